@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+namespace tepali {
+
+/// Every JSON value of the system: keeps key order on parse and dump, and exact 64-bit integers.
+using Json = nlohmann::ordered_json;
+
+/// Parses JSON text; no value when the text is not JSON.
+std::optional<Json> parseJson(const QString& text);
+
+/// Compact JSON text, as stored and sent.
+QString dumpJson(const Json& value);
+
+// Lenient readers for backend and stored rows: optional texts count only when they are
+// non-blank texts, amounts accept whole numbers, other numbers and numeric texts.
+
+/// The text under `key` when it is a text that is not blank; otherwise no value.
+std::optional<QString> optionalText(const Json& object, std::string_view key);
+
+/// A whole number under `key`: integers, other numbers (fraction dropped) and numeric texts.
+std::optional<qint64> lenientWhole(const Json& object, std::string_view key);
+
+/// A boolean under `key`; no value when absent or not a boolean.
+std::optional<bool> optionalBool(const Json& object, std::string_view key);
+
+} // namespace tepali
+
+NLOHMANN_JSON_NAMESPACE_BEGIN
+template <> struct adl_serializer<QString> {
+    static void to_json(tepali::Json& json, const QString& text) { json = text.toStdString(); }
+    static void from_json(const tepali::Json& json, QString& text) {
+        text = QString::fromStdString(json.get<std::string>());
+    }
+};
+NLOHMANN_JSON_NAMESPACE_END
