@@ -19,6 +19,8 @@ function(tepali_library name)
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_compile_options(${name} PRIVATE ${TEPALI_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    # A library with only headers so far still links as an empty archive.
+    set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
 
     if(test_sources)
         add_executable(${name}_tests ${test_sources})
