@@ -43,31 +43,32 @@ const std::array<Rows, 8>& maskPatterns() {
     return patterns;
 }
 
+// Positions j (0 ≤ j ≤ size − 11) where the 11 modules from j on read `pattern`, bit k of the
+// pattern being the module k places along.
+std::uint64_t windowsReading(std::uint64_t line, int size, unsigned pattern) {
+    std::uint64_t matches = (std::uint64_t{1} << (size - 10)) - 1;
+    for (int k = 0; k < 11; ++k) {
+        matches &= ((pattern >> k) & 1U) ? (line >> k) : ~(line >> k);
+    }
+    return matches;
+}
+
 // Runs of five or more modules of one colour, and windows that look like a finder pattern.
 int linePenalty(std::uint64_t line, int size) {
     int total = 0;
-    int run = 1;
-    for (int j = 1; j < size; ++j) {
-        if (((line >> j) & 1U) == ((line >> (j - 1)) & 1U)) {
-            ++run;
-        } else {
-            if (run >= 5) {
-                total += run - 2;
-            }
-            run = 1;
+    // A set bit j marks a change of colour between modules j and j + 1.
+    std::uint64_t changes = (line ^ (line >> 1)) & ((std::uint64_t{1} << (size - 1)) - 1);
+    int runStart = 0;
+    while (runStart < size) {
+        const int runEnd = changes == 0 ? size : std::countr_zero(changes) + 1;
+        if (runEnd - runStart >= 5) {
+            total += runEnd - runStart - 2;
         }
+        runStart = runEnd;
+        changes &= changes - 1;
     }
-    if (run >= 5) {
-        total += run - 2;
-    }
-    // Bit k of a window is the module k places along: dark, light, dark ×3, light, dark, light ×4
-    // reads 0x05D, and the same read backwards 0x5D0.
-    for (int j = 0; j + 11 <= size; ++j) {
-        const std::uint64_t window = (line >> j) & 0x7FF;
-        if (window == 0x05D || window == 0x5D0) {
-            total += 40;
-        }
-    }
+    // Dark, light, dark ×3, light, dark, light ×4 reads 0x05D; the same read backwards 0x5D0.
+    total += 40 * (std::popcount(windowsReading(line, size, 0x05D)) + std::popcount(windowsReading(line, size, 0x5D0)));
     return total;
 }
 
