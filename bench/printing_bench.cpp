@@ -84,6 +84,10 @@ BENCHMARK(receiptLikePaper)->Unit(benchmark::kMicrosecond);
 // Keeps the mean time of each benchmark so that the comparison can be printed after the table.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    // Plain text: the tables are read in logs as often as on a terminal.
+    RecordingReporter()
+        : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {

@@ -1,8 +1,12 @@
 #include "tepali_core/printing/qr_code.h"
 
+#include <climits>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "tepali_core/errors.h"
+#include "tepali_core/printing/qr_codewords.h"
 #include "tepali_core/printing/qr_galois.h"
 #include "tepali_core/printing/qr_matrix.h"
 #include "tepali_core/printing/qr_tables.h"
@@ -127,6 +131,77 @@ TEST(QrTablesTest, GaloisFieldProducts) {
     EXPECT_EQ(field.exp(8), 0x1D);
     for (int value = 1; value < 256; ++value) {
         EXPECT_EQ(field.exp(field.log(static_cast<std::uint8_t>(value))), value);
+    }
+}
+
+// The penalty rules read literally, one module at a time.
+int plainPenalty(const qr::Matrix& matrix) {
+    const int n = matrix.size();
+    int total = 0;
+    for (int line = 0; line < n; ++line) {
+        for (const bool alongRow : {true, false}) {
+            const auto dark = [&](int i) { return alongRow ? matrix.isDark(line, i) : matrix.isDark(i, line); };
+            int runStart = 0;
+            for (int i = 1; i <= n; ++i) {
+                if (i == n || dark(i) != dark(runStart)) {
+                    total += i - runStart >= 5 ? i - runStart - 2 : 0;
+                    runStart = i;
+                }
+            }
+            const bool finder[] = {true, false, true, true, true, false, true, false, false, false, false};
+            for (int start = 0; start + 11 <= n; ++start) {
+                bool forward = true;
+                bool backward = true;
+                for (int k = 0; k < 11; ++k) {
+                    forward = forward && dark(start + k) == finder[k];
+                    backward = backward && dark(start + k) == finder[10 - k];
+                }
+                total += (forward || backward) ? 40 : 0;
+            }
+        }
+    }
+    int darkCount = 0;
+    for (int row = 0; row < n; ++row) {
+        for (int column = 0; column < n; ++column) {
+            darkCount += matrix.isDark(row, column) ? 1 : 0;
+            if (row + 1 < n && column + 1 < n && matrix.isDark(row, column) == matrix.isDark(row, column + 1) &&
+                matrix.isDark(row, column) == matrix.isDark(row + 1, column) &&
+                matrix.isDark(row, column) == matrix.isDark(row + 1, column + 1)) {
+                total += 3;
+            }
+        }
+    }
+    const int k = (std::abs(20 * darkCount - 10 * n * n) + n * n - 1) / (n * n);
+    return total + (k > 1 ? 10 * (k - 1) : 0);
+}
+
+// The encoder must keep the mask of lowest penalty, the lower number on equal penalties.
+TEST(QrCodeTest, KeepsTheMaskOfLowestPenalty) {
+    for (const int bytes : {0, 14, 40, 100, 150, 213}) {
+        const QString text = repeated("Arroz con pato, ", bytes);
+        const int version = qr::versionFor(bytes);
+        qr::Matrix unmasked(version);
+        unmasked.placeData(qr::symbolCodewords(text.toUtf8(), version));
+
+        int best = 0;
+        int bestPenalty = INT_MAX;
+        for (int mask = 0; mask < 8; ++mask) {
+            const qr::Matrix masked = unmasked.masked(mask);
+            const int penalty = plainPenalty(masked);
+            EXPECT_EQ(masked.penalty(), penalty) << bytes << " bytes, mask " << mask;
+            if (penalty < bestPenalty) {
+                best = mask;
+                bestPenalty = penalty;
+            }
+        }
+
+        const QrCode code = QrCode::encode(text);
+        const qr::Matrix expected = unmasked.masked(best);
+        for (int row = 0; row < code.size(); ++row) {
+            for (int column = 0; column < code.size(); ++column) {
+                ASSERT_EQ(code.isDark(row, column), expected.isDark(row, column)) << bytes << " bytes";
+            }
+        }
     }
 }
 

@@ -185,8 +185,9 @@ void Matrix::placeData(std::span<const std::uint8_t> codewords) {
 Matrix Matrix::masked(int mask) const {
     Matrix result = *this;
     const Rows& pattern = maskPatterns()[mask];
+    const std::uint64_t inside = (std::uint64_t{1} << m_size) - 1;
     for (int row = 0; row < m_size; ++row) {
-        result.m_dark[row] ^= pattern[row] & ~m_function[row];
+        result.m_dark[row] ^= pattern[row] & ~m_function[row] & inside;
     }
     result.drawFormat(formatBits(mask));
     return result;
