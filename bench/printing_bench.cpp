@@ -63,7 +63,8 @@ void receiptLikePaper(benchmark::State& state) {
         paper.pair(QStringLiteral("Atendió: María Ñahui"), QStringLiteral("Orden 42"));
         paper.divider();
         for (int line = 1; line <= 14; ++line) {
-            paper.pair(QStringLiteral("%1 x Lomo saltado con papas nativas").arg(line), QStringLiteral("S/ 32.00"));
+            paper.pair(QStringLiteral("%1 x Lomo saltado con papas nativas").arg(line),
+                       QStringLiteral("S/ 32.00"));
         }
         paper.divider();
         paper.pair(QStringLiteral("Op. gravada"), QStringLiteral("S/ 379.66"));
@@ -119,7 +120,8 @@ int main(int argc, char** argv) {
 
     const double ours = reporter.microseconds("ourQrEncoder");
     const double reference = reporter.microseconds("referenceQrEncoder");
-    std::printf("\nQR code of 213 bytes (version 10, level M)      target: under 1000 us, no slower than the reference\n");
+    std::printf("\nQR code of 213 bytes (version 10, level M)      target: under 1000 us, no slower than the "
+                "reference\n");
     std::printf("  %-28s %12s\n", "encoder", "time (us)");
     std::printf("  %-28s %12.1f\n", "ours (tepali_core)", ours);
     std::printf("  %-28s %12.1f\n", "reference (qrcodegencpp)", reference);

@@ -24,9 +24,12 @@ void append(QByteArray& bytes, std::initializer_list<int> values) {
 
 int sizeCommand(PrintSize size) {
     switch (size) {
-    case PrintSize::normal: return 0;
-    case PrintSize::tall: return 1;
-    case PrintSize::big: return 0x11;
+    case PrintSize::normal:
+        return 0;
+    case PrintSize::tall:
+        return 1;
+    case PrintSize::big:
+        return 0x11;
     }
     return 0;
 }
@@ -50,7 +53,9 @@ EscPosBuilder::EscPosBuilder(PrinterCodePage codePage, PaperWidth width)
     }
 }
 
-int EscPosBuilder::dotsPerLine() const { return m_width == PaperWidth::mm58 ? 384 : 576; }
+int EscPosBuilder::dotsPerLine() const {
+    return m_width == PaperWidth::mm58 ? 384 : 576;
+}
 
 void EscPosBuilder::addLine(const QString& line) {
     m_layout += line;
@@ -61,13 +66,12 @@ void EscPosBuilder::addLine(const QString& line) {
 
 void EscPosBuilder::text(const QString& text, PrintAlign align, bool bold, PrintSize size) {
     const QStringList lines = wrap(text, lineWidth(m_width, size));
-    append(m_bytes, {ESC, 'a', static_cast<int>(align), ESC, 'E', bold ? 1 : 0, GS, '!',
-                    sizeCommand(size)});
+    append(m_bytes, {ESC, 'a', static_cast<int>(align), ESC, 'E', bold ? 1 : 0, GS, '!', sizeCommand(size)});
     const int widthFactor = size == PrintSize::big ? 2 : 1;
     for (const QString& line : lines) {
         m_bytes += encode(line, m_codePage);
         m_bytes += LF;
-        int padding = std::max<qsizetype>(0, charsPerLine(m_width) - widthFactor * line.size());
+        qsizetype padding = std::max<qsizetype>(0, charsPerLine(m_width) - widthFactor * line.size());
         if (align == PrintAlign::left) {
             padding = 0;
         } else if (align == PrintAlign::center) {
@@ -81,14 +85,17 @@ void EscPosBuilder::text(const QString& text, PrintAlign align, bool bold, Print
 void EscPosBuilder::pair(const QString& left, const QString& right, bool bold, PrintSize size) {
     const qsizetype width = lineWidth(m_width, size);
     if (left.size() + right.size() + 1 <= width) {
-        text(left + QString(width - left.size() - right.size(), QChar(' ')) + right, PrintAlign::left, bold, size);
+        text(left + QString(width - left.size() - right.size(), QChar(' ')) + right, PrintAlign::left, bold,
+             size);
     } else {
         text(left, PrintAlign::left, bold, size);
         text(right, PrintAlign::right, bold, size);
     }
 }
 
-void EscPosBuilder::divider() { text(QString(charsPerLine(m_width), QChar('-'))); }
+void EscPosBuilder::divider() {
+    text(QString(charsPerLine(m_width), QChar('-')));
+}
 
 void EscPosBuilder::feed(int lines) {
     const int count = std::clamp(lines, 0, 255);
@@ -98,7 +105,9 @@ void EscPosBuilder::feed(int lines) {
     }
 }
 
-void EscPosBuilder::cut() { append(m_bytes, {GS, 'V', 66, 3}); }
+void EscPosBuilder::cut() {
+    append(m_bytes, {GS, 'V', 66, 3});
+}
 
 void EscPosBuilder::finish(bool cut) {
     if (cut) {

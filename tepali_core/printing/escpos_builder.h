@@ -38,7 +38,8 @@ public:
 
     /// A label and a value flush right on one line when both fit with a space between them;
     /// otherwise the label, then the value right-aligned on the next line.
-    void pair(const QString& left, const QString& right, bool bold = false, PrintSize size = PrintSize::normal);
+    void pair(const QString& left, const QString& right, bool bold = false,
+              PrintSize size = PrintSize::normal);
 
     /// A line of "-" as wide as the paper.
     void divider();
@@ -54,8 +55,8 @@ public:
 
     /// A 1-bit image, centred on the paper unless it is as wide as the paper or wider; `isDark(x, y)`
     /// is asked once for every dot. `spaceAfter` dots (at most 255) are fed after it.
-    void raster(int width, int height, const std::function<bool(int x, int y)>& isDark, const QString& altText,
-                int spaceAfter = 0);
+    void raster(int width, int height, const std::function<bool(int x, int y)>& isDark,
+                const QString& altText, int spaceAfter = 0);
 
     /// A QR code of the text drawn as an image, or the text itself, centred, when it is too long for
     /// a QR code.

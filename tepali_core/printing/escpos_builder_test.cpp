@@ -27,7 +27,8 @@ QByteArray written(const EscPosBuilder& builder) {
 }
 
 TEST(EscPosBuilderTest, InitialisesThePrinterForItsCodePage) {
-    EXPECT_EQ(EscPosBuilder(PrinterCodePage::cp850, PaperWidth::mm58).build(), bytes({27, 64, 27, 116, 2, 28, 46}));
+    EXPECT_EQ(EscPosBuilder(PrinterCodePage::cp850, PaperWidth::mm58).build(),
+              bytes({27, 64, 27, 116, 2, 28, 46}));
     EXPECT_EQ(EscPosBuilder(PrinterCodePage::ascii, PaperWidth::mm80).build(), bytes({27, 64}));
     EXPECT_EQ(EscPosBuilder(PrinterCodePage::ascii, PaperWidth::mm58).dotsPerLine(), 384);
     EXPECT_EQ(EscPosBuilder(PrinterCodePage::ascii, PaperWidth::mm80).dotsPerLine(), 576);
@@ -52,8 +53,8 @@ TEST(EscPosBuilderTest, ParagraphSetsItsStyleAndRestoresIt) {
 TEST(EscPosBuilderTest, BigTextWrapsAtHalfTheLine) {
     EscPosBuilder builder(PrinterCodePage::ascii, PaperWidth::mm80);
     builder.text(QStringLiteral("Para llevar: pollo a la brasa"), PrintAlign::right, false, PrintSize::big);
-    EXPECT_EQ(builder.layout(), QStringLiteral("  Para llevar: pollo a la\n") + QString(38, ' ') +
-                                    QStringLiteral("brasa\n"));
+    EXPECT_EQ(builder.layout(),
+              QStringLiteral("  Para llevar: pollo a la\n") + QString(38, ' ') + QStringLiteral("brasa\n"));
 }
 
 TEST(EscPosBuilderTest, PairPutsTheValueAtTheRightMarginOrOnItsOwnLine) {
@@ -64,7 +65,8 @@ TEST(EscPosBuilderTest, PairPutsTheValueAtTheRightMarginOrOnItsOwnLine) {
     EscPosBuilder narrow(PrinterCodePage::cp850, PaperWidth::mm58);
     const QString label(30, 'L');
     narrow.pair(label, QStringLiteral("S/ 12.50"), true);
-    EXPECT_EQ(narrow.layout(), label + QStringLiteral("\n") + QString(24, ' ') + QStringLiteral("S/ 12.50\n"));
+    EXPECT_EQ(narrow.layout(),
+              label + QStringLiteral("\n") + QString(24, ' ') + QStringLiteral("S/ 12.50\n"));
     EXPECT_EQ(written(narrow), bytes({27, 97, 0, 27, 69, 1, 29, 33, 0}) + label.toLatin1() + "\n" + reset +
                                    bytes({27, 97, 2, 27, 69, 1, 29, 33, 0}) + "S/ 12.50\n" + reset);
 
@@ -102,8 +104,8 @@ TEST(EscPosBuilderTest, EncodesSpanishInCodePage850OrWithoutAccents) {
 
     const QString all = QString::fromUtf8("áéíóúÁÉÍÓÚüÜñÑ¿¡«»°×·");
     EXPECT_EQ(EscPosBuilder::encode(all, PrinterCodePage::cp850),
-              bytes({160, 130, 161, 162, 163, 181, 144, 214, 224, 233, 129, 154, 164, 165, 168, 173, 174, 175,
-                     248, 158, 250}));
+              bytes({160, 130, 161, 162, 163, 181, 144, 214, 224, 233, 129,
+                     154, 164, 165, 168, 173, 174, 175, 248, 158, 250}));
     EXPECT_EQ(EscPosBuilder::encode(all, PrinterCodePage::ascii), QByteArray("aeiouAEIOUuUnN?!\"\"ox-"));
 
     // Letters near the table but outside it, control characters, DEL and a lone surrogate.
@@ -116,8 +118,8 @@ TEST(EscPosBuilderTest, DividerFeedAndFinish) {
     EscPosBuilder builder(PrinterCodePage::ascii, PaperWidth::mm58);
     builder.divider();
     builder.feed(2);
-    EXPECT_EQ(written(builder),
-              bytes({27, 97, 0, 27, 69, 0, 29, 33, 0}) + QByteArray(32, '-') + "\n" + reset + bytes({27, 100, 2}));
+    EXPECT_EQ(written(builder), bytes({27, 97, 0, 27, 69, 0, 29, 33, 0}) + QByteArray(32, '-') + "\n" +
+                                    reset + bytes({27, 100, 2}));
     EXPECT_EQ(builder.layout(), QString(32, '-') + QStringLiteral("\n\n\n"));
 
     EscPosBuilder withCutter(PrinterCodePage::ascii, PaperWidth::mm80);
@@ -180,7 +182,8 @@ TEST(EscPosBuilderTest, NarrowImageIsCentredOnThePaper) {
 
 TEST(EscPosBuilderTest, ImageAsWideAsThePaperOrWiderIsSentAtItsOwnWidth) {
     EscPosBuilder wide(PrinterCodePage::ascii, PaperWidth::mm80);
-    wide.raster(600, 2, [](int x, int) { return x == 0; }, QStringLiteral("[firma]"), 400);
+    wide.raster(
+        600, 2, [](int x, int) { return x == 0; }, QStringLiteral("[firma]"), 400);
     const QByteArray out = written(wide);
     EXPECT_EQ(out.left(11), bytes({27, 97, 0, 29, 118, 48, 0, 75, 0, 2, 0}));
     EXPECT_EQ(out.at(11), static_cast<char>(0x80));
@@ -188,16 +191,20 @@ TEST(EscPosBuilderTest, ImageAsWideAsThePaperOrWiderIsSentAtItsOwnWidth) {
     EXPECT_EQ(out.size(), 11 + 75 * 2 + 1 + 3);
 
     EscPosBuilder exact(PrinterCodePage::ascii, PaperWidth::mm58);
-    exact.raster(384, 1, [](int, int) { return true; }, QStringLiteral("[firma]"));
-    EXPECT_EQ(written(exact), bytes({27, 97, 0, 29, 118, 48, 0, 48, 0, 1, 0}) + QByteArray(48, '\xff') + "\n");
+    exact.raster(
+        384, 1, [](int, int) { return true; }, QStringLiteral("[firma]"));
+    EXPECT_EQ(written(exact),
+              bytes({27, 97, 0, 29, 118, 48, 0, 48, 0, 1, 0}) + QByteArray(48, '\xff') + "\n");
 }
 
 // The preview keeps text and images in paper order; reading it must not close the text under way.
 TEST(EscPosBuilderTest, BlocksFollowPaperOrderAndReadingChangesNothing) {
     EscPosBuilder builder(PrinterCodePage::cp850, PaperWidth::mm58);
     builder.text(QStringLiteral("POLLERÍA"), PrintAlign::center);
-    builder.raster(8, 1, [](int, int) { return true; }, QStringLiteral("[logo]"));
-    builder.raster(8, 1, [](int, int) { return false; }, QStringLiteral("[firma]"));
+    builder.raster(
+        8, 1, [](int, int) { return true; }, QStringLiteral("[logo]"));
+    builder.raster(
+        8, 1, [](int, int) { return false; }, QStringLiteral("[firma]"));
     builder.text(QStringLiteral("Gracias"));
     builder.feed(1);
 
@@ -209,11 +216,13 @@ TEST(EscPosBuilderTest, BlocksFollowPaperOrderAndReadingChangesNothing) {
     EXPECT_EQ(std::get<PaperImageBlock>(blocks[2]).altText(), QStringLiteral("[firma]"));
     EXPECT_EQ(std::get<PaperTextBlock>(blocks[3]).text(), QStringLiteral("Gracias\n\n"));
     EXPECT_EQ(builder.layout(), QString(12, ' ') + QStringLiteral("POLLERÍA\n") + QString(13, ' ') +
-                                    QStringLiteral("[logo]\n") + QString(12, ' ') + QStringLiteral("[firma]\n") +
-                                    QStringLiteral("Gracias\n\n"));
+                                    QStringLiteral("[logo]\n") + QString(12, ' ') +
+                                    QStringLiteral("[firma]\n") + QStringLiteral("Gracias\n\n"));
 }
 
-QString textOfBytes(int byteCount) { return QString(byteCount, QChar('7')); }
+QString textOfBytes(int byteCount) {
+    return QString(byteCount, QChar('7'));
+}
 
 // Module sizes per paper and version: large enough to scan, small enough to fit the paper.
 TEST(EscPosBuilderTest, QrModuleSizeFollowsPaperAndVersion) {
@@ -249,11 +258,12 @@ TEST(EscPosBuilderTest, PrintedQrCodeScansBackToTheText) {
         EXPECT_EQ(testing::readQrCode(stride * 8, height,
                                       [&](int x, int y) {
                                           return (static_cast<unsigned char>(printed[y * stride + x / 8]) >>
-                                                  (7 - x % 8)) & 1U;
+                                                  (7 - x % 8)) &
+                                                 1U;
                                       }),
                   text.toUtf8());
-        EXPECT_EQ(builder.layout(), QString(10 + 8 * (width == PaperWidth::mm80), ' ') +
-                                        QString::fromUtf8("[código QR]\n"));
+        EXPECT_EQ(builder.layout(),
+                  QString(10 + 8 * (width == PaperWidth::mm80), ' ') + QString::fromUtf8("[código QR]\n"));
     }
 }
 
@@ -266,14 +276,15 @@ TEST(EscPosBuilderTest, QrImageIsTheSymbolInsideItsLightMargin) {
         builder.qr(text);
         EscPosBuilder expected(PrinterCodePage::cp850, width);
         const int side = module * (code.size() + 8);
-        expected.raster(side, side,
-                        [&code, module](int x, int y) {
-                            const int row = y / module - 4;
-                            const int column = x / module - 4;
-                            return row >= 0 && row < code.size() && column >= 0 && column < code.size() &&
-                                   code.isDark(row, column);
-                        },
-                        QString::fromUtf8("[código QR]"));
+        expected.raster(
+            side, side,
+            [&code, module](int x, int y) {
+                const int row = y / module - 4;
+                const int column = x / module - 4;
+                return row >= 0 && row < code.size() && column >= 0 && column < code.size() &&
+                       code.isDark(row, column);
+            },
+            QString::fromUtf8("[código QR]"));
         EXPECT_EQ(builder.build(), expected.build()) << toString(width).toStdString();
         EXPECT_EQ(builder.blocks(), expected.blocks());
     }

@@ -16,17 +16,27 @@ constexpr PaperWidthInfo paperWidths[] = {
     {PaperWidth::mm80, "mm80", 80, 48, "80 mm"},
 };
 
-const PaperWidthInfo& info(PaperWidth width) { return paperWidths[static_cast<int>(width)]; }
+const PaperWidthInfo& info(PaperWidth width) {
+    return paperWidths[static_cast<int>(width)];
+}
 
 } // namespace
 
-int widthMm(PaperWidth width) { return info(width).widthMm; }
+int widthMm(PaperWidth width) {
+    return info(width).widthMm;
+}
 
-int charsPerLine(PaperWidth width) { return info(width).charsPerLine; }
+int charsPerLine(PaperWidth width) {
+    return info(width).charsPerLine;
+}
 
-QString label(PaperWidth width) { return QString::fromUtf8(info(width).label); }
+QString label(PaperWidth width) {
+    return QString::fromUtf8(info(width).label);
+}
 
-QString toString(PaperWidth width) { return QStringLiteral("PaperWidth.") + QLatin1String(info(width).name); }
+QString toString(PaperWidth width) {
+    return QStringLiteral("PaperWidth.") + QLatin1String(info(width).name);
+}
 
 QDebug operator<<(QDebug debug, PaperWidth width) {
     QDebugStateSaver saver(debug);

@@ -22,8 +22,12 @@ QString toString(PrintAlign align) {
     return QStringLiteral("PrintAlign.") + QLatin1String(alignNames[static_cast<int>(align)]);
 }
 
-QDebug operator<<(QDebug debug, PrintSize size) { return write(debug, toString(size)); }
+QDebug operator<<(QDebug debug, PrintSize size) {
+    return write(debug, toString(size));
+}
 
-QDebug operator<<(QDebug debug, PrintAlign align) { return write(debug, toString(align)); }
+QDebug operator<<(QDebug debug, PrintAlign align) {
+    return write(debug, toString(align));
+}
 
 } // namespace tepali

@@ -14,13 +14,19 @@ constexpr CodePageInfo codePages[] = {
     {PrinterCodePage::ascii, "ascii", "Sin tildes"},
 };
 
-const CodePageInfo& info(PrinterCodePage codePage) { return codePages[static_cast<int>(codePage)]; }
+const CodePageInfo& info(PrinterCodePage codePage) {
+    return codePages[static_cast<int>(codePage)];
+}
 
 } // namespace
 
-QString code(PrinterCodePage codePage) { return QLatin1String(info(codePage).code); }
+QString code(PrinterCodePage codePage) {
+    return QLatin1String(info(codePage).code);
+}
 
-QString label(PrinterCodePage codePage) { return QString::fromUtf8(info(codePage).label); }
+QString label(PrinterCodePage codePage) {
+    return QString::fromUtf8(info(codePage).label);
+}
 
 QString toString(PrinterCodePage codePage) {
     return QStringLiteral("PrinterCodePage.") + QLatin1String(info(codePage).code);

@@ -15,7 +15,9 @@
 namespace tepali {
 namespace {
 
-int versionOf(const QrCode& code) { return (code.size() - 17) / 4; }
+int versionOf(const QrCode& code) {
+    return (code.size() - 17) / 4;
+}
 
 // A picture of the symbol as a reader sees it: the four-module light margin and `scale` pixels a
 // module.
@@ -52,7 +54,8 @@ TEST(QrCodeTest, ZbarReadsEveryTextBackInTheExpectedVersion) {
         {QStringLiteral("20601234567|01|F001|00000123|4.58|30.00|2026-12-14|6|20100066603|"
                         "qK3x8R2mN1pL7vT0wY5zA9bC4dE=|"),
          6}, // 94 bytes
-        {QStringLiteral("https://www.google.com/maps/search/?api=1&query=-12.046374,-77.042793"), 5}, // 69 bytes
+        {QStringLiteral("https://www.google.com/maps/search/?api=1&query=-12.046374,-77.042793"),
+         5}, // 69 bytes
     };
     const int capacities[] = {14, 26, 42, 62, 84, 106, 122, 152, 180, 213};
     for (int version = 1; version <= 10; ++version) {
@@ -120,8 +123,8 @@ TEST(QrTablesTest, GaloisFieldProducts) {
     const struct {
         int a, b, product;
     } cases[] = {
-        {0, 7, 0}, {1, 0x53, 0x53}, {2, 0x80, 0x1D}, {0x02, 0x02, 0x04}, {0x53, 0xCA, 0x8F},
-        {0xFF, 0xFF, 0xE2}, {0x8E, 0x02, 0x01},
+        {0, 7, 0},          {1, 0x53, 0x53},    {2, 0x80, 0x1D},    {0x02, 0x02, 0x04},
+        {0x53, 0xCA, 0x8F}, {0xFF, 0xFF, 0xE2}, {0x8E, 0x02, 0x01},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(field.multiply(c.a, c.b), c.product) << c.a << " × " << c.b;
@@ -140,7 +143,9 @@ int plainPenalty(const qr::Matrix& matrix) {
     int total = 0;
     for (int line = 0; line < n; ++line) {
         for (const bool alongRow : {true, false}) {
-            const auto dark = [&](int i) { return alongRow ? matrix.isDark(line, i) : matrix.isDark(i, line); };
+            const auto dark = [&](int i) {
+                return alongRow ? matrix.isDark(line, i) : matrix.isDark(i, line);
+            };
             int runStart = 0;
             for (int i = 1; i <= n; ++i) {
                 if (i == n || dark(i) != dark(runStart)) {
@@ -164,7 +169,8 @@ int plainPenalty(const qr::Matrix& matrix) {
     for (int row = 0; row < n; ++row) {
         for (int column = 0; column < n; ++column) {
             darkCount += matrix.isDark(row, column) ? 1 : 0;
-            if (row + 1 < n && column + 1 < n && matrix.isDark(row, column) == matrix.isDark(row, column + 1) &&
+            if (row + 1 < n && column + 1 < n &&
+                matrix.isDark(row, column) == matrix.isDark(row, column + 1) &&
                 matrix.isDark(row, column) == matrix.isDark(row + 1, column) &&
                 matrix.isDark(row, column) == matrix.isDark(row + 1, column + 1)) {
                 total += 3;

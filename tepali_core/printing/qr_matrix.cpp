@@ -13,14 +13,22 @@ using Rows = Matrix::Rows;
 
 bool maskHolds(int mask, int i, int j) {
     switch (mask) {
-    case 0: return (i + j) % 2 == 0;
-    case 1: return i % 2 == 0;
-    case 2: return j % 3 == 0;
-    case 3: return (i + j) % 3 == 0;
-    case 4: return (i / 2 + j / 3) % 2 == 0;
-    case 5: return (i * j) % 2 + (i * j) % 3 == 0;
-    case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-    default: return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+    case 0:
+        return (i + j) % 2 == 0;
+    case 1:
+        return i % 2 == 0;
+    case 2:
+        return j % 3 == 0;
+    case 3:
+        return (i + j) % 3 == 0;
+    case 4:
+        return (i / 2 + j / 3) % 2 == 0;
+    case 5:
+        return (i * j) % 2 + (i * j) % 3 == 0;
+    case 6:
+        return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+    default:
+        return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
     }
 }
 
@@ -68,7 +76,8 @@ int linePenalty(std::uint64_t line, int size) {
         changes &= changes - 1;
     }
     // Dark, light, dark ×3, light, dark, light ×4 reads 0x05D; the same read backwards 0x5D0.
-    total += 40 * (std::popcount(windowsReading(line, size, 0x05D)) + std::popcount(windowsReading(line, size, 0x5D0)));
+    total += 40 * (std::popcount(windowsReading(line, size, 0x05D)) +
+                   std::popcount(windowsReading(line, size, 0x5D0)));
     return total;
 }
 
@@ -209,7 +218,8 @@ int Matrix::penalty() const {
             const std::uint64_t below = m_dark[row + 1];
             const std::uint64_t sameVertically = ~(line ^ below);
             const std::uint64_t sameHorizontally = ~(line ^ (line >> 1));
-            const std::uint64_t squares = sameVertically & (sameVertically >> 1) & sameHorizontally & (full >> 1);
+            const std::uint64_t squares =
+                sameVertically & (sameVertically >> 1) & sameHorizontally & (full >> 1);
             total += 3 * std::popcount(squares);
         }
     }

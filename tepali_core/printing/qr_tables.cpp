@@ -31,11 +31,15 @@ constexpr std::array<std::array<int, 3>, maxVersion> alignments{{
     {6, 28, 50},
 }};
 
-int countBits(int version) { return version <= 9 ? 8 : 16; }
+int countBits(int version) {
+    return version <= 9 ? 8 : 16;
+}
 
 } // namespace
 
-const BlockLayout& blockLayout(int version) { return layouts[version - 1]; }
+const BlockLayout& blockLayout(int version) {
+    return layouts[version - 1];
+}
 
 int byteCapacity(int version) {
     return (8 * blockLayout(version).dataCodewords() - 4 - countBits(version)) / 8;
@@ -55,7 +59,9 @@ std::span<const int> alignmentPositions(int version) {
     return std::span<const int>(alignments[version - 1].data(), count);
 }
 
-int remainderBits(int version) { return (version >= 2 && version <= 6) ? 7 : 0; }
+int remainderBits(int version) {
+    return (version >= 2 && version <= 6) ? 7 : 0;
+}
 
 std::uint16_t formatBits(int mask) {
     const int data = mask; // level M is 00 in the two high bits

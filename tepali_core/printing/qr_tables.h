@@ -25,7 +25,9 @@ struct BlockLayout {
 };
 
 /// Modules on a side: 4 × version + 17.
-constexpr int symbolSize(int version) { return 4 * version + 17; }
+constexpr int symbolSize(int version) {
+    return 4 * version + 17;
+}
 
 const BlockLayout& blockLayout(int version);
 
