@@ -183,12 +183,13 @@ TEST(EscPosBuilderTest, NarrowImageIsCentredOnThePaper) {
 TEST(EscPosBuilderTest, ImageAsWideAsThePaperOrWiderIsSentAtItsOwnWidth) {
     EscPosBuilder wide(PrinterCodePage::ascii, PaperWidth::mm80);
     wide.raster(
-        600, 2, [](int x, int) { return x == 0; }, QStringLiteral("[firma]"), 400);
+        600, 300, [](int x, int) { return x == 0; }, QStringLiteral("[firma]"), 400);
     const QByteArray out = written(wide);
-    EXPECT_EQ(out.left(11), bytes({27, 97, 0, 29, 118, 48, 0, 75, 0, 2, 0}));
+    // Sizes go low byte first: 300 rows are 44, 1.
+    EXPECT_EQ(out.left(11), bytes({27, 97, 0, 29, 118, 48, 0, 75, 0, 44, 1}));
     EXPECT_EQ(out.at(11), static_cast<char>(0x80));
     EXPECT_EQ(out.right(3), bytes({27, 74, 255}));
-    EXPECT_EQ(out.size(), 11 + 75 * 2 + 1 + 3);
+    EXPECT_EQ(out.size(), 11 + 75 * 300 + 1 + 3);
 
     EscPosBuilder exact(PrinterCodePage::ascii, PaperWidth::mm58);
     exact.raster(
