@@ -14,14 +14,6 @@ std::optional<QString> trimmedText(const Json& object, std::string_view key) {
     return text ? std::optional<QString>(text->trimmed()) : std::nullopt;
 }
 
-std::optional<QString> exactText(const Json& object, std::string_view key) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) {
-        return std::nullopt;
-    }
-    return it->get<QString>();
-}
-
 // Document type codes sometimes arrive as numbers (6 instead of "6"); they count by their text.
 std::optional<CustomerDocType> docTypeOf(const Json& object) {
     const auto it = object.find("doc_type");

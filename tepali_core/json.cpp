@@ -17,7 +17,7 @@ QString dumpJson(const Json& value) {
     return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-std::optional<QString> optionalText(const Json& object, std::string_view key) {
+std::optional<QString> exactText(const Json& object, std::string_view key) {
     if (!object.is_object()) {
         return std::nullopt;
     }
@@ -25,11 +25,19 @@ std::optional<QString> optionalText(const Json& object, std::string_view key) {
     if (it == object.end() || !it->is_string()) {
         return std::nullopt;
     }
-    QString text = QString::fromStdString(it->get<std::string>());
-    if (text.trimmed().isEmpty()) {
+    return QString::fromStdString(it->get<std::string>());
+}
+
+std::optional<QString> optionalText(const Json& object, std::string_view key) {
+    auto text = exactText(object, key);
+    if (!text || text->trimmed().isEmpty()) {
         return std::nullopt;
     }
     return text;
+}
+
+QString textOf(const Json& value) {
+    return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
 }
 
 std::optional<qint64> lenientWhole(const Json& object, std::string_view key) {

@@ -24,6 +24,12 @@ QString dumpJson(const Json& value);
 /// The text under `key` when it is a text that is not blank; otherwise no value.
 std::optional<QString> optionalText(const Json& object, std::string_view key);
 
+/// The text under `key` as it stands, blank included; no value when absent or not a text.
+std::optional<QString> exactText(const Json& object, std::string_view key);
+
+/// A text value as it stands, any other value as its compact JSON text (6 gives "6").
+QString textOf(const Json& value);
+
 /// A whole number under `key`: integers, other numbers (fraction dropped) and numeric texts.
 std::optional<qint64> lenientWhole(const Json& object, std::string_view key);
 
