@@ -76,6 +76,24 @@ std::optional<qint64> lenientWhole(const Json& object, std::string_view key) {
     return qint64(std::trunc(number));
 }
 
+std::optional<qint64> wholeNumber(const Json& value) {
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        return value.get<qint64>();
+    }
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<quint64>();
+        return number > quint64(std::numeric_limits<qint64>::max()) ? std::nullopt
+                                                                      : std::optional<qint64>(qint64(number));
+    }
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9.2e18) {
+            return qint64(number);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<bool> optionalBool(const Json& object, std::string_view key) {
     if (!object.is_object()) {
         return std::nullopt;

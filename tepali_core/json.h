@@ -33,6 +33,10 @@ QString textOf(const Json& value);
 /// A whole number under `key`: integers, other numbers (fraction dropped) and numeric texts.
 std::optional<qint64> lenientWhole(const Json& object, std::string_view key);
 
+/// A JSON number that is whole: an integer, or a floating-point number without fraction (600.0 is 600);
+/// no value for anything else, texts included.
+std::optional<qint64> wholeNumber(const Json& value);
+
 /// A boolean under `key`; no value when absent or not a boolean.
 std::optional<bool> optionalBool(const Json& object, std::string_view key);
 
