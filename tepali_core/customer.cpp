@@ -20,8 +20,7 @@ std::optional<CustomerDocType> docTypeOf(const Json& object) {
     if (it == object.end()) {
         return std::nullopt;
     }
-    return CustomerDocType::fromCode(it->is_string() ? it->get<QString>()
-                                                     : QString::fromStdString(it->dump()));
+    return tryFromCode<CustomerDocType>(textOf(*it));
 }
 
 [[noreturn]] void unreadableLookup() {
@@ -52,12 +51,12 @@ CustomerSnapshot::CustomerSnapshot(CustomerDocType docType, QString docNumber, Q
     , m_email(std::move(email)) {}
 
 QString CustomerSnapshot::documentLabel() const {
-    return m_docType.label() + u' ' + m_docNumber;
+    return labelOf(m_docType) + u' ' + m_docNumber;
 }
 
 Json CustomerSnapshot::toJson() const {
     Json json = Json::object();
-    json["doc_type"] = m_docType.code();
+    json["doc_type"] = codeOf(m_docType);
     json["doc_number"] = m_docNumber;
     json["name"] = m_name;
     if (m_address) {
@@ -84,7 +83,7 @@ std::optional<CustomerSnapshot> CustomerSnapshot::fromJson(const Json& value) {
 }
 
 size_t qHash(const CustomerSnapshot& customer, size_t seed) {
-    return qHashMulti(seed, customer.docType().code(), customer.docNumber(), customer.name(),
+    return qHashMulti(seed, int(customer.docType()), customer.docNumber(), customer.name(),
                       customer.address().value_or(QString()), customer.address().has_value(),
                       customer.email().value_or(QString()), customer.email().has_value());
 }

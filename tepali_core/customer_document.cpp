@@ -2,17 +2,8 @@
 
 #include <QRegularExpression>
 
-#include "tepali_core/code_table.h"
-
 namespace tepali {
 namespace {
-
-constexpr CodeEntry<CustomerDocType::Value> kTypes[] = {
-    {CustomerDocType::dni, u"1", u"DNI"},
-    {CustomerDocType::ruc, u"6", u"RUC"},
-    {CustomerDocType::foreignerCard, u"4", u"Carné de extranjería"},
-    {CustomerDocType::passport, u"7", u"Pasaporte"},
-};
 
 bool matches(const QString& text, const char* pattern) {
     return QRegularExpression(QString::fromLatin1(pattern)).match(text).hasMatch();
@@ -20,33 +11,25 @@ bool matches(const QString& text, const char* pattern) {
 
 } // namespace
 
-QString CustomerDocType::code() const {
-    return codeOf(kTypes, m_value);
-}
-
-QString CustomerDocType::label() const {
-    return labelOf(kTypes, m_value);
-}
-
-std::optional<QString> CustomerDocType::problemWith(const QString& number) const {
-    const QString normalized = normalize(number);
-    switch (m_value) {
-    case dni:
+std::optional<QString> problemWith(CustomerDocType type, const QString& number) {
+    const QString normalized = normalizeDocNumber(number);
+    switch (type) {
+    case CustomerDocType::dni:
         if (matches(normalized, "^[0-9]{8}$")) {
             return std::nullopt;
         }
         return QStringLiteral("El DNI tiene 8 dígitos");
-    case ruc:
+    case CustomerDocType::ruc:
         if (PeruRuc::isValid(normalized)) {
             return std::nullopt;
         }
         return QStringLiteral("El RUC no es válido: revisa los 11 dígitos");
-    case foreignerCard:
+    case CustomerDocType::foreignerCard:
         if (matches(normalized, "^[A-Z0-9]{8,12}$")) {
             return std::nullopt;
         }
         return QStringLiteral("El carné de extranjería tiene de 8 a 12 caracteres");
-    case passport:
+    case CustomerDocType::passport:
         if (matches(normalized, "^[A-Z0-9]{5,12}$")) {
             return std::nullopt;
         }
@@ -55,7 +38,7 @@ std::optional<QString> CustomerDocType::problemWith(const QString& number) const
     return std::nullopt;
 }
 
-QString CustomerDocType::normalize(const QString& text) {
+QString normalizeDocNumber(const QString& text) {
     QString joined;
     joined.reserve(text.size());
     for (const QChar c : text) {
@@ -64,18 +47,6 @@ QString CustomerDocType::normalize(const QString& text) {
         }
     }
     return joined.toUpper();
-}
-
-std::optional<CustomerDocType> CustomerDocType::fromCode(const std::optional<QString>& code) {
-    if (!code) {
-        return std::nullopt;
-    }
-    return valueOfCode<CustomerDocType>(kTypes, *code);
-}
-
-const QList<CustomerDocType>& CustomerDocType::all() {
-    static const QList<CustomerDocType> types{dni, ruc, foreignerCard, passport};
-    return types;
 }
 
 namespace PeruRuc {
@@ -99,7 +70,7 @@ bool isValid(const QString& text) {
 namespace PeruDocuments {
 
 std::optional<CustomerDocType> guessType(const QString& text) {
-    const QString normalized = CustomerDocType::normalize(text);
+    const QString normalized = normalizeDocNumber(text);
     if (matches(normalized, "^[0-9]{8}$")) {
         return CustomerDocType::dni;
     }

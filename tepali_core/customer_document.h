@@ -1,40 +1,31 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
-#include <QList>
 #include <QString>
+
+#include "tepali_core/enum_table.h"
 
 namespace tepali {
 
 /// A Peruvian identity document type; its code is the tax authority's document code.
-class CustomerDocType {
-public:
-    enum class Value { dni, ruc, foreignerCard, passport };
-    using enum Value;
+enum class CustomerDocType { dni, ruc, foreignerCard, passport };
 
-    constexpr CustomerDocType(Value value)
-        : m_value(value) {}
-    constexpr operator Value() const { return m_value; }
-
-    /// "1" (DNI), "6" (RUC), "4" (foreigner card) or "7" (passport).
-    QString code() const;
-    /// "DNI", "RUC", "Carné de extranjería" or "Pasaporte".
-    QString label() const;
-
-    /// The problem of `number` (normalised first) for this type, or no value when it is valid.
-    std::optional<QString> problemWith(const QString& number) const;
-
-    /// Removes every white-space character and upper-cases the rest.
-    static QString normalize(const QString& text);
-    /// The type whose code equals the text exactly; no value for any other text or none.
-    static std::optional<CustomerDocType> fromCode(const std::optional<QString>& code);
-    /// The four types in their order.
-    static const QList<CustomerDocType>& all();
-
-private:
-    Value m_value;
+template <> struct EnumTable<CustomerDocType> {
+    static constexpr std::array entries{
+        LabelledEntry<CustomerDocType>{CustomerDocType::dni, "1", "DNI"},
+        LabelledEntry<CustomerDocType>{CustomerDocType::ruc, "6", "RUC"},
+        LabelledEntry<CustomerDocType>{CustomerDocType::foreignerCard, "4", "Carné de extranjería"},
+        LabelledEntry<CustomerDocType>{CustomerDocType::passport, "7", "Pasaporte"},
+    };
 };
+
+/// A typed document number with every white-space character removed and the rest upper-cased.
+QString normalizeDocNumber(const QString& text);
+
+/// The problem of `number` (normalised first) for the type, or no value when it is valid.
+std::optional<QString> problemWith(CustomerDocType type, const QString& number);
 
 namespace PeruRuc {
 

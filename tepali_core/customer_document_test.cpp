@@ -57,7 +57,7 @@ TEST(CustomerDocTypeTest, ProblemWithNormalisedNumbers) {
          "El carné de extranjería tiene de 8 a 12 caracteres"},
     };
     for (const auto& c : cases) {
-        const auto problem = c.type.problemWith(QString::fromUtf8(c.number));
+        const auto problem = problemWith(c.type, QString::fromUtf8(c.number));
         if (c.problem) {
             EXPECT_EQ(problem, QString::fromUtf8(*c.problem)) << c.number;
         } else {
@@ -67,15 +67,13 @@ TEST(CustomerDocTypeTest, ProblemWithNormalisedNumbers) {
 }
 
 TEST(CustomerDocTypeTest, CodesLabelsAndGuesses) {
-    EXPECT_EQ(CustomerDocType::normalize(QStringLiteral(" ab 12\n3 ")), QStringLiteral("AB123"));
-    EXPECT_EQ(CustomerDocType::fromCode(QStringLiteral("6")), CustomerDocType::ruc);
-    EXPECT_EQ(CustomerDocType::fromCode(QStringLiteral("4")), CustomerDocType::foreignerCard);
-    EXPECT_EQ(CustomerDocType::fromCode(QStringLiteral("06")), std::nullopt);
-    EXPECT_EQ(CustomerDocType::fromCode(std::nullopt), std::nullopt);
-    EXPECT_EQ(CustomerDocType(CustomerDocType::passport).code(), QStringLiteral("7"));
-    EXPECT_EQ(CustomerDocType(CustomerDocType::foreignerCard).label(),
-              QStringLiteral("Carné de extranjería"));
-    EXPECT_EQ(CustomerDocType::all().size(), 4);
+    EXPECT_EQ(normalizeDocNumber(QStringLiteral(" ab 12\n3 ")), QStringLiteral("AB123"));
+    EXPECT_EQ(tryFromCode<CustomerDocType>(QStringLiteral("6")), CustomerDocType::ruc);
+    EXPECT_EQ(tryFromCode<CustomerDocType>(QStringLiteral("4")), CustomerDocType::foreignerCard);
+    EXPECT_EQ(tryFromCode<CustomerDocType>(QStringLiteral("06")), std::nullopt);
+    EXPECT_EQ(codeOf(CustomerDocType::passport), QStringLiteral("7"));
+    EXPECT_EQ(labelOf(CustomerDocType::foreignerCard), QStringLiteral("Carné de extranjería"));
+    EXPECT_EQ(valuesOf<CustomerDocType>().size(), 4);
 
     EXPECT_EQ(PeruDocuments::guessType(QStringLiteral(" 45671234 ")), CustomerDocType::dni);
     EXPECT_EQ(PeruDocuments::guessType(QStringLiteral("456712345")), std::nullopt);

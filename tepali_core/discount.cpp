@@ -3,25 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "tepali_core/code_table.h"
-
 namespace tepali {
-namespace {
-
-constexpr CodeEntry<DiscountKind::Value> kKinds[] = {
-    {DiscountKind::percent, u"percent", u""},
-    {DiscountKind::amount, u"amount", u""},
-};
-
-} // namespace
-
-QString DiscountKind::code() const {
-    return codeOf(kKinds, m_value);
-}
-
-std::optional<DiscountKind> DiscountKind::fromCode(const QString& code) {
-    return valueOfCode<DiscountKind>(kKinds, code);
-}
 
 Discount::Discount(QString id, QString name, DiscountKind kind, qint64 value)
     : m_id(std::move(id))

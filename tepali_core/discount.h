@@ -1,31 +1,23 @@
 #pragma once
 
-#include <optional>
+#include <array>
 
 #include <QString>
 
+#include "tepali_core/enum_table.h"
 #include "tepali_core/money.h"
 
 namespace tepali {
 
-/// How a configured discount reduces a total: by a percentage or by a fixed amount.
-class DiscountKind {
-public:
-    enum class Value { percent, amount };
-    using enum Value;
+/// How a configured discount reduces a total: by a percentage or by a fixed amount. A code that names
+/// no kind (`tryFromCode` gives none) leaves the discount out of the catalogue.
+enum class DiscountKind { percent, amount };
 
-    constexpr DiscountKind(Value value)
-        : m_value(value) {}
-    constexpr operator Value() const { return m_value; }
-
-    /// "percent" or "amount".
-    QString code() const;
-    /// The kind with exactly that code; no value for any other text (the catalogue leaves such a discount
-    /// out).
-    static std::optional<DiscountKind> fromCode(const QString& code);
-
-private:
-    Value m_value;
+template <> struct EnumTable<DiscountKind> {
+    static constexpr std::array entries{
+        CodedEntry<DiscountKind>{DiscountKind::percent, "percent"},
+        CodedEntry<DiscountKind>{DiscountKind::amount, "amount"},
+    };
 };
 
 /// A discount configured by the business.

@@ -30,15 +30,15 @@ TEST(DiscountTest, AmountRoundsPercentHalfUpAndNeverExceedsTheTotal) {
     for (const auto& c : cases) {
         const Discount discount(QStringLiteral("d1"), QStringLiteral("Promo"), c.kind, c.value);
         EXPECT_EQ(discount.amountFor(Money(c.total)), Money(c.expected))
-            << discount.kind().code().toStdString() << " " << c.value << " of " << c.total;
+            << codeOf(discount.kind()).toStdString() << " " << c.value << " of " << c.total;
     }
 }
 
 TEST(DiscountTest, KindReadsOnlyItsTwoCodes) {
-    EXPECT_EQ(DiscountKind::fromCode(QStringLiteral("percent")), DiscountKind::percent);
-    EXPECT_EQ(DiscountKind::fromCode(QStringLiteral("amount")), DiscountKind::amount);
-    EXPECT_EQ(DiscountKind::fromCode(QStringLiteral("Percent")), std::nullopt);
-    EXPECT_EQ(DiscountKind::fromCode(QString()), std::nullopt);
+    EXPECT_EQ(tryFromCode<DiscountKind>(QStringLiteral("percent")), DiscountKind::percent);
+    EXPECT_EQ(tryFromCode<DiscountKind>(QStringLiteral("amount")), DiscountKind::amount);
+    EXPECT_EQ(tryFromCode<DiscountKind>(QStringLiteral("Percent")), std::nullopt);
+    EXPECT_EQ(tryFromCode<DiscountKind>(QString()), std::nullopt);
 }
 
 } // namespace

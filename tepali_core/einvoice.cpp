@@ -2,41 +2,11 @@
 
 #include <utility>
 
-#include "tepali_core/code_table.h"
 #include "tepali_core/errors.h"
 #include "tepali_core/time_text.h"
 
 namespace tepali {
 namespace {
-
-constexpr CodeEntry<ElectronicDocumentKind::Value> kKinds[] = {
-    {ElectronicDocumentKind::boleta, u"boleta", u"Boleta"},
-    {ElectronicDocumentKind::factura, u"factura", u"Factura"},
-    {ElectronicDocumentKind::creditNote, u"nota_credito", u"Nota de crédito"},
-};
-
-using Status = ElectronicDocumentStatus;
-constexpr CodeEntry<Status::Value> kStatuses[] = {
-    {Status::pending, u"PENDING", u"Por enviar"},
-    {Status::blocked, u"BLOCKED", u"Detenido"},
-    {Status::invalid, u"INVALID", u"Por corregir"},
-    {Status::cancelled, u"CANCELLED", u"Cancelado"},
-    {Status::readyToSend, u"READY_TO_SEND", u"Enviando a SUNAT"},
-    {Status::sending, u"SENDING", u"Enviando a SUNAT"},
-    {Status::ticketPending, u"TICKET_PENDING", u"Enviando a SUNAT"},
-    {Status::submissionUnknown, u"SUBMISSION_UNKNOWN", u"Enviando a SUNAT"},
-    {Status::accepted, u"ACCEPTED", u"Aceptado"},
-    {Status::observed, u"ACCEPTED_WITH_OBSERVATIONS", u"Aceptado con observaciones"},
-    {Status::rejected, u"REJECTED", u"Rechazado"},
-    {Status::error, u"ERROR", u"Error"},
-    {Status::voidPending, u"VOID_PENDING", u"Anulación en curso"},
-    {Status::voided, u"VOIDED", u"Anulado"},
-};
-
-constexpr CodeEntry<FiscalVoidMode::Value> kVoidModes[] = {
-    {FiscalVoidMode::withdrawal, u"baja", u""},
-    {FiscalVoidMode::creditNote, u"nota_credito", u""},
-};
 
 // A code that must be text when it is there; null counts as absent.
 std::optional<QString> codeText(const Json& row, std::string_view key) {
@@ -77,77 +47,31 @@ std::optional<Money> amountOf(const Json& row, std::string_view key) {
 
 } // namespace
 
-QString ElectronicDocumentKind::code() const {
-    return codeOf(kKinds, m_value);
+QString printedTitleOf(ElectronicDocumentKind kind) {
+    return QString::fromUtf8(entryOf(kind).printedTitle);
 }
 
-QString ElectronicDocumentKind::label() const {
-    return labelOf(kKinds, m_value);
+QString sunatTypeOf(ElectronicDocumentKind kind) {
+    return QString::fromUtf8(entryOf(kind).sunatType);
 }
 
-QString ElectronicDocumentKind::printedTitle() const {
-    switch (m_value) {
-    case boleta:
-        return QStringLiteral("BOLETA DE VENTA ELECTRÓNICA");
-    case factura:
-        return QStringLiteral("FACTURA ELECTRÓNICA");
-    case creditNote:
-        return QStringLiteral("NOTA DE CRÉDITO ELECTRÓNICA");
-    }
-    return {};
-}
-
-QString ElectronicDocumentKind::sunatType() const {
-    switch (m_value) {
-    case boleta:
-        return QStringLiteral("03");
-    case factura:
-        return QStringLiteral("01");
-    case creditNote:
-        return QStringLiteral("07");
-    }
-    return {};
-}
-
-ElectronicDocumentKind ElectronicDocumentKind::fromCode(const QString& code) {
-    return valueOfCode<ElectronicDocumentKind>(kKinds, code).value_or(boleta);
-}
-
-QString ElectronicDocumentStatus::code() const {
-    return codeOf(kStatuses, m_value);
-}
-
-QString ElectronicDocumentStatus::label() const {
-    return labelOf(kStatuses, m_value);
-}
-
-bool ElectronicDocumentStatus::needsAction() const {
-    return m_value == blocked || m_value == invalid || m_value == rejected || m_value == error;
-}
-
-ElectronicDocumentStatus ElectronicDocumentStatus::fromCode(const QString& code) {
-    return valueOfCode<ElectronicDocumentStatus>(kStatuses, code).value_or(pending);
-}
-
-QString FiscalVoidMode::code() const {
-    return codeOf(kVoidModes, m_value);
-}
-
-std::optional<FiscalVoidMode> FiscalVoidMode::fromCode(const QString& code) {
-    return valueOfCode<FiscalVoidMode>(kVoidModes, code);
+bool needsAction(ElectronicDocumentStatus status) {
+    return entryOf(status).needsAction;
 }
 
 ElectronicDocument::ElectronicDocument(Fields fields)
     : m_fields(std::move(fields)) {}
 
 bool ElectronicDocument::isRegistered() const {
+    using Status = ElectronicDocumentStatus;
     const Status status = m_fields.status;
     return m_fields.number && status != Status::pending && status != Status::blocked &&
            status != Status::invalid && status != Status::cancelled;
 }
 
 bool ElectronicDocument::isPrintable() const {
-    return isRegistered() && m_fields.status != Status::rejected && m_fields.status != Status::error;
+    return isRegistered() && m_fields.status != ElectronicDocumentStatus::rejected &&
+           m_fields.status != ElectronicDocumentStatus::error;
 }
 
 std::optional<QString> ElectronicDocument::voidLabel() const {
@@ -189,8 +113,10 @@ std::optional<ElectronicDocument> ElectronicDocument::fromRow(const Json& row) {
         .id = std::move(*id),
         .receiptId = std::move(*receiptId),
         .ticketId = std::move(*ticketId),
-        .kind = ElectronicDocumentKind::fromCode(kind.value_or(QString())),
-        .status = ElectronicDocumentStatus::fromCode(status.value_or(QString())),
+        .kind = tryFromCode<ElectronicDocumentKind>(kind.value_or(QString()))
+                    .value_or(ElectronicDocumentKind::boleta),
+        .status = tryFromCode<ElectronicDocumentStatus>(status.value_or(QString()))
+                      .value_or(ElectronicDocumentStatus::pending),
         .createdAt = timeOf(row, "created_at").value_or(QDateTime::fromSecsSinceEpoch(0).toLocalTime()),
         .referenceId = optionalText(row, "reference_id"),
         .customer = customer == row.end() ? std::nullopt : CustomerSnapshot::fromJson(*customer),
@@ -204,7 +130,7 @@ std::optional<ElectronicDocument> ElectronicDocument::fromRow(const Json& row) {
         .qrText = optionalText(row, "qr_text"),
         .message = optionalText(row, "message"),
         .replacedBy = optionalText(row, "replaced_by"),
-        .voidMode = voidMode ? FiscalVoidMode::fromCode(*voidMode) : std::nullopt,
+        .voidMode = voidMode ? tryFromCode<FiscalVoidMode>(*voidMode) : std::nullopt,
         .voidState = optionalText(row, "void_state"),
         .voidMessage = optionalText(row, "void_message"),
         .isTest = env != row.end() && env->is_string() && env->get<std::string>() == "pruebas",

@@ -1,96 +1,102 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include <QDateTime>
 #include <QString>
 
 #include "tepali_core/customer.h"
+#include "tepali_core/enum_table.h"
 #include "tepali_core/json.h"
 #include "tepali_core/money.h"
 
 namespace tepali {
 
-/// The kind of an electronic document issued to SUNAT.
-class ElectronicDocumentKind {
-public:
-    enum class Value { boleta, factura, creditNote };
-    using enum Value;
+/// The kind of an electronic document issued to SUNAT; a code that names no kind reads as a boleta.
+enum class ElectronicDocumentKind { boleta, factura, creditNote };
 
-    constexpr ElectronicDocumentKind(Value value)
-        : m_value(value) {}
-    constexpr operator Value() const { return m_value; }
-
-    /// "boleta", "factura" or "nota_credito".
-    QString code() const;
-    /// "Boleta", "Factura" or "Nota de crédito".
-    QString label() const;
-    /// The title printed at the top of the document ("BOLETA DE VENTA ELECTRÓNICA").
-    QString printedTitle() const;
-    /// SUNAT's document type: "03", "01" or "07".
-    QString sunatType() const;
-    /// The kind with exactly that code; a boleta for any other text.
-    static ElectronicDocumentKind fromCode(const QString& code);
-
-private:
-    Value m_value;
-};
-
-/// Where an electronic document stands, as the backend writes it.
-class ElectronicDocumentStatus {
-public:
-    enum class Value {
-        pending,
-        blocked,
-        invalid,
-        cancelled,
-        readyToSend,
-        sending,
-        ticketPending,
-        submissionUnknown,
-        accepted,
-        observed,
-        rejected,
-        error,
-        voidPending,
-        voided
+template <> struct EnumTable<ElectronicDocumentKind> {
+    struct Entry {
+        ElectronicDocumentKind value;
+        const char* code;
+        const char* label;
+        /// The title printed at the top of the document.
+        const char* printedTitle;
+        /// SUNAT's document type, as the document's QR text carries it.
+        const char* sunatType;
     };
-    using enum Value;
-
-    constexpr ElectronicDocumentStatus(Value value)
-        : m_value(value) {}
-    constexpr operator Value() const { return m_value; }
-
-    /// The backend's code, such as "ACCEPTED_WITH_OBSERVATIONS".
-    QString code() const;
-    /// The Spanish label, such as "Aceptado con observaciones".
-    QString label() const;
-    /// Blocked, invalid, rejected or error: the screens offer to issue again.
-    bool needsAction() const;
-    /// The status with exactly that code; pending for any other text.
-    static ElectronicDocumentStatus fromCode(const QString& code);
-
-private:
-    Value m_value;
+    static constexpr std::array entries{
+        Entry{ElectronicDocumentKind::boleta, "boleta", "Boleta", "BOLETA DE VENTA ELECTRÓNICA", "03"},
+        Entry{ElectronicDocumentKind::factura, "factura", "Factura", "FACTURA ELECTRÓNICA", "01"},
+        Entry{ElectronicDocumentKind::creditNote, "nota_credito", "Nota de crédito",
+              "NOTA DE CRÉDITO ELECTRÓNICA", "07"},
+    };
 };
 
-/// How an issued document is undone when its receipt is voided.
-class FiscalVoidMode {
-public:
-    enum class Value { withdrawal, creditNote };
-    using enum Value;
+/// "BOLETA DE VENTA ELECTRÓNICA", "FACTURA ELECTRÓNICA" or "NOTA DE CRÉDITO ELECTRÓNICA".
+QString printedTitleOf(ElectronicDocumentKind kind);
+/// "03", "01" or "07".
+QString sunatTypeOf(ElectronicDocumentKind kind);
 
-    constexpr FiscalVoidMode(Value value)
-        : m_value(value) {}
-    constexpr operator Value() const { return m_value; }
+/// Where an electronic document stands, as the backend writes it; a code that names no status reads as
+/// pending.
+enum class ElectronicDocumentStatus {
+    pending,
+    blocked,
+    invalid,
+    cancelled,
+    readyToSend,
+    sending,
+    ticketPending,
+    submissionUnknown,
+    accepted,
+    observed,
+    rejected,
+    error,
+    voidPending,
+    voided
+};
 
-    /// "baja" or "nota_credito".
-    QString code() const;
-    /// The mode with exactly that code; no value for any other text.
-    static std::optional<FiscalVoidMode> fromCode(const QString& code);
+template <> struct EnumTable<ElectronicDocumentStatus> {
+    using S = ElectronicDocumentStatus;
+    struct Entry {
+        S value;
+        const char* code;
+        const char* label;
+        /// The screens offer to issue the document again.
+        bool needsAction;
+    };
+    static constexpr std::array entries{
+        Entry{S::pending, "PENDING", "Por enviar", false},
+        Entry{S::blocked, "BLOCKED", "Detenido", true},
+        Entry{S::invalid, "INVALID", "Por corregir", true},
+        Entry{S::cancelled, "CANCELLED", "Cancelado", false},
+        Entry{S::readyToSend, "READY_TO_SEND", "Enviando a SUNAT", false},
+        Entry{S::sending, "SENDING", "Enviando a SUNAT", false},
+        Entry{S::ticketPending, "TICKET_PENDING", "Enviando a SUNAT", false},
+        Entry{S::submissionUnknown, "SUBMISSION_UNKNOWN", "Enviando a SUNAT", false},
+        Entry{S::accepted, "ACCEPTED", "Aceptado", false},
+        Entry{S::observed, "ACCEPTED_WITH_OBSERVATIONS", "Aceptado con observaciones", false},
+        Entry{S::rejected, "REJECTED", "Rechazado", true},
+        Entry{S::error, "ERROR", "Error", true},
+        Entry{S::voidPending, "VOID_PENDING", "Anulación en curso", false},
+        Entry{S::voided, "VOIDED", "Anulado", false},
+    };
+};
 
-private:
-    Value m_value;
+/// Blocked, invalid, rejected or error: the screens offer to issue again.
+bool needsAction(ElectronicDocumentStatus status);
+
+/// How an issued document is undone when its receipt is voided: a communication of withdrawal ("baja")
+/// for a document the customer did not take, or a credit note.
+enum class FiscalVoidMode { withdrawal, creditNote };
+
+template <> struct EnumTable<FiscalVoidMode> {
+    static constexpr std::array entries{
+        CodedEntry<FiscalVoidMode>{FiscalVoidMode::withdrawal, "baja"},
+        CodedEntry<FiscalVoidMode>{FiscalVoidMode::creditNote, "nota_credito"},
+    };
 };
 
 /// An electronic document as the backend reports it.

@@ -101,7 +101,7 @@ TEST(ElectronicDocumentTest, RegisteredAndPrintableFollowStatusAndNumber) {
     EXPECT_FALSE(doc(ElectronicDocumentStatus::accepted, false).isPrintable());
     EXPECT_TRUE(doc(ElectronicDocumentStatus::rejected, true).isRegistered());
     EXPECT_FALSE(doc(ElectronicDocumentStatus::rejected, true).isPrintable());
-    EXPECT_TRUE(doc(ElectronicDocumentStatus::rejected, true).status().needsAction());
+    EXPECT_TRUE(needsAction(doc(ElectronicDocumentStatus::rejected, true).status()));
     EXPECT_FALSE(doc(ElectronicDocumentStatus::cancelled, true).isRegistered());
     EXPECT_TRUE(doc(ElectronicDocumentStatus::voided, true).isPrintable());
     EXPECT_FALSE(doc(ElectronicDocumentStatus::error, true).isPrintable());
@@ -111,16 +111,15 @@ TEST(ElectronicDocumentTest, RegisteredAndPrintableFollowStatusAndNumber) {
         ElectronicDocumentStatus::rejected, ElectronicDocumentStatus::error};
     int count = 0;
     for (int i = 0; i <= int(ElectronicDocumentStatus::voided); ++i) {
-        const ElectronicDocumentStatus status(static_cast<ElectronicDocumentStatus::Value>(i));
-        EXPECT_EQ(ElectronicDocumentStatus::fromCode(status.code()), status);
-        count += status.needsAction() ? 1 : 0;
+        const auto status = static_cast<ElectronicDocumentStatus>(i);
+        EXPECT_EQ(tryFromCode<ElectronicDocumentStatus>(codeOf(status)), status);
+        count += needsAction(status) ? 1 : 0;
     }
     EXPECT_EQ(count, 4);
     for (const auto status : needing) {
-        EXPECT_TRUE(status.needsAction());
+        EXPECT_TRUE(needsAction(status));
     }
-    EXPECT_EQ(ElectronicDocumentStatus(ElectronicDocumentStatus::voidPending).label(),
-              QString::fromUtf8("Anulación en curso"));
+    EXPECT_EQ(labelOf(ElectronicDocumentStatus::voidPending), QString::fromUtf8("Anulación en curso"));
 }
 
 TEST(ElectronicDocumentTest, VoidLabelFollowsStateAndMode) {
@@ -145,15 +144,14 @@ TEST(ElectronicDocumentTest, VoidLabelFollowsStateAndMode) {
 }
 
 TEST(ElectronicDocumentKindTest, CarriesTitlesAndSunatTypes) {
-    const ElectronicDocumentKind note = ElectronicDocumentKind::fromCode(QStringLiteral("nota_credito"));
+    const ElectronicDocumentKind note = *tryFromCode<ElectronicDocumentKind>(QStringLiteral("nota_credito"));
     EXPECT_EQ(note, ElectronicDocumentKind::creditNote);
-    EXPECT_EQ(note.label(), QString::fromUtf8("Nota de crédito"));
-    EXPECT_EQ(note.printedTitle(), QString::fromUtf8("NOTA DE CRÉDITO ELECTRÓNICA"));
-    EXPECT_EQ(note.sunatType(), QStringLiteral("07"));
-    EXPECT_EQ(ElectronicDocumentKind(ElectronicDocumentKind::boleta).sunatType(), QStringLiteral("03"));
-    EXPECT_EQ(ElectronicDocumentKind(ElectronicDocumentKind::factura).printedTitle(),
-              QString::fromUtf8("FACTURA ELECTRÓNICA"));
-    EXPECT_EQ(FiscalVoidMode(FiscalVoidMode::creditNote).code(), QStringLiteral("nota_credito"));
+    EXPECT_EQ(labelOf(note), QString::fromUtf8("Nota de crédito"));
+    EXPECT_EQ(printedTitleOf(note), QString::fromUtf8("NOTA DE CRÉDITO ELECTRÓNICA"));
+    EXPECT_EQ(sunatTypeOf(note), QStringLiteral("07"));
+    EXPECT_EQ(sunatTypeOf(ElectronicDocumentKind::boleta), QStringLiteral("03"));
+    EXPECT_EQ(printedTitleOf(ElectronicDocumentKind::factura), QString::fromUtf8("FACTURA ELECTRÓNICA"));
+    EXPECT_EQ(codeOf(FiscalVoidMode::creditNote), QStringLiteral("nota_credito"));
 }
 
 } // namespace

@@ -2,17 +2,10 @@
 
 #include <utility>
 
-#include "tepali_core/code_table.h"
 #include "tepali_core/errors.h"
 
 namespace tepali {
 namespace {
-
-constexpr CodeEntry<PaymentKind::Value> kKinds[] = {
-    {PaymentKind::cash, u"cash", u""},         {PaymentKind::yape, u"yape", u""},
-    {PaymentKind::plin, u"plin", u""},         {PaymentKind::card, u"card", u""},
-    {PaymentKind::transfer, u"transfer", u""}, {PaymentKind::other, u"other", u""},
-};
 
 // The steps the quick cash amounts round up to, in céntimos.
 constexpr qint64 kQuickCashSteps[] = {1000, 2000, 5000, 10000, 20000};
@@ -20,12 +13,8 @@ constexpr qsizetype kMaxQuickCashAmounts = 4;
 
 } // namespace
 
-QString PaymentKind::code() const {
-    return codeOf(kKinds, m_value);
-}
-
-PaymentKind PaymentKind::fromCode(const QString& code) {
-    return valueOfCode<PaymentKind>(kKinds, code).value_or(PaymentKind::other);
+PaymentKind paymentKindFromCode(const QString& code) {
+    return tryFromCode<PaymentKind>(code).value_or(PaymentKind::other);
 }
 
 PaymentMethod::PaymentMethod(QString code, QString name, PaymentKind kind)

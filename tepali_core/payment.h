@@ -1,32 +1,33 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include <QList>
 #include <QString>
 
+#include "tepali_core/enum_table.h"
 #include "tepali_core/money.h"
 
 namespace tepali {
 
 /// The kind of a payment method; only cash gives change and counts towards the cash in the drawer.
-class PaymentKind {
-public:
-    enum class Value { cash, yape, plin, card, transfer, other };
-    using enum Value;
+/// A configured method whose kind names none of these is of kind `other`.
+enum class PaymentKind { cash, yape, plin, card, transfer, other };
 
-    constexpr PaymentKind(Value value)
-        : m_value(value) {}
-    constexpr operator Value() const { return m_value; }
-
-    /// "cash", "yape", "plin", "card", "transfer" or "other".
-    QString code() const;
-    /// The kind with exactly that code; `other` for any other text.
-    static PaymentKind fromCode(const QString& code);
-
-private:
-    Value m_value;
+template <> struct EnumTable<PaymentKind> {
+    static constexpr std::array entries{
+        CodedEntry<PaymentKind>{PaymentKind::cash, "cash"},
+        CodedEntry<PaymentKind>{PaymentKind::yape, "yape"},
+        CodedEntry<PaymentKind>{PaymentKind::plin, "plin"},
+        CodedEntry<PaymentKind>{PaymentKind::card, "card"},
+        CodedEntry<PaymentKind>{PaymentKind::transfer, "transfer"},
+        CodedEntry<PaymentKind>{PaymentKind::other, "other"},
+    };
 };
+
+/// The kind with exactly that code; `other` for any other text.
+PaymentKind paymentKindFromCode(const QString& code);
 
 /// A payment method of the business, identified by its code.
 class PaymentMethod {

@@ -97,9 +97,9 @@ TEST(CheckoutTest, QuickCashAmountsRoundUpWithoutRepeats) {
 }
 
 TEST(PaymentTest, KindsFallBackToOtherAndMethodsHaveTheirBuiltInSet) {
-    EXPECT_EQ(PaymentKind::fromCode(QStringLiteral("yape")), PaymentKind::yape);
-    EXPECT_EQ(PaymentKind::fromCode(QStringLiteral("bitcoin")), PaymentKind::other);
-    EXPECT_EQ(PaymentKind(PaymentKind::transfer).code(), QStringLiteral("transfer"));
+    EXPECT_EQ(paymentKindFromCode(QStringLiteral("yape")), PaymentKind::yape);
+    EXPECT_EQ(paymentKindFromCode(QStringLiteral("bitcoin")), PaymentKind::other);
+    EXPECT_EQ(codeOf(PaymentKind::transfer), QStringLiteral("transfer"));
     ASSERT_EQ(PaymentMethod::builtIn().size(), 5);
     EXPECT_EQ(PaymentMethod::builtIn().first(), kCash);
     EXPECT_EQ(PaymentMethod::builtIn().at(3), kCard);

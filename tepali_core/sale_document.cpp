@@ -1,31 +1,12 @@
 #include "tepali_core/sale_document.h"
 
-#include "tepali_core/code_table.h"
-
 namespace tepali {
-namespace {
 
-constexpr CodeEntry<SaleDocumentKind::Value> kKinds[] = {
-    {SaleDocumentKind::saleNote, u"nota_venta", u"Nota de venta"},
-    {SaleDocumentKind::boleta, u"boleta", u"Boleta"},
-    {SaleDocumentKind::factura, u"factura", u"Factura"},
-};
-
-} // namespace
-
-QString SaleDocumentKind::code() const {
-    return codeOf(kKinds, m_value);
-}
-
-QString SaleDocumentKind::label() const {
-    return labelOf(kKinds, m_value);
-}
-
-SaleDocumentKind SaleDocumentKind::fromCode(const std::optional<QString>& code) {
+SaleDocumentKind saleDocumentKindFromCode(const std::optional<QString>& code) {
     if (!code) {
-        return saleNote;
+        return SaleDocumentKind::saleNote;
     }
-    return valueOfCode<SaleDocumentKind>(kKinds, *code).value_or(saleNote);
+    return tryFromCode<SaleDocumentKind>(*code).value_or(SaleDocumentKind::saleNote);
 }
 
 DocumentSettings::DocumentSettings(bool boletaEnabled, bool facturaEnabled, SaleDocumentKind defaultDocument)

@@ -1,34 +1,29 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include <QList>
 #include <QString>
 
+#include "tepali_core/enum_table.h"
 #include "tepali_core/json.h"
 
 namespace tepali {
 
 /// The document a sale asks for when it is charged.
-class SaleDocumentKind {
-public:
-    enum class Value { saleNote, boleta, factura };
-    using enum Value;
+enum class SaleDocumentKind { saleNote, boleta, factura };
 
-    constexpr SaleDocumentKind(Value value)
-        : m_value(value) {}
-    constexpr operator Value() const { return m_value; }
-
-    /// "nota_venta", "boleta" or "factura".
-    QString code() const;
-    /// "Nota de venta", "Boleta" or "Factura".
-    QString label() const;
-    /// The kind with exactly that code; a nota de venta for any other text and for none.
-    static SaleDocumentKind fromCode(const std::optional<QString>& code);
-
-private:
-    Value m_value;
+template <> struct EnumTable<SaleDocumentKind> {
+    static constexpr std::array entries{
+        LabelledEntry<SaleDocumentKind>{SaleDocumentKind::saleNote, "nota_venta", "Nota de venta"},
+        LabelledEntry<SaleDocumentKind>{SaleDocumentKind::boleta, "boleta", "Boleta"},
+        LabelledEntry<SaleDocumentKind>{SaleDocumentKind::factura, "factura", "Factura"},
+    };
 };
+
+/// The kind with exactly that code; a nota de venta for any other text and for none.
+SaleDocumentKind saleDocumentKindFromCode(const std::optional<QString>& code);
 
 /// Which sale documents the business issues.
 class DocumentSettings {

@@ -6,11 +6,11 @@ namespace tepali {
 namespace {
 
 TEST(SaleDocumentKindTest, UnknownCodesAreASaleNote) {
-    EXPECT_EQ(SaleDocumentKind::fromCode(QStringLiteral("factura")), SaleDocumentKind::factura);
-    EXPECT_EQ(SaleDocumentKind::fromCode(QStringLiteral("Boleta")), SaleDocumentKind::saleNote);
-    EXPECT_EQ(SaleDocumentKind::fromCode(std::nullopt), SaleDocumentKind::saleNote);
-    EXPECT_EQ(SaleDocumentKind(SaleDocumentKind::saleNote).code(), QStringLiteral("nota_venta"));
-    EXPECT_EQ(SaleDocumentKind(SaleDocumentKind::saleNote).label(), QStringLiteral("Nota de venta"));
+    EXPECT_EQ(saleDocumentKindFromCode(QStringLiteral("factura")), SaleDocumentKind::factura);
+    EXPECT_EQ(saleDocumentKindFromCode(QStringLiteral("Boleta")), SaleDocumentKind::saleNote);
+    EXPECT_EQ(saleDocumentKindFromCode(std::nullopt), SaleDocumentKind::saleNote);
+    EXPECT_EQ(codeOf(SaleDocumentKind::saleNote), QStringLiteral("nota_venta"));
+    EXPECT_EQ(labelOf(SaleDocumentKind::saleNote), QStringLiteral("Nota de venta"));
 }
 
 TEST(DocumentSettingsTest, ReadsBusinessSettings) {
