@@ -210,15 +210,12 @@ Json CashSignature::toJson() const {
 }
 
 std::optional<CashSignature> CashSignature::fromJson(const Json& value) {
-    Json object = value;
-    if (value.is_string()) {
-        const auto parsed = parseJson(value.get<QString>());
-        if (!parsed) {
-            return std::nullopt;
-        }
-        object = *parsed;
+    const auto read = objectOrText(value);
+    if (!read) {
+        return std::nullopt;
     }
-    if (!object.is_object() || !equalsNumber(object, "v", 1) || !equalsNumber(object, "w", kPadWidth) ||
+    const Json& object = *read;
+    if (!equalsNumber(object, "v", 1) || !equalsNumber(object, "w", kPadWidth) ||
         !equalsNumber(object, "h", kPadHeight)) {
         return std::nullopt;
     }

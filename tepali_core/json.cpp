@@ -13,6 +13,15 @@ std::optional<Json> parseJson(const QString& text) {
     return value;
 }
 
+std::optional<Json> objectOrText(const Json& value) {
+    auto object = value.is_string() ? parseJson(QString::fromStdString(value.get<std::string>()))
+                                    : std::optional<Json>(value);
+    if (!object || !object->is_object()) {
+        return std::nullopt;
+    }
+    return object;
+}
+
 QString dumpJson(const Json& value) {
     return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }

@@ -15,6 +15,10 @@ using Json = nlohmann::ordered_json;
 /// Parses JSON text; no value when the text is not JSON.
 std::optional<Json> parseJson(const QString& text);
 
+/// An object given as it is or as a text holding it; no value for a text that is not JSON or for
+/// anything that is not an object.
+std::optional<Json> objectOrText(const Json& value);
+
 /// Compact JSON text, as stored and sent.
 QString dumpJson(const Json& value);
 

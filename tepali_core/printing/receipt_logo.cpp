@@ -40,17 +40,11 @@ Json ReceiptLogo::toJson() const {
 }
 
 std::optional<ReceiptLogo> ReceiptLogo::fromJson(const Json& value) {
-    Json object = value;
-    if (value.is_string()) {
-        const auto parsed = parseJson(value.get<QString>());
-        if (!parsed) {
-            return std::nullopt;
-        }
-        object = *parsed;
-    }
-    if (!object.is_object()) {
+    const auto read = objectOrText(value);
+    if (!read) {
         return std::nullopt;
     }
+    const Json& object = *read;
     const auto width = wholeUnder(object, "width");
     const auto height = wholeUnder(object, "height");
     const auto bits = exactText(object, "bits");
