@@ -60,23 +60,23 @@ bool needsAction(ElectronicDocumentStatus status) {
 }
 
 ElectronicDocument::ElectronicDocument(Fields fields)
-    : m_fields(std::move(fields)) {}
+    : m(std::move(fields)) {}
 
 bool ElectronicDocument::isRegistered() const {
     using Status = ElectronicDocumentStatus;
-    const Status status = m_fields.status;
-    return m_fields.number && status != Status::pending && status != Status::blocked &&
-           status != Status::invalid && status != Status::cancelled;
+    const Status status = m.status;
+    return m.number && status != Status::pending && status != Status::blocked && status != Status::invalid &&
+           status != Status::cancelled;
 }
 
 bool ElectronicDocument::isPrintable() const {
-    return isRegistered() && m_fields.status != ElectronicDocumentStatus::rejected &&
-           m_fields.status != ElectronicDocumentStatus::error;
+    return isRegistered() && m.status != ElectronicDocumentStatus::rejected &&
+           m.status != ElectronicDocumentStatus::error;
 }
 
 std::optional<QString> ElectronicDocument::voidLabel() const {
-    const QString state = m_fields.voidState.value_or(QString());
-    const bool withdrawal = m_fields.voidMode == FiscalVoidMode::withdrawal;
+    const QString state = m.voidState.value_or(QString());
+    const bool withdrawal = m.voidMode == FiscalVoidMode::withdrawal;
     if (state == u"waiting") {
         return withdrawal ? QStringLiteral("Baja pendiente (espera la aceptación de SUNAT)")
                           : QStringLiteral("Nota de crédito pendiente (espera la aceptación de SUNAT)");
@@ -89,7 +89,7 @@ std::optional<QString> ElectronicDocument::voidLabel() const {
     }
     if (state == u"error") {
         const QString failed = QStringLiteral("La anulación no se completó");
-        return m_fields.voidMessage ? failed + QStringLiteral(": ") + *m_fields.voidMessage : failed;
+        return m.voidMessage ? failed + QStringLiteral(": ") + *m.voidMessage : failed;
     }
     return std::nullopt;
 }

@@ -129,34 +129,34 @@ public:
 
     explicit ElectronicDocument(Fields fields);
 
-    const QString& id() const { return m_fields.id; }
-    const QString& receiptId() const { return m_fields.receiptId; }
-    const QString& ticketId() const { return m_fields.ticketId; }
-    ElectronicDocumentKind kind() const { return m_fields.kind; }
-    ElectronicDocumentStatus status() const { return m_fields.status; }
+    const QString& id() const { return m.id; }
+    const QString& receiptId() const { return m.receiptId; }
+    const QString& ticketId() const { return m.ticketId; }
+    ElectronicDocumentKind kind() const { return m.kind; }
+    ElectronicDocumentStatus status() const { return m.status; }
     /// The documents of a sale are ordered by it.
-    const QDateTime& createdAt() const { return m_fields.createdAt; }
+    const QDateTime& createdAt() const { return m.createdAt; }
     /// For a credit note: the id of the document it cancels.
-    const std::optional<QString>& referenceId() const { return m_fields.referenceId; }
-    const std::optional<CustomerSnapshot>& customer() const { return m_fields.customer; }
+    const std::optional<QString>& referenceId() const { return m.referenceId; }
+    const std::optional<CustomerSnapshot>& customer() const { return m.customer; }
     /// SUNAT's series and correlative once assigned.
-    const std::optional<QString>& number() const { return m_fields.number; }
-    const std::optional<Money>& total() const { return m_fields.total; }
-    const std::optional<Money>& igv() const { return m_fields.igv; }
-    const std::optional<Money>& taxable() const { return m_fields.taxable; }
-    const std::optional<QString>& igvRate() const { return m_fields.igvRate; }
-    const std::optional<QDateTime>& issueDate() const { return m_fields.issueDate; }
-    const std::optional<QString>& hash() const { return m_fields.hash; }
-    const std::optional<QString>& qrText() const { return m_fields.qrText; }
-    const std::optional<QString>& message() const { return m_fields.message; }
+    const std::optional<QString>& number() const { return m.number; }
+    const std::optional<Money>& total() const { return m.total; }
+    const std::optional<Money>& igv() const { return m.igv; }
+    const std::optional<Money>& taxable() const { return m.taxable; }
+    const std::optional<QString>& igvRate() const { return m.igvRate; }
+    const std::optional<QDateTime>& issueDate() const { return m.issueDate; }
+    const std::optional<QString>& hash() const { return m.hash; }
+    const std::optional<QString>& qrText() const { return m.qrText; }
+    const std::optional<QString>& message() const { return m.message; }
     /// The document that replaced this one; a replaced document no longer stands for its sale.
-    const std::optional<QString>& replacedBy() const { return m_fields.replacedBy; }
-    const std::optional<FiscalVoidMode>& voidMode() const { return m_fields.voidMode; }
+    const std::optional<QString>& replacedBy() const { return m.replacedBy; }
+    const std::optional<FiscalVoidMode>& voidMode() const { return m.voidMode; }
     /// "waiting", "sent", "done" or "error".
-    const std::optional<QString>& voidState() const { return m_fields.voidState; }
-    const std::optional<QString>& voidMessage() const { return m_fields.voidMessage; }
+    const std::optional<QString>& voidState() const { return m.voidState; }
+    const std::optional<QString>& voidMessage() const { return m.voidMessage; }
     /// Issued in the invoicing provider's test environment.
-    bool isTest() const { return m_fields.isTest; }
+    bool isTest() const { return m.isTest; }
 
     /// Numbered and past the statuses that come before sending.
     bool isRegistered() const;
@@ -170,7 +170,7 @@ public:
     static std::optional<ElectronicDocument> fromRow(const Json& row);
 
 private:
-    Fields m_fields;
+    Fields m;
 };
 
 } // namespace tepali
