@@ -59,10 +59,10 @@ private:
 
 /// The sales of one earlier cash session, offered for reprint and void.
 struct PreviousCashSales {
-    QString sessionId;
-    QDateTime openedAt;
-    std::optional<QDateTime> closedAt;
-    QList<ClosedSale> sales;
+    QString sessionId{};
+    QDateTime openedAt{};
+    std::optional<QDateTime> closedAt{};
+    QList<ClosedSale> sales{};
 };
 
 /// A closed sale and the cash session after its payments.

@@ -17,16 +17,16 @@ namespace ReceiptVoiding {
 
 /// What the model hands over to void a sale.
 struct Void {
-    QDateTime at;
+    QDateTime at{};
     /// The worker who authorised the void.
-    QString authorizedBy;
+    QString authorizedBy{};
     /// How the electronic document is undone; by default a credit note for a boleta or factura.
-    std::optional<FiscalVoidMode> mode;
+    std::optional<FiscalVoidMode> mode{};
     /// Gives the id of each refund (the model passes newUuidV7).
-    std::function<QString()> newId;
+    std::function<QString()> newId{};
     /// The worker who voids.
-    QString workerId;
-    QString reason;
+    QString workerId{};
+    QString reason{};
     ClosedSale sale;
     /// The cash session open now; for a sale of an earlier session the refunds remember that one.
     CashSession session;

@@ -23,23 +23,23 @@ namespace SaleClosing {
 
 /// What the payment sheet and the model hand over to charge a ticket.
 struct Charge {
-    QDateTime at;
+    QDateTime at{};
     Ticket ticket;
-    QList<Payment> payments;
-    std::optional<Discount> discount;
+    QList<Payment> payments{};
+    std::optional<Discount> discount{};
     /// The worker whose permission allowed the discount.
-    QString discountAuthorizedBy;
+    QString discountAuthorizedBy{};
     SaleDocumentKind document = SaleDocumentKind::saleNote;
-    std::optional<CustomerSnapshot> customer;
+    std::optional<CustomerSnapshot> customer{};
     /// A fresh UUID version 7 for the receipt, and its number in the device's series.
-    QString receiptId;
+    QString receiptId{};
     ReceiptNumber receiptNumber;
     /// The current cash session, if any.
-    std::optional<CashSession> session;
+    std::optional<CashSession> session{};
     /// The worker who charges.
-    QString workerId;
+    QString workerId{};
     /// Gives the next order number text; asked only for a ticket without one, once every check passed.
-    std::function<QString()> nextOrderNumber;
+    std::function<QString()> nextOrderNumber{};
 };
 
 /// Closes the sale. Checks, in order: an open session, an open ticket, an active line, the payments
