@@ -10,14 +10,6 @@ namespace {
 
 using namespace fixtures;
 
-// Hands out "f1", "f2", ... and counts them.
-struct RefundIds {
-    int given = 0;
-    std::function<QString()> source() {
-        return [this] { return QStringLiteral("f%1").arg(++given); };
-    }
-};
-
 CashSession session(const QString& id) {
     return CashSession::open(id, Money(10000), QStringLiteral("w1"), at(8));
 }
@@ -37,7 +29,7 @@ ClosedSale soldOn(const QString& sessionId, QList<Payment> payments) {
                       openTicket(u"t1"_qs, {pendingLine(u"a"_qs, 100)}));
 }
 
-ReceiptVoiding::Void voiding(ClosedSale sale, CashSession open, RefundIds& ids) {
+ReceiptVoiding::Void voiding(ClosedSale sale, CashSession open, CountingSource& ids) {
     return ReceiptVoiding::Void{.at = at(15),
                                 .authorizedBy = u"boss"_qs,
                                 .mode = std::nullopt,
@@ -49,7 +41,7 @@ ReceiptVoiding::Void voiding(ClosedSale sale, CashSession open, RefundIds& ids) 
 }
 
 TEST(ReceiptVoidingTest, OneRefundPerMethodOfTheSale) {
-    RefundIds ids;
+    CountingSource ids(u"f"_qs);
     const auto sale = soldOn(
         u"s1"_qs, {Payment(cashMethod(), Money(2000), Money(5000)), Payment(yapeMethod(), Money(1500))});
     const CashSession open =
@@ -80,7 +72,7 @@ TEST(ReceiptVoidingTest, OneRefundPerMethodOfTheSale) {
 }
 
 TEST(ReceiptVoidingTest, PaymentsOfOneMethodAreSummedAndTheLastMethodStands) {
-    RefundIds ids;
+    CountingSource ids(u"f"_qs);
     const PaymentMethod renamed(u"efectivo"_qs, u"Caja chica"_qs, PaymentKind::cash);
     const auto sale = soldOn(u"s1"_qs, {Payment(cashMethod(), Money(700)), Payment(cardMethod(), Money(300)),
                                         Payment(renamed, Money(500))});
@@ -89,11 +81,11 @@ TEST(ReceiptVoidingTest, PaymentsOfOneMethodAreSummedAndTheLastMethodStands) {
     EXPECT_EQ(result.refunds[0].method(), renamed);
     EXPECT_EQ(result.refunds[0].amount(), Money(1200));
     EXPECT_EQ(result.refunds[1].method(), cardMethod());
-    EXPECT_EQ(ids.given, 2);
+    EXPECT_EQ(ids.given(), 2);
 }
 
 TEST(ReceiptVoidingTest, ASaleOfAnEarlierSessionIsPaidBackFromTodaysSession) {
-    RefundIds ids;
+    CountingSource ids(u"f"_qs);
     const auto yesterday =
         soldOn(u"yesterday"_qs, {Payment(cashMethod(), Money(2000)), Payment(cardMethod(), Money(800))});
     const auto result = ReceiptVoiding::voidReceipt(voiding(yesterday, session(u"today"_qs), ids));
@@ -107,7 +99,7 @@ TEST(ReceiptVoidingTest, ASaleOfAnEarlierSessionIsPaidBackFromTodaysSession) {
 }
 
 TEST(ReceiptVoidingTest, RefusalsChangeNothingAndTakeNoIds) {
-    RefundIds ids;
+    CountingSource ids(u"f"_qs);
     const auto sale = soldOn(u"s1"_qs, {Payment(cashMethod(), Money(2000))});
     const CashSession closed = session(u"s1"_qs).close(Money(10000), u"w1"_qs, at(20), std::nullopt);
     expectRefused<PaymentException>(
@@ -120,10 +112,10 @@ TEST(ReceiptVoidingTest, RefusalsChangeNothingAndTakeNoIds) {
                                         QString::fromUtf8("El motivo de anulación es obligatorio"));
 
     const auto once = ReceiptVoiding::voidReceipt(voiding(sale, session(u"s1"_qs), ids));
-    const int idsAfterFirstVoid = ids.given;
+    const int idsAfterFirstVoid = ids.given();
     expectRefused<StateError>([&] { ReceiptVoiding::voidReceipt(voiding(once.sale, once.session, ids)); },
                               u"El recibo P01-000012 ya está anulado"_qs);
-    EXPECT_EQ(ids.given, idsAfterFirstVoid);
+    EXPECT_EQ(ids.given(), idsAfterFirstVoid);
     EXPECT_EQ(idsAfterFirstVoid, 1);
 }
 

@@ -10,19 +10,11 @@ namespace {
 
 using namespace fixtures;
 
-// Counts the order numbers taken, so a test can tell that a refused charge took none.
-struct OrderNumbers {
-    int taken = 0;
-    std::function<QString()> source() {
-        return [this] { return QStringLiteral("A-%1").arg(++taken); };
-    }
-};
-
 CashSession openSession() {
     return CashSession::open(QStringLiteral("s1"), Money(10000), QStringLiteral("w1"), at(8));
 }
 
-SaleClosing::Charge charge(Ticket ticket, QList<Payment> payments, OrderNumbers& numbers) {
+SaleClosing::Charge charge(Ticket ticket, QList<Payment> payments, CountingSource& numbers) {
     return SaleClosing::Charge{.at = at(13),
                                .ticket = std::move(ticket),
                                .payments = std::move(payments),
@@ -44,7 +36,7 @@ Ticket thirtySoles() {
 const CustomerSnapshot kDni(CustomerDocType::dni, QStringLiteral("45671234"), QStringLiteral("Ana"));
 
 TEST(SaleClosingTest, ClosesIntoAPaidTicketANumberedReceiptAndTheSession) {
-    OrderNumbers numbers;
+    CountingSource numbers(u"A-"_qs);
     auto request = charge(thirtySoles(), {Payment(cashMethod(), Money(3000), Money(5000))}, numbers);
     request.customer = kDni;
     const auto result = SaleClosing::close(request);
@@ -69,16 +61,16 @@ TEST(SaleClosingTest, ClosesIntoAPaidTicketANumberedReceiptAndTheSession) {
     EXPECT_EQ(result.sale.sessionId(), QStringLiteral("s1"));
     EXPECT_EQ(result.sale.change(), Money(2000));
     EXPECT_EQ(result.session.cashSales(), Money(3000));
-    EXPECT_EQ(numbers.taken, 1);
+    EXPECT_EQ(numbers.given(), 1);
 }
 
 TEST(SaleClosingTest, ATicketWithAnOrderNumberKeepsIt) {
-    OrderNumbers numbers;
+    CountingSource numbers(u"A-"_qs);
     auto request =
         charge(openTicket(QStringLiteral("t1"), {pendingLine(QStringLiteral("a"), 3000)}, u"B-7"_qs),
                {Payment(yapeMethod(), Money(3000))}, numbers);
     EXPECT_EQ(SaleClosing::close(request).sale.ticket().orderNumber(), QStringLiteral("B-7"));
-    EXPECT_EQ(numbers.taken, 0);
+    EXPECT_EQ(numbers.given(), 0);
 }
 
 TEST(SaleClosingTest, ChecksRunInOrderAndARefusedChargeTakesNoNumber) {
@@ -130,17 +122,17 @@ TEST(SaleClosingTest, ChecksRunInOrderAndARefusedChargeTakesNoNumber) {
          "Una venta sin monto no lleva boleta ni factura"},
     };
     for (const auto& c : cases) {
-        OrderNumbers numbers;
+        CountingSource numbers(u"A-"_qs);
         auto request = charge(thirtySoles(), {Payment(cashMethod(), Money(3000))}, numbers);
         c.change(request);
         fixtures::expectRefused<PaymentException>([&] { SaleClosing::close(request); },
                                                   QString::fromUtf8(c.message));
-        EXPECT_EQ(numbers.taken, 0) << c.what;
+        EXPECT_EQ(numbers.given(), 0) << c.what;
     }
 }
 
 TEST(SaleClosingTest, DiscountsApplyOnlyWhenTheyTakeSomethingOff) {
-    OrderNumbers numbers;
+    CountingSource numbers(u"A-"_qs);
     auto free = charge(thirtySoles(), {}, numbers);
     free.discount = Discount(u"d1"_qs, u"Cortesía"_qs, DiscountKind::amount, 5000);
     const auto result = SaleClosing::close(free);
@@ -165,7 +157,7 @@ TEST(SaleClosingTest, DiscountsApplyOnlyWhenTheyTakeSomethingOff) {
 }
 
 TEST(SaleClosingTest, ElectronicDocumentsKeepTheirCustomer) {
-    OrderNumbers numbers;
+    CountingSource numbers(u"A-"_qs);
     auto boleta = charge(thirtySoles(), {Payment(cashMethod(), Money(3000))}, numbers);
     boleta.document = SaleDocumentKind::boleta;
     boleta.customer = kDni;

@@ -40,4 +40,8 @@ Ticket openTicket(const QString& id, QList<TicketItem> items, std::optional<QStr
                    .orderNumber = std::move(orderNumber)});
 }
 
+std::function<QString()> CountingSource::source() {
+    return [this] { return m_prefix + QString::number(++m_given); };
+}
+
 } // namespace tepali::fixtures

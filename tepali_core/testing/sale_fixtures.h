@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include <QDateTime>
 #include <QList>
@@ -27,6 +28,21 @@ TicketItem pendingLine(const QString& id, qint64 priceCents, int quantity = 1);
 /// An open take-away ticket with these lines.
 Ticket openTicket(const QString& id, QList<TicketItem> items,
                   std::optional<QString> orderNumber = std::nullopt);
+
+/// Hands out the prefix followed by 1, 2, ... and counts what it gave, so that a test can tell that a
+/// refused operation took nothing.
+class CountingSource {
+public:
+    explicit CountingSource(QString prefix)
+        : m_prefix(std::move(prefix)) {}
+    /// The source to hand over; it must not outlive this object.
+    std::function<QString()> source();
+    int given() const { return m_given; }
+
+private:
+    QString m_prefix;
+    int m_given = 0;
+};
 
 /// Runs `action` and expects it to throw `Error` with exactly `message`.
 template <typename Error> void expectRefused(const std::function<void()>& action, const QString& message) {
