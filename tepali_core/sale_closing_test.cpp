@@ -125,8 +125,7 @@ TEST(SaleClosingTest, ChecksRunInOrderAndARefusedChargeTakesNoNumber) {
         CountingSource numbers(u"A-"_qs);
         auto request = charge(thirtySoles(), {Payment(cashMethod(), Money(3000))}, numbers);
         c.change(request);
-        fixtures::expectRefused<PaymentException>([&] { SaleClosing::close(request); },
-                                                  QString::fromUtf8(c.message));
+        expectRefused<PaymentException>([&] { SaleClosing::close(request); }, QString::fromUtf8(c.message));
         EXPECT_EQ(numbers.given(), 0) << c.what;
     }
 }

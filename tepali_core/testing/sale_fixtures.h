@@ -7,9 +7,8 @@
 #include <QList>
 #include <QString>
 
-#include <gtest/gtest.h>
-
 #include "tepali_core/payment.h"
+#include "tepali_core/testing/expect_refused.h"
 #include "tepali_core/ticket.h"
 
 namespace tepali::fixtures {
@@ -43,15 +42,5 @@ private:
     QString m_prefix;
     int m_given = 0;
 };
-
-/// Runs `action` and expects it to throw `Error` with exactly `message`.
-template <typename Error> void expectRefused(const std::function<void()>& action, const QString& message) {
-    try {
-        action();
-        ADD_FAILURE() << "accepted; expected " << message.toStdString();
-    } catch (const Error& error) {
-        EXPECT_EQ(error.message(), message);
-    }
-}
 
 } // namespace tepali::fixtures
