@@ -1,12 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <optional>
 
-#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include "tepali_core/enum_table.h"
 
 namespace tepali {
 
@@ -38,16 +39,38 @@ enum class Permission {
 
 inline size_t qHash(Permission permission, size_t seed = 0) noexcept { return ::qHash(int(permission), seed); }
 
+template <> struct EnumTable<Permission> {
+    struct Entry {
+        Permission value;
+        const char* code;
+    };
+    static constexpr std::array entries{
+        Entry{Permission::productsView, "productos.ver"},
+        Entry{Permission::productsCreate, "productos.crear"},
+        Entry{Permission::productsEdit, "productos.editar"},
+        Entry{Permission::productsDelete, "productos.eliminar"},
+        Entry{Permission::productsAvailability, "productos.disponibilidad"},
+        Entry{Permission::ordersCreate, "pedidos.crear"},
+        Entry{Permission::ordersVoid, "pedidos.anular"},
+        Entry{Permission::paymentsRegister, "cobros.registrar"},
+        Entry{Permission::cashView, "caja.ver"},
+        Entry{Permission::cashOpen, "caja.abrir"},
+        Entry{Permission::cashClose, "caja.cerrar"},
+        Entry{Permission::cashMovements, "caja.movimientos"},
+        Entry{Permission::tablesManage, "mesas.administrar"},
+        Entry{Permission::workersManage, "trabajadores.administrar"},
+        Entry{Permission::rolesManage, "roles.administrar"},
+        Entry{Permission::printersManage, "impresoras.administrar"},
+        Entry{Permission::reportsView, "reportes.ver"},
+        Entry{Permission::auditView, "auditoria.ver"},
+        Entry{Permission::receiptsReprint, "recibos.reimprimir"},
+        Entry{Permission::paymentAlertsView, "alertas.ver"},
+        Entry{Permission::kitchenOperate, "cocina.operar"},
+        Entry{Permission::discountsApply, "descuentos.aplicar"},
+    };
+};
+
 using PermissionSet = QSet<Permission>;
-
-/// The 22 permissions in their fixed order.
-const QList<Permission>& allPermissions();
-
-/// The stored code, such as "caja.abrir".
-QString code(Permission permission);
-
-/// The permission with exactly this code; none for any other text.
-std::optional<Permission> permissionFromCode(const QString& code);
 
 /// The permissions named by a role's list of codes; codes that name no permission are ignored.
 PermissionSet permissionsFromCodes(const QStringList& codes);
@@ -57,17 +80,22 @@ enum class BaseRole { owner, admin, cashier, waiter, kitchen };
 
 inline size_t qHash(BaseRole role, size_t seed = 0) noexcept { return ::qHash(int(role), seed); }
 
-/// The five base roles in their fixed order.
-const QList<BaseRole>& allBaseRoles();
-
-/// The code of a role row's "base_role", such as "cashier".
-QString code(BaseRole role);
-
-/// The Spanish name shown for the role, such as "Cajero".
-QString label(BaseRole role);
-
-/// The base role with exactly this code; none for any other text.
-std::optional<BaseRole> baseRoleFromCode(const QString& code);
+template <> struct EnumTable<BaseRole> {
+    struct Entry {
+        BaseRole value;
+        /// The role row's "base_role".
+        const char* code;
+        /// The role name shown for a worker with the default permissions.
+        const char* label;
+    };
+    static constexpr std::array entries{
+        Entry{BaseRole::owner, "owner", "Propietario"},
+        Entry{BaseRole::admin, "admin", "Administrador"},
+        Entry{BaseRole::cashier, "cashier", "Cajero"},
+        Entry{BaseRole::waiter, "waiter", "Mozo"},
+        Entry{BaseRole::kitchen, "kitchen", "Cocina"},
+    };
+};
 
 /// The permissions a worker of this base role has when the business configured none (a new set each call).
 PermissionSet defaultPermissions(BaseRole role);

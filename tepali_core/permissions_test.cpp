@@ -6,18 +6,18 @@ namespace tepali {
 namespace {
 
 TEST(PermissionsTest, CodesAreTheStoredOnesAndReadBack) {
-    ASSERT_EQ(allPermissions().size(), 22);
-    EXPECT_EQ(code(Permission::productsView), QStringLiteral("productos.ver"));
-    EXPECT_EQ(code(Permission::paymentAlertsView), QStringLiteral("alertas.ver"));
-    EXPECT_EQ(code(Permission::discountsApply), QStringLiteral("descuentos.aplicar"));
+    ASSERT_EQ(valuesOf<Permission>().size(), 22);
+    EXPECT_EQ(codeOf(Permission::productsView), QStringLiteral("productos.ver"));
+    EXPECT_EQ(codeOf(Permission::paymentAlertsView), QStringLiteral("alertas.ver"));
+    EXPECT_EQ(codeOf(Permission::discountsApply), QStringLiteral("descuentos.aplicar"));
     QSet<QString> codes;
-    for (const Permission permission : allPermissions()) {
-        codes.insert(code(permission));
-        EXPECT_EQ(permissionFromCode(code(permission)), permission) << code(permission).toStdString();
+    for (const Permission permission : valuesOf<Permission>()) {
+        codes.insert(codeOf(permission));
+        EXPECT_EQ(tryFromCode<Permission>(codeOf(permission)), permission) << codeOf(permission).toStdString();
     }
     EXPECT_EQ(codes.size(), 22);
-    EXPECT_EQ(permissionFromCode(QStringLiteral("CAJA.ABRIR")), std::nullopt);
-    EXPECT_EQ(permissionFromCode(QStringLiteral(" caja.abrir")), std::nullopt);
+    EXPECT_EQ(tryFromCode<Permission>(QStringLiteral("CAJA.ABRIR")), std::nullopt);
+    EXPECT_EQ(tryFromCode<Permission>(QStringLiteral(" caja.abrir")), std::nullopt);
 }
 
 TEST(PermissionsTest, RoleKeepsOnlyCodesThatNamePermissions) {
@@ -53,15 +53,15 @@ TEST(PermissionsTest, BaseRoleCodesAndLabels) {
         {BaseRole::cashier, "cashier", "Cajero"},  {BaseRole::waiter, "waiter", "Mozo"},
         {BaseRole::kitchen, "kitchen", "Cocina"},
     };
-    ASSERT_EQ(allBaseRoles().size(), 5);
+    ASSERT_EQ(valuesOf<BaseRole>().size(), 5);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(allBaseRoles()[i], cases[i].role);
-        EXPECT_EQ(code(cases[i].role), QString::fromUtf8(cases[i].code));
-        EXPECT_EQ(label(cases[i].role), QString::fromUtf8(cases[i].label));
-        EXPECT_EQ(baseRoleFromCode(QString::fromUtf8(cases[i].code)), cases[i].role);
+        EXPECT_EQ(valuesOf<BaseRole>()[i], cases[i].role);
+        EXPECT_EQ(codeOf(cases[i].role), QString::fromUtf8(cases[i].code));
+        EXPECT_EQ(labelOf(cases[i].role), QString::fromUtf8(cases[i].label));
+        EXPECT_EQ(tryFromCode<BaseRole>(QString::fromUtf8(cases[i].code)), cases[i].role);
     }
-    EXPECT_EQ(baseRoleFromCode(QStringLiteral("Owner")), std::nullopt);
-    EXPECT_EQ(baseRoleFromCode(QString()), std::nullopt);
+    EXPECT_EQ(tryFromCode<BaseRole>(QStringLiteral("Owner")), std::nullopt);
+    EXPECT_EQ(tryFromCode<BaseRole>(QString()), std::nullopt);
 }
 
 } // namespace
