@@ -15,6 +15,19 @@ namespace tepali {
 /// unknownCode` holding the message.
 template <typename Enum> struct EnumTable;
 
+/// An entry of an enumeration that has only a stored code.
+template <typename Enum> struct CodedEntry {
+    Enum value;
+    const char* code;
+};
+
+/// An entry of an enumeration with a stored code and a Spanish label.
+template <typename Enum> struct LabelledEntry {
+    Enum value;
+    const char* code;
+    const char* label;
+};
+
 /// The table entry of a value.
 template <typename Enum> const auto& entryOf(Enum value) {
     for (const auto& entry : EnumTable<Enum>::entries) {
@@ -26,10 +39,14 @@ template <typename Enum> const auto& entryOf(Enum value) {
 }
 
 /// The stored code of a value ("dine_in").
-template <typename Enum> QString codeOf(Enum value) { return QString::fromUtf8(entryOf(value).code); }
+template <typename Enum> QString codeOf(Enum value) {
+    return QString::fromUtf8(entryOf(value).code);
+}
 
 /// The Spanish label of a value, for enumerations that carry one.
-template <typename Enum> QString labelOf(Enum value) { return QString::fromUtf8(entryOf(value).label); }
+template <typename Enum> QString labelOf(Enum value) {
+    return QString::fromUtf8(entryOf(value).label);
+}
 
 /// Every value, in the enumeration's order.
 template <typename Enum> QList<Enum> valuesOf() {

@@ -71,6 +71,8 @@ QString UuidV7Generator::next() {
            hex.mid(20, 12);
 }
 
-QString newUuidV7() { return UuidV7Generator::shared().next(); }
+QString newUuidV7() {
+    return UuidV7Generator::shared().next();
+}
 
 } // namespace tepali

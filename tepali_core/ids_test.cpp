@@ -13,11 +13,13 @@
 namespace tepali {
 namespace {
 
-const QRegularExpression uuidV7Form(
-    QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+const QRegularExpression
+    uuidV7Form(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
 
 /// The milliseconds an id carries in its first 48 bits.
-qint64 millisOf(const QString& id) { return QString(id.left(13)).remove(u'-').toLongLong(nullptr, 16); }
+qint64 millisOf(const QString& id) {
+    return QString(id.left(13)).remove(u'-').toLongLong(nullptr, 16);
+}
 
 class UuidV7Test : public ::testing::Test {
 protected:

@@ -11,7 +11,8 @@ namespace tepali {
 namespace {
 
 const QRegularExpression& seriesPattern() {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Z][0-9]{2}")));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Z][0-9]{2}")));
     return pattern;
 }
 
@@ -36,7 +37,9 @@ ReceiptNumber::ReceiptNumber(QString series, qint64 sequence)
     }
 }
 
-ReceiptNumber ReceiptNumber::first(const QString& series) { return ReceiptNumber(series, 1); }
+ReceiptNumber ReceiptNumber::first(const QString& series) {
+    return ReceiptNumber(series, 1);
+}
 
 ReceiptNumber ReceiptNumber::parse(const QString& text) {
     const auto match = receiptNumberPattern().match(text.trimmed());
@@ -48,7 +51,9 @@ ReceiptNumber ReceiptNumber::parse(const QString& text) {
     return ReceiptNumber(match.captured(1), sequence);
 }
 
-ReceiptNumber ReceiptNumber::next() const { return ReceiptNumber(m_series, m_sequence + 1); }
+ReceiptNumber ReceiptNumber::next() const {
+    return ReceiptNumber(m_series, m_sequence + 1);
+}
 
 QString ReceiptNumber::format() const {
     return m_series + u'-' + QStringLiteral("%1").arg(m_sequence, 6, 10, QLatin1Char('0'));
@@ -66,7 +71,9 @@ OrderNumber::OrderNumber(QString letter, int number)
     : m_letter(std::move(letter))
     , m_number(number) {}
 
-QString OrderNumber::format() const { return m_letter + u'-' + QString::number(m_number); }
+QString OrderNumber::format() const {
+    return m_letter + u'-' + QString::number(m_number);
+}
 
 OrderNumberCounter::OrderNumberCounter(QString letter)
     : m_letter(std::move(letter)) {}

@@ -50,7 +50,8 @@ TEST(ReceiptNumberTest, ParsesOnlyTheWrittenForm) {
     EXPECT_EQ(parsed, ReceiptNumber(QStringLiteral("P01"), 421));
     EXPECT_EQ(ReceiptNumber::parse(QStringLiteral("B07-1234567")).sequence(), 1234567);
 
-    for (const char* text : {"P01-42", "P01 000421", "p01-000421", "", "P01-000421-1", "P01-99999999999999999999"}) {
+    for (const char* text :
+         {"P01-42", "P01 000421", "p01-000421", "", "P01-000421-1", "P01-99999999999999999999"}) {
         try {
             ReceiptNumber::parse(QString::fromUtf8(text));
             ADD_FAILURE() << "accepted " << text;

@@ -2,8 +2,12 @@
 
 namespace tepali {
 
-QString actionLabelOf(ServiceMode mode) { return QString::fromUtf8(entryOf(mode).actionLabel); }
+QString actionLabelOf(ServiceMode mode) {
+    return QString::fromUtf8(entryOf(mode).actionLabel);
+}
 
-QString nameOf(ServiceMode mode) { return QString::fromUtf8(entryOf(mode).name); }
+QString nameOf(ServiceMode mode) {
+    return QString::fromUtf8(entryOf(mode).name);
+}
 
 } // namespace tepali
