@@ -18,8 +18,6 @@ const Json& field(const Json& object, const char* key) {
     return it == object.end() ? nullJson : *it;
 }
 
-QString textOf(const Json& value) { return QString::fromStdString(value.get<std::string>()); }
-
 Json optionalTextJson(const std::optional<QString>& text) { return text ? Json(*text) : Json(nullptr); }
 
 Json optionalTimeJson(const std::optional<QDateTime>& time) { return time ? Json(isoUtcText(*time)) : Json(nullptr); }
