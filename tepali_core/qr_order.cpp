@@ -126,10 +126,7 @@ InboxAnswer::InboxAnswer(bool ok, QString state, std::optional<QString> worker, 
     , m_device(std::move(device)) {}
 
 InboxAnswer InboxAnswer::fromJson(const Json& object) {
-    const Json* state = order_json::present(object, "estado");
-    return InboxAnswer(optionalBool(object, "ok").value_or(false),
-                       state != nullptr && state->is_string() ? QString::fromStdString(state->get<std::string>())
-                                                              : QString(),
+    return InboxAnswer(optionalBool(object, "ok").value_or(false), exactText(object, "estado").value_or(QString()),
                        order_json::lenientTrimmed(object, "trabajador"), order_json::lenientTrimmed(object, "equipo"));
 }
 
