@@ -2,17 +2,29 @@
 
 namespace tepali {
 
-QString paperText(const QString& text) {
-    QString result = text;
-    for (QChar& character : result) {
+namespace {
+
+QString withoutControls(QString text, bool keepLineBreaks) {
+    for (QChar& character : text) {
         const auto category = character.category();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
-            category == QChar::Separator_Paragraph) {
+        const bool lineBreak = character == u'\n' && keepLineBreaks;
+        if (!lineBreak && (category == QChar::Other_Control || category == QChar::Separator_Line ||
+                           category == QChar::Separator_Paragraph)) {
             character = u' ';
         }
     }
-    return result;
+    return text;
 }
+
+} // namespace
+
+QString paperText(const QString& text) { return withoutControls(text, false); }
+
+QString paperParagraph(const QString& text) {
+    return withoutControls(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), true);
+}
+
+QString paperAmount(Money amount) { return amount.format(QString()).trimmed(); }
 
 QString paperClock(const QDateTime& time) { return time.toLocalTime().toString(QStringLiteral("HH:mm")); }
 
