@@ -30,7 +30,9 @@ qint64 wholeOf(const Json* value) {
     return 0;
 }
 
-qint64 wholeAt(const Json& object, std::string_view key) { return wholeOf(order_json::present(object, key)); }
+qint64 wholeAt(const Json& object, std::string_view key) {
+    return wholeOf(order_json::present(object, key));
+}
 
 std::optional<QDateTime> timeAt(const Json& object, std::string_view key) {
     const auto text = optionalText(object, key);
@@ -55,7 +57,9 @@ QString methodNameOf(const Json& object) {
         .value_or(order_json::lenientTrimmed(object, "code").value_or(QStringLiteral("Otro")));
 }
 
-bool isCashKind(const Json& object) { return exactText(object, "kind") == u"cash"; }
+bool isCashKind(const Json& object) {
+    return exactText(object, "kind") == u"cash";
+}
 
 /// Reads "sales" or "refunds": cash objects add to the cash total, the others become lines.
 void readAmounts(const Json& object, std::string_view key, Money& cash, QList<CashReportLine>& lines) {
@@ -107,8 +111,8 @@ CashReport CashReport::fromSession(const CashSession& session, const Naming& met
     fields.cashRefunds = session.cashRefunds();
     fields.refundLines = namedLines(session.otherRefunds(), methodName);
     for (const CashMovement& movement : session.movements()) {
-        fields.movements.append(
-            {movement.kind(), movement.amount(), movement.reason(), workerName(movement.workerId()), movement.at()});
+        fields.movements.append({movement.kind(), movement.amount(), movement.reason(),
+                                 workerName(movement.workerId()), movement.at()});
     }
     fields.countedCash = session.countedCash();
     fields.receipts = receipts;
@@ -117,8 +121,8 @@ CashReport CashReport::fromSession(const CashSession& session, const Naming& met
     fields.closingSignature = session.closingSignature();
     for (const Refund& refund : session.previousRefunds()) {
         fields.previousRefunds.append({refund.receiptNumber().value_or(QStringLiteral("Recibo")),
-                                       methodName(refund.method().code()), refund.amount(), refund.method().isCash(),
-                                       refund.at()});
+                                       methodName(refund.method().code()), refund.amount(),
+                                       refund.method().isCash(), refund.at()});
     }
     return CashReport(std::move(fields));
 }
@@ -136,11 +140,11 @@ CashReport CashReport::fromJson(const Json& object) {
     readAmounts(object, "sales", fields.cashSales, fields.salesLines);
     readAmounts(object, "refunds", fields.cashRefunds, fields.refundLines);
     for (const Json& movement : objectsAt(object, "movements")) {
-        fields.movements.append({exactText(movement, "kind") == u"in" ? CashMovementKind::cashIn : CashMovementKind::cashOut,
-                                 Money(wholeAt(movement, "amount_cents")),
-                                 lenientTrimmed(movement, "reason").value_or(QString()),
-                                 lenientTrimmed(movement, "worker_name").value_or(QStringLiteral("Trabajador")),
-                                 timeAt(movement, "created_at")});
+        fields.movements.append(
+            {exactText(movement, "kind") == u"in" ? CashMovementKind::cashIn : CashMovementKind::cashOut,
+             Money(wholeAt(movement, "amount_cents")), lenientTrimmed(movement, "reason").value_or(QString()),
+             lenientTrimmed(movement, "worker_name").value_or(QStringLiteral("Trabajador")),
+             timeAt(movement, "created_at")});
     }
     if (const Json* counted = order_json::present(object, "counted_cents")) {
         fields.countedCash = Money(wholeOf(counted));
@@ -153,8 +157,8 @@ CashReport CashReport::fromJson(const Json& object) {
     }
     for (const Json& refund : objectsAt(object, "previous_refunds")) {
         fields.previousRefunds.append({lenientTrimmed(refund, "receipt").value_or(QStringLiteral("Recibo")),
-                                       methodNameOf(refund), Money(wholeAt(refund, "cents")), isCashKind(refund),
-                                       timeAt(refund, "created_at")});
+                                       methodNameOf(refund), Money(wholeAt(refund, "cents")),
+                                       isCashKind(refund), timeAt(refund, "created_at")});
     }
     return CashReport(std::move(fields));
 }
@@ -187,7 +191,9 @@ Money CashReport::totalRefunds() const {
     return m.cashRefunds + sumOf(m.refundLines, [](const CashReportLine& line) { return line.amount; });
 }
 
-Money CashReport::netSales() const { return totalSales() - totalRefunds(); }
+Money CashReport::netSales() const {
+    return totalSales() - totalRefunds();
+}
 
 Money CashReport::previousRefundsTotal() const {
     return sumOf(m.previousRefunds, [](const CashReportRefund& refund) { return refund.amount; });
@@ -198,7 +204,9 @@ Money CashReport::previousCashRefunds() const {
                  [](const CashReportRefund& refund) { return refund.isCash ? refund.amount : Money::zero; });
 }
 
-Money CashReport::ownCashRefunds() const { return m.cashRefunds - previousCashRefunds(); }
+Money CashReport::ownCashRefunds() const {
+    return m.cashRefunds - previousCashRefunds();
+}
 
 QList<CashReportLine> CashReport::ownOtherRefunds() const {
     QList<CashReportLine> lines;

@@ -9,11 +9,20 @@ const QDateTime openedAt(QDate(2026, 3, 7), QTime(8, 0));
 const PaymentMethod cash("efectivo", "Efectivo", PaymentKind::cash);
 const PaymentMethod card("tarjeta", "Tarjeta", PaymentKind::card);
 
-Refund refund(const PaymentMethod& method, qint64 cents, std::optional<QString> previousSession = std::nullopt,
+Refund refund(const PaymentMethod& method, qint64 cents,
+              std::optional<QString> previousSession = std::nullopt,
               std::optional<QString> receiptNumber = std::nullopt) {
-    return Refund({.id = "f", .receiptId = "r", .ticketId = "t", .method = method, .amount = Money(cents),
-                   .reason = "error", .workerId = "w1", .authorizedBy = "w1", .at = openedAt.addSecs(3600),
-                   .previousSessionId = std::move(previousSession), .receiptNumber = std::move(receiptNumber)});
+    return Refund({.id = "f",
+                   .receiptId = "r",
+                   .ticketId = "t",
+                   .method = method,
+                   .amount = Money(cents),
+                   .reason = "error",
+                   .workerId = "w1",
+                   .authorizedBy = "w1",
+                   .at = openedAt.addSecs(3600),
+                   .previousSessionId = std::move(previousSession),
+                   .receiptNumber = std::move(receiptNumber)});
 }
 
 CashSession session() {
@@ -25,15 +34,20 @@ CashSession session() {
                         .openedAt = openedAt,
                         .cashSales = Money(25000),
                         .otherSales = other,
-                        .movements = {CashMovement("m1", CashMovementKind::cashIn, Money(2000), "Sencillo", "w2",
-                                                   openedAt.addSecs(600)),
-                                      CashMovement("m2", CashMovementKind::cashOut, Money(3500), "Hielo", "w1",
-                                                   openedAt.addSecs(1200))},
-                        .refunds = {refund(cash, 1000), refund(cash, 500, QStringLiteral("s0"), QStringLiteral("B01-000100"))}});
+                        .movements = {CashMovement("m1", CashMovementKind::cashIn, Money(2000), "Sencillo",
+                                                   "w2", openedAt.addSecs(600)),
+                                      CashMovement("m2", CashMovementKind::cashOut, Money(3500), "Hielo",
+                                                   "w1", openedAt.addSecs(1200))},
+                        .refunds = {refund(cash, 1000),
+                                    refund(cash, 500, QStringLiteral("s0"), QStringLiteral("B01-000100"))}});
 }
 
-QString names(const QString& id) { return id == u"w1" ? QStringLiteral("Rosa") : QStringLiteral("Trabajador"); }
-QString methods(const QString& code) { return code == u"tarjeta" ? QStringLiteral("Tarjeta") : code; }
+QString names(const QString& id) {
+    return id == u"w1" ? QStringLiteral("Rosa") : QStringLiteral("Trabajador");
+}
+QString methods(const QString& code) {
+    return code == u"tarjeta" ? QStringLiteral("Tarjeta") : code;
+}
 
 TEST(CashReportTest, FiguresOfASession) {
     const CashReport report = CashReport::fromSession(session(), methods, 12, 1, names);
@@ -80,13 +94,21 @@ TEST(CashReportTest, Labels) {
 
 TEST(CashReportTest, ReadsTheHistoryLeniently) {
     const CashReport report = CashReport::fromJson(
-        {{"status", "closed"}, {"opened_by_name", "  "}, {"opening_cents", "10000"},
-         {"sales", Json::array({{{"kind", "yape"}, {"cents", "1500"}}, {{"kind", "cash"}, {"cents", 1250.5}},
-                                {{"kind", "card"}, {"cents", 300}, {"code", "tarjeta"}}, 7})},
+        {{"status", "closed"},
+         {"opened_by_name", "  "},
+         {"opening_cents", "10000"},
+         {"sales", Json::array({{{"kind", "yape"}, {"cents", "1500"}},
+                                {{"kind", "cash"}, {"cents", 1250.5}},
+                                {{"kind", "card"}, {"cents", 300}, {"code", "tarjeta"}},
+                                7})},
          {"refunds", Json::array({{{"kind", "cash"}, {"cents", -1250.5}}})},
-         {"movements", Json::array({{{"kind", "OUT"}, {"amount_cents", 500}}, {{"kind", "in"}, {"amount_cents", 1.5}}})},
-         {"counted_cents", "abc"}, {"receipts", 4.4}, {"has_late_sales", "true"},
-         {"previous_refunds", Json::array({{{"cents", 200}, {"kind", "cash"}, {"created_at", "2026-03-07T15:00:00Z"}}})}});
+         {"movements",
+          Json::array({{{"kind", "OUT"}, {"amount_cents", 500}}, {{"kind", "in"}, {"amount_cents", 1.5}}})},
+         {"counted_cents", "abc"},
+         {"receipts", 4.4},
+         {"has_late_sales", "true"},
+         {"previous_refunds",
+          Json::array({{{"cents", 200}, {"kind", "cash"}, {"created_at", "2026-03-07T15:00:00Z"}}})}});
     EXPECT_FALSE(report.isOpen());
     EXPECT_EQ(report.id(), "");
     EXPECT_EQ(report.openedByName(), "Trabajador");
@@ -115,8 +137,8 @@ TEST(CashReportTest, ReadsTheHistoryLeniently) {
 }
 
 TEST(CashHistoryPageTest, ReadsSessionsAndTheNextPage) {
-    const CashHistoryPage page =
-        CashHistoryPage::fromJson({{"sessions", Json::array({{{"id", "a"}}, 3, {{"id", "b"}}})}, {"has_more", true}});
+    const CashHistoryPage page = CashHistoryPage::fromJson(
+        {{"sessions", Json::array({{{"id", "a"}}, 3, {{"id", "b"}}})}, {"has_more", true}});
     ASSERT_EQ(page.sessions.size(), 2);
     EXPECT_EQ(page.sessions[1].id(), "b");
     EXPECT_TRUE(page.hasMore);

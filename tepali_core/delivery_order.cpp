@@ -50,8 +50,8 @@ DeliveryLocation::DeliveryLocation(double latitude, double longitude)
     , m_longitude(longitude) {}
 
 QString DeliveryLocation::mapUrl() const {
-    return ServiceAddresses::mapSearch() + QStringLiteral("/?q=") + QString::number(m_latitude, 'f', 6) + u',' +
-           QString::number(m_longitude, 'f', 6);
+    return ServiceAddresses::mapSearch() + QStringLiteral("/?q=") + QString::number(m_latitude, 'f', 6) +
+           u',' + QString::number(m_longitude, 'f', 6);
 }
 
 DeliveryOrder::DeliveryOrder(Fields fields)
@@ -95,7 +95,9 @@ QString DeliveryOrder::label() const {
     return labelOf(m.fulfillment) + u' ' + m.number + QStringLiteral(" · ") + m.customer;
 }
 
-QString DeliveryOrder::place() const { return labelOf(m.fulfillment) + QStringLiteral(" · ") + m.customer; }
+QString DeliveryOrder::place() const {
+    return labelOf(m.fulfillment) + QStringLiteral(" · ") + m.customer;
+}
 
 int DeliveryOrder::itemCount() const {
     int count = 0;
@@ -112,12 +114,16 @@ QString DeliveryOrder::phoneText() const {
     return m.phone.left(3) + u' ' + m.phone.mid(3, 3) + u' ' + m.phone.mid(6);
 }
 
-QString DeliveryOrder::whatsappPhone() const { return m.phone.size() == 9 ? QStringLiteral("51") + m.phone : m.phone; }
+QString DeliveryOrder::whatsappPhone() const {
+    return m.phone.size() == 9 ? QStringLiteral("51") + m.phone : m.phone;
+}
 
 DeliveryAnswer::DeliveryAnswer(InboxAnswer answer)
     : InboxAnswer(std::move(answer)) {}
 
-DeliveryAnswer DeliveryAnswer::fromJson(const Json& object) { return DeliveryAnswer(InboxAnswer::fromJson(object)); }
+DeliveryAnswer DeliveryAnswer::fromJson(const Json& object) {
+    return DeliveryAnswer(InboxAnswer::fromJson(object));
+}
 
 QString DeliveryAnswer::problem() const {
     const QString who = this->who();

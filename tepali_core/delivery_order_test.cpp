@@ -54,14 +54,17 @@ TEST(DeliveryOrderTest, TextsOfTheCard) {
     EXPECT_EQ(order.label(), "Delivery 57 · Cliente");
     EXPECT_EQ(order.phoneText(), "987 654 321");
     EXPECT_EQ(order.whatsappPhone(), "51987654321");
-    const DeliveryOrder pickup = read({{"entrega", "pickup"}, {"cliente", " Ana "}, {"celular", "+51987654321"}});
+    const DeliveryOrder pickup =
+        read({{"entrega", "pickup"}, {"cliente", " Ana "}, {"celular", "+51987654321"}});
     EXPECT_EQ(pickup.place(), "Recojo · Ana");
     EXPECT_EQ(pickup.phoneText(), "+51987654321");
     EXPECT_EQ(pickup.whatsappPhone(), "+51987654321");
-    EXPECT_EQ(read({{"productos", Json::array({{{"producto_id", "p"}, {"nombre", "Té"}, {"cantidad", 2},
-                                                {"precio_cents", 300}}})}})
-                  .itemCount(),
-              2);
+    EXPECT_EQ(
+        read({{"productos",
+               Json::array(
+                   {{{"producto_id", "p"}, {"nombre", "Té"}, {"cantidad", 2}, {"precio_cents", 300}}})}})
+            .itemCount(),
+        2);
 }
 
 TEST(DeliveryOrderTest, LocationAndMapLink) {

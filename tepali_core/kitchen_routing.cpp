@@ -17,7 +17,8 @@ QList<PrinterConfig> listing(const QString& categoryId, const QList<PrinterConfi
 }
 
 /// For each category in order, the order printers that list it, kept when at least `minimum` do.
-QList<CategoryPrinters> listedBy(const QStringList& categoryIds, const QList<PrinterConfig>& printers, int minimum) {
+QList<CategoryPrinters> listedBy(const QStringList& categoryIds, const QList<PrinterConfig>& printers,
+                                 int minimum) {
     const QList<PrinterConfig> orderPrinters = KitchenRouting::orderPrinters(printers);
     QList<CategoryPrinters> result;
     if (orderPrinters.size() < 2) {
@@ -104,15 +105,17 @@ QStringList KitchenRouting::printable(const KitchenOrder& order, const std::opti
     return result;
 }
 
-QList<CategoryPrinters> KitchenRouting::repeated(const QStringList& categoryIds, const QList<PrinterConfig>& printers) {
+QList<CategoryPrinters> KitchenRouting::repeated(const QStringList& categoryIds,
+                                                 const QList<PrinterConfig>& printers) {
     return listedBy(categoryIds, printers, 2);
 }
 
 QStringList KitchenRouting::uncovered(const QStringList& categoryIds, const QList<PrinterConfig>& printers,
                                       const std::optional<QStringList>& screenCategories) {
     const QList<PrinterConfig> orderPrinters = KitchenRouting::orderPrinters(printers);
-    const bool takesEverything = std::any_of(orderPrinters.begin(), orderPrinters.end(),
-                                             [](const PrinterConfig& printer) { return !printer.categories(); });
+    const bool takesEverything =
+        std::any_of(orderPrinters.begin(), orderPrinters.end(),
+                    [](const PrinterConfig& printer) { return !printer.categories(); });
     QStringList result;
     if (orderPrinters.size() < 2 || takesEverything) {
         return result;

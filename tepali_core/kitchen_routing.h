@@ -39,7 +39,8 @@ struct KitchenRouting {
     static QList<PrinterConfig> orderPrinters(const QList<PrinterConfig>& printers);
 
     /// The order printers that print a line of this category (possibly none).
-    static QList<PrinterConfig> printersFor(const std::optional<QString>& categoryId, const QList<PrinterConfig>& printers,
+    static QList<PrinterConfig> printersFor(const std::optional<QString>& categoryId,
+                                            const QList<PrinterConfig>& printers,
                                             const std::optional<QStringList>& screenCategories);
 
     /// Each order printer that prints something, in the printers' order, with its lines; limited to
@@ -54,7 +55,8 @@ struct KitchenRouting {
                                  const std::optional<QStringList>& screenCategories);
 
     /// The categories, in order, that two or more order printers list.
-    static QList<CategoryPrinters> repeated(const QStringList& categoryIds, const QList<PrinterConfig>& printers);
+    static QList<CategoryPrinters> repeated(const QStringList& categoryIds,
+                                            const QList<PrinterConfig>& printers);
 
     /// The categories no printer prints, so their lines fall back to the first order printer; empty
     /// while some order printer takes every category.

@@ -56,14 +56,24 @@ TEST(KitchenRoutingTest, PrintersOfOneLine) {
     const QStringList mainsOnScreen{"mains"};
     const Case cases[] = {
         {"no printers", {}, QString("food"), std::nullopt, {}},
-        {"none marked: the first takes everything", {printer("A", false, QStringList{"drinks"}), printer("B", false)},
-         QString("food"), std::nullopt, {"A"}},
+        {"none marked: the first takes everything",
+         {printer("A", false, QStringList{"drinks"}), printer("B", false)},
+         QString("food"),
+         std::nullopt,
+         {"A"}},
         {"listed category", {drinksA, allB}, QString("drinks"), std::nullopt, {"A"}},
-        {"unlisted category to the printer of everything", {drinksA, allB}, QString("food"), std::nullopt, {"B"}},
+        {"unlisted category to the printer of everything",
+         {drinksA, allB},
+         QString("food"),
+         std::nullopt,
+         {"B"}},
         {"no category to the printer of everything", {drinksA, allB}, std::nullopt, std::nullopt, {"B"}},
         {"fallback to the first order printer", {drinksA, dessertsB}, QString("food"), std::nullopt, {"A"}},
         {"listed twice prints twice", {drinksA, drinksFoodB}, QString("drinks"), std::nullopt, {"A", "B"}},
-        {"unmarked printers are not order printers", {printer("C", false), drinksA, allB}, QString("x"), std::nullopt,
+        {"unmarked printers are not order printers",
+         {printer("C", false), drinksA, allB},
+         QString("x"),
+         std::nullopt,
          {"B"}},
         {"shown on the display, one printer", {allA}, QString("mains"), mainsOnScreen, {}},
         {"shown on the display, asked for by name", {allA, mainsB}, QString("mains"), mainsOnScreen, {"B"}},
@@ -76,14 +86,17 @@ TEST(KitchenRoutingTest, PrintersOfOneLine) {
 }
 
 TEST(KitchenRoutingTest, SplitKeepsThePrintersOrder) {
-    const KitchenOrder drinkThenFood = order({item("x", "food"), item("y", "drinks"), item("z", std::nullopt)});
-    const QList<PrinterShare> shares = KitchenRouting::split(drinkThenFood, {drinksA, allB}, std::nullopt, std::nullopt);
+    const KitchenOrder drinkThenFood =
+        order({item("x", "food"), item("y", "drinks"), item("z", std::nullopt)});
+    const QList<PrinterShare> shares =
+        KitchenRouting::split(drinkThenFood, {drinksA, allB}, std::nullopt, std::nullopt);
     ASSERT_EQ(shares.size(), 2);
     EXPECT_EQ(shares[0].printer.id(), "A");
     EXPECT_EQ(shares[0].itemIds, QStringList{"y"});
     EXPECT_EQ(shares[1].itemIds, QStringList({"x", "z"}));
 
-    const QList<PrinterShare> voided = KitchenRouting::split(drinkThenFood, {drinksA, allB}, QSet<QString>{"x"}, std::nullopt);
+    const QList<PrinterShare> voided =
+        KitchenRouting::split(drinkThenFood, {drinksA, allB}, QSet<QString>{"x"}, std::nullopt);
     ASSERT_EQ(voided.size(), 1);
     EXPECT_EQ(voided[0].printer.id(), "B");
     EXPECT_EQ(voided[0].itemIds, QStringList{"x"});
@@ -94,7 +107,8 @@ TEST(KitchenRoutingTest, SplitKeepsThePrintersOrder) {
 TEST(KitchenRoutingTest, PrintableLeavesOutWhatTheDisplayShows) {
     const KitchenOrder lines = order({item("x", "mains"), item("y", "drinks"), item("z", std::nullopt)});
     EXPECT_EQ(KitchenRouting::printable(lines, std::nullopt, QStringList{"mains"}), QStringList({"y", "z"}));
-    EXPECT_EQ(KitchenRouting::printable(lines, QSet<QString>{"x", "y"}, std::nullopt), QStringList({"x", "y"}));
+    EXPECT_EQ(KitchenRouting::printable(lines, QSet<QString>{"x", "y"}, std::nullopt),
+              QStringList({"x", "y"}));
 }
 
 TEST(KitchenRoutingTest, SetUpChecks) {
@@ -105,8 +119,10 @@ TEST(KitchenRoutingTest, SetUpChecks) {
     EXPECT_EQ(ids(repeated[0].printers), QStringList({"A", "B"}));
     EXPECT_TRUE(KitchenRouting::repeated(catalogue, {drinksA}).isEmpty());
 
-    EXPECT_EQ(KitchenRouting::uncovered(catalogue, {drinksA, dessertsB}, QStringList{"mains"}), QStringList{"food"});
-    EXPECT_EQ(KitchenRouting::uncovered(catalogue, {drinksA, dessertsB}, std::nullopt), QStringList({"food", "mains"}));
+    EXPECT_EQ(KitchenRouting::uncovered(catalogue, {drinksA, dessertsB}, QStringList{"mains"}),
+              QStringList{"food"});
+    EXPECT_EQ(KitchenRouting::uncovered(catalogue, {drinksA, dessertsB}, std::nullopt),
+              QStringList({"food", "mains"}));
     EXPECT_TRUE(KitchenRouting::uncovered(catalogue, {drinksA, allB}, std::nullopt).isEmpty());
     EXPECT_TRUE(KitchenRouting::uncovered(catalogue, {drinksA}, std::nullopt).isEmpty());
 

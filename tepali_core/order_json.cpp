@@ -19,8 +19,9 @@ const Json* present(const Json& object, std::string_view key) {
 }
 
 void fail(std::string_view key, const char* what) {
-    throw FormatError(QStringLiteral("«%1» falta o no es válido en %2")
-                          .arg(QString::fromUtf8(key.data(), qsizetype(key.size())), QString::fromUtf8(what)));
+    throw FormatError(
+        QStringLiteral("«%1» falta o no es válido en %2")
+            .arg(QString::fromUtf8(key.data(), qsizetype(key.size())), QString::fromUtf8(what)));
 }
 
 QString requiredText(const Json& object, std::string_view key, const char* what) {

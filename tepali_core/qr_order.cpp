@@ -62,7 +62,8 @@ QString QrOrderLine::detail() const {
     return parts.join(QStringLiteral(" · "));
 }
 
-TicketItem QrOrderLine::toTicketItem(const QString& id, const QString& addedBy, const Product* product) const {
+TicketItem QrOrderLine::toTicketItem(const QString& id, const QString& addedBy,
+                                     const Product* product) const {
     if (product != nullptr && !product->isSellable()) {
         throw ProductNotSellableException(product->name());
     }
@@ -126,8 +127,9 @@ InboxAnswer::InboxAnswer(bool ok, QString state, std::optional<QString> worker, 
     , m_device(std::move(device)) {}
 
 InboxAnswer InboxAnswer::fromJson(const Json& object) {
-    return InboxAnswer(optionalBool(object, "ok").value_or(false), exactText(object, "estado").value_or(QString()),
-                       order_json::lenientTrimmed(object, "trabajador"), order_json::lenientTrimmed(object, "equipo"));
+    return InboxAnswer(
+        optionalBool(object, "ok").value_or(false), exactText(object, "estado").value_or(QString()),
+        order_json::lenientTrimmed(object, "trabajador"), order_json::lenientTrimmed(object, "equipo"));
 }
 
 QString InboxAnswer::who() const {
@@ -141,13 +143,17 @@ QString InboxAnswer::who() const {
 QrAnswer::QrAnswer(InboxAnswer answer)
     : InboxAnswer(std::move(answer)) {}
 
-QrAnswer QrAnswer::fromJson(const Json& object) { return QrAnswer(InboxAnswer::fromJson(object)); }
+QrAnswer QrAnswer::fromJson(const Json& object) {
+    return QrAnswer(InboxAnswer::fromJson(object));
+}
 
 QString QrAnswer::problem() const {
     const QString who = this->who();
     const QString& state = this->state();
     if (state == u"bloqueada") {
-        return who + QStringLiteral(" está editando la cuenta de esta mesa: espera a que la suelte e inténtalo otra vez");
+        return who +
+               QStringLiteral(
+                   " está editando la cuenta de esta mesa: espera a que la suelte e inténtalo otra vez");
     }
     if (state == u"accepted") {
         return who + QStringLiteral(" ya aceptó este pedido");

@@ -51,7 +51,8 @@ public:
 
     /// The pending ticket line that accepting the order adds. Raises ProductNotSellableException when
     /// the catalogue product is given and cannot be sold.
-    TicketItem toTicketItem(const QString& id, const QString& addedBy, const Product* product = nullptr) const;
+    TicketItem toTicketItem(const QString& id, const QString& addedBy,
+                            const Product* product = nullptr) const;
 
     bool operator==(const QrOrderLine&) const = default;
 

@@ -4,10 +4,16 @@
 
 namespace tepali {
 
-QString ServiceAddresses::mapSearch() { return QString::fromUtf8(TEPALI_BUILD_MAP_SEARCH_URL); }
+QString ServiceAddresses::mapSearch() {
+    return QString::fromUtf8(TEPALI_BUILD_MAP_SEARCH_URL);
+}
 
-QString ServiceAddresses::invoiceLookup() { return QString::fromUtf8(TEPALI_BUILD_INVOICE_LOOKUP_URL); }
+QString ServiceAddresses::invoiceLookup() {
+    return QString::fromUtf8(TEPALI_BUILD_INVOICE_LOOKUP_URL);
+}
 
-QString ServiceAddresses::invoiceAuthorisation() { return QString::fromUtf8(TEPALI_BUILD_INVOICE_AUTHORISATION); }
+QString ServiceAddresses::invoiceAuthorisation() {
+    return QString::fromUtf8(TEPALI_BUILD_INVOICE_AUTHORISATION);
+}
 
 } // namespace tepali

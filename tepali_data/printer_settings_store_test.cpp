@@ -22,7 +22,8 @@ protected:
         for (const PrinterConfig& printer : awaitTask(store.load())) {
             ids.append(printer.id());
         }
-        EXPECT_EQ(awaitTask(settings.read(device_setting::printers)), stored) << "load rewrote the stored text";
+        EXPECT_EQ(awaitTask(settings.read(device_setting::printers)), stored)
+            << "load rewrote the stored text";
         return ids;
     }
 };
@@ -43,13 +44,15 @@ TEST_F(PrinterSettingsStoreTest, SavedPrintersLoadBackInOrder) {
     const QList<PrinterConfig> printers{PrinterConfig(kitchen), PrinterConfig(till)};
     awaitTask(store.save(printers));
     EXPECT_EQ(awaitTask(store.load()), printers);
-    EXPECT_EQ(awaitTask(settings.read(device_setting::printers))->left(30), R"([{"id":"p2","name":"Cocina","k)");
+    EXPECT_EQ(awaitTask(settings.read(device_setting::printers))->left(30),
+              R"([{"id":"p2","name":"Cocina","k)");
 }
 
 TEST_F(PrinterSettingsStoreTest, DamagedEntriesAreSkippedAlone) {
     EXPECT_EQ(loadedIds(R"([1, {"id":"p1","name":"Caja"}])"), QStringList{"p1"});
-    EXPECT_EQ(loadedIds(R"([{"id":"p1","name":"Caja","port":"9100"}, {"id":"p2","name":"Cocina"}, {"name":"x"}])"),
-              QStringList{"p2"});
+    EXPECT_EQ(
+        loadedIds(R"([{"id":"p1","name":"Caja","port":"9100"}, {"id":"p2","name":"Cocina"}, {"name":"x"}])"),
+        QStringList{"p2"});
     EXPECT_EQ(loadedIds(R"({"id":"p1","name":"Caja"})"), QStringList());
     EXPECT_EQ(loadedIds("no es json"), QStringList());
     EXPECT_EQ(loadedIds(""), QStringList());

@@ -5,7 +5,9 @@
 namespace tepali {
 namespace {
 
-EscPosBuilder builderFor(const PrinterConfig& config) { return EscPosBuilder(config.codePage(), config.width()); }
+EscPosBuilder builderFor(const PrinterConfig& config) {
+    return EscPosBuilder(config.codePage(), config.width());
+}
 
 void heading(EscPosBuilder& paper, const KitchenOrder& order, const QDateTime& at) {
     paper.text(paperText(order.label()).toUpper(), PrintAlign::left, true, PrintSize::big);
@@ -13,8 +15,8 @@ void heading(EscPosBuilder& paper, const KitchenOrder& order, const QDateTime& a
 }
 
 void kitchenLine(EscPosBuilder& paper, const KitchenItem& item) {
-    paper.text(QString::number(item.quantity()) + QStringLiteral(" x ") + paperText(item.name()), PrintAlign::left,
-               true, PrintSize::tall);
+    paper.text(QString::number(item.quantity()) + QStringLiteral(" x ") + paperText(item.name()),
+               PrintAlign::left, true, PrintSize::tall);
     for (const QString& option : item.options()) {
         paper.text(QStringLiteral("    ") + paperText(option));
     }
@@ -63,14 +65,16 @@ EscPosBuilder KitchenPrintout::voided(const KitchenOrder& order, const QSet<QStr
     return paper;
 }
 
-EscPosBuilder KitchenPrintout::test(const PrinterConfig& config, const QDateTime& now, const QString& deviceName) {
+EscPosBuilder KitchenPrintout::test(const PrinterConfig& config, const QDateTime& now,
+                                    const QString& deviceName) {
     EscPosBuilder paper = builderFor(config);
     paper.text(QStringLiteral("Tepali"), PrintAlign::center, true, PrintSize::big);
     paper.text(QStringLiteral("Impresión de prueba"), PrintAlign::center, true);
     paper.divider();
     paper.text(QStringLiteral("Impresora: ") + paperText(config.name()));
     paper.text(QStringLiteral("Dirección: ") + paperText(config.address()));
-    paper.text(QStringLiteral("Papel: ") + label(config.width()) + QStringLiteral(" · ") + label(config.codePage()));
+    paper.text(QStringLiteral("Papel: ") + label(config.width()) + QStringLiteral(" · ") +
+               label(config.codePage()));
     paper.text(config.cut() ? QStringLiteral("Corte automático: sí")
                             : QStringLiteral("Corte automático: no (corta a mano)"));
     paper.text(QStringLiteral("Equipo: ") + paperText(deviceName));

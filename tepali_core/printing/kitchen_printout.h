@@ -20,8 +20,8 @@ struct KitchenPrintout {
                                const std::optional<QDateTime>& reprintAt = std::nullopt);
 
     /// The notice of the given lines, no longer to prepare.
-    static EscPosBuilder voided(const KitchenOrder& order, const QSet<QString>& itemIds, const PrinterConfig& config,
-                                const QDateTime& voidedAt);
+    static EscPosBuilder voided(const KitchenOrder& order, const QSet<QString>& itemIds,
+                                const PrinterConfig& config, const QDateTime& voidedAt);
 
     /// The page that checks a printer's settings and character set.
     static EscPosBuilder test(const PrinterConfig& config, const QDateTime& now, const QString& deviceName);

@@ -43,7 +43,8 @@ KitchenOrder order(bool isAddition = false, std::optional<QString> sender = QStr
     fields.sentByName = std::move(sender);
     fields.sentAt = sentAt;
     fields.items = {
-        item("i1", 2, "Lomo saltado", {"Término: Tres cuartos", "Extras: Huevo, Queso"}, QStringLiteral("sin cebolla")),
+        item("i1", 2, "Lomo saltado", {"Término: Tres cuartos", "Extras: Huevo, Queso"},
+             QStringLiteral("sin cebolla")),
         item("i2", 1, "Chicha morada 1 litro con hielo aparte", {}, std::nullopt, true),
         item("i3", 3, "Ceviche clásico"),
     };
@@ -59,7 +60,8 @@ TEST(KitchenPrintoutTest, GoldenPapers) {
         EXPECT_EQ(testing::paperProblem(kitchen, true), "");
         EXPECT_NE(testing::paperProblem(kitchen, false), "");
 
-        const EscPosBuilder voided = KitchenPrintout::voided(order(), {"i1", "i2"}, config, sentAt.addSecs(600));
+        const EscPosBuilder voided =
+            KitchenPrintout::voided(order(), {"i1", "i2"}, config, sentAt.addSecs(600));
         testing::expectGolden(QStringLiteral("kitchen_void_") + mm, voided.layout());
         EXPECT_EQ(testing::paperProblem(voided, true), "");
 
@@ -70,34 +72,46 @@ TEST(KitchenPrintoutTest, GoldenPapers) {
 }
 
 TEST(KitchenPrintoutTest, ReprintAndSenderLines) {
-    const QString reprint = KitchenPrintout::order(order(), printer(PaperWidth::mm80), sentAt.addSecs(3600)).layout();
-    EXPECT_TRUE(reprint.startsWith(QString(11, u' ') + "*** REIMPRESIÓN 14:05 ***\n")) << reprint.toStdString();
+    const QString reprint =
+        KitchenPrintout::order(order(), printer(PaperWidth::mm80), sentAt.addSecs(3600)).layout();
+    EXPECT_TRUE(reprint.startsWith(QString(11, u' ') + "*** REIMPRESIÓN 14:05 ***\n"))
+        << reprint.toStdString();
     EXPECT_TRUE(reprint.contains("Mozo: Rosa" + QString(38, u' ') + "\n"));
 
-    const QString unnamed = KitchenPrintout::order(order(false, std::nullopt), printer(PaperWidth::mm58)).layout();
+    const QString unnamed =
+        KitchenPrintout::order(order(false, std::nullopt), printer(PaperWidth::mm58)).layout();
     EXPECT_FALSE(unnamed.contains("Mozo"));
     EXPECT_FALSE(unnamed.contains("REIMPRESIÓN"));
-    const QString addition = KitchenPrintout::order(order(true, std::nullopt), printer(PaperWidth::mm58)).layout();
-    EXPECT_TRUE(addition.contains("Mozo: " + QString(32 - 6 - 9, u' ') + "ADICIONAL\n")) << addition.toStdString();
+    const QString addition =
+        KitchenPrintout::order(order(true, std::nullopt), printer(PaperWidth::mm58)).layout();
+    EXPECT_TRUE(addition.contains("Mozo: " + QString(32 - 6 - 9, u' ') + "ADICIONAL\n"))
+        << addition.toStdString();
 }
 
 TEST(KitchenPrintoutTest, AllVoidedPrintsOnlyTheHeading) {
     KitchenOrder voided = order().voidItems({"i1", "i3"});
     const QString divider(32, u'-');
-    EXPECT_TRUE(KitchenPrintout::order(voided, printer(PaperWidth::mm58)).layout().contains(divider + "\n" + divider));
+    EXPECT_TRUE(KitchenPrintout::order(voided, printer(PaperWidth::mm58))
+                    .layout()
+                    .contains(divider + "\n" + divider));
 }
 
 TEST(KitchenPrintoutTest, AsciiPrinterDropsAccentsOfTheUpperCasedLabel) {
     const QByteArray bytes =
         KitchenPrintout::order(order(), printer(PaperWidth::mm80, true, PrinterCodePage::ascii)).build();
     EXPECT_TRUE(bytes.contains("MESA NANDU - TERRAZA"));
-    EXPECT_TRUE(KitchenPrintout::order(order(), printer(PaperWidth::mm80)).layout().contains("MESA ÑANDÚ · TERRAZA"));
+    EXPECT_TRUE(
+        KitchenPrintout::order(order(), printer(PaperWidth::mm80)).layout().contains("MESA ÑANDÚ · TERRAZA"));
 }
 
 TEST(KitchenPrintoutTest, GuestTextsCannotSendCommands) {
     KitchenOrder::Fields fields = order().fields();
-    fields.label = QStringLiteral("Mesa 1\x1b@\x1d" "V");
-    fields.items = {item("i1", 1, "Té\x1b" "E\x01", {"Extras:\nPAGADO"}, QStringLiteral("sin\rhielo\x1d!\x11\x7f"))};
+    fields.label = QStringLiteral("Mesa 1\x1b@\x1d"
+                                  "V");
+    fields.items = {item("i1", 1,
+                         "Té\x1b"
+                         "E\x01",
+                         {"Extras:\nPAGADO"}, QStringLiteral("sin\rhielo\x1d!\x11\x7f"))};
     const EscPosBuilder paper = KitchenPrintout::order(KitchenOrder(fields), printer(PaperWidth::mm58));
     EXPECT_EQ(testing::paperProblem(paper, true), "");
     EXPECT_FALSE(paper.layout().contains("\nPAGADO"));

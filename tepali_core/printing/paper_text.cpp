@@ -18,15 +18,21 @@ QString withoutControls(QString text, bool keepLineBreaks) {
 
 } // namespace
 
-QString paperText(const QString& text) { return withoutControls(text, false); }
+QString paperText(const QString& text) {
+    return withoutControls(text, false);
+}
 
 QString paperParagraph(const QString& text) {
     return withoutControls(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), true);
 }
 
-QString paperAmount(Money amount) { return amount.format(QString()).trimmed(); }
+QString paperAmount(Money amount) {
+    return amount.format(QString()).trimmed();
+}
 
-QString paperClock(const QDateTime& time) { return time.toLocalTime().toString(QStringLiteral("HH:mm")); }
+QString paperClock(const QDateTime& time) {
+    return time.toLocalTime().toString(QStringLiteral("HH:mm"));
+}
 
 QString paperDateTime(const QDateTime& time) {
     return time.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));

@@ -15,7 +15,8 @@ std::optional<QString> textOrNull(const Json& object, const char* key) {
         return std::nullopt;
     }
     if (!it->is_string()) {
-        throw JsonTypeError(QStringLiteral("«%1» no es un texto en una impresora guardada").arg(QLatin1String(key)));
+        throw JsonTypeError(
+            QStringLiteral("«%1» no es un texto en una impresora guardada").arg(QLatin1String(key)));
     }
     return QString::fromStdString(it->get<std::string>());
 }
@@ -65,7 +66,9 @@ std::optional<QStringList> normalised(std::optional<QStringList> categories) {
     return categories;
 }
 
-Json textOrJsonNull(const std::optional<QString>& text) { return text ? Json(*text) : Json(nullptr); }
+Json textOrJsonNull(const std::optional<QString>& text) {
+    return text ? Json(*text) : Json(nullptr);
+}
 
 } // namespace
 
@@ -84,7 +87,8 @@ PrinterCodePage printerCodePageFromCode(const std::optional<QString>& code) {
 }
 
 ReceiptPrintMode receiptPrintModeFromCode(const std::optional<QString>& code) {
-    return code ? tryFromCode<ReceiptPrintMode>(*code).value_or(ReceiptPrintMode::ask) : ReceiptPrintMode::ask;
+    return code ? tryFromCode<ReceiptPrintMode>(*code).value_or(ReceiptPrintMode::ask)
+                : ReceiptPrintMode::ask;
 }
 
 PrinterConfig::PrinterConfig(Fields fields)
@@ -108,12 +112,14 @@ PrinterConfig PrinterConfig::fromJson(const Json& object) {
     fields.mac = textOrNull(object, "mac");
     fields.deviceName = textOrNull(object, "device_name");
     const auto width = object.find("width_mm");
-    fields.width = width != object.end() && width->is_number() && width->get<double>() == 58.0 ? PaperWidth::mm58
-                                                                                               : PaperWidth::mm80;
+    fields.width = width != object.end() && width->is_number() && width->get<double>() == 58.0
+                       ? PaperWidth::mm58
+                       : PaperWidth::mm80;
     const auto codePage = object.find("code_page");
-    fields.codePage = printerCodePageFromCode(codePage != object.end() && codePage->is_string()
-                                                  ? std::optional<QString>(QString::fromStdString(codePage->get<std::string>()))
-                                                  : std::nullopt);
+    fields.codePage = printerCodePageFromCode(
+        codePage != object.end() && codePage->is_string()
+            ? std::optional<QString>(QString::fromStdString(codePage->get<std::string>()))
+            : std::nullopt);
     fields.cut = !isExactly(object, "cut", false);
     fields.isDefault = isExactly(object, "default", true);
     fields.forReceipts = isExactly(object, "receipts", true);

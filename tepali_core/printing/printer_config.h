@@ -108,7 +108,8 @@ public:
     bool isComplete() const;
 
     /// A copy with the given flags replaced.
-    PrinterConfig copyWith(std::optional<bool> cashDrawer = std::nullopt, std::optional<bool> forReceipts = std::nullopt,
+    PrinterConfig copyWith(std::optional<bool> cashDrawer = std::nullopt,
+                           std::optional<bool> forReceipts = std::nullopt,
                            std::optional<bool> isDefault = std::nullopt) const;
 
     /// A copy taking the kitchen lines of these categories; none or an empty list takes every category.

@@ -30,18 +30,27 @@ TEST(PrinterConfigTest, BareEntryReadsWithDefaultsAndWritesBackInOrder) {
     EXPECT_FALSE(config.forReceipts());
     EXPECT_FALSE(config.cashDrawer());
     EXPECT_EQ(config.categories(), std::nullopt);
-    EXPECT_EQ(config.toJson().dump(),
-              R"({"id":"p1","name":"Caja","kind":"network","host":"","port":9100,"mac":null,"device_name":null,)"
-              R"("width_mm":80,"code_page":"cp850","cut":true,"default":false,"receipts":false,"categories":null,)"
-              R"("cash_drawer":false})");
+    EXPECT_EQ(
+        config.toJson().dump(),
+        R"({"id":"p1","name":"Caja","kind":"network","host":"","port":9100,"mac":null,"device_name":null,)"
+        R"("width_mm":80,"code_page":"cp850","cut":true,"default":false,"receipts":false,"categories":null,)"
+        R"("cash_drawer":false})");
 
-    const PrinterConfig full = read({{"kind", "windows"}, {"port", 9101.7}, {"width_mm", 58.0}, {"code_page", "ascii"},
-                                     {"cut", false}, {"default", true}, {"receipts", true}, {"cash_drawer", true},
-                                     {"categories", {"b", "a", "b"}}, {"windows_printer", "EPSON"}});
-    EXPECT_EQ(full.toJson().dump(),
-              R"({"id":"p1","name":"Caja","kind":"windows","host":"","port":9101,"mac":null,"device_name":null,)"
-              R"("width_mm":58,"code_page":"ascii","cut":false,"default":true,"receipts":true,"categories":["a","b"],)"
-              R"("cash_drawer":true,"windows_printer":"EPSON"})");
+    const PrinterConfig full = read({{"kind", "windows"},
+                                     {"port", 9101.7},
+                                     {"width_mm", 58.0},
+                                     {"code_page", "ascii"},
+                                     {"cut", false},
+                                     {"default", true},
+                                     {"receipts", true},
+                                     {"cash_drawer", true},
+                                     {"categories", {"b", "a", "b"}},
+                                     {"windows_printer", "EPSON"}});
+    EXPECT_EQ(
+        full.toJson().dump(),
+        R"({"id":"p1","name":"Caja","kind":"windows","host":"","port":9101,"mac":null,"device_name":null,)"
+        R"("width_mm":58,"code_page":"ascii","cut":false,"default":true,"receipts":true,"categories":["a","b"],)"
+        R"("cash_drawer":true,"windows_printer":"EPSON"})");
     EXPECT_EQ(PrinterConfig::fromJson(full.toJson()), full);
 }
 
@@ -80,14 +89,18 @@ TEST(PrinterConfigTest, AddressAndCompleteness) {
         bool complete;
     };
     const Case cases[] = {
-        {printer(PrinterConnection::network, {{"host", "192.168.1.50"}, {"port", 9101}}), "192.168.1.50:9101", true},
+        {printer(PrinterConnection::network, {{"host", "192.168.1.50"}, {"port", 9101}}), "192.168.1.50:9101",
+         true},
         {printer(PrinterConnection::network, {{"host", "192.168.1.50"}}), "192.168.1.50", true},
         {printer(PrinterConnection::network, {{"host", "  "}}), "  ", false},
-        {printer(PrinterConnection::bluetooth, {{"mac", "AA:BB"}, {"device_name", "PT-210"}}), "Bluetooth · PT-210", true},
+        {printer(PrinterConnection::bluetooth, {{"mac", "AA:BB"}, {"device_name", "PT-210"}}),
+         "Bluetooth · PT-210", true},
         {printer(PrinterConnection::bluetooth, {{"mac", "AA:BB"}}), "Bluetooth · AA:BB", true},
         {printer(PrinterConnection::bluetooth), "Bluetooth · sin elegir", false},
-        {printer(PrinterConnection::windows, {{"windows_printer", " EPSON TM "}}), "USB de Windows · EPSON TM", true},
-        {printer(PrinterConnection::windows, {{"windows_printer", "  "}}), "USB de Windows · sin elegir", false},
+        {printer(PrinterConnection::windows, {{"windows_printer", " EPSON TM "}}),
+         "USB de Windows · EPSON TM", true},
+        {printer(PrinterConnection::windows, {{"windows_printer", "  "}}), "USB de Windows · sin elegir",
+         false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.config.address(), QString::fromUtf8(c.address));

@@ -17,7 +17,8 @@ struct ItemLine {
 
 QString optionDetail(const SelectedOption& option) {
     const QString name = paperText(option.optionName());
-    return option.extraPrice() > Money::zero ? name + QStringLiteral(" +") + paperAmount(option.extraPrice()) : name;
+    return option.extraPrice() > Money::zero ? name + QStringLiteral(" +") + paperAmount(option.extraPrice())
+                                             : name;
 }
 
 QList<ItemLine> ticketLines(const Ticket& ticket) {
@@ -35,7 +36,9 @@ QList<ItemLine> ticketLines(const Ticket& ticket) {
 QList<ItemLine> orderLines(const DeliveryOrder& order) {
     QList<ItemLine> lines;
     for (const QrOrderLine& orderLine : order.lines()) {
-        ItemLine line{orderLine.quantity(), paperText(orderLine.name()), orderLine.unitTotal() * orderLine.quantity(),
+        ItemLine line{orderLine.quantity(),
+                      paperText(orderLine.name()),
+                      orderLine.unitTotal() * orderLine.quantity(),
                       {}};
         for (const SelectedOption& option : orderLine.options()) {
             line.details.append(optionDetail(option));
@@ -56,8 +59,9 @@ public:
     void header(const ReceiptHeader& header) {
         if (header.logo()) {
             const ReceiptLogo& logo = *header.logo();
-            paper.raster(logo.width(), logo.height(), [&logo](int x, int y) { return logo.isDark(x, y); },
-                         QStringLiteral("[logo]"), 24);
+            paper.raster(
+                logo.width(), logo.height(), [&logo](int x, int y) { return logo.isDark(x, y); },
+                QStringLiteral("[logo]"), 24);
         }
         paper.text(paperText(header.name()), PrintAlign::center, true, PrintSize::tall);
         centredIf(QString(), header.legalName());
@@ -96,7 +100,8 @@ public:
     void items(const QList<ItemLine>& lines) {
         paper.divider();
         for (const ItemLine& line : lines) {
-            paper.pair(QString::number(line.quantity) + QStringLiteral(" x ") + line.name, paperAmount(line.amount));
+            paper.pair(QString::number(line.quantity) + QStringLiteral(" x ") + line.name,
+                       paperAmount(line.amount));
             for (const QString& detail : line.details) {
                 paper.text(QStringLiteral("   ") + detail);
             }
@@ -127,7 +132,9 @@ public:
         }
     }
 
-    void banner(const QString& text, PrintSize size = PrintSize::tall) { paper.text(text, PrintAlign::center, true, size); }
+    void banner(const QString& text, PrintSize size = PrintSize::tall) {
+        paper.text(text, PrintAlign::center, true, size);
+    }
 
     void copyLine(const std::optional<ReceiptCopy>& copy) {
         if (!copy) {
@@ -178,15 +185,15 @@ bool readsAsZero(const std::optional<QString>& rate) {
 }
 
 bool isVoided(const ClosedSale& sale, const ElectronicDocument& document) {
-    return sale.receipt().status() == ReceiptStatus::voided || document.status() == ElectronicDocumentStatus::voided ||
-           document.voidState() == u"done";
+    return sale.receipt().status() == ReceiptStatus::voided ||
+           document.status() == ElectronicDocumentStatus::voided || document.voidState() == u"done";
 }
 
 } // namespace
 
 EscPosBuilder ReceiptPrintout::receipt(const ClosedSale& sale, const ReceiptHeader& header,
-                                       const PrinterConfig& printer, const QString& cashier, const QString& place,
-                                       const std::optional<ReceiptCopy>& copy) {
+                                       const PrinterConfig& printer, const QString& cashier,
+                                       const QString& place, const std::optional<ReceiptCopy>& copy) {
     const Receipt& receipt = sale.receipt();
     SalePaper paper(printer);
     paper.header(header);
@@ -247,7 +254,8 @@ EscPosBuilder ReceiptPrintout::electronic(const ClosedSale& sale, const Electron
         }
     }
     paper.orderLine(sale.ticket(), place);
-    out.text(QStringLiteral("Venta ") + receipt.number().format() + QStringLiteral(" · Cobró: ") + paperText(cashier));
+    out.text(QStringLiteral("Venta ") + receipt.number().format() + QStringLiteral(" · Cobró: ") +
+             paperText(cashier));
     paper.items(ticketLines(sale.ticket()));
     paper.discount(receipt);
     if (!readsAsZero(document.igvRate())) {
@@ -255,8 +263,9 @@ EscPosBuilder ReceiptPrintout::electronic(const ClosedSale& sale, const Electron
             out.pair(QStringLiteral("Op. gravada"), paperAmount(*document.taxable()));
         }
         if (document.igv()) {
-            const QString rate = document.igvRate() ? u' ' + paperText(rateText(*document.igvRate())) + QStringLiteral(" %")
-                                                    : QString();
+            const QString rate = document.igvRate()
+                                     ? u' ' + paperText(rateText(*document.igvRate())) + QStringLiteral(" %")
+                                     : QString();
             out.pair(QStringLiteral("IGV") + rate, paperAmount(*document.igv()));
         }
     }
@@ -271,7 +280,8 @@ EscPosBuilder ReceiptPrintout::electronic(const ClosedSale& sale, const Electron
     if (document.hash()) {
         out.text(QStringLiteral("Resumen: ") + paperText(*document.hash()), PrintAlign::center);
     }
-    out.text(QStringLiteral("Representación impresa de la ") + printedName(document.kind()), PrintAlign::center);
+    out.text(QStringLiteral("Representación impresa de la ") + printedName(document.kind()),
+             PrintAlign::center);
     out.text(QStringLiteral("Puede consultar en: ") + ServiceAddresses::invoiceLookup(), PrintAlign::center);
     out.text(QStringLiteral("Autorizado con Resolución N°") + ServiceAddresses::invoiceAuthorisation() +
                  QStringLiteral("/SUNAT"),
@@ -311,8 +321,9 @@ QString ReceiptPrintout::qrText(const ElectronicDocument& document, const Receip
         .join(u'|');
 }
 
-EscPosBuilder ReceiptPrintout::preBill(const Ticket& ticket, const ReceiptHeader& header, const PrinterConfig& printer,
-                                       const QString& place, const QString& waiter, const QDateTime& printedAt) {
+EscPosBuilder ReceiptPrintout::preBill(const Ticket& ticket, const ReceiptHeader& header,
+                                       const PrinterConfig& printer, const QString& place,
+                                       const QString& waiter, const QDateTime& printedAt) {
     SalePaper paper(printer);
     paper.header(header);
     paper.paper.text(QStringLiteral("PRECUENTA"), PrintAlign::center, true, PrintSize::big);
@@ -329,7 +340,8 @@ EscPosBuilder ReceiptPrintout::preBill(const Ticket& ticket, const ReceiptHeader
 EscPosBuilder ReceiptPrintout::deliverySlip(const DeliveryOrder& order, const ReceiptHeader& header,
                                             const PrinterConfig& printer, const QString& payment,
                                             const std::optional<Money>& toCollect,
-                                            const std::optional<QString>& receiptRef, const QDateTime& printedAt) {
+                                            const std::optional<QString>& receiptRef,
+                                            const QDateTime& printedAt) {
     const bool delivery = order.fulfillment() == DeliveryFulfillment::delivery;
     SalePaper paper(printer);
     EscPosBuilder& out = paper.paper;

@@ -37,6 +37,14 @@ QDir goldenFolder() {
 
 } // namespace
 
+PrinterConfig receiptPrinter(PaperWidth width) {
+    PrinterConfig::Fields fields;
+    fields.id = QStringLiteral("p1");
+    fields.name = QStringLiteral("Caja");
+    fields.width = width;
+    return PrinterConfig(fields);
+}
+
 QString paperProblem(const EscPosBuilder& paper, bool cut) {
     const QByteArray bytes = paper.build();
     QByteArray start = QByteArray("\x1b@");
@@ -104,7 +112,8 @@ void expectGolden(const QString& name, const QString& layout) {
         return;
     }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "missing golden file " << path.toStdString();
-    EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(), layout.toStdString()) << "golden " << name.toStdString();
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(), layout.toStdString())
+        << "golden " << name.toStdString();
 }
 
 } // namespace tepali::testing

@@ -3,8 +3,12 @@
 #include <QString>
 
 #include "tepali_core/printing/escpos_builder.h"
+#include "tepali_core/printing/printer_config.h"
 
 namespace tepali::testing {
+
+/// The receipt printer "Caja" of the paper tests: code page 850, with a cutter.
+PrinterConfig receiptPrinter(PaperWidth width);
 
 /// Walks the bytes of a finished paper and answers the first broken command rule, or an empty text:
 /// the initialisation (with the code page 850 selection unless the builder is plain ASCII), every
