@@ -97,9 +97,11 @@ TEST(KitchenPrintoutTest, AllVoidedPrintsOnlyTheHeading) {
 }
 
 TEST(KitchenPrintoutTest, AsciiPrinterDropsAccentsOfTheUpperCasedLabel) {
-    const QByteArray bytes =
-        KitchenPrintout::order(order(), printer(PaperWidth::mm80, true, PrinterCodePage::ascii)).build();
-    EXPECT_TRUE(bytes.contains("MESA NANDU - TERRAZA"));
+    const EscPosBuilder ascii =
+        KitchenPrintout::order(order(), printer(PaperWidth::mm80, true, PrinterCodePage::ascii));
+    EXPECT_EQ(testing::paperProblem(ascii, true), "");
+    EXPECT_FALSE(ascii.build().contains("\x1bt"));
+    EXPECT_TRUE(ascii.build().contains("MESA NANDU - TERRAZA"));
     EXPECT_TRUE(
         KitchenPrintout::order(order(), printer(PaperWidth::mm80)).layout().contains("MESA ÑANDÚ · TERRAZA"));
 }
