@@ -21,4 +21,8 @@ ProductNotSellableException::ProductNotSellableException(QString productName)
     : TepaliError(productName + QStringLiteral(" está agotado o inactivo"))
     , m_productName(std::move(productName)) {}
 
+QrTooLongException::QrTooLongException(qsizetype byteCount)
+    : TepaliError(QStringLiteral("El texto es muy largo para un código QR (%1 bytes)").arg(byteCount))
+    , m_byteCount(byteCount) {}
+
 } // namespace tepali

@@ -116,4 +116,15 @@ public:
     TEPALI_ERROR_KIND(PrinterException)
 };
 
+/// A text longer than the largest QR code the printouts use (213 UTF-8 bytes); carries its length.
+class QrTooLongException : public TepaliError {
+public:
+    explicit QrTooLongException(qsizetype byteCount);
+    qsizetype byteCount() const { return m_byteCount; }
+    TEPALI_ERROR_KIND(QrTooLongException)
+
+private:
+    qsizetype m_byteCount;
+};
+
 } // namespace tepali
