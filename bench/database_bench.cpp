@@ -140,13 +140,10 @@ void printRatio(const RecordingReporter& reporter, const char* work, const std::
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    RecordingReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     std::printf("\nLocal database: encrypted beside unencrypted, same library\n");
     std::printf("  %-44s %10s %10s %s %8s   %s\n", "work", "encrypted", "plain", "  ", "ratio", "target");

@@ -31,3 +31,15 @@ public:
 private:
     std::map<std::string, double> m_times;
 };
+
+/// Runs the benchmarks that the command line selects, reporting to `reporter`; false when the
+/// command line holds an argument that Google Benchmark does not know.
+inline bool runBenchmarks(int argc, char** argv, RecordingReporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return false;
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}
