@@ -46,6 +46,16 @@ TicketVoided::TicketVoided(Ticket ticket, QList<TicketItem> voidedItems, QString
     , m_itemId(std::move(itemId))
     , m_kitchenOrders(std::move(kitchenOrders)) {}
 
+CashOpened::CashOpened(CashSession session)
+    : m_session(std::move(session)) {}
+
+CashMovementAdded::CashMovementAdded(CashSession session, CashMovement movement)
+    : m_session(std::move(session))
+    , m_movement(std::move(movement)) {}
+
+CashClosed::CashClosed(CashSession session)
+    : m_session(std::move(session)) {}
+
 Audited::Audited(AuditEntry entry)
     : m_entry(std::move(entry)) {}
 

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include "tepali_core/audit.h"
+#include "tepali_core/cash_movement.h"
+#include "tepali_core/cash_session.h"
 #include "tepali_core/kitchen.h"
 #include "tepali_core/ticket.h"
 
@@ -111,6 +113,40 @@ private:
     QDateTime m_at;
     std::optional<QString> m_itemId;
     QList<KitchenOrder> m_kitchenOrders;
+};
+
+/// The cash session was opened.
+class CashOpened {
+public:
+    explicit CashOpened(CashSession session);
+    /// Just opened.
+    const CashSession& session() const { return m_session; }
+
+private:
+    CashSession m_session;
+};
+
+/// Cash was put in or taken out.
+class CashMovementAdded {
+public:
+    CashMovementAdded(CashSession session, CashMovement movement);
+    /// After the movement.
+    const CashSession& session() const { return m_session; }
+    const CashMovement& movement() const { return m_movement; }
+
+private:
+    CashSession m_session;
+    CashMovement m_movement;
+};
+
+/// The cash session was closed.
+class CashClosed {
+public:
+    explicit CashClosed(CashSession session);
+    const CashSession& session() const { return m_session; }
+
+private:
+    CashSession m_session;
 };
 
 /// An action audited without other records.
