@@ -1,10 +1,9 @@
 #include "tepali_core/cash_session.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
 
 #include "tepali_core/errors.h"
+#include "tepali_core/testing/expect_refused.h"
 
 namespace tepali {
 namespace {
@@ -35,15 +34,6 @@ Refund refund(const PaymentMethod& method, qint64 cents,
                    .authorizedBy = QStringLiteral("w2"),
                    .at = kAt,
                    .previousSessionId = std::move(previousSession)});
-}
-
-template <typename Error> void expectRefused(const std::function<void()>& action, const char* message) {
-    try {
-        action();
-        ADD_FAILURE() << "accepted; expected " << message;
-    } catch (const Error& error) {
-        EXPECT_EQ(error.message(), QString::fromUtf8(message));
-    }
 }
 
 TEST(CashSessionTest, ExpectedCashAndDifference) {

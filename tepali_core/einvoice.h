@@ -125,6 +125,8 @@ public:
         std::optional<QString> voidState{};
         std::optional<QString> voidMessage{};
         bool isTest = false;
+
+        bool operator==(const Fields&) const = default;
     };
 
     explicit ElectronicDocument(Fields fields);
@@ -168,6 +170,8 @@ public:
     /// No value unless "id", "receipt_id" and "ticket_id" are texts; every other key falls back leniently.
     /// Raises a JsonTypeError only when "kind", "status" or "void_mode" is neither text nor absent.
     static std::optional<ElectronicDocument> fromRow(const Json& row);
+
+    bool operator==(const ElectronicDocument&) const = default;
 
 private:
     Fields m;
