@@ -111,7 +111,7 @@ KitchenItem KitchenItem::fromJson(const Json& json) {
         throw wrongKind("options", record);
     }
     for (const Json& option : options.is_array() ? options : Json::array()) {
-        fields.options.append(option.is_string() ? textOf(option) : QString::fromStdString(option.dump()));
+        fields.options.append(textOf(option));
     }
     fields.note = nullableText(json, "note", record);
     fields.voided = field(json, "voided") == Json(true);
