@@ -3,9 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include <QPromise>
-
-#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorosignal.h>
 
 #include "tepali_data/backend/pkce.h"
 
@@ -73,20 +71,22 @@ QCoro::Task<> AuthClient::initialize() {
 }
 
 QCoro::Task<std::optional<AuthSession>> AuthClient::signInWithPassword(QString email, QString password) {
-    const Json body{{"email", email}, {"password", password}};
-    const HttpAnswer answer =
-        co_await post(QStringLiteral("/auth/v1/token"), grantType(QStringLiteral("password")), body,
-                      m_http.settings().apiKey);
+    const HttpCall call = post(QStringLiteral("/auth/v1/token"), grantType(QStringLiteral("password")),
+                               Json{{"email", email}, {"password", password}}, m_http.settings().apiKey);
+    const HttpAnswer answer = co_await m_http.send(call);
     if (answer.succeeded() && !AuthSession::fromJson(answer.jsonIfAny().value_or(Json()), m_clock->now())) {
         co_return std::nullopt;
     }
-    co_return co_await adopt(answer);
+    const AuthSession session = co_await adopt(answer);
+    co_return session;
 }
 
 QCoro::Task<AuthSession> AuthClient::signInAnonymously() {
-    const Json body{{"data", Json::object()}};
-    const HttpAnswer answer = co_await post(QStringLiteral("/auth/v1/signup"), {}, body, m_http.settings().apiKey);
-    co_return co_await adopt(answer);
+    const HttpCall call =
+        post(QStringLiteral("/auth/v1/signup"), {}, Json{{"data", Json::object()}}, m_http.settings().apiKey);
+    const HttpAnswer answer = co_await m_http.send(call);
+    const AuthSession session = co_await adopt(answer);
+    co_return session;
 }
 
 QCoro::Task<> AuthClient::signOut() {
@@ -97,8 +97,9 @@ QCoro::Task<> AuthClient::signOut() {
     if (!accessToken) {
         co_return;
     }
-    const QList<QueryParameter> scope{{QStringLiteral("scope"), QStringLiteral("local")}};
-    const HttpAnswer answer = co_await post(QStringLiteral("/auth/v1/logout"), scope, Json(), *accessToken);
+    const HttpCall call = post(QStringLiteral("/auth/v1/logout"), {{QStringLiteral("scope"), QStringLiteral("local")}},
+                               Json(), *accessToken);
+    const HttpAnswer answer = co_await m_http.send(call);
     if (!answer.succeeded() && answer.status != 401 && answer.status != 403 && answer.status != 404) {
         throw authErrorFrom(answer);
     }
@@ -107,17 +108,22 @@ QCoro::Task<> AuthClient::signOut() {
 QCoro::Task<> AuthClient::resetPasswordForEmail(QString email) {
     const PkcePair pkce = PkcePair::generate();
     m_codeVerifier = pkce.verifier;
-    const Json body{{"email", email}, {"code_challenge", pkce.challenge}, {"code_challenge_method", "s256"}};
-    const HttpAnswer answer = co_await post(QStringLiteral("/auth/v1/recover"), {}, body, m_http.settings().apiKey);
+    const HttpCall call = post(
+        QStringLiteral("/auth/v1/recover"), {},
+        Json{{"email", email}, {"code_challenge", pkce.challenge}, {"code_challenge_method", "s256"}},
+        m_http.settings().apiKey);
+    const HttpAnswer answer = co_await m_http.send(call);
     if (!answer.succeeded()) {
         throw authErrorFrom(answer);
     }
 }
 
 QCoro::Task<AuthSession> AuthClient::verifyRecoveryCode(QString email, QString code) {
-    const Json body{{"type", "recovery"}, {"email", email}, {"token", code}};
-    const HttpAnswer answer = co_await post(QStringLiteral("/auth/v1/verify"), {}, body, m_http.settings().apiKey);
-    co_return co_await adopt(answer);
+    const HttpCall call = post(QStringLiteral("/auth/v1/verify"), {},
+                               Json{{"type", "recovery"}, {"email", email}, {"token", code}}, m_http.settings().apiKey);
+    const HttpAnswer answer = co_await m_http.send(call);
+    const AuthSession session = co_await adopt(answer);
+    co_return session;
 }
 
 QCoro::Task<> AuthClient::updatePassword(QString password) {
@@ -125,20 +131,36 @@ QCoro::Task<> AuthClient::updatePassword(QString password) {
     if (!m_session) {
         throw AuthError(QStringLiteral("Auth session missing!"), QStringLiteral("session_missing"), 0);
     }
-    const Json body{{"password", password}};
-    const HttpAnswer answer = co_await m_http.send("PUT", m_http.url(QStringLiteral("/auth/v1/user")), bearer, body);
+    const HttpCall call{"PUT", m_http.url(QStringLiteral("/auth/v1/user")), bearer,
+                        jsonBody(Json{{"password", password}})};
+    const HttpAnswer answer = co_await m_http.send(call);
     if (!answer.succeeded()) {
         throw authErrorFrom(answer);
     }
 }
 
 QCoro::Task<AuthSession> AuthClient::refreshSession() {
-    QFuture<void> flight = m_refreshing ? *m_refreshing : startRefresh();
-    co_await flight;
+    std::shared_ptr<TaskOutcome<void>> flight = m_refreshing;
+    if (!flight) {
+        flight = std::make_shared<TaskOutcome<void>>();
+        m_refreshing = flight;
+        settle(refreshOnce(), flight);
+    }
+    if (!flight->done) {
+        co_await qCoro(&flight->signal, &TaskSettled::settled);
+    }
+    if (m_refreshing == flight) {
+        m_refreshing.reset();
+    }
+    if (flight->error) {
+        std::rethrow_exception(flight->error);
+    }
     if (!m_session) {
         throw AuthError(QStringLiteral("Auth session missing!"), QStringLiteral("session_missing"), 0);
     }
-    co_return *m_session;
+    // A copy: QCoro moves from a non-const lvalue handed to co_return.
+    const AuthSession current = *m_session;
+    co_return current;
 }
 
 QCoro::Task<AuthSession> AuthClient::exchangeCodeForSession(QString authCode) {
@@ -146,10 +168,11 @@ QCoro::Task<AuthSession> AuthClient::exchangeCodeForSession(QString authCode) {
         throw AuthError(QStringLiteral("PKCE code verifier not found in storage."),
                         QStringLiteral("flow_state_not_found"), 0);
     }
-    const Json body{{"auth_code", authCode}, {"code_verifier", *m_codeVerifier}};
-    const HttpAnswer answer =
-        co_await post(QStringLiteral("/auth/v1/token"), grantType(QStringLiteral("pkce")), body, m_http.settings().apiKey);
-    AuthSession session = co_await adopt(answer);
+    const HttpCall call = post(QStringLiteral("/auth/v1/token"), grantType(QStringLiteral("pkce")),
+                               Json{{"auth_code", authCode}, {"code_verifier", *m_codeVerifier}},
+                               m_http.settings().apiKey);
+    const HttpAnswer answer = co_await m_http.send(call);
+    const AuthSession session = co_await adopt(answer);
     m_codeVerifier.reset();
     co_return session;
 }
@@ -159,15 +182,15 @@ QCoro::Task<QString> AuthClient::bearerToken() {
         co_return m_http.settings().apiKey;
     }
     if (m_session->expiresSoon(m_clock->now(), kRefreshMarginSeconds)) {
-        co_return (co_await refreshSession()).accessToken();
+        const AuthSession refreshed = co_await refreshSession();
+        co_return refreshed.accessToken();
     }
     co_return m_session->accessToken();
 }
 
-QCoro::Task<HttpAnswer> AuthClient::post(QString path, QList<QueryParameter> query, Json body,
-                                         QString bearer) const {
-    co_return co_await m_http.send("POST", m_http.url(path, query), bearer,
-                                   body.is_null() ? std::nullopt : std::optional<Json>(body));
+HttpCall AuthClient::post(const QString& path, const QList<QueryParameter>& query, const Json& body,
+                          const QString& bearer) const {
+    return HttpCall{"POST", m_http.url(path, query), bearer, body.is_null() ? QByteArray() : jsonBody(body)};
 }
 
 QCoro::Task<AuthSession> AuthClient::adopt(const HttpAnswer& answer) {
@@ -179,7 +202,8 @@ QCoro::Task<AuthSession> AuthClient::adopt(const HttpAnswer& answer) {
         throw AuthError(QStringLiteral("The answer carries no session"), QString(), answer.status);
     }
     m_session = session;
-    co_await m_store->storeSession(dumpJson(session->toJson()));
+    const QString stored = dumpJson(session->toJson());
+    co_await m_store->storeSession(stored);
     co_return *session;
 }
 
@@ -188,36 +212,19 @@ QCoro::Task<> AuthClient::forget() {
     co_await m_store->removeSession();
 }
 
-QFuture<void> AuthClient::startRefresh() {
-    auto promise = std::make_shared<QPromise<void>>();
-    QFuture<void> flight = promise->future();
-    m_refreshing = flight;
-    promise->start();
-    runRefresh(promise);
-    return flight;
-}
-
-QCoro::Task<> AuthClient::runRefresh(std::shared_ptr<QPromise<void>> promise) {
-    try {
-        const QString refreshToken = m_session ? m_session->refreshToken() : QString();
-        if (refreshToken.isEmpty()) {
-            throw AuthError(QStringLiteral("Auth session missing!"), QStringLiteral("session_missing"), 0);
-        }
-        const Json body{{"refresh_token", refreshToken}};
-        const HttpAnswer answer = co_await post(QStringLiteral("/auth/v1/token"),
-                                                grantType(QStringLiteral("refresh_token")), body,
-                                                m_http.settings().apiKey);
-        if (!answer.succeeded()) {
-            const AuthError refused = authErrorFrom(answer);
-            co_await forget();
-            throw refused;
-        }
-        co_await adopt(answer);
-    } catch (...) {
-        promise->setException(std::current_exception());
+QCoro::Task<> AuthClient::refreshOnce() {
+    if (!m_session) {
+        throw AuthError(QStringLiteral("Auth session missing!"), QStringLiteral("session_missing"), 0);
     }
-    m_refreshing.reset();
-    promise->finish();
+    const HttpCall call = post(QStringLiteral("/auth/v1/token"), grantType(QStringLiteral("refresh_token")),
+                               Json{{"refresh_token", m_session->refreshToken()}}, m_http.settings().apiKey);
+    const HttpAnswer answer = co_await m_http.send(call);
+    if (!answer.succeeded()) {
+        const AuthError refused = authErrorFrom(answer);
+        co_await forget();
+        throw refused;
+    }
+    co_await adopt(answer);
 }
 
 } // namespace tepali

@@ -3,8 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include <QFuture>
-#include <QPromise>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -14,6 +12,7 @@
 #include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/backend/backend_http.h"
 #include "tepali_data/backend/session_store.h"
+#include "tepali_data/task_outcome.h"
 
 namespace tepali {
 
@@ -65,18 +64,18 @@ public:
     QCoro::Task<QString> bearerToken();
 
 private:
-    QCoro::Task<HttpAnswer> post(QString path, QList<QueryParameter> query, Json body, QString bearer) const;
+    HttpCall post(const QString& path, const QList<QueryParameter>& query, const Json& body,
+                  const QString& bearer) const;
     QCoro::Task<AuthSession> adopt(const HttpAnswer& answer);
     QCoro::Task<> forget();
-    QFuture<void> startRefresh();
-    QCoro::Task<> runRefresh(std::shared_ptr<QPromise<void>> promise);
+    QCoro::Task<> refreshOnce();
 
     const BackendHttp& m_http;
     std::shared_ptr<SessionStore> m_store;
     std::shared_ptr<const Clock> m_clock;
     std::optional<AuthSession> m_session;
     std::optional<QString> m_codeVerifier;
-    std::optional<QFuture<void>> m_refreshing;
+    std::shared_ptr<TaskOutcome<void>> m_refreshing;
 };
 
 /// The auth service's refusal in `answer` as an error with its message and code.

@@ -31,9 +31,8 @@ QCoro::Task<> BackendClient::initialize() {
 }
 
 QCoro::Task<QList<Json>> BackendClient::select(RestQuery query) {
-    const HttpAnswer answer =
-        co_await restCall("GET", m_http.url(QStringLiteral("/rest/v1/") + query.table(), query.parameters()),
-                          std::nullopt);
+    const QUrl url = m_http.url(QStringLiteral("/rest/v1/") + query.table(), query.parameters());
+    const HttpAnswer answer = co_await restCall("GET", url, QByteArray());
     const Json rows = answer.json();
     if (!rows.is_array()) {
         throw FormatError(QStringLiteral("La respuesta del servidor no es una lista de filas"));
@@ -50,16 +49,16 @@ QCoro::Task<QList<Json>> BackendClient::select(RestQuery query) {
 }
 
 QCoro::Task<Json> BackendClient::rpc(QString function, Json parameters) {
-    const HttpAnswer answer = co_await restCall(
-        "POST", m_http.url(QStringLiteral("/rest/v1/rpc/") + function),
-        parameters.is_null() ? Json::object() : std::move(parameters));
+    const QUrl url = m_http.url(QStringLiteral("/rest/v1/rpc/") + function);
+    const QByteArray body = jsonBody(parameters.is_null() ? Json::object() : parameters);
+    const HttpAnswer answer = co_await restCall("POST", url, body);
     co_return answer.json();
 }
 
 QCoro::Task<Json> BackendClient::invoke(QString name, Json body) {
     const QString bearer = co_await m_auth.bearerToken();
-    const HttpAnswer answer =
-        co_await m_http.send("POST", m_http.url(QStringLiteral("/functions/v1/") + name), bearer, std::move(body));
+    const HttpCall call{"POST", m_http.url(QStringLiteral("/functions/v1/") + name), bearer, jsonBody(body)};
+    const HttpAnswer answer = co_await m_http.send(call);
     if (!answer.succeeded()) {
         throw FunctionError(answer.status, answer.jsonIfAny().value_or(Json(answer.body.toStdString())));
     }
@@ -77,9 +76,10 @@ QUrl BackendClient::publicStorageUrl(const QString& bucket, const QString& path)
     return address;
 }
 
-QCoro::Task<HttpAnswer> BackendClient::restCall(QByteArray verb, QUrl url, std::optional<Json> body) {
+QCoro::Task<HttpAnswer> BackendClient::restCall(QByteArray verb, QUrl url, QByteArray body) {
     const QString bearer = co_await m_auth.bearerToken();
-    HttpAnswer answer = co_await m_http.send(std::move(verb), std::move(url), bearer, std::move(body));
+    const HttpCall call{verb, url, bearer, body};
+    HttpAnswer answer = co_await m_http.send(call);
     if (!answer.succeeded()) {
         throw restErrorFrom(answer);
     }

@@ -57,7 +57,7 @@ public:
     QUrl publicStorageUrl(const QString& bucket, const QString& path) const;
 
 private:
-    QCoro::Task<HttpAnswer> restCall(QByteArray verb, QUrl url, std::optional<Json> body);
+    QCoro::Task<HttpAnswer> restCall(QByteArray verb, QUrl url, QByteArray body);
 
     QNetworkAccessManager m_manager;
     BackendHttp m_http;

@@ -43,6 +43,10 @@ struct DeleteLater {
 
 } // namespace
 
+QByteArray jsonBody(const Json& value) {
+    return QByteArray::fromStdString(value.dump());
+}
+
 bool HttpAnswer::isJson() const {
     return contentType.toLower().contains("json");
 }
@@ -86,18 +90,16 @@ QUrl BackendHttp::url(const QString& path, const QList<QueryParameter>& query) c
     return address;
 }
 
-QCoro::Task<HttpAnswer> BackendHttp::send(QByteArray verb, QUrl url, QString bearer,
-                                          std::optional<Json> body) const {
-    QNetworkRequest request(url);
+QCoro::Task<HttpAnswer> BackendHttp::send(HttpCall call) const {
+    QNetworkRequest request(call.url);
     request.setRawHeader("apikey", m_settings.apiKey.toUtf8());
-    request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
+    request.setRawHeader("Authorization", "Bearer " + call.bearer.toUtf8());
     request.setRawHeader("Accept", "application/json");
-    QByteArray payload;
-    if (body) {
+    if (!call.jsonBody.isEmpty()) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        payload = QByteArray::fromStdString(body->dump());
     }
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(m_manager->sendCustomRequest(request, verb, payload));
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(
+        m_manager->sendCustomRequest(request, call.verb, call.jsonBody));
     const bool finished = co_await qCoro(reply.get()).waitForFinished(m_settings.requestTimeout);
     if (!finished) {
         reply->abort();
@@ -107,8 +109,11 @@ QCoro::Task<HttpAnswer> BackendHttp::send(QByteArray verb, QUrl url, QString bea
     if (isConnectionFailure(reply->error()) || !status.isValid()) {
         throw ConnectionLostError(reply->error());
     }
-    co_return HttpAnswer{status.toInt(), reply->readAll(),
-                         reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()};
+    HttpAnswer answer;
+    answer.status = status.toInt();
+    answer.body = reply->readAll();
+    answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    co_return answer;
 }
 
 } // namespace tepali

@@ -33,6 +33,19 @@ struct HttpAnswer {
     std::optional<Json> jsonIfAny() const;
 };
 
+/// The compact JSON text of a request body.
+QByteArray jsonBody(const Json& value);
+
+/// One request to the backend, built before it is sent.
+struct HttpCall {
+    QByteArray verb;
+    QUrl url;
+    /// The authorisation token: an access token or the publishable key.
+    QString bearer;
+    /// The JSON body as text; no body when empty.
+    QByteArray jsonBody = {};
+};
+
 /// Sends the requests of every part of the backend client: base address, "apikey" and
 /// "Authorization: Bearer" headers, JSON bodies, the time-out, and the lost-connection error.
 class BackendHttp {
@@ -44,10 +57,9 @@ public:
     /// The address of `path` under the backend with the parameters percent-encoded in order.
     QUrl url(const QString& path, const QList<QueryParameter>& query = {}) const;
 
-    /// Sends one request with `bearer` as the authorisation token. Any HTTP status is answered;
-    /// raises `ConnectionLostError` when no answer came and `TimeoutError` when none came in time.
-    QCoro::Task<HttpAnswer> send(QByteArray verb, QUrl url, QString bearer,
-                                 std::optional<Json> body = std::nullopt) const;
+    /// Sends one request. Any HTTP status is answered; raises `ConnectionLostError` when no answer
+    /// came and `TimeoutError` when none came in time.
+    QCoro::Task<HttpAnswer> send(HttpCall call) const;
 
 private:
     BackendSettings m_settings;
