@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "tepali_data/backend/backend_errors.h"
-#include "tepali_data/testing/await.h"
+#include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/fake_backend.h"
 #include "tepali_data/testing/memory_session_store.h"
 
 namespace tepali {
 namespace {
 
-using testing::await;
+using testing::awaitTask;
 using testing::awaitError;
 using testing::Fault;
 
@@ -29,7 +29,7 @@ protected:
 
     QString signIn() {
         const QString userId = server.auth().addUser(QStringLiteral("ana@example.com"), QStringLiteral("secreto1"));
-        await(client->auth().signInWithPassword(QStringLiteral("ana@example.com"), QStringLiteral("secreto1")));
+        awaitTask(client->auth().signInWithPassword(QStringLiteral("ana@example.com"), QStringLiteral("secreto1")));
         return userId;
     }
 
@@ -49,7 +49,7 @@ TEST_F(BackendClientTest, PasswordSignInKeepsTheSessionAndSendsItsToken) {
     ASSERT_TRUE(store->session().has_value());
     EXPECT_TRUE(parseJson(*store->session()).has_value());
 
-    await(client->select(RestQuery(QStringLiteral("products"))));
+    awaitTask(client->select(RestQuery(QStringLiteral("products"))));
     const testing::FakeRequest read = server.requestsTo(QStringLiteral("/rest/v1/products")).constLast();
     EXPECT_TRUE(read.apiKeyValid);
     EXPECT_EQ(read.userId, userId);
@@ -58,13 +58,13 @@ TEST_F(BackendClientTest, PasswordSignInKeepsTheSessionAndSendsItsToken) {
 TEST_F(BackendClientTest, SignOutForgetsTheSessionHereAndOnTheServer) {
     const QString userId = signIn();
 
-    await(client->auth().signOut());
+    awaitTask(client->auth().signOut());
 
     EXPECT_FALSE(client->hasSession());
     EXPECT_FALSE(store->session().has_value());
     EXPECT_EQ(server.auth().sessionCountOf(userId), 0);
     // Without a session, data requests go with the publishable key alone.
-    await(client->select(RestQuery(QStringLiteral("products"))));
+    awaitTask(client->select(RestQuery(QStringLiteral("products"))));
     EXPECT_TRUE(server.requests().constLast().userId.isEmpty());
 }
 
@@ -102,7 +102,7 @@ TEST_F(BackendClientTest, OlderAuthErrorBodiesAreReadToo) {
 }
 
 TEST_F(BackendClientTest, AnonymousSignInOpensAnAnonymousSession) {
-    const AuthSession session = await(client->auth().signInAnonymously());
+    const AuthSession session = awaitTask(client->auth().signInAnonymously());
     EXPECT_TRUE(server.auth().isAnonymous(session.userId()));
     EXPECT_TRUE(store->session().has_value());
 }
@@ -115,7 +115,7 @@ TEST_F(BackendClientTest, QueriesUseTheServiceSyntaxAndReadRelatedColumns) {
                                     Json{{"id", "m3"}, {"business_id", "b1"}, {"user_id", "u1"}, {"role", "cashier"}},
                                     Json{{"id", "m4"}, {"business_id", "b1"}, {"user_id", "u2"}, {"role", "owner"}}});
 
-    const QList<Json> rows = await(client->select(RestQuery(QStringLiteral("business_members"))
+    const QList<Json> rows = awaitTask(client->select(RestQuery(QStringLiteral("business_members"))
                                                       .select(QStringLiteral("business_id, role, businesses(name)"))
                                                       .eq(QStringLiteral("user_id"), QStringLiteral("u1"))
                                                       .in(QStringLiteral("role"), {"owner", "admin"})));
@@ -136,7 +136,7 @@ TEST_F(BackendClientTest, GreaterThanOrderAndLimitPageThroughRows) {
     server.tables().put(QStringLiteral("products"), Json{{"id", "pnull"}, {"business_id", "b1"}, {"sync_seq", nullptr}});
     server.tables().put(QStringLiteral("products"), Json{{"id", "other"}, {"business_id", "b2"}, {"sync_seq", 8}});
 
-    const QList<Json> rows = await(client->select(RestQuery(QStringLiteral("products"))
+    const QList<Json> rows = awaitTask(client->select(RestQuery(QStringLiteral("products"))
                                                       .eq(QStringLiteral("business_id"), QStringLiteral("b1"))
                                                       .gt(QStringLiteral("sync_seq"), 3)
                                                       .orderAscNullsLast(QStringLiteral("sync_seq"))
@@ -156,10 +156,10 @@ TEST_F(BackendClientTest, ValuesWithReservedCharactersStayOneValue) {
     }
     for (const QString& value : awkward) {
         const QList<Json> byEq =
-            await(client->select(RestQuery(QStringLiteral("customers")).eq(QStringLiteral("name"), value)));
+            awaitTask(client->select(RestQuery(QStringLiteral("customers")).eq(QStringLiteral("name"), value)));
         ASSERT_EQ(byEq.size(), 1) << value.toStdString();
         EXPECT_EQ(byEq[0]["name"], value.toStdString());
-        const QList<Json> byIn = await(
+        const QList<Json> byIn = awaitTask(
             client->select(RestQuery(QStringLiteral("customers")).in(QStringLiteral("name"), {value, "nadie"})));
         ASSERT_EQ(byIn.size(), 1) << value.toStdString();
         EXPECT_EQ(byIn[0]["name"], value.toStdString());
@@ -191,12 +191,12 @@ TEST_F(BackendClientTest, RpcSendsNamedParametersAndAnswersTheValue) {
         received = call.params;
         return Json{{"ok", true}, {"n", 3}};
     });
-    const Json answer = await(client->rpc(QStringLiteral("echo"), Json{{"p_code", "ABC"}, {"p_n", 2}}));
+    const Json answer = awaitTask(client->rpc(QStringLiteral("echo"), Json{{"p_code", "ABC"}, {"p_n", 2}}));
     EXPECT_EQ(dumpJson(answer), QStringLiteral(R"({"ok":true,"n":3})"));
     EXPECT_EQ(dumpJson(received), QStringLiteral(R"({"p_code":"ABC","p_n":2})"));
 
     server.setRpc(QStringLiteral("nothing"), [](testing::FakeBackend&, const testing::FakeCall&) { return Json(); });
-    EXPECT_TRUE(await(client->rpc(QStringLiteral("nothing"), Json::object())).is_null());
+    EXPECT_TRUE(awaitTask(client->rpc(QStringLiteral("nothing"), Json::object())).is_null());
 }
 
 TEST_F(BackendClientTest, FunctionsAnswerJsonOrTextAndFailWithStatusAndBody) {
@@ -210,9 +210,9 @@ TEST_F(BackendClientTest, FunctionsAnswerJsonOrTextAndFailWithStatusAndBody) {
         return Json{{"documents", Json::array()}};
     });
 
-    EXPECT_EQ(dumpJson(await(client->invoke(QStringLiteral("facturacion"), Json{{"action", "procesar"}}))),
+    EXPECT_EQ(dumpJson(awaitTask(client->invoke(QStringLiteral("facturacion"), Json{{"action", "procesar"}}))),
               QStringLiteral(R"({"documents":[]})"));
-    EXPECT_EQ(await(client->invoke(QStringLiteral("facturacion"), Json{{"action", "texto"}})), Json("procesado"));
+    EXPECT_EQ(awaitTask(client->invoke(QStringLiteral("facturacion"), Json{{"action", "texto"}})), Json("procesado"));
 
     const auto failed = awaitError<FunctionError>(client->invoke(QStringLiteral("facturacion"), Json{{"action", "falla"}}));
     ASSERT_TRUE(failed);
@@ -262,7 +262,7 @@ TEST_F(BackendClientTest, NoAnswerIsALostConnection) {
     EXPECT_EQ(refused->networkError(), QNetworkReply::ConnectionRefusedError);
 
     // After all that, the same client still works.
-    EXPECT_EQ(await(client->select(products)).size(), 400);
+    EXPECT_EQ(awaitTask(client->select(products)).size(), 400);
 }
 
 TEST_F(BackendClientTest, SlowAnswersTimeOutAndGarbledOnesAreFormatErrors) {
@@ -271,7 +271,7 @@ TEST_F(BackendClientTest, SlowAnswersTimeOutAndGarbledOnesAreFormatErrors) {
     EXPECT_TRUE(awaitError<TimeoutError>(client->select(RestQuery(QStringLiteral("products")))));
 
     server.addFault({QStringLiteral("/rest/v1/products"), Fault::delay(20)});
-    EXPECT_TRUE(await(client->select(RestQuery(QStringLiteral("products")))).isEmpty());
+    EXPECT_TRUE(awaitTask(client->select(RestQuery(QStringLiteral("products")))).isEmpty());
 
     server.addFault({QStringLiteral("/rest/v1/products"), Fault::malformedJson()});
     EXPECT_TRUE(awaitError<FormatError>(client->select(RestQuery(QStringLiteral("products")))));
@@ -286,10 +286,10 @@ TEST_F(BackendClientTest, SlowAnswersTimeOutAndGarbledOnesAreFormatErrors) {
 TEST_F(BackendClientTest, FaultsCanSkipRequestsBeforeHittingOne) {
     server.addFault({QStringLiteral("/rest/v1/products"), Fault::drop(), 2, 1});
     const RestQuery products(QStringLiteral("products"));
-    await(client->select(products));
-    await(client->select(products));
+    awaitTask(client->select(products));
+    awaitTask(client->select(products));
     EXPECT_TRUE(awaitError<ConnectionLostError>(client->select(products)));
-    await(client->select(products));
+    awaitTask(client->select(products));
 }
 
 TEST_F(BackendClientTest, AnExpiringTokenIsRefreshedOnceForConcurrentRequests) {
@@ -301,8 +301,8 @@ TEST_F(BackendClientTest, AnExpiringTokenIsRefreshedOnceForConcurrentRequests) {
 
     auto first = client->select(RestQuery(QStringLiteral("products")));
     auto second = client->select(RestQuery(QStringLiteral("devices")));
-    await(std::move(first));
-    await(std::move(second));
+    awaitTask(std::move(first));
+    awaitTask(std::move(second));
 
     const auto refreshes = server.requestsTo(QStringLiteral("/auth/v1/token"));
     EXPECT_EQ(refreshes.size(), 2); // the sign-in and one refresh
@@ -334,15 +334,15 @@ TEST_F(BackendClientTest, InitializeTakesUpTheStoredSessionAndDropsAnUnreadableO
     const QString stored = *store->session();
 
     BackendClient restarted(server.settings(), store, clock);
-    await(restarted.initialize());
+    awaitTask(restarted.initialize());
     ASSERT_TRUE(restarted.hasSession());
     EXPECT_EQ(restarted.auth().currentSession()->userId(), userId);
-    await(restarted.select(RestQuery(QStringLiteral("products"))));
+    awaitTask(restarted.select(RestQuery(QStringLiteral("products"))));
     EXPECT_EQ(server.requests().constLast().userId, userId);
 
     store->set(QStringLiteral("{not a session"));
     BackendClient broken(server.settings(), store, clock);
-    await(broken.initialize());
+    awaitTask(broken.initialize());
     EXPECT_FALSE(broken.hasSession());
     EXPECT_FALSE(store->session().has_value());
 }
@@ -350,7 +350,7 @@ TEST_F(BackendClientTest, InitializeTakesUpTheStoredSessionAndDropsAnUnreadableO
 TEST_F(BackendClientTest, PasswordRecoveryByCodeAndPkceExchange) {
     server.auth().addUser(QStringLiteral("ana@example.com"), QStringLiteral("vieja1"));
 
-    await(client->auth().resetPasswordForEmail(QStringLiteral("ana@example.com")));
+    awaitTask(client->auth().resetPasswordForEmail(QStringLiteral("ana@example.com")));
     const Json sent = server.requestsTo(QStringLiteral("/auth/v1/recover")).constLast().body;
     EXPECT_EQ(sent["code_challenge_method"], "s256");
     EXPECT_EQ(sent["code_challenge"].get<std::string>().size(), 43u);
@@ -361,21 +361,21 @@ TEST_F(BackendClientTest, PasswordRecoveryByCodeAndPkceExchange) {
     ASSERT_TRUE(wrongCode);
     EXPECT_EQ(wrongCode->code(), QStringLiteral("otp_expired"));
 
-    await(client->auth().verifyRecoveryCode(QStringLiteral("ana@example.com"), code));
+    awaitTask(client->auth().verifyRecoveryCode(QStringLiteral("ana@example.com"), code));
     ASSERT_TRUE(client->hasSession());
     const auto same = awaitError<AuthError>(client->auth().updatePassword(QStringLiteral("vieja1")));
     ASSERT_TRUE(same);
     EXPECT_EQ(same->code(), QStringLiteral("same_password"));
-    await(client->auth().updatePassword(QStringLiteral("nueva22")));
+    awaitTask(client->auth().updatePassword(QStringLiteral("nueva22")));
     EXPECT_TRUE(server.auth().passwordIs(QStringLiteral("ana@example.com"), QStringLiteral("nueva22")));
-    await(client->auth().signOut());
+    awaitTask(client->auth().signOut());
 
     // The link of the same e-mail carries an authorisation code that only this client's verifier opens.
-    await(client->auth().resetPasswordForEmail(QStringLiteral("ana@example.com")));
+    awaitTask(client->auth().resetPasswordForEmail(QStringLiteral("ana@example.com")));
     const QString authCode = server.auth().lastPkceAuthCode(QStringLiteral("ana@example.com"));
     BackendClient stranger(server.settings(), std::make_shared<testing::MemorySessionStore>(), clock);
     EXPECT_TRUE(awaitError<AuthError>(stranger.auth().exchangeCodeForSession(authCode)));
-    await(client->auth().exchangeCodeForSession(authCode));
+    awaitTask(client->auth().exchangeCodeForSession(authCode));
     EXPECT_TRUE(client->hasSession());
 }
 
