@@ -56,7 +56,8 @@ Json claimDeviceLink(FakeBackend& backend, const FakeCall& call) {
                               {"sync_seq", backend.tables().nextSyncSeq()}});
     backend.tables().update(QStringLiteral("device_links"), param(call, "p_code"), Json{{"claimed", true}});
     return Json{{"business_id", businessId},
-                {"business_name", business ? business->value("name", Json()) : Json()},
+                {"business_name", business ? optionalText(*business, "name").value_or(QStringLiteral("Negocio"))
+                                           : QStringLiteral("Negocio")},
                 {"device_id", deviceId},
                 {"app", (*link)["app"]},
                 {"device_name", (*link)["name"]},
