@@ -100,7 +100,9 @@ public:
     BackendSettings settings(std::chrono::milliseconds requestTimeout = std::chrono::seconds(5)) const;
 
     FakeTables& tables() { return m_tables; }
+    const FakeTables& tables() const { return m_tables; }
     FakeAuth& auth() { return m_auth; }
+    const FakeAuth& auth() const { return m_auth; }
     const Clock& clock() const { return *m_clock; }
 
     /// Registers (or replaces) a database function answered at "/rest/v1/rpc/<name>".
