@@ -113,54 +113,46 @@ QCoro::Task<qint64> SyncPuller::cursor(QString table) {
 }
 
 QCoro::Task<qint64> SyncPuller::_pullEntity(QString table, QString businessId) {
-    qint64 stored = 0;
+    RowWriter store = [database = m_database, table, businessId](Transaction& transaction, const Json& row) {
+        const QString id = requiredText(row, "id");
+        database->mirrorRows().upsert(transaction,
+                                      MirrorRowsCompanion::insert(table, id, businessId, _seq(row), dumpJson(row)));
+    };
+    const qint64 stored = co_await pullPages(table, businessId, std::move(store));
+    co_return stored;
+}
+
+QCoro::Task<qint64> SyncPuller::_pullDeletions(QString businessId) {
+    RowWriter apply = [database = m_database](Transaction& transaction, const Json& row) {
+        const QString entity = requiredText(row, "entity");
+        const QString rowId = requiredText(row, "row_id");
+        database->mirrorRows().remove(transaction, QStringLiteral("entity = ? AND id = ?"), {entity, rowId});
+    };
+    const qint64 applied = co_await pullPages(kDeletedRowsTable, businessId, std::move(apply));
+    co_return applied;
+}
+
+QCoro::Task<qint64> SyncPuller::pullPages(QString table, QString businessId, RowWriter write) {
+    qint64 received = 0;
     while (true) {
         const qint64 after = co_await cursor(table);
         const QList<Json> page = co_await m_source->fetch(table, after, businessId, kPageSize);
         if (page.isEmpty()) {
             break;
         }
-        auto body = [this, &page, &table, &businessId](Transaction& transaction) {
+        auto body = [this, &page, &table, &write](Transaction& transaction) {
             for (const Json& row : page) {
-                const QString id = requiredText(row, "id");
-                const qint64 seq = _seq(row);
-                m_database->mirrorRows().upsert(
-                    transaction, MirrorRowsCompanion::insert(table, id, businessId, seq, dumpJson(row)));
+                write(transaction, row);
             }
             _setCursor(transaction, table, _seq(page.constLast()));
         };
         co_await m_database->transaction(std::move(body));
-        stored += page.size();
+        received += page.size();
         if (page.size() < kPageSize) {
             break;
         }
     }
-    co_return stored;
-}
-
-QCoro::Task<qint64> SyncPuller::_pullDeletions(QString businessId) {
-    qint64 applied = 0;
-    while (true) {
-        const qint64 after = co_await cursor(kDeletedRowsTable);
-        const QList<Json> page = co_await m_source->fetch(kDeletedRowsTable, after, businessId, kPageSize);
-        if (page.isEmpty()) {
-            break;
-        }
-        auto body = [this, &page](Transaction& transaction) {
-            for (const Json& row : page) {
-                const QString entity = requiredText(row, "entity");
-                const QString rowId = requiredText(row, "row_id");
-                m_database->mirrorRows().remove(transaction, QStringLiteral("entity = ? AND id = ?"), {entity, rowId});
-            }
-            _setCursor(transaction, kDeletedRowsTable, _seq(page.constLast()));
-        };
-        co_await m_database->transaction(std::move(body));
-        applied += page.size();
-        if (page.size() < kPageSize) {
-            break;
-        }
-    }
-    co_return applied;
+    co_return received;
 }
 
 QCoro::Task<> SyncPuller::_advanceTo(QString table, qint64 seq) {

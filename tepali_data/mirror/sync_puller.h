@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QHash>
@@ -54,6 +55,11 @@ public:
 private:
     QCoro::Task<qint64> _pullEntity(QString table, QString businessId);
     QCoro::Task<qint64> _pullDeletions(QString businessId);
+    /// Stores one pulled row inside the page's transaction.
+    using RowWriter = std::function<void(Transaction&, const Json&)>;
+    /// Fetches pages of `table` from its cursor until one is short, each page written row by row
+    /// with its cursor in one transaction; answers how many rows came.
+    QCoro::Task<qint64> pullPages(QString table, QString businessId, RowWriter write);
     QCoro::Task<> _advanceTo(QString table, qint64 seq);
     void _setCursor(Transaction& transaction, const QString& table, qint64 seq) const;
 
