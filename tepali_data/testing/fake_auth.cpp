@@ -101,6 +101,7 @@ FakeAuth::Reply FakeAuth::handle(const QByteArray& method, const QString& route,
 FakeAuth::Reply FakeAuth::openSession(const QString& userId) {
     const Session session{randomToken(), randomToken(), userId};
     m_sessions << session;
+    m_issuedTokens << session.accessToken << session.refreshToken;
     const qint64 now = m_clock.now().toSecsSinceEpoch();
     return {200, Json{{"access_token", session.accessToken},
                       {"token_type", "bearer"},

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrlQuery>
 
 #include "tepali_core/clock.h"
@@ -33,6 +34,8 @@ public:
     int sessionCountOf(const QString& userId) const;
     bool isAnonymous(const QString& userId) const;
     bool passwordIs(const QString& email, const QString& password) const;
+    /// Every access and refresh token handed out so far, for tests that look for leaks.
+    const QStringList& issuedTokens() const { return m_issuedTokens; }
 
     /// The one-time code of the last recovery e-mail sent to `email`, and the PKCE authorisation
     /// code of its link.
@@ -83,6 +86,7 @@ private:
     QList<QString> m_expiredTokens;
     QHash<QString, QString> m_recoveryCodes;
     QList<PkceFlow> m_pkceFlows;
+    QStringList m_issuedTokens;
 };
 
 } // namespace tepali::testing
