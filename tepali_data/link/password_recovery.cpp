@@ -37,18 +37,19 @@ QCoro::Task<> SupabasePasswordRecovery::sendCode(QString email) {
 
 QCoro::Task<> SupabasePasswordRecovery::reset(QString code, QString email, QString newPassword) {
     try {
-        QCoro::Task<> steps = resetSteps(code, email, newPassword);
+        QCoro::Task<> steps = resetSteps(m_client, code, email, newPassword);
         co_await withTimeout(std::move(steps), m_timeout, SupabaseLinkBackend::timeoutMessage);
     } catch (...) {
         guard(std::current_exception());
     }
 }
 
-QCoro::Task<> SupabasePasswordRecovery::resetSteps(QString code, QString email, QString newPassword) {
-    co_await m_client->auth().verifyRecoveryCode(email.trimmed(), code.trimmed());
+QCoro::Task<> SupabasePasswordRecovery::resetSteps(std::shared_ptr<BackendClient> client, QString code,
+                                                   QString email, QString newPassword) {
+    co_await client->auth().verifyRecoveryCode(email.trimmed(), code.trimmed());
     std::exception_ptr failure;
     try {
-        co_await m_client->auth().updatePassword(newPassword);
+        co_await client->auth().updatePassword(newPassword);
     } catch (const AuthError& error) {
         if (!isSamePassword(error)) {
             failure = std::make_exception_ptr(DeviceLinkException(
@@ -57,15 +58,15 @@ QCoro::Task<> SupabasePasswordRecovery::resetSteps(QString code, QString email, 
     } catch (...) {
         failure = std::current_exception();
     }
-    co_await signOutQuietly();
+    co_await signOutQuietly(client);
     if (failure) {
         std::rethrow_exception(failure);
     }
 }
 
-QCoro::Task<> SupabasePasswordRecovery::signOutQuietly() {
+QCoro::Task<> SupabasePasswordRecovery::signOutQuietly(std::shared_ptr<BackendClient> client) {
     try {
-        co_await m_client->auth().signOut();
+        co_await client->auth().signOut();
     } catch (const std::exception&) {
         // The session is already forgotten here; the service ends it on its own later.
     }

@@ -35,8 +35,10 @@ public:
     static DeviceLinkException message(const AuthError& error);
 
 private:
-    QCoro::Task<> resetSteps(QString code, QString email, QString newPassword);
-    QCoro::Task<> signOutQuietly();
+    // Static, holding the client itself: an abandoned reset runs on after this object may be gone.
+    static QCoro::Task<> resetSteps(std::shared_ptr<BackendClient> client, QString code, QString email,
+                                    QString newPassword);
+    static QCoro::Task<> signOutQuietly(std::shared_ptr<BackendClient> client);
     [[noreturn]] static void guard(std::exception_ptr failure);
 
     std::shared_ptr<BackendClient> m_client;
