@@ -106,10 +106,17 @@ TEST_F(DeviceUnlinkerTest, FailuresOfTheCallBecomeItsMessages) {
 }
 
 TEST_F(DeviceUnlinkerTest, ASignOutThatFailsOrHangsStillCompletesTheUnlink) {
-    world.server.addFault({QStringLiteral("/auth/v1/logout"), Fault::delay(2000)});
-    awaitTask(unlinker.unlink(QStringLiteral("w1")));
-    EXPECT_FALSE(world.client->hasSession());
-    EXPECT_FALSE(deviceActive());
+    for (const Fault& fault : {Fault::delay(2000), Fault::answer(500, Json{{"msg", "boom"}})}) {
+        world.server.tables().update(QStringLiteral("devices"), deviceId, Json{{"active", true}});
+        if (!world.client->hasSession()) {
+            world.server.tables().update(QStringLiteral("devices"), deviceId,
+                                         Json{{"user_id", awaitTask(world.client->auth().signInAnonymously()).userId()}});
+        }
+        world.server.addFault({QStringLiteral("/auth/v1/logout"), fault});
+        awaitTask(unlinker.unlink(QStringLiteral("w1")));
+        EXPECT_FALSE(world.client->hasSession());
+        EXPECT_FALSE(deviceActive());
+    }
 }
 
 TEST_F(DeviceUnlinkerTest, WithoutASessionThereIsNothingToUnlinkAndServicesRefuse) {
