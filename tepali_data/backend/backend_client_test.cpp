@@ -266,8 +266,8 @@ TEST_F(BackendClientTest, NoAnswerIsALostConnection) {
 }
 
 TEST_F(BackendClientTest, SlowAnswersTimeOutAndGarbledOnesAreFormatErrors) {
-    client = std::make_unique<BackendClient>(server.settings(std::chrono::milliseconds(150)), store, clock);
-    server.addFault({QStringLiteral("/rest/v1/products"), Fault::delay(1000)});
+    client = std::make_unique<BackendClient>(server.settings(std::chrono::milliseconds(500)), store, clock);
+    server.addFault({QStringLiteral("/rest/v1/products"), Fault::delay(3000)});
     EXPECT_TRUE(awaitError<TimeoutError>(client->select(RestQuery(QStringLiteral("products")))));
 
     server.addFault({QStringLiteral("/rest/v1/products"), Fault::delay(20)});

@@ -16,8 +16,8 @@ using testing::awaitError;
 using testing::awaitTask;
 using testing::Fault;
 
-const UnlinkTimeouts kShortTimeouts{std::chrono::milliseconds(300), std::chrono::milliseconds(100),
-                                    std::chrono::milliseconds(300)};
+const UnlinkTimeouts kShortTimeouts{std::chrono::milliseconds(1000), std::chrono::milliseconds(300),
+                                    std::chrono::milliseconds(1000)};
 
 class DeviceUnlinkerTest : public ::testing::Test {
 protected:
@@ -63,7 +63,7 @@ TEST_F(DeviceUnlinkerTest, TheBackendNoLongerListingTheDeviceMeansUnlinked) {
 
     world.server.addFault({QStringLiteral("/rest/v1/devices"), Fault::answer(500, Json{{"message", "boom"}})});
     EXPECT_FALSE(awaitTask(unlinker.isUnlinked(deviceId)));
-    world.server.addFault({QStringLiteral("/rest/v1/devices"), Fault::delay(2000)});
+    world.server.addFault({QStringLiteral("/rest/v1/devices"), Fault::delay(4000)});
     EXPECT_FALSE(awaitTask(unlinker.isUnlinked(deviceId)));
 }
 
@@ -97,7 +97,7 @@ TEST_F(DeviceUnlinkerTest, FailuresOfTheCallBecomeItsMessages) {
     world.server.addFault({QStringLiteral("/rest/v1/rpc/device_unlink_self"),
                            Fault::answer(400, Json{{"code", "P0001"}, {"message", "Hay una caja abierta"}})});
     EXPECT_EQ(failureOfUnlink(), QStringLiteral("Hay una caja abierta"));
-    world.server.addFault({QStringLiteral("/rest/v1/rpc/device_unlink_self"), Fault::delay(2000)});
+    world.server.addFault({QStringLiteral("/rest/v1/rpc/device_unlink_self"), Fault::delay(4000)});
     EXPECT_EQ(failureOfUnlink(), QStringLiteral("El servidor no respondió. Revisa la conexión e inténtalo otra vez"));
     world.server.addFault({QStringLiteral("/rest/v1/rpc/device_unlink_self"), Fault::malformedJson()});
     EXPECT_EQ(failureOfUnlink(), QStringLiteral("No se pudo desvincular: La respuesta del servidor no se pudo leer"));
@@ -106,7 +106,7 @@ TEST_F(DeviceUnlinkerTest, FailuresOfTheCallBecomeItsMessages) {
 }
 
 TEST_F(DeviceUnlinkerTest, ASignOutThatFailsOrHangsStillCompletesTheUnlink) {
-    for (const Fault& fault : {Fault::delay(2000), Fault::answer(500, Json{{"msg", "boom"}})}) {
+    for (const Fault& fault : {Fault::delay(4000), Fault::answer(500, Json{{"msg", "boom"}})}) {
         world.server.tables().update(QStringLiteral("devices"), deviceId, Json{{"active", true}});
         if (!world.client->hasSession()) {
             world.server.tables().update(QStringLiteral("devices"), deviceId,

@@ -19,7 +19,7 @@ class PasswordRecoveryTest : public ::testing::Test {
 protected:
     testing::LinkedWorld world;
     QString adminId = world.server.auth().addUser(kEmail, QStringLiteral("vieja1"));
-    SupabasePasswordRecovery recovery{world.client, std::chrono::milliseconds(500)};
+    SupabasePasswordRecovery recovery{world.client, std::chrono::milliseconds(1500)};
 
     QString code() const { return world.server.auth().lastRecoveryCode(kEmail); }
 
@@ -63,7 +63,7 @@ TEST_F(PasswordRecoveryTest, RefusalsBecomeTheScreenMessagesAndNeverLeaveASessio
                                                    {"msg", "For security purposes, you can only request this after 37 seconds."}})});
     EXPECT_EQ(failureOf(recovery.sendCode(kEmail)), QStringLiteral("Espera 37 segundos antes de pedir otro código"));
 
-    world.server.addFault({QStringLiteral("/auth/v1/recover"), Fault::delay(2000)});
+    world.server.addFault({QStringLiteral("/auth/v1/recover"), Fault::delay(5000)});
     EXPECT_EQ(failureOf(recovery.sendCode(kEmail)),
               QStringLiteral("El servidor no respondió. Revisa la conexión e inténtalo otra vez"));
 }
