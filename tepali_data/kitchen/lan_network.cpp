@@ -11,7 +11,7 @@
 #include <QSet>
 #include <QTcpSocket>
 
-#include <qcoro/qcorosignal.h>
+#include "tepali_data/kitchen/signal_wait.h"
 
 #include "tepali_data/kitchen/kitchen_lan.h"
 
@@ -92,7 +92,7 @@ QCoro::Task<bool> tcpProbe(QString host, quint16 port, std::chrono::milliseconds
     while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState
            && !deadline.hasExpired()) {
         const auto remaining = std::chrono::milliseconds(deadline.remainingTime());
-        if (!co_await qCoro(&socket, &QAbstractSocket::stateChanged, remaining)) {
+        if (!co_await signalOf(&socket, &QAbstractSocket::stateChanged, remaining)) {
             break;
         }
     }
@@ -133,11 +133,15 @@ QStringList KitchenScanner::candidates(const QStringList& localAddresses) {
 }
 
 QCoro::Task<QStringList> KitchenScanner::findOpen() const {
+    // Copies first: the scanner's owner may go away while the probes run.
+    const Connector connector = m_connector;
+    const auto timeout = m_probeTimeout;
+    const int parallelProbes = m_parallelProbes;
     auto state = std::make_shared<ScanState>();
     state->candidates = candidates(co_await m_localAddresses());
     std::vector<QCoro::Task<>> probes;
-    for (int i = 0; i < m_parallelProbes && i < state->candidates.size(); ++i) {
-        probes.push_back(runProbe(state, m_connector, m_probeTimeout));
+    for (int i = 0; i < parallelProbes && i < state->candidates.size(); ++i) {
+        probes.push_back(runProbe(state, connector, timeout));
     }
     for (auto& probe : probes) {
         co_await probe;
