@@ -203,11 +203,16 @@ TEST_F(KitchenClientTest, ChallengeAnswersDecideBetweenVelkoraOtherVersionAndNot
     };
     const Case cases[] = {
         {"1025 bytes", answer(200, padded(1025)), KitchenLinkState::unreachable},
-        {"another version", answer(200, R"({"v":2,"reto":"AAAAAAAAAAAAAAAAAAAA"})"), KitchenLinkState::otherVersion},
-        {"version as text", answer(200, R"({"v":"3","reto":"AAAAAAAAAAAAAAAAAAAA"})"), KitchenLinkState::unreachable},
-        {"15-character challenge", answer(200, R"({"v":3,"reto":"AAAAAAAAAAAAAAA"})"), KitchenLinkState::unreachable},
-        {"challenge with a slash", answer(200, R"({"v":3,"reto":"AAAAAAAAAAAAAAAA/"})"), KitchenLinkState::unreachable},
-        {"server error", answer(500, R"({"v":3,"reto":"AAAAAAAAAAAAAAAAAAAA"})"), KitchenLinkState::unreachable},
+        {"another version", answer(200, R"({"v":2,"reto":"AAAAAAAAAAAAAAAAAAAA"})"),
+         KitchenLinkState::otherVersion},
+        {"version as text", answer(200, R"({"v":"3","reto":"AAAAAAAAAAAAAAAAAAAA"})"),
+         KitchenLinkState::unreachable},
+        {"15-character challenge", answer(200, R"({"v":3,"reto":"AAAAAAAAAAAAAAA"})"),
+         KitchenLinkState::unreachable},
+        {"challenge with a slash", answer(200, R"({"v":3,"reto":"AAAAAAAAAAAAAAAA/"})"),
+         KitchenLinkState::unreachable},
+        {"server error", answer(500, R"({"v":3,"reto":"AAAAAAAAAAAAAAAAAAAA"})"),
+         KitchenLinkState::unreachable},
         {"not json", answer(200, "<html>router</html>"), KitchenLinkState::unreachable},
     };
     for (const auto& c : cases) {
@@ -443,14 +448,16 @@ TEST_F(KitchenClientTest, DropsBadFramesAndKeepsTheLinkWorking) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }, patience));
 
     const QString replay = display.lastSentFrame();
-    LanChannel forger = LanSigner::tryCreate(testLanKey('\x33'))->channel("AAAAAAAAAAAAAAAAAAAA", LanRole::kitchen);
+    LanChannel forger =
+        LanSigner::tryCreate(testLanKey('\x33'))->channel("AAAAAAAAAAAAAAAAAAAA", LanRole::kitchen);
     for (int i = 0; i < 5; ++i) {
         forger.encode("x", "x", Json::object());
     }
     Json tampered = *parseJson(replay);
     tampered["n"] = 99;
     display.sendRawFrame(replay);
-    display.sendRawFrame(forger.encode("order", "velkora", Json{{"order", testKitchenOrder("falsa").toJson()}}));
+    display.sendRawFrame(
+        forger.encode("order", "velkora", Json{{"order", testKitchenOrder("falsa").toJson()}}));
     display.sendRawFrame(dumpJson(tampered));
     display.sendRawFrame(QString(1'048'577, u' '));
     display.send("order", Json{{"order", testKitchenOrder("c2").toJson()}});

@@ -56,6 +56,8 @@ QUrl KitchenEndpoint::challengeUri() const {
     return url;
 }
 
-size_t qHash(const KitchenEndpoint& endpoint, size_t seed) { return qHashMulti(seed, endpoint.host(), endpoint.port()); }
+size_t qHash(const KitchenEndpoint& endpoint, size_t seed) {
+    return qHashMulti(seed, endpoint.host(), endpoint.port());
+}
 
 } // namespace tepali

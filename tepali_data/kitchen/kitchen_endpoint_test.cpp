@@ -45,7 +45,8 @@ TEST(KitchenEndpointTest, WritesTextAndAddresses) {
     EXPECT_EQ(standard.toString(), QStringLiteral("192.168.1.50"));
     EXPECT_EQ(custom.toString(), QStringLiteral("192.168.1.50:8080"));
     EXPECT_EQ(standard.uri().toString(), QStringLiteral("ws://192.168.1.50:45800/tepali-cocina"));
-    EXPECT_EQ(custom.challengeUri().toString(), QStringLiteral("http://192.168.1.50:8080/tepali-cocina/reto?v=3"));
+    EXPECT_EQ(custom.challengeUri().toString(),
+              QStringLiteral("http://192.168.1.50:8080/tepali-cocina/reto?v=3"));
     EXPECT_NE(standard, custom);
     EXPECT_EQ(QSet<KitchenEndpoint>({standard, custom, KitchenEndpoint("192.168.1.50")}).size(), 2);
 }
