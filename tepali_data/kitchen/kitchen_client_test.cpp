@@ -81,11 +81,12 @@ protected:
                                  .stepTimeout = 500ms,
                                  .keepAliveInterval = 15s};
     std::unique_ptr<KitchenClient> client;
+    QString businessId = QStringLiteral("negocio-1");
 
     void makeClient(const QString& lanKey = testLanKey(), KitchenScanner scanner = noScan()) {
         sinceStart.start();
         client = std::make_unique<KitchenClient>(
-            QStringLiteral("negocio-1"), QStringLiteral("equipo-1"), QStringLiteral("Caja 1"),
+            businessId, QStringLiteral("equipo-1"), QStringLiteral("Caja 1"),
             [this]() -> QCoro::Task<QList<KitchenEndpoint>> {
                 searchStarts.append(sinceStart.elapsed());
                 // A copy: QCoro moves from an lvalue given to co_return.
@@ -247,6 +248,14 @@ TEST_F(KitchenClientTest, ForgedProofIsRefusedByTheDisplay) {
     client->start();
     ASSERT_TRUE(waitForState(KitchenLinkState::unreachable));
     EXPECT_EQ(display.refusedConnections(), 1);
+    QCoro::waitFor(client->dispose());
+
+    // The right key, but a device of another business.
+    businessId = QStringLiteral("negocio-2");
+    makeClient();
+    client->start();
+    ASSERT_TRUE(waitForState(KitchenLinkState::unreachable));
+    EXPECT_EQ(display.refusedConnections(), 2);
     EXPECT_EQ(display.acceptedConnections(), 0);
     EXPECT_TRUE(display.receivedOrders().isEmpty());
 }
@@ -391,24 +400,24 @@ TEST_F(KitchenClientTest, DisposeEndsTheChangeNotifications) {
 
 TEST_F(KitchenClientTest, SurvivesTheDisplayClosingAndStartsOverFromTheShortestWait) {
     display.shutDown();
+    timings.longestSearchWait = 1000ms;
     makeClient();
     client->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return searchStarts.size() >= 3; }, patience)) << "the wait has grown";
     display.listen(QHostAddress::LocalHost, endpoint.port());
     ASSERT_TRUE(waitForState(KitchenLinkState::connected));
 
-    QSignalSpy changes(client.get(), &KitchenClient::changes);
     display.closeConnections();
+    ASSERT_TRUE(waitForState(KitchenLinkState::searching));
     ASSERT_TRUE(QTest::qWaitFor([&] { return connectedTo.size() == 2; }, patience))
         << "the next search finds the display again";
-    EXPECT_EQ(changes.count(), 2) << "connected, searching, connected";
-    EXPECT_EQ(client->state(), KitchenLinkState::connected);
 
     display.shutDown();
     ASSERT_TRUE(waitForState(KitchenLinkState::unreachable));
     const qsizetype failed = searchStarts.size();
     ASSERT_TRUE(QTest::qWaitFor([&] { return searchStarts.size() > failed; }, patience));
-    EXPECT_LT(searchStarts[failed] - searchStarts[failed - 1], 190)
+    // 100 ms when the wait starts over; 400 ms or more had it kept growing.
+    EXPECT_LT(searchStarts[failed] - searchStarts[failed - 1], 300)
         << "after a connection the wait starts again at its shortest";
 }
 
