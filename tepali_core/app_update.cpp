@@ -4,7 +4,6 @@
 
 #include <QRegularExpression>
 
-#include "tepali_core/json_number.h"
 
 namespace tepali {
 namespace {
@@ -66,7 +65,7 @@ std::optional<AppUpdate> AppUpdate::check(const QString& platformKey, const AppV
     const Json& entry = *entryIt;
     const auto field = [&entry](const char* key) { return entry.contains(key) ? entry.at(key) : Json(); };
 
-    const auto build = strictWhole(field("build"));
+    const auto build = wholeNumber(field("build"));
     if (!build || installed.build() >= *build) {
         return std::nullopt;
     }
@@ -83,7 +82,7 @@ std::optional<AppUpdate> AppUpdate::check(const QString& platformKey, const AppV
             version = given;
         }
     }
-    const qint64 threshold = strictWhole(field("importante")).value_or(0);
+    const qint64 threshold = wholeNumber(field("importante")).value_or(0);
     return AppUpdate(installed, AppVersion(version, *build), *url, installed.build() < threshold);
 }
 

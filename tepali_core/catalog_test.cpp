@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tepali_core/errors.h"
+#include "tepali_core/testing/expect_refused.h"
 #include "tepali_core/ticket.h"
 
 namespace tepali {
@@ -25,15 +26,6 @@ QStringList ids(std::initializer_list<const char*> names) {
         list.append(QString::fromUtf8(name));
     }
     return list;
-}
-
-template <typename Error> void expectRefused(const std::function<void()>& change, const QString& message) {
-    try {
-        change();
-        ADD_FAILURE() << "not refused: " << message.toStdString();
-    } catch (const Error& error) {
-        EXPECT_EQ(error.message(), message);
-    }
 }
 
 TEST(ProductTest, SellableWhenAvailableAndInStockWhereCounted) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <QHash>
+
 #include "tepali_core/errors.h"
 
 namespace tepali {
@@ -35,6 +37,28 @@ template <> KitchenPrintKind fromCode<KitchenPrintKind>(const QString& code) {
 KitchenItem::KitchenItem(Fields fields)
     : m(std::move(fields)) {}
 
+KitchenItem KitchenItem::fromTicketItem(const TicketItem& item, const std::optional<QString>& categoryId) {
+    QStringList modifiers;
+    QHash<QString, QStringList> chosen;
+    for (const SelectedOption& option : item.selections()) {
+        if (!chosen.contains(option.modifierName())) {
+            modifiers.append(option.modifierName());
+        }
+        chosen[option.modifierName()].append(option.optionName());
+    }
+    QStringList options;
+    for (const QString& modifier : modifiers) {
+        options.append(modifier + QStringLiteral(": ") + chosen.value(modifier).join(QStringLiteral(", ")));
+    }
+    return KitchenItem({.id = item.id(),
+                        .name = item.name(),
+                        .quantity = item.quantity(),
+                        .options = options,
+                        .note = item.note(),
+                        .voided = item.status() == ItemStatus::voided,
+                        .categoryId = categoryId});
+}
+
 KitchenItem KitchenItem::markVoided() const {
     Fields fields = m;
     fields.voided = true;
@@ -49,6 +73,31 @@ KitchenItem KitchenItem::_withCategory(const std::optional<QString>& categoryId)
 
 KitchenOrder::KitchenOrder(Fields fields)
     : m(std::move(fields)) {}
+
+std::optional<KitchenOrder> KitchenOrder::send(const Send& send) {
+    QList<KitchenItem> items;
+    for (const TicketItem& line : send.items) {
+        if (line.status() != ItemStatus::voided) {
+            items.append(KitchenItem::fromTicketItem(line, send.categoryOf(line.productId())));
+        }
+    }
+    if (items.isEmpty()) {
+        return std::nullopt;
+    }
+    return KitchenOrder({.id = send.id,
+                         .ticketId = send.ticket.id(),
+                         .deviceId = send.deviceId,
+                         .orderNumber = send.ticket.orderNumber().value_or(QString()),
+                         .mode = send.ticket.mode(),
+                         .label = send.label,
+                         .labelAt = send.at,
+                         .isAddition = send.isAddition,
+                         .status = KitchenStatus::pending,
+                         .items = items,
+                         .sentBy = send.sentBy,
+                         .sentByName = send.sentByName,
+                         .sentAt = send.at});
+}
 
 QList<KitchenItem> KitchenOrder::activeItems() const {
     QList<KitchenItem> active;

@@ -13,6 +13,7 @@
 #include "tepali_core/enum_table.h"
 #include "tepali_core/json.h"
 #include "tepali_core/service_mode.h"
+#include "tepali_core/ticket.h"
 
 namespace tepali {
 
@@ -43,10 +44,7 @@ std::optional<QString> nextStepLabelOf(KitchenStatus status);
 enum class KitchenPrintKind { order, voided };
 
 template <> struct EnumTable<KitchenPrintKind> {
-    struct Entry {
-        KitchenPrintKind value;
-        const char* code;
-    };
+    using Entry = CodedEntry<KitchenPrintKind>;
     static constexpr std::array entries{
         Entry{KitchenPrintKind::order, "comanda"},
         Entry{KitchenPrintKind::voided, "anulacion"},
@@ -76,6 +74,10 @@ public:
     };
 
     explicit KitchenItem(Fields fields);
+
+    /// The kitchen line of a ticket line: one option text per modifier, "Modificador: A, B", the
+    /// modifiers in the order of their first chosen option.
+    static KitchenItem fromTicketItem(const TicketItem& item, const std::optional<QString>& categoryId);
 
     const Fields& fields() const { return m; }
     const QString& id() const { return m.id; }
@@ -145,7 +147,33 @@ public:
         std::optional<std::optional<QDateTime>> labelAt{};
     };
 
+    /// The product category of a product id, or none (the model's catalogue lookup).
+    using CategoryLookup = std::function<std::optional<QString>(const QString& productId)>;
+
+    /// What one send of a ticket to the kitchen is made of.
+    struct Send {
+        QDateTime at{};
+        CategoryLookup categoryOf{};
+        /// This device; the demonstration passes "equipo-demo".
+        std::optional<QString> deviceId{};
+        /// A new UUID v7.
+        QString id{};
+        /// The ticket had a line that was not pending before this send.
+        bool isAddition = false;
+        /// The lines this send moved from pending to sent, in ticket order.
+        QList<TicketItem> items{};
+        /// The model's place label of the ticket.
+        QString label{};
+        QString sentBy{};
+        std::optional<QString> sentByName{};
+        /// The ticket after its pending lines were marked sent.
+        Ticket ticket{Ticket::Fields{}};
+    };
+
     explicit KitchenOrder(Fields fields);
+
+    /// The new pending order of one send, with its voided lines left out; none when no line is left.
+    static std::optional<KitchenOrder> send(const Send& send);
 
     const Fields& fields() const { return m; }
     const QString& id() const { return m.id; }

@@ -18,8 +18,6 @@ const Json& field(const Json& object, const char* key) {
     return it == object.end() ? nullJson : *it;
 }
 
-QString textOf(const Json& value) { return QString::fromStdString(value.get<std::string>()); }
-
 Json optionalTextJson(const std::optional<QString>& text) { return text ? Json(*text) : Json(nullptr); }
 
 Json optionalTimeJson(const std::optional<QDateTime>& time) { return time ? Json(isoUtcText(*time)) : Json(nullptr); }
@@ -113,7 +111,7 @@ KitchenItem KitchenItem::fromJson(const Json& json) {
         throw wrongKind("options", record);
     }
     for (const Json& option : options.is_array() ? options : Json::array()) {
-        fields.options.append(option.is_string() ? textOf(option) : QString::fromStdString(option.dump()));
+        fields.options.append(textOf(option));
     }
     fields.note = nullableText(json, "note", record);
     fields.voided = field(json, "voided") == Json(true);

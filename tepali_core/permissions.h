@@ -40,10 +40,7 @@ enum class Permission {
 inline size_t qHash(Permission permission, size_t seed = 0) noexcept { return ::qHash(int(permission), seed); }
 
 template <> struct EnumTable<Permission> {
-    struct Entry {
-        Permission value;
-        const char* code;
-    };
+    using Entry = CodedEntry<Permission>;
     static constexpr std::array entries{
         Entry{Permission::productsView, "productos.ver"},
         Entry{Permission::productsCreate, "productos.crear"},
@@ -80,14 +77,10 @@ enum class BaseRole { owner, admin, cashier, waiter, kitchen };
 
 inline size_t qHash(BaseRole role, size_t seed = 0) noexcept { return ::qHash(int(role), seed); }
 
+/// The code is the role row's "base_role"; the label is the role name shown for a worker with the
+/// default permissions.
 template <> struct EnumTable<BaseRole> {
-    struct Entry {
-        BaseRole value;
-        /// The role row's "base_role".
-        const char* code;
-        /// The role name shown for a worker with the default permissions.
-        const char* label;
-    };
+    using Entry = LabelledEntry<BaseRole>;
     static constexpr std::array entries{
         Entry{BaseRole::owner, "owner", "Propietario"},
         Entry{BaseRole::admin, "admin", "Administrador"},
@@ -110,7 +103,6 @@ public:
 
     const QString& name() const { return m_name; }
     const PermissionSet& permissions() const { return m_permissions; }
-    bool can(Permission permission) const { return m_permissions.contains(permission); }
 
     bool operator==(const Role&) const = default;
 

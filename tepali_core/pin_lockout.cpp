@@ -5,7 +5,6 @@
 
 #include <QRegularExpression>
 
-#include "tepali_core/json_number.h"
 #include "tepali_core/time_text.h"
 
 namespace tepali {
@@ -68,7 +67,7 @@ PinLockout PinLockout::fromJson(const Json& json, const QDateTime& now) {
     }
     const auto field = [&json](const char* key) { return json.contains(key) ? json.at(key) : Json(); };
 
-    const auto storedLockouts = strictWhole(field("lockouts"));
+    const auto storedLockouts = wholeNumber(field("lockouts"));
     const qint64 lockouts = storedLockouts && *storedLockouts >= 0 ? *storedLockouts : 0;
 
     std::optional<QDateTime> lockedUntil;
@@ -80,7 +79,7 @@ PinLockout PinLockout::fromJson(const Json& json, const QDateTime& now) {
         lockedUntil = latest;
     }
 
-    const auto storedFailures = strictWhole(field("failures"));
+    const auto storedFailures = wholeNumber(field("failures"));
     const int failures =
         storedFailures && *storedFailures >= 0 && *storedFailures < maxFailures ? int(*storedFailures) : 0;
     return PinLockout(failures, lockouts, lockedUntil);

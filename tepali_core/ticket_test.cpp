@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tepali_core/errors.h"
+#include "tepali_core/testing/expect_refused.h"
 
 namespace tepali {
 namespace {
@@ -30,15 +31,6 @@ Ticket ticket(QList<TicketItem> items, ServiceMode mode = ServiceMode::dineIn,
          .items = std::move(items),
          .tableIds = mode == ServiceMode::dineIn ? QStringList{QStringLiteral("m1")} : QStringList{},
          .status = status});
-}
-
-template <typename Error> void expectRefused(const std::function<void()>& change, const char* message) {
-    try {
-        change();
-        ADD_FAILURE() << "not refused: " << message;
-    } catch (const Error& error) {
-        EXPECT_EQ(error.message(), QString::fromUtf8(message));
-    }
 }
 
 QStringList idsOf(const QList<TicketItem>& items) {
