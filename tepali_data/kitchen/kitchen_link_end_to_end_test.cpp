@@ -79,6 +79,8 @@ protected:
         client.reset();
         awaitTask(database->close());
         qInstallMessageHandler(previousHandler);
+        // A healthy link logs nothing at all: neither a warning nor the key or an order's contents.
+        EXPECT_TRUE(loggedMessages.isEmpty()) << loggedMessages.join(u'\n').toStdString();
     }
 
     /// What the event store does for a local event that carries a kitchen order.
@@ -118,11 +120,6 @@ TEST_F(KitchenLinkEndToEndTest, OrdersReachTheDisplayAndItsProgressComesBack) {
     const qsizetype copies = display.receivedOrders().size();
     QTest::qWait(400);
     EXPECT_EQ(display.receivedOrders().size(), copies) << "a delivered order is no longer re-sent";
-
-    for (const QString& message : std::as_const(loggedMessages)) {
-        EXPECT_FALSE(message.contains(lanKey)) << message.toStdString();
-        EXPECT_FALSE(message.contains(QStringLiteral("Lomo saltado"))) << message.toStdString();
-    }
 }
 
 TEST_F(KitchenLinkEndToEndTest, OrdersSavedWhileTheDisplayRestartsArriveAfterReconnecting) {
