@@ -12,4 +12,12 @@ QString BuildSettings::updateChannel() { return QString::fromUtf8(TEPALI_BUILD_U
 
 QString BuildSettings::downloadHost() { return QString::fromUtf8(TEPALI_BUILD_DOWNLOAD_HOST); }
 
+QString BuildSettings::backendUrl() { return QString::fromUtf8(TEPALI_BUILD_BACKEND_URL); }
+
+QString BuildSettings::mapSearch() { return QString::fromUtf8(TEPALI_BUILD_MAP_SEARCH_URL); }
+
+QString BuildSettings::invoiceLookup() { return QString::fromUtf8(TEPALI_BUILD_INVOICE_LOOKUP_URL); }
+
+QString BuildSettings::invoiceAuthorisation() { return QString::fromUtf8(TEPALI_BUILD_INVOICE_AUTHORISATION); }
+
 } // namespace tepali

@@ -14,6 +14,14 @@ struct BuildSettings {
     static QString updateChannel();
     /// TEPALI_DOWNLOAD_HOST: the maker's download site, serving the version list and the installers.
     static QString downloadHost();
+    /// TEPALI_BACKEND_URL: the hosted backend's address; empty in the demonstration build.
+    static QString backendUrl();
+    /// TEPALI_MAP_SEARCH_URL: the public map-search service, without a final "/".
+    static QString mapSearch();
+    /// TEPALI_INVOICE_LOOKUP_URL: where a customer looks up an electronic document of the invoicing provider.
+    static QString invoiceLookup();
+    /// TEPALI_INVOICE_AUTHORISATION: the tax authority's resolution number that authorises the provider.
+    static QString invoiceAuthorisation();
 };
 
 } // namespace tepali

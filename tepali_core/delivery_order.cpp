@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "tepali_core/order_json.h"
-#include "tepali_core/service_addresses.h"
+#include "tepali_core/build_settings.h"
 
 namespace tepali {
 namespace {
@@ -50,7 +50,7 @@ DeliveryLocation::DeliveryLocation(double latitude, double longitude)
     , m_longitude(longitude) {}
 
 QString DeliveryLocation::mapUrl() const {
-    return ServiceAddresses::mapSearch() + QStringLiteral("/?q=") + QString::number(m_latitude, 'f', 6) +
+    return BuildSettings::mapSearch() + QStringLiteral("/?q=") + QString::number(m_latitude, 'f', 6) +
            u',' + QString::number(m_longitude, 'f', 6);
 }
 

@@ -2,7 +2,7 @@
 
 #include "tepali_core/amount_in_words.h"
 #include "tepali_core/printing/paper_text.h"
-#include "tepali_core/service_addresses.h"
+#include "tepali_core/build_settings.h"
 
 namespace tepali {
 namespace {
@@ -282,8 +282,8 @@ EscPosBuilder ReceiptPrintout::electronic(const ClosedSale& sale, const Electron
     }
     out.text(QStringLiteral("Representación impresa de la ") + printedName(document.kind()),
              PrintAlign::center);
-    out.text(QStringLiteral("Puede consultar en: ") + ServiceAddresses::invoiceLookup(), PrintAlign::center);
-    out.text(QStringLiteral("Autorizado con Resolución N°") + ServiceAddresses::invoiceAuthorisation() +
+    out.text(QStringLiteral("Puede consultar en: ") + BuildSettings::invoiceLookup(), PrintAlign::center);
+    out.text(QStringLiteral("Autorizado con Resolución N°") + BuildSettings::invoiceAuthorisation() +
                  QStringLiteral("/SUNAT"),
              PrintAlign::center);
     paper.footerText(header);

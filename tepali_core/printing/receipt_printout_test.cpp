@@ -4,7 +4,7 @@
 
 #include "tepali_core/printing/testing/paper_check.h"
 #include "tepali_core/printing/testing/qr_reader.h"
-#include "tepali_core/service_addresses.h"
+#include "tepali_core/build_settings.h"
 
 namespace tepali {
 namespace {
@@ -216,7 +216,7 @@ TEST(ReceiptPrintoutTest, ElectronicOptionalLines) {
 
     EXPECT_TRUE(layoutOf(factura([](auto& f) { f.number.reset(); })).contains("SIN NÚMERO"));
     EXPECT_TRUE(layoutOf(factura()).contains(QStringLiteral("Autorizado con Resolución N°") +
-                                             ServiceAddresses::invoiceAuthorisation() + "/SUNAT"));
+                                             BuildSettings::invoiceAuthorisation() + "/SUNAT"));
     EXPECT_FALSE(layoutOf(factura()).contains("No es comprobante de pago"));
     EXPECT_TRUE(
         layoutOf(factura([](auto& f) { f.voidState = QStringLiteral("done"); })).contains("*** ANULADO ***"));
