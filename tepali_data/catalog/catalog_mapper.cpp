@@ -30,37 +30,65 @@ SortKey sortKey(const Json& row, std::string_view labelKey) {
     return {whole(row, "sort_order"), exactText(row, labelKey).value_or(QString())};
 }
 
+// Rows are handled by address: the mirrored tables outlive the build, and a large catalogue is not
+// copied row by row at every grouping and sorting step.
+using Rows = QList<const Json*>;
+
 // Sorts with keys read once per row, so that large tables cost one read per row, not per comparison.
-QList<Json> sorted(const QList<Json>& rows, std::string_view labelKey) {
+Rows sorted(const Rows& rows, std::string_view labelKey) {
     QList<std::pair<SortKey, const Json*>> keyed;
     keyed.reserve(rows.size());
-    for (const Json& row : rows) {
-        keyed.append({sortKey(row, labelKey), &row});
+    for (const Json* row : rows) {
+        keyed.append({sortKey(*row, labelKey), row});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<Json> result;
+    Rows result;
     result.reserve(keyed.size());
     for (const auto& entry : keyed) {
-        result.append(*entry.second);
+        result.append(entry.second);
     }
     return result;
 }
 
-QList<Json> activeRows(const QList<Json>& rows) {
-    QList<Json> kept;
+Rows activeRows(const QList<Json>& rows) {
+    Rows kept;
     for (const Json& row : rows) {
         if (active(row)) {
-            kept.append(row);
+            kept.append(&row);
         }
     }
     return kept;
 }
 
-QList<ProductCategory> categoriesOf(const MirrorTables& tables) {
+// The rows of one table, kept alive for the whole build.
+struct TableRows {
+    explicit TableRows(const MirrorTables& mirror)
+        : categories(mirror.rows("categories"))
+        , products(mirror.rows("products"))
+        , modifiers(mirror.rows("modifiers"))
+        , options(mirror.rows("modifier_options"))
+        , links(mirror.rows("product_modifiers"))
+        , paymentMethods(mirror.rows("payment_methods"))
+        , areas(mirror.rows("dining_areas"))
+        , diningTables(mirror.rows("dining_tables"))
+        , discounts(mirror.rows("discounts")) {}
+
+    const QList<Json> categories;
+    const QList<Json> products;
+    const QList<Json> modifiers;
+    const QList<Json> options;
+    const QList<Json> links;
+    const QList<Json> paymentMethods;
+    const QList<Json> areas;
+    const QList<Json> diningTables;
+    const QList<Json> discounts;
+};
+
+QList<ProductCategory> categoriesOf(const TableRows& tables) {
     QList<ProductCategory> categories;
-    for (const Json& row : sorted(activeRows(tables.rows("categories")), "name")) {
-        categories.append(ProductCategory(text(row, "id"), text(row, "name"), text(row, "color"),
-                                          int(whole(row, "sort_order"))));
+    for (const Json* row : sorted(activeRows(tables.categories), "name")) {
+        categories.append(ProductCategory(text(*row, "id"), text(*row, "name"), text(*row, "color"),
+                                          int(whole(*row, "sort_order"))));
     }
     return categories;
 }
@@ -70,15 +98,15 @@ ModifierOption optionOf(const Json& row) {
                           isTrue(row, "track_stock"), int(whole(row, "stock_qty")));
 }
 
-QHash<QString, Modifier> modifiersOf(const MirrorTables& tables) {
-    QHash<QString, QList<Json>> optionsByModifier;
-    for (const Json& row : activeRows(tables.rows("modifier_options"))) {
-        optionsByModifier[text(row, "modifier_id")].append(row);
+QHash<QString, Modifier> modifiersOf(const TableRows& tables) {
+    QHash<QString, Rows> optionsByModifier;
+    for (const Json* row : activeRows(tables.options)) {
+        optionsByModifier[text(*row, "modifier_id")].append(row);
     }
     QHash<QString, Modifier> modifiers;
-    for (const Json& row : tables.rows("modifiers")) {
+    for (const Json& row : tables.modifiers) {
         const QString id = text(row, "id");
-        const QList<Json> optionRows = sorted(optionsByModifier.value(id), "name");
+        const Rows optionRows = sorted(optionsByModifier.value(id), "name");
         if (optionRows.isEmpty()) {
             continue;
         }
@@ -92,8 +120,8 @@ QHash<QString, Modifier> modifiersOf(const MirrorTables& tables) {
         if (!valueOf(row, "max_selected").is_null()) {
             fields.max = int(whole(row, "max_selected"));
         }
-        for (const Json& option : optionRows) {
-            fields.options.append(optionOf(option));
+        for (const Json* option : optionRows) {
+            fields.options.append(optionOf(*option));
         }
         modifiers.insert(id, Modifier(std::move(fields)));
     }
@@ -111,22 +139,23 @@ QList<ProductTag> tagsOf(const Json& row) {
     return productTagsFromCodes(codes);
 }
 
-QList<Product> productsOf(const MirrorTables& tables, const QSet<QString>& categoryIds,
+QList<Product> productsOf(const TableRows& tables, const QSet<QString>& categoryIds,
                           const QHash<QString, Modifier>& modifiers) {
-    QHash<QString, QList<Json>> linksByProduct;
-    for (const Json& row : tables.rows("product_modifiers")) {
-        linksByProduct[text(row, "product_id")].append(row);
+    QHash<QString, Rows> linksByProduct;
+    for (const Json& row : tables.links) {
+        linksByProduct[text(row, "product_id")].append(&row);
     }
-    QList<Json> kept;
-    for (const Json& row : tables.rows("products")) {
+    Rows kept;
+    for (const Json& row : tables.products) {
         const auto categoryId = exactText(row, "category_id");
         if (active(row) && valueOf(row, "deleted_at").is_null() && categoryId && categoryIds.contains(*categoryId)) {
-            kept.append(row);
+            kept.append(&row);
         }
     }
     QList<Product> products;
     products.reserve(kept.size());
-    for (const Json& row : sorted(kept, "name")) {
+    for (const Json* product : sorted(kept, "name")) {
+        const Json& row = *product;
         Product::Fields fields;
         fields.id = text(row, "id");
         fields.name = text(row, "name");
@@ -136,8 +165,8 @@ QList<Product> productsOf(const MirrorTables& tables, const QSet<QString>& categ
         if (imagePath && !imagePath->isEmpty()) {
             fields.imagePath = imagePath;
         }
-        for (const Json& link : sorted(linksByProduct.value(fields.id), "name")) {
-            const auto modifierId = exactText(link, "modifier_id");
+        for (const Json* link : sorted(linksByProduct.value(fields.id), "name")) {
+            const auto modifierId = exactText(*link, "modifier_id");
             const auto modifier = modifierId ? modifiers.constFind(*modifierId) : modifiers.constEnd();
             if (modifier != modifiers.constEnd()) {
                 fields.modifiers.append(*modifier);
@@ -153,9 +182,10 @@ QList<Product> productsOf(const MirrorTables& tables, const QSet<QString>& categ
     return products;
 }
 
-QList<BusinessPaymentMethod> paymentMethodsOf(const MirrorTables& tables) {
+QList<BusinessPaymentMethod> paymentMethodsOf(const TableRows& tables) {
     QList<BusinessPaymentMethod> methods;
-    for (const Json& row : sorted(activeRows(tables.rows("payment_methods")), "name")) {
+    for (const Json* method : sorted(activeRows(tables.paymentMethods), "name")) {
+        const Json& row = *method;
         // Payments refer to a method by its code; the id only has to be there.
         text(row, "id");
         const QString code = text(row, "code");
@@ -166,19 +196,19 @@ QList<BusinessPaymentMethod> paymentMethodsOf(const MirrorTables& tables) {
     return methods;
 }
 
-QList<TableSpot> tablesOf(const MirrorTables& tables) {
+QList<TableSpot> tablesOf(const TableRows& tables) {
     struct Area {
         qsizetype position;
         QString name;
     };
     QHash<QString, Area> areas;
-    const QList<Json> areaRows = sorted(activeRows(tables.rows("dining_areas")), "name");
+    const Rows areaRows = sorted(activeRows(tables.areas), "name");
     for (qsizetype position = 0; position < areaRows.size(); ++position) {
-        areas.insert(text(areaRows[position], "id"), {position, text(areaRows[position], "name")});
+        areas.insert(text(*areaRows[position], "id"), {position, text(*areaRows[position], "name")});
     }
-    QList<QList<Json>> rowsByArea(areaRows.size());
-    for (const Json& row : activeRows(tables.rows("dining_tables"))) {
-        const auto areaId = exactText(row, "area_id");
+    QList<Rows> rowsByArea(areaRows.size());
+    for (const Json* row : activeRows(tables.diningTables)) {
+        const auto areaId = exactText(*row, "area_id");
         const auto area = areaId ? areas.constFind(*areaId) : areas.constEnd();
         if (area != areas.constEnd()) {
             rowsByArea[area->position].append(row);
@@ -186,17 +216,18 @@ QList<TableSpot> tablesOf(const MirrorTables& tables) {
     }
     QList<TableSpot> spots;
     for (qsizetype position = 0; position < areaRows.size(); ++position) {
-        const QString areaName = text(areaRows[position], "name");
-        for (const Json& row : sorted(rowsByArea[position], "label")) {
-            spots.append(TableSpot(text(row, "id"), text(row, "label"), areaName));
+        const QString areaName = text(*areaRows[position], "name");
+        for (const Json* row : sorted(rowsByArea[position], "label")) {
+            spots.append(TableSpot(text(*row, "id"), text(*row, "label"), areaName));
         }
     }
     return spots;
 }
 
-QList<Discount> discountsOf(const MirrorTables& tables) {
+QList<Discount> discountsOf(const TableRows& tables) {
     QList<Discount> discounts;
-    for (const Json& row : activeRows(tables.rows("discounts"))) {
+    for (const Json* discount : activeRows(tables.discounts)) {
+        const Json& row = *discount;
         requireType(row, "kind", [](const Json& value) { return value.is_string(); });
         const auto kind = tryFromCode<DiscountKind>(exactText(row, "kind").value_or(QString()));
         const qint64 value = whole(row, "value");
@@ -226,25 +257,18 @@ CatalogSnapshot CatalogMapper::build(const MirrorTables& rowsByTable) {
     if (!businesses.isEmpty()) {
         fields.businessName = text(businesses.constFirst(), "name");
     }
-    fields.categories = categoriesOf(rowsByTable);
+    const TableRows tables(rowsByTable);
+    fields.categories = categoriesOf(tables);
     QSet<QString> categoryIds;
     for (const ProductCategory& category : std::as_const(fields.categories)) {
         categoryIds.insert(category.id());
     }
-    const QHash<QString, Modifier> modifiers = modifiersOf(rowsByTable);
-    fields.products = productsOf(rowsByTable, categoryIds, modifiers);
-    fields.paymentMethods = paymentMethodsOf(rowsByTable);
-    fields.tables = tablesOf(rowsByTable);
-    fields.discounts = discountsOf(rowsByTable);
+    const QHash<QString, Modifier> modifiers = modifiersOf(tables);
+    fields.products = productsOf(tables, categoryIds, modifiers);
+    fields.paymentMethods = paymentMethodsOf(tables);
+    fields.tables = tablesOf(tables);
+    fields.discounts = discountsOf(tables);
     return CatalogSnapshot(std::move(fields));
-}
-
-bool CatalogMapper::bySortThenName(const Json& a, const Json& b) {
-    return sortKey(a, "name") < sortKey(b, "name");
-}
-
-bool CatalogMapper::bySortThenLabel(const Json& a, const Json& b) {
-    return sortKey(a, "label") < sortKey(b, "label");
 }
 
 } // namespace tepali
