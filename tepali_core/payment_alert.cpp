@@ -28,7 +28,7 @@ PaymentAlert PaymentAlert::fromJson(const Json& object, const Clock& clock) {
     Fields fields;
     fields.id = requiredText(object, "id", inAlert);
     fields.app = lenientTrimmed(object, "app").value_or(QStringLiteral("yape"));
-    const auto amount = strictNumber(object, "monto_cents", inAlert);
+    const auto amount = lenientWhole(object, "monto_cents");
     if (!amount) {
         fail("monto_cents", inAlert);
     }

@@ -33,7 +33,8 @@ public:
 
     explicit PaymentAlert(Fields fields);
 
-    /// Requires a text "id" and a number "monto_cents" (truncated), else raises a format error. A blank
+    /// Requires a text "id" and an amount "monto_cents" (a number or a numeric text, truncated to whole
+    /// céntimos), else raises a format error. A blank
     /// or missing "app" is "yape"; a missing or unreadable "fecha" dates the alert at the clock's now.
     static PaymentAlert fromJson(const Json& object, const Clock& clock = *Clock::system());
 

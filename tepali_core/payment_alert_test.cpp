@@ -35,6 +35,7 @@ TEST(PaymentAlertTest, ReadsAnAlertWithFallbacks) {
     EXPECT_EQ(bare.date(), now);
     EXPECT_EQ(bare.sender(), std::nullopt);
     EXPECT_TRUE(PaymentAlert::fromJson({{"id", "a3"}, {"monto_cents", 1}, {"app", "prueba"}}, clock).isTest());
+    EXPECT_EQ(PaymentAlert::fromJson({{"id", "a4"}, {"monto_cents", " 1250.7 "}}, clock).amount(), Money(1250));
 }
 
 TEST(PaymentAlertTest, AnAlertWithoutIdOrAmountBreaksTheFeed) {
@@ -42,7 +43,9 @@ TEST(PaymentAlertTest, AnAlertWithoutIdOrAmountBreaksTheFeed) {
         {{"monto_cents", 100}},
         {{"id", 7}, {"monto_cents", 100}},
         {{"id", "a1"}},
-        {{"id", "a1"}, {"monto_cents", "100"}},
+        {{"id", "a1"}, {"monto_cents", nullptr}},
+        {{"id", "a1"}, {"monto_cents", "cien"}},
+        {{"id", "a1"}, {"monto_cents", true}},
     };
     for (const Json& alert : broken) {
         EXPECT_THROW(PaymentAlert::fromJson(alert, clock), FormatError) << alert.dump();
