@@ -27,6 +27,15 @@ template <typename T> QCoro::Task<bool> finishedWithin(QFuture<T> future, std::c
     co_return future.isFinished();
 }
 
+/// Waits for the background work of `future` without a time limit.
+template <typename T> QCoro::Task<> whenFinished(QFuture<T> future) {
+    if (!future.isFinished()) {
+        QFutureWatcher<T> watcher;
+        watcher.setFuture(future);
+        co_await qCoro(&watcher, &QFutureWatcherBase::finished);
+    }
+}
+
 /// The text of an error raised on a background worker: the message of the original error that
 /// QtConcurrent wrapped, when it had one.
 QString workerErrorText(const std::exception& error);
