@@ -13,13 +13,13 @@ DeviceSettingsStore::DeviceSettingsStore(std::shared_ptr<TepaliLocalDatabase> da
     : m_database(std::move(database)) {}
 
 QCoro::Task<std::optional<QString>> DeviceSettingsStore::read(QString name) const {
-    co_return co_await m_database->transaction(
-        [this, name](Transaction& transaction) { return readWithin(transaction, name); });
+    auto body = [this, name](Transaction& transaction) { return readWithin(transaction, name); };
+    co_return co_await m_database->transaction(std::move(body));
 }
 
 QCoro::Task<> DeviceSettingsStore::write(QString name, QString value) const {
-    co_await m_database->transaction(
-        [this, name, value](Transaction& transaction) { writeWithin(transaction, name, value); });
+    auto body = [this, name, value](Transaction& transaction) { writeWithin(transaction, name, value); };
+    co_await m_database->transaction(std::move(body));
 }
 
 std::optional<QString> DeviceSettingsStore::readWithin(Transaction& transaction, const QString& name) const {
@@ -49,7 +49,8 @@ QCoro::Task<std::optional<DeviceIdentity>> DeviceSettingsStore::identity() const
 }
 
 QCoro::Task<> DeviceSettingsStore::saveIdentity(DeviceIdentity identity) const {
-    co_await write(device_setting::identity, dumpJson(identity.toJson()));
+    const QString text = dumpJson(identity.toJson());
+    co_await write(device_setting::identity, text);
 }
 
 QCoro::Task<std::optional<QDateTime>> DeviceSettingsStore::lastSync() const {
@@ -61,7 +62,8 @@ QCoro::Task<std::optional<QDateTime>> DeviceSettingsStore::lastSync() const {
 }
 
 QCoro::Task<> DeviceSettingsStore::saveLastSync(QDateTime time) const {
-    co_await write(device_setting::lastSync, isoUtcText(time));
+    const QString text = isoUtcText(time);
+    co_await write(device_setting::lastSync, text);
 }
 
 } // namespace tepali

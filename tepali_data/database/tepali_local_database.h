@@ -52,6 +52,9 @@ public:
     /// Runs `body` (a synchronous function of `Transaction&`) whole on the worker: all its statements
     /// are committed together, or rolled back when it throws, the error reaching the caller. Nothing
     /// else runs on the database meanwhile.
+    ///
+    /// Pass the body as a named variable (`std::move(body)`), never as a lambda written inside a
+    /// `co_await` expression: g++ 12 destroys such temporaries twice.
     template <typename Body>
     auto transaction(Body body) -> QCoro::Task<std::invoke_result_t<Body&, Transaction&>> {
         using Result = std::invoke_result_t<Body&, Transaction&>;
