@@ -21,14 +21,17 @@ BluetoothPrinterChannel::BluetoothPrinterChannel(std::shared_ptr<NativeMethodCha
     : m_channel(std::move(channel))
     , m_limit(limit) {}
 
-QString BluetoothPrinterChannel::errorMessage(const QString& code, const std::optional<QString>& printerName) {
+QString BluetoothPrinterChannel::errorMessage(const QString& code,
+                                              const std::optional<QString>& printerName) {
     const QString subject = printerName ? quotedName(*printerName) : QStringLiteral("La impresora");
     if (code == u"permission") {
-        return QStringLiteral("Tepali POS no tiene permiso de Bluetooth: acepta «Dispositivos cercanos» al agregar la "
-                              "impresora, o actívalo en los ajustes de Android → Aplicaciones → Tepali POS → Permisos");
+        return QStringLiteral(
+            "Tepali POS no tiene permiso de Bluetooth: acepta «Dispositivos cercanos» al agregar la "
+            "impresora, o actívalo en los ajustes de Android → Aplicaciones → Tepali POS → Permisos");
     }
     if (code == u"off") {
-        return QStringLiteral("El Bluetooth de este equipo está apagado: enciéndelo en los ajustes de Android");
+        return QStringLiteral(
+            "El Bluetooth de este equipo está apagado: enciéndelo en los ajustes de Android");
     }
     if (code == u"unsupported") {
         return QStringLiteral("Este equipo no tiene Bluetooth");
@@ -37,27 +40,30 @@ QString BluetoothPrinterChannel::errorMessage(const QString& code, const std::op
         return subject + QStringLiteral(" tiene una dirección Bluetooth que no es válida: vuelve a elegirla");
     }
     if (code == u"connect") {
-        return subject
-             + QStringLiteral(" no responde por Bluetooth: revisa que esté encendida, cerca y emparejada con este equipo");
+        return subject + QStringLiteral(" no responde por Bluetooth: revisa que esté encendida, cerca y "
+                                        "emparejada con este equipo");
     }
     if (code == u"write") {
-        return QStringLiteral("Se cortó la conexión Bluetooth con ")
-             + (printerName ? quotedName(*printerName) : QStringLiteral("la impresora"));
+        return QStringLiteral("Se cortó la conexión Bluetooth con ") +
+               (printerName ? quotedName(*printerName) : QStringLiteral("la impresora"));
     }
     if (code == u"busy") {
         return QStringLiteral("Ya se está pidiendo el permiso de Bluetooth");
     }
     if (code == u"printing") {
-        return subject + QStringLiteral(" todavía está recibiendo el papel anterior: prueba en unos segundos");
+        return subject +
+               QStringLiteral(" todavía está recibiendo el papel anterior: prueba en unos segundos");
     }
     return QStringLiteral("No se pudo usar el Bluetooth (") + code + QStringLiteral(")");
 }
 
-QCoro::Task<> BluetoothPrinterChannel::printBytes(QString address, QByteArray bytes, QString printerName) const {
+QCoro::Task<> BluetoothPrinterChannel::printBytes(QString address, QByteArray bytes,
+                                                  QString printerName) const {
     const QVariantMap arguments{{QStringLiteral("address"), address}, {QStringLiteral("bytes"), bytes}};
     QFuture<QVariant> answer = m_channel->invokeMethod(QStringLiteral("print"), arguments);
     if (!co_await finishedWithin(answer, m_limit)) {
-        throw PrinterException(quotedName(printerName) + QStringLiteral(" no terminó de recibir el papel por Bluetooth"));
+        throw PrinterException(quotedName(printerName) +
+                               QStringLiteral(" no terminó de recibir el papel por Bluetooth"));
     }
     try {
         answer.waitForFinished();
@@ -86,7 +92,8 @@ QCoro::Task<QList<PairedPrinter>> BluetoothPrinterChannel::paired() const {
         }
         const auto device = element.toMap();
         const auto address = device.value(QStringLiteral("address"));
-        const auto name = device.contains(QStringLiteral("name")) ? device.value(QStringLiteral("name")) : address;
+        const auto name =
+            device.contains(QStringLiteral("name")) ? device.value(QStringLiteral("name")) : address;
         const auto printer = device.value(QStringLiteral("printer"));
         devices.append(PairedPrinter(name.toString(), address.toString(),
                                      printer.typeId() == QMetaType::Bool && printer.toBool()));

@@ -18,7 +18,8 @@ using testing::RecordingMethodChannel;
 
 QString printFailure(const BluetoothPrinterChannel& channel) {
     try {
-        awaitTask(channel.printBytes(QStringLiteral("00:11:22:33:44:55"), QByteArrayLiteral("\x1b@"), QStringLiteral("Barra")));
+        awaitTask(channel.printBytes(QStringLiteral("00:11:22:33:44:55"), QByteArrayLiteral("\x1b@"),
+                                     QStringLiteral("Barra")));
     } catch (const PrinterException& error) {
         return error.message();
     }
@@ -28,7 +29,8 @@ QString printFailure(const BluetoothPrinterChannel& channel) {
 TEST(BluetoothPrinterChannel, PrintCallsTheBridgeWithAddressAndBytes) {
     auto native = std::make_shared<RecordingMethodChannel>();
     const BluetoothPrinterChannel channel(native);
-    awaitTask(channel.printBytes(QStringLiteral("00:11:22:33:44:55"), QByteArrayLiteral("\x1b@hola"), QStringLiteral("Barra")));
+    awaitTask(channel.printBytes(QStringLiteral("00:11:22:33:44:55"), QByteArrayLiteral("\x1b@hola"),
+                                 QStringLiteral("Barra")));
     ASSERT_EQ(native->calls().size(), 1);
     EXPECT_EQ(native->calls()[0].method, QStringLiteral("print"));
     const auto arguments = native->calls()[0].arguments.toMap();
@@ -43,7 +45,8 @@ TEST(BluetoothPrinterChannel, BridgeErrorsBecomeSentences) {
     };
     const Case cases[] = {
         {"printing", "«Barra» todavía está recibiendo el papel anterior: prueba en unos segundos"},
-        {"connect", "«Barra» no responde por Bluetooth: revisa que esté encendida, cerca y emparejada con este equipo"},
+        {"connect",
+         "«Barra» no responde por Bluetooth: revisa que esté encendida, cerca y emparejada con este equipo"},
         {"write", "Se cortó la conexión Bluetooth con «Barra»"},
         {"off", "El Bluetooth de este equipo está apagado: enciéndelo en los ajustes de Android"},
         {"xyz", "No se pudo usar el Bluetooth (xyz)"},
@@ -55,8 +58,9 @@ TEST(BluetoothPrinterChannel, BridgeErrorsBecomeSentences) {
     }
     EXPECT_EQ(BluetoothPrinterChannel::errorMessage(QStringLiteral("write"), std::nullopt),
               QStringLiteral("Se cortó la conexión Bluetooth con la impresora"));
-    EXPECT_EQ(BluetoothPrinterChannel::errorMessage(QStringLiteral("address"), std::nullopt),
-              QStringLiteral("La impresora tiene una dirección Bluetooth que no es válida: vuelve a elegirla"));
+    EXPECT_EQ(
+        BluetoothPrinterChannel::errorMessage(QStringLiteral("address"), std::nullopt),
+        QStringLiteral("La impresora tiene una dirección Bluetooth que no es válida: vuelve a elegirla"));
 }
 
 TEST(BluetoothPrinterChannel, ABridgeThatNeverAnswersTimesOut) {
@@ -80,7 +84,8 @@ TEST(BluetoothPrinterChannel, ThisDesktopHasNoBridge) {
 TEST(BluetoothPrinterChannel, PairedDevicesAreReadLenientlyAndSorted) {
     auto native = std::make_shared<RecordingMethodChannel>();
     const auto device = [](const char* name, const char* address, QVariant printer) {
-        QVariantMap map{{QStringLiteral("address"), QString::fromUtf8(address)}, {QStringLiteral("printer"), printer}};
+        QVariantMap map{{QStringLiteral("address"), QString::fromUtf8(address)},
+                        {QStringLiteral("printer"), printer}};
         if (name != nullptr) {
             map.insert(QStringLiteral("name"), QString::fromUtf8(name));
         }

@@ -18,19 +18,21 @@ namespace {
 // Small enough that a stalled printer stops taking bytes after a few kilobytes.
 constexpr int smallBuffer = 4096;
 
-int listeningSocket(int receiveBuffer) {
+int listeningSocket(bool smallReceiveBuffer) {
     const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
     if (descriptor < 0) {
         throw std::runtime_error("no socket");
     }
     // Accepted connections inherit the receive buffer, which must be set before listening.
-    ::setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    if (smallReceiveBuffer) {
+        ::setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
-    if (::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(descriptor, 16) != 0) {
+    if (::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(descriptor, 16) != 0) {
         ::close(descriptor);
         throw std::runtime_error("no listening socket on 127.0.0.1");
     }
@@ -56,7 +58,7 @@ TestNetworkPrinter::TestNetworkPrinter(Behaviour behaviour, QObject* parent)
     : QObject(parent)
     , m_server(new Server(this))
     , m_behaviour(behaviour) {
-    if (!m_server->setSocketDescriptor(listeningSocket(smallBuffer))) {
+    if (!m_server->setSocketDescriptor(listeningSocket(behaviour == Behaviour::stall))) {
         throw std::runtime_error("the test printer cannot listen");
     }
 }
