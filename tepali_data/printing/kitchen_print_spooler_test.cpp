@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tepali_core/errors.h"
 #include "tepali_core/printing/kitchen_printout.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/printing/print_queue_store.h"
@@ -217,6 +218,61 @@ TEST_F(KitchenPrintSpoolerTest, AFailingBluetoothPrinterIsSkippedForAWhile) {
     // A print that worked elsewhere on the printer ends the back-off.
     spooler->printerWorked(QStringLiteral("B"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tries() == 6; }, 2000));
+}
+
+TEST_F(KitchenPrintSpoolerTest, AJobQueuedDuringADrainIsPrintedByIt) {
+    TestNetworkPrinter cocina;
+    printers = {orderPrinter(networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("A")))};
+    const PrintJob first = job(QStringLiteral("01"), QStringLiteral("A"), 2);
+    const PrintJob second = job(QStringLiteral("02"), QStringLiteral("A"), 1);
+    awaitTask(store->add(first));
+    auto running = spooler->kick();
+    awaitTask(spooler->enqueue(second));
+    awaitTask(std::move(running));
+    EXPECT_EQ(cocina.jobs(), (QList<QByteArray>{printed(first, printers[0]), printed(second, printers[0])}));
+    EXPECT_TRUE(pendingIds().isEmpty());
+}
+
+TEST_F(KitchenPrintSpoolerTest, TheTestPageGoesThroughThePrinterLane) {
+    TestNetworkPrinter caja;
+    const auto printer = networkPrinter(QStringLiteral("Caja"), caja.port());
+    awaitTask(spooler->testPrint(printer, QStringLiteral("Caja 1")));
+    ASSERT_TRUE(caja.waitForJobs(1));
+    EXPECT_EQ(caja.jobs()[0], KitchenPrintout::test(printer, clock->now(), QStringLiteral("Caja 1")).build());
+
+    const quint16 off = TestNetworkPrinter::refusingPort();
+    try {
+        awaitTask(spooler->testPrint(networkPrinter(QStringLiteral("Caja"), off), QStringLiteral("Caja 1")));
+        ADD_FAILURE() << "printed on a printer that is off";
+    } catch (const PrinterException& error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("«Caja» no responde en 127.0.0.1:%1: revisa que esté encendida y en el wifi")
+                      .arg(off));
+    }
+}
+
+TEST_F(KitchenPrintSpoolerTest, PurgeDropsOldDoneAndFailedJobs) {
+    TestNetworkPrinter cocina;
+    printers = {orderPrinter(networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("A")))};
+    awaitTask(store->add(job(QStringLiteral("done-old"), QStringLiteral("A"), 60 * 50)));
+    awaitTask(store->add(job(QStringLiteral("done-new"), QStringLiteral("A"), 60)));
+    awaitTask(spooler->kick());
+    awaitTask(store->add(job(QStringLiteral("waiting-old"), QStringLiteral("A"), 60 * 50)));
+    awaitTask(store->markFailed(job(QStringLiteral("failed-old"), QStringLiteral("A"), 60 * 4),
+                                QStringLiteral("x"), true));
+    awaitTask(store->markFailed(job(QStringLiteral("failed-new"), QStringLiteral("A"), 60 * 2),
+                                QStringLiteral("x"), true));
+
+    awaitTask(store->purge(clock->now().addSecs(-48 * 60 * 60)));
+    const auto ids = awaitTask(database->transaction([db = database](Transaction& transaction) {
+        QStringList ids;
+        for (const auto& record : db->localRecords().select(transaction, QStringLiteral("ORDER BY id"))) {
+            ids.append(record.id());
+        }
+        return ids;
+    }));
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("done-new"), QStringLiteral("failed-new"),
+                                QStringLiteral("waiting-old")}));
 }
 
 TEST_F(KitchenPrintSpoolerTest, UnreadableRowsAreLeftAlone) {
