@@ -13,11 +13,20 @@ std::optional<Json> parseJson(const QString& text) {
     return value;
 }
 
+std::optional<Json> objectOrText(const Json& value) {
+    auto object = value.is_string() ? parseJson(QString::fromStdString(value.get<std::string>()))
+                                    : std::optional<Json>(value);
+    if (!object || !object->is_object()) {
+        return std::nullopt;
+    }
+    return object;
+}
+
 QString dumpJson(const Json& value) {
     return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-std::optional<QString> optionalText(const Json& object, std::string_view key) {
+std::optional<QString> exactText(const Json& object, std::string_view key) {
     if (!object.is_object()) {
         return std::nullopt;
     }
@@ -25,11 +34,19 @@ std::optional<QString> optionalText(const Json& object, std::string_view key) {
     if (it == object.end() || !it->is_string()) {
         return std::nullopt;
     }
-    QString text = QString::fromStdString(it->get<std::string>());
-    if (text.trimmed().isEmpty()) {
+    return QString::fromStdString(it->get<std::string>());
+}
+
+std::optional<QString> optionalText(const Json& object, std::string_view key) {
+    auto text = exactText(object, key);
+    if (!text || text->trimmed().isEmpty()) {
         return std::nullopt;
     }
     return text;
+}
+
+QString textOf(const Json& value) {
+    return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
 }
 
 std::optional<qint64> lenientWhole(const Json& object, std::string_view key) {
@@ -66,6 +83,24 @@ std::optional<qint64> lenientWhole(const Json& object, std::string_view key) {
         return std::nullopt;
     }
     return qint64(std::trunc(number));
+}
+
+std::optional<qint64> wholeNumber(const Json& value) {
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        return value.get<qint64>();
+    }
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<quint64>();
+        return number > quint64(std::numeric_limits<qint64>::max()) ? std::nullopt
+                                                                      : std::optional<qint64>(qint64(number));
+    }
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9.2e18) {
+            return qint64(number);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<bool> optionalBool(const Json& object, std::string_view key) {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace tepali {
+
+/// Values fixed when the program is built (CMake cache variables of the same names).
+struct BuildSettings {
+    /// TEPALI_BACKEND_KEY: the hosted backend's publishable key; compiled in, so readable by anyone.
+    static QString backendKey();
+    /// TEPALI_VERSION: the installed version and build, "0.53.0+53".
+    static QString versionText();
+    /// TEPALI_UPDATE_CHANNEL: the platform key of this program in the published version list.
+    static QString updateChannel();
+    /// TEPALI_DOWNLOAD_HOST: the maker's download site, serving the version list and the installers.
+    static QString downloadHost();
+};
+
+} // namespace tepali
