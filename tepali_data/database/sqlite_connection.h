@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include "tepali_data/database/sql_value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tepali {
+
+/// One open SQLite handle. Every value reaches SQLite as a bound parameter; statements are prepared
+/// once and kept for reuse. Not thread-safe: the database worker is its only user.
+class SqliteConnection {
+public:
+    /// Opens (or creates) the file. Nothing is read yet: a wrong key or a damaged file shows at the
+    /// first statement.
+    static std::unique_ptr<SqliteConnection> open(const QString& path);
+
+    /// Where SQLite writes its own temporary files, for every connection of the process.
+    static void setTemporaryDirectory(const QString& directory);
+
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    /// Runs a statement, discarding any rows it answers.
+    void execute(const QString& sql, const QList<SqlValue>& parameters = {});
+    /// Runs a statement and answers its rows.
+    QList<SqlRow> query(const QString& sql, const QList<SqlValue>& parameters = {});
+    /// Runs a pragma (or any statement that must not stay prepared, such as one holding the key) and
+    /// answers its rows.
+    QList<SqlRow> pragma(const QString& sql);
+
+    /// Ends an open transaction, if any, without reporting failures: used on the way out of an error
+    /// that is already being reported.
+    void rollbackQuietly() noexcept;
+
+    /// Rows changed by the last insert, update or delete.
+    qint64 changes() const;
+
+    int userVersion();
+    void setUserVersion(int version);
+
+private:
+    explicit SqliteConnection(sqlite3* handle);
+    sqlite3_stmt* prepare(const QString& sql);
+    sqlite3_stmt* cached(const QString& sql);
+    QList<SqlRow> stepAll(sqlite3_stmt* statement, const QList<SqlValue>& parameters);
+    [[noreturn]] void fail() const;
+
+    sqlite3* m_handle;
+    QHash<QString, sqlite3_stmt*> m_statements;
+};
+
+} // namespace tepali

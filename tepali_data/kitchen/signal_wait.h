@@ -1,0 +1,80 @@
+#pragma once
+
+#include <chrono>
+#include <coroutine>
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+namespace tepali {
+
+/// Awaits the next emission of one signal, or a time-out; answers true when the signal came.
+/// The coroutine resumes from the event loop, never inside the emission, and exactly once however
+/// often the signal fires before it runs (an awaiter built on a plain queued connection would be
+/// resumed once per emission).
+template <typename Sender, typename Signal> class SignalWait {
+public:
+    SignalWait(Sender* sender, Signal signal, std::optional<std::chrono::milliseconds> timeout)
+        : m_sender(sender)
+        , m_signal(signal)
+        , m_timeout(timeout) {}
+
+    SignalWait(SignalWait&&) noexcept = default;
+    SignalWait& operator=(SignalWait&&) noexcept = default;
+
+    ~SignalWait() {
+        if (m_receiver) {
+            m_receiver->disconnect();
+            m_receiver.release()->deleteLater();
+        }
+    }
+
+    bool await_ready() const noexcept { return m_sender.isNull(); }
+
+    void await_suspend(std::coroutine_handle<> handle) {
+        auto state = m_state;
+        state->handle = handle;
+        m_receiver = std::make_unique<QObject>();
+        QObject::connect(m_sender.data(), m_signal, m_receiver.get(), [state] { finish(state, true); },
+                         Qt::QueuedConnection);
+        if (m_timeout) {
+            QTimer::singleShot(*m_timeout, m_receiver.get(), [state] { finish(state, false); });
+        }
+    }
+
+    bool await_resume() const noexcept { return m_state->fired; }
+
+private:
+    struct State {
+        std::coroutine_handle<> handle;
+        bool done = false;
+        bool fired = false;
+    };
+
+    static void finish(const std::shared_ptr<State>& state, bool fired) {
+        if (state->done) {
+            return;
+        }
+        state->done = true;
+        state->fired = fired;
+        state->handle.resume();
+    }
+
+    QPointer<Sender> m_sender;
+    Signal m_signal;
+    std::optional<std::chrono::milliseconds> m_timeout;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+    std::unique_ptr<QObject> m_receiver;
+};
+
+/// `co_await signalOf(socket, &QWebSocket::disconnected, 3s)`: true when the signal came in time.
+template <typename Sender, typename Signal>
+SignalWait<Sender, Signal> signalOf(Sender* sender, Signal signal,
+                                    std::optional<std::chrono::milliseconds> timeout = std::nullopt) {
+    return SignalWait<Sender, Signal>(sender, signal, timeout);
+}
+
+} // namespace tepali
