@@ -46,6 +46,23 @@ TicketVoided::TicketVoided(Ticket ticket, QList<TicketItem> voidedItems, QString
     , m_itemId(std::move(itemId))
     , m_kitchenOrders(std::move(kitchenOrders)) {}
 
+SaleClosed::SaleClosed(ClosedSale sale, QList<TicketItem> sentItems, bool neverSaved,
+                       std::optional<KitchenOrder> kitchenOrder)
+    : m_sale(std::move(sale))
+    , m_sentItems(std::move(sentItems))
+    , m_neverSaved(neverSaved)
+    , m_kitchenOrder(std::move(kitchenOrder)) {}
+
+ReceiptVoided::ReceiptVoided(ClosedSale sale, CashSession session, QList<Refund> refunds, QString workerId,
+                             std::optional<QDateTime> previousSessionOpenedAt)
+    : m_sale(std::move(sale))
+    , m_session(std::move(session))
+    , m_refunds(std::move(refunds))
+    , m_workerId(std::move(workerId))
+    , m_previousSessionOpenedAt(std::move(previousSessionOpenedAt)) {}
+
+bool ReceiptVoided::fromPreviousSession() const { return m_sale.sessionId() != m_session.id(); }
+
 CashOpened::CashOpened(CashSession session)
     : m_session(std::move(session)) {}
 

@@ -11,6 +11,7 @@
 #include "tepali_core/audit.h"
 #include "tepali_core/cash_movement.h"
 #include "tepali_core/cash_session.h"
+#include "tepali_core/closed_sale.h"
 #include "tepali_core/kitchen.h"
 #include "tepali_core/ticket.h"
 
@@ -115,6 +116,53 @@ private:
     QList<KitchenOrder> m_kitchenOrders;
 };
 
+/// A ticket was charged.
+class SaleClosed {
+public:
+    SaleClosed(ClosedSale sale, QList<TicketItem> sentItems, bool neverSaved, std::optional<KitchenOrder> kitchenOrder);
+
+    const ClosedSale& sale() const { return m_sale; }
+    /// The lines that were still pending and went to the kitchen with the charge.
+    const QList<TicketItem>& sentItems() const { return m_sentItems; }
+    /// The ticket was charged without ever being saved.
+    bool neverSaved() const { return m_neverSaved; }
+    /// The order of those lines; none when there were none.
+    const std::optional<KitchenOrder>& kitchenOrder() const { return m_kitchenOrder; }
+
+private:
+    ClosedSale m_sale;
+    QList<TicketItem> m_sentItems;
+    bool m_neverSaved;
+    std::optional<KitchenOrder> m_kitchenOrder;
+};
+
+/// A receipt was voided and its refunds paid from the open cash session.
+class ReceiptVoided {
+public:
+    ReceiptVoided(ClosedSale sale, CashSession session, QList<Refund> refunds, QString workerId,
+                  std::optional<QDateTime> previousSessionOpenedAt);
+
+    /// After the void.
+    const ClosedSale& sale() const { return m_sale; }
+    /// The open session that paid the refunds, after them.
+    const CashSession& session() const { return m_session; }
+    const QList<Refund>& refunds() const { return m_refunds; }
+    /// Who voided; who authorised it is in the receipt's `voidedBy` and the refunds' `authorizedBy`.
+    const QString& workerId() const { return m_workerId; }
+    /// When the sale's own, earlier session was opened; none for a sale of the open session.
+    const std::optional<QDateTime>& previousSessionOpenedAt() const { return m_previousSessionOpenedAt; }
+
+    /// The sale was charged on another session than the one paying the refunds.
+    bool fromPreviousSession() const;
+
+private:
+    ClosedSale m_sale;
+    CashSession m_session;
+    QList<Refund> m_refunds;
+    QString m_workerId;
+    std::optional<QDateTime> m_previousSessionOpenedAt;
+};
+
 /// The cash session was opened.
 class CashOpened {
 public:
@@ -158,5 +206,10 @@ public:
 private:
     AuditEntry m_entry;
 };
+
+/// Any change of the point-of-sale model. Consumers visit it, so a kind they forget to handle does
+/// not compile.
+using PosEvent = std::variant<TicketSaved, TicketTablesChanged, ItemVoided, TicketVoided, SaleClosed, ReceiptVoided,
+                              CashOpened, CashMovementAdded, CashClosed, Audited>;
 
 } // namespace tepali

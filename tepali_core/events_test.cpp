@@ -20,5 +20,16 @@ TEST(EventsTest, TablesChangeIsAJoinOnlyWhenNoPreviousTableIsLeft) {
     EXPECT_TRUE(change({m1, m2}, {m2, m1}).isJoin());
 }
 
+TEST(EventsTest, AReceiptVoidedOnItsOwnSessionIsNotFromAPreviousOne) {
+    const CashSession open = CashSession::open(QStringLiteral("s2"), Money(0), QStringLiteral("w1"), at);
+    const auto voidOf = [&open](const char* saleSession) {
+        const ClosedSale sale(QString::fromUtf8(saleSession), {}, Receipt({.id = QStringLiteral("r1"), .number = ReceiptNumber(QStringLiteral("P01"), 1)}),
+                              Ticket({.id = QStringLiteral("t1")}));
+        return ReceiptVoided(sale, open, {}, QStringLiteral("w1"), std::nullopt);
+    };
+    EXPECT_FALSE(voidOf("s2").fromPreviousSession());
+    EXPECT_TRUE(voidOf("s1").fromPreviousSession());
+}
+
 } // namespace
 } // namespace tepali

@@ -103,7 +103,6 @@ public:
 
     const QString& name() const { return m_name; }
     const PermissionSet& permissions() const { return m_permissions; }
-    bool can(Permission permission) const { return m_permissions.contains(permission); }
 
     bool operator==(const Role&) const = default;
 

@@ -24,8 +24,6 @@ TEST(PermissionsTest, RoleKeepsOnlyCodesThatNamePermissions) {
     const Role role = Role::fromCodes(QStringLiteral("Caja"), {QStringLiteral("caja.abrir"), QStringLiteral("caja.volar")});
     EXPECT_EQ(role.name(), QStringLiteral("Caja"));
     EXPECT_EQ(role.permissions(), PermissionSet{Permission::cashOpen});
-    EXPECT_TRUE(role.can(Permission::cashOpen));
-    EXPECT_FALSE(role.can(Permission::cashClose));
 }
 
 TEST(PermissionsTest, BaseRolesGiveTheirDefaultSets) {

@@ -25,6 +25,15 @@ void addUnits(QList<StockCount>& counts, const QString& id, qint64 units) {
     counts.append({id, units});
 }
 
+/// The lines whose stock an event moves.
+struct LinesOf {
+    QList<TicketItem> operator()(const TicketSaved& saved) const { return saved.sentItems(); }
+    QList<TicketItem> operator()(const SaleClosed& closed) const { return closed.sentItems(); }
+    QList<TicketItem> operator()(const ItemVoided& voided) const { return {voided.item()}; }
+    QList<TicketItem> operator()(const TicketVoided& voided) const { return voided.voidedItems(); }
+    QList<TicketItem> operator()(const auto&) const { return {}; }
+};
+
 } // namespace
 
 StockChange::StockChange(StockTarget target, QString id, QString name, StockMode mode, qint64 quantity, QString note)
@@ -104,16 +113,19 @@ StockDelta::StockDelta(QList<StockCount> products, QList<StockCount> options)
     : m_products(std::move(products))
     , m_options(std::move(options)) {}
 
-StockDelta StockDelta::ofLines(const QList<TicketItem>& lines, int sign) {
+StockDelta StockDelta::of(const PosEvent& event) {
+    const bool givesBack = std::holds_alternative<ItemVoided>(event) || std::holds_alternative<TicketVoided>(event);
+    const qint64 sign = givesBack ? 1 : -1;
+
     QList<StockCount> products;
     QList<StockCount> options;
-    for (const TicketItem& line : lines) {
-        addUnits(products, line.productId(), qint64(sign) * line.quantity());
+    for (const TicketItem& line : std::visit(LinesOf{}, event)) {
+        addUnits(products, line.productId(), sign * line.quantity());
         QStringList seen;
         for (const SelectedOption& option : line.selections()) {
             if (!seen.contains(option.optionId())) {
                 seen.append(option.optionId());
-                addUnits(options, option.optionId(), qint64(sign) * line.quantity());
+                addUnits(options, option.optionId(), sign * line.quantity());
             }
         }
     }

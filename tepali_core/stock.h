@@ -9,6 +9,7 @@
 
 #include "tepali_core/catalog.h"
 #include "tepali_core/enum_table.h"
+#include "tepali_core/events.h"
 #include "tepali_core/ticket.h"
 
 namespace tepali {
@@ -99,8 +100,9 @@ public:
     const QList<StockCount>& options() const { return m_options; }
     bool isEmpty() const { return m_products.isEmpty() && m_options.isEmpty(); }
 
-    /// The change of taking (`sign` −1) or giving back (+1) these lines' products and options.
-    static StockDelta ofLines(const QList<TicketItem>& lines, int sign);
+    /// Lines sent to the kitchen by a save or a charge take stock; sent lines voided give it back;
+    /// every other event changes nothing. Lines never sent never took stock.
+    static StockDelta of(const PosEvent& event);
 
     bool operator==(const StockDelta&) const = default;
 

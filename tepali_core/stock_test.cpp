@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tepali_core/testing/sale_fixtures.h"
+
 namespace tepali {
 namespace {
 
@@ -109,16 +111,46 @@ TEST(StockChangeTest, LimitsOfAManualChange) {
     EXPECT_EQ(codeOf(StockTarget::option), QStringLiteral("option"));
 }
 
-TEST(StockDeltaTest, LinesTakeTheirProductsAndEachDistinctOption) {
-    const StockDelta taken = StockDelta::ofLines(
-        {line("i1", "p1", 2), line("i2", "p2", 4, ItemStatus::sent, {picked(untracked)}),
-         line("i3", "p1", 1, ItemStatus::sent, {picked(cheese), picked(cheese)})},
-        -1);
-    EXPECT_EQ(taken.products(), (QList<StockCount>{{QStringLiteral("p1"), -3}, {QStringLiteral("p2"), -4}}));
-    EXPECT_EQ(taken.options(), (QList<StockCount>{{QStringLiteral("o2"), -4}, {QStringLiteral("o1"), -1}}));
-    EXPECT_FALSE(taken.isEmpty());
-    EXPECT_EQ(StockDelta::ofLines({line("i1", "p1", 2)}, 1).products(), (QList<StockCount>{{QStringLiteral("p1"), 2}}));
-    EXPECT_TRUE(StockDelta::ofLines({}, -1).isEmpty());
+const QDateTime at(QDate(2026, 12, 14), QTime(21, 0), Qt::UTC);
+
+Ticket ticketOf(QList<TicketItem> items) { return Ticket({.id = QStringLiteral("t1"), .items = std::move(items)}); }
+
+TEST(StockDeltaTest, SentLinesTakeTheirProductsAndEachDistinctOption) {
+    const QList<TicketItem> sent{line("i1", "p1", 2, ItemStatus::sent),
+                                 line("i2", "p1", 1, ItemStatus::sent, {picked(cheese), picked(cheese)})};
+    const StockDelta saved = StockDelta::of(TicketSaved(ticketOf(sent), sent, true, at, std::nullopt));
+    EXPECT_EQ(saved.products(), (QList<StockCount>{{QStringLiteral("p1"), -3}}));
+    EXPECT_EQ(saved.options(), (QList<StockCount>{{QStringLiteral("o1"), -1}}));
+
+    const QList<TicketItem> mixed{line("i1", "p2", 4, ItemStatus::sent, {picked(untracked), picked(cheese)}),
+                                  line("i2", "p1", 1, ItemStatus::sent, {picked(cheese)})};
+    const ClosedSale sale(QStringLiteral("s1"), {Payment(fixtures::cashMethod(), Money(100))},
+                          Receipt({.id = QStringLiteral("r1"), .number = ReceiptNumber(QStringLiteral("P01"), 1)}), ticketOf(mixed));
+    const StockDelta charged = StockDelta::of(SaleClosed(sale, mixed, false, std::nullopt));
+    EXPECT_EQ(charged.products(), (QList<StockCount>{{QStringLiteral("p2"), -4}, {QStringLiteral("p1"), -1}}));
+    EXPECT_EQ(charged.options(), (QList<StockCount>{{QStringLiteral("o2"), -4}, {QStringLiteral("o1"), -5}}));
+    EXPECT_TRUE(StockDelta::of(SaleClosed(sale, {}, false, std::nullopt)).isEmpty());
+}
+
+TEST(StockDeltaTest, VoidedSentLinesGiveStockBack) {
+    const TicketItem voided = line("i1", "p1", 2, ItemStatus::voided, {picked(cheese)});
+    const StockDelta one = StockDelta::of(ItemVoided(ticketOf({voided}), voided, QStringLiteral("w1"), at, {}));
+    EXPECT_EQ(one.products(), (QList<StockCount>{{QStringLiteral("p1"), 2}}));
+    EXPECT_EQ(one.options(), (QList<StockCount>{{QStringLiteral("o1"), 2}}));
+    const StockDelta all = StockDelta::of(
+        TicketVoided(ticketOf({voided}), {voided, line("i2", "p3", 1, ItemStatus::voided)}, QStringLiteral("w1"), at,
+                     std::nullopt, {}));
+    EXPECT_EQ(all.products(), (QList<StockCount>{{QStringLiteral("p1"), 2}, {QStringLiteral("p3"), 1}}));
+}
+
+TEST(StockDeltaTest, OtherEventsChangeNoStock) {
+    const CashSession session = CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w1"), at);
+    EXPECT_TRUE(StockDelta::of(CashOpened(session)).isEmpty());
+    EXPECT_TRUE(StockDelta::of(CashClosed(session)).isEmpty());
+    EXPECT_TRUE(StockDelta::of(TicketTablesChanged(ticketOf({line("i1", "p1", 2, ItemStatus::sent)}), {},
+                                                   QStringLiteral("w1"), at, {}))
+                    .isEmpty());
+    EXPECT_TRUE(StockDelta::of(Audited(AuditEntry::pinFailed(QStringLiteral("a1"), at, PinScreen::signIn, 1))).isEmpty());
 }
 
 } // namespace
