@@ -2,9 +2,7 @@
 // printout encodes, and the building of a receipt-like paper, then prints the comparison.
 
 #include <cstdio>
-#include <map>
 #include <string>
-#include <vector>
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <qrcodegen/qrcodegen.hpp>
 
+#include "bench/recording_reporter.h"
 #include "tepali_core/printing/escpos_builder.h"
 #include "tepali_core/printing/qr_code.h"
 
@@ -82,44 +81,16 @@ void receiptLikePaper(benchmark::State& state) {
 }
 BENCHMARK(receiptLikePaper)->Unit(benchmark::kMicrosecond);
 
-// Keeps the mean time of each benchmark so that the comparison can be printed after the table.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    // Plain text: the tables are read in logs as often as on a terminal.
-    RecordingReporter()
-        : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                m_microseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double microseconds(const std::string& name) const {
-        const auto found = m_microseconds.find(name);
-        return found == m_microseconds.end() ? 0.0 : found->second;
-    }
-
-private:
-    std::map<std::string, double> m_microseconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    RecordingReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
-    const double ours = reporter.microseconds("ourQrEncoder");
-    const double reference = reporter.microseconds("referenceQrEncoder");
+    const double ours = reporter.time("ourQrEncoder");
+    const double reference = reporter.time("referenceQrEncoder");
     std::printf("\nQR code of 213 bytes (version 10, level M)      target: under 1000 us, no slower than the "
                 "reference\n");
     std::printf("  %-28s %12s\n", "encoder", "time (us)");
@@ -129,6 +100,6 @@ int main(int argc, char** argv) {
         std::printf("  %-28s %12.2f\n", "ratio ours / reference", ours / reference);
     }
     std::printf("\nReceipt-like paper, 80 mm, 30 lines and a QR code   target: under 1000 us\n");
-    std::printf("  %-28s %12.1f\n", "build (us)", reporter.microseconds("receiptLikePaper"));
+    std::printf("  %-28s %12.1f\n", "build (us)", reporter.time("receiptLikePaper"));
     return 0;
 }

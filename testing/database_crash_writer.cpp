@@ -24,7 +24,8 @@ constexpr int maximumTransactions = 5000;
 
 QCoro::Task<> writeStream(std::shared_ptr<TepaliLocalDatabase> database) {
     const DeviceSettingsStore settings(database);
-    const std::optional<QString> last = co_await settings.read(QStringLiteral("crash_last"));
+    const QString lastName = QStringLiteral("crash_last");
+    const std::optional<QString> last = co_await settings.read(lastName);
     const int first = last ? last->toInt() + 1 : 1;
     auto opNumber = std::make_shared<int>(0);
     const OutboxRepository outbox(
@@ -41,7 +42,7 @@ QCoro::Task<> writeStream(std::shared_ptr<TepaliLocalDatabase> database) {
             outbox.enqueueWithin(transaction, QStringLiteral("tickets"), ticket);
             outbox.enqueueWithin(transaction, QStringLiteral("ticket_items"),
                                  Json{{"id", QStringLiteral("i-%1").arg(number)}, {"business_id", "b1"}});
-            settings.writeWithin(transaction, QStringLiteral("crash_last"), QString::number(number));
+            settings.writeWithin(transaction, lastName, QString::number(number));
         };
         co_await database->transaction(std::move(body));
         std::printf("committed %d\n", number);

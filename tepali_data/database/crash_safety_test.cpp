@@ -83,7 +83,11 @@ TEST(CrashSafety, KilledWriterLeavesEveryReportedTransactionAndNoPartialOne) {
     const TemporaryDatabase file;
     int reportedUpTo = 0;
     int killedMidTransaction = 0;
-    for (const int commits : {3, 11, 1, 25, 7}) {
+    // At least five rounds at different moments; more while no kill has cut a transaction short
+    // (the commit, where the journal lives, is only part of each transaction's time).
+    const QList<int> moments = {3, 11, 1, 25, 7, 2, 5, 1, 4, 9, 1, 3, 6, 2, 8, 1, 2, 3, 1, 4};
+    for (int round = 0; round < moments.size() && (round < 5 || killedMidTransaction == 0); ++round) {
+        const int commits = moments.at(round);
         reportedUpTo = std::max(reportedUpTo, killWriterAfter(file, commits));
         // A journal left behind means the kill cut a transaction short.
         killedMidTransaction += QFile::exists(file.filePath() + QStringLiteral("-journal")) ? 1 : 0;
