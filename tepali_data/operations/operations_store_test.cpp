@@ -6,7 +6,9 @@
 #include "tepali_core/receipt_voiding.h"
 #include "tepali_core/sale_closing.h"
 #include "tepali_data/operations/testing/operations_fixture.h"
+#include "tepali_data/kitchen/kitchen_order_store.h"
 #include "tepali_data/testing/await_task.h"
+#include "tepali_data/testing/kitchen_test_orders.h"
 
 namespace tepali {
 namespace {
@@ -235,6 +237,73 @@ TEST(OperationsStoreLoad, TheOpenSessionIsTheWorkingSession) {
     fixture.record(Audited(entry));
     EXPECT_EQ(fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM local_records WHERE entity = 'audit_log'")), 3);
     EXPECT_EQ(fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM outbox_ops")), outboxBefore + 2);
+}
+
+// Another device's refund of a receipt sold here in an earlier session carries no device-only keys; the
+// working set must still tell that it pays back an earlier session's sale, or the cash report mixes them.
+TEST(OperationsStoreLoad, RefundsAndKitchenOrdersFromOtherDevicesReadBackComplete) {
+    OperationsFixture fixture;
+    const CashSession earlier = CashSession::open(QStringLiteral("s0"), Money(0), QStringLiteral("w2"), at(7));
+    fixture.record(CashOpened(earlier));
+    const Ticket ticket = dineIn(QStringLiteral("t1"), QStringLiteral("A-1"), {QStringLiteral("m1")},
+                                 {sentLine(QStringLiteral("i1"), 1500, 1, at(7, 10))}, at(7, 5));
+    const auto sale = charge(ticket, {Payment(cash(), Money(1500))}, QStringLiteral("r1"), 42, earlier, at(7, 20));
+    fixture.record(SaleClosed(sale.sale, {}, true, std::nullopt));
+    fixture.record(CashClosed(sale.session.close(Money(1500), QStringLiteral("w2"), at(7, 30), std::nullopt)));
+    fixture.record(CashOpened(CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w3"), at(8))));
+
+    const Json refund{{"id", "rf1"},          {"business_id", business}, {"device_id", "device-2"},
+                      {"receipt_id", "r1"},     {"ticket_id", "t1"},       {"cash_session_id", "s1"},
+                      {"payment_method_id", "gone"}, {"amount_cents", 1500}, {"reason", "Reclamo"},
+                      {"worker_id", "w3"},      {"authorized_by", "w9"},   {"created_at", "2026-12-14T14:00:00.000Z"}};
+    const KitchenOrder oldButOpen = testKitchenOrder(QStringLiteral("k-open"), at(12).addDays(-3), QStringLiteral("t5"));
+    KitchenOrder::Fields ready = testKitchenOrder(QStringLiteral("k-ready"), at(5, 30), QStringLiteral("t1")).fields();
+    ready.status = KitchenStatus::ready;
+    ready.readyAt = at(6);
+    const Ticket open = dineIn(QStringLiteral("t5"), QStringLiteral("A-5"), {QStringLiteral("m5")},
+                               {sentLine(QStringLiteral("i5"), 900, 1, at(12).addDays(-3))}, at(12).addDays(-3));
+    fixture.record(TicketSaved(open, open.items(), true, at(12).addDays(-3), oldButOpen));
+    EXPECT_EQ(awaitTask(fixture.store->applyPulled(
+                            {{QStringLiteral("refunds"), refund},
+                             {KitchenOrderStore::entity, KitchenOrderStore::rowOf(KitchenOrder(ready), business)}}))
+                  .applied,
+              2);
+
+    const OperationsSnapshot snapshot = awaitTask(fixture.store->load());
+    ASSERT_EQ(snapshot.session->refunds().size(), 1);
+    const Refund& read = snapshot.session->refunds().first();
+    EXPECT_EQ(read.previousSessionId(), QStringLiteral("s0"));
+    EXPECT_EQ(read.receiptNumber(), QStringLiteral("B01-000042"));
+    EXPECT_EQ(read.method(), PaymentMethod::unknown());
+    ASSERT_EQ(snapshot.kitchenOrders.size(), 1);
+    EXPECT_EQ(snapshot.kitchenOrders[0].id(), QStringLiteral("k-open"));
+}
+
+// Earlier sales are offered even when their session record is missing, and a sale whose records do not
+// read is left out rather than hiding every other one.
+TEST(OperationsStorePreviousSales, GroupsBySessionAndSkipsUnreadableSales) {
+    OperationsFixture fixture;
+    const CashSession session = CashSession::open(QStringLiteral("s0"), Money(0), QStringLiteral("w2"), at(7));
+    QList<QString> tickets{QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")};
+    for (int index = 0; index < tickets.size(); ++index) {
+        const Ticket ticket = dineIn(tickets[index], QStringLiteral("A-%1").arg(index), {QStringLiteral("m1")},
+                                     {sentLine(tickets[index] + u'i', 1000, 1, at(9 + index))}, at(9 + index));
+        const auto sale = charge(ticket, {Payment(cash(), Money(1000))}, QStringLiteral("r%1").arg(index), index + 1,
+                                 session, at(9 + index, 30));
+        fixture.record(SaleClosed(sale.sale, sale.sale.ticket().items(), true, std::nullopt));
+    }
+    fixture.execute(QStringLiteral("UPDATE local_records SET payload = json_remove(payload, '$.product_name') "
+                                   "WHERE entity = 'ticket_items' AND id = 't2i'"));
+
+    const auto groups = awaitTask(fixture.store->previousSales(std::nullopt, at(0)));
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups[0].sessionId, QStringLiteral("s0"));
+    EXPECT_EQ(groups[0].openedAt, at(9, 30));
+    EXPECT_FALSE(groups[0].closedAt);
+    ASSERT_EQ(groups[0].sales.size(), 2);
+    EXPECT_EQ(groups[0].sales[0].receipt().id(), QStringLiteral("r2"));
+    EXPECT_EQ(groups[0].sales[1].receipt().id(), QStringLiteral("r0"));
+    EXPECT_TRUE(awaitTask(fixture.store->previousSales(QStringLiteral("s0"), at(0))).isEmpty());
 }
 
 } // namespace
