@@ -11,8 +11,8 @@ std::optional<QByteArray> decodeBase64(const QString& text) {
     if (text.size() % 4 != 0) {
         return std::nullopt;
     }
-    auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::Base64Encoding
-                                                                      | QByteArray::AbortOnBase64DecodingErrors);
+    auto result = QByteArray::fromBase64Encoding(
+        text.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!result) {
         return std::nullopt;
     }

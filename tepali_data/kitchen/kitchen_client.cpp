@@ -1,6 +1,7 @@
 #include "tepali_data/kitchen/kitchen_client.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <QDeadlineTimer>
@@ -12,10 +13,9 @@
 #include <QSet>
 #include <QWebSocket>
 
-#include "tepali_data/kitchen/signal_wait.h"
-
 #include "tepali_core/errors.h"
 #include "tepali_data/kitchen/lan_channel.h"
+#include "tepali_data/kitchen/signal_wait.h"
 
 namespace tepali {
 
@@ -44,7 +44,8 @@ struct DeleteLater {
 template <typename T> using LaterPtr = std::unique_ptr<T, DeleteLater>;
 
 bool isWholeNumber(const Json& value) {
-    return value.is_number_integer() || (value.is_number_float() && value.get<double>() == std::trunc(value.get<double>()));
+    return value.is_number_integer() ||
+           (value.is_number_float() && value.get<double>() == std::trunc(value.get<double>()));
 }
 
 } // namespace
@@ -122,8 +123,8 @@ private:
         }
         if (!welcome) {
             const Json& body = message->b;
-            if (message->t == QLatin1String("welcome") && body.value("nonce", Json()) == Json(helloNonce)
-                && body.value("business", Json()) == Json(m_businessId)) {
+            if (message->t == QLatin1String("welcome") && body.value("nonce", Json()) == Json(helloNonce) &&
+                body.value("business", Json()) == Json(m_businessId)) {
                 welcome = body;
                 Q_EMIT changed();
             }
@@ -159,8 +160,8 @@ private:
 };
 
 KitchenClient::KitchenClient(QString businessId, QString deviceId, QString deviceName, Endpoints endpoints,
-                             OnConnected onConnected, OnOrders onOrders, PendingOrders pendingOrders, LanSigner signer,
-                             KitchenScanner scanner, KitchenClientTimings timings)
+                             OnConnected onConnected, OnOrders onOrders, PendingOrders pendingOrders,
+                             LanSigner signer, KitchenScanner scanner, KitchenClientTimings timings)
     : m_businessId(std::move(businessId))
     , m_deviceId(std::move(deviceId))
     , m_deviceName(std::move(deviceName))
@@ -342,13 +343,14 @@ QCoro::Task<std::shared_ptr<KitchenClient::Link>> KitchenClient::_connect(Kitche
         link = std::make_shared<Link>(endpoint, m_businessId, m_timings.keepAliveInterval);
         QNetworkRequest request(endpoint.uri());
         request.setRawHeader(KitchenLan::connectHeader,
-                             (m_deviceId + u' ' + challenge + u' ' + m_signer.connectProof(m_businessId, m_deviceId, challenge))
+                             (m_deviceId + u' ' + challenge + u' ' +
+                              m_signer.connectProof(m_businessId, m_deviceId, challenge))
                                  .toUtf8());
         link->socket->open(request);
         const QDeadlineTimer opening(step);
         while (link->socket->state() != QAbstractSocket::ConnectedState && !link->ended) {
-            if (opening.hasExpired()
-                || !co_await signalOf(link->socket.get(), &QWebSocket::stateChanged,
+            if (opening.hasExpired() ||
+                !co_await signalOf(link->socket.get(), &QWebSocket::stateChanged,
                                    std::chrono::milliseconds(std::max<qint64>(opening.remainingTime(), 1)))) {
                 throw TimeoutError(QStringLiteral("Velkora no abrió la conexión a tiempo"));
             }
@@ -372,9 +374,9 @@ QCoro::Task<std::shared_ptr<KitchenClient::Link>> KitchenClient::_connect(Kitche
         _send(link, QStringLiteral("hello"), hello);
         const QDeadlineTimer greeting(step);
         while (!link->welcome && !link->ended) {
-            if (greeting.hasExpired()
-                || !co_await signalOf(link.get(), &Link::changed,
-                                   std::chrono::milliseconds(std::max<qint64>(greeting.remainingTime(), 1)))) {
+            if (greeting.hasExpired() || !co_await signalOf(link.get(), &Link::changed,
+                                                            std::chrono::milliseconds(std::max<qint64>(
+                                                                greeting.remainingTime(), 1)))) {
                 throw TimeoutError(QStringLiteral("Velkora no saludó a tiempo"));
             }
             if (!self) {
@@ -445,7 +447,8 @@ QCoro::Task<QString> KitchenClient::_challenge(const KitchenEndpoint& endpoint, 
         }
         static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_=-]{16,64}$"));
         const Json challenge = answer->value("reto", Json());
-        if (isWholeNumber(version) && challenge.is_string() && pattern.match(challenge.get<QString>()).hasMatch()) {
+        if (isWholeNumber(version) && challenge.is_string() &&
+            pattern.match(challenge.get<QString>()).hasMatch()) {
             co_return challenge.get<QString>();
         }
     }

@@ -2,12 +2,15 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotask.h>
 
+#include "tepali_core/errors.h"
 #include "tepali_data/testing/kitchen_test_orders.h"
 #include "tepali_data/testing/test_kitchen_display.h"
 
@@ -24,6 +27,41 @@ KitchenScanner noScan() {
         400ms, 48, []() -> QCoro::Task<QStringList> { co_return QStringList(); },
         [](QString, quint16, std::chrono::milliseconds) -> QCoro::Task<bool> { co_return false; });
 }
+
+/// A loopback TCP relay in front of the display that can stop passing bytes without closing
+/// anything, as a display that hangs.
+class FreezableRelay {
+public:
+    explicit FreezableRelay(KitchenEndpoint target)
+        : m_target(std::move(target)) {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            QTcpSocket* inbound = m_server.nextPendingConnection();
+            auto* outbound = new QTcpSocket(inbound);
+            outbound->connectToHost(m_target.host(), m_target.port());
+            pipe(inbound, outbound);
+            pipe(outbound, inbound);
+        });
+    }
+
+    KitchenEndpoint endpoint() const { return KitchenEndpoint("127.0.0.1", m_server.serverPort()); }
+    void freeze() { m_frozen = true; }
+
+private:
+    void pipe(QTcpSocket* from, QTcpSocket* to) {
+        QObject::connect(from, &QTcpSocket::readyRead, to, [this, from, to] {
+            const QByteArray bytes = from->readAll();
+            if (!m_frozen) {
+                to->write(bytes);
+            }
+        });
+        QObject::connect(from, &QTcpSocket::disconnected, to, [to] { to->disconnectFromHost(); });
+    }
+
+    KitchenEndpoint m_target;
+    QTcpServer m_server;
+    bool m_frozen = false;
+};
 
 class KitchenClientTest : public ::testing::Test {
 protected:
@@ -43,11 +81,12 @@ protected:
                                  .stepTimeout = 500ms,
                                  .keepAliveInterval = 15s};
     std::unique_ptr<KitchenClient> client;
+    QString businessId = QStringLiteral("negocio-1");
 
     void makeClient(const QString& lanKey = testLanKey(), KitchenScanner scanner = noScan()) {
         sinceStart.start();
         client = std::make_unique<KitchenClient>(
-            QStringLiteral("negocio-1"), QStringLiteral("equipo-1"), QStringLiteral("Caja 1"),
+            businessId, QStringLiteral("equipo-1"), QStringLiteral("Caja 1"),
             [this]() -> QCoro::Task<QList<KitchenEndpoint>> {
                 searchStarts.append(sinceStart.elapsed());
                 // A copy: QCoro moves from an lvalue given to co_return.
@@ -165,11 +204,16 @@ TEST_F(KitchenClientTest, ChallengeAnswersDecideBetweenVelkoraOtherVersionAndNot
     };
     const Case cases[] = {
         {"1025 bytes", answer(200, padded(1025)), KitchenLinkState::unreachable},
-        {"another version", answer(200, R"({"v":2,"reto":"AAAAAAAAAAAAAAAAAAAA"})"), KitchenLinkState::otherVersion},
-        {"version as text", answer(200, R"({"v":"3","reto":"AAAAAAAAAAAAAAAAAAAA"})"), KitchenLinkState::unreachable},
-        {"15-character challenge", answer(200, R"({"v":3,"reto":"AAAAAAAAAAAAAAA"})"), KitchenLinkState::unreachable},
-        {"challenge with a slash", answer(200, R"({"v":3,"reto":"AAAAAAAAAAAAAAAA/"})"), KitchenLinkState::unreachable},
-        {"server error", answer(500, R"({"v":3,"reto":"AAAAAAAAAAAAAAAAAAAA"})"), KitchenLinkState::unreachable},
+        {"another version", answer(200, R"({"v":2,"reto":"AAAAAAAAAAAAAAAAAAAA"})"),
+         KitchenLinkState::otherVersion},
+        {"version as text", answer(200, R"({"v":"3","reto":"AAAAAAAAAAAAAAAAAAAA"})"),
+         KitchenLinkState::unreachable},
+        {"15-character challenge", answer(200, R"({"v":3,"reto":"AAAAAAAAAAAAAAA"})"),
+         KitchenLinkState::unreachable},
+        {"challenge with a slash", answer(200, R"({"v":3,"reto":"AAAAAAAAAAAAAAAA/"})"),
+         KitchenLinkState::unreachable},
+        {"server error", answer(500, R"({"v":3,"reto":"AAAAAAAAAAAAAAAAAAAA"})"),
+         KitchenLinkState::unreachable},
         {"not json", answer(200, "<html>router</html>"), KitchenLinkState::unreachable},
     };
     for (const auto& c : cases) {
@@ -204,6 +248,14 @@ TEST_F(KitchenClientTest, ForgedProofIsRefusedByTheDisplay) {
     client->start();
     ASSERT_TRUE(waitForState(KitchenLinkState::unreachable));
     EXPECT_EQ(display.refusedConnections(), 1);
+    QCoro::waitFor(client->dispose());
+
+    // The right key, but a device of another business.
+    businessId = QStringLiteral("negocio-2");
+    makeClient();
+    client->start();
+    ASSERT_TRUE(waitForState(KitchenLinkState::unreachable));
+    EXPECT_EQ(display.refusedConnections(), 2);
     EXPECT_EQ(display.acceptedConnections(), 0);
     EXPECT_TRUE(display.receivedOrders().isEmpty());
 }
@@ -266,26 +318,106 @@ TEST_F(KitchenClientTest, SearchNowCutsTheWaitShort) {
     EXPECT_LT(sinceWake.elapsed(), 1000);
 }
 
+TEST_F(KitchenClientTest, SearchNowDropsTheConnectionAndSearchesWithoutTheUsualWait) {
+    timings.afterConnectionWait = 10s;
+    makeClient();
+    client->start();
+    ASSERT_TRUE(waitForState(KitchenLinkState::connected));
+    QElapsedTimer sinceWake;
+    sinceWake.start();
+    client->searchNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connectedTo.size() == 2; }, patience));
+    EXPECT_LT(sinceWake.elapsed(), 2000);
+    EXPECT_EQ(searchStarts.size(), 2);
+}
+
+TEST_F(KitchenClientTest, KeepAliveKeepsALiveDisplayAndDropsOneThatHangs) {
+    FreezableRelay relay(endpoint);
+    endpoints = {relay.endpoint()};
+    timings.keepAliveInterval = 150ms;
+    makeClient();
+    client->start();
+    ASSERT_TRUE(waitForState(KitchenLinkState::connected));
+    QTest::qWait(600);
+    EXPECT_EQ(client->state(), KitchenLinkState::connected) << "a display that answers its pings stays";
+    EXPECT_EQ(connectedTo.size(), 1);
+
+    relay.freeze();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return client->state() != KitchenLinkState::connected; }, 2000))
+        << "a display that stops answering ends the connection";
+}
+
+TEST_F(KitchenClientTest, FailingCallbacksNeitherStopTheSearchNorTheConnection) {
+    int endpointCalls = 0;
+    bool pendingFails = true;
+    client = std::make_unique<KitchenClient>(
+        QStringLiteral("negocio-1"), QStringLiteral("equipo-1"), QStringLiteral("Caja 1"),
+        [&]() -> QCoro::Task<QList<KitchenEndpoint>> {
+            if (++endpointCalls == 1) {
+                throw StateError(QStringLiteral("no se pudo leer el ajuste"));
+            }
+            co_return QList<KitchenEndpoint>{endpoint};
+        },
+        [](KitchenEndpoint) -> QCoro::Task<> {
+            throw StateError(QStringLiteral("no se pudo guardar el ajuste"));
+            co_return;
+        },
+        [&](QList<KitchenOrder> orders) -> QCoro::Task<> {
+            received.append(orders);
+            throw StateError(QStringLiteral("falla la base local"));
+            co_return;
+        },
+        [&]() -> QCoro::Task<QList<KitchenOrder>> {
+            if (pendingFails) {
+                throw StateError(QStringLiteral("falla la base local"));
+            }
+            co_return QList<KitchenOrder>{testKitchenOrder("c1")};
+        },
+        *LanSigner::tryCreate(testLanKey()), noScan(), timings);
+    client->start();
+    ASSERT_TRUE(waitForState(KitchenLinkState::connected));
+    EXPECT_EQ(endpointCalls, 2) << "a failing endpoints callback counts as an empty list";
+
+    display.send("order", Json{{"order", testKitchenOrder("c1").toJson()}});
+    display.send("order", Json{{"order", testKitchenOrder("c2").toJson()}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }, patience));
+    EXPECT_TRUE(display.receivedOrders().isEmpty());
+    pendingFails = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !display.receivedOrders().isEmpty(); }, patience));
+    EXPECT_EQ(client->state(), KitchenLinkState::connected);
+}
+
+TEST_F(KitchenClientTest, DisposeEndsTheChangeNotifications) {
+    makeClient();
+    client->start();
+    ASSERT_TRUE(waitForState(KitchenLinkState::connected));
+    QCoro::waitFor(client->dispose());
+    QSignalSpy changes(client.get(), &KitchenClient::changes);
+    client->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connectedTo.size() == 2; }, patience));
+    EXPECT_EQ(changes.count(), 0);
+}
+
 TEST_F(KitchenClientTest, SurvivesTheDisplayClosingAndStartsOverFromTheShortestWait) {
     display.shutDown();
+    timings.longestSearchWait = 1000ms;
     makeClient();
     client->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return searchStarts.size() >= 3; }, patience)) << "the wait has grown";
     display.listen(QHostAddress::LocalHost, endpoint.port());
     ASSERT_TRUE(waitForState(KitchenLinkState::connected));
 
-    QSignalSpy changes(client.get(), &KitchenClient::changes);
     display.closeConnections();
+    ASSERT_TRUE(waitForState(KitchenLinkState::searching));
     ASSERT_TRUE(QTest::qWaitFor([&] { return connectedTo.size() == 2; }, patience))
         << "the next search finds the display again";
-    EXPECT_EQ(changes.count(), 2) << "connected, searching, connected";
-    EXPECT_EQ(client->state(), KitchenLinkState::connected);
 
     display.shutDown();
     ASSERT_TRUE(waitForState(KitchenLinkState::unreachable));
     const qsizetype failed = searchStarts.size();
     ASSERT_TRUE(QTest::qWaitFor([&] { return searchStarts.size() > failed; }, patience));
-    EXPECT_LT(searchStarts[failed] - searchStarts[failed - 1], 190)
+    // 100 ms when the wait starts over; 400 ms or more had it kept growing.
+    EXPECT_LT(searchStarts[failed] - searchStarts[failed - 1], 300)
         << "after a connection the wait starts again at its shortest";
 }
 
@@ -325,14 +457,16 @@ TEST_F(KitchenClientTest, DropsBadFramesAndKeepsTheLinkWorking) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }, patience));
 
     const QString replay = display.lastSentFrame();
-    LanChannel forger = LanSigner::tryCreate(testLanKey('\x33'))->channel("AAAAAAAAAAAAAAAAAAAA", LanRole::kitchen);
+    LanChannel forger =
+        LanSigner::tryCreate(testLanKey('\x33'))->channel("AAAAAAAAAAAAAAAAAAAA", LanRole::kitchen);
     for (int i = 0; i < 5; ++i) {
         forger.encode("x", "x", Json::object());
     }
     Json tampered = *parseJson(replay);
     tampered["n"] = 99;
     display.sendRawFrame(replay);
-    display.sendRawFrame(forger.encode("order", "velkora", Json{{"order", testKitchenOrder("falsa").toJson()}}));
+    display.sendRawFrame(
+        forger.encode("order", "velkora", Json{{"order", testKitchenOrder("falsa").toJson()}}));
     display.sendRawFrame(dumpJson(tampered));
     display.sendRawFrame(QString(1'048'577, u' '));
     display.send("order", Json{{"order", testKitchenOrder("c2").toJson()}});

@@ -7,6 +7,24 @@
 
 namespace tepali {
 
+namespace {
+
+/// The host with each part in plain decimal: Qt reads a part with a leading zero as octal
+/// ("010" as 8), while staff typing "192.168.010.050" mean 10 and 50.
+QString decimalHost(const QString& host) {
+    QStringList parts = host.split(u'.');
+    for (QString& part : parts) {
+        bool ok = false;
+        const int value = part.toInt(&ok);
+        if (ok) {
+            part = QString::number(value);
+        }
+    }
+    return parts.join(u'.');
+}
+
+} // namespace
+
 KitchenEndpoint::KitchenEndpoint(QString host, quint16 port)
     : m_host(std::move(host))
     , m_port(port) {}
@@ -38,7 +56,7 @@ QString KitchenEndpoint::toString() const {
 QUrl KitchenEndpoint::uri() const {
     QUrl url;
     url.setScheme(QStringLiteral("ws"));
-    url.setHost(m_host);
+    url.setHost(decimalHost(m_host));
     url.setPort(m_port);
     url.setPath(QString::fromLatin1(KitchenLan::webSocketPath));
     return url;
@@ -47,7 +65,7 @@ QUrl KitchenEndpoint::uri() const {
 QUrl KitchenEndpoint::challengeUri() const {
     QUrl url;
     url.setScheme(QStringLiteral("http"));
-    url.setHost(m_host);
+    url.setHost(decimalHost(m_host));
     url.setPort(m_port);
     url.setPath(QString::fromLatin1(KitchenLan::challengePath));
     QUrlQuery query;
@@ -56,6 +74,8 @@ QUrl KitchenEndpoint::challengeUri() const {
     return url;
 }
 
-size_t qHash(const KitchenEndpoint& endpoint, size_t seed) { return qHashMulti(seed, endpoint.host(), endpoint.port()); }
+size_t qHash(const KitchenEndpoint& endpoint, size_t seed) {
+    return qHashMulti(seed, endpoint.host(), endpoint.port());
+}
 
 } // namespace tepali

@@ -45,8 +45,15 @@ TEST(KitchenEndpointTest, WritesTextAndAddresses) {
     EXPECT_EQ(standard.toString(), QStringLiteral("192.168.1.50"));
     EXPECT_EQ(custom.toString(), QStringLiteral("192.168.1.50:8080"));
     EXPECT_EQ(standard.uri().toString(), QStringLiteral("ws://192.168.1.50:45800/tepali-cocina"));
-    EXPECT_EQ(custom.challengeUri().toString(), QStringLiteral("http://192.168.1.50:8080/tepali-cocina/reto?v=3"));
+    EXPECT_EQ(custom.challengeUri().toString(),
+              QStringLiteral("http://192.168.1.50:8080/tepali-cocina/reto?v=3"));
     EXPECT_NE(standard, custom);
+
+    // Leading zeros are decimal, as typed, not octal; the text form keeps them.
+    const KitchenEndpoint padded("192.168.010.050");
+    EXPECT_EQ(padded.toString(), QStringLiteral("192.168.010.050"));
+    EXPECT_EQ(padded.uri().host(), QStringLiteral("192.168.10.50"));
+    EXPECT_EQ(padded.challengeUri().host(), QStringLiteral("192.168.10.50"));
     EXPECT_EQ(QSet<KitchenEndpoint>({standard, custom, KitchenEndpoint("192.168.1.50")}).size(), 2);
 }
 

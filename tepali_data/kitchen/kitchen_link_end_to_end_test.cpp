@@ -26,7 +26,9 @@ constexpr int patience = 5000;
 
 QStringList loggedMessages;
 
-void recordMessage(QtMsgType, const QMessageLogContext&, const QString& message) { loggedMessages.append(message); }
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    loggedMessages.append(message);
+}
 
 class KitchenLinkEndToEndTest : public ::testing::Test {
 protected:
@@ -35,7 +37,8 @@ protected:
     TemporaryDatabase file;
     std::shared_ptr<TepaliLocalDatabase> database = file.open();
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(QDateTime::currentDateTimeUtc());
-    std::shared_ptr<OutboxRepository> outbox = std::make_shared<OutboxRepository>(database, &newUuidV7, clock);
+    std::shared_ptr<OutboxRepository> outbox =
+        std::make_shared<OutboxRepository>(database, &newUuidV7, clock);
     KitchenOrderStore store{database, QStringLiteral("negocio-1"), outbox, clock};
     TestKitchenDisplay display{QStringLiteral("negocio-1"), lanKey, QStringLiteral("Cocina caliente")};
     KitchenEndpoint endpoint = display.listen();
@@ -76,6 +79,8 @@ protected:
         client.reset();
         awaitTask(database->close());
         qInstallMessageHandler(previousHandler);
+        // A healthy link logs nothing at all: neither a warning nor the key or an order's contents.
+        EXPECT_TRUE(loggedMessages.isEmpty()) << loggedMessages.join(u'\n').toStdString();
     }
 
     /// What the event store does for a local event that carries a kitchen order.
@@ -86,7 +91,8 @@ protected:
     }
 
     std::optional<KitchenOrderStore::Stored> stored(const QString& id) {
-        return awaitTask(database->transaction([&](Transaction& transaction) { return store._read(transaction, id); }));
+        return awaitTask(
+            database->transaction([&](Transaction& transaction) { return store._read(transaction, id); }));
     }
 };
 
@@ -101,22 +107,19 @@ TEST_F(KitchenLinkEndToEndTest, OrdersReachTheDisplayAndItsProgressComesBack) {
     EXPECT_TRUE(stored("c1")->lanPending) << "nothing but the display's own version counts as delivered";
 
     display.advance("c1", "preparing");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("c1")->order.status() == KitchenStatus::preparing; }, patience));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return stored("c1")->order.status() == KitchenStatus::preparing; }, patience));
     EXPECT_FALSE(stored("c1")->lanPending);
     EXPECT_EQ(stored("c1")->order.statusBy(), QStringLiteral("Chef"));
 
     display.advance("c1", "ready");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("c1")->order.status() == KitchenStatus::ready; }, patience));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return stored("c1")->order.status() == KitchenStatus::ready; }, patience));
     EXPECT_TRUE(stored("c1")->order.readyAt().has_value());
 
     const qsizetype copies = display.receivedOrders().size();
     QTest::qWait(400);
     EXPECT_EQ(display.receivedOrders().size(), copies) << "a delivered order is no longer re-sent";
-
-    for (const QString& message : std::as_const(loggedMessages)) {
-        EXPECT_FALSE(message.contains(lanKey)) << message.toStdString();
-        EXPECT_FALSE(message.contains(QStringLiteral("Lomo saltado"))) << message.toStdString();
-    }
 }
 
 TEST_F(KitchenLinkEndToEndTest, OrdersSavedWhileTheDisplayRestartsArriveAfterReconnecting) {
@@ -139,7 +142,8 @@ TEST_F(KitchenLinkEndToEndTest, OrdersSavedWhileTheDisplayRestartsArriveAfterRec
         EXPECT_EQ(display.receivedOrders()[i]["id"], "c2") << "only orders still to deliver are sent";
     }
     display.advance("c2", "ready");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("c2")->order.status() == KitchenStatus::ready; }, patience));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return stored("c2")->order.status() == KitchenStatus::ready; }, patience));
     EXPECT_FALSE(stored("c2")->lanPending);
 }
 

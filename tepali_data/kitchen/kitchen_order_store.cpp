@@ -59,9 +59,10 @@ std::optional<KitchenOrder> KitchenOrderStore::orderOf(const Json& object) {
     }
 }
 
-std::optional<KitchenOrderStore::Stored> KitchenOrderStore::_read(Transaction& transaction, const QString& id) const {
-    const auto record = m_database->localRecords().selectFirst(transaction, QStringLiteral("WHERE entity = ? AND id = ?"),
-                                                              {entity, id});
+std::optional<KitchenOrderStore::Stored> KitchenOrderStore::_read(Transaction& transaction,
+                                                                  const QString& id) const {
+    const auto record = m_database->localRecords().selectFirst(
+        transaction, QStringLiteral("WHERE entity = ? AND id = ?"), {entity, id});
     if (!record) {
         return std::nullopt;
     }
@@ -77,10 +78,11 @@ void KitchenOrderStore::_write(Transaction& transaction, const KitchenOrder& ord
     Json payload = rowOf(order, m_businessId);
     payload[lanPendingKey] = lanPending;
     m_database->localRecords().upsert(
-        transaction, LocalRecordsCompanion::insert(entity, order.id(), m_businessId, order.sentAt(), dumpJson(payload))
-                         .withTicketId(order.ticketId())
-                         .withCashSessionId(std::nullopt)
-                         .withState(codeOf(order.status())));
+        transaction,
+        LocalRecordsCompanion::insert(entity, order.id(), m_businessId, order.sentAt(), dumpJson(payload))
+            .withTicketId(order.ticketId())
+            .withCashSessionId(std::nullopt)
+            .withState(codeOf(order.status())));
 }
 
 KitchenOrder KitchenOrderStore::upsertWithin(Transaction& transaction, const KitchenOrder& order,

@@ -68,7 +68,8 @@ public:
     void _write(Transaction& transaction, const KitchenOrder& order, bool lanPending) const;
 
 private:
-    QCoro::Task<QList<KitchenOrder>> list(QString condition, QList<SqlValue> parameters, bool onlyPending) const;
+    QCoro::Task<QList<KitchenOrder>> list(QString condition, QList<SqlValue> parameters,
+                                          bool onlyPending) const;
 
     std::shared_ptr<TepaliLocalDatabase> m_database;
     QString m_businessId;

@@ -33,7 +33,8 @@ KitchenOrder withStatus(const KitchenOrder& order, KitchenStatus status) {
 }
 
 KitchenOrder sentHoursAgo(const QString& id, int hours, KitchenStatus status = KitchenStatus::pending) {
-    return withStatus(testKitchenOrder(id, now.addSecs(-hours * 3600), QStringLiteral("ticket-") + id), status);
+    return withStatus(testKitchenOrder(id, now.addSecs(-hours * 3600), QStringLiteral("ticket-") + id),
+                      status);
 }
 
 class KitchenOrderStoreTest : public ::testing::Test {
@@ -41,23 +42,28 @@ protected:
     TemporaryDatabase file;
     std::shared_ptr<TepaliLocalDatabase> database = file.open();
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(now);
-    std::shared_ptr<OutboxRepository> outbox = std::make_shared<OutboxRepository>(database, &newUuidV7, clock);
+    std::shared_ptr<OutboxRepository> outbox =
+        std::make_shared<OutboxRepository>(database, &newUuidV7, clock);
     KitchenOrderStore store{database, QStringLiteral("negocio-1"), outbox, clock};
 
     void TearDown() override { awaitTask(database->close()); }
 
-    KitchenOrder upsert(const KitchenOrder& order, std::optional<bool> lanPending = std::nullopt, bool upload = false) {
-        return awaitTask(database->transaction(
-            [&](Transaction& transaction) { return store.upsertWithin(transaction, order, lanPending, upload); }));
+    KitchenOrder upsert(const KitchenOrder& order, std::optional<bool> lanPending = std::nullopt,
+                        bool upload = false) {
+        return awaitTask(database->transaction([&](Transaction& transaction) {
+            return store.upsertWithin(transaction, order, lanPending, upload);
+        }));
     }
 
     std::optional<KitchenOrderStore::Stored> read(const QString& id) {
-        return awaitTask(database->transaction([&](Transaction& transaction) { return store._read(transaction, id); }));
+        return awaitTask(
+            database->transaction([&](Transaction& transaction) { return store._read(transaction, id); }));
     }
 
     std::optional<LocalRecord> record(const QString& id) {
         return awaitTask(database->transaction([&](Transaction& transaction) {
-            return database->localRecords().selectFirst(transaction, "WHERE entity = 'kitchen_orders' AND id = ?", {id});
+            return database->localRecords().selectFirst(transaction,
+                                                        "WHERE entity = 'kitchen_orders' AND id = ?", {id});
         }));
     }
 
@@ -71,8 +77,8 @@ protected:
     }
 
     QList<OutboxOp> queued() {
-        return awaitTask(
-            database->transaction([&](Transaction& transaction) { return database->outboxOps().select(transaction); }));
+        return awaitTask(database->transaction(
+            [&](Transaction& transaction) { return database->outboxOps().select(transaction); }));
     }
 
     static QStringList idsOf(const QList<KitchenOrder>& orders) {
@@ -85,7 +91,8 @@ protected:
 };
 
 TEST_F(KitchenOrderStoreTest, StoresTheRecordWithTheMarkAndQueuesTheRowWithoutIt) {
-    const KitchenOrder order = testKitchenOrder("c1", QDateTime(QDate(2026, 12, 14), QTime(12, 0, 5, 250), Qt::UTC));
+    const KitchenOrder order =
+        testKitchenOrder("c1", QDateTime(QDate(2026, 12, 14), QTime(12, 0, 5, 250), Qt::UTC));
     upsert(order, true, true);
 
     const auto stored = record("c1");
@@ -95,8 +102,9 @@ TEST_F(KitchenOrderStoreTest, StoresTheRecordWithTheMarkAndQueuesTheRowWithoutIt
     EXPECT_EQ(stored->cashSessionId(), std::nullopt);
     EXPECT_EQ(stored->state(), QStringLiteral("pending"));
     EXPECT_EQ(stored->createdAt().toSecsSinceEpoch(), order.sentAt().toSecsSinceEpoch());
-    const QString row = dumpJson(order.toJson()).chopped(1)
-        + QStringLiteral(R"(,"business_id":"negocio-1","created_at":"2026-12-14T12:00:05.250Z")");
+    const QString row =
+        dumpJson(order.toJson()).chopped(1) +
+        QStringLiteral(R"(,"business_id":"negocio-1","created_at":"2026-12-14T12:00:05.250Z")");
     EXPECT_EQ(stored->payload(), row + QStringLiteral(R"(,"local_lan_pending":true})"));
 
     const QList<OutboxOp> operations = queued();
@@ -139,7 +147,8 @@ TEST_F(KitchenOrderStoreTest, ALocalVoidSurvivesTheDisplaysOlderVersionAndKeepsT
     EXPECT_FALSE(unchanged);
     EXPECT_TRUE(unchangedOrder.items().first().voided());
 
-    const auto [moved, changed] = awaitTask(store.applyFromKitchen(withStatus(sent, KitchenStatus::preparing)));
+    const auto [moved, changed] =
+        awaitTask(store.applyFromKitchen(withStatus(sent, KitchenStatus::preparing)));
     EXPECT_TRUE(changed) << "the display moved the status on";
     EXPECT_TRUE(moved.items().first().voided());
     const auto stored = read("c1");

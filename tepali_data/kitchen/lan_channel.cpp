@@ -10,7 +10,9 @@ namespace tepali {
 
 namespace {
 
-LanRole otherSide(LanRole role) { return role == LanRole::pos ? LanRole::kitchen : LanRole::pos; }
+LanRole otherSide(LanRole role) {
+    return role == LanRole::pos ? LanRole::kitchen : LanRole::pos;
+}
 
 std::optional<qint64> counterOf(const Json& envelope) {
     const auto it = envelope.find("n");
@@ -42,8 +44,8 @@ LanChannel::LanChannel(LanSigner signer, QString challenge, LanRole role)
     , m_role(role) {}
 
 QByteArray LanChannel::_aad(LanRole role, qint64 counter) const {
-    return (QString::fromLatin1(KitchenLan::prefix) + QString::fromLatin1(KitchenLan::versionText) + u'\n'
-            + lanRoleName(role) + u'\n' + m_challenge + u'\n' + QString::number(counter))
+    return (QString::fromLatin1(KitchenLan::prefix) + QString::fromLatin1(KitchenLan::versionText) + u'\n' +
+            lanRoleName(role) + u'\n' + m_challenge + u'\n' + QString::number(counter))
         .toUtf8();
 }
 
@@ -72,7 +74,8 @@ std::optional<LanMessage> LanChannel::decode(const QString& frame) {
         return std::nullopt;
     }
     const auto version = envelope->find("v");
-    if (version == envelope->end() || !version->is_number_integer() || version->get<qint64>() != KitchenLan::version) {
+    if (version == envelope->end() || !version->is_number_integer() ||
+        version->get<qint64>() != KitchenLan::version) {
         return std::nullopt;
     }
     const auto n = counterOf(*envelope);
@@ -100,8 +103,8 @@ std::optional<LanMessage> LanChannel::decode(const QString& frame) {
     const auto t = content->find("t");
     const auto d = content->find("d");
     const auto b = content->find("b");
-    if (t == content->end() || !t->is_string() || d == content->end() || !d->is_string() || b == content->end()
-        || !b->is_object()) {
+    if (t == content->end() || !t->is_string() || d == content->end() || !d->is_string() ||
+        b == content->end() || !b->is_object()) {
         return std::nullopt;
     }
     return LanMessage{t->get<QString>(), *b};

@@ -21,7 +21,8 @@ protected:
         envelope["v"] = 3;
         envelope["n"] = n;
         envelope["iv"] = QString::fromLatin1(nonce.toBase64());
-        envelope["c"] = QString::fromLatin1(signer._seal(nonce, kitchen._aad(LanRole::kitchen, n), plaintext).toBase64());
+        envelope["c"] =
+            QString::fromLatin1(signer._seal(nonce, kitchen._aad(LanRole::kitchen, n), plaintext).toBase64());
         return dumpJson(envelope);
     }
 };

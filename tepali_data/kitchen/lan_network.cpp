@@ -11,9 +11,8 @@
 #include <QSet>
 #include <QTcpSocket>
 
-#include "tepali_data/kitchen/signal_wait.h"
-
 #include "tepali_data/kitchen/kitchen_lan.h"
+#include "tepali_data/kitchen/signal_wait.h"
 
 namespace tepali {
 
@@ -57,8 +56,8 @@ bool isPrivateIPv4(const QString& text) {
             return false;
         }
     }
-    return numbers[0] == 10 || (numbers[0] == 172 && numbers[1] >= 16 && numbers[1] <= 31)
-        || (numbers[0] == 192 && numbers[1] == 168);
+    return numbers[0] == 10 || (numbers[0] == 172 && numbers[1] >= 16 && numbers[1] <= 31) ||
+           (numbers[0] == 192 && numbers[1] == 168);
 }
 
 QStringList privateAddressesOf(const QStringList& addresses) {
@@ -89,8 +88,8 @@ QCoro::Task<bool> tcpProbe(QString host, quint16 port, std::chrono::milliseconds
     socket.connectToHost(host, port);
     // Waits for either outcome: a refused connection ends the probe at once instead of at the time-out.
     const QDeadlineTimer deadline(timeout);
-    while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState
-           && !deadline.hasExpired()) {
+    while (socket.state() != QAbstractSocket::ConnectedState &&
+           socket.state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired()) {
         const auto remaining = std::chrono::milliseconds(deadline.remainingTime());
         if (!co_await signalOf(&socket, &QAbstractSocket::stateChanged, remaining)) {
             break;
@@ -101,8 +100,8 @@ QCoro::Task<bool> tcpProbe(QString host, quint16 port, std::chrono::milliseconds
     co_return open;
 }
 
-KitchenScanner::KitchenScanner(std::chrono::milliseconds probeTimeout, int parallelProbes, AddressLister localAddresses,
-                               Connector connector)
+KitchenScanner::KitchenScanner(std::chrono::milliseconds probeTimeout, int parallelProbes,
+                               AddressLister localAddresses, Connector connector)
     : m_probeTimeout(probeTimeout)
     , m_parallelProbes(parallelProbes)
     , m_localAddresses(std::move(localAddresses))

@@ -28,7 +28,8 @@ QCoro::Task<bool> tcpProbe(QString host, quint16 port, std::chrono::milliseconds
 class KitchenScanner {
 public:
     using AddressLister = std::function<QCoro::Task<QStringList>()>;
-    using Connector = std::function<QCoro::Task<bool>(QString host, quint16 port, std::chrono::milliseconds timeout)>;
+    using Connector =
+        std::function<QCoro::Task<bool>(QString host, quint16 port, std::chrono::milliseconds timeout)>;
 
     static constexpr std::chrono::milliseconds standardProbeTimeout{400};
     static constexpr int standardParallelProbes = 48;

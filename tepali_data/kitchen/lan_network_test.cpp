@@ -16,9 +16,9 @@ using namespace std::chrono_literals;
 
 TEST(LanNetworkTest, TellsPrivateAddresses) {
     const std::pair<const char*, bool> cases[] = {
-        {"172.15.0.1", false}, {"172.32.0.1", false}, {"172.16.0.1", true},  {"172.31.255.1", true},
-        {"10.1.2.3", true},    {"192.168.0.1", true}, {"127.0.0.1", false},  {"169.254.1.1", false},
-        {"10.0.0.256", false}, {"10.0.0", false},     {"10.0.0.1.2", false}, {"10.a.0.1", false},
+        {"172.15.0.1", false},  {"172.32.0.1", false}, {"172.16.0.1", true},  {"172.31.255.1", true},
+        {"10.1.2.3", true},     {"192.168.0.1", true}, {"127.0.0.1", false},  {"169.254.1.1", false},
+        {"10.0.0.256", false},  {"10.0.0", false},     {"10.0.0.1.2", false}, {"10.a.0.1", false},
         {"192.169.0.1", false}, {"", false},
     };
     for (const auto& [text, privateAddress] : cases) {
@@ -29,7 +29,8 @@ TEST(LanNetworkTest, TellsPrivateAddresses) {
 TEST(LanNetworkTest, ListsPrivateAddressesOnceInTextOrder) {
     EXPECT_EQ(privateAddressesOf({"192.168.1.5", "127.0.0.1", "10.0.0.9", "192.168.1.5", "fe80::1"}),
               QStringList({"10.0.0.9", "192.168.1.5"}));
-    EXPECT_EQ(privateAddressesOf({"192.168.9.2", "192.168.10.2"}), QStringList({"192.168.10.2", "192.168.9.2"}));
+    EXPECT_EQ(privateAddressesOf({"192.168.9.2", "192.168.10.2"}),
+              QStringList({"192.168.10.2", "192.168.9.2"}));
     const QStringList own = QCoro::waitFor(localLanAddresses());
     EXPECT_EQ(own, privateAddressesOf(own));
 }

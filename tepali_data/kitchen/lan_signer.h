@@ -50,7 +50,8 @@ public:
     /// Ciphertext followed by the 16-byte tag; raises a state error when sealing fails.
     QByteArray _seal(const QByteArray& nonce, const QByteArray& aad, const QByteArray& plaintext) const;
     /// The plaintext, or none when the tag does not check.
-    std::optional<QByteArray> _open(const QByteArray& nonce, const QByteArray& aad, const QByteArray& sealed) const;
+    std::optional<QByteArray> _open(const QByteArray& nonce, const QByteArray& aad,
+                                    const QByteArray& sealed) const;
 
     /// A fresh 12-byte nonce from the secure random source.
     static QByteArray _newNonce();

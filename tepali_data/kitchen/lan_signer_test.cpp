@@ -9,7 +9,9 @@
 namespace tepali {
 namespace {
 
-QString keyOfBytes(int count) { return QString::fromLatin1(QByteArray(count, '\x5a').toBase64()); }
+QString keyOfBytes(int count) {
+    return QString::fromLatin1(QByteArray(count, '\x5a').toBase64());
+}
 
 TEST(LanSignerTest, AcceptsOnlyUsableKeyTexts) {
     struct Case {
@@ -26,7 +28,8 @@ TEST(LanSignerTest, AcceptsOnlyUsableKeyTexts) {
         {QStringLiteral("WlpaWlpaWlpaWlpaWlpaWlpa*"), false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LanSigner::tryCreate(c.text).has_value(), c.usable) << c.text.value_or("(none)").toStdString();
+        EXPECT_EQ(LanSigner::tryCreate(c.text).has_value(), c.usable)
+            << c.text.value_or("(none)").toStdString();
     }
 }
 

@@ -38,8 +38,9 @@ public:
         auto state = m_state;
         state->handle = handle;
         m_receiver = std::make_unique<QObject>();
-        QObject::connect(m_sender.data(), m_signal, m_receiver.get(), [state] { finish(state, true); },
-                         Qt::QueuedConnection);
+        QObject::connect(
+            m_sender.data(), m_signal, m_receiver.get(), [state] { finish(state, true); },
+            Qt::QueuedConnection);
         if (m_timeout) {
             QTimer::singleShot(*m_timeout, m_receiver.get(), [state] { finish(state, false); });
         }

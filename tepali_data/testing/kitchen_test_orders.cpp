@@ -2,7 +2,9 @@
 
 namespace tepali {
 
-QString testLanKey(char fill) { return QString::fromLatin1(QByteArray(32, fill).toBase64()); }
+QString testLanKey(char fill) {
+    return QString::fromLatin1(QByteArray(32, fill).toBase64());
+}
 
 KitchenOrder testKitchenOrder(const QString& id, const QDateTime& sentAt, const QString& ticketId) {
     KitchenOrder::Fields fields;
@@ -13,9 +15,14 @@ KitchenOrder testKitchenOrder(const QString& id, const QDateTime& sentAt, const 
     fields.label = QStringLiteral("Mesa 4");
     fields.labelAt = sentAt;
     fields.items = {
-        KitchenItem({.id = id + QStringLiteral("-a"), .name = QStringLiteral("Lomo saltado"), .quantity = 2,
-                     .options = {QStringLiteral("Término: Tres cuartos")}, .categoryId = QStringLiteral("fondos")}),
-        KitchenItem({.id = id + QStringLiteral("-b"), .name = QStringLiteral("Chicha morada"), .quantity = 1,
+        KitchenItem({.id = id + QStringLiteral("-a"),
+                     .name = QStringLiteral("Lomo saltado"),
+                     .quantity = 2,
+                     .options = {QStringLiteral("Término: Tres cuartos")},
+                     .categoryId = QStringLiteral("fondos")}),
+        KitchenItem({.id = id + QStringLiteral("-b"),
+                     .name = QStringLiteral("Chicha morada"),
+                     .quantity = 1,
                      .note = QStringLiteral("sin hielo")}),
     };
     fields.sentBy = QStringLiteral("trabajador-1");

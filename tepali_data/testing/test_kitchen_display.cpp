@@ -45,12 +45,15 @@ TestKitchenDisplay::TestKitchenDisplay(QString businessId, const QString& lanKey
     , m_name(std::move(name))
     , m_signer(*LanSigner::tryCreate(lanKeyText)) {}
 
-TestKitchenDisplay::~TestKitchenDisplay() { shutDown(); }
+TestKitchenDisplay::~TestKitchenDisplay() {
+    shutDown();
+}
 
 KitchenEndpoint TestKitchenDisplay::listen(const QHostAddress& address, quint16 port) {
     Q_ASSERT(address.isLoopback());
     m_server = std::make_unique<Server>(this);
-    connect(m_server.get(), &QAbstractHttpServer::newWebSocketConnection, this, &TestKitchenDisplay::takeWebSocket);
+    connect(m_server.get(), &QAbstractHttpServer::newWebSocketConnection, this,
+            &TestKitchenDisplay::takeWebSocket);
     const quint16 bound = m_server->listen(address, port);
     Q_ASSERT(bound != 0);
     return KitchenEndpoint(address.toString(), bound);
@@ -63,20 +66,22 @@ void TestKitchenDisplay::shutDown() {
 }
 
 bool TestKitchenDisplay::hasGreetedConnection() const {
-    return std::any_of(m_connections.begin(), m_connections.end(), [](const Connection* c) { return c->greeted; });
+    return std::any_of(m_connections.begin(), m_connections.end(),
+                       [](const Connection* c) { return c->greeted; });
 }
 
 bool TestKitchenDisplay::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     const QString path = request.url().path();
-    if (path == QLatin1String(KitchenLan::challengePath) && request.method() == QHttpServerRequest::Method::Get) {
+    if (path == QLatin1String(KitchenLan::challengePath) &&
+        request.method() == QHttpServerRequest::Method::Get) {
         const QString challenge = KitchenLan::nonce();
         m_openChallenges.insert(challenge);
         ++m_challengesIssued;
         Json body;
         body["v"] = KitchenLan::version;
         body["reto"] = challenge;
-        auto [status, text] = m_challengeAnswer ? m_challengeAnswer(challenge)
-                                                : std::pair{200, dumpJson(body).toUtf8()};
+        auto [status, text] =
+            m_challengeAnswer ? m_challengeAnswer(challenge) : std::pair{200, dumpJson(body).toUtf8()};
         Server::makeResponder(request, socket)
             .write(text, "application/json", QHttpServerResponder::StatusCode(status));
         return true;
@@ -104,14 +109,15 @@ bool TestKitchenDisplay::acceptsProof(const QByteArray& header) {
         return false;
     }
     const QByteArray expected = m_signer.connectProof(m_businessId, deviceId, challenge).toLatin1();
-    return expected.size() == parts[2].size()
-        && CRYPTO_memcmp(expected.constData(), parts[2].constData(), size_t(expected.size())) == 0;
+    return expected.size() == parts[2].size() &&
+           CRYPTO_memcmp(expected.constData(), parts[2].constData(), size_t(expected.size())) == 0;
 }
 
 void TestKitchenDisplay::takeWebSocket() {
     while (m_server && m_server->hasPendingWebSocketConnections()) {
         std::unique_ptr<QWebSocket> socket = m_server->nextPendingWebSocketConnection();
-        const QString challenge = QString::fromUtf8(socket->request().rawHeader(KitchenLan::connectHeader).split(' ').value(1));
+        const QString challenge =
+            QString::fromUtf8(socket->request().rawHeader(KitchenLan::connectHeader).split(' ').value(1));
         auto* connection = new Connection{std::move(socket), m_signer.channel(challenge, LanRole::kitchen)};
         m_connections.append(connection);
         connect(connection->socket.get(), &QWebSocket::textMessageReceived, this,
@@ -154,7 +160,8 @@ void TestKitchenDisplay::onFrame(Connection* connection, const QString& frame) {
         Q_EMIT greeted();
         return;
     }
-    if (message->t == QLatin1String("order") && message->b.contains("order") && message->b["order"].is_object()) {
+    if (message->t == QLatin1String("order") && message->b.contains("order") &&
+        message->b["order"].is_object()) {
         const Json& order = message->b["order"];
         m_receivedOrders.append(order);
         const auto shown = std::find_if(m_shownOrders.begin(), m_shownOrders.end(),

@@ -35,7 +35,8 @@ public:
     /// Status and body of a challenge answer, given the challenge the display just issued.
     using ChallengeAnswer = std::function<std::pair<int, QByteArray>(const QString& challenge)>;
 
-    TestKitchenDisplay(QString businessId, const QString& lanKeyText, QString name = QStringLiteral("Cocina 1"));
+    TestKitchenDisplay(QString businessId, const QString& lanKeyText,
+                       QString name = QStringLiteral("Cocina 1"));
     ~TestKitchenDisplay() override;
 
     /// Listens on a loopback address only; port 0 picks a free one. Answers the endpoint.
@@ -62,7 +63,8 @@ public:
     std::optional<Json> orderById(const QString& id) const;
 
     /// Moves a shown order to "preparing" or "ready" (stamping the time) and sends it back.
-    void advance(const QString& orderId, const QString& status, const QString& statusBy = QStringLiteral("Chef"));
+    void advance(const QString& orderId, const QString& status,
+                 const QString& statusBy = QStringLiteral("Chef"));
     /// Sends one message, sealed, to every greeted connection.
     void send(const QString& type, const Json& body);
     /// Sends a text frame as it is, to every greeted connection.

@@ -1,0 +1,37 @@
+#include "tepali_data/backend/auth_session.h"
+
+#include <utility>
+
+namespace tepali {
+
+std::optional<AuthSession> AuthSession::fromJson(const Json& json, const QDateTime& receivedAt) {
+    const auto accessToken = optionalText(json, "access_token");
+    const auto refreshToken = optionalText(json, "refresh_token");
+    const auto userId = json.is_object() && json.contains("user") ? optionalText(json["user"], "id")
+                                                                  : std::nullopt;
+    if (!accessToken || !refreshToken || !userId) {
+        return std::nullopt;
+    }
+    Json stored = json;
+    auto expiresAt = lenientWhole(json, "expires_at");
+    if (!expiresAt) {
+        expiresAt = receivedAt.toSecsSinceEpoch() + lenientWhole(json, "expires_in").value_or(3600);
+        stored["expires_at"] = *expiresAt;
+    }
+    return AuthSession(std::move(stored), *accessToken, *refreshToken, *userId,
+                       QDateTime::fromSecsSinceEpoch(*expiresAt, Qt::UTC));
+}
+
+bool AuthSession::expiresSoon(const QDateTime& now, qint64 marginSeconds) const {
+    return now.secsTo(m_expiresAt) <= marginSeconds;
+}
+
+AuthSession::AuthSession(Json json, QString accessToken, QString refreshToken, QString userId,
+                         QDateTime expiresAt)
+    : m_json(std::move(json))
+    , m_accessToken(std::move(accessToken))
+    , m_refreshToken(std::move(refreshToken))
+    , m_userId(std::move(userId))
+    , m_expiresAt(std::move(expiresAt)) {}
+
+} // namespace tepali

@@ -1,0 +1,89 @@
+#include "tepali_data/backend/backend_client.h"
+
+#include <utility>
+
+#include "tepali_core/errors.h"
+#include "tepali_data/backend/backend_errors.h"
+
+namespace tepali {
+
+RestError restErrorFrom(const HttpAnswer& answer) {
+    const Json body = answer.jsonIfAny().value_or(Json());
+    QString message = optionalText(body, "message").value_or(QString());
+    if (message.isEmpty()) {
+        message = QString::fromUtf8(answer.body).trimmed();
+    }
+    if (message.isEmpty()) {
+        message = QStringLiteral("El servidor respondió con el estado %1").arg(answer.status);
+    }
+    return RestError(message, optionalText(body, "code").value_or(QString::number(answer.status)), answer.status,
+                     optionalText(body, "details").value_or(QString()),
+                     optionalText(body, "hint").value_or(QString()));
+}
+
+BackendClient::BackendClient(BackendSettings settings, std::shared_ptr<SessionStore> sessionStore,
+                             std::shared_ptr<const Clock> clock)
+    : m_http(std::move(settings), &m_manager)
+    , m_auth(m_http, std::move(sessionStore), std::move(clock)) {}
+
+QCoro::Task<> BackendClient::initialize() {
+    co_await m_auth.initialize();
+}
+
+QCoro::Task<QList<Json>> BackendClient::select(RestQuery query) {
+    const QUrl url = m_http.url(QStringLiteral("/rest/v1/") + query.table(), query.parameters());
+    const HttpAnswer answer = co_await restCall("GET", url, QByteArray());
+    const Json rows = answer.json();
+    if (!rows.is_array()) {
+        throw FormatError(QStringLiteral("La respuesta del servidor no es una lista de filas"));
+    }
+    QList<Json> list;
+    list.reserve(qsizetype(rows.size()));
+    for (const Json& row : rows) {
+        if (!row.is_object()) {
+            throw FormatError(QStringLiteral("La respuesta del servidor no es una lista de filas"));
+        }
+        list.append(row);
+    }
+    co_return list;
+}
+
+QCoro::Task<Json> BackendClient::rpc(QString function, Json parameters) {
+    const QUrl url = m_http.url(QStringLiteral("/rest/v1/rpc/") + function);
+    const QByteArray body = jsonBody(parameters.is_null() ? Json::object() : parameters);
+    const HttpAnswer answer = co_await restCall("POST", url, body);
+    co_return answer.json();
+}
+
+QCoro::Task<Json> BackendClient::invoke(QString name, Json body) {
+    const QString bearer = co_await m_auth.bearerToken();
+    const HttpCall call{"POST", m_http.url(QStringLiteral("/functions/v1/") + name), bearer, jsonBody(body)};
+    const HttpAnswer answer = co_await m_http.send(call);
+    if (!answer.succeeded()) {
+        throw FunctionError(answer.status, answer.jsonIfAny().value_or(Json(answer.body.toStdString())));
+    }
+    if (answer.isJson()) {
+        co_return answer.json();
+    }
+    co_return Json(answer.body.toStdString());
+}
+
+QUrl BackendClient::publicStorageUrl(const QString& bucket, const QString& path) const {
+    QUrl address = m_http.url({});
+    QString base = address.path();
+    address.setPath(base + QStringLiteral("/storage/v1/object/public/") + bucket + QLatin1Char('/') + path,
+                    QUrl::DecodedMode);
+    return address;
+}
+
+QCoro::Task<HttpAnswer> BackendClient::restCall(QByteArray verb, QUrl url, QByteArray body) {
+    const QString bearer = co_await m_auth.bearerToken();
+    const HttpCall call{verb, url, bearer, body};
+    HttpAnswer answer = co_await m_http.send(call);
+    if (!answer.succeeded()) {
+        throw restErrorFrom(answer);
+    }
+    co_return answer;
+}
+
+} // namespace tepali

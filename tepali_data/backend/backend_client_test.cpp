@@ -1,0 +1,390 @@
+#include "tepali_data/backend/backend_client.h"
+
+#include <memory>
+
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include "tepali_data/backend/backend_errors.h"
+#include "tepali_data/testing/await_error.h"
+#include "tepali_data/testing/fake_backend.h"
+#include "tepali_data/testing/memory_session_store.h"
+
+namespace tepali {
+namespace {
+
+using testing::awaitTask;
+using testing::awaitError;
+using testing::Fault;
+
+const QDateTime kNoon(QDate(2026, 12, 14), QTime(17, 0), Qt::UTC);
+
+class BackendClientTest : public ::testing::Test {
+protected:
+    std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(kNoon);
+    testing::FakeBackend server{clock};
+    std::shared_ptr<testing::MemorySessionStore> store = std::make_shared<testing::MemorySessionStore>();
+    std::unique_ptr<BackendClient> client = std::make_unique<BackendClient>(server.settings(), store, clock);
+
+    QString signIn() {
+        const QString userId = server.auth().addUser(QStringLiteral("ana@example.com"), QStringLiteral("secreto1"));
+        awaitTask(client->auth().signInWithPassword(QStringLiteral("ana@example.com"), QStringLiteral("secreto1")));
+        return userId;
+    }
+
+    void putProducts(int count) {
+        for (int i = 1; i <= count; ++i) {
+            server.tables().put(QStringLiteral("products"),
+                                Json{{"id", QStringLiteral("p%1").arg(i)}, {"business_id", "b1"}, {"sync_seq", i}});
+        }
+    }
+};
+
+TEST_F(BackendClientTest, PasswordSignInKeepsTheSessionAndSendsItsToken) {
+    const QString userId = signIn();
+
+    ASSERT_TRUE(client->hasSession());
+    EXPECT_EQ(client->auth().currentSession()->userId(), userId);
+    ASSERT_TRUE(store->session().has_value());
+    EXPECT_TRUE(parseJson(*store->session()).has_value());
+
+    awaitTask(client->select(RestQuery(QStringLiteral("products"))));
+    const testing::FakeRequest read = server.requestsTo(QStringLiteral("/rest/v1/products")).constLast();
+    EXPECT_TRUE(read.apiKeyValid);
+    EXPECT_EQ(read.userId, userId);
+}
+
+TEST_F(BackendClientTest, SignOutForgetsTheSessionHereAndOnTheServer) {
+    const QString userId = signIn();
+
+    awaitTask(client->auth().signOut());
+
+    EXPECT_FALSE(client->hasSession());
+    EXPECT_FALSE(store->session().has_value());
+    EXPECT_EQ(server.auth().sessionCountOf(userId), 0);
+    // Without a session, data requests go with the publishable key alone.
+    awaitTask(client->select(RestQuery(QStringLiteral("products"))));
+    EXPECT_TRUE(server.requests().constLast().userId.isEmpty());
+}
+
+TEST_F(BackendClientTest, AuthRefusalsCarryTheServiceMessageAndCode) {
+    server.auth().addUser(QStringLiteral("ana@example.com"), QStringLiteral("secreto1"));
+    server.auth().addUser(QStringLiteral("new@example.com"), QStringLiteral("secreto1"), false);
+    server.auth().setAnonymousSignInsEnabled(false);
+
+    const auto wrong = awaitError<AuthError>(
+        client->auth().signInWithPassword(QStringLiteral("ana@example.com"), QStringLiteral("otra")));
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(wrong->message(), QStringLiteral("Invalid login credentials"));
+    EXPECT_EQ(wrong->code(), QStringLiteral("invalid_credentials"));
+    EXPECT_EQ(wrong->status(), 400);
+
+    const auto unconfirmed = awaitError<AuthError>(
+        client->auth().signInWithPassword(QStringLiteral("new@example.com"), QStringLiteral("secreto1")));
+    ASSERT_TRUE(unconfirmed);
+    EXPECT_EQ(unconfirmed->code(), QStringLiteral("email_not_confirmed"));
+
+    const auto anonymous = awaitError<AuthError>(client->auth().signInAnonymously());
+    ASSERT_TRUE(anonymous);
+    EXPECT_EQ(anonymous->message(), QStringLiteral("Anonymous sign-ins are disabled"));
+    EXPECT_FALSE(client->hasSession());
+}
+
+TEST_F(BackendClientTest, OlderAuthErrorBodiesAreReadToo) {
+    server.addFault({QStringLiteral("/auth/v1/token"),
+                     Fault::answer(400, Json{{"error", "invalid_grant"}, {"error_description", "Invalid login credentials"}})});
+    const auto error = awaitError<AuthError>(
+        client->auth().signInWithPassword(QStringLiteral("ana@example.com"), QStringLiteral("x")));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message(), QStringLiteral("Invalid login credentials"));
+    EXPECT_EQ(error->code(), QStringLiteral("invalid_grant"));
+}
+
+TEST_F(BackendClientTest, AnonymousSignInOpensAnAnonymousSession) {
+    const AuthSession session = awaitTask(client->auth().signInAnonymously());
+    EXPECT_TRUE(server.auth().isAnonymous(session.userId()));
+    EXPECT_TRUE(store->session().has_value());
+}
+
+TEST_F(BackendClientTest, QueriesUseTheServiceSyntaxAndReadRelatedColumns) {
+    server.tables().put(QStringLiteral("businesses"), Json{{"id", "b1"}, {"name", "Pollería Rosa"}});
+    server.tables().put(QStringLiteral("business_members"),
+                        QList<Json>{Json{{"id", "m1"}, {"business_id", "b1"}, {"user_id", "u1"}, {"role", "owner"}},
+                                    Json{{"id", "m2"}, {"business_id", "b2"}, {"user_id", "u1"}, {"role", "admin"}},
+                                    Json{{"id", "m3"}, {"business_id", "b1"}, {"user_id", "u1"}, {"role", "cashier"}},
+                                    Json{{"id", "m4"}, {"business_id", "b1"}, {"user_id", "u2"}, {"role", "owner"}}});
+
+    const QList<Json> rows = awaitTask(client->select(RestQuery(QStringLiteral("business_members"))
+                                                      .select(QStringLiteral("business_id, role, businesses(name)"))
+                                                      .eq(QStringLiteral("user_id"), QStringLiteral("u1"))
+                                                      .in(QStringLiteral("role"), {"owner", "admin"})));
+
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(dumpJson(rows[0]), QStringLiteral(R"({"business_id":"b1","role":"owner","businesses":{"name":"Pollería Rosa"}})"));
+    EXPECT_EQ(dumpJson(rows[1]), QStringLiteral(R"({"business_id":"b2","role":"admin","businesses":null})"));
+    const QUrlQuery sent = server.requests().constLast().query;
+    EXPECT_EQ(sent.queryItemValue("select", QUrl::FullyDecoded), QStringLiteral("business_id,role,businesses(name)"));
+    EXPECT_EQ(sent.queryItemValue("role", QUrl::FullyDecoded), QStringLiteral("in.(owner,admin)"));
+}
+
+TEST_F(BackendClientTest, GreaterThanOrderAndLimitPageThroughRows) {
+    for (const int seq : {5, 3, 9, 1, 7}) {
+        server.tables().put(QStringLiteral("products"),
+                            Json{{"id", QStringLiteral("p%1").arg(seq)}, {"business_id", "b1"}, {"sync_seq", seq}});
+    }
+    server.tables().put(QStringLiteral("products"), Json{{"id", "pnull"}, {"business_id", "b1"}, {"sync_seq", nullptr}});
+    server.tables().put(QStringLiteral("products"), Json{{"id", "other"}, {"business_id", "b2"}, {"sync_seq", 8}});
+
+    const QList<Json> rows = awaitTask(client->select(RestQuery(QStringLiteral("products"))
+                                                      .eq(QStringLiteral("business_id"), QStringLiteral("b1"))
+                                                      .gt(QStringLiteral("sync_seq"), 3)
+                                                      .orderAscNullsLast(QStringLiteral("sync_seq"))
+                                                      .limit(2)));
+
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]["id"], "p5");
+    EXPECT_EQ(rows[1]["id"], "p7");
+    EXPECT_EQ(server.requests().constLast().query.queryItemValue("order"), QStringLiteral("sync_seq.asc.nullslast"));
+}
+
+// A value from outside must stay one value: no extra parameter, no changed list.
+TEST_F(BackendClientTest, ValuesWithReservedCharactersStayOneValue) {
+    const QStringList awkward{"a&limit=0", "uno, dos", "(x)", "c+d", "comillas \"y\" \\", "ñandú #1", ""};
+    for (qsizetype i = 0; i < awkward.size(); ++i) {
+        server.tables().put(QStringLiteral("customers"), Json{{"id", QString::number(i)}, {"name", awkward[i]}});
+    }
+    for (const QString& value : awkward) {
+        const QList<Json> byEq =
+            awaitTask(client->select(RestQuery(QStringLiteral("customers")).eq(QStringLiteral("name"), value)));
+        ASSERT_EQ(byEq.size(), 1) << value.toStdString();
+        EXPECT_EQ(byEq[0]["name"], value.toStdString());
+        const QList<Json> byIn = awaitTask(
+            client->select(RestQuery(QStringLiteral("customers")).in(QStringLiteral("name"), {value, "nadie"})));
+        ASSERT_EQ(byIn.size(), 1) << value.toStdString();
+        EXPECT_EQ(byIn[0]["name"], value.toStdString());
+    }
+}
+
+TEST_F(BackendClientTest, RestRefusalsCarryTheServiceMessageAndCode) {
+    const auto unknownTable = awaitError<RestError>(client->select(RestQuery(QStringLiteral("nope"))));
+    ASSERT_TRUE(unknownTable);
+    EXPECT_EQ(unknownTable->code(), QStringLiteral("42P01"));
+    EXPECT_EQ(unknownTable->status(), 404);
+
+    const auto missingFunction = awaitError<RestError>(client->rpc(QStringLiteral("no_such_fn"), Json::object()));
+    ASSERT_TRUE(missingFunction);
+    EXPECT_EQ(missingFunction->code(), QStringLiteral("PGRST202"));
+
+    server.setRpc(QStringLiteral("set_stock"), [](testing::FakeBackend&, const testing::FakeCall&) -> Json {
+        throw testing::restRefusal(400, QStringLiteral("P0001"), QStringLiteral("El stock no puede ser negativo"));
+    });
+    const auto refused = awaitError<RestError>(client->rpc(QStringLiteral("set_stock"), Json{{"p_qty", -1}}));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(), QStringLiteral("El stock no puede ser negativo"));
+    EXPECT_EQ(refused->code(), QStringLiteral("P0001"));
+}
+
+TEST_F(BackendClientTest, RpcSendsNamedParametersAndAnswersTheValue) {
+    Json received;
+    server.setRpc(QStringLiteral("echo"), [&](testing::FakeBackend&, const testing::FakeCall& call) {
+        received = call.params;
+        return Json{{"ok", true}, {"n", 3}};
+    });
+    const Json answer = awaitTask(client->rpc(QStringLiteral("echo"), Json{{"p_code", "ABC"}, {"p_n", 2}}));
+    EXPECT_EQ(dumpJson(answer), QStringLiteral(R"({"ok":true,"n":3})"));
+    EXPECT_EQ(dumpJson(received), QStringLiteral(R"({"p_code":"ABC","p_n":2})"));
+
+    server.setRpc(QStringLiteral("nothing"), [](testing::FakeBackend&, const testing::FakeCall&) { return Json(); });
+    EXPECT_TRUE(awaitTask(client->rpc(QStringLiteral("nothing"), Json::object())).is_null());
+}
+
+TEST_F(BackendClientTest, FunctionsAnswerJsonOrTextAndFailWithStatusAndBody) {
+    server.setFunction(QStringLiteral("facturacion"), [](testing::FakeBackend&, const testing::FakeCall& call) {
+        if (call.params.value("action", "") == "texto") {
+            return Json("procesado");
+        }
+        if (call.params.value("action", "") == "falla") {
+            throw testing::FakeRefusal{502, Json{{"error", "SUNAT no responde"}}};
+        }
+        return Json{{"documents", Json::array()}};
+    });
+
+    EXPECT_EQ(dumpJson(awaitTask(client->invoke(QStringLiteral("facturacion"), Json{{"action", "procesar"}}))),
+              QStringLiteral(R"({"documents":[]})"));
+    EXPECT_EQ(awaitTask(client->invoke(QStringLiteral("facturacion"), Json{{"action", "texto"}})), Json("procesado"));
+
+    const auto failed = awaitError<FunctionError>(client->invoke(QStringLiteral("facturacion"), Json{{"action", "falla"}}));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status(), 502);
+    EXPECT_EQ(dumpJson(failed->details()), QStringLiteral(R"({"error":"SUNAT no responde"})"));
+    EXPECT_EQ(failed->message(), QStringLiteral("SUNAT no responde"));
+
+    server.addFault({QStringLiteral("/functions/v1/facturacion"), Fault::answer(500, Json("boom"))});
+    const auto textBody = awaitError<FunctionError>(client->invoke(QStringLiteral("facturacion"), Json::object()));
+    ASSERT_TRUE(textBody);
+    EXPECT_EQ(textBody->details(), Json("boom"));
+}
+
+// Each way of getting no answer must be the distinct lost-connection error, whatever the route.
+TEST_F(BackendClientTest, NoAnswerIsALostConnection) {
+    putProducts(400);
+    const RestQuery products(QStringLiteral("products"));
+
+    server.addFault({QStringLiteral("/rest/v1/products"), Fault::drop()});
+    const auto dropped = awaitError<ConnectionLostError>(client->select(products));
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(dropped->networkError(), QNetworkReply::RemoteHostClosedError);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/rest/v1/products")).size(), 1);
+
+    server.addFault({QStringLiteral("/rest/v1/products"), Fault::cutBody()});
+    EXPECT_TRUE(awaitError<ConnectionLostError>(client->select(products)));
+
+    server.addFault({QStringLiteral("/auth/v1/*"), Fault::drop()});
+    EXPECT_TRUE(awaitError<ConnectionLostError>(
+        client->auth().signInWithPassword(QStringLiteral("a@b.c"), QStringLiteral("x"))));
+
+    server.addFault({QStringLiteral("/functions/v1/*"), Fault::dropAfterHandling()});
+    EXPECT_TRUE(awaitError<ConnectionLostError>(client->invoke(QStringLiteral("facturacion"), Json::object())));
+
+    // Nothing listens on a port that was just freed.
+    quint16 freePort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        freePort = probe.serverPort();
+    }
+    BackendSettings nowhere = server.settings();
+    nowhere.url.setPort(freePort);
+    BackendClient offline(nowhere, std::make_shared<testing::MemorySessionStore>(), clock);
+    const auto refused = awaitError<ConnectionLostError>(offline.select(products));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->networkError(), QNetworkReply::ConnectionRefusedError);
+
+    // After all that, the same client still works.
+    EXPECT_EQ(awaitTask(client->select(products)).size(), 400);
+}
+
+TEST_F(BackendClientTest, SlowAnswersTimeOutAndGarbledOnesAreFormatErrors) {
+    client = std::make_unique<BackendClient>(server.settings(std::chrono::milliseconds(500)), store, clock);
+    server.addFault({QStringLiteral("/rest/v1/products"), Fault::delay(3000)});
+    EXPECT_TRUE(awaitError<TimeoutError>(client->select(RestQuery(QStringLiteral("products")))));
+
+    server.addFault({QStringLiteral("/rest/v1/products"), Fault::delay(20)});
+    EXPECT_TRUE(awaitTask(client->select(RestQuery(QStringLiteral("products")))).isEmpty());
+
+    server.addFault({QStringLiteral("/rest/v1/products"), Fault::malformedJson()});
+    EXPECT_TRUE(awaitError<FormatError>(client->select(RestQuery(QStringLiteral("products")))));
+
+    server.addFault({QStringLiteral("/rest/v1/rpc/*"), Fault::answer(503, Json{{"message", "Service Unavailable"}})});
+    const auto unavailable = awaitError<RestError>(client->rpc(QStringLiteral("x"), Json::object()));
+    ASSERT_TRUE(unavailable);
+    EXPECT_EQ(unavailable->status(), 503);
+    EXPECT_EQ(unavailable->message(), QStringLiteral("Service Unavailable"));
+}
+
+TEST_F(BackendClientTest, FaultsCanSkipRequestsBeforeHittingOne) {
+    server.addFault({QStringLiteral("/rest/v1/products"), Fault::drop(), 2, 1});
+    const RestQuery products(QStringLiteral("products"));
+    awaitTask(client->select(products));
+    awaitTask(client->select(products));
+    EXPECT_TRUE(awaitError<ConnectionLostError>(client->select(products)));
+    awaitTask(client->select(products));
+}
+
+TEST_F(BackendClientTest, AnExpiringTokenIsRefreshedOnceForConcurrentRequests) {
+    const QString userId = signIn();
+    const QString firstToken = client->auth().currentSession()->accessToken();
+    const QString firstStored = *store->session();
+    clock->advance(3600LL * 1000);
+    server.auth().expireAccessTokens();
+
+    auto first = client->select(RestQuery(QStringLiteral("products")));
+    auto second = client->select(RestQuery(QStringLiteral("devices")));
+    awaitTask(std::move(first));
+    awaitTask(std::move(second));
+
+    const auto refreshes = server.requestsTo(QStringLiteral("/auth/v1/token"));
+    EXPECT_EQ(refreshes.size(), 2); // the sign-in and one refresh
+    EXPECT_FALSE(client->auth().currentSession()->accessToken() == firstToken);
+    EXPECT_FALSE(*store->session() == firstStored);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/rest/v1/devices")).constLast().userId, userId);
+}
+
+TEST_F(BackendClientTest, ARefusedRefreshEndsTheSessionButALostConnectionKeepsIt) {
+    signIn();
+    clock->advance(3600LL * 1000);
+
+    server.addFault({QStringLiteral("/auth/v1/token"), Fault::drop()});
+    EXPECT_TRUE(awaitError<ConnectionLostError>(client->select(RestQuery(QStringLiteral("products")))));
+    EXPECT_TRUE(client->hasSession());
+    EXPECT_TRUE(store->session().has_value());
+
+    server.addFault({QStringLiteral("/auth/v1/token"),
+                     Fault::answer(400, Json{{"error_code", "refresh_token_not_found"}, {"msg", "Invalid Refresh Token"}})});
+    const auto refused = awaitError<AuthError>(client->select(RestQuery(QStringLiteral("products"))));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code(), QStringLiteral("refresh_token_not_found"));
+    EXPECT_FALSE(client->hasSession());
+    EXPECT_FALSE(store->session().has_value());
+}
+
+TEST_F(BackendClientTest, InitializeTakesUpTheStoredSessionAndDropsAnUnreadableOne) {
+    const QString userId = signIn();
+    const QString stored = *store->session();
+
+    BackendClient restarted(server.settings(), store, clock);
+    awaitTask(restarted.initialize());
+    ASSERT_TRUE(restarted.hasSession());
+    EXPECT_EQ(restarted.auth().currentSession()->userId(), userId);
+    awaitTask(restarted.select(RestQuery(QStringLiteral("products"))));
+    EXPECT_EQ(server.requests().constLast().userId, userId);
+
+    store->set(QStringLiteral("{not a session"));
+    BackendClient broken(server.settings(), store, clock);
+    awaitTask(broken.initialize());
+    EXPECT_FALSE(broken.hasSession());
+    EXPECT_FALSE(store->session().has_value());
+}
+
+TEST_F(BackendClientTest, PasswordRecoveryByCodeAndPkceExchange) {
+    server.auth().addUser(QStringLiteral("ana@example.com"), QStringLiteral("vieja1"));
+
+    awaitTask(client->auth().resetPasswordForEmail(QStringLiteral("ana@example.com")));
+    const Json sent = server.requestsTo(QStringLiteral("/auth/v1/recover")).constLast().body;
+    EXPECT_EQ(sent["code_challenge_method"], "s256");
+    EXPECT_EQ(sent["code_challenge"].get<std::string>().size(), 43u);
+
+    const QString code = server.auth().lastRecoveryCode(QStringLiteral("ana@example.com"));
+    const auto wrongCode = awaitError<AuthError>(
+        client->auth().verifyRecoveryCode(QStringLiteral("ana@example.com"), QStringLiteral("000000x")));
+    ASSERT_TRUE(wrongCode);
+    EXPECT_EQ(wrongCode->code(), QStringLiteral("otp_expired"));
+
+    awaitTask(client->auth().verifyRecoveryCode(QStringLiteral("ana@example.com"), code));
+    ASSERT_TRUE(client->hasSession());
+    const auto same = awaitError<AuthError>(client->auth().updatePassword(QStringLiteral("vieja1")));
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->code(), QStringLiteral("same_password"));
+    awaitTask(client->auth().updatePassword(QStringLiteral("nueva22")));
+    EXPECT_TRUE(server.auth().passwordIs(QStringLiteral("ana@example.com"), QStringLiteral("nueva22")));
+    awaitTask(client->auth().signOut());
+
+    // The link of the same e-mail carries an authorisation code that only this client's verifier opens.
+    awaitTask(client->auth().resetPasswordForEmail(QStringLiteral("ana@example.com")));
+    const QString authCode = server.auth().lastPkceAuthCode(QStringLiteral("ana@example.com"));
+    BackendClient stranger(server.settings(), std::make_shared<testing::MemorySessionStore>(), clock);
+    EXPECT_TRUE(awaitError<AuthError>(stranger.auth().exchangeCodeForSession(authCode)));
+    awaitTask(client->auth().exchangeCodeForSession(authCode));
+    EXPECT_TRUE(client->hasSession());
+}
+
+TEST_F(BackendClientTest, PublicStorageAddressesSitUnderTheBucket) {
+    EXPECT_EQ(client->publicStorageUrl(QStringLiteral("carta"), QStringLiteral("b1/lomo saltado.jpg")).toString(),
+              server.url().toString() + QStringLiteral("/storage/v1/object/public/carta/b1/lomo saltado.jpg"));
+    EXPECT_EQ(client->publicStorageUrl(QStringLiteral("carta"), QStringLiteral("b1/a#b?.jpg")).toEncoded(),
+              server.url().toEncoded() + "/storage/v1/object/public/carta/b1/a%23b%3F.jpg");
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,119 @@
+#include "tepali_data/backend/backend_http.h"
+
+#include <memory>
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <qcoro/qcoronetworkreply.h>
+
+#include "tepali_core/errors.h"
+#include "tepali_data/backend/backend_errors.h"
+
+namespace tepali {
+
+namespace {
+
+// Characters that stay readable in a query value; everything else is percent-encoded, so that a
+// value can never add a parameter or change how the service splits it.
+const QByteArray kQuerySafe = QByteArrayLiteral("-._~");
+
+QByteArray encodeQuery(const QList<QueryParameter>& query) {
+    QByteArray encoded;
+    for (const auto& [name, value] : query) {
+        if (!encoded.isEmpty()) {
+            encoded += '&';
+        }
+        encoded += QUrl::toPercentEncoding(name, kQuerySafe);
+        encoded += '=';
+        encoded += QUrl::toPercentEncoding(value, kQuerySafe);
+    }
+    return encoded;
+}
+
+// Errors below the HTTP layer: no answer came, whatever the status line said before it broke off.
+bool isConnectionFailure(QNetworkReply::NetworkError error) {
+    const int code = int(error);
+    return (code >= 1 && code <= 99) || (code >= 101 && code <= 199);
+}
+
+struct DeleteLater {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
+} // namespace
+
+QByteArray jsonBody(const Json& value) {
+    return QByteArray::fromStdString(value.dump());
+}
+
+bool HttpAnswer::isJson() const {
+    return contentType.toLower().contains("json");
+}
+
+Json HttpAnswer::json() const {
+    if (body.trimmed().isEmpty()) {
+        return nullptr;
+    }
+    Json value = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    if (value.is_discarded()) {
+        throw FormatError(QStringLiteral("La respuesta del servidor no se pudo leer"));
+    }
+    return value;
+}
+
+std::optional<Json> HttpAnswer::jsonIfAny() const {
+    if (body.trimmed().isEmpty()) {
+        return std::nullopt;
+    }
+    Json value = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    if (value.is_discarded()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+BackendHttp::BackendHttp(BackendSettings settings, QNetworkAccessManager* manager)
+    : m_settings(std::move(settings))
+    , m_manager(manager) {}
+
+QUrl BackendHttp::url(const QString& path, const QList<QueryParameter>& query) const {
+    QUrl address = m_settings.url;
+    QString basePath = address.path();
+    while (basePath.endsWith(QLatin1Char('/'))) {
+        basePath.chop(1);
+    }
+    address.setPath(basePath + path);
+    if (!query.isEmpty()) {
+        address.setQuery(QString::fromLatin1(encodeQuery(query)), QUrl::StrictMode);
+    }
+    return address;
+}
+
+QCoro::Task<HttpAnswer> BackendHttp::send(HttpCall call) const {
+    QNetworkRequest request(call.url);
+    request.setRawHeader("apikey", m_settings.apiKey.toUtf8());
+    request.setRawHeader("Authorization", "Bearer " + call.bearer.toUtf8());
+    request.setRawHeader("Accept", "application/json");
+    if (!call.jsonBody.isEmpty()) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    }
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(
+        m_manager->sendCustomRequest(request, call.verb, call.jsonBody));
+    const bool finished = co_await qCoro(reply.get()).waitForFinished(m_settings.requestTimeout);
+    if (!finished) {
+        reply->abort();
+        throw TimeoutError(QStringLiteral("El servidor no respondió a tiempo"));
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (isConnectionFailure(reply->error()) || !status.isValid()) {
+        throw ConnectionLostError(reply->error());
+    }
+    HttpAnswer answer;
+    answer.status = status.toInt();
+    answer.body = reply->readAll();
+    answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    co_return answer;
+}
+
+} // namespace tepali

@@ -1,0 +1,128 @@
+#include "tepali_data/mirror/mirror_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tepali_core/errors.h"
+
+namespace tepali {
+
+namespace {
+
+Json decodePayload(const QString& table, const QString& payload) {
+    const auto json = parseJson(payload);
+    if (!json || !json->is_object()) {
+        throw FormatError(QStringLiteral("Una fila guardada de «%1» no es un objeto JSON").arg(table));
+    }
+    return *json;
+}
+
+std::optional<Json> readPayload(Transaction& transaction, const TepaliLocalDatabase& database, const QString& table,
+                                const QString& id) {
+    const auto row = database.mirrorRows().selectFirst(transaction, QStringLiteral("WHERE entity = ? AND id = ?"),
+                                                       {table, id});
+    if (!row) {
+        return std::nullopt;
+    }
+    return decodePayload(table, row->payload());
+}
+
+void writePayload(Transaction& transaction, const QString& table, const QString& id, const Json& payload) {
+    transaction.execute(QStringLiteral("UPDATE mirror_rows SET payload = ? WHERE entity = ? AND id = ?"),
+                        {dumpJson(payload), table, id});
+}
+
+// The current stock as the back office may have written it: numbers truncated, numeric texts
+// parsed, anything else (missing included) zero.
+qint64 currentStock(const Json& payload) {
+    const auto value = payload.find("stock_qty");
+    if (value == payload.end()) {
+        return 0;
+    }
+    if (value->is_number_integer()) {
+        return value->get<qint64>();
+    }
+    if (value->is_number()) {
+        return qint64(std::trunc(value->get<double>()));
+    }
+    const QString text = value->is_string() ? QString::fromStdString(value->get<std::string>())
+                                            : QString::fromStdString(value->dump());
+    bool ok = false;
+    const qint64 stock = text.trimmed().toLongLong(&ok, 10);
+    return ok ? stock : 0;
+}
+
+} // namespace
+
+void MirrorTables::append(const QString& table, QList<Json> rows) {
+    if (!m_tables.contains(table)) {
+        m_tables << table;
+    }
+    m_rows.insert(table, std::move(rows));
+}
+
+MirrorStore::MirrorStore(std::shared_ptr<TepaliLocalDatabase> database)
+    : m_database(std::move(database)) {}
+
+QCoro::Task<QList<Json>> MirrorStore::rows(QString table) const {
+    auto body = [database = m_database, table](Transaction& transaction) {
+        QList<Json> decoded;
+        for (const MirrorRow& row :
+             database->mirrorRows().select(transaction, QStringLiteral("WHERE entity = ?"), {table})) {
+            decoded.append(decodePayload(table, row.payload()));
+        }
+        return decoded;
+    };
+    const QList<Json> decoded = co_await m_database->transaction(std::move(body));
+    co_return decoded;
+}
+
+QCoro::Task<MirrorTables> MirrorStore::rowsFor(QStringList tables) const {
+    MirrorTables result;
+    for (const QString& table : tables) {
+        QList<Json> tableRows = co_await rows(table);
+        result.append(table, std::move(tableRows));
+    }
+    co_return result;
+}
+
+QCoro::Task<> MirrorStore::patch(QString table, QString id, Json fields) const {
+    auto body = [database = m_database, table, id, fields](Transaction& transaction) {
+        auto payload = readPayload(transaction, *database, table, id);
+        if (!payload) {
+            return;
+        }
+        for (const auto& [key, value] : fields.items()) {
+            (*payload)[key] = value;
+        }
+        writePayload(transaction, table, id, *payload);
+    };
+    co_await m_database->transaction(std::move(body));
+}
+
+QCoro::Task<bool> MirrorStore::addStock(QString table, StockChanges changes) const {
+    const bool anyChange = std::any_of(changes.begin(), changes.end(), [](const auto& change) { return change.second != 0; });
+    if (!anyChange) {
+        co_return false;
+    }
+    auto body = [database = m_database, table, changes](Transaction& transaction) {
+        bool changed = false;
+        for (const auto& [id, change] : changes) {
+            if (change == 0) {
+                continue;
+            }
+            auto payload = readPayload(transaction, *database, table, id);
+            if (!payload || payload->value("track_stock", Json()) != Json(true)) {
+                continue;
+            }
+            (*payload)["stock_qty"] = currentStock(*payload) + change;
+            writePayload(transaction, table, id, *payload);
+            changed = true;
+        }
+        return changed;
+    };
+    const bool changed = co_await m_database->transaction(std::move(body));
+    co_return changed;
+}
+
+} // namespace tepali

@@ -1,0 +1,173 @@
+#include "tepali_data/mirror/sync_puller.h"
+
+#include <cmath>
+#include <utility>
+
+#include "tepali_core/errors.h"
+#include "tepali_data/mirror/mirror_tables.h"
+
+namespace tepali {
+
+namespace {
+
+QString requiredText(const Json& row, const char* key) {
+    const auto value = row.find(key);
+    if (value == row.end() || !value->is_string() || value->get<std::string>().empty()) {
+        throw FormatError(QStringLiteral("Fila sin «%1» al sincronizar").arg(QString::fromUtf8(key)));
+    }
+    return QString::fromStdString(value->get<std::string>());
+}
+
+} // namespace
+
+SyncPuller::SyncPuller(std::shared_ptr<TepaliLocalDatabase> database, std::shared_ptr<PullSource> source)
+    : m_database(std::move(database))
+    , m_source(std::move(source)) {}
+
+qint64 SyncPuller::_seq(const Json& row) {
+    const auto value = row.find("sync_seq");
+    if (value != row.end() && value->is_number_integer()) {
+        return value->get<qint64>();
+    }
+    if (value != row.end() && value->is_number()) {
+        return qint64(std::trunc(value->get<double>()));
+    }
+    if (value != row.end() && value->is_string()) {
+        const QString text = QString::fromStdString(value->get<std::string>());
+        bool ok = false;
+        const qint64 seq = text.trimmed().toLongLong(&ok, 10);
+        if (!ok) {
+            throw FormatError(QStringLiteral("«%1» no es un número entero").arg(text), text);
+        }
+        return seq;
+    }
+    throw FormatError(QStringLiteral("Fila sin «sync_seq» al sincronizar"));
+}
+
+QCoro::Task<PullReport> SyncPuller::pullAll(QString businessId) {
+    PullReport report;
+    for (const QString& table : mirroredTables()) {
+        const qint64 stored = co_await _pullEntity(table, businessId);
+        report.rowsStored += stored;
+    }
+    report.deletionsApplied = co_await _pullDeletions(businessId);
+    co_return report;
+}
+
+QCoro::Task<PullReport> SyncPuller::pullChanged(QString businessId, ConfigSequences seqs) {
+    PullReport report;
+    for (const QString& table : mirroredTables()) {
+        if (!seqs.contains(table)) {
+            continue;
+        }
+        const qint64 target = seqs.value(table);
+        const qint64 current = co_await cursor(table);
+        if (target <= current) {
+            continue;
+        }
+        const qint64 stored = co_await _pullEntity(table, businessId);
+        report.rowsStored += stored;
+        co_await _advanceTo(table, target);
+    }
+    if (seqs.contains(kDeletedRowsTable)) {
+        const qint64 target = seqs.value(kDeletedRowsTable);
+        const qint64 current = co_await cursor(kDeletedRowsTable);
+        if (target > current) {
+            report.deletionsApplied = co_await _pullDeletions(businessId);
+            co_await _advanceTo(kDeletedRowsTable, target);
+        }
+    }
+    co_return report;
+}
+
+QCoro::Task<bool> SyncPuller::hasChanges(ConfigSequences seqs) {
+    QStringList names = mirroredTables();
+    names << kDeletedRowsTable;
+    for (const QString& name : names) {
+        if (!seqs.contains(name)) {
+            continue;
+        }
+        const qint64 current = co_await cursor(name);
+        if (seqs.value(name) > current) {
+            co_return true;
+        }
+    }
+    co_return false;
+}
+
+QCoro::Task<> SyncPuller::resetCursors() {
+    auto body = [database = m_database](Transaction& transaction) {
+        database->syncCursors().remove(transaction, QString());
+    };
+    co_await m_database->transaction(std::move(body));
+}
+
+QCoro::Task<qint64> SyncPuller::cursor(QString table) {
+    auto body = [database = m_database, table](Transaction& transaction) -> qint64 {
+        const auto stored =
+            database->syncCursors().selectFirst(transaction, QStringLiteral("WHERE entity = ?"), {table});
+        return stored ? stored->lastSyncSeq() : 0;
+    };
+    const qint64 seq = co_await m_database->transaction(std::move(body));
+    co_return seq;
+}
+
+QCoro::Task<qint64> SyncPuller::_pullEntity(QString table, QString businessId) {
+    RowWriter store = [database = m_database, table, businessId](Transaction& transaction, const Json& row) {
+        const QString id = requiredText(row, "id");
+        database->mirrorRows().upsert(transaction,
+                                      MirrorRowsCompanion::insert(table, id, businessId, _seq(row), dumpJson(row)));
+    };
+    const qint64 stored = co_await pullPages(table, businessId, std::move(store));
+    co_return stored;
+}
+
+QCoro::Task<qint64> SyncPuller::_pullDeletions(QString businessId) {
+    RowWriter apply = [database = m_database](Transaction& transaction, const Json& row) {
+        const QString entity = requiredText(row, "entity");
+        const QString rowId = requiredText(row, "row_id");
+        database->mirrorRows().remove(transaction, QStringLiteral("entity = ? AND id = ?"), {entity, rowId});
+    };
+    const qint64 applied = co_await pullPages(kDeletedRowsTable, businessId, std::move(apply));
+    co_return applied;
+}
+
+QCoro::Task<qint64> SyncPuller::pullPages(QString table, QString businessId, RowWriter write) {
+    qint64 received = 0;
+    while (true) {
+        const qint64 after = co_await cursor(table);
+        const QList<Json> page = co_await m_source->fetch(table, after, businessId, kPageSize);
+        if (page.isEmpty()) {
+            break;
+        }
+        auto body = [this, &page, &table, &write](Transaction& transaction) {
+            for (const Json& row : page) {
+                write(transaction, row);
+            }
+            _setCursor(transaction, table, _seq(page.constLast()));
+        };
+        co_await m_database->transaction(std::move(body));
+        received += page.size();
+        if (page.size() < kPageSize) {
+            break;
+        }
+    }
+    co_return received;
+}
+
+QCoro::Task<> SyncPuller::_advanceTo(QString table, qint64 seq) {
+    auto body = [this, table, seq](Transaction& transaction) {
+        const auto stored =
+            m_database->syncCursors().selectFirst(transaction, QStringLiteral("WHERE entity = ?"), {table});
+        if (!stored || stored->lastSyncSeq() < seq) {
+            _setCursor(transaction, table, seq);
+        }
+    };
+    co_await m_database->transaction(std::move(body));
+}
+
+void SyncPuller::_setCursor(Transaction& transaction, const QString& table, qint64 seq) const {
+    m_database->syncCursors().upsert(transaction, SyncCursorsCompanion::insert(table).withLastSyncSeq(seq));
+}
+
+} // namespace tepali
