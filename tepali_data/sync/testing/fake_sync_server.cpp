@@ -21,6 +21,7 @@ struct FakeSyncServer::State {
     RefusalRule refusal;
     Json config;
     qint64 lastSeq = 0;
+    qint64 pageSize = 1000;
 
     const Device& caller(const FakeCall& call) const {
         const auto device = devicesByUser.constFind(call.userId);
@@ -81,7 +82,7 @@ struct FakeSyncServer::State {
         }
         const std::optional<QString> since = optionalText(call.params, "p_since");
         const qint64 after = std::max(since ? since->toLongLong() : 0, lenientWhole(call.params, "p_after_seq").value_or(0));
-        const qint64 limit = std::clamp<qint64>(lenientWhole(call.params, "p_limit").value_or(500), 1, 1000);
+        const qint64 limit = std::clamp<qint64>(lenientWhole(call.params, "p_limit").value_or(500), 1, pageSize);
 
         Json rows = Json::array();
         qint64 lastSeq = after;
@@ -128,6 +129,10 @@ void FakeSyncServer::addDevice(const QString& deviceId, const QString& businessI
 
 void FakeSyncServer::setRefusal(RefusalRule rule) {
     m_state->refusal = std::move(rule);
+}
+
+void FakeSyncServer::setPageSize(int rows) {
+    m_state->pageSize = rows;
 }
 
 void FakeSyncServer::setConfig(Json config) {

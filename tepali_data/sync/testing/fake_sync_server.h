@@ -40,6 +40,8 @@ public:
     /// Adds an active device of `businessId` used by `userId`.
     void addDevice(const QString& deviceId, const QString& businessId, const QString& userId);
     void setRefusal(RefusalRule rule);
+    /// The server's own page size: pages hold at most this many rows, whatever the caller's limit.
+    void setPageSize(int rows);
     /// The "config" object every pull page carries; null leaves the key out.
     void setConfig(Json config);
     /// Stores an operation as if a device had pushed it; answers its sequence.

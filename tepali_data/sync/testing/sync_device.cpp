@@ -19,6 +19,18 @@ SyncDevice::SyncDevice(FakeBackend& server, FakeSyncServer& sync, QString busine
     outbox = std::make_shared<OutboxRepository>(database, [] { return newUuidV7(); });
     transport = std::make_shared<SupabaseSyncTransport>(client, callTimeout);
     engine = std::make_shared<SyncEngine>(outbox, transport, deviceId);
+    store = std::make_shared<OperationsStore>(businessId, database, deviceId);
+    pullSource = std::make_shared<SupabaseOpsPullSource>(client, callTimeout);
+    puller = std::make_shared<OperationsPuller>(store, businessId, settings, pullSource);
+}
+
+OpsPullReport SyncDevice::sync() {
+    awaitTask(engine->pushAll());
+    return awaitTask(puller->pullAll());
+}
+
+std::optional<QString> SyncDevice::setting(const QString& name) const {
+    return awaitTask(settings->read(name));
 }
 
 Json SyncDevice::ticketRow(const QString& id, const QString& note) const {
