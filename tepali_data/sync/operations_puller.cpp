@@ -43,7 +43,8 @@ Json OperationsPuller::Resume::toJson() const {
 }
 
 OperationsPuller::OperationsPuller(std::shared_ptr<OperationsStore> store, QString businessId,
-                                   std::shared_ptr<DeviceSettingsStore> settings, std::shared_ptr<OpsPullSource> source)
+                                   std::shared_ptr<DeviceSettingsStore> settings,
+                                   std::shared_ptr<OpsPullSource> source)
     : m_store(std::move(store))
     , m_businessId(std::move(businessId))
     , m_settings(std::move(settings))
@@ -95,7 +96,8 @@ QCoro::Task<OpsPullReport> OperationsPuller::pullAll() {
         co_await std::move(clearResume);
     } else {
         const Resume stopped{since, watermark, afterSeq};
-        QCoro::Task<> saveResume = m_settings->write(device_setting::opsPullResume, dumpJson(stopped.toJson()));
+        QCoro::Task<> saveResume =
+            m_settings->write(device_setting::opsPullResume, dumpJson(stopped.toJson()));
         co_await std::move(saveResume);
     }
     co_return report;

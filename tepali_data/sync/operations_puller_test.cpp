@@ -31,21 +31,23 @@ protected:
     void othersPushed(int count) {
         for (int i = 0; i < count; ++i) {
             ++made;
-            sync.append(kBusiness, QStringLiteral("caja-1"), QStringLiteral("cash_movements"),
-                        Json{{"id", QStringLiteral("mv-%1").arg(made)},
-                             {"business_id", kBusiness},
-                             {"cash_session_id", "s1"},
-                             {"kind", "in"},
-                             {"amount_cents", 100 * made},
-                             {"reason", "Sencillo"},
-                             {"worker_id", "w1"},
-                             {"created_at", isoUtcText(QDateTime(QDate(2026, 12, 14), QTime(15, 0), Qt::UTC))}});
+            sync.append(
+                kBusiness, QStringLiteral("caja-1"), QStringLiteral("cash_movements"),
+                Json{{"id", QStringLiteral("mv-%1").arg(made)},
+                     {"business_id", kBusiness},
+                     {"cash_session_id", "s1"},
+                     {"kind", "in"},
+                     {"amount_cents", 100 * made},
+                     {"reason", "Sencillo"},
+                     {"worker_id", "w1"},
+                     {"created_at", isoUtcText(QDateTime(QDate(2026, 12, 14), QTime(15, 0), Qt::UTC))}});
         }
     }
     qint64 movements() const {
         auto body = [](Transaction& transaction) {
             return transaction
-                .selectFirst(QStringLiteral("SELECT COUNT(*) AS n FROM local_records WHERE entity = 'cash_movements'"))
+                .selectFirst(
+                    QStringLiteral("SELECT COUNT(*) AS n FROM local_records WHERE entity = 'cash_movements'"))
                 ->integer(QStringLiteral("n"));
         };
         return awaitTask(device.database->transaction(std::move(body)));
@@ -150,14 +152,16 @@ TEST_F(OperationsPullerTest, PagesThatEndThePullAndWhatTheyLeaveStored) {
         const char* watermarkAfter;
     };
     const QList<Case> cases{
-        {"more but no rows", Json{{"watermark", "9"}, {"rows", Json::array()}, {"more", true}, {"last_seq", 0}}, "9"},
+        {"more but no rows",
+         Json{{"watermark", "9"}, {"rows", Json::array()}, {"more", true}, {"last_seq", 0}}, "9"},
         {"no watermark", Json{{"rows", Json::array()}, {"more", false}}, "5"},
         {"numeric watermark", Json{{"watermark", 12}, {"rows", nullptr}}, "12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store(device_setting::opsWatermark, QStringLiteral("5"));
-        store(device_setting::opsPullResume, QStringLiteral(R"({"since":"5","watermark":null,"after_seq":40})"));
+        store(device_setting::opsPullResume,
+              QStringLiteral(R"({"since":"5","watermark":null,"after_seq":40})"));
         server.addFault({kPullPath, Fault::answer(200, c.page)});
         awaitTask(device.puller->pullAll());
         EXPECT_EQ(watermark(), QString::fromUtf8(c.watermarkAfter));
@@ -198,11 +202,13 @@ TEST(OpsPageTest, LenientReadingOfAPage) {
     EXPECT_EQ(page.lastSeq, 1200);
     EXPECT_EQ(page.configSeqs, std::nullopt);
 
-    const QList<std::pair<Json, qint64>> lastSeqs{{1200.7, 1200}, {true, 0}, {"abc", 0}, {nullptr, 0}, {1200, 1200}};
+    const QList<std::pair<Json, qint64>> lastSeqs{
+        {1200.7, 1200}, {true, 0}, {"abc", 0}, {nullptr, 0}, {1200, 1200}};
     for (const auto& [value, expected] : lastSeqs) {
         EXPECT_EQ(OpsPage::fromJson(Json{{"last_seq", value}}).lastSeq, expected) << value.dump();
     }
-    EXPECT_EQ(OpsPage::configSeqsFrom(Json{{"a", 42.9}, {"b", "1"}, {"c", true}}), (ConfigSequences{{"a", 42}}));
+    EXPECT_EQ(OpsPage::configSeqsFrom(Json{{"a", 42.9}, {"b", "1"}, {"c", true}}),
+              (ConfigSequences{{"a", 42}}));
     EXPECT_THROW(OpsPage::fromJson(Json::array()), JsonTypeError);
 }
 

@@ -44,7 +44,8 @@ std::optional<qint64> truncatedWhole(const Json& value) {
     if (value.is_number_unsigned()) {
         return qint64(value.get<quint64>());
     }
-    if (value.is_number_float() && std::isfinite(value.get<double>()) && std::fabs(value.get<double>()) < 9.2e18) {
+    if (value.is_number_float() && std::isfinite(value.get<double>()) &&
+        std::fabs(value.get<double>()) < 9.2e18) {
         return qint64(std::trunc(value.get<double>()));
     }
     return std::nullopt;

@@ -9,11 +9,13 @@
 
 namespace tepali {
 
-SupabaseOpsPullSource::SupabaseOpsPullSource(std::shared_ptr<BackendClient> client, std::chrono::milliseconds timeout)
+SupabaseOpsPullSource::SupabaseOpsPullSource(std::shared_ptr<BackendClient> client,
+                                             std::chrono::milliseconds timeout)
     : m_client(std::move(client))
     , m_timeout(timeout) {}
 
-QCoro::Task<OpsPage> SupabaseOpsPullSource::fetch(qint64 afterSeq, QString businessId, int, std::optional<QString> since) {
+QCoro::Task<OpsPage> SupabaseOpsPullSource::fetch(qint64 afterSeq, QString businessId, int,
+                                                  std::optional<QString> since) {
     _requireSession(*m_client);
     const Json parameters{{"p_business", businessId},
                           {"p_since", since ? Json(*since) : Json()},
@@ -22,7 +24,8 @@ QCoro::Task<OpsPage> SupabaseOpsPullSource::fetch(qint64 afterSeq, QString busin
     const QString function = QStringLiteral("sync_pull_ops");
     QCoro::Task<Json> call = m_client->rpc(function, parameters);
     const Json answer = co_await withTimeout(
-        std::move(call), m_timeout, QStringLiteral("El servidor no respondió. Revisa la conexión e inténtalo otra vez"));
+        std::move(call), m_timeout,
+        QStringLiteral("El servidor no respondió. Revisa la conexión e inténtalo otra vez"));
     co_return OpsPage::fromJson(answer);
 }
 

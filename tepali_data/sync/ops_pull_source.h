@@ -20,7 +20,8 @@ public:
     virtual ~OpsPullSource() = default;
     /// The business's operations after watermark `since` (none for a first pull), starting after
     /// sequence `afterSeq`, at most `limit` rows.
-    virtual QCoro::Task<OpsPage> fetch(qint64 afterSeq, QString businessId, int limit, std::optional<QString> since) = 0;
+    virtual QCoro::Task<OpsPage> fetch(qint64 afterSeq, QString businessId, int limit,
+                                       std::optional<QString> since) = 0;
 };
 
 /// Pages through the hosted backend's database function "sync_pull_ops". Needs the device's
@@ -31,7 +32,8 @@ public:
                                    std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
     /// Always asks for pages of 500 rows, whatever `limit` says.
-    QCoro::Task<OpsPage> fetch(qint64 afterSeq, QString businessId, int limit, std::optional<QString> since) override;
+    QCoro::Task<OpsPage> fetch(qint64 afterSeq, QString businessId, int limit,
+                               std::optional<QString> since) override;
 
 private:
     std::shared_ptr<BackendClient> m_client;

@@ -68,7 +68,8 @@ QCoro::Task<> SyncEngine::run() {
         co_await std::move(markAccepted);
         for (const OutboxOp& op : batch) {
             if (!accepted.contains(op.id())) {
-                QCoro::Task<> markRefused = m_outbox->markFailed(op.id(), result.rejected.value(op.id(), kNotConfirmed));
+                QCoro::Task<> markRefused =
+                    m_outbox->markFailed(op.id(), result.rejected.value(op.id(), kNotConfirmed));
                 co_await std::move(markRefused);
             }
         }

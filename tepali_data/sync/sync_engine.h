@@ -25,8 +25,8 @@ public:
     /// The message of an operation the backend neither accepted nor refused with a reason.
     static const QString kNotConfirmed;
 
-    SyncEngine(std::shared_ptr<OutboxRepository> outbox, std::shared_ptr<SyncTransport> transport, QString deviceId,
-               std::shared_ptr<const Clock> clock = Clock::system());
+    SyncEngine(std::shared_ptr<OutboxRepository> outbox, std::shared_ptr<SyncTransport> transport,
+               QString deviceId, std::shared_ptr<const Clock> clock = Clock::system());
 
     /// One run. While a run is going, answers an empty report at once and sends nothing. A failing
     /// call or database step ends the run with its error: batches done so far stay recorded, the

@@ -22,7 +22,8 @@ class SyncEngineTest : public ::testing::Test {
 protected:
     testing::FakeBackend server;
     testing::FakeSyncServer sync{server};
-    testing::SyncDevice device{server, sync, QStringLiteral("b1"), QStringLiteral("caja-1"), std::chrono::milliseconds(400)};
+    testing::SyncDevice device{server, sync, QStringLiteral("b1"), QStringLiteral("caja-1"),
+                               std::chrono::milliseconds(400)};
 
     QList<testing::FakeRequest> pushCalls() const { return server.requestsTo(kPushPath); }
     // The row ids the call carried, in order.
@@ -80,11 +81,13 @@ TEST_F(SyncEngineTest, AcceptedOperationsGoInBatchesOfAHundredInQueueOrder) {
 
     // The wire form of one operation: its own id, the table, this device and the row as an object.
     const Json first = pushCalls().at(0).body.at("ops").at(0);
-    EXPECT_EQ(first.dump(), Json({{"id", first.at("id")},
-                                  {"entity", "tickets"},
-                                  {"device_id", "caja-1"},
-                                  {"payload", {{"id", "t-1"}, {"business_id", "b1"}, {"status", "open"}, {"note", "mesa"}}}})
-                                .dump());
+    EXPECT_EQ(
+        first.dump(),
+        Json({{"id", first.at("id")},
+              {"entity", "tickets"},
+              {"device_id", "caja-1"},
+              {"payload", {{"id", "t-1"}, {"business_id", "b1"}, {"status", "open"}, {"note", "mesa"}}}})
+            .dump());
 }
 
 TEST_F(SyncEngineTest, RefusedOperationsAreSteppedOverAndKeepTheirMessage) {
@@ -131,7 +134,8 @@ TEST_F(SyncEngineTest, RefusalsAtTheHeadDoNotHoldBackTheOperationsBehindThem) {
 
 TEST_F(SyncEngineTest, ABatchWithoutAnyVerdictEndsTheRun) {
     device.queueTickets(150, QStringLiteral("t"));
-    server.addFault({kPushPath, Fault::answer(200, Json{{"accepted", Json::array()}, {"rejected", Json::object()}})});
+    server.addFault(
+        {kPushPath, Fault::answer(200, Json{{"accepted", Json::array()}, {"rejected", Json::object()}})});
 
     awaitTask(device.engine->pushAll());
 
@@ -148,8 +152,9 @@ TEST_F(SyncEngineTest, AnOperationNeitherAcceptedNorNamedIsNotConfirmed) {
     device.queueTickets(3, QStringLiteral("t"));
     const QList<OutboxOp> ops = waitingOps();
     // Accepted ids outside the batch are ignored.
-    server.addFault({kPushPath, Fault::answer(200, Json{{"accepted", {ops.at(0).id(), "otro"}},
-                                                         {"rejected", {{ops.at(1).id().toStdString(), 42}}}})});
+    server.addFault(
+        {kPushPath, Fault::answer(200, Json{{"accepted", {ops.at(0).id(), "otro"}},
+                                            {"rejected", {{ops.at(1).id().toStdString(), 42}}}})});
 
     awaitTask(device.engine->pushAll());
 

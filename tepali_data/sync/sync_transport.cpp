@@ -33,7 +33,8 @@ QCoro::Task<PushResult> SupabaseSyncTransport::push(QString deviceId, QList<Outb
     const QString function = QStringLiteral("sync_push");
     QCoro::Task<Json> call = m_client->rpc(function, parameters(deviceId, ops));
     const Json answer = co_await withTimeout(
-        std::move(call), m_timeout, QStringLiteral("El servidor no respondió. Revisa la conexión e inténtalo otra vez"));
+        std::move(call), m_timeout,
+        QStringLiteral("El servidor no respondió. Revisa la conexión e inténtalo otra vez"));
     co_return PushResult::fromJson(answer);
 }
 

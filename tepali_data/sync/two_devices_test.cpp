@@ -33,8 +33,9 @@ protected:
             auto body = [device](Transaction& transaction) {
                 for (const Json& row : operations_testing::methodRows()) {
                     device->database->mirrorRows().upsert(
-                        transaction, MirrorRowsCompanion::insert(QStringLiteral("payment_methods"), row.at("id").get<QString>(),
-                                                                 business, row.at("sync_seq").get<qint64>(), dumpJson(row)));
+                        transaction, MirrorRowsCompanion::insert(
+                                         QStringLiteral("payment_methods"), row.at("id").get<QString>(),
+                                         business, row.at("sync_seq").get<qint64>(), dumpJson(row)));
                 }
             };
             awaitTask(device->database->transaction(std::move(body)));
@@ -44,19 +45,22 @@ protected:
     static void record(const testing::SyncDevice& device, const PosEvent& event) {
         awaitTask(device.store->record(event));
     }
-    static OperationsSnapshot workingSet(const testing::SyncDevice& device) { return awaitTask(device.store->load()); }
+    static OperationsSnapshot workingSet(const testing::SyncDevice& device) {
+        return awaitTask(device.store->load());
+    }
 
-    static ClosedSale charge(const testing::SyncDevice& device, const Ticket& ticket, const QString& receiptId,
-                             int number, const QDateTime& time) {
+    static ClosedSale charge(const testing::SyncDevice& device, const Ticket& ticket,
+                             const QString& receiptId, int number, const QDateTime& time) {
         const std::optional<CashSession> session = workingSet(device).session;
         const Money total = ticket.total();
-        const auto closed = SaleClosing::close(SaleClosing::Charge{.at = time,
-                                                                   .ticket = ticket,
-                                                                   .payments = {Payment(operations_testing::cash(), total)},
-                                                                   .receiptId = receiptId,
-                                                                   .receiptNumber = ReceiptNumber(QStringLiteral("B01"), number),
-                                                                   .session = session,
-                                                                   .workerId = QStringLiteral("w2")});
+        const auto closed = SaleClosing::close(
+            SaleClosing::Charge{.at = time,
+                                .ticket = ticket,
+                                .payments = {Payment(operations_testing::cash(), total)},
+                                .receiptId = receiptId,
+                                .receiptNumber = ReceiptNumber(QStringLiteral("B01"), number),
+                                .session = session,
+                                .workerId = QStringLiteral("w2")});
         record(device, SaleClosed(closed.sale, ticket.items(), true, std::nullopt));
         return closed.sale;
     }
@@ -72,13 +76,15 @@ protected:
 
     static std::optional<Ticket> openTicket(const testing::SyncDevice& device, const QString& id) {
         const QList<Ticket> open = workingSet(device).openTickets;
-        const auto found = std::find_if(open.begin(), open.end(), [&id](const Ticket& t) { return t.id() == id; });
+        const auto found =
+            std::find_if(open.begin(), open.end(), [&id](const Ticket& t) { return t.id() == id; });
         return found == open.end() ? std::nullopt : std::optional<Ticket>(*found);
     }
 };
 
 TEST_F(TwoDevicesTest, EachDevicesSalesReachTheOther) {
-    record(caja, CashOpened(CashSession::open(QStringLiteral("s1"), Money(5000), QStringLiteral("w1"), at(8))));
+    record(caja,
+           CashOpened(CashSession::open(QStringLiteral("s1"), Money(5000), QStringLiteral("w1"), at(8))));
     const Ticket first = dineIn(QStringLiteral("t1"), QStringLiteral("A-1"), {QStringLiteral("m1")},
                                 {sentLine(QStringLiteral("i1"), 1500, 2, at(12, 1))}, at(12));
     charge(caja, first, QStringLiteral("r1"), 1, at(12, 30));
@@ -122,9 +128,10 @@ TEST_F(TwoDevicesTest, AnUnsentLocalChangeIsNotOverwrittenByAnotherDevicesRow) {
     const Ticket more = shared.addItem(pendingLine(QStringLiteral("i32"), 500));
     record(caja, TicketSaved(more, {}, false, at(14, 5), std::nullopt));
     awaitTask(caja.engine->pushAll());
-    const auto tillCopies = std::count_if(sync.log().begin(), sync.log().end(), [](const testing::LoggedOperation& op) {
-        return op.entity == u"tickets" && op.row.value("id", "") == "t3";
-    });
+    const auto tillCopies =
+        std::count_if(sync.log().begin(), sync.log().end(), [](const testing::LoggedOperation& op) {
+            return op.entity == u"tickets" && op.row.value("id", "") == "t3";
+        });
     ASSERT_EQ(tillCopies, 2);
 
     awaitTask(barra.puller->pullAll());

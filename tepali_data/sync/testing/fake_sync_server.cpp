@@ -32,8 +32,9 @@ struct FakeSyncServer::State {
     }
 
     qint64 append(const QString& businessId, const QString& deviceId, const QString& entity, Json row) {
-        LoggedOperation logged{++lastSeq, optionalText(row, "id").value_or(QString()), businessId, deviceId,
-                               entity, std::move(row)};
+        LoggedOperation logged{++lastSeq,  optionalText(row, "id").value_or(QString()),
+                               businessId, deviceId,
+                               entity,     std::move(row)};
         log << std::move(logged);
         return lastSeq;
     }
@@ -65,8 +66,12 @@ struct FakeSyncServer::State {
             }
             if (!loggedIds.contains(*opId)) {
                 loggedIds.insert(*opId);
-                LoggedOperation logged{++lastSeq, *opId, device.businessId, device.id,
-                                       optionalText(op, "entity").value_or(QString()), payload};
+                LoggedOperation logged{++lastSeq,
+                                       *opId,
+                                       device.businessId,
+                                       device.id,
+                                       optionalText(op, "entity").value_or(QString()),
+                                       payload};
                 log << std::move(logged);
             }
             accepted.push_back(key);
@@ -81,8 +86,10 @@ struct FakeSyncServer::State {
             throw restRefusal(403, QStringLiteral("42501"), QStringLiteral("No perteneces a este negocio"));
         }
         const std::optional<QString> since = optionalText(call.params, "p_since");
-        const qint64 after = std::max(since ? since->toLongLong() : 0, lenientWhole(call.params, "p_after_seq").value_or(0));
-        const qint64 limit = std::clamp<qint64>(lenientWhole(call.params, "p_limit").value_or(500), 1, pageSize);
+        const qint64 after =
+            std::max(since ? since->toLongLong() : 0, lenientWhole(call.params, "p_after_seq").value_or(0));
+        const qint64 limit =
+            std::clamp<qint64>(lenientWhole(call.params, "p_limit").value_or(500), 1, pageSize);
 
         Json rows = Json::array();
         qint64 lastSeq = after;
@@ -139,7 +146,8 @@ void FakeSyncServer::setConfig(Json config) {
     m_state->config = std::move(config);
 }
 
-qint64 FakeSyncServer::append(const QString& businessId, const QString& deviceId, const QString& entity, Json row) {
+qint64 FakeSyncServer::append(const QString& businessId, const QString& deviceId, const QString& entity,
+                              Json row) {
     return m_state->append(businessId, deviceId, entity, std::move(row));
 }
 
@@ -147,7 +155,8 @@ const QList<LoggedOperation>& FakeSyncServer::log() const {
     return m_state->log;
 }
 
-QList<LoggedOperation> FakeSyncServer::operationsOf(const QString& businessId, const QString& deviceId) const {
+QList<LoggedOperation> FakeSyncServer::operationsOf(const QString& businessId,
+                                                    const QString& deviceId) const {
     QList<LoggedOperation> matching;
     for (const LoggedOperation& logged : m_state->log) {
         if (logged.businessId == businessId && logged.deviceId == deviceId) {
