@@ -1,8 +1,8 @@
-// Times the operations store: recording a charged sale of 10 lines and 2 payments on the encrypted file
-// beside an unencrypted one (median of single events; mostly the disk, as SQLite keeps its default journal
-// and sync settings), loading the working set from a year of a busy restaurant (about 100,000 tickets,
-// 20 of them open; the file is made once and kept in the cache folder), and applying one pulled page of
-// 500 rows. Prints the figures and the file size.
+// Times the operations store: recording a charged sale of 10 lines and 2 payments on the encrypted
+// file beside an unencrypted one (medians of single events, the two files taking turns; mostly the
+// disk, as SQLite keeps its default journal and sync settings), loading the working set from a year of
+// a busy restaurant (about 100,000 tickets, 20 of them open; the file is made once and kept in the
+// cache folder), and applying one pulled page of 500 rows. Prints the figures and the file size.
 
 #include <algorithm>
 #include <chrono>
@@ -111,30 +111,41 @@ void mirrorMethods(TepaliLocalDatabase& database) {
 
 std::vector<double> recordTimes[2];
 
-void recordSaleClosed(benchmark::State& state, bool encrypted) {
-    const QTemporaryDir folder;
-    auto database = openFile(encrypted, folder.path(), DatabaseKeyStore::generate());
-    mirrorMethods(*database);
+/// Records one sale into each store in turn, timing each apart: the disk is shared with other work, so
+/// both files meet the same conditions when their events alternate.
+void recordSaleClosed(benchmark::State& state) {
+    const QTemporaryDir folders[2];
+    std::shared_ptr<TepaliLocalDatabase> databases[2];
+    for (int variant = 0; variant < 2; ++variant) {
+        databases[variant] = openFile(variant == 0, folders[variant].path(), DatabaseKeyStore::generate());
+        mirrorMethods(*databases[variant]);
+    }
     {
-        const OperationsStore store(business, database, device);
+        const OperationsStore stores[2] = {{business, databases[0], device}, {business, databases[1], device}};
         const CashSession session = CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w1"), dayStart(0));
-        awaitTask(store.record(CashOpened(session)));
-        std::vector<double>& times = recordTimes[encrypted ? 0 : 1];
+        for (const OperationsStore& store : stores) {
+            awaitTask(store.record(CashOpened(session)));
+        }
         qint64 number = 0;
         for (auto _ : state) {
             ++number;
             const SaleClosed event = saleOf(number, 10, session.id(), dayStart(0).addSecs(number));
-            const auto start = std::chrono::steady_clock::now();
-            awaitTask(store.record(event));
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            state.SetIterationTime(took.count());
-            times.push_back(took.count() * 1e3);
+            double both = 0;
+            for (int variant = 0; variant < 2; ++variant) {
+                const auto start = std::chrono::steady_clock::now();
+                awaitTask(stores[variant].record(event));
+                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+                recordTimes[variant].push_back(took.count() * 1e3);
+                both += took.count();
+            }
+            state.SetIterationTime(both);
         }
     }
-    awaitTask(database->close());
+    for (const auto& database : databases) {
+        awaitTask(database->close());
+    }
 }
-BENCHMARK_CAPTURE(recordSaleClosed, encrypted, true)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
-BENCHMARK_CAPTURE(recordSaleClosed, unencrypted, false)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+BENCHMARK(recordSaleClosed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 
 /// Writes the records of the events straight into "local_records", as a year of pushes and pulls leaves them.
 void storeRecords(Transaction& transaction, const TepaliLocalDatabase& database, const OperationRows& rows,
