@@ -1,0 +1,106 @@
+#include "tepali_data/sync/operations_puller.h"
+
+#include <utility>
+
+#include "tepali_data/device_settings_store.h"
+#include "tepali_data/operations/operations_store.h"
+
+namespace tepali {
+
+namespace {
+
+std::optional<QString> textAt(const Json& object, const char* key) {
+    const auto value = object.find(key);
+    if (value == object.end() || !value->is_string()) {
+        return std::nullopt;
+    }
+    return value->get<QString>();
+}
+
+Json textOrNull(const std::optional<QString>& text) {
+    return text ? Json(*text) : Json();
+}
+
+} // namespace
+
+std::optional<OperationsPuller::Resume> OperationsPuller::Resume::parse(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) {
+        return std::nullopt;
+    }
+    const std::optional<Json> json = parseJson(*text);
+    if (!json || !json->is_object()) {
+        return std::nullopt;
+    }
+    Resume resume;
+    resume.since = textAt(*json, "since");
+    resume.watermark = textAt(*json, "watermark");
+    resume.afterSeq = truncatedWhole(json->value("after_seq", Json())).value_or(0);
+    return resume;
+}
+
+Json OperationsPuller::Resume::toJson() const {
+    return Json{{"since", textOrNull(since)}, {"watermark", textOrNull(watermark)}, {"after_seq", afterSeq}};
+}
+
+OperationsPuller::OperationsPuller(std::shared_ptr<OperationsStore> store, QString businessId,
+                                   std::shared_ptr<DeviceSettingsStore> settings,
+                                   std::shared_ptr<OpsPullSource> source)
+    : m_store(std::move(store))
+    , m_businessId(std::move(businessId))
+    , m_settings(std::move(settings))
+    , m_source(std::move(source)) {}
+
+QCoro::Task<OpsPullReport> OperationsPuller::pullAll() {
+    QCoro::Task<std::optional<QString>> readResume = m_settings->read(device_setting::opsPullResume);
+    const std::optional<Resume> resume = Resume::parse(co_await std::move(readResume));
+    QCoro::Task<std::optional<QString>> readWatermark = m_settings->read(device_setting::opsWatermark);
+    const std::optional<QString> stored = co_await std::move(readWatermark);
+
+    std::optional<QString> since;
+    if (resume && resume->since) {
+        since = resume->since;
+    } else if (stored && !stored->isEmpty()) {
+        since = stored;
+    }
+    std::optional<QString> watermark = resume ? resume->watermark : std::nullopt;
+    qint64 afterSeq = resume ? resume->afterSeq : 0;
+
+    QCoro::Task<PullGuard> takeGuard = m_store->pullGuard();
+    const PullGuard guard = co_await std::move(takeGuard);
+
+    OpsPullReport report;
+    bool complete = false;
+    for (int pages = 0; pages < kMaxPages && !complete; ++pages) {
+        QCoro::Task<OpsPage> fetch = m_source->fetch(afterSeq, m_businessId, kPageSize, since);
+        const OpsPage page = co_await std::move(fetch);
+        if (!watermark) {
+            watermark = page.watermark;
+        }
+        if (!report.configSeqs) {
+            report.configSeqs = page.configSeqs;
+        }
+        QCoro::Task<PulledRowsApplied> apply = m_store->applyPulled(page.rows, guard);
+        const PulledRowsApplied applied = co_await std::move(apply);
+        report.applied += applied.applied;
+        report.refused << applied.refused;
+        complete = !page.more || page.rows.isEmpty();
+        afterSeq = page.lastSeq;
+    }
+
+    if (complete) {
+        if (watermark && !watermark->isEmpty()) {
+            QCoro::Task<> saveWatermark = m_settings->write(device_setting::opsWatermark, *watermark);
+            co_await std::move(saveWatermark);
+        }
+        QCoro::Task<> clearResume = m_settings->write(device_setting::opsPullResume, QString());
+        co_await std::move(clearResume);
+    } else {
+        const Resume stopped{since, watermark, afterSeq};
+        QCoro::Task<> saveResume =
+            m_settings->write(device_setting::opsPullResume, dumpJson(stopped.toJson()));
+        co_await std::move(saveResume);
+    }
+    co_return report;
+}
+
+} // namespace tepali

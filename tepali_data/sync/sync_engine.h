@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include "tepali_core/clock.h"
+#include "tepali_data/sync/push_result.h"
+#include "tepali_data/sync/sync_transport.h"
+
+namespace tepali {
+
+class OutboxRepository;
+
+/// Uploads the outbox: the waiting operations in the order they were queued, in batches of 100, at
+/// most 50 batches a run. Each operation the backend accepts is marked synced; every other one of
+/// the batch keeps waiting with one more attempt and the backend's message. A refused operation
+/// never holds back the ones queued after it.
+class SyncEngine {
+public:
+    /// The most batches one run sends.
+    static constexpr int kMaxBatches = 50;
+    /// The message of an operation the backend neither accepted nor refused with a reason.
+    static const QString kNotConfirmed;
+
+    SyncEngine(std::shared_ptr<OutboxRepository> outbox, std::shared_ptr<SyncTransport> transport,
+               QString deviceId, std::shared_ptr<const Clock> clock = Clock::system());
+
+    /// One run. While a run is going, answers an empty report at once and sends nothing. A failing
+    /// call or database step ends the run with its error: batches done so far stay recorded, the
+    /// failing batch is left untouched.
+    QCoro::Task<SyncReport> pushAll();
+
+    bool isBusy() const { return m_busy; }
+
+private:
+    QCoro::Task<> run();
+
+    std::shared_ptr<OutboxRepository> m_outbox;
+    std::shared_ptr<SyncTransport> m_transport;
+    QString m_deviceId;
+    std::shared_ptr<const Clock> m_clock;
+    bool m_busy = false;
+};
+
+} // namespace tepali
