@@ -116,6 +116,13 @@ public:
     TEPALI_ERROR_KIND(PrinterException)
 };
 
+/// The backend refused a printer report; carries the backend's message.
+class PrinterReportRejected : public TepaliError {
+public:
+    using TepaliError::TepaliError;
+    TEPALI_ERROR_KIND(PrinterReportRejected)
+};
+
 /// A text longer than the largest QR code the printouts use (213 UTF-8 bytes); carries its length.
 class QrTooLongException : public TepaliError {
 public:

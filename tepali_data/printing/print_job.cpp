@@ -1,0 +1,97 @@
+#include "tepali_data/printing/print_job.h"
+
+#include <utility>
+
+#include "tepali_core/errors.h"
+#include "tepali_core/time_text.h"
+
+namespace tepali {
+
+namespace {
+
+const Json& required(const Json& json, const char* key) {
+    if (!json.is_object() || !json.contains(key) || json.at(key).is_null()) {
+        throw FormatError(
+            QStringLiteral("Falta «%1» en un registro guardado en el equipo").arg(QLatin1String(key)));
+    }
+    return json.at(key);
+}
+
+std::optional<QString> optionalString(const Json& json, const char* key) {
+    const auto found = json.find(key);
+    if (found == json.end() || !found->is_string()) {
+        return std::nullopt;
+    }
+    return textOf(*found);
+}
+
+Json textOrNull(const std::optional<QString>& text) {
+    return text ? Json(*text) : Json(nullptr);
+}
+
+} // namespace
+
+PrintJob::PrintJob(Fields fields)
+    : m(std::move(fields)) {}
+
+QString PrintJob::description() const {
+    if (m.kind == KitchenPrintKind::voided) {
+        return QStringLiteral("anulación ") + m.order.orderNumber();
+    }
+    return QStringLiteral("comanda ") + m.order.orderNumber() +
+           (m.reprint ? QStringLiteral(" (reimpresión)") : QString());
+}
+
+PrintJob PrintJob::failed(const QString& error) const {
+    Fields fields = m;
+    fields.attempts += 1;
+    fields.lastError = error;
+    return PrintJob(std::move(fields));
+}
+
+Json PrintJob::toJson() const {
+    Json json = Json::object();
+    json["id"] = m.id;
+    json["kind"] = codeOf(m.kind);
+    json["order"] = m.order.toJson();
+    json["created_at"] = isoUtcText(m.createdAt);
+    Json itemIds = Json::array();
+    for (const auto& itemId : m.itemIds) {
+        itemIds.push_back(itemId);
+    }
+    json["item_ids"] = std::move(itemIds);
+    json["printer_id"] = textOrNull(m.printerId);
+    json["attempts"] = m.attempts;
+    json["last_error"] = textOrNull(m.lastError);
+    if (m.reprint) {
+        json["reprint"] = true;
+    }
+    return json;
+}
+
+PrintJob PrintJob::fromJson(const Json& json) {
+    Fields fields;
+    fields.id = textOf(required(json, "id"));
+    fields.order = KitchenOrder::fromJson(required(json, "order"));
+    const QString createdAt = textOf(required(json, "created_at"));
+    const auto time = parseIsoTime(createdAt);
+    if (!time) {
+        throw FormatError(QStringLiteral("Fecha inválida en un trabajo de impresión: ") + createdAt,
+                          createdAt);
+    }
+    fields.createdAt = *time;
+    fields.kind = fromCode<KitchenPrintKind>(optionalString(json, "kind").value_or(QString()));
+    if (const auto itemIds = json.find("item_ids"); itemIds != json.end() && itemIds->is_array()) {
+        for (const auto& itemId : *itemIds) {
+            fields.itemIds.append(textOf(itemId));
+        }
+    }
+    fields.printerId = optionalString(json, "printer_id");
+    fields.lastError = optionalString(json, "last_error");
+    fields.attempts = static_cast<int>(lenientWhole(json, "attempts").value_or(0));
+    const auto reprint = json.find("reprint");
+    fields.reprint = reprint != json.end() && reprint->is_boolean() && reprint->get<bool>();
+    return PrintJob(std::move(fields));
+}
+
+} // namespace tepali
