@@ -1,0 +1,274 @@
+#include "tepali_data/catalog/catalog_mapper.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include <QHash>
+#include <QSet>
+
+#include "tepali_data/catalog/row_fields.h"
+
+namespace tepali {
+namespace {
+
+using namespace row_fields;
+
+struct SortKey {
+    qint64 sortOrder;
+    QString label;
+
+    bool operator<(const SortKey& other) const {
+        if (sortOrder != other.sortOrder) {
+            return sortOrder < other.sortOrder;
+        }
+        return label < other.label;
+    }
+};
+
+SortKey sortKey(const Json& row, std::string_view labelKey) {
+    return {whole(row, "sort_order"), exactText(row, labelKey).value_or(QString())};
+}
+
+// Rows are handled by address: the mirrored tables outlive the build, and a large catalogue is not
+// copied row by row at every grouping and sorting step.
+using Rows = QList<const Json*>;
+
+// Sorts with keys read once per row, so that large tables cost one read per row, not per comparison.
+Rows sorted(const Rows& rows, std::string_view labelKey) {
+    QList<std::pair<SortKey, const Json*>> keyed;
+    keyed.reserve(rows.size());
+    for (const Json* row : rows) {
+        keyed.append({sortKey(*row, labelKey), row});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Rows result;
+    result.reserve(keyed.size());
+    for (const auto& entry : keyed) {
+        result.append(entry.second);
+    }
+    return result;
+}
+
+Rows activeRows(const QList<Json>& rows) {
+    Rows kept;
+    for (const Json& row : rows) {
+        if (active(row)) {
+            kept.append(&row);
+        }
+    }
+    return kept;
+}
+
+// The rows of one table, kept alive for the whole build.
+struct TableRows {
+    explicit TableRows(const MirrorTables& mirror)
+        : categories(mirror.rows("categories"))
+        , products(mirror.rows("products"))
+        , modifiers(mirror.rows("modifiers"))
+        , options(mirror.rows("modifier_options"))
+        , links(mirror.rows("product_modifiers"))
+        , paymentMethods(mirror.rows("payment_methods"))
+        , areas(mirror.rows("dining_areas"))
+        , diningTables(mirror.rows("dining_tables"))
+        , discounts(mirror.rows("discounts")) {}
+
+    const QList<Json> categories;
+    const QList<Json> products;
+    const QList<Json> modifiers;
+    const QList<Json> options;
+    const QList<Json> links;
+    const QList<Json> paymentMethods;
+    const QList<Json> areas;
+    const QList<Json> diningTables;
+    const QList<Json> discounts;
+};
+
+QList<ProductCategory> categoriesOf(const TableRows& tables) {
+    QList<ProductCategory> categories;
+    for (const Json* row : sorted(activeRows(tables.categories), "name")) {
+        categories.append(ProductCategory(text(*row, "id"), text(*row, "name"), text(*row, "color"),
+                                          int(whole(*row, "sort_order"))));
+    }
+    return categories;
+}
+
+ModifierOption optionOf(const Json& row) {
+    return ModifierOption(text(row, "id"), text(row, "name"), Money(whole(row, "extra_price_cents")),
+                          isTrue(row, "track_stock"), int(whole(row, "stock_qty")));
+}
+
+QHash<QString, Modifier> modifiersOf(const TableRows& tables) {
+    QHash<QString, Rows> optionsByModifier;
+    for (const Json* row : activeRows(tables.options)) {
+        optionsByModifier[text(*row, "modifier_id")].append(row);
+    }
+    QHash<QString, Modifier> modifiers;
+    for (const Json& row : tables.modifiers) {
+        const QString id = text(row, "id");
+        const Rows optionRows = sorted(optionsByModifier.value(id), "name");
+        if (optionRows.isEmpty()) {
+            continue;
+        }
+        Modifier::Fields fields;
+        fields.id = id;
+        fields.name = text(row, "name");
+        fields.required = isTrue(row, "is_required");
+        fields.selectionType = exactText(row, "selection") == codeOf(SelectionType::multiple) ? SelectionType::multiple
+                                                                                               : SelectionType::single;
+        fields.min = int(whole(row, "min_selected"));
+        if (!valueOf(row, "max_selected").is_null()) {
+            fields.max = int(whole(row, "max_selected"));
+        }
+        for (const Json* option : optionRows) {
+            fields.options.append(optionOf(*option));
+        }
+        modifiers.insert(id, Modifier(std::move(fields)));
+    }
+    return modifiers;
+}
+
+QList<ProductTag> tagsOf(const Json& row) {
+    requireType(row, "tags", [](const Json& value) { return value.is_array(); });
+    QStringList codes;
+    for (const Json& element : valueOf(row, "tags")) {
+        if (element.is_string()) {
+            codes.append(QString::fromStdString(element.get<std::string>()));
+        }
+    }
+    return productTagsFromCodes(codes);
+}
+
+QList<Product> productsOf(const TableRows& tables, const QSet<QString>& categoryIds,
+                          const QHash<QString, Modifier>& modifiers) {
+    QHash<QString, Rows> linksByProduct;
+    for (const Json& row : tables.links) {
+        linksByProduct[text(row, "product_id")].append(&row);
+    }
+    Rows kept;
+    for (const Json& row : tables.products) {
+        const auto categoryId = exactText(row, "category_id");
+        if (active(row) && valueOf(row, "deleted_at").is_null() && categoryId && categoryIds.contains(*categoryId)) {
+            kept.append(&row);
+        }
+    }
+    QList<Product> products;
+    products.reserve(kept.size());
+    for (const Json* product : sorted(kept, "name")) {
+        const Json& row = *product;
+        Product::Fields fields;
+        fields.id = text(row, "id");
+        fields.name = text(row, "name");
+        fields.categoryId = text(row, "category_id");
+        fields.price = Money(whole(row, "price_cents"));
+        const auto imagePath = exactText(row, "image_path");
+        if (imagePath && !imagePath->isEmpty()) {
+            fields.imagePath = imagePath;
+        }
+        for (const Json* link : sorted(linksByProduct.value(fields.id), "name")) {
+            const auto modifierId = exactText(*link, "modifier_id");
+            const auto modifier = modifierId ? modifiers.constFind(*modifierId) : modifiers.constEnd();
+            if (modifier != modifiers.constEnd()) {
+                fields.modifiers.append(*modifier);
+            }
+        }
+        fields.tags = tagsOf(row);
+        fields.available = valueOf(row, "available") != Json(false);
+        fields.openPrice = isTrue(row, "open_price");
+        fields.trackStock = isTrue(row, "track_stock");
+        fields.stockQty = int(whole(row, "stock_qty"));
+        products.append(Product(std::move(fields)));
+    }
+    return products;
+}
+
+QList<BusinessPaymentMethod> paymentMethodsOf(const TableRows& tables) {
+    QList<BusinessPaymentMethod> methods;
+    for (const Json* method : sorted(activeRows(tables.paymentMethods), "name")) {
+        const Json& row = *method;
+        // Payments refer to a method by its code; the id only has to be there.
+        text(row, "id");
+        const QString code = text(row, "code");
+        const QString name = text(row, "name");
+        const PaymentKind kind = paymentKindFromCode(exactText(row, "kind").value_or(QString()));
+        methods.append(BusinessPaymentMethod(PaymentMethod(code, name, kind)));
+    }
+    return methods;
+}
+
+QList<TableSpot> tablesOf(const TableRows& tables) {
+    struct Area {
+        qsizetype position;
+        QString name;
+    };
+    QHash<QString, Area> areas;
+    const Rows areaRows = sorted(activeRows(tables.areas), "name");
+    for (qsizetype position = 0; position < areaRows.size(); ++position) {
+        areas.insert(text(*areaRows[position], "id"), {position, text(*areaRows[position], "name")});
+    }
+    QList<Rows> rowsByArea(areaRows.size());
+    for (const Json* row : activeRows(tables.diningTables)) {
+        const auto areaId = exactText(*row, "area_id");
+        const auto area = areaId ? areas.constFind(*areaId) : areas.constEnd();
+        if (area != areas.constEnd()) {
+            rowsByArea[area->position].append(row);
+        }
+    }
+    QList<TableSpot> spots;
+    for (qsizetype position = 0; position < areaRows.size(); ++position) {
+        const QString areaName = text(*areaRows[position], "name");
+        for (const Json* row : sorted(rowsByArea[position], "label")) {
+            spots.append(TableSpot(text(*row, "id"), text(*row, "label"), areaName));
+        }
+    }
+    return spots;
+}
+
+QList<Discount> discountsOf(const TableRows& tables) {
+    QList<Discount> discounts;
+    for (const Json* discount : activeRows(tables.discounts)) {
+        const Json& row = *discount;
+        requireType(row, "kind", [](const Json& value) { return value.is_string(); });
+        const auto kind = tryFromCode<DiscountKind>(exactText(row, "kind").value_or(QString()));
+        const qint64 value = whole(row, "value");
+        if (!kind || value < 1) {
+            continue;
+        }
+        discounts.append(Discount(text(row, "id"), text(row, "name"), *kind, value));
+    }
+    std::stable_sort(discounts.begin(), discounts.end(),
+                     [](const Discount& a, const Discount& b) { return a.name() < b.name(); });
+    return discounts;
+}
+
+} // namespace
+
+const QStringList& CatalogMapper::tables() {
+    static const QStringList names = {"businesses",      "categories",        "products",
+                                      "modifiers",       "modifier_options",  "product_modifiers",
+                                      "payment_methods", "dining_areas",      "dining_tables",
+                                      "discounts"};
+    return names;
+}
+
+CatalogSnapshot CatalogMapper::build(const MirrorTables& rowsByTable) {
+    CatalogSnapshot::Fields fields;
+    const QList<Json> businesses = rowsByTable.rows("businesses");
+    if (!businesses.isEmpty()) {
+        fields.businessName = text(businesses.constFirst(), "name");
+    }
+    const TableRows tables(rowsByTable);
+    fields.categories = categoriesOf(tables);
+    QSet<QString> categoryIds;
+    for (const ProductCategory& category : std::as_const(fields.categories)) {
+        categoryIds.insert(category.id());
+    }
+    const QHash<QString, Modifier> modifiers = modifiersOf(tables);
+    fields.products = productsOf(tables, categoryIds, modifiers);
+    fields.paymentMethods = paymentMethodsOf(tables);
+    fields.tables = tablesOf(tables);
+    fields.discounts = discountsOf(tables);
+    return CatalogSnapshot(std::move(fields));
+}
+
+} // namespace tepali
