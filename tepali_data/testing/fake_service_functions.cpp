@@ -110,6 +110,24 @@ void FakeServiceFunctions::install(FakeBackend& server) {
         return Json();
     });
 
+    server.setRpc(QStringLiteral("alert_recent"), [this](FakeBackend& backend, const FakeCall&) {
+        return Json{{"activo", true},
+                    {"permiso", true},
+                    {"alertas", listOf(alerts)},
+                    {"ultimo_contacto", backend.clock().now().toUTC().toString(Qt::ISODateWithMs)}};
+    });
+    server.setRpc(QStringLiteral("alert_claim"), [this, nameOr](FakeBackend&, const FakeCall& call) {
+        const QString alert = textParam(call, "p_alert");
+        const auto claimed = claims.find(alert);
+        if (claimed != claims.end()) {
+            return Json{{"ok", false},
+                        {"trabajador", nameOr(workerNames, claimed->second.workerId, "Otro")},
+                        {"equipo", nameOr(deviceNames, claimed->second.userId, "Otro equipo")}};
+        }
+        claims[alert] = Holder{call.userId, textParam(call, "p_worker")};
+        return Json{{"ok", true}};
+    });
+
     server.setRpc(QStringLiteral("einvoice_reissue"), [this](FakeBackend&, const FakeCall& call) {
         const Json row{{"id", "doc-" + std::to_string(documents.size() + 1)},
                        {"receipt_id", textParam(call, "p_receipt")},

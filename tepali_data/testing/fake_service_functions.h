@@ -11,7 +11,7 @@
 namespace tepali::testing {
 
 /// The backend functions of the device's services, over in-memory state: the QR and link-order
-/// inboxes, ticket locks, stock, availability, invoicing, cash history and the printer report.
+/// inboxes, ticket locks, stock, availability, invoicing, payment alerts, cash history and the printer report.
 /// Tests fill the state, install the functions on a `FakeBackend` and read the state back.
 struct FakeServiceFunctions {
     /// Who holds a ticket's lock.
@@ -31,6 +31,10 @@ struct FakeServiceFunctions {
     std::map<QString, Holder> locks;
     std::map<QString, qint64> stock;
     std::map<QString, bool> available;
+    /// Recent payment alerts, as the backend sends them.
+    QList<Json> alerts;
+    /// Claimed alerts: the claiming user and worker, by alert id.
+    std::map<QString, Holder> claims;
     /// Electronic-document rows, each with "receipt_id".
     QList<Json> documents;
     /// Lookup answers by normalised document number; "No se encontró el documento" otherwise.
