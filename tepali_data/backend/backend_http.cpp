@@ -37,6 +37,17 @@ bool isConnectionFailure(QNetworkReply::NetworkError error) {
     return (code >= 1 && code <= 99) || (code >= 101 && code <= 199);
 }
 
+// An answer that ends before the length its headers announced was cut off on the way: Qt does not
+// always report that as an error. Compressed answers are left to Qt, which inflates them.
+bool isCutShort(const QNetworkReply& reply, const QByteArray& body) {
+    if (!reply.rawHeader("Content-Encoding").isEmpty()) {
+        return false;
+    }
+    bool known = false;
+    const qint64 announced = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    return known && body.size() < announced;
+}
+
 struct DeleteLater {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
@@ -112,6 +123,9 @@ QCoro::Task<HttpAnswer> BackendHttp::send(HttpCall call) const {
     HttpAnswer answer;
     answer.status = status.toInt();
     answer.body = reply->readAll();
+    if (isCutShort(*reply, answer.body)) {
+        throw ConnectionLostError(QNetworkReply::RemoteHostClosedError);
+    }
     answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     co_return answer;
 }
