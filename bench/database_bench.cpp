@@ -16,8 +16,8 @@
 #include "bench/recording_reporter.h"
 #include "bench/unencrypted_benchmark_database.h"
 #include "tepali_data/database/tepali_local_database.h"
-#include "tepali_data/database_key_store.h"
-#include "tepali_data/outbox_repository.h"
+#include "tepali_data/secrets/database_key_store.h"
+#include "tepali_data/outbox/outbox_repository.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace {

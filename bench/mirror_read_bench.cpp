@@ -14,7 +14,7 @@
 #include "tepali_data/catalog/catalog_mapper.h"
 #include "tepali_data/catalog/catalog_repository.h"
 #include "tepali_data/database/tepali_local_database.h"
-#include "tepali_data/database_key_store.h"
+#include "tepali_data/secrets/database_key_store.h"
 #include "tepali_data/staff/pin_verifier.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/bcrypt_hash.h"

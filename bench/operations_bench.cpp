@@ -20,10 +20,10 @@
 
 #include "bench/recording_reporter.h"
 #include "bench/unencrypted_benchmark_database.h"
-#include "tepali_core/closed_sale.h"
-#include "tepali_core/events.h"
+#include "tepali_core/sale/closed_sale.h"
+#include "tepali_core/events/events.h"
 #include "tepali_data/database/transaction.h"
-#include "tepali_data/database_key_store.h"
+#include "tepali_data/secrets/database_key_store.h"
 #include "tepali_data/operations/operation_rows.h"
 #include "tepali_data/operations/operations_store.h"
 #include "tepali_data/operations/payment_method_rows.h"

@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/recording_reporter.h"
-#include "tepali_core/time_text.h"
+#include "tepali_core/base/time_text.h"
 #include "tepali_data/sync/testing/fake_sync_server.h"
 #include "tepali_data/sync/testing/sync_device.h"
 #include "tepali_data/testing/await_task.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tepali_data/printing/windows_spooler_native.h"
+#include "tepali_data/printing/windows/windows_spooler_native.h"
 
 namespace {
 

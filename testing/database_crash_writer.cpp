@@ -12,8 +12,8 @@
 #include <qcoro/qcorotask.h>
 
 #include "tepali_data/database/tepali_local_database.h"
-#include "tepali_data/device_settings_store.h"
-#include "tepali_data/outbox_repository.h"
+#include "tepali_data/device/device_settings_store.h"
+#include "tepali_data/outbox/outbox_repository.h"
 
 namespace {
 

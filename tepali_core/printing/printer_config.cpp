@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 
 namespace tepali {
 namespace {

@@ -7,10 +7,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "tepali_core/enum_table.h"
-#include "tepali_core/json.h"
-#include "tepali_core/printing/paper_width.h"
-#include "tepali_core/printing/printer_code_page.h"
+#include "tepali_core/base/enum_table.h"
+#include "tepali_core/base/json.h"
+#include "tepali_core/printing/escpos/paper_width.h"
+#include "tepali_core/printing/escpos/printer_code_page.h"
 
 namespace tepali {
 

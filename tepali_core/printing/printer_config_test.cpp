@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 
 namespace tepali {
 namespace {

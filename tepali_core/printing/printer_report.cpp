@@ -5,7 +5,7 @@
 
 #include <QCryptographicHash>
 
-#include "tepali_core/kitchen_routing.h"
+#include "tepali_core/printing/kitchen_routing.h"
 
 namespace tepali {
 

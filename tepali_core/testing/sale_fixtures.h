@@ -7,9 +7,9 @@
 #include <QList>
 #include <QString>
 
-#include "tepali_core/payment.h"
+#include "tepali_core/cash/payment.h"
 #include "tepali_core/testing/expect_refused.h"
-#include "tepali_core/ticket.h"
+#include "tepali_core/sale/ticket.h"
 
 namespace tepali::fixtures {
 

@@ -7,12 +7,12 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/clock.h"
+#include "tepali_core/base/clock.h"
 #include "tepali_data/backend/auth_session.h"
 #include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/backend/backend_http.h"
 #include "tepali_data/backend/session_store.h"
-#include "tepali_data/task_outcome.h"
+#include "tepali_data/async/task_outcome.h"
 
 namespace tepali {
 

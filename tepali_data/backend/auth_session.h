@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "tepali_core/json.h"
+#include "tepali_core/base/json.h"
 
 namespace tepali {
 

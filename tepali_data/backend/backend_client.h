@@ -9,8 +9,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/clock.h"
-#include "tepali_core/json.h"
+#include "tepali_core/base/clock.h"
+#include "tepali_core/base/json.h"
 #include "tepali_data/backend/auth_client.h"
 #include "tepali_data/backend/backend_http.h"
 #include "tepali_data/backend/backend_settings.h"

@@ -3,8 +3,8 @@
 #include <QNetworkReply>
 #include <QString>
 
-#include "tepali_core/errors.h"
-#include "tepali_core/json.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/base/json.h"
 
 namespace tepali {
 

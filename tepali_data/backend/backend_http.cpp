@@ -7,7 +7,7 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/backend/backend_errors.h"
 
 namespace tepali {

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "tepali_core/json.h"
+#include "tepali_core/base/json.h"
 #include "tepali_data/catalog/catalog_snapshot.h"
 #include "tepali_data/mirror/mirror_store.h"
 

@@ -3,9 +3,9 @@
 #include <QList>
 #include <QString>
 
-#include "tepali_core/catalog.h"
-#include "tepali_core/discount.h"
-#include "tepali_core/payment.h"
+#include "tepali_core/catalog/catalog.h"
+#include "tepali_core/sale/discount.h"
+#include "tepali_core/cash/payment.h"
 
 namespace tepali {
 

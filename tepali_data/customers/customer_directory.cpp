@@ -5,8 +5,8 @@
 
 #include <QHash>
 
-#include "tepali_core/customer_document.h"
-#include "tepali_core/time_text.h"
+#include "tepali_core/invoicing/customer_document.h"
+#include "tepali_core/base/time_text.h"
 #include "tepali_data/catalog/row_fields.h"
 #include "tepali_data/database/tepali_local_database.h"
 

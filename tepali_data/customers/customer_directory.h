@@ -9,10 +9,10 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/clock.h"
-#include "tepali_core/customer.h"
+#include "tepali_core/base/clock.h"
+#include "tepali_core/invoicing/customer.h"
 #include "tepali_data/mirror/mirror_store.h"
-#include "tepali_data/outbox_repository.h"
+#include "tepali_data/outbox/outbox_repository.h"
 
 namespace tepali {
 

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "tepali_core/json.h"
+#include "tepali_core/base/json.h"
 
 namespace tepali {
 

@@ -3,7 +3,7 @@
 #include <QHashFunctions>
 #include <QString>
 
-#include "tepali_core/json.h"
+#include "tepali_core/base/json.h"
 #include "tepali_data/database/row_description.h"
 
 namespace tepali {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "tepali_core/errors.h"
-#include "tepali_core/time_text.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/base/time_text.h"
 
 namespace tepali {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 
 namespace tepali {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/database/transaction.h"
 
 namespace tepali {

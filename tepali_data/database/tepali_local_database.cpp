@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "tepali_core/errors.h"
-#include "tepali_data/database_key_store.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/secrets/database_key_store.h"
 
 namespace tepali {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "tepali_data/database/sqlite_connection.h"
 #include "tepali_data/database/sqlite_error.h"
-#include "tepali_data/database_key_store.h"
+#include "tepali_data/secrets/database_key_store.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/temporary_database.h"
 

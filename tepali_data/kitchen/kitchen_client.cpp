@@ -13,9 +13,9 @@
 #include <QSet>
 #include <QWebSocket>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/kitchen/lan_channel.h"
-#include "tepali_data/kitchen/signal_wait.h"
+#include "tepali_data/async/signal_wait.h"
 
 namespace tepali {
 

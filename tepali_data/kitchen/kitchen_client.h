@@ -13,8 +13,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/json.h"
-#include "tepali_core/kitchen.h"
+#include "tepali_core/base/json.h"
+#include "tepali_core/kitchen/kitchen.h"
 #include "tepali_data/kitchen/kitchen_endpoint.h"
 #include "tepali_data/kitchen/lan_network.h"
 #include "tepali_data/kitchen/lan_signer.h"

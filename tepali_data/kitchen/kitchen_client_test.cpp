@@ -10,7 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/testing/kitchen_test_orders.h"
 #include "tepali_data/testing/test_kitchen_display.h"
 

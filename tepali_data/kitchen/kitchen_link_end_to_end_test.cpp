@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tepali_core/ids.h"
+#include "tepali_core/base/ids.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/database/transaction.h"
 #include "tepali_data/kitchen/kitchen_client.h"
 #include "tepali_data/kitchen/kitchen_order_store.h"
-#include "tepali_data/outbox_repository.h"
+#include "tepali_data/outbox/outbox_repository.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/kitchen_test_orders.h"
 #include "tepali_data/testing/temporary_database.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "tepali_core/enum_table.h"
-#include "tepali_core/errors.h"
-#include "tepali_core/time_text.h"
+#include "tepali_core/base/enum_table.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/base/time_text.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/database/transaction.h"
-#include "tepali_data/outbox_repository.h"
+#include "tepali_data/outbox/outbox_repository.h"
 
 namespace tepali {
 

@@ -11,9 +11,9 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/clock.h"
-#include "tepali_core/json.h"
-#include "tepali_core/kitchen.h"
+#include "tepali_core/base/clock.h"
+#include "tepali_core/base/json.h"
+#include "tepali_core/kitchen/kitchen.h"
 #include "tepali_data/database/sql_value.h"
 
 namespace tepali {

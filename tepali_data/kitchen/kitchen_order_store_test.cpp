@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tepali_core/enum_table.h"
-#include "tepali_core/errors.h"
-#include "tepali_core/ids.h"
+#include "tepali_core/base/enum_table.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/base/ids.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/database/transaction.h"
-#include "tepali_data/outbox_repository.h"
+#include "tepali_data/outbox/outbox_repository.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/kitchen_test_orders.h"
 #include "tepali_data/testing/temporary_database.h"

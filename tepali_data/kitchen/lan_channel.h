@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "tepali_core/json.h"
+#include "tepali_core/base/json.h"
 #include "tepali_data/kitchen/lan_signer.h"
 
 namespace tepali {

@@ -12,7 +12,7 @@
 #include <QTcpSocket>
 
 #include "tepali_data/kitchen/kitchen_lan.h"
-#include "tepali_data/kitchen/signal_wait.h"
+#include "tepali_data/async/signal_wait.h"
 
 namespace tepali {
 

@@ -10,7 +10,7 @@
 #include <openssl/params.h>
 #include <openssl/rand.h>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/kitchen/base64_text.h"
 #include "tepali_data/kitchen/kitchen_lan.h"
 #include "tepali_data/kitchen/lan_channel.h"

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 
 namespace tepali {
 

@@ -7,8 +7,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_data/device_identity.h"
-#include "tepali_data/device_settings_store.h"
+#include "tepali_data/device/device_identity.h"
+#include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/link/link_backend.h"
 
 namespace tepali {

@@ -5,7 +5,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/json.h"
+#include "tepali_core/base/json.h"
 #include "tepali_data/link/admin_business.h"
 
 namespace tepali {

@@ -6,7 +6,7 @@
 
 #include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/link/supabase_link_backend.h"
-#include "tepali_data/with_timeout.h"
+#include "tepali_data/async/with_timeout.h"
 
 namespace tepali {
 

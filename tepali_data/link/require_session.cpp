@@ -1,6 +1,6 @@
 #include "tepali_data/link/require_session.h"
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/backend/backend_client.h"
 
 namespace tepali {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 
 namespace tepali {
 

@@ -10,7 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/json.h"
+#include "tepali_core/base/json.h"
 #include "tepali_data/database/tepali_local_database.h"
 
 namespace tepali {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/mirror/sync_puller.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/temporary_database.h"

@@ -5,7 +5,7 @@
 #include "tepali_data/backend/backend_client.h"
 #include "tepali_data/link/require_session.h"
 #include "tepali_data/mirror/mirror_tables.h"
-#include "tepali_data/with_timeout.h"
+#include "tepali_data/async/with_timeout.h"
 
 namespace tepali {
 

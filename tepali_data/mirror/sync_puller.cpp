@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/mirror/mirror_tables.h"
 
 namespace tepali {

@@ -4,10 +4,10 @@
 
 #include <QRegularExpression>
 
-#include "tepali_core/enum_table.h"
-#include "tepali_core/errors.h"
-#include "tepali_core/sale_document.h"
-#include "tepali_core/time_text.h"
+#include "tepali_core/base/enum_table.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/invoicing/sale_document.h"
+#include "tepali_core/base/time_text.h"
 #include "tepali_data/operations/operation_rows.h"
 
 namespace tepali {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "tepali_core/enum_table.h"
-#include "tepali_core/errors.h"
-#include "tepali_core/ids.h"
-#include "tepali_core/service_mode.h"
-#include "tepali_core/time_text.h"
+#include "tepali_core/base/enum_table.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/base/ids.h"
+#include "tepali_core/sale/service_mode.h"
+#include "tepali_core/base/time_text.h"
 #include "tepali_data/kitchen/kitchen_order_store.h"
 
 namespace tepali {

@@ -10,17 +10,17 @@
 #include <QString>
 #include <QStringList>
 
-#include "tepali_core/cash_movement.h"
-#include "tepali_core/cash_session.h"
-#include "tepali_core/clock.h"
-#include "tepali_core/closed_sale.h"
-#include "tepali_core/einvoice.h"
-#include "tepali_core/events.h"
-#include "tepali_core/json.h"
-#include "tepali_core/kitchen.h"
-#include "tepali_core/payment.h"
-#include "tepali_core/receipt.h"
-#include "tepali_core/ticket.h"
+#include "tepali_core/cash/cash_movement.h"
+#include "tepali_core/cash/cash_session.h"
+#include "tepali_core/base/clock.h"
+#include "tepali_core/sale/closed_sale.h"
+#include "tepali_core/invoicing/einvoice.h"
+#include "tepali_core/events/events.h"
+#include "tepali_core/base/json.h"
+#include "tepali_core/kitchen/kitchen.h"
+#include "tepali_core/cash/payment.h"
+#include "tepali_core/sale/receipt.h"
+#include "tepali_core/sale/ticket.h"
 
 namespace tepali {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/operations/payment_method_rows.h"
 #include "tepali_data/operations/testing/operations_fixture.h"
 

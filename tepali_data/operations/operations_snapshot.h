@@ -4,11 +4,11 @@
 
 #include <QList>
 
-#include "tepali_core/cash_session.h"
-#include "tepali_core/closed_sale.h"
-#include "tepali_core/kitchen.h"
-#include "tepali_core/numbering.h"
-#include "tepali_core/ticket.h"
+#include "tepali_core/cash/cash_session.h"
+#include "tepali_core/sale/closed_sale.h"
+#include "tepali_core/kitchen/kitchen.h"
+#include "tepali_core/sale/numbering.h"
+#include "tepali_core/sale/ticket.h"
 
 namespace tepali {
 

@@ -3,15 +3,15 @@
 #include <utility>
 #include <variant>
 
-#include "tepali_core/errors.h"
-#include "tepali_core/ids.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/base/ids.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/database/transaction.h"
 #include "tepali_data/kitchen/kitchen_order_store.h"
 #include "tepali_data/operations/operation_rows.h"
 #include "tepali_data/operations/payment_method_rows.h"
 #include "tepali_data/operations/stored_payload.h"
-#include "tepali_data/outbox_repository.h"
+#include "tepali_data/outbox/outbox_repository.h"
 
 namespace tepali {
 namespace {

@@ -13,12 +13,12 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/clock.h"
-#include "tepali_core/closed_sale.h"
-#include "tepali_core/einvoice.h"
-#include "tepali_core/events.h"
-#include "tepali_core/json.h"
-#include "tepali_data/device_settings_store.h"
+#include "tepali_core/base/clock.h"
+#include "tepali_core/sale/closed_sale.h"
+#include "tepali_core/invoicing/einvoice.h"
+#include "tepali_core/events/events.h"
+#include "tepali_core/base/json.h"
+#include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/operations/operations_snapshot.h"
 #include "tepali_data/operations/pulled_rows.h"
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "tepali_core/errors.h"
-#include "tepali_core/time_text.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/base/time_text.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/database/transaction.h"
 #include "tepali_data/kitchen/kitchen_order_store.h"

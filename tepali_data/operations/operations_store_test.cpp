@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tepali_core/errors.h"
-#include "tepali_core/receipt_voiding.h"
-#include "tepali_core/sale_closing.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/sale/receipt_voiding.h"
+#include "tepali_core/sale/sale_closing.h"
 #include "tepali_data/operations/testing/operations_fixture.h"
 #include "tepali_data/kitchen/kitchen_order_store.h"
 #include "tepali_data/testing/await_task.h"

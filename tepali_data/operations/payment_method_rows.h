@@ -4,8 +4,8 @@
 #include <QList>
 #include <QString>
 
-#include "tepali_core/json.h"
-#include "tepali_core/payment.h"
+#include "tepali_core/base/json.h"
+#include "tepali_core/cash/payment.h"
 
 namespace tepali {
 

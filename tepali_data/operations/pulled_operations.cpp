@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/database/transaction.h"
 #include "tepali_data/kitchen/kitchen_order_store.h"
@@ -8,7 +8,7 @@
 #include "tepali_data/operations/operations_store.h"
 #include "tepali_data/operations/payment_method_rows.h"
 #include "tepali_data/operations/stored_payload.h"
-#include "tepali_data/outbox_repository.h"
+#include "tepali_data/outbox/outbox_repository.h"
 
 namespace tepali {
 namespace {

@@ -4,8 +4,8 @@
 #include <QSet>
 #include <QString>
 
-#include "tepali_core/json.h"
-#include "tepali_data/outbox_repository.h"
+#include "tepali_core/base/json.h"
+#include "tepali_data/outbox/outbox_repository.h"
 
 namespace tepali {
 

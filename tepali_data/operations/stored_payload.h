@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "tepali_core/json.h"
+#include "tepali_core/base/json.h"
 
 namespace tepali {
 

@@ -5,8 +5,8 @@
 
 #include <QVariantMap>
 
-#include "tepali_core/errors.h"
-#include "tepali_data/printing/future_within.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/async/future_within.h"
 #include "tepali_data/printing/printer_text.h"
 
 namespace tepali {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/printing/testing/recording_method_channel.h"
 #include "tepali_data/testing/await_task.h"
 

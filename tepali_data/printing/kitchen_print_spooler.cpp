@@ -6,10 +6,10 @@
 #include <QPromise>
 #include <QTimer>
 
-#include "tepali_core/errors.h"
-#include "tepali_core/kitchen_routing.h"
-#include "tepali_core/printing/kitchen_printout.h"
-#include "tepali_data/printing/future_within.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/printing/kitchen_routing.h"
+#include "tepali_core/printing/papers/kitchen_printout.h"
+#include "tepali_data/async/future_within.h"
 #include "tepali_data/printing/print_queue_store.h"
 #include "tepali_data/printing/printer_text.h"
 #include "tepali_data/printing/serial_printer_transport.h"

@@ -15,7 +15,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/clock.h"
+#include "tepali_core/base/clock.h"
 #include "tepali_core/printing/printer_config.h"
 #include "tepali_data/printing/print_job.h"
 

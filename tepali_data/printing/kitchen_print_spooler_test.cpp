@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tepali_core/errors.h"
-#include "tepali_core/printing/kitchen_printout.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/printing/papers/kitchen_printout.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/printing/print_queue_store.h"
 #include "tepali_data/printing/serial_printer_transport.h"

@@ -7,7 +7,7 @@
 
 #include <qcoro/qcorosignal.h>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/printing/printer_text.h"
 #include "tepali_data/printing/socket_watch.h"
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "tepali_core/json.h"
-#include "tepali_core/kitchen.h"
+#include "tepali_core/base/json.h"
+#include "tepali_core/kitchen/kitchen.h"
 
 namespace tepali {
 

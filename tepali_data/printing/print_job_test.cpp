@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/printing/testing/kitchen_jobs.h"
 
 namespace tepali {

@@ -8,7 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/clock.h"
+#include "tepali_core/base/clock.h"
 #include "tepali_data/printing/print_job.h"
 
 namespace tepali {

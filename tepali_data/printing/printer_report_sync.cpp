@@ -4,9 +4,9 @@
 
 #include <QPromise>
 
-#include "tepali_core/errors.h"
-#include "tepali_data/device_settings_store.h"
-#include "tepali_data/printing/future_within.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/device/device_settings_store.h"
+#include "tepali_data/async/future_within.h"
 #include "tepali_data/printing/printer_reporter.h"
 
 namespace tepali {

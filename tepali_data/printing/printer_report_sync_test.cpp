@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tepali_data/database/tepali_local_database.h"
-#include "tepali_data/device_settings_store.h"
+#include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/printing/testing/recording_printer_reporter.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/temporary_database.h"

@@ -7,7 +7,7 @@
 #include "tepali_core/printing/printer_config.h"
 #include "tepali_data/printing/bluetooth_printer_transport.h"
 #include "tepali_data/printing/network_printer_transport.h"
-#include "tepali_data/printing/windows_printer_transport.h"
+#include "tepali_data/printing/windows/windows_printer_transport.h"
 
 namespace tepali {
 

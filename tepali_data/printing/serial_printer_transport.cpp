@@ -4,7 +4,7 @@
 
 #include <QPromise>
 
-#include "tepali_data/printing/future_within.h"
+#include "tepali_data/async/future_within.h"
 
 namespace tepali {
 

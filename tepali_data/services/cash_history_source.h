@@ -9,7 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/cash_report.h"
+#include "tepali_core/cash/cash_report.h"
 #include "tepali_data/backend/backend_client.h"
 
 namespace tepali {

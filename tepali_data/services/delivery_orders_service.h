@@ -8,8 +8,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/clock.h"
-#include "tepali_core/delivery_order.h"
+#include "tepali_core/base/clock.h"
+#include "tepali_core/inbox/delivery_order.h"
 #include "tepali_data/backend/backend_client.h"
 #include "tepali_data/services/service_call.h"
 

@@ -3,11 +3,11 @@
 #include <exception>
 #include <utility>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/link/require_session.h"
 #include "tepali_data/services/service_call.h"
-#include "tepali_data/with_timeout.h"
+#include "tepali_data/async/with_timeout.h"
 
 namespace tepali {
 

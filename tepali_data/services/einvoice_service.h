@@ -9,10 +9,10 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/customer.h"
-#include "tepali_core/customer_document.h"
-#include "tepali_core/json.h"
-#include "tepali_core/sale_document.h"
+#include "tepali_core/invoicing/customer.h"
+#include "tepali_core/invoicing/customer_document.h"
+#include "tepali_core/base/json.h"
+#include "tepali_core/invoicing/sale_document.h"
 #include "tepali_data/backend/backend_client.h"
 
 namespace tepali {

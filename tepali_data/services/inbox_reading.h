@@ -3,9 +3,9 @@
 #include <QList>
 #include <QString>
 
-#include "tepali_core/clock.h"
-#include "tepali_core/errors.h"
-#include "tepali_core/json.h"
+#include "tepali_core/base/clock.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/base/json.h"
 
 namespace tepali {
 

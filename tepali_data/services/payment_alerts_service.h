@@ -7,8 +7,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/clock.h"
-#include "tepali_core/payment_alert.h"
+#include "tepali_core/base/clock.h"
+#include "tepali_core/inbox/payment_alert.h"
 #include "tepali_data/backend/backend_client.h"
 #include "tepali_data/services/service_call.h"
 

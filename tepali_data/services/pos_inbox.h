@@ -5,8 +5,8 @@
 #include <QList>
 #include <QString>
 
-#include "tepali_core/delivery_order.h"
-#include "tepali_core/qr_order.h"
+#include "tepali_core/inbox/delivery_order.h"
+#include "tepali_core/inbox/qr_order.h"
 
 namespace tepali {
 

@@ -7,7 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/clock.h"
+#include "tepali_core/base/clock.h"
 #include "tepali_data/backend/backend_client.h"
 #include "tepali_data/services/pos_inbox.h"
 

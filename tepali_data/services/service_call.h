@@ -8,7 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/json.h"
+#include "tepali_core/base/json.h"
 #include "tepali_data/backend/backend_client.h"
 
 namespace tepali {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 
 namespace tepali {
 

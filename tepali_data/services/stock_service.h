@@ -7,7 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/stock.h"
+#include "tepali_core/events/stock.h"
 #include "tepali_data/backend/backend_client.h"
 #include "tepali_data/services/service_call.h"
 

@@ -3,8 +3,8 @@
 #include <exception>
 #include <utility>
 
-#include "tepali_core/enum_table.h"
-#include "tepali_core/errors.h"
+#include "tepali_core/base/enum_table.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/link/require_session.h"
 #include "tepali_data/services/service_call.h"

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/services/service_call.h"
 

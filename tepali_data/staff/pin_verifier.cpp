@@ -9,7 +9,7 @@
 
 #include <qcoro/qcorofuture.h>
 
-#include "tepali_core/pin_lockout.h"
+#include "tepali_core/staff/pin_lockout.h"
 
 namespace tepali {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "tepali_core/permissions.h"
+#include "tepali_core/staff/permissions.h"
 
 namespace tepali {
 

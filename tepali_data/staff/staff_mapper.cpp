@@ -5,7 +5,7 @@
 
 #include <QHash>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/catalog/row_fields.h"
 
 namespace tepali {

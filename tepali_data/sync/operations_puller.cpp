@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "tepali_data/device_settings_store.h"
+#include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/operations/operations_store.h"
 
 namespace tepali {

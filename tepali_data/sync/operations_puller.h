@@ -8,7 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/json.h"
+#include "tepali_core/base/json.h"
 #include "tepali_data/sync/ops_page.h"
 #include "tepali_data/sync/ops_pull_source.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tepali_core/time_text.h"
+#include "tepali_core/base/time_text.h"
 #include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/sync/testing/fake_sync_server.h"

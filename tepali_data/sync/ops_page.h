@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "tepali_core/json.h"
+#include "tepali_core/base/json.h"
 #include "tepali_data/mirror/sync_puller.h"
 #include "tepali_data/operations/pulled_rows.h"
 

@@ -1,6 +1,6 @@
 #include "tepali_data/sync/push_result.h"
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 
 namespace tepali {
 

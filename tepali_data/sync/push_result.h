@@ -4,7 +4,7 @@
 #include <QSet>
 #include <QString>
 
-#include "tepali_core/json.h"
+#include "tepali_core/base/json.h"
 
 namespace tepali {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "tepali_data/outbox_repository.h"
+#include "tepali_data/outbox/outbox_repository.h"
 
 namespace tepali {
 

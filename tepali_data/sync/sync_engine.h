@@ -6,7 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "tepali_core/clock.h"
+#include "tepali_core/base/clock.h"
 #include "tepali_data/sync/push_result.h"
 #include "tepali_data/sync/sync_transport.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tepali_core/sale_closing.h"
+#include "tepali_core/sale/sale_closing.h"
 #include "tepali_data/operations/testing/operations_fixture.h"
 #include "tepali_data/sync/testing/fake_sync_server.h"
 #include "tepali_data/sync/testing/sync_device.h"

@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <QUrlQuery>
 
-#include "tepali_core/clock.h"
-#include "tepali_core/json.h"
+#include "tepali_core/base/clock.h"
+#include "tepali_core/base/json.h"
 
 namespace tepali::testing {
 

@@ -14,8 +14,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "tepali_core/clock.h"
-#include "tepali_core/json.h"
+#include "tepali_core/base/clock.h"
+#include "tepali_core/base/json.h"
 #include "tepali_data/backend/backend_settings.h"
 #include "tepali_data/testing/fake_auth.h"
 #include "tepali_data/testing/fake_tables.h"

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QUrlQuery>
 
-#include "tepali_core/json.h"
+#include "tepali_core/base/json.h"
 
 namespace tepali::testing {
 

@@ -1,6 +1,6 @@
 #include "tepali_data/testing/in_memory_credential_store.h"
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 
 namespace tepali {
 

@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "tepali_data/credential_store.h"
+#include "tepali_data/secrets/credential_store.h"
 
 namespace tepali {
 

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "tepali_core/kitchen.h"
+#include "tepali_core/kitchen/kitchen.h"
 
 namespace tepali {
 

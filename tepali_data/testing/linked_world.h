@@ -4,10 +4,10 @@
 
 #include <QTemporaryDir>
 
-#include "tepali_core/clock.h"
+#include "tepali_core/base/clock.h"
 #include "tepali_data/backend/backend_client.h"
-#include "tepali_data/device_settings_store.h"
-#include "tepali_data/secure_session_storage.h"
+#include "tepali_data/device/device_settings_store.h"
+#include "tepali_data/secrets/secure_session_storage.h"
 #include "tepali_data/testing/fake_backend.h"
 #include "tepali_data/testing/in_memory_credential_store.h"
 #include "tepali_data/testing/temporary_database.h"

@@ -1,6 +1,6 @@
 #include "tepali_data/testing/temporary_database.h"
 
-#include "tepali_data/database_key_store.h"
+#include "tepali_data/secrets/database_key_store.h"
 
 namespace tepali {
 

@@ -9,7 +9,7 @@
 
 #include <openssl/crypto.h>
 
-#include "tepali_core/time_text.h"
+#include "tepali_core/base/time_text.h"
 #include "tepali_data/kitchen/kitchen_lan.h"
 
 namespace tepali {

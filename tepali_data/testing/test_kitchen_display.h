@@ -10,7 +10,7 @@
 #include <QSet>
 #include <QString>
 
-#include "tepali_core/json.h"
+#include "tepali_core/base/json.h"
 #include "tepali_data/kitchen/kitchen_endpoint.h"
 #include "tepali_data/kitchen/lan_channel.h"
 #include "tepali_data/kitchen/lan_signer.h"

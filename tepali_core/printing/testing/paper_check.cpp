@@ -24,15 +24,15 @@ QString at(qsizetype offset, const char* problem) {
 QDir goldenFolder() {
     const QFileInfo source(QStringLiteral(__FILE__));
     if (source.isAbsolute() && source.exists()) {
-        return QDir(source.absolutePath() + QStringLiteral("/../golden"));
+        return QDir(source.absolutePath() + QStringLiteral("/../papers/golden"));
     }
     QDir dir(QCoreApplication::applicationDirPath());
     do {
-        if (dir.exists(QStringLiteral("tepali_core/printing/golden"))) {
-            return QDir(dir.filePath(QStringLiteral("tepali_core/printing/golden")));
+        if (dir.exists(QStringLiteral("tepali_core/printing/papers/golden"))) {
+            return QDir(dir.filePath(QStringLiteral("tepali_core/printing/papers/golden")));
         }
     } while (dir.cdUp());
-    return QDir(QStringLiteral("tepali_core/printing/golden"));
+    return QDir(QStringLiteral("tepali_core/printing/papers/golden"));
 }
 
 } // namespace

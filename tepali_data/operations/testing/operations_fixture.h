@@ -8,10 +8,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "tepali_core/clock.h"
-#include "tepali_core/events.h"
-#include "tepali_core/json.h"
-#include "tepali_core/payment.h"
+#include "tepali_core/base/clock.h"
+#include "tepali_core/events/events.h"
+#include "tepali_core/base/json.h"
+#include "tepali_core/cash/payment.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/operations/operations_store.h"
 #include "tepali_data/testing/temporary_database.h"

@@ -4,7 +4,7 @@
 
 #include <qcoro/qcorotimer.h>
 
-#include "tepali_core/errors.h"
+#include "tepali_core/base/errors.h"
 
 namespace tepali::testing {
 

@@ -1,6 +1,6 @@
 #include "tepali_data/sync/testing/sync_device.h"
 
-#include "tepali_core/ids.h"
+#include "tepali_core/base/ids.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/sync/testing/fake_sync_server.h"
 #include "tepali_data/testing/await_task.h"

@@ -4,12 +4,12 @@
 
 #include <QString>
 
-#include "tepali_core/clock.h"
-#include "tepali_core/json.h"
+#include "tepali_core/base/clock.h"
+#include "tepali_core/base/json.h"
 #include "tepali_data/backend/backend_client.h"
-#include "tepali_data/device_settings_store.h"
+#include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/operations/operations_store.h"
-#include "tepali_data/outbox_repository.h"
+#include "tepali_data/outbox/outbox_repository.h"
 #include "tepali_data/sync/operations_puller.h"
 #include "tepali_data/sync/ops_pull_source.h"
 #include "tepali_data/sync/sync_engine.h"

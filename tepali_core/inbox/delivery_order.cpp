@@ -1,0 +1,146 @@
+#include "tepali_core/inbox/delivery_order.h"
+
+#include <utility>
+
+#include "tepali_core/base/order_json.h"
+#include "tepali_core/release/build_settings.h"
+
+namespace tepali {
+namespace {
+
+constexpr const char* inOrder = "un pedido por enlace";
+
+/// The value under `key` by code; none when absent, null or unknown; a value that is not a text fails.
+template <typename Enum> std::optional<Enum> strictCode(const Json& object, std::string_view key) {
+    const Json* value = order_json::present(object, key);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    if (!value->is_string()) {
+        order_json::fail(key, inOrder);
+    }
+    return tryFromCode<Enum>(QString::fromStdString(value->get<std::string>()));
+}
+
+std::optional<DeliveryLocation> locationOf(const Json& object) {
+    const Json* location = order_json::present(object, "ubicacion");
+    if (location == nullptr || !location->is_object()) {
+        return std::nullopt;
+    }
+    const auto lat = location->find("lat");
+    const auto lng = location->find("lng");
+    if (lat == location->end() || lng == location->end() || !lat->is_number() || !lng->is_number()) {
+        return std::nullopt;
+    }
+    return DeliveryLocation(lat->get<double>(), lng->get<double>());
+}
+
+QString numberOf(const Json& object) {
+    const Json* value = order_json::present(object, "numero");
+    if (value != nullptr && value->is_number_integer()) {
+        return QString::fromStdString(value->dump());
+    }
+    return order_json::lenientTrimmed(object, "numero").value_or(QString());
+}
+
+} // namespace
+
+DeliveryLocation::DeliveryLocation(double latitude, double longitude)
+    : m_latitude(latitude)
+    , m_longitude(longitude) {}
+
+QString DeliveryLocation::mapUrl() const {
+    return BuildSettings::mapSearch() + QStringLiteral("/?q=") + QString::number(m_latitude, 'f', 6) +
+           u',' + QString::number(m_longitude, 'f', 6);
+}
+
+DeliveryOrder::DeliveryOrder(Fields fields)
+    : m(std::move(fields)) {}
+
+DeliveryOrder DeliveryOrder::fromJson(const Json& object, const Clock& clock) {
+    using namespace order_json;
+    Fields fields;
+    fields.id = requiredText(object, "id", inOrder);
+    fields.number = numberOf(object);
+    fields.status = strictCode<DeliveryStatus>(object, "estado").value_or(DeliveryStatus::expired);
+    fields.fulfillment = strictCode<DeliveryFulfillment>(object, "entrega") == DeliveryFulfillment::pickup
+                             ? DeliveryFulfillment::pickup
+                             : DeliveryFulfillment::delivery;
+    fields.payment = strictCode<DeliveryPayment>(object, "pago");
+    fields.total = lenientCents(object, "total_cents");
+    if (const Json* lines = strictList(object, "productos", inOrder)) {
+        for (const Json& line : *lines) {
+            if (line.is_object()) {
+                fields.lines.append(QrOrderLine::fromJson(line));
+            }
+        }
+    }
+    fields.customer = lenientTrimmed(object, "cliente").value_or(QStringLiteral("Cliente"));
+    fields.phone = lenientTrimmed(object, "celular").value_or(QString());
+    fields.address = lenientTrimmed(object, "direccion");
+    fields.reference = lenientTrimmed(object, "referencia");
+    fields.location = locationOf(object);
+    fields.note = lenientTrimmed(object, "nota");
+    fields.date = lenientTime(object, "fecha").value_or(clock.now());
+    fields.seenAt = lenientTime(object, "visto_en");
+    fields.seenBy = lenientTrimmed(object, "visto_por");
+    fields.seenDevice = lenientTrimmed(object, "visto_equipo");
+    fields.loadedAt = lenientTime(object, "cargado_en");
+    fields.loadedBy = lenientTrimmed(object, "cargado_por");
+    fields.loadedDevice = lenientTrimmed(object, "cargado_equipo");
+    return DeliveryOrder(std::move(fields));
+}
+
+QString DeliveryOrder::label() const {
+    return labelOf(m.fulfillment) + u' ' + m.number + QStringLiteral(" · ") + m.customer;
+}
+
+QString DeliveryOrder::place() const {
+    return labelOf(m.fulfillment) + QStringLiteral(" · ") + m.customer;
+}
+
+int DeliveryOrder::itemCount() const {
+    int count = 0;
+    for (const QrOrderLine& line : m.lines) {
+        count += line.quantity();
+    }
+    return count;
+}
+
+QString DeliveryOrder::phoneText() const {
+    if (m.phone.size() != 9) {
+        return m.phone;
+    }
+    return m.phone.left(3) + u' ' + m.phone.mid(3, 3) + u' ' + m.phone.mid(6);
+}
+
+QString DeliveryOrder::whatsappPhone() const {
+    return m.phone.size() == 9 ? QStringLiteral("51") + m.phone : m.phone;
+}
+
+DeliveryAnswer::DeliveryAnswer(InboxAnswer answer)
+    : InboxAnswer(std::move(answer)) {}
+
+DeliveryAnswer DeliveryAnswer::fromJson(const Json& object) {
+    return DeliveryAnswer(InboxAnswer::fromJson(object));
+}
+
+QString DeliveryAnswer::problem() const {
+    const QString who = this->who();
+    const QString& state = this->state();
+    if (state == u"cargado") {
+        return who + QStringLiteral(" lo está cobrando");
+    }
+    if (state == u"accepted") {
+        return who + QStringLiteral(" ya registró este pedido");
+    }
+    if (state == u"rejected") {
+        return who + QStringLiteral(" ya descartó este pedido");
+    }
+    if (state == u"expired") {
+        return QStringLiteral("El pedido venció (pasaron 6 horas)");
+    }
+    return QStringLiteral("No se pudo completar con este pedido");
+}
+
+} // namespace tepali

@@ -1,0 +1,170 @@
+#include "tepali_core/inbox/qr_order.h"
+
+#include <utility>
+
+#include "tepali_core/catalog/catalog.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/base/order_json.h"
+
+namespace tepali {
+namespace {
+
+constexpr const char* inLine = "una línea de pedido";
+constexpr const char* inOrder = "un pedido QR";
+
+} // namespace
+
+QrOrderLine::QrOrderLine(Fields fields)
+    : m(std::move(fields)) {}
+
+QrOrderLine QrOrderLine::fromJson(const Json& object) {
+    using namespace order_json;
+    Fields fields;
+    fields.productId = requiredText(object, "producto_id", inLine);
+    fields.name = requiredText(object, "nombre", inLine);
+    const auto quantity = strictNumber(object, "cantidad", inLine);
+    if (!quantity) {
+        fail("cantidad", inLine);
+    }
+    fields.quantity = int(*quantity);
+    const auto price = strictNumber(object, "precio_cents", inLine);
+    if (!price) {
+        fail("precio_cents", inLine);
+    }
+    fields.unitPrice = Money(*price);
+    fields.note = strictTrimmed(object, "nota", inLine);
+    if (const Json* options = strictList(object, "opciones", inLine)) {
+        for (const Json& option : *options) {
+            if (option.is_object()) {
+                fields.options.append(SelectedOption::fromJson(option));
+            }
+        }
+    }
+    return QrOrderLine(std::move(fields));
+}
+
+Money QrOrderLine::unitTotal() const {
+    Money total = m.unitPrice;
+    for (const SelectedOption& option : m.options) {
+        total = total + option.extraPrice();
+    }
+    return total;
+}
+
+QString QrOrderLine::detail() const {
+    QStringList parts;
+    for (const SelectedOption& option : m.options) {
+        parts.append(option.optionName());
+    }
+    if (m.note) {
+        parts.append(u'«' + *m.note + u'»');
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+TicketItem QrOrderLine::toTicketItem(const QString& id, const QString& addedBy,
+                                     const Product* product) const {
+    if (product != nullptr && !product->isSellable()) {
+        throw ProductNotSellableException(product->name());
+    }
+    TicketItem::Fields fields;
+    fields.id = id;
+    fields.productId = m.productId;
+    fields.name = m.name;
+    fields.unitPrice = m.unitPrice;
+    fields.quantity = m.quantity;
+    fields.selections = m.options;
+    fields.note = m.note;
+    fields.status = ItemStatus::pending;
+    fields.addedBy = addedBy;
+    return TicketItem(std::move(fields));
+}
+
+QrOrder::QrOrder(Fields fields)
+    : m(std::move(fields)) {}
+
+QrOrder QrOrder::fromJson(const Json& object, const Clock& clock) {
+    using namespace order_json;
+    Fields fields;
+    fields.id = requiredText(object, "id", inOrder);
+    fields.tableId = requiredText(object, "mesa_id", inOrder);
+    fields.table = lenientTrimmed(object, "mesa").value_or(QStringLiteral("Mesa"));
+    fields.area = lenientTrimmed(object, "salon");
+    fields.customer = lenientTrimmed(object, "cliente");
+    fields.note = strictTrimmed(object, "nota", inOrder);
+    if (const Json* lines = strictList(object, "productos", inOrder)) {
+        for (const Json& line : *lines) {
+            if (line.is_object()) {
+                fields.lines.append(QrOrderLine::fromJson(line));
+            }
+        }
+    }
+    fields.total = Money(strictNumber(object, "total_cents", inOrder).value_or(0));
+    const Json* date = present(object, "fecha");
+    if (date != nullptr && !date->is_string()) {
+        fail("fecha", inOrder);
+    }
+    fields.date = lenientTime(object, "fecha").value_or(clock.now());
+    return QrOrder(std::move(fields));
+}
+
+int QrOrder::itemCount() const {
+    int count = 0;
+    for (const QrOrderLine& line : m.lines) {
+        count += line.quantity();
+    }
+    return count;
+}
+
+QString QrOrder::place() const {
+    return m.area ? m.table + QStringLiteral(" · ") + *m.area : m.table;
+}
+
+InboxAnswer::InboxAnswer(bool ok, QString state, std::optional<QString> worker, std::optional<QString> device)
+    : m_ok(ok)
+    , m_state(std::move(state))
+    , m_worker(std::move(worker))
+    , m_device(std::move(device)) {}
+
+InboxAnswer InboxAnswer::fromJson(const Json& object) {
+    return InboxAnswer(
+        optionalBool(object, "ok").value_or(false), exactText(object, "estado").value_or(QString()),
+        order_json::lenientTrimmed(object, "trabajador"), order_json::lenientTrimmed(object, "equipo"));
+}
+
+QString InboxAnswer::who() const {
+    QString who = m_worker.value_or(QStringLiteral("Otro trabajador"));
+    if (m_device) {
+        who += QStringLiteral(" (") + *m_device + u')';
+    }
+    return who;
+}
+
+QrAnswer::QrAnswer(InboxAnswer answer)
+    : InboxAnswer(std::move(answer)) {}
+
+QrAnswer QrAnswer::fromJson(const Json& object) {
+    return QrAnswer(InboxAnswer::fromJson(object));
+}
+
+QString QrAnswer::problem() const {
+    const QString who = this->who();
+    const QString& state = this->state();
+    if (state == u"bloqueada") {
+        return who +
+               QStringLiteral(
+                   " está editando la cuenta de esta mesa: espera a que la suelte e inténtalo otra vez");
+    }
+    if (state == u"accepted") {
+        return who + QStringLiteral(" ya aceptó este pedido");
+    }
+    if (state == u"rejected") {
+        return who + QStringLiteral(" ya rechazó este pedido");
+    }
+    if (state == u"expired") {
+        return QStringLiteral("El pedido venció: pasaron más de 20 minutos sin respuesta");
+    }
+    return QStringLiteral("No se pudo responder el pedido");
+}
+
+} // namespace tepali

@@ -1,0 +1,136 @@
+#include "tepali_core/inbox/qr_order.h"
+
+#include <gtest/gtest.h>
+
+#include "tepali_core/catalog/catalog.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/testing/expect_refused.h"
+
+namespace tepali {
+namespace {
+
+const FixedClock clock(QDateTime(QDate(2026, 3, 7), QTime(12, 0)));
+
+Json line(Json extra = Json::object()) {
+    Json json = {{"producto_id", "p1"}, {"nombre", "Lomo saltado"}, {"cantidad", 1}, {"precio_cents", 2500}};
+    json.update(extra);
+    return json;
+}
+
+Json option(const char* name, int extraCents) {
+    return {{"modifier_id", "m"},
+            {"modifier_name", "Extras"},
+            {"option_id", name},
+            {"option_name", name},
+            {"extra_price_cents", extraCents}};
+}
+
+TEST(QrOrderTest, ReadsTheInboxEntryWithFallbacks) {
+    const QrOrder order = QrOrder::fromJson(
+        {{"id", "q1"},
+         {"mesa_id", "t1"},
+         {"mesa", "  Mesa 4 "},
+         {"cliente", " "},
+         {"nota", " sin ají "},
+         {"productos",
+          Json::array({line({{"cantidad", 2.7}, {"precio_cents", 1590.9}}), 5, line({{"cantidad", 3}})})},
+         {"total_cents", 4500.8},
+         {"fecha", "2026-03-07T14:05:00Z"}},
+        clock);
+    EXPECT_EQ(order.table(), "Mesa 4");
+    EXPECT_EQ(order.place(), "Mesa 4");
+    EXPECT_EQ(order.customer(), std::nullopt);
+    EXPECT_EQ(order.note(), "sin ají");
+    ASSERT_EQ(order.lines().size(), 2);
+    EXPECT_EQ(order.lines()[0].quantity(), 2);
+    EXPECT_EQ(order.lines()[0].unitPrice(), Money(1590));
+    EXPECT_EQ(order.itemCount(), 5);
+    EXPECT_EQ(order.total(), Money(4500));
+    EXPECT_EQ(order.date(), QDateTime(QDate(2026, 3, 7), QTime(9, 5)));
+
+    const QrOrder bare = QrOrder::fromJson({{"id", "q2"}, {"mesa_id", "t1"}, {"salon", " Terraza "}}, clock);
+    EXPECT_EQ(bare.place(), "Mesa · Terraza");
+    EXPECT_EQ(bare.total(), Money::zero);
+    EXPECT_TRUE(bare.lines().isEmpty());
+    EXPECT_EQ(bare.date(), clock.now());
+}
+
+TEST(QrOrderTest, RefusesMissingOrMistypedKeys) {
+    const Json good = {{"id", "q1"}, {"mesa_id", "t1"}, {"productos", Json::array({line()})}};
+    const std::vector<std::function<void(Json&)>> breaks = {
+        [](Json& o) { o.erase("id"); },
+        [](Json& o) { o["mesa_id"] = 7; },
+        [](Json& o) { o["total_cents"] = "4500"; },
+        [](Json& o) { o["fecha"] = 5; },
+        [](Json& o) { o["nota"] = Json::array(); },
+        [](Json& o) { o["productos"] = "none"; },
+        [](Json& o) { o["productos"][0].erase("nombre"); },
+        [](Json& o) { o["productos"][0]["cantidad"] = "2"; },
+        [](Json& o) { o["productos"][0]["precio_cents"] = nullptr; },
+        [](Json& o) { o["productos"][0]["opciones"] = Json::object(); },
+    };
+    EXPECT_NO_THROW(QrOrder::fromJson(good, clock));
+    for (size_t i = 0; i < breaks.size(); ++i) {
+        Json broken = good;
+        breaks[i](broken);
+        EXPECT_THROW(QrOrder::fromJson(broken, clock), FormatError) << "case " << i;
+    }
+}
+
+TEST(QrOrderTest, LineTotalsDetailsAndTicketItem) {
+    const QrOrderLine both = QrOrderLine::fromJson(
+        line({{"nota", " bien cocido "},
+              {"opciones", Json::array({option("Huevo", 200), "x", option("Queso", 150)})}}));
+    EXPECT_EQ(both.unitTotal(), Money(2500 + 350));
+    EXPECT_EQ(both.detail(), "Huevo · Queso · «bien cocido»");
+    EXPECT_EQ(QrOrderLine::fromJson(line({{"opciones", Json::array({option("Huevo", 0)})}})).detail(),
+              "Huevo");
+    EXPECT_EQ(QrOrderLine::fromJson(line()).detail(), "");
+
+    const TicketItem item = both.toTicketItem("i1", "w1");
+    EXPECT_EQ(item.id(), "i1");
+    EXPECT_EQ(item.productId(), "p1");
+    EXPECT_EQ(item.name(), "Lomo saltado");
+    EXPECT_EQ(item.selections(), both.options());
+    EXPECT_EQ(item.note(), "bien cocido");
+    EXPECT_EQ(item.status(), ItemStatus::pending);
+    EXPECT_EQ(item.addedBy(), "w1");
+    EXPECT_EQ(item.unitTotal(), Money(2850));
+
+    Product::Fields soldOut;
+    soldOut.id = "p1";
+    soldOut.name = "Lomo saltado";
+    soldOut.available = false;
+    const Product product(soldOut);
+    expectRefused<ProductNotSellableException>([&] { both.toTicketItem("i1", "w1", &product); },
+                                               "Lomo saltado está agotado o inactivo");
+}
+
+TEST(QrOrderTest, AnswerProblems) {
+    struct Case {
+        Json answer;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{{"ok", false}, {"estado", "accepted"}, {"trabajador", "Rosa"}, {"equipo", "Caja 2"}},
+         "Rosa (Caja 2) ya aceptó este pedido"},
+        {{{"ok", false}, {"estado", "accepted"}}, "Otro trabajador ya aceptó este pedido"},
+        {{{"estado", "rejected"}, {"equipo", "Caja 2"}}, "Otro trabajador (Caja 2) ya rechazó este pedido"},
+        {{{"estado", "bloqueada"}, {"trabajador", "Rosa"}},
+         "Rosa está editando la cuenta de esta mesa: espera a que la suelte e inténtalo otra vez"},
+        {{{"estado", "expired"}, {"trabajador", "Rosa"}},
+         "El pedido venció: pasaron más de 20 minutos sin respuesta"},
+        {{{"estado", "raro"}}, "No se pudo responder el pedido"},
+        {Json::object(), "No se pudo responder el pedido"},
+    };
+    for (const Case& c : cases) {
+        const QrAnswer answer = QrAnswer::fromJson(c.answer);
+        EXPECT_FALSE(answer.ok());
+        EXPECT_EQ(answer.problem(), QString::fromUtf8(c.problem));
+    }
+    EXPECT_TRUE(QrAnswer::fromJson({{"ok", true}}).ok());
+    EXPECT_FALSE(QrAnswer::fromJson({{"ok", "true"}}).ok());
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,54 @@
+#include "tepali_data/printing/printer_settings_store.h"
+
+#include <utility>
+
+#include "tepali_core/base/errors.h"
+
+namespace tepali {
+namespace {
+
+QList<PrinterConfig> printersOf(const std::optional<QString>& stored) {
+    QList<PrinterConfig> printers;
+    const auto list = stored ? parseJson(*stored) : std::nullopt;
+    if (!list || !list->is_array()) {
+        return printers;
+    }
+    for (const Json& entry : *list) {
+        if (!entry.is_object()) {
+            continue;
+        }
+        try {
+            printers.append(PrinterConfig::fromJson(entry));
+        } catch (const TepaliError&) {
+            // A damaged entry is left out; the others still print.
+        }
+    }
+    return printers;
+}
+
+} // namespace
+
+PrinterSettingsStore::PrinterSettingsStore(DeviceSettingsStore settings)
+    : m_settings(std::move(settings)) {}
+
+QCoro::Task<QList<PrinterConfig>> PrinterSettingsStore::load() const {
+    co_return printersOf(co_await m_settings.read(device_setting::printers));
+}
+
+QCoro::Task<> PrinterSettingsStore::save(QList<PrinterConfig> printers) const {
+    Json list = Json::array();
+    for (const PrinterConfig& printer : printers) {
+        list.push_back(printer.toJson());
+    }
+    co_await m_settings.write(device_setting::printers, dumpJson(list));
+}
+
+QCoro::Task<ReceiptPrintMode> PrinterSettingsStore::loadReceiptMode() const {
+    co_return receiptPrintModeFromCode(co_await m_settings.read(device_setting::receiptPrintMode));
+}
+
+QCoro::Task<> PrinterSettingsStore::saveReceiptMode(ReceiptPrintMode mode) const {
+    co_await m_settings.write(device_setting::receiptPrintMode, codeOf(mode));
+}
+
+} // namespace tepali
