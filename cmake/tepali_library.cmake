@@ -1,6 +1,10 @@
 # One static library per folder: every .cpp below it except tests and test fixtures.
 # Tests (*_test.cpp) and the shared fixtures of testing/ folders form one test executable.
-set(TEPALI_WARNINGS -Wall -Wextra -Wpedantic)
+set(TEPALI_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wsuggest-override -Wnon-virtual-dtor)
+option(TEPALI_WERROR "Treat warnings in our code as errors" OFF)
+if(TEPALI_WERROR)
+    list(APPEND TEPALI_WARNINGS -Werror)
+endif()
 
 function(tepali_library name)
     cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})

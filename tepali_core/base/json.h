@@ -48,9 +48,9 @@ std::optional<bool> optionalBool(const Json& object, std::string_view key);
 
 NLOHMANN_JSON_NAMESPACE_BEGIN
 template <> struct adl_serializer<QString> {
-    static void to_json(tepali::Json& json, const QString& text) { json = text.toStdString(); }
-    static void from_json(const tepali::Json& json, QString& text) {
-        text = QString::fromStdString(json.get<std::string>());
+    static void to_json(tepali::Json& value, const QString& text) { value = text.toStdString(); }
+    static void from_json(const tepali::Json& value, QString& text) {
+        text = QString::fromStdString(value.get<std::string>());
     }
 };
 NLOHMANN_JSON_NAMESPACE_END

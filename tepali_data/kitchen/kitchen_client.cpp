@@ -56,8 +56,8 @@ class KitchenClient::Link : public QObject {
     Q_OBJECT
 
 public:
-    Link(KitchenEndpoint endpoint, QString businessId, std::chrono::milliseconds keepAlive)
-        : endpoint(std::move(endpoint))
+    Link(KitchenEndpoint at, QString businessId, std::chrono::milliseconds keepAlive)
+        : endpoint(std::move(at))
         , m_businessId(std::move(businessId))
         , m_keepAlive(keepAlive) {
         // A kitchen display sits on the same local network: never reach it through a proxy.

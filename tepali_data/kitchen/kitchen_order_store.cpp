@@ -101,15 +101,15 @@ QCoro::Task<std::pair<KitchenOrder, bool>> KitchenOrderStore::applyFromKitchen(K
     // The transaction is made apart from the co_await: g++ 12 destroys a lambda argument twice when
     // the call sits inside the co_await expression.
     auto stored = m_database->transaction([this, incoming](Transaction& transaction) {
-        const auto stored = _read(transaction, incoming.id());
-        if (!stored) {
+        const auto current = _read(transaction, incoming.id());
+        if (!current) {
             _write(transaction, incoming, false);
             return std::pair{incoming, true};
         }
-        const KitchenOrder merged = stored->order.mergedWith(incoming);
-        const bool mark = stored->lanPending && !incoming.covers(stored->order);
-        const bool changed = !merged.sameAs(stored->order);
-        if (changed || mark != stored->lanPending) {
+        const KitchenOrder merged = current->order.mergedWith(incoming);
+        const bool mark = current->lanPending && !incoming.covers(current->order);
+        const bool changed = !merged.sameAs(current->order);
+        if (changed || mark != current->lanPending) {
             _write(transaction, merged, mark);
         }
         return std::pair{merged, changed};

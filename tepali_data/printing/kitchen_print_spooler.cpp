@@ -181,14 +181,14 @@ QFuture<void> KitchenPrintSpooler::runDrain(const QString& printerId) {
     ended->start();
     const QFuture<void> future = ended->future();
     m_drains.insert(printerId, future);
-    [](KitchenPrintSpooler* spooler, QString id, std::shared_ptr<QPromise<void>> ended) -> QCoro::Task<> {
+    [](KitchenPrintSpooler* spooler, QString id, std::shared_ptr<QPromise<void>> done) -> QCoro::Task<> {
         try {
             co_await spooler->drain(id);
         } catch (const std::exception&) {
             // The queue could not be read: the drain ends and the next scan starts over.
         }
         spooler->m_drains.remove(id);
-        ended->finish();
+        done->finish();
     }(this, printerId, std::move(ended));
     return future;
 }

@@ -265,11 +265,11 @@ TEST_F(KitchenPrintSpoolerTest, PurgeDropsOldDoneAndFailedJobs) {
 
     awaitTask(store->purge(clock->now().addSecs(-48 * 60 * 60)));
     const auto ids = awaitTask(database->transaction([db = database](Transaction& transaction) {
-        QStringList ids;
+        QStringList found;
         for (const auto& record : db->localRecords().select(transaction, QStringLiteral("ORDER BY id"))) {
-            ids.append(record.id());
+            found.append(record.id());
         }
-        return ids;
+        return found;
     }));
     EXPECT_EQ(ids, (QStringList{QStringLiteral("done-new"), QStringLiteral("failed-new"),
                                 QStringLiteral("waiting-old")}));

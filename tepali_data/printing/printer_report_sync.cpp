@@ -46,10 +46,10 @@ QFuture<void> PrinterReportSync::startRun() {
     ended->start();
     m_running = ended->future();
     const QFuture<void> running = *m_running;
-    [](PrinterReportSync* sync, std::shared_ptr<QPromise<void>> ended) -> QCoro::Task<> {
+    [](PrinterReportSync* sync, std::shared_ptr<QPromise<void>> done) -> QCoro::Task<> {
         co_await sync->run();
         sync->m_running.reset();
-        ended->finish();
+        done->finish();
     }(this, std::move(ended));
     return running;
 }

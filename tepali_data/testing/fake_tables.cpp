@@ -252,8 +252,8 @@ Json FakeTables::select(const QString& table, const QUrlQuery& query) const {
             if (left.is_null() || right.is_null()) {
                 return nullsFirst ? (left.is_null() && !right.is_null()) : (!left.is_null() && right.is_null());
             }
-            const int order = compareWith(left, textOf(right));
-            return descending ? order > 0 : order < 0;
+            const int compared = compareWith(left, textOf(right));
+            return descending ? compared > 0 : compared < 0;
         });
     }
     if (query.hasQueryItem(QStringLiteral("limit"))) {

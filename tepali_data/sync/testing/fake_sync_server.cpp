@@ -92,7 +92,7 @@ struct FakeSyncServer::State {
             std::clamp<qint64>(lenientWhole(call.params, "p_limit").value_or(500), 1, pageSize);
 
         Json rows = Json::array();
-        qint64 lastSeq = after;
+        qint64 lastSent = after;
         qint64 newest = 0;
         bool more = false;
         for (const LoggedOperation& logged : log) {
@@ -108,13 +108,13 @@ struct FakeSyncServer::State {
                 continue;
             }
             rows.push_back(Json{{"entity", logged.entity}, {"row", logged.row}});
-            lastSeq = logged.seq;
+            lastSent = logged.seq;
         }
         const qint64 watermark = std::max(newest, after);
         Json page{{"watermark", watermark > 0 ? Json(QString::number(watermark)) : Json()},
                   {"rows", std::move(rows)},
                   {"more", more},
-                  {"last_seq", lastSeq}};
+                  {"last_seq", lastSent}};
         if (!config.is_null()) {
             page["config"] = config;
         }
