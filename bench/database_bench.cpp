@@ -39,12 +39,14 @@ OutboxRepository::IdSource counterIds() {
 }
 
 Json operationRow(qint64 number) {
-    return Json{{"id", QStringLiteral("row-%1").arg(number)},
-                {"business_id", "b1"},
-                {"ticket_id", "t1"},
-                {"product_name", "Lomo saltado"},
-                {"quantity", 2},
-                {"unit_price", 3200}};
+    return Json{
+        {"id", QStringLiteral("row-%1").arg(number)},
+        {"business_id", "b1"},
+        {"ticket_id", "t1"},
+        {"product_name", "Lomo saltado"},
+        {"quantity", 2},
+        {"unit_price", 3200},
+    };
 }
 
 void openingTheDatabase(benchmark::State& state, bool encrypted) {

@@ -37,41 +37,69 @@ QString numbered(const char* prefix, int number) {
 MirrorTables catalogueMirror() {
     QList<Json> categories, products, modifiers, options, links, methods, areas, tables, discounts;
     for (int c = 0; c < categoryCount; ++c) {
-        categories.append(Json{{"id", numbered("c", c)}, {"name", numbered("Categoría", c)}, {"color", "#aa3300"},
-                           {"sort_order", c % 7}, {"active", true}});
+        categories.append(Json{{"id", numbered("c", c)},
+                               {"name", numbered("Categoría", c)},
+                               {"color", "#aa3300"},
+                               {"sort_order", c % 7},
+                               {"active", true}});
     }
     for (int m = 0; m < modifierCount; ++m) {
-        modifiers.append(Json{{"id", numbered("m", m)}, {"name", numbered("Modificador", m)}, {"is_required", m % 2 == 0},
-                          {"selection", m % 3 == 0 ? "multiple" : "single"}, {"min_selected", 0}, {"max_selected", 2}});
+        modifiers.append(Json{{"id", numbered("m", m)},
+                              {"name", numbered("Modificador", m)},
+                              {"is_required", m % 2 == 0},
+                              {"selection", m % 3 == 0 ? "multiple" : "single"},
+                              {"min_selected", 0},
+                              {"max_selected", 2}});
         for (int o = 0; o < optionsPerModifier; ++o) {
-            options.append(Json{{"id", numbered("o", m * optionsPerModifier + o)}, {"name", numbered("Opción", o)},
-                            {"modifier_id", numbered("m", m)}, {"extra_price_cents", 150 * o}, {"sort_order", o},
-                            {"active", true}});
+            options.append(Json{
+                {"id", numbered("o", m * optionsPerModifier + o)},
+                {"name", numbered("Opción", o)},
+                {"modifier_id", numbered("m", m)},
+                {"extra_price_cents", 150 * o},
+                {"sort_order", o},
+                {"active", true},
+            });
         }
     }
     for (int p = 0; p < productCount; ++p) {
-        products.append(Json{{"id", numbered("p", p)}, {"name", numbered("Plato", (p * 7919) % productCount)},
-                         {"category_id", numbered("c", p % categoryCount)}, {"price_cents", 1500 + p},
-                         {"available", true}, {"open_price", false}, {"track_stock", p % 5 == 0}, {"stock_qty", 20},
-                         {"image_path", nullptr}, {"tags", Json::array({"promo"})}, {"sort_order", p % 11},
-                         {"active", true}, {"deleted_at", nullptr}});
+        products.append(Json{{"id", numbered("p", p)},
+                             {"name", numbered("Plato", (p * 7919) % productCount)},
+                             {"category_id", numbered("c", p % categoryCount)},
+                             {"price_cents", 1500 + p},
+                             {"available", true},
+                             {"open_price", false},
+                             {"track_stock", p % 5 == 0},
+                             {"stock_qty", 20},
+                             {"image_path", nullptr},
+                             {"tags", Json::array({"promo"})},
+                             {"sort_order", p % 11},
+                             {"active", true},
+                             {"deleted_at", nullptr}});
         for (int k = 0; k < modifiersPerProduct; ++k) {
-            links.append(Json{{"product_id", numbered("p", p)}, {"modifier_id", numbered("m", (p + k * 97) % modifierCount)},
-                          {"sort_order", k}});
+            links.append(Json{
+                {"product_id", numbered("p", p)},
+                {"modifier_id", numbered("m", (p + k * 97) % modifierCount)},
+                {"sort_order", k},
+            });
         }
     }
     for (int a = 0; a < 4; ++a) {
         areas.append(Json{{"id", numbered("a", a)}, {"name", numbered("Salón", a)}, {"sort_order", a}});
         for (int t = 0; t < 15; ++t) {
-            tables.append(Json{{"id", numbered("t", a * 15 + t)}, {"label", numbered("Mesa", t)},
-                           {"area_id", numbered("a", a)}, {"sort_order", t}});
+            tables.append(Json{{"id", numbered("t", a * 15 + t)},
+                               {"label", numbered("Mesa", t)},
+                               {"area_id", numbered("a", a)},
+                               {"sort_order", t}});
         }
     }
     for (const char* code : {"efectivo", "yape", "plin", "tarjeta", "transferencia"}) {
         methods.append(Json{{"id", code}, {"code", code}, {"name", code}, {"kind", "other"}});
     }
     for (int d = 0; d < 10; ++d) {
-        discounts.append(Json{{"id", numbered("d", d)}, {"name", numbered("Descuento", d)}, {"kind", "percent"}, {"value", 5 + d}});
+        discounts.append(Json{{"id", numbered("d", d)},
+                              {"name", numbered("Descuento", d)},
+                              {"kind", "percent"},
+                              {"value", 5 + d}});
     }
     MirrorTables mirror;
     mirror.append("businesses", {{{"id", "b1"}, {"name", "Don Lucho"}}});
@@ -88,7 +116,8 @@ MirrorTables catalogueMirror() {
 }
 
 void checkCatalogue(benchmark::State& state, const CatalogSnapshot& catalog) {
-    if (catalog.products().size() != productCount || catalog.products()[0].modifiers().size() != modifiersPerProduct) {
+    if (catalog.products().size() != productCount ||
+        catalog.products()[0].modifiers().size() != modifiersPerProduct) {
         state.SkipWithError("the catalogue lost products or modifiers");
     }
 }
@@ -104,14 +133,16 @@ BENCHMARK(buildCatalogue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void loadCatalogueFromEncryptedMirror(benchmark::State& state) {
     const QTemporaryDir folder;
-    auto database = TepaliLocalDatabase::openEncrypted(DatabaseKeyStore::generate(), {folder.path(), folder.path()});
+    auto database =
+        TepaliLocalDatabase::openEncrypted(DatabaseKeyStore::generate(), {folder.path(), folder.path()});
     const MirrorTables mirror = catalogueMirror();
     auto fill = [&mirror](Transaction& transaction) {
         for (const QString& table : mirror.tables()) {
             int number = 0;
             for (const Json& row : mirror.rows(table)) {
                 transaction.execute(
-                    QStringLiteral("INSERT INTO mirror_rows (entity, id, business_id, sync_seq, payload) VALUES (?, ?, ?, ?, ?)"),
+                    QStringLiteral("INSERT INTO mirror_rows (entity, id, business_id, sync_seq, payload) "
+                                   "VALUES (?, ?, ?, ?, ?)"),
                     {table, QString::number(++number), QStringLiteral("b1"), qint64(1), dumpJson(row)});
             }
         }
@@ -129,7 +160,8 @@ BENCHMARK(loadCatalogueFromEncryptedMirror)->Unit(benchmark::kMillisecond)->UseR
 void wrongPinWithTenWorkers(benchmark::State& state) {
     QList<StaffCredential> staff;
     for (int w = 0; w < 10; ++w) {
-        staff.append(StaffCredential(numbered("w", w), numbered("Trabajador", w), Role("Mozo", {}), BaseRole::waiter,
+        staff.append(StaffCredential(numbered("w", w), numbered("Trabajador", w), Role("Mozo", {}),
+                                     BaseRole::waiter,
                                      tepali::testing::bcryptHash(QStringLiteral("%1").arg(1000 + w), 10)));
     }
     const PinVerifier verifier;
@@ -150,7 +182,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("\nConfiguration mirror readers\n");
-    std::printf("  %-58s %10.2f ms\n", "build the catalogue (2,000 products, 300 modifiers)", reporter.time("buildCatalogue/real_time"));
+    std::printf("  %-58s %10.2f ms\n", "build the catalogue (2,000 products, 300 modifiers)",
+                reporter.time("buildCatalogue/real_time"));
     std::printf("  %-58s %10.2f ms\n", "load it from the encrypted mirror (reads + build)",
                 reporter.time("loadCatalogueFromEncryptedMirror/real_time"));
     std::printf("  %-58s %10.2f ms\n", "wrong PIN against 10 workers (bcrypt cost 10)",

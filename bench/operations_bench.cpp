@@ -44,8 +44,16 @@ constexpr int ticketsPerDay = 274;
 constexpr int openTickets = 20;
 
 QList<Json> methodRows() {
-    return {Json{{"id", "pm-cash"}, {"business_id", business}, {"code", "efectivo"}, {"name", "Efectivo"}, {"kind", "cash"}},
-            Json{{"id", "pm-yape"}, {"business_id", business}, {"code", "yape"}, {"name", "Yape"}, {"kind", "yape"}}};
+    return {Json{{"id", "pm-cash"},
+                 {"business_id", business},
+                 {"code", "efectivo"},
+                 {"name", "Efectivo"},
+                 {"kind", "cash"}},
+            Json{{"id", "pm-yape"},
+                 {"business_id", business},
+                 {"code", "yape"},
+                 {"name", "Yape"},
+                 {"kind", "yape"}}};
 }
 
 QString idOf(const char* kind, qint64 number) {
@@ -88,22 +96,25 @@ SaleClosed saleOf(qint64 number, int lines, const QString& sessionId, const QDat
                                           .total = ticket.total(),
                                           .workerId = QStringLiteral("w1"),
                                           .createdAt = at.addSecs(1800)});
-    const ClosedSale sale(sessionId, {Payment(cash, half, Money(20000)), Payment(yape, ticket.total() - half)}, receipt,
+    const ClosedSale sale(sessionId,
+                          {Payment(cash, half, Money(20000)), Payment(yape, ticket.total() - half)}, receipt,
                           ticket);
     return SaleClosed(sale, {}, true, std::nullopt);
 }
 
 std::shared_ptr<TepaliLocalDatabase> openFile(bool encrypted, const QString& folder, const QString& key) {
     const DatabaseLocation location{folder, folder};
-    return encrypted ? TepaliLocalDatabase::openEncrypted(key, location) : UnencryptedBenchmarkDatabase::open(location);
+    return encrypted ? TepaliLocalDatabase::openEncrypted(key, location)
+                     : UnencryptedBenchmarkDatabase::open(location);
 }
 
 void mirrorMethods(TepaliLocalDatabase& database) {
     auto body = [&database](Transaction& transaction) {
         for (const Json& row : methodRows()) {
-            database.mirrorRows().upsert(transaction, MirrorRowsCompanion::insert(QStringLiteral("payment_methods"),
-                                                                                  row.at("id").get<QString>(), business, 1,
-                                                                                  dumpJson(row)));
+            database.mirrorRows().upsert(transaction,
+                                         MirrorRowsCompanion::insert(QStringLiteral("payment_methods"),
+                                                                     row.at("id").get<QString>(), business, 1,
+                                                                     dumpJson(row)));
         }
     };
     awaitTask(database.transaction(std::move(body)));
@@ -121,8 +132,10 @@ void recordSaleClosed(benchmark::State& state) {
         mirrorMethods(*databases[variant]);
     }
     {
-        const OperationsStore stores[2] = {{business, databases[0], device}, {business, databases[1], device}};
-        const CashSession session = CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w1"), dayStart(0));
+        const OperationsStore stores[2] = {{business, databases[0], device},
+                                           {business, databases[1], device}};
+        const CashSession session =
+            CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w1"), dayStart(0));
         for (const OperationsStore& store : stores) {
             awaitTask(store.record(CashOpened(session)));
         }
@@ -152,8 +165,8 @@ void storeRecords(Transaction& transaction, const TepaliLocalDatabase& database,
                   const PosEvent& event) {
     for (const RecordWrite& write : rows.writesFor(event)) {
         database.localRecords().upsert(
-            transaction, LocalRecordsCompanion::insert(write.entity, write.row.at("id").get<QString>(), business,
-                                                       write.createdAt, dumpJson(write.payload()))
+            transaction, LocalRecordsCompanion::insert(write.entity, write.row.at("id").get<QString>(),
+                                                       business, write.createdAt, dumpJson(write.payload()))
                              .withTicketId(write.ticketId)
                              .withCashSessionId(write.cashSessionId)
                              .withState(write.state));
@@ -162,7 +175,8 @@ void storeRecords(Transaction& transaction, const TepaliLocalDatabase& database,
 
 /// The folder of the cached year file: made once, reused by later runs.
 QString yearFolder() {
-    const QString base = qEnvironmentVariable("TEPALI_BENCH_CACHE", QDir::tempPath() + QStringLiteral("/tepali-bench"));
+    const QString base =
+        qEnvironmentVariable("TEPALI_BENCH_CACHE", QDir::tempPath() + QStringLiteral("/tepali-bench"));
     return base + QStringLiteral("/operations-year");
 }
 
@@ -185,15 +199,18 @@ void makeYearFile() {
     auto database = openFile(true, yearFolder(), key);
     mirrorMethods(*database);
     const PaymentMethodRows methods(methodRows());
-    const OperationRows rows(business, device, [&methods](const PaymentMethod& method) { return methods.idOf(method); });
+    const OperationRows rows(business, device,
+                             [&methods](const PaymentMethod& method) { return methods.idOf(method); });
     qint64 number = 0;
     for (int day = 0; day < yearDays; ++day) {
         auto body = [&, day](Transaction& transaction) {
             const QString sessionId = idOf("session", day);
-            const CashSession session = CashSession::open(sessionId, Money(10000), QStringLiteral("w1"), dayStart(day));
+            const CashSession session =
+                CashSession::open(sessionId, Money(10000), QStringLiteral("w1"), dayStart(day));
             const bool today = day == yearDays - 1;
             for (int sale = 0; sale < ticketsPerDay; ++sale) {
-                const SaleClosed event = saleOf(++number, 2 + sale % 4, sessionId, dayStart(day).addSecs(sale * 120));
+                const SaleClosed event =
+                    saleOf(++number, 2 + sale % 4, sessionId, dayStart(day).addSecs(sale * 120));
                 storeRecords(transaction, *database, rows, event);
             }
             if (!today) {
@@ -204,9 +221,11 @@ void makeYearFile() {
             }
             storeRecords(transaction, *database, rows, CashOpened(session));
             for (int open = 0; open < openTickets; ++open) {
-                const Ticket ticket = ticketOf(++number, 3, dayStart(day).addSecs(open * 60), TicketStatus::open);
-                storeRecords(transaction, *database, rows,
-                             TicketSaved(ticket, ticket.items(), true, ticket.openedAt().value(), std::nullopt));
+                const Ticket ticket =
+                    ticketOf(++number, 3, dayStart(day).addSecs(open * 60), TicketStatus::open);
+                storeRecords(
+                    transaction, *database, rows,
+                    TicketSaved(ticket, ticket.items(), true, ticket.openedAt().value(), std::nullopt));
             }
         };
         awaitTask(database->transaction(std::move(body)));
@@ -237,7 +256,8 @@ BENCHMARK(loadAYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 QList<PulledRow> pulledPage(const OperationRows& rows) {
     QList<PulledRow> page;
     for (qint64 number = 1; page.size() < 500; ++number) {
-        const SaleClosed event = saleOf(900000 + number, 2, QStringLiteral("s-other"), dayStart(0).addSecs(number));
+        const SaleClosed event =
+            saleOf(900000 + number, 2, QStringLiteral("s-other"), dayStart(0).addSecs(number));
         for (const RecordWrite& write : rows.writesFor(event)) {
             if (write.entity != u"ticket_tables" && page.size() < 500) {
                 page.append({write.entity, write.row});

@@ -52,14 +52,16 @@ void pullTwentyFiveThousand(benchmark::State& state) {
     const QString at = isoUtcText(QDateTime(QDate(2026, 12, 14), QTime(15, 0), Qt::UTC));
     for (int number = 1; number <= kPulled; ++number) {
         sync.append(kBusiness, QStringLiteral("caja-1"), QStringLiteral("cash_movements"),
-                    Json{{"id", QStringLiteral("mv-%1").arg(number)},
-                         {"business_id", kBusiness},
-                         {"cash_session_id", "s1"},
-                         {"kind", "in"},
-                         {"amount_cents", number},
-                         {"reason", "Sencillo"},
-                         {"worker_id", "w1"},
-                         {"created_at", at}});
+                    Json{
+                        {"id", QStringLiteral("mv-%1").arg(number)},
+                        {"business_id", kBusiness},
+                        {"cash_session_id", "s1"},
+                        {"kind", "in"},
+                        {"amount_cents", number},
+                        {"reason", "Sencillo"},
+                        {"worker_id", "w1"},
+                        {"created_at", at},
+                    });
     }
     for (auto _ : state) {
         state.PauseTiming();

@@ -20,10 +20,16 @@ std::shared_ptr<const Clock> Clock::system() {
 FixedClock::FixedClock(QDateTime now)
     : m_now(std::move(now)) {}
 
-QDateTime FixedClock::now() const { return m_now; }
+QDateTime FixedClock::now() const {
+    return m_now;
+}
 
-void FixedClock::set(QDateTime now) { m_now = std::move(now); }
+void FixedClock::set(QDateTime now) {
+    m_now = std::move(now);
+}
 
-void FixedClock::advance(qint64 milliseconds) { m_now = m_now.addMSecs(milliseconds); }
+void FixedClock::advance(qint64 milliseconds) {
+    m_now = m_now.addMSecs(milliseconds);
+}
 
 } // namespace tepali

@@ -27,8 +27,12 @@ private:
 
 // Each kind re-declares raise() and clone() so that QtConcurrent rethrows the exact type.
 #define TEPALI_ERROR_KIND(Type)                                                                              \
-    void raise() const override { throw *this; }                                                             \
-    Type* clone() const override { return new Type(*this); }
+    void raise() const override {                                                                            \
+        throw *this;                                                                                         \
+    }                                                                                                        \
+    Type* clone() const override {                                                                           \
+        return new Type(*this);                                                                              \
+    }
 
 /// A bad value given to an operation; names the argument and carries the offending value as text.
 class InvalidArgumentError : public TepaliError {

@@ -92,7 +92,7 @@ std::optional<qint64> wholeNumber(const Json& value) {
     if (value.is_number_unsigned()) {
         const auto number = value.get<quint64>();
         return number > quint64(std::numeric_limits<qint64>::max()) ? std::nullopt
-                                                                      : std::optional<qint64>(qint64(number));
+                                                                    : std::optional<qint64>(qint64(number));
     }
     if (value.is_number_float()) {
         const double number = value.get<double>();

@@ -9,7 +9,9 @@
 namespace tepali {
 namespace {
 
-[[noreturn]] void tooLarge() { throw StateError(QStringLiteral("El monto es demasiado grande")); }
+[[noreturn]] void tooLarge() {
+    throw StateError(QStringLiteral("El monto es demasiado grande"));
+}
 
 QString groupThousands(quint64 whole) {
     const QString digits = QString::number(whole);
@@ -25,9 +27,13 @@ QString groupThousands(quint64 whole) {
 }
 
 // The magnitude as unsigned so that the most negative amount has one too.
-quint64 magnitude(qint64 cents) { return cents < 0 ? quint64(0) - quint64(cents) : quint64(cents); }
+quint64 magnitude(qint64 cents) {
+    return cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+}
 
-QString twoDigits(quint64 cents) { return QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0')); }
+QString twoDigits(quint64 cents) {
+    return QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -64,13 +70,14 @@ Money Money::operator*(qint64 quantity) const {
 
 QString Money::format(const QString& symbol) const {
     const quint64 amount = magnitude(m_cents);
-    return (m_cents < 0 ? QStringLiteral("-") : QString()) + symbol + u' ' + groupThousands(amount / 100) + u'.' +
-           twoDigits(amount);
+    return (m_cents < 0 ? QStringLiteral("-") : QString()) + symbol + u' ' + groupThousands(amount / 100) +
+           u'.' + twoDigits(amount);
 }
 
 QString Money::toInput() const {
     const quint64 amount = magnitude(m_cents);
-    return (m_cents < 0 ? QStringLiteral("-") : QString()) + QString::number(amount / 100) + u'.' + twoDigits(amount);
+    return (m_cents < 0 ? QStringLiteral("-") : QString()) + QString::number(amount / 100) + u'.' +
+           twoDigits(amount);
 }
 
 std::optional<Money> Money::tryParse(const QString& text) {

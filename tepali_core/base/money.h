@@ -32,7 +32,9 @@ public:
     constexpr auto operator<=>(const Money&) const = default;
 
     /// Negative, zero or positive by céntimos.
-    int compareTo(Money other) const { return m_cents < other.m_cents ? -1 : (m_cents > other.m_cents ? 1 : 0); }
+    int compareTo(Money other) const {
+        return m_cents < other.m_cents ? -1 : (m_cents > other.m_cents ? 1 : 0);
+    }
 
     /// Sign, symbol, one space, soles with "," every three digits, ".", two-digit céntimos:
     /// "S/ 9,876.54", "-S/ 0.05". Printouts pass an empty symbol and trim.
@@ -66,7 +68,9 @@ struct MoneySum {
     }
 };
 
-inline size_t qHash(Money money, size_t seed = 0) noexcept { return ::qHash(money.cents(), seed); }
+inline size_t qHash(Money money, size_t seed = 0) noexcept {
+    return ::qHash(money.cents(), seed);
+}
 
 } // namespace tepali
 

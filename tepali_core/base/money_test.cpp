@@ -16,8 +16,12 @@ TEST(MoneyTest, FormatsWithSymbolGroupingAndTwoDigitCents) {
         qint64 cents;
         const char* text;
     } cases[] = {
-        {0, "S/ 0.00"},           {5, "S/ 0.05"},          {100, "S/ 1.00"},
-        {100050, "S/ 1,000.50"},  {-987654, "-S/ 9,876.54"}, {99999999999, "S/ 999,999,999.99"},
+        {0, "S/ 0.00"},
+        {5, "S/ 0.05"},
+        {100, "S/ 1.00"},
+        {100050, "S/ 1,000.50"},
+        {-987654, "-S/ 9,876.54"},
+        {99999999999, "S/ 999,999,999.99"},
         {765432100, "S/ 7,654,321.00"},
         {std::numeric_limits<qint64>::min(), "-S/ 92,233,720,368,547,758.08"},
     };
@@ -41,12 +45,24 @@ TEST(MoneyTest, ParsesTypedAmountsAndRefusesEverythingElse) {
         const char* text;
         std::optional<qint64> cents;
     } cases[] = {
-        {"", std::nullopt},       {"abc", std::nullopt},     {"-5", std::nullopt},
-        {"+5", std::nullopt},     {"1234567890", std::nullopt}, {"12.345", std::nullopt},
-        {".5", std::nullopt},     {"3,456.50", std::nullopt}, {"1.2.3", std::nullopt},
-        {"12", 1200},             {"12.", 1200},             {"12,5", 1250},
-        {"S/ 12.05", 1205},       {" 4 567 ", 456700},       {"0", 0},
-        {"007.1", 710},           {"999999999.99", 99999999999}, {"١٢", std::nullopt},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"-5", std::nullopt},
+        {"+5", std::nullopt},
+        {"1234567890", std::nullopt},
+        {"12.345", std::nullopt},
+        {".5", std::nullopt},
+        {"3,456.50", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"12", 1200},
+        {"12.", 1200},
+        {"12,5", 1250},
+        {"S/ 12.05", 1205},
+        {" 4 567 ", 456700},
+        {"0", 0},
+        {"007.1", 710},
+        {"999999999.99", 99999999999},
+        {"١٢", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto parsed = Money::tryParse(QString::fromUtf8(c.text));

@@ -5,7 +5,9 @@
 
 namespace tepali {
 
-QString isoUtcText(const QDateTime& time) { return time.toUTC().toString(Qt::ISODateWithMs); }
+QString isoUtcText(const QDateTime& time) {
+    return time.toUTC().toString(Qt::ISODateWithMs);
+}
 
 std::optional<QDateTime> parseIsoTime(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral(
@@ -37,8 +39,12 @@ QString localMidnightText(const QDate& day) {
     return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000");
 }
 
-qint64 unixSeconds(const QDateTime& time) { return time.toSecsSinceEpoch(); }
+qint64 unixSeconds(const QDateTime& time) {
+    return time.toSecsSinceEpoch();
+}
 
-QDateTime fromUnixSeconds(qint64 seconds) { return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime(); }
+QDateTime fromUnixSeconds(qint64 seconds) {
+    return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime();
+}
 
 } // namespace tepali

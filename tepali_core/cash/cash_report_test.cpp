@@ -73,8 +73,10 @@ TEST(CashReportTest, OwnOtherRefundsLeaveOutEarlierReceipts) {
     const auto ownOf = [](qint64 earlierCents) {
         CashReport::Fields fields;
         fields.refundLines = {{"Tarjeta", Money(3000)}};
-        fields.previousRefunds = {{"B1", "Tarjeta", Money(earlierCents), false, std::nullopt},
-                                  {"B2", "Tarjeta", Money(700), true, std::nullopt}};
+        fields.previousRefunds = {
+            {"B1", "Tarjeta", Money(earlierCents), false, std::nullopt},
+            {"B2", "Tarjeta", Money(700), true, std::nullopt},
+        };
         return CashReport(fields).ownOtherRefunds();
     };
     EXPECT_TRUE(ownOf(3000).isEmpty());

@@ -12,7 +12,9 @@ const QString builtInTabName = QStringLiteral("Carta");
 const QString fallbackName = QStringLiteral("Pestaña");
 const QString suggestedName = QStringLiteral("Rápidos");
 
-QString comparable(const QString& name) { return name.trimmed().toLower(); }
+QString comparable(const QString& name) {
+    return name.trimmed().toLower();
+}
 
 /// Distinct non-empty ids in order, at most 200.
 QStringList cleanProducts(const QStringList& ids) {

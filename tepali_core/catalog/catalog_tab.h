@@ -54,7 +54,8 @@ public:
 
     /// A copy of `list` with the element at `oldIndex` moved to `newIndex` (clamped); unchanged when
     /// `oldIndex` is outside the list.
-    template <typename T> static QList<T> reordered(const QList<T>& list, qsizetype oldIndex, qsizetype newIndex) {
+    template <typename T>
+    static QList<T> reordered(const QList<T>& list, qsizetype oldIndex, qsizetype newIndex) {
         QList<T> copy = list;
         if (oldIndex < 0 || oldIndex >= copy.size()) {
             return copy;

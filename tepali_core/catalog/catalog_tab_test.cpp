@@ -93,7 +93,8 @@ TEST(CatalogTabTest, NormalizeKeepsTwelveDistinctCleanTabs) {
 }
 
 TEST(CatalogTabTest, PickingKeepsPlacesAndAppendsNewOnes) {
-    const CatalogTab picked = tab("t1", "Rápidos", ids({"p1", "p2", "p3"})).withPicked(ids({"p3", "p4", "p1", "p4", ""}));
+    const CatalogTab picked =
+        tab("t1", "Rápidos", ids({"p1", "p2", "p3"})).withPicked(ids({"p3", "p4", "p1", "p4", ""}));
     EXPECT_EQ(picked.products(), ids({"p1", "p3", "p4"}));
     EXPECT_EQ(picked.name(), QStringLiteral("Rápidos"));
     const CatalogTab renamed = picked.copyWith(ids({"p9"}), QStringLiteral("Otra"));
@@ -105,7 +106,8 @@ TEST(CatalogTabTest, ProductsComeFromTheCatalogueInTheTabsOrder) {
     const auto product = [](const char* id, const char* name) {
         return Product({.id = QString::fromUtf8(id), .name = QString::fromUtf8(name)});
     };
-    const QList<Product> catalogue{product("p1", "Ceviche"), product("p2", "Chicha"), product("p1", "Ceviche nuevo")};
+    const QList<Product> catalogue{product("p1", "Ceviche"), product("p2", "Chicha"),
+                                   product("p1", "Ceviche nuevo")};
     const QList<Product> shown = tab("t1", "Rápidos", ids({"p2", "borrado", "p1"})).productsFrom(catalogue);
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].name(), QStringLiteral("Chicha"));
@@ -139,7 +141,8 @@ TEST(CatalogTabTest, DecodingSkipsWhatDoesNotRead) {
         {"{}", {}},
         {"[{\"id\":", {}},
         {R"([{"id": "t1", "name": "Rápidos", "products": ["p1"]}, 3])", {tab("t1", "Rápidos", ids({"p1"}))}},
-        {R"([{"id": " "}, {"id": 5}, {"name": "x"}, {"id": "t2", "name": 7, "products": "p1"}])", {tab("t2", "Pestaña")}},
+        {R"([{"id": " "}, {"id": 5}, {"name": "x"}, {"id": "t2", "name": 7, "products": "p1"}])",
+         {tab("t2", "Pestaña")}},
         {R"([{"id": "t3", "products": [1, "p1", null, "p1", ""]}])", {tab("t3", "Pestaña", ids({"p1"}))}},
     };
     for (const auto& c : cases) {

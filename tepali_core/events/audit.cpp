@@ -21,8 +21,9 @@ AuditEntry::AuditEntry(QString id, QString action, QString entity, std::optional
     }
 }
 
-AuditEntry AuditEntry::receiptReprinted(QString id, QDateTime at, QString receiptId, const QString& receiptNumber,
-                                        Money total, QString workerId, const std::optional<QString>& authorizedBy) {
+AuditEntry AuditEntry::receiptReprinted(QString id, QDateTime at, QString receiptId,
+                                        const QString& receiptNumber, Money total, QString workerId,
+                                        const std::optional<QString>& authorizedBy) {
     Json details = Json::object();
     details["recibo"] = receiptNumber;
     details["total_cents"] = total.cents();
@@ -33,8 +34,8 @@ AuditEntry AuditEntry::receiptReprinted(QString id, QDateTime at, QString receip
                       std::move(receiptId), std::move(workerId), std::move(details), std::move(at));
 }
 
-AuditEntry AuditEntry::drawerOpened(QString id, QDateTime at, std::optional<QString> sessionId, QString workerId,
-                                    const QString& printerName) {
+AuditEntry AuditEntry::drawerOpened(QString id, QDateTime at, std::optional<QString> sessionId,
+                                    QString workerId, const QString& printerName) {
     Json details = Json::object();
     details["impresora"] = printerName;
     if (!sessionId) {
@@ -81,8 +82,8 @@ AuditEntry AuditEntry::qrOrderRejected(QString id, QDateTime at, QString qrOrder
 }
 
 AuditEntry AuditEntry::deliveryRegistered(QString id, QDateTime at, QString ticketId, QString workerId,
-                                          const QString& orderNumber, const QString& orderId, Money receiptTotal,
-                                          const std::optional<QString>& paymentCode) {
+                                          const QString& orderNumber, const QString& orderId,
+                                          Money receiptTotal, const std::optional<QString>& paymentCode) {
     Json details = Json::object();
     details["pedido"] = orderNumber;
     details["pedido_id"] = orderId;

@@ -47,11 +47,12 @@ public:
     // The entries the point-of-sale model records on their own; amounts are whole céntimos.
 
     /// "recibo.reimprimir"; "autorizado_por" only when another worker authorised the reprint.
-    static AuditEntry receiptReprinted(QString id, QDateTime at, QString receiptId, const QString& receiptNumber,
-                                       Money total, QString workerId, const std::optional<QString>& authorizedBy);
+    static AuditEntry receiptReprinted(QString id, QDateTime at, QString receiptId,
+                                       const QString& receiptNumber, Money total, QString workerId,
+                                       const std::optional<QString>& authorizedBy);
     /// "gaveta.abrir"; without an open session the entry has no entity id and "sin_caja" true.
-    static AuditEntry drawerOpened(QString id, QDateTime at, std::optional<QString> sessionId, QString workerId,
-                                   const QString& printerName);
+    static AuditEntry drawerOpened(QString id, QDateTime at, std::optional<QString> sessionId,
+                                   QString workerId, const QString& printerName);
     /// "pin.fallido": `attempt` counts the consecutive failures including this one.
     static AuditEntry pinFailed(QString id, QDateTime at, PinScreen screen, int attempt);
     /// "pin.bloqueado", right after the failure that started a lock of `seconds`.
@@ -62,8 +63,8 @@ public:
                                       const QString& tableLabel, const QString& reason, Money total);
     /// "delivery.registrado"; "pago" only when the order has a payment code.
     static AuditEntry deliveryRegistered(QString id, QDateTime at, QString ticketId, QString workerId,
-                                         const QString& orderNumber, const QString& orderId, Money receiptTotal,
-                                         const std::optional<QString>& paymentCode);
+                                         const QString& orderNumber, const QString& orderId,
+                                         Money receiptTotal, const std::optional<QString>& paymentCode);
     static AuditEntry deliveryRejected(QString id, QDateTime at, QString orderId, QString workerId,
                                        const QString& orderNumber, const QString& reason, Money total);
 

@@ -13,12 +13,13 @@ const QString ana = QStringLiteral("w1");
 
 TEST(AuditEntryTest, KeepsItsOwnCopyOfTheDetails) {
     Json details = Json::parse(R"({"recibo": "B01-000007"})");
-    const AuditEntry entry(id, QStringLiteral("recibo.reimprimir"), QStringLiteral("receipts"), QStringLiteral("r1"), ana,
-                           details, at);
+    const AuditEntry entry(id, QStringLiteral("recibo.reimprimir"), QStringLiteral("receipts"),
+                           QStringLiteral("r1"), ana, details, at);
     details["recibo"] = "cambiado";
     details["otro"] = 1;
     EXPECT_EQ(dumpJson(entry.details()), QStringLiteral(R"({"recibo":"B01-000007"})"));
-    EXPECT_THROW(AuditEntry(id, QStringLiteral("x"), QStringLiteral("y"), std::nullopt, std::nullopt, Json::array(), at),
+    EXPECT_THROW(AuditEntry(id, QStringLiteral("x"), QStringLiteral("y"), std::nullopt, std::nullopt,
+                            Json::array(), at),
                  InvalidArgumentError);
 }
 
@@ -31,34 +32,44 @@ TEST(AuditEntryTest, EntriesOfTheModelsOwnActions) {
         std::optional<QString> workerId;
         const char* details;
     } cases[] = {
-        {AuditEntry::receiptReprinted(id, at, QStringLiteral("r1"), QStringLiteral("B01-000007"), Money(4550), ana, QStringLiteral("w2")),
+        {AuditEntry::receiptReprinted(id, at, QStringLiteral("r1"), QStringLiteral("B01-000007"), Money(4550),
+                                      ana, QStringLiteral("w2")),
          "recibo.reimprimir", "receipts", QStringLiteral("r1"), ana,
          R"({"recibo":"B01-000007","total_cents":4550,"autorizado_por":"w2"})"},
-        {AuditEntry::receiptReprinted(id, at, QStringLiteral("r1"), QStringLiteral("B01-000007"), Money(4550), ana, ana),
-         "recibo.reimprimir", "receipts", QStringLiteral("r1"), ana, R"({"recibo":"B01-000007","total_cents":4550})"},
-        {AuditEntry::receiptReprinted(id, at, QStringLiteral("r1"), QStringLiteral("B01-000007"), Money(4550), ana, std::nullopt),
-         "recibo.reimprimir", "receipts", QStringLiteral("r1"), ana, R"({"recibo":"B01-000007","total_cents":4550})"},
+        {AuditEntry::receiptReprinted(id, at, QStringLiteral("r1"), QStringLiteral("B01-000007"), Money(4550),
+                                      ana, ana),
+         "recibo.reimprimir", "receipts", QStringLiteral("r1"), ana,
+         R"({"recibo":"B01-000007","total_cents":4550})"},
+        {AuditEntry::receiptReprinted(id, at, QStringLiteral("r1"), QStringLiteral("B01-000007"), Money(4550),
+                                      ana, std::nullopt),
+         "recibo.reimprimir", "receipts", QStringLiteral("r1"), ana,
+         R"({"recibo":"B01-000007","total_cents":4550})"},
         {AuditEntry::drawerOpened(id, at, QStringLiteral("s1"), ana, QStringLiteral("Caja")), "gaveta.abrir",
          "cash_sessions", QStringLiteral("s1"), ana, R"({"impresora":"Caja"})"},
-        {AuditEntry::drawerOpened(id, at, std::nullopt, ana, QStringLiteral("Caja")), "gaveta.abrir", "cash_sessions",
-         std::nullopt, ana, R"({"impresora":"Caja","sin_caja":true})"},
-        {AuditEntry::pinFailed(id, at, PinScreen::signIn, 3), "pin.fallido", "workers", std::nullopt, std::nullopt,
-         R"({"pantalla":"ingreso","intento":3})"},
+        {AuditEntry::drawerOpened(id, at, std::nullopt, ana, QStringLiteral("Caja")), "gaveta.abrir",
+         "cash_sessions", std::nullopt, ana, R"({"impresora":"Caja","sin_caja":true})"},
+        {AuditEntry::pinFailed(id, at, PinScreen::signIn, 3), "pin.fallido", "workers", std::nullopt,
+         std::nullopt, R"({"pantalla":"ingreso","intento":3})"},
         {AuditEntry::pinLocked(id, at, PinScreen::supervisor, 300), "pin.bloqueado", "workers", std::nullopt,
          std::nullopt, R"({"pantalla":"supervisor","segundos":300})"},
-        {AuditEntry::qrOrderAccepted(id, at, QStringLiteral("t1"), ana, QStringLiteral("q1"), QStringLiteral("Mesa 4"), Money(3000)),
+        {AuditEntry::qrOrderAccepted(id, at, QStringLiteral("t1"), ana, QStringLiteral("q1"),
+                                     QStringLiteral("Mesa 4"), Money(3000)),
          "pedido_qr.aceptar", "tickets", QStringLiteral("t1"), ana,
          R"({"pedido_qr":"q1","mesa":"Mesa 4","total_cents":3000})"},
-        {AuditEntry::qrOrderRejected(id, at, QStringLiteral("q1"), ana, QStringLiteral("Mesa 4"), QStringLiteral("Agotado"), Money(3000)),
+        {AuditEntry::qrOrderRejected(id, at, QStringLiteral("q1"), ana, QStringLiteral("Mesa 4"),
+                                     QStringLiteral("Agotado"), Money(3000)),
          "pedido_qr.rechazar", "qr_orders", QStringLiteral("q1"), ana,
          R"({"mesa":"Mesa 4","motivo":"Agotado","total_cents":3000})"},
-        {AuditEntry::deliveryRegistered(id, at, QStringLiteral("t1"), ana, QStringLiteral("D-5"), QStringLiteral("o1"), Money(5200), QStringLiteral("yape")),
+        {AuditEntry::deliveryRegistered(id, at, QStringLiteral("t1"), ana, QStringLiteral("D-5"),
+                                        QStringLiteral("o1"), Money(5200), QStringLiteral("yape")),
          "delivery.registrado", "tickets", QStringLiteral("t1"), ana,
          R"({"pedido":"D-5","pedido_id":"o1","total_cents":5200,"pago":"yape"})"},
-        {AuditEntry::deliveryRegistered(id, at, QStringLiteral("t1"), ana, QStringLiteral("D-5"), QStringLiteral("o1"), Money(5200), std::nullopt),
+        {AuditEntry::deliveryRegistered(id, at, QStringLiteral("t1"), ana, QStringLiteral("D-5"),
+                                        QStringLiteral("o1"), Money(5200), std::nullopt),
          "delivery.registrado", "tickets", QStringLiteral("t1"), ana,
          R"({"pedido":"D-5","pedido_id":"o1","total_cents":5200})"},
-        {AuditEntry::deliveryRejected(id, at, QStringLiteral("o1"), ana, QStringLiteral("D-5"), QStringLiteral("Fuera de zona"), Money(5200)),
+        {AuditEntry::deliveryRejected(id, at, QStringLiteral("o1"), ana, QStringLiteral("D-5"),
+                                      QStringLiteral("Fuera de zona"), Money(5200)),
          "delivery.rechazado", "delivery_orders", QStringLiteral("o1"), ana,
          R"({"pedido":"D-5","motivo":"Fuera de zona","total_cents":5200})"},
     };

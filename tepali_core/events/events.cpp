@@ -61,7 +61,9 @@ ReceiptVoided::ReceiptVoided(ClosedSale sale, CashSession session, QList<Refund>
     , m_workerId(std::move(workerId))
     , m_previousSessionOpenedAt(std::move(previousSessionOpenedAt)) {}
 
-bool ReceiptVoided::fromPreviousSession() const { return m_sale.sessionId() != m_session.id(); }
+bool ReceiptVoided::fromPreviousSession() const {
+    return m_sale.sessionId() != m_session.id();
+}
 
 CashOpened::CashOpened(CashSession session)
     : m_session(std::move(session)) {}

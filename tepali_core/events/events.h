@@ -73,7 +73,8 @@ private:
 /// One sent line was voided and the ticket keeps other active lines.
 class ItemVoided {
 public:
-    ItemVoided(Ticket ticket, TicketItem item, QString workerId, QDateTime at, QList<KitchenOrder> kitchenOrders);
+    ItemVoided(Ticket ticket, TicketItem item, QString workerId, QDateTime at,
+               QList<KitchenOrder> kitchenOrders);
 
     /// After the void.
     const Ticket& ticket() const { return m_ticket; }
@@ -119,7 +120,8 @@ private:
 /// A ticket was charged.
 class SaleClosed {
 public:
-    SaleClosed(ClosedSale sale, QList<TicketItem> sentItems, bool neverSaved, std::optional<KitchenOrder> kitchenOrder);
+    SaleClosed(ClosedSale sale, QList<TicketItem> sentItems, bool neverSaved,
+               std::optional<KitchenOrder> kitchenOrder);
 
     const ClosedSale& sale() const { return m_sale; }
     /// The lines that were still pending and went to the kitchen with the charge.
@@ -209,7 +211,7 @@ private:
 
 /// Any change of the point-of-sale model. Consumers visit it, so a kind they forget to handle does
 /// not compile.
-using PosEvent = std::variant<TicketSaved, TicketTablesChanged, ItemVoided, TicketVoided, SaleClosed, ReceiptVoided,
-                              CashOpened, CashMovementAdded, CashClosed, Audited>;
+using PosEvent = std::variant<TicketSaved, TicketTablesChanged, ItemVoided, TicketVoided, SaleClosed,
+                              ReceiptVoided, CashOpened, CashMovementAdded, CashClosed, Audited>;
 
 } // namespace tepali

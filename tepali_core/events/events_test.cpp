@@ -9,8 +9,8 @@ const QDateTime at(QDate(2026, 12, 14), QTime(21, 0), Qt::UTC);
 
 TEST(EventsTest, TablesChangeIsAJoinOnlyWhenNoPreviousTableIsLeft) {
     const auto change = [](QSet<QString> previous, QStringList now) {
-        return TicketTablesChanged(Ticket({.id = QStringLiteral("t1"), .tableIds = std::move(now)}), std::move(previous),
-                                   QStringLiteral("w1"), at, {});
+        return TicketTablesChanged(Ticket({.id = QStringLiteral("t1"), .tableIds = std::move(now)}),
+                                   std::move(previous), QStringLiteral("w1"), at, {});
     };
     const QString m1 = QStringLiteral("m1");
     const QString m2 = QStringLiteral("m2");
@@ -23,8 +23,10 @@ TEST(EventsTest, TablesChangeIsAJoinOnlyWhenNoPreviousTableIsLeft) {
 TEST(EventsTest, AReceiptVoidedOnItsOwnSessionIsNotFromAPreviousOne) {
     const CashSession open = CashSession::open(QStringLiteral("s2"), Money(0), QStringLiteral("w1"), at);
     const auto voidOf = [&open](const char* saleSession) {
-        const ClosedSale sale(QString::fromUtf8(saleSession), {}, Receipt({.id = QStringLiteral("r1"), .number = ReceiptNumber(QStringLiteral("P01"), 1)}),
-                              Ticket({.id = QStringLiteral("t1")}));
+        const ClosedSale sale(
+            QString::fromUtf8(saleSession), {},
+            Receipt({.id = QStringLiteral("r1"), .number = ReceiptNumber(QStringLiteral("P01"), 1)}),
+            Ticket({.id = QStringLiteral("t1")}));
         return ReceiptVoided(sale, open, {}, QStringLiteral("w1"), std::nullopt);
     };
     EXPECT_FALSE(voidOf("s2").fromPreviousSession());

@@ -7,7 +7,8 @@ namespace tepali {
 namespace {
 
 QString onlyLeft(qint64 stock, const QString& name) {
-    return QStringLiteral("Solo quedan ") + QString::number(std::max<qint64>(stock, 0)) + QStringLiteral(" de ") + name;
+    return QStringLiteral("Solo quedan ") + QString::number(std::max<qint64>(stock, 0)) +
+           QStringLiteral(" de ") + name;
 }
 
 bool hasOption(const TicketItem& line, const QString& optionId) {
@@ -36,7 +37,8 @@ struct LinesOf {
 
 } // namespace
 
-StockChange::StockChange(StockTarget target, QString id, QString name, StockMode mode, qint64 quantity, QString note)
+StockChange::StockChange(StockTarget target, QString id, QString name, StockMode mode, qint64 quantity,
+                         QString note)
     : m_target(target)
     , m_id(std::move(id))
     , m_name(std::move(name))
@@ -51,7 +53,8 @@ std::optional<QString> StockChange::cleanNote() const {
 
 std::optional<QString> StockChange::problem(std::optional<qint64> current, bool tracked) const {
     if (!tracked) {
-        return QStringLiteral("Activa «Controlar stock» en ") + m_name + QStringLiteral(" antes de cambiar su stock");
+        return QStringLiteral("Activa «Controlar stock» en ") + m_name +
+               QStringLiteral(" antes de cambiar su stock");
     }
     if (cleanNote().value_or(QString()).toUcs4().size() > maxNoteLength) {
         return QStringLiteral("La nota puede tener hasta 100 letras");
@@ -71,8 +74,8 @@ std::optional<QString> StockChange::problem(std::optional<qint64> current, bool 
 }
 
 std::optional<QString> StockRules::check(const Product& product, const QList<TicketItem>& items,
-                                         const std::optional<QString>& exceptItemId, const QStringList& optionIds,
-                                         qint64 quantity) {
+                                         const std::optional<QString>& exceptItemId,
+                                         const QStringList& optionIds, qint64 quantity) {
     QList<TicketItem> pending;
     for (const TicketItem& line : items) {
         if (line.status() == ItemStatus::pending && line.id() != exceptItemId) {
@@ -114,7 +117,8 @@ StockDelta::StockDelta(QList<StockCount> products, QList<StockCount> options)
     , m_options(std::move(options)) {}
 
 StockDelta StockDelta::of(const PosEvent& event) {
-    const bool givesBack = std::holds_alternative<ItemVoided>(event) || std::holds_alternative<TicketVoided>(event);
+    const bool givesBack =
+        std::holds_alternative<ItemVoided>(event) || std::holds_alternative<TicketVoided>(event);
     const qint64 sign = givesBack ? 1 : -1;
 
     QList<StockCount> products;

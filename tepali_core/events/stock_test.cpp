@@ -32,7 +32,8 @@ TicketItem line(const char* id, const char* productId, int quantity, ItemStatus 
 }
 
 SelectedOption picked(const ModifierOption& option) {
-    return SelectedOption(QStringLiteral("m1"), QStringLiteral("Extras"), option.id(), option.name(), option.extraPrice());
+    return SelectedOption(QStringLiteral("m1"), QStringLiteral("Extras"), option.id(), option.name(),
+                          option.extraPrice());
 }
 
 TEST(StockRulesTest, PendingLinesOfTheProductCountAgainstItsStock) {
@@ -66,8 +67,10 @@ TEST(StockRulesTest, TrackedOptionsCountOnPendingLinesOfAnyProduct) {
     const QStringList cheeseAndChili{QStringLiteral("o2"), QStringLiteral("o1"), QStringLiteral("o1")};
     EXPECT_EQ(StockRules::check(product("p1", 10), items, std::nullopt, cheeseAndChili),
               QStringLiteral("Solo quedan 1 de Queso extra"));
-    EXPECT_EQ(StockRules::check(product("p1", 10), items, QStringLiteral("i1"), cheeseAndChili), std::nullopt);
-    EXPECT_EQ(StockRules::check(product("p1", 10), items, std::nullopt, {QStringLiteral("o2"), QStringLiteral("zz")}),
+    EXPECT_EQ(StockRules::check(product("p1", 10), items, QStringLiteral("i1"), cheeseAndChili),
+              std::nullopt);
+    EXPECT_EQ(StockRules::check(product("p1", 10), items, std::nullopt,
+                                {QStringLiteral("o2"), QStringLiteral("zz")}),
               std::nullopt);
     EXPECT_EQ(StockRules::check(product("p1", 10), {}, std::nullopt, {QStringLiteral("o1")}, 2),
               QStringLiteral("Solo quedan 1 de Queso extra"));
@@ -75,7 +78,8 @@ TEST(StockRulesTest, TrackedOptionsCountOnPendingLinesOfAnyProduct) {
 
 TEST(StockChangeTest, LimitsOfAManualChange) {
     const auto change = [](StockMode mode, qint64 quantity, const QString& note = QString()) {
-        return StockChange(StockTarget::product, QStringLiteral("p1"), QStringLiteral("Chicha"), mode, quantity, note);
+        return StockChange(StockTarget::product, QStringLiteral("p1"), QStringLiteral("Chicha"), mode,
+                           quantity, note);
     };
     const QString range = QStringLiteral("El stock va de 0 a 100 000");
     const QString amount = QStringLiteral("Escribe cuánto agregar (o restar)");
@@ -95,9 +99,12 @@ TEST(StockChangeTest, LimitsOfAManualChange) {
         {change(StockMode::add, 10), 99'995, QStringLiteral("El stock va hasta 100 000")},
         {change(StockMode::add, 5), 99'995, std::nullopt},
         {change(StockMode::add, 100'000), std::nullopt, std::nullopt},
-        {change(StockMode::add, 1, QStringLiteral("  ") + QString(100, u'a') + QStringLiteral("  ")), 0, std::nullopt},
-        {change(StockMode::add, 1, QString(101, u'a')), 0, QStringLiteral("La nota puede tener hasta 100 letras")},
-        {change(StockMode::setTo, -5, QString(101, u'a')), 0, QStringLiteral("La nota puede tener hasta 100 letras")},
+        {change(StockMode::add, 1, QStringLiteral("  ") + QString(100, u'a') + QStringLiteral("  ")), 0,
+         std::nullopt},
+        {change(StockMode::add, 1, QString(101, u'a')), 0,
+         QStringLiteral("La nota puede tener hasta 100 letras")},
+        {change(StockMode::setTo, -5, QString(101, u'a')), 0,
+         QStringLiteral("La nota puede tener hasta 100 letras")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.change.problem(c.current), c.problem)
@@ -105,7 +112,8 @@ TEST(StockChangeTest, LimitsOfAManualChange) {
     }
     EXPECT_EQ(change(StockMode::setTo, -5).problem(std::nullopt, false),
               QStringLiteral("Activa «Controlar stock» en Chicha antes de cambiar su stock"));
-    EXPECT_EQ(change(StockMode::add, 1, QStringLiteral("  caja nueva ")).cleanNote(), QStringLiteral("caja nueva"));
+    EXPECT_EQ(change(StockMode::add, 1, QStringLiteral("  caja nueva ")).cleanNote(),
+              QStringLiteral("caja nueva"));
     EXPECT_EQ(change(StockMode::add, 1, QStringLiteral("   ")).cleanNote(), std::nullopt);
     EXPECT_EQ(codeOf(StockMode::setTo), QStringLiteral("set"));
     EXPECT_EQ(codeOf(StockTarget::option), QStringLiteral("option"));
@@ -113,7 +121,9 @@ TEST(StockChangeTest, LimitsOfAManualChange) {
 
 const QDateTime at(QDate(2026, 12, 14), QTime(21, 0), Qt::UTC);
 
-Ticket ticketOf(QList<TicketItem> items) { return Ticket({.id = QStringLiteral("t1"), .items = std::move(items)}); }
+Ticket ticketOf(QList<TicketItem> items) {
+    return Ticket({.id = QStringLiteral("t1"), .items = std::move(items)});
+}
 
 TEST(StockDeltaTest, SentLinesTakeTheirProductsAndEachDistinctOption) {
     const QList<TicketItem> sent{line("i1", "p1", 2, ItemStatus::sent),
@@ -124,22 +134,26 @@ TEST(StockDeltaTest, SentLinesTakeTheirProductsAndEachDistinctOption) {
 
     const QList<TicketItem> mixed{line("i1", "p2", 4, ItemStatus::sent, {picked(untracked), picked(cheese)}),
                                   line("i2", "p1", 1, ItemStatus::sent, {picked(cheese)})};
-    const ClosedSale sale(QStringLiteral("s1"), {Payment(fixtures::cashMethod(), Money(100))},
-                          Receipt({.id = QStringLiteral("r1"), .number = ReceiptNumber(QStringLiteral("P01"), 1)}), ticketOf(mixed));
+    const ClosedSale sale(
+        QStringLiteral("s1"), {Payment(fixtures::cashMethod(), Money(100))},
+        Receipt({.id = QStringLiteral("r1"), .number = ReceiptNumber(QStringLiteral("P01"), 1)}),
+        ticketOf(mixed));
     const StockDelta charged = StockDelta::of(SaleClosed(sale, mixed, false, std::nullopt));
-    EXPECT_EQ(charged.products(), (QList<StockCount>{{QStringLiteral("p2"), -4}, {QStringLiteral("p1"), -1}}));
+    EXPECT_EQ(charged.products(),
+              (QList<StockCount>{{QStringLiteral("p2"), -4}, {QStringLiteral("p1"), -1}}));
     EXPECT_EQ(charged.options(), (QList<StockCount>{{QStringLiteral("o2"), -4}, {QStringLiteral("o1"), -5}}));
     EXPECT_TRUE(StockDelta::of(SaleClosed(sale, {}, false, std::nullopt)).isEmpty());
 }
 
 TEST(StockDeltaTest, VoidedSentLinesGiveStockBack) {
     const TicketItem voided = line("i1", "p1", 2, ItemStatus::voided, {picked(cheese)});
-    const StockDelta one = StockDelta::of(ItemVoided(ticketOf({voided}), voided, QStringLiteral("w1"), at, {}));
+    const StockDelta one =
+        StockDelta::of(ItemVoided(ticketOf({voided}), voided, QStringLiteral("w1"), at, {}));
     EXPECT_EQ(one.products(), (QList<StockCount>{{QStringLiteral("p1"), 2}}));
     EXPECT_EQ(one.options(), (QList<StockCount>{{QStringLiteral("o1"), 2}}));
-    const StockDelta all = StockDelta::of(
-        TicketVoided(ticketOf({voided}), {voided, line("i2", "p3", 1, ItemStatus::voided)}, QStringLiteral("w1"), at,
-                     std::nullopt, {}));
+    const StockDelta all =
+        StockDelta::of(TicketVoided(ticketOf({voided}), {voided, line("i2", "p3", 1, ItemStatus::voided)},
+                                    QStringLiteral("w1"), at, std::nullopt, {}));
     EXPECT_EQ(all.products(), (QList<StockCount>{{QStringLiteral("p1"), 2}, {QStringLiteral("p3"), 1}}));
 }
 
@@ -150,7 +164,8 @@ TEST(StockDeltaTest, OtherEventsChangeNoStock) {
     EXPECT_TRUE(StockDelta::of(TicketTablesChanged(ticketOf({line("i1", "p1", 2, ItemStatus::sent)}), {},
                                                    QStringLiteral("w1"), at, {}))
                     .isEmpty());
-    EXPECT_TRUE(StockDelta::of(Audited(AuditEntry::pinFailed(QStringLiteral("a1"), at, PinScreen::signIn, 1))).isEmpty());
+    EXPECT_TRUE(StockDelta::of(Audited(AuditEntry::pinFailed(QStringLiteral("a1"), at, PinScreen::signIn, 1)))
+                    .isEmpty());
 }
 
 } // namespace

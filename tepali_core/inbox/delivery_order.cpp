@@ -50,8 +50,8 @@ DeliveryLocation::DeliveryLocation(double latitude, double longitude)
     , m_longitude(longitude) {}
 
 QString DeliveryLocation::mapUrl() const {
-    return BuildSettings::mapSearch() + QStringLiteral("/?q=") + QString::number(m_latitude, 'f', 6) +
-           u',' + QString::number(m_longitude, 'f', 6);
+    return BuildSettings::mapSearch() + QStringLiteral("/?q=") + QString::number(m_latitude, 'f', 6) + u',' +
+           QString::number(m_longitude, 'f', 6);
 }
 
 DeliveryOrder::DeliveryOrder(Fields fields)

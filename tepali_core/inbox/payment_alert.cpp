@@ -87,7 +87,8 @@ PaymentAlertFeed PaymentAlertFeed::fromJson(const Json& object, const Clock& clo
 }
 
 bool PaymentAlertFeed::notifies(const PermissionSet& permissions) {
-    return permissions.contains(Permission::paymentsRegister) && permissions.contains(Permission::paymentAlertsView);
+    return permissions.contains(Permission::paymentsRegister) &&
+           permissions.contains(Permission::paymentAlertsView);
 }
 
 std::optional<QString> PaymentAlertFeed::silentWarning(const QDateTime& now) const {
@@ -101,8 +102,9 @@ std::optional<QString> PaymentAlertFeed::silentWarning(const QDateTime& now) con
     const qint64 minutes = seconds / 60;
     const QString elapsed = minutes < 60 ? QStringLiteral("%1 min").arg(minutes) : hours(minutes);
     return QStringLiteral("El celular de alertas no da señales desde hace ") + elapsed +
-           QStringLiteral(": revisa que esté prendido, con internet y con Tepali Alertas abierto. Mientras tanto, "
-                          "confirma el Yape en el celular.");
+           QStringLiteral(
+               ": revisa que esté prendido, con internet y con Tepali Alertas abierto. Mientras tanto, "
+               "confirma el Yape en el celular.");
 }
 
 AlertClaimResult::AlertClaimResult(bool ok, std::optional<QString> worker, std::optional<QString> device)
@@ -111,7 +113,8 @@ AlertClaimResult::AlertClaimResult(bool ok, std::optional<QString> worker, std::
     , m_device(std::move(device)) {}
 
 AlertClaimResult AlertClaimResult::fromJson(const Json& object) {
-    return AlertClaimResult(optionalBool(object, "ok") == true, order_json::lenientTrimmed(object, "trabajador"),
+    return AlertClaimResult(optionalBool(object, "ok") == true,
+                            order_json::lenientTrimmed(object, "trabajador"),
                             order_json::lenientTrimmed(object, "equipo"));
 }
 

@@ -61,7 +61,8 @@ private:
 /// The recent alerts of the business and the state of its alerts phone.
 class PaymentAlertFeed {
 public:
-    PaymentAlertFeed(bool active, bool allowed, QList<PaymentAlert> alerts, std::optional<QDateTime> lastContact);
+    PaymentAlertFeed(bool active, bool allowed, QList<PaymentAlert> alerts,
+                     std::optional<QDateTime> lastContact);
 
     /// "activo" yes only for true; "permiso" no only for false; each object of "alertas" read as an
     /// alert (a broken one fails the whole feed), other elements skipped; "ultimo_contacto" as local time.

@@ -15,13 +15,16 @@ PaymentAlert alertAt(const QDateTime& date) {
 }
 
 TEST(PaymentAlertTest, ReadsAnAlertWithFallbacks) {
-    const PaymentAlert full = PaymentAlert::fromJson({{"id", "a1"},
-                                                      {"app", " plin "},
-                                                      {"monto_cents", 2550.9},
-                                                      {"fecha", "2026-03-07T16:58:00Z"},
-                                                      {"remitente", "  Rosa Q. "},
-                                                      {"codigo", " 123 "}},
-                                                     clock);
+    const PaymentAlert full = PaymentAlert::fromJson(
+        {
+            {"id", "a1"},
+            {"app", " plin "},
+            {"monto_cents", 2550.9},
+            {"fecha", "2026-03-07T16:58:00Z"},
+            {"remitente", "  Rosa Q. "},
+            {"codigo", " 123 "},
+        },
+        clock);
     EXPECT_EQ(full.app(), "plin");
     EXPECT_EQ(full.amount(), Money(2550));
     EXPECT_EQ(full.date(), QDateTime(QDate(2026, 3, 7), QTime(11, 58)));
@@ -29,13 +32,15 @@ TEST(PaymentAlertTest, ReadsAnAlertWithFallbacks) {
     EXPECT_EQ(full.code(), "123");
     EXPECT_FALSE(full.isTest());
 
-    const PaymentAlert bare =
-        PaymentAlert::fromJson({{"id", "a2"}, {"monto_cents", 100}, {"fecha", "ayer"}, {"remitente", " "}}, clock);
+    const PaymentAlert bare = PaymentAlert::fromJson(
+        {{"id", "a2"}, {"monto_cents", 100}, {"fecha", "ayer"}, {"remitente", " "}}, clock);
     EXPECT_EQ(bare.app(), "yape");
     EXPECT_EQ(bare.date(), now);
     EXPECT_EQ(bare.sender(), std::nullopt);
-    EXPECT_TRUE(PaymentAlert::fromJson({{"id", "a3"}, {"monto_cents", 1}, {"app", "prueba"}}, clock).isTest());
-    EXPECT_EQ(PaymentAlert::fromJson({{"id", "a4"}, {"monto_cents", " 1250.7 "}}, clock).amount(), Money(1250));
+    EXPECT_TRUE(
+        PaymentAlert::fromJson({{"id", "a3"}, {"monto_cents", 1}, {"app", "prueba"}}, clock).isTest());
+    EXPECT_EQ(PaymentAlert::fromJson({{"id", "a4"}, {"monto_cents", " 1250.7 "}}, clock).amount(),
+              Money(1250));
 }
 
 TEST(PaymentAlertTest, AnAlertWithoutIdOrAmountBreaksTheFeed) {
@@ -60,10 +65,10 @@ TEST(PaymentAlertTest, AgesReadInShortAndPreciseForms) {
         const char* precise;
     };
     const Case cases[] = {
-        {-120, "recién", "recién"},           {0, "recién", "recién"},
-        {30, "recién", "hace 30 s"},          {59, "recién", "hace 59 s"},
-        {60, "hace 1 min", "hace 1 min"},     {59 * 60, "hace 59 min", "hace 59 min"},
-        {60 * 60, "hace 1 h", "hace 1 h"},    {150 * 60, "hace 2 h", "hace 2 h"},
+        {-120, "recién", "recién"},        {0, "recién", "recién"},
+        {30, "recién", "hace 30 s"},       {59, "recién", "hace 59 s"},
+        {60, "hace 1 min", "hace 1 min"},  {59 * 60, "hace 59 min", "hace 59 min"},
+        {60 * 60, "hace 1 h", "hace 1 h"}, {150 * 60, "hace 2 h", "hace 2 h"},
     };
     for (const Case& c : cases) {
         const PaymentAlert alert = alertAt(now.addSecs(-c.secondsAgo));
@@ -74,9 +79,13 @@ TEST(PaymentAlertTest, AgesReadInShortAndPreciseForms) {
 
 TEST(PaymentAlertTest, ReadsTheFeedAndSkipsElementsThatAreNotAlerts) {
     const PaymentAlertFeed feed = PaymentAlertFeed::fromJson(
-        {{"activo", true},
-         {"alertas", Json::array({{{"id", "a1"}, {"monto_cents", 100}}, 5, "x", {{"id", "a2"}, {"monto_cents", 200}}})},
-         {"ultimo_contacto", "2026-03-07T16:50:00Z"}},
+        {
+            {"activo", true},
+            {"alertas",
+             Json::array(
+                 {{{"id", "a1"}, {"monto_cents", 100}}, 5, "x", {{"id", "a2"}, {"monto_cents", 200}}})},
+            {"ultimo_contacto", "2026-03-07T16:50:00Z"},
+        },
         clock);
     EXPECT_TRUE(feed.active());
     EXPECT_TRUE(feed.allowed());
@@ -84,7 +93,8 @@ TEST(PaymentAlertTest, ReadsTheFeedAndSkipsElementsThatAreNotAlerts) {
     EXPECT_EQ(feed.alerts()[1].id(), "a2");
     EXPECT_EQ(feed.lastContact(), QDateTime(QDate(2026, 3, 7), QTime(11, 50)));
 
-    const PaymentAlertFeed empty = PaymentAlertFeed::fromJson({{"activo", "true"}, {"permiso", false}}, clock);
+    const PaymentAlertFeed empty =
+        PaymentAlertFeed::fromJson({{"activo", "true"}, {"permiso", false}}, clock);
     EXPECT_FALSE(empty.active());
     EXPECT_FALSE(empty.allowed());
     EXPECT_TRUE(empty.alerts().isEmpty());
@@ -92,8 +102,9 @@ TEST(PaymentAlertTest, ReadsTheFeedAndSkipsElementsThatAreNotAlerts) {
 }
 
 TEST(PaymentAlertTest, WarnsOnlyAboutAPhoneSilentForMoreThanFifteenMinutes) {
-    const QString tail = QStringLiteral(": revisa que esté prendido, con internet y con Tepali Alertas abierto. "
-                                        "Mientras tanto, confirma el Yape en el celular.");
+    const QString tail =
+        QStringLiteral(": revisa que esté prendido, con internet y con Tepali Alertas abierto. "
+                       "Mientras tanto, confirma el Yape en el celular.");
     const QString head = QStringLiteral("El celular de alertas no da señales desde hace ");
     const auto feed = [](qint64 minutesAgo, bool allowed = true, bool active = true) {
         return PaymentAlertFeed(active, allowed, {}, now.addSecs(-minutesAgo * 60));
@@ -110,7 +121,8 @@ TEST(PaymentAlertTest, WarnsOnlyAboutAPhoneSilentForMoreThanFifteenMinutes) {
 TEST(PaymentAlertTest, TellsWhoAlreadyUsedAClaimedAlert) {
     EXPECT_TRUE(AlertClaimResult::fromJson({{"ok", true}}).ok());
     EXPECT_FALSE(AlertClaimResult::fromJson({{"ok", "true"}}).ok());
-    EXPECT_EQ(AlertClaimResult::fromJson({{"ok", false}, {"trabajador", "Rosa"}, {"equipo", "Caja 2"}}).takenMessage(),
+    EXPECT_EQ(AlertClaimResult::fromJson({{"ok", false}, {"trabajador", "Rosa"}, {"equipo", "Caja 2"}})
+                  .takenMessage(),
               "Ese Yape ya lo usó Rosa en Caja 2");
     EXPECT_EQ(AlertClaimResult::fromJson({{"equipo", "Caja 2"}, {"trabajador", " "}}).takenMessage(),
               "Ese Yape ya lo usó en Caja 2");

@@ -18,24 +18,25 @@ Json line(Json extra = Json::object()) {
 }
 
 Json option(const char* name, int extraCents) {
-    return {{"modifier_id", "m"},
-            {"modifier_name", "Extras"},
-            {"option_id", name},
-            {"option_name", name},
-            {"extra_price_cents", extraCents}};
+    return {
+        {"modifier_id", "m"},  {"modifier_name", "Extras"},       {"option_id", name},
+        {"option_name", name}, {"extra_price_cents", extraCents},
+    };
 }
 
 TEST(QrOrderTest, ReadsTheInboxEntryWithFallbacks) {
     const QrOrder order = QrOrder::fromJson(
-        {{"id", "q1"},
-         {"mesa_id", "t1"},
-         {"mesa", "  Mesa 4 "},
-         {"cliente", " "},
-         {"nota", " sin ají "},
-         {"productos",
-          Json::array({line({{"cantidad", 2.7}, {"precio_cents", 1590.9}}), 5, line({{"cantidad", 3}})})},
-         {"total_cents", 4500.8},
-         {"fecha", "2026-03-07T14:05:00Z"}},
+        {
+            {"id", "q1"},
+            {"mesa_id", "t1"},
+            {"mesa", "  Mesa 4 "},
+            {"cliente", " "},
+            {"nota", " sin ají "},
+            {"productos",
+             Json::array({line({{"cantidad", 2.7}, {"precio_cents", 1590.9}}), 5, line({{"cantidad", 3}})})},
+            {"total_cents", 4500.8},
+            {"fecha", "2026-03-07T14:05:00Z"},
+        },
         clock);
     EXPECT_EQ(order.table(), "Mesa 4");
     EXPECT_EQ(order.place(), "Mesa 4");
@@ -78,9 +79,10 @@ TEST(QrOrderTest, RefusesMissingOrMistypedKeys) {
 }
 
 TEST(QrOrderTest, LineTotalsDetailsAndTicketItem) {
-    const QrOrderLine both = QrOrderLine::fromJson(
-        line({{"nota", " bien cocido "},
-              {"opciones", Json::array({option("Huevo", 200), "x", option("Queso", 150)})}}));
+    const QrOrderLine both = QrOrderLine::fromJson(line({
+        {"nota", " bien cocido "},
+        {"opciones", Json::array({option("Huevo", 200), "x", option("Queso", 150)})},
+    }));
     EXPECT_EQ(both.unitTotal(), Money(2500 + 350));
     EXPECT_EQ(both.detail(), "Huevo · Queso · «bien cocido»");
     EXPECT_EQ(QrOrderLine::fromJson(line({{"opciones", Json::array({option("Huevo", 0)})}})).detail(),

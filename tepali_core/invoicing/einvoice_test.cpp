@@ -71,9 +71,10 @@ TEST(ElectronicDocumentTest, FallsBackLeniently) {
     const struct {
         const char* value;
         std::optional<qint64> cents;
-    } amounts[] = {{"125.9", 125},         {"\"125\"", 125},       {"\"125.5\"", std::nullopt},
-                   {"-3.7", -3},           {"true", std::nullopt}, {"\"doce\"", std::nullopt},
-                   {"1e300", std::nullopt}};
+    } amounts[] = {
+        {"125.9", 125},         {"\"125\"", 125},           {"\"125.5\"", std::nullopt}, {"-3.7", -3},
+        {"true", std::nullopt}, {"\"doce\"", std::nullopt}, {"1e300", std::nullopt},
+    };
     for (const auto& a : amounts) {
         const auto total = read(std::string(R"("total_cents":)") + a.value).total();
         EXPECT_EQ(total, a.cents ? std::optional<Money>(Money(*a.cents)) : std::nullopt) << a.value;

@@ -19,7 +19,8 @@ const KitchenItem* findItem(const QList<KitchenItem>& items, const QString& id) 
     return nullptr;
 }
 
-template <typename T> std::optional<T> firstSet(const std::optional<T>& preferred, const std::optional<T>& fallback) {
+template <typename T>
+std::optional<T> firstSet(const std::optional<T>& preferred, const std::optional<T>& fallback) {
     return preferred ? preferred : fallback;
 }
 
@@ -110,7 +111,8 @@ QList<KitchenItem> KitchenOrder::activeItems() const {
 }
 
 bool KitchenOrder::isVoided() const {
-    return std::all_of(m.items.cbegin(), m.items.cend(), [](const KitchenItem& item) { return item.voided(); });
+    return std::all_of(m.items.cbegin(), m.items.cend(),
+                       [](const KitchenItem& item) { return item.voided(); });
 }
 
 KitchenOrder KitchenOrder::_copy(const Changes& changes) const {
@@ -150,7 +152,9 @@ bool KitchenOrder::covers(const KitchenOrder& other) const {
     return m.label == other.m.label || _labelNewerThan(other);
 }
 
-bool KitchenOrder::sameAs(const KitchenOrder& other) const { return covers(other) && other.covers(*this); }
+bool KitchenOrder::sameAs(const KitchenOrder& other) const {
+    return covers(other) && other.covers(*this);
+}
 
 KitchenOrder KitchenOrder::mergedWith(const KitchenOrder& other) const {
     if (m.id != other.m.id) {
@@ -200,11 +204,13 @@ KitchenOrder KitchenOrder::mergedWith(const KitchenOrder& other) const {
     merged.deviceId = firstSet(m.deviceId, other.m.deviceId);
     merged.preparingAt =
         merged.status == KitchenStatus::pending ? std::nullopt : firstSet(m.preparingAt, other.m.preparingAt);
-    merged.readyAt = merged.status == KitchenStatus::ready ? firstSet(m.readyAt, other.m.readyAt) : std::nullopt;
+    merged.readyAt =
+        merged.status == KitchenStatus::ready ? firstSet(m.readyAt, other.m.readyAt) : std::nullopt;
     return KitchenOrder(std::move(merged));
 }
 
-std::optional<KitchenOrder> KitchenOrder::forScreen(const std::optional<QSet<QString>>& screenCategories) const {
+std::optional<KitchenOrder>
+KitchenOrder::forScreen(const std::optional<QSet<QString>>& screenCategories) const {
     if (!screenCategories || screenCategories->isEmpty()) {
         return *this;
     }

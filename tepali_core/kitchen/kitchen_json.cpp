@@ -18,20 +18,25 @@ const Json& field(const Json& object, const char* key) {
     return it == object.end() ? nullJson : *it;
 }
 
-Json optionalTextJson(const std::optional<QString>& text) { return text ? Json(*text) : Json(nullptr); }
+Json optionalTextJson(const std::optional<QString>& text) {
+    return text ? Json(*text) : Json(nullptr);
+}
 
-Json optionalTimeJson(const std::optional<QDateTime>& time) { return time ? Json(isoUtcText(*time)) : Json(nullptr); }
+Json optionalTimeJson(const std::optional<QDateTime>& time) {
+    return time ? Json(isoUtcText(*time)) : Json(nullptr);
+}
 
 JsonTypeError wrongKind(const char* key, const char* record) {
-    return JsonTypeError(QStringLiteral("Valor no válido en «") + QString::fromUtf8(key) + QStringLiteral("» de ") +
-                         QString::fromUtf8(record));
+    return JsonTypeError(QStringLiteral("Valor no válido en «") + QString::fromUtf8(key) +
+                         QStringLiteral("» de ") + QString::fromUtf8(record));
 }
 
 /// A required text; a format error names the key when it is missing or not text.
 QString requiredText(const Json& object, const char* key) {
     const Json& value = field(object, key);
     if (!value.is_string()) {
-        throw FormatError(QStringLiteral("Falta «") + QString::fromUtf8(key) + QStringLiteral("» en una comanda"));
+        throw FormatError(QStringLiteral("Falta «") + QString::fromUtf8(key) +
+                          QStringLiteral("» en una comanda"));
     }
     return textOf(value);
 }

@@ -26,7 +26,8 @@ KitchenOrder fullOrder() {
                                .note = QStringLiteral("sin cebolla"),
                                .voided = false,
                                .categoryId = QStringLiteral("c1")}),
-                  KitchenItem({.id = QStringLiteral("i2"), .name = QStringLiteral("Chicha"), .voided = true})},
+                  KitchenItem(
+                      {.id = QStringLiteral("i2"), .name = QStringLiteral("Chicha"), .voided = true})},
         .sentBy = QStringLiteral("w1"),
         .sentByName = QStringLiteral("Ana"),
         .sentAt = sentAt,
@@ -37,16 +38,17 @@ KitchenOrder fullOrder() {
 }
 
 TEST(KitchenJsonTest, WritesTheSharedFormWithItsKeyOrder) {
-    EXPECT_EQ(dumpJson(fullOrder().toJson()),
-              QStringLiteral(
-                  R"({"id":"k1","ticket_id":"t1","device_id":"d1","order_number":"A-17","mode":"take_away",)"
-                  R"("label":"Para llevar · Ana","label_at":"2026-12-14T20:15:30.250Z","is_addition":true,)"
-                  R"("status":"ready","items":[{"id":"i1","name":"Lomo saltado","quantity":2,)"
-                  R"("options":["Término: Tres cuartos"],"note":"sin cebolla","voided":false,"category_id":"c1"},)"
-                  R"({"id":"i2","name":"Chicha","quantity":1,"options":[],"note":null,"voided":true}],)"
-                  R"("sent_by":"w1","sent_by_name":"Ana","sent_at":"2026-12-14T20:15:30.250Z",)"
-                  R"("status_by":"cocinero","preparing_at":"2026-12-14T20:16:30.250Z",)"
-                  R"("ready_at":"2026-12-14T20:25:30.250Z"})"));
+    EXPECT_EQ(
+        dumpJson(fullOrder().toJson()),
+        QStringLiteral(
+            R"({"id":"k1","ticket_id":"t1","device_id":"d1","order_number":"A-17","mode":"take_away",)"
+            R"("label":"Para llevar · Ana","label_at":"2026-12-14T20:15:30.250Z","is_addition":true,)"
+            R"("status":"ready","items":[{"id":"i1","name":"Lomo saltado","quantity":2,)"
+            R"("options":["Término: Tres cuartos"],"note":"sin cebolla","voided":false,"category_id":"c1"},)"
+            R"({"id":"i2","name":"Chicha","quantity":1,"options":[],"note":null,"voided":true}],)"
+            R"("sent_by":"w1","sent_by_name":"Ana","sent_at":"2026-12-14T20:15:30.250Z",)"
+            R"("status_by":"cocinero","preparing_at":"2026-12-14T20:16:30.250Z",)"
+            R"("ready_at":"2026-12-14T20:25:30.250Z"})"));
 }
 
 TEST(KitchenJsonTest, AbsentValuesAreWrittenAsNull) {
@@ -54,11 +56,12 @@ TEST(KitchenJsonTest, AbsentValuesAreWrittenAsNull) {
                              .ticketId = QStringLiteral("t1"),
                              .sentBy = QStringLiteral("w1"),
                              .sentAt = sentAt.toLocalTime()});
-    EXPECT_EQ(dumpJson(bare.toJson()),
-              QStringLiteral(R"({"id":"k1","ticket_id":"t1","device_id":null,"order_number":"","mode":"dine_in",)"
-                             R"("label":"","label_at":null,"is_addition":false,"status":"pending","items":[],)"
-                             R"("sent_by":"w1","sent_by_name":null,"sent_at":"2026-12-14T20:15:30.250Z",)"
-                             R"("status_by":null,"preparing_at":null,"ready_at":null})"));
+    EXPECT_EQ(
+        dumpJson(bare.toJson()),
+        QStringLiteral(R"({"id":"k1","ticket_id":"t1","device_id":null,"order_number":"","mode":"dine_in",)"
+                       R"("label":"","label_at":null,"is_addition":false,"status":"pending","items":[],)"
+                       R"("sent_by":"w1","sent_by_name":null,"sent_at":"2026-12-14T20:15:30.250Z",)"
+                       R"("status_by":null,"preparing_at":null,"ready_at":null})"));
 }
 
 TEST(KitchenJsonTest, ReadsBackWhatItWrites) {
@@ -86,13 +89,14 @@ TEST(KitchenJsonTest, ReadsLeniently) {
     ASSERT_EQ(read.items().size(), 1);
     const KitchenItem& item = read.items().front();
     EXPECT_EQ(item.quantity(), 2);
-    EXPECT_EQ(item.options(), (QStringList{QStringLiteral("1"), QStringLiteral("Sin sal"), QStringLiteral("null")}));
+    EXPECT_EQ(item.options(),
+              (QStringList{QStringLiteral("1"), QStringLiteral("Sin sal"), QStringLiteral("null")}));
     EXPECT_FALSE(item.voided());
     EXPECT_FALSE(item.categoryId());
     EXPECT_FALSE(item.note());
 
-    const KitchenOrder noItems = KitchenOrder::fromJson(
-        Json::parse(R"({"id": "k1", "ticket_id": "t1", "items": null, "sent_by": "w1", "sent_at": "2026-12-14T20:15:30Z"})"));
+    const KitchenOrder noItems = KitchenOrder::fromJson(Json::parse(
+        R"({"id": "k1", "ticket_id": "t1", "items": null, "sent_by": "w1", "sent_at": "2026-12-14T20:15:30Z"})"));
     EXPECT_TRUE(noItems.items().isEmpty());
     EXPECT_TRUE(noItems.isVoided());
 }
@@ -102,14 +106,18 @@ TEST(KitchenJsonTest, MissingRequiredKeysFailInTheirOrder) {
         const char* json;
         const char* message;
     } cases[] = {
-        {R"({"ticket_id": "t1", "sent_by": "w1", "sent_at": "2026-12-14T20:15:30Z"})", "Falta «id» en una comanda"},
+        {R"({"ticket_id": "t1", "sent_by": "w1", "sent_at": "2026-12-14T20:15:30Z"})",
+         "Falta «id» en una comanda"},
         {R"({"id": 5, "ticket_id": "t1", "sent_by": "w1", "sent_at": "2026-12-14T20:15:30Z"})",
          "Falta «id» en una comanda"},
         {R"({"id": "k1", "sent_by": "w1"})", "Falta «ticket_id» en una comanda"},
-        {R"({"id": "k1", "ticket_id": "t1", "sent_at": "2026-12-14T20:15:30Z"})", "Falta «sent_by» en una comanda"},
+        {R"({"id": "k1", "ticket_id": "t1", "sent_at": "2026-12-14T20:15:30Z"})",
+         "Falta «sent_by» en una comanda"},
         {R"({"id": "k1", "ticket_id": "t1", "sent_by": "w1"})", "Falta «sent_at» en una comanda"},
-        {R"({"id": "k1", "ticket_id": "t1", "sent_by": "w1", "sent_at": ""})", "Falta «sent_at» en una comanda"},
-        {R"({"id": "k1", "ticket_id": "t1", "sent_by": "w1", "sent_at": "hoy"})", "Falta «sent_at» en una comanda"},
+        {R"({"id": "k1", "ticket_id": "t1", "sent_by": "w1", "sent_at": ""})",
+         "Falta «sent_at» en una comanda"},
+        {R"({"id": "k1", "ticket_id": "t1", "sent_by": "w1", "sent_at": "hoy"})",
+         "Falta «sent_at» en una comanda"},
         {R"([1])", "Falta «id» en una comanda"},
     };
     for (const auto& c : cases) {
@@ -142,7 +150,8 @@ TEST(KitchenJsonTest, ValuesOfTheWrongKindAreTypeErrors) {
         R"({"device_id": 9})",
     };
     for (const char* fragment : cases) {
-        Json json = Json::parse(R"({"id": "k1", "ticket_id": "t1", "sent_by": "w1", "sent_at": "2026-12-14T20:15:30Z"})");
+        Json json = Json::parse(
+            R"({"id": "k1", "ticket_id": "t1", "sent_by": "w1", "sent_at": "2026-12-14T20:15:30Z"})");
         json.update(Json::parse(fragment));
         EXPECT_THROW(KitchenOrder::fromJson(json), JsonTypeError) << fragment;
     }

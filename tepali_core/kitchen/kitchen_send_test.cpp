@@ -45,7 +45,8 @@ KitchenOrder::Send sendOf(QList<TicketItem> items) {
 }
 
 TEST(KitchenSendTest, BuildsAPendingOrderOfTheSentLinesWithoutVoidedOnes) {
-    const auto order = KitchenOrder::send(sendOf({line("i1", "p1"), line("i2", "p2", ItemStatus::voided), line("i3", "p2")}));
+    const auto order = KitchenOrder::send(
+        sendOf({line("i1", "p1"), line("i2", "p2", ItemStatus::voided), line("i3", "p2")}));
     ASSERT_TRUE(order);
     EXPECT_EQ(order->id(), QStringLiteral("k1"));
     EXPECT_EQ(order->ticketId(), QStringLiteral("t1"));
@@ -82,12 +83,15 @@ TEST(KitchenSendTest, ATicketWithoutOrderNumberSendsAnEmptyOne) {
 }
 
 TEST(KitchenSendTest, OptionsAreGroupedByModifierInOrderOfFirstChoice) {
-    const TicketItem ticketLine = line("i1", "p1", ItemStatus::sent,
-                                       {chosen("Término", "A punto"), chosen("Extras", "Queso"), chosen("Término", "Jugoso")});
+    const TicketItem ticketLine =
+        line("i1", "p1", ItemStatus::sent,
+             {chosen("Término", "A punto"), chosen("Extras", "Queso"), chosen("Término", "Jugoso")});
     const KitchenItem item = KitchenItem::fromTicketItem(ticketLine, std::nullopt);
-    EXPECT_EQ(item.options(), (QStringList{QStringLiteral("Término: A punto, Jugoso"), QStringLiteral("Extras: Queso")}));
+    EXPECT_EQ(item.options(),
+              (QStringList{QStringLiteral("Término: A punto, Jugoso"), QStringLiteral("Extras: Queso")}));
     EXPECT_FALSE(item.voided());
-    EXPECT_TRUE(KitchenItem::fromTicketItem(line("i2", "p1", ItemStatus::voided), QStringLiteral("c")).voided());
+    EXPECT_TRUE(
+        KitchenItem::fromTicketItem(line("i2", "p1", ItemStatus::voided), QStringLiteral("c")).voided());
 }
 
 } // namespace

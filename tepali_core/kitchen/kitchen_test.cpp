@@ -66,7 +66,8 @@ TEST(KitchenOrderTest, CoverageNeedsTheSameOrANewerLabel) {
     const KitchenOrder moved = current._copy({.label = QStringLiteral("Mesa 2"), .labelAt = t0.addSecs(5)});
     EXPECT_TRUE(moved.covers(current));
     EXPECT_FALSE(current.covers(moved));
-    const KitchenOrder undated = current._copy({.label = QStringLiteral("Mesa 3"), .labelAt = std::optional<QDateTime>()});
+    const KitchenOrder undated =
+        current._copy({.label = QStringLiteral("Mesa 3"), .labelAt = std::optional<QDateTime>()});
     EXPECT_TRUE(current.covers(undated));
     EXPECT_FALSE(undated.covers(current));
     EXPECT_EQ(moved.status(), current.status());
@@ -89,9 +90,11 @@ TEST(KitchenOrderTest, MergeTakesProgressAndVoidsFromTheFurtherCopy) {
 
 TEST(KitchenOrderTest, MergeFillsCategoriesAndAppendsTheOtherCopysLines) {
     const KitchenOrder mine(orderFields({item("a"), item("b", false, QStringLiteral("c1"))}));
-    const KitchenOrder theirs(orderFields({item("c"), item("b", true, QStringLiteral("c2")), item("a", false, QStringLiteral("c3"))}));
+    const KitchenOrder theirs(orderFields(
+        {item("c"), item("b", true, QStringLiteral("c2")), item("a", false, QStringLiteral("c3"))}));
     const KitchenOrder merged = mine.mergedWith(theirs);
-    EXPECT_EQ(orderedIds(merged), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(orderedIds(merged),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(merged.items()[0].categoryId(), QStringLiteral("c3"));
     EXPECT_EQ(merged.items()[1].categoryId(), QStringLiteral("c1"));
     EXPECT_TRUE(merged.items()[1].voided());
@@ -110,8 +113,10 @@ TEST(KitchenOrderTest, MergeChoosesWhoSetTheStatus) {
         KitchenOrder theirs;
         std::optional<QString> statusBy;
     } cases[] = {
-        {withStatus(KitchenStatus::preparing, std::nullopt), withStatus(KitchenStatus::preparing, cook), cook},
-        {withStatus(KitchenStatus::ready, std::nullopt), withStatus(KitchenStatus::preparing, cook), std::nullopt},
+        {withStatus(KitchenStatus::preparing, std::nullopt), withStatus(KitchenStatus::preparing, cook),
+         cook},
+        {withStatus(KitchenStatus::ready, std::nullopt), withStatus(KitchenStatus::preparing, cook),
+         std::nullopt},
         {withStatus(KitchenStatus::pending, chef), withStatus(KitchenStatus::ready, cook), cook},
         {withStatus(KitchenStatus::preparing, chef), withStatus(KitchenStatus::preparing, cook), chef},
         {withStatus(KitchenStatus::ready, chef), withStatus(KitchenStatus::pending, cook), chef},
@@ -130,7 +135,8 @@ TEST(KitchenOrderTest, MergeKeepsTheNewestLabelAndThisOnesOnATie) {
     const KitchenOrder later = mine._copy({.label = QStringLiteral("Mesa 2"), .labelAt = t0.addSecs(1)});
     EXPECT_EQ(mine.mergedWith(later).label(), QStringLiteral("Mesa 2"));
     EXPECT_EQ(mine.mergedWith(later).labelAt(), t0.addSecs(1));
-    const KitchenOrder undated = mine._copy({.label = QStringLiteral("Mesa 3"), .labelAt = std::optional<QDateTime>()});
+    const KitchenOrder undated =
+        mine._copy({.label = QStringLiteral("Mesa 3"), .labelAt = std::optional<QDateTime>()});
     EXPECT_EQ(undated.mergedWith(mine).label(), QStringLiteral("Mesa 1"));
 }
 
@@ -171,13 +177,17 @@ TEST(KitchenOrderTest, MergeRefusesCopiesOfDifferentOrders) {
 // progress or a void, and a copy that already covers another must not change by merging it.
 TEST(KitchenOrderTest, MergesConvergeWhateverTheOrder) {
     std::mt19937 random(20261214);
-    const auto pick = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
-    const QStringList labels{QStringLiteral("Mesa 1"), QStringLiteral("Mesa 2"), QStringLiteral("Mesa 1 + 2")};
+    const auto pick = [&random](int bound) {
+        return std::uniform_int_distribution<int>(0, bound - 1)(random);
+    };
+    const QStringList labels{QStringLiteral("Mesa 1"), QStringLiteral("Mesa 2"),
+                             QStringLiteral("Mesa 1 + 2")};
     const auto version = [&] {
         QList<KitchenItem> items;
         for (int i = 0; i < 6; ++i) {
             if (pick(3) > 0) {
-                const auto category = pick(3) == 0 ? std::optional<QString>() : QStringLiteral("c%1").arg(pick(2));
+                const auto category =
+                    pick(3) == 0 ? std::optional<QString>() : QStringLiteral("c%1").arg(pick(2));
                 items.append(item(QStringLiteral("i%1").arg(i).toUtf8().constData(), pick(4) == 0, category));
             }
         }
@@ -186,8 +196,11 @@ TEST(KitchenOrderTest, MergesConvergeWhateverTheOrder) {
         fields.label = labels[pick(3)];
         fields.labelAt = pick(4) == 0 ? std::optional<QDateTime>() : t0.addSecs(pick(3));
         fields.statusBy = pick(2) == 0 ? std::optional<QString>() : QStringLiteral("cocinero%1").arg(pick(2));
-        fields.preparingAt = fields.status == KitchenStatus::pending ? std::optional<QDateTime>() : t0.addSecs(10 + pick(5));
-        fields.readyAt = fields.status == KitchenStatus::ready ? std::optional<QDateTime>(t0.addSecs(100 + pick(5))) : std::nullopt;
+        fields.preparingAt =
+            fields.status == KitchenStatus::pending ? std::optional<QDateTime>() : t0.addSecs(10 + pick(5));
+        fields.readyAt = fields.status == KitchenStatus::ready
+                             ? std::optional<QDateTime>(t0.addSecs(100 + pick(5)))
+                             : std::nullopt;
         return KitchenOrder(fields);
     };
 
@@ -226,7 +239,8 @@ TEST(KitchenOrderTest, MergesConvergeWhateverTheOrder) {
 }
 
 TEST(KitchenOrderTest, ScreenSeesItsCategoriesAndUncategorisedLines) {
-    const KitchenOrder order(orderFields({item("a", false, QStringLiteral("bar")), item("b", false, QStringLiteral("cocina")), item("c")}));
+    const KitchenOrder order(orderFields(
+        {item("a", false, QStringLiteral("bar")), item("b", false, QStringLiteral("cocina")), item("c")}));
     EXPECT_EQ(order.forScreen(std::nullopt), order);
     EXPECT_EQ(order.forScreen(QSet<QString>()), order);
     EXPECT_EQ(order.forScreen(QSet<QString>{QStringLiteral("bar"), QStringLiteral("cocina")}), order);
@@ -248,7 +262,9 @@ TEST(KitchenOrderTest, VoidingAndRestrictingLines) {
     EXPECT_EQ(voided.activeItems(), QList<KitchenItem>{item("c")});
     EXPECT_TRUE(voided.voidItems({QStringLiteral("c")}).isVoided());
 
-    EXPECT_EQ(order.only({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("z")}), order);
+    EXPECT_EQ(
+        order.only({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("z")}),
+        order);
     EXPECT_EQ(orderedIds(order.only({QStringLiteral("c"), QStringLiteral("a")})),
               (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
     EXPECT_TRUE(order.only({}).items().isEmpty());

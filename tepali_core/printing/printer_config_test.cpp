@@ -36,16 +36,18 @@ TEST(PrinterConfigTest, BareEntryReadsWithDefaultsAndWritesBackInOrder) {
         R"("width_mm":80,"code_page":"cp850","cut":true,"default":false,"receipts":false,"categories":null,)"
         R"("cash_drawer":false})");
 
-    const PrinterConfig full = read({{"kind", "windows"},
-                                     {"port", 9101.7},
-                                     {"width_mm", 58.0},
-                                     {"code_page", "ascii"},
-                                     {"cut", false},
-                                     {"default", true},
-                                     {"receipts", true},
-                                     {"cash_drawer", true},
-                                     {"categories", {"b", "a", "b"}},
-                                     {"windows_printer", "EPSON"}});
+    const PrinterConfig full = read({
+        {"kind", "windows"},
+        {"port", 9101.7},
+        {"width_mm", 58.0},
+        {"code_page", "ascii"},
+        {"cut", false},
+        {"default", true},
+        {"receipts", true},
+        {"cash_drawer", true},
+        {"categories", {"b", "a", "b"}},
+        {"windows_printer", "EPSON"},
+    });
     EXPECT_EQ(
         full.toJson().dump(),
         R"({"id":"p1","name":"Caja","kind":"windows","host":"","port":9101,"mac":null,"device_name":null,)"

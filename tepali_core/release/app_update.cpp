@@ -4,7 +4,6 @@
 
 #include <QRegularExpression>
 
-
 namespace tepali {
 namespace {
 
@@ -24,9 +23,13 @@ AppVersion::AppVersion(QString version, qint64 build)
     : m_version(std::move(version))
     , m_build(build) {}
 
-QString AppVersion::label() const { return m_version + QStringLiteral(" (") + QString::number(m_build) + u')'; }
+QString AppVersion::label() const {
+    return m_version + QStringLiteral(" (") + QString::number(m_build) + u')';
+}
 
-QString AppVersion::toString() const { return m_version + u'+' + QString::number(m_build); }
+QString AppVersion::toString() const {
+    return m_version + u'+' + QString::number(m_build);
+}
 
 std::optional<AppVersion> AppVersion::tryParse(const QString& buildText) {
     static const QRegularExpression pattern(
@@ -54,7 +57,8 @@ AppUpdate::AppUpdate(AppVersion installed, AppVersion latest, QUrl url, bool man
     , m_url(std::move(url))
     , m_mandatory(mandatory) {}
 
-std::optional<AppUpdate> AppUpdate::check(const QString& platformKey, const AppVersion& installed, const Json& list) {
+std::optional<AppUpdate> AppUpdate::check(const QString& platformKey, const AppVersion& installed,
+                                          const Json& list) {
     if (!list.is_object()) {
         return std::nullopt;
     }
@@ -94,8 +98,9 @@ std::optional<QUrl> AppUpdate::downloadUri(const Json& value, bool windows) {
     if (!url.isValid() || url.isRelative()) {
         return std::nullopt;
     }
-    const bool accepted = url.scheme() == QStringLiteral("https") && url.host() == BuildSettings::downloadHost() &&
-                          url.port() == -1 && url.userInfo().isEmpty() && !url.authority().contains(u'@') &&
+    const bool accepted = url.scheme() == QStringLiteral("https") &&
+                          url.host() == BuildSettings::downloadHost() && url.port() == -1 &&
+                          url.userInfo().isEmpty() && !url.authority().contains(u'@') &&
                           isSafeDownloadPath(url.path(QUrl::FullyEncoded)) &&
                           isSafeDownloadPath(url.path(QUrl::FullyDecoded)) &&
                           endsWithFileType(url, windows ? QStringLiteral(".exe") : QStringLiteral(".apk"));
@@ -105,9 +110,13 @@ std::optional<QUrl> AppUpdate::downloadUri(const Json& value, bool windows) {
     return url;
 }
 
-QString AppUpdate::fileName() const { return m_url.fileName(); }
+QString AppUpdate::fileName() const {
+    return m_url.fileName();
+}
 
-bool AppUpdate::isWindowsInstaller() const { return endsWithFileType(m_url, QStringLiteral(".exe")); }
+bool AppUpdate::isWindowsInstaller() const {
+    return endsWithFileType(m_url, QStringLiteral(".exe"));
+}
 
 size_t qHash(const AppVersion& version, size_t seed) noexcept {
     return qHashMulti(seed, version.version(), version.build());

@@ -50,7 +50,8 @@ public:
 
     /// The offer of the list's entry for `platformKey`, or none when it offers nothing newer or
     /// anything in it is not as expected.
-    static std::optional<AppUpdate> check(const QString& platformKey, const AppVersion& installed, const Json& list);
+    static std::optional<AppUpdate> check(const QString& platformKey, const AppVersion& installed,
+                                          const Json& list);
 
     /// The download address when `value` is an https address on the download host, without port or
     /// user, under "/descargas/", without "..", of the platform's file type (".exe" for Windows,

@@ -9,7 +9,9 @@ namespace {
 
 const AppVersion installed(QStringLiteral("0.53.0"), 53);
 
-QString onHost(const QString& path) { return QStringLiteral("https://") + BuildSettings::downloadHost() + path; }
+QString onHost(const QString& path) {
+    return QStringLiteral("https://") + BuildSettings::downloadHost() + path;
+}
 
 Json listWith(Json build, Json version, const QString& url, Json importante) {
     Json entry = Json::object();
@@ -27,13 +29,14 @@ TEST(AppVersionTest, ReadsTheBuildText) {
         const char* text;
         const char* label;
     } cases[] = {
-        {"0.53.0+53", "0.53.0 (53)"},   {"  1.2.3+7 ", "1.2.3 (7)"},     {"0.53.0", "De prueba (sin número)"},
-        {"0.53.0+0", "De prueba (sin número)"}, {"0.53+53", "De prueba (sin número)"},
-        {"0.53.0+53\n1", "De prueba (sin número)"}, {"", "De prueba (sin número)"},
-        {"1.0.0+99999999999999999999", "De prueba (sin número)"},
+        {"0.53.0+53", "0.53.0 (53)"},          {"  1.2.3+7 ", "1.2.3 (7)"},
+        {"0.53.0", "De prueba (sin número)"},  {"0.53.0+0", "De prueba (sin número)"},
+        {"0.53+53", "De prueba (sin número)"}, {"0.53.0+53\n1", "De prueba (sin número)"},
+        {"", "De prueba (sin número)"},        {"1.0.0+99999999999999999999", "De prueba (sin número)"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AppVersion::installedLabel(QString::fromUtf8(c.text)), QString::fromUtf8(c.label)) << c.text;
+        EXPECT_EQ(AppVersion::installedLabel(QString::fromUtf8(c.text)), QString::fromUtf8(c.label))
+            << c.text;
     }
     const auto parsed = AppVersion::tryParse(QStringLiteral("0.53.0+53"));
     ASSERT_TRUE(parsed);
@@ -44,7 +47,8 @@ TEST(AppVersionTest, ReadsTheBuildText) {
 
 TEST(AppUpdateTest, OffersANewerBuildOptionalOrMandatory) {
     const QString url = onHost(QStringLiteral("/descargas/tepali-pos-0.54.0.exe"));
-    const auto optional = AppUpdate::check(QStringLiteral("pos_windows"), installed, listWith(54, "0.54.0", url, 50));
+    const auto optional =
+        AppUpdate::check(QStringLiteral("pos_windows"), installed, listWith(54, "0.54.0", url, 50));
     ASSERT_TRUE(optional);
     EXPECT_EQ(optional->latest().label(), QStringLiteral("0.54.0 (54)"));
     EXPECT_EQ(optional->installed(), installed);
@@ -53,7 +57,8 @@ TEST(AppUpdateTest, OffersANewerBuildOptionalOrMandatory) {
     EXPECT_EQ(optional->fileName(), QStringLiteral("tepali-pos-0.54.0.exe"));
     EXPECT_TRUE(optional->isWindowsInstaller());
 
-    const auto mandatory = AppUpdate::check(QStringLiteral("pos_windows"), installed, listWith(54, "0.54.0", url, 54));
+    const auto mandatory =
+        AppUpdate::check(QStringLiteral("pos_windows"), installed, listWith(54, "0.54.0", url, 54));
     ASSERT_TRUE(mandatory);
     EXPECT_TRUE(mandatory->mandatory());
     EXPECT_NE(*optional, *mandatory);
@@ -86,11 +91,12 @@ TEST(AppUpdateTest, OfferedVersionTextFallsBackToTheBuildNumber) {
         Json version;
         const char* offered;
     } cases[] = {
-        {"0.54.0", "0.54.0"}, {"1.2.3.4", "1.2.3.4"}, {"54", "54"},          {"v0.54.0", "54"},
-        {"1.2.3.4.5", "54"},  {"0.54.", "54"},        {nullptr, "54"},       {54, "54"},
+        {"0.54.0", "0.54.0"}, {"1.2.3.4", "1.2.3.4"}, {"54", "54"},    {"v0.54.0", "54"},
+        {"1.2.3.4.5", "54"},  {"0.54.", "54"},        {nullptr, "54"}, {54, "54"},
     };
     for (const auto& c : cases) {
-        const auto offer = AppUpdate::check(QStringLiteral("pos_windows"), installed, listWith(54, c.version, url, nullptr));
+        const auto offer =
+            AppUpdate::check(QStringLiteral("pos_windows"), installed, listWith(54, c.version, url, nullptr));
         ASSERT_TRUE(offer) << c.version.dump();
         EXPECT_EQ(offer->latest().version(), QString::fromUtf8(c.offered)) << c.version.dump();
         EXPECT_FALSE(offer->mandatory());

@@ -23,8 +23,8 @@ std::optional<Json> tokenPayload(const QString& part) {
     while (encoded.size() % 4 != 0) {
         encoded.append('=');
     }
-    const auto decoded = QByteArray::fromBase64Encoding(
-        encoded, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(encoded, QByteArray::Base64UrlEncoding |
+                                                                     QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         return std::nullopt;
     }
@@ -38,7 +38,9 @@ std::optional<Json> tokenPayload(const QString& part) {
 
 } // namespace
 
-bool isSecretSupabaseKey() { return isSecretSupabaseKey(BuildSettings::backendKey()); }
+bool isSecretSupabaseKey() {
+    return isSecretSupabaseKey(BuildSettings::backendKey());
+}
 
 bool isSecretSupabaseKey(const QString& key) {
     const QString trimmed = key.trimmed();

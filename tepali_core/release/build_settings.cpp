@@ -4,20 +4,36 @@
 
 namespace tepali {
 
-QString BuildSettings::backendKey() { return QString::fromUtf8(TEPALI_BUILD_BACKEND_KEY); }
+QString BuildSettings::backendKey() {
+    return QString::fromUtf8(TEPALI_BUILD_BACKEND_KEY);
+}
 
-QString BuildSettings::versionText() { return QString::fromUtf8(TEPALI_BUILD_VERSION); }
+QString BuildSettings::versionText() {
+    return QString::fromUtf8(TEPALI_BUILD_VERSION);
+}
 
-QString BuildSettings::updateChannel() { return QString::fromUtf8(TEPALI_BUILD_UPDATE_CHANNEL); }
+QString BuildSettings::updateChannel() {
+    return QString::fromUtf8(TEPALI_BUILD_UPDATE_CHANNEL);
+}
 
-QString BuildSettings::downloadHost() { return QString::fromUtf8(TEPALI_BUILD_DOWNLOAD_HOST); }
+QString BuildSettings::downloadHost() {
+    return QString::fromUtf8(TEPALI_BUILD_DOWNLOAD_HOST);
+}
 
-QString BuildSettings::backendUrl() { return QString::fromUtf8(TEPALI_BUILD_BACKEND_URL); }
+QString BuildSettings::backendUrl() {
+    return QString::fromUtf8(TEPALI_BUILD_BACKEND_URL);
+}
 
-QString BuildSettings::mapSearch() { return QString::fromUtf8(TEPALI_BUILD_MAP_SEARCH_URL); }
+QString BuildSettings::mapSearch() {
+    return QString::fromUtf8(TEPALI_BUILD_MAP_SEARCH_URL);
+}
 
-QString BuildSettings::invoiceLookup() { return QString::fromUtf8(TEPALI_BUILD_INVOICE_LOOKUP_URL); }
+QString BuildSettings::invoiceLookup() {
+    return QString::fromUtf8(TEPALI_BUILD_INVOICE_LOOKUP_URL);
+}
 
-QString BuildSettings::invoiceAuthorisation() { return QString::fromUtf8(TEPALI_BUILD_INVOICE_AUTHORISATION); }
+QString BuildSettings::invoiceAuthorisation() {
+    return QString::fromUtf8(TEPALI_BUILD_INVOICE_AUTHORISATION);
+}
 
 } // namespace tepali

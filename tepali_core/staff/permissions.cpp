@@ -26,10 +26,11 @@ PermissionSet defaultPermissions(BaseRole role) {
         return permissions;
     }
     case BaseRole::cashier:
-        return {Permission::productsView,     Permission::productsAvailability, Permission::ordersCreate,
-                Permission::paymentsRegister, Permission::cashView,             Permission::cashOpen,
-                Permission::cashClose,        Permission::cashMovements,        Permission::paymentAlertsView,
-                Permission::discountsApply};
+        return {Permission::productsView,      Permission::productsAvailability,
+                Permission::ordersCreate,      Permission::paymentsRegister,
+                Permission::cashView,          Permission::cashOpen,
+                Permission::cashClose,         Permission::cashMovements,
+                Permission::paymentAlertsView, Permission::discountsApply};
     case BaseRole::waiter:
         return {Permission::productsView, Permission::ordersCreate};
     case BaseRole::kitchen:

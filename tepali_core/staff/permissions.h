@@ -37,7 +37,9 @@ enum class Permission {
     discountsApply,
 };
 
-inline size_t qHash(Permission permission, size_t seed = 0) noexcept { return ::qHash(int(permission), seed); }
+inline size_t qHash(Permission permission, size_t seed = 0) noexcept {
+    return ::qHash(int(permission), seed);
+}
 
 template <> struct EnumTable<Permission> {
     using Entry = CodedEntry<Permission>;
@@ -75,17 +77,17 @@ PermissionSet permissionsFromCodes(const QStringList& codes);
 /// The five roles a business role can be based on; each gives a default permission set.
 enum class BaseRole { owner, admin, cashier, waiter, kitchen };
 
-inline size_t qHash(BaseRole role, size_t seed = 0) noexcept { return ::qHash(int(role), seed); }
+inline size_t qHash(BaseRole role, size_t seed = 0) noexcept {
+    return ::qHash(int(role), seed);
+}
 
 /// The code is the role row's "base_role"; the label is the role name shown for a worker with the
 /// default permissions.
 template <> struct EnumTable<BaseRole> {
     using Entry = LabelledEntry<BaseRole>;
     static constexpr std::array entries{
-        Entry{BaseRole::owner, "owner", "Propietario"},
-        Entry{BaseRole::admin, "admin", "Administrador"},
-        Entry{BaseRole::cashier, "cashier", "Cajero"},
-        Entry{BaseRole::waiter, "waiter", "Mozo"},
+        Entry{BaseRole::owner, "owner", "Propietario"}, Entry{BaseRole::admin, "admin", "Administrador"},
+        Entry{BaseRole::cashier, "cashier", "Cajero"},  Entry{BaseRole::waiter, "waiter", "Mozo"},
         Entry{BaseRole::kitchen, "kitchen", "Cocina"},
     };
 };

@@ -13,7 +13,8 @@ TEST(PermissionsTest, CodesAreTheStoredOnesAndReadBack) {
     QSet<QString> codes;
     for (const Permission permission : valuesOf<Permission>()) {
         codes.insert(codeOf(permission));
-        EXPECT_EQ(tryFromCode<Permission>(codeOf(permission)), permission) << codeOf(permission).toStdString();
+        EXPECT_EQ(tryFromCode<Permission>(codeOf(permission)), permission)
+            << codeOf(permission).toStdString();
     }
     EXPECT_EQ(codes.size(), 22);
     EXPECT_EQ(tryFromCode<Permission>(QStringLiteral("CAJA.ABRIR")), std::nullopt);
@@ -21,7 +22,8 @@ TEST(PermissionsTest, CodesAreTheStoredOnesAndReadBack) {
 }
 
 TEST(PermissionsTest, RoleKeepsOnlyCodesThatNamePermissions) {
-    const Role role = Role::fromCodes(QStringLiteral("Caja"), {QStringLiteral("caja.abrir"), QStringLiteral("caja.volar")});
+    const Role role =
+        Role::fromCodes(QStringLiteral("Caja"), {QStringLiteral("caja.abrir"), QStringLiteral("caja.volar")});
     EXPECT_EQ(role.name(), QStringLiteral("Caja"));
     EXPECT_EQ(role.permissions(), PermissionSet{Permission::cashOpen});
 }
@@ -33,11 +35,12 @@ TEST(PermissionsTest, BaseRolesGiveTheirDefaultSets) {
     EXPECT_FALSE(admin.contains(Permission::rolesManage));
     EXPECT_FALSE(admin.contains(Permission::auditView));
     EXPECT_EQ(defaultPermissions(BaseRole::cashier),
-              (PermissionSet{Permission::productsView, Permission::productsAvailability, Permission::ordersCreate,
-                             Permission::paymentsRegister, Permission::cashView, Permission::cashOpen,
-                             Permission::cashClose, Permission::cashMovements, Permission::paymentAlertsView,
-                             Permission::discountsApply}));
-    EXPECT_EQ(defaultPermissions(BaseRole::waiter), (PermissionSet{Permission::productsView, Permission::ordersCreate}));
+              (PermissionSet{Permission::productsView, Permission::productsAvailability,
+                             Permission::ordersCreate, Permission::paymentsRegister, Permission::cashView,
+                             Permission::cashOpen, Permission::cashClose, Permission::cashMovements,
+                             Permission::paymentAlertsView, Permission::discountsApply}));
+    EXPECT_EQ(defaultPermissions(BaseRole::waiter),
+              (PermissionSet{Permission::productsView, Permission::ordersCreate}));
     EXPECT_EQ(defaultPermissions(BaseRole::kitchen), PermissionSet{Permission::kitchenOperate});
 }
 

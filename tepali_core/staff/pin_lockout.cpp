@@ -19,7 +19,9 @@ bool PinLockout::isValidFormat(const QString& pin) {
     return pattern.match(pin).hasMatch();
 }
 
-bool PinLockout::isLocked(const QDateTime& now) const { return m_lockedUntil && now < *m_lockedUntil; }
+bool PinLockout::isLocked(const QDateTime& now) const {
+    return m_lockedUntil && now < *m_lockedUntil;
+}
 
 std::chrono::milliseconds PinLockout::remaining(const QDateTime& now) const {
     if (!isLocked(now)) {
@@ -51,7 +53,9 @@ PinLockout PinLockout::registerFailure(const QDateTime& now) const {
     return PinLockout(0, lockouts, now.addMSecs(durationFor(lockouts).count()));
 }
 
-PinLockout PinLockout::registerSuccess() const { return PinLockout(); }
+PinLockout PinLockout::registerSuccess() const {
+    return PinLockout();
+}
 
 Json PinLockout::toJson() const {
     Json json = Json::object();

@@ -88,7 +88,7 @@ TEST(PinLockoutTest, PinFormatIsExactlyFourAsciiDigits) {
     const struct {
         const char* pin;
         bool valid;
-    } cases[] = {{"1234", true}, {"0000", true}, {"123", false}, {"12345", false}, {"12a4", false},
+    } cases[] = {{"1234", true},   {"0000", true},    {"123", false},  {"12345", false}, {"12a4", false},
                  {" 1234", false}, {"1234\n", false}, {"١٢٣٤", false}, {"", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(PinLockout::isValidFormat(QString::fromUtf8(c.pin)), c.valid) << c.pin;
@@ -97,7 +97,8 @@ TEST(PinLockoutTest, PinFormatIsExactlyFourAsciiDigits) {
 
 TEST(PinLockoutTest, StoredFormKeepsKeyOrderAndReadsBack) {
     FixedClock clock(start);
-    EXPECT_EQ(dumpJson(PinLockout().toJson()), QStringLiteral(R"({"failures":0,"lockouts":0,"locked_until":null})"));
+    EXPECT_EQ(dumpJson(PinLockout().toJson()),
+              QStringLiteral(R"({"failures":0,"lockouts":0,"locked_until":null})"));
     const PinLockout locked = failTimes(PinLockout(), 5, clock).registerFailure(clock.now());
     EXPECT_EQ(dumpJson(locked.toJson()),
               QStringLiteral(R"({"failures":0,"lockouts":1,"locked_until":"2026-12-14T09:31:00.000Z"})"));

@@ -34,8 +34,7 @@ template <> struct TaskOutcome<void> {
 };
 
 /// Runs `task` to its end and keeps its outcome in `outcome`; never raises.
-template <typename T>
-QCoro::Task<> settle(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> outcome) {
+template <typename T> QCoro::Task<> settle(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> outcome) {
     try {
         if constexpr (std::is_void_v<T>) {
             co_await std::move(task);
@@ -48,6 +47,5 @@ QCoro::Task<> settle(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> outcom
     outcome->done = true;
     emit outcome->signal.settled();
 }
-
 
 } // namespace tepali

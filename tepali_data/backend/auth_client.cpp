@@ -42,7 +42,8 @@ AuthError authErrorFrom(const HttpAnswer& answer) {
         message = QString::fromUtf8(answer.body).trimmed();
     }
     if (message.isEmpty()) {
-        message = QStringLiteral("El servicio de inicio de sesión respondió con el estado %1").arg(answer.status);
+        message =
+            QStringLiteral("El servicio de inicio de sesión respondió con el estado %1").arg(answer.status);
     }
     return AuthError(message, code, answer.status);
 }
@@ -97,8 +98,8 @@ QCoro::Task<> AuthClient::signOut() {
     if (!accessToken) {
         co_return;
     }
-    const HttpCall call = post(QStringLiteral("/auth/v1/logout"), {{QStringLiteral("scope"), QStringLiteral("local")}},
-                               Json(), *accessToken);
+    const HttpCall call = post(QStringLiteral("/auth/v1/logout"),
+                               {{QStringLiteral("scope"), QStringLiteral("local")}}, Json(), *accessToken);
     const HttpAnswer answer = co_await m_http.send(call);
     if (!answer.succeeded() && answer.status != 401 && answer.status != 403 && answer.status != 404) {
         throw authErrorFrom(answer);
@@ -108,10 +109,10 @@ QCoro::Task<> AuthClient::signOut() {
 QCoro::Task<> AuthClient::resetPasswordForEmail(QString email) {
     const PkcePair pkce = PkcePair::generate();
     m_codeVerifier = pkce.verifier;
-    const HttpCall call = post(
-        QStringLiteral("/auth/v1/recover"), {},
-        Json{{"email", email}, {"code_challenge", pkce.challenge}, {"code_challenge_method", "s256"}},
-        m_http.settings().apiKey);
+    const HttpCall call =
+        post(QStringLiteral("/auth/v1/recover"), {},
+             Json{{"email", email}, {"code_challenge", pkce.challenge}, {"code_challenge_method", "s256"}},
+             m_http.settings().apiKey);
     const HttpAnswer answer = co_await m_http.send(call);
     if (!answer.succeeded()) {
         throw authErrorFrom(answer);
@@ -119,8 +120,9 @@ QCoro::Task<> AuthClient::resetPasswordForEmail(QString email) {
 }
 
 QCoro::Task<AuthSession> AuthClient::verifyRecoveryCode(QString email, QString code) {
-    const HttpCall call = post(QStringLiteral("/auth/v1/verify"), {},
-                               Json{{"type", "recovery"}, {"email", email}, {"token", code}}, m_http.settings().apiKey);
+    const HttpCall call =
+        post(QStringLiteral("/auth/v1/verify"), {},
+             Json{{"type", "recovery"}, {"email", email}, {"token", code}}, m_http.settings().apiKey);
     const HttpAnswer answer = co_await m_http.send(call);
     const AuthSession session = co_await adopt(answer);
     co_return session;
@@ -168,9 +170,9 @@ QCoro::Task<AuthSession> AuthClient::exchangeCodeForSession(QString authCode) {
         throw AuthError(QStringLiteral("PKCE code verifier not found in storage."),
                         QStringLiteral("flow_state_not_found"), 0);
     }
-    const HttpCall call = post(QStringLiteral("/auth/v1/token"), grantType(QStringLiteral("pkce")),
-                               Json{{"auth_code", authCode}, {"code_verifier", *m_codeVerifier}},
-                               m_http.settings().apiKey);
+    const HttpCall call =
+        post(QStringLiteral("/auth/v1/token"), grantType(QStringLiteral("pkce")),
+             Json{{"auth_code", authCode}, {"code_verifier", *m_codeVerifier}}, m_http.settings().apiKey);
     const HttpAnswer answer = co_await m_http.send(call);
     const AuthSession session = co_await adopt(answer);
     m_codeVerifier.reset();

@@ -22,7 +22,8 @@ namespace tepali {
 /// service's message and code.
 class AuthClient {
 public:
-    AuthClient(const BackendHttp& http, std::shared_ptr<SessionStore> store, std::shared_ptr<const Clock> clock);
+    AuthClient(const BackendHttp& http, std::shared_ptr<SessionStore> store,
+               std::shared_ptr<const Clock> clock);
 
     /// Prepares the store and takes up the session it kept; a stored text that is not a session is
     /// removed. Call once before anything else.

@@ -7,8 +7,8 @@ namespace tepali {
 std::optional<AuthSession> AuthSession::fromJson(const Json& json, const QDateTime& receivedAt) {
     const auto accessToken = optionalText(json, "access_token");
     const auto refreshToken = optionalText(json, "refresh_token");
-    const auto userId = json.is_object() && json.contains("user") ? optionalText(json["user"], "id")
-                                                                  : std::nullopt;
+    const auto userId =
+        json.is_object() && json.contains("user") ? optionalText(json["user"], "id") : std::nullopt;
     if (!accessToken || !refreshToken || !userId) {
         return std::nullopt;
     }

@@ -16,8 +16,8 @@ RestError restErrorFrom(const HttpAnswer& answer) {
     if (message.isEmpty()) {
         message = QStringLiteral("El servidor respondió con el estado %1").arg(answer.status);
     }
-    return RestError(message, optionalText(body, "code").value_or(QString::number(answer.status)), answer.status,
-                     optionalText(body, "details").value_or(QString()),
+    return RestError(message, optionalText(body, "code").value_or(QString::number(answer.status)),
+                     answer.status, optionalText(body, "details").value_or(QString()),
                      optionalText(body, "hint").value_or(QString()));
 }
 

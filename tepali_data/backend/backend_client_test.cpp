@@ -14,8 +14,8 @@
 namespace tepali {
 namespace {
 
-using testing::awaitTask;
 using testing::awaitError;
+using testing::awaitTask;
 using testing::Fault;
 
 const QDateTime kNoon(QDate(2026, 12, 14), QTime(17, 0), Qt::UTC);
@@ -28,15 +28,18 @@ protected:
     std::unique_ptr<BackendClient> client = std::make_unique<BackendClient>(server.settings(), store, clock);
 
     QString signIn() {
-        const QString userId = server.auth().addUser(QStringLiteral("ana@example.com"), QStringLiteral("secreto1"));
-        awaitTask(client->auth().signInWithPassword(QStringLiteral("ana@example.com"), QStringLiteral("secreto1")));
+        const QString userId =
+            server.auth().addUser(QStringLiteral("ana@example.com"), QStringLiteral("secreto1"));
+        awaitTask(
+            client->auth().signInWithPassword(QStringLiteral("ana@example.com"), QStringLiteral("secreto1")));
         return userId;
     }
 
     void putProducts(int count) {
         for (int i = 1; i <= count; ++i) {
-            server.tables().put(QStringLiteral("products"),
-                                Json{{"id", QStringLiteral("p%1").arg(i)}, {"business_id", "b1"}, {"sync_seq", i}});
+            server.tables().put(
+                QStringLiteral("products"),
+                Json{{"id", QStringLiteral("p%1").arg(i)}, {"business_id", "b1"}, {"sync_seq", i}});
         }
     }
 };
@@ -93,7 +96,8 @@ TEST_F(BackendClientTest, AuthRefusalsCarryTheServiceMessageAndCode) {
 
 TEST_F(BackendClientTest, OlderAuthErrorBodiesAreReadToo) {
     server.addFault({QStringLiteral("/auth/v1/token"),
-                     Fault::answer(400, Json{{"error", "invalid_grant"}, {"error_description", "Invalid login credentials"}})});
+                     Fault::answer(400, Json{{"error", "invalid_grant"},
+                                             {"error_description", "Invalid login credentials"}})});
     const auto error = awaitError<AuthError>(
         client->auth().signInWithPassword(QStringLiteral("ana@example.com"), QStringLiteral("x")));
     ASSERT_TRUE(error);
@@ -109,58 +113,68 @@ TEST_F(BackendClientTest, AnonymousSignInOpensAnAnonymousSession) {
 
 TEST_F(BackendClientTest, QueriesUseTheServiceSyntaxAndReadRelatedColumns) {
     server.tables().put(QStringLiteral("businesses"), Json{{"id", "b1"}, {"name", "Pollería Rosa"}});
-    server.tables().put(QStringLiteral("business_members"),
-                        QList<Json>{Json{{"id", "m1"}, {"business_id", "b1"}, {"user_id", "u1"}, {"role", "owner"}},
-                                    Json{{"id", "m2"}, {"business_id", "b2"}, {"user_id", "u1"}, {"role", "admin"}},
-                                    Json{{"id", "m3"}, {"business_id", "b1"}, {"user_id", "u1"}, {"role", "cashier"}},
-                                    Json{{"id", "m4"}, {"business_id", "b1"}, {"user_id", "u2"}, {"role", "owner"}}});
+    server.tables().put(
+        QStringLiteral("business_members"),
+        QList<Json>{Json{{"id", "m1"}, {"business_id", "b1"}, {"user_id", "u1"}, {"role", "owner"}},
+                    Json{{"id", "m2"}, {"business_id", "b2"}, {"user_id", "u1"}, {"role", "admin"}},
+                    Json{{"id", "m3"}, {"business_id", "b1"}, {"user_id", "u1"}, {"role", "cashier"}},
+                    Json{{"id", "m4"}, {"business_id", "b1"}, {"user_id", "u2"}, {"role", "owner"}}});
 
-    const QList<Json> rows = awaitTask(client->select(RestQuery(QStringLiteral("business_members"))
-                                                      .select(QStringLiteral("business_id, role, businesses(name)"))
-                                                      .eq(QStringLiteral("user_id"), QStringLiteral("u1"))
-                                                      .in(QStringLiteral("role"), {"owner", "admin"})));
+    const QList<Json> rows =
+        awaitTask(client->select(RestQuery(QStringLiteral("business_members"))
+                                     .select(QStringLiteral("business_id, role, businesses(name)"))
+                                     .eq(QStringLiteral("user_id"), QStringLiteral("u1"))
+                                     .in(QStringLiteral("role"), {"owner", "admin"})));
 
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(dumpJson(rows[0]), QStringLiteral(R"({"business_id":"b1","role":"owner","businesses":{"name":"Pollería Rosa"}})"));
+    EXPECT_EQ(dumpJson(rows[0]),
+              QStringLiteral(R"({"business_id":"b1","role":"owner","businesses":{"name":"Pollería Rosa"}})"));
     EXPECT_EQ(dumpJson(rows[1]), QStringLiteral(R"({"business_id":"b2","role":"admin","businesses":null})"));
     const QUrlQuery sent = server.requests().constLast().query;
-    EXPECT_EQ(sent.queryItemValue("select", QUrl::FullyDecoded), QStringLiteral("business_id,role,businesses(name)"));
+    EXPECT_EQ(sent.queryItemValue("select", QUrl::FullyDecoded),
+              QStringLiteral("business_id,role,businesses(name)"));
     EXPECT_EQ(sent.queryItemValue("role", QUrl::FullyDecoded), QStringLiteral("in.(owner,admin)"));
 }
 
 TEST_F(BackendClientTest, GreaterThanOrderAndLimitPageThroughRows) {
     for (const int seq : {5, 3, 9, 1, 7}) {
-        server.tables().put(QStringLiteral("products"),
-                            Json{{"id", QStringLiteral("p%1").arg(seq)}, {"business_id", "b1"}, {"sync_seq", seq}});
+        server.tables().put(
+            QStringLiteral("products"),
+            Json{{"id", QStringLiteral("p%1").arg(seq)}, {"business_id", "b1"}, {"sync_seq", seq}});
     }
-    server.tables().put(QStringLiteral("products"), Json{{"id", "pnull"}, {"business_id", "b1"}, {"sync_seq", nullptr}});
-    server.tables().put(QStringLiteral("products"), Json{{"id", "other"}, {"business_id", "b2"}, {"sync_seq", 8}});
+    server.tables().put(QStringLiteral("products"),
+                        Json{{"id", "pnull"}, {"business_id", "b1"}, {"sync_seq", nullptr}});
+    server.tables().put(QStringLiteral("products"),
+                        Json{{"id", "other"}, {"business_id", "b2"}, {"sync_seq", 8}});
 
-    const QList<Json> rows = awaitTask(client->select(RestQuery(QStringLiteral("products"))
-                                                      .eq(QStringLiteral("business_id"), QStringLiteral("b1"))
-                                                      .gt(QStringLiteral("sync_seq"), 3)
-                                                      .orderAscNullsLast(QStringLiteral("sync_seq"))
-                                                      .limit(2)));
+    const QList<Json> rows =
+        awaitTask(client->select(RestQuery(QStringLiteral("products"))
+                                     .eq(QStringLiteral("business_id"), QStringLiteral("b1"))
+                                     .gt(QStringLiteral("sync_seq"), 3)
+                                     .orderAscNullsLast(QStringLiteral("sync_seq"))
+                                     .limit(2)));
 
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]["id"], "p5");
     EXPECT_EQ(rows[1]["id"], "p7");
-    EXPECT_EQ(server.requests().constLast().query.queryItemValue("order"), QStringLiteral("sync_seq.asc.nullslast"));
+    EXPECT_EQ(server.requests().constLast().query.queryItemValue("order"),
+              QStringLiteral("sync_seq.asc.nullslast"));
 }
 
 // A value from outside must stay one value: no extra parameter, no changed list.
 TEST_F(BackendClientTest, ValuesWithReservedCharactersStayOneValue) {
     const QStringList awkward{"a&limit=0", "uno, dos", "(x)", "c+d", "comillas \"y\" \\", "ñandú #1", ""};
     for (qsizetype i = 0; i < awkward.size(); ++i) {
-        server.tables().put(QStringLiteral("customers"), Json{{"id", QString::number(i)}, {"name", awkward[i]}});
+        server.tables().put(QStringLiteral("customers"),
+                            Json{{"id", QString::number(i)}, {"name", awkward[i]}});
     }
     for (const QString& value : awkward) {
-        const QList<Json> byEq =
-            awaitTask(client->select(RestQuery(QStringLiteral("customers")).eq(QStringLiteral("name"), value)));
+        const QList<Json> byEq = awaitTask(
+            client->select(RestQuery(QStringLiteral("customers")).eq(QStringLiteral("name"), value)));
         ASSERT_EQ(byEq.size(), 1) << value.toStdString();
         EXPECT_EQ(byEq[0]["name"], value.toStdString());
-        const QList<Json> byIn = awaitTask(
-            client->select(RestQuery(QStringLiteral("customers")).in(QStringLiteral("name"), {value, "nadie"})));
+        const QList<Json> byIn = awaitTask(client->select(
+            RestQuery(QStringLiteral("customers")).in(QStringLiteral("name"), {value, "nadie"})));
         ASSERT_EQ(byIn.size(), 1) << value.toStdString();
         EXPECT_EQ(byIn[0]["name"], value.toStdString());
     }
@@ -172,12 +186,14 @@ TEST_F(BackendClientTest, RestRefusalsCarryTheServiceMessageAndCode) {
     EXPECT_EQ(unknownTable->code(), QStringLiteral("42P01"));
     EXPECT_EQ(unknownTable->status(), 404);
 
-    const auto missingFunction = awaitError<RestError>(client->rpc(QStringLiteral("no_such_fn"), Json::object()));
+    const auto missingFunction =
+        awaitError<RestError>(client->rpc(QStringLiteral("no_such_fn"), Json::object()));
     ASSERT_TRUE(missingFunction);
     EXPECT_EQ(missingFunction->code(), QStringLiteral("PGRST202"));
 
     server.setRpc(QStringLiteral("set_stock"), [](testing::FakeBackend&, const testing::FakeCall&) -> Json {
-        throw testing::restRefusal(400, QStringLiteral("P0001"), QStringLiteral("El stock no puede ser negativo"));
+        throw testing::restRefusal(400, QStringLiteral("P0001"),
+                                   QStringLiteral("El stock no puede ser negativo"));
     });
     const auto refused = awaitError<RestError>(client->rpc(QStringLiteral("set_stock"), Json{{"p_qty", -1}}));
     ASSERT_TRUE(refused);
@@ -195,33 +211,39 @@ TEST_F(BackendClientTest, RpcSendsNamedParametersAndAnswersTheValue) {
     EXPECT_EQ(dumpJson(answer), QStringLiteral(R"({"ok":true,"n":3})"));
     EXPECT_EQ(dumpJson(received), QStringLiteral(R"({"p_code":"ABC","p_n":2})"));
 
-    server.setRpc(QStringLiteral("nothing"), [](testing::FakeBackend&, const testing::FakeCall&) { return Json(); });
+    server.setRpc(QStringLiteral("nothing"),
+                  [](testing::FakeBackend&, const testing::FakeCall&) { return Json(); });
     EXPECT_TRUE(awaitTask(client->rpc(QStringLiteral("nothing"), Json::object())).is_null());
 }
 
 TEST_F(BackendClientTest, FunctionsAnswerJsonOrTextAndFailWithStatusAndBody) {
-    server.setFunction(QStringLiteral("facturacion"), [](testing::FakeBackend&, const testing::FakeCall& call) {
-        if (call.params.value("action", "") == "texto") {
-            return Json("procesado");
-        }
-        if (call.params.value("action", "") == "falla") {
-            throw testing::FakeRefusal{502, Json{{"error", "SUNAT no responde"}}};
-        }
-        return Json{{"documents", Json::array()}};
-    });
+    server.setFunction(QStringLiteral("facturacion"),
+                       [](testing::FakeBackend&, const testing::FakeCall& call) {
+                           if (call.params.value("action", "") == "texto") {
+                               return Json("procesado");
+                           }
+                           if (call.params.value("action", "") == "falla") {
+                               throw testing::FakeRefusal{502, Json{{"error", "SUNAT no responde"}}};
+                           }
+                           return Json{{"documents", Json::array()}};
+                       });
 
-    EXPECT_EQ(dumpJson(awaitTask(client->invoke(QStringLiteral("facturacion"), Json{{"action", "procesar"}}))),
-              QStringLiteral(R"({"documents":[]})"));
-    EXPECT_EQ(awaitTask(client->invoke(QStringLiteral("facturacion"), Json{{"action", "texto"}})), Json("procesado"));
+    EXPECT_EQ(
+        dumpJson(awaitTask(client->invoke(QStringLiteral("facturacion"), Json{{"action", "procesar"}}))),
+        QStringLiteral(R"({"documents":[]})"));
+    EXPECT_EQ(awaitTask(client->invoke(QStringLiteral("facturacion"), Json{{"action", "texto"}})),
+              Json("procesado"));
 
-    const auto failed = awaitError<FunctionError>(client->invoke(QStringLiteral("facturacion"), Json{{"action", "falla"}}));
+    const auto failed =
+        awaitError<FunctionError>(client->invoke(QStringLiteral("facturacion"), Json{{"action", "falla"}}));
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->status(), 502);
     EXPECT_EQ(dumpJson(failed->details()), QStringLiteral(R"({"error":"SUNAT no responde"})"));
     EXPECT_EQ(failed->message(), QStringLiteral("SUNAT no responde"));
 
     server.addFault({QStringLiteral("/functions/v1/facturacion"), Fault::answer(500, Json("boom"))});
-    const auto textBody = awaitError<FunctionError>(client->invoke(QStringLiteral("facturacion"), Json::object()));
+    const auto textBody =
+        awaitError<FunctionError>(client->invoke(QStringLiteral("facturacion"), Json::object()));
     ASSERT_TRUE(textBody);
     EXPECT_EQ(textBody->details(), Json("boom"));
 }
@@ -245,7 +267,8 @@ TEST_F(BackendClientTest, NoAnswerIsALostConnection) {
         client->auth().signInWithPassword(QStringLiteral("a@b.c"), QStringLiteral("x"))));
 
     server.addFault({QStringLiteral("/functions/v1/*"), Fault::dropAfterHandling()});
-    EXPECT_TRUE(awaitError<ConnectionLostError>(client->invoke(QStringLiteral("facturacion"), Json::object())));
+    EXPECT_TRUE(
+        awaitError<ConnectionLostError>(client->invoke(QStringLiteral("facturacion"), Json::object())));
 
     // Nothing listens on a port that was just freed.
     quint16 freePort = 0;
@@ -276,7 +299,8 @@ TEST_F(BackendClientTest, SlowAnswersTimeOutAndGarbledOnesAreFormatErrors) {
     server.addFault({QStringLiteral("/rest/v1/products"), Fault::malformedJson()});
     EXPECT_TRUE(awaitError<FormatError>(client->select(RestQuery(QStringLiteral("products")))));
 
-    server.addFault({QStringLiteral("/rest/v1/rpc/*"), Fault::answer(503, Json{{"message", "Service Unavailable"}})});
+    server.addFault(
+        {QStringLiteral("/rest/v1/rpc/*"), Fault::answer(503, Json{{"message", "Service Unavailable"}})});
     const auto unavailable = awaitError<RestError>(client->rpc(QStringLiteral("x"), Json::object()));
     ASSERT_TRUE(unavailable);
     EXPECT_EQ(unavailable->status(), 503);
@@ -320,8 +344,9 @@ TEST_F(BackendClientTest, ARefusedRefreshEndsTheSessionButALostConnectionKeepsIt
     EXPECT_TRUE(client->hasSession());
     EXPECT_TRUE(store->session().has_value());
 
-    server.addFault({QStringLiteral("/auth/v1/token"),
-                     Fault::answer(400, Json{{"error_code", "refresh_token_not_found"}, {"msg", "Invalid Refresh Token"}})});
+    server.addFault(
+        {QStringLiteral("/auth/v1/token"), Fault::answer(400, Json{{"error_code", "refresh_token_not_found"},
+                                                                   {"msg", "Invalid Refresh Token"}})});
     const auto refused = awaitError<AuthError>(client->select(RestQuery(QStringLiteral("products"))));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->code(), QStringLiteral("refresh_token_not_found"));
@@ -380,8 +405,9 @@ TEST_F(BackendClientTest, PasswordRecoveryByCodeAndPkceExchange) {
 }
 
 TEST_F(BackendClientTest, PublicStorageAddressesSitUnderTheBucket) {
-    EXPECT_EQ(client->publicStorageUrl(QStringLiteral("carta"), QStringLiteral("b1/lomo saltado.jpg")).toString(),
-              server.url().toString() + QStringLiteral("/storage/v1/object/public/carta/b1/lomo saltado.jpg"));
+    EXPECT_EQ(
+        client->publicStorageUrl(QStringLiteral("carta"), QStringLiteral("b1/lomo saltado.jpg")).toString(),
+        server.url().toString() + QStringLiteral("/storage/v1/object/public/carta/b1/lomo saltado.jpg"));
     EXPECT_EQ(client->publicStorageUrl(QStringLiteral("carta"), QStringLiteral("b1/a#b?.jpg")).toEncoded(),
               server.url().toEncoded() + "/storage/v1/object/public/carta/b1/a%23b%3F.jpg");
 }

@@ -41,7 +41,8 @@ Rows sorted(const Rows& rows, std::string_view labelKey) {
     for (const Json* row : rows) {
         keyed.append({sortKey(*row, labelKey), row});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     Rows result;
     result.reserve(keyed.size());
     for (const auto& entry : keyed) {
@@ -114,8 +115,9 @@ QHash<QString, Modifier> modifiersOf(const TableRows& tables) {
         fields.id = id;
         fields.name = text(row, "name");
         fields.required = isTrue(row, "is_required");
-        fields.selectionType = exactText(row, "selection") == codeOf(SelectionType::multiple) ? SelectionType::multiple
-                                                                                               : SelectionType::single;
+        fields.selectionType = exactText(row, "selection") == codeOf(SelectionType::multiple)
+                                   ? SelectionType::multiple
+                                   : SelectionType::single;
         fields.min = int(whole(row, "min_selected"));
         if (!valueOf(row, "max_selected").is_null()) {
             fields.max = int(whole(row, "max_selected"));
@@ -148,7 +150,8 @@ QList<Product> productsOf(const TableRows& tables, const QSet<QString>& category
     Rows kept;
     for (const Json& row : tables.products) {
         const auto categoryId = exactText(row, "category_id");
-        if (active(row) && valueOf(row, "deleted_at").is_null() && categoryId && categoryIds.contains(*categoryId)) {
+        if (active(row) && valueOf(row, "deleted_at").is_null() && categoryId &&
+            categoryIds.contains(*categoryId)) {
             kept.append(&row);
         }
     }
@@ -244,10 +247,9 @@ QList<Discount> discountsOf(const TableRows& tables) {
 } // namespace
 
 const QStringList& CatalogMapper::tables() {
-    static const QStringList names = {"businesses",      "categories",        "products",
-                                      "modifiers",       "modifier_options",  "product_modifiers",
-                                      "payment_methods", "dining_areas",      "dining_tables",
-                                      "discounts"};
+    static const QStringList names = {
+        "businesses",        "categories",      "products",     "modifiers",     "modifier_options",
+        "product_modifiers", "payment_methods", "dining_areas", "dining_tables", "discounts"};
     return names;
 }
 

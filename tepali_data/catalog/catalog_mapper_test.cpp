@@ -44,7 +44,8 @@ TEST(CatalogMapperTest, AnEmptyMirrorGivesAnEmptyCatalogueWithoutBusinessName) {
     EXPECT_EQ(catalog.businessName(), "");
     ASSERT_EQ(catalog.categories().size(), 1);
     EXPECT_EQ(catalog.categories()[0], ProductCategory("c1", "c1", "#ff0000", 0));
-    EXPECT_EQ(CatalogMapper::build(mirror({{"businesses", {{{"name", "Don Lucho"}}, {{"name", "Otro"}}}}})).businessName(),
+    EXPECT_EQ(CatalogMapper::build(mirror({{"businesses", {{{"name", "Don Lucho"}}, {{"name", "Otro"}}}}}))
+                  .businessName(),
               "Don Lucho");
 }
 
@@ -59,12 +60,15 @@ TEST(CatalogMapperTest, MissingOrMistypedRequiredKeysFailTheWholeBuild) {
          "Falta «color» en una fila del catálogo"},
         {"category with a numeric color", mirror({{"categories", {category("c1", {{"color", 255}})}}}),
          "Falta «color» en una fila del catálogo"},
-        {"business without name", mirror({{"businesses", {{{"id", "b1"}}}}}), "Falta «name» en una fila del catálogo"},
+        {"business without name", mirror({{"businesses", {{{"id", "b1"}}}}}),
+         "Falta «name» en una fila del catálogo"},
         {"option without modifier", mirror({{"modifier_options", {{{"id", "o1"}, {"name", "A punto"}}}}}),
          "Falta «modifier_id» en una fila del catálogo"},
         {"option without name",
-         mirror({{"modifiers", {{{"id", "m1"}, {"name", "Término"}}}},
-                 {"modifier_options", {{{"id", "o1"}, {"modifier_id", "m1"}}}}}),
+         mirror({
+             {"modifiers", {{{"id", "m1"}, {"name", "Término"}}}},
+             {"modifier_options", {{{"id", "o1"}, {"modifier_id", "m1"}}}},
+         }),
          "Falta «name» en una fila del catálogo"},
         {"product without name",
          mirror({{"categories", {category("c1")}}, {"products", {{{"id", "p1"}, {"category_id", "c1"}}}}}),
@@ -72,8 +76,10 @@ TEST(CatalogMapperTest, MissingOrMistypedRequiredKeysFailTheWholeBuild) {
         {"payment method without id", mirror({{"payment_methods", {{{"code", "yape"}, {"name", "Yape"}}}}}),
          "Falta «id» en una fila del catálogo"},
         {"table without label",
-         mirror({{"dining_areas", {{{"id", "a1"}, {"name", "Salón"}}}},
-                 {"dining_tables", {{{"id", "t1"}, {"area_id", "a1"}}}}}),
+         mirror({
+             {"dining_areas", {{{"id", "a1"}, {"name", "Salón"}}}},
+             {"dining_tables", {{{"id", "t1"}, {"area_id", "a1"}}}},
+         }),
          "Falta «label» en una fila del catálogo"},
     };
     for (const Case& c : formatCases) {
@@ -85,21 +91,27 @@ TEST(CatalogMapperTest, MissingOrMistypedRequiredKeysFailTheWholeBuild) {
         }
     }
     EXPECT_THROW(withProducts({product("p1", {{"tags", "promo"}})}), JsonTypeError);
-    EXPECT_THROW(CatalogMapper::build(mirror({{"discounts", {{{"id", "d1"}, {"name", "x"}, {"kind", 1}, {"value", 5}}}}})),
+    EXPECT_THROW(CatalogMapper::build(
+                     mirror({{"discounts", {{{"id", "d1"}, {"name", "x"}, {"kind", 1}, {"value", 5}}}}})),
                  JsonTypeError);
 }
 
 TEST(CatalogMapperTest, ReadsProductFieldsLeniently) {
     const CatalogSnapshot catalog = withProducts({
         product("plain"),
-        product("full", {{"price_cents", 1250.9},
-                         {"available", false},
-                         {"open_price", true},
-                         {"track_stock", true},
-                         {"stock_qty", "7"},
-                         {"image_path", "p/full.jpg"},
-                         {"tags", Json::array({"promo", "nada", "promo", 3})}}),
-        product("odd", {{"price_cents", "doce"}, {"available", nullptr}, {"open_price", "true"}, {"image_path", ""}}),
+        product("full",
+                {
+                    {"price_cents", 1250.9},
+                    {"available", false},
+                    {"open_price", true},
+                    {"track_stock", true},
+                    {"stock_qty", "7"},
+                    {"image_path", "p/full.jpg"},
+                    {"tags", Json::array({"promo", "nada", "promo", 3})},
+                }),
+        product(
+            "odd",
+            {{"price_cents", "doce"}, {"available", nullptr}, {"open_price", "true"}, {"image_path", ""}}),
     });
     ASSERT_EQ(catalog.products().size(), 3);
     const Product& full = catalog.products()[0];
@@ -121,11 +133,13 @@ TEST(CatalogMapperTest, ReadsProductFieldsLeniently) {
 }
 
 TEST(CatalogMapperTest, LeavesOutInactiveDeletedAndOrphanedProducts) {
-    const CatalogSnapshot catalog = withProducts(
-        {product("kept", {{"active", nullptr}, {"deleted_at", nullptr}}), product("inactive", {{"active", false}}),
-         product("deleted", {{"deleted_at", "2026-01-01T00:00:00Z"}}), product("orphan", {{"category_id", "c9"}}),
-         product("hidden", {{"category_id", "c2"}}), product("uncategorised", {{"category_id", nullptr}})},
-        {category("c1"), category("c2", {{"active", false}})});
+    const CatalogSnapshot catalog =
+        withProducts({product("kept", {{"active", nullptr}, {"deleted_at", nullptr}}),
+                      product("inactive", {{"active", false}}),
+                      product("deleted", {{"deleted_at", "2026-01-01T00:00:00Z"}}),
+                      product("orphan", {{"category_id", "c9"}}), product("hidden", {{"category_id", "c2"}}),
+                      product("uncategorised", {{"category_id", nullptr}})},
+                     {category("c1"), category("c2", {{"active", false}})});
     EXPECT_EQ(productIds(catalog), QStringList{"kept"});
     EXPECT_EQ(catalog.categories().size(), 1);
 }
@@ -146,14 +160,23 @@ TEST(CatalogMapperTest, AttachesModifiersWithActiveOptionsInLinkOrder) {
         {"categories", {category("c1")}},
         {"products", {product("p1"), product("p2")}},
         {"modifiers",
-         {{{"id", "term"}, {"name", "Término"}, {"is_required", true}, {"min_selected", "2"}, {"max_selected", 3}},
+         {{{"id", "term"},
+           {"name", "Término"},
+           {"is_required", true},
+           {"min_selected", "2"},
+           {"max_selected", 3}},
           {{"id", "extras"}, {"name", "Extras"}, {"selection", "multiple"}, {"active", false}},
           {{"id", "empty"}, {"name", "Vacío"}},
           {{"id", "salsas"}, {"name", "Salsas"}, {"is_required", "true"}, {"max_selected", nullptr}}}},
         {"modifier_options",
          {{{"id", "o3"}, {"name", "Bien cocido"}, {"modifier_id", "term"}, {"sort_order", 2}},
-          {{"id", "o1"}, {"name", "A punto"}, {"modifier_id", "term"}, {"sort_order", 1}, {"extra_price_cents", 150.5},
-           {"track_stock", true}, {"stock_qty", 4}},
+          {{"id", "o1"},
+           {"name", "A punto"},
+           {"modifier_id", "term"},
+           {"sort_order", 1},
+           {"extra_price_cents", 150.5},
+           {"track_stock", true},
+           {"stock_qty", 4}},
           {{"id", "o2"}, {"name", "Queso"}, {"modifier_id", "extras"}},
           {{"id", "o4"}, {"name", "Off"}, {"modifier_id", "empty"}, {"active", false}},
           {{"id", "o5"}, {"name", "Ají"}, {"modifier_id", "salsas"}}}},
@@ -167,15 +190,14 @@ TEST(CatalogMapperTest, AttachesModifiersWithActiveOptionsInLinkOrder) {
     const CatalogSnapshot catalog = CatalogMapper::build(tables);
     const QList<Modifier>& modifiers = catalog.products()[0].modifiers();
     ASSERT_EQ(modifiers.size(), 2);
-    EXPECT_EQ(modifiers[0],
-              Modifier({.id = "term",
-                        .name = "Término",
-                        .options = {ModifierOption("o1", "A punto", Money(150), true, 4),
-                                    ModifierOption("o3", "Bien cocido", Money(0))},
-                        .required = true,
-                        .selectionType = SelectionType::single,
-                        .min = 2,
-                        .max = 3}));
+    EXPECT_EQ(modifiers[0], Modifier({.id = "term",
+                                      .name = "Término",
+                                      .options = {ModifierOption("o1", "A punto", Money(150), true, 4),
+                                                  ModifierOption("o3", "Bien cocido", Money(0))},
+                                      .required = true,
+                                      .selectionType = SelectionType::single,
+                                      .min = 2,
+                                      .max = 3}));
     EXPECT_EQ(modifiers[1].id(), "extras");
     EXPECT_EQ(modifiers[1].selectionType(), SelectionType::multiple);
     const Modifier& salsas = catalog.products()[1].modifiers().at(0);
@@ -184,13 +206,15 @@ TEST(CatalogMapperTest, AttachesModifiersWithActiveOptionsInLinkOrder) {
 }
 
 TEST(CatalogMapperTest, ReadsPaymentMethodsByCodeWithTheirKind) {
-    const CatalogSnapshot catalog = CatalogMapper::build(mirror({{"payment_methods",
-                                                                  {{{"id", "uuid-1"}, {"code", "efectivo"}, {"name", "Efectivo"}, {"kind", "efectivo"}},
-                                                                   {{"id", "uuid-2"}, {"code", "yape"}, {"name", "Yape"}, {"kind", "yape"}, {"sort_order", -1}},
-                                                                   {{"id", "uuid-3"}, {"code", "x"}, {"name", "X"}, {"active", false}}}}}));
+    const CatalogSnapshot catalog = CatalogMapper::build(mirror(
+        {{"payment_methods",
+          {{{"id", "uuid-1"}, {"code", "efectivo"}, {"name", "Efectivo"}, {"kind", "efectivo"}},
+           {{"id", "uuid-2"}, {"code", "yape"}, {"name", "Yape"}, {"kind", "yape"}, {"sort_order", -1}},
+           {{"id", "uuid-3"}, {"code", "x"}, {"name", "X"}, {"active", false}}}}}));
     ASSERT_EQ(catalog.paymentMethods().size(), 2);
     EXPECT_EQ(catalog.paymentMethods()[0].method(), PaymentMethod("yape", "Yape", PaymentKind::yape));
-    EXPECT_EQ(catalog.paymentMethods()[1].method(), PaymentMethod("efectivo", "Efectivo", PaymentKind::other));
+    EXPECT_EQ(catalog.paymentMethods()[1].method(),
+              PaymentMethod("efectivo", "Efectivo", PaymentKind::other));
 }
 
 TEST(CatalogMapperTest, GroupsTablesByAreaPositionThenSortOrderAndLabel) {
@@ -207,18 +231,20 @@ TEST(CatalogMapperTest, GroupsTablesByAreaPositionThenSortOrderAndLabel) {
           {{"id", "t5"}, {"label", "X"}, {"area_id", "a3"}},
           {{"id", "t6"}, {"label", "Y"}, {"area_id", "a2"}, {"active", false}}}},
     }));
-    EXPECT_EQ(catalog.tables(), (QList<TableSpot>{TableSpot("t4", "Barra", "Salón"), TableSpot("t3", "Mesa 10", "Salón"),
-                                                  TableSpot("t2", "Mesa 2", "Salón"), TableSpot("t1", "T1", "Terraza")}));
+    EXPECT_EQ(catalog.tables(),
+              (QList<TableSpot>{TableSpot("t4", "Barra", "Salón"), TableSpot("t3", "Mesa 10", "Salón"),
+                                TableSpot("t2", "Mesa 2", "Salón"), TableSpot("t1", "T1", "Terraza")}));
 }
 
 TEST(CatalogMapperTest, KeepsDiscountsOfAKnownKindAndAPositiveValueSortedByName) {
-    const CatalogSnapshot catalog = CatalogMapper::build(mirror({{"discounts",
-                                                                  {{{"id", "d1"}, {"name", "Socio"}, {"kind", "percent"}, {"value", 10}},
-                                                                   {{"id", "d2"}, {"name", "Cero"}, {"kind", "percent"}, {"value", 0}},
-                                                                   {{"id", "d3"}, {"name", "Raro"}, {"kind", "gratis"}, {"value", 5}},
-                                                                   {{"id", "d4"}, {"name", "Amigo"}, {"kind", "amount"}, {"value", "500"}},
-                                                                   {{"id", "d5"}, {"name", "Sin tipo"}, {"value", 5}},
-                                                                   {{"id", "d6"}, {"name", "Viejo"}, {"kind", "amount"}, {"value", 5}, {"active", false}}}}}));
+    const CatalogSnapshot catalog = CatalogMapper::build(
+        mirror({{"discounts",
+                 {{{"id", "d1"}, {"name", "Socio"}, {"kind", "percent"}, {"value", 10}},
+                  {{"id", "d2"}, {"name", "Cero"}, {"kind", "percent"}, {"value", 0}},
+                  {{"id", "d3"}, {"name", "Raro"}, {"kind", "gratis"}, {"value", 5}},
+                  {{"id", "d4"}, {"name", "Amigo"}, {"kind", "amount"}, {"value", "500"}},
+                  {{"id", "d5"}, {"name", "Sin tipo"}, {"value", 5}},
+                  {{"id", "d6"}, {"name", "Viejo"}, {"kind", "amount"}, {"value", 5}, {"active", false}}}}}));
     ASSERT_EQ(catalog.discounts().size(), 2);
     EXPECT_EQ(catalog.discounts()[0].id(), "d4");
     EXPECT_EQ(catalog.discounts()[0].value(), 500);

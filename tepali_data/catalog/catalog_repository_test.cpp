@@ -30,7 +30,8 @@ protected:
 TEST_F(CatalogRepositoryTest, LoadsTheMirrorAfreshAndFailsWholeOnABrokenRow) {
     put("businesses", "b1", {{"id", "b1"}, {"name", "Don Lucho"}});
     put("categories", "c1", {{"id", "c1"}, {"name", "Fondos"}, {"color", "#aa0000"}});
-    put("products", "p1", {{"id", "p1"}, {"name", "Lomo saltado"}, {"category_id", "c1"}, {"price_cents", 2500}});
+    put("products", "p1",
+        {{"id", "p1"}, {"name", "Lomo saltado"}, {"category_id", "c1"}, {"price_cents", 2500}});
     put("dining_areas", "a1", {{"id", "a1"}, {"name", "Salón"}});
     put("dining_tables", "t1", {{"id", "t1"}, {"label", "Mesa 1"}, {"area_id", "a1"}});
 

@@ -24,7 +24,8 @@ Json valueOf(const Json& row, std::string_view key) {
 QString text(const Json& row, std::string_view key) {
     const auto value = exactText(row, key);
     if (!value) {
-        throw FormatError(QStringLiteral("Falta «") + keyText(key) + QStringLiteral("» en una fila del catálogo"));
+        throw FormatError(QStringLiteral("Falta «") + keyText(key) +
+                          QStringLiteral("» en una fila del catálogo"));
     }
     return *value;
 }
@@ -55,7 +56,8 @@ bool isTrue(const Json& row, std::string_view key) {
 }
 
 void typeFailure(std::string_view key) {
-    throw JsonTypeError(QStringLiteral("«") + keyText(key) + QStringLiteral("» no es válido en una fila del catálogo"));
+    throw JsonTypeError(QStringLiteral("«") + keyText(key) +
+                        QStringLiteral("» no es válido en una fila del catálogo"));
 }
 
 } // namespace tepali::row_fields

@@ -22,7 +22,8 @@ namespace tepali {
 class CustomerDirectory {
 public:
     CustomerDirectory(QString businessId, std::shared_ptr<TepaliLocalDatabase> database,
-                      std::shared_ptr<const MirrorStore> mirror, std::shared_ptr<const OutboxRepository> outbox,
+                      std::shared_ptr<const MirrorStore> mirror,
+                      std::shared_ptr<const OutboxRepository> outbox,
                       std::shared_ptr<const Clock> clock = Clock::system());
 
     /// The business's active customers, one per document (the row with the highest "sync_seq" wins, the

@@ -35,12 +35,12 @@ protected:
     CustomerDirectory directory{"b1", database, mirror, outbox, clock};
 
     void put(const QString& id, Json extra, const QString& business = "b1") {
-        Json row = {{"id", id.toStdString()}, {"business_id", business},  {"doc_type", "1"},
-                    {"doc_number", "12345678"},  {"name", id.toStdString()}, {"sync_seq", 1}};
+        Json row = {{"id", id.toStdString()},   {"business_id", business},  {"doc_type", "1"},
+                    {"doc_number", "12345678"}, {"name", id.toStdString()}, {"sync_seq", 1}};
         row.update(extra);
         auto body = [database = database, id, row, business](Transaction& transaction) {
-            database->mirrorRows().upsert(transaction,
-                                          MirrorRowsCompanion::insert("customers", id, business, 1, dumpJson(row)));
+            database->mirrorRows().upsert(
+                transaction, MirrorRowsCompanion::insert("customers", id, business, 1, dumpJson(row)));
         };
         awaitTask(database->transaction(std::move(body)));
     }
@@ -62,8 +62,8 @@ protected:
 };
 
 Customer typed(const QString& id, const QString& number = "1234 5678") {
-    return Customer(id, CustomerDocType::dni, number, "  Rosa Quispe ", QString("   "), QString(" rosa@correo.pe "),
-                    std::nullopt, true);
+    return Customer(id, CustomerDocType::dni, number, "  Rosa Quispe ", QString("   "),
+                    QString(" rosa@correo.pe "), std::nullopt, true);
 }
 
 TEST_F(CustomerDirectoryTest, ListsOneActiveCustomerPerDocumentOfThisBusiness) {
@@ -88,9 +88,10 @@ TEST_F(CustomerDirectoryTest, SavesTheRowToTheMirrorAndTheOutboxTogether) {
     EXPECT_EQ(stored.address(), std::nullopt);
     EXPECT_EQ(stored.email(), "rosa@correo.pe");
 
-    const QString row = R"({"id":"c1","business_id":"b1","doc_type":"1","doc_number":"12345678","name":"Rosa Quispe",)"
-                        R"("address":null,"email":"rosa@correo.pe","phone":null,"active":true,"saved_by":"w7",)"
-                        R"("created_at":"2026-03-07T09:30:00.000Z","updated_at":"2026-03-07T09:30:00.000Z")";
+    const QString row =
+        R"({"id":"c1","business_id":"b1","doc_type":"1","doc_number":"12345678","name":"Rosa Quispe",)"
+        R"("address":null,"email":"rosa@correo.pe","phone":null,"active":true,"saved_by":"w7",)"
+        R"("created_at":"2026-03-07T09:30:00.000Z","updated_at":"2026-03-07T09:30:00.000Z")";
     const QList<OutboxOp> ops = awaitTask(outbox->pending());
     ASSERT_EQ(ops.size(), 1);
     EXPECT_EQ(ops[0].entity(), "customers");
@@ -104,8 +105,8 @@ TEST_F(CustomerDirectoryTest, SavesTheRowToTheMirrorAndTheOutboxTogether) {
 TEST_F(CustomerDirectoryTest, SavingAgainReplacesTheMirroredRowAndQueuesAnotherOperation) {
     awaitTask(directory.save(typed("c1"), "w7"));
     clock->advance(60'000);
-    awaitTask(directory.save(Customer("c1", CustomerDocType::ruc, "20100070970", "Gloria", std::nullopt, std::nullopt,
-                                      QString("999"), true),
+    awaitTask(directory.save(Customer("c1", CustomerDocType::ruc, "20100070970", "Gloria", std::nullopt,
+                                      std::nullopt, QString("999"), true),
                              "w8"));
     const QList<MirrorRow> rows = mirrorRows();
     ASSERT_EQ(rows.size(), 1);

@@ -59,13 +59,15 @@ DeviceIdentity DeviceIdentity::fromJson(const Json& json) {
 }
 
 Json DeviceIdentity::toJson() const {
-    return Json{{"business_id", m_businessId},
-                {"business_name", m_businessName},
-                {"device_id", m_deviceId},
-                {"app", m_app},
-                {"device_name", m_deviceName},
-                {"receipt_series", textOrNull(m_receiptSeries)},
-                {"order_letter", textOrNull(m_orderLetter)}};
+    return Json{
+        {"business_id", m_businessId},
+        {"business_name", m_businessName},
+        {"device_id", m_deviceId},
+        {"app", m_app},
+        {"device_name", m_deviceName},
+        {"receipt_series", textOrNull(m_receiptSeries)},
+        {"order_letter", textOrNull(m_orderLetter)},
+    };
 }
 
 } // namespace tepali

@@ -23,7 +23,8 @@ protected:
     std::shared_ptr<SupabaseLinkBackend> backend = std::make_shared<SupabaseLinkBackend>(world.client);
     DeviceLinkService service{backend, world.settings};
 
-    QString adminOf(const QString& businessId, const QString& name, const QString& role = QStringLiteral("owner")) {
+    QString adminOf(const QString& businessId, const QString& name,
+                    const QString& role = QStringLiteral("owner")) {
         return testing::addBusinessMember(world.server, businessId, name, kEmail, kPassword, role);
     }
 
@@ -37,8 +38,8 @@ protected:
 TEST_F(DeviceLinkTest, LinksEndToEndAndKeepsTheDeviceSessionAcrossARestart) {
     const QString adminId = adminOf(QStringLiteral("b1"), QStringLiteral("Pollería Rosa"));
 
-    const DeviceIdentity identity =
-        awaitTask(service.link(std::nullopt, QStringLiteral("  Caja 1 "), QStringLiteral(" ana@example.com "), kPassword));
+    const DeviceIdentity identity = awaitTask(service.link(std::nullopt, QStringLiteral("  Caja 1 "),
+                                                           QStringLiteral(" ana@example.com "), kPassword));
 
     EXPECT_EQ(identity.businessId(), QStringLiteral("b1"));
     EXPECT_EQ(identity.businessName(), QStringLiteral("Pollería Rosa"));
@@ -79,8 +80,8 @@ TEST_F(DeviceLinkTest, TypedFieldsAreCheckedBeforeAnythingIsSent) {
 }
 
 TEST_F(DeviceLinkTest, APasswordOfOneSpaceIsSentAsTyped) {
-    testing::addBusinessMember(world.server, QStringLiteral("b1"), QStringLiteral("Rosa"), kEmail, QStringLiteral(" "),
-                               QStringLiteral("owner"));
+    testing::addBusinessMember(world.server, QStringLiteral("b1"), QStringLiteral("Rosa"), kEmail,
+                               QStringLiteral(" "), QStringLiteral("owner"));
     awaitTask(service.link(std::nullopt, QStringLiteral("Caja 1"), kEmail, QStringLiteral(" ")));
     EXPECT_TRUE(awaitTask(world.settings->identity()).has_value());
 }
@@ -94,8 +95,9 @@ TEST_F(DeviceLinkTest, SeveralBusinessesAskForAChoiceAndTheChosenOneIsLinked) {
         service.link(std::nullopt, QStringLiteral("Caja 1"), kEmail, kPassword));
     ASSERT_TRUE(choose);
     EXPECT_EQ(choose->message(), QStringLiteral("Elige el negocio al que pertenece este equipo"));
-    EXPECT_EQ(choose->businesses(), (QList<AdminBusiness>{{QStringLiteral("b1"), QStringLiteral("Pollería Rosa")},
-                                                          {QStringLiteral("b2"), QStringLiteral("Negocio")}}));
+    EXPECT_EQ(choose->businesses(),
+              (QList<AdminBusiness>{{QStringLiteral("b1"), QStringLiteral("Pollería Rosa")},
+                                    {QStringLiteral("b2"), QStringLiteral("Negocio")}}));
     EXPECT_FALSE(world.client->hasSession());
     EXPECT_EQ(world.server.auth().sessionCountOf(adminId), 0);
 
@@ -122,32 +124,42 @@ TEST_F(DeviceLinkTest, FailuresReachTheScreenAsItsOwnMessages) {
         return Fault::answer(400, Json{{"error_code", code}, {"msg", message}});
     };
 
-    EXPECT_EQ(linkFailure(std::nullopt, kEmail, QStringLiteral("otra")), QStringLiteral("Correo o contraseña incorrectos"));
+    EXPECT_EQ(linkFailure(std::nullopt, kEmail, QStringLiteral("otra")),
+              QStringLiteral("Correo o contraseña incorrectos"));
     EXPECT_EQ(linkFailure(std::nullopt, QStringLiteral("nuevo@example.com")),
-              QStringLiteral("Tu correo todavía no está confirmado: entra al Back Office y escribe el código que te enviamos"));
+              QStringLiteral("Tu correo todavía no está confirmado: entra al Back Office y escribe el código "
+                             "que te enviamos"));
 
-    world.server.addFault({QStringLiteral("/auth/v1/token"), tokenAnswer("unexpected_failure", "Failed host lookup: 'x.supabase.co'")});
+    world.server.addFault({QStringLiteral("/auth/v1/token"),
+                           tokenAnswer("unexpected_failure", "Failed host lookup: 'x.supabase.co'")});
     EXPECT_EQ(linkFailure(), offline);
-    world.server.addFault({QStringLiteral("/auth/v1/token"), tokenAnswer("unexpected_failure", "Database error querying schema")});
+    world.server.addFault({QStringLiteral("/auth/v1/token"),
+                           tokenAnswer("unexpected_failure", "Database error querying schema")});
     EXPECT_EQ(linkFailure(), QStringLiteral("No se pudo iniciar sesión: Database error querying schema"));
     world.server.addFault({QStringLiteral("/auth/v1/token"), Fault::drop()});
     EXPECT_EQ(linkFailure(), offline);
-    world.server.addFault({QStringLiteral("/rest/v1/rpc/create_device_link"),
-                           Fault::answer(403, Json{{"code", "42501"}, {"message", "Límite de equipos alcanzado"}})});
+    world.server.addFault(
+        {QStringLiteral("/rest/v1/rpc/create_device_link"),
+         Fault::answer(403, Json{{"code", "42501"}, {"message", "Límite de equipos alcanzado"}})});
     EXPECT_EQ(linkFailure(), QStringLiteral("Límite de equipos alcanzado"));
 
     world.server.auth().setAnonymousSignInsEnabled(false);
-    EXPECT_EQ(linkFailure(), QStringLiteral("Activa los inicios de sesión anónimos en Supabase (Authentication → Sign In / Providers)"));
+    EXPECT_EQ(
+        linkFailure(),
+        QStringLiteral(
+            "Activa los inicios de sesión anónimos en Supabase (Authentication → Sign In / Providers)"));
     world.server.auth().setAnonymousSignInsEnabled(true);
 
     testing::LinkedWorld slow(std::chrono::milliseconds(100));
-    testing::addBusinessMember(slow.server, QStringLiteral("b1"), QStringLiteral("Rosa"), kEmail, kPassword, QStringLiteral("owner"));
+    testing::addBusinessMember(slow.server, QStringLiteral("b1"), QStringLiteral("Rosa"), kEmail, kPassword,
+                               QStringLiteral("owner"));
     slow.server.addFault({QStringLiteral("/rest/v1/business_members"), Fault::delay(1000)});
     DeviceLinkService slowService(std::make_shared<SupabaseLinkBackend>(slow.client), slow.settings);
-    const auto timedOut =
-        awaitError<DeviceLinkException>(slowService.link(std::nullopt, QStringLiteral("Caja 1"), kEmail, kPassword));
+    const auto timedOut = awaitError<DeviceLinkException>(
+        slowService.link(std::nullopt, QStringLiteral("Caja 1"), kEmail, kPassword));
     ASSERT_TRUE(timedOut);
-    EXPECT_EQ(timedOut->message(), QStringLiteral("El servidor no respondió. Revisa la conexión e inténtalo otra vez"));
+    EXPECT_EQ(timedOut->message(),
+              QStringLiteral("El servidor no respondió. Revisa la conexión e inténtalo otra vez"));
 
     EXPECT_FALSE(awaitTask(world.settings->identity()).has_value());
     EXPECT_FALSE(world.client->hasSession());
@@ -155,8 +167,9 @@ TEST_F(DeviceLinkTest, FailuresReachTheScreenAsItsOwnMessages) {
 
 TEST_F(DeviceLinkTest, AFailedClaimStoresNoIdentityAndLeavesNoAdministratorSession) {
     const QString adminId = adminOf(QStringLiteral("b1"), QStringLiteral("Pollería Rosa"));
-    world.server.addFault({QStringLiteral("/rest/v1/rpc/claim_device_link"),
-                           Fault::answer(400, Json{{"code", "P0001"}, {"message", "Código de vinculación vencido"}})});
+    world.server.addFault(
+        {QStringLiteral("/rest/v1/rpc/claim_device_link"),
+         Fault::answer(400, Json{{"code", "P0001"}, {"message", "Código de vinculación vencido"}})});
 
     EXPECT_EQ(linkFailure(), QStringLiteral("Código de vinculación vencido"));
 
@@ -171,8 +184,9 @@ TEST_F(DeviceLinkTest, AFailedClaimStoresNoIdentityAndLeavesNoAdministratorSessi
 }
 
 TEST(LooksOfflineTest, NamesConnectionFailuresOnly) {
-    for (const char* text : {"socketexception: os error", "failed host lookup: 'x'", "clientexception with socket",
-                             "connection refused", "network is unreachable (errno = 101)"}) {
+    for (const char* text :
+         {"socketexception: os error", "failed host lookup: 'x'", "clientexception with socket",
+          "connection refused", "network is unreachable (errno = 101)"}) {
         EXPECT_TRUE(SupabaseLinkBackend::_looksOffline(QString::fromUtf8(text))) << text;
     }
     for (const char* text : {"invalid login credentials", "timeout", ""}) {

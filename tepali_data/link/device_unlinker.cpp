@@ -20,8 +20,9 @@ const QString kRefused = QStringLiteral("No se pudo desvincular: ");
     } catch (const RestError& error) {
         throw DeviceLinkException(error.message());
     } catch (const AuthError& error) {
-        throw DeviceLinkException(
-            SupabaseLinkBackend::_looksOffline(error.message().toLower()) ? kOffline : kRefused + error.message());
+        throw DeviceLinkException(SupabaseLinkBackend::_looksOffline(error.message().toLower())
+                                      ? kOffline
+                                      : kRefused + error.message());
     } catch (const ConnectionLostError&) {
         throw DeviceLinkException(kOffline);
     } catch (const TimeoutError&) {
@@ -69,7 +70,8 @@ QCoro::Task<> SupabaseDeviceUnlinker::_unlinkWith(Json params) {
     std::exception_ptr failure;
     try {
         QCoro::Task<Json> call = m_client->rpc(QStringLiteral("device_unlink_self"), params);
-        answer = co_await withTimeout(std::move(call), m_timeouts.unlink, SupabaseLinkBackend::timeoutMessage);
+        answer =
+            co_await withTimeout(std::move(call), m_timeouts.unlink, SupabaseLinkBackend::timeoutMessage);
     } catch (...) {
         failure = std::current_exception();
     }

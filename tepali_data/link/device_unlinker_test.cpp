@@ -27,10 +27,11 @@ protected:
 
     void SetUp() override {
         testing::addBusinessMember(world.server, QStringLiteral("b1"), QStringLiteral("Rosa"),
-                                   QStringLiteral("ana@example.com"), QStringLiteral("secreto1"), QStringLiteral("owner"));
+                                   QStringLiteral("ana@example.com"), QStringLiteral("secreto1"),
+                                   QStringLiteral("owner"));
         DeviceLinkService service(std::make_shared<SupabaseLinkBackend>(world.client), world.settings);
-        deviceId = awaitTask(service.link(std::nullopt, QStringLiteral("Caja 1"), QStringLiteral("ana@example.com"),
-                                          QStringLiteral("secreto1")))
+        deviceId = awaitTask(service.link(std::nullopt, QStringLiteral("Caja 1"),
+                                          QStringLiteral("ana@example.com"), QStringLiteral("secreto1")))
                        .deviceId();
         world.server.clearRequests();
     }
@@ -61,7 +62,8 @@ TEST_F(DeviceUnlinkerTest, TheBackendNoLongerListingTheDeviceMeansUnlinked) {
     world.server.tables().update(QStringLiteral("devices"), deviceId, Json{{"active", false}});
     EXPECT_TRUE(awaitTask(unlinker.isUnlinked(deviceId)));
 
-    world.server.addFault({QStringLiteral("/rest/v1/devices"), Fault::answer(500, Json{{"message", "boom"}})});
+    world.server.addFault(
+        {QStringLiteral("/rest/v1/devices"), Fault::answer(500, Json{{"message", "boom"}})});
     EXPECT_FALSE(awaitTask(unlinker.isUnlinked(deviceId)));
     world.server.addFault({QStringLiteral("/rest/v1/devices"), Fault::delay(4000)});
     EXPECT_FALSE(awaitTask(unlinker.isUnlinked(deviceId)));
@@ -98,9 +100,11 @@ TEST_F(DeviceUnlinkerTest, FailuresOfTheCallBecomeItsMessages) {
                            Fault::answer(400, Json{{"code", "P0001"}, {"message", "Hay una caja abierta"}})});
     EXPECT_EQ(failureOfUnlink(), QStringLiteral("Hay una caja abierta"));
     world.server.addFault({QStringLiteral("/rest/v1/rpc/device_unlink_self"), Fault::delay(4000)});
-    EXPECT_EQ(failureOfUnlink(), QStringLiteral("El servidor no respondió. Revisa la conexión e inténtalo otra vez"));
+    EXPECT_EQ(failureOfUnlink(),
+              QStringLiteral("El servidor no respondió. Revisa la conexión e inténtalo otra vez"));
     world.server.addFault({QStringLiteral("/rest/v1/rpc/device_unlink_self"), Fault::malformedJson()});
-    EXPECT_EQ(failureOfUnlink(), QStringLiteral("No se pudo desvincular: La respuesta del servidor no se pudo leer"));
+    EXPECT_EQ(failureOfUnlink(),
+              QStringLiteral("No se pudo desvincular: La respuesta del servidor no se pudo leer"));
     EXPECT_TRUE(world.client->hasSession());
     EXPECT_TRUE(deviceActive());
 }
@@ -109,8 +113,9 @@ TEST_F(DeviceUnlinkerTest, ASignOutThatFailsOrHangsStillCompletesTheUnlink) {
     for (const Fault& fault : {Fault::delay(4000), Fault::answer(500, Json{{"msg", "boom"}})}) {
         world.server.tables().update(QStringLiteral("devices"), deviceId, Json{{"active", true}});
         if (!world.client->hasSession()) {
-            world.server.tables().update(QStringLiteral("devices"), deviceId,
-                                         Json{{"user_id", awaitTask(world.client->auth().signInAnonymously()).userId()}});
+            world.server.tables().update(
+                QStringLiteral("devices"), deviceId,
+                Json{{"user_id", awaitTask(world.client->auth().signInAnonymously()).userId()}});
         }
         world.server.addFault({QStringLiteral("/auth/v1/logout"), fault});
         awaitTask(unlinker.unlink(QStringLiteral("w1")));
@@ -131,8 +136,9 @@ TEST_F(DeviceUnlinkerTest, WithoutASessionThereIsNothingToUnlinkAndServicesRefus
         _requireSession(*world.client);
         ADD_FAILURE() << "a device without a session must be refused";
     } catch (const StateError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("El equipo perdió su sesión con el servidor: hay que vincularlo de "
-                                                  "nuevo (Ajustes de Android → Apps → Tepali POS → Borrar datos)"));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("El equipo perdió su sesión con el servidor: hay que vincularlo de "
+                                 "nuevo (Ajustes de Android → Apps → Tepali POS → Borrar datos)"));
     }
 }
 

@@ -52,8 +52,9 @@ QCoro::Task<> SupabasePasswordRecovery::resetSteps(std::shared_ptr<BackendClient
         co_await client->auth().updatePassword(newPassword);
     } catch (const AuthError& error) {
         if (!isSamePassword(error)) {
-            failure = std::make_exception_ptr(DeviceLinkException(
-                message(error).message() + QStringLiteral(". Pide un código nuevo para intentarlo otra vez")));
+            failure = std::make_exception_ptr(
+                DeviceLinkException(message(error).message() +
+                                    QStringLiteral(". Pide un código nuevo para intentarlo otra vez")));
         }
     } catch (...) {
         failure = std::current_exception();
@@ -80,7 +81,8 @@ DeviceLinkException SupabasePasswordRecovery::message(const AuthError& error) {
     }
     if (code == QLatin1String("otp_expired") || text.contains(QLatin1String("token has expired")) ||
         text.contains(QLatin1String("otp"))) {
-        return DeviceLinkException(QStringLiteral("El código no es correcto o ya venció: revísalo o pide otro"));
+        return DeviceLinkException(
+            QStringLiteral("El código no es correcto o ya venció: revísalo o pide otro"));
     }
     if (code.startsWith(QLatin1String("over_")) || text.contains(QLatin1String("rate limit")) ||
         text.contains(QLatin1String("security purposes"))) {
@@ -97,7 +99,8 @@ DeviceLinkException SupabasePasswordRecovery::message(const AuthError& error) {
     }
     if (code.startsWith(QLatin1String("hook")) || text.contains(QLatin1String("sending")) ||
         text.contains(QLatin1String("hook"))) {
-        return DeviceLinkException(QStringLiteral("No se pudo enviar el correo. Inténtalo otra vez en un momento"));
+        return DeviceLinkException(
+            QStringLiteral("No se pudo enviar el correo. Inténtalo otra vez en un momento"));
     }
     return DeviceLinkException(QStringLiteral("No se pudo cambiar la contraseña: ") + error.message());
 }

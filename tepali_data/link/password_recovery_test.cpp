@@ -31,8 +31,8 @@ protected:
 
 TEST_F(PasswordRecoveryTest, ACodeFromTheEmailSetsTheNewPasswordAndLeavesNoSession) {
     awaitTask(recovery.sendCode(QStringLiteral("  ana@example.com ")));
-    awaitTask(recovery.reset(QStringLiteral(" ") + code() + QStringLiteral(" "), QStringLiteral(" ana@example.com"),
-                             QStringLiteral(" nueva22")));
+    awaitTask(recovery.reset(QStringLiteral(" ") + code() + QStringLiteral(" "),
+                             QStringLiteral(" ana@example.com"), QStringLiteral(" nueva22")));
 
     EXPECT_TRUE(world.server.auth().passwordIs(kEmail, QStringLiteral(" nueva22")));
     EXPECT_FALSE(world.client->hasSession());
@@ -50,18 +50,24 @@ TEST_F(PasswordRecoveryTest, RefusalsBecomeTheScreenMessagesAndNeverLeaveASessio
     EXPECT_EQ(failureOf(recovery.reset(QStringLiteral("000000"), kEmail, QStringLiteral("nueva22"))),
               QStringLiteral("El código no es correcto o ya venció: revísalo o pide otro"));
 
-    EXPECT_EQ(failureOf(recovery.reset(code(), kEmail, QStringLiteral("abc"))),
-              QStringLiteral("La contraseña debe tener al menos 6 caracteres. Pide un código nuevo para intentarlo otra vez"));
+    EXPECT_EQ(
+        failureOf(recovery.reset(code(), kEmail, QStringLiteral("abc"))),
+        QStringLiteral(
+            "La contraseña debe tener al menos 6 caracteres. Pide un código nuevo para intentarlo otra vez"));
     EXPECT_FALSE(world.client->hasSession());
     EXPECT_EQ(world.server.auth().sessionCountOf(adminId), 0);
 
     world.server.addFault({QStringLiteral("/auth/v1/recover"), Fault::drop()});
     EXPECT_EQ(failureOf(recovery.sendCode(kEmail)), QStringLiteral("Sin conexión a internet"));
 
-    world.server.addFault({QStringLiteral("/auth/v1/recover"),
-                           Fault::answer(429, Json{{"error_code", "over_email_send_rate_limit"},
-                                                   {"msg", "For security purposes, you can only request this after 37 seconds."}})});
-    EXPECT_EQ(failureOf(recovery.sendCode(kEmail)), QStringLiteral("Espera 37 segundos antes de pedir otro código"));
+    world.server.addFault(
+        {QStringLiteral("/auth/v1/recover"),
+         Fault::answer(429, Json{
+                                {"error_code", "over_email_send_rate_limit"},
+                                {"msg", "For security purposes, you can only request this after 37 seconds."},
+                            })});
+    EXPECT_EQ(failureOf(recovery.sendCode(kEmail)),
+              QStringLiteral("Espera 37 segundos antes de pedir otro código"));
 
     world.server.addFault({QStringLiteral("/auth/v1/recover"), Fault::delay(5000)});
     EXPECT_EQ(failureOf(recovery.sendCode(kEmail)),
@@ -76,10 +82,13 @@ TEST(PasswordRecoveryMessageTest, ServiceRefusalsMapToTheirMessages) {
     };
     const Case cases[] = {
         {"unexpected_failure", "SocketException: Connection refused", "Sin conexión a internet"},
-        {"otp_expired", "Token has expired or is invalid", "El código no es correcto o ya venció: revísalo o pide otro"},
+        {"otp_expired", "Token has expired or is invalid",
+         "El código no es correcto o ya venció: revísalo o pide otro"},
         {"", "Invalid OTP", "El código no es correcto o ya venció: revísalo o pide otro"},
-        {"over_email_send_rate_limit", "email rate limit exceeded", "Espera un momento antes de pedir otro código"},
-        {"", "For security purposes, you can only request this after 1 second.", "Espera 1 segundos antes de pedir otro código"},
+        {"over_email_send_rate_limit", "email rate limit exceeded",
+         "Espera un momento antes de pedir otro código"},
+        {"", "For security purposes, you can only request this after 1 second.",
+         "Espera 1 segundos antes de pedir otro código"},
         {"weak_password", "Weak", "La contraseña debe tener al menos 6 caracteres"},
         {"", "Password is known to be weak", "La contraseña debe tener al menos 6 caracteres"},
         {"hook_timeout", "Failed", "No se pudo enviar el correo. Inténtalo otra vez en un momento"},
@@ -88,7 +97,8 @@ TEST(PasswordRecoveryMessageTest, ServiceRefusalsMapToTheirMessages) {
     };
     for (const Case& c : cases) {
         const AuthError error(QString::fromUtf8(c.message), QString::fromUtf8(c.code), 400);
-        EXPECT_EQ(SupabasePasswordRecovery::message(error).message(), QString::fromUtf8(c.shown)) << c.message;
+        EXPECT_EQ(SupabasePasswordRecovery::message(error).message(), QString::fromUtf8(c.shown))
+            << c.message;
     }
 }
 

@@ -27,8 +27,8 @@ TEST(SecretsTest, NoSecretReachesALogOrAnError) {
     testing::LinkedWorld world;
     const QString password = QStringLiteral("clave-Secreta-91");
     const QString newPassword = QStringLiteral("nueva-Secreta-37");
-    testing::addBusinessMember(world.server, QStringLiteral("b1"), QStringLiteral("Rosa"), QStringLiteral("ana@example.com"),
-                               password, QStringLiteral("owner"));
+    testing::addBusinessMember(world.server, QStringLiteral("b1"), QStringLiteral("Rosa"),
+                               QStringLiteral("ana@example.com"), password, QStringLiteral("owner"));
     QStringList errors;
     captured.clear();
     const QtMessageHandler previous = qInstallMessageHandler(capture);
@@ -37,12 +37,13 @@ TEST(SecretsTest, NoSecretReachesALogOrAnError) {
     DeviceLinkService service(backend, world.settings);
     const auto keep = [&errors](const std::exception& error) { errors << QString::fromUtf8(error.what()); };
     try {
-        awaitTask(service.link(std::nullopt, QStringLiteral("Caja 1"), QStringLiteral("ana@example.com"), QStringLiteral("mala")));
+        awaitTask(service.link(std::nullopt, QStringLiteral("Caja 1"), QStringLiteral("ana@example.com"),
+                               QStringLiteral("mala")));
     } catch (const std::exception& error) {
         keep(error);
     }
-    const DeviceIdentity identity =
-        awaitTask(service.link(std::nullopt, QStringLiteral("Caja 1"), QStringLiteral("ana@example.com"), password));
+    const DeviceIdentity identity = awaitTask(
+        service.link(std::nullopt, QStringLiteral("Caja 1"), QStringLiteral("ana@example.com"), password));
     world.clock->advance(3600LL * 1000);
     SyncPuller puller(world.database, std::make_shared<SupabasePullSource>(world.client));
     awaitTask(puller.pullAll(identity.businessId()));

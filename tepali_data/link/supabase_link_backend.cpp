@@ -20,14 +20,16 @@ SupabaseLinkBackend::SupabaseLinkBackend(std::shared_ptr<BackendClient> client)
 
 QCoro::Task<QList<AdminBusiness>> SupabaseLinkBackend::signInAdmin(QString email, QString password) {
     try {
-        const std::optional<AuthSession> session = co_await m_client->auth().signInWithPassword(email, password);
+        const std::optional<AuthSession> session =
+            co_await m_client->auth().signInWithPassword(email, password);
         if (!session || session->userId().isEmpty()) {
             throw DeviceLinkException(QStringLiteral("No se pudo iniciar sesión"));
         }
-        const RestQuery members = RestQuery(QStringLiteral("business_members"))
-                                      .select(QStringLiteral("business_id, role, businesses(name)"))
-                                      .eq(QStringLiteral("user_id"), session->userId())
-                                      .in(QStringLiteral("role"), {QStringLiteral("owner"), QStringLiteral("admin")});
+        const RestQuery members =
+            RestQuery(QStringLiteral("business_members"))
+                .select(QStringLiteral("business_id, role, businesses(name)"))
+                .eq(QStringLiteral("user_id"), session->userId())
+                .in(QStringLiteral("role"), {QStringLiteral("owner"), QStringLiteral("admin")});
         const QList<Json> rows = co_await m_client->select(members);
         QList<AdminBusiness> businesses;
         for (const Json& row : rows) {
@@ -38,9 +40,10 @@ QCoro::Task<QList<AdminBusiness>> SupabaseLinkBackend::signInAdmin(QString email
             const auto related = row.find("businesses");
             const bool named = related != row.end() && related->is_object() && related->contains("name") &&
                                (*related)["name"].is_string();
-            businesses.append(AdminBusiness(QString::fromStdString(businessId->get<std::string>()),
-                                            named ? QString::fromStdString((*related)["name"].get<std::string>())
-                                                  : QStringLiteral("Negocio")));
+            businesses.append(
+                AdminBusiness(QString::fromStdString(businessId->get<std::string>()),
+                              named ? QString::fromStdString((*related)["name"].get<std::string>())
+                                    : QStringLiteral("Negocio")));
         }
         co_return businesses;
     } catch (...) {
@@ -48,7 +51,8 @@ QCoro::Task<QList<AdminBusiness>> SupabaseLinkBackend::signInAdmin(QString email
     }
 }
 
-QCoro::Task<QString> SupabaseLinkBackend::createLinkCode(QString app, QString businessId, QString deviceName) {
+QCoro::Task<QString> SupabaseLinkBackend::createLinkCode(QString app, QString businessId,
+                                                         QString deviceName) {
     try {
         const Json params{{"p_business", businessId}, {"p_app", app}, {"p_name", deviceName}};
         const Json answer = co_await m_client->rpc(QStringLiteral("create_device_link"), params);
@@ -92,8 +96,8 @@ QCoro::Task<> SupabaseLinkBackend::signOutAdmin() {
 }
 
 bool SupabaseLinkBackend::_looksOffline(const QString& lowerCasedText) {
-    static const QStringList kSigns{"socketexception", "failed host lookup", "clientexception", "connection refused",
-                                    "network is unreachable"};
+    static const QStringList kSigns{"socketexception", "failed host lookup", "clientexception",
+                                    "connection refused", "network is unreachable"};
     for (const QString& sign : kSigns) {
         if (lowerCasedText.contains(sign)) {
             return true;
@@ -115,9 +119,10 @@ void SupabaseLinkBackend::_guard(std::exception_ptr failure) {
         if (text.contains(QLatin1String("invalid login credentials"))) {
             throw DeviceLinkException(QStringLiteral("Correo o contraseña incorrectos"));
         }
-        if (error.code() == QLatin1String("email_not_confirmed") || text.contains(QLatin1String("email not confirmed"))) {
-            throw DeviceLinkException(QStringLiteral(
-                "Tu correo todavía no está confirmado: entra al Back Office y escribe el código que te enviamos"));
+        if (error.code() == QLatin1String("email_not_confirmed") ||
+            text.contains(QLatin1String("email not confirmed"))) {
+            throw DeviceLinkException(QStringLiteral("Tu correo todavía no está confirmado: entra al Back "
+                                                     "Office y escribe el código que te enviamos"));
         }
         if (text.contains(QLatin1String("anonymous"))) {
             throw DeviceLinkException(QStringLiteral(

@@ -17,10 +17,10 @@ Json decodePayload(const QString& table, const QString& payload) {
     return *json;
 }
 
-std::optional<Json> readPayload(Transaction& transaction, const TepaliLocalDatabase& database, const QString& table,
-                                const QString& id) {
-    const auto row = database.mirrorRows().selectFirst(transaction, QStringLiteral("WHERE entity = ? AND id = ?"),
-                                                       {table, id});
+std::optional<Json> readPayload(Transaction& transaction, const TepaliLocalDatabase& database,
+                                const QString& table, const QString& id) {
+    const auto row = database.mirrorRows().selectFirst(
+        transaction, QStringLiteral("WHERE entity = ? AND id = ?"), {table, id});
     if (!row) {
         return std::nullopt;
     }
@@ -101,7 +101,8 @@ QCoro::Task<> MirrorStore::patch(QString table, QString id, Json fields) const {
 }
 
 QCoro::Task<bool> MirrorStore::addStock(QString table, StockChanges changes) const {
-    const bool anyChange = std::any_of(changes.begin(), changes.end(), [](const auto& change) { return change.second != 0; });
+    const bool anyChange =
+        std::any_of(changes.begin(), changes.end(), [](const auto& change) { return change.second != 0; });
     if (!anyChange) {
         co_return false;
     }

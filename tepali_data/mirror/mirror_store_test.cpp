@@ -21,7 +21,8 @@ protected:
 
     void put(const QString& table, const QString& id, const QString& payload, qint64 seq = 1) {
         auto body = [database = database, table, id, payload, seq](Transaction& transaction) {
-            database->mirrorRows().upsert(transaction, MirrorRowsCompanion::insert(table, id, "b1", seq, payload));
+            database->mirrorRows().upsert(transaction,
+                                          MirrorRowsCompanion::insert(table, id, "b1", seq, payload));
         };
         awaitTask(database->transaction(std::move(body)));
     }
@@ -52,7 +53,8 @@ TEST_F(MirrorStoreTest, RowsAreReadPerTableKeepingTheirKeysInOrder) {
 
     const QList<Json> products = awaitTask(mirror.rows(QStringLiteral("products")));
     ASSERT_EQ(products.size(), 2);
-    EXPECT_EQ(dumpJson(row("products", "p1")), QStringLiteral(R"({"id":"p1","name":"Lomo","price_cents":2500})"));
+    EXPECT_EQ(dumpJson(row("products", "p1")),
+              QStringLiteral(R"({"id":"p1","name":"Lomo","price_cents":2500})"));
 
     const MirrorTables tables = awaitTask(mirror.rowsFor({"workers", "roles", "products"}));
     EXPECT_EQ(tables.tables(), (QStringList{"workers", "roles", "products"}));
@@ -66,10 +68,12 @@ TEST_F(MirrorStoreTest, RowsAreReadPerTableKeepingTheirKeysInOrder) {
 TEST_F(MirrorStoreTest, PatchOverlaysFieldsOnTheStoredPayloadOnly) {
     put("products", "p1", R"({"id":"p1","available":true,"stock_qty":3})", 77);
 
-    awaitTask(mirror.patch(QStringLiteral("products"), QStringLiteral("p1"), Json{{"available", false}, {"nuevo", 1}}));
+    awaitTask(mirror.patch(QStringLiteral("products"), QStringLiteral("p1"),
+                           Json{{"available", false}, {"nuevo", 1}}));
     awaitTask(mirror.patch(QStringLiteral("products"), QStringLiteral("nadie"), Json{{"available", false}}));
 
-    EXPECT_EQ(dumpJson(row("products", "p1")), QStringLiteral(R"({"id":"p1","available":false,"stock_qty":3,"nuevo":1})"));
+    EXPECT_EQ(dumpJson(row("products", "p1")),
+              QStringLiteral(R"({"id":"p1","available":false,"stock_qty":3,"nuevo":1})"));
     EXPECT_EQ(seqOf("products", "p1"), 77);
     EXPECT_EQ(awaitTask(mirror.rows(QStringLiteral("products"))).size(), 1);
 }
@@ -83,8 +87,8 @@ TEST_F(MirrorStoreTest, AddStockChangesOnlyTrackedRows) {
     put("modifier_options", "o1", R"({"id":"o1","track_stock":true,"stock_qty":"7"})");
     put("modifier_options", "o2", R"({"id":"o2","track_stock":true,"stock_qty":"siete"})");
 
-    EXPECT_FALSE(awaitTask(mirror.addStock(QStringLiteral("products"),
-                                           {{"untracked", -1}, {"missing", -1}, {"textflag", -1}, {"ghost", 3}})));
+    EXPECT_FALSE(awaitTask(mirror.addStock(
+        QStringLiteral("products"), {{"untracked", -1}, {"missing", -1}, {"textflag", -1}, {"ghost", 3}})));
     EXPECT_FALSE(awaitTask(mirror.addStock(QStringLiteral("products"), {{"tracked", 0}})));
     EXPECT_FALSE(awaitTask(mirror.addStock(QStringLiteral("products"), {})));
     EXPECT_TRUE(awaitTask(mirror.addStock(QStringLiteral("products"), {{"tracked", -2}, {"fraction", 1}})));

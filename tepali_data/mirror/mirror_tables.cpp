@@ -3,12 +3,13 @@
 namespace tepali {
 
 const QStringList& mirroredTables() {
-    static const QStringList kTables{
-        QStringLiteral("businesses"),       QStringLiteral("roles"),         QStringLiteral("workers"),
-        QStringLiteral("devices"),          QStringLiteral("payment_methods"), QStringLiteral("categories"),
-        QStringLiteral("products"),         QStringLiteral("modifiers"),     QStringLiteral("modifier_options"),
-        QStringLiteral("product_modifiers"), QStringLiteral("discounts"),     QStringLiteral("dining_areas"),
-        QStringLiteral("dining_tables"),    QStringLiteral("customers")};
+    static const QStringList kTables{QStringLiteral("businesses"),       QStringLiteral("roles"),
+                                     QStringLiteral("workers"),          QStringLiteral("devices"),
+                                     QStringLiteral("payment_methods"),  QStringLiteral("categories"),
+                                     QStringLiteral("products"),         QStringLiteral("modifiers"),
+                                     QStringLiteral("modifier_options"), QStringLiteral("product_modifiers"),
+                                     QStringLiteral("discounts"),        QStringLiteral("dining_areas"),
+                                     QStringLiteral("dining_tables"),    QStringLiteral("customers")};
     return kTables;
 }
 

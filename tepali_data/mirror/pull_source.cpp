@@ -9,11 +9,13 @@
 
 namespace tepali {
 
-SupabasePullSource::SupabasePullSource(std::shared_ptr<BackendClient> client, std::chrono::milliseconds timeout)
+SupabasePullSource::SupabasePullSource(std::shared_ptr<BackendClient> client,
+                                       std::chrono::milliseconds timeout)
     : m_client(std::move(client))
     , m_timeout(timeout) {}
 
-QCoro::Task<QList<Json>> SupabasePullSource::fetch(QString table, qint64 afterSeq, QString businessId, int limit) {
+QCoro::Task<QList<Json>> SupabasePullSource::fetch(QString table, qint64 afterSeq, QString businessId,
+                                                   int limit) {
     _requireSession(*m_client);
     const RestQuery page = RestQuery(table)
                                .eq(businessFilterColumn(table), businessId)
@@ -22,7 +24,8 @@ QCoro::Task<QList<Json>> SupabasePullSource::fetch(QString table, qint64 afterSe
                                .limit(limit);
     QCoro::Task<QList<Json>> read = m_client->select(page);
     const QList<Json> rows = co_await withTimeout(
-        std::move(read), m_timeout, QStringLiteral("El servidor no respondió. Revisa la conexión e inténtalo otra vez"));
+        std::move(read), m_timeout,
+        QStringLiteral("El servidor no respondió. Revisa la conexión e inténtalo otra vez"));
     co_return rows;
 }
 

@@ -115,8 +115,8 @@ QCoro::Task<qint64> SyncPuller::cursor(QString table) {
 QCoro::Task<qint64> SyncPuller::_pullEntity(QString table, QString businessId) {
     RowWriter store = [database = m_database, table, businessId](Transaction& transaction, const Json& row) {
         const QString id = requiredText(row, "id");
-        database->mirrorRows().upsert(transaction,
-                                      MirrorRowsCompanion::insert(table, id, businessId, _seq(row), dumpJson(row)));
+        database->mirrorRows().upsert(
+            transaction, MirrorRowsCompanion::insert(table, id, businessId, _seq(row), dumpJson(row)));
     };
     const qint64 stored = co_await pullPages(table, businessId, std::move(store));
     co_return stored;

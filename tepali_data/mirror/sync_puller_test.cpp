@@ -30,20 +30,24 @@ protected:
     void putRows(const QString& table, int count, qint64 firstSeq = 1, const QString& business = kBusiness) {
         QList<Json> rows;
         for (int i = 0; i < count; ++i) {
-            rows << Json{{"id", QStringLiteral("%1-%2").arg(table).arg(firstSeq + i)},
-                         {"business_id", business},
-                         {"name", QStringLiteral("Fila %1").arg(i)},
-                         {"sync_seq", firstSeq + i}};
+            rows << Json{
+                {"id", QStringLiteral("%1-%2").arg(table).arg(firstSeq + i)},
+                {"business_id", business},
+                {"name", QStringLiteral("Fila %1").arg(i)},
+                {"sync_seq", firstSeq + i},
+            };
         }
         world.server.tables().put(table, rows);
     }
 
     void putDeletion(qint64 seq, const QString& entity, const QString& rowId) {
-        world.server.tables().put(kDeletedRowsTable, Json{{"id", QStringLiteral("d%1").arg(seq)},
-                                                          {"business_id", kBusiness},
-                                                          {"entity", entity},
-                                                          {"row_id", rowId},
-                                                          {"sync_seq", seq}});
+        world.server.tables().put(kDeletedRowsTable, Json{
+                                                         {"id", QStringLiteral("d%1").arg(seq)},
+                                                         {"business_id", kBusiness},
+                                                         {"entity", entity},
+                                                         {"row_id", rowId},
+                                                         {"sync_seq", seq},
+                                                     });
     }
 
     qint64 cursorOf(const QString& table) { return awaitTask(puller.cursor(table)); }
@@ -55,7 +59,8 @@ protected:
 };
 
 TEST_F(SyncPullerTest, AFullPullStoresEveryPageAndAppliesTheDeletionLog) {
-    world.server.tables().put(QStringLiteral("businesses"), Json{{"id", kBusiness}, {"name", "Rosa"}, {"sync_seq", 1}});
+    world.server.tables().put(QStringLiteral("businesses"),
+                              Json{{"id", kBusiness}, {"name", "Rosa"}, {"sync_seq", 1}});
     putRows(QStringLiteral("products"), 5000, 10);
     putRows(QStringLiteral("workers"), 3, 20000);
     putRows(QStringLiteral("products"), 4, 30000, QStringLiteral("otro"));
@@ -74,7 +79,8 @@ TEST_F(SyncPullerTest, AFullPullStoresEveryPageAndAppliesTheDeletionLog) {
     EXPECT_EQ(requestedAfter(QStringLiteral("products"), 2), 1009);
 
     // The business row is read by its own id, never by a business column it does not have.
-    const QUrlQuery businessRead = world.server.requestsTo(QStringLiteral("/rest/v1/businesses")).constFirst().query;
+    const QUrlQuery businessRead =
+        world.server.requestsTo(QStringLiteral("/rest/v1/businesses")).constFirst().query;
     EXPECT_EQ(businessRead.queryItemValue(QStringLiteral("id")), QStringLiteral("eq.b1"));
     EXPECT_FALSE(businessRead.hasQueryItem(QStringLiteral("business_id")));
     EXPECT_EQ(businessRead.queryItemValue(QStringLiteral("order")), QStringLiteral("sync_seq.asc.nullslast"));
@@ -112,14 +118,16 @@ TEST_F(SyncPullerTest, ExactlyOneFullPageIsAskedForAgainAfterItsLastRow) {
 }
 
 TEST_F(SyncPullerTest, SequencesGivenAsTextsOrFractionsAreStoredWhole) {
-    world.server.tables().put(QStringLiteral("roles"),
-                              QList<Json>{Json{{"id", "r1"}, {"business_id", kBusiness}, {"sync_seq", "41"}},
-                                          Json{{"id", "r2"}, {"business_id", kBusiness}, {"sync_seq", 42.0}},
-                                          Json{{"id", "r3"}, {"business_id", kBusiness}, {"sync_seq", "43"}}});
+    world.server.tables().put(
+        QStringLiteral("roles"),
+        QList<Json>{Json{{"id", "r1"}, {"business_id", kBusiness}, {"sync_seq", "41"}},
+                    Json{{"id", "r2"}, {"business_id", kBusiness}, {"sync_seq", 42.0}},
+                    Json{{"id", "r3"}, {"business_id", kBusiness}, {"sync_seq", "43"}}});
     awaitTask(puller.pullAll(kBusiness));
     EXPECT_EQ(cursorOf(QStringLiteral("roles")), 43);
     auto body = [](Transaction& transaction) {
-        return transaction.select(QStringLiteral("SELECT sync_seq FROM mirror_rows WHERE entity = 'roles' ORDER BY id"));
+        return transaction.select(
+            QStringLiteral("SELECT sync_seq FROM mirror_rows WHERE entity = 'roles' ORDER BY id"));
     };
     const QList<SqlRow> stored = awaitTask(world.database->transaction(std::move(body)));
     ASSERT_EQ(stored.size(), 3);
@@ -133,24 +141,32 @@ TEST_F(SyncPullerTest, AnUnreadableRowFailsItsWholePageAndKeepsTheCursor) {
         QString message;
     };
     const QList<Case> cases{
-        {"roles", Json{{"id", ""}, {"business_id", kBusiness}, {"sync_seq", 3}}, "Fila sin «id» al sincronizar"},
-        {"roles", Json{{"id", 7}, {"business_id", kBusiness}, {"sync_seq", 3}}, "Fila sin «id» al sincronizar"},
+        {"roles", Json{{"id", ""}, {"business_id", kBusiness}, {"sync_seq", 3}},
+         "Fila sin «id» al sincronizar"},
+        {"roles", Json{{"id", 7}, {"business_id", kBusiness}, {"sync_seq", 3}},
+         "Fila sin «id» al sincronizar"},
         {"roles", Json{{"id", "r3"}, {"business_id", kBusiness}, {"sync_seq", Json{{"n", 3}}}},
          "Fila sin «sync_seq» al sincronizar"},
-        {"roles", Json{{"id", "r3"}, {"business_id", kBusiness}, {"sync_seq", true}}, "Fila sin «sync_seq» al sincronizar"},
+        {"roles", Json{{"id", "r3"}, {"business_id", kBusiness}, {"sync_seq", true}},
+         "Fila sin «sync_seq» al sincronizar"},
         {kDeletedRowsTable, Json{{"id", "d3"}, {"business_id", kBusiness}, {"row_id", "x"}, {"sync_seq", 3}},
          "Fila sin «entity» al sincronizar"},
-        {kDeletedRowsTable, Json{{"id", "d3"}, {"business_id", kBusiness}, {"entity", "roles"}, {"sync_seq", 3}},
+        {kDeletedRowsTable,
+         Json{{"id", "d3"}, {"business_id", kBusiness}, {"entity", "roles"}, {"sync_seq", 3}},
          "Fila sin «row_id» al sincronizar"},
     };
     for (const Case& c : cases) {
         testing::LinkedWorld fresh;
         awaitTask(fresh.client->auth().signInAnonymously());
         SyncPuller freshPuller(fresh.database, std::make_shared<SupabasePullSource>(fresh.client));
-        fresh.server.tables().put(QStringLiteral("roles"), Json{{"id", "r0"}, {"business_id", kBusiness}, {"sync_seq", 1}});
+        fresh.server.tables().put(QStringLiteral("roles"),
+                                  Json{{"id", "r0"}, {"business_id", kBusiness}, {"sync_seq", 1}});
         awaitTask(freshPuller.pullAll(kBusiness));
-        fresh.server.tables().put(c.table, Json{{"id", "ok"}, {"business_id", kBusiness}, {"entity", "roles"},
-                                                {"row_id", "r0"}, {"sync_seq", 2}});
+        fresh.server.tables().put(c.table, Json{{"id", "ok"},
+                                                {"business_id", kBusiness},
+                                                {"entity", "roles"},
+                                                {"row_id", "r0"},
+                                                {"sync_seq", 2}});
         fresh.server.tables().put(c.table, c.badRow);
 
         const auto error = awaitError<FormatError>(freshPuller.pullAll(kBusiness));
@@ -175,8 +191,8 @@ TEST_F(SyncPullerTest, AChangedOnlyPullFollowsTheServerSequences) {
     EXPECT_TRUE(awaitTask(puller.hasChanges({{"products", 3}, {kDeletedRowsTable, 50}})));
 
     // Products are behind the server; workers are not; roles are not mentioned at all.
-    const PullReport report =
-        awaitTask(puller.pullChanged(kBusiness, {{"products", 99}, {"workers", 11}, {kDeletedRowsTable, 50}}));
+    const PullReport report = awaitTask(
+        puller.pullChanged(kBusiness, {{"products", 99}, {"workers", 11}, {kDeletedRowsTable, 50}}));
 
     EXPECT_EQ(report, (PullReport{2, 1}));
     EXPECT_EQ(cursorOf(QStringLiteral("products")), 99);
@@ -205,12 +221,14 @@ TEST_F(SyncPullerTest, ResetCursorsRefetchesEverythingWhileRowsStayReadable) {
 
 TEST_F(SyncPullerTest, FailuresOfThePageReachTheCallerUnchanged) {
     putRows(QStringLiteral("products"), 3, 1);
-    world.server.addFault({QStringLiteral("/rest/v1/products"), Fault::answer(500, Json{{"code", "XX000"}, {"message", "boom"}})});
+    world.server.addFault({QStringLiteral("/rest/v1/products"),
+                           Fault::answer(500, Json{{"code", "XX000"}, {"message", "boom"}})});
     const auto refused = awaitError<RestError>(puller.pullAll(kBusiness));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("boom"));
 
-    SyncPuller impatient(world.database, std::make_shared<SupabasePullSource>(world.client, std::chrono::milliseconds(100)));
+    SyncPuller impatient(world.database,
+                         std::make_shared<SupabasePullSource>(world.client, std::chrono::milliseconds(100)));
     world.server.addFault({QStringLiteral("/rest/v1/products"), Fault::delay(1000)});
     EXPECT_TRUE(awaitError<TimeoutError>(impatient.pullAll(kBusiness)));
     EXPECT_EQ(cursorOf(QStringLiteral("products")), 0);

@@ -106,7 +106,8 @@ QList<Json> OperationRows::_byId(QList<Json> rows) {
         const Json* id = find(row, "id");
         return id && id->is_string() ? id->get_ref<const std::string&>() : std::string();
     };
-    std::stable_sort(rows.begin(), rows.end(), [&](const Json& a, const Json& b) { return idOf(a) < idOf(b); });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const Json& a, const Json& b) { return idOf(a) < idOf(b); });
     return rows;
 }
 
@@ -151,12 +152,13 @@ TicketItem OperationRows::itemFrom(const Json& row) {
     fields.quantity = int(_int(row, "quantity"));
     if (const Json* options = find(row, "options"); options && !options->is_null()) {
         if (!options->is_array()) {
-            throw JsonTypeError(QStringLiteral("«options» no es una lista en un registro guardado en el equipo"));
+            throw JsonTypeError(
+                QStringLiteral("«options» no es una lista en un registro guardado en el equipo"));
         }
         for (const Json& option : *options) {
             if (!option.is_object()) {
-                throw JsonTypeError(
-                    QStringLiteral("Una opción elegida no es un objeto en un registro guardado en el equipo"));
+                throw JsonTypeError(QStringLiteral(
+                    "Una opción elegida no es un objeto en un registro guardado en el equipo"));
             }
             fields.selections.append(SelectedOption::fromJson(option));
         }
@@ -173,7 +175,8 @@ TicketItem OperationRows::itemFrom(const Json& row) {
 
 Receipt OperationRows::receiptFrom(const Json& row) {
     const Json* discountCents = find(row, "discount_cents");
-    const qint64 discountAmount = !discountCents || discountCents->is_null() ? 0 : _int(row, "discount_cents");
+    const qint64 discountAmount =
+        !discountCents || discountCents->is_null() ? 0 : _int(row, "discount_cents");
     const Json* discountId = find(row, "discount_id");
 
     Receipt::Fields fields{.number = ReceiptNumber(_text(row, "series"), _int(row, "seq"))};
@@ -185,9 +188,10 @@ Receipt OperationRows::receiptFrom(const Json& row) {
     fields.status = fromCode<ReceiptStatus>(_text(row, "status"));
     if (discountAmount > 0 && discountId && discountId->is_string()) {
         const auto authorizedBy = _optionalText(row, "discount_by");
-        fields.discount = AppliedDiscount(
-            discountId->get<QString>(), _optionalText(row, "local_discount_name").value_or(QStringLiteral("Descuento")),
-            Money(discountAmount), authorizedBy ? *authorizedBy : _text(row, "issued_by"));
+        fields.discount =
+            AppliedDiscount(discountId->get<QString>(),
+                            _optionalText(row, "local_discount_name").value_or(QStringLiteral("Descuento")),
+                            Money(discountAmount), authorizedBy ? *authorizedBy : _text(row, "issued_by"));
     }
     fields.voidReason = _optionalText(row, "void_reason");
     fields.voidedBy = _optionalText(row, "voided_by");
@@ -206,8 +210,9 @@ Receipt OperationRows::receiptFrom(const Json& row) {
 Payment OperationRows::paymentFrom(const Json& row, const MethodOf& methodOf) {
     const Json* received = find(row, "received_cents");
     return Payment(methodOf(row), Money(_int(row, "amount_cents")),
-                   !received || received->is_null() ? std::nullopt
-                                                    : std::optional<Money>(Money(_int(row, "received_cents"))));
+                   !received || received->is_null()
+                       ? std::nullopt
+                       : std::optional<Money>(Money(_int(row, "received_cents"))));
 }
 
 Refund OperationRows::refundFrom(const Json& row, const MethodOf& methodOf) {
@@ -230,8 +235,9 @@ CashMovement OperationRows::movementFrom(const Json& row) {
                         _dateOrNull(row, "created_at").value_or(QDateTime()));
 }
 
-CashSession OperationRows::sessionFrom(const Json& row, const MethodOf& methodOf, const QList<Json>& movementRows,
-                                       const QList<Json>& paymentRows, const QList<Json>& refundRows) {
+CashSession OperationRows::sessionFrom(const Json& row, const MethodOf& methodOf,
+                                       const QList<Json>& movementRows, const QList<Json>& paymentRows,
+                                       const QList<Json>& refundRows) {
     CashSession session = CashSession::open(_text(row, "id"), Money(_int(row, "opening_cents")),
                                             _text(row, "opened_by"), _date(row, "opened_at"));
     for (const Json& movement : _byId(movementRows)) {
@@ -249,8 +255,8 @@ CashSession OperationRows::sessionFrom(const Json& row, const MethodOf& methodOf
         if (const Json* stored = find(row, "closing_signature")) {
             signature = CashSignature::fromJson(*stored);
         }
-        session = session.close(Money(_int(row, "counted_cents")), _text(row, "closed_by"), _date(row, "closed_at"),
-                                signature);
+        session = session.close(Money(_int(row, "counted_cents")), _text(row, "closed_by"),
+                                _date(row, "closed_at"), signature);
     }
     return session;
 }
@@ -263,7 +269,9 @@ QList<ElectronicDocument> OperationRows::documentsFrom(const QList<Json>& rows) 
         }
     }
     std::stable_sort(documents.begin(), documents.end(),
-                     [](const ElectronicDocument& a, const ElectronicDocument& b) { return a.createdAt() < b.createdAt(); });
+                     [](const ElectronicDocument& a, const ElectronicDocument& b) {
+                         return a.createdAt() < b.createdAt();
+                     });
     return documents;
 }
 

@@ -100,9 +100,11 @@ public:
     QList<RecordWrite> _tables(const Ticket& ticket, const QDateTime& time) const;
     RecordWrite _link(const QString& ticketId, const QString& linkId, const QString& tableId, bool active,
                       const QDateTime& createdAt) const;
-    QList<RecordWrite> _tableLinks(const Ticket& ticket, const QList<Json>& storedLinks, const QDateTime& time) const;
+    QList<RecordWrite> _tableLinks(const Ticket& ticket, const QList<Json>& storedLinks,
+                                   const QDateTime& time) const;
     RecordWrite _payment(const ClosedSale& sale, const Payment& payment) const;
-    RecordWrite _receipt(const ClosedSale& sale, const std::optional<QString>& voidSessionId = std::nullopt) const;
+    RecordWrite _receipt(const ClosedSale& sale,
+                         const std::optional<QString>& voidSessionId = std::nullopt) const;
     RecordWrite _refund(const Refund& refund, const QString& cashSessionId) const;
     RecordWrite _session(const CashSession& session) const;
     RecordWrite _movement(const CashSession& session, const CashMovement& movement) const;

@@ -14,8 +14,9 @@ using namespace operations_testing;
 const PaymentMethodRows mirroredMethods(methodRows());
 
 OperationRows rowsOf(const PaymentMethodRows& methods = mirroredMethods) {
-    return OperationRows(business, device, [&methods](const PaymentMethod& method) { return methods.idOf(method); },
-                         std::make_shared<FixedClock>(at(18)));
+    return OperationRows(
+        business, device, [&methods](const PaymentMethod& method) { return methods.idOf(method); },
+        std::make_shared<FixedClock>(at(18)));
 }
 
 QString textOf(const RecordWrite& write) {
@@ -41,19 +42,23 @@ TEST(OperationRows, TicketAndLineRowsHaveEveryKeyInOrder) {
     const QList<RecordWrite> writes =
         rowsOf().writesFor(TicketSaved(ticket, ticket.items(), false, at(12, 1), std::nullopt));
     ASSERT_EQ(writes.size(), 2);
-    EXPECT_EQ(textOf(writes[0]),
-              QStringLiteral(R"({"id":"t1","business_id":"biz-1","device_id":"device-1","mode":"dine_in","status":"open",)"
-                             R"("order_number":"A-2","opened_by":"w2","needs_review":false,"void_reason":null,)"
-                             R"("voided_by":null,"voided_at":null,"paid_at":null,"created_at":"2026-12-14T17:00:00.000Z"})"));
+    EXPECT_EQ(
+        textOf(writes[0]),
+        QStringLiteral(
+            R"({"id":"t1","business_id":"biz-1","device_id":"device-1","mode":"dine_in","status":"open",)"
+            R"("order_number":"A-2","opened_by":"w2","needs_review":false,"void_reason":null,)"
+            R"("voided_by":null,"voided_at":null,"paid_at":null,"created_at":"2026-12-14T17:00:00.000Z"})"));
     EXPECT_EQ(writes[0].ticketId, QStringLiteral("t1"));
     EXPECT_EQ(writes[0].state, QStringLiteral("open"));
     EXPECT_FALSE(writes[0].cashSessionId);
-    EXPECT_EQ(textOf(writes[1]),
-              QStringLiteral(R"({"id":"i1","business_id":"biz-1","ticket_id":"t1","product_id":"p-i1",)"
-                             R"("product_name":"Plato i1","unit_price_cents":1500,"quantity":2,"options":[{"modifier_id":)"
-                             R"("mod1","modifier_name":"Término","option_id":"o1","option_name":"Tres cuartos",)"
-                             R"("extra_price_cents":300}],"note":null,"status":"sent","void_reason":null,)"
-                             R"("voided_by":null,"voided_at":null,"added_by":"w2","created_at":"2026-12-14T17:01:00.000Z"})"));
+    EXPECT_EQ(
+        textOf(writes[1]),
+        QStringLiteral(
+            R"({"id":"i1","business_id":"biz-1","ticket_id":"t1","product_id":"p-i1",)"
+            R"("product_name":"Plato i1","unit_price_cents":1500,"quantity":2,"options":[{"modifier_id":)"
+            R"("mod1","modifier_name":"Término","option_id":"o1","option_name":"Tres cuartos",)"
+            R"("extra_price_cents":300}],"note":null,"status":"sent","void_reason":null,)"
+            R"("voided_by":null,"voided_at":null,"added_by":"w2","created_at":"2026-12-14T17:01:00.000Z"})"));
     EXPECT_EQ(OperationRows::itemFrom(writes[1].payload()), TicketItem(line));
 }
 
@@ -61,12 +66,14 @@ TEST(OperationRows, TicketAndLineRowsHaveEveryKeyInOrder) {
 TEST(OperationRows, TableChangesSwitchLinksOffAndOn) {
     const OperationRows rows = rowsOf();
     const Ticket atA = dineIn(QStringLiteral("t1"), QStringLiteral("A-1"), {QStringLiteral("A")}, {}, at(12));
-    const QList<Json> stored{rows._link(QStringLiteral("t1"), QStringLiteral("lA"), QStringLiteral("A"), true, at(12)).row,
-                             Json{{"id", 5}, {"table_id", "B"}}};
+    const QList<Json> stored{
+        rows._link(QStringLiteral("t1"), QStringLiteral("lA"), QStringLiteral("A"), true, at(12)).row,
+        Json{{"id", 5}, {"table_id", "B"}}};
 
-    const QList<RecordWrite> moved = rows.writesFor(
-        TicketTablesChanged(atA.withTables({QStringLiteral("B")}), {QStringLiteral("A")}, QStringLiteral("w2"), at(13), {}),
-        stored);
+    const QList<RecordWrite> moved =
+        rows.writesFor(TicketTablesChanged(atA.withTables({QStringLiteral("B")}), {QStringLiteral("A")},
+                                           QStringLiteral("w2"), at(13), {}),
+                       stored);
     ASSERT_EQ(moved.size(), 3);
     EXPECT_EQ(moved[0].row.at("id"), "lA");
     EXPECT_EQ(moved[0].row.at("active"), false);
@@ -74,7 +81,8 @@ TEST(OperationRows, TableChangesSwitchLinksOffAndOn) {
     EXPECT_EQ(moved[1].row.at("table_id"), "B");
     EXPECT_EQ(moved[1].row.at("active"), true);
     EXPECT_EQ(moved[2].row.at("action"), "mesa.mover");
-    EXPECT_EQ(dumpJson(moved[2].row.at("details")), QStringLiteral(R"({"pedido":"A-1","de":["A"],"a":["B"]})"));
+    EXPECT_EQ(dumpJson(moved[2].row.at("details")),
+              QStringLiteral(R"({"pedido":"A-1","de":["A"],"a":["B"]})"));
 
     const QList<Json> afterMove{moved[0].row, moved[1].row};
     const QList<RecordWrite> back = rows.writesFor(
@@ -86,10 +94,10 @@ TEST(OperationRows, TableChangesSwitchLinksOffAndOn) {
     EXPECT_EQ(back[1].row.at("active"), true);
     EXPECT_EQ(back[1].row.at("created_at"), "2026-12-14T17:00:00.000Z");
 
-    const QList<RecordWrite> joined = rows.writesFor(
-        TicketTablesChanged(atA.withTables({QStringLiteral("A"), QStringLiteral("C")}), {QStringLiteral("A")},
-                            QStringLiteral("w2"), at(15), {}),
-        stored);
+    const QList<RecordWrite> joined =
+        rows.writesFor(TicketTablesChanged(atA.withTables({QStringLiteral("A"), QStringLiteral("C")}),
+                                           {QStringLiteral("A")}, QStringLiteral("w2"), at(15), {}),
+                       stored);
     ASSERT_EQ(joined.size(), 2);
     EXPECT_EQ(joined[0].row.at("table_id"), "C");
     EXPECT_EQ(joined[1].row.at("action"), "mesa.unir");
@@ -99,15 +107,18 @@ TEST(OperationRows, TableChangesSwitchLinksOffAndOn) {
 TEST(OperationRows, IncompleteValuesAreRefusedBeforeWriting) {
     Ticket::Fields noOpener = dineIn(QStringLiteral("t1"), QStringLiteral("A-1"), {}, {}, at(12)).fields();
     noOpener.openedBy.reset();
-    EXPECT_EQ(refusal<InvalidArgumentError>(
-                  [&] { rowsOf().writesFor(TicketSaved(Ticket(noOpener), {}, false, at(12), std::nullopt)); }),
+    EXPECT_EQ(refusal<InvalidArgumentError>([&] {
+                  rowsOf().writesFor(TicketSaved(Ticket(noOpener), {}, false, at(12), std::nullopt));
+              }),
               QStringLiteral("El ticket t1 no tiene quién lo abrió"));
 
     TicketItem::Fields noAdder = sentLine(QStringLiteral("i1"), 100, 1, at(12)).fields();
     noAdder.addedBy.reset();
-    const Ticket ticket = dineIn(QStringLiteral("t1"), QStringLiteral("A-1"), {}, {TicketItem(noAdder)}, at(12));
-    EXPECT_EQ(refusal<InvalidArgumentError>(
-                  [&] { rowsOf().writesFor(TicketSaved(ticket, ticket.items(), false, at(12), std::nullopt)); }),
+    const Ticket ticket =
+        dineIn(QStringLiteral("t1"), QStringLiteral("A-1"), {}, {TicketItem(noAdder)}, at(12));
+    EXPECT_EQ(refusal<InvalidArgumentError>([&] {
+                  rowsOf().writesFor(TicketSaved(ticket, ticket.items(), false, at(12), std::nullopt));
+              }),
               QStringLiteral("El ítem Plato i1 no tiene quién lo agregó"));
 }
 
@@ -134,8 +145,15 @@ TEST(OperationRows, ReadingPrimitives) {
     const struct {
         Json value;
         std::optional<qint64> whole;
-    } wholes[] = {{12, 12}, {12.9, 12}, {-12.9, -12}, {"-3", -3}, {"+7", 7}, {"1.5", std::nullopt},
-                  {"", std::nullopt}, {true, std::nullopt}, {nullptr, std::nullopt}};
+    } wholes[] = {{12, 12},
+                  {12.9, 12},
+                  {-12.9, -12},
+                  {"-3", -3},
+                  {"+7", 7},
+                  {"1.5", std::nullopt},
+                  {"", std::nullopt},
+                  {true, std::nullopt},
+                  {nullptr, std::nullopt}};
     for (const auto& example : wholes) {
         const Json row{{"n", example.value}};
         if (example.whole) {
@@ -146,16 +164,21 @@ TEST(OperationRows, ReadingPrimitives) {
                 << example.value.dump();
         }
     }
-    EXPECT_EQ(refusal<FormatError>([] { OperationRows::_text(Json{{"id", ""}}, "id"); }),
+    EXPECT_EQ(refusal<FormatError>([] {
+                  OperationRows::_text(Json{{"id", ""}}, "id");
+              }),
               QStringLiteral("Falta «id» en un registro guardado en el equipo"));
     EXPECT_THROW(OperationRows::_optionalText(Json{{"note", 5}}, "note"), JsonTypeError);
     EXPECT_FALSE(OperationRows::_dateOrNull(Json{{"t", "ayer"}}, "t"));
 
     const Json row{{"id", "t1"}, {"mode", "dine_in"}, {"status", "open"}};
     EXPECT_FALSE(OperationRows::ticketFrom(row, {}, {}).openedAt());
-    EXPECT_EQ(OperationRows::ticketFrom(row, {}, {Json{{"active", false}}, Json{{"table_id", "m1"}}}).tableIds(),
-              QStringList{QStringLiteral("m1")});
-    EXPECT_EQ(refusal<FormatError>([&] { OperationRows::ticketFrom(row, {}, {Json{{"active", true}}}); }),
+    EXPECT_EQ(
+        OperationRows::ticketFrom(row, {}, {Json{{"active", false}}, Json{{"table_id", "m1"}}}).tableIds(),
+        QStringList{QStringLiteral("m1")});
+    EXPECT_EQ(refusal<FormatError>([&] {
+                  OperationRows::ticketFrom(row, {}, {Json{{"active", true}}});
+              }),
               QStringLiteral("Falta «table_id» en un registro guardado en el equipo"));
 }
 

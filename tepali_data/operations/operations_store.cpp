@@ -22,8 +22,8 @@ OutboxRepository::IdSource uuidIds() {
 
 } // namespace
 
-OperationsStore::OperationsStore(QString businessId, std::shared_ptr<TepaliLocalDatabase> database, QString deviceId,
-                                 std::shared_ptr<const Clock> clock)
+OperationsStore::OperationsStore(QString businessId, std::shared_ptr<TepaliLocalDatabase> database,
+                                 QString deviceId, std::shared_ptr<const Clock> clock)
     : m_businessId(std::move(businessId))
     , m_database(std::move(database))
     , m_deviceId(std::move(deviceId))
@@ -31,7 +31,8 @@ OperationsStore::OperationsStore(QString businessId, std::shared_ptr<TepaliLocal
     , m_outbox(std::make_shared<OutboxRepository>(m_database, uuidIds(), m_clock))
     , m_settings(m_database)
     , m_kitchenOrders(std::make_unique<KitchenOrderStore>(
-          m_database, m_businessId, std::make_shared<OutboxRepository>(m_database, uuidIds(), m_clock), m_clock)) {}
+          m_database, m_businessId, std::make_shared<OutboxRepository>(m_database, uuidIds(), m_clock),
+          m_clock)) {}
 
 OperationsStore::~OperationsStore() = default;
 
@@ -41,8 +42,8 @@ QCoro::Task<> OperationsStore::record(PosEvent event) const {
     auto body = [this, event = std::move(event)](Transaction& transaction) {
         const PaymentMethodRows methods = methodRows(transaction);
         const OperationRows rows(
-            m_businessId, m_deviceId, [&methods](const PaymentMethod& method) { return methods.idOf(method); },
-            m_clock);
+            m_businessId, m_deviceId,
+            [&methods](const PaymentMethod& method) { return methods.idOf(method); }, m_clock);
         QList<Json> storedLinks;
         if (const auto* changed = std::get_if<TicketTablesChanged>(&event)) {
             storedLinks = _records(transaction, QStringLiteral("ticket_tables"), std::nullopt, std::nullopt,
@@ -58,7 +59,8 @@ QCoro::Task<> OperationsStore::record(PosEvent event) const {
             m_outbox->enqueueWithin(transaction, write.entity, write.row);
         }
         if (const auto* sale = std::get_if<SaleClosed>(&event)) {
-            m_settings.writeWithin(transaction, device_setting::lastReceipt, sale->sale().receipt().number().format());
+            m_settings.writeWithin(transaction, device_setting::lastReceipt,
+                                   sale->sale().receipt().number().format());
         }
     };
     co_await m_database->transaction(std::move(body));
@@ -69,27 +71,29 @@ QCoro::Task<qint64> OperationsStore::pendingUploads() const {
 }
 
 void OperationsStore::writeRecord(Transaction& transaction, const QString& entity, const QString& id,
-                                  const std::optional<QString>& ticketId, const std::optional<QString>& cashSessionId,
+                                  const std::optional<QString>& ticketId,
+                                  const std::optional<QString>& cashSessionId,
                                   const std::optional<QString>& state, const QDateTime& createdAt,
                                   const Json& payload) const {
-    m_database->localRecords().upsert(transaction,
-                                      LocalRecordsCompanion::insert(entity, id, m_businessId, createdAt, dumpJson(payload))
-                                          .withTicketId(ticketId)
-                                          .withCashSessionId(cashSessionId)
-                                          .withState(state));
+    m_database->localRecords().upsert(
+        transaction, LocalRecordsCompanion::insert(entity, id, m_businessId, createdAt, dumpJson(payload))
+                         .withTicketId(ticketId)
+                         .withCashSessionId(cashSessionId)
+                         .withState(state));
 }
 
 PaymentMethodRows OperationsStore::methodRows(Transaction& transaction) const {
     QList<Json> rows;
-    for (const MirrorRow& row : m_database->mirrorRows().select(transaction, QStringLiteral("WHERE entity = ?"),
-                                                                {QStringLiteral("payment_methods")})) {
+    for (const MirrorRow& row : m_database->mirrorRows().select(
+             transaction, QStringLiteral("WHERE entity = ?"), {QStringLiteral("payment_methods")})) {
         rows.append(storedPayload(row.payload()));
     }
     return PaymentMethodRows(std::move(rows));
 }
 
 QList<Json> OperationsStore::_records(Transaction& transaction, const QString& entity,
-                                      const std::optional<QString>& cashSessionId, const std::optional<QString>& state,
+                                      const std::optional<QString>& cashSessionId,
+                                      const std::optional<QString>& state,
                                       const std::optional<QStringList>& ticketIds) const {
     if (ticketIds && ticketIds->isEmpty()) {
         return {};

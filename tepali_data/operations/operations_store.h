@@ -55,14 +55,16 @@ public:
     /// Writes one page of pulled rows in one transaction. Rows that carry a change still waiting here (or,
     /// with a guard, queued here since the pull began) are left alone, device-only keys survive, kitchen
     /// orders are merged. A row that would not read back is not stored and is reported apart.
-    QCoro::Task<PulledRowsApplied> applyPulled(QList<PulledRow> rows, std::optional<PullGuard> guard = std::nullopt) const;
+    QCoro::Task<PulledRowsApplied> applyPulled(QList<PulledRow> rows,
+                                               std::optional<PullGuard> guard = std::nullopt) const;
 
     /// The working set: latest session, open tickets, that session's sales, recent kitchen orders, last
     /// receipt number. Fails whole on any record that does not read.
     QCoro::Task<OperationsSnapshot> load() const;
     /// The sales of the at most 500 newest receipts since `since`, grouped by cash session, newest opening
     /// first, without `excludeSessionId`. A sale whose records do not read is left out.
-    QCoro::Task<QList<PreviousCashSales>> previousSales(std::optional<QString> excludeSessionId, QDateTime since) const;
+    QCoro::Task<QList<PreviousCashSales>> previousSales(std::optional<QString> excludeSessionId,
+                                                        QDateTime since) const;
     /// The electronic documents of one receipt, oldest first.
     QCoro::Task<QList<ElectronicDocument>> documentsFor(QString ticketId, QString receiptId) const;
 
@@ -80,18 +82,21 @@ private:
     std::optional<Json> latestSession(Transaction& transaction) const;
     QList<Json> sessionRefunds(Transaction& transaction, const QString& sessionId) const;
     OperationsSnapshot readWorkingSet(Transaction& transaction) const;
-    QList<PreviousCashSales> readPreviousSales(Transaction& transaction, const std::optional<QString>& excludeSessionId,
+    QList<PreviousCashSales> readPreviousSales(Transaction& transaction,
+                                               const std::optional<QString>& excludeSessionId,
                                                const QDateTime& since) const;
     std::optional<ClosedSale> saleOf(const Json& receiptRow, const QList<Json>& ticketRows,
                                      const QHash<QString, QList<Json>>& itemsByTicket,
-                                     const QHash<QString, QList<Json>>& linksByTicket, const QList<Json>& paymentRows,
+                                     const QHash<QString, QList<Json>>& linksByTicket,
+                                     const QList<Json>& paymentRows,
                                      const QHash<QString, QList<Json>>& refundsByReceipt,
                                      const QHash<QString, QList<Json>>& documentsByReceipt,
                                      const PaymentMethodRows& methods, const QString& sessionId) const;
 
     void writeRecord(Transaction& transaction, const QString& entity, const QString& id,
                      const std::optional<QString>& ticketId, const std::optional<QString>& cashSessionId,
-                     const std::optional<QString>& state, const QDateTime& createdAt, const Json& payload) const;
+                     const std::optional<QString>& state, const QDateTime& createdAt,
+                     const Json& payload) const;
     QSet<OutboxRowKey> skipSet(Transaction& transaction, const std::optional<PullGuard>& guard) const;
     PulledRowsApplied applyWithin(Transaction& transaction, const QList<PulledRow>& rows,
                                   const std::optional<PullGuard>& guard) const;

@@ -82,9 +82,9 @@ std::optional<QString> receiptLabel(const Json& row) {
 } // namespace
 
 std::optional<Json> OperationsStore::latestSession(Transaction& transaction) const {
-    const QString newest = QStringLiteral(
-        "SELECT payload FROM local_records WHERE entity = ? AND business_id = ?%1 ORDER BY created_at DESC, rowid DESC "
-        "LIMIT 1");
+    const QString newest = QStringLiteral("SELECT payload FROM local_records WHERE entity = ? AND "
+                                          "business_id = ?%1 ORDER BY created_at DESC, rowid DESC "
+                                          "LIMIT 1");
     auto row = transaction.selectFirst(newest.arg(QStringLiteral(" AND state = ?")),
                                        {sessions, m_businessId, QStringLiteral("open")});
     if (!row) {
@@ -101,7 +101,8 @@ QList<Json> OperationsStore::sessionRefunds(Transaction& transaction, const QStr
     if (paid.isEmpty()) {
         return paid;
     }
-    const QList<Json> receiptRows = _records(transaction, receipts, std::nullopt, std::nullopt, ticketIdsOf(paid));
+    const QList<Json> receiptRows =
+        _records(transaction, receipts, std::nullopt, std::nullopt, ticketIdsOf(paid));
     for (Json& refund : paid) {
         const auto receiptId = exactText(refund, "receipt_id");
         const auto receipt = std::find_if(receiptRows.cbegin(), receiptRows.cend(), [&](const Json& row) {
@@ -127,10 +128,12 @@ std::optional<ClosedSale> OperationsStore::saleOf(const Json& receiptRow, const 
                                                   const QList<Json>& paymentRows,
                                                   const QHash<QString, QList<Json>>& refundsByReceipt,
                                                   const QHash<QString, QList<Json>>& documentsByReceipt,
-                                                  const PaymentMethodRows& methods, const QString& sessionId) const {
+                                                  const PaymentMethodRows& methods,
+                                                  const QString& sessionId) const {
     const auto ticketId = exactText(receiptRow, "ticket_id");
-    const auto ticketRow = std::find_if(ticketRows.cbegin(), ticketRows.cend(),
-                                        [&](const Json& row) { return ticketId && exactText(row, "id") == ticketId; });
+    const auto ticketRow = std::find_if(ticketRows.cbegin(), ticketRows.cend(), [&](const Json& row) {
+        return ticketId && exactText(row, "id") == ticketId;
+    });
     if (ticketRow == ticketRows.cend()) {
         return std::nullopt;
     }
@@ -159,9 +162,9 @@ OperationsSnapshot OperationsStore::readWorkingSet(Transaction& transaction) con
     if (const std::optional<Json> sessionRow = latestSession(transaction)) {
         const QString sessionId = OperationRows::_text(*sessionRow, "id");
         const QList<Json> paymentRows = _records(transaction, payments, sessionId);
-        snapshot.session = OperationRows::sessionFrom(*sessionRow, methodOf,
-                                                      _records(transaction, QStringLiteral("cash_movements"), sessionId),
-                                                      paymentRows, sessionRefunds(transaction, sessionId));
+        snapshot.session = OperationRows::sessionFrom(
+            *sessionRow, methodOf, _records(transaction, QStringLiteral("cash_movements"), sessionId),
+            paymentRows, sessionRefunds(transaction, sessionId));
 
         const QList<Json> receiptRows = _records(transaction, receipts, sessionId);
         QStringList saleTickets;
@@ -171,18 +174,19 @@ OperationsSnapshot OperationsStore::readWorkingSet(Transaction& transaction) con
                 saleTickets.append(ticketId);
             }
         }
-        const QList<Json> ticketRows = _records(transaction, tickets, std::nullopt, std::nullopt, saleTickets);
-        const auto itemsByTicket =
-            groupedBy(_records(transaction, ticketItems, std::nullopt, std::nullopt, saleTickets), "ticket_id");
-        const auto linksByTicket =
-            groupedBy(_records(transaction, ticketTables, std::nullopt, std::nullopt, saleTickets), "ticket_id");
+        const QList<Json> ticketRows =
+            _records(transaction, tickets, std::nullopt, std::nullopt, saleTickets);
+        const auto itemsByTicket = groupedBy(
+            _records(transaction, ticketItems, std::nullopt, std::nullopt, saleTickets), "ticket_id");
+        const auto linksByTicket = groupedBy(
+            _records(transaction, ticketTables, std::nullopt, std::nullopt, saleTickets), "ticket_id");
         const auto refundsByReceipt =
             groupedBy(_records(transaction, refunds, std::nullopt, std::nullopt, saleTickets), "receipt_id");
-        const auto documentsByReceipt =
-            groupedBy(_records(transaction, documents, std::nullopt, std::nullopt, saleTickets), "receipt_id");
+        const auto documentsByReceipt = groupedBy(
+            _records(transaction, documents, std::nullopt, std::nullopt, saleTickets), "receipt_id");
         for (const Json& receipt : receiptRows) {
-            if (auto sale = saleOf(receipt, ticketRows, itemsByTicket, linksByTicket, paymentRows, refundsByReceipt,
-                                   documentsByReceipt, methods, sessionId)) {
+            if (auto sale = saleOf(receipt, ticketRows, itemsByTicket, linksByTicket, paymentRows,
+                                   refundsByReceipt, documentsByReceipt, methods, sessionId)) {
                 snapshot.sales.append(std::move(*sale));
             }
         }
@@ -194,16 +198,19 @@ OperationsSnapshot OperationsStore::readWorkingSet(Transaction& transaction) con
     for (const Json& row : openRows) {
         openIds.append(OperationRows::_text(row, "id"));
     }
-    const auto itemsByTicket = groupedBy(_records(transaction, ticketItems, std::nullopt, std::nullopt, openIds), "ticket_id");
-    const auto linksByTicket = groupedBy(_records(transaction, ticketTables, std::nullopt, std::nullopt, openIds), "ticket_id");
+    const auto itemsByTicket =
+        groupedBy(_records(transaction, ticketItems, std::nullopt, std::nullopt, openIds), "ticket_id");
+    const auto linksByTicket =
+        groupedBy(_records(transaction, ticketTables, std::nullopt, std::nullopt, openIds), "ticket_id");
     for (qsizetype index = 0; index < openRows.size(); ++index) {
-        snapshot.openTickets.append(OperationRows::ticketFrom(openRows[index], itemsByTicket.value(openIds[index]),
-                                                              linksByTicket.value(openIds[index])));
+        snapshot.openTickets.append(OperationRows::ticketFrom(
+            openRows[index], itemsByTicket.value(openIds[index]), linksByTicket.value(openIds[index])));
     }
     const QDateTime unknownOpening(QDate(2000, 1, 1), QTime(0, 0));
-    std::stable_sort(snapshot.openTickets.begin(), snapshot.openTickets.end(), [&](const Ticket& a, const Ticket& b) {
-        return a.openedAt().value_or(unknownOpening) < b.openedAt().value_or(unknownOpening);
-    });
+    std::stable_sort(snapshot.openTickets.begin(), snapshot.openTickets.end(),
+                     [&](const Ticket& a, const Ticket& b) {
+                         return a.openedAt().value_or(unknownOpening) < b.openedAt().value_or(unknownOpening);
+                     });
 
     for (const ClosedSale& sale : std::as_const(snapshot.sales)) {
         const Receipt& receipt = sale.receipt();
@@ -211,8 +218,8 @@ OperationsSnapshot OperationsStore::readWorkingSet(Transaction& transaction) con
             continue;
         }
         const ReceiptNumber& number = receipt.number();
-        if (!snapshot.lastReceipt ||
-            (number.series() == snapshot.lastReceipt->series() && number.sequence() > snapshot.lastReceipt->sequence())) {
+        if (!snapshot.lastReceipt || (number.series() == snapshot.lastReceipt->series() &&
+                                      number.sequence() > snapshot.lastReceipt->sequence())) {
             snapshot.lastReceipt = number;
         }
     }
@@ -227,7 +234,8 @@ QCoro::Task<OperationsSnapshot> OperationsStore::load() const {
     for (const Ticket& ticket : std::as_const(snapshot.openTickets)) {
         openIds.append(ticket.id());
     }
-    QList<KitchenOrder> orders = co_await m_kitchenOrders->recent(m_clock->now().addSecs(-recentKitchenSeconds));
+    QList<KitchenOrder> orders =
+        co_await m_kitchenOrders->recent(m_clock->now().addSecs(-recentKitchenSeconds));
     for (const KitchenOrder& order : co_await m_kitchenOrders->forTickets(openIds)) {
         const auto same = std::find_if(orders.begin(), orders.end(),
                                        [&](const KitchenOrder& known) { return known.id() == order.id(); });
@@ -249,8 +257,9 @@ QList<PreviousCashSales> OperationsStore::readPreviousSales(Transaction& transac
     const PaymentMethodRows methods = methodRows(transaction);
     QList<Json> kept;
     for (const SqlRow& row : transaction.select(
-             QStringLiteral("SELECT cash_session_id, payload FROM local_records WHERE entity = ? AND business_id = ? "
-                            "AND created_at >= ? ORDER BY created_at DESC, rowid DESC LIMIT 500"),
+             QStringLiteral(
+                 "SELECT cash_session_id, payload FROM local_records WHERE entity = ? AND business_id = ? "
+                 "AND created_at >= ? ORDER BY created_at DESC, rowid DESC LIMIT 500"),
              {receipts, m_businessId, sqlTime(since)})) {
         const auto session = row.optionalText(QStringLiteral("cash_session_id"));
         if (session && session != excludeSessionId) {
@@ -262,10 +271,13 @@ QList<PreviousCashSales> OperationsStore::readPreviousSales(Transaction& transac
     }
     const QStringList saleTickets = ticketIdsOf(kept);
     const QList<Json> ticketRows = _records(transaction, tickets, std::nullopt, std::nullopt, saleTickets);
-    const auto itemsByTicket = groupedBy(_records(transaction, ticketItems, std::nullopt, std::nullopt, saleTickets), "ticket_id");
-    const auto linksByTicket = groupedBy(_records(transaction, ticketTables, std::nullopt, std::nullopt, saleTickets), "ticket_id");
+    const auto itemsByTicket =
+        groupedBy(_records(transaction, ticketItems, std::nullopt, std::nullopt, saleTickets), "ticket_id");
+    const auto linksByTicket =
+        groupedBy(_records(transaction, ticketTables, std::nullopt, std::nullopt, saleTickets), "ticket_id");
     const QList<Json> paymentRows = _records(transaction, payments, std::nullopt, std::nullopt, saleTickets);
-    const auto refundsByReceipt = groupedBy(_records(transaction, refunds, std::nullopt, std::nullopt, saleTickets), "receipt_id");
+    const auto refundsByReceipt =
+        groupedBy(_records(transaction, refunds, std::nullopt, std::nullopt, saleTickets), "receipt_id");
     const auto documentsByReceipt =
         groupedBy(_records(transaction, documents, std::nullopt, std::nullopt, saleTickets), "receipt_id");
 
@@ -287,8 +299,9 @@ QList<PreviousCashSales> OperationsStore::readPreviousSales(Transaction& transac
         if (!sale) {
             continue;
         }
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const PreviousCashSales& known) { return known.sessionId == *sessionId; });
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const PreviousCashSales& known) {
+            return known.sessionId == *sessionId;
+        });
         if (group == groups.end()) {
             groups.append(PreviousCashSales{.sessionId = *sessionId});
             group = groups.end() - 1;
@@ -307,8 +320,9 @@ QList<PreviousCashSales> OperationsStore::readPreviousSales(Transaction& transac
     }
     QList<Json> sessionRows;
     for (const SqlRow& row : transaction.select(
-             QStringLiteral("SELECT payload FROM local_records WHERE entity = ? AND business_id = ? AND id IN (%1) "
-                            "ORDER BY rowid")
+             QStringLiteral(
+                 "SELECT payload FROM local_records WHERE entity = ? AND business_id = ? AND id IN (%1) "
+                 "ORDER BY rowid")
                  .arg(placeholders(groupIds.size())),
              parameters)) {
         sessionRows.append(storedPayload(row.text(QStringLiteral("payload"))));
@@ -316,12 +330,15 @@ QList<PreviousCashSales> OperationsStore::readPreviousSales(Transaction& transac
     for (PreviousCashSales& group : groups) {
         sortNewestFirst(group.sales);
         const QList<Json> record = _where(sessionRows, "id", group.sessionId);
-        const auto openedAt = record.isEmpty() ? std::nullopt : OperationRows::_dateOrNull(record.first(), "opened_at");
+        const auto openedAt =
+            record.isEmpty() ? std::nullopt : OperationRows::_dateOrNull(record.first(), "opened_at");
         group.openedAt = openedAt.value_or(group.sales.last().receipt().createdAt());
-        group.closedAt = record.isEmpty() ? std::nullopt : OperationRows::_dateOrNull(record.first(), "closed_at");
+        group.closedAt =
+            record.isEmpty() ? std::nullopt : OperationRows::_dateOrNull(record.first(), "closed_at");
     }
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const PreviousCashSales& a, const PreviousCashSales& b) { return a.openedAt > b.openedAt; });
+    std::stable_sort(
+        groups.begin(), groups.end(),
+        [](const PreviousCashSales& a, const PreviousCashSales& b) { return a.openedAt > b.openedAt; });
     return groups;
 }
 
@@ -333,10 +350,12 @@ QCoro::Task<QList<PreviousCashSales>> OperationsStore::previousSales(std::option
     co_return co_await m_database->transaction(std::move(body));
 }
 
-QCoro::Task<QList<ElectronicDocument>> OperationsStore::documentsFor(QString ticketId, QString receiptId) const {
+QCoro::Task<QList<ElectronicDocument>> OperationsStore::documentsFor(QString ticketId,
+                                                                     QString receiptId) const {
     auto body = [this, ticketId, receiptId](Transaction& transaction) {
-        return OperationRows::documentsFrom(_where(
-            _records(transaction, documents, std::nullopt, std::nullopt, QStringList{ticketId}), "receipt_id", receiptId));
+        return OperationRows::documentsFrom(
+            _where(_records(transaction, documents, std::nullopt, std::nullopt, QStringList{ticketId}),
+                   "receipt_id", receiptId));
     };
     co_return co_await m_database->transaction(std::move(body));
 }

@@ -16,8 +16,8 @@ namespace {
 using namespace operations_testing;
 using testing::awaitTask;
 
-KitchenOrder sendToKitchen(const QString& id, const Ticket& sent, const QList<TicketItem>& items, const QDateTime& time,
-                           const QString& label) {
+KitchenOrder sendToKitchen(const QString& id, const Ticket& sent, const QList<TicketItem>& items,
+                           const QDateTime& time, const QString& label) {
     return *KitchenOrder::send(KitchenOrder::Send{.at = time,
                                                   .categoryOf = [](const QString&) { return std::nullopt; },
                                                   .deviceId = device,
@@ -36,8 +36,8 @@ ClosedSale onThisDevice(const ClosedSale& sale) {
                       sale.documents());
 }
 
-SaleClosingResult charge(const Ticket& ticket, const QList<Payment>& payments, const QString& receiptId, qint64 seq,
-                         const CashSession& session, const QDateTime& time) {
+SaleClosingResult charge(const Ticket& ticket, const QList<Payment>& payments, const QString& receiptId,
+                         qint64 seq, const CashSession& session, const QDateTime& time) {
     return SaleClosing::close(SaleClosing::Charge{.at = time,
                                                   .ticket = ticket,
                                                   .payments = payments,
@@ -55,19 +55,20 @@ TEST(OperationsStoreScenario, AShiftComesBackWholeAfterARestart) {
     // An earlier session with one take-away sale, closed.
     CashSession earlier = CashSession::open(QStringLiteral("s0"), Money(10000), QStringLiteral("w1"), at(7));
     fixture.record(CashOpened(earlier));
-    const Ticket takeAway(Ticket::Fields{.id = QStringLiteral("t0"),
-                                         .mode = ServiceMode::takeAway,
-                                         .items = {TicketItem(TicketItem::Fields{.id = QStringLiteral("i01"),
-                                                                                 .productId = QStringLiteral("p1"),
-                                                                                 .name = QStringLiteral("Chicha"),
-                                                                                 .unitPrice = Money(2000),
-                                                                                 .addedBy = QStringLiteral("w1")})},
-                                         .orderNumber = QStringLiteral("A-1"),
-                                         .openedBy = QStringLiteral("w1"),
-                                         .openedAt = at(7, 10),
-                                         .deviceId = device});
-    const auto earlierSale =
-        charge(takeAway, {Payment(cash(), Money(2000), Money(5000))}, QStringLiteral("r0"), 1, earlier, at(7, 15));
+    const Ticket takeAway(
+        Ticket::Fields{.id = QStringLiteral("t0"),
+                       .mode = ServiceMode::takeAway,
+                       .items = {TicketItem(TicketItem::Fields{.id = QStringLiteral("i01"),
+                                                               .productId = QStringLiteral("p1"),
+                                                               .name = QStringLiteral("Chicha"),
+                                                               .unitPrice = Money(2000),
+                                                               .addedBy = QStringLiteral("w1")})},
+                       .orderNumber = QStringLiteral("A-1"),
+                       .openedBy = QStringLiteral("w1"),
+                       .openedAt = at(7, 10),
+                       .deviceId = device});
+    const auto earlierSale = charge(takeAway, {Payment(cash(), Money(2000), Money(5000))},
+                                    QStringLiteral("r0"), 1, earlier, at(7, 15));
     fixture.record(SaleClosed(earlierSale.sale, earlierSale.sale.ticket().items(), true, std::nullopt));
     earlier = earlierSale.session.close(Money(12000), QStringLiteral("w1"), at(7, 30), std::nullopt);
     fixture.record(CashClosed(earlier));
@@ -80,7 +81,8 @@ TEST(OperationsStoreScenario, AShiftComesBackWholeAfterARestart) {
                           {sentLine(QStringLiteral("i11"), 1500, 2, at(12, 1)),
                            sentLine(QStringLiteral("i12"), 800, 1, at(12, 1))},
                           at(12));
-    KitchenOrder firstOrder = sendToKitchen(QStringLiteral("k1"), first, first.items(), at(12, 1), QStringLiteral("Mesa 1"));
+    KitchenOrder firstOrder =
+        sendToKitchen(QStringLiteral("k1"), first, first.items(), at(12, 1), QStringLiteral("Mesa 1"));
     fixture.record(TicketSaved(first, first.items(), true, at(12, 1), firstOrder));
 
     Ticket second = dineIn(QStringLiteral("t2"), QStringLiteral("A-3"), {QStringLiteral("m2")},
@@ -93,7 +95,8 @@ TEST(OperationsStoreScenario, AShiftComesBackWholeAfterARestart) {
     second = second.withTables({QStringLiteral("m3"), QStringLiteral("m4")});
     fixture.record(TicketTablesChanged(second, {QStringLiteral("m3")}, QStringLiteral("w2"), at(12, 12), {}));
 
-    first = first.voidItem(QStringLiteral("i12"), at(12, 20), QStringLiteral("w9"), QStringLiteral("Se enfrió"));
+    first =
+        first.voidItem(QStringLiteral("i12"), at(12, 20), QStringLiteral("w9"), QStringLiteral("Se enfrió"));
     firstOrder = firstOrder.voidItems({QStringLiteral("i12")});
     fixture.record(ItemVoided(first, first.items().at(1), QStringLiteral("w2"), at(12, 20), {firstOrder}));
 
@@ -103,18 +106,20 @@ TEST(OperationsStoreScenario, AShiftComesBackWholeAfterARestart) {
     fixture.record(SaleClosed(sale.sale, {}, false, std::nullopt));
 
     // The earlier session's receipt is voided; the open session pays the refund.
-    const auto voiding = ReceiptVoiding::voidReceipt(ReceiptVoiding::Void{.at = at(14),
-                                                                          .authorizedBy = QStringLiteral("w9"),
-                                                                          .newId = [] { return QStringLiteral("rf1"); },
-                                                                          .workerId = QStringLiteral("w2"),
-                                                                          .reason = QStringLiteral("Cobro repetido"),
-                                                                          .sale = earlierSale.sale,
-                                                                          .session = session});
+    const auto voiding =
+        ReceiptVoiding::voidReceipt(ReceiptVoiding::Void{.at = at(14),
+                                                         .authorizedBy = QStringLiteral("w9"),
+                                                         .newId = [] { return QStringLiteral("rf1"); },
+                                                         .workerId = QStringLiteral("w2"),
+                                                         .reason = QStringLiteral("Cobro repetido"),
+                                                         .sale = earlierSale.sale,
+                                                         .session = session});
     session = voiding.session;
-    fixture.record(ReceiptVoided(voiding.sale, session, voiding.refunds, QStringLiteral("w2"), earlier.openedAt()));
+    fixture.record(
+        ReceiptVoided(voiding.sale, session, voiding.refunds, QStringLiteral("w2"), earlier.openedAt()));
 
-    const CashMovement cashIn(QStringLiteral("mv1"), CashMovementKind::cashIn, Money(1000), QStringLiteral("Sencillo"),
-                              QStringLiteral("w2"), at(15));
+    const CashMovement cashIn(QStringLiteral("mv1"), CashMovementKind::cashIn, Money(1000),
+                              QStringLiteral("Sencillo"), QStringLiteral("w2"), at(15));
     session = session.addMovement(cashIn);
     fixture.record(CashMovementAdded(session, cashIn));
     const CashMovement cashOut(QStringLiteral("mv2"), CashMovementKind::cashOut, Money(500),
@@ -143,7 +148,9 @@ TEST(OperationsStoreScenario, AShiftComesBackWholeAfterARestart) {
     EXPECT_EQ(previous[0].sales, QList<ClosedSale>{onThisDevice(voiding.sale)});
 
     // Every record went out to the outbox too, and the audit log holds the shift's actions.
-    EXPECT_EQ(fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM local_records WHERE entity = 'audit_log'")), 10);
+    EXPECT_EQ(
+        fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM local_records WHERE entity = 'audit_log'")),
+        10);
     EXPECT_EQ(awaitTask(fixture.store->pendingUploads()),
               fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM outbox_ops")));
 }
@@ -152,23 +159,30 @@ TEST(OperationsStoreScenario, AShiftComesBackWholeAfterARestart) {
 // receipt would be money nobody can account for.
 TEST(OperationsStoreRecord, AnEventThatFailsHalfWayLeavesNothing) {
     OperationsFixture fixture;
-    const CashSession session = CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w2"), at(8));
+    const CashSession session =
+        CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w2"), at(8));
     fixture.record(CashOpened(session));
     const qint64 recordsBefore = fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM local_records"));
     const qint64 outboxBefore = fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM outbox_ops"));
 
     // A temporary trigger lives on the store's own connection only, and refuses the receipt record.
-    fixture.execute(QStringLiteral("CREATE TEMP TRIGGER refuse_receipts BEFORE INSERT ON main.local_records "
-                                   "WHEN NEW.entity = 'receipts' BEGIN SELECT RAISE(ABORT, 'sin recibos'); END"));
+    fixture.execute(
+        QStringLiteral("CREATE TEMP TRIGGER refuse_receipts BEFORE INSERT ON main.local_records "
+                       "WHEN NEW.entity = 'receipts' BEGIN SELECT RAISE(ABORT, 'sin recibos'); END"));
     Ticket ticket = dineIn(QStringLiteral("t1"), QStringLiteral("A-1"), {QStringLiteral("m1")},
                            {sentLine(QStringLiteral("i1"), 1500, 1, at(12))}, at(12));
-    const KitchenOrder order = sendToKitchen(QStringLiteral("k1"), ticket, ticket.items(), at(12), QStringLiteral("Mesa 1"));
-    const auto sale = charge(ticket, {Payment(cash(), Money(1500))}, QStringLiteral("r1"), 7, session, at(13));
-    EXPECT_THROW(fixture.record(SaleClosed(sale.sale, sale.sale.ticket().items(), true, order)), std::exception);
+    const KitchenOrder order =
+        sendToKitchen(QStringLiteral("k1"), ticket, ticket.items(), at(12), QStringLiteral("Mesa 1"));
+    const auto sale =
+        charge(ticket, {Payment(cash(), Money(1500))}, QStringLiteral("r1"), 7, session, at(13));
+    EXPECT_THROW(fixture.record(SaleClosed(sale.sale, sale.sale.ticket().items(), true, order)),
+                 std::exception);
 
     EXPECT_EQ(fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM local_records")), recordsBefore);
     EXPECT_EQ(fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM outbox_ops")), outboxBefore);
-    EXPECT_EQ(fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM device_settings WHERE name = 'last_receipt'")), 0);
+    EXPECT_EQ(fixture.count(
+                  QStringLiteral("SELECT COUNT(*) AS n FROM device_settings WHERE name = 'last_receipt'")),
+              0);
 
     fixture.execute(QStringLiteral("DROP TRIGGER refuse_receipts"));
     fixture.record(SaleClosed(sale.sale, sale.sale.ticket().items(), true, order));
@@ -178,7 +192,8 @@ TEST(OperationsStoreRecord, AnEventThatFailsHalfWayLeavesNothing) {
 // A payment method missing from the mirror is refused before anything is stored.
 TEST(OperationsStoreRecord, AnUnconfiguredMethodStoresNothing) {
     OperationsFixture fixture;
-    const CashSession session = CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w2"), at(8));
+    const CashSession session =
+        CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w2"), at(8));
     fixture.record(CashOpened(session));
     const qint64 outboxBefore = fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM outbox_ops"));
     const Ticket ticket = dineIn(QStringLiteral("t1"), QStringLiteral("A-1"), {QStringLiteral("m1")},
@@ -189,7 +204,8 @@ TEST(OperationsStoreRecord, AnUnconfiguredMethodStoresNothing) {
         fixture.record(SaleClosed(sale.sale, {}, true, std::nullopt));
         ADD_FAILURE() << "recorded";
     } catch (const StateError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("El método de pago «Plin» no está configurado en este negocio"));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("El método de pago «Plin» no está configurado en este negocio"));
     }
     EXPECT_EQ(fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM outbox_ops")), outboxBefore);
     EXPECT_TRUE(fixture.payload(QStringLiteral("tickets"), QStringLiteral("t1")).is_null());
@@ -202,7 +218,8 @@ TEST(OperationsStoreLoad, TheLastReceiptIsRaisedByANewerReceiptOfThisDevice) {
     fixture.record(CashOpened(session));
     const Ticket ticket = dineIn(QStringLiteral("t1"), QStringLiteral("A-1"), {QStringLiteral("m1")},
                                  {sentLine(QStringLiteral("i1"), 1500, 1, at(12))}, at(12));
-    const auto sale = charge(ticket, {Payment(cash(), Money(1500))}, QStringLiteral("r1"), 125, session, at(13));
+    const auto sale =
+        charge(ticket, {Payment(cash(), Money(1500))}, QStringLiteral("r1"), 125, session, at(13));
     fixture.record(SaleClosed(sale.sale, {}, true, std::nullopt));
 
     const struct {
@@ -216,7 +233,8 @@ TEST(OperationsStoreLoad, TheLastReceiptIsRaisedByANewerReceiptOfThisDevice) {
     for (const auto& example : cases) {
         fixture.execute(QStringLiteral("UPDATE device_settings SET value = '%1' WHERE name = 'last_receipt'")
                             .arg(example.setting));
-        EXPECT_EQ(awaitTask(fixture.store->load()).lastReceipt, example.expected) << example.setting.toStdString();
+        EXPECT_EQ(awaitTask(fixture.store->load()).lastReceipt, example.expected)
+            << example.setting.toStdString();
     }
 }
 
@@ -235,7 +253,9 @@ TEST(OperationsStoreLoad, TheOpenSessionIsTheWorkingSession) {
     const qint64 outboxBefore = fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM outbox_ops"));
     fixture.record(Audited(entry));
     fixture.record(Audited(entry));
-    EXPECT_EQ(fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM local_records WHERE entity = 'audit_log'")), 3);
+    EXPECT_EQ(
+        fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM local_records WHERE entity = 'audit_log'")),
+        3);
     EXPECT_EQ(fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM outbox_ops")), outboxBefore + 2);
 }
 
@@ -243,31 +263,47 @@ TEST(OperationsStoreLoad, TheOpenSessionIsTheWorkingSession) {
 // working set must still tell that it pays back an earlier session's sale, or the cash report mixes them.
 TEST(OperationsStoreLoad, RefundsAndKitchenOrdersFromOtherDevicesReadBackComplete) {
     OperationsFixture fixture;
-    const CashSession earlier = CashSession::open(QStringLiteral("s0"), Money(0), QStringLiteral("w2"), at(7));
+    const CashSession earlier =
+        CashSession::open(QStringLiteral("s0"), Money(0), QStringLiteral("w2"), at(7));
     fixture.record(CashOpened(earlier));
     const Ticket ticket = dineIn(QStringLiteral("t1"), QStringLiteral("A-1"), {QStringLiteral("m1")},
                                  {sentLine(QStringLiteral("i1"), 1500, 1, at(7, 10))}, at(7, 5));
-    const auto sale = charge(ticket, {Payment(cash(), Money(1500))}, QStringLiteral("r1"), 42, earlier, at(7, 20));
+    const auto sale =
+        charge(ticket, {Payment(cash(), Money(1500))}, QStringLiteral("r1"), 42, earlier, at(7, 20));
     fixture.record(SaleClosed(sale.sale, {}, true, std::nullopt));
-    fixture.record(CashClosed(sale.session.close(Money(1500), QStringLiteral("w2"), at(7, 30), std::nullopt)));
-    fixture.record(CashOpened(CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w3"), at(8))));
+    fixture.record(
+        CashClosed(sale.session.close(Money(1500), QStringLiteral("w2"), at(7, 30), std::nullopt)));
+    fixture.record(
+        CashOpened(CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w3"), at(8))));
 
-    const Json refund{{"id", "rf1"},          {"business_id", business}, {"device_id", "device-2"},
-                      {"receipt_id", "r1"},     {"ticket_id", "t1"},       {"cash_session_id", "s1"},
-                      {"payment_method_id", "gone"}, {"amount_cents", 1500}, {"reason", "Reclamo"},
-                      {"worker_id", "w3"},      {"authorized_by", "w9"},   {"created_at", "2026-12-14T14:00:00.000Z"}};
-    const KitchenOrder oldButOpen = testKitchenOrder(QStringLiteral("k-open"), at(12).addDays(-3), QStringLiteral("t5"));
-    KitchenOrder::Fields ready = testKitchenOrder(QStringLiteral("k-ready"), at(5, 30), QStringLiteral("t1")).fields();
+    const Json refund{{"id", "rf1"},
+                      {"business_id", business},
+                      {"device_id", "device-2"},
+                      {"receipt_id", "r1"},
+                      {"ticket_id", "t1"},
+                      {"cash_session_id", "s1"},
+                      {"payment_method_id", "gone"},
+                      {"amount_cents", 1500},
+                      {"reason", "Reclamo"},
+                      {"worker_id", "w3"},
+                      {"authorized_by", "w9"},
+                      {"created_at", "2026-12-14T14:00:00.000Z"}};
+    const KitchenOrder oldButOpen =
+        testKitchenOrder(QStringLiteral("k-open"), at(12).addDays(-3), QStringLiteral("t5"));
+    KitchenOrder::Fields ready =
+        testKitchenOrder(QStringLiteral("k-ready"), at(5, 30), QStringLiteral("t1")).fields();
     ready.status = KitchenStatus::ready;
     ready.readyAt = at(6);
-    const Ticket open = dineIn(QStringLiteral("t5"), QStringLiteral("A-5"), {QStringLiteral("m5")},
-                               {sentLine(QStringLiteral("i5"), 900, 1, at(12).addDays(-3))}, at(12).addDays(-3));
+    const Ticket open =
+        dineIn(QStringLiteral("t5"), QStringLiteral("A-5"), {QStringLiteral("m5")},
+               {sentLine(QStringLiteral("i5"), 900, 1, at(12).addDays(-3))}, at(12).addDays(-3));
     fixture.record(TicketSaved(open, open.items(), true, at(12).addDays(-3), oldButOpen));
-    EXPECT_EQ(awaitTask(fixture.store->applyPulled(
-                            {{QStringLiteral("refunds"), refund},
-                             {KitchenOrderStore::entity, KitchenOrderStore::rowOf(KitchenOrder(ready), business)}}))
-                  .applied,
-              2);
+    EXPECT_EQ(
+        awaitTask(fixture.store->applyPulled(
+                      {{QStringLiteral("refunds"), refund},
+                       {KitchenOrderStore::entity, KitchenOrderStore::rowOf(KitchenOrder(ready), business)}}))
+            .applied,
+        2);
 
     const OperationsSnapshot snapshot = awaitTask(fixture.store->load());
     ASSERT_EQ(snapshot.session->refunds().size(), 1);
@@ -283,17 +319,20 @@ TEST(OperationsStoreLoad, RefundsAndKitchenOrdersFromOtherDevicesReadBackComplet
 // read is left out rather than hiding every other one.
 TEST(OperationsStorePreviousSales, GroupsBySessionAndSkipsUnreadableSales) {
     OperationsFixture fixture;
-    const CashSession session = CashSession::open(QStringLiteral("s0"), Money(0), QStringLiteral("w2"), at(7));
+    const CashSession session =
+        CashSession::open(QStringLiteral("s0"), Money(0), QStringLiteral("w2"), at(7));
     QList<QString> tickets{QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")};
     for (int index = 0; index < tickets.size(); ++index) {
-        const Ticket ticket = dineIn(tickets[index], QStringLiteral("A-%1").arg(index), {QStringLiteral("m1")},
-                                     {sentLine(tickets[index] + u'i', 1000, 1, at(9 + index))}, at(9 + index));
-        const auto sale = charge(ticket, {Payment(cash(), Money(1000))}, QStringLiteral("r%1").arg(index), index + 1,
-                                 session, at(9 + index, 30));
+        const Ticket ticket =
+            dineIn(tickets[index], QStringLiteral("A-%1").arg(index), {QStringLiteral("m1")},
+                   {sentLine(tickets[index] + u'i', 1000, 1, at(9 + index))}, at(9 + index));
+        const auto sale = charge(ticket, {Payment(cash(), Money(1000))}, QStringLiteral("r%1").arg(index),
+                                 index + 1, session, at(9 + index, 30));
         fixture.record(SaleClosed(sale.sale, sale.sale.ticket().items(), true, std::nullopt));
     }
-    fixture.execute(QStringLiteral("UPDATE local_records SET payload = json_remove(payload, '$.product_name') "
-                                   "WHERE entity = 'ticket_items' AND id = 't2i'"));
+    fixture.execute(
+        QStringLiteral("UPDATE local_records SET payload = json_remove(payload, '$.product_name') "
+                       "WHERE entity = 'ticket_items' AND id = 't2i'"));
 
     const auto groups = awaitTask(fixture.store->previousSales(std::nullopt, at(0)));
     ASSERT_EQ(groups.size(), 1);

@@ -46,11 +46,13 @@ PaymentMethod PaymentMethodRows::methodOf(const Json& row) const {
     for (const Json& mirrored : m_rows) {
         if (methodId && mirrored.is_object() && exactText(mirrored, "id") == methodId) {
             return PaymentMethod(exactText(mirrored, "code").value_or(QStringLiteral("desconocido")),
-                                 exactText(mirrored, "name").value_or(QStringLiteral("Método")), kindAt(mirrored, "kind"));
+                                 exactText(mirrored, "name").value_or(QStringLiteral("Método")),
+                                 kindAt(mirrored, "kind"));
         }
     }
     if (const auto code = row.is_object() ? exactText(row, "local_method_code") : std::nullopt) {
-        return PaymentMethod(*code, exactText(row, "local_method_name").value_or(*code), kindAt(row, "local_method_kind"));
+        return PaymentMethod(*code, exactText(row, "local_method_name").value_or(*code),
+                             kindAt(row, "local_method_kind"));
     }
     return PaymentMethod::unknown();
 }

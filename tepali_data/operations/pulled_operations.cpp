@@ -14,10 +14,11 @@ namespace tepali {
 namespace {
 
 /// The rows of the outbox operations that `condition` selects, by entity and the "id" of their payload.
-QSet<OutboxRowKey> outboxKeys(Transaction& transaction, const QString& condition, const QList<SqlValue>& parameters) {
+QSet<OutboxRowKey> outboxKeys(Transaction& transaction, const QString& condition,
+                              const QList<SqlValue>& parameters) {
     QSet<OutboxRowKey> keys;
-    for (const SqlRow& row :
-         transaction.select(QStringLiteral("SELECT entity, payload_json FROM outbox_ops WHERE ") + condition, parameters)) {
+    for (const SqlRow& row : transaction.select(
+             QStringLiteral("SELECT entity, payload_json FROM outbox_ops WHERE ") + condition, parameters)) {
         const auto payload = parseJson(row.text(QStringLiteral("payload_json")));
         if (const auto id = payload && payload->is_object() ? exactText(*payload, "id") : std::nullopt) {
             keys.insert({row.text(QStringLiteral("entity")), *id});
@@ -48,7 +49,8 @@ const QHash<QString, Columns>& columnsByEntity() {
         {QStringLiteral("payments"), {"ticket_id", "cash_session_id", false, nullptr, "created_at"}},
         {QStringLiteral("refunds"), {"ticket_id", "cash_session_id", false, nullptr, "created_at"}},
         {QStringLiteral("receipts"), {"ticket_id", "cash_session_id", true, "status", "issued_at"}},
-        {QStringLiteral("electronic_documents"), {"ticket_id", "cash_session_id", true, "status", "created_at"}},
+        {QStringLiteral("electronic_documents"),
+         {"ticket_id", "cash_session_id", true, "status", "created_at"}},
     };
     return columns;
 }
@@ -102,7 +104,8 @@ QCoro::Task<PullGuard> OperationsStore::pullGuard() const {
     co_return guard;
 }
 
-QSet<OutboxRowKey> OperationsStore::skipSet(Transaction& transaction, const std::optional<PullGuard>& guard) const {
+QSet<OutboxRowKey> OperationsStore::skipSet(Transaction& transaction,
+                                            const std::optional<PullGuard>& guard) const {
     QSet<OutboxRowKey> skip = outboxKeys(transaction, QStringLiteral("synced_at IS NULL"), {});
     if (guard) {
         skip.unite(guard->pendingKeys);
@@ -111,7 +114,8 @@ QSet<OutboxRowKey> OperationsStore::skipSet(Transaction& transaction, const std:
     return skip;
 }
 
-QCoro::Task<PulledRowsApplied> OperationsStore::applyPulled(QList<PulledRow> rows, std::optional<PullGuard> guard) const {
+QCoro::Task<PulledRowsApplied> OperationsStore::applyPulled(QList<PulledRow> rows,
+                                                            std::optional<PullGuard> guard) const {
     if (rows.isEmpty()) {
         co_return PulledRowsApplied{};
     }
@@ -130,7 +134,8 @@ PulledRowsApplied OperationsStore::applyWithin(Transaction& transaction, const Q
     for (const PulledRow& pulled : rows) {
         const Json& row = pulled.row;
         const auto id = row.is_object() ? exactText(row, "id") : std::nullopt;
-        if (!id || !pulledEntities().contains(pulled.entity) || exactText(row, "business_id") != m_businessId) {
+        if (!id || !pulledEntities().contains(pulled.entity) ||
+            exactText(row, "business_id") != m_businessId) {
             continue;
         }
         if (pulled.entity == KitchenOrderStore::entity) {
@@ -177,19 +182,21 @@ PulledRowsApplied OperationsStore::applyWithin(Transaction& transaction, const Q
         if (!sessionId && columns.keepsStoredSession && stored) {
             sessionId = stored->cashSessionId();
         }
-        QDateTime createdAt = OperationRows::_dateOrNull(payload, columns.timeKey)
-                                  .value_or(OperationRows::_dateOrNull(payload, "created_at").value_or(QDateTime()));
+        QDateTime createdAt =
+            OperationRows::_dateOrNull(payload, columns.timeKey)
+                .value_or(OperationRows::_dateOrNull(payload, "created_at").value_or(QDateTime()));
         if (!createdAt.isValid()) {
             createdAt = stored ? stored->createdAt() : m_clock->now().toUTC();
         }
-        writeRecord(transaction, pulled.entity, *id, ticketId, sessionId, columnOf(row, columns.stateKey), createdAt,
-                    payload);
+        writeRecord(transaction, pulled.entity, *id, ticketId, sessionId, columnOf(row, columns.stateKey),
+                    createdAt, payload);
         ++result.applied;
 
         if (pulled.entity == u"ticket_tables" && ticketId) {
             const auto tableId = exactText(payload, "table_id");
             for (const LocalRecord& other : m_database->localRecords().select(
-                     transaction, QStringLiteral("WHERE entity = ? AND ticket_id = ?"), {pulled.entity, *ticketId})) {
+                     transaction, QStringLiteral("WHERE entity = ? AND ticket_id = ?"),
+                     {pulled.entity, *ticketId})) {
                 if (other.id() == *id || skip.contains({pulled.entity, other.id()}) || !tableId) {
                     continue;
                 }

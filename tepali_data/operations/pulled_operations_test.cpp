@@ -13,31 +13,49 @@ using namespace operations_testing;
 using testing::awaitTask;
 
 /// A ticket row as another device of the business pushed it.
-Json ticketRow(const QString& id, const QString& status, const QString& createdAt = QStringLiteral("2026-12-14T17:00:00.000Z")) {
-    return Json{{"id", id},       {"business_id", business}, {"device_id", "device-2"}, {"mode", "dine_in"},
-                {"status", status}, {"order_number", "B-9"},  {"opened_by", "w5"},        {"needs_review", false},
-                {"void_reason", nullptr}, {"voided_by", nullptr}, {"voided_at", nullptr}, {"paid_at", nullptr},
-                {"created_at", createdAt}};
+Json ticketRow(const QString& id, const QString& status,
+               const QString& createdAt = QStringLiteral("2026-12-14T17:00:00.000Z")) {
+    return Json{
+        {"id", id},
+        {"business_id", business},
+        {"device_id", "device-2"},
+        {"mode", "dine_in"},
+        {"status", status},
+        {"order_number", "B-9"},
+        {"opened_by", "w5"},
+        {"needs_review", false},
+        {"void_reason", nullptr},
+        {"voided_by", nullptr},
+        {"voided_at", nullptr},
+        {"paid_at", nullptr},
+        {"created_at", createdAt},
+    };
 }
 
 Json receiptRow(const QString& id, const QString& ticketId) {
-    return Json{{"id", id},
-                {"business_id", business},
-                {"ticket_id", ticketId},
-                {"device_id", "device-2"},
-                {"cash_session_id", "s9"},
-                {"series", "C01"},
-                {"seq", 4},
-                {"total_cents", 1500},
-                {"status", "issued"},
-                {"issued_by", "w5"},
-                {"issued_at", "2026-12-14T18:00:00.000Z"},
-                {"created_at", "2026-12-14T18:00:05.000Z"}};
+    return Json{
+        {"id", id},
+        {"business_id", business},
+        {"ticket_id", ticketId},
+        {"device_id", "device-2"},
+        {"cash_session_id", "s9"},
+        {"series", "C01"},
+        {"seq", 4},
+        {"total_cents", 1500},
+        {"status", "issued"},
+        {"issued_by", "w5"},
+        {"issued_at", "2026-12-14T18:00:00.000Z"},
+        {"created_at", "2026-12-14T18:00:05.000Z"},
+    };
 }
 
 Json linkRow(const QString& id, const QString& ticketId, const QString& tableId) {
-    return Json{{"id", id},          {"business_id", business}, {"ticket_id", ticketId},
-                {"table_id", tableId}, {"active", true},          {"created_at", "2026-12-14T17:00:00.000Z"}};
+    return Json{{"id", id},
+                {"business_id", business},
+                {"ticket_id", ticketId},
+                {"table_id", tableId},
+                {"active", true},
+                {"created_at", "2026-12-14T17:00:00.000Z"}};
 }
 
 PulledRowsApplied apply(const OperationsFixture& fixture, const QList<PulledRow>& rows,
@@ -56,10 +74,12 @@ Ticket savedHere(const OperationsFixture& fixture) {
 TEST(ApplyPulled, AWaitingLocalChangeIsKeptUntilAccepted) {
     OperationsFixture fixture;
     const Ticket local = savedHere(fixture);
-    fixture.execute(QStringLiteral("UPDATE local_records SET cash_session_id = 's7', payload = json_set(payload, "
-                                   "'$.local_note', 'solo aquí') WHERE entity = 'tickets'"));
+    fixture.execute(
+        QStringLiteral("UPDATE local_records SET cash_session_id = 's7', payload = json_set(payload, "
+                       "'$.local_note', 'solo aquí') WHERE entity = 'tickets'"));
 
-    const QList<PulledRow> page{{QStringLiteral("tickets"), ticketRow(QStringLiteral("t1"), QStringLiteral("voided"))}};
+    const QList<PulledRow> page{
+        {QStringLiteral("tickets"), ticketRow(QStringLiteral("t1"), QStringLiteral("voided"))}};
     EXPECT_EQ(apply(fixture, page).applied, 0);
     EXPECT_EQ(awaitTask(fixture.store->load()).openTickets.size(), 1);
 
@@ -68,8 +88,10 @@ TEST(ApplyPulled, AWaitingLocalChangeIsKeptUntilAccepted) {
     Json expected = ticketRow(QStringLiteral("t1"), QStringLiteral("voided"));
     expected["local_note"] = "solo aquí";
     EXPECT_EQ(fixture.payload(QStringLiteral("tickets"), local.id()), expected);
-    EXPECT_EQ(fixture.column(QStringLiteral("tickets"), local.id(), QStringLiteral("state")), QStringLiteral("voided"));
-    EXPECT_EQ(fixture.column(QStringLiteral("tickets"), local.id(), QStringLiteral("cash_session_id")), QStringLiteral("s7"));
+    EXPECT_EQ(fixture.column(QStringLiteral("tickets"), local.id(), QStringLiteral("state")),
+              QStringLiteral("voided"));
+    EXPECT_EQ(fixture.column(QStringLiteral("tickets"), local.id(), QStringLiteral("cash_session_id")),
+              QStringLiteral("s7"));
     EXPECT_TRUE(awaitTask(fixture.store->load()).openTickets.isEmpty());
 }
 
@@ -79,7 +101,8 @@ TEST(ApplyPulled, TheGuardProtectsChangesQueuedSinceThePullBegan) {
     const PullGuard guard = awaitTask(fixture.store->pullGuard());
     savedHere(fixture);
     fixture.acceptOutbox();
-    const QList<PulledRow> page{{QStringLiteral("tickets"), ticketRow(QStringLiteral("t1"), QStringLiteral("voided"))}};
+    const QList<PulledRow> page{
+        {QStringLiteral("tickets"), ticketRow(QStringLiteral("t1"), QStringLiteral("voided"))}};
     EXPECT_EQ(apply(fixture, page, guard).applied, 0);
     EXPECT_EQ(apply(fixture, page).applied, 1);
 }
@@ -105,7 +128,8 @@ TEST(ApplyPulled, RowsOfOtherBusinessesAndEntitiesAreIgnored) {
 // stores nothing, and the rest of the page goes in.
 TEST(ApplyPulled, AMalformedRowIsReportedApartAndLoadStillWorks) {
     OperationsFixture fixture;
-    fixture.record(CashOpened(CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w2"), at(8))));
+    fixture.record(
+        CashOpened(CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w2"), at(8))));
     Json noSeries = receiptRow(QStringLiteral("r1"), QStringLiteral("t1"));
     noSeries.erase("series");
     noSeries["customer"] = Json{{"doc_type", "1"}, {"doc_number", "44556677"}, {"name", "Rosa Quispe"}};
@@ -113,20 +137,22 @@ TEST(ApplyPulled, AMalformedRowIsReportedApartAndLoadStillWorks) {
     unknownMode["mode"] = "delivery";
     Json linkWithoutTable = linkRow(QStringLiteral("l1"), QStringLiteral("t3"), QStringLiteral("m1"));
     linkWithoutTable.erase("table_id");
-    Json closedWithoutTime{{"id", "s9"},        {"business_id", business}, {"opened_by", "w5"},
-                           {"opened_at", "2026-12-14T13:00:00.000Z"}, {"opening_cents", 0}, {"status", "closed"},
+    Json closedWithoutTime{{"id", "s9"},         {"business_id", business},
+                           {"opened_by", "w5"},  {"opened_at", "2026-12-14T13:00:00.000Z"},
+                           {"opening_cents", 0}, {"status", "closed"},
                            {"counted_cents", 0}, {"closed_by", "w5"}};
 
-    const PulledRowsApplied result =
-        apply(fixture, {{QStringLiteral("receipts"), noSeries},
-                        {QStringLiteral("tickets"), unknownMode},
-                        {QStringLiteral("ticket_tables"), linkWithoutTable},
-                        {QStringLiteral("cash_sessions"), closedWithoutTime},
-                        {QStringLiteral("tickets"), ticketRow(QStringLiteral("t4"), QStringLiteral("open"))}});
+    const PulledRowsApplied result = apply(
+        fixture, {{QStringLiteral("receipts"), noSeries},
+                  {QStringLiteral("tickets"), unknownMode},
+                  {QStringLiteral("ticket_tables"), linkWithoutTable},
+                  {QStringLiteral("cash_sessions"), closedWithoutTime},
+                  {QStringLiteral("tickets"), ticketRow(QStringLiteral("t4"), QStringLiteral("open"))}});
 
     EXPECT_EQ(result.applied, 1);
     const QList<RefusedPulledRow> expected{
-        {QStringLiteral("receipts"), QStringLiteral("r1"), QStringLiteral("Falta «series» en un registro guardado en el equipo")},
+        {QStringLiteral("receipts"), QStringLiteral("r1"),
+         QStringLiteral("Falta «series» en un registro guardado en el equipo")},
         {QStringLiteral("tickets"), QStringLiteral("t2"), QStringLiteral("Modalidad desconocida")},
         {QStringLiteral("ticket_tables"), QStringLiteral("l1"),
          QStringLiteral("Falta «table_id» en un registro guardado en el equipo")},
@@ -166,41 +192,56 @@ TEST(ApplyPulled, KitchenOrdersAreMergedDespiteWaitingOperations) {
 // Pulled rows gain the device's own keys and the columns the working set is read by.
 TEST(ApplyPulled, PulledRowsGetTheirColumnsAndMethodKeys) {
     OperationsFixture fixture;
-    const Json payment{{"id", "pay1"},         {"business_id", business}, {"ticket_id", "t5"},
-                       {"cash_session_id", "s9"}, {"payment_method_id", "pm-yape"}, {"amount_cents", 1500},
-                       {"received_cents", nullptr}, {"worker_id", "w5"}, {"charged_offline", true},
-                       {"created_at", "2026-12-14T18:00:00.000Z"}};
+    const Json payment{
+        {"id", "pay1"},
+        {"business_id", business},
+        {"ticket_id", "t5"},
+        {"cash_session_id", "s9"},
+        {"payment_method_id", "pm-yape"},
+        {"amount_cents", 1500},
+        {"received_cents", nullptr},
+        {"worker_id", "w5"},
+        {"charged_offline", true},
+        {"created_at", "2026-12-14T18:00:00.000Z"},
+    };
     Json storedReceipt = receiptRow(QStringLiteral("r1"), QStringLiteral("t5"));
     storedReceipt.erase("cash_session_id");
-    const Json session{{"id", "s9"}, {"business_id", business}, {"opened_by", "w5"},
-                       {"opened_at", "2026-12-14T13:00:00.000Z"}, {"opening_cents", 0}, {"status", "open"}};
-    EXPECT_EQ(apply(fixture, {{QStringLiteral("payments"), payment},
-                              {QStringLiteral("receipts"), receiptRow(QStringLiteral("r1"), QStringLiteral("t5"))},
-                              {QStringLiteral("cash_sessions"), session}})
-                  .applied,
-              3);
+    const Json session{{"id", "s9"},         {"business_id", business},
+                       {"opened_by", "w5"},  {"opened_at", "2026-12-14T13:00:00.000Z"},
+                       {"opening_cents", 0}, {"status", "open"}};
+    EXPECT_EQ(
+        apply(fixture, {{QStringLiteral("payments"), payment},
+                        {QStringLiteral("receipts"), receiptRow(QStringLiteral("r1"), QStringLiteral("t5"))},
+                        {QStringLiteral("cash_sessions"), session}})
+            .applied,
+        3);
     const Json stored = fixture.payload(QStringLiteral("payments"), QStringLiteral("pay1"));
     EXPECT_EQ(stored.at("local_method_code"), "yape");
     EXPECT_EQ(stored.at("local_method_name"), "Yape");
     EXPECT_EQ(stored.at("local_method_kind"), "yape");
     EXPECT_EQ(fixture.column(QStringLiteral("receipts"), QStringLiteral("r1"), QStringLiteral("created_at")),
               QString::number(QDateTime(QDate(2026, 12, 14), QTime(18, 0), Qt::UTC).toSecsSinceEpoch()));
-    EXPECT_EQ(fixture.column(QStringLiteral("cash_sessions"), QStringLiteral("s9"), QStringLiteral("created_at")),
-              QString::number(QDateTime(QDate(2026, 12, 14), QTime(13, 0), Qt::UTC).toSecsSinceEpoch()));
+    EXPECT_EQ(
+        fixture.column(QStringLiteral("cash_sessions"), QStringLiteral("s9"), QStringLiteral("created_at")),
+        QString::number(QDateTime(QDate(2026, 12, 14), QTime(13, 0), Qt::UTC).toSecsSinceEpoch()));
 
     // A later copy without the session keeps the column the device had.
     EXPECT_EQ(apply(fixture, {{QStringLiteral("receipts"), storedReceipt}}).applied, 1);
-    EXPECT_EQ(fixture.column(QStringLiteral("receipts"), QStringLiteral("r1"), QStringLiteral("cash_session_id")),
-              QStringLiteral("s9"));
+    EXPECT_EQ(
+        fixture.column(QStringLiteral("receipts"), QStringLiteral("r1"), QStringLiteral("cash_session_id")),
+        QStringLiteral("s9"));
 }
 
 // A ticket keeps one link per table: a pulled link replaces another one of the same table unless that
 // one still waits to be sent.
 TEST(ApplyPulled, APulledLinkReplacesAnotherLinkOfTheSameTable) {
     OperationsFixture fixture;
-    EXPECT_EQ(apply(fixture, {{QStringLiteral("ticket_tables"), linkRow(QStringLiteral("l1"), QStringLiteral("t1"), QStringLiteral("m1"))},
-                              {QStringLiteral("ticket_tables"), linkRow(QStringLiteral("l2"), QStringLiteral("t1"), QStringLiteral("m2"))},
-                              {QStringLiteral("ticket_tables"), linkRow(QStringLiteral("l3"), QStringLiteral("t1"), QStringLiteral("m1"))}})
+    EXPECT_EQ(apply(fixture, {{QStringLiteral("ticket_tables"),
+                               linkRow(QStringLiteral("l1"), QStringLiteral("t1"), QStringLiteral("m1"))},
+                              {QStringLiteral("ticket_tables"),
+                               linkRow(QStringLiteral("l2"), QStringLiteral("t1"), QStringLiteral("m2"))},
+                              {QStringLiteral("ticket_tables"),
+                               linkRow(QStringLiteral("l3"), QStringLiteral("t1"), QStringLiteral("m1"))}})
                   .applied,
               3);
     EXPECT_TRUE(fixture.payload(QStringLiteral("ticket_tables"), QStringLiteral("l1")).is_null());
@@ -211,8 +252,13 @@ TEST(ApplyPulled, APulledLinkReplacesAnotherLinkOfTheSameTable) {
 // Electronic documents handed in by the model are stored only for this business.
 TEST(ApplyPulled, DocumentsOfAnotherBusinessAreNotStored) {
     OperationsFixture fixture;
-    const Json document{{"id", "d1"},        {"business_id", business}, {"receipt_id", "r1"}, {"ticket_id", "t1"},
-                        {"kind", "boleta"}, {"status", "accepted"},   {"created_at", "2026-12-14T18:00:00.000Z"}};
+    const Json document{{"id", "d1"},
+                        {"business_id", business},
+                        {"receipt_id", "r1"},
+                        {"ticket_id", "t1"},
+                        {"kind", "boleta"},
+                        {"status", "accepted"},
+                        {"created_at", "2026-12-14T18:00:00.000Z"}};
     Json foreign = document;
     foreign["id"] = "d2";
     foreign.erase("business_id");

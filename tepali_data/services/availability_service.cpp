@@ -14,7 +14,8 @@ SupabaseAvailabilityService::SupabaseAvailabilityService(std::shared_ptr<Backend
 
 QCoro::Task<> SupabaseAvailabilityService::setAvailable(QString productId, bool available, QString workerId) {
     const Json params{{"p_product", productId}, {"p_available", available}, {"p_worker", workerId}};
-    QCoro::Task<Json> call = callService(*m_client, QStringLiteral("set_product_availability"), params, m_limits);
+    QCoro::Task<Json> call =
+        callService(*m_client, QStringLiteral("set_product_availability"), params, m_limits);
     co_await std::move(call);
 }
 

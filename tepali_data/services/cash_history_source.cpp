@@ -9,17 +9,19 @@
 
 namespace tepali {
 
-SupabaseCashHistorySource::SupabaseCashHistorySource(std::shared_ptr<BackendClient> client, QString businessId,
-                                                     std::chrono::milliseconds timeout)
+SupabaseCashHistorySource::SupabaseCashHistorySource(std::shared_ptr<BackendClient> client,
+                                                     QString businessId, std::chrono::milliseconds timeout)
     : m_client(std::move(client))
     , m_businessId(std::move(businessId))
     , m_timeout(timeout) {}
 
 QCoro::Task<CashHistoryPage> SupabaseCashHistorySource::fetch(std::optional<QDateTime> before) {
     _requireSession(*m_client);
-    const Json params{{"p_business", m_businessId},
-                      {"p_before", before ? Json(isoUtcText(*before)) : Json()},
-                      {"p_limit", pageSize}};
+    const Json params{
+        {"p_business", m_businessId},
+        {"p_before", before ? Json(isoUtcText(*before)) : Json()},
+        {"p_limit", pageSize},
+    };
     QCoro::Task<Json> call = timedRpc(*m_client, QStringLiteral("pos_cash_history"), params, m_timeout);
     const Json answer = co_await std::move(call);
     if (!answer.is_object()) {

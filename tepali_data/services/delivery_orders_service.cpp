@@ -23,7 +23,8 @@ QCoro::Task<QList<DeliveryOrder>> SupabaseDeliveryOrdersService::inbox() {
     co_return inboxOrders<DeliveryOrder>(answer, function, *m_clock);
 }
 
-QCoro::Task<DeliveryAnswer> SupabaseDeliveryOrdersService::take(QString orderId, QString ticketId, QString workerId) {
+QCoro::Task<DeliveryAnswer> SupabaseDeliveryOrdersService::take(QString orderId, QString ticketId,
+                                                                QString workerId) {
     const Json params{{"p_order", orderId}, {"p_worker", workerId}, {"p_ticket", ticketId}};
     return _answer(QStringLiteral("delivery_take"), params);
 }
@@ -33,7 +34,8 @@ QCoro::Task<DeliveryAnswer> SupabaseDeliveryOrdersService::seen(QString orderId,
     return _answer(QStringLiteral("delivery_seen"), params);
 }
 
-QCoro::Task<DeliveryAnswer> SupabaseDeliveryOrdersService::reject(QString orderId, QString reason, QString workerId) {
+QCoro::Task<DeliveryAnswer> SupabaseDeliveryOrdersService::reject(QString orderId, QString reason,
+                                                                  QString workerId) {
     const Json params{{"p_order", orderId}, {"p_worker", workerId}, {"p_reason", reason}};
     return _answer(QStringLiteral("delivery_reject"), params);
 }

@@ -54,7 +54,8 @@ Json answerObject(const Json& answer) {
 
 const QString SupabaseEInvoiceService::offlineMessage =
     QStringLiteral("Sin internet: el comprobante se emite cuando vuelva la conexión");
-const QString SupabaseEInvoiceService::lookupOfflineMessage = QStringLiteral("Sin internet: escribe los datos a mano");
+const QString SupabaseEInvoiceService::lookupOfflineMessage =
+    QStringLiteral("Sin internet: escribe los datos a mano");
 
 SupabaseEInvoiceService::SupabaseEInvoiceService(std::shared_ptr<BackendClient> client, QString businessId,
                                                  EInvoiceTimeouts timeouts)
@@ -102,10 +103,12 @@ QCoro::Task<QList<Json>> SupabaseEInvoiceService::process(std::optional<QString>
 }
 
 QCoro::Task<DocumentLookup> SupabaseEInvoiceService::lookup(CustomerDocType docType, QString number) {
-    const Json body{{"action", "consultar"},
-                    {"business_id", m_businessId},
-                    {"doc_type", codeOf(docType)},
-                    {"number", normalizeDocNumber(number)}};
+    const Json body{
+        {"action", "consultar"},
+        {"business_id", m_businessId},
+        {"doc_type", codeOf(docType)},
+        {"number", normalizeDocNumber(number)},
+    };
     QString problem;
     try {
         QCoro::Task<Json> call = _invoke(body, m_timeouts.lookup);
@@ -117,13 +120,16 @@ QCoro::Task<DocumentLookup> SupabaseEInvoiceService::lookup(CustomerDocType docT
     co_return DocumentLookup::notFound(problem);
 }
 
-QCoro::Task<Json> SupabaseEInvoiceService::reissue(std::optional<CustomerSnapshot> customer, SaleDocumentKind kind,
-                                                   QString receiptId, QString workerId) {
+QCoro::Task<Json> SupabaseEInvoiceService::reissue(std::optional<CustomerSnapshot> customer,
+                                                   SaleDocumentKind kind, QString receiptId,
+                                                   QString workerId) {
     const QString function = QStringLiteral("einvoice_reissue");
-    const Json params{{"p_receipt", receiptId},
-                      {"p_kind", codeOf(kind)},
-                      {"p_customer", customer ? customer->toJson() : Json()},
-                      {"p_worker", workerId}};
+    const Json params{
+        {"p_receipt", receiptId},
+        {"p_kind", codeOf(kind)},
+        {"p_customer", customer ? customer->toJson() : Json()},
+        {"p_worker", workerId},
+    };
     const ServiceLimits limits{m_timeouts.reissue, offlineMessage};
     QCoro::Task<Json> call = callService(*m_client, function, params, limits);
     const Json answer = co_await std::move(call);

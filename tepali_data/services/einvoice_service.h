@@ -46,12 +46,13 @@ public:
     /// What the lookup tells the payment sheet when the backend cannot be reached.
     static const QString lookupOfflineMessage;
 
-    SupabaseEInvoiceService(std::shared_ptr<BackendClient> client, QString businessId, EInvoiceTimeouts timeouts = {});
+    SupabaseEInvoiceService(std::shared_ptr<BackendClient> client, QString businessId,
+                            EInvoiceTimeouts timeouts = {});
 
     QCoro::Task<QList<Json>> process(std::optional<QString> receiptId) override;
     QCoro::Task<DocumentLookup> lookup(CustomerDocType docType, QString number) override;
-    QCoro::Task<Json> reissue(std::optional<CustomerSnapshot> customer, SaleDocumentKind kind, QString receiptId,
-                              QString workerId) override;
+    QCoro::Task<Json> reissue(std::optional<CustomerSnapshot> customer, SaleDocumentKind kind,
+                              QString receiptId, QString workerId) override;
 
     /// Invokes "facturacion" with `body`; answers its object (a text holding an object is decoded,
     /// anything else is an empty object).

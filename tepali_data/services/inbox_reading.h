@@ -23,7 +23,8 @@ template <typename Order> QList<Order> ordersOf(const Json& list, const Clock& c
 
 /// The orders of an inbox function's answer: a list, or null for an empty inbox; anything else
 /// raises a `JsonTypeError` naming `function`.
-template <typename Order> QList<Order> inboxOrders(const Json& answer, const QString& function, const Clock& clock) {
+template <typename Order>
+QList<Order> inboxOrders(const Json& answer, const QString& function, const Clock& clock) {
     if (answer.is_null()) {
         return {};
     }

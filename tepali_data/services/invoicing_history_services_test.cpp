@@ -24,21 +24,27 @@ protected:
     SupabaseEInvoiceService invoicing{services.world.client, QStringLiteral("b1"), kShortTimeouts};
     SupabaseCashHistorySource history{services.world.client, QStringLiteral("b1"), ServiceWorld::timeout};
 
-    Json lastBody(const QString& path) const { return services.world.server.requestsTo(path).constLast().body; }
-
-    void answerInvoicingWith(Json answer) {
-        services.world.server.setFunction(QStringLiteral("facturacion"),
-                                          [answer](testing::FakeBackend&, const testing::FakeCall&) { return answer; });
+    Json lastBody(const QString& path) const {
+        return services.world.server.requestsTo(path).constLast().body;
     }
 
-    DocumentLookup lookup() { return awaitTask(invoicing.lookup(CustomerDocType::dni, QStringLiteral(" 4567 8912 "))); }
+    void answerInvoicingWith(Json answer) {
+        services.world.server.setFunction(
+            QStringLiteral("facturacion"),
+            [answer](testing::FakeBackend&, const testing::FakeCall&) { return answer; });
+    }
+
+    DocumentLookup lookup() {
+        return awaitTask(invoicing.lookup(CustomerDocType::dni, QStringLiteral(" 4567 8912 ")));
+    }
 };
 
 TEST_F(InvoicingHistoryServicesTest, ProcessingSendsTheReceiptOnlyWhenGiven) {
     services.functions.documents = {Json{{"id", "doc-1"}, {"receipt_id", "r1"}},
                                     Json{{"id", "doc-2"}, {"receipt_id", "r2"}}};
     const QList<Json> one = awaitTask(invoicing.process(QStringLiteral("r2")));
-    EXPECT_EQ(lastBody(kFunctionPath).dump(), R"({"action":"procesar","business_id":"b1","receipt_id":"r2"})");
+    EXPECT_EQ(lastBody(kFunctionPath).dump(),
+              R"({"action":"procesar","business_id":"b1","receipt_id":"r2"})");
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one[0]["id"], "doc-2");
 
@@ -57,22 +63,26 @@ TEST_F(InvoicingHistoryServicesTest, TheFunctionsAnswerIsReadAsAnObjectWhereverI
 
 TEST_F(InvoicingHistoryServicesTest, AFailingFunctionSaysWhatItAnswered) {
     services.world.server.addFault({kFunctionPath, Fault::answer(500, Json{{"error", "SUNAT no responde"}})});
-    EXPECT_EQ(testing::stateMessage([this]() -> QCoro::Task<> { co_await invoicing.process(std::nullopt); }()),
-              QStringLiteral("SUNAT no responde"));
+    EXPECT_EQ(
+        testing::stateMessage([this]() -> QCoro::Task<> { co_await invoicing.process(std::nullopt); }()),
+        QStringLiteral("SUNAT no responde"));
     services.world.server.addFault({kFunctionPath, Fault::answer(500, Json{{"message", "boom"}})});
-    EXPECT_EQ(testing::stateMessage([this]() -> QCoro::Task<> { co_await invoicing.process(std::nullopt); }()),
-              QStringLiteral("La facturación no respondió (500)"));
+    EXPECT_EQ(
+        testing::stateMessage([this]() -> QCoro::Task<> { co_await invoicing.process(std::nullopt); }()),
+        QStringLiteral("La facturación no respondió (500)"));
     const QString offline = QStringLiteral("Sin internet: el comprobante se emite cuando vuelva la conexión");
     for (const Fault& fault : {Fault::drop(), Fault::delay(ServiceWorld::slowAnswerMs)}) {
         services.world.server.addFault({kFunctionPath, fault});
-        EXPECT_EQ(testing::stateMessage([this]() -> QCoro::Task<> { co_await invoicing.process(std::nullopt); }()),
-                  offline);
+        EXPECT_EQ(
+            testing::stateMessage([this]() -> QCoro::Task<> { co_await invoicing.process(std::nullopt); }()),
+            offline);
     }
 }
 
 TEST_F(InvoicingHistoryServicesTest, ALookupSendsTheNormalisedNumberAndTurnsFailuresIntoNotFound) {
     services.functions.people[QStringLiteral("45678912")] =
-        Json{{"found", true}, {"person", Json{{"doc_type", "1"}, {"doc_number", "45678912"}, {"name", "ANA QUISPE"}}}};
+        Json{{"found", true},
+             {"person", Json{{"doc_type", "1"}, {"doc_number", "45678912"}, {"name", "ANA QUISPE"}}}};
     const DocumentLookup found = lookup();
     EXPECT_EQ(lastBody(kFunctionPath).dump(),
               R"({"action":"consultar","business_id":"b1","doc_type":"1","number":"45678912"})");
@@ -81,7 +91,8 @@ TEST_F(InvoicingHistoryServicesTest, ALookupSendsTheNormalisedNumberAndTurnsFail
 
     services.world.server.addFault({kFunctionPath, Fault::drop()});
     EXPECT_EQ(lookup().message(), QStringLiteral("Sin internet: escribe los datos a mano"));
-    services.world.server.addFault({kFunctionPath, Fault::answer(400, Json{{"error", "Sin cupo de consultas"}})});
+    services.world.server.addFault(
+        {kFunctionPath, Fault::answer(400, Json{{"error", "Sin cupo de consultas"}})});
     EXPECT_EQ(lookup().message(), QStringLiteral("Sin cupo de consultas"));
 
     // Only a failure to ask becomes an answer: an answer that cannot be read is raised.
@@ -97,19 +108,22 @@ TEST_F(InvoicingHistoryServicesTest, ALookupSendsTheNormalisedNumberAndTurnsFail
 }
 
 TEST_F(InvoicingHistoryServicesTest, AReissueSendsTheCustomerOrNull) {
-    const CustomerSnapshot customer(CustomerDocType::ruc, QStringLiteral("20123456789"), QStringLiteral("Pollería SAC"),
-                                    std::nullopt, std::nullopt);
+    const CustomerSnapshot customer(CustomerDocType::ruc, QStringLiteral("20123456789"),
+                                    QStringLiteral("Pollería SAC"), std::nullopt, std::nullopt);
     const Json row = awaitTask(
         invoicing.reissue(customer, SaleDocumentKind::factura, QStringLiteral("r1"), QStringLiteral("w1")));
     EXPECT_EQ(row["receipt_id"], "r1");
     const QString path = QStringLiteral("/rest/v1/rpc/einvoice_reissue");
-    EXPECT_EQ(lastBody(path).dump(), Json({{"p_receipt", "r1"},
-                                           {"p_kind", "factura"},
-                                           {"p_customer", customer.toJson()},
-                                           {"p_worker", "w1"}})
+    EXPECT_EQ(lastBody(path).dump(), Json({
+                                              {"p_receipt", "r1"},
+                                              {"p_kind", "factura"},
+                                              {"p_customer", customer.toJson()},
+                                              {"p_worker", "w1"},
+                                          })
                                          .dump());
 
-    awaitTask(invoicing.reissue(std::nullopt, SaleDocumentKind::boleta, QStringLiteral("r1"), QStringLiteral("w1")));
+    awaitTask(invoicing.reissue(std::nullopt, SaleDocumentKind::boleta, QStringLiteral("r1"),
+                                QStringLiteral("w1")));
     EXPECT_TRUE(lastBody(path)["p_customer"].is_null());
 
     testing::expectServiceFailures(
@@ -124,10 +138,11 @@ TEST_F(InvoicingHistoryServicesTest, AReissueSendsTheCustomerOrNull) {
 
 TEST_F(InvoicingHistoryServicesTest, CashHistoryComesInPagesBeforeAGivenTime) {
     for (int day = 13; day >= 1; --day) {
-        services.functions.cashSessions.append(
-            Json{{"id", QStringLiteral("s%1").arg(day)},
-                 {"status", "closed"},
-                 {"closed_at", QStringLiteral("2026-12-%1T23:00:00.000Z").arg(day, 2, 10, QLatin1Char('0'))}});
+        services.functions.cashSessions.append(Json{
+            {"id", QStringLiteral("s%1").arg(day)},
+            {"status", "closed"},
+            {"closed_at", QStringLiteral("2026-12-%1T23:00:00.000Z").arg(day, 2, 10, QLatin1Char('0'))},
+        });
     }
     const QString path = QStringLiteral("/rest/v1/rpc/pos_cash_history");
     const CashHistoryPage newest = awaitTask(history.fetch(std::nullopt));
@@ -145,12 +160,14 @@ TEST_F(InvoicingHistoryServicesTest, CashHistoryComesInPagesBeforeAGivenTime) {
 
 TEST_F(InvoicingHistoryServicesTest, CashHistoryFailuresArePassedOnAsTheyCame) {
     const QString path = QStringLiteral("/rest/v1/rpc/pos_cash_history");
-    services.world.server.setRpc(QStringLiteral("pos_cash_history"),
-                                 [](testing::FakeBackend&, const testing::FakeCall&) { return Json::array(); });
+    services.world.server.setRpc(
+        QStringLiteral("pos_cash_history"),
+        [](testing::FakeBackend&, const testing::FakeCall&) { return Json::array(); });
     EXPECT_EQ(testing::stateMessage([this]() -> QCoro::Task<> { co_await history.fetch(std::nullopt); }()),
               QStringLiteral("El servidor no devolvió el historial de cajas"));
 
-    services.world.server.addFault({path, Fault::answer(403, Json{{"code", "42501"}, {"message", "permiso denegado"}})});
+    services.world.server.addFault(
+        {path, Fault::answer(403, Json{{"code", "42501"}, {"message", "permiso denegado"}})});
     const auto refusal = awaitError<RestError>(history.fetch(std::nullopt));
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->message(), QStringLiteral("permiso denegado"));

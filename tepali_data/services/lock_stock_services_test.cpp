@@ -28,8 +28,9 @@ protected:
     }
 
     void answerLockWith(Json answer) {
-        services.world.server.setRpc(QStringLiteral("lock_ticket"),
-                                     [answer](testing::FakeBackend&, const testing::FakeCall&) { return answer; });
+        services.world.server.setRpc(
+            QStringLiteral("lock_ticket"),
+            [answer](testing::FakeBackend&, const testing::FakeCall&) { return answer; });
     }
 };
 
@@ -68,7 +69,8 @@ TEST_F(LockStockServicesTest, AnUnreachableBackendAnswersTheLockOfflineButARefus
     services.world.server.addFault({kLockPath, Fault::delay(ServiceWorld::slowAnswerMs)});
     EXPECT_EQ(lock(), TicketLockResult::offline());
 
-    services.world.server.addFault({kLockPath, Fault::answer(400, Json{{"code", "P0001"}, {"message", "Ticket cerrado"}})});
+    services.world.server.addFault(
+        {kLockPath, Fault::answer(400, Json{{"code", "P0001"}, {"message", "Ticket cerrado"}})});
     const auto refusal = awaitError<StateError>(locks.lock(QStringLiteral("t1"), QStringLiteral("w1")));
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->message(), QStringLiteral("Ticket cerrado"));
@@ -92,21 +94,23 @@ TEST_F(LockStockServicesTest, ReleasingALockNeverFails) {
 
 TEST_F(LockStockServicesTest, AStockChangeAnswersTheBackendsNewQuantity) {
     services.functions.stock[QStringLiteral("p1")] = 10;
-    const StockChange add(StockTarget::product, QStringLiteral("p1"), QStringLiteral("Inca Kola"), StockMode::add, 5,
-                          QStringLiteral("  llegó el camión "));
+    const StockChange add(StockTarget::product, QStringLiteral("p1"), QStringLiteral("Inca Kola"),
+                          StockMode::add, 5, QStringLiteral("  llegó el camión "));
     EXPECT_EQ(awaitTask(stock.setStock(add, QStringLiteral("w1"))), 15);
-    EXPECT_EQ(services.world.server.requestsTo(QStringLiteral("/rest/v1/rpc/set_stock")).constLast().body.dump(),
-              R"({"p_kind":"product","p_id":"p1","p_mode":"add","p_quantity":5,"p_worker":"w1",)"
-              R"("p_note":"llegó el camión"})");
+    EXPECT_EQ(
+        services.world.server.requestsTo(QStringLiteral("/rest/v1/rpc/set_stock")).constLast().body.dump(),
+        R"({"p_kind":"product","p_id":"p1","p_mode":"add","p_quantity":5,"p_worker":"w1",)"
+        R"("p_note":"llegó el camión"})");
 
-    const StockChange set(StockTarget::option, QStringLiteral("o1"), QStringLiteral("Queso"), StockMode::setTo, 3,
-                          QStringLiteral("   "));
+    const StockChange set(StockTarget::option, QStringLiteral("o1"), QStringLiteral("Queso"),
+                          StockMode::setTo, 3, QStringLiteral("   "));
     EXPECT_EQ(awaitTask(stock.setStock(set, QStringLiteral("w1"))), 3);
-    EXPECT_EQ(services.world.server.requestsTo(QStringLiteral("/rest/v1/rpc/set_stock")).constLast().body["p_note"],
-              Json());
+    EXPECT_EQ(
+        services.world.server.requestsTo(QStringLiteral("/rest/v1/rpc/set_stock")).constLast().body["p_note"],
+        Json());
 
-    const StockChange tooMuch(StockTarget::product, QStringLiteral("p1"), QStringLiteral("Inca Kola"), StockMode::add,
-                              -50, QString());
+    const StockChange tooMuch(StockTarget::product, QStringLiteral("p1"), QStringLiteral("Inca Kola"),
+                              StockMode::add, -50, QString());
     const auto refusal = awaitError<StateError>(stock.setStock(tooMuch, QStringLiteral("w1")));
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->message(), QStringLiteral("El stock no puede quedar en negativo"));
@@ -115,10 +119,11 @@ TEST_F(LockStockServicesTest, AStockChangeAnswersTheBackendsNewQuantity) {
 
 TEST_F(LockStockServicesTest, TheNewQuantityIsReadFromNumbersAndDigitTexts) {
     Json answer;
-    services.world.server.setRpc(QStringLiteral("set_stock"),
-                                 [&answer](testing::FakeBackend&, const testing::FakeCall&) { return answer; });
-    const StockChange change(StockTarget::product, QStringLiteral("p1"), QStringLiteral("Inca Kola"), StockMode::setTo,
-                             12, QString());
+    services.world.server.setRpc(
+        QStringLiteral("set_stock"),
+        [&answer](testing::FakeBackend&, const testing::FakeCall&) { return answer; });
+    const StockChange change(StockTarget::product, QStringLiteral("p1"), QStringLiteral("Inca Kola"),
+                             StockMode::setTo, 12, QString());
     for (const Json& whole : {Json(12), Json(12.0), Json(12.7), Json("12")}) {
         answer = whole;
         EXPECT_EQ(awaitTask(stock.setStock(change, QStringLiteral("w1"))), 12) << whole.dump();

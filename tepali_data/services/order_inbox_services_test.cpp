@@ -14,19 +14,19 @@ using testing::awaitTask;
 using testing::Fault;
 using testing::ServiceWorld;
 
-const Json kQrOrder{{"id", "q1"},
-                    {"mesa_id", "t3"},
-                    {"mesa", "Mesa 3"},
-                    {"productos", Json::array()},
-                    {"total_cents", 2500},
-                    {"fecha", "2026-12-14T16:58:00.000Z"}};
+const Json kQrOrder{
+    {"id", "q1"},          {"mesa_id", "t3"},
+    {"mesa", "Mesa 3"},    {"productos", Json::array()},
+    {"total_cents", 2500}, {"fecha", "2026-12-14T16:58:00.000Z"},
+};
 const Json kDeliveryOrder{{"id", "d1"}, {"estado", "pending"}, {"cliente", "Lucía"}, {"total_cents", 4200}};
 
 class OrderInboxServicesTest : public ::testing::Test {
 protected:
     ServiceWorld services;
     SupabaseQrOrdersService qr{services.world.client, ServiceWorld::timeout, services.world.clock};
-    SupabaseDeliveryOrdersService delivery{services.world.client, ServiceWorld::timeout, services.world.clock};
+    SupabaseDeliveryOrdersService delivery{services.world.client, ServiceWorld::timeout,
+                                           services.world.clock};
     SupabasePosInboxService combined{services.world.client, ServiceWorld::timeout, services.world.clock};
 
     Json sentTo(const QString& function) const {
@@ -54,8 +54,9 @@ TEST_F(OrderInboxServicesTest, InboxesReadTheObjectsTheBackendListsInItsOrder) {
 
 TEST_F(OrderInboxServicesTest, AnInboxAnsweringNullIsEmptyAndAnythingElseIsRefused) {
     Json answer;
-    services.world.server.setRpc(QStringLiteral("qr_inbox"),
-                                 [&answer](testing::FakeBackend&, const testing::FakeCall&) { return answer; });
+    services.world.server.setRpc(
+        QStringLiteral("qr_inbox"),
+        [&answer](testing::FakeBackend&, const testing::FakeCall&) { return answer; });
     EXPECT_TRUE(awaitTask(qr.inbox()).isEmpty());
     answer = Json{{"id", "q1"}};
     awaitError<JsonTypeError>(qr.inbox());
@@ -66,22 +67,23 @@ TEST_F(OrderInboxServicesTest, AnInboxAnsweringNullIsEmptyAndAnythingElseIsRefus
 
 TEST_F(OrderInboxServicesTest, AnsweringAnOrderSendsEveryParameterAndReadsTheAnswer) {
     services.functions.qrOrders = {kQrOrder};
-    const QrAnswer accepted = awaitTask(qr.respond(QStringLiteral("q1"), true, QStringLiteral("w1"), std::nullopt,
-                                                   QStringLiteral("ticket-9")));
+    const QrAnswer accepted = awaitTask(qr.respond(QStringLiteral("q1"), true, QStringLiteral("w1"),
+                                                   std::nullopt, QStringLiteral("ticket-9")));
     EXPECT_TRUE(accepted.ok());
     EXPECT_EQ(sentTo(QStringLiteral("qr_respond")).dump(),
               R"({"p_order":"q1","p_accept":true,"p_worker":"w1","p_ticket":"ticket-9","p_reason":null})");
 
     // The second answer to the same order is a refusal inside the answer, not an error.
-    const QrAnswer late = awaitTask(
-        qr.respond(QStringLiteral("q1"), false, QStringLiteral("w2"), QStringLiteral("Sin stock"), std::nullopt));
+    const QrAnswer late = awaitTask(qr.respond(QStringLiteral("q1"), false, QStringLiteral("w2"),
+                                               QStringLiteral("Sin stock"), std::nullopt));
     EXPECT_FALSE(late.ok());
     EXPECT_EQ(late.state(), QStringLiteral("aceptado"));
     EXPECT_EQ(sentTo(QStringLiteral("qr_respond")).dump(),
               R"({"p_order":"q1","p_accept":false,"p_worker":"w2","p_ticket":null,"p_reason":"Sin stock"})");
 
-    services.world.server.setRpc(QStringLiteral("qr_respond"),
-                                 [](testing::FakeBackend&, const testing::FakeCall&) { return Json::array(); });
+    services.world.server.setRpc(
+        QStringLiteral("qr_respond"),
+        [](testing::FakeBackend&, const testing::FakeCall&) { return Json::array(); });
     awaitError<JsonTypeError>(
         qr.respond(QStringLiteral("q1"), true, QStringLiteral("w1"), std::nullopt, QStringLiteral("t")));
 }
@@ -90,11 +92,14 @@ TEST_F(OrderInboxServicesTest, LinkOrderActionsCallTheirFunctions) {
     services.functions.deliveryOrders = {kDeliveryOrder};
     EXPECT_TRUE(awaitTask(delivery.seen(QStringLiteral("d1"), QStringLiteral("w1"))).ok());
     EXPECT_EQ(sentTo(QStringLiteral("delivery_seen")).dump(), R"({"p_order":"d1","p_worker":"w1"})");
-    EXPECT_TRUE(awaitTask(delivery.take(QStringLiteral("d1"), QStringLiteral("t1"), QStringLiteral("w1"))).ok());
-    EXPECT_EQ(sentTo(QStringLiteral("delivery_take")).dump(), R"({"p_order":"d1","p_worker":"w1","p_ticket":"t1"})");
+    EXPECT_TRUE(
+        awaitTask(delivery.take(QStringLiteral("d1"), QStringLiteral("t1"), QStringLiteral("w1"))).ok());
+    EXPECT_EQ(sentTo(QStringLiteral("delivery_take")).dump(),
+              R"({"p_order":"d1","p_worker":"w1","p_ticket":"t1"})");
     EXPECT_FALSE(awaitTask(delivery.load(QStringLiteral("d1"), QStringLiteral("w2"))).ok());
     EXPECT_EQ(sentTo(QStringLiteral("delivery_load")).dump(), R"({"p_order":"d1","p_worker":"w2"})");
-    EXPECT_FALSE(awaitTask(delivery.reject(QStringLiteral("d1"), QStringLiteral("Fuera de zona"), QStringLiteral("w2")))
+    EXPECT_FALSE(awaitTask(delivery.reject(QStringLiteral("d1"), QStringLiteral("Fuera de zona"),
+                                           QStringLiteral("w2")))
                      .ok());
     EXPECT_EQ(sentTo(QStringLiteral("delivery_reject")).dump(),
               R"({"p_order":"d1","p_worker":"w2","p_reason":"Fuera de zona"})");
@@ -111,8 +116,9 @@ TEST_F(OrderInboxServicesTest, TheCombinedInboxKeepsEachKindApart) {
     EXPECT_FALSE(both.qrError() || both.deliveryError());
 
     Json answer{{"qr", Json::array()}, {"delivery_error", "Pedidos por enlace en mantenimiento"}};
-    services.world.server.setRpc(QStringLiteral("pos_inbox"),
-                                 [&answer](testing::FakeBackend&, const testing::FakeCall&) { return answer; });
+    services.world.server.setRpc(
+        QStringLiteral("pos_inbox"),
+        [&answer](testing::FakeBackend&, const testing::FakeCall&) { return answer; });
     const PosInbox partial = awaitTask(combined.fetch(true, true));
     ASSERT_TRUE(partial.qrOrders());
     EXPECT_TRUE(partial.qrOrders()->isEmpty());
@@ -129,15 +135,17 @@ TEST_F(OrderInboxServicesTest, TheCombinedInboxKeepsEachKindApart) {
 
 TEST_F(OrderInboxServicesTest, ABackendWithoutTheCombinedInboxSaysSoApartFromOtherRefusals) {
     services.world.server.addFault(
-        {QStringLiteral("/rest/v1/rpc/pos_inbox"),
-         Fault::answer(404, Json{{"code", "PGRST202"},
-                                 {"message", "Function not found"}})});
+        {QStringLiteral("/rest/v1/rpc/pos_inbox"), Fault::answer(404, Json{
+                                                                          {"code", "PGRST202"},
+                                                                          {"message", "Function not found"},
+                                                                      })});
     const auto missing = awaitError<UnsupportedError>(combined.fetch(true, true));
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->message(), QStringLiteral("pos_inbox"));
 
-    services.world.server.addFault({QStringLiteral("/rest/v1/rpc/pos_inbox"),
-                                    Fault::answer(400, Json{{"code", "42883"}, {"message", "pos_inbox(boolean)"}})});
+    services.world.server.addFault(
+        {QStringLiteral("/rest/v1/rpc/pos_inbox"),
+         Fault::answer(400, Json{{"code", "42883"}, {"message", "pos_inbox(boolean)"}})});
     awaitError<UnsupportedError>(combined.fetch(true, true));
 }
 

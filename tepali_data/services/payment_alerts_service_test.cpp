@@ -18,7 +18,8 @@ protected:
     SupabasePaymentAlertsService alerts{services.world.client, ServiceWorld::timeout, services.world.clock};
 
     void SetUp() override {
-        services.functions.alerts = {Json{{"id", "a1"}, {"monto_cents", 2500}, {"remitente", "Ana Q."}}, Json(3)};
+        services.functions.alerts = {Json{{"id", "a1"}, {"monto_cents", 2500}, {"remitente", "Ana Q."}},
+                                     Json(3)};
         services.functions.workerNames[QStringLiteral("w1")] = QStringLiteral("Rosa");
         services.functions.deviceNames[services.world.client->auth().currentSession()->userId()] =
             QStringLiteral("Caja 1");
@@ -38,10 +39,13 @@ TEST_F(PaymentAlertsServiceTest, RecentAlertsAreReadFromTheFeed) {
 }
 
 TEST_F(PaymentAlertsServiceTest, AClaimTellsWhoWasFirst) {
-    EXPECT_TRUE(awaitTask(alerts.claim(QStringLiteral("a1"), QStringLiteral("t1"), QStringLiteral("w1"))).ok());
-    EXPECT_EQ(sentTo(QStringLiteral("alert_claim")).dump(), R"({"p_alert":"a1","p_worker":"w1","p_ticket":"t1"})");
+    EXPECT_TRUE(
+        awaitTask(alerts.claim(QStringLiteral("a1"), QStringLiteral("t1"), QStringLiteral("w1"))).ok());
+    EXPECT_EQ(sentTo(QStringLiteral("alert_claim")).dump(),
+              R"({"p_alert":"a1","p_worker":"w1","p_ticket":"t1"})");
 
-    const AlertClaimResult late = awaitTask(alerts.claim(QStringLiteral("a1"), QStringLiteral("t2"), QStringLiteral("w2")));
+    const AlertClaimResult late =
+        awaitTask(alerts.claim(QStringLiteral("a1"), QStringLiteral("t2"), QStringLiteral("w2")));
     EXPECT_FALSE(late.ok());
     EXPECT_EQ(late.takenMessage(), QStringLiteral("Ese Yape ya lo usó Rosa en Caja 1"));
 
@@ -54,14 +58,16 @@ TEST_F(PaymentAlertsServiceTest, FailuresBecomeTheAlertsMessages) {
     const QString offline = QStringLiteral("Sin internet: las alertas de pago necesitan conexión");
     testing::expectServiceFailures(services, {QStringLiteral("alert_claim"),
                                               [this]() -> QCoro::Task<> {
-                                                  QCoro::Task<AlertClaimResult> call = alerts.claim(
-                                                      QStringLiteral("a1"), QStringLiteral("t1"), QStringLiteral("w1"));
+                                                  QCoro::Task<AlertClaimResult> call =
+                                                      alerts.claim(QStringLiteral("a1"), QStringLiteral("t1"),
+                                                                   QStringLiteral("w1"));
                                                   co_await std::move(call);
                                               },
                                               offline});
     testing::expectServiceFailures(services, {QStringLiteral("alert_recent"),
                                               [this]() -> QCoro::Task<> {
-                                                  QCoro::Task<PaymentAlertFeed> call = alerts.recent(QStringLiteral("w1"));
+                                                  QCoro::Task<PaymentAlertFeed> call =
+                                                      alerts.recent(QStringLiteral("w1"));
                                                   co_await std::move(call);
                                               },
                                               offline});

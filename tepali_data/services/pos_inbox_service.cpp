@@ -78,7 +78,8 @@ QCoro::Task<PosInbox> SupabasePosInboxService::fetch(bool qr, bool delivery) {
         answer = Json::object();
     }
     co_return PosInbox(ordersUnder<QrOrder>(answer, "qr", *m_clock), errorUnder(answer, "qr_error"),
-                       ordersUnder<DeliveryOrder>(answer, "delivery", *m_clock), errorUnder(answer, "delivery_error"));
+                       ordersUnder<DeliveryOrder>(answer, "delivery", *m_clock),
+                       errorUnder(answer, "delivery_error"));
 }
 
 } // namespace tepali

@@ -27,11 +27,13 @@ QCoro::Task<QrAnswer> SupabaseQrOrdersService::respond(QString orderId, bool acc
                                                        std::optional<QString> reason,
                                                        std::optional<QString> ticketId) {
     const QString function = QStringLiteral("qr_respond");
-    const Json params{{"p_order", orderId},
-                      {"p_accept", accept},
-                      {"p_worker", workerId},
-                      {"p_ticket", jsonOrNull(ticketId)},
-                      {"p_reason", jsonOrNull(reason)}};
+    const Json params{
+        {"p_order", orderId},
+        {"p_accept", accept},
+        {"p_worker", workerId},
+        {"p_ticket", jsonOrNull(ticketId)},
+        {"p_reason", jsonOrNull(reason)},
+    };
     QCoro::Task<Json> call = _call(function, params);
     const Json answer = co_await std::move(call);
     co_return QrAnswer::fromJson(requireObject(answer, function));

@@ -38,8 +38,8 @@ public:
                                      std::shared_ptr<const Clock> clock = Clock::system());
 
     QCoro::Task<QList<QrOrder>> inbox() override;
-    QCoro::Task<QrAnswer> respond(QString orderId, bool accept, QString workerId, std::optional<QString> reason,
-                                  std::optional<QString> ticketId) override;
+    QCoro::Task<QrAnswer> respond(QString orderId, bool accept, QString workerId,
+                                  std::optional<QString> reason, std::optional<QString> ticketId) override;
 
 private:
     QCoro::Task<Json> _call(QString function, Json params);

@@ -12,7 +12,8 @@ namespace tepali {
 
 const QString kNoTimelyAnswerMessage = QStringLiteral("El servidor no respondió a tiempo");
 
-QCoro::Task<Json> timedRpc(BackendClient& client, QString function, Json params, std::chrono::milliseconds timeout) {
+QCoro::Task<Json> timedRpc(BackendClient& client, QString function, Json params,
+                           std::chrono::milliseconds timeout) {
     QCoro::Task<Json> call = client.rpc(function, params);
     co_return co_await withTimeout(std::move(call), timeout, kNoTimelyAnswerMessage);
 }

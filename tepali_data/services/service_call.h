@@ -25,7 +25,8 @@ extern const QString kNoTimelyAnswerMessage;
 
 /// Calls the database function `function`, abandoning it after `timeout` with a `TimeoutError`;
 /// every failure is raised as it came.
-QCoro::Task<Json> timedRpc(BackendClient& client, QString function, Json params, std::chrono::milliseconds timeout);
+QCoro::Task<Json> timedRpc(BackendClient& client, QString function, Json params,
+                           std::chrono::milliseconds timeout);
 
 /// Whether `error` means that the backend could not be reached: the time-out, a lost connection, or
 /// an error whose text looks like a connection failure.

@@ -25,19 +25,23 @@ qint64 newQuantity(const Json& answer) {
 
 } // namespace
 
-const QString SupabaseStockService::offlineMessage = QStringLiteral("Sin internet: el stock se cambia con conexión");
+const QString SupabaseStockService::offlineMessage =
+    QStringLiteral("Sin internet: el stock se cambia con conexión");
 
-SupabaseStockService::SupabaseStockService(std::shared_ptr<BackendClient> client, std::chrono::milliseconds timeout)
+SupabaseStockService::SupabaseStockService(std::shared_ptr<BackendClient> client,
+                                           std::chrono::milliseconds timeout)
     : m_client(std::move(client))
     , m_limits{timeout, offlineMessage} {}
 
 QCoro::Task<qint64> SupabaseStockService::setStock(StockChange change, QString workerId) {
-    const Json params{{"p_kind", codeOf(change.target())},
-                      {"p_id", change.id()},
-                      {"p_mode", codeOf(change.mode())},
-                      {"p_quantity", change.quantity()},
-                      {"p_worker", workerId},
-                      {"p_note", jsonOrNull(change.cleanNote())}};
+    const Json params{
+        {"p_kind", codeOf(change.target())},
+        {"p_id", change.id()},
+        {"p_mode", codeOf(change.mode())},
+        {"p_quantity", change.quantity()},
+        {"p_worker", workerId},
+        {"p_note", jsonOrNull(change.cleanNote())},
+    };
     QCoro::Task<Json> call = callService(*m_client, QStringLiteral("set_stock"), params, m_limits);
     const Json answer = co_await std::move(call);
     co_return newQuantity(answer);

@@ -21,7 +21,8 @@ QCoro::Task<> SupabasePrinterReporter::report(PrinterReport report) {
     const Json params{{"p_printers", report.printersJson()}, {"p_receipt_mode", codeOf(report.mode())}};
     QString refusal;
     try {
-        QCoro::Task<Json> call = timedRpc(*m_client, QStringLiteral("report_device_printers"), params, m_timeout);
+        QCoro::Task<Json> call =
+            timedRpc(*m_client, QStringLiteral("report_device_printers"), params, m_timeout);
         co_await std::move(call);
         co_return;
     } catch (const RestError& error) {

@@ -41,7 +41,8 @@ TEST_F(SupabasePrinterReporterTest, TheReportCarriesThePrintersAndTheReceiptMode
 
 // The uploader sends a refused report never again and an unsent one later: the two must not mix.
 TEST_F(SupabasePrinterReporterTest, OnlyARefusalIsRejectedOtherFailuresComeAsTheyAre) {
-    services.world.server.addFault({kPath, Fault::answer(400, Json{{"code", "P0001"}, {"message", "Equipo inactivo"}})});
+    services.world.server.addFault(
+        {kPath, Fault::answer(400, Json{{"code", "P0001"}, {"message", "Equipo inactivo"}})});
     const auto rejected = awaitError<PrinterReportRejected>(reporter.report(kitchenReport()));
     ASSERT_TRUE(rejected);
     EXPECT_EQ(rejected->message(), QStringLiteral("Equipo inactivo"));

@@ -19,7 +19,8 @@ TicketLockResult TicketLockResult::offline() {
     return TicketLockResult(false, true, std::nullopt, std::nullopt);
 }
 
-TicketLockResult TicketLockResult::heldBy(std::optional<QString> deviceName, std::optional<QString> workerName) {
+TicketLockResult TicketLockResult::heldBy(std::optional<QString> deviceName,
+                                          std::optional<QString> workerName) {
     return TicketLockResult(false, false, std::move(deviceName), std::move(workerName));
 }
 

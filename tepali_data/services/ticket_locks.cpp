@@ -34,7 +34,8 @@ bool isUnreachableFailure(std::exception_ptr failure) {
 
 } // namespace
 
-SupabaseTicketLocks::SupabaseTicketLocks(std::shared_ptr<BackendClient> client, std::chrono::milliseconds timeout)
+SupabaseTicketLocks::SupabaseTicketLocks(std::shared_ptr<BackendClient> client,
+                                         std::chrono::milliseconds timeout)
     : m_client(std::move(client))
     , m_timeout(timeout) {}
 

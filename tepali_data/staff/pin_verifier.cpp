@@ -30,8 +30,9 @@ std::optional<QByteArray> bcryptSetting(const QString& hash) {
 
 } // namespace
 
-QCoro::Task<std::optional<StaffCredential>> PinVerifier::verify(QString pin, QList<StaffCredential> staff,
-                                                                std::optional<QString> preferredWorkerId) const {
+QCoro::Task<std::optional<StaffCredential>>
+PinVerifier::verify(QString pin, QList<StaffCredential> staff,
+                    std::optional<QString> preferredWorkerId) const {
     if (!PinLockout::isValidFormat(pin) || staff.isEmpty()) {
         co_return std::nullopt;
     }
@@ -66,7 +67,8 @@ std::optional<QString> PinVerifier::matchPin(const QString& pin, const QList<Has
             continue;
         }
         *data = crypt_data{};
-        const char* result = crypt_rn(phrase.constData(), setting->constData(), data.get(), int(sizeof(crypt_data)));
+        const char* result =
+            crypt_rn(phrase.constData(), setting->constData(), data.get(), int(sizeof(crypt_data)));
         if (result != nullptr && *setting == QByteArray(result)) {
             return id;
         }

@@ -64,7 +64,8 @@ TEST_F(PinVerifierTest, TheRightPinSignsInItsWorkerWhateverTheBcryptPrefix) {
 
 TEST_F(PinVerifierTest, APinThatIsNotFourDigitsIsRefusedBeforeAnyHash) {
     // Each worker's hash matches the typed text itself, so only the format check can refuse it.
-    for (const QString& pin : {QString("123"), QString("12345"), QString("12a4"), QString(" 123"), QString("١٢٣٤")}) {
+    for (const QString& pin :
+         {QString("123"), QString("12345"), QString("12a4"), QString(" 123"), QString("١٢٣٤")}) {
         const QList<StaffCredential> workers = {worker("w", "W", bcryptHash(pin, 4))};
         EXPECT_EQ(signIn(pin, workers), std::nullopt) << pin.toStdString();
     }

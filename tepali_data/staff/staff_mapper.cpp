@@ -12,7 +12,8 @@ namespace tepali {
 namespace {
 
 [[noreturn]] void fail(const char* key) {
-    throw JsonTypeError(QStringLiteral("«%1» no es válido en una fila del personal").arg(QString::fromUtf8(key)));
+    throw JsonTypeError(
+        QStringLiteral("«%1» no es válido en una fila del personal").arg(QString::fromUtf8(key)));
 }
 
 QString requiredText(const Json& row, const char* key) {
@@ -72,8 +73,8 @@ QList<StaffCredential> StaffMapper::build(const MirrorTables& rowsByTable) {
         if (role == roles.constEnd()) {
             continue;
         }
-        staff.append(StaffCredential(requiredText(row, "id"), requiredText(row, "name"), role->role, role->baseRole,
-                                     requiredText(row, "pin_hash")));
+        staff.append(StaffCredential(requiredText(row, "id"), requiredText(row, "name"), role->role,
+                                     role->baseRole, requiredText(row, "pin_hash")));
     }
     std::stable_sort(staff.begin(), staff.end(),
                      [](const StaffCredential& a, const StaffCredential& b) { return a.name() < b.name(); });

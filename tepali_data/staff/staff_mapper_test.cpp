@@ -20,16 +20,19 @@ Json worker(const char* id, const char* name, Json extra = Json::object()) {
     return row;
 }
 
-const Json cashier = {{"id", "r1"},
-                      {"name", "Caja"},
-                      {"permissions", Json::array({"cobros.registrar", "no.existe", "caja.abrir"})},
-                      {"base_role", "cashier"}};
+const Json cashier = {
+    {"id", "r1"},
+    {"name", "Caja"},
+    {"permissions", Json::array({"cobros.registrar", "no.existe", "caja.abrir"})},
+    {"base_role", "cashier"},
+};
 
 TEST(StaffMapperTest, BuildsActiveWorkersOfKnownRolesSortedByName) {
-    const QList<StaffCredential> staff = StaffMapper::build(mirror(
-        {cashier, {{"id", "r2"}, {"name", "Ayudante"}, {"base_role", "jefe"}}},
-        {worker("w1", "rosa"), worker("w2", "Luis", {{"active", nullptr}}), worker("w3", "Ana", {{"active", false}}),
-         worker("w4", "Beto", {{"role_id", "r9"}}), worker("w5", "Zoe", {{"role_id", "r2"}})}));
+    const QList<StaffCredential> staff = StaffMapper::build(
+        mirror({cashier, {{"id", "r2"}, {"name", "Ayudante"}, {"base_role", "jefe"}}},
+               {worker("w1", "rosa"), worker("w2", "Luis", {{"active", nullptr}}),
+                worker("w3", "Ana", {{"active", false}}), worker("w4", "Beto", {{"role_id", "r9"}}),
+                worker("w5", "Zoe", {{"role_id", "r2"}})}));
     ASSERT_EQ(staff.size(), 3);
     EXPECT_EQ(staff[0].id(), "w2");
     EXPECT_EQ(staff[1].id(), "w5");
@@ -42,8 +45,8 @@ TEST(StaffMapperTest, BuildsActiveWorkersOfKnownRolesSortedByName) {
 }
 
 TEST(StaffMapperTest, ALaterRoleRowOfTheSameIdReplacesTheEarlier) {
-    const QList<StaffCredential> staff =
-        StaffMapper::build(mirror({cashier, {{"id", "r1"}, {"name", "Mozo"}, {"base_role", "waiter"}}}, {worker("w1", "Ana")}));
+    const QList<StaffCredential> staff = StaffMapper::build(
+        mirror({cashier, {{"id", "r1"}, {"name", "Mozo"}, {"base_role", "waiter"}}}, {worker("w1", "Ana")}));
     ASSERT_EQ(staff.size(), 1);
     EXPECT_EQ(staff[0].role().name(), "Mozo");
     EXPECT_EQ(staff[0].baseRole(), BaseRole::waiter);

@@ -31,16 +31,17 @@ protected:
     void othersPushed(int count) {
         for (int i = 0; i < count; ++i) {
             ++made;
-            sync.append(
-                kBusiness, QStringLiteral("caja-1"), QStringLiteral("cash_movements"),
-                Json{{"id", QStringLiteral("mv-%1").arg(made)},
-                     {"business_id", kBusiness},
-                     {"cash_session_id", "s1"},
-                     {"kind", "in"},
-                     {"amount_cents", 100 * made},
-                     {"reason", "Sencillo"},
-                     {"worker_id", "w1"},
-                     {"created_at", isoUtcText(QDateTime(QDate(2026, 12, 14), QTime(15, 0), Qt::UTC))}});
+            sync.append(kBusiness, QStringLiteral("caja-1"), QStringLiteral("cash_movements"),
+                        Json{
+                            {"id", QStringLiteral("mv-%1").arg(made)},
+                            {"business_id", kBusiness},
+                            {"cash_session_id", "s1"},
+                            {"kind", "in"},
+                            {"amount_cents", 100 * made},
+                            {"reason", "Sencillo"},
+                            {"worker_id", "w1"},
+                            {"created_at", isoUtcText(QDateTime(QDate(2026, 12, 14), QTime(15, 0), Qt::UTC))},
+                        });
         }
     }
     qint64 movements() const {

@@ -17,10 +17,12 @@ SupabaseOpsPullSource::SupabaseOpsPullSource(std::shared_ptr<BackendClient> clie
 QCoro::Task<OpsPage> SupabaseOpsPullSource::fetch(qint64 afterSeq, QString businessId, int,
                                                   std::optional<QString> since) {
     _requireSession(*m_client);
-    const Json parameters{{"p_business", businessId},
-                          {"p_since", since ? Json(*since) : Json()},
-                          {"p_after_seq", afterSeq},
-                          {"p_limit", OperationsPuller::kPageSize}};
+    const Json parameters{
+        {"p_business", businessId},
+        {"p_since", since ? Json(*since) : Json()},
+        {"p_after_seq", afterSeq},
+        {"p_limit", OperationsPuller::kPageSize},
+    };
     const QString function = QStringLiteral("sync_pull_ops");
     QCoro::Task<Json> call = m_client->rpc(function, parameters);
     const Json answer = co_await withTimeout(

@@ -83,10 +83,12 @@ TEST_F(SyncEngineTest, AcceptedOperationsGoInBatchesOfAHundredInQueueOrder) {
     const Json first = pushCalls().at(0).body.at("ops").at(0);
     EXPECT_EQ(
         first.dump(),
-        Json({{"id", first.at("id")},
-              {"entity", "tickets"},
-              {"device_id", "caja-1"},
-              {"payload", {{"id", "t-1"}, {"business_id", "b1"}, {"status", "open"}, {"note", "mesa"}}}})
+        Json({
+                 {"id", first.at("id")},
+                 {"entity", "tickets"},
+                 {"device_id", "caja-1"},
+                 {"payload", {{"id", "t-1"}, {"business_id", "b1"}, {"status", "open"}, {"note", "mesa"}}},
+             })
             .dump());
 }
 
@@ -152,9 +154,10 @@ TEST_F(SyncEngineTest, AnOperationNeitherAcceptedNorNamedIsNotConfirmed) {
     device.queueTickets(3, QStringLiteral("t"));
     const QList<OutboxOp> ops = waitingOps();
     // Accepted ids outside the batch are ignored.
-    server.addFault(
-        {kPushPath, Fault::answer(200, Json{{"accepted", {ops.at(0).id(), "otro"}},
-                                            {"rejected", {{ops.at(1).id().toStdString(), 42}}}})});
+    server.addFault({kPushPath, Fault::answer(200, Json{
+                                                       {"accepted", {ops.at(0).id(), "otro"}},
+                                                       {"rejected", {{ops.at(1).id().toStdString(), 42}}},
+                                                   })});
 
     awaitTask(device.engine->pushAll());
 

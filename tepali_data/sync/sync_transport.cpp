@@ -20,10 +20,12 @@ Json SupabaseSyncTransport::parameters(const QString& deviceId, const QList<Outb
         if (!payload || !payload->is_object()) {
             continue;
         }
-        list.push_back(Json{{"id", op.id()},
-                            {"entity", op.entity()},
-                            {"device_id", deviceId},
-                            {"payload", std::move(*payload)}});
+        list.push_back(Json{
+            {"id", op.id()},
+            {"entity", op.entity()},
+            {"device_id", deviceId},
+            {"payload", std::move(*payload)},
+        });
     }
     return Json{{"ops", std::move(list)}};
 }

@@ -103,12 +103,14 @@ FakeAuth::Reply FakeAuth::openSession(const QString& userId) {
     m_sessions << session;
     m_issuedTokens << session.accessToken << session.refreshToken;
     const qint64 now = m_clock.now().toSecsSinceEpoch();
-    return {200, Json{{"access_token", session.accessToken},
-                      {"token_type", "bearer"},
-                      {"expires_in", 3600},
-                      {"expires_at", now + 3600},
-                      {"refresh_token", session.refreshToken},
-                      {"user", userJson(m_users.value(userId))}}};
+    return {200, Json{
+                     {"access_token", session.accessToken},
+                     {"token_type", "bearer"},
+                     {"expires_in", 3600},
+                     {"expires_at", now + 3600},
+                     {"refresh_token", session.refreshToken},
+                     {"user", userJson(m_users.value(userId))},
+                 }};
 }
 
 FakeAuth::Reply FakeAuth::token(const QUrlQuery& query, const Json& body) {
@@ -146,7 +148,8 @@ FakeAuth::Reply FakeAuth::token(const QUrlQuery& query, const Json& body) {
                 QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256)
                     .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
             if (challenge != flow.challenge) {
-                return refusal(403, "bad_code_verifier", "code challenge does not match previously saved code verifier");
+                return refusal(403, "bad_code_verifier",
+                               "code challenge does not match previously saved code verifier");
             }
             m_pkceFlows.removeAt(i);
             return openSession(flow.userId);
@@ -218,10 +221,12 @@ FakeAuth::Reply FakeAuth::updateUser(const QString& bearer, const Json& body) {
 }
 
 Json FakeAuth::userJson(const User& user) const {
-    return Json{{"id", user.id},
-                {"aud", "authenticated"},
-                {"email", user.anonymous ? Json() : Json(user.email)},
-                {"is_anonymous", user.anonymous}};
+    return Json{
+        {"id", user.id},
+        {"aud", "authenticated"},
+        {"email", user.anonymous ? Json() : Json(user.email)},
+        {"is_anonymous", user.anonymous},
+    };
 }
 
 FakeAuth::User* FakeAuth::userByEmail(const QString& email) {

@@ -112,7 +112,8 @@ std::optional<Fault> FakeBackend::takeFault(const FakeRequest& request) {
         const bool pathMatches = rule.path.endsWith(QLatin1Char('*'))
                                      ? request.path.startsWith(rule.path.chopped(1))
                                      : request.path == rule.path;
-        if (!pathMatches || (!rule.method.isEmpty() && rule.method != request.method) || active.rule.times <= 0) {
+        if (!pathMatches || (!rule.method.isEmpty() && rule.method != request.method) ||
+            active.rule.times <= 0) {
             continue;
         }
         if (++active.seen <= rule.skip) {
@@ -134,10 +135,11 @@ bool FakeBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     const QByteArray bearer = authorization.startsWith("Bearer ") ? authorization.mid(7) : QByteArray();
     received.userId = m_auth.userOfAccessToken(QString::fromUtf8(bearer)).value_or(QString());
     const QByteArray rawBody = request.body();
-    const Json body = rawBody.trimmed().isEmpty() ? Json() : Json::parse(rawBody.toStdString(), nullptr, false);
+    const Json body =
+        rawBody.trimmed().isEmpty() ? Json() : Json::parse(rawBody.toStdString(), nullptr, false);
     received.body = body;
-    m_requests << FakeRequest{received.method, received.path, received.query, maskSecrets(body),
-                              received.apiKeyValid, received.userId};
+    m_requests << FakeRequest{received.method,   received.path,        received.query,
+                              maskSecrets(body), received.apiKeyValid, received.userId};
 
     const std::optional<Fault> fault = takeFault(received);
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
@@ -209,8 +211,12 @@ FakeBackend::Answer FakeBackend::handle(const FakeRequest& request, const QByteA
     // service refuses an expired or forged token.
     const bool authorized = token == apiKey() || !request.userId.isEmpty();
     if (!authorized && request.path.startsWith(QStringLiteral("/rest/v1/"))) {
-        return {401, jsonBytes(Json{{"code", "PGRST301"}, {"details", nullptr}, {"hint", nullptr},
-                                     {"message", "JWT expired"}})};
+        return {401, jsonBytes(Json{
+                         {"code", "PGRST301"},
+                         {"details", nullptr},
+                         {"hint", nullptr},
+                         {"message", "JWT expired"},
+                     })};
     }
     if (request.path.startsWith(kRpc) && request.method == "POST") {
         return handleCall(m_rpcs, request, request.path.mid(kRpc.size()), true);
@@ -235,13 +241,14 @@ FakeBackend::Answer FakeBackend::handleRest(const FakeRequest& request, const QS
     }
 }
 
-FakeBackend::Answer FakeBackend::handleCall(const std::map<QString, Handler>& handlers, const FakeRequest& request,
-                                            const QString& name, bool isRpc) {
+FakeBackend::Answer FakeBackend::handleCall(const std::map<QString, Handler>& handlers,
+                                            const FakeRequest& request, const QString& name, bool isRpc) {
     const auto handler = handlers.find(name);
     if (handler == handlers.end()) {
         const FakeRefusal missing =
-            isRpc ? restRefusal(404, QStringLiteral("PGRST202"),
-                                QStringLiteral("Could not find the function public.%1 in the schema cache").arg(name))
+            isRpc ? restRefusal(
+                        404, QStringLiteral("PGRST202"),
+                        QStringLiteral("Could not find the function public.%1 in the schema cache").arg(name))
                   : FakeRefusal{404, Json{{"error", "Requested function was not found"}}};
         return {missing.status, jsonBytes(missing.body)};
     }

@@ -136,8 +136,8 @@ private:
     std::optional<Fault> takeFault(const FakeRequest& request);
     Answer handle(const FakeRequest& request, const QByteArray& bearer);
     Answer handleRest(const FakeRequest& request, const QString& table);
-    Answer handleCall(const std::map<QString, Handler>& handlers, const FakeRequest& request, const QString& name,
-                      bool isRpc);
+    Answer handleCall(const std::map<QString, Handler>& handlers, const FakeRequest& request,
+                      const QString& name, bool isRpc);
 
     std::shared_ptr<const Clock> m_clock;
     FakeTables m_tables;

@@ -31,7 +31,8 @@ bool takeOrder(QList<Json>& inbox, const QString& id) {
 } // namespace
 
 void FakeServiceFunctions::install(FakeBackend& server) {
-    const auto nameOr = [](const std::map<QString, QString>& names, const QString& key, const QString& fallback) {
+    const auto nameOr = [](const std::map<QString, QString>& names, const QString& key,
+                           const QString& fallback) {
         const auto found = names.find(key);
         return found != names.end() ? found->second : fallback;
     };
@@ -39,17 +40,21 @@ void FakeServiceFunctions::install(FakeBackend& server) {
     const auto answerOrder = [this, nameOr](QList<Json>& inbox, const FakeCall& call, const char* state) {
         const QString id = textParam(call, "p_order");
         if (takeOrder(inbox, id)) {
-            handledOrders[id] = Json{{"ok", false},
-                                     {"estado", state},
-                                     {"trabajador", nameOr(workerNames, textParam(call, "p_worker"), "Otro")},
-                                     {"equipo", nameOr(deviceNames, call.userId, "Otro equipo")}};
+            handledOrders[id] = Json{
+                {"ok", false},
+                {"estado", state},
+                {"trabajador", nameOr(workerNames, textParam(call, "p_worker"), "Otro")},
+                {"equipo", nameOr(deviceNames, call.userId, "Otro equipo")},
+            };
             return Json{{"ok", true}};
         }
         const auto handled = handledOrders.find(id);
-        return handled != handledOrders.end() ? handled->second : Json{{"ok", false}, {"estado", "no_existe"}};
+        return handled != handledOrders.end() ? handled->second
+                                              : Json{{"ok", false}, {"estado", "no_existe"}};
     };
 
-    server.setRpc(QStringLiteral("qr_inbox"), [this](FakeBackend&, const FakeCall&) { return listOf(qrOrders); });
+    server.setRpc(QStringLiteral("qr_inbox"),
+                  [this](FakeBackend&, const FakeCall&) { return listOf(qrOrders); });
     server.setRpc(QStringLiteral("qr_respond"), [this, answerOrder](FakeBackend&, const FakeCall& call) {
         return answerOrder(qrOrders, call, call.params.value("p_accept", false) ? "aceptado" : "rechazado");
     });
@@ -62,7 +67,8 @@ void FakeServiceFunctions::install(FakeBackend& server) {
                               return Json{{"ok", true}};
                           }
                           return answerOrder(deliveryOrders, call,
-                                             QLatin1String(action) == QLatin1String("reject") ? "rechazado" : "aceptado");
+                                             QLatin1String(action) == QLatin1String("reject") ? "rechazado"
+                                                                                              : "aceptado");
                       });
     }
     server.setRpc(QStringLiteral("pos_inbox"), [this](FakeBackend&, const FakeCall& call) {
@@ -80,9 +86,11 @@ void FakeServiceFunctions::install(FakeBackend& server) {
         const QString ticket = textParam(call, "p_ticket");
         const auto held = locks.find(ticket);
         if (held != locks.end() && held->second.userId != call.userId) {
-            return Json{{"ok", false},
-                        {"device_name", nameOr(deviceNames, held->second.userId, "Otro equipo")},
-                        {"worker_name", nameOr(workerNames, held->second.workerId, "Otro")}};
+            return Json{
+                {"ok", false},
+                {"device_name", nameOr(deviceNames, held->second.userId, "Otro equipo")},
+                {"worker_name", nameOr(workerNames, held->second.workerId, "Otro")},
+            };
         }
         locks[ticket] = Holder{call.userId, textParam(call, "p_worker")};
         return Json{{"ok", true}};
@@ -98,9 +106,11 @@ void FakeServiceFunctions::install(FakeBackend& server) {
     server.setRpc(QStringLiteral("set_stock"), [this](FakeBackend&, const FakeCall& call) {
         const QString id = textParam(call, "p_id");
         const qint64 quantity = call.params.value("p_quantity", qint64(0));
-        const qint64 next = textParam(call, "p_mode") == QLatin1String("set") ? quantity : stock[id] + quantity;
+        const qint64 next =
+            textParam(call, "p_mode") == QLatin1String("set") ? quantity : stock[id] + quantity;
         if (next < 0) {
-            throw restRefusal(400, QStringLiteral("P0001"), QStringLiteral("El stock no puede quedar en negativo"));
+            throw restRefusal(400, QStringLiteral("P0001"),
+                              QStringLiteral("El stock no puede quedar en negativo"));
         }
         stock[id] = next;
         return Json(next);
@@ -111,29 +121,35 @@ void FakeServiceFunctions::install(FakeBackend& server) {
     });
 
     server.setRpc(QStringLiteral("alert_recent"), [this](FakeBackend& backend, const FakeCall&) {
-        return Json{{"activo", true},
-                    {"permiso", true},
-                    {"alertas", listOf(alerts)},
-                    {"ultimo_contacto", backend.clock().now().toUTC().toString(Qt::ISODateWithMs)}};
+        return Json{
+            {"activo", true},
+            {"permiso", true},
+            {"alertas", listOf(alerts)},
+            {"ultimo_contacto", backend.clock().now().toUTC().toString(Qt::ISODateWithMs)},
+        };
     });
     server.setRpc(QStringLiteral("alert_claim"), [this, nameOr](FakeBackend&, const FakeCall& call) {
         const QString alert = textParam(call, "p_alert");
         const auto claimed = claims.find(alert);
         if (claimed != claims.end()) {
-            return Json{{"ok", false},
-                        {"trabajador", nameOr(workerNames, claimed->second.workerId, "Otro")},
-                        {"equipo", nameOr(deviceNames, claimed->second.userId, "Otro equipo")}};
+            return Json{
+                {"ok", false},
+                {"trabajador", nameOr(workerNames, claimed->second.workerId, "Otro")},
+                {"equipo", nameOr(deviceNames, claimed->second.userId, "Otro equipo")},
+            };
         }
         claims[alert] = Holder{call.userId, textParam(call, "p_worker")};
         return Json{{"ok", true}};
     });
 
     server.setRpc(QStringLiteral("einvoice_reissue"), [this](FakeBackend&, const FakeCall& call) {
-        const Json row{{"id", "doc-" + std::to_string(documents.size() + 1)},
-                       {"receipt_id", textParam(call, "p_receipt")},
-                       {"kind", textParam(call, "p_kind")},
-                       {"status", "pending"},
-                       {"customer", call.params.value("p_customer", Json())}};
+        const Json row{
+            {"id", "doc-" + std::to_string(documents.size() + 1)},
+            {"receipt_id", textParam(call, "p_receipt")},
+            {"kind", textParam(call, "p_kind")},
+            {"status", "pending"},
+            {"customer", call.params.value("p_customer", Json())},
+        };
         documents.append(row);
         return row;
     });
@@ -151,8 +167,9 @@ void FakeServiceFunctions::install(FakeBackend& server) {
         }
         if (action == QLatin1String("consultar")) {
             const auto person = people.find(textParam(call, "number"));
-            return person != people.end() ? person->second
-                                          : Json{{"found", false}, {"message", "No se encontró el documento"}};
+            return person != people.end()
+                       ? person->second
+                       : Json{{"found", false}, {"message", "No se encontró el documento"}};
         }
         throw FakeRefusal{400, Json{{"error", "Acción desconocida"}}};
     });
@@ -163,7 +180,8 @@ void FakeServiceFunctions::install(FakeBackend& server) {
         Json page = Json::array();
         bool more = false;
         for (const Json& session : cashSessions) {
-            if (!before.isEmpty() && QString::fromStdString(session.value("closed_at", std::string())) >= before) {
+            if (!before.isEmpty() &&
+                QString::fromStdString(session.value("closed_at", std::string())) >= before) {
                 continue;
             }
             if (qint64(page.size()) == limit) {

@@ -11,8 +11,8 @@
 namespace tepali::testing {
 
 /// The backend functions of the device's services, over in-memory state: the QR and link-order
-/// inboxes, ticket locks, stock, availability, invoicing, payment alerts, cash history and the printer report.
-/// Tests fill the state, install the functions on a `FakeBackend` and read the state back.
+/// inboxes, ticket locks, stock, availability, invoicing, payment alerts, cash history and the printer
+/// report. Tests fill the state, install the functions on a `FakeBackend` and read the state back.
 struct FakeServiceFunctions {
     /// Who holds a ticket's lock.
     struct Holder {

@@ -9,9 +9,9 @@ namespace tepali::testing {
 namespace {
 
 const QStringList kDefaultTables{
-    "businesses", "roles", "workers", "devices", "payment_methods", "categories", "products", "modifiers",
-    "modifier_options", "product_modifiers", "discounts", "dining_areas", "dining_tables", "customers",
-    "deleted_rows", "business_members"};
+    "businesses",    "roles",     "workers",          "devices",           "payment_methods", "categories",
+    "products",      "modifiers", "modifier_options", "product_modifiers", "discounts",       "dining_areas",
+    "dining_tables", "customers", "deleted_rows",     "business_members"};
 
 QString idOf(const Json& row) {
     return optionalText(row, "id").value_or(QString());
@@ -139,14 +139,16 @@ bool matches(const Json& row, const QString& column, const QString& filter) {
 } // namespace
 
 FakeRefusal restRefusal(int status, const QString& code, const QString& message) {
-    return FakeRefusal{status, Json{{"code", code}, {"details", nullptr}, {"hint", nullptr}, {"message", message}}};
+    return FakeRefusal{status,
+                       Json{{"code", code}, {"details", nullptr}, {"hint", nullptr}, {"message", message}}};
 }
 
 FakeTables::FakeTables() {
     for (const QString& table : kDefaultTables) {
         declare(table);
     }
-    addRelation(QStringLiteral("business_members"), QStringLiteral("businesses"), QStringLiteral("business_id"));
+    addRelation(QStringLiteral("business_members"), QStringLiteral("businesses"),
+                QStringLiteral("business_id"));
 }
 
 void FakeTables::declare(const QString& table) {
@@ -231,7 +233,8 @@ Json FakeTables::select(const QString& table, const QUrlQuery& query) const {
     for (const Json& row : found->rows) {
         bool keep = true;
         for (const auto& [name, value] : items) {
-            if (name == QLatin1String("select") || name == QLatin1String("order") || name == QLatin1String("limit")) {
+            if (name == QLatin1String("select") || name == QLatin1String("order") ||
+                name == QLatin1String("limit")) {
                 continue;
             }
             keep = keep && matches(row, name, value);
@@ -241,8 +244,8 @@ Json FakeTables::select(const QString& table, const QUrlQuery& query) const {
         }
     }
     if (query.hasQueryItem(QStringLiteral("order"))) {
-        const QStringList order = query.queryItemValue(QStringLiteral("order"), QUrl::FullyDecoded)
-                                      .split(QLatin1Char('.'));
+        const QStringList order =
+            query.queryItemValue(QStringLiteral("order"), QUrl::FullyDecoded).split(QLatin1Char('.'));
         const std::string column = order.value(0).toStdString();
         const bool descending = order.contains(QStringLiteral("desc"));
         const bool nullsFirst = order.contains(QStringLiteral("nullsfirst"));
@@ -250,7 +253,8 @@ Json FakeTables::select(const QString& table, const QUrlQuery& query) const {
             const Json left = a.value(column, Json());
             const Json right = b.value(column, Json());
             if (left.is_null() || right.is_null()) {
-                return nullsFirst ? (left.is_null() && !right.is_null()) : (!left.is_null() && right.is_null());
+                return nullsFirst ? (left.is_null() && !right.is_null())
+                                  : (!left.is_null() && right.is_null());
             }
             const int compared = compareWith(left, textOf(right));
             return descending ? compared > 0 : compared < 0;
@@ -295,12 +299,14 @@ Json FakeTables::project(const QString& table, const Json& row, const QStringLis
         const auto relations = m_relations.value(table);
         const auto relation = relations.constFind(related);
         if (relation == relations.constEnd()) {
-            throw restRefusal(400, QStringLiteral("PGRST200"),
-                              QStringLiteral("Could not find a relationship between '%1' and '%2' in the schema cache")
-                                  .arg(table, related));
+            throw restRefusal(
+                400, QStringLiteral("PGRST200"),
+                QStringLiteral("Could not find a relationship between '%1' and '%2' in the schema cache")
+                    .arg(table, related));
         }
-        const auto target = this->row(relation->relatedTable, optionalText(row, relation->foreignKey.toStdString())
-                                                                  .value_or(QString()));
+        const auto target =
+            this->row(relation->relatedTable,
+                      optionalText(row, relation->foreignKey.toStdString()).value_or(QString()));
         const QStringList inner = splitTopLevel(column.mid(open + 1, column.size() - open - 2));
         projected[related.toStdString()] = target ? project(relation->relatedTable, *target, inner) : Json();
     }

@@ -10,7 +10,9 @@ namespace {
 const QDateTime openedAt(QDate(2026, 3, 7), QTime(8, 0));
 const QDateTime closedAt(QDate(2026, 3, 7), QTime(22, 30));
 
-PrinterConfig printer(PaperWidth width) { return testing::receiptPrinter(width); }
+PrinterConfig printer(PaperWidth width) {
+    return testing::receiptPrinter(width);
+}
 
 CashReport::Fields shift() {
     return {.id = "s1",
@@ -33,8 +35,10 @@ CashReport::Fields shift() {
             .voidedReceipts = 2,
             .hasLateSales = true,
             .closingSignature = CashSignature({{20, 150, 120, 40, 200, 160, 320, 30, 420, 170, 560, 60}}),
-            .previousRefunds = {{"B01-000100", "Efectivo", Money(500), true, openedAt.addSecs(5400)},
-                                {"Recibo", "Tarjeta", Money(1000), false, std::nullopt}}};
+            .previousRefunds = {
+                {"B01-000100", "Efectivo", Money(500), true, openedAt.addSecs(5400)},
+                {"Recibo", "Tarjeta", Money(1000), false, std::nullopt},
+            }};
 }
 
 EscPosBuilder paperOf(const CashReport::Fields& fields, PaperWidth width = PaperWidth::mm58) {

@@ -13,20 +13,24 @@ const QDateTime chargedAt(QDate(2026, 3, 7), QTime(13, 20));
 const PaymentMethod cash("efectivo", "Efectivo", PaymentKind::cash);
 const PaymentMethod yape("yape", "Yape", PaymentKind::yape);
 
-PrinterConfig printer(PaperWidth width) { return testing::receiptPrinter(width); }
+PrinterConfig printer(PaperWidth width) {
+    return testing::receiptPrinter(width);
+}
 
 ReceiptHeader header() {
     QByteArray bits(2 * 8, '\0');
     for (int row = 0; row < 8; ++row) {
         bits[row * 2] = char(0xF0);
     }
-    return ReceiptHeader::fromBusiness({{"name", " Doña Pepa Cevichería "},
-                                        {"receipt_legal_name", "Inversiones Doña Pepa S.A.C."},
-                                        {"receipt_ruc", "20607531189"},
-                                        {"receipt_address", "Av. Larco 1234, Miraflores"},
-                                        {"receipt_phone", "01 445 6789"},
-                                        {"receipt_footer", "¡Gracias por su visita!"},
-                                        {"receipt_logo", ReceiptLogo(16, 8, bits).toJson()}});
+    return ReceiptHeader::fromBusiness({
+        {"name", " Doña Pepa Cevichería "},
+        {"receipt_legal_name", "Inversiones Doña Pepa S.A.C."},
+        {"receipt_ruc", "20607531189"},
+        {"receipt_address", "Av. Larco 1234, Miraflores"},
+        {"receipt_phone", "01 445 6789"},
+        {"receipt_footer", "¡Gracias por su visita!"},
+        {"receipt_logo", ReceiptLogo(16, 8, bits).toJson()},
+    });
 }
 
 SelectedOption option(const char* name, qint64 extraCents) {
@@ -102,34 +106,37 @@ ElectronicDocument factura(const std::function<void(ElectronicDocument::Fields&)
 }
 
 DeliveryOrder delivery(const char* fulfillment = "delivery") {
-    return DeliveryOrder::fromJson(
-        {{"id", "d1"},
-         {"numero", "57"},
-         {"estado", "accepted"},
-         {"entrega", fulfillment},
-         {"pago", "yape"},
-         {"total_cents", 4500},
-         {"cliente", "Ana Quispe"},
-         {"celular", "987654321"},
-         {"direccion", "Jr. Huallaga 345, dpto. 201, Cercado de Lima"},
-         {"referencia", "Frente al parque"},
-         {"ubicacion", {{"lat", -12.0463741}, {"lng", -77.0427934}}},
-         {"nota", "Tocar el timbre dos veces"},
-         {"productos", Json::array({{{"producto_id", "p1"},
-                                     {"nombre", "Arroz con pollo"},
-                                     {"cantidad", 2},
-                                     {"precio_cents", 1800},
-                                     {"nota", "sin arvejas"},
-                                     {"opciones", Json::array({{{"modifier_id", "m"},
-                                                                {"modifier_name", "Extras"},
-                                                                {"option_id", "o"},
-                                                                {"option_name", "Papa a la huancaína"},
-                                                                {"extra_price_cents", 150}}})}},
-                                    {{"producto_id", "p2"},
-                                     {"nombre", "Inca Kola 500 ml"},
-                                     {"cantidad", 1},
-                                     {"precio_cents", 600}}})},
-         {"fecha", "2026-03-07T18:00:00Z"}});
+    return DeliveryOrder::fromJson({
+        {"id", "d1"},
+        {"numero", "57"},
+        {"estado", "accepted"},
+        {"entrega", fulfillment},
+        {"pago", "yape"},
+        {"total_cents", 4500},
+        {"cliente", "Ana Quispe"},
+        {"celular", "987654321"},
+        {"direccion", "Jr. Huallaga 345, dpto. 201, Cercado de Lima"},
+        {"referencia", "Frente al parque"},
+        {"ubicacion", {{"lat", -12.0463741}, {"lng", -77.0427934}}},
+        {"nota", "Tocar el timbre dos veces"},
+        {"productos", Json::array({{{"producto_id", "p1"},
+                                    {"nombre", "Arroz con pollo"},
+                                    {"cantidad", 2},
+                                    {"precio_cents", 1800},
+                                    {"nota", "sin arvejas"},
+                                    {"opciones", Json::array({{
+                                                     {"modifier_id", "m"},
+                                                     {"modifier_name", "Extras"},
+                                                     {"option_id", "o"},
+                                                     {"option_name", "Papa a la huancaína"},
+                                                     {"extra_price_cents", 150},
+                                                 }})}},
+                                   {{"producto_id", "p2"},
+                                    {"nombre", "Inca Kola 500 ml"},
+                                    {"cantidad", 1},
+                                    {"precio_cents", 600}}})},
+        {"fecha", "2026-03-07T18:00:00Z"},
+    });
 }
 
 /// The text the one QR image of a paper decodes to.
@@ -256,21 +263,22 @@ TEST(ReceiptPrintoutTest, DeliveryMapQrDecodesToTheMapLink) {
 }
 
 TEST(ReceiptPrintoutTest, CustomerTextsCannotSendCommands) {
-    const DeliveryOrder order =
-        DeliveryOrder::fromJson({{"id", "d1"},
-                                 {"numero", "5\x1b@"},
-                                 {"cliente", "Ana\x1d"
-                                             "V\x42"},
-                                 {"direccion", "Calle 1\nPAGADO\x1b"
-                                               "E"},
-                                 {"nota", "\x1b"
-                                          "d\x09x"},
-                                 {"celular", "9\r\n8"},
-                                 {"productos", Json::array({{{"producto_id", "p"},
-                                                             {"nombre", "Té\x1bt\x10"},
-                                                             {"cantidad", 1},
-                                                             {"precio_cents", 100},
-                                                             {"nota", "a\x7f"}}})}});
+    const DeliveryOrder order = DeliveryOrder::fromJson({{"id", "d1"},
+                                                         {"numero", "5\x1b@"},
+                                                         {"cliente", "Ana\x1d"
+                                                                     "V\x42"},
+                                                         {"direccion", "Calle 1\nPAGADO\x1b"
+                                                                       "E"},
+                                                         {"nota", "\x1b"
+                                                                  "d\x09x"},
+                                                         {"celular", "9\r\n8"},
+                                                         {"productos", Json::array({{
+                                                                           {"producto_id", "p"},
+                                                                           {"nombre", "Té\x1bt\x10"},
+                                                                           {"cantidad", 1},
+                                                                           {"precio_cents", 100},
+                                                                           {"nota", "a\x7f"},
+                                                                       }})}});
     for (const PaperWidth width : {PaperWidth::mm58, PaperWidth::mm80}) {
         const EscPosBuilder paper = ReceiptPrintout::deliverySlip(
             order, header(), printer(width), "Yape\x07", Money(100), QStringLiteral("B\x1b"), chargedAt);

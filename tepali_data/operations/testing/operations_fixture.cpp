@@ -20,10 +20,20 @@ PaymentMethod yape() {
 }
 
 QList<Json> methodRows() {
-    return {Json{{"id", "pm-cash"}, {"business_id", business}, {"code", "efectivo"}, {"name", "Efectivo"},
-                 {"kind", "cash"}, {"active", true}, {"sync_seq", 1}},
-            Json{{"id", "pm-yape"}, {"business_id", business}, {"code", "yape"}, {"name", "Yape"},
-                 {"kind", "yape"}, {"active", true}, {"sync_seq", 2}}};
+    return {Json{{"id", "pm-cash"},
+                 {"business_id", business},
+                 {"code", "efectivo"},
+                 {"name", "Efectivo"},
+                 {"kind", "cash"},
+                 {"active", true},
+                 {"sync_seq", 1}},
+            Json{{"id", "pm-yape"},
+                 {"business_id", business},
+                 {"code", "yape"},
+                 {"name", "Yape"},
+                 {"kind", "yape"},
+                 {"active", true},
+                 {"sync_seq", 2}}};
 }
 
 TicketItem sentLine(const QString& id, qint64 priceCents, int quantity, const QDateTime& sentAt) {
@@ -37,8 +47,8 @@ TicketItem sentLine(const QString& id, qint64 priceCents, int quantity, const QD
                                          .sentAt = sentAt});
 }
 
-Ticket dineIn(const QString& id, const QString& orderNumber, const QStringList& tables, QList<TicketItem> items,
-              const QDateTime& openedAt) {
+Ticket dineIn(const QString& id, const QString& orderNumber, const QStringList& tables,
+              QList<TicketItem> items, const QDateTime& openedAt) {
     return Ticket(Ticket::Fields{.id = id,
                                  .mode = ServiceMode::dineIn,
                                  .items = std::move(items),
@@ -54,10 +64,10 @@ OperationsFixture::OperationsFixture()
     reopen();
     auto body = [this](Transaction& transaction) {
         for (const Json& row : methodRows()) {
-            database->mirrorRows().upsert(transaction,
-                                          MirrorRowsCompanion::insert(QStringLiteral("payment_methods"),
-                                                                      row.at("id").get<QString>(), business,
-                                                                      row.at("sync_seq").get<qint64>(), dumpJson(row)));
+            database->mirrorRows().upsert(
+                transaction,
+                MirrorRowsCompanion::insert(QStringLiteral("payment_methods"), row.at("id").get<QString>(),
+                                            business, row.at("sync_seq").get<qint64>(), dumpJson(row)));
         }
     };
     awaitTask(database->transaction(std::move(body)));
@@ -92,10 +102,12 @@ Json OperationsFixture::payload(const QString& entity, const QString& id) const 
     return awaitTask(database->transaction(std::move(body)));
 }
 
-std::optional<QString> OperationsFixture::column(const QString& entity, const QString& id, const QString& name) const {
+std::optional<QString> OperationsFixture::column(const QString& entity, const QString& id,
+                                                 const QString& name) const {
     auto body = [entity, id, name](Transaction& transaction) -> std::optional<QString> {
         const auto row = transaction.selectFirst(
-            QStringLiteral("SELECT CAST(%1 AS TEXT) AS v FROM local_records WHERE entity = ? AND id = ?").arg(name),
+            QStringLiteral("SELECT CAST(%1 AS TEXT) AS v FROM local_records WHERE entity = ? AND id = ?")
+                .arg(name),
             {entity, id});
         return row ? row->optionalText(QStringLiteral("v")) : std::nullopt;
     };

@@ -34,8 +34,8 @@ QList<Json> methodRows();
 TicketItem sentLine(const QString& id, qint64 priceCents, int quantity, const QDateTime& sentAt);
 
 /// An open dine-in ticket of this device, opened by "w2", with its lines and tables.
-Ticket dineIn(const QString& id, const QString& orderNumber, const QStringList& tables, QList<TicketItem> items,
-              const QDateTime& openedAt);
+Ticket dineIn(const QString& id, const QString& orderNumber, const QStringList& tables,
+              QList<TicketItem> items, const QDateTime& openedAt);
 
 /// A real encrypted file with the mirrored payment methods and an operations store on it; the store's
 /// clock stands at 18:30 of the test day.

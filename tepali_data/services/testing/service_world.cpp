@@ -23,7 +23,8 @@ void expectServiceFailures(ServiceWorld& services, const FailingCall& call) {
     FakeBackend& server = services.world.server;
     const QString path = QStringLiteral("/rest/v1/rpc/") + call.function;
 
-    server.addFault({path, Fault::answer(400, Json{{"code", "P0001"}, {"message", "No está permitido hoy"}})});
+    server.addFault(
+        {path, Fault::answer(400, Json{{"code", "P0001"}, {"message", "No está permitido hoy"}})});
     EXPECT_EQ(stateMessage(call.run()), QStringLiteral("No está permitido hoy"));
     server.addFault({path, Fault::drop()});
     EXPECT_EQ(stateMessage(call.run()), call.offlineMessage);

@@ -111,10 +111,12 @@ struct FakeSyncServer::State {
             lastSent = logged.seq;
         }
         const qint64 watermark = std::max(newest, after);
-        Json page{{"watermark", watermark > 0 ? Json(QString::number(watermark)) : Json()},
-                  {"rows", std::move(rows)},
-                  {"more", more},
-                  {"last_seq", lastSent}};
+        Json page{
+            {"watermark", watermark > 0 ? Json(QString::number(watermark)) : Json()},
+            {"rows", std::move(rows)},
+            {"more", more},
+            {"last_seq", lastSent},
+        };
         if (!config.is_null()) {
             page["config"] = config;
         }
