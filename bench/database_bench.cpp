@@ -23,7 +23,7 @@
 namespace {
 
 using namespace tepali;
-using tepali::testing::awaitTask;
+using tepali::test::awaitTask;
 
 const QString benchmarkKey = DatabaseKeyStore::generate();
 

@@ -22,7 +22,7 @@
 namespace {
 
 using namespace tepali;
-using tepali::testing::awaitTask;
+using tepali::test::awaitTask;
 
 constexpr int productCount = 2000;
 constexpr int modifierCount = 300;
@@ -162,7 +162,7 @@ void wrongPinWithTenWorkers(benchmark::State& state) {
     for (int w = 0; w < 10; ++w) {
         staff.append(StaffCredential(numbered("w", w), numbered("Trabajador", w), Role("Mozo", {}),
                                      BaseRole::waiter,
-                                     tepali::testing::bcryptHash(QStringLiteral("%1").arg(1000 + w), 10)));
+                                     tepali::test::bcryptHash(QStringLiteral("%1").arg(1000 + w), 10)));
     }
     const PinVerifier verifier;
     for (auto _ : state) {

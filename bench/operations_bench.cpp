@@ -32,7 +32,7 @@
 namespace {
 
 using namespace tepali;
-using tepali::testing::awaitTask;
+using tepali::test::awaitTask;
 
 const QString business = QStringLiteral("biz-bench");
 const QString device = QStringLiteral("device-bench");

@@ -19,16 +19,16 @@
 namespace {
 
 using namespace tepali;
-using tepali::testing::awaitTask;
+using tepali::test::awaitTask;
 
 constexpr int kPushed = 5'000;
 constexpr int kPulled = 25'000;
 const QString kBusiness = QStringLiteral("b1");
 
 void pushFiveThousand(benchmark::State& state) {
-    testing::FakeBackend server;
-    testing::FakeSyncServer sync(server);
-    testing::SyncDevice device(server, sync, kBusiness, QStringLiteral("caja-1"));
+    test::FakeBackend server;
+    test::FakeSyncServer sync(server);
+    test::SyncDevice device(server, sync, kBusiness, QStringLiteral("caja-1"));
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -47,8 +47,8 @@ void pushFiveThousand(benchmark::State& state) {
 BENCHMARK(pushFiveThousand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void pullTwentyFiveThousand(benchmark::State& state) {
-    testing::FakeBackend server;
-    testing::FakeSyncServer sync(server);
+    test::FakeBackend server;
+    test::FakeSyncServer sync(server);
     const QString at = isoUtcText(QDateTime(QDate(2026, 12, 14), QTime(15, 0), Qt::UTC));
     for (int number = 1; number <= kPulled; ++number) {
         sync.append(kBusiness, QStringLiteral("caja-1"), QStringLiteral("cash_movements"),
@@ -65,8 +65,7 @@ void pullTwentyFiveThousand(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto device =
-            std::make_unique<testing::SyncDevice>(server, sync, kBusiness, QStringLiteral("caja-2"));
+        auto device = std::make_unique<test::SyncDevice>(server, sync, kBusiness, QStringLiteral("caja-2"));
         state.ResumeTiming();
         const OpsPullReport report = awaitTask(device->puller->pullAll());
         state.PauseTiming();

@@ -14,17 +14,17 @@
 namespace tepali {
 namespace {
 
-using testing::awaitError;
-using testing::awaitTask;
-using testing::Fault;
+using test::awaitError;
+using test::awaitTask;
+using test::Fault;
 
 const QDateTime kNoon(QDate(2026, 12, 14), QTime(17, 0), Qt::UTC);
 
 class BackendClientTest : public ::testing::Test {
 protected:
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(kNoon);
-    testing::FakeBackend server{clock};
-    std::shared_ptr<testing::MemorySessionStore> store = std::make_shared<testing::MemorySessionStore>();
+    test::FakeBackend server{clock};
+    std::shared_ptr<test::MemorySessionStore> store = std::make_shared<test::MemorySessionStore>();
     std::unique_ptr<BackendClient> client = std::make_unique<BackendClient>(server.settings(), store, clock);
 
     QString signIn() {
@@ -53,7 +53,7 @@ TEST_F(BackendClientTest, PasswordSignInKeepsTheSessionAndSendsItsToken) {
     EXPECT_TRUE(parseJson(*store->session()).has_value());
 
     awaitTask(client->select(RestQuery(QStringLiteral("products"))));
-    const testing::FakeRequest read = server.requestsTo(QStringLiteral("/rest/v1/products")).constLast();
+    const test::FakeRequest read = server.requestsTo(QStringLiteral("/rest/v1/products")).constLast();
     EXPECT_TRUE(read.apiKeyValid);
     EXPECT_EQ(read.userId, userId);
 }
@@ -191,9 +191,9 @@ TEST_F(BackendClientTest, RestRefusalsCarryTheServiceMessageAndCode) {
     ASSERT_TRUE(missingFunction);
     EXPECT_EQ(missingFunction->code(), QStringLiteral("PGRST202"));
 
-    server.setRpc(QStringLiteral("set_stock"), [](testing::FakeBackend&, const testing::FakeCall&) -> Json {
-        throw testing::restRefusal(400, QStringLiteral("P0001"),
-                                   QStringLiteral("El stock no puede ser negativo"));
+    server.setRpc(QStringLiteral("set_stock"), [](test::FakeBackend&, const test::FakeCall&) -> Json {
+        throw test::restRefusal(400, QStringLiteral("P0001"),
+                                QStringLiteral("El stock no puede ser negativo"));
     });
     const auto refused = awaitError<RestError>(client->rpc(QStringLiteral("set_stock"), Json{{"p_qty", -1}}));
     ASSERT_TRUE(refused);
@@ -203,7 +203,7 @@ TEST_F(BackendClientTest, RestRefusalsCarryTheServiceMessageAndCode) {
 
 TEST_F(BackendClientTest, RpcSendsNamedParametersAndAnswersTheValue) {
     Json received;
-    server.setRpc(QStringLiteral("echo"), [&](testing::FakeBackend&, const testing::FakeCall& call) {
+    server.setRpc(QStringLiteral("echo"), [&](test::FakeBackend&, const test::FakeCall& call) {
         received = call.params;
         return Json{{"ok", true}, {"n", 3}};
     });
@@ -212,21 +212,20 @@ TEST_F(BackendClientTest, RpcSendsNamedParametersAndAnswersTheValue) {
     EXPECT_EQ(dumpJson(received), QStringLiteral(R"({"p_code":"ABC","p_n":2})"));
 
     server.setRpc(QStringLiteral("nothing"),
-                  [](testing::FakeBackend&, const testing::FakeCall&) { return Json(); });
+                  [](test::FakeBackend&, const test::FakeCall&) { return Json(); });
     EXPECT_TRUE(awaitTask(client->rpc(QStringLiteral("nothing"), Json::object())).is_null());
 }
 
 TEST_F(BackendClientTest, FunctionsAnswerJsonOrTextAndFailWithStatusAndBody) {
-    server.setFunction(QStringLiteral("facturacion"),
-                       [](testing::FakeBackend&, const testing::FakeCall& call) {
-                           if (call.params.value("action", "") == "texto") {
-                               return Json("procesado");
-                           }
-                           if (call.params.value("action", "") == "falla") {
-                               throw testing::FakeRefusal{502, Json{{"error", "SUNAT no responde"}}};
-                           }
-                           return Json{{"documents", Json::array()}};
-                       });
+    server.setFunction(QStringLiteral("facturacion"), [](test::FakeBackend&, const test::FakeCall& call) {
+        if (call.params.value("action", "") == "texto") {
+            return Json("procesado");
+        }
+        if (call.params.value("action", "") == "falla") {
+            throw test::FakeRefusal{502, Json{{"error", "SUNAT no responde"}}};
+        }
+        return Json{{"documents", Json::array()}};
+    });
 
     EXPECT_EQ(
         dumpJson(awaitTask(client->invoke(QStringLiteral("facturacion"), Json{{"action", "procesar"}}))),
@@ -279,7 +278,7 @@ TEST_F(BackendClientTest, NoAnswerIsALostConnection) {
     }
     BackendSettings nowhere = server.settings();
     nowhere.url.setPort(freePort);
-    BackendClient offline(nowhere, std::make_shared<testing::MemorySessionStore>(), clock);
+    BackendClient offline(nowhere, std::make_shared<test::MemorySessionStore>(), clock);
     const auto refused = awaitError<ConnectionLostError>(offline.select(products));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->networkError(), QNetworkReply::ConnectionRefusedError);
@@ -398,7 +397,7 @@ TEST_F(BackendClientTest, PasswordRecoveryByCodeAndPkceExchange) {
     // The link of the same e-mail carries an authorisation code that only this client's verifier opens.
     awaitTask(client->auth().resetPasswordForEmail(QStringLiteral("ana@example.com")));
     const QString authCode = server.auth().lastPkceAuthCode(QStringLiteral("ana@example.com"));
-    BackendClient stranger(server.settings(), std::make_shared<testing::MemorySessionStore>(), clock);
+    BackendClient stranger(server.settings(), std::make_shared<test::MemorySessionStore>(), clock);
     EXPECT_TRUE(awaitError<AuthError>(stranger.auth().exchangeCodeForSession(authCode)));
     awaitTask(client->auth().exchangeCodeForSession(authCode));
     EXPECT_TRUE(client->hasSession());

@@ -9,8 +9,8 @@
 namespace tepali {
 namespace {
 
-using testing::awaitError;
-using testing::awaitTask;
+using test::awaitError;
+using test::awaitTask;
 
 class CatalogRepositoryTest : public ::testing::Test {
 protected:

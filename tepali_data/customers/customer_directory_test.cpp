@@ -12,7 +12,7 @@
 namespace tepali {
 namespace {
 
-using testing::awaitTask;
+using test::awaitTask;
 
 class CustomerDirectoryTest : public ::testing::Test {
 protected:

@@ -12,7 +12,7 @@
 namespace tepali {
 namespace {
 
-using testing::awaitTask;
+using test::awaitTask;
 
 // Starts the writer on the file, lets it report `commits` commits, then kills it (SIGKILL).
 // Answers the highest transaction number it reported.

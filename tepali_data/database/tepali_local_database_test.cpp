@@ -65,14 +65,14 @@ TEST(TepaliLocalDatabase, FileHoldsNoClearTextAndNoSqliteHeader) {
     const TemporaryDatabase file;
     const QString secret = QStringLiteral("Lomo saltado de la casa");
     auto database = file.open();
-    testing::awaitTask(database->transaction([&](Transaction& transaction) {
+    test::awaitTask(database->transaction([&](Transaction& transaction) {
         database->deviceSettings().insert(transaction,
                                           DeviceSettingsCompanion::insert(QStringLiteral("tabs"), secret));
         database->outboxOps().insert(
             transaction, OutboxOpsCompanion::insert(QStringLiteral("op-1"), QStringLiteral("tickets"),
                                                     QStringLiteral("{\"note\":\"%1\"}").arg(secret), noon()));
     }));
-    testing::awaitTask(database->close());
+    test::awaitTask(database->close());
 
     QFile raw(file.filePath());
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
@@ -88,25 +88,25 @@ TEST(TepaliLocalDatabase, FileHoldsNoClearTextAndNoSqliteHeader) {
 TEST(TepaliLocalDatabase, WithoutTheKeyTheFirstStatementFailsAsNotADatabase) {
     const TemporaryDatabase file;
     auto database = file.open();
-    testing::awaitTask(database->transaction([&](Transaction& transaction) {
+    test::awaitTask(database->transaction([&](Transaction& transaction) {
         database->deviceSettings().insert(
             transaction, DeviceSettingsCompanion::insert(QStringLiteral("a"), QStringLiteral("b")));
     }));
-    testing::awaitTask(database->close());
+    test::awaitTask(database->close());
 
     auto noKey = SqliteConnection::open(file.filePath());
     EXPECT_EQ(firstStatementCode(*noKey), SQLITE_NOTADB);
 
     auto wrongKey = TepaliLocalDatabase::openEncrypted(DatabaseKeyStore::generate(), file.location());
     try {
-        testing::awaitTask(wrongKey->transaction([](Transaction&) {}));
+        test::awaitTask(wrongKey->transaction([](Transaction&) {}));
         FAIL() << "a wrong key opened the file";
     } catch (const SqliteError& error) {
         EXPECT_EQ(error.code(), SQLITE_NOTADB);
     }
     // The right key still reads it after the failed attempts.
     auto reopened = file.open();
-    EXPECT_EQ(testing::awaitTask(reopened->transaction(
+    EXPECT_EQ(test::awaitTask(reopened->transaction(
                   [&](Transaction& transaction) { return reopened->deviceSettings().count(transaction); })),
               1);
 }
@@ -114,10 +114,10 @@ TEST(TepaliLocalDatabase, WithoutTheKeyTheFirstStatementFailsAsNotADatabase) {
 TEST(TepaliLocalDatabase, NewFileHasEveryTableEveryIndexAndVersionTwo) {
     const TemporaryDatabase file;
     auto database = file.open();
-    const auto indexes = testing::awaitTask(
+    const auto indexes = test::awaitTask(
         database->transaction([](Transaction& transaction) { return indexNames(transaction); }));
     EXPECT_EQ(indexes, allIndexes);
-    const auto version = testing::awaitTask(database->transaction([](Transaction& transaction) {
+    const auto version = test::awaitTask(database->transaction([](Transaction& transaction) {
         return transaction.selectFirst(QStringLiteral("PRAGMA user_version"))
             ->integer(QStringLiteral("user_version"));
     }));
@@ -156,7 +156,7 @@ TEST(TepaliLocalDatabase, VersionOneFileOpensAsVersionTwoWithOldRowsIntact) {
         qint64 version = 0;
         QStringList indexes;
     };
-    const Contents contents = testing::awaitTask(database->transaction([&](Transaction& transaction) {
+    const Contents contents = test::awaitTask(database->transaction([&](Transaction& transaction) {
         return Contents{database->outboxOps().select(transaction),
                         database->mirrorRows().select(transaction),
                         database->syncCursors().select(transaction),
@@ -184,14 +184,14 @@ TEST(TepaliLocalDatabase, VersionOneFileOpensAsVersionTwoWithOldRowsIntact) {
 TEST(TepaliLocalDatabase, LostIndexIsRecreatedOnTheNextOpen) {
     const TemporaryDatabase file;
     auto database = file.open();
-    testing::awaitTask(database->transaction([](Transaction& transaction) {
+    test::awaitTask(database->transaction([](Transaction& transaction) {
         transaction.execute(QStringLiteral("DROP INDEX outbox_ops_synced"));
         transaction.execute(QStringLiteral("DROP INDEX local_records_state"));
     }));
-    testing::awaitTask(database->close());
+    test::awaitTask(database->close());
 
     auto reopened = file.open();
-    EXPECT_EQ(testing::awaitTask(
+    EXPECT_EQ(test::awaitTask(
                   reopened->transaction([](Transaction& transaction) { return indexNames(transaction); })),
               allIndexes);
 }
@@ -200,7 +200,7 @@ TEST(TepaliLocalDatabase, FailingBodyRollsBackAndItsErrorArrivesUnchanged) {
     const TemporaryDatabase file;
     auto database = file.open();
     try {
-        testing::awaitTask(database->transaction([&](Transaction& transaction) {
+        test::awaitTask(database->transaction([&](Transaction& transaction) {
             database->deviceSettings().insert(
                 transaction, DeviceSettingsCompanion::insert(QStringLiteral("a"), QStringLiteral("1")));
             throw InvalidArgumentError(QStringLiteral("No va"), QStringLiteral("fila"));
@@ -210,7 +210,7 @@ TEST(TepaliLocalDatabase, FailingBodyRollsBackAndItsErrorArrivesUnchanged) {
         EXPECT_EQ(error.message(), QStringLiteral("No va"));
         EXPECT_EQ(error.argumentName(), QStringLiteral("fila"));
     }
-    EXPECT_EQ(testing::awaitTask(database->transaction(
+    EXPECT_EQ(test::awaitTask(database->transaction(
                   [&](Transaction& transaction) { return database->deviceSettings().count(transaction); })),
               0);
 }
@@ -219,7 +219,7 @@ TEST(TepaliLocalDatabase, InsertWithoutARequiredColumnFails) {
     const TemporaryDatabase file;
     auto database = file.open();
     try {
-        testing::awaitTask(database->transaction([&](Transaction& transaction) {
+        test::awaitTask(database->transaction([&](Transaction& transaction) {
             database->outboxOps().insert(transaction, OutboxOpsCompanion().withAttempts(1));
         }));
         FAIL() << "a row without its required columns was stored";
@@ -232,7 +232,7 @@ TEST(TepaliLocalDatabase, TimesKeepWholeSecondsAndReadBackAsLocalTime) {
     const TemporaryDatabase file;
     auto database = file.open();
     const QDateTime stored = noon().addMSecs(900);
-    const auto row = testing::awaitTask(database->transaction([&](Transaction& transaction) {
+    const auto row = test::awaitTask(database->transaction([&](Transaction& transaction) {
         database->outboxOps().insert(transaction,
                                      OutboxOpsCompanion::insert(QStringLiteral("op"), QStringLiteral("e"),
                                                                 QStringLiteral("{}"), stored));
@@ -247,7 +247,7 @@ TEST(TepaliLocalDatabase, TimesKeepWholeSecondsAndReadBackAsLocalTime) {
 TEST(TepaliLocalDatabase, UpsertOverwritesTheRowWithTheSameKey) {
     const TemporaryDatabase file;
     auto database = file.open();
-    const auto records = testing::awaitTask(database->transaction([&](Transaction& transaction) {
+    const auto records = test::awaitTask(database->transaction([&](Transaction& transaction) {
         const auto& table = database->localRecords();
         table.upsert(transaction,
                      LocalRecordsCompanion::insert(QStringLiteral("tickets"), QStringLiteral("t1"),
@@ -282,9 +282,9 @@ TEST(TepaliLocalDatabase, RowValuesGiveTheirTextAndJsonForms) {
 TEST(TepaliLocalDatabase, ClosedDatabaseRefusesTransactions) {
     const TemporaryDatabase file;
     auto database = file.open();
-    testing::awaitTask(database->close());
+    test::awaitTask(database->close());
     try {
-        testing::awaitTask(database->transaction([](Transaction&) {}));
+        test::awaitTask(database->transaction([](Transaction&) {}));
         FAIL() << "a closed database ran a transaction";
     } catch (const StateError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("La base local ya está cerrada"));

@@ -9,7 +9,7 @@
 namespace tepali {
 namespace {
 
-using testing::awaitTask;
+using test::awaitTask;
 
 class DeviceSettingsStoreTest : public ::testing::Test {
 protected:

@@ -20,7 +20,7 @@ namespace tepali {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::awaitTask;
+using test::awaitTask;
 
 constexpr int patience = 5000;
 

@@ -15,7 +15,7 @@
 namespace tepali {
 namespace {
 
-using testing::awaitTask;
+using test::awaitTask;
 
 const QDateTime now(QDate(2026, 12, 14), QTime(17, 0), Qt::UTC);
 

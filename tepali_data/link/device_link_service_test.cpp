@@ -10,22 +10,22 @@
 namespace tepali {
 namespace {
 
-using testing::awaitError;
-using testing::awaitTask;
-using testing::Fault;
+using test::awaitError;
+using test::awaitTask;
+using test::Fault;
 
 const QString kEmail = QStringLiteral("ana@example.com");
 const QString kPassword = QStringLiteral("secreto1");
 
 class DeviceLinkTest : public ::testing::Test {
 protected:
-    testing::LinkedWorld world;
+    test::LinkedWorld world;
     std::shared_ptr<SupabaseLinkBackend> backend = std::make_shared<SupabaseLinkBackend>(world.client);
     DeviceLinkService service{backend, world.settings};
 
     QString adminOf(const QString& businessId, const QString& name,
                     const QString& role = QStringLiteral("owner")) {
-        return testing::addBusinessMember(world.server, businessId, name, kEmail, kPassword, role);
+        return test::addBusinessMember(world.server, businessId, name, kEmail, kPassword, role);
     }
 
     QString linkFailure(std::optional<QString> businessId = std::nullopt, QString email = kEmail,
@@ -80,8 +80,8 @@ TEST_F(DeviceLinkTest, TypedFieldsAreCheckedBeforeAnythingIsSent) {
 }
 
 TEST_F(DeviceLinkTest, APasswordOfOneSpaceIsSentAsTyped) {
-    testing::addBusinessMember(world.server, QStringLiteral("b1"), QStringLiteral("Rosa"), kEmail,
-                               QStringLiteral(" "), QStringLiteral("owner"));
+    test::addBusinessMember(world.server, QStringLiteral("b1"), QStringLiteral("Rosa"), kEmail,
+                            QStringLiteral(" "), QStringLiteral("owner"));
     awaitTask(service.link(std::nullopt, QStringLiteral("Caja 1"), kEmail, QStringLiteral(" ")));
     EXPECT_TRUE(awaitTask(world.settings->identity()).has_value());
 }
@@ -150,9 +150,9 @@ TEST_F(DeviceLinkTest, FailuresReachTheScreenAsItsOwnMessages) {
             "Activa los inicios de sesión anónimos en Supabase (Authentication → Sign In / Providers)"));
     world.server.auth().setAnonymousSignInsEnabled(true);
 
-    testing::LinkedWorld slow(std::chrono::milliseconds(100));
-    testing::addBusinessMember(slow.server, QStringLiteral("b1"), QStringLiteral("Rosa"), kEmail, kPassword,
-                               QStringLiteral("owner"));
+    test::LinkedWorld slow(std::chrono::milliseconds(100));
+    test::addBusinessMember(slow.server, QStringLiteral("b1"), QStringLiteral("Rosa"), kEmail, kPassword,
+                            QStringLiteral("owner"));
     slow.server.addFault({QStringLiteral("/rest/v1/business_members"), Fault::delay(1000)});
     DeviceLinkService slowService(std::make_shared<SupabaseLinkBackend>(slow.client), slow.settings);
     const auto timedOut = awaitError<DeviceLinkException>(

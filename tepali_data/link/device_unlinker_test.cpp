@@ -12,23 +12,23 @@
 namespace tepali {
 namespace {
 
-using testing::awaitError;
-using testing::awaitTask;
-using testing::Fault;
+using test::awaitError;
+using test::awaitTask;
+using test::Fault;
 
 const UnlinkTimeouts kShortTimeouts{std::chrono::milliseconds(1000), std::chrono::milliseconds(300),
                                     std::chrono::milliseconds(1000)};
 
 class DeviceUnlinkerTest : public ::testing::Test {
 protected:
-    testing::LinkedWorld world;
+    test::LinkedWorld world;
     SupabaseDeviceUnlinker unlinker{world.client, kShortTimeouts};
     QString deviceId;
 
     void SetUp() override {
-        testing::addBusinessMember(world.server, QStringLiteral("b1"), QStringLiteral("Rosa"),
-                                   QStringLiteral("ana@example.com"), QStringLiteral("secreto1"),
-                                   QStringLiteral("owner"));
+        test::addBusinessMember(world.server, QStringLiteral("b1"), QStringLiteral("Rosa"),
+                                QStringLiteral("ana@example.com"), QStringLiteral("secreto1"),
+                                QStringLiteral("owner"));
         DeviceLinkService service(std::make_shared<SupabaseLinkBackend>(world.client), world.settings);
         deviceId = awaitTask(service.link(std::nullopt, QStringLiteral("Caja 1"),
                                           QStringLiteral("ana@example.com"), QStringLiteral("secreto1")))
@@ -72,7 +72,7 @@ TEST_F(DeviceUnlinkerTest, TheBackendNoLongerListingTheDeviceMeansUnlinked) {
 TEST_F(DeviceUnlinkerTest, AWrongPinKeepsTheDeviceLinkedAndTellsTheAttemptsLeft) {
     Json answer;
     world.server.setRpc(QStringLiteral("device_unlink_self"),
-                        [&answer](testing::FakeBackend&, const testing::FakeCall&) { return answer; });
+                        [&answer](test::FakeBackend&, const test::FakeCall&) { return answer; });
     const QString waitMessage = QStringLiteral("PIN incorrecto. Espera 15 minutos e inténtalo otra vez.");
     const std::pair<Json, QString> cases[] = {
         {Json{{"ok", false}, {"quedan", 2}}, QStringLiteral("PIN incorrecto. Te quedan 2 intentos.")},

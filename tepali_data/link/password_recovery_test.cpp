@@ -9,15 +9,15 @@
 namespace tepali {
 namespace {
 
-using testing::awaitError;
-using testing::awaitTask;
-using testing::Fault;
+using test::awaitError;
+using test::awaitTask;
+using test::Fault;
 
 const QString kEmail = QStringLiteral("ana@example.com");
 
 class PasswordRecoveryTest : public ::testing::Test {
 protected:
-    testing::LinkedWorld world;
+    test::LinkedWorld world;
     QString adminId = world.server.auth().addUser(kEmail, QStringLiteral("vieja1"));
     SupabasePasswordRecovery recovery{world.client, std::chrono::milliseconds(1500)};
 

@@ -12,8 +12,8 @@
 namespace tepali {
 namespace {
 
-using testing::awaitTask;
-using testing::Fault;
+using test::awaitTask;
+using test::Fault;
 
 QStringList captured;
 
@@ -24,11 +24,11 @@ void capture(QtMsgType, const QMessageLogContext&, const QString& message) {
 // Passwords, codes, tokens and sessions must never reach a log line, a printed error or the
 // test backend's request log, whatever the path: success, refusal, refresh or lost connection.
 TEST(SecretsTest, NoSecretReachesALogOrAnError) {
-    testing::LinkedWorld world;
+    test::LinkedWorld world;
     const QString password = QStringLiteral("clave-Secreta-91");
     const QString newPassword = QStringLiteral("nueva-Secreta-37");
-    testing::addBusinessMember(world.server, QStringLiteral("b1"), QStringLiteral("Rosa"),
-                               QStringLiteral("ana@example.com"), password, QStringLiteral("owner"));
+    test::addBusinessMember(world.server, QStringLiteral("b1"), QStringLiteral("Rosa"),
+                            QStringLiteral("ana@example.com"), password, QStringLiteral("owner"));
     QStringList errors;
     captured.clear();
     const QtMessageHandler previous = qInstallMessageHandler(capture);
@@ -73,7 +73,7 @@ TEST(SecretsTest, NoSecretReachesALogOrAnError) {
     secrets += world.server.auth().issuedTokens();
     ASSERT_GE(world.server.auth().issuedTokens().size(), 8);
     QStringList seen = captured + errors;
-    for (const testing::FakeRequest& request : world.server.requests()) {
+    for (const test::FakeRequest& request : world.server.requests()) {
         seen << QString::fromStdString(request.body.dump()) << request.query.toString();
     }
     EXPECT_EQ(errors.size(), 3);

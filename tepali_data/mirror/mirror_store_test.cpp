@@ -10,8 +10,8 @@
 namespace tepali {
 namespace {
 
-using testing::awaitError;
-using testing::awaitTask;
+using test::awaitError;
+using test::awaitTask;
 
 class MirrorStoreTest : public ::testing::Test {
 protected:

@@ -12,15 +12,15 @@
 namespace tepali {
 namespace {
 
-using testing::awaitError;
-using testing::awaitTask;
-using testing::Fault;
+using test::awaitError;
+using test::awaitTask;
+using test::Fault;
 
 const QString kBusiness = QStringLiteral("b1");
 
 class SyncPullerTest : public ::testing::Test {
 protected:
-    testing::LinkedWorld world;
+    test::LinkedWorld world;
     std::shared_ptr<SupabasePullSource> source = std::make_shared<SupabasePullSource>(world.client);
     SyncPuller puller{world.database, source};
     MirrorStore mirror{world.database};
@@ -156,7 +156,7 @@ TEST_F(SyncPullerTest, AnUnreadableRowFailsItsWholePageAndKeepsTheCursor) {
          "Fila sin «row_id» al sincronizar"},
     };
     for (const Case& c : cases) {
-        testing::LinkedWorld fresh;
+        test::LinkedWorld fresh;
         awaitTask(fresh.client->auth().signInAnonymously());
         SyncPuller freshPuller(fresh.database, std::make_shared<SupabasePullSource>(fresh.client));
         fresh.server.tables().put(QStringLiteral("roles"),

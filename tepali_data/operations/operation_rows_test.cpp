@@ -9,7 +9,7 @@
 namespace tepali {
 namespace {
 
-using namespace operations_testing;
+using namespace test;
 
 const PaymentMethodRows mirroredMethods(methodRows());
 

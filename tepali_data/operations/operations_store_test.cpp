@@ -13,8 +13,8 @@
 namespace tepali {
 namespace {
 
-using namespace operations_testing;
-using testing::awaitTask;
+using namespace test;
+using test::awaitTask;
 
 KitchenOrder sendToKitchen(const QString& id, const Ticket& sent, const QList<TicketItem>& items,
                            const QDateTime& time, const QString& label) {

@@ -9,8 +9,8 @@
 namespace tepali {
 namespace {
 
-using namespace operations_testing;
-using testing::awaitTask;
+using namespace test;
+using test::awaitTask;
 
 /// A ticket row as another device of the business pushed it.
 Json ticketRow(const QString& id, const QString& status,

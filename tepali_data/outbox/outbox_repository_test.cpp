@@ -11,7 +11,7 @@
 namespace tepali {
 namespace {
 
-using testing::awaitTask;
+using test::awaitTask;
 
 Json row(const QString& id) {
     return Json{{"id", id}, {"business_id", "b1"}, {"total", 1250}};

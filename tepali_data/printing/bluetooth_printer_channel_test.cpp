@@ -13,8 +13,8 @@ namespace tepali {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::awaitTask;
-using testing::RecordingMethodChannel;
+using test::awaitTask;
+using test::RecordingMethodChannel;
 
 QString printFailure(const BluetoothPrinterChannel& channel) {
     try {

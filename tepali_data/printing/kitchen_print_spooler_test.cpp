@@ -21,10 +21,10 @@ namespace tepali {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::awaitTask;
-using testing::kitchenJob;
-using testing::networkPrinter;
-using testing::TestNetworkPrinter;
+using test::awaitTask;
+using test::kitchenJob;
+using test::networkPrinter;
+using test::TestNetworkPrinter;
 
 const QString business = QStringLiteral("negocio-1");
 
@@ -37,7 +37,7 @@ protected:
     KitchenPrintSpoolerTest()
         : database(folder.open())
         , clock(std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0))))
-        , bridge(std::make_shared<testing::RecordingMethodChannel>())
+        , bridge(std::make_shared<test::RecordingMethodChannel>())
         , store(std::make_shared<PrintQueueStore>(database, business, clock))
         , transport(std::make_shared<SerialPrinterTransport>(PrinterRouter(
               NetworkPrinterTransport(300ms), BluetoothPrinterTransport(BluetoothPrinterChannel(bridge)),
@@ -70,7 +70,7 @@ protected:
     TemporaryDatabase folder;
     std::shared_ptr<TepaliLocalDatabase> database;
     std::shared_ptr<FixedClock> clock;
-    std::shared_ptr<testing::RecordingMethodChannel> bridge;
+    std::shared_ptr<test::RecordingMethodChannel> bridge;
     std::shared_ptr<PrintQueueStore> store;
     std::shared_ptr<SerialPrinterTransport> transport;
     QList<PrinterConfig> printers;
@@ -203,7 +203,7 @@ TEST_F(KitchenPrintSpoolerTest, JobsFollowTheCurrentPrinters) {
 TEST_F(KitchenPrintSpoolerTest, AFailingBluetoothPrinterIsSkippedForAWhile) {
     bridge->failWith(QStringLiteral("connect"));
     printers = {orderPrinter(
-        testing::bluetoothPrinter(QStringLiteral("Barra"), QStringLiteral("AA:BB"), QStringLiteral("B")))};
+        test::bluetoothPrinter(QStringLiteral("Barra"), QStringLiteral("AA:BB"), QStringLiteral("B")))};
     awaitTask(store->add(job(QStringLiteral("01"), QStringLiteral("B"))));
     const auto tries = [&] { return bridge->calls().size(); };
 

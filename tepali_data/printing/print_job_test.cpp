@@ -12,7 +12,7 @@ const QDateTime createdAt = QDateTime(QDate(2026, 12, 14), QTime(12, 30, 5, 120)
 
 TEST(PrintJob, WritesItsKeysInOrder) {
     const PrintJob job =
-        testing::kitchenJob(QStringLiteral("j1"), std::nullopt, createdAt, QStringLiteral("12"));
+        test::kitchenJob(QStringLiteral("j1"), std::nullopt, createdAt, QStringLiteral("12"));
     Json json = job.toJson();
     json["order"] = "…";
     EXPECT_EQ(dumpJson(json), QStringLiteral(R"({"id":"j1","kind":"comanda","order":"…","created_at":)"
@@ -36,8 +36,7 @@ TEST(PrintJob, WritesItsKeysInOrder) {
 }
 
 TEST(PrintJob, ReadsLeniently) {
-    Json json =
-        testing::kitchenJob(QStringLiteral("j1"), std::nullopt, createdAt, QStringLiteral("7")).toJson();
+    Json json = test::kitchenJob(QStringLiteral("j1"), std::nullopt, createdAt, QStringLiteral("7")).toJson();
     json.erase("item_ids");
     json.erase("attempts");
     json["kind"] = "otra";
@@ -66,7 +65,7 @@ TEST(PrintJob, ReadsLeniently) {
 
 TEST(PrintJob, Descriptions) {
     PrintJob::Fields fields =
-        testing::kitchenJob(QStringLiteral("j1"), std::nullopt, createdAt, QStringLiteral("A-12")).fields();
+        test::kitchenJob(QStringLiteral("j1"), std::nullopt, createdAt, QStringLiteral("A-12")).fields();
     EXPECT_EQ(PrintJob(fields).description(), QStringLiteral("comanda A-12"));
     fields.reprint = true;
     EXPECT_EQ(PrintJob(fields).description(), QStringLiteral("comanda A-12 (reimpresión)"));

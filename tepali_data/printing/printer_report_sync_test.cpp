@@ -11,8 +11,8 @@
 namespace tepali {
 namespace {
 
-using testing::awaitTask;
-using Answer = testing::RecordingPrinterReporter::Answer;
+using test::awaitTask;
+using Answer = test::RecordingPrinterReporter::Answer;
 
 PrinterReport reportNamed(const QString& name, ReceiptPrintMode mode = ReceiptPrintMode::ask) {
     return PrinterReport::fromDevice(
@@ -25,7 +25,7 @@ protected:
     PrinterReportSyncTest()
         : database(folder.open())
         , settings(std::make_shared<DeviceSettingsStore>(database))
-        , reporter(std::make_shared<testing::RecordingPrinterReporter>())
+        , reporter(std::make_shared<test::RecordingPrinterReporter>())
         , sync(std::make_unique<PrinterReportSync>(reporter, settings)) {}
 
     ~PrinterReportSyncTest() override { awaitTask(database->close()); }
@@ -37,7 +37,7 @@ protected:
     TemporaryDatabase folder;
     std::shared_ptr<TepaliLocalDatabase> database;
     std::shared_ptr<DeviceSettingsStore> settings;
-    std::shared_ptr<testing::RecordingPrinterReporter> reporter;
+    std::shared_ptr<test::RecordingPrinterReporter> reporter;
     std::unique_ptr<PrinterReportSync> sync;
 };
 

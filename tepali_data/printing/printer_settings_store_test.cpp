@@ -8,7 +8,7 @@
 namespace tepali {
 namespace {
 
-using testing::awaitTask;
+using test::awaitTask;
 
 class PrinterSettingsStoreTest : public ::testing::Test {
 protected:

@@ -18,13 +18,13 @@ namespace {
 
 using namespace std::chrono_literals;
 using native::RawPrintOutcome;
-using testing::awaitTask;
-using testing::bluetoothPrinter;
-using testing::networkPrinter;
-using testing::printout;
-using testing::SendOutcome;
-using testing::TestNetworkPrinter;
-using testing::windowsPrinter;
+using test::awaitTask;
+using test::bluetoothPrinter;
+using test::networkPrinter;
+using test::printout;
+using test::SendOutcome;
+using test::TestNetworkPrinter;
+using test::windowsPrinter;
 
 // Larger than every socket buffer between us and a printer that reads nothing.
 constexpr qsizetype beyondSocketBuffers = 16 * 1024 * 1024;
@@ -180,7 +180,7 @@ TEST(SerialPrinterTransport, AReceiptAndAWindowsKitchenOrderRunAtOnce) {
 
 TEST(SerialPrinterTransport, PrintersWithoutTheirRouteFailBeforeAnyCall) {
     int spoolerCalls = 0;
-    auto bridge = std::make_shared<testing::RecordingMethodChannel>();
+    auto bridge = std::make_shared<test::RecordingMethodChannel>();
     auto lanes = transport(1s,
                            {.printRaw =
                                 [&](const auto&, const auto&) {

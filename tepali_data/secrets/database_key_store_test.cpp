@@ -14,10 +14,10 @@ namespace {
 TEST(DatabaseKeyStore, NewDeviceGetsOneKeyThatIsThenKept) {
     auto storage = std::make_shared<InMemoryCredentialStore>();
     DatabaseKeyStore keys(storage);
-    const QString first = testing::awaitTask(keys.readOrCreate());
+    const QString first = test::awaitTask(keys.readOrCreate());
     EXPECT_TRUE(DatabaseKeyStore::isValid(first));
     EXPECT_EQ(storage->entries().value(QStringLiteral("tepali_db_key")), first);
-    EXPECT_EQ(testing::awaitTask(keys.readOrCreate()), first);
+    EXPECT_EQ(test::awaitTask(keys.readOrCreate()), first);
     EXPECT_EQ(storage->changeCount(), 1);
 }
 
@@ -25,8 +25,8 @@ TEST(DatabaseKeyStore, InvalidStoredKeyIsReplaced) {
     const QString upper = DatabaseKeyStore::generate().toUpper();
     for (const QString& stored : {upper, QStringLiteral("abc"), QString()}) {
         auto storage = std::make_shared<InMemoryCredentialStore>();
-        testing::awaitTask(storage->write(QStringLiteral("tepali_db_key"), stored));
-        const QString key = testing::awaitTask(DatabaseKeyStore(storage).readOrCreate());
+        test::awaitTask(storage->write(QStringLiteral("tepali_db_key"), stored));
+        const QString key = test::awaitTask(DatabaseKeyStore(storage).readOrCreate());
         EXPECT_TRUE(DatabaseKeyStore::isValid(key));
         EXPECT_NE(key, stored);
         EXPECT_EQ(storage->entries().value(QStringLiteral("tepali_db_key")), key);
@@ -36,7 +36,7 @@ TEST(DatabaseKeyStore, InvalidStoredKeyIsReplaced) {
 TEST(DatabaseKeyStore, UnreachableStorageFailsRatherThanMakingAKeyItCannotKeep) {
     auto storage = std::make_shared<InMemoryCredentialStore>();
     storage->setFailing(true);
-    EXPECT_THROW(testing::awaitTask(DatabaseKeyStore(storage).readOrCreate()), StateError);
+    EXPECT_THROW(test::awaitTask(DatabaseKeyStore(storage).readOrCreate()), StateError);
 }
 
 TEST(DatabaseKeyStore, GeneratedKeysAreValidAndDiffer) {
@@ -58,7 +58,7 @@ TEST(KeychainCredentialStore, FailsClearlyWithoutAKeychainService) {
     }
     KeychainCredentialStore store(QStringLiteral("Tepali POS pruebas"));
     try {
-        testing::awaitTask(store.write(QStringLiteral("tepali_db_key"), DatabaseKeyStore::generate()));
+        test::awaitTask(store.write(QStringLiteral("tepali_db_key"), DatabaseKeyStore::generate()));
         FAIL() << "the keychain accepted a key without a keychain service";
     } catch (const StateError& error) {
         EXPECT_TRUE(error.message().startsWith(

@@ -11,7 +11,7 @@
 namespace tepali {
 namespace {
 
-using testing::awaitTask;
+using test::awaitTask;
 
 const QString backendUrl = QStringLiteral("https://abcdefghij.supabase.co");
 const QString oldKey = QStringLiteral("sb-abcdefghij-auth-token");

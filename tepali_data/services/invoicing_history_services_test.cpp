@@ -10,10 +10,10 @@
 namespace tepali {
 namespace {
 
-using testing::awaitError;
-using testing::awaitTask;
-using testing::Fault;
-using testing::ServiceWorld;
+using test::awaitError;
+using test::awaitTask;
+using test::Fault;
+using test::ServiceWorld;
 
 const QString kFunctionPath = QStringLiteral("/functions/v1/facturacion");
 const EInvoiceTimeouts kShortTimeouts{ServiceWorld::timeout, ServiceWorld::timeout, ServiceWorld::timeout};
@@ -31,7 +31,7 @@ protected:
     void answerInvoicingWith(Json answer) {
         services.world.server.setFunction(
             QStringLiteral("facturacion"),
-            [answer](testing::FakeBackend&, const testing::FakeCall&) { return answer; });
+            [answer](test::FakeBackend&, const test::FakeCall&) { return answer; });
     }
 
     DocumentLookup lookup() {
@@ -63,18 +63,16 @@ TEST_F(InvoicingHistoryServicesTest, TheFunctionsAnswerIsReadAsAnObjectWhereverI
 
 TEST_F(InvoicingHistoryServicesTest, AFailingFunctionSaysWhatItAnswered) {
     services.world.server.addFault({kFunctionPath, Fault::answer(500, Json{{"error", "SUNAT no responde"}})});
-    EXPECT_EQ(
-        testing::stateMessage([this]() -> QCoro::Task<> { co_await invoicing.process(std::nullopt); }()),
-        QStringLiteral("SUNAT no responde"));
+    EXPECT_EQ(test::stateMessage([this]() -> QCoro::Task<> { co_await invoicing.process(std::nullopt); }()),
+              QStringLiteral("SUNAT no responde"));
     services.world.server.addFault({kFunctionPath, Fault::answer(500, Json{{"message", "boom"}})});
-    EXPECT_EQ(
-        testing::stateMessage([this]() -> QCoro::Task<> { co_await invoicing.process(std::nullopt); }()),
-        QStringLiteral("La facturación no respondió (500)"));
+    EXPECT_EQ(test::stateMessage([this]() -> QCoro::Task<> { co_await invoicing.process(std::nullopt); }()),
+              QStringLiteral("La facturación no respondió (500)"));
     const QString offline = QStringLiteral("Sin internet: el comprobante se emite cuando vuelva la conexión");
     for (const Fault& fault : {Fault::drop(), Fault::delay(ServiceWorld::slowAnswerMs)}) {
         services.world.server.addFault({kFunctionPath, fault});
         EXPECT_EQ(
-            testing::stateMessage([this]() -> QCoro::Task<> { co_await invoicing.process(std::nullopt); }()),
+            test::stateMessage([this]() -> QCoro::Task<> { co_await invoicing.process(std::nullopt); }()),
             offline);
     }
 }
@@ -126,7 +124,7 @@ TEST_F(InvoicingHistoryServicesTest, AReissueSendsTheCustomerOrNull) {
                                 QStringLiteral("w1")));
     EXPECT_TRUE(lastBody(path)["p_customer"].is_null());
 
-    testing::expectServiceFailures(
+    test::expectServiceFailures(
         services, {QStringLiteral("einvoice_reissue"),
                    [this]() -> QCoro::Task<> {
                        QCoro::Task<Json> call = invoicing.reissue(std::nullopt, SaleDocumentKind::boleta,
@@ -160,10 +158,9 @@ TEST_F(InvoicingHistoryServicesTest, CashHistoryComesInPagesBeforeAGivenTime) {
 
 TEST_F(InvoicingHistoryServicesTest, CashHistoryFailuresArePassedOnAsTheyCame) {
     const QString path = QStringLiteral("/rest/v1/rpc/pos_cash_history");
-    services.world.server.setRpc(
-        QStringLiteral("pos_cash_history"),
-        [](testing::FakeBackend&, const testing::FakeCall&) { return Json::array(); });
-    EXPECT_EQ(testing::stateMessage([this]() -> QCoro::Task<> { co_await history.fetch(std::nullopt); }()),
+    services.world.server.setRpc(QStringLiteral("pos_cash_history"),
+                                 [](test::FakeBackend&, const test::FakeCall&) { return Json::array(); });
+    EXPECT_EQ(test::stateMessage([this]() -> QCoro::Task<> { co_await history.fetch(std::nullopt); }()),
               QStringLiteral("El servidor no devolvió el historial de cajas"));
 
     services.world.server.addFault(
@@ -177,7 +174,7 @@ TEST_F(InvoicingHistoryServicesTest, CashHistoryFailuresArePassedOnAsTheyCame) {
     awaitError<TimeoutError>(history.fetch(std::nullopt));
 
     awaitTask(services.world.client->auth().signOut());
-    EXPECT_EQ(testing::stateMessage([this]() -> QCoro::Task<> { co_await history.fetch(std::nullopt); }()),
+    EXPECT_EQ(test::stateMessage([this]() -> QCoro::Task<> { co_await history.fetch(std::nullopt); }()),
               kSessionLostMessage);
 }
 

@@ -9,10 +9,10 @@
 namespace tepali {
 namespace {
 
-using testing::awaitError;
-using testing::awaitTask;
-using testing::Fault;
-using testing::ServiceWorld;
+using test::awaitError;
+using test::awaitTask;
+using test::Fault;
+using test::ServiceWorld;
 
 const QString kLockPath = QStringLiteral("/rest/v1/rpc/lock_ticket");
 
@@ -28,9 +28,8 @@ protected:
     }
 
     void answerLockWith(Json answer) {
-        services.world.server.setRpc(
-            QStringLiteral("lock_ticket"),
-            [answer](testing::FakeBackend&, const testing::FakeCall&) { return answer; });
+        services.world.server.setRpc(QStringLiteral("lock_ticket"),
+                                     [answer](test::FakeBackend&, const test::FakeCall&) { return answer; });
     }
 };
 
@@ -119,9 +118,8 @@ TEST_F(LockStockServicesTest, AStockChangeAnswersTheBackendsNewQuantity) {
 
 TEST_F(LockStockServicesTest, TheNewQuantityIsReadFromNumbersAndDigitTexts) {
     Json answer;
-    services.world.server.setRpc(
-        QStringLiteral("set_stock"),
-        [&answer](testing::FakeBackend&, const testing::FakeCall&) { return answer; });
+    services.world.server.setRpc(QStringLiteral("set_stock"),
+                                 [&answer](test::FakeBackend&, const test::FakeCall&) { return answer; });
     const StockChange change(StockTarget::product, QStringLiteral("p1"), QStringLiteral("Inca Kola"),
                              StockMode::setTo, 12, QString());
     for (const Json& whole : {Json(12), Json(12.0), Json(12.7), Json("12")}) {
@@ -144,7 +142,7 @@ TEST_F(LockStockServicesTest, AvailabilityIsSentAsAsked) {
 }
 
 TEST_F(LockStockServicesTest, StockAndAvailabilityFailuresBecomeTheirMessages) {
-    const std::initializer_list<testing::FailingCall> calls = {
+    const std::initializer_list<test::FailingCall> calls = {
         {QStringLiteral("set_stock"),
          [this]() -> QCoro::Task<> {
              const StockChange change(StockTarget::product, QStringLiteral("p1"), QStringLiteral("Inca Kola"),
@@ -160,7 +158,7 @@ TEST_F(LockStockServicesTest, StockAndAvailabilityFailuresBecomeTheirMessages) {
          },
          QStringLiteral("Sin internet: la disponibilidad se cambia con conexión")},
     };
-    for (const testing::FailingCall& call : calls) {
+    for (const test::FailingCall& call : calls) {
         expectServiceFailures(services, call);
     }
 }

@@ -9,10 +9,10 @@
 namespace tepali {
 namespace {
 
-using testing::awaitError;
-using testing::awaitTask;
-using testing::Fault;
-using testing::ServiceWorld;
+using test::awaitError;
+using test::awaitTask;
+using test::Fault;
+using test::ServiceWorld;
 
 const Json kQrOrder{
     {"id", "q1"},          {"mesa_id", "t3"},
@@ -54,9 +54,8 @@ TEST_F(OrderInboxServicesTest, InboxesReadTheObjectsTheBackendListsInItsOrder) {
 
 TEST_F(OrderInboxServicesTest, AnInboxAnsweringNullIsEmptyAndAnythingElseIsRefused) {
     Json answer;
-    services.world.server.setRpc(
-        QStringLiteral("qr_inbox"),
-        [&answer](testing::FakeBackend&, const testing::FakeCall&) { return answer; });
+    services.world.server.setRpc(QStringLiteral("qr_inbox"),
+                                 [&answer](test::FakeBackend&, const test::FakeCall&) { return answer; });
     EXPECT_TRUE(awaitTask(qr.inbox()).isEmpty());
     answer = Json{{"id", "q1"}};
     awaitError<JsonTypeError>(qr.inbox());
@@ -81,9 +80,8 @@ TEST_F(OrderInboxServicesTest, AnsweringAnOrderSendsEveryParameterAndReadsTheAns
     EXPECT_EQ(sentTo(QStringLiteral("qr_respond")).dump(),
               R"({"p_order":"q1","p_accept":false,"p_worker":"w2","p_ticket":null,"p_reason":"Sin stock"})");
 
-    services.world.server.setRpc(
-        QStringLiteral("qr_respond"),
-        [](testing::FakeBackend&, const testing::FakeCall&) { return Json::array(); });
+    services.world.server.setRpc(QStringLiteral("qr_respond"),
+                                 [](test::FakeBackend&, const test::FakeCall&) { return Json::array(); });
     awaitError<JsonTypeError>(
         qr.respond(QStringLiteral("q1"), true, QStringLiteral("w1"), std::nullopt, QStringLiteral("t")));
 }
@@ -116,9 +114,8 @@ TEST_F(OrderInboxServicesTest, TheCombinedInboxKeepsEachKindApart) {
     EXPECT_FALSE(both.qrError() || both.deliveryError());
 
     Json answer{{"qr", Json::array()}, {"delivery_error", "Pedidos por enlace en mantenimiento"}};
-    services.world.server.setRpc(
-        QStringLiteral("pos_inbox"),
-        [&answer](testing::FakeBackend&, const testing::FakeCall&) { return answer; });
+    services.world.server.setRpc(QStringLiteral("pos_inbox"),
+                                 [&answer](test::FakeBackend&, const test::FakeCall&) { return answer; });
     const PosInbox partial = awaitTask(combined.fetch(true, true));
     ASSERT_TRUE(partial.qrOrders());
     EXPECT_TRUE(partial.qrOrders()->isEmpty());
@@ -152,7 +149,7 @@ TEST_F(OrderInboxServicesTest, ABackendWithoutTheCombinedInboxSaysSoApartFromOth
 TEST_F(OrderInboxServicesTest, FailuresBecomeEachKindsMessages) {
     services.functions.qrOrders = {kQrOrder};
     services.functions.deliveryOrders = {kDeliveryOrder};
-    const std::initializer_list<testing::FailingCall> calls = {
+    const std::initializer_list<test::FailingCall> calls = {
         {QStringLiteral("qr_inbox"), [this]() -> QCoro::Task<> { co_await qr.inbox(); },
          QStringLiteral("Sin internet: los pedidos por QR necesitan conexión")},
         {QStringLiteral("delivery_take"),
@@ -165,7 +162,7 @@ TEST_F(OrderInboxServicesTest, FailuresBecomeEachKindsMessages) {
         {QStringLiteral("pos_inbox"), [this]() -> QCoro::Task<> { co_await combined.fetch(true, true); },
          QStringLiteral("Sin internet: los pedidos por QR y por enlace necesitan conexión")},
     };
-    for (const testing::FailingCall& call : calls) {
+    for (const test::FailingCall& call : calls) {
         expectServiceFailures(services, call);
     }
 }

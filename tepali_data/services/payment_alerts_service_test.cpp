@@ -8,9 +8,9 @@
 namespace tepali {
 namespace {
 
-using testing::awaitError;
-using testing::awaitTask;
-using testing::ServiceWorld;
+using test::awaitError;
+using test::awaitTask;
+using test::ServiceWorld;
 
 class PaymentAlertsServiceTest : public ::testing::Test {
 protected:
@@ -50,27 +50,27 @@ TEST_F(PaymentAlertsServiceTest, AClaimTellsWhoWasFirst) {
     EXPECT_EQ(late.takenMessage(), QStringLiteral("Ese Yape ya lo usó Rosa en Caja 1"));
 
     services.world.server.setRpc(QStringLiteral("alert_claim"),
-                                 [](testing::FakeBackend&, const testing::FakeCall&) { return Json(true); });
+                                 [](test::FakeBackend&, const test::FakeCall&) { return Json(true); });
     awaitError<JsonTypeError>(alerts.claim(QStringLiteral("a1"), QStringLiteral("t1"), QStringLiteral("w1")));
 }
 
 TEST_F(PaymentAlertsServiceTest, FailuresBecomeTheAlertsMessages) {
     const QString offline = QStringLiteral("Sin internet: las alertas de pago necesitan conexión");
-    testing::expectServiceFailures(services, {QStringLiteral("alert_claim"),
-                                              [this]() -> QCoro::Task<> {
-                                                  QCoro::Task<AlertClaimResult> call =
-                                                      alerts.claim(QStringLiteral("a1"), QStringLiteral("t1"),
-                                                                   QStringLiteral("w1"));
-                                                  co_await std::move(call);
-                                              },
-                                              offline});
-    testing::expectServiceFailures(services, {QStringLiteral("alert_recent"),
-                                              [this]() -> QCoro::Task<> {
-                                                  QCoro::Task<PaymentAlertFeed> call =
-                                                      alerts.recent(QStringLiteral("w1"));
-                                                  co_await std::move(call);
-                                              },
-                                              offline});
+    test::expectServiceFailures(services, {QStringLiteral("alert_claim"),
+                                           [this]() -> QCoro::Task<> {
+                                               QCoro::Task<AlertClaimResult> call =
+                                                   alerts.claim(QStringLiteral("a1"), QStringLiteral("t1"),
+                                                                QStringLiteral("w1"));
+                                               co_await std::move(call);
+                                           },
+                                           offline});
+    test::expectServiceFailures(services, {QStringLiteral("alert_recent"),
+                                           [this]() -> QCoro::Task<> {
+                                               QCoro::Task<PaymentAlertFeed> call =
+                                                   alerts.recent(QStringLiteral("w1"));
+                                               co_await std::move(call);
+                                           },
+                                           offline});
 }
 
 } // namespace

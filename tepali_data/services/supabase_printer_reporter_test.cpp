@@ -10,10 +10,10 @@
 namespace tepali {
 namespace {
 
-using testing::awaitError;
-using testing::awaitTask;
-using testing::Fault;
-using testing::ServiceWorld;
+using test::awaitError;
+using test::awaitTask;
+using test::Fault;
+using test::ServiceWorld;
 
 const QString kPath = QStringLiteral("/rest/v1/rpc/report_device_printers");
 

@@ -10,8 +10,8 @@
 namespace tepali {
 namespace {
 
-using testing::awaitTask;
-using testing::bcryptHash;
+using test::awaitTask;
+using test::bcryptHash;
 
 StaffCredential worker(const QString& id, const QString& name, const QString& hash) {
     return StaffCredential(id, name, Role("Mozo", {}), BaseRole::waiter, hash);

@@ -13,18 +13,18 @@
 namespace tepali {
 namespace {
 
-using testing::awaitError;
-using testing::awaitTask;
-using testing::Fault;
+using test::awaitError;
+using test::awaitTask;
+using test::Fault;
 
 const QString kPullPath = QStringLiteral("/rest/v1/rpc/sync_pull_ops");
 const QString kBusiness = QStringLiteral("b1");
 
 class OperationsPullerTest : public ::testing::Test {
 protected:
-    testing::FakeBackend server;
-    testing::FakeSyncServer sync{server};
-    testing::SyncDevice device{server, sync, kBusiness, QStringLiteral("caja-2")};
+    test::FakeBackend server;
+    test::FakeSyncServer sync{server};
+    test::SyncDevice device{server, sync, kBusiness, QStringLiteral("caja-2")};
     int made = 0;
 
     // Cash movements of another device, as that device pushed them.
@@ -55,7 +55,7 @@ protected:
     }
     QList<Json> pullParams() const {
         QList<Json> params;
-        for (const testing::FakeRequest& request : server.requestsTo(kPullPath)) {
+        for (const test::FakeRequest& request : server.requestsTo(kPullPath)) {
             params << request.body;
         }
         return params;

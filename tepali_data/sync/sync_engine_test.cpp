@@ -12,20 +12,20 @@
 namespace tepali {
 namespace {
 
-using testing::awaitError;
-using testing::awaitTask;
-using testing::Fault;
+using test::awaitError;
+using test::awaitTask;
+using test::Fault;
 
 const QString kPushPath = QStringLiteral("/rest/v1/rpc/sync_push");
 
 class SyncEngineTest : public ::testing::Test {
 protected:
-    testing::FakeBackend server;
-    testing::FakeSyncServer sync{server};
-    testing::SyncDevice device{server, sync, QStringLiteral("b1"), QStringLiteral("caja-1"),
-                               std::chrono::milliseconds(400)};
+    test::FakeBackend server;
+    test::FakeSyncServer sync{server};
+    test::SyncDevice device{server, sync, QStringLiteral("b1"), QStringLiteral("caja-1"),
+                            std::chrono::milliseconds(400)};
 
-    QList<testing::FakeRequest> pushCalls() const { return server.requestsTo(kPushPath); }
+    QList<test::FakeRequest> pushCalls() const { return server.requestsTo(kPushPath); }
     // The row ids the call carried, in order.
     QStringList sentRows(qsizetype call) const { return sent(call, "payload"); }
     // The operation ids the call carried, in order.

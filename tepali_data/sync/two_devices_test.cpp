@@ -15,23 +15,23 @@
 namespace tepali {
 namespace {
 
-using operations_testing::at;
-using operations_testing::business;
-using operations_testing::dineIn;
-using operations_testing::sentLine;
-using testing::awaitTask;
+using test::at;
+using test::awaitTask;
+using test::business;
+using test::dineIn;
+using test::sentLine;
 
 class TwoDevicesTest : public ::testing::Test {
 protected:
-    testing::FakeBackend server;
-    testing::FakeSyncServer sync{server};
-    testing::SyncDevice caja{server, sync, business, QStringLiteral("caja")};
-    testing::SyncDevice barra{server, sync, business, QStringLiteral("barra")};
+    test::FakeBackend server;
+    test::FakeSyncServer sync{server};
+    test::SyncDevice caja{server, sync, business, QStringLiteral("caja")};
+    test::SyncDevice barra{server, sync, business, QStringLiteral("barra")};
 
     void SetUp() override {
-        for (const testing::SyncDevice* device : {&caja, &barra}) {
+        for (const test::SyncDevice* device : {&caja, &barra}) {
             auto body = [device](Transaction& transaction) {
-                for (const Json& row : operations_testing::methodRows()) {
+                for (const Json& row : test::methodRows()) {
                     device->database->mirrorRows().upsert(
                         transaction, MirrorRowsCompanion::insert(
                                          QStringLiteral("payment_methods"), row.at("id").get<QString>(),
@@ -42,21 +42,21 @@ protected:
         }
     }
 
-    static void record(const testing::SyncDevice& device, const PosEvent& event) {
+    static void record(const test::SyncDevice& device, const PosEvent& event) {
         awaitTask(device.store->record(event));
     }
-    static OperationsSnapshot workingSet(const testing::SyncDevice& device) {
+    static OperationsSnapshot workingSet(const test::SyncDevice& device) {
         return awaitTask(device.store->load());
     }
 
-    static ClosedSale charge(const testing::SyncDevice& device, const Ticket& ticket,
-                             const QString& receiptId, int number, const QDateTime& time) {
+    static ClosedSale charge(const test::SyncDevice& device, const Ticket& ticket, const QString& receiptId,
+                             int number, const QDateTime& time) {
         const std::optional<CashSession> session = workingSet(device).session;
         const Money total = ticket.total();
         const auto closed = SaleClosing::close(
             SaleClosing::Charge{.at = time,
                                 .ticket = ticket,
-                                .payments = {Payment(operations_testing::cash(), total)},
+                                .payments = {Payment(test::cash(), total)},
                                 .receiptId = receiptId,
                                 .receiptNumber = ReceiptNumber(QStringLiteral("B01"), number),
                                 .session = session,
@@ -74,7 +74,7 @@ protected:
                                              .addedBy = QStringLiteral("w2")});
     }
 
-    static std::optional<Ticket> openTicket(const testing::SyncDevice& device, const QString& id) {
+    static std::optional<Ticket> openTicket(const test::SyncDevice& device, const QString& id) {
         const QList<Ticket> open = workingSet(device).openTickets;
         const auto found =
             std::find_if(open.begin(), open.end(), [&id](const Ticket& t) { return t.id() == id; });
@@ -129,7 +129,7 @@ TEST_F(TwoDevicesTest, AnUnsentLocalChangeIsNotOverwrittenByAnotherDevicesRow) {
     record(caja, TicketSaved(more, {}, false, at(14, 5), std::nullopt));
     awaitTask(caja.engine->pushAll());
     const auto tillCopies =
-        std::count_if(sync.log().begin(), sync.log().end(), [](const testing::LoggedOperation& op) {
+        std::count_if(sync.log().begin(), sync.log().end(), [](const test::LoggedOperation& op) {
             return op.entity == u"tickets" && op.row.value("id", "") == "t3";
         });
     ASSERT_EQ(tillCopies, 2);

@@ -9,7 +9,7 @@
 
 #include "tepali_data/testing/await_task.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 /// Runs `task` to its end and answers the error of type `E` it raised; a test failure when it
 /// succeeded or raised something else.
@@ -27,4 +27,4 @@ template <typename E, typename T> std::optional<E> awaitError(QCoro::Task<T>&& t
     return std::nullopt;
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

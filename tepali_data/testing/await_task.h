@@ -7,7 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
-namespace tepali::testing {
+namespace tepali::test {
 
 /// Runs `task` to its end on a nested event loop and answers its result or rethrows its error.
 /// QCoro::waitFor alone never returns when the task throws, so the error is caught inside and
@@ -35,4 +35,4 @@ template <typename T> T awaitTask(QCoro::Task<T>&& task) {
     }
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

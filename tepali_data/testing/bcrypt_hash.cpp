@@ -7,7 +7,7 @@
 
 #include <QByteArray>
 
-namespace tepali::testing {
+namespace tepali::test {
 
 QString bcryptHash(const QString& pin, int cost, const char* prefix) {
     char setting[CRYPT_GENSALT_OUTPUT_SIZE];
@@ -22,4 +22,4 @@ QString bcryptHash(const QString& pin, int cost, const char* prefix) {
     return QString::fromLatin1(hash);
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -4,7 +4,7 @@
 #include <QRandomGenerator>
 #include <QUuid>
 
-namespace tepali::testing {
+namespace tepali::test {
 
 namespace {
 
@@ -238,4 +238,4 @@ FakeAuth::User* FakeAuth::userByEmail(const QString& email) {
     return nullptr;
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -12,7 +12,7 @@
 #include "tepali_core/base/clock.h"
 #include "tepali_core/base/json.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 /// The sign-in service of the test backend: users with passwords, anonymous users, sessions with
 /// rotating refresh tokens, password recovery by an e-mailed code (with its PKCE flow) and password
@@ -89,4 +89,4 @@ private:
     QStringList m_issuedTokens;
 };
 
-} // namespace tepali::testing
+} // namespace tepali::test

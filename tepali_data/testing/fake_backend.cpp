@@ -10,7 +10,7 @@
 
 #include "tepali_data/testing/fake_device_link.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 namespace {
 
@@ -263,4 +263,4 @@ FakeBackend::Answer FakeBackend::handleCall(const std::map<QString, Handler>& ha
     }
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -20,7 +20,7 @@
 #include "tepali_data/testing/fake_auth.h"
 #include "tepali_data/testing/fake_tables.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 /// One request as the test backend received it. Secrets in the body ("password", tokens, codes)
 /// are masked, so a test that prints the log prints no secret.
@@ -152,4 +152,4 @@ private:
 /// A JSON answer body.
 QByteArray jsonBytes(const Json& value);
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -4,7 +4,7 @@
 
 #include "tepali_data/testing/fake_backend.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 namespace {
 
@@ -123,4 +123,4 @@ QString addBusinessMember(FakeBackend& backend, const QString& businessId, const
     return userId;
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace tepali::testing {
+namespace tepali::test {
 
 class FakeBackend;
 
@@ -17,4 +17,4 @@ void installDeviceLinkFunctions(FakeBackend& backend);
 QString addBusinessMember(FakeBackend& backend, const QString& businessId, const QString& businessName,
                           const QString& email, const QString& password, const QString& role);
 
-} // namespace tepali::testing
+} // namespace tepali::test

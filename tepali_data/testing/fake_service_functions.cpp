@@ -1,6 +1,6 @@
 #include "tepali_data/testing/fake_service_functions.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 namespace {
 
@@ -198,4 +198,4 @@ void FakeServiceFunctions::install(FakeBackend& server) {
     });
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -8,7 +8,7 @@
 #include "tepali_core/base/json.h"
 #include "tepali_data/testing/fake_backend.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 /// The backend functions of the device's services, over in-memory state: the QR and link-order
 /// inboxes, ticket locks, stock, availability, invoicing, payment alerts, cash history and the printer
@@ -47,4 +47,4 @@ struct FakeServiceFunctions {
     void install(FakeBackend& server);
 };
 
-} // namespace tepali::testing
+} // namespace tepali::test

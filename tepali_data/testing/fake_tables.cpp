@@ -4,7 +4,7 @@
 
 #include "tepali_data/testing/fake_backend.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 namespace {
 
@@ -313,4 +313,4 @@ Json FakeTables::project(const QString& table, const Json& row, const QStringLis
     return projected;
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -11,7 +11,7 @@
 
 #include "tepali_core/base/json.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 /// The in-memory tables of the test backend and their reads in the REST interface's query syntax
 /// (select with related columns, eq/neq/gt/gte/lt/lte/in/is filters, order, limit).
@@ -60,4 +60,4 @@ private:
     qint64 m_syncSeq = 0;
 };
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -4,7 +4,7 @@
 
 #include "tepali_data/testing/await_task.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 LinkedWorld::LinkedWorld(std::chrono::milliseconds requestTimeout)
     : clock(std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(17, 0), Qt::UTC)))
@@ -23,4 +23,4 @@ std::shared_ptr<BackendClient> LinkedWorld::restartedClient() const {
     return restarted;
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -12,7 +12,7 @@
 #include "tepali_data/testing/in_memory_credential_store.h"
 #include "tepali_data/testing/temporary_database.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 /// A device as start-up builds it, against the test backend: the backend client with its session
 /// in (in-memory) secure storage, and a real encrypted local database with its settings store.
@@ -33,4 +33,4 @@ struct LinkedWorld {
     std::shared_ptr<DeviceSettingsStore> settings = std::make_shared<DeviceSettingsStore>(database);
 };
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -6,7 +6,7 @@
 
 #include "tepali_data/backend/session_store.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 /// A session store that keeps the session in memory, for tests of the backend client.
 class MemorySessionStore : public SessionStore {
@@ -34,4 +34,4 @@ private:
     std::optional<QString> m_session;
 };
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -11,7 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace tepali::testing {
+namespace tepali::test {
 
 namespace {
 
@@ -126,4 +126,4 @@ void TestNetworkPrinter::finish(QTcpSocket* socket) {
     emit jobReceived(job);
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

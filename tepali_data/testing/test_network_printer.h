@@ -6,7 +6,7 @@
 
 class QTcpSocket;
 
-namespace tepali::testing {
+namespace tepali::test {
 
 /// A receipt printer on 127.0.0.1 that speaks raw TCP like a real one: it takes the bytes of each
 /// connection as one job and never answers. It can also stall (take the connection but read
@@ -54,4 +54,4 @@ private:
     int m_mostAtOnce = 0;
 };
 
-} // namespace tepali::testing
+} // namespace tepali::test

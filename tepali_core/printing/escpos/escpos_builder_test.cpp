@@ -256,12 +256,12 @@ TEST(EscPosBuilderTest, PrintedQrCodeScansBackToTheText) {
         const int height = static_cast<unsigned char>(out[9]) | static_cast<unsigned char>(out[10]) << 8;
         ASSERT_EQ(stride * 8, builder.dotsPerLine());
         const QByteArray printed = out.mid(11, stride * height);
-        EXPECT_EQ(testing::readQrCode(stride * 8, height,
-                                      [&](int x, int y) {
-                                          return (static_cast<unsigned char>(printed[y * stride + x / 8]) >>
-                                                  (7 - x % 8)) &
-                                                 1U;
-                                      }),
+        EXPECT_EQ(test::readQrCode(stride * 8, height,
+                                   [&](int x, int y) {
+                                       return (static_cast<unsigned char>(printed[y * stride + x / 8]) >>
+                                               (7 - x % 8)) &
+                                              1U;
+                                   }),
                   text.toUtf8());
         EXPECT_EQ(builder.layout(),
                   QString(10 + 8 * (width == PaperWidth::mm80), ' ') + QString::fromUtf8("[código QR]\n"));

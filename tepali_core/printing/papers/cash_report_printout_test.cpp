@@ -11,7 +11,7 @@ const QDateTime openedAt(QDate(2026, 3, 7), QTime(8, 0));
 const QDateTime closedAt(QDate(2026, 3, 7), QTime(22, 30));
 
 PrinterConfig printer(PaperWidth width) {
-    return testing::receiptPrinter(width);
+    return test::receiptPrinter(width);
 }
 
 CashReport::Fields shift() {
@@ -58,11 +58,11 @@ TEST(CashReportPrintoutTest, GoldenPapers) {
     for (const PaperWidth width : {PaperWidth::mm58, PaperWidth::mm80}) {
         const QString mm = QString::number(widthMm(width));
         const EscPosBuilder closed = paperOf(shift(), width);
-        testing::expectGolden(QStringLiteral("cash_close_") + mm, closed.layout());
-        EXPECT_EQ(testing::paperProblem(closed, true), "");
+        test::expectGolden(QStringLiteral("cash_close_") + mm, closed.layout());
+        EXPECT_EQ(test::paperProblem(closed, true), "");
         const EscPosBuilder open = paperOf(openShift(), width);
-        testing::expectGolden(QStringLiteral("cash_report_") + mm, open.layout());
-        EXPECT_EQ(testing::paperProblem(open, true), "");
+        test::expectGolden(QStringLiteral("cash_report_") + mm, open.layout());
+        EXPECT_EQ(test::paperProblem(open, true), "");
     }
 }
 

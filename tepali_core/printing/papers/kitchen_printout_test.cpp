@@ -56,18 +56,18 @@ TEST(KitchenPrintoutTest, GoldenPapers) {
         const QString mm = QString::number(widthMm(width));
         const PrinterConfig config = printer(width);
         const EscPosBuilder kitchen = KitchenPrintout::order(order(true), config);
-        testing::expectGolden(QStringLiteral("kitchen_order_") + mm, kitchen.layout());
-        EXPECT_EQ(testing::paperProblem(kitchen, true), "");
-        EXPECT_NE(testing::paperProblem(kitchen, false), "");
+        test::expectGolden(QStringLiteral("kitchen_order_") + mm, kitchen.layout());
+        EXPECT_EQ(test::paperProblem(kitchen, true), "");
+        EXPECT_NE(test::paperProblem(kitchen, false), "");
 
         const EscPosBuilder voided =
             KitchenPrintout::voided(order(), {"i1", "i2"}, config, sentAt.addSecs(600));
-        testing::expectGolden(QStringLiteral("kitchen_void_") + mm, voided.layout());
-        EXPECT_EQ(testing::paperProblem(voided, true), "");
+        test::expectGolden(QStringLiteral("kitchen_void_") + mm, voided.layout());
+        EXPECT_EQ(test::paperProblem(voided, true), "");
 
         const EscPosBuilder test = KitchenPrintout::test(printer(width, false), sentAt, "Caja 1");
-        testing::expectGolden(QStringLiteral("test_page_") + mm, test.layout());
-        EXPECT_EQ(testing::paperProblem(test, false), "");
+        test::expectGolden(QStringLiteral("test_page_") + mm, test.layout());
+        EXPECT_EQ(test::paperProblem(test, false), "");
     }
 }
 
@@ -99,7 +99,7 @@ TEST(KitchenPrintoutTest, AllVoidedPrintsOnlyTheHeading) {
 TEST(KitchenPrintoutTest, AsciiPrinterDropsAccentsOfTheUpperCasedLabel) {
     const EscPosBuilder ascii =
         KitchenPrintout::order(order(), printer(PaperWidth::mm80, true, PrinterCodePage::ascii));
-    EXPECT_EQ(testing::paperProblem(ascii, true), "");
+    EXPECT_EQ(test::paperProblem(ascii, true), "");
     EXPECT_FALSE(ascii.build().contains("\x1bt"));
     EXPECT_TRUE(ascii.build().contains("MESA NANDU - TERRAZA"));
     EXPECT_TRUE(
@@ -115,7 +115,7 @@ TEST(KitchenPrintoutTest, GuestTextsCannotSendCommands) {
                          "E\x01",
                          {"Extras:\nPAGADO"}, QStringLiteral("sin\rhielo\x1d!\x11\x7f"))};
     const EscPosBuilder paper = KitchenPrintout::order(KitchenOrder(fields), printer(PaperWidth::mm58));
-    EXPECT_EQ(testing::paperProblem(paper, true), "");
+    EXPECT_EQ(test::paperProblem(paper, true), "");
     EXPECT_FALSE(paper.layout().contains("\nPAGADO"));
     EXPECT_TRUE(paper.layout().contains("    Nota: sin hielo !  \n"));
 }

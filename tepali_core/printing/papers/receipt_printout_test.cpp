@@ -14,7 +14,7 @@ const PaymentMethod cash("efectivo", "Efectivo", PaymentKind::cash);
 const PaymentMethod yape("yape", "Yape", PaymentKind::yape);
 
 PrinterConfig printer(PaperWidth width) {
-    return testing::receiptPrinter(width);
+    return test::receiptPrinter(width);
 }
 
 ReceiptHeader header() {
@@ -145,8 +145,8 @@ std::optional<QByteArray> qrOf(const EscPosBuilder& paper) {
         if (const auto* image = std::get_if<PaperImageBlock>(&block);
             image && image->altText() == u"[código QR]") {
             constexpr int scale = 3;
-            return testing::readQrCode(image->width() * scale, image->height() * scale,
-                                       [image](int x, int y) { return image->isDark(x / scale, y / scale); });
+            return test::readQrCode(image->width() * scale, image->height() * scale,
+                                    [image](int x, int y) { return image->isDark(x / scale, y / scale); });
         }
     }
     return std::nullopt;
@@ -173,8 +173,8 @@ TEST(ReceiptPrintoutTest, GoldenPapers) {
                                            QStringLiteral("B01-000257"), chargedAt)},
         };
         for (const auto& [name, paper] : papers) {
-            testing::expectGolden(QString::fromUtf8(name) + u'_' + mm, paper.layout());
-            EXPECT_EQ(testing::paperProblem(paper, true), "") << name;
+            test::expectGolden(QString::fromUtf8(name) + u'_' + mm, paper.layout());
+            EXPECT_EQ(test::paperProblem(paper, true), "") << name;
         }
     }
 }
@@ -282,7 +282,7 @@ TEST(ReceiptPrintoutTest, CustomerTextsCannotSendCommands) {
     for (const PaperWidth width : {PaperWidth::mm58, PaperWidth::mm80}) {
         const EscPosBuilder paper = ReceiptPrintout::deliverySlip(
             order, header(), printer(width), "Yape\x07", Money(100), QStringLiteral("B\x1b"), chargedAt);
-        EXPECT_EQ(testing::paperProblem(paper, true), "");
+        EXPECT_EQ(test::paperProblem(paper, true), "");
         EXPECT_FALSE(paper.layout().contains("\nPAGADO"));
     }
 }

@@ -23,7 +23,7 @@ int versionOf(const QrCode& code) {
 // module.
 std::optional<QByteArray> read(const QrCode& code, int scale) {
     const int side = (code.size() + 8) * scale;
-    return testing::readQrCode(side, side, [&](int x, int y) {
+    return test::readQrCode(side, side, [&](int x, int y) {
         const int row = y / scale - 4;
         const int column = x / scale - 4;
         return row >= 0 && row < code.size() && column >= 0 && column < code.size() &&

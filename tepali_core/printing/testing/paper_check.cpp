@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tepali::testing {
+namespace tepali::test {
 namespace {
 
 constexpr char ESC = 27;
@@ -116,4 +116,4 @@ void expectGolden(const QString& name, const QString& layout) {
         << "golden " << name.toStdString();
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -5,7 +5,7 @@
 #include "tepali_core/printing/escpos/escpos_builder.h"
 #include "tepali_core/printing/printer_config.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 /// The receipt printer "Caja" of the paper tests: code page 850, with a cutter.
 PrinterConfig receiptPrinter(PaperWidth width);
@@ -21,4 +21,4 @@ QString paperProblem(const EscPosBuilder& paper, bool cut);
 /// environment variable TEPALI_WRITE_GOLDEN set, writes the file instead (to review it by eye).
 void expectGolden(const QString& name, const QString& layout);
 
-} // namespace tepali::testing
+} // namespace tepali::test

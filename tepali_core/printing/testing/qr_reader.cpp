@@ -5,7 +5,7 @@
 
 #include <zbar.h>
 
-namespace tepali::testing {
+namespace tepali::test {
 
 std::optional<QByteArray> readQrCode(int width, int height, const std::function<bool(int, int)>& isDark) {
     std::vector<unsigned char> grey(static_cast<std::size_t>(width) * height);
@@ -36,4 +36,4 @@ std::optional<QByteArray> readQrCode(int width, int height, const std::function<
                       static_cast<qsizetype>(zbar::zbar_symbol_get_data_length(symbol)));
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -3,9 +3,9 @@
 #include "tepali_data/database/transaction.h"
 #include "tepali_data/testing/await_task.h"
 
-namespace tepali::operations_testing {
+namespace tepali::test {
 
-using testing::awaitTask;
+using test::awaitTask;
 
 QDateTime at(int hour, int minute) {
     return QDateTime(QDate(2026, 12, 14), QTime(hour, minute));
@@ -123,4 +123,4 @@ void OperationsFixture::execute(const QString& sql) const {
     awaitTask(database->transaction(std::move(body)));
 }
 
-} // namespace tepali::operations_testing
+} // namespace tepali::test

@@ -16,7 +16,7 @@
 #include "tepali_data/operations/operations_store.h"
 #include "tepali_data/testing/temporary_database.h"
 
-namespace tepali::operations_testing {
+namespace tepali::test {
 
 inline const QString business = QStringLiteral("biz-1");
 inline const QString device = QStringLiteral("device-1");
@@ -64,4 +64,4 @@ public:
     std::unique_ptr<OperationsStore> store;
 };
 
-} // namespace tepali::operations_testing
+} // namespace tepali::test

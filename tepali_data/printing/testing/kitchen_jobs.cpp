@@ -1,6 +1,6 @@
 #include "tepali_data/printing/testing/kitchen_jobs.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 PrintJob kitchenJob(const QString& id, const std::optional<QString>& printerId, const QDateTime& createdAt,
                     const QString& orderNumber) {
@@ -16,4 +16,4 @@ PrintJob kitchenJob(const QString& id, const std::optional<QString>& printerId, 
     return PrintJob({.id = id, .order = order, .printerId = printerId, .createdAt = createdAt});
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -5,10 +5,10 @@
 
 #include "tepali_data/printing/print_job.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 /// A kitchen comanda job with one line, numbered `orderNumber`, for the printer `printerId`.
 PrintJob kitchenJob(const QString& id, const std::optional<QString>& printerId, const QDateTime& createdAt,
                     const QString& orderNumber);
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -4,7 +4,7 @@
 
 #include "tepali_core/base/errors.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::shared_ptr<SendOutcome> SendOutcome::watch(QCoro::Task<> send) {
     return outcome;
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -9,7 +9,7 @@
 
 #include "tepali_core/printing/printer_config.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 /// A network printer at 127.0.0.1 and `port`.
 PrinterConfig networkPrinter(const QString& name, quint16 port, const QString& id = {});
@@ -40,4 +40,4 @@ private:
     std::optional<QString> m_outcome;
 };
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -5,7 +5,7 @@
 #include <QPromise>
 #include <QFuture>
 
-namespace tepali::testing {
+namespace tepali::test {
 
 QFuture<QVariant> RecordingMethodChannel::invokeMethod(const QString& method, const QVariant& arguments) {
     m_calls.append({method, arguments});
@@ -37,4 +37,4 @@ void RecordingMethodChannel::stall() {
     m_mode = Mode::stall;
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

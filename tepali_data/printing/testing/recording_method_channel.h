@@ -8,7 +8,7 @@
 
 #include "tepali_data/printing/native_method_channel.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 /// A native side that records every call and answers as told: a value, an error code, or never.
 class RecordingMethodChannel final : public NativeMethodChannel {
@@ -35,4 +35,4 @@ private:
     std::vector<std::unique_ptr<QPromise<QVariant>>> m_unanswered;
 };
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -6,7 +6,7 @@
 
 #include "tepali_core/base/errors.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 QCoro::Task<> RecordingPrinterReporter::report(PrinterReport report) {
     m_reports.append(report);
@@ -23,4 +23,4 @@ QCoro::Task<> RecordingPrinterReporter::report(PrinterReport report) {
     }
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

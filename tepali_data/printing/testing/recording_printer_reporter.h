@@ -4,7 +4,7 @@
 
 #include "tepali_data/printing/printer_reporter.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 /// A backend for printer reports that records each report and answers as told: stored, refused
 /// with a message, or offline.
@@ -22,4 +22,4 @@ private:
     QList<PrinterReport> m_reports;
 };
 
-} // namespace tepali::testing
+} // namespace tepali::test

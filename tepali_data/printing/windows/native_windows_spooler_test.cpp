@@ -14,7 +14,7 @@ namespace {
 
 using native::PrinterListOutcome;
 using native::RawPrintOutcome;
-using testing::awaitTask;
+using test::awaitTask;
 using namespace std::chrono_literals;
 
 QString printFailure(const NativeWindowsSpooler& spooler,

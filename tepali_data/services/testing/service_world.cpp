@@ -5,7 +5,7 @@
 #include "tepali_data/link/require_session.h"
 #include "tepali_data/testing/await_error.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 ServiceWorld::ServiceWorld() {
     awaitTask(world.client->auth().signInAnonymously());
@@ -38,4 +38,4 @@ void expectServiceFailures(ServiceWorld& services, const FailingCall& call) {
     awaitTask(services.world.client->auth().signInAnonymously());
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

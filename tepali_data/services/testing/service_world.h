@@ -10,7 +10,7 @@
 #include "tepali_data/testing/fake_service_functions.h"
 #include "tepali_data/testing/linked_world.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 /// A signed-in device against the test backend with the services' functions installed.
 struct ServiceWorld {
@@ -40,4 +40,4 @@ struct FailingCall {
 /// session the session-lost message comes and nothing is sent. Signs the device in again after.
 void expectServiceFailures(ServiceWorld& services, const FailingCall& call);
 
-} // namespace tepali::testing
+} // namespace tepali::test

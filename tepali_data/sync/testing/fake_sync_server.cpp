@@ -7,7 +7,7 @@
 
 #include "tepali_data/testing/fake_backend.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 struct FakeSyncServer::State {
     struct Device {
@@ -168,4 +168,4 @@ QList<LoggedOperation> FakeSyncServer::operationsOf(const QString& businessId,
     return matching;
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

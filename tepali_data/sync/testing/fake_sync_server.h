@@ -9,7 +9,7 @@
 
 #include "tepali_core/base/json.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 class FakeBackend;
 
@@ -55,4 +55,4 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -6,7 +6,7 @@
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/fake_backend.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 SyncDevice::SyncDevice(FakeBackend& server, FakeSyncServer& sync, QString business, QString device,
                        std::chrono::milliseconds callTimeout)
@@ -47,4 +47,4 @@ void SyncDevice::queueTickets(int count, const QString& prefix) {
     awaitTask(database->transaction(std::move(body)));
 }
 
-} // namespace tepali::testing
+} // namespace tepali::test

@@ -17,7 +17,7 @@
 #include "tepali_data/testing/memory_session_store.h"
 #include "tepali_data/testing/temporary_database.h"
 
-namespace tepali::testing {
+namespace tepali::test {
 
 class FakeBackend;
 class FakeSyncServer;
@@ -54,4 +54,4 @@ struct SyncDevice {
     std::shared_ptr<OperationsPuller> puller;
 };
 
-} // namespace tepali::testing
+} // namespace tepali::test
