@@ -231,7 +231,7 @@ TEST(OperationsStoreLoad, TheOpenSessionIsTheWorkingSession) {
     fixture.record(CashClosed(newer));
     EXPECT_EQ(awaitTask(fixture.store->load()).session, open);
 
-    const AuditEntry entry = AuditEntry::pinFailed(QStringLiteral("a1"), at(11), PinScreen::signIn, 1);
+    const AuditEntry entry = AuditEntry::pinFailed(QStringLiteral("a1"), at(11), PinPrompt::signIn, 1);
     const qint64 outboxBefore = fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM outbox_ops"));
     fixture.record(Audited(entry));
     fixture.record(Audited(entry));
