@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/median.h"
 #include "bench/recording_reporter.h"
 #include "bench/unencrypted_benchmark_database.h"
 #include "tepali_core/sale/closed_sale.h"
@@ -287,14 +288,6 @@ void applyPulledPage(benchmark::State& state) {
     awaitTask(database->close());
 }
 BENCHMARK(applyPulledPage)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 } // namespace
 

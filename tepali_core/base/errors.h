@@ -127,6 +127,34 @@ public:
     TEPALI_ERROR_KIND(PrinterReportRejected)
 };
 
+/// A refusal or failure of a point-of-sale model operation; screens show its message unchanged.
+class PosActionException : public TepaliError {
+public:
+    using TepaliError::TepaliError;
+    TEPALI_ERROR_KIND(PosActionException)
+};
+
+/// The cash was already open when a worker asked to open it; screens treat the cash as open.
+class CashAlreadyOpenException : public PosActionException {
+public:
+    using PosActionException::PosActionException;
+    TEPALI_ERROR_KIND(CashAlreadyOpenException)
+};
+
+/// A link order that another device or worker moved on before this one could act on it.
+class DeliveryMovedException : public PosActionException {
+public:
+    using PosActionException::PosActionException;
+    TEPALI_ERROR_KIND(DeliveryMovedException)
+};
+
+/// A payment alert that another ticket already holds.
+class PaymentAlertTakenException : public PosActionException {
+public:
+    using PosActionException::PosActionException;
+    TEPALI_ERROR_KIND(PaymentAlertTakenException)
+};
+
 /// A text longer than the largest QR code the printouts use (213 UTF-8 bytes); carries its length.
 class QrTooLongException : public TepaliError {
 public:

@@ -45,17 +45,17 @@ AuditEntry AuditEntry::drawerOpened(QString id, QDateTime at, std::optional<QStr
                       std::move(sessionId), std::move(workerId), std::move(details), std::move(at));
 }
 
-AuditEntry AuditEntry::pinFailed(QString id, QDateTime at, PinScreen screen, int attempt) {
+AuditEntry AuditEntry::pinFailed(QString id, QDateTime at, PinPrompt prompt, int attempt) {
     Json details = Json::object();
-    details["pantalla"] = codeOf(screen);
+    details["pantalla"] = codeOf(prompt);
     details["intento"] = attempt;
     return AuditEntry(std::move(id), QStringLiteral("pin.fallido"), QStringLiteral("workers"), std::nullopt,
                       std::nullopt, std::move(details), std::move(at));
 }
 
-AuditEntry AuditEntry::pinLocked(QString id, QDateTime at, PinScreen screen, qint64 seconds) {
+AuditEntry AuditEntry::pinLocked(QString id, QDateTime at, PinPrompt prompt, qint64 seconds) {
     Json details = Json::object();
-    details["pantalla"] = codeOf(screen);
+    details["pantalla"] = codeOf(prompt);
     details["segundos"] = seconds;
     return AuditEntry(std::move(id), QStringLiteral("pin.bloqueado"), QStringLiteral("workers"), std::nullopt,
                       std::nullopt, std::move(details), std::move(at));

@@ -12,14 +12,14 @@
 
 namespace tepali {
 
-/// Where a PIN was typed, as audit details name it.
-enum class PinScreen { signIn, supervisor };
+/// Which PIN prompt a PIN was typed in, as audit details name it.
+enum class PinPrompt { signIn, supervisor };
 
-template <> struct EnumTable<PinScreen> {
-    using Entry = CodedEntry<PinScreen>;
+template <> struct EnumTable<PinPrompt> {
+    using Entry = CodedEntry<PinPrompt>;
     static constexpr std::array entries{
-        Entry{PinScreen::signIn, "ingreso"},
-        Entry{PinScreen::supervisor, "supervisor"},
+        Entry{PinPrompt::signIn, "ingreso"},
+        Entry{PinPrompt::supervisor, "supervisor"},
     };
 };
 
@@ -54,9 +54,9 @@ public:
     static AuditEntry drawerOpened(QString id, QDateTime at, std::optional<QString> sessionId,
                                    QString workerId, const QString& printerName);
     /// "pin.fallido": `attempt` counts the consecutive failures including this one.
-    static AuditEntry pinFailed(QString id, QDateTime at, PinScreen screen, int attempt);
+    static AuditEntry pinFailed(QString id, QDateTime at, PinPrompt prompt, int attempt);
     /// "pin.bloqueado", right after the failure that started a lock of `seconds`.
-    static AuditEntry pinLocked(QString id, QDateTime at, PinScreen screen, qint64 seconds);
+    static AuditEntry pinLocked(QString id, QDateTime at, PinPrompt prompt, qint64 seconds);
     static AuditEntry qrOrderAccepted(QString id, QDateTime at, QString ticketId, QString workerId,
                                       const QString& qrOrderId, const QString& tableLabel, Money total);
     static AuditEntry qrOrderRejected(QString id, QDateTime at, QString qrOrderId, QString workerId,

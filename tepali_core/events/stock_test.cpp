@@ -164,7 +164,7 @@ TEST(StockDeltaTest, OtherEventsChangeNoStock) {
     EXPECT_TRUE(StockDelta::of(TicketTablesChanged(ticketOf({line("i1", "p1", 2, ItemStatus::sent)}), {},
                                                    QStringLiteral("w1"), at, {}))
                     .isEmpty());
-    EXPECT_TRUE(StockDelta::of(Audited(AuditEntry::pinFailed(QStringLiteral("a1"), at, PinScreen::signIn, 1)))
+    EXPECT_TRUE(StockDelta::of(Audited(AuditEntry::pinFailed(QStringLiteral("a1"), at, PinPrompt::signIn, 1)))
                     .isEmpty());
 }
 

@@ -68,6 +68,12 @@ public:
     /// The electronic documents of one receipt, oldest first.
     QCoro::Task<QList<ElectronicDocument>> documentsFor(QString ticketId, QString receiptId) const;
 
+    /// The business whose records this store reads and writes.
+    const QString& businessId() const { return m_businessId; }
+    /// The kitchen orders among these records: the very store the events write them through, so that
+    /// orders coming back from the kitchen display merge with what the sales stored.
+    const KitchenOrderStore& kitchenOrders() const { return *m_kitchenOrders; }
+
     /// Decoded payloads of this business's records of `entity`, in stored order, narrowed by every filter
     /// given. An empty list of tickets gives nothing.
     QList<Json> _records(Transaction& transaction, const QString& entity,

@@ -249,7 +249,7 @@ TEST(OperationsStoreLoad, TheOpenSessionIsTheWorkingSession) {
     fixture.record(CashClosed(newer));
     EXPECT_EQ(awaitTask(fixture.store->load()).session, open);
 
-    const AuditEntry entry = AuditEntry::pinFailed(QStringLiteral("a1"), at(11), PinScreen::signIn, 1);
+    const AuditEntry entry = AuditEntry::pinFailed(QStringLiteral("a1"), at(11), PinPrompt::signIn, 1);
     const qint64 outboxBefore = fixture.count(QStringLiteral("SELECT COUNT(*) AS n FROM outbox_ops"));
     fixture.record(Audited(entry));
     fixture.record(Audited(entry));
@@ -313,6 +313,25 @@ TEST(OperationsStoreLoad, RefundsAndKitchenOrdersFromOtherDevicesReadBackComplet
     EXPECT_EQ(read.method(), PaymentMethod::unknown());
     ASSERT_EQ(snapshot.kitchenOrders.size(), 1);
     EXPECT_EQ(snapshot.kitchenOrders[0].id(), QStringLiteral("k-open"));
+}
+
+// The model hands the kitchen display's progress to the orders the events stored and counts the orders
+// still to deliver: through another store it would miss the business or the records' own kitchen orders.
+TEST(OperationsStoreKitchenOrders, AreTheOrdersTheEventsStored) {
+    OperationsFixture fixture;
+    EXPECT_EQ(fixture.store->businessId(), business);
+    const Ticket ticket = dineIn(QStringLiteral("t1"), QStringLiteral("A-1"), {QStringLiteral("m1")},
+                                 {sentLine(QStringLiteral("i1"), 1500, 1, at(12, 1))}, at(12));
+    const KitchenOrder order =
+        sendToKitchen(QStringLiteral("k1"), ticket, ticket.items(), at(12, 1), QStringLiteral("Mesa 1"));
+    fixture.record(TicketSaved(ticket, ticket.items(), true, at(12, 1), order));
+
+    const KitchenOrderStore& kitchen = fixture.store->kitchenOrders();
+    EXPECT_EQ(awaitTask(kitchen.pendingDelivery(at(12))), QList<KitchenOrder>{order});
+    KitchenOrder::Fields preparing = order.fields();
+    preparing.status = KitchenStatus::preparing;
+    EXPECT_TRUE(awaitTask(kitchen.applyFromKitchen(KitchenOrder(preparing))).second);
+    EXPECT_EQ(awaitTask(fixture.store->load()).kitchenOrders.at(0).status(), KitchenStatus::preparing);
 }
 
 // Earlier sales are offered even when their session record is missing, and a sale whose records do not

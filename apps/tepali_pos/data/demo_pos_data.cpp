@@ -1,0 +1,202 @@
+#include "apps/tepali_pos/data/demo_pos_data.h"
+
+#include <utility>
+
+#include "apps/tepali_pos/data/demo_data.h"
+#include "tepali_core/base/errors.h"
+
+namespace tepali {
+
+namespace {
+
+const QString kDeviceId = QStringLiteral("equipo-demo");
+
+/// The first product with an option of that id, and that option.
+std::optional<std::pair<Product, ModifierOption>> productWithOption(const QList<Product>& products,
+                                                                    const QString& optionId) {
+    for (const Product& product : products) {
+        if (const auto option = product.findOption(optionId)) {
+            return std::pair{product, *option};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Product> productById(const QList<Product>& products, const QString& id) {
+    for (const Product& product : products) {
+        if (product.id() == id) {
+            return product;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+DemoPosData::DemoPosData(std::shared_ptr<const Clock> clock, QObject* parent)
+    : PosData(std::move(clock), parent) {}
+
+QString DemoPosData::deviceId() const {
+    return kDeviceId;
+}
+
+QString DemoPosData::deviceNameOf(const std::optional<QString>& deviceId) const {
+    if (!deviceId || *deviceId == kDeviceId) {
+        return QStringLiteral("Equipo de demostración");
+    }
+    return QStringLiteral("otro equipo");
+}
+
+QString DemoPosData::businessName() const {
+    return QStringLiteral("Restaurante Demo");
+}
+
+QList<ProductCategory> DemoPosData::categories() const {
+    return DemoData::categories();
+}
+
+QList<PaymentMethod> DemoPosData::paymentMethods() const {
+    return PaymentMethod::builtIn();
+}
+
+QList<Discount> DemoPosData::discounts() const {
+    return DemoData::discounts();
+}
+
+QCoro::Task<std::optional<PosWorker>> DemoPosData::verifyPin(QString pin) {
+    const std::optional<DemoWorker> found = DemoData::workerForPin(pin);
+    if (!found) {
+        co_return std::nullopt;
+    }
+    co_return PosWorker(found->id, found->firstName, labelOf(found->baseRole),
+                        defaultPermissions(found->baseRole), found->baseRole);
+}
+
+QList<PosTable> DemoPosData::tables() const {
+    QList<PosTable> tables;
+    for (const DemoTable& table : DemoData::tables()) {
+        tables.append(PosTable{table.id, table.name, std::nullopt});
+    }
+    return tables;
+}
+
+QList<Product> DemoPosData::products() const {
+    QList<Product> products;
+    for (const Product& product : DemoData::products()) {
+        products.append(_current(product));
+    }
+    return products;
+}
+
+QString DemoPosData::workerName(const QString& id) const {
+    for (const DemoWorker& worker : DemoData::workers()) {
+        if (worker.id == id) {
+            return worker.firstName;
+        }
+    }
+    return QStringLiteral("Trabajador");
+}
+
+QCoro::Task<> DemoPosData::refresh() {
+    co_return;
+}
+
+bool DemoPosData::hasActiveWaiter() const {
+    for (const DemoWorker& worker : DemoData::workers()) {
+        if (PosWorker::waiterLike(worker.baseRole, defaultPermissions(worker.baseRole))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QCoro::Task<> DemoPosData::persist(PosEvent event) {
+    const StockDelta delta = StockDelta::of(event);
+    if (delta.isEmpty()) {
+        co_return;
+    }
+    const QList<Product> current = products();
+    for (const StockCount& count : delta.products()) {
+        const std::optional<Product> product = productById(current, count.id);
+        if (product && product->trackStock()) {
+            m_productStock.insert(count.id, int(product->stockQty() + count.units));
+        }
+    }
+    for (const StockCount& count : delta.options()) {
+        for (const Product& product : current) {
+            const std::optional<ModifierOption> option = product.findOption(count.id);
+            if (option && option->trackStock()) {
+                m_optionStock.insert(count.id, int(option->stockQty() + count.units));
+                break;
+            }
+        }
+    }
+}
+
+QCoro::Task<qint64> DemoPosData::saveStock(StockChange change, PosWorker /*worker*/) {
+    const QList<Product> current = products();
+    const bool setTo = change.mode() == StockMode::setTo;
+    if (change.target() == StockTarget::product) {
+        if (const std::optional<Product> product = productById(current, change.id())) {
+            const qint64 count = setTo ? change.quantity() : product->stockQty() + change.quantity();
+            m_productStock.insert(change.id(), int(count));
+            co_return count;
+        }
+    } else if (const auto found = productWithOption(current, change.id())) {
+        const qint64 count = setTo ? change.quantity() : found->second.stockQty() + change.quantity();
+        m_optionStock.insert(change.id(), int(count));
+        co_return count;
+    }
+    throw PosActionException(QStringLiteral("No se encontró el producto"));
+}
+
+QCoro::Task<> DemoPosData::saveAvailability(Product product, bool available, PosWorker /*worker*/) {
+    m_availability.insert(product.id(), available);
+    co_return;
+}
+
+QCoro::Task<> DemoPosData::unlinkOnServer(QString workerId) {
+    m_unlinkRequests.append(workerId);
+    co_return;
+}
+
+QCoro::Task<bool> DemoPosData::unlinkedOnServer() {
+    co_return m_unlinked;
+}
+
+Product DemoPosData::_current(const Product& product) const {
+    const QString& id = product.id();
+    if (!m_availability.contains(id) && !m_productStock.contains(id) && m_optionStock.isEmpty()) {
+        return product;
+    }
+    Product::Changes changes;
+    if (m_availability.contains(id)) {
+        changes.available = m_availability.value(id);
+    }
+    if (m_productStock.contains(id)) {
+        changes.stockQty = m_productStock.value(id);
+    }
+    if (!m_optionStock.isEmpty()) {
+        QList<Modifier> modifiers;
+        for (const Modifier& modifier : product.modifiers()) {
+            QList<ModifierOption> options;
+            for (const ModifierOption& option : modifier.options()) {
+                options.append(ModifierOption(option.id(), option.name(), option.extraPrice(),
+                                              option.trackStock(),
+                                              m_optionStock.value(option.id(), option.stockQty())));
+            }
+            Modifier::Fields fields{.id = modifier.id(),
+                                    .name = modifier.name(),
+                                    .options = options,
+                                    .required = modifier.required(),
+                                    .selectionType = modifier.selectionType(),
+                                    .min = modifier.min(),
+                                    .max = modifier.max()};
+            modifiers.append(Modifier(std::move(fields)));
+        }
+        changes.modifiers = modifiers;
+    }
+    return product.copyWith(changes);
+}
+
+} // namespace tepali

@@ -1,0 +1,62 @@
+#include "apps/tepali_pos/data/pos_data.h"
+
+#include <utility>
+
+#include "tepali_core/base/errors.h"
+#include "tepali_core/base/ids.h"
+
+namespace tepali {
+
+PosData::PosData(std::shared_ptr<const Clock> clock, QObject* parent)
+    : QObject(parent)
+    , m_clock(std::move(clock)) {}
+
+PosData::~PosData() = default;
+
+void PosData::notifyChanged() {
+    if (!m_disposed) {
+        Q_EMIT changed();
+    }
+}
+
+void PosData::dispose() {
+    m_disposed = true;
+    if (m_lockTimer) {
+        m_lockTimer->stop();
+        m_lockTimer->deleteLater();
+    }
+    disconnect(this, &PosData::changed, nullptr, nullptr);
+}
+
+QString PosData::newId() const {
+    return newUuidV7();
+}
+
+void PosData::audit(AuditEntry entry) {
+    m_queue.post([this, event = PosEvent(Audited(std::move(entry)))] { return persist(event); });
+}
+
+void PosData::rememberWorker(PosWorker worker) {
+    m_worker = std::move(worker);
+    notifyChanged();
+}
+
+void PosData::setCurrentTicket(std::optional<Ticket> ticket) {
+    m_currentTicket = std::move(ticket);
+}
+
+void PosData::setCurrentTicketNotice(std::optional<QString> notice) {
+    m_currentTicketNotice = std::move(notice);
+}
+
+void PosData::setReadOnlyReason(std::optional<QString> reason) {
+    m_readOnlyReason = std::move(reason);
+}
+
+void PosData::_require(const PosWorker& worker, Permission permission, const QString& refusal) {
+    if (!worker.can(permission)) {
+        throw PosActionException(refusal);
+    }
+}
+
+} // namespace tepali

@@ -1,0 +1,75 @@
+// Times the model's operation queue with operations that do nothing, so that only the queue is
+// measured: one operation queued and awaited at a time (the median of single operations, each
+// including the event-loop turn an idle queue waits), and 10,000 operations queued at once until the
+// last one answers. Prints the cost per operation against the target of 0.05 ms.
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "bench/median.h"
+#include "bench/recording_reporter.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace {
+
+using namespace tepali;
+using tepali::test::awaitTask;
+using tepali::test::OpenDemoPosData;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBurst = 10'000;
+
+std::vector<double> singleTimes;
+
+QCoro::Task<> nothing() {
+    co_return;
+}
+
+void serializedOne(benchmark::State& state) {
+    OpenDemoPosData model;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        awaitTask(model._serialized(&nothing));
+        const std::chrono::duration<double> took = Clock::now() - start;
+        state.SetIterationTime(took.count());
+        singleTimes.push_back(took.count() * 1e3);
+    }
+}
+BENCHMARK(serializedOne)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20'000);
+
+void serializedBurst(benchmark::State& state) {
+    OpenDemoPosData model;
+    for (auto _ : state) {
+        std::optional<QCoro::Task<>> last;
+        for (int i = 0; i < kBurst; ++i) {
+            last.emplace(model._serialized(&nothing));
+        }
+        awaitTask(std::move(*last));
+    }
+    state.SetItemsProcessed(state.iterations() * kBurst);
+}
+BENCHMARK(serializedBurst)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    RecordingReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    std::printf("\nModel operation queue\n");
+    std::printf("  %-52s %10s   %s\n", "work", "figure", "target");
+    std::printf("  %-52s %7.4f ms   under 0.05 ms\n", "one operation queued and awaited (median)",
+                median(singleTimes));
+    std::printf("  %-52s %7.4f ms   under 0.05 ms\n", "10,000 queued at once, per operation",
+                reporter.time("serializedBurst/real_time") / kBurst);
+    return 0;
+}
