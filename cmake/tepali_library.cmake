@@ -28,7 +28,9 @@ function(tepali_library name)
 
     if(test_sources)
         add_executable(${name}_tests ${test_sources})
-        target_compile_options(${name}_tests PRIVATE ${TEPALI_WARNINGS})
+        # The printers must be seen by every assertion, so every test source includes them first.
+        target_compile_options(${name}_tests PRIVATE ${TEPALI_WARNINGS}
+            -include "${CMAKE_SOURCE_DIR}/testing/printers.h")
         target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPENDS}
             tepali_test_main Qt6::Test)
         gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
