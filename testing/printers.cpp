@@ -42,7 +42,9 @@ void PrintTo(const QString& text, std::ostream* out) {
     *out << '"';
 }
 
-void PrintTo(const QByteArray& bytes, std::ostream* out) { printEscaped(bytes, out); }
+void PrintTo(const QByteArray& bytes, std::ostream* out) {
+    printEscaped(bytes, out);
+}
 
 void PrintTo(const QDateTime& time, std::ostream* out) {
     *out << (time.isValid() ? time.toString(Qt::ISODateWithMs).toStdString() : std::string("(invalid time)"));
@@ -58,6 +60,8 @@ void PrintTo(const Money& money, std::ostream* out) {
 
 NLOHMANN_JSON_NAMESPACE_BEGIN
 
-void PrintTo(const tepali::Json& value, std::ostream* out) { *out << value.dump(); }
+void PrintTo(const tepali::Json& value, std::ostream* out) {
+    *out << value.dump();
+}
 
 NLOHMANN_JSON_NAMESPACE_END

@@ -135,7 +135,7 @@ TEST(StockDeltaTest, SentLinesTakeTheirProductsAndEachDistinctOption) {
     const QList<TicketItem> mixed{line("i1", "p2", 4, ItemStatus::sent, {picked(untracked), picked(cheese)}),
                                   line("i2", "p1", 1, ItemStatus::sent, {picked(cheese)})};
     const ClosedSale sale(
-        QStringLiteral("s1"), {Payment(fixtures::cashMethod(), Money(100))},
+        QStringLiteral("s1"), {Payment(test::cashMethod(), Money(100))},
         Receipt({.id = QStringLiteral("r1"), .number = ReceiptNumber(QStringLiteral("P01"), 1)}),
         ticketOf(mixed));
     const StockDelta charged = StockDelta::of(SaleClosed(sale, mixed, false, std::nullopt));

@@ -8,7 +8,7 @@
 namespace tepali {
 namespace {
 
-using namespace fixtures;
+using namespace test;
 
 Receipt issued(SaleDocumentKind document = SaleDocumentKind::boleta) {
     return Receipt({.id = QStringLiteral("r1"),

@@ -8,7 +8,7 @@
 namespace tepali {
 namespace {
 
-using namespace fixtures;
+using namespace test;
 
 CashSession session(const QString& id) {
     return CashSession::open(id, Money(10000), QStringLiteral("w1"), at(8));

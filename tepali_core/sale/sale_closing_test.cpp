@@ -8,7 +8,7 @@
 namespace tepali {
 namespace {
 
-using namespace fixtures;
+using namespace test;
 
 CashSession openSession() {
     return CashSession::open(QStringLiteral("s1"), Money(10000), QStringLiteral("w1"), at(8));

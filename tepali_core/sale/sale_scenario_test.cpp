@@ -10,7 +10,7 @@
 namespace tepali {
 namespace {
 
-using namespace fixtures;
+using namespace test;
 
 // One shift at the cash desk, from the opening to the signed close, checking every figure on the way.
 TEST(SaleScenarioTest, OpenChargeTwoVoidOneAndCloseWithADifference) {

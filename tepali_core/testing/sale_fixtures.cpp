@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace tepali::fixtures {
+namespace tepali::test {
 
 const PaymentMethod& cashMethod() {
     static const PaymentMethod method(QStringLiteral("efectivo"), QStringLiteral("Efectivo"),
@@ -44,4 +44,4 @@ std::function<QString()> CountingSource::source() {
     return [this] { return m_prefix + QString::number(++m_given); };
 }
 
-} // namespace tepali::fixtures
+} // namespace tepali::test

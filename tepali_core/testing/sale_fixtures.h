@@ -11,7 +11,7 @@
 #include "tepali_core/testing/expect_refused.h"
 #include "tepali_core/sale/ticket.h"
 
-namespace tepali::fixtures {
+namespace tepali::test {
 
 /// The payment methods the sale tests pay with.
 const PaymentMethod& cashMethod();
@@ -43,4 +43,4 @@ private:
     int m_given = 0;
 };
 
-} // namespace tepali::fixtures
+} // namespace tepali::test

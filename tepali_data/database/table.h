@@ -19,17 +19,17 @@ public:
     const TableSchema& schema() const { return m_schema; }
 
     void insert(Transaction& transaction, const Companion& row) const {
-        transaction.execute(table_sql::insert(m_schema, row.values()), row.values().values());
+        transaction.execute(sql::insert(m_schema, row.values()), row.values().values());
     }
 
     void upsert(Transaction& transaction, const Companion& row) const {
-        transaction.execute(table_sql::upsert(m_schema, row.values()), row.values().values());
+        transaction.execute(sql::upsert(m_schema, row.values()), row.values().values());
     }
 
     /// Sets the given columns on the rows that match; answers how many changed.
     qint64 update(Transaction& transaction, const Companion& changes, const QString& condition,
                   const QList<SqlValue>& parameters = {}) const {
-        transaction.execute(table_sql::update(m_schema, changes.values(), condition),
+        transaction.execute(sql::update(m_schema, changes.values(), condition),
                             changes.values().values() + parameters);
         return transaction.changes();
     }
@@ -38,7 +38,7 @@ public:
     QList<Row> select(Transaction& transaction, const QString& clauses = {},
                       const QList<SqlValue>& parameters = {}) const {
         QList<Row> rows;
-        for (const SqlRow& row : transaction.select(table_sql::select(m_schema, clauses), parameters)) {
+        for (const SqlRow& row : transaction.select(sql::select(m_schema, clauses), parameters)) {
             rows.append(Row::fromRow(row));
         }
         return rows;
@@ -46,7 +46,7 @@ public:
 
     std::optional<Row> selectFirst(Transaction& transaction, const QString& clauses = {},
                                    const QList<SqlValue>& parameters = {}) const {
-        const auto row = transaction.selectFirst(table_sql::select(m_schema, clauses), parameters);
+        const auto row = transaction.selectFirst(sql::select(m_schema, clauses), parameters);
         if (!row) {
             return std::nullopt;
         }
@@ -55,7 +55,7 @@ public:
 
     qint64 count(Transaction& transaction, const QString& condition = {},
                  const QList<SqlValue>& parameters = {}) const {
-        return transaction.select(table_sql::count(m_schema, condition), parameters)
+        return transaction.select(sql::count(m_schema, condition), parameters)
             .constFirst()
             .integer(QStringLiteral("n"));
     }
@@ -63,7 +63,7 @@ public:
     /// Deletes the rows that match; answers how many went.
     qint64 remove(Transaction& transaction, const QString& condition,
                   const QList<SqlValue>& parameters = {}) const {
-        transaction.execute(table_sql::remove(m_schema, condition), parameters);
+        transaction.execute(sql::remove(m_schema, condition), parameters);
         return transaction.changes();
     }
 

@@ -58,7 +58,7 @@ ValueSet ValueSet::with(const QString& column, SqlValue value) const {
     return result;
 }
 
-namespace table_sql {
+namespace sql {
 
 QString insert(const TableSchema& schema, const ValueSet& values) {
     if (values.isEmpty()) {
@@ -111,5 +111,5 @@ QString remove(const TableSchema& schema, const QString& condition) {
     return QStringLiteral("DELETE FROM %1").arg(schema.name()) + whereClause(condition);
 }
 
-} // namespace table_sql
+} // namespace sql
 } // namespace tepali

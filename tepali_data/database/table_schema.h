@@ -55,7 +55,7 @@ private:
 
 /// The statements of the typed layer, written from a schema and a value set. Column names come from
 /// the schema or from the value set's fixed names, never from outside input.
-namespace table_sql {
+namespace sql {
 QString insert(const TableSchema& schema, const ValueSet& values);
 /// Insert, or overwrite the given columns of the row with the same primary key.
 QString upsert(const TableSchema& schema, const ValueSet& values);
@@ -63,6 +63,6 @@ QString update(const TableSchema& schema, const ValueSet& values, const QString&
 QString select(const TableSchema& schema, const QString& clauses);
 QString count(const TableSchema& schema, const QString& condition);
 QString remove(const TableSchema& schema, const QString& condition);
-} // namespace table_sql
+} // namespace sql
 
 } // namespace tepali
