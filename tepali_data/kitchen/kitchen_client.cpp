@@ -1,7 +1,6 @@
 #include "tepali_data/kitchen/kitchen_client.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include <QDeadlineTimer>
@@ -42,11 +41,6 @@ struct DeleteLater {
 };
 
 template <typename T> using LaterPtr = std::unique_ptr<T, DeleteLater>;
-
-bool isWholeNumber(const Json& value) {
-    return value.is_number_integer() ||
-           (value.is_number_float() && value.get<double>() == std::trunc(value.get<double>()));
-}
 
 } // namespace
 
@@ -441,14 +435,13 @@ QCoro::Task<QString> KitchenClient::_challenge(const KitchenEndpoint& endpoint, 
     }
     const auto answer = parseJson(QString::fromUtf8(read->body));
     if (answer && answer->is_object()) {
-        const Json version = answer->value("v", Json());
-        if (isWholeNumber(version) && version.get<double>() != KitchenLan::version) {
+        const auto version = wholeNumber(answer->value("v", Json()));
+        if (version && *version != KitchenLan::version) {
             throw OtherVersion();
         }
         static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_=-]{16,64}$"));
         const Json challenge = answer->value("reto", Json());
-        if (isWholeNumber(version) && challenge.is_string() &&
-            pattern.match(challenge.get<QString>()).hasMatch()) {
+        if (version && challenge.is_string() && pattern.match(challenge.get<QString>()).hasMatch()) {
             co_return challenge.get<QString>();
         }
     }
