@@ -159,8 +159,9 @@ qint64 wholeOrZero(const Json& object, std::string_view key) {
 
 std::optional<QDateTime> lenientTime(const Json& object, std::string_view key) {
     const Json* value = presentField(object, key);
-    return value != nullptr && value->is_string() ? parseIsoTime(QString::fromStdString(value->get<std::string>()))
-                                                   : std::nullopt;
+    return value != nullptr && value->is_string()
+               ? parseIsoTime(QString::fromStdString(value->get<std::string>()))
+               : std::nullopt;
 }
 
 std::optional<QDateTime> lenientLocalTime(const Json& object, std::string_view key) {

@@ -42,6 +42,8 @@ enum class Fraction { refused, truncated };
 class JsonFields {
 public:
     JsonFields(const Json& object, const JsonRecord& record);
+    /// The reader keeps a reference to the object: a temporary would not outlive it.
+    JsonFields(Json&& object, const JsonRecord& record) = delete;
 
     /// The value under `key`; none when it is missing or null.
     const Json* find(std::string_view key) const;
