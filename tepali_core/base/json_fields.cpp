@@ -67,6 +67,14 @@ void JsonFields::mistyped(std::string_view key) const {
     raise(m_record.mistypedKind, m_record.mistyped, key, m_record.name);
 }
 
+const Json& JsonFields::required(std::string_view key) const {
+    const Json* value = find(key);
+    if (value == nullptr) {
+        missing(key);
+    }
+    return *value;
+}
+
 QString JsonFields::requiredText(std::string_view key) const {
     const Json* value = find(key);
     if (value == nullptr || !value->is_string()) {

@@ -48,6 +48,8 @@ public:
     /// The value under `key`; none when it is missing or null.
     const Json* find(std::string_view key) const;
 
+    /// The value under `key`, of any type; missing or null raises the missing error.
+    const Json& required(std::string_view key) const;
     /// A text, blank included; anything else raises the missing error.
     QString requiredText(std::string_view key) const;
     /// A text that is not empty; anything else raises the missing error.

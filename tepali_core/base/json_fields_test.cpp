@@ -39,6 +39,8 @@ TEST(JsonFieldsTest, EachFailureRaisesTheRecordsErrorWithItsSentence) {
         {R"({"id": null})", text("id"), JsonErrorKind::format, "Falta «id» en una prueba"},
         {R"({"id": 7})", text("id"), JsonErrorKind::format, "Falta «id» en una prueba"},
         {R"([{"id": "a"}])", text("id"), JsonErrorKind::format, "Falta «id» en una prueba"},
+        {R"({"order": null})", [](const JsonFields& f) { f.required("order"); }, JsonErrorKind::format,
+         "Falta «order» en una prueba"},
         {R"({"id": ""})", [](const JsonFields& f) { f.nonEmptyText("id"); }, JsonErrorKind::format,
          "Falta «id» en una prueba"},
         {R"({"note": 4})", [](const JsonFields& f) { f.optionalText("note"); }, JsonErrorKind::type,
@@ -120,6 +122,7 @@ TEST(JsonFieldsTest, ReadsPresentValuesAndTreatsNullAsMissing) {
     EXPECT_EQ(fields.list("list"), &json.at("list"));
     EXPECT_EQ(fields.list("nullList"), nullptr);
     EXPECT_EQ(fields.find("nothing"), nullptr);
+    EXPECT_EQ(&fields.required("zero"), &json.at("zero"));
 }
 
 TEST(JsonFieldsTest, LenientReadersFallBackInsteadOfFailing) {
