@@ -130,6 +130,50 @@ const Json* JsonFields::list(std::string_view key) const {
     return value;
 }
 
+std::optional<QString> exactText(const Json& object, std::string_view key) {
+    if (!object.is_object()) {
+        return std::nullopt;
+    }
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(it->get<std::string>());
+}
+
+std::optional<QString> optionalText(const Json& object, std::string_view key) {
+    auto text = exactText(object, key);
+    if (!text || text->trimmed().isEmpty()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<qint64> lenientWhole(const Json& object, std::string_view key) {
+    const Json* value = presentField(object, key);
+    if (value == nullptr || !value->is_string()) {
+        return value == nullptr ? std::nullopt : truncatedNumber(*value);
+    }
+    bool ok = false;
+    const double number = QString::fromStdString(value->get<std::string>()).trimmed().toDouble(&ok);
+    return ok ? truncatedNumber(Json(number)) : std::nullopt;
+}
+
+std::optional<qint64> wholeNumber(const Json& value) {
+    return wholeOf(value, Fraction::refused);
+}
+
+std::optional<bool> optionalBool(const Json& object, std::string_view key) {
+    if (!object.is_object()) {
+        return std::nullopt;
+    }
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_boolean()) {
+        return std::nullopt;
+    }
+    return it->get<bool>();
+}
+
 const Json* presentField(const Json& object, std::string_view key) {
     if (!object.is_object()) {
         return nullptr;

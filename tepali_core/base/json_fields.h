@@ -79,6 +79,22 @@ private:
 /// The value under `key`; none when `object` is not an object, or the key is missing or null.
 const Json* presentField(const Json& object, std::string_view key);
 
+/// The text under `key` when it is a text that is not blank; otherwise no value.
+std::optional<QString> optionalText(const Json& object, std::string_view key);
+
+/// The text under `key` as it stands, blank included; no value when absent or not a text.
+std::optional<QString> exactText(const Json& object, std::string_view key);
+
+/// A whole number under `key`: integers, other numbers (fraction dropped) and numeric texts.
+std::optional<qint64> lenientWhole(const Json& object, std::string_view key);
+
+/// A JSON number that is whole: an integer, or a floating-point number without fraction (600.0 is 600);
+/// no value for anything else, texts included.
+std::optional<qint64> wholeNumber(const Json& value);
+
+/// A boolean under `key`; no value when absent or not a boolean.
+std::optional<bool> optionalBool(const Json& object, std::string_view key);
+
 /// A text trimmed; none when absent, blank or of any other type.
 std::optional<QString> lenientTrimmed(const Json& object, std::string_view key);
 

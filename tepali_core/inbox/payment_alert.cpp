@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "tepali_core/base/json_fields.h"
 #include "tepali_core/inbox/inbox_record.h"
 
 namespace tepali {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "tepali_core/base/json_fields.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/inbox/inbox_record.h"

@@ -5,6 +5,7 @@
 #include <QHashFunctions>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 
 namespace tepali {
 namespace {

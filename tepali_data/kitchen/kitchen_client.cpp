@@ -13,6 +13,7 @@
 #include <QWebSocket>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 #include "tepali_data/kitchen/lan_channel.h"
 #include "tepali_data/async/signal_wait.h"
 
