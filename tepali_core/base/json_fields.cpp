@@ -131,14 +131,11 @@ const Json* JsonFields::list(std::string_view key) const {
 }
 
 std::optional<QString> exactText(const Json& object, std::string_view key) {
-    if (!object.is_object()) {
+    const Json* value = presentField(object, key);
+    if (value == nullptr || !value->is_string()) {
         return std::nullopt;
     }
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) {
-        return std::nullopt;
-    }
-    return QString::fromStdString(it->get<std::string>());
+    return QString::fromStdString(value->get<std::string>());
 }
 
 std::optional<QString> optionalText(const Json& object, std::string_view key) {
@@ -151,8 +148,11 @@ std::optional<QString> optionalText(const Json& object, std::string_view key) {
 
 std::optional<qint64> lenientWhole(const Json& object, std::string_view key) {
     const Json* value = presentField(object, key);
-    if (value == nullptr || !value->is_string()) {
-        return value == nullptr ? std::nullopt : truncatedNumber(*value);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    if (!value->is_string()) {
+        return truncatedNumber(*value);
     }
     bool ok = false;
     const double number = QString::fromStdString(value->get<std::string>()).trimmed().toDouble(&ok);
@@ -164,14 +164,8 @@ std::optional<qint64> wholeNumber(const Json& value) {
 }
 
 std::optional<bool> optionalBool(const Json& object, std::string_view key) {
-    if (!object.is_object()) {
-        return std::nullopt;
-    }
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_boolean()) {
-        return std::nullopt;
-    }
-    return it->get<bool>();
+    const Json* value = presentField(object, key);
+    return value != nullptr && value->is_boolean() ? std::optional<bool>(value->get<bool>()) : std::nullopt;
 }
 
 const Json* presentField(const Json& object, std::string_view key) {
