@@ -43,6 +43,10 @@ struct DeleteLater {
 
 template <typename T> using LaterPtr = std::unique_ptr<T, DeleteLater>;
 
+constexpr const char* kNameNotText = "El nombre de Velkora no es un texto";
+constexpr JsonRecord kWelcome{"el saludo de Velkora", JsonErrorKind::type, kNameNotText, JsonErrorKind::type,
+                              kNameNotText};
+
 } // namespace
 
 /// One connection that opened its WebSocket: the socket, the channel made after the challenge,
@@ -381,14 +385,7 @@ QCoro::Task<std::shared_ptr<KitchenClient::Link>> KitchenClient::_connect(Kitche
         if (!link->welcome) {
             throw StateError(link->failure);
         }
-        const auto name = link->welcome->find("name");
-        if (name == link->welcome->end() || name->is_null()) {
-            link->name = defaultPeerName;
-        } else if (name->is_string()) {
-            link->name = name->get<QString>();
-        } else {
-            throw JsonTypeError(QStringLiteral("El nombre de Velkora no es un texto"));
-        }
+        link->name = JsonFields(*link->welcome, kWelcome).optionalText("name").value_or(defaultPeerName);
         co_return link;
     } catch (const OtherVersion&) {
         if (self) {
