@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "tepali_core/base/errors.h"
 #include "tepali_core/base/json_fields.h"
 #include "tepali_core/base/time_text.h"
 

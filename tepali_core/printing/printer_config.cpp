@@ -16,8 +16,9 @@ constexpr JsonRecord kTexts{kName, JsonErrorKind::type, "Falta «%1» en %2", Js
 constexpr JsonRecord kNumbers{kName, JsonErrorKind::type, "Falta «%1» en %2", JsonErrorKind::type,
                               "«%1» no es un número en %2"};
 
-/// A text; a value of another type is a type error, and so is a missing or null one.
-QString requiredText(const JsonFields& printer, std::string_view key) {
+/// A text that must be there: saved printers tell a missing one ("Falta «id» en una impresora guardada")
+/// from one of another type ("«id» no es un texto en una impresora guardada").
+QString presentText(const JsonFields& printer, std::string_view key) {
     const auto text = printer.optionalText(key);
     if (!text) {
         printer.missing(key);
@@ -89,8 +90,8 @@ PrinterConfig PrinterConfig::fromJson(const Json& object) {
     }
     const JsonFields printer(object, kTexts);
     Fields fields;
-    fields.id = requiredText(printer, "id");
-    fields.name = requiredText(printer, "name");
+    fields.id = presentText(printer, "id");
+    fields.name = presentText(printer, "name");
     const auto kind = optionalText(object, "kind");
     fields.connection = kind == u"bluetooth" ? PrinterConnection::bluetooth
                         : kind == u"windows" ? PrinterConnection::windows
