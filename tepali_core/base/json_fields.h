@@ -66,6 +66,7 @@ public:
     /// The list under `key`; none when missing or null; another type raises the mistyped error.
     const Json* list(std::string_view key) const;
 
+    /// Raise the record's errors for `key`, for the checks a caller makes beyond the readers above.
     [[noreturn]] void missing(std::string_view key) const;
     [[noreturn]] void mistyped(std::string_view key) const;
 
