@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 
 #include <QString>
 
@@ -22,27 +21,8 @@ std::optional<Json> objectOrText(const Json& value);
 /// Compact JSON text, as stored and sent.
 QString dumpJson(const Json& value);
 
-// Lenient readers for backend and stored rows: optional texts count only when they are
-// non-blank texts, amounts accept whole numbers, other numbers and numeric texts.
-
-/// The text under `key` when it is a text that is not blank; otherwise no value.
-std::optional<QString> optionalText(const Json& object, std::string_view key);
-
-/// The text under `key` as it stands, blank included; no value when absent or not a text.
-std::optional<QString> exactText(const Json& object, std::string_view key);
-
 /// A text value as it stands, any other value as its compact JSON text (6 gives "6").
 QString textOf(const Json& value);
-
-/// A whole number under `key`: integers, other numbers (fraction dropped) and numeric texts.
-std::optional<qint64> lenientWhole(const Json& object, std::string_view key);
-
-/// A JSON number that is whole: an integer, or a floating-point number without fraction (600.0 is 600);
-/// no value for anything else, texts included.
-std::optional<qint64> wholeNumber(const Json& value);
-
-/// A boolean under `key`; no value when absent or not a boolean.
-std::optional<bool> optionalBool(const Json& object, std::string_view key);
 
 } // namespace tepali
 

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "tepali_core/base/order_json.h"
-#include "tepali_core/base/time_text.h"
+#include "tepali_core/base/json_fields.h"
 
 namespace tepali {
 namespace {
@@ -31,17 +30,12 @@ qint64 wholeOf(const Json* value) {
 }
 
 qint64 wholeAt(const Json& object, std::string_view key) {
-    return wholeOf(order_json::present(object, key));
-}
-
-std::optional<QDateTime> timeAt(const Json& object, std::string_view key) {
-    const auto text = optionalText(object, key);
-    return text ? parseIsoTime(*text) : std::nullopt;
+    return wholeOf(presentField(object, key));
 }
 
 QList<Json> objectsAt(const Json& object, std::string_view key) {
     QList<Json> objects;
-    const Json* list = order_json::present(object, key);
+    const Json* list = presentField(object, key);
     if (list != nullptr && list->is_array()) {
         for (const Json& element : *list) {
             if (element.is_object()) {
@@ -53,8 +47,8 @@ QList<Json> objectsAt(const Json& object, std::string_view key) {
 }
 
 QString methodNameOf(const Json& object) {
-    return order_json::lenientTrimmed(object, "name")
-        .value_or(order_json::lenientTrimmed(object, "code").value_or(QStringLiteral("Otro")));
+    return lenientTrimmed(object, "name")
+        .value_or(lenientTrimmed(object, "code").value_or(QStringLiteral("Otro")));
 }
 
 bool isCashKind(const Json& object) {
@@ -128,14 +122,13 @@ CashReport CashReport::fromSession(const CashSession& session, const Naming& met
 }
 
 CashReport CashReport::fromJson(const Json& object) {
-    using order_json::lenientTrimmed;
     Fields fields;
     fields.id = lenientTrimmed(object, "id").value_or(QString());
     fields.isOpen = exactText(object, "status") != u"closed";
     fields.openedByName = lenientTrimmed(object, "opened_by_name").value_or(QStringLiteral("Trabajador"));
-    fields.openedAt = timeAt(object, "opened_at").value_or(QDateTime::fromMSecsSinceEpoch(0));
+    fields.openedAt = lenientTime(object, "opened_at").value_or(QDateTime::fromMSecsSinceEpoch(0));
     fields.closedByName = lenientTrimmed(object, "closed_by_name");
-    fields.closedAt = timeAt(object, "closed_at");
+    fields.closedAt = lenientTime(object, "closed_at");
     fields.openingCash = Money(wholeAt(object, "opening_cents"));
     readAmounts(object, "sales", fields.cashSales, fields.salesLines);
     readAmounts(object, "refunds", fields.cashRefunds, fields.refundLines);
@@ -144,21 +137,21 @@ CashReport CashReport::fromJson(const Json& object) {
             {exactText(movement, "kind") == u"in" ? CashMovementKind::cashIn : CashMovementKind::cashOut,
              Money(wholeAt(movement, "amount_cents")), lenientTrimmed(movement, "reason").value_or(QString()),
              lenientTrimmed(movement, "worker_name").value_or(QStringLiteral("Trabajador")),
-             timeAt(movement, "created_at")});
+             lenientTime(movement, "created_at")});
     }
-    if (const Json* counted = order_json::present(object, "counted_cents")) {
+    if (const Json* counted = presentField(object, "counted_cents")) {
         fields.countedCash = Money(wholeOf(counted));
     }
     fields.receipts = int(wholeAt(object, "receipts"));
     fields.voidedReceipts = int(wholeAt(object, "voided_receipts"));
     fields.hasLateSales = optionalBool(object, "has_late_sales") == true;
-    if (const Json* signature = order_json::present(object, "closing_signature")) {
+    if (const Json* signature = presentField(object, "closing_signature")) {
         fields.closingSignature = CashSignature::fromJson(*signature);
     }
     for (const Json& refund : objectsAt(object, "previous_refunds")) {
         fields.previousRefunds.append({lenientTrimmed(refund, "receipt").value_or(QStringLiteral("Recibo")),
                                        methodNameOf(refund), Money(wholeAt(refund, "cents")),
-                                       isCashKind(refund), timeAt(refund, "created_at")});
+                                       isCashKind(refund), lenientTime(refund, "created_at")});
     }
     return CashReport(std::move(fields));
 }

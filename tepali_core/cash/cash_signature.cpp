@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 
 namespace tepali {
 namespace {

@@ -2,28 +2,22 @@
 
 #include <utility>
 
-#include "tepali_core/base/order_json.h"
+#include "tepali_core/inbox/inbox_record.h"
 #include "tepali_core/release/build_settings.h"
 
 namespace tepali {
 namespace {
 
-constexpr const char* inOrder = "un pedido por enlace";
+constexpr JsonRecord kOrder = inboxRecord("un pedido por enlace");
 
 /// The value under `key` by code; none when absent, null or unknown; a value that is not a text fails.
-template <typename Enum> std::optional<Enum> strictCode(const Json& object, std::string_view key) {
-    const Json* value = order_json::present(object, key);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    if (!value->is_string()) {
-        order_json::fail(key, inOrder);
-    }
-    return tryFromCode<Enum>(QString::fromStdString(value->get<std::string>()));
+template <typename Enum> std::optional<Enum> strictCode(const JsonFields& order, std::string_view key) {
+    const auto code = order.optionalText(key);
+    return code ? tryFromCode<Enum>(*code) : std::nullopt;
 }
 
-std::optional<DeliveryLocation> locationOf(const Json& object) {
-    const Json* location = order_json::present(object, "ubicacion");
+std::optional<DeliveryLocation> locationOf(const JsonFields& order) {
+    const Json* location = order.find("ubicacion");
     if (location == nullptr || !location->is_object()) {
         return std::nullopt;
     }
@@ -35,12 +29,12 @@ std::optional<DeliveryLocation> locationOf(const Json& object) {
     return DeliveryLocation(lat->get<double>(), lng->get<double>());
 }
 
-QString numberOf(const Json& object) {
-    const Json* value = order_json::present(object, "numero");
+QString numberOf(const JsonFields& order, const Json& object) {
+    const Json* value = order.find("numero");
     if (value != nullptr && value->is_number_integer()) {
         return QString::fromStdString(value->dump());
     }
-    return order_json::lenientTrimmed(object, "numero").value_or(QString());
+    return lenientTrimmed(object, "numero").value_or(QString());
 }
 
 } // namespace
@@ -58,17 +52,17 @@ DeliveryOrder::DeliveryOrder(Fields fields)
     : m(std::move(fields)) {}
 
 DeliveryOrder DeliveryOrder::fromJson(const Json& object, const Clock& clock) {
-    using namespace order_json;
+    const JsonFields order(object, kOrder);
     Fields fields;
-    fields.id = requiredText(object, "id", inOrder);
-    fields.number = numberOf(object);
-    fields.status = strictCode<DeliveryStatus>(object, "estado").value_or(DeliveryStatus::expired);
-    fields.fulfillment = strictCode<DeliveryFulfillment>(object, "entrega") == DeliveryFulfillment::pickup
+    fields.id = order.requiredText("id");
+    fields.number = numberOf(order, object);
+    fields.status = strictCode<DeliveryStatus>(order, "estado").value_or(DeliveryStatus::expired);
+    fields.fulfillment = strictCode<DeliveryFulfillment>(order, "entrega") == DeliveryFulfillment::pickup
                              ? DeliveryFulfillment::pickup
                              : DeliveryFulfillment::delivery;
-    fields.payment = strictCode<DeliveryPayment>(object, "pago");
+    fields.payment = strictCode<DeliveryPayment>(order, "pago");
     fields.total = lenientCents(object, "total_cents");
-    if (const Json* lines = strictList(object, "productos", inOrder)) {
+    if (const Json* lines = order.list("productos")) {
         for (const Json& line : *lines) {
             if (line.is_object()) {
                 fields.lines.append(QrOrderLine::fromJson(line));
@@ -79,13 +73,13 @@ DeliveryOrder DeliveryOrder::fromJson(const Json& object, const Clock& clock) {
     fields.phone = lenientTrimmed(object, "celular").value_or(QString());
     fields.address = lenientTrimmed(object, "direccion");
     fields.reference = lenientTrimmed(object, "referencia");
-    fields.location = locationOf(object);
+    fields.location = locationOf(order);
     fields.note = lenientTrimmed(object, "nota");
-    fields.date = lenientTime(object, "fecha").value_or(clock.now());
-    fields.seenAt = lenientTime(object, "visto_en");
+    fields.date = lenientLocalTime(object, "fecha").value_or(clock.now());
+    fields.seenAt = lenientLocalTime(object, "visto_en");
     fields.seenBy = lenientTrimmed(object, "visto_por");
     fields.seenDevice = lenientTrimmed(object, "visto_equipo");
-    fields.loadedAt = lenientTime(object, "cargado_en");
+    fields.loadedAt = lenientLocalTime(object, "cargado_en");
     fields.loadedBy = lenientTrimmed(object, "cargado_por");
     fields.loadedDevice = lenientTrimmed(object, "cargado_equipo");
     return DeliveryOrder(std::move(fields));

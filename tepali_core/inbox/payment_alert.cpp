@@ -4,12 +4,13 @@
 
 #include <QStringList>
 
-#include "tepali_core/base/order_json.h"
+#include "tepali_core/base/json_fields.h"
+#include "tepali_core/inbox/inbox_record.h"
 
 namespace tepali {
 namespace {
 
-const char* const inAlert = "una alerta de pago";
+constexpr JsonRecord kAlert = inboxRecord("una alerta de pago");
 
 // The silent-phone limit: exactly this long is still fine.
 constexpr qint64 silentAfterSeconds = 15 * 60;
@@ -24,16 +25,16 @@ PaymentAlert::PaymentAlert(Fields fields)
     : m(std::move(fields)) {}
 
 PaymentAlert PaymentAlert::fromJson(const Json& object, const Clock& clock) {
-    using namespace order_json;
+    const JsonFields alert(object, kAlert);
     Fields fields;
-    fields.id = requiredText(object, "id", inAlert);
+    fields.id = alert.requiredText("id");
     fields.app = lenientTrimmed(object, "app").value_or(QStringLiteral("yape"));
     const auto amount = lenientWhole(object, "monto_cents");
     if (!amount) {
-        fail("monto_cents", inAlert);
+        alert.missing("monto_cents");
     }
     fields.amount = Money(*amount);
-    fields.date = lenientTime(object, "fecha").value_or(clock.now());
+    fields.date = lenientLocalTime(object, "fecha").value_or(clock.now());
     fields.sender = lenientTrimmed(object, "remitente");
     fields.code = lenientTrimmed(object, "codigo");
     return PaymentAlert(std::move(fields));
@@ -74,8 +75,8 @@ PaymentAlertFeed::PaymentAlertFeed(bool active, bool allowed, QList<PaymentAlert
 
 PaymentAlertFeed PaymentAlertFeed::fromJson(const Json& object, const Clock& clock) {
     QList<PaymentAlert> alerts;
-    const Json* list = order_json::present(object, "alertas");
-    if (list != nullptr && list->is_array()) {
+    const auto list = object.find("alertas");
+    if (list != object.end() && list->is_array()) {
         for (const Json& element : *list) {
             if (element.is_object()) {
                 alerts.append(PaymentAlert::fromJson(element, clock));
@@ -83,7 +84,7 @@ PaymentAlertFeed PaymentAlertFeed::fromJson(const Json& object, const Clock& clo
         }
     }
     return PaymentAlertFeed(optionalBool(object, "activo") == true, optionalBool(object, "permiso") != false,
-                            std::move(alerts), order_json::lenientTime(object, "ultimo_contacto"));
+                            std::move(alerts), lenientLocalTime(object, "ultimo_contacto"));
 }
 
 bool PaymentAlertFeed::notifies(const PermissionSet& permissions) {
@@ -113,9 +114,8 @@ AlertClaimResult::AlertClaimResult(bool ok, std::optional<QString> worker, std::
     , m_device(std::move(device)) {}
 
 AlertClaimResult AlertClaimResult::fromJson(const Json& object) {
-    return AlertClaimResult(optionalBool(object, "ok") == true,
-                            order_json::lenientTrimmed(object, "trabajador"),
-                            order_json::lenientTrimmed(object, "equipo"));
+    return AlertClaimResult(optionalBool(object, "ok") == true, lenientTrimmed(object, "trabajador"),
+                            lenientTrimmed(object, "equipo"));
 }
 
 QString AlertClaimResult::takenMessage() const {

@@ -2,15 +2,25 @@
 
 #include <utility>
 
+#include "tepali_core/base/json_fields.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_core/base/errors.h"
-#include "tepali_core/base/order_json.h"
+#include "tepali_core/inbox/inbox_record.h"
 
 namespace tepali {
 namespace {
 
-constexpr const char* inLine = "una línea de pedido";
-constexpr const char* inOrder = "un pedido QR";
+constexpr JsonRecord kLine = inboxRecord("una línea de pedido");
+constexpr JsonRecord kOrder = inboxRecord("un pedido QR");
+
+/// A required number with its fraction dropped.
+qint64 requiredNumber(const JsonFields& fields, std::string_view key) {
+    const auto number = fields.number(key, {}, Fraction::truncated);
+    if (!number) {
+        fields.missing(key);
+    }
+    return *number;
+}
 
 } // namespace
 
@@ -18,22 +28,14 @@ QrOrderLine::QrOrderLine(Fields fields)
     : m(std::move(fields)) {}
 
 QrOrderLine QrOrderLine::fromJson(const Json& object) {
-    using namespace order_json;
+    const JsonFields line(object, kLine);
     Fields fields;
-    fields.productId = requiredText(object, "producto_id", inLine);
-    fields.name = requiredText(object, "nombre", inLine);
-    const auto quantity = strictNumber(object, "cantidad", inLine);
-    if (!quantity) {
-        fail("cantidad", inLine);
-    }
-    fields.quantity = int(*quantity);
-    const auto price = strictNumber(object, "precio_cents", inLine);
-    if (!price) {
-        fail("precio_cents", inLine);
-    }
-    fields.unitPrice = Money(*price);
-    fields.note = strictTrimmed(object, "nota", inLine);
-    if (const Json* options = strictList(object, "opciones", inLine)) {
+    fields.productId = line.requiredText("producto_id");
+    fields.name = line.requiredText("nombre");
+    fields.quantity = int(requiredNumber(line, "cantidad"));
+    fields.unitPrice = Money(requiredNumber(line, "precio_cents"));
+    fields.note = line.optionalTrimmed("nota");
+    if (const Json* options = line.list("opciones")) {
         for (const Json& option : *options) {
             if (option.is_object()) {
                 fields.options.append(SelectedOption::fromJson(option));
@@ -84,27 +86,25 @@ QrOrder::QrOrder(Fields fields)
     : m(std::move(fields)) {}
 
 QrOrder QrOrder::fromJson(const Json& object, const Clock& clock) {
-    using namespace order_json;
+    const JsonFields order(object, kOrder);
     Fields fields;
-    fields.id = requiredText(object, "id", inOrder);
-    fields.tableId = requiredText(object, "mesa_id", inOrder);
+    fields.id = order.requiredText("id");
+    fields.tableId = order.requiredText("mesa_id");
     fields.table = lenientTrimmed(object, "mesa").value_or(QStringLiteral("Mesa"));
     fields.area = lenientTrimmed(object, "salon");
     fields.customer = lenientTrimmed(object, "cliente");
-    fields.note = strictTrimmed(object, "nota", inOrder);
-    if (const Json* lines = strictList(object, "productos", inOrder)) {
+    fields.note = order.optionalTrimmed("nota");
+    if (const Json* lines = order.list("productos")) {
         for (const Json& line : *lines) {
             if (line.is_object()) {
                 fields.lines.append(QrOrderLine::fromJson(line));
             }
         }
     }
-    fields.total = Money(strictNumber(object, "total_cents", inOrder).value_or(0));
-    const Json* date = present(object, "fecha");
-    if (date != nullptr && !date->is_string()) {
-        fail("fecha", inOrder);
-    }
-    fields.date = lenientTime(object, "fecha").value_or(clock.now());
+    fields.total = Money(order.number("total_cents", {}, Fraction::truncated).value_or(0));
+    // A date of another type fails; a text that is not a time falls back to now.
+    order.optionalText("fecha");
+    fields.date = lenientLocalTime(object, "fecha").value_or(clock.now());
     return QrOrder(std::move(fields));
 }
 
@@ -127,9 +127,9 @@ InboxAnswer::InboxAnswer(bool ok, QString state, std::optional<QString> worker, 
     , m_device(std::move(device)) {}
 
 InboxAnswer InboxAnswer::fromJson(const Json& object) {
-    return InboxAnswer(
-        optionalBool(object, "ok").value_or(false), exactText(object, "estado").value_or(QString()),
-        order_json::lenientTrimmed(object, "trabajador"), order_json::lenientTrimmed(object, "equipo"));
+    return InboxAnswer(optionalBool(object, "ok").value_or(false),
+                       exactText(object, "estado").value_or(QString()), lenientTrimmed(object, "trabajador"),
+                       lenientTrimmed(object, "equipo"));
 }
 
 QString InboxAnswer::who() const {

@@ -5,14 +5,10 @@
 #include <QHashFunctions>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 
 namespace tepali {
 namespace {
-
-std::optional<QString> trimmedText(const Json& object, std::string_view key) {
-    const auto text = optionalText(object, key);
-    return text ? std::optional<QString>(text->trimmed()) : std::nullopt;
-}
 
 // Document type codes sometimes arrive as numbers (6 instead of "6"); they count by their text.
 std::optional<CustomerDocType> docTypeOf(const Json& object) {
@@ -23,21 +19,19 @@ std::optional<CustomerDocType> docTypeOf(const Json& object) {
     return tryFromCode<CustomerDocType>(textOf(*it));
 }
 
+constexpr const char* kUnreadableLookup = "La respuesta de la consulta del documento no es válida";
+constexpr JsonRecord kLookup{"la consulta del documento", JsonErrorKind::type, kUnreadableLookup,
+                             JsonErrorKind::type, kUnreadableLookup};
+
 [[noreturn]] void unreadableLookup() {
-    throw JsonTypeError(QStringLiteral("La respuesta de la consulta del documento no es válida"));
+    throw JsonTypeError(QString::fromUtf8(kUnreadableLookup));
 }
 
 // A text the lookup answer may carry: absent or null give no value, a blank text too; any other
 // kind of value makes the answer unreadable.
 std::optional<QString> lookupText(const Json& object, std::string_view key) {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) {
-        return std::nullopt;
-    }
-    if (!it->is_string()) {
-        unreadableLookup();
-    }
-    return optionalText(object, key);
+    const auto text = JsonFields(object, kLookup).optionalText(key);
+    return text && !text->trimmed().isEmpty() ? text : std::nullopt;
 }
 
 } // namespace
@@ -78,8 +72,8 @@ std::optional<CustomerSnapshot> CustomerSnapshot::fromJson(const Json& value) {
     if (!docType || !docNumber || !name) {
         return std::nullopt;
     }
-    return CustomerSnapshot(*docType, *docNumber, *name, trimmedText(value, "address"),
-                            trimmedText(value, "email"));
+    return CustomerSnapshot(*docType, *docNumber, *name, lenientTrimmed(value, "address"),
+                            lenientTrimmed(value, "email"));
 }
 
 size_t qHash(const CustomerSnapshot& customer, size_t seed) {
@@ -115,8 +109,9 @@ std::optional<Customer> Customer::fromRow(const Json& row) {
     if (!id || !docType || !docNumber || !name) {
         return std::nullopt;
     }
-    return Customer(*id, *docType, *docNumber, *name, trimmedText(row, "address"), trimmedText(row, "email"),
-                    trimmedText(row, "phone"), optionalBool(row, "active") != false);
+    return Customer(*id, *docType, *docNumber, *name, lenientTrimmed(row, "address"),
+                    lenientTrimmed(row, "email"), lenientTrimmed(row, "phone"),
+                    optionalBool(row, "active") != false);
 }
 
 DocumentLookup::DocumentLookup(std::optional<CustomerSnapshot> person, std::optional<QString> warning,

@@ -2,23 +2,18 @@
 
 #include <utility>
 
-#include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 #include "tepali_core/base/time_text.h"
 
 namespace tepali {
 namespace {
 
-// A code that must be text when it is there; null counts as absent.
+// A code must be text when it is there; null counts as absent.
+constexpr JsonRecord kDocument{"un documento electrónico", JsonErrorKind::format, "Falta «%1» en %2",
+                               JsonErrorKind::type, "Un documento electrónico trae «%1» que no es texto"};
+
 std::optional<QString> codeText(const Json& row, std::string_view key) {
-    const auto it = row.find(key);
-    if (it == row.end() || it->is_null()) {
-        return std::nullopt;
-    }
-    if (!it->is_string()) {
-        throw JsonTypeError(QStringLiteral("Un documento electrónico trae «") + QString::fromUtf8(key) +
-                            QStringLiteral("» que no es texto"));
-    }
-    return it->get<QString>();
+    return JsonFields(row, kDocument).optionalText(key);
 }
 
 // A time text; any other value is read as its JSON text, which never parses.

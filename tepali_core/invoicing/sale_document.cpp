@@ -1,5 +1,7 @@
 #include "tepali_core/invoicing/sale_document.h"
 
+#include "tepali_core/base/json_fields.h"
+
 namespace tepali {
 
 SaleDocumentKind saleDocumentKindFromCode(const std::optional<QString>& code) {

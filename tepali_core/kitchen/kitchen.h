@@ -93,9 +93,9 @@ public:
     /// A copy with another category.
     KitchenItem _withCategory(const std::optional<QString>& categoryId) const;
 
-    /// {"id", "name", "quantity", "options", "note", "voided"} and "category_id" only when set.
+    /// kitchenItemToJson() (kitchen_json.h).
     Json toJson() const;
-    /// Raises a JSON type error for a missing or mistyped "id", "name", "quantity", "options" or "note".
+    /// kitchenItemFromJson() (kitchen_json.h).
     static KitchenItem fromJson(const Json& json);
 
     bool operator==(const KitchenItem&) const = default;
@@ -224,10 +224,10 @@ public:
     /// The overall progress of a ticket's orders, ignoring fully voided ones; none when none is left.
     static std::optional<KitchenStatus> summarize(const QList<KitchenOrder>& orders);
 
-    /// The one JSON form shared by the store, the backend, the kitchen link and print jobs.
+    /// The one JSON form shared by the store, the backend, the kitchen link and print jobs:
+    /// kitchenOrderToJson() (kitchen_json.h).
     Json toJson() const;
-    /// Raises a format error for a missing "id", "ticket_id", "sent_by" or "sent_at", a JSON type
-    /// error for a value of the wrong kind, and the enumerations' errors for unknown codes.
+    /// kitchenOrderFromJson() (kitchen_json.h).
     static KitchenOrder fromJson(const Json& json);
 
     bool operator==(const KitchenOrder&) const = default;

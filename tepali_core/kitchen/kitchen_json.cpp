@@ -1,22 +1,20 @@
-#include <cmath>
+#include "tepali_core/kitchen/kitchen_json.h"
+
 #include <limits>
+#include <utility>
 
 #include "tepali_core/base/errors.h"
-#include "tepali_core/kitchen/kitchen.h"
+#include "tepali_core/base/json_fields.h"
 #include "tepali_core/base/time_text.h"
-
-// The JSON form of kitchen orders: the one form the store, the backend, the kitchen link and print
-// jobs share, so key order and reading rules must not drift.
 
 namespace tepali {
 namespace {
 
-const Json nullJson;
-
-const Json& field(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    return it == object.end() ? nullJson : *it;
-}
+constexpr const char* kInvalid = "Valor no válido en «%1» de %2";
+constexpr JsonRecord kOrder{"una comanda", JsonErrorKind::format, "Falta «%1» en %2", JsonErrorKind::type,
+                            kInvalid};
+constexpr JsonRecord kItem{"un ítem de comanda", JsonErrorKind::type, kInvalid, JsonErrorKind::type,
+                           kInvalid};
 
 Json optionalTextJson(const std::optional<QString>& text) {
     return text ? Json(*text) : Json(nullptr);
@@ -26,61 +24,10 @@ Json optionalTimeJson(const std::optional<QDateTime>& time) {
     return time ? Json(isoUtcText(*time)) : Json(nullptr);
 }
 
-JsonTypeError wrongKind(const char* key, const char* record) {
-    return JsonTypeError(QStringLiteral("Valor no válido en «") + QString::fromUtf8(key) +
-                         QStringLiteral("» de ") + QString::fromUtf8(record));
-}
-
-/// A required text; a format error names the key when it is missing or not text.
-QString requiredText(const Json& object, const char* key) {
-    const Json& value = field(object, key);
-    if (!value.is_string()) {
-        throw FormatError(QStringLiteral("Falta «") + QString::fromUtf8(key) +
-                          QStringLiteral("» en una comanda"));
-    }
-    return textOf(value);
-}
-
-/// A text or null (missing counts as null); another kind is a type error.
-std::optional<QString> nullableText(const Json& object, const char* key, const char* record) {
-    const Json& value = field(object, key);
-    if (value.is_null()) {
-        return std::nullopt;
-    }
-    if (!value.is_string()) {
-        throw wrongKind(key, record);
-    }
-    return textOf(value);
-}
-
-/// A time text; anything else, or a text that is not a time, reads as no time.
-std::optional<QDateTime> lenientTime(const Json& object, const char* key) {
-    const Json& value = field(object, key);
-    return value.is_string() ? parseIsoTime(textOf(value)) : std::nullopt;
-}
-
-int wholeQuantity(const Json& value) {
-    if (value.is_number_unsigned()) {
-        if (value.get<quint64>() <= quint64(std::numeric_limits<int>::max())) {
-            return int(value.get<quint64>());
-        }
-    } else if (value.is_number_integer()) {
-        const auto quantity = value.get<qint64>();
-        if (quantity >= std::numeric_limits<int>::min() && quantity <= std::numeric_limits<int>::max()) {
-            return int(quantity);
-        }
-    } else if (value.is_number_float()) {
-        const double quantity = std::trunc(value.get<double>());
-        if (quantity >= std::numeric_limits<int>::min() && quantity <= std::numeric_limits<int>::max()) {
-            return int(quantity);
-        }
-    }
-    throw wrongKind("quantity", "un ítem de comanda");
-}
-
 } // namespace
 
-Json KitchenItem::toJson() const {
+Json kitchenItemToJson(const KitchenItem& item) {
+    const KitchenItem::Fields& m = item.fields();
     Json json = Json::object();
     json["id"] = m.id;
     json["name"] = m.name;
@@ -97,36 +44,33 @@ Json KitchenItem::toJson() const {
     return json;
 }
 
-KitchenItem KitchenItem::fromJson(const Json& json) {
-    static constexpr const char* record = "un ítem de comanda";
+KitchenItem kitchenItemFromJson(const Json& json) {
     if (!json.is_object()) {
         throw JsonTypeError(QStringLiteral("Un ítem de comanda no es un objeto"));
     }
-    Fields fields;
-    for (const char* key : {"id", "name"}) {
-        if (!field(json, key).is_string()) {
-            throw wrongKind(key, record);
+    const JsonFields item(json, kItem);
+    KitchenItem::Fields fields;
+    fields.id = item.requiredText("id");
+    fields.name = item.requiredText("name");
+    const auto quantity = item.number(
+        "quantity", {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}, Fraction::truncated);
+    if (!quantity) {
+        item.missing("quantity");
+    }
+    fields.quantity = int(*quantity);
+    if (const Json* options = item.list("options")) {
+        for (const Json& option : *options) {
+            fields.options.append(textOf(option));
         }
     }
-    fields.id = textOf(json.at("id"));
-    fields.name = textOf(json.at("name"));
-    fields.quantity = wholeQuantity(field(json, "quantity"));
-    const Json& options = field(json, "options");
-    if (!options.is_null() && !options.is_array()) {
-        throw wrongKind("options", record);
-    }
-    for (const Json& option : options.is_array() ? options : Json::array()) {
-        fields.options.append(textOf(option));
-    }
-    fields.note = nullableText(json, "note", record);
-    fields.voided = field(json, "voided") == Json(true);
-    if (const Json& category = field(json, "category_id"); category.is_string()) {
-        fields.categoryId = textOf(category);
-    }
+    fields.note = item.optionalText("note");
+    fields.voided = isTrue(json, "voided");
+    fields.categoryId = exactText(json, "category_id");
     return KitchenItem(std::move(fields));
 }
 
-Json KitchenOrder::toJson() const {
+Json kitchenOrderToJson(const KitchenOrder& order) {
+    const KitchenOrder::Fields& m = order.fields();
     Json json = Json::object();
     json["id"] = m.id;
     json["ticket_id"] = m.ticketId;
@@ -139,7 +83,7 @@ Json KitchenOrder::toJson() const {
     json["status"] = codeOf(m.status);
     json["items"] = Json::array();
     for (const KitchenItem& item : m.items) {
-        json["items"].push_back(item.toJson());
+        json["items"].push_back(kitchenItemToJson(item));
     }
     json["sent_by"] = m.sentBy;
     json["sent_by_name"] = optionalTextJson(m.sentByName);
@@ -150,42 +94,54 @@ Json KitchenOrder::toJson() const {
     return json;
 }
 
-KitchenOrder KitchenOrder::fromJson(const Json& json) {
-    static constexpr const char* record = "una comanda";
-    const Json& object = json.is_object() ? json : nullJson;
-    Fields fields;
-    fields.id = requiredText(object, "id");
-    fields.ticketId = requiredText(object, "ticket_id");
-    fields.deviceId = nullableText(object, "device_id", record);
-    fields.orderNumber = nullableText(object, "order_number", record).value_or(QString());
-    if (const auto mode = nullableText(object, "mode", record)) {
+KitchenOrder kitchenOrderFromJson(const Json& json) {
+    const JsonFields order(json, kOrder);
+    KitchenOrder::Fields fields;
+    fields.id = order.requiredText("id");
+    fields.ticketId = order.requiredText("ticket_id");
+    fields.deviceId = order.optionalText("device_id");
+    fields.orderNumber = order.optionalText("order_number").value_or(QString());
+    if (const auto mode = order.optionalText("mode")) {
         fields.mode = fromCode<ServiceMode>(*mode);
     }
-    fields.label = nullableText(object, "label", record).value_or(QString());
-    fields.labelAt = lenientTime(object, "label_at");
-    fields.isAddition = field(object, "is_addition") == Json(true);
-    if (const auto status = nullableText(object, "status", record)) {
+    fields.label = order.optionalText("label").value_or(QString());
+    fields.labelAt = lenientTime(json, "label_at");
+    fields.isAddition = isTrue(json, "is_addition");
+    if (const auto status = order.optionalText("status")) {
         fields.status = fromCode<KitchenStatus>(*status);
     }
-    const Json& items = field(object, "items");
-    if (!items.is_null() && !items.is_array()) {
-        throw wrongKind("items", record);
+    if (const Json* items = order.list("items")) {
+        for (const Json& item : *items) {
+            fields.items.append(kitchenItemFromJson(item));
+        }
     }
-    for (const Json& item : items.is_array() ? items : Json::array()) {
-        fields.items.append(KitchenItem::fromJson(item));
+    fields.sentBy = order.requiredText("sent_by");
+    fields.sentByName = order.optionalText("sent_by_name");
+    const auto sentAt = lenientTime(json, "sent_at");
+    if (!sentAt) {
+        order.missing("sent_at");
     }
-    fields.sentBy = requiredText(object, "sent_by");
-    fields.sentByName = nullableText(object, "sent_by_name", record);
-    const Json& sentAt = field(object, "sent_at");
-    const auto sentTime = sentAt.is_string() ? parseIsoTime(textOf(sentAt)) : std::nullopt;
-    if (!sentTime) {
-        throw FormatError(QStringLiteral("Falta «sent_at» en una comanda"));
-    }
-    fields.sentAt = *sentTime;
-    fields.statusBy = nullableText(object, "status_by", record);
-    fields.preparingAt = lenientTime(object, "preparing_at");
-    fields.readyAt = lenientTime(object, "ready_at");
+    fields.sentAt = *sentAt;
+    fields.statusBy = order.optionalText("status_by");
+    fields.preparingAt = lenientTime(json, "preparing_at");
+    fields.readyAt = lenientTime(json, "ready_at");
     return KitchenOrder(std::move(fields));
+}
+
+Json KitchenItem::toJson() const {
+    return kitchenItemToJson(*this);
+}
+
+KitchenItem KitchenItem::fromJson(const Json& json) {
+    return kitchenItemFromJson(json);
+}
+
+Json KitchenOrder::toJson() const {
+    return kitchenOrderToJson(*this);
+}
+
+KitchenOrder KitchenOrder::fromJson(const Json& json) {
+    return kitchenOrderFromJson(json);
 }
 
 } // namespace tepali

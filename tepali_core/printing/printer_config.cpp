@@ -1,48 +1,36 @@
 #include "tepali_core/printing/printer_config.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 
 namespace tepali {
 namespace {
 
-/// The text under `key`; none when absent or null; any other value is a type error.
-std::optional<QString> textOrNull(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) {
-        return std::nullopt;
-    }
-    if (!it->is_string()) {
-        throw JsonTypeError(
-            QStringLiteral("«%1» no es un texto en una impresora guardada").arg(QLatin1String(key)));
-    }
-    return QString::fromStdString(it->get<std::string>());
-}
+constexpr const char* kName = "una impresora guardada";
+constexpr JsonRecord kTexts{kName, JsonErrorKind::type, "Falta «%1» en %2", JsonErrorKind::type,
+                            "«%1» no es un texto en %2"};
+constexpr JsonRecord kNumbers{kName, JsonErrorKind::type, "Falta «%1» en %2", JsonErrorKind::type,
+                              "«%1» no es un número en %2"};
 
-QString requiredText(const Json& object, const char* key) {
-    auto text = textOrNull(object, key);
+/// A text that must be there: saved printers tell a missing one ("Falta «id» en una impresora guardada")
+/// from one of another type ("«id» no es un texto en una impresora guardada").
+QString presentText(const JsonFields& printer, std::string_view key) {
+    const auto text = printer.optionalText(key);
     if (!text) {
-        throw JsonTypeError(QStringLiteral("Falta «%1» en una impresora guardada").arg(QLatin1String(key)));
+        printer.missing(key);
     }
     return *text;
 }
 
 int portOf(const Json& object) {
-    const auto it = object.find("port");
-    if (it == object.end() || it->is_null()) {
-        return PrinterConfig::defaultPort;
-    }
-    if (!it->is_number()) {
-        throw JsonTypeError(QStringLiteral("«port» no es un número en una impresora guardada"));
-    }
-    return it->is_number_float() ? int(it->get<double>()) : int(it->get<qint64>());
-}
-
-bool isExactly(const Json& object, const char* key, bool value) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_boolean() && it->get<bool>() == value;
+    const auto port = JsonFields(object, kNumbers)
+                          .number("port", {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
+                                  Fraction::truncated);
+    return port ? int(*port) : PrinterConfig::defaultPort;
 }
 
 std::optional<QStringList> categoriesOf(const Json& object) {
@@ -100,17 +88,18 @@ PrinterConfig PrinterConfig::fromJson(const Json& object) {
     if (!object.is_object()) {
         throw JsonTypeError(QStringLiteral("Una impresora guardada no es un objeto"));
     }
+    const JsonFields printer(object, kTexts);
     Fields fields;
-    fields.id = requiredText(object, "id");
-    fields.name = requiredText(object, "name");
+    fields.id = presentText(printer, "id");
+    fields.name = presentText(printer, "name");
     const auto kind = optionalText(object, "kind");
     fields.connection = kind == u"bluetooth" ? PrinterConnection::bluetooth
                         : kind == u"windows" ? PrinterConnection::windows
                                              : PrinterConnection::network;
-    fields.host = textOrNull(object, "host").value_or(QString());
+    fields.host = printer.optionalText("host").value_or(QString());
     fields.port = portOf(object);
-    fields.mac = textOrNull(object, "mac");
-    fields.deviceName = textOrNull(object, "device_name");
+    fields.mac = printer.optionalText("mac");
+    fields.deviceName = printer.optionalText("device_name");
     const auto width = object.find("width_mm");
     fields.width = width != object.end() && width->is_number() && width->get<double>() == 58.0
                        ? PaperWidth::mm58
@@ -120,12 +109,12 @@ PrinterConfig PrinterConfig::fromJson(const Json& object) {
         codePage != object.end() && codePage->is_string()
             ? std::optional<QString>(QString::fromStdString(codePage->get<std::string>()))
             : std::nullopt);
-    fields.cut = !isExactly(object, "cut", false);
-    fields.isDefault = isExactly(object, "default", true);
-    fields.forReceipts = isExactly(object, "receipts", true);
-    fields.cashDrawer = isExactly(object, "cash_drawer", true);
+    fields.cut = isNotFalse(object, "cut");
+    fields.isDefault = isTrue(object, "default");
+    fields.forReceipts = isTrue(object, "receipts");
+    fields.cashDrawer = isTrue(object, "cash_drawer");
     fields.categories = categoriesOf(object);
-    fields.windowsPrinter = textOrNull(object, "windows_printer");
+    fields.windowsPrinter = printer.optionalText("windows_printer");
     return PrinterConfig(std::move(fields));
 }
 

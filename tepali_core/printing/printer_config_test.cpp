@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/testing/expect_refused.h"
 
 namespace tepali {
 namespace {
@@ -82,6 +83,19 @@ TEST(PrinterConfigTest, RefusesMissingNamesAndMistypedValues) {
     for (const Json& json : broken) {
         EXPECT_THROW(PrinterConfig::fromJson(json), JsonTypeError) << json.dump();
     }
+}
+
+// A port that does not fit an int was converted unchecked (undefined for a fractional one); it is
+// refused like a port that is not a number.
+TEST(PrinterConfigTest, RefusesAPortBeyondAnInt) {
+    for (const Json& port : {Json(1e10), Json(-3e9), Json(4294967296)}) {
+        expectRefused<JsonTypeError>(
+            [&] {
+                PrinterConfig::fromJson({{"id", "p1"}, {"name", "Caja"}, {"port", port}});
+            },
+            "«port» no es un número en una impresora guardada");
+    }
+    EXPECT_EQ(PrinterConfig::fromJson({{"id", "p1"}, {"name", "Caja"}, {"port", 65535.0}}).port(), 65535);
 }
 
 TEST(PrinterConfigTest, AddressAndCompleteness) {

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include "tepali_core/base/json_fields.h"
+
 namespace tepali {
 namespace {
 

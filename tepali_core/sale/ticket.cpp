@@ -4,19 +4,13 @@
 #include <utility>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 #include "tepali_core/catalog/catalog.h"
 
 namespace tepali {
 namespace {
 
-QString requiredText(const Json& json, const char* key) {
-    const auto it = json.is_object() ? json.find(key) : json.end();
-    if (!json.is_object() || it == json.end() || !it->is_string()) {
-        throw JsonTypeError(QStringLiteral("Falta «") + QString::fromUtf8(key) +
-                            QStringLiteral("» en una opción elegida"));
-    }
-    return it->get<QString>();
-}
+constexpr JsonRecord kSelectedOption{"una opción elegida", JsonErrorKind::type};
 
 QStringList withoutRepeats(const QStringList& ids) {
     QStringList unique;
@@ -64,13 +58,14 @@ Json SelectedOption::toJson() const {
 }
 
 SelectedOption SelectedOption::fromJson(const Json& json) {
-    QString modifierId = requiredText(json, "modifier_id");
-    QString modifierName = requiredText(json, "modifier_name");
-    QString optionId = requiredText(json, "option_id");
-    QString optionName = requiredText(json, "option_name");
+    const JsonFields option(json, kSelectedOption);
+    QString modifierId = option.requiredText("modifier_id");
+    QString modifierName = option.requiredText("modifier_name");
+    QString optionId = option.requiredText("option_id");
+    QString optionName = option.requiredText("option_name");
     const auto extraCents = lenientWhole(json, "extra_price_cents");
     if (!extraCents) {
-        throw JsonTypeError(QStringLiteral("Falta «extra_price_cents» en una opción elegida"));
+        option.missing("extra_price_cents");
     }
     return SelectedOption(std::move(modifierId), std::move(modifierName), std::move(optionId),
                           std::move(optionName), Money(*extraCents));

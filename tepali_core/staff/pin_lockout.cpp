@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include "tepali_core/base/json_fields.h"
 #include "tepali_core/base/time_text.h"
 
 namespace tepali {

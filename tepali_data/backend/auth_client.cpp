@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include "tepali_core/base/json_fields.h"
 #include "tepali_data/backend/pkce.h"
 
 namespace tepali {

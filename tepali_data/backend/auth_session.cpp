@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "tepali_core/base/json_fields.h"
+
 namespace tepali {
 
 std::optional<AuthSession> AuthSession::fromJson(const Json& json, const QDateTime& receivedAt) {

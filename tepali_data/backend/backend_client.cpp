@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 #include "tepali_data/backend/backend_errors.h"
 
 namespace tepali {

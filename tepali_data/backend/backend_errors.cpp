@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "tepali_core/base/json_fields.h"
+
 namespace tepali {
 
 BackendError::BackendError(QString message, QString code, int status)

@@ -7,12 +7,18 @@
 #include <QHash>
 #include <QSet>
 
-#include "tepali_data/catalog/row_fields.h"
+#include "tepali_core/base/json_fields.h"
 
 namespace tepali {
 namespace {
 
-using namespace row_fields;
+// Mirrored configuration rows, as the back office may have written them.
+constexpr JsonRecord kRow{"una fila del catálogo"};
+
+/// A required text, an empty one included.
+QString text(const Json& row, std::string_view key) {
+    return JsonFields(row, kRow).requiredText(key);
+}
 
 struct SortKey {
     qint64 sortOrder;
@@ -27,7 +33,7 @@ struct SortKey {
 };
 
 SortKey sortKey(const Json& row, std::string_view labelKey) {
-    return {whole(row, "sort_order"), exactText(row, labelKey).value_or(QString())};
+    return {wholeOrZero(row, "sort_order"), exactText(row, labelKey).value_or(QString())};
 }
 
 // Rows are handled by address: the mirrored tables outlive the build, and a large catalogue is not
@@ -54,7 +60,7 @@ Rows sorted(const Rows& rows, std::string_view labelKey) {
 Rows activeRows(const QList<Json>& rows) {
     Rows kept;
     for (const Json& row : rows) {
-        if (active(row)) {
+        if (isNotFalse(row, "active")) {
             kept.append(&row);
         }
     }
@@ -89,14 +95,14 @@ QList<ProductCategory> categoriesOf(const TableRows& tables) {
     QList<ProductCategory> categories;
     for (const Json* row : sorted(activeRows(tables.categories), "name")) {
         categories.append(ProductCategory(text(*row, "id"), text(*row, "name"), text(*row, "color"),
-                                          int(whole(*row, "sort_order"))));
+                                          int(wholeOrZero(*row, "sort_order"))));
     }
     return categories;
 }
 
 ModifierOption optionOf(const Json& row) {
-    return ModifierOption(text(row, "id"), text(row, "name"), Money(whole(row, "extra_price_cents")),
-                          isTrue(row, "track_stock"), int(whole(row, "stock_qty")));
+    return ModifierOption(text(row, "id"), text(row, "name"), Money(wholeOrZero(row, "extra_price_cents")),
+                          isTrue(row, "track_stock"), int(wholeOrZero(row, "stock_qty")));
 }
 
 QHash<QString, Modifier> modifiersOf(const TableRows& tables) {
@@ -118,9 +124,9 @@ QHash<QString, Modifier> modifiersOf(const TableRows& tables) {
         fields.selectionType = exactText(row, "selection") == codeOf(SelectionType::multiple)
                                    ? SelectionType::multiple
                                    : SelectionType::single;
-        fields.min = int(whole(row, "min_selected"));
-        if (!valueOf(row, "max_selected").is_null()) {
-            fields.max = int(whole(row, "max_selected"));
+        fields.min = int(wholeOrZero(row, "min_selected"));
+        if (presentField(row, "max_selected") != nullptr) {
+            fields.max = int(wholeOrZero(row, "max_selected"));
         }
         for (const Json* option : optionRows) {
             fields.options.append(optionOf(*option));
@@ -131,11 +137,12 @@ QHash<QString, Modifier> modifiersOf(const TableRows& tables) {
 }
 
 QList<ProductTag> tagsOf(const Json& row) {
-    requireType(row, "tags", [](const Json& value) { return value.is_array(); });
     QStringList codes;
-    for (const Json& element : valueOf(row, "tags")) {
-        if (element.is_string()) {
-            codes.append(QString::fromStdString(element.get<std::string>()));
+    if (const Json* tags = JsonFields(row, kRow).list("tags")) {
+        for (const Json& element : *tags) {
+            if (element.is_string()) {
+                codes.append(QString::fromStdString(element.get<std::string>()));
+            }
         }
     }
     return productTagsFromCodes(codes);
@@ -150,7 +157,7 @@ QList<Product> productsOf(const TableRows& tables, const QSet<QString>& category
     Rows kept;
     for (const Json& row : tables.products) {
         const auto categoryId = exactText(row, "category_id");
-        if (active(row) && valueOf(row, "deleted_at").is_null() && categoryId &&
+        if (isNotFalse(row, "active") && presentField(row, "deleted_at") == nullptr && categoryId &&
             categoryIds.contains(*categoryId)) {
             kept.append(&row);
         }
@@ -163,7 +170,7 @@ QList<Product> productsOf(const TableRows& tables, const QSet<QString>& category
         fields.id = text(row, "id");
         fields.name = text(row, "name");
         fields.categoryId = text(row, "category_id");
-        fields.price = Money(whole(row, "price_cents"));
+        fields.price = Money(wholeOrZero(row, "price_cents"));
         const auto imagePath = exactText(row, "image_path");
         if (imagePath && !imagePath->isEmpty()) {
             fields.imagePath = imagePath;
@@ -176,10 +183,10 @@ QList<Product> productsOf(const TableRows& tables, const QSet<QString>& category
             }
         }
         fields.tags = tagsOf(row);
-        fields.available = valueOf(row, "available") != Json(false);
+        fields.available = isNotFalse(row, "available");
         fields.openPrice = isTrue(row, "open_price");
         fields.trackStock = isTrue(row, "track_stock");
-        fields.stockQty = int(whole(row, "stock_qty"));
+        fields.stockQty = int(wholeOrZero(row, "stock_qty"));
         products.append(Product(std::move(fields)));
     }
     return products;
@@ -231,9 +238,9 @@ QList<Discount> discountsOf(const TableRows& tables) {
     QList<Discount> discounts;
     for (const Json* discount : activeRows(tables.discounts)) {
         const Json& row = *discount;
-        requireType(row, "kind", [](const Json& value) { return value.is_string(); });
-        const auto kind = tryFromCode<DiscountKind>(exactText(row, "kind").value_or(QString()));
-        const qint64 value = whole(row, "value");
+        const auto kind =
+            tryFromCode<DiscountKind>(JsonFields(row, kRow).optionalText("kind").value_or(QString()));
+        const qint64 value = wholeOrZero(row, "value");
         if (!kind || value < 1) {
             continue;
         }

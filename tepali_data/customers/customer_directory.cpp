@@ -5,9 +5,9 @@
 
 #include <QHash>
 
+#include "tepali_core/base/json_fields.h"
 #include "tepali_core/invoicing/customer_document.h"
 #include "tepali_core/base/time_text.h"
-#include "tepali_data/catalog/row_fields.h"
 #include "tepali_data/database/tepali_local_database.h"
 
 namespace tepali {
@@ -55,7 +55,7 @@ QCoro::Task<QList<Customer>> CustomerDirectory::load() const {
         if (!customer || !customer->active()) {
             continue;
         }
-        const qint64 syncSeq = row_fields::whole(row, "sync_seq");
+        const qint64 syncSeq = wholeOrZero(row, "sync_seq");
         const QString document = codeOf(customer->docType()) + u':' + customer->docNumber();
         const auto held = byDocument.constFind(document);
         if (held == byDocument.constEnd()) {

@@ -3,29 +3,13 @@
 #include <utility>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 
 namespace tepali {
 namespace {
 
-QString requiredText(const Json& json, const char* key) {
-    const auto found = json.find(key);
-    if (found == json.end() || !found->is_string() || found->get<std::string>().empty()) {
-        throw FormatError(QStringLiteral("Falta «%1» en la identidad del equipo").arg(QLatin1String(key)));
-    }
-    return found->get<QString>();
-}
-
-std::optional<QString> optionalText(const Json& json, const char* key) {
-    const auto found = json.find(key);
-    if (found == json.end() || found->is_null()) {
-        return std::nullopt;
-    }
-    if (!found->is_string()) {
-        throw JsonTypeError(
-            QStringLiteral("«%1» de la identidad del equipo no es un texto").arg(QLatin1String(key)));
-    }
-    return found->get<QString>();
-}
+constexpr JsonRecord kIdentity{"la identidad del equipo", JsonErrorKind::format, "Falta «%1» en %2",
+                               JsonErrorKind::type, "«%1» de %2 no es un texto"};
 
 Json textOrNull(const std::optional<QString>& text) {
     return text ? Json(*text) : Json(nullptr);
@@ -48,14 +32,15 @@ DeviceIdentity DeviceIdentity::fromJson(const Json& json) {
     if (!json.is_object()) {
         throw JsonTypeError(QStringLiteral("La identidad del equipo no es un objeto JSON"));
     }
-    QString businessId = requiredText(json, "business_id");
-    QString businessName = requiredText(json, "business_name");
-    QString deviceId = requiredText(json, "device_id");
-    QString app = requiredText(json, "app");
-    QString deviceName = requiredText(json, "device_name");
+    const JsonFields identity(json, kIdentity);
+    QString businessId = identity.nonEmptyText("business_id");
+    QString businessName = identity.nonEmptyText("business_name");
+    QString deviceId = identity.nonEmptyText("device_id");
+    QString app = identity.nonEmptyText("app");
+    QString deviceName = identity.nonEmptyText("device_name");
     return DeviceIdentity(std::move(businessId), std::move(businessName), std::move(deviceId), std::move(app),
-                          std::move(deviceName), optionalText(json, "receipt_series"),
-                          optionalText(json, "order_letter"));
+                          std::move(deviceName), identity.optionalText("receipt_series"),
+                          identity.optionalText("order_letter"));
 }
 
 Json DeviceIdentity::toJson() const {

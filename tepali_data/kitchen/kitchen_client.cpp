@@ -1,7 +1,6 @@
 #include "tepali_data/kitchen/kitchen_client.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include <QDeadlineTimer>
@@ -14,6 +13,7 @@
 #include <QWebSocket>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 #include "tepali_data/kitchen/lan_channel.h"
 #include "tepali_data/async/signal_wait.h"
 
@@ -43,10 +43,9 @@ struct DeleteLater {
 
 template <typename T> using LaterPtr = std::unique_ptr<T, DeleteLater>;
 
-bool isWholeNumber(const Json& value) {
-    return value.is_number_integer() ||
-           (value.is_number_float() && value.get<double>() == std::trunc(value.get<double>()));
-}
+constexpr const char* kNameNotText = "El nombre de Velkora no es un texto";
+constexpr JsonRecord kWelcome{"el saludo de Velkora", JsonErrorKind::type, kNameNotText, JsonErrorKind::type,
+                              kNameNotText};
 
 } // namespace
 
@@ -386,14 +385,7 @@ QCoro::Task<std::shared_ptr<KitchenClient::Link>> KitchenClient::_connect(Kitche
         if (!link->welcome) {
             throw StateError(link->failure);
         }
-        const auto name = link->welcome->find("name");
-        if (name == link->welcome->end() || name->is_null()) {
-            link->name = defaultPeerName;
-        } else if (name->is_string()) {
-            link->name = name->get<QString>();
-        } else {
-            throw JsonTypeError(QStringLiteral("El nombre de Velkora no es un texto"));
-        }
+        link->name = JsonFields(*link->welcome, kWelcome).optionalText("name").value_or(defaultPeerName);
         co_return link;
     } catch (const OtherVersion&) {
         if (self) {
@@ -441,14 +433,13 @@ QCoro::Task<QString> KitchenClient::_challenge(const KitchenEndpoint& endpoint, 
     }
     const auto answer = parseJson(QString::fromUtf8(read->body));
     if (answer && answer->is_object()) {
-        const Json version = answer->value("v", Json());
-        if (isWholeNumber(version) && version.get<double>() != KitchenLan::version) {
+        const auto version = wholeNumber(answer->value("v", Json()));
+        if (version && *version != KitchenLan::version) {
             throw OtherVersion();
         }
         static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_=-]{16,64}$"));
         const Json challenge = answer->value("reto", Json());
-        if (isWholeNumber(version) && challenge.is_string() &&
-            pattern.match(challenge.get<QString>()).hasMatch()) {
+        if (version && challenge.is_string() && pattern.match(challenge.get<QString>()).hasMatch()) {
             co_return challenge.get<QString>();
         }
     }

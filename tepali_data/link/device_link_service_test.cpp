@@ -1,3 +1,4 @@
+#include "tepali_core/base/json_fields.h"
 #include "tepali_data/link/device_link_service.h"
 
 #include <gtest/gtest.h>

@@ -118,5 +118,18 @@ TEST(SyncSeqTest, ReadsWholeNumbersFractionsAndDigitTexts) {
     EXPECT_THROW(SyncPuller::_seq(Json{{"sync_seq", "4x"}}), FormatError);
 }
 
+// Converting such a number unchecked is undefined; the row must fail like one without a sequence.
+TEST(SyncSeqTest, ANumberBeyondSixtyFourBitsIsNoSequence) {
+    for (const Json& row :
+         {Json{{"sync_seq", 1e30}}, Json{{"sync_seq", -1e19}}, Json{{"sync_seq", 18446744073709551615u}}}) {
+        try {
+            SyncPuller::_seq(row);
+            ADD_FAILURE() << row.dump();
+        } catch (const FormatError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Fila sin «sync_seq» al sincronizar"));
+        }
+    }
+}
+
 } // namespace
 } // namespace tepali

@@ -1,22 +1,18 @@
 #include "tepali_data/mirror/sync_puller.h"
 
-#include <cmath>
 #include <utility>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 #include "tepali_data/mirror/mirror_tables.h"
 
 namespace tepali {
 
 namespace {
 
-QString requiredText(const Json& row, const char* key) {
-    const auto value = row.find(key);
-    if (value == row.end() || !value->is_string() || value->get<std::string>().empty()) {
-        throw FormatError(QStringLiteral("Fila sin «%1» al sincronizar").arg(QString::fromUtf8(key)));
-    }
-    return QString::fromStdString(value->get<std::string>());
-}
+constexpr const char* kMissing = "Fila sin «%1» al sincronizar";
+constexpr JsonRecord kPulledRow{"una fila sincronizada", JsonErrorKind::format, kMissing,
+                                JsonErrorKind::format, kMissing};
 
 } // namespace
 
@@ -25,14 +21,16 @@ SyncPuller::SyncPuller(std::shared_ptr<TepaliLocalDatabase> database, std::share
     , m_source(std::move(source)) {}
 
 qint64 SyncPuller::_seq(const Json& row) {
-    const auto value = row.find("sync_seq");
-    if (value != row.end() && value->is_number_integer()) {
-        return value->get<qint64>();
+    const JsonFields fields(row, kPulledRow);
+    const Json* value = fields.find("sync_seq");
+    if (value != nullptr && value->is_number()) {
+        const auto seq = truncatedNumber(*value);
+        if (!seq) {
+            fields.missing("sync_seq");
+        }
+        return *seq;
     }
-    if (value != row.end() && value->is_number()) {
-        return qint64(std::trunc(value->get<double>()));
-    }
-    if (value != row.end() && value->is_string()) {
+    if (value != nullptr && value->is_string()) {
         const QString text = QString::fromStdString(value->get<std::string>());
         bool ok = false;
         const qint64 seq = text.trimmed().toLongLong(&ok, 10);
@@ -41,7 +39,7 @@ qint64 SyncPuller::_seq(const Json& row) {
         }
         return seq;
     }
-    throw FormatError(QStringLiteral("Fila sin «sync_seq» al sincronizar"));
+    fields.missing("sync_seq");
 }
 
 QCoro::Task<PullReport> SyncPuller::pullAll(QString businessId) {
@@ -114,7 +112,7 @@ QCoro::Task<qint64> SyncPuller::cursor(QString table) {
 
 QCoro::Task<qint64> SyncPuller::_pullEntity(QString table, QString businessId) {
     RowWriter store = [database = m_database, table, businessId](Transaction& transaction, const Json& row) {
-        const QString id = requiredText(row, "id");
+        const QString id = JsonFields(row, kPulledRow).nonEmptyText("id");
         database->mirrorRows().upsert(
             transaction, MirrorRowsCompanion::insert(table, id, businessId, _seq(row), dumpJson(row)));
     };
@@ -124,8 +122,9 @@ QCoro::Task<qint64> SyncPuller::_pullEntity(QString table, QString businessId) {
 
 QCoro::Task<qint64> SyncPuller::_pullDeletions(QString businessId) {
     RowWriter apply = [database = m_database](Transaction& transaction, const Json& row) {
-        const QString entity = requiredText(row, "entity");
-        const QString rowId = requiredText(row, "row_id");
+        const JsonFields deletion(row, kPulledRow);
+        const QString entity = deletion.nonEmptyText("entity");
+        const QString rowId = deletion.nonEmptyText("row_id");
         database->mirrorRows().remove(transaction, QStringLiteral("entity = ? AND id = ?"), {entity, rowId});
     };
     const qint64 applied = co_await pullPages(kDeletedRowsTable, businessId, std::move(apply));

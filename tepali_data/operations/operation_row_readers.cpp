@@ -1,22 +1,19 @@
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include <QRegularExpression>
 
 #include "tepali_core/base/enum_table.h"
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 #include "tepali_core/invoicing/sale_document.h"
-#include "tepali_core/base/time_text.h"
 #include "tepali_data/operations/operation_rows.h"
 
 namespace tepali {
 namespace {
 
-FormatError missing(std::string_view key) {
-    return FormatError(QStringLiteral("Falta «%1» en un registro guardado en el equipo")
-                           .arg(QString::fromUtf8(key.data(), qsizetype(key.size()))));
-}
+constexpr JsonRecord kStoredRow{"un registro guardado en el equipo", JsonErrorKind::format,
+                                "Falta «%1» en %2", JsonErrorKind::type, "«%1» no es un texto en %2"};
 
 const Json* find(const Json& row, std::string_view key) {
     if (!row.is_object()) {
@@ -26,17 +23,8 @@ const Json* find(const Json& row, std::string_view key) {
     return found == row.end() ? nullptr : &*found;
 }
 
+/// A number with its fraction dropped, or a text of digits with an optional sign (no spaces).
 std::optional<qint64> wholeOf(const Json& value) {
-    if (value.is_number_integer()) {
-        return value.get<qint64>();
-    }
-    if (value.is_number_float()) {
-        const double number = std::trunc(value.get<double>());
-        if (std::isfinite(number) && std::abs(number) < 9.2e18) {
-            return qint64(number);
-        }
-        return std::nullopt;
-    }
     if (value.is_string()) {
         static const QRegularExpression pattern(QStringLiteral(R"(^[+-]?\d+$)"));
         const QString text = value.get<QString>();
@@ -45,60 +33,41 @@ std::optional<qint64> wholeOf(const Json& value) {
         if (pattern.match(text).hasMatch() && ok) {
             return number;
         }
+        return std::nullopt;
     }
-    return std::nullopt;
-}
-
-bool isFalse(const Json& row, std::string_view key) {
-    const Json* value = find(row, key);
-    return value && value->is_boolean() && !value->get<bool>();
+    return truncatedNumber(value);
 }
 
 } // namespace
 
 QString OperationRows::_text(const Json& row, std::string_view key) {
-    const Json* value = find(row, key);
-    if (!value || !value->is_string() || value->get_ref<const std::string&>().empty()) {
-        throw missing(key);
-    }
-    return value->get<QString>();
+    return JsonFields(row, kStoredRow).nonEmptyText(key);
 }
 
 qint64 OperationRows::_int(const Json& row, std::string_view key) {
-    const Json* value = find(row, key);
+    const JsonFields fields(row, kStoredRow);
+    const Json* value = fields.find(key);
     const std::optional<qint64> number = value ? wholeOf(*value) : std::nullopt;
     if (!number) {
-        throw missing(key);
+        fields.missing(key);
     }
     return *number;
 }
 
 std::optional<QDateTime> OperationRows::_dateOrNull(const Json& row, std::string_view key) {
-    const Json* value = find(row, key);
-    if (!value || !value->is_string()) {
-        return std::nullopt;
-    }
-    return parseIsoTime(value->get<QString>());
+    return lenientTime(row, key);
 }
 
 QDateTime OperationRows::_date(const Json& row, std::string_view key) {
-    const auto time = _dateOrNull(row, key);
+    const auto time = lenientTime(row, key);
     if (!time) {
-        throw missing(key);
+        JsonFields(row, kStoredRow).missing(key);
     }
     return *time;
 }
 
 std::optional<QString> OperationRows::_optionalText(const Json& row, std::string_view key) {
-    const Json* value = find(row, key);
-    if (!value || value->is_null()) {
-        return std::nullopt;
-    }
-    if (!value->is_string()) {
-        throw JsonTypeError(QStringLiteral("«%1» no es un texto en un registro guardado en el equipo")
-                                .arg(QString::fromUtf8(key.data(), qsizetype(key.size()))));
-    }
-    return value->get<QString>();
+    return JsonFields(row, kStoredRow).optionalText(key);
 }
 
 QList<Json> OperationRows::_byId(QList<Json> rows) {
@@ -112,7 +81,7 @@ QList<Json> OperationRows::_byId(QList<Json> rows) {
 }
 
 std::optional<QString> OperationRows::linkedTable(const Json& linkRow) {
-    if (isFalse(linkRow, "active")) {
+    if (!isNotFalse(linkRow, "active")) {
         return std::nullopt;
     }
     return _text(linkRow, "table_id");

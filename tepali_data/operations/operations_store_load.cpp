@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 #include "tepali_core/base/time_text.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/database/transaction.h"
@@ -71,12 +72,12 @@ std::optional<ReceiptNumber> tryParseReceipt(const std::optional<QString>& text)
 /// Series, hyphen and the sequence padded to six digits; none without a text series and a number sequence.
 std::optional<QString> receiptLabel(const Json& row) {
     const auto series = exactText(row, "series");
-    const auto seq = row.find("seq");
-    if (!series || seq == row.end() || !seq->is_number()) {
+    const Json* seq = presentField(row, "seq");
+    const auto sequence = seq != nullptr ? truncatedNumber(*seq) : std::nullopt;
+    if (!series || !sequence) {
         return std::nullopt;
     }
-    const qint64 sequence = seq->is_number_float() ? qint64(seq->get<double>()) : seq->get<qint64>();
-    return QStringLiteral("%1-%2").arg(*series).arg(sequence, 6, 10, QChar(u'0'));
+    return QStringLiteral("%1-%2").arg(*series).arg(*sequence, 6, 10, QChar(u'0'));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/database/transaction.h"
 #include "tepali_data/kitchen/kitchen_order_store.h"

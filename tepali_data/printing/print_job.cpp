@@ -3,27 +3,14 @@
 #include <utility>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 #include "tepali_core/base/time_text.h"
 
 namespace tepali {
 
 namespace {
 
-const Json& required(const Json& json, const char* key) {
-    if (!json.is_object() || !json.contains(key) || json.at(key).is_null()) {
-        throw FormatError(
-            QStringLiteral("Falta «%1» en un registro guardado en el equipo").arg(QLatin1String(key)));
-    }
-    return json.at(key);
-}
-
-std::optional<QString> optionalString(const Json& json, const char* key) {
-    const auto found = json.find(key);
-    if (found == json.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return textOf(*found);
-}
+constexpr JsonRecord kStoredJob{"un registro guardado en el equipo"};
 
 Json textOrNull(const std::optional<QString>& text) {
     return text ? Json(*text) : Json(nullptr);
@@ -70,24 +57,25 @@ Json PrintJob::toJson() const {
 }
 
 PrintJob PrintJob::fromJson(const Json& json) {
+    const JsonFields job(json, kStoredJob);
     Fields fields;
-    fields.id = textOf(required(json, "id"));
-    fields.order = KitchenOrder::fromJson(required(json, "order"));
-    const QString createdAt = textOf(required(json, "created_at"));
+    fields.id = textOf(job.required("id"));
+    fields.order = KitchenOrder::fromJson(job.required("order"));
+    const QString createdAt = textOf(job.required("created_at"));
     const auto time = parseIsoTime(createdAt);
     if (!time) {
         throw FormatError(QStringLiteral("Fecha inválida en un trabajo de impresión: ") + createdAt,
                           createdAt);
     }
     fields.createdAt = *time;
-    fields.kind = fromCode<KitchenPrintKind>(optionalString(json, "kind").value_or(QString()));
+    fields.kind = fromCode<KitchenPrintKind>(exactText(json, "kind").value_or(QString()));
     if (const auto itemIds = json.find("item_ids"); itemIds != json.end() && itemIds->is_array()) {
         for (const auto& itemId : *itemIds) {
             fields.itemIds.append(textOf(itemId));
         }
     }
-    fields.printerId = optionalString(json, "printer_id");
-    fields.lastError = optionalString(json, "last_error");
+    fields.printerId = exactText(json, "printer_id");
+    fields.lastError = exactText(json, "last_error");
     fields.attempts = static_cast<int>(lenientWhole(json, "attempts").value_or(0));
     const auto reprint = json.find("reprint");
     fields.reprint = reprint != json.end() && reprint->is_boolean() && reprint->get<bool>();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 #include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/link/require_session.h"
 #include "tepali_data/services/inbox_reading.h"
@@ -37,15 +38,11 @@ std::optional<QList<Order>> ordersUnder(const Json& answer, const char* key, con
     return ordersOf<Order>(*list, clock);
 }
 
+constexpr JsonRecord kAnswer{"«pos_inbox»", JsonErrorKind::type, "Falta «%1» en %2", JsonErrorKind::type,
+                             "«%1» de %2 no es un texto"};
+
 std::optional<QString> errorUnder(const Json& answer, const char* key) {
-    const auto error = answer.find(key);
-    if (error == answer.end() || error->is_null()) {
-        return std::nullopt;
-    }
-    if (!error->is_string()) {
-        throw JsonTypeError(QStringLiteral("«%1» de «pos_inbox» no es un texto").arg(QLatin1String(key)));
-    }
-    return error->get<QString>();
+    return JsonFields(answer, kAnswer).optionalText(key);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 #include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/services/service_call.h"
 
@@ -11,15 +12,11 @@ namespace tepali {
 
 namespace {
 
+constexpr JsonRecord kAnswer{"«lock_ticket»", JsonErrorKind::type, "Falta «%1» en %2", JsonErrorKind::type,
+                             "«%1» de %2 no es un texto"};
+
 std::optional<QString> holderName(const Json& answer, const char* key) {
-    const auto name = answer.find(key);
-    if (name == answer.end() || name->is_null()) {
-        return std::nullopt;
-    }
-    if (!name->is_string()) {
-        throw JsonTypeError(QStringLiteral("«%1» de «lock_ticket» no es un texto").arg(QLatin1String(key)));
-    }
-    return name->get<QString>();
+    return JsonFields(answer, kAnswer).optionalText(key);
 }
 
 bool isUnreachableFailure(std::exception_ptr failure) {

@@ -5,37 +5,22 @@
 
 #include <QHash>
 
-#include "tepali_core/base/errors.h"
-#include "tepali_data/catalog/row_fields.h"
+#include "tepali_core/base/json_fields.h"
 
 namespace tepali {
 namespace {
 
-[[noreturn]] void fail(const char* key) {
-    throw JsonTypeError(
-        QStringLiteral("«%1» no es válido en una fila del personal").arg(QString::fromUtf8(key)));
-}
+// A key missing or of the wrong type raises the same type error.
+constexpr const char* kInvalid = "«%1» no es válido en %2";
+constexpr JsonRecord kRow{"una fila del personal", JsonErrorKind::type, kInvalid, JsonErrorKind::type,
+                          kInvalid};
 
-QString requiredText(const Json& row, const char* key) {
-    const auto value = exactText(row, key);
-    if (!value) {
-        fail(key);
-    }
-    return *value;
-}
-
-QStringList permissionCodes(const Json& row) {
-    const Json value = row_fields::valueOf(row, "permissions");
+QStringList permissionCodes(const JsonFields& role) {
     QStringList codes;
-    if (value.is_null()) {
-        return codes;
-    }
-    if (!value.is_array()) {
-        fail("permissions");
-    }
-    for (const Json& element : value) {
+    const Json* list = role.list("permissions");
+    for (const Json& element : list != nullptr ? *list : Json::array()) {
         if (!element.is_string()) {
-            fail("permissions");
+            role.mistyped("permissions");
         }
         codes.append(QString::fromStdString(element.get<std::string>()));
     }
@@ -57,15 +42,16 @@ const QStringList& StaffMapper::tables() {
 QList<StaffCredential> StaffMapper::build(const MirrorTables& rowsByTable) {
     QHash<QString, IndexedRole> roles;
     for (const Json& row : rowsByTable.rows("roles")) {
-        const QString id = requiredText(row, "id");
-        const QString name = requiredText(row, "name");
-        const PermissionSet permissions = permissionsFromCodes(permissionCodes(row));
+        const JsonFields role(row, kRow);
+        const QString id = role.requiredText("id");
+        const QString name = role.requiredText("name");
+        const PermissionSet permissions = permissionsFromCodes(permissionCodes(role));
         roles.insert(id, {Role(name, permissions),
                           tryFromCode<BaseRole>(exactText(row, "base_role").value_or(QString()))});
     }
     QList<StaffCredential> staff;
     for (const Json& row : rowsByTable.rows("workers")) {
-        if (!row_fields::active(row)) {
+        if (!isNotFalse(row, "active")) {
             continue;
         }
         const auto roleId = exactText(row, "role_id");
@@ -73,8 +59,9 @@ QList<StaffCredential> StaffMapper::build(const MirrorTables& rowsByTable) {
         if (role == roles.constEnd()) {
             continue;
         }
-        staff.append(StaffCredential(requiredText(row, "id"), requiredText(row, "name"), role->role,
-                                     role->baseRole, requiredText(row, "pin_hash")));
+        const JsonFields worker(row, kRow);
+        staff.append(StaffCredential(worker.requiredText("id"), worker.requiredText("name"), role->role,
+                                     role->baseRole, worker.requiredText("pin_hash")));
     }
     std::stable_sort(staff.begin(), staff.end(),
                      [](const StaffCredential& a, const StaffCredential& b) { return a.name() < b.name(); });

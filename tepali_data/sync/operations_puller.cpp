@@ -2,20 +2,13 @@
 
 #include <utility>
 
+#include "tepali_core/base/json_fields.h"
 #include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/operations/operations_store.h"
 
 namespace tepali {
 
 namespace {
-
-std::optional<QString> textAt(const Json& object, const char* key) {
-    const auto value = object.find(key);
-    if (value == object.end() || !value->is_string()) {
-        return std::nullopt;
-    }
-    return value->get<QString>();
-}
 
 Json textOrNull(const std::optional<QString>& text) {
     return text ? Json(*text) : Json();
@@ -32,9 +25,9 @@ std::optional<OperationsPuller::Resume> OperationsPuller::Resume::parse(const st
         return std::nullopt;
     }
     Resume resume;
-    resume.since = textAt(*json, "since");
-    resume.watermark = textAt(*json, "watermark");
-    resume.afterSeq = truncatedWhole(json->value("after_seq", Json())).value_or(0);
+    resume.since = exactText(*json, "since");
+    resume.watermark = exactText(*json, "watermark");
+    resume.afterSeq = truncatedNumber(json->value("after_seq", Json())).value_or(0);
     return resume;
 }
 

@@ -1,8 +1,7 @@
 #include "tepali_data/sync/ops_page.h"
 
-#include <cmath>
-
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 
 namespace tepali {
 
@@ -37,20 +36,6 @@ QList<PulledRow> rowsFrom(const Json& answer) {
 
 } // namespace
 
-std::optional<qint64> truncatedWhole(const Json& value) {
-    if (value.is_number_integer()) {
-        return value.get<qint64>();
-    }
-    if (value.is_number_unsigned()) {
-        return qint64(value.get<quint64>());
-    }
-    if (value.is_number_float() && std::isfinite(value.get<double>()) &&
-        std::fabs(value.get<double>()) < 9.2e18) {
-        return qint64(std::trunc(value.get<double>()));
-    }
-    return std::nullopt;
-}
-
 OpsPage OpsPage::fromJson(const Json& answer) {
     if (!answer.is_object()) {
         throw JsonTypeError(QStringLiteral("La respuesta de sync_pull_ops no es un objeto JSON"));
@@ -71,7 +56,7 @@ std::optional<ConfigSequences> OpsPage::configSeqsFrom(const Json& config) {
     }
     ConfigSequences seqs;
     for (auto entry = config.begin(); entry != config.end(); ++entry) {
-        if (const std::optional<qint64> seq = truncatedWhole(entry.value())) {
+        if (const std::optional<qint64> seq = truncatedNumber(entry.value())) {
             seqs.insert(QString::fromStdString(entry.key()), *seq);
         }
     }

@@ -11,9 +11,6 @@
 
 namespace tepali {
 
-/// A JSON number cut to a whole number; no value for anything else (texts and booleans included).
-std::optional<qint64> truncatedWhole(const Json& value);
-
 /// One page of the operations pull, read leniently from the backend's answer.
 struct OpsPage {
     /// Where the next pull starts; the empty text when the answer has none.

@@ -2,6 +2,7 @@
 
 #include <QUuid>
 
+#include "tepali_core/base/json_fields.h"
 #include "tepali_data/testing/fake_backend.h"
 
 namespace tepali::test {

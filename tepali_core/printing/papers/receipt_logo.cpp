@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 
 namespace tepali {
 namespace {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "tepali_core/base/json_fields.h"
 #include "tepali_data/testing/fake_backend.h"
 
 namespace tepali::test {
