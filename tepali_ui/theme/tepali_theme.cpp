@@ -134,6 +134,11 @@ QPushButton[tepaliVariant="segment"] {
     min-height: 36px; font-weight: 700;
 }
 QPushButton[tepaliVariant="segment"]:checked { background: @brand; color: @surface; }
+QPushButton[tepaliVariant="key"] {
+    background: @surface; color: @ink; border: 1px solid @hairline; border-radius: 16px;
+    min-width: 0; min-height: 0; padding: 0; font-size: 26px; font-weight: 800;
+}
+QPushButton[tepaliVariant="key"]:pressed { background: @softFill; }
 QLineEdit {
     background: @surface; color: @ink; border: 2px solid @hairline; border-radius: 14px;
     padding: 10px 12px; selection-background-color: @brandTint; selection-color: @ink;
@@ -141,6 +146,10 @@ QLineEdit {
 QLineEdit:focus { border-color: @brand; }
 QLineEdit[error="true"] { border-color: @danger; }
 QLineEdit:disabled { border-color: @softFill; color: @muted; }
+QLineEdit[invisible="true"] {
+    background: transparent; border: none; color: transparent; font-size: 1px;
+    selection-background-color: transparent; selection-color: transparent;
+}
 QToolTip { background: @ink; color: @surface; border: none; padding: 6px 8px; }
 QScrollArea { background: transparent; border: none; }
 QScrollArea > QWidget > QWidget { background: transparent; }
@@ -255,12 +264,16 @@ void setStyleProperty(QWidget* widget, const char* name, const QVariant& value) 
 } // namespace
 
 void setButtonVariant(QAbstractButton* button, ButtonVariant variant) {
-    static const char* const names[] = {"filled", "outlined", "text", "chip", "segment"};
+    static const char* const names[] = {"filled", "outlined", "text", "chip", "segment", "key"};
     setStyleProperty(button, "tepaliVariant", QString::fromLatin1(names[static_cast<int>(variant)]));
 }
 
 void setFieldError(QWidget* field, bool error) {
     setStyleProperty(field, "error", error);
+}
+
+void setFieldInvisible(QWidget* field) {
+    setStyleProperty(field, "invisible", true);
 }
 
 } // namespace tepali

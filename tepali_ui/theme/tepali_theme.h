@@ -37,7 +37,7 @@ struct TextStyle {
 };
 
 /// How the style sheet draws a button: set with setButtonVariant.
-enum class ButtonVariant { filled, outlined, text, chip, segment };
+enum class ButtonVariant { filled, outlined, text, chip, segment, key };
 
 /// The look of chips (checkable buttons of the chip variant).
 struct ChipStyle {
@@ -90,5 +90,9 @@ void setButtonVariant(QAbstractButton* button, ButtonVariant variant);
 
 /// Marks a text field as holding an error: its border turns to the danger colour.
 void setFieldError(QWidget* field, bool error);
+
+/// Makes a text field invisible but still there to type into and to be announced (the code field
+/// draws its own boxes under it).
+void setFieldInvisible(QWidget* field);
 
 } // namespace tepali
