@@ -129,6 +129,10 @@ QPushButton[tepaliVariant="text"] {
     background: transparent; color: @brand; border: none; min-width: 0; min-height: 40px; padding: 0 12px;
 }
 QPushButton[tepaliVariant="text"]:pressed { background: @brandTint; }
+QPushButton[tepaliVariant="textOnDark"] {
+    background: transparent; color: @selectedChipBorder; border: none; min-width: 0; min-height: 40px;
+    padding: 0 12px;
+}
 QPushButton[tepaliVariant="segment"] {
     background: @surface; color: @ink; border: 2px solid @hairline; border-radius: 0;
     min-height: 36px; font-weight: 700;
@@ -139,6 +143,8 @@ QPushButton[tepaliVariant="key"] {
     min-width: 0; min-height: 0; padding: 0; font-size: 26px; font-weight: 800;
 }
 QPushButton[tepaliVariant="key"]:pressed { background: @softFill; }
+QToolButton[tepaliVariant="round"] { background: @surface; border: 2px solid @hairline; border-radius: 20px; }
+QToolButton[tepaliVariant="round"]:pressed { background: @softFill; }
 QLineEdit {
     background: @surface; color: @ink; border: 2px solid @hairline; border-radius: 14px;
     padding: 10px 12px; selection-background-color: @brandTint; selection-color: @ink;
@@ -219,19 +225,21 @@ QFont TepaliTheme::font() const {
 }
 
 QString TepaliTheme::styleSheet() const {
-    const QString base = withTokens(QString::fromUtf8(kBaseRules),
-                                    {
-                                        {QStringLiteral("gradientStart"), hex(TepaliColors::kGradientStart)},
-                                        {QStringLiteral("gradientEnd"), hex(TepaliColors::kGradientEnd)},
-                                        {QStringLiteral("brandTint"), hex(TepaliColors::kBrandTint)},
-                                        {QStringLiteral("brand"), hex(TepaliColors::kBrandPurple)},
-                                        {QStringLiteral("surface"), hex(TepaliColors::kSurface)},
-                                        {QStringLiteral("softFill"), hex(TepaliColors::kSoftFill)},
-                                        {QStringLiteral("hairline"), hex(TepaliColors::kHairline)},
-                                        {QStringLiteral("muted"), hex(TepaliColors::kMuted)},
-                                        {QStringLiteral("danger"), hex(TepaliColors::kDanger)},
-                                        {QStringLiteral("ink"), hex(TepaliColors::kInk)},
-                                    });
+    const QString base =
+        withTokens(QString::fromUtf8(kBaseRules),
+                   {
+                       {QStringLiteral("gradientStart"), hex(TepaliColors::kGradientStart)},
+                       {QStringLiteral("gradientEnd"), hex(TepaliColors::kGradientEnd)},
+                       {QStringLiteral("brandTint"), hex(TepaliColors::kBrandTint)},
+                       {QStringLiteral("brand"), hex(TepaliColors::kBrandPurple)},
+                       {QStringLiteral("surface"), hex(TepaliColors::kSurface)},
+                       {QStringLiteral("softFill"), hex(TepaliColors::kSoftFill)},
+                       {QStringLiteral("hairline"), hex(TepaliColors::kHairline)},
+                       {QStringLiteral("muted"), hex(TepaliColors::kMuted)},
+                       {QStringLiteral("danger"), hex(TepaliColors::kDanger)},
+                       {QStringLiteral("selectedChipBorder"), hex(TepaliColors::kSelectedChipBorder)},
+                       {QStringLiteral("ink"), hex(TepaliColors::kInk)},
+                   });
     return base + chipRules(m_chips);
 }
 
@@ -264,7 +272,8 @@ void setStyleProperty(QWidget* widget, const char* name, const QVariant& value) 
 } // namespace
 
 void setButtonVariant(QAbstractButton* button, ButtonVariant variant) {
-    static const char* const names[] = {"filled", "outlined", "text", "chip", "segment", "key"};
+    static const char* const names[] = {"filled",  "outlined", "text",  "chip",
+                                        "segment", "key",      "round", "textOnDark"};
     setStyleProperty(button, "tepaliVariant", QString::fromLatin1(names[static_cast<int>(variant)]));
 }
 

@@ -37,7 +37,9 @@ struct TextStyle {
 };
 
 /// How the style sheet draws a button: set with setButtonVariant.
-enum class ButtonVariant { filled, outlined, text, chip, segment, key };
+/// round: a white circle with the outline, for icon buttons (40 across); textOnDark: a text button
+/// on the dark floating message.
+enum class ButtonVariant { filled, outlined, text, chip, segment, key, round, textOnDark };
 
 /// The look of chips (checkable buttons of the chip variant).
 struct ChipStyle {

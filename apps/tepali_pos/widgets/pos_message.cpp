@@ -37,9 +37,7 @@ public:
         if (action) {
             auto* button = new QPushButton(action->label);
             button->setObjectName(QStringLiteral("mensaje-flotante-accion"));
-            setButtonVariant(button, ButtonVariant::text);
-            TepaliTheme::setTextStyle(button,
-                                      {button->font(), QColor::fromRgba(TepaliColors::kSelectedChipBorder)});
+            setButtonVariant(button, ButtonVariant::textOnDark);
             connect(button, &QPushButton::clicked, this, [this, onPressed = action->onPressed] {
                 dismiss();
                 if (onPressed) {
