@@ -9,7 +9,7 @@
 
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
-#include "tepali_ui/widgets/app_shell.h"
+#include "tepali_ui/nav/app_shell.h"
 
 namespace tepali {
 

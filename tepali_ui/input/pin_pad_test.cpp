@@ -1,4 +1,4 @@
-#include "tepali_ui/widgets/pin_pad.h"
+#include "tepali_ui/input/pin_pad.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QWidget>
 
-#include "tepali_ui/widgets/destinations.h"
+#include "tepali_ui/nav/destinations.h"
 
 class QStackedWidget;
 

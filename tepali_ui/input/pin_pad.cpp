@@ -1,4 +1,4 @@
-#include "tepali_ui/widgets/pin_pad.h"
+#include "tepali_ui/input/pin_pad.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -9,7 +9,7 @@
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"
-#include "tepali_ui/widgets/keypad_keys.h"
+#include "tepali_ui/input/keypad_keys.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "tepali_ui/widgets/top_nav.h"
+#include "tepali_ui/nav/top_nav.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/brand_gradient.h"
-#include "tepali_ui/widgets/nav_item.h"
+#include "tepali_ui/nav/nav_item.h"
 #include "tepali_ui/widgets/tepali_mark.h"
 
 namespace tepali {

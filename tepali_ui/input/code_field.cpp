@@ -1,4 +1,4 @@
-#include "tepali_ui/widgets/code_field.h"
+#include "tepali_ui/input/code_field.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "tepali_ui/widgets/keypad_keys.h"
+#include "tepali_ui/input/keypad_keys.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,10 +1,10 @@
-#include "tepali_ui/widgets/app_shell.h"
+#include "tepali_ui/nav/app_shell.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "tepali_ui/widgets/bottom_nav.h"
-#include "tepali_ui/widgets/top_nav.h"
+#include "tepali_ui/nav/bottom_nav.h"
+#include "tepali_ui/nav/top_nav.h"
 
 namespace tepali {
 

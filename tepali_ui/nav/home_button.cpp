@@ -1,4 +1,4 @@
-#include "tepali_ui/widgets/home_button.h"
+#include "tepali_ui/nav/home_button.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-#include "tepali_ui/widgets/destinations.h"
+#include "tepali_ui/nav/destinations.h"
 #include "tepali_ui/widgets/selection_progress.h"
 
 namespace tepali {

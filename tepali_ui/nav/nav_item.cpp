@@ -1,4 +1,4 @@
-#include "tepali_ui/widgets/nav_item.h"
+#include "tepali_ui/nav/nav_item.h"
 
 #include "tepali_ui/theme/tepali_colors.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tepali_ui/widgets/nav_item.h"
+#include "tepali_ui/nav/nav_item.h"
 
 namespace tepali {
 

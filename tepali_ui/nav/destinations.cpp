@@ -1,4 +1,4 @@
-#include "tepali_ui/widgets/destinations.h"
+#include "tepali_ui/nav/destinations.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "tepali_ui/widgets/bottom_nav.h"
+#include "tepali_ui/nav/bottom_nav.h"
 
 #include <QPainter>
 
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/widgets/brand_gradient.h"
-#include "tepali_ui/widgets/home_button.h"
+#include "tepali_ui/nav/home_button.h"
 #include "tepali_ui/widgets/soft_shadow.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "tepali_ui/widgets/app_shell.h"
+#include "tepali_ui/nav/app_shell.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,8 +10,8 @@
 
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/theme_fixture.h"
-#include "tepali_ui/widgets/bottom_nav.h"
-#include "tepali_ui/widgets/top_nav.h"
+#include "tepali_ui/nav/bottom_nav.h"
+#include "tepali_ui/nav/top_nav.h"
 
 namespace tepali {
 namespace {
