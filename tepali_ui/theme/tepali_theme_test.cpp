@@ -15,6 +15,8 @@
 #include "tepali_ui/theme/pos_style.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/widgets/gradient_button.h"
+#include "tepali_ui/widgets/progress_ring.h"
+#include "tepali_ui/widgets/tepali_mark.h"
 
 namespace tepali {
 namespace {
@@ -88,6 +90,27 @@ TEST_F(ThemeTest, DisplayRolesUseTheDisplayFaceInBrandPurple) {
     const TextStyle body = theme.text(TextRole::bodyLarge);
     EXPECT_EQ(body.font.family(), TepaliFonts::textFamily());
     EXPECT_EQ(body.color.rgba(), 0xFF1C1A22u);
+}
+
+TEST_F(ThemeTest, BrandMarkAndProgressRingAreDrawnInTheBrandColours) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* mark = new TepaliMark;
+    auto* ring = new ProgressRing(32);
+    row->addWidget(mark);
+    row->addWidget(ring);
+    window.show();
+    saveScreenshot(&window, QStringLiteral("brand-mark-and-ring"));
+    EXPECT_EQ(mark->size(), QSize(34, 34));
+    const QImage markImage = mark->grab().toImage();
+    EXPECT_EQ(markImage.pixel(17, 10), 0xFF2B1654u) << "the glyph's bar";
+    EXPECT_EQ(markImage.pixel(26, 8), 0xFFF2B705u) << "the accent dot";
+    const QImage ringImage = ring->grab().toImage();
+    int purple = 0;
+    for (int x = 0; x < ringImage.width(); ++x) {
+        purple += ringImage.pixel(x, ringImage.height() / 2) == 0xFF2B1654u ? 1 : 0;
+    }
+    EXPECT_GT(purple, 0);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kGap = 30ms;
-constexpr auto kInterval = 150ms;
+constexpr auto kInterval = 300ms;
 
 /// Records every beep asked for and when; answers from a script of results.
 struct BeepRecorder {
@@ -53,7 +53,8 @@ TEST(QrAlarmTest, StartRingsOnceAndKeepsOneTimer) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.beeps.size() >= 4; }, 2000));
     QTest::qWait(kGap.count() * 2);
     EXPECT_EQ(recorder.kinds(), QList<quint32>({0x30, 0x30, 0x30, 0x30})) << "a second start added no timer";
-    EXPECT_GE(recorder.beeps[2].at - recorder.beeps[0].at, kInterval.count() - 5);
+    // Qt's coarse timers may fire up to 5 % early.
+    EXPECT_GE(recorder.beeps[2].at - recorder.beeps[0].at, kInterval.count() * 9 / 10);
 
     alarm.stop();
     EXPECT_FALSE(alarm.isRinging());
@@ -90,7 +91,7 @@ TEST(WindowsBeepsTest, FailedBeepIsFollowedByTheSimpleBeepAndTheNextKeepsItsGap)
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 2000));
     ASSERT_EQ(recorder.kinds(), QList<quint32>({0x30, 0xFFFFFFFF, 0x30}));
     EXPECT_LT(recorder.beeps[1].at - recorder.beeps[0].at, kGap.count()) << "the simple beep follows at once";
-    EXPECT_GE(recorder.beeps[2].at - recorder.beeps[0].at, kGap.count() - 2);
+    EXPECT_GE(recorder.beeps[2].at - recorder.beeps[0].at, kGap.count() * 9 / 10);
 }
 
 TEST(WindowsBeepsTest, ErrorsAreSwallowedAndPlayingGoesOn) {

@@ -63,6 +63,14 @@ TEST_F(AdaptiveSheetTest, FormFollowsTheWindowSize) {
         auto* close = sheet->findChild<AdaptiveSheetClose*>(QStringLiteral("cerrar-ventana"));
         EXPECT_EQ(close->isVisible(), c.wide);
         EXPECT_EQ(AdaptiveSheet::isWide(close), c.wide);
+        const QRect panel = sheet->findChild<QWidget*>(QStringLiteral("hoja-adaptable"))->geometry();
+        if (c.wide) {
+            EXPECT_EQ(panel.width(), std::min(1040, c.window.width() - 48));
+            EXPECT_NEAR(panel.center().y(), c.window.height() / 2, 1);
+        } else {
+            EXPECT_EQ(panel.width(), c.window.width());
+            EXPECT_EQ(panel.bottom(), c.window.height() - 1) << "a bottom sheet rests on the window's bottom";
+        }
         saveScreenshot(&window, QStringLiteral("sheet-%1x%2").arg(c.window.width()).arg(c.window.height()));
         sheet->reject();
         ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));

@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Short stand-ins for 4 s and 8 s.
-const PosMessageDurations kDurations{.plain = 40ms, .withAction = 120ms};
+const PosMessageDurations kDurations{.plain = 40ms, .withAction = 600ms};
 
 class PosMessageTest : public PosThemedTest {
 protected:
@@ -58,7 +58,7 @@ TEST_F(PosMessageTest, MessageWithActionStaysLongerAndStillGoes) {
                    PosMessageAction{QStringLiteral("Reintentar"), [&pressed] { ++pressed; }}, kDurations);
     saveScreenshot(&window, QStringLiteral("message-with-action"));
     ASSERT_NE(window.findChild<QPushButton*>(QStringLiteral("mensaje-flotante-accion")), nullptr);
-    QTest::qWait(60);
+    QTest::qWait(150);
     EXPECT_EQ(shown().size(), 1) << "an action keeps the message past the plain duration";
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown().isEmpty(); }, 1000));
     EXPECT_EQ(pressed, 0);
