@@ -108,17 +108,18 @@ QPushButton[tepaliVariant="chip"]:disabled { background: @disabledFill; color: @
                       });
 }
 
-// Borders the design draws 1.5 wide are 2 here: style sheet lengths are whole pixels.
+// Borders the design draws 1.5 wide are 2 here: style sheet lengths are whole pixels. Minimum sizes
+// count the content only: outlined buttons are at least 64 x 48 and filled ones 64 x 52 in all.
 const char* const kBaseRules = R"(
 QPushButton {
     background: @surface; color: @ink; border: 2px solid @hairline; border-radius: 14px;
-    min-width: 60px; min-height: 44px; padding: 0 16px; font-weight: 700;
+    min-width: 28px; min-height: 44px; padding: 0 16px; font-weight: 700;
 }
 QPushButton:pressed { background: @softFill; }
 QPushButton:disabled { color: @muted; }
 QPushButton[tepaliVariant="filled"] {
     background: @brand; color: @surface; border: none; border-radius: 14px;
-    min-width: 64px; min-height: 52px; padding: 0 24px; font-size: 16px; font-weight: 800;
+    min-width: 16px; min-height: 52px; padding: 0 24px; font-size: 16px; font-weight: 800;
 }
 QPushButton[tepaliVariant="filled"]:pressed { background: #3d2470; }
 QPushButton[tepaliVariant="filled"][gradient="true"]:enabled {

@@ -49,6 +49,30 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override { setMask(QRegion(shape().toFillPolygon().toPolygon())); }
 
+    // A bottom sheet follows a drag down its top and closes when let go far enough down.
+    void mousePressEvent(QMouseEvent* event) override {
+        m_dragFrom = m_wide ? std::nullopt : std::optional<QPointF>(event->globalPosition());
+        m_restingTop = y();
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (m_dragFrom) {
+            move(x(), m_restingTop + std::max(0, qRound(event->globalPosition().y() - m_dragFrom->y())));
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent*) override {
+        if (!m_dragFrom) {
+            return;
+        }
+        m_dragFrom.reset();
+        if (y() - m_restingTop > height() / 3) {
+            window()->close();
+        } else {
+            move(x(), m_restingTop);
+        }
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -64,6 +88,8 @@ protected:
 private:
     bool m_wide;
     QColor m_fill;
+    std::optional<QPointF> m_dragFrom;
+    int m_restingTop = 0;
 };
 
 } // namespace

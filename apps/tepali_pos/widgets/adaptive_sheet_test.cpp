@@ -100,6 +100,26 @@ TEST_F(AdaptiveSheetTest, PoppedValueComesBackAndTheBarrierGivesNone) {
     EXPECT_EQ(*answer, std::nullopt);
 }
 
+TEST_F(AdaptiveSheetTest, BottomSheetClosesWhenDraggedDown) {
+    AdaptiveSheet* sheet = openOn({400, 800});
+    QWidget* panel = sheet->findChild<QWidget*>(QStringLiteral("hoja-adaptable"));
+    const int top = panel->y();
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(200, 10));
+    QTest::mouseMove(panel, QPoint(200, 30));
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(200, 30));
+    EXPECT_EQ(panel->y(), top) << "a short drag springs back";
+    EXPECT_FALSE(answer.has_value());
+
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(200, 10));
+    QMouseEvent far(QEvent::MouseMove, QPointF(200, 10 + panel->height()),
+                    panel->mapToGlobal(QPointF(200, 10 + panel->height())), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &far);
+    QTest::mouseRelease(panel, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    EXPECT_EQ(*answer, std::nullopt);
+}
+
 TEST_F(AdaptiveSheetTest, RefusedCloseKeepsTheSheetOpen) {
     AdaptiveSheet* sheet = openOn({1024, 768});
     sheet->setCloseRefused(true);
