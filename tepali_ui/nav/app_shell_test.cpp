@@ -76,6 +76,19 @@ TEST_F(AppShellTest, TopBarShowsEveryLabelFromAThousandPixels) {
               find<QAbstractButton>(QStringLiteral("nav-items"))->width());
 }
 
+TEST_F(AppShellTest, TabRowShrinksAsAWholeWhenItDoesNotFit) {
+    worker->setText(QStringLiteral("Ana María Quispe Huamán de la Cruz (cajera principal)"));
+    shell->resize(600, 700);
+    saveScreenshot(shell, QStringLiteral("shell-600-long-worker"));
+    auto* receipts = find<QAbstractButton>(QStringLiteral("nav-receipts"));
+    auto* settings = find<QAbstractButton>(QStringLiteral("nav-settings"));
+    EXPECT_LT(receipts->height(), 48) << "scaled down";
+    EXPECT_LE(settings->geometry().right(), worker->geometry().left() - 12)
+        << "the row keeps clear of the worker";
+    shell->resize(1400, 700);
+    EXPECT_EQ(receipts->height(), 48) << "never scaled up";
+}
+
 TEST_F(AppShellTest, EveryTapReportsAndPagesStayTheSameObjects) {
     QSignalSpy taps(shell, &TepaliAppShell::destinationTapped);
     for (int width : {1000, 400}) {

@@ -31,13 +31,22 @@ public:
     TopItem(TepaliDestination destination, QWidget* parent)
         : NavItem(destination, 220ms, QEasingCurve::OutCubic, parent) {}
 
+    /// Shows or hides the label; the tab's unscaled width follows.
     void setShowLabel(bool show) {
         m_showLabel = show;
         setToolTip(show ? QString() : label(destination()));
         const int padding = show ? 16 : 12;
         const int labelWidth =
             show ? 8 + QFontMetrics(tabFont(true)).horizontalAdvance(label(destination())) : 0;
-        setFixedSize(std::max(kItemHeight, 2 * padding + kIconSize + labelWidth), kItemHeight);
+        m_naturalWidth = std::max(kItemHeight, 2 * padding + kIconSize + labelWidth);
+    }
+
+    int naturalWidth() const { return m_naturalWidth; }
+
+    /// Draws the tab at `scale` of its natural size (the row shrinks as a whole when it does not fit).
+    void setScale(qreal scale) {
+        m_scale = scale;
+        setFixedSize(qRound(m_naturalWidth * scale), qRound(kItemHeight * scale));
         update();
     }
 
@@ -45,26 +54,31 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(m_scale, m_scale);
+        const qreal width = m_naturalWidth;
+        const qreal height = kItemHeight;
         QColor fill(Qt::white);
         fill.setAlphaF(0.14 * selection());
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        painter.drawRoundedRect(QRectF(0, 0, width, height), height / 2.0, height / 2.0);
 
         const qreal iconSize = kIconSize * (1 + 0.08 * selection());
-        const qreal iconLeft = m_showLabel ? 16 - (iconSize - kIconSize) / 2 : (width() - iconSize) / 2;
+        const qreal iconLeft = m_showLabel ? 16 - (iconSize - kIconSize) / 2 : (width - iconSize) / 2;
         paintIcon(painter, destinationIcon(destination()),
-                  QRectF(iconLeft, (height() - iconSize) / 2, iconSize, iconSize), foreground());
+                  QRectF(iconLeft, (height - iconSize) / 2, iconSize, iconSize), foreground());
         if (m_showLabel) {
             painter.setPen(foreground());
             painter.setFont(tabFont(isChecked()));
-            painter.drawText(QRectF(16 + kIconSize + 8, 0, width(), height()),
-                             Qt::AlignLeft | Qt::AlignVCenter, label(destination()));
+            painter.drawText(QRectF(16 + kIconSize + 8, 0, width, height), Qt::AlignLeft | Qt::AlignVCenter,
+                             label(destination()));
         }
     }
 
 private:
     bool m_showLabel = true;
+    int m_naturalWidth = kItemHeight;
+    qreal m_scale = 1.0;
 };
 
 } // namespace
@@ -125,13 +139,17 @@ void TepaliTopNav::layOut() {
     }
     int rowWidth = 0;
     for (NavItem* tab : m_tabs) {
-        static_cast<TopItem*>(tab)->setShowLabel(wide || tab->destination() == m_destination);
-        rowWidth += tab->width() + 4;
+        auto* item = static_cast<TopItem*>(tab);
+        item->setShowLabel(wide || tab->destination() == m_destination);
+        rowWidth += item->naturalWidth() + 4;
     }
+    // A row that does not fit is scaled down as a whole, never up.
+    const qreal scale = rowWidth > right - left ? std::max(0.0, qreal(right - left)) / rowWidth : 1.0;
     int x = wide ? left + std::max(0, (right - left - rowWidth) / 2) : left;
     for (NavItem* tab : m_tabs) {
-        tab->move(x + 2, (height() - tab->height()) / 2);
-        x += tab->width() + 4;
+        static_cast<TopItem*>(tab)->setScale(scale);
+        tab->move(x + qRound(2 * scale), (height() - tab->height()) / 2);
+        x += tab->width() + qRound(4 * scale);
     }
 }
 
