@@ -103,6 +103,7 @@ bool isPoint(const QKeyEvent& event) {
 TepaliKeypadKeys::TepaliKeypadKeys(KeypadActions actions, QWidget* child, QWidget* parent)
     : QWidget(parent)
     , m_actions(std::move(actions)) {
+    Q_ASSERT(m_actions.onDigit && m_actions.onBackspace);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(child);

@@ -8,7 +8,7 @@ class QKeyEvent;
 
 namespace tepali {
 
-/// What a hardware key does to an on-screen keypad.
+/// What a hardware key does to an on-screen keypad; digits and Backspace are always taken.
 struct KeypadActions {
     /// A digit "0" to "9".
     std::function<void(const QString&)> onDigit;
