@@ -51,8 +51,15 @@ QString filterCode(const QString& previous, const QString& edited, int length) {
 
 TepaliCodeField::TepaliCodeField(QWidget* parent)
     : QWidget(parent)
-    , m_field(new QLineEdit(this)) {
+    , m_field(new QLineEdit(this))
+    , m_change(new QVariantAnimation(this)) {
     setFixedHeight(64);
+    m_change->setStartValue(0.0);
+    m_change->setEndValue(1.0);
+    m_change->setDuration(120);
+    connect(m_change, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    m_to = targetLooks();
+    m_from = m_to;
     m_field->setObjectName(QStringLiteral("campo-codigo"));
     m_field->setAccessibleName(QStringLiteral("Código de %1 dígitos").arg(kLength));
     m_field->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
@@ -77,13 +84,41 @@ void TepaliCodeField::setCode(const QString& code) {
     m_field->setCursorPosition(static_cast<int>(code.size()));
     if (code != m_previous) {
         m_previous = code;
-        update();
+        restyle();
         Q_EMIT codeChanged(code);
     }
 }
 
 void TepaliCodeField::setError(bool error) {
     m_error = error;
+    restyle();
+}
+
+QList<TepaliCodeField::BoxLook> TepaliCodeField::targetLooks() const {
+    const qsizetype typed = m_field->text().size();
+    const bool focused = m_field->hasFocus();
+    QList<BoxLook> looks;
+    for (int i = 0; i < kLength; ++i) {
+        const bool active = focused && (i == typed || (i == kLength - 1 && typed == kLength));
+        const bool filled = i < typed;
+        const QRgb border = m_error
+                                ? TepaliColors::kDanger
+                                : (active || filled ? TepaliColors::kBrandPurple : TepaliColors::kHairline);
+        looks.append({QColor::fromRgba(border), active || m_error ? 2.0 : 1.5});
+    }
+    return looks;
+}
+
+void TepaliCodeField::restyle() {
+    const qreal t =
+        m_change->state() == QAbstractAnimation::Running ? m_change->currentValue().toReal() : 1.0;
+    for (int i = 0; i < kLength; ++i) {
+        m_from[i] = {TepaliColors::blend(m_from[i].border, m_to[i].border, t),
+                     m_from[i].width + (m_to[i].width - m_from[i].width) * t};
+    }
+    m_to = targetLooks();
+    m_change->stop();
+    m_change->start();
     update();
 }
 
@@ -98,7 +133,7 @@ void TepaliCodeField::showEvent(QShowEvent*) {
 bool TepaliCodeField::eventFilter(QObject*, QEvent* event) {
     // The active box follows the hidden field's focus.
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        update();
+        restyle();
     }
     return false;
 }
@@ -108,23 +143,18 @@ void TepaliCodeField::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal boxWidth = (width() - 4.0 * kGap - kMiddleGap) / kLength;
     const QString code = m_field->text();
-    const bool focused = m_field->hasFocus();
-    TextStyle digitStyle = TepaliTheme::light().text(TextRole::headlineMedium);
-    painter.setFont(digitStyle.font);
+    const qreal t =
+        m_change->state() == QAbstractAnimation::Running ? m_change->currentValue().toReal() : 1.0;
+    painter.setFont(TepaliTheme::light().text(TextRole::headlineMedium).font);
     qreal x = 0;
     for (int i = 0; i < kLength; ++i) {
-        const bool active = focused && (i == code.size() || (i == kLength - 1 && code.size() == kLength));
-        const bool filled = i < code.size();
-        const QRgb border = m_error
-                                ? TepaliColors::kDanger
-                                : (active || filled ? TepaliColors::kBrandPurple : TepaliColors::kHairline);
-        const qreal borderWidth = active || m_error ? 2 : 1.5;
+        const qreal borderWidth = m_from[i].width + (m_to[i].width - m_from[i].width) * t;
         const QRectF box(x + borderWidth / 2, borderWidth / 2, boxWidth - borderWidth,
                          height() - borderWidth);
-        painter.setPen(QPen(QColor::fromRgba(border), borderWidth));
+        painter.setPen(QPen(TepaliColors::blend(m_from[i].border, m_to[i].border, t), borderWidth));
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(box, 14, 14);
-        if (filled) {
+        if (i < code.size()) {
             painter.setPen(QColor::fromRgba(TepaliColors::kBrandPurple));
             painter.drawText(box, Qt::AlignCenter, code.mid(i, 1));
         }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QString>
+#include <QVariantAnimation>
 #include <QWidget>
 
 class QLineEdit;
@@ -35,7 +38,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// How one box's border looks.
+    struct BoxLook {
+        QColor border;
+        qreal width;
+    };
+
+    /// The looks the boxes should have now.
+    QList<BoxLook> targetLooks() const;
+    /// Starts moving the boxes from how they look now to their target looks.
+    void restyle();
+
     QLineEdit* m_field;
+    QVariantAnimation* m_change;
+    QList<BoxLook> m_from;
+    QList<BoxLook> m_to;
     QString m_previous;
     bool m_error = false;
 };

@@ -48,6 +48,7 @@ TEST_F(CodeFieldTest, TypingAndPastingFillTheBoxes) {
     EXPECT_EQ(input->accessibleName(), QStringLiteral("Código de 6 dígitos"));
 
     QTest::keyClicks(input, QStringLiteral("12"));
+    QTest::qWait(150); // the boxes' 120 ms change, for the picture
     saveScreenshot(&window, QStringLiteral("code-field-two-digits"));
     QApplication::clipboard()->setText(QStringLiteral("987 654"));
     input->paste();
@@ -59,6 +60,7 @@ TEST_F(CodeFieldTest, TypingAndPastingFillTheBoxes) {
     input->paste();
     EXPECT_EQ(field->code(), QStringLiteral("123456"));
     field->setError(true);
+    QTest::qWait(150);
     saveScreenshot(&window, QStringLiteral("code-field-error"));
 }
 

@@ -73,11 +73,8 @@ protected:
     void nextCheckState() override {}
 
     void paintEvent(QPaintEvent*) override {
-        const QColor muted = QColor::fromRgba(TepaliColors::kMuted);
-        const qreal t = m_selection.value();
         const QColor color =
-            QColor::fromRgbF(muted.redF() + (1 - muted.redF()) * t, muted.greenF() + (1 - muted.greenF()) * t,
-                             muted.blueF() + (1 - muted.blueF()) * t);
+            TepaliColors::blend(QColor::fromRgba(TepaliColors::kMuted), Qt::white, m_selection.value());
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
         const QRectF room = QRectF(rect()).adjusted(kSidePadding, 0, -kSidePadding, 0);

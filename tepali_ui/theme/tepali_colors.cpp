@@ -49,4 +49,10 @@ QColor TepaliColors::category(const QString& text) {
     }
 }
 
+QColor TepaliColors::blend(const QColor& from, const QColor& to, qreal t) {
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
+                            from.greenF() + (to.greenF() - from.greenF()) * t,
+                            from.blueF() + (to.blueF() - from.blueF()) * t);
+}
+
 } // namespace tepali

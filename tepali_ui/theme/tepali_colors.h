@@ -36,6 +36,9 @@ struct TepaliColors {
     /// carry become their muted forms, any other valid colour is shown as it is, and anything
     /// unreadable gives the muted grey. Never raises.
     static QColor category(const QString& text);
+
+    /// The opaque colour a fraction `t` (0 to 1) of the way from `from` to `to`, for animations.
+    static QColor blend(const QColor& from, const QColor& to, qreal t);
 };
 
 } // namespace tepali
