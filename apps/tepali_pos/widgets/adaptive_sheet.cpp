@@ -35,13 +35,8 @@ public:
         if (m_wide) {
             path.addRoundedRect(box, kDialogRadius, kDialogRadius);
         } else {
-            // Top corners rounded, bottom corners square.
+            // Top corners rounded; the bottom ones fall below the panel, so they show square.
             path.addRoundedRect(box.adjusted(0, 0, 0, kSheetRadius), kSheetRadius, kSheetRadius);
-            path = path.intersected(QPainterPath([&] {
-                QPainterPath clip;
-                clip.addRect(box);
-                return clip;
-            }()));
         }
         return path;
     }

@@ -23,7 +23,6 @@ public:
     PosMessage(QWidget* window, const QString& text, const std::optional<PosMessageAction>& action)
         : QWidget(window) {
         setObjectName(kMessageKey);
-        setAttribute(Qt::WA_StyledBackground, false);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 14, action ? 8 : 16, 14);
         row->setSpacing(8);
