@@ -1,5 +1,10 @@
 # One static library per folder: every .cpp below it except tests and test fixtures.
 # Tests (*_test.cpp) and the shared fixtures of testing/ folders form one test executable.
+#
+# FOLDERS limits the sources to those subfolders, for a folder that holds other libraries too.
+# TEST_MAIN replaces the test program's main() (widget tests need one with a QApplication).
+# TESTING_LIBRARY makes the fixtures of testing/ a library of their own, <name>_testing, that the
+# tests of other libraries can link.
 set(TEPALI_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wsuggest-override -Wnon-virtual-dtor)
 option(TEPALI_WERROR "Treat warnings in our code as errors" OFF)
 if(TEPALI_WERROR)
@@ -7,14 +12,27 @@ if(TEPALI_WERROR)
 endif()
 
 function(tepali_library name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
-    file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS
-        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    cmake_parse_arguments(ARG "TESTING_LIBRARY" "TEST_MAIN" "DEPENDS;TEST_DEPENDS;FOLDERS" ${ARGN})
+    set(patterns "")
+    if(ARG_FOLDERS)
+        foreach(folder IN LISTS ARG_FOLDERS)
+            list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")
+        endforeach()
+    else()
+        set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    endif()
+    if(NOT ARG_TEST_MAIN)
+        set(ARG_TEST_MAIN tepali_test_main)
+    endif()
+    file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${patterns})
     set(lib_sources "")
     set(test_sources "")
+    set(testing_sources "")
     foreach(file IN LISTS all_sources)
-        if(file MATCHES "_test\\.cpp$" OR file MATCHES "/testing/")
+        if(file MATCHES "_test\\.cpp$")
             list(APPEND test_sources "${file}")
+        elseif(file MATCHES "/testing/")
+            list(APPEND testing_sources "${file}")
         else()
             list(APPEND lib_sources "${file}")
         endif()
@@ -26,13 +44,23 @@ function(tepali_library name)
     # A library with only headers so far still links as an empty archive.
     set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
 
+    set(fixtures "")
+    if(ARG_TESTING_LIBRARY AND testing_sources)
+        add_library(${name}_testing STATIC ${testing_sources})
+        target_compile_options(${name}_testing PRIVATE ${TEPALI_WARNINGS})
+        target_link_libraries(${name}_testing PUBLIC ${name} ${ARG_TEST_DEPENDS} Qt6::Test)
+        set(fixtures ${name}_testing)
+    else()
+        list(APPEND test_sources ${testing_sources})
+    endif()
+
     if(test_sources)
         add_executable(${name}_tests ${test_sources})
         # The printers must be seen by every assertion, so every test source includes them first.
         target_compile_options(${name}_tests PRIVATE ${TEPALI_WARNINGS}
             -include "${CMAKE_SOURCE_DIR}/testing/printers.h")
-        target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPENDS}
-            tepali_test_main Qt6::Test)
+        target_link_libraries(${name}_tests PRIVATE ${name} ${fixtures} ${ARG_TEST_DEPENDS}
+            ${ARG_TEST_MAIN} Qt6::Test)
         gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
             PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Lima")
     endif()

@@ -1,0 +1,197 @@
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/tepali_icon.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr QRgb kBarrier = 0x66000000;
+constexpr int kDialogRadius = 22;
+constexpr int kSheetRadius = 28;
+
+/// The visible part of the sheet: rounded, clipped to its shape.
+class SheetPanel : public QWidget {
+public:
+    SheetPanel(bool wide, QColor fill)
+        : m_wide(wide)
+        , m_fill(std::move(fill)) {
+        setObjectName(QStringLiteral("hoja-adaptable"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, wide ? 0 : 22, 0, 0);
+        layout->setSpacing(0);
+    }
+
+    QPainterPath shape() const {
+        QPainterPath path;
+        const QRectF box(rect());
+        if (m_wide) {
+            path.addRoundedRect(box, kDialogRadius, kDialogRadius);
+        } else {
+            // Top corners rounded; the bottom ones fall below the panel, so they show square.
+            path.addRoundedRect(box.adjusted(0, 0, 0, kSheetRadius), kSheetRadius, kSheetRadius);
+        }
+        return path;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { setMask(QRegion(shape().toFillPolygon().toPolygon())); }
+
+    // A bottom sheet follows a drag down its top and closes when let go far enough down.
+    void mousePressEvent(QMouseEvent* event) override {
+        m_dragFrom = m_wide ? std::nullopt : std::optional<QPointF>(event->globalPosition());
+        m_restingTop = y();
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (m_dragFrom) {
+            move(x(), m_restingTop + std::max(0, qRound(event->globalPosition().y() - m_dragFrom->y())));
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent*) override {
+        if (!m_dragFrom) {
+            return;
+        }
+        m_dragFrom.reset();
+        if (y() - m_restingTop > height() / 3) {
+            window()->close();
+        } else {
+            move(x(), m_restingTop);
+        }
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_fill);
+        painter.drawPath(shape());
+        if (!m_wide) {
+            painter.setBrush(QColor::fromRgba(TepaliColors::kHairline));
+            painter.drawRoundedRect(QRectF((width() - 32) / 2.0, 9, 32, 4), 2, 2);
+        }
+    }
+
+private:
+    bool m_wide;
+    QColor m_fill;
+    std::optional<QPointF> m_dragFrom;
+    int m_restingTop = 0;
+};
+
+} // namespace
+
+bool AdaptiveSheet::fitsDialog(const QWidget* window) {
+    return window->width() >= kWideFrom && window->height() >= kTallFrom;
+}
+
+AdaptiveSheet* AdaptiveSheet::of(const QWidget* context) {
+    for (const QWidget* widget = context; widget; widget = widget->parentWidget()) {
+        if (auto* sheet = qobject_cast<AdaptiveSheet*>(const_cast<QWidget*>(widget))) {
+            return sheet;
+        }
+    }
+    return nullptr;
+}
+
+bool AdaptiveSheet::isWide(const QWidget* context) {
+    const AdaptiveSheet* sheet = context ? of(context) : nullptr;
+    return sheet && sheet->wide();
+}
+
+AdaptiveSheet::AdaptiveSheet(QWidget* window, bool wide, AdaptiveSheetOptions options)
+    : QDialog(window, Qt::FramelessWindowHint)
+    , m_wide(wide)
+    , m_options(std::move(options))
+    , m_panel(
+          new SheetPanel(wide, wide ? QColor::fromRgba(TepaliColors::kPage)
+                                    : m_options.sheetColor.value_or(QColor::fromRgba(TepaliColors::kPage)))) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_panel->setParent(this);
+    window->installEventFilter(this);
+}
+
+void AdaptiveSheet::setContent(QWidget* content) {
+    m_panel->layout()->addWidget(content);
+    for (AdaptiveSheetClose* close : content->findChildren<AdaptiveSheetClose*>()) {
+        close->setVisible(m_wide);
+    }
+    place();
+}
+
+void AdaptiveSheet::pop(QVariant value) {
+    m_popped = std::move(value);
+    done(QDialog::Accepted);
+}
+
+void AdaptiveSheet::reject() {
+    if (!m_closeRefused) {
+        QDialog::reject();
+    }
+}
+
+void AdaptiveSheet::place() {
+    const QWidget* window = parentWidget()->window();
+    setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+    const QSize wanted = m_panel->sizeHint();
+    if (m_wide) {
+        const int width = std::min(m_options.maxWidth, window->width() - 2 * 24);
+        const int height = std::min({std::max(wanted.height(), m_panel->heightForWidth(width)),
+                                     qFloor(window->height() * 0.92), window->height() - 2 * 20});
+        m_panel->setGeometry((window->width() - width) / 2, (window->height() - height) / 2, width, height);
+    } else {
+        const int height = std::min(wanted.height(), qFloor(window->height() * 0.9));
+        m_panel->setGeometry(0, window->height() - height, window->width(), height);
+    }
+}
+
+bool AdaptiveSheet::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+        place();
+    }
+    return false;
+}
+
+void AdaptiveSheet::mousePressEvent(QMouseEvent* event) {
+    // The barrier is everything outside the panel.
+    if (!m_panel->geometry().contains(event->position().toPoint())) {
+        reject();
+    }
+}
+
+void AdaptiveSheet::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(kBarrier));
+}
+
+AdaptiveSheetClose::AdaptiveSheetClose(QWidget* parent)
+    : QToolButton(parent) {
+    setObjectName(QStringLiteral("cerrar-ventana"));
+    setToolTip(QStringLiteral("Cerrar (Esc)"));
+    setAccessibleName(QStringLiteral("Cerrar"));
+    setIcon(iconOf(TepaliIcon::close, 20, QColor::fromRgba(TepaliColors::kMuted)));
+    setIconSize(QSize(20, 20));
+    setFixedSize(40, 40);
+    setButtonVariant(this, ButtonVariant::round);
+    setVisible(AdaptiveSheet::isWide(parent));
+    connect(this, &QToolButton::clicked, this, [this] { window()->close(); });
+}
+
+AdaptiveSheet* openAdaptiveSheet(QWidget* context, const std::function<QWidget*(AdaptiveSheet*)>& builder,
+                                 AdaptiveSheetOptions options) {
+    QWidget* window = context->window();
+    auto* sheet = new AdaptiveSheet(window, AdaptiveSheet::fitsDialog(window), std::move(options));
+    sheet->setContent(builder(sheet));
+    sheet->open();
+    return sheet;
+}
+
+} // namespace tepali

@@ -1,0 +1,138 @@
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+/// The content of a sheet: a title row with the close button and a button that pops "mesa 4".
+QWidget* tableChooser(AdaptiveSheet* sheet) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 16, 20, 20);
+    auto* titleRow = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Mesas"));
+    titleRow->addWidget(title, 1);
+    titleRow->addWidget(new AdaptiveSheetClose);
+    column->addLayout(titleRow);
+    auto* choose = new QPushButton(QStringLiteral("Mesa 4"));
+    choose->setObjectName(QStringLiteral("mesa-4"));
+    QObject::connect(choose, &QPushButton::clicked, sheet, [sheet] { sheet->pop(QStringLiteral("mesa 4")); });
+    column->addWidget(choose);
+    return content;
+}
+
+/// Opens the chooser and keeps what it answers.
+QCoro::Task<> chooseTable(QWidget* context, std::optional<std::optional<QString>>* answer) {
+    std::function<QWidget*(AdaptiveSheet*)> builder = tableChooser;
+    QCoro::Task<std::optional<QString>> opened = showAdaptiveSheet<QString>(context, builder);
+    *answer = co_await opened;
+}
+
+class AdaptiveSheetTest : public PosThemedTest {
+protected:
+    AdaptiveSheet* openOn(QSize size) {
+        window.resize(size);
+        window.show();
+        chooseTable(&window, &answer);
+        return window.findChild<AdaptiveSheet*>();
+    }
+
+    QWidget window;
+    std::optional<std::optional<QString>> answer;
+};
+
+TEST_F(AdaptiveSheetTest, FormFollowsTheWindowSize) {
+    const struct {
+        QSize window;
+        bool wide;
+    } cases[] = {{{720, 499}, false}, {{720, 500}, true}, {{719, 900}, false}, {{1280, 800}, true}};
+    for (const auto& c : cases) {
+        AdaptiveSheet* sheet = openOn(c.window);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->wide(), c.wide) << c.window.width() << " x " << c.window.height();
+        auto* close = sheet->findChild<AdaptiveSheetClose*>(QStringLiteral("cerrar-ventana"));
+        EXPECT_EQ(close->isVisible(), c.wide);
+        EXPECT_EQ(AdaptiveSheet::isWide(close), c.wide);
+        const QRect panel = sheet->findChild<QWidget*>(QStringLiteral("hoja-adaptable"))->geometry();
+        if (c.wide) {
+            EXPECT_EQ(panel.width(), std::min(1040, c.window.width() - 48));
+            EXPECT_NEAR(panel.center().y(), c.window.height() / 2, 1);
+        } else {
+            EXPECT_EQ(panel.width(), c.window.width());
+            EXPECT_EQ(panel.bottom(), c.window.height() - 1) << "a bottom sheet rests on the window's bottom";
+        }
+        saveScreenshot(&window, QStringLiteral("sheet-%1x%2").arg(c.window.width()).arg(c.window.height()));
+        sheet->reject();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        answer.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(AdaptiveSheetTest, OutsideASheetTheCloseButtonShowsNothing) {
+    window.show();
+    auto* close = new AdaptiveSheetClose(&window);
+    EXPECT_FALSE(AdaptiveSheet::isWide(close));
+    EXPECT_FALSE(close->isVisible());
+}
+
+TEST_F(AdaptiveSheetTest, PoppedValueComesBackAndTheBarrierGivesNone) {
+    AdaptiveSheet* sheet = openOn({1024, 768});
+    EXPECT_EQ(sheet->findChild<QPushButton*>(QStringLiteral("mesa-4"))->window(), sheet);
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("mesa-4")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    EXPECT_EQ(*answer, std::optional<QString>(QStringLiteral("mesa 4")));
+
+    answer.reset();
+    sheet = openOn({400, 800});
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(200, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    EXPECT_EQ(*answer, std::nullopt);
+}
+
+TEST_F(AdaptiveSheetTest, BottomSheetClosesWhenDraggedDown) {
+    AdaptiveSheet* sheet = openOn({400, 800});
+    QWidget* panel = sheet->findChild<QWidget*>(QStringLiteral("hoja-adaptable"));
+    const int top = panel->y();
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(200, 10));
+    QTest::mouseMove(panel, QPoint(200, 30));
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(200, 30));
+    EXPECT_EQ(panel->y(), top) << "a short drag springs back";
+    EXPECT_FALSE(answer.has_value());
+
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(200, 10));
+    QMouseEvent far(QEvent::MouseMove, QPointF(200, 10 + panel->height()),
+                    panel->mapToGlobal(QPointF(200, 10 + panel->height())), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &far);
+    QTest::mouseRelease(panel, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    EXPECT_EQ(*answer, std::nullopt);
+}
+
+TEST_F(AdaptiveSheetTest, RefusedCloseKeepsTheSheetOpen) {
+    AdaptiveSheet* sheet = openOn({1024, 768});
+    sheet->setCloseRefused(true);
+    QTest::mouseClick(sheet->findChild<AdaptiveSheetClose*>(), Qt::LeftButton);
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(answer.has_value());
+    sheet->setCloseRefused(false);
+    QTest::mouseClick(sheet->findChild<AdaptiveSheetClose*>(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    EXPECT_EQ(*answer, std::nullopt);
+}
+
+} // namespace
+} // namespace tepali

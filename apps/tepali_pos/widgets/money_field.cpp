@@ -1,0 +1,92 @@
+#include "apps/tepali_pos/widgets/money_field.h"
+
+#include <QLabel>
+#include <QValidator>
+#include <QVBoxLayout>
+
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+namespace {
+
+bool isAmountCharacter(QChar c) {
+    return (c >= u'0' && c <= u'9') || c == u'.' || c == u',';
+}
+
+/// Drops what is typed or pasted that no amount holds, keeping the caret among what stays.
+class AmountCharacters : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& position) const override {
+        position = static_cast<int>(amountCharacters(input.left(position)).size());
+        input = amountCharacters(input);
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+QString amountCharacters(const QString& text) {
+    QString kept;
+    for (QChar c : text) {
+        if (isAmountCharacter(c)) {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+MoneyField::MoneyField(const QString& label, bool autofocus, QWidget* parent)
+    : QWidget(parent)
+    , m_edit(new QLineEdit)
+    , m_autofocus(autofocus) {
+    auto* caption = new QLabel(label);
+    caption->setTextFormat(Qt::PlainText);
+    QFont captionFont(TepaliFonts::textFamily());
+    captionFont.setPixelSize(13);
+    captionFont.setWeight(QFont::DemiBold);
+    TepaliTheme::setTextStyle(caption, {captionFont, QColor::fromRgba(TepaliColors::kMuted)});
+    caption->setBuddy(m_edit);
+
+    QFont amountFont(TepaliFonts::textFamily());
+    amountFont.setPixelSize(20);
+    amountFont.setWeight(QFont::ExtraBold);
+    m_edit->setFont(amountFont);
+    m_edit->setAccessibleName(label);
+    m_edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto* prefix = new QLabel(QStringLiteral("S/ "), m_edit);
+    TepaliTheme::setTextStyle(prefix, {amountFont, QColor::fromRgba(TepaliColors::kMuted)});
+    prefix->setAttribute(Qt::WA_TransparentForMouseEvents);
+    prefix->adjustSize();
+    // The prefix sits inside the field's border, before the text: the field's left padding is 12.
+    prefix->move(14, 0);
+    m_edit->setTextMargins(prefix->width(), 0, 0, 0);
+    m_edit->setMinimumHeight(56);
+    prefix->setFixedHeight(56);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(caption);
+    layout->addWidget(m_edit);
+
+    m_edit->setValidator(new AmountCharacters(m_edit));
+    connect(m_edit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { Q_EMIT amountChanged(Money::tryParse(text)); });
+}
+
+std::optional<Money> MoneyField::valueOf(const QLineEdit& edit) {
+    return Money::tryParse(edit.text());
+}
+
+void MoneyField::showEvent(QShowEvent*) {
+    if (m_autofocus) {
+        m_edit->setFocus();
+    }
+}
+
+} // namespace tepali

@@ -1,0 +1,112 @@
+#include "tepali_ui/input/pin_pad.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/theme_fixture.h"
+
+namespace tepali {
+namespace {
+
+class PinPadTest : public ThemedTest {
+protected:
+    void SetUp() override {
+        ThemedTest::SetUp();
+        pad = new TepaliPinPad;
+        (new QVBoxLayout(&window))->addWidget(pad);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    void tap(const QString& key) { QTest::mouseClick(window.findChild<QPushButton*>(key), Qt::LeftButton); }
+
+    void type(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::KeypadModifier) {
+        const QString text =
+            key >= Qt::Key_0 && key <= Qt::Key_9 ? QString::number(key - Qt::Key_0) : QString();
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(target, &press);
+    }
+
+    /// What the row of dots announces.
+    QString countText() const {
+        for (QWidget* child : pad->findChildren<QWidget*>()) {
+            if (child->accessibleName().startsWith(QStringLiteral("PIN: "))) {
+                return child->accessibleName();
+            }
+        }
+        return QString();
+    }
+
+    QWidget window;
+    TepaliPinPad* pad = nullptr;
+};
+
+TEST_F(PinPadTest, FourthDigitHandsThePinOverAndEmptiesTheDots) {
+    QSignalSpy completed(pad, &TepaliPinPad::completed);
+    tap(QStringLiteral("pin-tecla-1"));
+    tap(QStringLiteral("pin-tecla-9"));
+    EXPECT_EQ(countText(), QStringLiteral("PIN: 2 de 4 dígitos"));
+    pad->setError(QStringLiteral("PIN incorrecto"));
+    saveScreenshot(&window, QStringLiteral("pin-pad-two-digits"));
+    tap(QStringLiteral("pin-borrar"));
+    tap(QStringLiteral("pin-tecla-0"));
+    tap(QStringLiteral("pin-tecla-5"));
+    EXPECT_TRUE(completed.isEmpty());
+    tap(QStringLiteral("pin-tecla-7"));
+    ASSERT_EQ(completed.size(), 1);
+    EXPECT_EQ(completed.at(0).at(0).toString(), QStringLiteral("1057"));
+    EXPECT_EQ(countText(), QStringLiteral("PIN: 0 de 4 dígitos"));
+
+    // The numeric pad of a keyboard signs in exactly as the keys do.
+    for (int key : {Qt::Key_2, Qt::Key_4, Qt::Key_6, Qt::Key_8}) {
+        type(&window, key);
+    }
+    ASSERT_EQ(completed.size(), 2);
+    EXPECT_EQ(completed.at(1).at(0).toString(), QStringLiteral("2468"));
+    EXPECT_EQ(countText(), QStringLiteral("PIN: 0 de 4 dígitos"));
+}
+
+TEST_F(PinPadTest, DisabledPadIgnoresDigitsButItsDeleteKeyStillDeletes) {
+    QSignalSpy completed(pad, &TepaliPinPad::completed);
+    tap(QStringLiteral("pin-tecla-1"));
+    tap(QStringLiteral("pin-tecla-2"));
+    tap(QStringLiteral("pin-tecla-3"));
+    pad->setInputEnabled(false);
+    tap(QStringLiteral("pin-tecla-4"));
+    type(&window, Qt::Key_4);
+    EXPECT_EQ(countText(), QStringLiteral("PIN: 3 de 4 dígitos"));
+    type(&window, Qt::Key_Backspace, Qt::NoModifier);
+    EXPECT_EQ(countText(), QStringLiteral("PIN: 3 de 4 dígitos"))
+        << "the keyboard is switched off with the pad";
+    tap(QStringLiteral("pin-borrar"));
+    EXPECT_EQ(countText(), QStringLiteral("PIN: 2 de 4 dígitos"));
+    EXPECT_TRUE(completed.isEmpty());
+}
+
+TEST_F(PinPadTest, KeyboardDigitsReachOnlyTheDialogAbove) {
+    QDialog dialog(&window);
+    auto* supervisorPad = new TepaliPinPad;
+    (new QVBoxLayout(&dialog))->addWidget(supervisorPad);
+    QSignalSpy supervisor(supervisorPad, &TepaliPinPad::completed);
+    QSignalSpy underneath(pad, &TepaliPinPad::completed);
+    dialog.open();
+    QApplication::setActiveWindow(&dialog);
+    for (int key : {Qt::Key_1, Qt::Key_1, Qt::Key_2, Qt::Key_2}) {
+        type(&dialog, key);
+    }
+    EXPECT_EQ(supervisor.size(), 1);
+    EXPECT_TRUE(underneath.isEmpty());
+    EXPECT_EQ(countText(), QStringLiteral("PIN: 0 de 4 dígitos"));
+    dialog.close();
+}
+
+} // namespace
+} // namespace tepali

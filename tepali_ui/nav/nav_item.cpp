@@ -1,0 +1,32 @@
+#include "tepali_ui/nav/nav_item.h"
+
+#include "tepali_ui/theme/tepali_colors.h"
+
+namespace tepali {
+
+NavItem::NavItem(TepaliDestination destination, std::chrono::milliseconds motion, QEasingCurve curve,
+                 QWidget* parent)
+    : QAbstractButton(parent)
+    , m_destination(destination)
+    , m_selection(this, motion, curve) {
+    setObjectName(navKey(destination));
+    setAccessibleName(label(destination));
+    setCheckable(true);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void NavItem::setSelected(bool selected) {
+    setChecked(selected);
+    m_selection.setSelected(selected);
+    update();
+}
+
+QColor NavItem::foreground() const {
+    const qreal mutedAlpha = qAlpha(TepaliColors::kOnGradientMuted);
+    QColor color(Qt::white);
+    color.setAlpha(qRound(mutedAlpha + (255 - mutedAlpha) * selection()));
+    return color;
+}
+
+} // namespace tepali

@@ -1,0 +1,80 @@
+#include "tepali_ui/parts/pos_segmented.h"
+
+#include <QAbstractButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/theme_fixture.h"
+#include "tepali_ui/theme/motion_preference.h"
+
+namespace tepali {
+namespace {
+
+class PosSegmentedTest : public ThemedTest {
+protected:
+    PosSegmented* make(const QVariant& selected) {
+        auto* control = new PosSegmented(
+            {
+                {QStringLiteral("58"), QStringLiteral("58 mm"), QStringLiteral("ancho-58")},
+                {QStringLiteral("80"), QStringLiteral("80 mm"), QStringLiteral("ancho-80")},
+                {QStringLiteral("otro"), QStringLiteral("Otro ancho"), QStringLiteral("ancho-otro")},
+            },
+            selected, true);
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(control);
+        column->addStretch();
+        window.resize(420, 80);
+        window.show();
+        QObject::connect(control, &PosSegmented::changed, control, &PosSegmented::setSelected);
+        return control;
+    }
+
+    QWidget* marker() const { return window.findChild<QWidget*>(QStringLiteral("marca-segmento")); }
+
+    QWidget window;
+};
+
+TEST_F(PosSegmentedTest, MarkerSitsBehindTheSelectedSegmentAndSlides) {
+    PosSegmented* control = make(QStringLiteral("80"));
+    ASSERT_TRUE(marker()->isVisible());
+    EXPECT_NEAR(marker()->geometry().center().x(), control->width() / 2, 1)
+        << "the middle of three is centred";
+    EXPECT_NEAR(marker()->width(), (control->width() - 6) / 3, 1);
+    saveScreenshot(&window, QStringLiteral("segmented-middle"));
+
+    QTest::mouseClick(window.findChild<QAbstractButton*>(QStringLiteral("ancho-otro")), Qt::LeftButton);
+    const int rightEdge = control->width() - 3;
+    EXPECT_LT(marker()->geometry().right() + 1, rightEdge) << "the marker slides, it does not jump";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return marker()->geometry().right() + 1 == rightEdge; }, 1000));
+    EXPECT_TRUE(window.findChild<QAbstractButton*>(QStringLiteral("ancho-otro"))->isChecked());
+}
+
+TEST_F(PosSegmentedTest, ReducedMotionJumps) {
+    MotionPreference::setCurrent(std::make_shared<FixedMotionPreference>(true));
+    PosSegmented* control = make(QStringLiteral("58"));
+    EXPECT_EQ(marker()->geometry().left(), 3);
+    control->setSelected(QStringLiteral("otro"));
+    EXPECT_EQ(marker()->geometry().right() + 1, control->width() - 3);
+}
+
+TEST_F(PosSegmentedTest, NoMatchShowsNoMarkerAndTapsStillReport) {
+    PosSegmented* control = make(QStringLiteral("100"));
+    EXPECT_FALSE(marker()->isVisible());
+    for (auto* button : control->findChildren<QAbstractButton*>()) {
+        EXPECT_FALSE(button->isChecked());
+    }
+    saveScreenshot(&window, QStringLiteral("segmented-none"));
+    QObject::disconnect(control, &PosSegmented::changed, control, &PosSegmented::setSelected);
+    QSignalSpy taps(control, &PosSegmented::changed);
+    QTest::mouseClick(window.findChild<QAbstractButton*>(QStringLiteral("ancho-58")), Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QAbstractButton*>(QStringLiteral("ancho-58")), Qt::LeftButton);
+    ASSERT_EQ(taps.size(), 2);
+    EXPECT_EQ(taps.at(1).at(0).value<QVariant>().toString(), QStringLiteral("58"));
+}
+
+} // namespace
+} // namespace tepali

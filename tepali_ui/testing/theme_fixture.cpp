@@ -1,0 +1,49 @@
+#include "tepali_ui/testing/theme_fixture.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QtMessageHandler>
+
+#include "tepali_ui/theme/motion_preference.h"
+#include "tepali_ui/theme/text_scale.h"
+
+namespace tepali {
+
+namespace {
+
+QList<QString>& printed() {
+    static QList<QString> messages;
+    return messages;
+}
+
+void record(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    // The offscreen platform says so for every window that has size hints: not a fault.
+    const bool platformNoise = message.contains(QStringLiteral("does not support propagateSizeHints"));
+    if (type != QtDebugMsg && type != QtInfoMsg && !platformNoise) {
+        printed().append(message);
+    }
+}
+
+} // namespace
+
+void ThemedTest::SetUp() {
+    printed().clear();
+    qInstallMessageHandler(record);
+    theme().apply(*qApp);
+}
+
+void ThemedTest::TearDown() {
+    qInstallMessageHandler(nullptr);
+    MotionPreference::setCurrent(nullptr);
+    TextScale::setCurrent(1.0);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        window->close();
+    }
+    EXPECT_TRUE(printed().isEmpty()) << printed().join(u'\n').toStdString();
+}
+
+QList<QString> ThemedTest::warnings() {
+    return printed();
+}
+
+} // namespace tepali

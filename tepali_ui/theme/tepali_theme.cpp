@@ -1,0 +1,289 @@
+#include "tepali_ui/theme/tepali_theme.h"
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QStyle>
+
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_fonts.h"
+
+namespace tepali {
+
+namespace {
+
+struct RoleScale {
+    int pixelSize;
+    int weight;
+    bool display;
+};
+
+RoleScale scaleOf(TextRole role) {
+    switch (role) {
+    case TextRole::displayLarge:
+        return {57, 400, false};
+    case TextRole::displayMedium:
+        return {45, 400, false};
+    case TextRole::displaySmall:
+        return {36, 800, true};
+    case TextRole::headlineLarge:
+        return {32, 800, true};
+    case TextRole::headlineMedium:
+        return {28, 800, true};
+    case TextRole::headlineSmall:
+        return {24, 800, true};
+    case TextRole::titleLarge:
+        return {22, 400, false};
+    case TextRole::titleMedium:
+        return {16, 500, false};
+    case TextRole::titleSmall:
+        return {14, 500, false};
+    case TextRole::bodyLarge:
+        return {16, 400, false};
+    case TextRole::bodyMedium:
+        return {14, 400, false};
+    case TextRole::bodySmall:
+        return {12, 400, false};
+    case TextRole::labelLarge:
+        return {14, 500, false};
+    case TextRole::labelMedium:
+        return {12, 500, false};
+    case TextRole::labelSmall:
+        return {11, 500, false};
+    }
+    return {14, 400, false};
+}
+
+QString hex(QRgb color) {
+    const QColor c = QColor::fromRgba(color);
+    return qAlpha(color) == 255 ? c.name(QColor::HexRgb)
+                                : QStringLiteral("rgba(%1, %2, %3, %4)")
+                                      .arg(c.red())
+                                      .arg(c.green())
+                                      .arg(c.blue())
+                                      .arg(c.alpha());
+}
+
+// Replaces every "@name" of `sheet` with its token, longest names first so that no name eats
+// the start of another ("@border" of "@borderWidth").
+QString withTokens(QString sheet, QList<std::pair<QString, QString>> tokens) {
+    std::sort(tokens.begin(), tokens.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (const auto& [name, value] : tokens) {
+        sheet.replace(u'@' + name, value);
+    }
+    return sheet;
+}
+
+QString chipRules(const ChipStyle& chip) {
+    // The chips are as high as their label line plus the padding; a stadium takes half of it.
+    const int height = chip.labelPixelSize + 6 + 2 * 8 + 2 * chip.borderWidth;
+    const int radius = chip.stadium ? height / 2 : chip.radius;
+    return withTokens(QStringLiteral(R"(
+QPushButton[tepaliVariant="chip"] {
+    background: @fill; border: @borderWidthpx solid @border; border-radius: @radiuspx;
+    padding: 8px 10px; min-height: @lineHeightpx; color: @label;
+    font-size: @labelSizepx; font-weight: @labelWeight;
+}
+QPushButton[tepaliVariant="chip"]:checked {
+    background: @selectedFill; border-color: @selectedBorder; color: @selectedLabel;
+}
+QPushButton[tepaliVariant="chip"]:disabled { background: @disabledFill; color: @disabledLabel; }
+)"),
+                      {
+                          {QStringLiteral("fill"), hex(chip.fill)},
+                          {QStringLiteral("borderWidth"), QString::number(chip.borderWidth)},
+                          {QStringLiteral("selectedBorder"), hex(chip.selectedBorder)},
+                          {QStringLiteral("border"), hex(chip.border)},
+                          {QStringLiteral("radius"), QString::number(radius)},
+                          {QStringLiteral("lineHeight"), QString::number(chip.labelPixelSize + 6)},
+                          {QStringLiteral("labelSize"), QString::number(chip.labelPixelSize)},
+                          {QStringLiteral("labelWeight"), QString::number(chip.labelWeight)},
+                          {QStringLiteral("selectedFill"), hex(chip.selectedFill)},
+                          {QStringLiteral("selectedLabel"), hex(chip.selectedLabel)},
+                          {QStringLiteral("disabledFill"), hex(chip.disabledFill)},
+                          {QStringLiteral("disabledLabel"), hex(chip.disabledLabel)},
+                          {QStringLiteral("label"), hex(chip.label)},
+                      });
+}
+
+// Borders the design draws 1.5 wide are 2 here: style sheet lengths are whole pixels. Minimum sizes
+// count the content only: outlined buttons are at least 64 x 48 and filled ones 64 x 52 in all.
+const char* const kBaseRules = R"(
+QPushButton {
+    background: @surface; color: @ink; border: 2px solid @hairline; border-radius: 14px;
+    min-width: 28px; min-height: 44px; padding: 0 16px; font-weight: 700;
+}
+QPushButton:pressed { background: @softFill; }
+QPushButton:disabled { color: @muted; }
+QPushButton[tepaliVariant="filled"] {
+    background: @brand; color: @surface; border: none; border-radius: 14px;
+    min-width: 16px; min-height: 52px; padding: 0 24px; font-size: 16px; font-weight: 800;
+}
+QPushButton[tepaliVariant="filled"]:pressed { background: #3d2470; }
+QPushButton[tepaliVariant="filled"][gradient="true"]:enabled {
+    background: qlineargradient(x1: 0, y1: 0, x2: 1, y2: 0, stop: 0 @gradientStart, stop: 1 @gradientEnd);
+}
+QPushButton[tepaliVariant="filled"]:disabled { background: @softFill; color: @muted; }
+QPushButton[tepaliVariant="text"] {
+    background: transparent; color: @brand; border: none; min-width: 0; min-height: 40px; padding: 0 12px;
+}
+QPushButton[tepaliVariant="text"]:pressed { background: @brandTint; }
+QPushButton[tepaliVariant="textOnDark"] {
+    background: transparent; color: @selectedChipBorder; border: none; min-width: 0; min-height: 40px;
+    padding: 0 12px;
+}
+QPushButton[tepaliVariant="segment"] {
+    background: @surface; color: @ink; border: 2px solid @hairline; border-radius: 0;
+    min-height: 36px; font-weight: 700;
+}
+QPushButton[tepaliVariant="segment"]:checked { background: @brand; color: @surface; }
+QPushButton[tepaliVariant="key"] {
+    background: @surface; color: @ink; border: 1px solid @hairline; border-radius: 16px;
+    min-width: 0; min-height: 0; padding: 0; font-size: 26px; font-weight: 800;
+}
+QPushButton[tepaliVariant="key"]:pressed { background: @softFill; }
+QToolButton[tepaliVariant="round"] { background: @surface; border: 2px solid @hairline; border-radius: 20px; }
+QToolButton[tepaliVariant="round"]:pressed { background: @softFill; }
+QLineEdit {
+    background: @surface; color: @ink; border: 2px solid @hairline; border-radius: 14px;
+    padding: 10px 12px; selection-background-color: @brandTint; selection-color: @ink;
+}
+QLineEdit:focus { border-color: @brand; }
+QLineEdit[error="true"] { border-color: @danger; }
+QLineEdit:disabled { border-color: @softFill; color: @muted; }
+QLineEdit[invisible="true"] {
+    background: transparent; border: none; color: transparent; font-size: 1px;
+    selection-background-color: transparent; selection-color: transparent;
+}
+QToolTip { background: @ink; color: @surface; border: none; padding: 6px 8px; }
+QScrollArea { background: transparent; border: none; }
+QScrollArea > QWidget > QWidget { background: transparent; }
+)";
+
+} // namespace
+
+TepaliTheme::TepaliTheme(ChipStyle chips)
+    : m_chips(chips) {}
+
+TepaliTheme TepaliTheme::light() {
+    return TepaliTheme(ChipStyle{
+        .fill = TepaliColors::kSurface,
+        .disabledFill = TepaliColors::kSoftFill,
+        .selectedFill = TepaliColors::kBrandPurple,
+        .stadium = false,
+        .radius = 12,
+        .borderWidth = 2,
+        .border = TepaliColors::kHairline,
+        .selectedBorder = 0x00000000,
+        .labelPixelSize = 15,
+        .labelWeight = 700,
+        .label = TepaliColors::kInk,
+        .selectedLabel = TepaliColors::kSurface,
+        .disabledLabel = TepaliColors::kMuted,
+    });
+}
+
+TepaliTheme TepaliTheme::withChips(const ChipStyle& chips) const {
+    return TepaliTheme(chips);
+}
+
+TextStyle TepaliTheme::text(TextRole role) const {
+    const RoleScale scale = scaleOf(role);
+    QFont font(scale.display ? TepaliFonts::displayFamily() : TepaliFonts::textFamily());
+    font.setPixelSize(scale.pixelSize);
+    font.setWeight(static_cast<QFont::Weight>(scale.weight));
+    return {font, QColor::fromRgba(scale.display ? TepaliColors::kBrandPurple : TepaliColors::kInk)};
+}
+
+QPalette TepaliTheme::palette() const {
+    QPalette palette;
+    const QColor ink = QColor::fromRgba(TepaliColors::kInk);
+    const QColor white = QColor::fromRgba(TepaliColors::kSurface);
+    const QColor muted = QColor::fromRgba(TepaliColors::kMuted);
+    palette.setColor(QPalette::Window, QColor::fromRgba(TepaliColors::kPage));
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::Base, white);
+    palette.setColor(QPalette::AlternateBase, QColor::fromRgba(TepaliColors::kSoftFill));
+    palette.setColor(QPalette::Text, ink);
+    palette.setColor(QPalette::Button, white);
+    palette.setColor(QPalette::ButtonText, ink);
+    palette.setColor(QPalette::Highlight, QColor::fromRgba(TepaliColors::kBrandPurple));
+    palette.setColor(QPalette::HighlightedText, white);
+    palette.setColor(QPalette::ToolTipBase, ink);
+    palette.setColor(QPalette::ToolTipText, white);
+    palette.setColor(QPalette::PlaceholderText, muted);
+    palette.setColor(QPalette::Mid, QColor::fromRgba(TepaliColors::kHairline));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, muted);
+    }
+    return palette;
+}
+
+QFont TepaliTheme::font() const {
+    return text(TextRole::bodyMedium).font;
+}
+
+QString TepaliTheme::styleSheet() const {
+    const QString base =
+        withTokens(QString::fromUtf8(kBaseRules),
+                   {
+                       {QStringLiteral("gradientStart"), hex(TepaliColors::kGradientStart)},
+                       {QStringLiteral("gradientEnd"), hex(TepaliColors::kGradientEnd)},
+                       {QStringLiteral("brandTint"), hex(TepaliColors::kBrandTint)},
+                       {QStringLiteral("brand"), hex(TepaliColors::kBrandPurple)},
+                       {QStringLiteral("surface"), hex(TepaliColors::kSurface)},
+                       {QStringLiteral("softFill"), hex(TepaliColors::kSoftFill)},
+                       {QStringLiteral("hairline"), hex(TepaliColors::kHairline)},
+                       {QStringLiteral("muted"), hex(TepaliColors::kMuted)},
+                       {QStringLiteral("danger"), hex(TepaliColors::kDanger)},
+                       {QStringLiteral("selectedChipBorder"), hex(TepaliColors::kSelectedChipBorder)},
+                       {QStringLiteral("ink"), hex(TepaliColors::kInk)},
+                   });
+    return base + chipRules(m_chips);
+}
+
+void TepaliTheme::apply(QApplication& application) const {
+    TepaliFonts::load();
+    application.setPalette(palette());
+    application.setFont(font());
+    application.setStyleSheet(styleSheet());
+}
+
+void TepaliTheme::setTextStyle(QWidget* widget, const TextStyle& style) {
+    widget->setFont(style.font);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, style.color);
+    palette.setColor(QPalette::Text, style.color);
+    palette.setColor(QPalette::ButtonText, style.color);
+    widget->setPalette(palette);
+}
+
+namespace {
+
+void setStyleProperty(QWidget* widget, const char* name, const QVariant& value) {
+    widget->setProperty(name, value);
+    // The style sheet reads properties when it polishes a widget: polish again after a change.
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+} // namespace
+
+void setButtonVariant(QAbstractButton* button, ButtonVariant variant) {
+    static const char* const names[] = {"filled",  "outlined", "text",  "chip",
+                                        "segment", "key",      "round", "textOnDark"};
+    setStyleProperty(button, "tepaliVariant", QString::fromLatin1(names[static_cast<int>(variant)]));
+}
+
+void setFieldError(QWidget* field, bool error) {
+    setStyleProperty(field, "error", error);
+}
+
+void setFieldInvisible(QWidget* field) {
+    setStyleProperty(field, "invisible", true);
+}
+
+} // namespace tepali

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+
+class QAbstractButton;
+class QApplication;
+class QWidget;
+
+namespace tepali {
+
+/// The text roles of the type scale.
+enum class TextRole {
+    displayLarge,
+    displayMedium,
+    displaySmall,
+    headlineLarge,
+    headlineMedium,
+    headlineSmall,
+    titleLarge,
+    titleMedium,
+    titleSmall,
+    bodyLarge,
+    bodyMedium,
+    bodySmall,
+    labelLarge,
+    labelMedium,
+    labelSmall,
+};
+
+/// A text role's font (sizes in logical pixels) and colour.
+struct TextStyle {
+    QFont font;
+    QColor color;
+};
+
+/// How the style sheet draws a button: set with setButtonVariant.
+/// round: a white circle with the outline, for icon buttons (40 across); textOnDark: a text button
+/// on the dark floating message.
+enum class ButtonVariant { filled, outlined, text, chip, segment, key, round, textOnDark };
+
+/// The look of chips (checkable buttons of the chip variant).
+struct ChipStyle {
+    QRgb fill;
+    QRgb disabledFill;
+    QRgb selectedFill;
+    /// Fully rounded ends instead of `radius`.
+    bool stadium;
+    int radius;
+    int borderWidth;
+    QRgb border;
+    QRgb selectedBorder;
+    int labelPixelSize;
+    int labelWeight;
+    QRgb label;
+    QRgb selectedLabel;
+    QRgb disabledLabel;
+};
+
+/// The one light look of the application: the colour tokens, the text roles and one style sheet
+/// built from them, which `apply` installs with the palette and the font at the application root.
+class TepaliTheme {
+public:
+    static TepaliTheme light();
+
+    /// The same theme with other chips.
+    TepaliTheme withChips(const ChipStyle& chips) const;
+
+    const ChipStyle& chips() const { return m_chips; }
+    TextStyle text(TextRole role) const;
+    QPalette palette() const;
+    /// Manrope at the body-medium size.
+    QFont font() const;
+    QString styleSheet() const;
+
+    /// Installs the palette, the font and the style sheet for every widget of the application.
+    void apply(QApplication& application) const;
+
+    /// The font of `role` and its colour on `widget`'s palette.
+    static void setTextStyle(QWidget* widget, const TextStyle& style);
+
+private:
+    explicit TepaliTheme(ChipStyle chips);
+
+    ChipStyle m_chips;
+};
+
+/// Chooses how the style sheet draws `button` (plain push buttons are outlined).
+void setButtonVariant(QAbstractButton* button, ButtonVariant variant);
+
+/// Marks a text field as holding an error: its border turns to the danger colour.
+void setFieldError(QWidget* field, bool error);
+
+/// Makes a text field invisible but still there to type into and to be announced (the code field
+/// draws its own boxes under it).
+void setFieldInvisible(QWidget* field);
+
+} // namespace tepali

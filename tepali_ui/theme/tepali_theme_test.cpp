@@ -1,0 +1,117 @@
+#include "tepali_ui/theme/tepali_theme.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/theme_fixture.h"
+#include "tepali_ui/theme/motion_preference.h"
+#include "tepali_ui/theme/pos_style.h"
+#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/widgets/gradient_button.h"
+#include "tepali_ui/widgets/progress_ring.h"
+#include "tepali_ui/widgets/tepali_mark.h"
+
+namespace tepali {
+namespace {
+
+using ThemeTest = ThemedTest;
+
+QRgb centrePixel(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    return image.pixel(image.width() / 2, 4);
+}
+
+TEST_F(ThemeTest, EmbeddedFontsAreRegistered) {
+    EXPECT_TRUE(TepaliFonts::load());
+    const QStringList families = QFontDatabase::families();
+    EXPECT_TRUE(families.contains(TepaliFonts::textFamily())) << families.join(u',').toStdString();
+    EXPECT_TRUE(families.contains(TepaliFonts::displayFamily()));
+    EXPECT_EQ(QApplication::font().family(), TepaliFonts::textFamily());
+}
+
+TEST_F(ThemeTest, ButtonsTakeTheThemeColours) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* filled = new QPushButton(QStringLiteral("Cobrar"));
+    setButtonVariant(filled, ButtonVariant::filled);
+    auto* disabled = new QPushButton(QStringLiteral("Cobrar"));
+    setButtonVariant(disabled, ButtonVariant::filled);
+    disabled->setEnabled(false);
+    auto* gradient = new QPushButton(QStringLiteral("Ingresar"));
+    TepaliGradientButton::styleFrom().applyTo(gradient);
+    auto* disabledGradient = new QPushButton(QStringLiteral("Ingresar"));
+    TepaliGradientButton::styleFrom(QSize(200, 56)).applyTo(disabledGradient);
+    disabledGradient->setEnabled(false);
+    auto* outlined = new QPushButton(QStringLiteral("Cancelar"));
+    auto* field = new QLineEdit(QStringLiteral("Texto"));
+    auto* wrong = new QLineEdit(QStringLiteral("Error"));
+    setFieldError(wrong, true);
+    for (QWidget* w :
+         {static_cast<QWidget*>(filled), static_cast<QWidget*>(disabled), static_cast<QWidget*>(gradient),
+          static_cast<QWidget*>(disabledGradient), static_cast<QWidget*>(outlined),
+          static_cast<QWidget*>(field), static_cast<QWidget*>(wrong)}) {
+        layout->addWidget(w);
+    }
+    window.resize(320, 480);
+    window.show();
+    saveScreenshot(&window, QStringLiteral("theme-buttons"));
+
+    EXPECT_EQ(centrePixel(filled), 0xFF2B1654u);
+    EXPECT_EQ(centrePixel(disabled), 0xFFF0EFF4u);
+    EXPECT_EQ(centrePixel(disabledGradient), 0xFFF0EFF4u);
+    EXPECT_GE(disabledGradient->height(), 56);
+    const QImage enabled = gradient->grab().toImage();
+    const QColor left = enabled.pixelColor(4, 4);
+    const QColor right = enabled.pixelColor(enabled.width() - 5, 4);
+    EXPECT_LT(left.red(), right.red()) << "the gradient runs from purple on the left to rose on the right";
+}
+
+TEST_F(ThemeTest, MotionIsZeroWhenReduced) {
+    EXPECT_EQ(PosStyle::motion(), std::chrono::milliseconds(200));
+    EXPECT_EQ(PosStyle::motion(std::chrono::milliseconds(350)), std::chrono::milliseconds(350));
+    MotionPreference::setCurrent(std::make_shared<FixedMotionPreference>(true));
+    EXPECT_EQ(PosStyle::motion(), std::chrono::milliseconds(0));
+    EXPECT_EQ(PosStyle::motion(std::chrono::milliseconds(350)), std::chrono::milliseconds(0));
+}
+
+TEST_F(ThemeTest, DisplayRolesUseTheDisplayFaceInBrandPurple) {
+    const TepaliTheme theme = TepaliTheme::light();
+    const TextStyle headline = theme.text(TextRole::headlineSmall);
+    EXPECT_EQ(headline.font.family(), TepaliFonts::displayFamily());
+    EXPECT_EQ(headline.font.weight(), QFont::ExtraBold);
+    EXPECT_EQ(headline.color.rgba(), 0xFF2B1654u);
+    const TextStyle body = theme.text(TextRole::bodyLarge);
+    EXPECT_EQ(body.font.family(), TepaliFonts::textFamily());
+    EXPECT_EQ(body.color.rgba(), 0xFF1C1A22u);
+}
+
+TEST_F(ThemeTest, BrandMarkAndProgressRingAreDrawnInTheBrandColours) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* mark = new TepaliMark;
+    auto* ring = new ProgressRing(32);
+    row->addWidget(mark);
+    row->addWidget(ring);
+    window.show();
+    saveScreenshot(&window, QStringLiteral("brand-mark-and-ring"));
+    EXPECT_EQ(mark->size(), QSize(34, 34));
+    const QImage markImage = mark->grab().toImage();
+    EXPECT_EQ(markImage.pixel(17, 10), 0xFF2B1654u) << "the glyph's bar";
+    EXPECT_EQ(markImage.pixel(26, 8), 0xFFF2B705u) << "the accent dot";
+    const QImage ringImage = ring->grab().toImage();
+    int purple = 0;
+    for (int x = 0; x < ringImage.width(); ++x) {
+        purple += ringImage.pixel(x, ringImage.height() / 2) == 0xFF2B1654u ? 1 : 0;
+    }
+    EXPECT_GT(purple, 0);
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,13 @@
+#include <QApplication>
+
+#include <gmock/gmock.h>
+
+#include "testing/test_environment.h"
+
+// Widget tests need a QApplication where the other test programs have a QCoreApplication.
+int main(int argc, char** argv) {
+    tepali::TestEnvironment environment;
+    QApplication app(argc, argv);
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
