@@ -54,7 +54,8 @@ QCoro::Task<CashSession> PosData::openCash(Money amount, PosWorker worker) {
     if (!self) {
         throw StateError(kModelGone);
     }
-    auto task = _serialized([this, amount, worker = std::move(worker)]() { return runOpenCash(amount, worker); });
+    auto task =
+        _serialized([this, amount, worker = std::move(worker)]() { return runOpenCash(amount, worker); });
     co_return co_await std::move(task);
 }
 
@@ -85,7 +86,8 @@ QCoro::Task<CashSession> PosData::runOpenCash(Money amount, PosWorker worker) {
     co_return session;
 }
 
-QCoro::Task<> PosData::addCashMovement(Money amount, CashMovementKind kind, QString reason, PosWorker worker) {
+QCoro::Task<> PosData::addCashMovement(Money amount, CashMovementKind kind, QString reason,
+                                       PosWorker worker) {
     auto task = _serialized([this, amount, kind, reason = std::move(reason), worker = std::move(worker)]() {
         return runAddCashMovement(amount, kind, reason, worker);
     });
@@ -119,9 +121,10 @@ QCoro::Task<CashSession> PosData::closeCash(Money countedCash, std::optional<Cas
     if (!self) {
         throw StateError(kModelGone);
     }
-    auto task = _serialized([this, countedCash, signature = std::move(signature), worker = std::move(worker)]() {
-        return runCloseCash(countedCash, signature, worker);
-    });
+    auto task =
+        _serialized([this, countedCash, signature = std::move(signature), worker = std::move(worker)]() {
+            return runCloseCash(countedCash, signature, worker);
+        });
     co_return co_await std::move(task);
 }
 
@@ -291,7 +294,8 @@ void PosData::_leaveSales(const std::optional<CashSession>& session, const QList
     if (!session || sales.isEmpty()) {
         return;
     }
-    m_leftSales.removeIf([&session](const PreviousCashSales& entry) { return entry.sessionId == session->id(); });
+    m_leftSales.removeIf(
+        [&session](const PreviousCashSales& entry) { return entry.sessionId == session->id(); });
     m_leftSales.prepend({session->id(), session->openedAt(), session->closedAt(), sales});
     while (m_leftSales.size() > kMaxLeftSales) {
         m_leftSales.removeLast();

@@ -10,7 +10,8 @@
 namespace tepali {
 
 QCoro::Task<ClosedSale> PosData::charge(Ticket ticket, QList<Payment> payments,
-                                        std::optional<CustomerSnapshot> customer, std::optional<Discount> discount,
+                                        std::optional<CustomerSnapshot> customer,
+                                        std::optional<Discount> discount,
                                         std::optional<PosWorker> discountAuthorizedBy, SaleDocumentKind kind,
                                         PosWorker worker) {
     ChargeRequest request{
@@ -40,7 +41,8 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
     }
     const std::optional<QString> series = receiptSeries();
     if (!series) {
-        throw PosActionException(QStringLiteral("Este equipo no tiene serie de recibos: vuelve a vincularlo"));
+        throw PosActionException(
+            QStringLiteral("Este equipo no tiene serie de recibos: vuelve a vincularlo"));
     }
     if (request.kind != SaleDocumentKind::saleNote && !chargeDocuments().available().contains(request.kind)) {
         throw PosActionException(QStringLiteral("El negocio no emite ") +
@@ -78,8 +80,9 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
             sent.append(item);
         }
     }
-    const bool isAddition = std::any_of(ticket.items().cbegin(), ticket.items().cend(),
-                                        [](const TicketItem& item) { return item.status() != ItemStatus::pending; });
+    const bool isAddition =
+        std::any_of(ticket.items().cbegin(), ticket.items().cend(),
+                    [](const TicketItem& item) { return item.status() != ItemStatus::pending; });
     const std::optional<KitchenOrder> order =
         pendingIds.isEmpty() ? std::nullopt : kitchenSend(charged, sent, isAddition, worker, now);
     const bool neverSaved = !isSavedTicket(ticket.id());

@@ -36,8 +36,10 @@ TEST(OrderNumbersTest, TheBusinessDayTurnsAtFive) {
     for (const auto& save : saves) {
         clock->set(save.at);
         const QString table = QString::fromLatin1(save.table);
-        const Ticket ticket = dineIn(QStringLiteral("cuenta-") + table, {table}, {lineOf(QStringLiteral("p-aji"), table)});
-        EXPECT_EQ(awaitTask(model.saveToTable(ticket, delia())).orderNumber(), QString::fromLatin1(save.expected))
+        const Ticket ticket =
+            dineIn(QStringLiteral("cuenta-") + table, {table}, {lineOf(QStringLiteral("p-aji"), table)});
+        EXPECT_EQ(awaitTask(model.saveToTable(ticket, delia())).orderNumber(),
+                  QString::fromLatin1(save.expected))
             << qPrintable(save.at.toString(Qt::ISODate));
     }
 }
@@ -46,8 +48,10 @@ TEST(OrderNumbersTest, TheBusinessDayTurnsAtFive) {
 TEST(ReceiptNumbersTest, TwoChargesQueuedBackToBackTakeConsecutiveReceipts) {
     SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
     awaitTask(model.openCash(Money(0), marta()));
-    auto first = chargeInCash(model, takeAway(QStringLiteral("uno"), {lineOf(QStringLiteral("p-aji"), "l1")}));
-    auto second = chargeInCash(model, takeAway(QStringLiteral("dos"), {lineOf(QStringLiteral("p-leche"), "l2")}));
+    auto first =
+        chargeInCash(model, takeAway(QStringLiteral("uno"), {lineOf(QStringLiteral("p-aji"), "l1")}));
+    auto second =
+        chargeInCash(model, takeAway(QStringLiteral("dos"), {lineOf(QStringLiteral("p-leche"), "l2")}));
     EXPECT_EQ(awaitTask(std::move(second)).receipt().number().format(), QStringLiteral("P01-000002"));
     EXPECT_EQ(awaitTask(std::move(first)).receipt().number().format(), QStringLiteral("P01-000001"));
     EXPECT_EQ(model.lastReceipt(), ReceiptNumber(QStringLiteral("P01"), 2));
@@ -59,7 +63,8 @@ TEST(ReceiptNumbersTest, AFailedStoreChangesNothingButUsesTheOrderNumber) {
     SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
     const CashSession open = awaitTask(model.openCash(Money(0), marta()));
     const Ticket away = takeAway(QStringLiteral("llevar"), {lineOf(QStringLiteral("p-aji"), "l1")});
-    const Ticket table = dineIn(QStringLiteral("mesa"), {QStringLiteral("t-2")}, {lineOf(QStringLiteral("p-leche"), "l2")});
+    const Ticket table =
+        dineIn(QStringLiteral("mesa"), {QStringLiteral("t-2")}, {lineOf(QStringLiteral("p-leche"), "l2")});
 
     model.failPersist = true;
     const auto charged = awaitError<StateError>(chargeInCash(model, away));
@@ -91,8 +96,8 @@ TEST(ReceiptNumbersTest, TheNewerReceiptKeepsTheSeriesAndNeverGoesBack) {
         std::optional<ReceiptNumber> pulled;
         std::optional<ReceiptNumber> kept;
     } cases[] = {
-        {std::nullopt, p5, p5},     {p5, std::nullopt, p5}, {p5, p7, p7},
-        {p7, p5, p7},               {p5, q9, p5},           {std::nullopt, std::nullopt, std::nullopt},
+        {std::nullopt, p5, p5}, {p5, std::nullopt, p5}, {p5, p7, p7},
+        {p7, p5, p7},           {p5, q9, p5},           {std::nullopt, std::nullopt, std::nullopt},
     };
     for (const auto& each : cases) {
         EXPECT_EQ(OpenDemoPosData::_newerReceipt(each.here, each.pulled), each.kept);

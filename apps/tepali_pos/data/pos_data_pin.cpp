@@ -14,7 +14,8 @@ PinLockout PosData::registerPinFailure(PinPrompt screen) {
     savePinLockout(m_pinLockout);
     audit(AuditEntry::pinFailed(newId(), now, screen, attempt));
     if (m_pinLockout.isLocked(now)) {
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_pinLockout.currentLockDuration());
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(m_pinLockout.currentLockDuration());
         audit(AuditEntry::pinLocked(newId(), now, screen, seconds.count()));
     }
     return m_pinLockout;

@@ -19,8 +19,9 @@ QStringList describe(const QList<AuditEntry>& entries) {
     for (const AuditEntry& entry : entries) {
         const Json& details = entry.details();
         const char* count = details.contains("intento") ? "intento" : "segundos";
-        lines.append(entry.action() + QLatin1Char(' ') + QString::fromStdString(details["pantalla"].get<std::string>()) +
-                     QLatin1Char(' ') + QString::number(details[count].get<qint64>()));
+        lines.append(entry.action() + QLatin1Char(' ') +
+                     QString::fromStdString(details["pantalla"].get<std::string>()) + QLatin1Char(' ') +
+                     QString::number(details[count].get<qint64>()));
     }
     return lines;
 }

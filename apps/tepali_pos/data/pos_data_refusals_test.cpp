@@ -116,9 +116,11 @@ TEST(PosRefusalsTest, TicketsThatCannotBeSavedOrMoved) {
         std::function<QCoro::Task<>()> run;
         const char* refusal;
     } cases[] = {
-        {"para llevar", [&] { return ignored(model.saveToTable(takeAway(QStringLiteral("x"), {line}), delia())); },
+        {"para llevar",
+         [&] { return ignored(model.saveToTable(takeAway(QStringLiteral("x"), {line}), delia())); },
          "Elige una mesa para guardar el pedido"},
-        {"sin mesa", [&] { return ignored(model.saveToTable(dineIn(QStringLiteral("x"), {}, {line}), delia())); },
+        {"sin mesa",
+         [&] { return ignored(model.saveToTable(dineIn(QStringLiteral("x"), {}, {line}), delia())); },
          "Elige una mesa para guardar el pedido"},
         {"vacía", [&] { return ignored(model.saveToTable(empty, delia())); }, "El ticket está vacío"},
         {"mover sin guardar",
@@ -143,21 +145,24 @@ TEST(PosRefusalsTest, TheCashStateRefusals) {
         model.addCashMovement(Money(500), CashMovementKind::cashIn, QStringLiteral("Sencillo"), marta()));
     ASSERT_TRUE(noMovement);
     EXPECT_EQ(noMovement->message(), QStringLiteral("Abre la caja antes de registrar movimientos"));
-    const auto notOpen = awaitError<PosActionException>(ignored(model.closeCash(Money(0), std::nullopt, marta())));
+    const auto notOpen =
+        awaitError<PosActionException>(ignored(model.closeCash(Money(0), std::nullopt, marta())));
     ASSERT_TRUE(notOpen);
     EXPECT_EQ(notOpen->message(), QStringLiteral("La caja ya está cerrada (se cerró en este u otro equipo)"));
 
     const CashSession open = awaitTask(model.openCash(Money(10000), marta()));
     const auto twice = awaitError<CashAlreadyOpenException>(ignored(model.openCash(Money(500), nora())));
     ASSERT_TRUE(twice);
-    EXPECT_EQ(twice->message(), QStringLiteral("Ya hay una caja abierta en el negocio (la abrió Marta): se usa esa"));
+    EXPECT_EQ(twice->message(),
+              QStringLiteral("Ya hay una caja abierta en el negocio (la abrió Marta): se usa esa"));
     EXPECT_EQ(model.cashSession(), open);
 
     awaitTask(model.closeCash(Money(10000), std::nullopt, marta()));
     const auto closedTwice =
         awaitError<PosActionException>(ignored(model.closeCash(Money(10000), std::nullopt, nora())));
     ASSERT_TRUE(closedTwice);
-    EXPECT_EQ(closedTwice->message(), QStringLiteral("La caja ya está cerrada (se cerró en este u otro equipo)"));
+    EXPECT_EQ(closedTwice->message(),
+              QStringLiteral("La caja ya está cerrada (se cerró en este u otro equipo)"));
 }
 
 } // namespace

@@ -21,8 +21,9 @@ TEST(SaleDayTest, TheDaysRoad) {
     SaleDayModel model(clock);
 
     const Ticket early = takeAway(QStringLiteral("temprano"), {lineOf(QStringLiteral("p-leche"), "l0")});
-    const auto noCash = awaitError<PaymentException>(model.charge(
-        early, {cashOf(1800)}, std::nullopt, std::nullopt, std::nullopt, SaleDocumentKind::saleNote, marta()));
+    const auto noCash =
+        awaitError<PaymentException>(model.charge(early, {cashOf(1800)}, std::nullopt, std::nullopt,
+                                                  std::nullopt, SaleDocumentKind::saleNote, marta()));
     ASSERT_TRUE(noCash);
     EXPECT_EQ(noCash->message(), QStringLiteral("Abre la caja en «Turno» antes de cobrar"));
 
@@ -32,8 +33,9 @@ TEST(SaleDayTest, TheDaysRoad) {
     EXPECT_EQ(model.cashSession(), opened);
 
     clock->set(limaAt(12));
-    const Ticket table = dineIn(QStringLiteral("cuenta-1"), {QStringLiteral("t-3")},
-                                {lineOf(QStringLiteral("p-aji"), "l1"), lineOf(QStringLiteral("p-chicha"), "l2")});
+    const Ticket table =
+        dineIn(QStringLiteral("cuenta-1"), {QStringLiteral("t-3")},
+               {lineOf(QStringLiteral("p-aji"), "l1"), lineOf(QStringLiteral("p-chicha"), "l2")});
     const Ticket saved = awaitTask(model.saveToTable(table, delia()));
     EXPECT_EQ(saved.orderNumber(), QStringLiteral("A-1"));
     QList<KitchenOrder> orders = model.kitchenOrdersOf(QStringLiteral("cuenta-1"));
@@ -43,7 +45,8 @@ TEST(SaleDayTest, TheDaysRoad) {
     EXPECT_FALSE(orders[0].isAddition());
 
     clock->set(limaAt(12, 20));
-    const Ticket more = awaitTask(model.saveToTable(saved.addItem(lineOf(QStringLiteral("p-suspiro"), "l3")), delia()));
+    const Ticket more =
+        awaitTask(model.saveToTable(saved.addItem(lineOf(QStringLiteral("p-suspiro"), "l3")), delia()));
     EXPECT_EQ(more.orderNumber(), QStringLiteral("A-1"));
     orders = model.kitchenOrdersOf(QStringLiteral("cuenta-1"));
     ASSERT_EQ(orders.size(), 2);
@@ -76,10 +79,11 @@ TEST(SaleDayTest, TheDaysRoad) {
     EXPECT_TRUE(model.openTickets().isEmpty());
     EXPECT_FALSE(model.openTicketAt(QStringLiteral("t-4")));
     EXPECT_FALSE(model.openTicketAt(QStringLiteral("t-5")));
-    EXPECT_EQ(model.kitchenOrdersOf(QStringLiteral("cuenta-1")).size(), 2) << "nothing new went to the kitchen";
+    EXPECT_EQ(model.kitchenOrdersOf(QStringLiteral("cuenta-1")).size(), 2)
+        << "nothing new went to the kitchen";
 
     const Ticket away = takeAway(QStringLiteral("llevar-1"), {lineOf(QStringLiteral("p-leche"), "l4"),
-                                                             lineOf(QStringLiteral("p-limonada"), "l5")});
+                                                              lineOf(QStringLiteral("p-limonada"), "l5")});
     const ClosedSale second = awaitTask(model.charge(away, {cardOf(3000)}, std::nullopt, std::nullopt,
                                                      std::nullopt, SaleDocumentKind::saleNote, marta()));
     EXPECT_EQ(second.receipt().number().format(), QStringLiteral("P01-000002"));

@@ -41,10 +41,9 @@ QCoro::Task<Ticket> PosData::saveToTable(Ticket ticket, PosWorker worker) {
 }
 
 QCoro::Task<Ticket> PosData::changeTables(Ticket ticket, QStringList tableIds, PosWorker worker) {
-    auto task = _serialized(
-        [this, ticket = std::move(ticket), tableIds = std::move(tableIds), worker = std::move(worker)]() {
-            return runChangeTables(ticket, tableIds, worker);
-        });
+    auto task =
+        _serialized([this, ticket = std::move(ticket), tableIds = std::move(tableIds),
+                     worker = std::move(worker)]() { return runChangeTables(ticket, tableIds, worker); });
     co_return co_await std::move(task);
 }
 
@@ -61,8 +60,9 @@ QCoro::Task<Ticket> PosData::runSaveToTable(Ticket ticket, PosWorker worker) {
     const QDateTime now = m_clock->now();
     const bool neverSaved = !isSavedTicket(ticket.id());
     const QSet<QString> pendingIds = idsOf(ticket.pendingItems());
-    const bool isAddition = std::any_of(ticket.items().cbegin(), ticket.items().cend(),
-                                        [](const TicketItem& item) { return item.status() != ItemStatus::pending; });
+    const bool isAddition =
+        std::any_of(ticket.items().cbegin(), ticket.items().cend(),
+                    [](const TicketItem& item) { return item.status() != ItemStatus::pending; });
 
     Ticket saved = ticket.opened(now, worker.id());
     if (!saved.orderNumber()) {
@@ -270,8 +270,8 @@ std::optional<KitchenStatus> PosData::kitchenStatusOf(const QString& ticketId) c
         kitchenOutput() != QStringLiteral("printer") ? kitchenScreenCategories() : std::nullopt;
     QList<KitchenOrder> handled;
     for (const KitchenOrder& order : kitchenOrdersOf(ticketId)) {
-        if (const std::optional<KitchenOrder> part = order.forScreen(screen)) {
-            handled.append(*part);
+        if (const std::optional<KitchenOrder> shown = order.forScreen(screen)) {
+            handled.append(*shown);
         }
     }
     return KitchenOrder::summarize(handled);
@@ -280,7 +280,8 @@ std::optional<KitchenStatus> PosData::kitchenStatusOf(const QString& ticketId) c
 void PosData::_rememberKitchen(const QList<KitchenOrder>& orders) {
     for (const KitchenOrder& order : orders) {
         const auto known = m_kitchenOrders.constFind(order.id());
-        m_kitchenOrders.insert(order.id(), known == m_kitchenOrders.cend() ? order : known->mergedWith(order));
+        m_kitchenOrders.insert(order.id(),
+                               known == m_kitchenOrders.cend() ? order : known->mergedWith(order));
     }
 }
 

@@ -43,14 +43,17 @@ PosWorker cook() {
 TicketItem lineOf(const QString& productId, const QString& lineId, int quantity) {
     for (const Product& product : DemoData::products()) {
         if (product.id() == productId) {
-            return TicketItem::fromProduct(product, lineId, QStringLiteral("w-delia"), std::nullopt, quantity);
+            return TicketItem::fromProduct(product, lineId, QStringLiteral("w-delia"), std::nullopt,
+                                           quantity);
         }
     }
-    throw InvalidArgumentError(QStringLiteral("Producto desconocido"), QStringLiteral("productId"), productId);
+    throw InvalidArgumentError(QStringLiteral("Producto desconocido"), QStringLiteral("productId"),
+                               productId);
 }
 
 Ticket dineIn(const QString& id, const QStringList& tableIds, const QList<TicketItem>& lines) {
-    return Ticket(Ticket::Fields{.id = id, .mode = ServiceMode::dineIn, .items = lines, .tableIds = tableIds});
+    return Ticket(
+        Ticket::Fields{.id = id, .mode = ServiceMode::dineIn, .items = lines, .tableIds = tableIds});
 }
 
 Ticket takeAway(const QString& id, const QList<TicketItem>& lines) {
@@ -108,8 +111,8 @@ void SaleDayModel::savePinLockout(const PinLockout& lockout) {
     storedLockouts.append(lockout);
 }
 
-QCoro::Task<QList<PreviousCashSales>> SaleDayModel::fetchPreviousSales(std::optional<QString> currentSessionId,
-                                                                       QDateTime since) {
+QCoro::Task<QList<PreviousCashSales>>
+SaleDayModel::fetchPreviousSales(std::optional<QString> currentSessionId, QDateTime since) {
     ++previousFetches;
     auto fetched = OpenDemoPosData::fetchPreviousSales(std::move(currentSessionId), std::move(since));
     co_return co_await std::move(fetched);
