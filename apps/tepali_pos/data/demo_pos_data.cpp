@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "apps/tepali_pos/data/demo_cash_history.h"
 #include "apps/tepali_pos/data/demo_data.h"
 #include "tepali_core/base/errors.h"
 
@@ -108,6 +109,29 @@ bool DemoPosData::hasActiveWaiter() const {
         }
     }
     return false;
+}
+
+std::optional<QString> DemoPosData::receiptSeries() const {
+    return QStringLiteral("P01");
+}
+
+QString DemoPosData::orderLetter() const {
+    return QStringLiteral("A");
+}
+
+DocumentSettings DemoPosData::chargeDocuments() const {
+    return DocumentSettings(true, true, SaleDocumentKind::saleNote);
+}
+
+QCoro::Task<CashHistoryPage> DemoPosData::cashHistory(std::optional<QDateTime> before, PosWorker worker) {
+    auto base = PosData::cashHistory(before, std::move(worker));
+    CashHistoryPage page = co_await std::move(base);
+    for (const CashReport& report : demoClosedReports(clock()->now().toLocalTime().date())) {
+        if (!before || report.openedAt() < *before) {
+            page.sessions.append(report);
+        }
+    }
+    co_return page;
 }
 
 QCoro::Task<> DemoPosData::persist(PosEvent event) {

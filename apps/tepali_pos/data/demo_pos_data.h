@@ -40,6 +40,14 @@ public:
     /// Nothing to reload: completes at once.
     QCoro::Task<> refresh() override;
     bool hasActiveWaiter() const override;
+    /// "P01".
+    std::optional<QString> receiptSeries() const override;
+    /// "A".
+    QString orderLetter() const override;
+    /// Boletas and facturas, with the nota de venta preselected.
+    DocumentSettings chargeDocuments() const override;
+    /// The base page, then two invented closes of the two days before today.
+    QCoro::Task<CashHistoryPage> cashHistory(std::optional<QDateTime> before, PosWorker worker) override;
 
 protected:
     /// Applies the event's stock change to the products and options that count stock.

@@ -41,6 +41,27 @@ void PosData::rememberWorker(PosWorker worker) {
     notifyChanged();
 }
 
+QCoro::Task<> PosData::syncOperationsNow() {
+    co_return;
+}
+
+QString PosData::kitchenOutput() const {
+    return QStringLiteral("screen");
+}
+
+std::optional<QSet<QString>> PosData::kitchenScreenCategories() const {
+    return std::nullopt;
+}
+
+void PosData::savePinLockout(const PinLockout& /*lockout*/) {}
+
+void PosData::saveOrderCounter(const OrderNumberCounter& /*counter*/) {}
+
+void PosData::kitchenOrdersChanged() {}
+
+void PosData::kitchenPrint(KitchenPrintKind /*kind*/, const KitchenOrder& /*order*/,
+                           const QStringList& /*itemIds*/) {}
+
 void PosData::setCurrentTicket(std::optional<Ticket> ticket) {
     m_currentTicket = std::move(ticket);
 }

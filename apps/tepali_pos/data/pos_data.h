@@ -19,8 +19,11 @@
 #include "apps/tepali_pos/data/pos_table.h"
 #include "apps/tepali_pos/data/pos_worker.h"
 #include "tepali_core/base/clock.h"
+#include "tepali_core/base/money.h"
+#include "tepali_core/cash/cash_movement.h"
 #include "tepali_core/cash/cash_report.h"
 #include "tepali_core/cash/cash_session.h"
+#include "tepali_core/cash/cash_signature.h"
 #include "tepali_core/cash/payment.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_core/catalog/catalog_tab.h"
@@ -30,6 +33,7 @@
 #include "tepali_core/inbox/delivery_order.h"
 #include "tepali_core/inbox/qr_order.h"
 #include "tepali_core/invoicing/customer.h"
+#include "tepali_core/invoicing/sale_document.h"
 #include "tepali_core/kitchen/kitchen.h"
 #include "tepali_core/printing/printer_config.h"
 #include "tepali_core/sale/closed_sale.h"
@@ -98,6 +102,106 @@ public:
     virtual bool hasActiveWaiter() const = 0;
     /// Remembers the worker who signed in and notifies.
     virtual void rememberWorker(PosWorker worker);
+    /// Brings in the operations of the other devices; completes at once where there is no sync.
+    virtual QCoro::Task<> syncOperationsNow();
+    /// The receipt series of this device (a capital letter and two digits); none when it has none.
+    virtual std::optional<QString> receiptSeries() const = 0;
+    /// The letter of this device's daily order numbers.
+    virtual QString orderLetter() const = 0;
+    /// The documents the business issues at a charge.
+    virtual DocumentSettings chargeDocuments() const = 0;
+    /// The business's kitchen output: "printer" sends every kitchen order to paper, "screen" to the
+    /// kitchen display, anything else splits them by the display's categories. "screen" on the base.
+    virtual QString kitchenOutput() const;
+    /// The categories the kitchen display shows; none (everything) on the base.
+    virtual std::optional<QSet<QString>> kitchenScreenCategories() const;
+
+    // PIN sign-in and lockout.
+
+    /// Counts a wrong PIN typed on `screen` and answers the lockout as it now stands. While locked
+    /// nothing is counted, stored or audited.
+    PinLockout registerPinFailure(PinPrompt screen);
+    /// Clears the lockout. Only two callers may report a success: the PIN screen once a worker signed
+    /// in, and the supervisor dialog once the PIN's worker holds the permission asked for. The right
+    /// PIN of a worker who lacks that permission is no success: the dialog reports nothing, so it
+    /// neither clears nor counts, or a signed-in worker could guess a supervisor's PIN four times, type
+    /// his own, and start again for ever.
+    void registerPinSuccess();
+
+    // Tickets, tables and the kitchen.
+
+    /// Saves the dine-in ticket on its tables, gives it its order number on the first save and sends
+    /// its pending lines to the kitchen as one order. Queued.
+    QCoro::Task<Ticket> saveToTable(Ticket ticket, PosWorker worker);
+    /// Moves the saved ticket to other tables or joins more tables, relabelling its kitchen orders that
+    /// are not ready; answers `ticket` (with its unsaved lines) on the new tables. Queued.
+    QCoro::Task<Ticket> changeTables(Ticket ticket, QStringList tableIds, PosWorker worker);
+    /// Takes the next daily order number at `now` and keeps the counter.
+    OrderNumber takeOrderNumber(const QDateTime& now);
+    /// The saved open tickets, in the order they were first saved.
+    const QList<Ticket>& openTickets() const { return m_openTickets; }
+    bool isSavedTicket(const QString& ticketId) const;
+    /// The first open ticket on that table.
+    std::optional<Ticket> openTicketAt(const QString& tableId) const;
+    QList<Ticket> openTicketsAt(const QString& tableId) const;
+    /// The floor-plan name of the table; "Mesa" for an unknown id.
+    QString tableName(const QString& tableId) const;
+    /// The tables' names in the given order, joined with " + ".
+    QString tablesLabel(const QStringList& tableIds) const;
+    /// Where a ticket's kitchen orders and papers say it goes.
+    QString kitchenLabel(const Ticket& ticket) const;
+    /// An open take-away ticket without tables that is no link order.
+    bool takesCustomerName(const Ticket& ticket) const;
+    std::optional<QString> categoryIdOfProduct(const QString& productId) const;
+    std::optional<ProductCategory> categoryOf(const QString& categoryId) const;
+    /// The ticket's known kitchen orders, oldest first.
+    QList<KitchenOrder> kitchenOrdersOf(const QString& ticketId) const;
+    /// The progress of the ticket's kitchen orders as far as the kitchen display handles them; none
+    /// without an order with an active line.
+    std::optional<KitchenStatus> kitchenStatusOf(const QString& ticketId) const;
+
+    // Charging.
+
+    /// Closes the ticket under edit into a sale with the next receipt number of this device, on the
+    /// open cash session, sending its pending lines to the kitchen. `discountAuthorizedBy` is the
+    /// supervisor who allowed the discount; none means the worker. Queued.
+    QCoro::Task<ClosedSale> charge(Ticket ticket, QList<Payment> payments,
+                                   std::optional<CustomerSnapshot> customer, std::optional<Discount> discount,
+                                   std::optional<PosWorker> discountAuthorizedBy, SaleDocumentKind kind,
+                                   PosWorker worker);
+
+    // The cash session and its history.
+
+    /// The business's current session, or the last one known here once it closed; none before the first.
+    const std::optional<CashSession>& cashSession() const { return m_cashSession; }
+    /// `cashSession` while it is open.
+    std::optional<CashSession> openCashSession() const;
+    /// The sales of the current (or just closed) session, newest first.
+    const QList<ClosedSale>& sales() const { return m_sales; }
+    /// Opens the business's cash with `amount`; `CashAlreadyOpenException` when a session is open.
+    /// Waits up to 8 s for an operations sync first, outside the queue. Queued.
+    QCoro::Task<CashSession> openCash(Money amount, PosWorker worker);
+    /// Puts cash in or takes it out of the open session. Queued.
+    QCoro::Task<> addCashMovement(Money amount, CashMovementKind kind, QString reason, PosWorker worker);
+    /// Closes the open session with the counted cash; the sales stay in `sales` until the next opening.
+    /// Waits up to 8 s for an operations sync first, outside the queue. Queued.
+    QCoro::Task<CashSession> closeCash(Money countedCash, std::optional<CashSignature> signature,
+                                       PosWorker worker);
+    /// The report of a session, counting its receipts among `sales`.
+    CashReport reportOf(const CashSession& session) const;
+    /// The display name of a payment method id: the business's, else the built-in one, else the id.
+    QString paymentMethodName(const QString& id) const;
+    /// The reports of sessions opened before `before` (all without it), newest first.
+    virtual QCoro::Task<CashHistoryPage> cashHistory(std::optional<QDateTime> before, PosWorker worker);
+    /// Loads the sales of earlier sessions of the last 30 days; callers during a load share it. Queued.
+    QCoro::Task<> loadPreviousSales();
+    /// The earlier sessions' sales as last loaded, newest session first.
+    const QList<PreviousCashSales>& previousCashSales() const { return m_previousSales; }
+    bool previousSalesLoaded() const { return m_previousLoaded; }
+    /// The sale with that receipt id among `sales`, else among `previousCashSales`.
+    std::optional<ClosedSale> saleOf(const QString& receiptId) const;
+    /// The earlier session that holds the sale; none for a sale of the latest session.
+    std::optional<PreviousCashSales> previousCashOf(const ClosedSale& sale) const;
 
     // State. The counters are one-time signals: a screen remembers the last count it saw and acts once
     // when it differs.
@@ -147,6 +251,20 @@ protected:
     virtual QCoro::Task<> unlinkOnServer(QString workerId) = 0;
     /// Whether the server already has this device as unlinked.
     virtual QCoro::Task<bool> unlinkedOnServer() = 0;
+    /// Stores the lockout as the device setting; nothing on the base.
+    virtual void savePinLockout(const PinLockout& lockout);
+    /// Stores the order counter as the device setting; nothing on the base.
+    virtual void saveOrderCounter(const OrderNumberCounter& counter);
+    /// The kitchen orders changed: a linked device recounts what waits for the kitchen display and
+    /// delivers it, without waiting. Nothing on the base.
+    virtual void kitchenOrdersChanged();
+    /// Queues the kitchen papers of an order (the voided lines `itemIds` for a void paper), without
+    /// waiting. Nothing on the base.
+    virtual void kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order, const QStringList& itemIds);
+    /// The earlier sessions' sales since `since`, leaving out `currentSessionId`: on the base, those of
+    /// the sessions that ended during this run.
+    virtual QCoro::Task<QList<PreviousCashSales>> fetchPreviousSales(std::optional<QString> currentSessionId,
+                                                                     QDateTime since);
 
     /// Runs `operation` (a callable answering a `QCoro::Task`) in the model's queue, after every
     /// operation queued before it and never inside this call; answers its own result or error.
@@ -157,7 +275,62 @@ protected:
     /// Returns when the worker holds the permission; otherwise raises `PosActionException(refusal)`.
     static void _require(const PosWorker& worker, Permission permission, const QString& refusal);
 
+    /// Stores each order under its id, merged with the version already known.
+    void _rememberKitchen(const QList<KitchenOrder>& orders);
+    /// Keeps the sales of a session that ends as the newest earlier session of this run (at most 20).
+    void _leaveSales(const std::optional<CashSession>& session, const QList<ClosedSale>& sales);
+    /// Keeps the report of a session closed here as the newest (at most 50).
+    void _rememberClosed(const CashSession& session);
+    /// Of two last receipt numbers, the one to keep: `b` replaces `a` only when `a` is none, or when
+    /// both are of one series and `b` is further on.
+    static std::optional<ReceiptNumber> _newerReceipt(const std::optional<ReceiptNumber>& a,
+                                                      const std::optional<ReceiptNumber>& b);
+    /// The earlier session in `previousCashSales` that holds a sale with that receipt id.
+    std::optional<PreviousCashSales> _previousCashWith(const QString& receiptId) const;
+
+    /// The sessions whose sales left `sales` when a new session opened during this run, newest first.
+    const QList<PreviousCashSales>& leftSales() const { return m_leftSales; }
+    /// The reports of the sessions closed here during this run, newest first.
+    const QList<CashReport>& closedReports() const { return m_closedReports; }
+    const std::optional<ReceiptNumber>& lastReceipt() const { return m_lastReceipt; }
+
 private:
+    /// What the sale screen hands over to charge a ticket.
+    struct ChargeRequest {
+        Ticket ticket;
+        QList<Payment> payments;
+        std::optional<CustomerSnapshot> customer;
+        std::optional<Discount> discount;
+        /// Whose permission allows the discount: the supervisor who authorised it, else the worker.
+        PosWorker discountAuthorizer;
+        SaleDocumentKind kind;
+        PosWorker worker;
+    };
+
+    // The bodies of the queued operations.
+    QCoro::Task<Ticket> runSaveToTable(Ticket ticket, PosWorker worker);
+    QCoro::Task<Ticket> runChangeTables(Ticket ticket, QStringList tableIds, PosWorker worker);
+    QCoro::Task<ClosedSale> runCharge(ChargeRequest request);
+    QCoro::Task<CashSession> runOpenCash(Money amount, PosWorker worker);
+    QCoro::Task<> runAddCashMovement(Money amount, CashMovementKind kind, QString reason, PosWorker worker);
+    QCoro::Task<CashSession> runCloseCash(Money countedCash, std::optional<CashSignature> signature,
+                                          PosWorker worker);
+    QCoro::Task<> _readPreviousSales();
+
+    /// Keeps the outcome of the queued load in `load` and forgets the load once it ended.
+    QCoro::Task<> trackPreviousLoad(QCoro::Task<> read, std::shared_ptr<TaskOutcome<void>> load);
+    /// The operations sync before a cash opening or close, given up after 8 s.
+    QCoro::Task<> syncBeforeCash();
+    /// The kitchen order of one send, `sent` being the lines this send moved to the kitchen.
+    std::optional<KitchenOrder> kitchenSend(const Ticket& ticket, const QList<TicketItem>& sent,
+                                            bool isAddition, const PosWorker& worker,
+                                            const QDateTime& now) const;
+    /// Remembers a sent order, tells the kitchen side and queues its papers.
+    void afterKitchenSend(const std::optional<KitchenOrder>& order);
+    /// Raises "<Mesa> ya tiene una cuenta abierta" for the first of `tableIds` that another open
+    /// ticket holds.
+    void ensureTablesFree(const QString& ticketId, const QStringList& tableIds) const;
+
     /// A link order charged here and not yet registered on the server.
     struct PendingDeliveryRegistration {
         DeliveryOrder order;

@@ -9,13 +9,22 @@ namespace tepali::test {
 class OpenDemoPosData : public DemoPosData {
 public:
     using DemoPosData::DemoPosData;
+    using DemoPosData::fetchPreviousSales;
     using DemoPosData::persist;
     using DemoPosData::saveAvailability;
     using DemoPosData::saveStock;
     using DemoPosData::unlinkedOnServer;
     using DemoPosData::unlinkOnServer;
+    using PosData::_leaveSales;
+    using PosData::_newerReceipt;
+    using PosData::_previousCashWith;
+    using PosData::_rememberClosed;
+    using PosData::_rememberKitchen;
     using PosData::_require;
     using PosData::_serialized;
+    using PosData::closedReports;
+    using PosData::lastReceipt;
+    using PosData::leftSales;
 };
 
 } // namespace tepali::test

@@ -1,0 +1,323 @@
+#include "apps/tepali_pos/data/pos_data.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <utility>
+
+#include <QPointer>
+
+#include <qcoro/qcorosignal.h>
+
+#include "apps/tepali_pos/data/pos_refusals.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/async/with_timeout.h"
+
+namespace tepali {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+/// How long an opening or a close waits for the other devices' operations before deciding.
+constexpr std::chrono::milliseconds kCashSyncWait = 8s;
+/// How far back the receipts destination reaches into earlier sessions.
+constexpr qint64 kPreviousSalesSeconds = 2'592'000;
+constexpr qsizetype kMaxLeftSales = 20;
+constexpr qsizetype kMaxClosedReports = 50;
+/// What a caller hears when the model went away while its cash operation waited for the sync.
+const QString kModelGone = QStringLiteral("Se cerró el punto de venta antes de terminar: inténtalo otra vez");
+
+} // namespace
+
+std::optional<CashSession> PosData::openCashSession() const {
+    if (m_cashSession && m_cashSession->isOpen()) {
+        return m_cashSession;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> PosData::syncBeforeCash() {
+    try {
+        auto sync = syncOperationsNow();
+        auto bounded = withTimeout(std::move(sync), kCashSyncWait, QString());
+        co_await std::move(bounded);
+    } catch (const std::exception&) {
+        // A late or failed sync reports itself; the cash operation then decides on the state as it is.
+    }
+}
+
+QCoro::Task<CashSession> PosData::openCash(Money amount, PosWorker worker) {
+    QPointer<PosData> self(this);
+    auto sync = syncBeforeCash();
+    co_await std::move(sync);
+    if (!self) {
+        throw StateError(kModelGone);
+    }
+    auto task =
+        _serialized([this, amount, worker = std::move(worker)]() { return runOpenCash(amount, worker); });
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<CashSession> PosData::runOpenCash(Money amount, PosWorker worker) {
+    _require(worker, Permission::cashOpen, refusals::openCash());
+    if (const std::optional<CashSession> open = openCashSession()) {
+        throw CashAlreadyOpenException(QStringLiteral("Ya hay una caja abierta en el negocio (la abrió ") +
+                                       workerName(open->openedBy()) + QStringLiteral("): se usa esa"));
+    }
+    const CashSession session = CashSession::open(newId(), amount, worker.id(), m_clock->now());
+    const std::optional<CashSession> previous = m_cashSession;
+
+    auto stored = persist(CashOpened(session));
+    co_await std::move(stored);
+    if (disposed()) {
+        co_return session;
+    }
+
+    m_cashSession = session;
+    _leaveSales(previous, m_sales);
+    m_sales.clear();
+    if (m_previousLoaded) {
+        // Queued behind this operation, so it reads the session that just ended; its failure only
+        // leaves the earlier list as it was.
+        loadPreviousSales();
+    }
+    notifyChanged();
+    co_return session;
+}
+
+QCoro::Task<> PosData::addCashMovement(Money amount, CashMovementKind kind, QString reason,
+                                       PosWorker worker) {
+    auto task = _serialized([this, amount, kind, reason = std::move(reason), worker = std::move(worker)]() {
+        return runAddCashMovement(amount, kind, reason, worker);
+    });
+    co_await std::move(task);
+}
+
+QCoro::Task<> PosData::runAddCashMovement(Money amount, CashMovementKind kind, QString reason,
+                                          PosWorker worker) {
+    _require(worker, Permission::cashMovements, refusals::cashMovements());
+    const std::optional<CashSession> open = openCashSession();
+    if (!open) {
+        throw PosActionException(QStringLiteral("Abre la caja antes de registrar movimientos"));
+    }
+    const CashMovement movement(newId(), kind, amount, reason, worker.id(), m_clock->now());
+    const CashSession session = open->addMovement(movement);
+
+    auto stored = persist(CashMovementAdded(session, movement));
+    co_await std::move(stored);
+    if (disposed()) {
+        co_return;
+    }
+    m_cashSession = session;
+    notifyChanged();
+}
+
+QCoro::Task<CashSession> PosData::closeCash(Money countedCash, std::optional<CashSignature> signature,
+                                            PosWorker worker) {
+    QPointer<PosData> self(this);
+    auto sync = syncBeforeCash();
+    co_await std::move(sync);
+    if (!self) {
+        throw StateError(kModelGone);
+    }
+    auto task =
+        _serialized([this, countedCash, signature = std::move(signature), worker = std::move(worker)]() {
+            return runCloseCash(countedCash, signature, worker);
+        });
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<CashSession> PosData::runCloseCash(Money countedCash, std::optional<CashSignature> signature,
+                                               PosWorker worker) {
+    _require(worker, Permission::cashClose, refusals::closeCash());
+    const std::optional<CashSession> open = openCashSession();
+    if (!open) {
+        throw PosActionException(QStringLiteral("La caja ya está cerrada (se cerró en este u otro equipo)"));
+    }
+    const CashSession closed = open->close(countedCash, worker.id(), m_clock->now(), signature);
+
+    auto stored = persist(CashClosed(closed));
+    co_await std::move(stored);
+    if (disposed()) {
+        co_return closed;
+    }
+    m_cashSession = closed;
+    _rememberClosed(closed);
+    notifyChanged();
+    co_return closed;
+}
+
+CashReport PosData::reportOf(const CashSession& session) const {
+    int receipts = 0;
+    int voided = 0;
+    for (const ClosedSale& sale : m_sales) {
+        if (sale.sessionId() == session.id()) {
+            ++receipts;
+            if (sale.receipt().status() == ReceiptStatus::voided) {
+                ++voided;
+            }
+        }
+    }
+    return CashReport::fromSession(
+        session, [this](const QString& id) { return paymentMethodName(id); }, receipts, voided,
+        [this](const QString& id) { return workerName(id); });
+}
+
+QString PosData::paymentMethodName(const QString& id) const {
+    for (const QList<PaymentMethod>& methods : {paymentMethods(), PaymentMethod::builtIn()}) {
+        for (const PaymentMethod& method : methods) {
+            if (method.code() == id) {
+                return method.name();
+            }
+        }
+    }
+    return id;
+}
+
+QCoro::Task<CashHistoryPage> PosData::cashHistory(std::optional<QDateTime> before, PosWorker worker) {
+    _require(worker, Permission::cashView, refusals::cashAccess());
+    QList<CashReport> reports;
+    if (const std::optional<CashSession> open = openCashSession()) {
+        reports.append(reportOf(*open));
+    }
+    reports.append(m_closedReports);
+    CashHistoryPage page;
+    for (const CashReport& report : reports) {
+        if (!before || report.openedAt() < *before) {
+            page.sessions.append(report);
+        }
+    }
+    co_return page;
+}
+
+QCoro::Task<> PosData::loadPreviousSales() {
+    std::shared_ptr<TaskOutcome<void>> load = m_previousLoad;
+    if (!load) {
+        load = std::make_shared<TaskOutcome<void>>();
+        m_previousLoad = load;
+        auto read = _serialized([this]() { return _readPreviousSales(); });
+        trackPreviousLoad(std::move(read), load);
+    }
+    if (!load->done) {
+        co_await qCoro(&load->signal, &TaskSettled::settled);
+    }
+    if (load->error) {
+        std::rethrow_exception(load->error);
+    }
+}
+
+QCoro::Task<> PosData::trackPreviousLoad(QCoro::Task<> read, std::shared_ptr<TaskOutcome<void>> load) {
+    QPointer<PosData> self(this);
+    try {
+        co_await std::move(read);
+    } catch (...) {
+        load->error = std::current_exception();
+    }
+    if (self && self->m_previousLoad == load) {
+        self->m_previousLoad.reset();
+    }
+    load->done = true;
+    Q_EMIT load->signal.settled();
+}
+
+QCoro::Task<> PosData::_readPreviousSales() {
+    const QDateTime since = m_clock->now().addSecs(-kPreviousSalesSeconds);
+    const std::optional<QString> current =
+        m_cashSession ? std::optional<QString>(m_cashSession->id()) : std::nullopt;
+    auto fetch = fetchPreviousSales(current, since);
+    const QList<PreviousCashSales> read = co_await std::move(fetch);
+    if (disposed()) {
+        co_return;
+    }
+    QList<PreviousCashSales> kept;
+    for (const PreviousCashSales& entry : read) {
+        if ((!current || entry.sessionId != *current) && !entry.sales.isEmpty()) {
+            kept.append(entry);
+        }
+    }
+    m_previousSales = kept;
+    m_previousLoaded = true;
+    notifyChanged();
+}
+
+QCoro::Task<QList<PreviousCashSales>> PosData::fetchPreviousSales(std::optional<QString> currentSessionId,
+                                                                  QDateTime since) {
+    QList<PreviousCashSales> found;
+    for (const PreviousCashSales& entry : m_leftSales) {
+        if (currentSessionId && entry.sessionId == *currentSessionId) {
+            continue;
+        }
+        PreviousCashSales chosen{entry.sessionId, entry.openedAt, entry.closedAt, {}};
+        for (const ClosedSale& sale : entry.sales) {
+            if (sale.receipt().createdAt() >= since) {
+                chosen.sales.append(saleOf(sale.receipt().id()).value_or(sale));
+            }
+        }
+        found.append(chosen);
+    }
+    co_return found;
+}
+
+std::optional<ClosedSale> PosData::saleOf(const QString& receiptId) const {
+    for (const ClosedSale& sale : m_sales) {
+        if (sale.receipt().id() == receiptId) {
+            return sale;
+        }
+    }
+    for (const PreviousCashSales& entry : m_previousSales) {
+        for (const ClosedSale& sale : entry.sales) {
+            if (sale.receipt().id() == receiptId) {
+                return sale;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PreviousCashSales> PosData::previousCashOf(const ClosedSale& sale) const {
+    return _previousCashWith(sale.receipt().id());
+}
+
+std::optional<PreviousCashSales> PosData::_previousCashWith(const QString& receiptId) const {
+    for (const PreviousCashSales& entry : m_previousSales) {
+        for (const ClosedSale& sale : entry.sales) {
+            if (sale.receipt().id() == receiptId) {
+                return entry;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void PosData::_leaveSales(const std::optional<CashSession>& session, const QList<ClosedSale>& sales) {
+    if (!session || sales.isEmpty()) {
+        return;
+    }
+    m_leftSales.removeIf(
+        [&session](const PreviousCashSales& entry) { return entry.sessionId == session->id(); });
+    m_leftSales.prepend({session->id(), session->openedAt(), session->closedAt(), sales});
+    while (m_leftSales.size() > kMaxLeftSales) {
+        m_leftSales.removeLast();
+    }
+}
+
+void PosData::_rememberClosed(const CashSession& session) {
+    m_closedReports.prepend(reportOf(session));
+    while (m_closedReports.size() > kMaxClosedReports) {
+        m_closedReports.removeLast();
+    }
+}
+
+std::optional<ReceiptNumber> PosData::_newerReceipt(const std::optional<ReceiptNumber>& a,
+                                                    const std::optional<ReceiptNumber>& b) {
+    if (!a) {
+        return b;
+    }
+    if (!b || b->series() != a->series()) {
+        return a;
+    }
+    return b->sequence() > a->sequence() ? b : a;
+}
+
+} // namespace tepali

@@ -1,0 +1,105 @@
+#include "apps/tepali_pos/data/pos_data.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "apps/tepali_pos/data/pos_refusals.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/sale/sale_closing.h"
+
+namespace tepali {
+
+QCoro::Task<ClosedSale> PosData::charge(Ticket ticket, QList<Payment> payments,
+                                        std::optional<CustomerSnapshot> customer,
+                                        std::optional<Discount> discount,
+                                        std::optional<PosWorker> discountAuthorizedBy, SaleDocumentKind kind,
+                                        PosWorker worker) {
+    ChargeRequest request{
+        .ticket = std::move(ticket),
+        .payments = std::move(payments),
+        .customer = std::move(customer),
+        .discount = std::move(discount),
+        .discountAuthorizer = discountAuthorizedBy.value_or(worker),
+        .kind = kind,
+        .worker = std::move(worker),
+    };
+    auto task = _serialized([this, request = std::move(request)]() { return runCharge(request); });
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
+    const PosWorker& worker = request.worker;
+    const Ticket& ticket = request.ticket;
+    _require(worker, Permission::paymentsRegister, refusals::chargeTicket());
+    if (request.discount) {
+        _require(request.discountAuthorizer, Permission::discountsApply,
+                 refusals::discountNotAllowed(request.discountAuthorizer.name()));
+    }
+    if (std::any_of(m_sales.cbegin(), m_sales.cend(),
+                    [&ticket](const ClosedSale& sale) { return sale.ticket().id() == ticket.id(); })) {
+        throw PosActionException(QStringLiteral("Este ticket ya se cobró"));
+    }
+    const std::optional<QString> series = receiptSeries();
+    if (!series) {
+        throw PosActionException(
+            QStringLiteral("Este equipo no tiene serie de recibos: vuelve a vincularlo"));
+    }
+    if (request.kind != SaleDocumentKind::saleNote && !chargeDocuments().available().contains(request.kind)) {
+        throw PosActionException(QStringLiteral("El negocio no emite ") +
+                                 (request.kind == SaleDocumentKind::factura ? QStringLiteral("facturas")
+                                                                            : QStringLiteral("boletas")));
+    }
+
+    const QDateTime now = m_clock->now();
+    const ReceiptNumber number = !m_lastReceipt || m_lastReceipt->series() != *series
+                                     ? ReceiptNumber::first(*series)
+                                     : m_lastReceipt->next();
+    const SaleClosingResult closed = SaleClosing::close({
+        .at = now,
+        .ticket = ticket,
+        .payments = request.payments,
+        .discount = request.discount,
+        .discountAuthorizedBy = request.discountAuthorizer.id(),
+        .document = request.kind,
+        .customer = request.customer,
+        .receiptId = newId(),
+        .receiptNumber = number,
+        .session = openCashSession(),
+        .workerId = worker.id(),
+        .nextOrderNumber = [this, now] { return takeOrderNumber(now).format(); },
+    });
+
+    const Ticket& charged = closed.sale.ticket();
+    QSet<QString> pendingIds;
+    for (const TicketItem& item : ticket.pendingItems()) {
+        pendingIds.insert(item.id());
+    }
+    QList<TicketItem> sent;
+    for (const TicketItem& item : charged.items()) {
+        if (pendingIds.contains(item.id())) {
+            sent.append(item);
+        }
+    }
+    const bool isAddition =
+        std::any_of(ticket.items().cbegin(), ticket.items().cend(),
+                    [](const TicketItem& item) { return item.status() != ItemStatus::pending; });
+    const std::optional<KitchenOrder> order =
+        pendingIds.isEmpty() ? std::nullopt : kitchenSend(charged, sent, isAddition, worker, now);
+    const bool neverSaved = !isSavedTicket(ticket.id());
+
+    auto stored = persist(SaleClosed(closed.sale, sent, neverSaved, order));
+    co_await std::move(stored);
+    if (disposed()) {
+        co_return closed.sale;
+    }
+
+    afterKitchenSend(order);
+    m_cashSession = closed.session;
+    m_lastReceipt = number;
+    m_openTickets.removeIf([&ticket](const Ticket& open) { return open.id() == ticket.id(); });
+    m_sales.prepend(closed.sale);
+    notifyChanged();
+    co_return closed.sale;
+}
+
+} // namespace tepali

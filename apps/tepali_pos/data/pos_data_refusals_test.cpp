@@ -1,0 +1,169 @@
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/testing/await_error.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using namespace test;
+
+/// What a refused operation must leave exactly as it was.
+struct Till {
+    QList<Ticket> openTickets;
+    QList<ClosedSale> sales;
+    std::optional<CashSession> cashSession;
+    QHash<QString, KitchenOrder> kitchenOrders;
+    qsizetype persisted;
+
+    static Till of(const SaleDayModel& model) {
+        return {model.openTickets(), model.sales(), model.cashSession(), model.kitchenOrders(),
+                model.persisted.size()};
+    }
+    bool operator==(const Till&) const = default;
+};
+
+QCoro::Task<> ignored(QCoro::Task<Ticket> task) {
+    co_await std::move(task);
+}
+QCoro::Task<> ignored(QCoro::Task<ClosedSale> task) {
+    co_await std::move(task);
+}
+QCoro::Task<> ignored(QCoro::Task<CashSession> task) {
+    co_await std::move(task);
+}
+QCoro::Task<> ignored(QCoro::Task<CashHistoryPage> task) {
+    co_await std::move(task);
+}
+
+// Each operation checks the permission of the right worker before anything is stored or changed.
+TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
+    SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
+    awaitTask(model.openCash(Money(10000), marta()));
+    const Ticket saved = awaitTask(model.saveToTable(
+        dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")}, {lineOf(QStringLiteral("p-aji"), "l1")}),
+        delia()));
+    const Ticket withNewLine = saved.addItem(lineOf(QStringLiteral("p-leche"), "l2"));
+    const Discount frequent(QStringLiteral("d-frecuente"), QStringLiteral("Cliente frecuente 10 %"),
+                            DiscountKind::percent, 10);
+
+    using Operation = std::function<QCoro::Task<>(SaleDayModel&)>;
+    const struct {
+        const char* operation;
+        Operation run;
+        const char* refusal;
+    } cases[] = {
+        {"guardar (cocina)", [&](SaleDayModel& m) { return ignored(m.saveToTable(withNewLine, cook())); },
+         "Tu rol no permite tomar pedidos"},
+        {"mover (cocina)",
+         [&](SaleDayModel& m) { return ignored(m.changeTables(saved, {QStringLiteral("t-2")}, cook())); },
+         "Tu rol no permite mover mesas"},
+        {"cobrar (mozo)",
+         [&](SaleDayModel& m) {
+             return ignored(m.charge(saved, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
+                                     SaleDocumentKind::saleNote, delia()));
+         },
+         "Tu rol no permite cobrar. Pide a caja que cobre esta cuenta."},
+        {"descuento autorizado por un mozo",
+         [&](SaleDayModel& m) {
+             return ignored(m.charge(saved, {cashOf(2520)}, std::nullopt, frequent, delia(),
+                                     SaleDocumentKind::saleNote, nora()));
+         },
+         "Delia no tiene permiso para aplicar descuentos"},
+        {"descuento sin autorizador (cocina)",
+         [&](SaleDayModel& m) {
+             const PosWorker payer(QStringLiteral("w-caja"), QStringLiteral("Lucho"), QStringLiteral("Caja"),
+                                   {Permission::paymentsRegister}, std::nullopt);
+             return ignored(m.charge(saved, {cashOf(2520)}, std::nullopt, frequent, std::nullopt,
+                                     SaleDocumentKind::saleNote, payer));
+         },
+         "Lucho no tiene permiso para aplicar descuentos"},
+        {"abrir caja (mozo)", [&](SaleDayModel& m) { return ignored(m.openCash(Money(0), delia())); },
+         "Tu rol no permite abrir la caja"},
+        {"movimiento (mozo)",
+         [&](SaleDayModel& m) {
+             return m.addCashMovement(Money(500), CashMovementKind::cashOut, QStringLiteral("Gas"), delia());
+         },
+         "Tu rol no permite registrar movimientos de caja"},
+        {"cerrar caja (mozo)",
+         [&](SaleDayModel& m) { return ignored(m.closeCash(Money(10000), std::nullopt, delia())); },
+         "Tu rol no permite cerrar la caja"},
+        {"historial (mozo)", [&](SaleDayModel& m) { return ignored(m.cashHistory(std::nullopt, delia())); },
+         "Tu rol no tiene acceso a la caja"},
+    };
+    for (const auto& each : cases) {
+        const Till before = Till::of(model);
+        const auto refusal = awaitError<PosActionException>(each.run(model));
+        ASSERT_TRUE(refusal) << each.operation;
+        EXPECT_EQ(refusal->message(), QString::fromUtf8(each.refusal)) << each.operation;
+        EXPECT_TRUE(Till::of(model) == before) << each.operation;
+    }
+}
+
+// The sale screen's own slips: each is refused with its sentence before anything is stored.
+TEST(PosRefusalsTest, TicketsThatCannotBeSavedOrMoved) {
+    SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
+    const TicketItem line = lineOf(QStringLiteral("p-aji"), "l1");
+    const Ticket empty = dineIn(QStringLiteral("vacia"), {QStringLiteral("t-1")}, {line})
+                             .removePendingItem(QStringLiteral("l1"));
+    const struct {
+        const char* name;
+        std::function<QCoro::Task<>()> run;
+        const char* refusal;
+    } cases[] = {
+        {"para llevar",
+         [&] { return ignored(model.saveToTable(takeAway(QStringLiteral("x"), {line}), delia())); },
+         "Elige una mesa para guardar el pedido"},
+        {"sin mesa",
+         [&] { return ignored(model.saveToTable(dineIn(QStringLiteral("x"), {}, {line}), delia())); },
+         "Elige una mesa para guardar el pedido"},
+        {"vacía", [&] { return ignored(model.saveToTable(empty, delia())); }, "El ticket está vacío"},
+        {"mover sin guardar",
+         [&] {
+             return ignored(model.changeTables(dineIn(QStringLiteral("x"), {QStringLiteral("t-1")}, {line}),
+                                               {QStringLiteral("t-2")}, delia()));
+         },
+         "Guarda la cuenta en su mesa antes de moverla"},
+    };
+    for (const auto& each : cases) {
+        const auto refusal = awaitError<PosActionException>(each.run());
+        ASSERT_TRUE(refusal) << each.name;
+        EXPECT_EQ(refusal->message(), QString::fromUtf8(each.refusal)) << each.name;
+    }
+    EXPECT_TRUE(model.persisted.isEmpty());
+    EXPECT_TRUE(model.openTickets().isEmpty());
+}
+
+TEST(PosRefusalsTest, TheCashStateRefusals) {
+    SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
+    const auto noMovement = awaitError<PosActionException>(
+        model.addCashMovement(Money(500), CashMovementKind::cashIn, QStringLiteral("Sencillo"), marta()));
+    ASSERT_TRUE(noMovement);
+    EXPECT_EQ(noMovement->message(), QStringLiteral("Abre la caja antes de registrar movimientos"));
+    const auto notOpen =
+        awaitError<PosActionException>(ignored(model.closeCash(Money(0), std::nullopt, marta())));
+    ASSERT_TRUE(notOpen);
+    EXPECT_EQ(notOpen->message(), QStringLiteral("La caja ya está cerrada (se cerró en este u otro equipo)"));
+
+    const CashSession open = awaitTask(model.openCash(Money(10000), marta()));
+    const auto twice = awaitError<CashAlreadyOpenException>(ignored(model.openCash(Money(500), nora())));
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->message(),
+              QStringLiteral("Ya hay una caja abierta en el negocio (la abrió Marta): se usa esa"));
+    EXPECT_EQ(model.cashSession(), open);
+
+    awaitTask(model.closeCash(Money(10000), std::nullopt, marta()));
+    const auto closedTwice =
+        awaitError<PosActionException>(ignored(model.closeCash(Money(10000), std::nullopt, nora())));
+    ASSERT_TRUE(closedTwice);
+    EXPECT_EQ(closedTwice->message(),
+              QStringLiteral("La caja ya está cerrada (se cerró en este u otro equipo)"));
+}
+
+} // namespace
+} // namespace tepali

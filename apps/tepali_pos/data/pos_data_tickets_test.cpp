@@ -1,0 +1,135 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using namespace test;
+
+/// A floor plan with areas and a kitchen display that shows only the main dishes.
+class FloorModel : public SaleDayModel {
+public:
+    using SaleDayModel::SaleDayModel;
+
+    QString output = QStringLiteral("mixed");
+
+    QList<PosTable> tables() const override {
+        return {
+            {QStringLiteral("s-1"), QStringLiteral("Salón 1"), QStringLiteral("Salón")},
+            {QStringLiteral("s-2"), QStringLiteral("Salón 2"), QStringLiteral("Salón")},
+            {QStringLiteral("p-1"), QStringLiteral("Patio 1"), QStringLiteral("Patio")},
+            {QStringLiteral("b-1"), QStringLiteral("Barra"), std::nullopt},
+        };
+    }
+    QString kitchenOutput() const override { return output; }
+    std::optional<QSet<QString>> kitchenScreenCategories() const override {
+        return QSet<QString>{QStringLiteral("c-fondos")};
+    }
+};
+
+TEST(TicketPlacesTest, LabelsNameTheTablesAndTheirArea) {
+    FloorModel model(std::make_shared<FixedClock>(limaAt(12)));
+    const TicketItem line = lineOf(QStringLiteral("p-aji"), "l1");
+    const struct {
+        Ticket ticket;
+        const char* label;
+    } cases[] = {
+        {dineIn("a", {"s-2", "s-1"}, {line}), "Salón 2 + Salón 1 — Salón"},
+        {dineIn("b", {"s-1", "p-1"}, {line}), "Salón 1 + Patio 1"},
+        {dineIn("c", {"s-1", "b-1"}, {line}), "Salón 1 + Barra"},
+        {dineIn("d", {"x-9"}, {line}), "Mesa"},
+        {dineIn("e", {}, {line}), "Comer aquí"},
+        {takeAway("f", {line}), "Para llevar"},
+        {takeAway("g", {line}).withCustomerName(QStringLiteral("  Ana  Ruiz ")), "Para llevar · Ana Ruiz"},
+        {Ticket(Ticket::Fields{.id = "h", .mode = ServiceMode::takeAway, .orderNumber = "DL-12"}),
+         "Pedido por enlace"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(model.kitchenLabel(each.ticket), QString::fromUtf8(each.label))
+            << qPrintable(each.ticket.id());
+    }
+    EXPECT_TRUE(model.takesCustomerName(takeAway("f", {line})));
+    EXPECT_FALSE(model.takesCustomerName(cases[7].ticket));
+    EXPECT_FALSE(model.takesCustomerName(dineIn("e", {}, {line})));
+}
+
+// The sale screen's table chips show the kitchen's progress as far as the kitchen display handles it;
+// with every order on paper, the whole order counts.
+TEST(TicketPlacesTest, KitchenStatusCountsWhatTheKitchenDisplayHandles) {
+    const auto clock = std::make_shared<FixedClock>(limaAt(12));
+    FloorModel model(clock);
+    const Ticket saved = awaitTask(model.saveToTable(
+        dineIn("cuenta", {"s-1"},
+               {lineOf(QStringLiteral("p-aji"), "l1"), lineOf(QStringLiteral("p-chicha"), "l2")}),
+        delia()));
+    clock->advance(60'000);
+    awaitTask(model.saveToTable(saved.addItem(lineOf(QStringLiteral("p-limonada"), "l3")), delia()));
+    const QList<KitchenOrder> orders = model.kitchenOrdersOf(QStringLiteral("cuenta"));
+    ASSERT_EQ(orders.size(), 2);
+    KitchenOrder::Fields ready = orders[0].fields();
+    ready.status = KitchenStatus::ready;
+    model._rememberKitchen({KitchenOrder(ready)});
+
+    EXPECT_EQ(model.kitchenStatusOf(QStringLiteral("cuenta")), KitchenStatus::ready)
+        << "the drinks-only addition never reaches the display";
+    model.output = QStringLiteral("printer");
+    EXPECT_EQ(model.kitchenStatusOf(QStringLiteral("cuenta")), KitchenStatus::preparing);
+    EXPECT_EQ(model.kitchenStatusOf(QStringLiteral("otra")), std::nullopt);
+}
+
+/// The demonstration acting as a linked device: it records what goes to the kitchen side and what
+/// it would store.
+class LinkedLikeModel : public SaleDayModel {
+public:
+    using SaleDayModel::SaleDayModel;
+
+    bool demo = false;
+    QStringList papers;
+    int kitchenChanges = 0;
+    QList<OrderNumberCounter> counters;
+
+    bool isDemo() const override { return demo; }
+
+protected:
+    void kitchenOrdersChanged() override { ++kitchenChanges; }
+    void kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order, const QStringList& itemIds) override {
+        papers.append(codeOf(kind) + QLatin1Char(' ') + order.label() + QLatin1Char(' ') +
+                      idsOf(order.items()).join(QLatin1Char(',')) + itemIds.join(QLatin1Char(',')));
+    }
+    void saveOrderCounter(const OrderNumberCounter& counter) override { counters.append(counter); }
+};
+
+// A linked device prints each kitchen order once and keeps its order counter; the demonstration
+// prints nothing and stores no counter, yet both tell the kitchen side about every change.
+TEST(TicketPlacesTest, SavesAndChargesReachTheKitchenSide) {
+    for (const bool demo : {false, true}) {
+        const auto clock = std::make_shared<FixedClock>(limaAt(12));
+        LinkedLikeModel model(clock);
+        model.demo = demo;
+        awaitTask(model.openCash(Money(0), marta()));
+        const Ticket saved = awaitTask(
+            model.saveToTable(dineIn("cuenta", {"t-1"}, {lineOf(QStringLiteral("p-aji"), "l1")}), delia()));
+        clock->advance(60'000);
+        awaitTask(model.changeTables(saved, {"t-2"}, delia()));
+        awaitTask(model.charge(takeAway("llevar", {lineOf(QStringLiteral("p-leche"), "l2")}), {cashOf(1800)},
+                               std::nullopt, std::nullopt, std::nullopt, SaleDocumentKind::saleNote,
+                               marta()));
+
+        EXPECT_EQ(model.kitchenChanges, 3) << "demo " << demo;
+        if (demo) {
+            EXPECT_TRUE(model.papers.isEmpty());
+            EXPECT_TRUE(model.counters.isEmpty());
+        } else {
+            EXPECT_EQ(model.papers, (QStringList{"comanda Mesa 1 l1", "comanda Para llevar l2"}));
+            ASSERT_EQ(model.counters.size(), 2);
+            EXPECT_EQ(model.counters.last(), OrderNumberCounter(QStringLiteral("A"), QDate(2026, 12, 14), 2));
+        }
+    }
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "tepali_core/base/clock.h"
+#include "tepali_core/cash/cash_report.h"
+#include "tepali_core/cash/payment.h"
+#include "tepali_core/events/events.h"
+#include "tepali_core/kitchen/kitchen.h"
+#include "tepali_core/sale/ticket.h"
+
+namespace tepali::test {
+
+/// A local time in Lima on the test day, Monday 14 December 2026, or `days` later.
+QDateTime limaAt(int hour, int minute = 0, int days = 0);
+
+/// The demonstration's workers, and a kitchen worker who may not take orders.
+PosWorker delia();
+PosWorker marta();
+PosWorker nora();
+PosWorker cook();
+
+/// A pending line of a demonstration product without options.
+TicketItem lineOf(const QString& productId, const QString& lineId, int quantity = 1);
+Ticket dineIn(const QString& id, const QStringList& tableIds, const QList<TicketItem>& lines);
+Ticket takeAway(const QString& id, const QList<TicketItem>& lines);
+
+/// The ids of reports and of kitchen lines, in order, for comparing lists at a glance.
+QStringList idsOf(const QList<CashReport>& reports);
+QStringList idsOf(const QList<KitchenItem>& items);
+
+/// Exact cash, and a card payment.
+Payment cashOf(qint64 cents);
+Payment cardOf(qint64 cents);
+
+/// The demonstration on a clock that stands still, recording what it persists and stores; persisting
+/// fails while `failPersist` is set.
+class SaleDayModel : public OpenDemoPosData {
+public:
+    explicit SaleDayModel(std::shared_ptr<FixedClock> clock);
+
+    QList<PosEvent> persisted;
+    QList<PinLockout> storedLockouts;
+    int previousFetches = 0;
+    bool failPersist = false;
+
+    /// The audit entries persisted so far, once the queue has run everything queued before.
+    QList<AuditEntry> audits();
+
+protected:
+    QCoro::Task<> persist(PosEvent event) override;
+    void savePinLockout(const PinLockout& lockout) override;
+    QCoro::Task<QList<PreviousCashSales>> fetchPreviousSales(std::optional<QString> currentSessionId,
+                                                             QDateTime since) override;
+};
+
+} // namespace tepali::test

@@ -1,0 +1,119 @@
+// Times the two busiest operations of the sale screen on the demonstration as a full day leaves it:
+// 200 open tickets on their tables and 1,000 sales in the open cash session. Each iteration saves
+// one more line on one of the open tickets (an addition sent to the kitchen), or charges a new
+// take-away ticket in cash; each is queued and awaited like the screen does. Prints the medians
+// against the target of 1 ms.
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTime>
+
+#include <benchmark/benchmark.h>
+
+#include "apps/tepali_pos/data/demo_data.h"
+#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "bench/median.h"
+#include "bench/recording_reporter.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace {
+
+using namespace tepali;
+using tepali::test::awaitTask;
+using tepali::test::OpenDemoPosData;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kOpenTickets = 200;
+constexpr int kSales = 1'000;
+
+std::vector<double> saveTimes;
+std::vector<double> chargeTimes;
+
+PosWorker cashier() {
+    return PosWorker(QStringLiteral("w-marta"), QStringLiteral("Marta"), QStringLiteral("Cajero"),
+                     defaultPermissions(BaseRole::cashier), BaseRole::cashier);
+}
+
+TicketItem line(int number) {
+    return TicketItem::fromProduct(DemoData::products().at(5), QStringLiteral("l-%1").arg(number),
+                                   QStringLiteral("w-marta"));
+}
+
+QString takeAwayId(int number) {
+    return QStringLiteral("llevar-%1").arg(number);
+}
+
+QCoro::Task<ClosedSale> chargeTakeAway(OpenDemoPosData& model, int number) {
+    const Ticket ticket(
+        Ticket::Fields{.id = takeAwayId(number), .mode = ServiceMode::takeAway, .items = {line(number)}});
+    const Payment cash(PaymentMethod::builtIn().at(0), ticket.total());
+    return model.charge(ticket, {cash}, std::nullopt, std::nullopt, std::nullopt, SaleDocumentKind::saleNote,
+                        cashier());
+}
+
+/// The demonstration after a long day, on a clock that stands at one o'clock in the afternoon.
+std::unique_ptr<OpenDemoPosData> busyDay() {
+    auto model = std::make_unique<OpenDemoPosData>(
+        std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0))));
+    awaitTask(model->openCash(Money(10000), cashier()));
+    for (int i = 0; i < kSales; ++i) {
+        awaitTask(chargeTakeAway(*model, i));
+    }
+    for (int i = 0; i < kOpenTickets; ++i) {
+        const Ticket ticket(Ticket::Fields{.id = QStringLiteral("cuenta-%1").arg(i),
+                                           .items = {line(kSales + i)},
+                                           .tableIds = {QStringLiteral("b-%1").arg(i)}});
+        awaitTask(model->saveToTable(ticket, cashier()));
+    }
+    return model;
+}
+
+void saveToTable(benchmark::State& state) {
+    const auto model = busyDay();
+    int next = 0;
+    for (auto _ : state) {
+        const Ticket open = model->openTickets().at(next % kOpenTickets);
+        const Ticket more = open.addItem(line(10'000'000 + next));
+        ++next;
+        const auto start = Clock::now();
+        awaitTask(model->saveToTable(more, cashier()));
+        const std::chrono::duration<double> took = Clock::now() - start;
+        state.SetIterationTime(took.count());
+        saveTimes.push_back(took.count() * 1e3);
+    }
+}
+BENCHMARK(saveToTable)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(2'000);
+
+void charge(benchmark::State& state) {
+    const auto model = busyDay();
+    int next = 20'000'000;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        awaitTask(chargeTakeAway(*model, next++));
+        const std::chrono::duration<double> took = Clock::now() - start;
+        state.SetIterationTime(took.count());
+        chargeTimes.push_back(took.count() * 1e3);
+    }
+}
+BENCHMARK(charge)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(2'000);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    RecordingReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    std::printf("\nSale operations with %d open tickets and %d sales\n", kOpenTickets, kSales);
+    std::printf("  %-52s %10s   %s\n", "work", "figure", "target");
+    std::printf("  %-52s %7.4f ms   under 1 ms\n", "saveToTable, one more line (median)", median(saveTimes));
+    std::printf("  %-52s %7.4f ms   under 1 ms\n", "charge, a new take-away in cash (median)",
+                median(chargeTimes));
+    return 0;
+}
