@@ -48,7 +48,9 @@ QCoro::Task<DeviceIdentity> DeviceLinkService::link(std::optional<QString> busin
     try {
         const QList<AdminBusiness> businesses = co_await m_backend->signInAdmin(trimmedEmail, password);
         const QString chosen = chooseBusiness(businesses, businessId);
-        code = co_await m_backend->createLinkCode(QStringLiteral("pos"), chosen, name);
+        const QString app = QStringLiteral("pos");
+        QCoro::Task<QString> creating = m_backend->createLinkCode(app, chosen, name);
+        code = co_await std::move(creating);
         co_await m_backend->switchToDeviceSession();
     } catch (...) {
         failure = std::current_exception();

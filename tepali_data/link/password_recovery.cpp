@@ -46,7 +46,10 @@ QCoro::Task<> SupabasePasswordRecovery::reset(QString code, QString email, QStri
 
 QCoro::Task<> SupabasePasswordRecovery::resetSteps(std::shared_ptr<BackendClient> client, QString code,
                                                    QString email, QString newPassword) {
-    co_await client->auth().verifyRecoveryCode(email.trimmed(), code.trimmed());
+    const QString trimmedEmail = email.trimmed();
+    const QString trimmedCode = code.trimmed();
+    QCoro::Task<AuthSession> verifying = client->auth().verifyRecoveryCode(trimmedEmail, trimmedCode);
+    co_await std::move(verifying);
     std::exception_ptr failure;
     try {
         co_await client->auth().updatePassword(newPassword);
