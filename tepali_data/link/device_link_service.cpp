@@ -3,6 +3,9 @@
 #include <exception>
 #include <utility>
 
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
+
 namespace tepali {
 
 namespace {
@@ -59,8 +62,10 @@ QCoro::Task<DeviceIdentity> DeviceLinkService::link(std::optional<QString> busin
         // The administrator's session must not outlive a failed attempt.
         try {
             co_await m_backend->signOutAdmin();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // The step's own failure is what the administrator needs to read.
+            qCWarning(backendLog).noquote()
+                << "Could not sign the administrator out after a failed link:" << failureReason(error);
         }
         std::rethrow_exception(failure);
     }
