@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "tepali_data/database/sqlite_error.h"
+#include "tepali_data/logging/log_categories.h"
 
 namespace tepali {
 namespace {
@@ -106,8 +107,10 @@ QList<SqlRow> SqliteConnection::pragma(const QString& sql) {
 }
 
 void SqliteConnection::rollbackQuietly() noexcept {
-    if (!sqlite3_get_autocommit(m_handle)) {
-        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(m_handle) &&
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // The error on its way out is the one to report; this one is only noted.
+        qCWarning(databaseLog).noquote() << "Could not roll back:" << sqlite3_errmsg(m_handle);
     }
 }
 
