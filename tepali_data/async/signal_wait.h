@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "tepali_data/async/delete_later.h"
+
 namespace tepali {
 
 /// Awaits the next emission of one signal, or a time-out; answers true when the signal came.
@@ -26,9 +28,9 @@ public:
     SignalWait& operator=(SignalWait&&) noexcept = default;
 
     ~SignalWait() {
-        if (m_receiver) {
-            m_receiver->disconnect();
-            m_receiver.release()->deleteLater();
+        // A frame destroyed while suspended here must never be resumed by a late emission.
+        if (m_state) {
+            m_state->done = true;
         }
     }
 
@@ -37,7 +39,7 @@ public:
     void await_suspend(std::coroutine_handle<> handle) {
         auto state = m_state;
         state->handle = handle;
-        m_receiver = std::make_unique<QObject>();
+        m_receiver.reset(new QObject());
         QObject::connect(
             m_sender.data(), m_signal, m_receiver.get(), [state] { finish(state, true); },
             Qt::QueuedConnection);
@@ -68,7 +70,8 @@ private:
     Signal m_signal;
     std::optional<std::chrono::milliseconds> m_timeout;
     std::shared_ptr<State> m_state = std::make_shared<State>();
-    std::unique_ptr<QObject> m_receiver;
+    /// Let go later: the awaiting coroutine may be resumed from inside one of its connections.
+    LaterPtr<QObject> m_receiver;
 };
 
 /// `co_await signalOf(socket, &QWebSocket::disconnected, 3s)`: true when the signal came in time.

@@ -7,6 +7,8 @@
 
 #include "tepali_core/base/json_fields.h"
 #include "tepali_data/backend/pkce.h"
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
 
 namespace tepali {
 
@@ -66,8 +68,10 @@ QCoro::Task<> AuthClient::initialize() {
     if (!m_session) {
         try {
             co_await m_store->removeSession();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // An unreadable session is simply not used; it is overwritten by the next sign-in.
+            qCWarning(backendLog).noquote()
+                << "Could not remove an unreadable session:" << failureReason(error);
         }
     }
 }

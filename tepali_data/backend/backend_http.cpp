@@ -8,6 +8,7 @@
 #include <qcoro/qcoronetworkreply.h>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_data/async/delete_later.h"
 #include "tepali_data/backend/backend_errors.h"
 
 namespace tepali {
@@ -47,10 +48,6 @@ bool isCutShort(const QNetworkReply& reply, const QByteArray& body) {
     const qint64 announced = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
     return known && body.size() < announced;
 }
-
-struct DeleteLater {
-    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
-};
 
 } // namespace
 
@@ -109,9 +106,10 @@ QCoro::Task<HttpAnswer> BackendHttp::send(HttpCall call) const {
     if (!call.jsonBody.isEmpty()) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     }
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(
-        m_manager->sendCustomRequest(request, call.verb, call.jsonBody));
-    const bool finished = co_await qCoro(reply.get()).waitForFinished(m_settings.requestTimeout);
+    LaterPtr<QNetworkReply> reply(m_manager->sendCustomRequest(request, call.verb, call.jsonBody));
+    auto watched = qCoro(reply.get());
+    auto waiting = watched.waitForFinished(m_settings.requestTimeout);
+    const bool finished = co_await std::move(waiting);
     if (!finished) {
         reply->abort();
         throw TimeoutError(QStringLiteral("El servidor no respondió a tiempo"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -42,6 +43,10 @@ template <> struct JobOutcome<void> {
 /// The one thread that owns the SQLite handle. Jobs run there one at a time, in the order they were
 /// submitted; each runs whole inside one transaction, so nothing interleaves with it. The handle is
 /// opened by the first job, and again by the next job after a failed open.
+///
+/// Threads: the thread that makes the worker (the main thread) submits and closes; the handle,
+/// the opener and every job belong to the one pool thread; the closed flag is the only state both
+/// read, and it is atomic.
 class DatabaseWorker {
 public:
     /// Opens, unlocks and migrates the file; runs on the worker.
@@ -91,10 +96,16 @@ private:
     void enqueue(std::function<void()> job, const std::function<void(std::exception_ptr)>& refuse);
     void runTransaction(const std::function<void(Transaction&)>& body);
     SqliteConnection& connection();
+    /// Checks that the caller is the worker's own thread, always the same one.
+    void assertOnWorker();
 
+    // Worker thread only.
     Opener m_opener;
     std::unique_ptr<SqliteConnection> m_connection;
-    bool m_closed = false;
+    QThread* m_workerThread = nullptr;
+    // Both threads.
+    QThread* const m_ownerThread;
+    std::atomic<bool> m_closed = false;
     QThreadPool m_thread;
 };
 

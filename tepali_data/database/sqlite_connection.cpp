@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "tepali_data/database/sqlite_error.h"
+#include "tepali_data/logging/log_categories.h"
 
 namespace tepali {
 namespace {
@@ -42,9 +43,9 @@ SqlValue columnValue(sqlite3_stmt* statement, int column) {
     case SQLITE_NULL:
         return SqlValue();
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
         return SqlValue(qint64(sqlite3_column_int64(statement, column)));
     default: {
+        // A REAL arrives as its text, which a whole-number read refuses instead of truncating it.
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
         return SqlValue(QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column)));
     }
@@ -85,7 +86,7 @@ SqliteConnection::SqliteConnection(sqlite3* handle)
     : m_handle(handle) {}
 
 SqliteConnection::~SqliteConnection() {
-    for (sqlite3_stmt* statement : std::as_const(m_statements)) {
+    for (const auto& [sql, statement] : m_recentlyUsed) {
         sqlite3_finalize(statement);
     }
     sqlite3_close_v2(m_handle);
@@ -106,8 +107,10 @@ QList<SqlRow> SqliteConnection::pragma(const QString& sql) {
 }
 
 void SqliteConnection::rollbackQuietly() noexcept {
-    if (!sqlite3_get_autocommit(m_handle)) {
-        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(m_handle) &&
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // The error on its way out is the one to report; this one is only noted.
+        qCWarning(databaseLog).noquote() << "Could not roll back:" << sqlite3_errmsg(m_handle);
     }
 }
 
@@ -134,13 +137,26 @@ sqlite3_stmt* SqliteConnection::prepare(const QString& sql) {
     return statement;
 }
 
+qsizetype SqliteConnection::cachedStatements() const {
+    return m_statements.size();
+}
+
 sqlite3_stmt* SqliteConnection::cached(const QString& sql) {
-    auto found = m_statements.constFind(sql);
+    const auto found = m_statements.constFind(sql);
     if (found != m_statements.constEnd()) {
-        return *found;
+        m_recentlyUsed.splice(m_recentlyUsed.begin(), m_recentlyUsed, *found);
+        return (*found)->second;
     }
     sqlite3_stmt* statement = prepare(sql);
-    m_statements.insert(sql, statement);
+    m_recentlyUsed.emplace_front(sql, statement);
+    m_statements.insert(sql, m_recentlyUsed.begin());
+    // The statement just prepared is the newest: the one let go is never the one about to run.
+    if (qsizetype(m_recentlyUsed.size()) > kCachedStatements) {
+        const auto& [oldestSql, oldest] = m_recentlyUsed.back();
+        sqlite3_finalize(oldest);
+        m_statements.remove(oldestSql);
+        m_recentlyUsed.pop_back();
+    }
     return statement;
 }
 

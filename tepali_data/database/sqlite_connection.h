@@ -1,6 +1,8 @@
 #pragma once
 
+#include <list>
 #include <memory>
+#include <utility>
 
 #include <QHash>
 #include <QList>
@@ -13,10 +15,14 @@ struct sqlite3_stmt;
 
 namespace tepali {
 
-/// One open SQLite handle. Every value reaches SQLite as a bound parameter; statements are prepared
-/// once and kept for reuse. Not thread-safe: the database worker is its only user.
+/// One open SQLite handle. Every value reaches SQLite as a bound parameter; the most recently used
+/// statements are kept prepared for reuse, so that texts used once (an IN list of each length) cannot
+/// grow the cache without bound. Not thread-safe: the database worker is its only user.
 class SqliteConnection {
 public:
+    /// The most statements kept prepared.
+    static constexpr qsizetype kCachedStatements = 64;
+
     /// Opens (or creates) the file. Nothing is read yet: a wrong key or a damaged file shows at the
     /// first statement.
     static std::unique_ptr<SqliteConnection> open(const QString& path);
@@ -46,6 +52,9 @@ public:
     int userVersion();
     void setUserVersion(int version);
 
+    /// Statements kept prepared now.
+    qsizetype cachedStatements() const;
+
 private:
     explicit SqliteConnection(sqlite3* handle);
     sqlite3_stmt* prepare(const QString& sql);
@@ -53,8 +62,12 @@ private:
     QList<SqlRow> stepAll(sqlite3_stmt* statement, const QList<SqlValue>& parameters);
     [[noreturn]] void fail() const;
 
+    using Cached = std::list<std::pair<QString, sqlite3_stmt*>>;
+
     sqlite3* m_handle;
-    QHash<QString, sqlite3_stmt*> m_statements;
+    /// Most recently used first.
+    Cached m_recentlyUsed;
+    QHash<QString, Cached::iterator> m_statements;
 };
 
 } // namespace tepali

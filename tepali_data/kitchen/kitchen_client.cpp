@@ -14,8 +14,11 @@
 
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/json_fields.h"
-#include "tepali_data/kitchen/lan_channel.h"
+#include "tepali_data/async/delete_later.h"
 #include "tepali_data/async/signal_wait.h"
+#include "tepali_data/kitchen/lan_channel.h"
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
 
 namespace tepali {
 
@@ -30,18 +33,6 @@ public:
     OtherVersion()
         : StateError(QStringLiteral("Velkora habla otra versión del enlace")) {}
 };
-
-/// Qt objects that may still be inside one of their own signals when their owner lets them go.
-struct DeleteLater {
-    void operator()(QObject* object) const {
-        if (object) {
-            object->disconnect();
-            object->deleteLater();
-        }
-    }
-};
-
-template <typename T> using LaterPtr = std::unique_ptr<T, DeleteLater>;
 
 constexpr const char* kNameNotText = "El nombre de Velkora no es un texto";
 constexpr JsonRecord kWelcome{"el saludo de Velkora", JsonErrorKind::type, kNameNotText, JsonErrorKind::type,
@@ -229,7 +220,8 @@ QCoro::Task<> KitchenClient::deliverPending() {
     QList<KitchenOrder> orders;
     try {
         orders = co_await m_pendingOrders();
-    } catch (...) {
+    } catch (const std::exception& error) {
+        qCWarning(kitchenLinkLog).noquote() << "Could not read the orders to send:" << failureReason(error);
         co_return;
     }
     if (!self) {
@@ -253,7 +245,9 @@ QCoro::Task<> KitchenClient::_loop(quint64 myGeneration) {
             std::shared_ptr<Link> link;
             try {
                 link = co_await _find();
-            } catch (...) {
+            } catch (const std::exception& error) {
+                qCWarning(kitchenLinkLog).noquote()
+                    << "The search for the kitchen display failed:" << failureReason(error);
                 link = nullptr;
             }
             if (!self) {
@@ -276,7 +270,9 @@ QCoro::Task<> KitchenClient::_loop(quint64 myGeneration) {
             }
             wait = m_timings.firstSearchWait;
             co_await _serve(link, myGeneration);
-        } catch (...) {
+        } catch (const std::exception& error) {
+            qCWarning(kitchenLinkLog).noquote()
+                << "The kitchen link ended on an error:" << failureReason(error);
             wait = m_timings.firstSearchWait;
         }
         if (!self) {
@@ -296,7 +292,9 @@ QCoro::Task<std::shared_ptr<KitchenClient::Link>> KitchenClient::_find() {
     QList<KitchenEndpoint> candidates;
     try {
         candidates = co_await m_endpoints();
-    } catch (...) {
+    } catch (const std::exception& error) {
+        qCWarning(kitchenLinkLog).noquote()
+            << "Could not read the known kitchen endpoints:" << failureReason(error);
         candidates.clear();
     }
     QSet<KitchenEndpoint> tried;
@@ -307,7 +305,9 @@ QCoro::Task<std::shared_ptr<KitchenClient::Link>> KitchenClient::_find() {
                 co_return std::shared_ptr<Link>();
             }
             candidates.clear();
-            for (const QString& host : co_await m_scanner.findOpen()) {
+            QCoro::Task<QStringList> scanning = m_scanner.findOpen();
+            const QStringList found = co_await std::move(scanning);
+            for (const QString& host : found) {
                 candidates.append(KitchenEndpoint(host));
             }
         }
@@ -348,9 +348,9 @@ QCoro::Task<std::shared_ptr<KitchenClient::Link>> KitchenClient::_connect(Kitche
         link->socket->open(request);
         const QDeadlineTimer opening(step);
         while (link->socket->state() != QAbstractSocket::ConnectedState && !link->ended) {
+            const std::chrono::milliseconds left(std::max<qint64>(opening.remainingTime(), 1));
             if (opening.hasExpired() ||
-                !co_await signalOf(link->socket.get(), &QWebSocket::stateChanged,
-                                   std::chrono::milliseconds(std::max<qint64>(opening.remainingTime(), 1)))) {
+                !co_await signalOf(link->socket.get(), &QWebSocket::stateChanged, left)) {
                 throw TimeoutError(QStringLiteral("Velkora no abrió la conexión a tiempo"));
             }
             if (!self) {
@@ -373,9 +373,8 @@ QCoro::Task<std::shared_ptr<KitchenClient::Link>> KitchenClient::_connect(Kitche
         _send(link, QStringLiteral("hello"), hello);
         const QDeadlineTimer greeting(step);
         while (!link->welcome && !link->ended) {
-            if (greeting.hasExpired() || !co_await signalOf(link.get(), &Link::changed,
-                                                            std::chrono::milliseconds(std::max<qint64>(
-                                                                greeting.remainingTime(), 1)))) {
+            const std::chrono::milliseconds left(std::max<qint64>(greeting.remainingTime(), 1));
+            if (greeting.hasExpired() || !co_await signalOf(link.get(), &Link::changed, left)) {
                 throw TimeoutError(QStringLiteral("Velkora no saludó a tiempo"));
             }
             if (!self) {
@@ -387,11 +386,15 @@ QCoro::Task<std::shared_ptr<KitchenClient::Link>> KitchenClient::_connect(Kitche
         }
         link->name = JsonFields(*link->welcome, kWelcome).optionalText("name").value_or(defaultPeerName);
         co_return link;
-    } catch (const OtherVersion&) {
+    } catch (const OtherVersion& error) {
+        qCWarning(kitchenLinkLog).noquote()
+            << "Could not connect to the kitchen display at" << endpoint.toString() << "-" << error.message();
         if (self) {
             m_sawOtherVersion = true;
         }
-    } catch (...) {
+    } catch (const std::exception& error) {
+        qCWarning(kitchenLinkLog).noquote() << "Could not connect to the kitchen display at"
+                                            << endpoint.toString() << "-" << failureReason(error);
     }
     if (link) {
         link->close();
@@ -454,7 +457,9 @@ QCoro::Task<> KitchenClient::_serve(std::shared_ptr<Link> link, quint64 myGenera
     _setState(KitchenLinkState::connected);
     try {
         co_await m_onConnected(link->endpoint);
-    } catch (...) {
+    } catch (const std::exception& error) {
+        qCWarning(kitchenLinkLog).noquote()
+            << "Could not record the kitchen display's endpoint:" << failureReason(error);
     }
     if (!self) {
         co_return;
@@ -491,7 +496,9 @@ QCoro::Task<> KitchenClient::_serve(std::shared_ptr<Link> link, quint64 myGenera
             if (!orders.isEmpty()) {
                 try {
                     co_await m_onOrders(orders);
-                } catch (...) {
+                } catch (const std::exception& error) {
+                    qCWarning(kitchenLinkLog).noquote()
+                        << "Could not keep the orders the kitchen display sent:" << failureReason(error);
                 }
                 if (!self) {
                     co_return;
@@ -499,7 +506,11 @@ QCoro::Task<> KitchenClient::_serve(std::shared_ptr<Link> link, quint64 myGenera
             }
         }
     } catch (...) {
+        // Handed on to the loop, which logs it, once the connection is let go.
         failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
     }
     if (m_generation == myGeneration) {
         m_resendTimer.stop();
@@ -523,7 +534,9 @@ void KitchenClient::_send(const std::shared_ptr<Link>& link, const QString& type
     QString frame;
     try {
         frame = link->channel->encode(type, m_deviceId, body);
-    } catch (...) {
+    } catch (const std::exception& error) {
+        qCWarning(kitchenLinkLog).noquote()
+            << "Could not seal a" << type << "message for the kitchen display:" << failureReason(error);
         return;
     }
     link->socket->sendTextMessage(frame);
@@ -535,7 +548,9 @@ std::optional<KitchenOrder> KitchenClient::_parse(const Json& value) {
     }
     try {
         return KitchenOrder::fromJson(value);
-    } catch (...) {
+    } catch (const std::exception& error) {
+        qCWarning(kitchenLinkLog).noquote()
+            << "Dropped an order the kitchen display sent:" << failureReason(error);
         return std::nullopt;
     }
 }

@@ -387,6 +387,41 @@ TEST_F(KitchenClientTest, FailingCallbacksNeitherStopTheSearchNorTheConnection) 
     EXPECT_EQ(client->state(), KitchenLinkState::connected);
 }
 
+// Destroyed at any moment of its work, the client leaves nothing that touches it afterwards.
+TEST_F(KitchenClientTest, DestroyedWhileWorkingLeavesNothingRunning) {
+    timings.firstSearchWait = 200ms;
+    const std::function<bool()> moments[] = {
+        [] { return true; },
+        [this] { return display.challengesIssued() > 0; },
+        [this] { return client->state() == KitchenLinkState::connected; },
+        [this] {
+            display.send("order", Json{{"order", testKitchenOrder("c9").toJson()}});
+            display.closeConnections();
+            return true;
+        },
+    };
+    int moment = 0;
+    for (const auto& reached : moments) {
+        const int greetedBefore = display.greetedConnections();
+        makeClient();
+        client->start();
+        if (moment == 3) {
+            ASSERT_TRUE(waitForState(KitchenLinkState::connected));
+        }
+        ASSERT_TRUE(QTest::qWaitFor(reached, patience)) << "moment " << moment;
+        client.reset();
+        QTest::qWait(int(timings.stepTimeout.count()) + 200);
+        EXPECT_LE(display.greetedConnections(), greetedBefore + 1) << "moment " << moment;
+        ++moment;
+    }
+    display.shutDown();
+    makeClient();
+    client->start();
+    ASSERT_TRUE(waitForState(KitchenLinkState::unreachable));
+    client.reset();
+    QTest::qWait(int(timings.firstSearchWait.count()) + 200);
+}
+
 TEST_F(KitchenClientTest, DisposeEndsTheChangeNotifications) {
     makeClient();
     client->start();

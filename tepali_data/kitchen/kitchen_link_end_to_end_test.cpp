@@ -145,6 +145,13 @@ TEST_F(KitchenLinkEndToEndTest, OrdersSavedWhileTheDisplayRestartsArriveAfterRec
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return stored("c2")->order.status() == KitchenStatus::ready; }, patience));
     EXPECT_FALSE(stored("c2")->lanPending);
+
+    // While the display was off, each failed attempt left one line naming the address and the reason.
+    const QString refused =
+        QStringLiteral("Could not connect to the kitchen display at ") + endpoint.toString();
+    const qsizetype failures =
+        loggedMessages.removeIf([&](const QString& line) { return line.startsWith(refused); });
+    EXPECT_GE(failures, 1);
 }
 
 } // namespace

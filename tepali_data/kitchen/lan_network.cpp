@@ -11,8 +11,10 @@
 #include <QSet>
 #include <QTcpSocket>
 
-#include "tepali_data/kitchen/kitchen_lan.h"
 #include "tepali_data/async/signal_wait.h"
+#include "tepali_data/kitchen/kitchen_lan.h"
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
 
 namespace tepali {
 
@@ -31,7 +33,9 @@ QCoro::Task<> runProbe(std::shared_ptr<ScanState> state, KitchenScanner::Connect
         bool open = false;
         try {
             open = co_await connector(host, KitchenLan::defaultPort, timeout);
-        } catch (...) {
+        } catch (const std::exception& error) {
+            qCWarning(kitchenLinkLog).noquote()
+                << "Probing" << host << "for a kitchen display failed:" << failureReason(error);
             open = false;
         }
         if (open) {

@@ -3,6 +3,9 @@
 #include <exception>
 #include <utility>
 
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
+
 namespace tepali {
 
 namespace {
@@ -48,7 +51,9 @@ QCoro::Task<DeviceIdentity> DeviceLinkService::link(std::optional<QString> busin
     try {
         const QList<AdminBusiness> businesses = co_await m_backend->signInAdmin(trimmedEmail, password);
         const QString chosen = chooseBusiness(businesses, businessId);
-        code = co_await m_backend->createLinkCode(QStringLiteral("pos"), chosen, name);
+        const QString app = QStringLiteral("pos");
+        QCoro::Task<QString> creating = m_backend->createLinkCode(app, chosen, name);
+        code = co_await std::move(creating);
         co_await m_backend->switchToDeviceSession();
     } catch (...) {
         failure = std::current_exception();
@@ -57,8 +62,10 @@ QCoro::Task<DeviceIdentity> DeviceLinkService::link(std::optional<QString> busin
         // The administrator's session must not outlive a failed attempt.
         try {
             co_await m_backend->signOutAdmin();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // The step's own failure is what the administrator needs to read.
+            qCWarning(backendLog).noquote()
+                << "Could not sign the administrator out after a failed link:" << failureReason(error);
         }
         std::rethrow_exception(failure);
     }

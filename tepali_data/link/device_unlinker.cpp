@@ -6,6 +6,8 @@
 #include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/link/supabase_link_backend.h"
 #include "tepali_data/async/with_timeout.h"
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
 
 namespace tepali {
 
@@ -84,8 +86,9 @@ QCoro::Task<> SupabaseDeviceUnlinker::_unlinkWith(Json params) {
     try {
         QCoro::Task<> signOut = m_client->auth().signOut();
         co_await withTimeout(std::move(signOut), m_timeouts.signOut, SupabaseLinkBackend::timeoutMessage);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The backend already let the device go; the session is forgotten here either way.
+        qCWarning(backendLog).noquote() << "Could not sign out after unlinking:" << failureReason(error);
     }
 }
 
@@ -102,7 +105,9 @@ QCoro::Task<bool> SupabaseDeviceUnlinker::isUnlinked(QString deviceId) {
         const QList<Json> rows =
             co_await withTimeout(std::move(read), m_timeouts.check, SupabaseLinkBackend::timeoutMessage);
         co_return rows.isEmpty();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(backendLog).noquote()
+            << "Could not check whether the device is still linked:" << failureReason(error);
         co_return false;
     }
 }

@@ -7,6 +7,8 @@
 #include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/link/supabase_link_backend.h"
 #include "tepali_data/async/with_timeout.h"
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
 
 namespace tepali {
 
@@ -46,7 +48,10 @@ QCoro::Task<> SupabasePasswordRecovery::reset(QString code, QString email, QStri
 
 QCoro::Task<> SupabasePasswordRecovery::resetSteps(std::shared_ptr<BackendClient> client, QString code,
                                                    QString email, QString newPassword) {
-    co_await client->auth().verifyRecoveryCode(email.trimmed(), code.trimmed());
+    const QString trimmedEmail = email.trimmed();
+    const QString trimmedCode = code.trimmed();
+    QCoro::Task<AuthSession> verifying = client->auth().verifyRecoveryCode(trimmedEmail, trimmedCode);
+    co_await std::move(verifying);
     std::exception_ptr failure;
     try {
         co_await client->auth().updatePassword(newPassword);
@@ -68,8 +73,9 @@ QCoro::Task<> SupabasePasswordRecovery::resetSteps(std::shared_ptr<BackendClient
 QCoro::Task<> SupabasePasswordRecovery::signOutQuietly(std::shared_ptr<BackendClient> client) {
     try {
         co_await client->auth().signOut();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The session is already forgotten here; the service ends it on its own later.
+        qCWarning(backendLog).noquote() << "Could not end the recovery session:" << failureReason(error);
     }
 }
 

@@ -1,13 +1,22 @@
+#include <QTest>
+
 #include <gtest/gtest.h>
 
+#include "tepali_core/base/errors.h"
+#include "tepali_data/kitchen/kitchen_client.h"
 #include "tepali_data/link/device_link_service.h"
 #include "tepali_data/link/device_unlinker.h"
 #include "tepali_data/link/password_recovery.h"
 #include "tepali_data/link/supabase_link_backend.h"
 #include "tepali_data/mirror/sync_puller.h"
+#include "tepali_data/sync/testing/fake_sync_server.h"
+#include "tepali_data/sync/testing/sync_device.h"
 #include "tepali_data/testing/await_error.h"
+#include "tepali_data/testing/fake_backend.h"
 #include "tepali_data/testing/fake_device_link.h"
+#include "tepali_data/testing/kitchen_test_orders.h"
 #include "tepali_data/testing/linked_world.h"
+#include "tepali_data/testing/test_kitchen_display.h"
 
 namespace tepali {
 namespace {
@@ -19,6 +28,46 @@ QStringList captured;
 
 void capture(QtMsgType, const QMessageLogContext&, const QString& message) {
     captured << message;
+}
+
+// Log lines of one of our categories, as "category: message".
+QStringList logged;
+
+void captureLog(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (context.category != nullptr && QByteArray(context.category).startsWith("tepali.")) {
+        logged << QString::fromUtf8(context.category) + QStringLiteral(": ") + message;
+    }
+}
+
+// Installs `captureLog` for one scope.
+class LogCapture {
+public:
+    LogCapture()
+        : m_previous(qInstallMessageHandler(captureLog)) {
+        logged.clear();
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+private:
+    QtMessageHandler m_previous;
+};
+
+void expectNoSecret(const QStringList& lines, const QStringList& secrets) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (qsizetype j = 0; j < secrets.size(); ++j) {
+            // Only the positions are printed: printing the secret would be the leak.
+            EXPECT_FALSE(lines[i].contains(secrets[j])) << "line " << i << " holds secret " << j;
+        }
+    }
+}
+
+KitchenScanner noScan() {
+    using namespace std::chrono_literals;
+    return KitchenScanner(
+        400ms, 1, []() -> QCoro::Task<QStringList> { co_return QStringList(); },
+        [](QString, quint16, std::chrono::milliseconds) -> QCoro::Task<bool> { co_return false; });
 }
 
 // Passwords, codes, tokens and sessions must never reach a log line, a printed error or the
@@ -82,6 +131,80 @@ TEST(SecretsTest, NoSecretReachesALogOrAnError) {
             // Only the positions are printed: printing the secret would be the leak.
             EXPECT_FALSE(seen[i].contains(secrets[j])) << "text " << i << " holds secret " << j;
         }
+    }
+}
+
+// A kitchen link that fails and goes on leaves one line with the reason: never the LAN key, the
+// challenge's proof or an order's contents.
+TEST(SecretsTest, SwallowedKitchenLinkFailuresLogOneLineWithoutSecrets) {
+    using namespace std::chrono_literals;
+    const QString displayKey = testLanKey();
+    const QString forgedKey = testLanKey('\x22');
+    TestKitchenDisplay display(QStringLiteral("negocio-1"), displayKey);
+    const KitchenEndpoint endpoint = display.listen();
+    const KitchenOrder order = testKitchenOrder("orden-secreta");
+    const auto makeClient = [&](const QString& key) {
+        return std::make_unique<KitchenClient>(
+            QStringLiteral("negocio-1"), QStringLiteral("equipo-1"), QStringLiteral("Caja 1"),
+            [endpoint]() -> QCoro::Task<QList<KitchenEndpoint>> {
+                co_return QList<KitchenEndpoint>{endpoint};
+            },
+            [](KitchenEndpoint) -> QCoro::Task<> { co_return; },
+            [](QList<KitchenOrder>) -> QCoro::Task<> {
+                throw StateError(QStringLiteral("falla la base local"));
+                co_return;
+            },
+            []() -> QCoro::Task<QList<KitchenOrder>> { co_return QList<KitchenOrder>(); },
+            *LanSigner::tryCreate(key), noScan(),
+            KitchenClientTimings{.firstSearchWait = 30s, .stepTimeout = 2s});
+    };
+    const QStringList secrets{displayKey, forgedKey, QStringLiteral("orden-secreta")};
+
+    {
+        const LogCapture capture;
+        auto forged = makeClient(forgedKey);
+        forged->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return forged->state() == KitchenLinkState::unreachable; }, 5000));
+        QCoro::waitFor(forged->dispose());
+        ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
+        EXPECT_TRUE(logged.constFirst().startsWith(QStringLiteral("tepali.kitchen-link: ")));
+        EXPECT_TRUE(logged.constFirst().contains(endpoint.toString()));
+        expectNoSecret(logged, secrets);
+    }
+    {
+        const LogCapture capture;
+        auto client = makeClient(displayKey);
+        client->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client->state() == KitchenLinkState::connected; }, 5000));
+        display.send(QStringLiteral("order"), Json{{"order", order.toJson()}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !logged.isEmpty(); }, 5000));
+        QTest::qWait(100);
+        QCoro::waitFor(client->dispose());
+        ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
+        EXPECT_TRUE(logged.constFirst().contains(QStringLiteral("falla la base local")));
+        expectNoSecret(logged, secrets);
+    }
+}
+
+// A sync run that fails leaves one line with the reason: never a token or the operations it carried.
+TEST(SecretsTest, FailedSyncRunLogsOneLineWithoutSecrets) {
+    test::FakeBackend server;
+    test::FakeSyncServer sync{server};
+    test::SyncDevice device{server, sync, QStringLiteral("b1"), QStringLiteral("caja-1"),
+                            std::chrono::milliseconds(400)};
+    device.queueTickets(3, QStringLiteral("fila-secreta"));
+    const QList<test::Fault> faults{test::Fault::drop(), test::Fault::malformedJson(),
+                                    test::Fault::answer(500, Json{{"message", "falla del servidor"}})};
+    for (const test::Fault& fault : faults) {
+        server.addFault({QStringLiteral("/rest/v1/rpc/sync_push"), fault});
+        const LogCapture capture;
+        EXPECT_THROW(awaitTask(device.engine->pushAll()), std::exception);
+        ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
+        EXPECT_TRUE(logged.constFirst().startsWith(QStringLiteral("tepali.sync: ")));
+        QStringList secrets = server.auth().issuedTokens();
+        secrets << QStringLiteral("fila-secreta");
+        ASSERT_FALSE(server.auth().issuedTokens().isEmpty());
+        expectNoSecret(logged, secrets);
     }
 }
 

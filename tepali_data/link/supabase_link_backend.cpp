@@ -55,7 +55,9 @@ QCoro::Task<QString> SupabaseLinkBackend::createLinkCode(QString app, QString bu
                                                          QString deviceName) {
     try {
         const Json params{{"p_business", businessId}, {"p_app", app}, {"p_name", deviceName}};
-        const Json answer = co_await m_client->rpc(QStringLiteral("create_device_link"), params);
+        const QString function = QStringLiteral("create_device_link");
+        QCoro::Task<Json> call = m_client->rpc(function, params);
+        const Json answer = co_await std::move(call);
         if (!answer.is_object() || !answer.contains("code") || !answer["code"].is_string()) {
             throw FormatError(QStringLiteral("El servidor no entregó el código de vinculación"));
         }
@@ -77,7 +79,9 @@ QCoro::Task<> SupabaseLinkBackend::switchToDeviceSession() {
 QCoro::Task<Json> SupabaseLinkBackend::claim(QString code) {
     try {
         const Json params{{"p_code", code}};
-        const Json answer = co_await m_client->rpc(QStringLiteral("claim_device_link"), params);
+        const QString function = QStringLiteral("claim_device_link");
+        QCoro::Task<Json> call = m_client->rpc(function, params);
+        const Json answer = co_await std::move(call);
         if (!answer.is_object()) {
             throw FormatError(QStringLiteral("El servidor no entregó la identidad del equipo"));
         }

@@ -235,9 +235,12 @@ QCoro::Task<OperationsSnapshot> OperationsStore::load() const {
     for (const Ticket& ticket : std::as_const(snapshot.openTickets)) {
         openIds.append(ticket.id());
     }
-    QList<KitchenOrder> orders =
-        co_await m_kitchenOrders->recent(m_clock->now().addSecs(-recentKitchenSeconds));
-    for (const KitchenOrder& order : co_await m_kitchenOrders->forTickets(openIds)) {
+    const QDateTime recentSince = m_clock->now().addSecs(-recentKitchenSeconds);
+    QCoro::Task<QList<KitchenOrder>> readRecent = m_kitchenOrders->recent(recentSince);
+    QList<KitchenOrder> orders = co_await std::move(readRecent);
+    QCoro::Task<QList<KitchenOrder>> readOpen = m_kitchenOrders->forTickets(openIds);
+    const QList<KitchenOrder> forOpenTickets = co_await std::move(readOpen);
+    for (const KitchenOrder& order : forOpenTickets) {
         const auto same = std::find_if(orders.begin(), orders.end(),
                                        [&](const KitchenOrder& known) { return known.id() == order.id(); });
         if (same != orders.end()) {

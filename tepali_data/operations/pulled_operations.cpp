@@ -5,6 +5,7 @@
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/database/transaction.h"
 #include "tepali_data/kitchen/kitchen_order_store.h"
+#include "tepali_data/logging/log_categories.h"
 #include "tepali_data/operations/operation_rows.h"
 #include "tepali_data/operations/operations_store.h"
 #include "tepali_data/operations/payment_method_rows.h"
@@ -173,6 +174,8 @@ PulledRowsApplied OperationsStore::applyWithin(Transaction& transaction, const Q
         try {
             checkReadable(pulled.entity, payload, methods);
         } catch (const TepaliError& refusal) {
+            qCWarning(syncLog).noquote()
+                << "Refused a pulled" << pulled.entity << "row" << *id << "-" << refusal.message();
             result.refused.append({pulled.entity, *id, refusal.message()});
             continue;
         }

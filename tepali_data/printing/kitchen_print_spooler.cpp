@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QPointer>
 #include <QPromise>
 #include <QTimer>
 
@@ -10,6 +11,8 @@
 #include "tepali_core/printing/kitchen_routing.h"
 #include "tepali_core/printing/papers/kitchen_printout.h"
 #include "tepali_data/async/future_within.h"
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
 #include "tepali_data/printing/print_queue_store.h"
 #include "tepali_data/printing/printer_text.h"
 #include "tepali_data/printing/serial_printer_transport.h"
@@ -49,7 +52,13 @@ KitchenPrintSpooler::KitchenPrintSpooler(PrinterSource printers, std::shared_ptr
     , m_timing(timing)
     , m_scanChain(QtFuture::makeReadyFuture()) {}
 
-KitchenPrintSpooler::~KitchenPrintSpooler() = default;
+KitchenPrintSpooler::~KitchenPrintSpooler() {
+    // Work still suspended sees the spooler gone at its next step and ends there.
+    m_disposed = true;
+    if (m_timer != nullptr) {
+        m_timer->stop();
+    }
+}
 
 void KitchenPrintSpooler::start() {
     if (m_disposed) {
@@ -68,6 +77,7 @@ QCoro::Task<> KitchenPrintSpooler::kick() {
     if (m_disposed) {
         co_return;
     }
+    const QPointer<KitchenPrintSpooler> self(this);
     // Registered until this kick ends, so that dispose can wait for it.
     QPromise<void> kicked;
     kicked.start();
@@ -80,22 +90,38 @@ QCoro::Task<> KitchenPrintSpooler::kick() {
         scanned.start();
         m_scanChain = scanned.future();
         co_await whenFinished(previous);
+        if (!self) {
+            co_return;
+        }
         try {
             drains = co_await scan();
-        } catch (const std::exception&) {
-            // The store failed: this scan ends and the next one starts over.
+        } catch (const std::exception& error) {
+            // This scan ends and the next one starts over.
+            qCWarning(printingLog).noquote()
+                << "Could not read the kitchen print queue:" << failureReason(error);
+        }
+        if (!self) {
+            co_return;
         }
     }
     for (const auto& drain : drains) {
         co_await whenFinished(drain);
+        if (!self) {
+            co_return;
+        }
     }
     co_await recount();
-    m_kicks.remove(kickId);
+    if (self) {
+        m_kicks.remove(kickId);
+    }
 }
 
 QCoro::Task<> KitchenPrintSpooler::enqueue(PrintJob job) {
+    const QPointer<KitchenPrintSpooler> self(this);
     co_await m_store->add(std::move(job));
-    co_await kick();
+    if (self) {
+        co_await kick();
+    }
 }
 
 void KitchenPrintSpooler::printerWorked(const QString& printerId) {
@@ -104,16 +130,24 @@ void KitchenPrintSpooler::printerWorked(const QString& printerId) {
 }
 
 QCoro::Task<> KitchenPrintSpooler::testPrint(PrinterConfig printer, QString deviceName) {
+    const QPointer<KitchenPrintSpooler> self(this);
     const QByteArray page = KitchenPrintout::test(printer, m_clock->now(), deviceName).build();
-    co_await m_transport->send(printer, page);
-    printerWorked(printer.id());
+    // Held here, so that the send outlives a spooler destroyed while it runs.
+    const auto transport = m_transport;
+    co_await transport->send(printer, page);
+    if (self) {
+        printerWorked(printer.id());
+    }
 }
 
 QCoro::Task<> KitchenPrintSpooler::retryFailed() {
     m_misses.clear();
     m_backoffUntil.clear();
+    const QPointer<KitchenPrintSpooler> self(this);
     co_await m_store->retryFailed();
-    co_await kick();
+    if (self) {
+        co_await kick();
+    }
 }
 
 QCoro::Task<> KitchenPrintSpooler::dispose() {
@@ -121,7 +155,8 @@ QCoro::Task<> KitchenPrintSpooler::dispose() {
     if (m_timer != nullptr) {
         m_timer->stop();
     }
-    while (!m_kicks.isEmpty()) {
+    const QPointer<KitchenPrintSpooler> self(this);
+    while (self && !m_kicks.isEmpty()) {
         const QFuture<void> running = m_kicks.begin().value();
         m_kicks.erase(m_kicks.begin());
         co_await whenFinished(running);
@@ -144,15 +179,20 @@ QCoro::Task<QList<QFuture<void>>> KitchenPrintSpooler::scan() {
     if (m_disposed) {
         co_return {};
     }
+    const QPointer<KitchenPrintSpooler> self(this);
     const auto jobs = co_await m_store->pending();
     QStringList noted;
     for (const auto& job : jobs) {
-        if (m_disposed) {
+        if (!self || m_disposed) {
             co_return {};
         }
         const auto printer = printerFor(job, m_printers());
         if (!printer) {
             co_await m_store->markFailed(job, noPrinterError, true);
+            if (!self) {
+                co_return {};
+            }
+            qCWarning(printingLog).noquote() << "Gave up a kitchen print job: no printer is set up";
             report(QStringLiteral("No se pudo imprimir la ") + job.description() +
                    QStringLiteral(": configura la impresora en Configuración"));
             continue;
@@ -181,23 +221,35 @@ QFuture<void> KitchenPrintSpooler::runDrain(const QString& printerId) {
     ended->start();
     const QFuture<void> future = ended->future();
     m_drains.insert(printerId, future);
-    [](KitchenPrintSpooler* spooler, QString id, std::shared_ptr<QPromise<void>> done) -> QCoro::Task<> {
+    [](QPointer<KitchenPrintSpooler> spooler, QString id,
+       std::shared_ptr<QPromise<void>> done) -> QCoro::Task<> {
         try {
-            co_await spooler->drain(id);
-        } catch (const std::exception&) {
-            // The queue could not be read: the drain ends and the next scan starts over.
+            QCoro::Task<> draining = spooler->drain(id);
+            co_await std::move(draining);
+        } catch (const std::exception& error) {
+            // The drain ends and the next scan starts over.
+            qCWarning(printingLog).noquote()
+                << "Could not read the kitchen print queue of printer" << id << "-" << failureReason(error);
         }
-        spooler->m_drains.remove(id);
+        if (spooler) {
+            spooler->m_drains.remove(id);
+        }
         done->finish();
     }(this, printerId, std::move(ended));
     return future;
 }
 
 QCoro::Task<> KitchenPrintSpooler::drain(QString printerId) {
+    const QPointer<KitchenPrintSpooler> self(this);
     do {
         m_rerun.remove(printerId);
         QList<PrintJob> mine;
-        for (const auto& job : co_await m_store->pending()) {
+        QCoro::Task<QList<PrintJob>> reading = m_store->pending();
+        const QList<PrintJob> pending = co_await std::move(reading);
+        if (!self) {
+            co_return;
+        }
+        for (const auto& job : pending) {
             const auto printer = printerFor(job, m_printers());
             if (printer && printer->id() == printerId) {
                 mine.append(job);
@@ -211,7 +263,8 @@ QCoro::Task<> KitchenPrintSpooler::drain(QString printerId) {
             if (!printer || printer->id() != printerId) {
                 continue;
             }
-            if (!co_await print(job, *printer)) {
+            const bool printed = co_await print(job, *printer);
+            if (!printed || !self) {
                 co_return;
             }
         }
@@ -220,16 +273,30 @@ QCoro::Task<> KitchenPrintSpooler::drain(QString printerId) {
 
 QCoro::Task<bool> KitchenPrintSpooler::print(PrintJob job, PrinterConfig printer) {
     const bool final = job.createdAt().secsTo(m_clock->now()) > m_timing.finalAge.count();
+    const QPointer<KitchenPrintSpooler> self(this);
+    // Held here, so that a send in flight outlives a spooler destroyed meanwhile.
+    const auto transport = m_transport;
+    const auto store = m_store;
     QString failureText;
     try {
-        co_await m_transport->send(printer, printoutOf(job, printer));
-        co_await m_store->markPrinted(job);
-        forgetMisses(printer.id());
+        const QByteArray printout = printoutOf(job, printer);
+        co_await transport->send(printer, printout);
+        co_await store->markPrinted(job);
+        if (self) {
+            forgetMisses(printer.id());
+        }
         co_return true;
     } catch (const std::exception& error) {
         failureText = errorText(error);
     }
-    const PrintJob updated = co_await m_store->markFailed(job, failureText, final);
+    const PrintJob updated = co_await store->markFailed(job, failureText, final);
+    if (!self) {
+        co_return false;
+    }
+    if (final) {
+        qCWarning(printingLog).noquote()
+            << "Gave up a kitchen print job after" << updated.attempts() << "attempts:" << failureText;
+    }
     if (updated.attempts() == 1 || final) {
         report(QStringLiteral("No se pudo imprimir la ") + job.description() + QStringLiteral(" en ") +
                quotedName(printer.name()) + QStringLiteral(": ") + failureText + QStringLiteral(". ") +
@@ -244,16 +311,22 @@ QCoro::Task<> KitchenPrintSpooler::recount() {
     if (m_disposed) {
         co_return;
     }
+    const QPointer<KitchenPrintSpooler> self(this);
+    const auto store = m_store;
     try {
-        const auto failed = static_cast<int>((co_await m_store->failed()).size());
-        const auto pending = static_cast<int>((co_await m_store->pending()).size());
-        if (!m_disposed && (failed != m_failedCount || pending != m_pendingCount)) {
+        QCoro::Task<QList<PrintJob>> readFailed = store->failed();
+        const auto failed = static_cast<int>((co_await std::move(readFailed)).size());
+        QCoro::Task<QList<PrintJob>> readPending = store->pending();
+        const auto pending = static_cast<int>((co_await std::move(readPending)).size());
+        if (self && !m_disposed && (failed != m_failedCount || pending != m_pendingCount)) {
             m_failedCount = failed;
             m_pendingCount = pending;
             emit changed();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The counts stay as they were until the next recount.
+        qCWarning(printingLog).noquote()
+            << "Could not count the kitchen print queue:" << failureReason(error);
     }
 }
 

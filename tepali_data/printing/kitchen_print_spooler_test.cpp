@@ -77,6 +77,19 @@ protected:
     std::unique_ptr<KitchenPrintSpooler> spooler;
 };
 
+TEST_F(KitchenPrintSpoolerTest, DestroyedWhilePrintingLeavesNothingRunning) {
+    TestNetworkPrinter cocina(TestNetworkPrinter::Behaviour::stall);
+    printers = {orderPrinter(networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("A")))};
+    awaitTask(store->add(job(QStringLiteral("01-a"), QStringLiteral("A"))));
+    spooler->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cocina.mostAtOnce() == 1; }, 5000));
+    spooler.reset();
+    // The send in flight ends after its owner is gone and still records its outcome.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pendingIds().isEmpty(); }, 5000));
+
+    spooler = std::make_unique<KitchenPrintSpooler>([this] { return printers; }, store, transport, clock);
+}
+
 TEST_F(KitchenPrintSpoolerTest, EachPrinterPrintsItsJobsInOrderAtTheSameTime) {
     TestNetworkPrinter cocina;
     TestNetworkPrinter barra;

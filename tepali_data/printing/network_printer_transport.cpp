@@ -20,7 +20,7 @@ enum class Wait { reached, failed, timedOut };
 
 /// Waits until `reached` holds, the socket reports an error, or `limit` passes.
 QCoro::Task<Wait> waitFor(SocketWatch& watch, std::chrono::milliseconds limit,
-                          std::function<bool()> reached) {
+                          const std::function<bool()>& reached) {
     const QDeadlineTimer deadline(limit);
     while (true) {
         if (watch.failed()) {
@@ -32,7 +32,8 @@ QCoro::Task<Wait> waitFor(SocketWatch& watch, std::chrono::milliseconds limit,
         if (deadline.hasExpired()) {
             co_return Wait::timedOut;
         }
-        co_await qCoro(&watch, &SocketWatch::changed, std::chrono::milliseconds(deadline.remainingTime()));
+        const std::chrono::milliseconds left(deadline.remainingTime());
+        co_await qCoro(&watch, &SocketWatch::changed, left);
     }
 }
 
@@ -45,8 +46,17 @@ QCoro::Task<> NetworkPrinterTransport::send(PrinterConfig printer, QByteArray by
     QTcpSocket socket;
     SocketWatch watch(socket);
     socket.connectToHost(printer.host(), static_cast<quint16>(printer.port()));
-    const auto connected =
-        co_await waitFor(watch, m_limit, [&] { return socket.state() == QAbstractSocket::ConnectedState; });
+    // Each condition is a named local and each wait a task made before it is awaited: g++ 12
+    // destroys a temporary built inside a co_await expression twice.
+    const std::function<bool()> isConnected = [&] {
+        return socket.state() == QAbstractSocket::ConnectedState;
+    };
+    const std::function<bool()> isWritten = [&] { return socket.bytesToWrite() == 0; };
+    const std::function<bool()> isClosed = [&] {
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    };
+    QCoro::Task<Wait> connecting = waitFor(watch, m_limit, isConnected);
+    const auto connected = co_await std::move(connecting);
     if (connected != Wait::reached) {
         throw PrinterException(quotedName(printer.name()) + QStringLiteral(" no responde en ") +
                                printer.address() +
@@ -54,11 +64,12 @@ QCoro::Task<> NetworkPrinterTransport::send(PrinterConfig printer, QByteArray by
     }
 
     socket.write(bytes);
-    auto sent = co_await waitFor(watch, m_limit, [&] { return socket.bytesToWrite() == 0; });
+    QCoro::Task<Wait> writing = waitFor(watch, m_limit, isWritten);
+    auto sent = co_await std::move(writing);
     if (sent == Wait::reached) {
         socket.disconnectFromHost();
-        sent = co_await waitFor(watch, m_limit,
-                                [&] { return socket.state() == QAbstractSocket::UnconnectedState; });
+        QCoro::Task<Wait> closing = waitFor(watch, m_limit, isClosed);
+        sent = co_await std::move(closing);
     }
     socket.abort();
     if (sent == Wait::timedOut) {

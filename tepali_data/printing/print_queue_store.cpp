@@ -46,7 +46,8 @@ QCoro::Task<> PrintQueueStore::markPrinted(PrintJob job) const {
 
 QCoro::Task<PrintJob> PrintQueueStore::markFailed(PrintJob job, QString error, bool final) const {
     PrintJob updated = job.failed(error);
-    co_await write(updated, final ? failedState : pendingState);
+    const QString& state = final ? failedState : pendingState;
+    co_await write(updated, state);
     co_return updated;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QFuture>
+#include <QObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -17,11 +18,15 @@ class PrinterReporter;
 
 /// Sends the newest printer report once: never the same content twice (the accepted hash is kept
 /// in the device setting "printers_report_hash", the refused one in memory), and retries what
-/// failed for another reason when asked.
-class PrinterReportSync {
+/// failed for another reason when asked. Destroying it closes it: a run in flight ends at its next
+/// step and touches nothing of it.
+class PrinterReportSync : public QObject {
+    Q_OBJECT
+
 public:
     PrinterReportSync(std::shared_ptr<PrinterReporter> reporter,
-                      std::shared_ptr<DeviceSettingsStore> settings);
+                      std::shared_ptr<DeviceSettingsStore> settings, QObject* parent = nullptr);
+    ~PrinterReportSync() override;
 
     /// Makes `report` the newest and completes when the run that settles it ends (at once when closed).
     QCoro::Task<> submit(PrinterReport report);

@@ -7,16 +7,13 @@
 #include <qt6keychain/keychain.h>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_data/async/delete_later.h"
 
 namespace tepali {
 namespace {
 
 // Jobs are deleted later, never inside their own finished signal, where the coroutine resumes.
-struct DeleteLater {
-    void operator()(QKeychain::Job* job) const { job->deleteLater(); }
-};
-
-template <typename JobType> using JobPointer = std::unique_ptr<JobType, DeleteLater>;
+template <typename JobType> using JobPointer = LaterPtr<JobType>;
 
 template <typename JobType> JobPointer<JobType> makeJob(const QString& service, const QString& key) {
     JobPointer<JobType> job(new JobType(service));

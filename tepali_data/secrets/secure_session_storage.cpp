@@ -4,6 +4,9 @@
 
 #include <QUrl>
 
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
+
 namespace tepali {
 
 SecureSessionStorage::SecureSessionStorage(QString backendUrl, std::shared_ptr<CredentialStore> storage,
@@ -27,8 +30,10 @@ std::unique_ptr<QSettings> SecureSessionStorage::applicationPreferences() {
 QCoro::Task<> SecureSessionStorage::initialize() {
     try {
         co_await moveFromPlainStore();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The client goes on with whatever secure storage holds; the move is tried again next run.
+        qCWarning(backendLog).noquote()
+            << "Could not move the session into secure storage:" << failureReason(error);
     }
 }
 
@@ -59,8 +64,9 @@ QCoro::Task<bool> SecureSessionStorage::hasSession() {
 QCoro::Task<std::optional<QString>> SecureSessionStorage::readSession() {
     try {
         co_return co_await m_storage->read(storageKey);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Unreadable storage reads as no session: the client then starts signed out.
+        qCWarning(backendLog).noquote() << "Could not read the stored session:" << failureReason(error);
         co_return std::nullopt;
     }
 }

@@ -6,6 +6,7 @@
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/json_fields.h"
 #include "tepali_data/backend/backend_errors.h"
+#include "tepali_data/logging/log_categories.h"
 #include "tepali_data/services/service_call.h"
 
 namespace tepali {
@@ -72,8 +73,9 @@ QCoro::Task<> SupabaseTicketLocks::unlock(QString ticketId) {
         const Json params{{"p_ticket", ticketId}};
         QCoro::Task<Json> call = timedRpc(*m_client, QStringLiteral("unlock_ticket"), params, m_timeout);
         co_await std::move(call);
-    } catch (const TepaliError&) {
+    } catch (const TepaliError& error) {
         // A lock whose release failed stays until the backend lets it go.
+        qCWarning(backendLog).noquote() << "Could not release a ticket lock:" << error.message();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -17,8 +18,11 @@ class OutboxRepository;
 /// Uploads the outbox: the waiting operations in the order they were queued, in batches of 100, at
 /// most 50 batches a run. Each operation the backend accepts is marked synced; every other one of
 /// the batch keeps waiting with one more attempt and the backend's message. A refused operation
-/// never holds back the ones queued after it.
-class SyncEngine {
+/// never holds back the ones queued after it. A run in flight when the engine is destroyed touches
+/// nothing of it again: it ends at its next step, and what it sent is confirmed by the next run.
+class SyncEngine : public QObject {
+    Q_OBJECT
+
 public:
     /// The most batches one run sends.
     static constexpr int kMaxBatches = 50;
@@ -26,7 +30,8 @@ public:
     static const QString kNotConfirmed;
 
     SyncEngine(std::shared_ptr<OutboxRepository> outbox, std::shared_ptr<SyncTransport> transport,
-               QString deviceId, std::shared_ptr<const Clock> clock = Clock::system());
+               QString deviceId, std::shared_ptr<const Clock> clock = Clock::system(),
+               QObject* parent = nullptr);
 
     /// One run. While a run is going, answers an empty report at once and sends nothing. A failing
     /// call or database step ends the run with its error: batches done so far stay recorded, the

@@ -1,5 +1,7 @@
 #include "tepali_data/sync/sync_engine.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "tepali_data/backend/backend_errors.h"
@@ -59,6 +61,23 @@ protected:
         });
     }
 };
+
+// An engine destroyed while its push is on the wire is not touched when the answer comes; the
+// operations that answer confirmed are confirmed again by the next run.
+TEST_F(SyncEngineTest, DestroyedWhilePushingLeavesNothingRunning) {
+    device.queueTickets(3, QStringLiteral("t"));
+    server.addFault({kPushPath, Fault::delay(200)});
+    QCoro::Task<SyncReport> run = device.engine->pushAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pushCalls().isEmpty(); }, 5000));
+    device.engine.reset();
+    awaitTask(std::move(run));
+    EXPECT_EQ(waiting(), 3);
+
+    device.engine = std::make_shared<SyncEngine>(device.outbox, device.transport, device.deviceId);
+    awaitTask(device.engine->pushAll());
+    EXPECT_EQ(waiting(), 0);
+    EXPECT_EQ(sync.operationsOf(QStringLiteral("b1"), QStringLiteral("caja-1")).size(), 3);
+}
 
 TEST_F(SyncEngineTest, AnEmptyOutboxCallsNobody) {
     awaitTask(device.engine->pushAll());

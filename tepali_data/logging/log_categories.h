@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace tepali {
+
+// One category per area. Warnings show by default, debug and info stay off; enable them with
+// QT_LOGGING_RULES="tepali.sync.debug=true". A line says what failed and why, never a key, token,
+// PIN, PIN hash or payload.
+Q_DECLARE_LOGGING_CATEGORY(databaseLog)
+Q_DECLARE_LOGGING_CATEGORY(syncLog)
+Q_DECLARE_LOGGING_CATEGORY(backendLog)
+Q_DECLARE_LOGGING_CATEGORY(kitchenLinkLog)
+Q_DECLARE_LOGGING_CATEGORY(printingLog)
+
+} // namespace tepali
