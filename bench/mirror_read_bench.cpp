@@ -1,12 +1,14 @@
 // Times what a linked device rebuilds from its configuration mirror: the catalogue of 2,000 products
 // and 300 modifiers (in memory, and loaded from the encrypted database), and the check of a wrong PIN
-// against ten workers' bcrypt hashes at cost 10, which must try every hash.
+// against ten workers' bcrypt hashes at cost 10, which must try every hash: on all cores, and with
+// the pool held to two threads.
 
 #include <cstdio>
 #include <memory>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -157,6 +159,7 @@ void loadCatalogueFromEncryptedMirror(benchmark::State& state) {
 }
 BENCHMARK(loadCatalogueFromEncryptedMirror)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Argument: the most threads the checks may use; 0 leaves Qt's shared pool as it is (one per core).
 void wrongPinWithTenWorkers(benchmark::State& state) {
     QList<StaffCredential> staff;
     for (int w = 0; w < 10; ++w) {
@@ -164,14 +167,24 @@ void wrongPinWithTenWorkers(benchmark::State& state) {
                                      BaseRole::waiter,
                                      tepali::test::bcryptHash(QStringLiteral("%1").arg(1000 + w), 10)));
     }
-    const PinVerifier verifier;
+    QThreadPool held;
+    const int threads = int(state.range(0));
+    if (threads > 0) {
+        held.setMaxThreadCount(threads);
+    }
+    const PinVerifier verifier(threads > 0 ? &held : QThreadPool::globalInstance());
     for (auto _ : state) {
         if (awaitTask(verifier.verify(QStringLiteral("0000"), staff, numbered("w", 3)))) {
             state.SkipWithError("a wrong PIN signed someone in");
         }
     }
 }
-BENCHMARK(wrongPinWithTenWorkers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(wrongPinWithTenWorkers)
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 } // namespace
 
@@ -187,6 +200,8 @@ int main(int argc, char** argv) {
     std::printf("  %-58s %10.2f ms\n", "load it from the encrypted mirror (reads + build)",
                 reporter.time("loadCatalogueFromEncryptedMirror/real_time"));
     std::printf("  %-58s %10.2f ms\n", "wrong PIN against 10 workers (bcrypt cost 10)",
-                reporter.time("wrongPinWithTenWorkers/iterations:5/real_time"));
+                reporter.time("wrongPinWithTenWorkers/0/iterations:5/real_time"));
+    std::printf("  %-58s %10.2f ms\n", "the same with the pool held to 2 threads",
+                reporter.time("wrongPinWithTenWorkers/2/iterations:5/real_time"));
     return 0;
 }

@@ -81,7 +81,8 @@ QString Money::toInput() const {
 }
 
 std::optional<Money> Money::tryParse(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral(R"(^([0-9]{1,9})(?:\.([0-9]{0,2}))?$)"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(([0-9]{1,9})(?:\.([0-9]{0,2}))?)")));
     QString cleaned = QString(text).remove(u' ');
     if (cleaned.startsWith(QStringLiteral("S/"))) {
         cleaned.remove(0, 2);

@@ -63,6 +63,8 @@ TEST(MoneyTest, ParsesTypedAmountsAndRefusesEverythingElse) {
         {"007.1", 710},
         {"999999999.99", 99999999999},
         {"١٢", std::nullopt},
+        {"12\n", std::nullopt},
+        {"12.50\n", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto parsed = Money::tryParse(QString::fromUtf8(c.text));

@@ -1,6 +1,9 @@
 #include "tepali_core/inbox/delivery_order.h"
 
+#include <algorithm>
 #include <utility>
+
+#include <QLocale>
 
 #include "tepali_core/inbox/inbox_record.h"
 #include "tepali_core/release/build_settings.h"
@@ -37,6 +40,22 @@ QString numberOf(const JsonFields& order, const Json& object) {
     return lenientTrimmed(object, "numero").value_or(QString());
 }
 
+// A coordinate cut, not rounded, to six decimals. The cut is made on the shortest decimal text that
+// reads back as the same number, so that -12.046374 is not cut to -12.046373 through its binary
+// approximation.
+QString sixDecimals(double degrees) {
+    constexpr qsizetype kDecimals = 6;
+    QString text = QString::number(degrees, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.')) {
+        text += u'.';
+    }
+    const qsizetype length = text.indexOf(u'.') + 1 + kDecimals;
+    text = text.left(length).leftJustified(length, u'0');
+    const bool zero =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'0' || c == u'.' || c == u'-'; });
+    return zero ? text.remove(u'-') : text;
+}
+
 } // namespace
 
 DeliveryLocation::DeliveryLocation(double latitude, double longitude)
@@ -44,8 +63,8 @@ DeliveryLocation::DeliveryLocation(double latitude, double longitude)
     , m_longitude(longitude) {}
 
 QString DeliveryLocation::mapUrl() const {
-    return BuildSettings::mapSearch() + QStringLiteral("/?q=") + QString::number(m_latitude, 'f', 6) + u',' +
-           QString::number(m_longitude, 'f', 6);
+    return BuildSettings::mapSearch() + QStringLiteral("/?q=") + sixDecimals(m_latitude) + u',' +
+           sixDecimals(m_longitude);
 }
 
 DeliveryOrder::DeliveryOrder(Fields fields)

@@ -56,8 +56,8 @@ public:
     double latitude() const { return m_latitude; }
     double longitude() const { return m_longitude; }
 
-    /// The public map-search link: the map service's address, "/?q=", latitude and longitude with
-    /// six decimals joined by ",".
+    /// The public map-search link: the map service's address, "/?q=", latitude and longitude cut
+    /// (not rounded) to six decimals, joined by ",".
     QString mapUrl() const;
 
     bool operator==(const DeliveryLocation&) const = default;

@@ -75,6 +75,25 @@ TEST(DeliveryOrderTest, LocationAndMapLink) {
     EXPECT_EQ(read({{"ubicacion", "x"}}).location(), std::nullopt);
 }
 
+// The link's coordinates are cut toward zero, never rounded: rounding can move the pin across a street.
+TEST(DeliveryOrderTest, MapLinkCutsCoordinatesToSixDecimals) {
+    const struct {
+        double latitude;
+        double longitude;
+        const char* query;
+    } cases[] = {
+        {-12.0463749, -77.0427939, "/?q=-12.046374,-77.042793"},
+        {-12.046374, -77.042793, "/?q=-12.046374,-77.042793"},
+        {12.9999999, 0.1234567, "/?q=12.999999,0.123456"},
+        {-12, 77.5, "/?q=-12.000000,77.500000"},
+        {-0.0000004, 0, "/?q=0.000000,0.000000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(DeliveryLocation(c.latitude, c.longitude).mapUrl().endsWith(QString::fromUtf8(c.query)))
+            << DeliveryLocation(c.latitude, c.longitude).mapUrl().toStdString();
+    }
+}
+
 TEST(DeliveryOrderTest, AnswerProblems) {
     const std::pair<Json, const char*> cases[] = {
         {{{"ok", false}, {"estado", "cargado"}, {"trabajador", "Rosa"}, {"equipo", "Caja 2"}},

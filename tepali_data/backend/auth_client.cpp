@@ -21,6 +21,13 @@ QList<QueryParameter> grantType(const QString& grant) {
     return {{QStringLiteral("grant_type"), grant}};
 }
 
+// The answers in which the sign-in service refuses the refresh token itself. Anything else (a server
+// error, a rate limit) says nothing about the session, which is kept for the next call to try again:
+// ending it would unlink the device for good over an outage.
+bool refusesRefreshToken(int status) {
+    return status == 400 || status == 401 || status == 403;
+}
+
 QString firstText(const Json& body, std::initializer_list<std::string_view> keys) {
     for (const auto key : keys) {
         if (const auto text = optionalText(body, key)) {
@@ -42,11 +49,7 @@ AuthError authErrorFrom(const HttpAnswer& answer) {
         code = firstText(body, {"error"});
     }
     if (message.isEmpty()) {
-        message = QString::fromUtf8(answer.body).trimmed();
-    }
-    if (message.isEmpty()) {
-        message =
-            QStringLiteral("El servicio de inicio de sesión respondió con el estado %1").arg(answer.status);
+        message = unexplainedErrorMessage(answer.status);
     }
     return AuthError(message, code, answer.status);
 }
@@ -64,7 +67,7 @@ QCoro::Task<> AuthClient::initialize() {
         co_return;
     }
     const auto json = parseJson(*text);
-    m_session = json ? AuthSession::fromJson(*json, m_clock->now()) : std::nullopt;
+    m_session = json ? AuthSession::fromStored(*json) : std::nullopt;
     if (!m_session) {
         try {
             co_await m_store->removeSession();
@@ -80,7 +83,7 @@ QCoro::Task<std::optional<AuthSession>> AuthClient::signInWithPassword(QString e
     const HttpCall call = post(QStringLiteral("/auth/v1/token"), grantType(QStringLiteral("password")),
                                Json{{"email", email}, {"password", password}}, m_http.settings().apiKey);
     const HttpAnswer answer = co_await m_http.send(call);
-    if (answer.succeeded() && !AuthSession::fromJson(answer.jsonIfAny().value_or(Json()), m_clock->now())) {
+    if (answer.succeeded() && !AuthSession::fromAnswer(answer.jsonIfAny().value_or(Json()), m_clock->now())) {
         co_return std::nullopt;
     }
     const AuthSession session = co_await adopt(answer);
@@ -195,6 +198,18 @@ QCoro::Task<QString> AuthClient::bearerToken() {
     co_return m_session->accessToken();
 }
 
+QCoro::Task<std::optional<QString>> AuthClient::tokenAfterRefusal(QString refused) {
+    if (!m_session || refused == m_http.settings().apiKey) {
+        co_return std::nullopt;
+    }
+    if (refused == m_session->accessToken()) {
+        const AuthSession refreshed = co_await refreshSession();
+        co_return refreshed.accessToken();
+    }
+    const QString current = co_await bearerToken();
+    co_return current;
+}
+
 HttpCall AuthClient::post(const QString& path, const QList<QueryParameter>& query, const Json& body,
                           const QString& bearer) const {
     return HttpCall{"POST", m_http.url(path, query), bearer, body.is_null() ? QByteArray() : jsonBody(body)};
@@ -204,7 +219,7 @@ QCoro::Task<AuthSession> AuthClient::adopt(const HttpAnswer& answer) {
     if (!answer.succeeded()) {
         throw authErrorFrom(answer);
     }
-    auto session = AuthSession::fromJson(answer.json(), m_clock->now());
+    auto session = AuthSession::fromAnswer(answer.json(), m_clock->now());
     if (!session) {
         throw AuthError(QStringLiteral("The answer carries no session"), QString(), answer.status);
     }
@@ -227,9 +242,11 @@ QCoro::Task<> AuthClient::refreshOnce() {
                                Json{{"refresh_token", m_session->refreshToken()}}, m_http.settings().apiKey);
     const HttpAnswer answer = co_await m_http.send(call);
     if (!answer.succeeded()) {
-        const AuthError refused = authErrorFrom(answer);
-        co_await forget();
-        throw refused;
+        const AuthError failed = authErrorFrom(answer);
+        if (refusesRefreshToken(answer.status)) {
+            co_await forget();
+        }
+        throw failed;
     }
     co_await adopt(answer);
 }

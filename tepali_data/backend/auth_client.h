@@ -52,8 +52,9 @@ public:
     /// Sets the signed-in user's password.
     QCoro::Task<> updatePassword(QString password);
 
-    /// Trades the refresh token for a new session. Callers at the same time share one request. A
-    /// refusal of the service ends the session; a lost connection keeps it for later.
+    /// Trades the refresh token for a new session. Callers at the same time share one request. Only a
+    /// refusal of the refresh token (400, 401 or 403) ends the session; a server error, a rate limit,
+    /// a time-out or a lost connection keep it, and the next call tries again.
     QCoro::Task<AuthSession> refreshSession();
 
     /// Trades an authorisation code of the PKCE flow, with the verifier kept from the request that
@@ -63,6 +64,11 @@ public:
     /// The token for a data request: the session's access token, refreshed first when it ends
     /// within a minute; the publishable key when there is no session.
     QCoro::Task<QString> bearerToken();
+
+    /// The token to send once more after a data request carrying `refused` was answered 401: a
+    /// refreshed one when `refused` is the session's current access token, the current one when the
+    /// session moved on meanwhile. No value when `refused` was no session's token.
+    QCoro::Task<std::optional<QString>> tokenAfterRefusal(QString refused);
 
 private:
     HttpCall post(const QString& path, const QList<QueryParameter>& query, const Json& body,

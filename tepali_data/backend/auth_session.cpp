@@ -6,7 +6,22 @@
 
 namespace tepali {
 
-std::optional<AuthSession> AuthSession::fromJson(const Json& json, const QDateTime& receivedAt) {
+namespace {
+
+constexpr qint64 kDefaultLifetimeSeconds = 3600;
+
+} // namespace
+
+std::optional<AuthSession> AuthSession::fromAnswer(const Json& json, const QDateTime& receivedAt) {
+    const qint64 lifetime = lenientWhole(json, "expires_in").value_or(kDefaultLifetimeSeconds);
+    return read(json, receivedAt.toSecsSinceEpoch() + lifetime);
+}
+
+std::optional<AuthSession> AuthSession::fromStored(const Json& json) {
+    return read(json, lenientWhole(json, "expires_at").value_or(0));
+}
+
+std::optional<AuthSession> AuthSession::read(Json json, qint64 expiresAt) {
     const auto accessToken = optionalText(json, "access_token");
     const auto refreshToken = optionalText(json, "refresh_token");
     const auto userId =
@@ -14,14 +29,9 @@ std::optional<AuthSession> AuthSession::fromJson(const Json& json, const QDateTi
     if (!accessToken || !refreshToken || !userId) {
         return std::nullopt;
     }
-    Json stored = json;
-    auto expiresAt = lenientWhole(json, "expires_at");
-    if (!expiresAt) {
-        expiresAt = receivedAt.toSecsSinceEpoch() + lenientWhole(json, "expires_in").value_or(3600);
-        stored["expires_at"] = *expiresAt;
-    }
-    return AuthSession(std::move(stored), *accessToken, *refreshToken, *userId,
-                       QDateTime::fromSecsSinceEpoch(*expiresAt, Qt::UTC));
+    json["expires_at"] = expiresAt;
+    return AuthSession(std::move(json), *accessToken, *refreshToken, *userId,
+                       QDateTime::fromSecsSinceEpoch(expiresAt, Qt::UTC));
 }
 
 bool AuthSession::expiresSoon(const QDateTime& now, qint64 marginSeconds) const {

@@ -12,10 +12,7 @@ RestError restErrorFrom(const HttpAnswer& answer) {
     const Json body = answer.jsonIfAny().value_or(Json());
     QString message = optionalText(body, "message").value_or(QString());
     if (message.isEmpty()) {
-        message = QString::fromUtf8(answer.body).trimmed();
-    }
-    if (message.isEmpty()) {
-        message = QStringLiteral("El servidor respondió con el estado %1").arg(answer.status);
+        message = unexplainedErrorMessage(answer.status);
     }
     return RestError(message, optionalText(body, "code").value_or(QString::number(answer.status)),
                      answer.status, optionalText(body, "details").value_or(QString()),
@@ -57,9 +54,10 @@ QCoro::Task<Json> BackendClient::rpc(QString function, Json parameters) {
 }
 
 QCoro::Task<Json> BackendClient::invoke(QString name, Json body) {
-    const QString bearer = co_await m_auth.bearerToken();
-    const HttpCall call{"POST", m_http.url(QStringLiteral("/functions/v1/") + name), bearer, jsonBody(body)};
-    const HttpAnswer answer = co_await m_http.send(call);
+    const QUrl url = m_http.url(QStringLiteral("/functions/v1/") + name);
+    const QByteArray verb = "POST";
+    const QByteArray payload = jsonBody(body);
+    const HttpAnswer answer = co_await authorizedCall(verb, url, payload);
     if (!answer.succeeded()) {
         throw FunctionError(answer.status, answer.jsonIfAny().value_or(Json(answer.body.toStdString())));
     }
@@ -77,10 +75,25 @@ QUrl BackendClient::publicStorageUrl(const QString& bucket, const QString& path)
     return address;
 }
 
-QCoro::Task<HttpAnswer> BackendClient::restCall(QByteArray verb, QUrl url, QByteArray body) {
+QCoro::Task<HttpAnswer> BackendClient::authorizedCall(QByteArray verb, QUrl url, QByteArray body) {
     const QString bearer = co_await m_auth.bearerToken();
     const HttpCall call{verb, url, bearer, body};
     HttpAnswer answer = co_await m_http.send(call);
+    if (answer.status != 401) {
+        co_return answer;
+    }
+    // The access token ended before this device's clock said so: refreshed once, sent once more.
+    const std::optional<QString> renewed = co_await m_auth.tokenAfterRefusal(bearer);
+    if (!renewed) {
+        co_return answer;
+    }
+    const HttpCall again{verb, url, *renewed, body};
+    HttpAnswer second = co_await m_http.send(again);
+    co_return second;
+}
+
+QCoro::Task<HttpAnswer> BackendClient::restCall(QByteArray verb, QUrl url, QByteArray body) {
+    HttpAnswer answer = co_await authorizedCall(verb, url, body);
     if (!answer.succeeded()) {
         throw restErrorFrom(answer);
     }

@@ -57,6 +57,9 @@ public:
     QUrl publicStorageUrl(const QString& bucket, const QString& path) const;
 
 private:
+    /// Sends one request with the session's token; a 401 answer to a session's token is sent once
+    /// more after a refresh.
+    QCoro::Task<HttpAnswer> authorizedCall(QByteArray verb, QUrl url, QByteArray body);
     QCoro::Task<HttpAnswer> restCall(QByteArray verb, QUrl url, QByteArray body);
 
     QNetworkAccessManager m_manager;

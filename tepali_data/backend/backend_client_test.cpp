@@ -334,23 +334,161 @@ TEST_F(BackendClientTest, AnExpiringTokenIsRefreshedOnceForConcurrentRequests) {
     EXPECT_EQ(server.requestsTo(QStringLiteral("/rest/v1/devices")).constLast().userId, userId);
 }
 
-TEST_F(BackendClientTest, ARefusedRefreshEndsTheSessionButALostConnectionKeepsIt) {
-    signIn();
-    clock->advance(3600LL * 1000);
+// Only a refusal of the refresh token may end the session: ending it over an outage would unlink the
+// device for good, and the way back (clearing the app's data) deletes unsent sales.
+TEST_F(BackendClientTest, OnlyARefusedRefreshTokenEndsTheSession) {
+    const QByteArray proxyPage = "<html><body><h1>502 Bad Gateway</h1>nginx</body></html>";
+    struct Case {
+        const char* name;
+        Fault fault;
+        bool endsSession;
+    };
+    const Case cases[] = {
+        {"400", Fault::answer(400, Json{{"error_code", "refresh_token_not_found"}, {"msg", "Invalid"}}),
+         true},
+        {"401", Fault::answer(401, Json{{"msg", "Unauthorized"}}), true},
+        {"403", Fault::answer(403, Json{{"msg", "Forbidden"}}), true},
+        {"429", Fault::answer(429, Json{{"msg", "Rate limit exceeded"}}), false},
+        {"500", Fault::answer(500, Json{{"msg", "Internal error"}}), false},
+        {"502 page", Fault::htmlPage(502, proxyPage), false},
+        {"503", Fault::answer(503, Json()), false},
+        {"504", Fault::htmlPage(504, "<html>Gateway Time-out</html>"), false},
+        {"lost connection", Fault::drop(), false},
+    };
+    for (const Case& c : cases) {
+        store = std::make_shared<test::MemorySessionStore>();
+        client = std::make_unique<BackendClient>(server.settings(), store, clock);
+        const QString userId = awaitTask(client->auth().signInAnonymously()).userId();
+        clock->advance(3600LL * 1000);
 
-    server.addFault({QStringLiteral("/auth/v1/token"), Fault::drop()});
-    EXPECT_TRUE(awaitError<ConnectionLostError>(client->select(RestQuery(QStringLiteral("products")))));
+        server.addFault({QStringLiteral("/auth/v1/token"), c.fault});
+        EXPECT_ANY_THROW(awaitTask(client->select(RestQuery(QStringLiteral("products"))))) << c.name;
+        EXPECT_EQ(client->hasSession(), !c.endsSession) << c.name;
+        EXPECT_EQ(store->session().has_value(), !c.endsSession) << c.name;
+        if (c.endsSession) {
+            continue;
+        }
+        // The next call refreshes and goes through as the same device.
+        awaitTask(client->select(RestQuery(QStringLiteral("products"))));
+        EXPECT_EQ(server.requestsTo(QStringLiteral("/rest/v1/products")).constLast().userId, userId)
+            << c.name;
+    }
+
+    // A refresh that times out keeps the session too.
+    store = std::make_shared<test::MemorySessionStore>();
+    client = std::make_unique<BackendClient>(server.settings(std::chrono::milliseconds(200)), store, clock);
+    awaitTask(client->auth().signInAnonymously());
+    clock->advance(3600LL * 1000);
+    server.addFault({QStringLiteral("/auth/v1/token"), Fault::delay(2000)});
+    EXPECT_TRUE(awaitError<TimeoutError>(client->select(RestQuery(QStringLiteral("products")))));
     EXPECT_TRUE(client->hasSession());
     EXPECT_TRUE(store->session().has_value());
+}
 
+TEST_F(BackendClientTest, ARefusedRefreshRaisesTheServiceRefusal) {
+    signIn();
+    clock->advance(3600LL * 1000);
     server.addFault(
         {QStringLiteral("/auth/v1/token"), Fault::answer(400, Json{{"error_code", "refresh_token_not_found"},
                                                                    {"msg", "Invalid Refresh Token"}})});
     const auto refused = awaitError<AuthError>(client->select(RestQuery(QStringLiteral("products"))));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->code(), QStringLiteral("refresh_token_not_found"));
-    EXPECT_FALSE(client->hasSession());
-    EXPECT_FALSE(store->session().has_value());
+    EXPECT_EQ(refused->message(), QStringLiteral("Invalid Refresh Token"));
+}
+
+// The service may end a token before this device's clock says so; the call must not fail for it.
+TEST_F(BackendClientTest, ACallRefusedForAnExpiredTokenIsRefreshedAndSentOnceMore) {
+    const QString userId = signIn();
+    server.setFunction(QStringLiteral("eco"), [](test::FakeBackend&, const test::FakeCall& call) {
+        return Json{{"user", call.userId.toStdString()}};
+    });
+
+    server.auth().expireAccessTokens();
+    awaitTask(client->select(RestQuery(QStringLiteral("products"))));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/rest/v1/products")).size(), 2);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/rest/v1/products")).constLast().userId, userId);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/auth/v1/token")).size(), 2); // the sign-in and one refresh
+
+    server.auth().expireAccessTokens();
+    EXPECT_EQ(awaitTask(client->invoke(QStringLiteral("eco"), Json::object())),
+              Json({{"user", userId.toStdString()}}));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/auth/v1/token")).size(), 3);
+
+    // Once only: a second 401 is the answer.
+    server.addFault({QStringLiteral("/rest/v1/products"),
+                     Fault::answer(401, Json{{"code", "PGRST301"}, {"message", "JWT expired"}}), 0, 2});
+    const auto refused = awaitError<RestError>(client->select(RestQuery(QStringLiteral("products"))));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status(), 401);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/rest/v1/products")).size(), 4);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/auth/v1/token")).size(), 4);
+
+    // Without a session there is nothing to refresh: the key's 401 is the answer.
+    awaitTask(client->auth().signOut());
+    server.clearRequests();
+    server.addFault({QStringLiteral("/rest/v1/products"), Fault::answer(401, Json{{"message", "No"}})});
+    EXPECT_TRUE(awaitError<RestError>(client->select(RestQuery(QStringLiteral("products")))));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/rest/v1/products")).size(), 1);
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/auth/v1/token")).isEmpty());
+}
+
+// The token's end is counted on this device's clock from "expires_in": a clock hours off must neither
+// keep an ended token (the call fails) nor refresh on every call.
+TEST_F(BackendClientTest, ADeviceClockHoursOffRefreshesOnlyWhenTheTokenEnds) {
+    for (const qint64 offsetHours : {-2, 2}) {
+        SCOPED_TRACE(offsetHours);
+        auto deviceClock = std::make_shared<FixedClock>(clock->now().addSecs(offsetHours * 3600));
+        store = std::make_shared<test::MemorySessionStore>();
+        client = std::make_unique<BackendClient>(server.settings(), store, deviceClock);
+        awaitTask(client->auth().signInAnonymously());
+        server.clearRequests();
+
+        for (int i = 0; i < 3; ++i) {
+            awaitTask(client->select(RestQuery(QStringLiteral("products"))));
+        }
+        EXPECT_TRUE(server.requestsTo(QStringLiteral("/auth/v1/token")).isEmpty());
+
+        // Past the token's end on both clocks: one refresh before the call, no refused call.
+        clock->advance(3610LL * 1000);
+        deviceClock->advance(3610LL * 1000);
+        awaitTask(client->select(RestQuery(QStringLiteral("products"))));
+        awaitTask(client->select(RestQuery(QStringLiteral("products"))));
+        EXPECT_EQ(server.requestsTo(QStringLiteral("/auth/v1/token")).size(), 1);
+        EXPECT_EQ(server.requestsTo(QStringLiteral("/rest/v1/products")).size(), 5);
+
+        // A restart takes up the stored end, on the device's clock too.
+        BackendClient restarted(server.settings(), store, deviceClock);
+        awaitTask(restarted.initialize());
+        awaitTask(restarted.select(RestQuery(QStringLiteral("products"))));
+        EXPECT_EQ(server.requestsTo(QStringLiteral("/auth/v1/token")).size(), 1);
+    }
+}
+
+// A proxy's error page must never reach the staff's screen.
+TEST_F(BackendClientTest, AnErrorWithoutAMessageNamesOnlyItsStatus) {
+    const QByteArray page = "<html><head><title>502 Bad Gateway</title></head><body>cloudflare</body></html>";
+    server.addFault({QStringLiteral("/rest/v1/products"), Fault::htmlPage(502, page)});
+    const auto rest = awaitError<RestError>(client->select(RestQuery(QStringLiteral("products"))));
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->message(), QStringLiteral("El servidor respondió con un error (502)"));
+    EXPECT_EQ(rest->status(), 502);
+
+    server.addFault({QStringLiteral("/rest/v1/rpc/*"), Fault::answer(500, Json{{"error", "x"}})});
+    const auto rpc = awaitError<RestError>(client->rpc(QStringLiteral("x"), Json::object()));
+    ASSERT_TRUE(rpc);
+    EXPECT_EQ(rpc->message(), QStringLiteral("El servidor respondió con un error (500)"));
+
+    server.addFault({QStringLiteral("/auth/v1/token"), Fault::htmlPage(503, page)});
+    const auto auth = awaitError<AuthError>(
+        client->auth().signInWithPassword(QStringLiteral("ana@example.com"), QStringLiteral("x")));
+    ASSERT_TRUE(auth);
+    EXPECT_EQ(auth->message(), QStringLiteral("El servidor respondió con un error (503)"));
+
+    server.addFault({QStringLiteral("/functions/v1/*"), Fault::htmlPage(504, page)});
+    const auto function = awaitError<FunctionError>(client->invoke(QStringLiteral("f"), Json::object()));
+    ASSERT_TRUE(function);
+    EXPECT_EQ(function->message(), QStringLiteral("El servidor respondió con un error (504)"));
 }
 
 TEST_F(BackendClientTest, InitializeTakesUpTheStoredSessionAndDropsAnUnreadableOne) {

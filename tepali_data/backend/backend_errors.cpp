@@ -22,7 +22,7 @@ QString functionMessage(int status, const Json& details) {
     if (const auto error = optionalText(details, "error")) {
         return *error;
     }
-    return QStringLiteral("La función del servidor respondió con el estado %1").arg(status);
+    return unexplainedErrorMessage(status);
 }
 
 } // namespace
@@ -30,6 +30,10 @@ QString functionMessage(int status, const Json& details) {
 FunctionError::FunctionError(int status, Json details)
     : BackendError(functionMessage(status, details), QString::number(status), status)
     , m_details(std::move(details)) {}
+
+QString unexplainedErrorMessage(int status) {
+    return QStringLiteral("El servidor respondió con un error (") + QString::number(status) + u')';
+}
 
 ConnectionLostError::ConnectionLostError(QNetworkReply::NetworkError networkError)
     : StateError(QStringLiteral("Sin conexión con el servidor"))

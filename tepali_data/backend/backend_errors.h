@@ -54,6 +54,10 @@ private:
     Json m_details;
 };
 
+/// The message of an error answer that carries no message of its own: its body (a proxy's HTML page,
+/// say) is never shown.
+QString unexplainedErrorMessage(int status);
+
 /// No answer came: refused connection, failed host lookup, dropped connection, unreachable network.
 /// Told apart by its type, never by its text.
 class ConnectionLostError : public StateError {

@@ -440,7 +440,8 @@ QCoro::Task<QString> KitchenClient::_challenge(const KitchenEndpoint& endpoint, 
         if (version && *version != KitchenLan::version) {
             throw OtherVersion();
         }
-        static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_=-]{16,64}$"));
+        static const QRegularExpression pattern(
+            QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_=-]{16,64}")));
         const Json challenge = answer->value("reto", Json());
         if (version && challenge.is_string() && pattern.match(challenge.get<QString>()).hasMatch()) {
             co_return challenge.get<QString>();

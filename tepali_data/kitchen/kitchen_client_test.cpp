@@ -212,6 +212,8 @@ TEST_F(KitchenClientTest, ChallengeAnswersDecideBetweenVelkoraOtherVersionAndNot
          KitchenLinkState::unreachable},
         {"challenge with a slash", answer(200, R"({"v":3,"reto":"AAAAAAAAAAAAAAAA/"})"),
          KitchenLinkState::unreachable},
+        {"challenge ending in a line feed", answer(200, R"({"v":3,"reto":"AAAAAAAAAAAAAAAA\n"})"),
+         KitchenLinkState::unreachable},
         {"server error", answer(500, R"({"v":3,"reto":"AAAAAAAAAAAAAAAAAAAA"})"),
          KitchenLinkState::unreachable},
         {"not json", answer(200, "<html>router</html>"), KitchenLinkState::unreachable},
@@ -222,6 +224,7 @@ TEST_F(KitchenClientTest, ChallengeAnswersDecideBetweenVelkoraOtherVersionAndNot
         client->start();
         EXPECT_TRUE(waitForState(c.state)) << c.name;
         EXPECT_EQ(display.acceptedConnections(), 0) << c.name;
+        EXPECT_EQ(display.refusedConnections(), 0) << c.name << ": the client went on to the WebSocket";
         QCoro::waitFor(client->dispose());
     }
 

@@ -11,6 +11,16 @@
 
 namespace tepali {
 
+namespace {
+
+// A 4xx answer is the backend refusing this report; the two that ask the caller to come back later
+// are not. A 5xx is the backend failing, which the next report time tries again.
+bool refusesTheReport(int status) {
+    return status >= 400 && status <= 499 && status != 408 && status != 429;
+}
+
+} // namespace
+
 SupabasePrinterReporter::SupabasePrinterReporter(std::shared_ptr<BackendClient> client,
                                                  std::chrono::milliseconds timeout)
     : m_client(std::move(client))
@@ -26,6 +36,9 @@ QCoro::Task<> SupabasePrinterReporter::report(PrinterReport report) {
         co_await std::move(call);
         co_return;
     } catch (const RestError& error) {
+        if (!refusesTheReport(error.status())) {
+            throw;
+        }
         refusal = error.message();
     }
     throw PrinterReportRejected(refusal);

@@ -10,9 +10,9 @@
 
 namespace tepali {
 
-/// Printer reports over the backend's function "report_device_printers". Only a refusal becomes
-/// `PrinterReportRejected`: every other failure is raised as it came, so that the report is sent
-/// again later.
+/// Printer reports over the backend's function "report_device_printers". Only a refusal (a 4xx
+/// answer other than 408 and 429) becomes `PrinterReportRejected`: every other failure (a server
+/// error, a time-out, a lost connection) is raised as it came, so that the report is sent again later.
 class SupabasePrinterReporter : public PrinterReporter {
 public:
     explicit SupabasePrinterReporter(std::shared_ptr<BackendClient> client,

@@ -5,7 +5,7 @@
 
 #include <crypt.h>
 
-#include <QtConcurrent/QtConcurrentRun>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <qcoro/qcorofuture.h>
 
@@ -30,6 +30,9 @@ std::optional<QByteArray> bcryptSetting(const QString& hash) {
 
 } // namespace
 
+PinVerifier::PinVerifier(QThreadPool* pool)
+    : m_pool(pool) {}
+
 QCoro::Task<std::optional<StaffCredential>>
 PinVerifier::verify(QString pin, QList<StaffCredential> staff,
                     std::optional<QString> preferredWorkerId) const {
@@ -44,7 +47,18 @@ PinVerifier::verify(QString pin, QList<StaffCredential> staff,
     for (const StaffCredential& credential : std::as_const(ordered)) {
         pairs.append({credential.id(), credential.pinHash()});
     }
-    QFuture<std::optional<QString>> match = QtConcurrent::run(&PinVerifier::matchPin, pin, pairs);
+    // One check per worker at the same time (a wrong PIN must try them all); the ordered reduction
+    // keeps the first match in the order above, whichever check ends first.
+    const auto check = [pin](const HashPair& pair) -> std::optional<QString> {
+        return matches(pin, pair.second) ? std::optional(pair.first) : std::nullopt;
+    };
+    const auto keepFirst = [](std::optional<QString>& first, const std::optional<QString>& match) {
+        if (!first) {
+            first = match;
+        }
+    };
+    QFuture<std::optional<QString>> match =
+        QtConcurrent::mappedReduced(m_pool, pairs, check, keepFirst, QtConcurrent::OrderedReduce);
     const std::optional<QString> id = co_await match;
     if (!id) {
         co_return std::nullopt;
@@ -58,22 +72,16 @@ PinVerifier::verify(QString pin, QList<StaffCredential> staff,
     co_return std::nullopt;
 }
 
-std::optional<QString> PinVerifier::matchPin(const QString& pin, const QList<HashPair>& pairs) {
+bool PinVerifier::matches(const QString& pin, const QString& hash) {
+    const auto setting = bcryptSetting(hash);
+    if (!setting) {
+        return false;
+    }
     const QByteArray phrase = pin.toUtf8();
     const auto data = std::make_unique<crypt_data>();
-    for (const auto& [id, hash] : pairs) {
-        const auto setting = bcryptSetting(hash);
-        if (!setting) {
-            continue;
-        }
-        *data = crypt_data{};
-        const char* result =
-            crypt_rn(phrase.constData(), setting->constData(), data.get(), int(sizeof(crypt_data)));
-        if (result != nullptr && *setting == QByteArray(result)) {
-            return id;
-        }
-    }
-    return std::nullopt;
+    const char* result =
+        crypt_rn(phrase.constData(), setting->constData(), data.get(), int(sizeof(crypt_data)));
+    return result != nullptr && *setting == QByteArray(result);
 }
 
 } // namespace tepali

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QThreadPool>
 
 #include <qcoro/qcorotask.h>
 
@@ -19,15 +20,22 @@ public:
     /// A worker id and the bcrypt hash of that worker's PIN.
     using HashPair = std::pair<QString, QString>;
 
+    /// Checks run on `pool`, which must outlive the verifier; Qt's shared pool by default.
+    explicit PinVerifier(QThreadPool* pool = QThreadPool::globalInstance());
+
     /// The worker whose PIN this is, or none. A PIN that is not exactly four ASCII digits is answered
-    /// at once without hashing. The comparisons run on a background worker, `preferredWorkerId` first
-    /// (the worker who signed in last), the others in the order of `staff`; the first match wins.
+    /// at once without hashing. The hashes are checked at the same time on the pool, off the event
+    /// loop; of the workers it matches, `preferredWorkerId` (the worker who signed in last) wins, else
+    /// the first in the order of `staff`.
     QCoro::Task<std::optional<StaffCredential>> verify(QString pin, QList<StaffCredential> staff,
                                                        std::optional<QString> preferredWorkerId) const;
 
-    /// The id of the first pair whose hash the PIN matches, or none. "$2b$" and "$2y$" hashes are read as
-    /// "$2a$"; a malformed, empty or non-bcrypt hash never matches. Blocking: run it off the event loop.
-    static std::optional<QString> matchPin(const QString& pin, const QList<HashPair>& pairs);
+    /// Whether the PIN matches the bcrypt hash. "$2b$" and "$2y$" hashes are read as "$2a$"; a
+    /// malformed, empty or non-bcrypt hash never matches. Blocking: run it off the event loop.
+    static bool matches(const QString& pin, const QString& hash);
+
+private:
+    QThreadPool* m_pool;
 };
 
 } // namespace tepali

@@ -1,8 +1,11 @@
 #include "tepali_data/staff/pin_verifier.h"
 
-#include <gtest/gtest.h>
+#include <algorithm>
 
+#include <QThreadPool>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/bcrypt_hash.h"
@@ -81,7 +84,7 @@ TEST_F(PinVerifierTest, UnreadableHashesAreSkippedAndTheCheckGoesOn) {
         worker("w3", "E", *carla),
     };
     EXPECT_EQ(signIn("3333", workers), "w3");
-    EXPECT_EQ(PinVerifier::matchPin("3333", {{"x", "$2b$10$" + QString(53, u'*')}}), std::nullopt);
+    EXPECT_FALSE(PinVerifier::matches("3333", "$2b$10$" + QString(53, u'*')));
 }
 
 TEST_F(PinVerifierTest, ASharedPinGoesToThePreferredWorkerElseToTheFirstByName) {
@@ -103,6 +106,36 @@ TEST_F(PinVerifierTest, TheEventLoopKeepsRunningWhileHashesAreChecked) {
     timer.start(5);
     EXPECT_EQ(signIn("9999", many), std::nullopt);
     EXPECT_GT(ticks, 3) << "six bcrypt checks at cost 10 blocked the event loop";
+}
+
+// Staff wait at the PIN pad while a wrong PIN is tried against every worker: the checks must run
+// side by side on the pool, not one after another.
+TEST_F(PinVerifierTest, TheChecksOfOnePinRunSideBySideOnThePool) {
+    QThreadPool pool;
+    pool.setMaxThreadCount(4);
+    const PinVerifier onPool(&pool);
+    QList<StaffCredential> many;
+    for (int i = 0; i < 8; ++i) {
+        many.append(worker(QString::number(i), QString::number(i), *ana));
+    }
+    int mostAtOnce = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout,
+                     [&] { mostAtOnce = std::max(mostAtOnce, pool.activeThreadCount()); });
+    timer.start(1);
+    EXPECT_EQ(awaitTask(onPool.verify("9999", many, std::nullopt)), std::nullopt);
+    EXPECT_GT(mostAtOnce, 1);
+    EXPECT_LE(mostAtOnce, 4);
+}
+
+// Side by side, a cheap hash ends first: the answer must still follow the list order.
+TEST_F(PinVerifierTest, TheFirstMatchInOrderWinsWhicheverCheckEndsFirst) {
+    const QList<StaffCredential> workers = {worker("w1", "Ana", *ana),
+                                            worker("slow", "Bea", bcryptHash("2222", 11)),
+                                            worker("fast", "Beto", bcryptHash("2222", 4))};
+    EXPECT_EQ(signIn("2222", workers), "slow");
+    EXPECT_EQ(signIn("2222", workers, "fast"), "fast");
+    EXPECT_EQ(signIn("2222", workers, "w1"), "slow");
 }
 
 } // namespace

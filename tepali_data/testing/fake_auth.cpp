@@ -8,6 +8,8 @@ namespace tepali::test {
 
 namespace {
 
+constexpr qint64 kTokenLifetimeSeconds = 3600;
+
 FakeAuth::Reply refusal(int status, const char* code, const char* message) {
     return {status, Json{{"code", status}, {"error_code", code}, {"msg", message}}};
 }
@@ -35,7 +37,8 @@ QString FakeAuth::addUser(const QString& email, const QString& password, bool co
 
 std::optional<QString> FakeAuth::userOfAccessToken(const QString& token) const {
     for (const Session& session : m_sessions) {
-        if (session.accessToken == token && !m_expiredTokens.contains(token)) {
+        if (session.accessToken == token && !m_expiredTokens.contains(token) &&
+            m_clock.now() < session.expiresAt) {
             return session.userId;
         }
     }
@@ -99,15 +102,15 @@ FakeAuth::Reply FakeAuth::handle(const QByteArray& method, const QString& route,
 }
 
 FakeAuth::Reply FakeAuth::openSession(const QString& userId) {
-    const Session session{randomToken(), randomToken(), userId};
+    const QDateTime now = m_clock.now();
+    const Session session{randomToken(), randomToken(), userId, now.addSecs(kTokenLifetimeSeconds)};
     m_sessions << session;
     m_issuedTokens << session.accessToken << session.refreshToken;
-    const qint64 now = m_clock.now().toSecsSinceEpoch();
     return {200, Json{
                      {"access_token", session.accessToken},
                      {"token_type", "bearer"},
-                     {"expires_in", 3600},
-                     {"expires_at", now + 3600},
+                     {"expires_in", kTokenLifetimeSeconds},
+                     {"expires_at", session.expiresAt.toSecsSinceEpoch()},
                      {"refresh_token", session.refreshToken},
                      {"user", userJson(m_users.value(userId))},
                  }};
@@ -173,7 +176,7 @@ FakeAuth::Reply FakeAuth::signUp(const Json& body) {
 
 FakeAuth::Reply FakeAuth::logout(const QString& bearer) {
     for (qsizetype i = 0; i < m_sessions.size(); ++i) {
-        if (m_sessions[i].accessToken == bearer && !m_expiredTokens.contains(bearer)) {
+        if (m_sessions[i].accessToken == bearer && userOfAccessToken(bearer)) {
             m_sessions.removeAt(i);
             return {204, Json()};
         }

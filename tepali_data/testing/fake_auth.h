@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -25,9 +26,10 @@ public:
     QString addUser(const QString& email, const QString& password, bool confirmed = true);
     void setAnonymousSignInsEnabled(bool enabled) { m_anonymousEnabled = enabled; }
 
-    /// The user of a valid access token.
+    /// The user of a valid access token: one hour after it was handed out on the server's clock, it
+    /// stops being valid.
     std::optional<QString> userOfAccessToken(const QString& token) const;
-    /// Every access token handed out so far stops working; refresh tokens still work.
+    /// Every access token handed out so far stops working at once; refresh tokens still work.
     void expireAccessTokens();
     /// How many sessions are open, and how many of them belong to `userId`.
     int sessionCount() const { return int(m_sessions.size()); }
@@ -62,6 +64,7 @@ private:
         QString accessToken;
         QString refreshToken;
         QString userId;
+        QDateTime expiresAt;
     };
     struct PkceFlow {
         QString authCode;

@@ -185,6 +185,10 @@ bool FakeBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         responder->write(QByteArrayLiteral("{\"broken\": [1, 2"), {{"Content-Type", "application/json"}},
                          QHttpServerResponder::StatusCode::Ok);
         break;
+    case Fault::Kind::Page:
+        responder->write(fault->page, {{"Content-Type", "text/html"}},
+                         QHttpServerResponder::StatusCode(fault->status));
+        break;
     }
     return true;
 }

@@ -43,11 +43,13 @@ struct Fault {
         CutBody,           ///< handle it, send the headers and half the body, then close
         Status,            ///< answer `status` with `body`, without handling the request
         MalformedJson,     ///< answer 200 with a body that is not JSON, without handling
+        Page,              ///< answer `status` with the HTML `page`, as a proxy does, without handling
     };
     Kind kind = Kind::Drop;
     int delayMs = 0;
     int status = 500;
     Json body;
+    QByteArray page = {};
 
     static Fault delay(int milliseconds) { return {Kind::Delay, milliseconds, 0, {}}; }
     static Fault drop() { return {Kind::Drop, 0, 0, {}}; }
@@ -55,6 +57,9 @@ struct Fault {
     static Fault cutBody() { return {Kind::CutBody, 0, 0, {}}; }
     static Fault answer(int status, Json body) { return {Kind::Status, 0, status, std::move(body)}; }
     static Fault malformedJson() { return {Kind::MalformedJson, 0, 0, {}}; }
+    static Fault htmlPage(int status, QByteArray page) {
+        return {Kind::Page, 0, status, {}, std::move(page)};
+    }
 };
 
 /// Which requests a fault hits: `path` exactly (or every path beginning with it when it ends with

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/printing/escpos/paper_text.h"
 #include "tepali_core/printing/qr/qr_code.h"
 
 namespace tepali {
@@ -181,7 +182,9 @@ void EscPosBuilder::qr(const QString& text) {
     try {
         code = QrCode::encode(text);
     } catch (const QrTooLongException&) {
-        this->text(text, PrintAlign::center);
+        // The text comes from outside (a stored document's QR text): the preview must show what the
+        // printer gets, with no control character.
+        this->text(paperText(text), PrintAlign::center);
         return;
     }
     const int size = code->size();

@@ -303,6 +303,21 @@ TEST(EscPosBuilderTest, TooLongQrTextIsPrintedAsCentredText) {
     EXPECT_TRUE(std::holds_alternative<PaperTextBlock>(builder.blocks().at(0)));
 }
 
+// A stored QR text comes from outside: printed as text, the preview must show what the printer gets.
+TEST(EscPosBuilderTest, TooLongQrTextShowsNoControlCharacterInThePreview) {
+    const QString text =
+        QStringLiteral("20123456789|01|F001|\x1b@\x1dV\t|\r18.00|") + QString(200, QChar('9'));
+    EscPosBuilder builder(PrinterCodePage::ascii, PaperWidth::mm80);
+    builder.qr(text);
+    const QString layout = builder.layout();
+    for (const QChar c : layout) {
+        EXPECT_TRUE(c == u'\n' || c.category() != QChar::Other_Control) << "U+" << int(c.unicode());
+    }
+    for (const QString& line : layout.split(u'\n', Qt::SkipEmptyParts)) {
+        EXPECT_TRUE(builder.build().contains(line.trimmed().toLatin1() + "\n")) << line.toStdString();
+    }
+}
+
 TEST(PrintingEnumsTest, LabelsCodesAndDebugNames) {
     EXPECT_EQ(widthMm(PaperWidth::mm58), 58);
     EXPECT_EQ(widthMm(PaperWidth::mm80), 80);

@@ -36,8 +36,9 @@ EscPosBuilder KitchenPrintout::order(const KitchenOrder& order, const PrinterCon
     }
     heading(paper, order, order.sentAt());
     if (order.sentByName() || order.isAddition()) {
-        paper.pair(QStringLiteral("Mozo: ") + paperText(order.sentByName().value_or(QString())),
-                   order.isAddition() ? QStringLiteral("ADICIONAL") : QString(), order.isAddition());
+        const QString sender =
+            order.sentByName() ? QStringLiteral("Mozo: ") + paperText(*order.sentByName()) : QString();
+        paper.pair(sender, order.isAddition() ? QStringLiteral("ADICIONAL") : QString(), order.isAddition());
     }
     paper.divider();
     for (const KitchenItem& item : order.activeItems()) {

@@ -84,8 +84,8 @@ TEST(KitchenPrintoutTest, ReprintAndSenderLines) {
     EXPECT_FALSE(unnamed.contains("REIMPRESIÓN"));
     const QString addition =
         KitchenPrintout::order(order(true, std::nullopt), printer(PaperWidth::mm58)).layout();
-    EXPECT_TRUE(addition.contains("Mozo: " + QString(32 - 6 - 9, u' ') + "ADICIONAL\n"))
-        << addition.toStdString();
+    EXPECT_FALSE(addition.contains("Mozo")) << addition.toStdString();
+    EXPECT_TRUE(addition.contains("\n" + QString(32 - 9, u' ') + "ADICIONAL\n")) << addition.toStdString();
 }
 
 TEST(KitchenPrintoutTest, AllVoidedPrintsOnlyTheHeading) {
