@@ -40,6 +40,9 @@ public:
     /// Adds an active device of `businessId` used by `userId`.
     void addDevice(const QString& deviceId, const QString& businessId, const QString& userId);
     void setRefusal(RefusalRule rule);
+    /// Gives, for an operation, the message with which the whole call holding it is refused with
+    /// status 400, as a database function that raises on one bad row does; no value lets it pass.
+    void setPoison(RefusalRule rule);
     /// The server's own page size: pages hold at most this many rows, whatever the caller's limit.
     void setPageSize(int rows);
     /// The "config" object every pull page carries; null leaves the key out.
