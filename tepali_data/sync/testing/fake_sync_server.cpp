@@ -107,7 +107,7 @@ struct FakeSyncServer::State {
                 continue;
             }
             newest = logged.seq;
-            if (logged.seq <= after || logged.deviceId == device.id) {
+            if (logged.seq <= after) {
                 continue;
             }
             if (qint64(rows.size()) == limit) {

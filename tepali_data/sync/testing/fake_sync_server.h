@@ -24,8 +24,10 @@ struct LoggedOperation {
 };
 
 /// The operations functions of the test backend: "sync_push" stores operations in a server-side
-/// log per business and device, "sync_pull_ops" pages through the business's log for the other
-/// devices. The caller is the device whose "devices" row holds the session's user.
+/// log per business and device, "sync_pull_ops" pages through every operation of the business in
+/// sequence order, the caller's own included, so that a device whose newer row the backend took
+/// after another device's older one gets it back. The caller is the device whose "devices" row holds
+/// the session's user.
 ///
 /// Pushing is idempotent by operation id: an operation sent again is accepted again and stored once.
 /// A pull's watermark is the business's newest sequence when the page was asked for, as text.
