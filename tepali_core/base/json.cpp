@@ -1,13 +1,59 @@
 #include "tepali_core/base/json.h"
 
+#include <string_view>
+
 namespace tepali {
 
-std::optional<Json> parseJson(const QString& text) {
-    Json value = Json::parse(text.toStdString(), nullptr, false);
+namespace {
+
+// Counts brackets outside strings. Up to the first fault the parser reads the text the same way, so
+// text that passes here cannot make it build anything deeper; text that is not JSON anyway may be
+// refused here first.
+bool nestsWithinLimit(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) {
+                return false;
+            }
+        } else if ((c == ']' || c == '}') && --depth < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<Json> parseText(std::string_view text) {
+    if (!nestsWithinLimit(text)) {
+        return std::nullopt;
+    }
+    Json value = Json::parse(text, nullptr, false);
     if (value.is_discarded()) {
         return std::nullopt;
     }
     return value;
+}
+
+} // namespace
+
+std::optional<Json> parseJson(const QString& text) {
+    return parseText(text.toStdString());
+}
+
+std::optional<Json> parseJson(QByteArrayView utf8) {
+    return parseText(std::string_view(utf8.data(), std::size_t(utf8.size())));
 }
 
 std::optional<Json> objectOrText(const Json& value) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -11,8 +12,15 @@ namespace tepali {
 /// Every JSON value of the system: keeps key order on parse and dump, and exact 64-bit integers.
 using Json = nlohmann::ordered_json;
 
-/// Parses JSON text; no value when the text is not JSON.
+/// The deepest nesting of arrays and objects read from any JSON text. Real records nest a few
+/// levels; deeper text comes from a faulty or hostile peer, and building it would exhaust the stack.
+inline constexpr int kMaxJsonDepth = 64;
+
+/// Parses JSON text; no value when the text is not JSON or nests deeper than `kMaxJsonDepth`, in
+/// which case nothing of it is built.
 std::optional<Json> parseJson(const QString& text);
+/// The same for UTF-8 bytes, as a server answers them.
+std::optional<Json> parseJson(QByteArrayView utf8);
 
 /// An object given as it is or as a text holding it; no value for a text that is not JSON or for
 /// anything that is not an object.

@@ -10,6 +10,7 @@
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/fake_backend.h"
 #include "tepali_data/testing/memory_session_store.h"
+#include "testing/small_stack.h"
 
 namespace tepali {
 namespace {
@@ -304,6 +305,25 @@ TEST_F(BackendClientTest, SlowAnswersTimeOutAndGarbledOnesAreFormatErrors) {
     ASSERT_TRUE(unavailable);
     EXPECT_EQ(unavailable->status(), 503);
     EXPECT_EQ(unavailable->message(), QStringLiteral("Service Unavailable"));
+}
+
+// A body nested deeper than any record would end the program while it is read, on a 1 MB stack; it
+// reads as an unreadable answer instead.
+TEST(HttpAnswerTest, ADeeplyNestedBodyIsUnreadable) {
+    test::runOnSmallStack([] {
+        for (const int levels : {100, 10'000, 200'000}) {
+            const HttpAnswer answer{200,
+                                    R"({"rows":)" + QByteArray(levels, '[') + QByteArray(levels, ']') + "}",
+                                    "application/json"};
+            try {
+                answer.json();
+                ADD_FAILURE() << levels << " levels were read";
+            } catch (const FormatError& error) {
+                EXPECT_EQ(error.message(), QStringLiteral("La respuesta del servidor no se pudo leer"));
+            }
+            EXPECT_FALSE(answer.jsonIfAny()) << levels;
+        }
+    });
 }
 
 TEST_F(BackendClientTest, FaultsCanSkipRequestsBeforeHittingOne) {

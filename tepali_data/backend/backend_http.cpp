@@ -1,6 +1,7 @@
 #include "tepali_data/backend/backend_http.h"
 
 #include <memory>
+#include <utility>
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -63,22 +64,18 @@ Json HttpAnswer::json() const {
     if (body.trimmed().isEmpty()) {
         return nullptr;
     }
-    Json value = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-    if (value.is_discarded()) {
+    std::optional<Json> value = parseJson(QByteArrayView(body));
+    if (!value) {
         throw FormatError(QStringLiteral("La respuesta del servidor no se pudo leer"));
     }
-    return value;
+    return std::move(*value);
 }
 
 std::optional<Json> HttpAnswer::jsonIfAny() const {
     if (body.trimmed().isEmpty()) {
         return std::nullopt;
     }
-    Json value = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-    if (value.is_discarded()) {
-        return std::nullopt;
-    }
-    return value;
+    return parseJson(QByteArrayView(body));
 }
 
 BackendHttp::BackendHttp(BackendSettings settings, QNetworkAccessManager* manager)

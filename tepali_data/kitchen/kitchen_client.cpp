@@ -16,6 +16,7 @@
 #include "tepali_core/base/json_fields.h"
 #include "tepali_data/async/delete_later.h"
 #include "tepali_data/async/signal_wait.h"
+#include "tepali_data/kitchen/kitchen_lan.h"
 #include "tepali_data/kitchen/lan_channel.h"
 #include "tepali_data/logging/failure_reason.h"
 #include "tepali_data/logging/log_categories.h"
@@ -52,10 +53,17 @@ public:
         , m_keepAlive(keepAlive) {
         // A kitchen display sits on the same local network: never reach it through a proxy.
         socket->setProxy(QNetworkProxy::NoProxy);
+        socket->setMaxAllowedIncomingMessageSize(KitchenLan::maxIncomingBytes);
+        socket->setMaxAllowedIncomingFrameSize(KitchenLan::maxIncomingBytes);
         connect(socket.get(), &QWebSocket::textMessageReceived, this, &Link::onFrame);
         connect(socket.get(), &QWebSocket::pong, this, [this] { m_awaitingPong = false; });
-        connect(socket.get(), &QWebSocket::disconnected, this,
-                [this] { end(QStringLiteral("Velkora cerró la conexión")); });
+        connect(socket.get(), &QWebSocket::disconnected, this, [this] {
+            if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
+                qCWarning(kitchenLinkLog).noquote() << "Closed the kitchen link: the display sent more than"
+                                                    << KitchenLan::maxIncomingBytes << "bytes in one message";
+            }
+            end(QStringLiteral("Velkora cerró la conexión"));
+        });
         connect(socket.get(), qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this] {
             disconnect(socket.get(), &QWebSocket::textMessageReceived, this, &Link::onFrame);
             end(socket->errorString());
@@ -109,6 +117,8 @@ private:
         }
         auto message = channel->decode(frame);
         if (!message) {
+            qCWarning(kitchenLinkLog).noquote() << "Dropped a frame of" << frame.size()
+                                                << "characters from the kitchen display: it did not open";
             return;
         }
         if (!welcome) {

@@ -159,6 +159,24 @@ TEST_F(KitchenClientTest, HandsTheDisplaysVersionsBackInMessageOrder) {
     EXPECT_EQ(ids, (QList<QStringList>{{"c1"}, {"c2", "c4"}, {"c6"}}));
 }
 
+// With Qt's own limits a display, even one that never proved the key, makes the point of sale
+// buffer a whole frame of up to 2 GB before the link can drop it. The connection must close as soon
+// as an oversize frame is announced, long before the greeting would time out.
+TEST_F(KitchenClientTest, AnOversizeFrameClosesTheConnectionAtOnce) {
+    timings.stepTimeout = 30s;
+    display.setWelcome(TestKitchenDisplay::Welcome::none);
+    for (const qsizetype megabytes : {16, 64}) {
+        display.setFloodOnConnect(megabytes << 20);
+        QSignalSpy ended(&display, &TestKitchenDisplay::connectionEnded);
+        makeClient();
+        client->start();
+        ASSERT_TRUE(ended.wait(10'000)) << megabytes << " MB";
+        EXPECT_NE(client->state(), KitchenLinkState::connected);
+        QCoro::waitFor(client->dispose());
+        client.reset();
+    }
+}
+
 TEST_F(KitchenClientTest, GreetingMustAnswerThisHelloForThisBusiness) {
     struct Case {
         TestKitchenDisplay::Welcome welcome;

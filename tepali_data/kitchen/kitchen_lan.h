@@ -32,6 +32,10 @@ static_assert(sizeof(connectWord) - 1 == 10);
 
 /// The largest frame, in characters, that is examined at all.
 inline constexpr qsizetype maxFrameLength = 1'048'576;
+/// The largest WebSocket message or frame, in bytes, that is received at all: a little above the
+/// largest frame examined, so that an envelope of that many characters still arrives. A larger one
+/// closes the connection as soon as its header announces it, before any of it is buffered.
+inline constexpr quint64 maxIncomingBytes = maxFrameLength + 4'096;
 
 /// A fresh hello nonce: 16 random bytes in padded URL-safe Base64 (24 characters).
 QString nonce();

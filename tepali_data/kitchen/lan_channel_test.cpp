@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/small_stack.h"
+
 namespace tepali {
 namespace {
 
@@ -131,6 +133,29 @@ TEST_F(LanChannelTest, ContentWithoutDeviceIsDroppedButStillConsumesItsCounter) 
     EXPECT_FALSE(pos.decode(kitchenFrame(4, QByteArray(12, '\x03'), "\xff\xfe{}")));
     EXPECT_FALSE(pos.decode(kitchenFrame(5, QByteArray(12, '\x04'), R"({"t":"order","d":"x","b":[]})")));
     EXPECT_TRUE(pos.decode(kitchenFrame(6, QByteArray(12, '\x05'), R"({"t":"order","d":"x","b":{}})")));
+}
+
+// A peer without the key could end the point of sale with one deeply nested frame, and a display
+// with it with a deeply nested body: both are dropped, and the channel goes on.
+TEST_F(LanChannelTest, DropsDeeplyNestedFramesAndBodiesAndGoesOn) {
+    test::runOnSmallStack([this] {
+        for (const int levels : {100, 10'000, 200'000}) {
+            const QByteArray brackets = QByteArray(levels, '[') + QByteArray(levels, ']');
+            const Json good = envelopeOf(kitchen.encode("order", "cocina", Json::object()));
+            const QString unsealed = QStringLiteral(R"({"x":)") + QString::fromLatin1(brackets) +
+                                     QStringLiteral(",") + dumpJson(good).mid(1);
+            EXPECT_FALSE(pos.decode(unsealed)) << levels;
+            EXPECT_TRUE(pos.decode(dumpJson(good))) << levels;
+
+            // The display's own counter moves past the one sealed by hand.
+            kitchen.encode("skip", "cocina", Json::object());
+            const qint64 n = kitchen.sentCounter();
+            const QByteArray deepBody = R"({"t":"order","d":"x","b":{"order":)" + brackets + "}}";
+            EXPECT_FALSE(pos.decode(kitchenFrame(n, QByteArray(12, char(levels % 251)), deepBody))) << levels;
+            EXPECT_EQ(pos.lastReceived(), n) << "a frame that opens consumes its counter";
+        }
+        EXPECT_TRUE(pos.decode(kitchen.encode("order", "cocina", Json::object())));
+    });
 }
 
 } // namespace

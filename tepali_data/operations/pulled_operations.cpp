@@ -1,3 +1,4 @@
+#include <optional>
 #include <utility>
 
 #include "tepali_core/base/errors.h"
@@ -61,6 +62,23 @@ std::optional<QString> columnOf(const Json& row, const char* key) {
     return key ? exactText(row, key) : std::nullopt;
 }
 
+/// The largest amount, in céntimos either way, that a pulled row may carry: S/ 1,000 million, far
+/// above any restaurant's sale, and small enough that no sum of stored rows can overflow.
+constexpr qint64 kMaxPulledCents = 100'000'000'000;
+
+void checkAmount(const Money& amount, const QString& what) {
+    if (amount.cents() > kMaxPulledCents || amount.cents() < -kMaxPulledCents) {
+        throw FormatError(
+            what + QStringLiteral(" es un monto demasiado grande en un registro recibido del servidor"));
+    }
+}
+
+void checkAmount(const std::optional<Money>& amount, const QString& what) {
+    if (amount) {
+        checkAmount(*amount, what);
+    }
+}
+
 /// Reads the payload as load will read it back, so that a row that would stop the working set from
 /// loading is never stored. Cross-row rules (a session replay) are not checked here.
 void checkReadable(const QString& entity, const Json& payload, const PaymentMethodRows& methods) {
@@ -68,19 +86,32 @@ void checkReadable(const QString& entity, const Json& payload, const PaymentMeth
     if (entity == u"tickets") {
         OperationRows::ticketFrom(payload, {}, {});
     } else if (entity == u"ticket_items") {
-        OperationRows::itemFrom(payload);
+        const TicketItem item = OperationRows::itemFrom(payload);
+        checkAmount(item.unitPrice(), QStringLiteral("«unit_price_cents»"));
+        for (const SelectedOption& option : item.selections()) {
+            checkAmount(option.extraPrice(), QStringLiteral("«extra_price_cents»"));
+        }
+        checkAmount(item.originalTotal(), QStringLiteral("El total de la línea"));
     } else if (entity == u"ticket_tables") {
         OperationRows::linkedTable(payload);
     } else if (entity == u"receipts") {
-        OperationRows::receiptFrom(payload);
+        const Receipt receipt = OperationRows::receiptFrom(payload);
+        checkAmount(receipt.total(), QStringLiteral("«total_cents»"));
+        if (receipt.discount()) {
+            checkAmount(receipt.discount()->amount(), QStringLiteral("«discount_cents»"));
+        }
     } else if (entity == u"payments") {
-        OperationRows::paymentFrom(payload, methodOf);
+        const Payment payment = OperationRows::paymentFrom(payload, methodOf);
+        checkAmount(payment.amount(), QStringLiteral("«amount_cents»"));
+        checkAmount(payment.received(), QStringLiteral("«received_cents»"));
     } else if (entity == u"refunds") {
-        OperationRows::refundFrom(payload, methodOf);
+        checkAmount(OperationRows::refundFrom(payload, methodOf).amount(), QStringLiteral("«amount_cents»"));
     } else if (entity == u"cash_movements") {
-        OperationRows::movementFrom(payload);
+        checkAmount(OperationRows::movementFrom(payload).amount(), QStringLiteral("«amount_cents»"));
     } else if (entity == u"cash_sessions") {
-        OperationRows::sessionFrom(payload, methodOf, {}, {}, {});
+        const CashSession session = OperationRows::sessionFrom(payload, methodOf, {}, {}, {});
+        checkAmount(session.openingCash(), QStringLiteral("«opening_cents»"));
+        checkAmount(session.countedCash(), QStringLiteral("«counted_cents»"));
     } else if (entity == u"electronic_documents") {
         ElectronicDocument::fromRow(payload);
     }

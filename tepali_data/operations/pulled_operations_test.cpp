@@ -170,6 +170,67 @@ TEST(ApplyPulled, AMalformedRowIsReportedApartAndLoadStillWorks) {
     EXPECT_EQ(snapshot.session->id(), QStringLiteral("s1"));
 }
 
+// Two pulled payments of 5,000,000,000,000,000,000 céntimos each read one by one, but their sum
+// overflows and the device would no longer start. Amounts past S/ 1,000 million are refused.
+TEST(ApplyPulled, AbsurdAmountsAreRefusedSoThatLoadStillWorks) {
+    OperationsFixture fixture;
+    fixture.record(
+        CashOpened(CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w2"), at(8))));
+    const auto payment = [](const char* id, qint64 cents) {
+        return Json{
+            {"id", id},
+            {"business_id", business},
+            {"ticket_id", "t9"},
+            {"cash_session_id", "s1"},
+            {"amount_cents", cents},
+            {"received_cents", nullptr},
+            {"local_method_code", "cash"},
+            {"local_method_kind", "cash"},
+            {"created_at", "2026-12-14T18:00:00.000Z"},
+        };
+    };
+    const auto movement = [](const char* id, const Json& cents) {
+        return Json{
+            {"id", id},
+            {"business_id", business},
+            {"cash_session_id", "s1"},
+            {"kind", "in"},
+            {"amount_cents", cents},
+            {"reason", "Sencillo"},
+            {"worker_id", "w5"},
+            {"created_at", "2026-12-14T18:00:00.000Z"},
+        };
+    };
+    Json hugeLine = Json{
+        {"id", "i9"},         {"business_id", business},   {"ticket_id", "t9"},
+        {"product_id", "p1"}, {"product_name", "Ceviche"}, {"unit_price_cents", 100'000'000'000},
+        {"quantity", 2},      {"status", "sent"},          {"created_at", "2026-12-14T18:00:00.000Z"},
+    };
+
+    const PulledRowsApplied result =
+        apply(fixture, {{QStringLiteral("payments"), payment("p1", 5'000'000'000'000'000'000)},
+                        {QStringLiteral("payments"), payment("p2", 5'000'000'000'000'000'000)},
+                        {QStringLiteral("cash_movements"), movement("m1", "100000000001")},
+                        {QStringLiteral("ticket_items"), hugeLine},
+                        {QStringLiteral("cash_movements"), movement("m2", 100'000'000'000)},
+                        {QStringLiteral("payments"), payment("p3", -100'000'000'000)}});
+
+    EXPECT_EQ(result.applied, 2);
+    const QString tooLarge =
+        QStringLiteral(" es un monto demasiado grande en un registro recibido del servidor");
+    const QList<RefusedPulledRow> expected{
+        {QStringLiteral("payments"), QStringLiteral("p1"), QStringLiteral("«amount_cents»") + tooLarge},
+        {QStringLiteral("payments"), QStringLiteral("p2"), QStringLiteral("«amount_cents»") + tooLarge},
+        {QStringLiteral("cash_movements"), QStringLiteral("m1"), QStringLiteral("«amount_cents»") + tooLarge},
+        {QStringLiteral("ticket_items"), QStringLiteral("i9"),
+         QStringLiteral("El total de la línea") + tooLarge},
+    };
+    EXPECT_EQ(result.refused, expected);
+    const OperationsSnapshot snapshot = awaitTask(fixture.store->load());
+    ASSERT_TRUE(snapshot.session);
+    EXPECT_EQ(snapshot.session->expectedCash(), Money(0));
+}
+
 // A kitchen order is merged even while one of its own operations waits, so the kitchen sees every change.
 TEST(ApplyPulled, KitchenOrdersAreMergedDespiteWaitingOperations) {
     OperationsFixture fixture;

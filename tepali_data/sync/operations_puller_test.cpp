@@ -186,6 +186,21 @@ TEST_F(OperationsPullerTest, AnAnswerWhoseRowsAreNotAListFailsAndChangesNothing)
     EXPECT_EQ(resume(), std::nullopt);
 }
 
+// A page nested thousands of levels deep is refused as unreadable before anything is built from it;
+// the pull fails like any other unreadable answer and leaves its start for the next one.
+TEST_F(OperationsPullerTest, ADeeplyNestedPageIsRefusedAndChangesNothing) {
+    store(device_setting::opsWatermark, QStringLiteral("5"));
+    const int levels = 80'000;
+    const QByteArray deep = R"({"watermark":"9","rows":[{"entity":"tickets","row":{"x":)" +
+                            QByteArray(levels, '[') + QByteArray(levels, ']') + "}}]}";
+    server.addFault({kPullPath, Fault::rawJson(200, deep)});
+    const auto refused = awaitError<FormatError>(device.puller->pullAll());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(), QStringLiteral("La respuesta del servidor no se pudo leer"));
+    EXPECT_EQ(watermark(), QStringLiteral("5"));
+    EXPECT_EQ(movements(), 0);
+}
+
 TEST(OpsPageTest, LenientReadingOfAPage) {
     const OpsPage page = OpsPage::fromJson(Json::parse(R"({
         "watermark": null,

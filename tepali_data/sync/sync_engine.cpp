@@ -1,9 +1,11 @@
 #include "tepali_data/sync/sync_engine.h"
 
+#include <optional>
 #include <utility>
 
 #include <QPointer>
 
+#include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/logging/failure_reason.h"
 #include "tepali_data/logging/log_categories.h"
 #include "tepali_data/outbox/outbox_repository.h"
@@ -32,6 +34,14 @@ private:
     QPointer<SyncEngine> m_engine;
     bool& m_flag;
 };
+
+// A 4xx answer of the database function refuses what the call carried. A lapsed sign-in, a missing
+// function, a time-out or too many calls say nothing about the operations, and splitting would only
+// repeat them; so does a refusal of the sign-in service while the token is renewed.
+bool refusesTheOperations(const RestError& error) {
+    const int status = error.status();
+    return status >= 400 && status <= 499 && status != 401 && status != 404 && status != 408 && status != 429;
+}
 
 } // namespace
 
@@ -70,11 +80,12 @@ QCoro::Task<> SyncEngine::run() {
         if (!self || batch.isEmpty()) {
             co_return;
         }
-        QCoro::Task<PushResult> send = m_transport->push(m_deviceId, batch);
-        const PushResult result = co_await std::move(send);
+        QCoro::Task<Verdicts> sending = send(batch);
+        const Verdicts verdicts = co_await std::move(sending);
         if (!self) {
             co_return;
         }
+        const PushResult& result = verdicts.result;
 
         QSet<QString> accepted;
         bool namedRejected = false;
@@ -107,11 +118,50 @@ QCoro::Task<> SyncEngine::run() {
         // Operations left waiting would come back first in the next batch: step past them.
         skip += batch.size() - accepted.size();
         // A batch the backend refused by name lets the run go on, so that operations it refuses for
-        // good cannot hold back those queued behind them; a batch with no verdict at all ends it.
-        if (accepted.isEmpty() && !namedRejected) {
+        // good cannot hold back those queued behind them; a batch with no verdict at all ends it, and
+        // so does one whose every call was refused whole, which is more likely this device's fault
+        // than its operations'.
+        if (accepted.isEmpty() && (!namedRejected || verdicts.refusedWhole)) {
             co_return;
         }
     }
+}
+
+QCoro::Task<SyncEngine::Verdicts> SyncEngine::send(QList<OutboxOp> ops) {
+    const QPointer<SyncEngine> self(this);
+    std::optional<QString> refusal;
+    try {
+        QCoro::Task<PushResult> call = m_transport->push(m_deviceId, ops);
+        PushResult answered = co_await std::move(call);
+        co_return Verdicts{std::move(answered), false};
+    } catch (const RestError& error) {
+        if (!refusesTheOperations(error)) {
+            throw;
+        }
+        refusal = error.message();
+    }
+    if (!self) {
+        co_return Verdicts{PushResult{}, false};
+    }
+    if (ops.size() == 1) {
+        qCWarning(syncLog).noquote() << "The backend refused the" << ops.first().entity() << "operation"
+                                     << ops.first().id() << "-" << *refusal;
+        PushResult refused;
+        refused.rejected.insert(ops.first().id(), *refusal);
+        co_return Verdicts{std::move(refused), true};
+    }
+    const qsizetype half = ops.size() / 2;
+    QCoro::Task<Verdicts> sendingFirst = send(ops.first(half));
+    Verdicts verdicts = co_await std::move(sendingFirst);
+    if (!self) {
+        co_return verdicts;
+    }
+    QCoro::Task<Verdicts> sendingSecond = send(ops.sliced(half));
+    const Verdicts second = co_await std::move(sendingSecond);
+    verdicts.result.accepted.unite(second.result.accepted);
+    verdicts.result.rejected.insert(second.result.rejected);
+    verdicts.refusedWhole = verdicts.refusedWhole || second.refusedWhole;
+    co_return verdicts;
 }
 
 } // namespace tepali

@@ -18,8 +18,10 @@ class OutboxRepository;
 /// Uploads the outbox: the waiting operations in the order they were queued, in batches of 100, at
 /// most 50 batches a run. Each operation the backend accepts is marked synced; every other one of
 /// the batch keeps waiting with one more attempt and the backend's message. A refused operation
-/// never holds back the ones queued after it. A run in flight when the engine is destroyed touches
-/// nothing of it again: it ends at its next step, and what it sent is confirmed by the next run.
+/// never holds back the ones queued after it, not even one that makes the backend refuse its whole
+/// call: such a call is sent again in halves until that operation is refused alone. A run in flight
+/// when the engine is destroyed touches nothing of it again: it ends at its next step, and what it
+/// sent is confirmed by the next run.
 class SyncEngine : public QObject {
     Q_OBJECT
 
@@ -41,7 +43,18 @@ public:
     bool isBusy() const { return m_busy; }
 
 private:
+    /// The verdicts of one batch.
+    struct Verdicts {
+        PushResult result;
+        /// Some operation was refused because the backend refused a whole call holding only it.
+        bool refusedWhole = false;
+    };
+
     QCoro::Task<> run();
+    /// Sends `ops` in one call. When the backend refuses the whole call (a 4xx answer, as a database
+    /// function that raises on one bad row gives), sends each half on its own, down to single
+    /// operations; a single operation refused so is answered as refused with the backend's message.
+    QCoro::Task<Verdicts> send(QList<OutboxOp> ops);
 
     std::shared_ptr<OutboxRepository> m_outbox;
     std::shared_ptr<SyncTransport> m_transport;

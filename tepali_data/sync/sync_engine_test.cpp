@@ -153,6 +153,56 @@ TEST_F(SyncEngineTest, RefusalsAtTheHeadDoNotHoldBackTheOperationsBehindThem) {
     EXPECT_EQ(awaitTask(device.outbox->lastRejection()), QStringLiteral("Mesa inexistente"));
 }
 
+// A database function that raises on one bad row refuses the whole call: that one operation must
+// not keep every later sale from ever uploading.
+TEST_F(SyncEngineTest, AnOperationThatFailsItsWholeCallIsRefusedAloneAndTheRestUpload) {
+    device.queueTickets(1, QStringLiteral("veneno"));
+    device.queueTickets(500, QStringLiteral("venta"));
+    sync.setPoison([](const Json& op) -> std::optional<QString> {
+        if (op.at("payload").at("id") == "veneno-1") {
+            return QStringLiteral("La mesa no existe");
+        }
+        return std::nullopt;
+    });
+
+    awaitTask(device.engine->pushAll());
+
+    EXPECT_EQ(sync.operationsOf(QStringLiteral("b1"), QStringLiteral("caja-1")).size(), 500);
+    EXPECT_EQ(waiting(), 1);
+    EXPECT_EQ(refused(), 1);
+    const QList<OutboxOp> left = waitingOps();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.at(0).attempts(), 1);
+    EXPECT_EQ(left.at(0).lastError(), QStringLiteral("La mesa no existe"));
+}
+
+// When every operation of a batch is refused whole, the fault is more likely the device's own: the
+// run ends after that batch instead of splitting its way through the whole outbox.
+TEST_F(SyncEngineTest, ABatchRefusedWholeDownToEachOperationEndsTheRun) {
+    device.queueTickets(150, QStringLiteral("t"));
+    sync.setPoison([](const Json&) -> std::optional<QString> { return QStringLiteral("Sin permiso"); });
+
+    awaitTask(device.engine->pushAll());
+
+    EXPECT_EQ(pushCalls().size(), 199) << "100 operations split down to single ones";
+    EXPECT_EQ(refused(), 100);
+    EXPECT_EQ(waiting(), 150);
+}
+
+// Answers that say nothing about the operations keep the batch untouched and end the run.
+TEST_F(SyncEngineTest, OtherFailedCallsLeaveTheBatchUntouched) {
+    device.queueTickets(3, QStringLiteral("t"));
+    for (const int status : {404, 429, 500, 503}) {
+        SCOPED_TRACE(status);
+        server.clearRequests();
+        server.addFault({kPushPath, Fault::answer(status, Json{{"message", "No ahora"}})});
+        EXPECT_TRUE(awaitError<RestError>(device.engine->pushAll()));
+        EXPECT_EQ(pushCalls().size(), 1);
+        EXPECT_EQ(waiting(), 3);
+        EXPECT_EQ(refused(), 0);
+    }
+}
+
 TEST_F(SyncEngineTest, ABatchWithoutAnyVerdictEndsTheRun) {
     device.queueTickets(150, QStringLiteral("t"));
     server.addFault(

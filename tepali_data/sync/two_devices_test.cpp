@@ -146,5 +146,40 @@ TEST_F(TwoDevicesTest, AnUnsentLocalChangeIsNotOverwrittenByAnotherDevicesRow) {
     EXPECT_EQ(onTill->mode(), ServiceMode::takeAway);
 }
 
+// Two devices that changed one ticket apart must both end with the version the backend took last,
+// whoever syncs first: each keeping the other's older copy shows stale data, and the next edit would
+// push that stale copy as the newest.
+TEST_F(TwoDevicesTest, DevicesThatChangedOneTicketApartEndWithTheBackendsLastVersion) {
+    for (const bool tillFirst : {true, false}) {
+        SCOPED_TRACE(tillFirst ? "the till syncs first" : "the bar syncs first");
+        const QString id = tillFirst ? QStringLiteral("t5") : QStringLiteral("t6");
+        const Ticket shared = dineIn(id, QStringLiteral("A-5"), {QStringLiteral("m5")},
+                                     {pendingLine(id + QStringLiteral("-1"), 1000)}, at(15));
+        record(caja, TicketSaved(shared, shared.items(), true, at(15, 1), std::nullopt));
+        caja.sync();
+        barra.sync();
+        ASSERT_TRUE(openTicket(barra, id));
+
+        const Ticket more = shared.addItem(pendingLine(id + QStringLiteral("-2"), 500));
+        record(caja, TicketSaved(more, {}, false, at(15, 5), std::nullopt));
+        record(barra,
+               TicketSaved(shared.withMode(ServiceMode::takeAway), {}, false, at(15, 10), std::nullopt));
+        test::SyncDevice& first = tillFirst ? caja : barra;
+        test::SyncDevice& second = tillFirst ? barra : caja;
+        for (int round = 0; round < 3; ++round) {
+            first.sync();
+            second.sync();
+        }
+
+        const ServiceMode last = tillFirst ? ServiceMode::takeAway : ServiceMode::dineIn;
+        for (const test::SyncDevice* device : {&caja, &barra}) {
+            const std::optional<Ticket> seen = openTicket(*device, id);
+            ASSERT_TRUE(seen);
+            EXPECT_EQ(seen->mode(), last) << device->deviceId.toStdString();
+            EXPECT_EQ(awaitTask(device->outbox->pendingCount()), 0);
+        }
+    }
+}
+
 } // namespace
 } // namespace tepali

@@ -189,6 +189,10 @@ bool FakeBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         responder->write(fault->page, {{"Content-Type", "text/html"}},
                          QHttpServerResponder::StatusCode(fault->status));
         break;
+    case Fault::Kind::RawJson:
+        responder->write(fault->page, {{"Content-Type", "application/json"}},
+                         QHttpServerResponder::StatusCode(fault->status));
+        break;
     }
     return true;
 }

@@ -44,6 +44,7 @@ struct Fault {
         Status,            ///< answer `status` with `body`, without handling the request
         MalformedJson,     ///< answer 200 with a body that is not JSON, without handling
         Page,              ///< answer `status` with the HTML `page`, as a proxy does, without handling
+        RawJson,           ///< answer `status` with `page` as a JSON body, byte for byte, without handling
     };
     Kind kind = Kind::Drop;
     int delayMs = 0;
@@ -59,6 +60,10 @@ struct Fault {
     static Fault malformedJson() { return {Kind::MalformedJson, 0, 0, {}}; }
     static Fault htmlPage(int status, QByteArray page) {
         return {Kind::Page, 0, status, {}, std::move(page)};
+    }
+    /// A body no well-behaved server would build, such as text nested thousands of levels deep.
+    static Fault rawJson(int status, QByteArray body) {
+        return {Kind::RawJson, 0, status, {}, std::move(body)};
     }
 };
 

@@ -129,6 +129,11 @@ void TestKitchenDisplay::takeWebSocket() {
                 Q_EMIT connectionEnded();
             }
         });
+        if (m_floodCharacters > 0) {
+            // One frame, not Qt's default fragments of 512 KiB.
+            connection->socket->setOutgoingFrameSize(quint64(m_floodCharacters));
+            connection->socket->sendTextMessage(QString(m_floodCharacters, u'x'));
+        }
     }
 }
 

@@ -48,6 +48,9 @@ public:
     void setChallengeAnswer(ChallengeAnswer answer) { m_challengeAnswer = std::move(answer); }
     /// Refuses every WebSocket connection, even with a good proof.
     void setRefuseConnections(bool refuse) { m_refuseConnections = refuse; }
+    /// Sends each new connection, before anything else, one text frame of that many characters, as a
+    /// hostile display that never proves the key would; 0 sends none.
+    void setFloodOnConnect(qsizetype characters) { m_floodCharacters = characters; }
 
     int challengesIssued() const { return m_challengesIssued; }
     int refusedConnections() const { return m_refusedConnections; }
@@ -100,6 +103,7 @@ private:
     Welcome m_welcome = Welcome::normal;
     ChallengeAnswer m_challengeAnswer;
     bool m_refuseConnections = false;
+    qsizetype m_floodCharacters = 0;
     int m_challengesIssued = 0;
     int m_refusedConnections = 0;
     int m_acceptedConnections = 0;

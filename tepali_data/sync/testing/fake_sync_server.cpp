@@ -20,6 +20,7 @@ struct FakeSyncServer::State {
     QList<LoggedOperation> log;
     QSet<QString> loggedIds;
     RefusalRule refusal;
+    RefusalRule poison;
     Json config;
     qint64 lastSeq = 0;
     qint64 pageSize = 1000;
@@ -46,6 +47,11 @@ struct FakeSyncServer::State {
         Json accepted = Json::array();
         Json rejected = Json::object();
         const Json ops = call.params.value("ops", Json::array());
+        for (const Json& op : ops) {
+            if (const std::optional<QString> raised = poison ? poison(op) : std::nullopt) {
+                throw restRefusal(400, QStringLiteral("P0001"), *raised);
+            }
+        }
         for (const Json& op : ops) {
             const std::optional<QString> opId = optionalText(op, "id");
             if (!opId) {
@@ -101,7 +107,7 @@ struct FakeSyncServer::State {
                 continue;
             }
             newest = logged.seq;
-            if (logged.seq <= after || logged.deviceId == device.id) {
+            if (logged.seq <= after) {
                 continue;
             }
             if (qint64(rows.size()) == limit) {
@@ -139,6 +145,10 @@ void FakeSyncServer::addDevice(const QString& deviceId, const QString& businessI
 
 void FakeSyncServer::setRefusal(RefusalRule rule) {
     m_state->refusal = std::move(rule);
+}
+
+void FakeSyncServer::setPoison(RefusalRule rule) {
+    m_state->poison = std::move(rule);
 }
 
 void FakeSyncServer::setPageSize(int rows) {

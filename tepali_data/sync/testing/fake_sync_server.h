@@ -24,8 +24,10 @@ struct LoggedOperation {
 };
 
 /// The operations functions of the test backend: "sync_push" stores operations in a server-side
-/// log per business and device, "sync_pull_ops" pages through the business's log for the other
-/// devices. The caller is the device whose "devices" row holds the session's user.
+/// log per business and device, "sync_pull_ops" pages through every operation of the business in
+/// sequence order, the caller's own included, so that a device whose newer row the backend took
+/// after another device's older one gets it back. The caller is the device whose "devices" row holds
+/// the session's user.
 ///
 /// Pushing is idempotent by operation id: an operation sent again is accepted again and stored once.
 /// A pull's watermark is the business's newest sequence when the page was asked for, as text.
@@ -40,6 +42,9 @@ public:
     /// Adds an active device of `businessId` used by `userId`.
     void addDevice(const QString& deviceId, const QString& businessId, const QString& userId);
     void setRefusal(RefusalRule rule);
+    /// Gives, for an operation, the message with which the whole call holding it is refused with
+    /// status 400, as a database function that raises on one bad row does; no value lets it pass.
+    void setPoison(RefusalRule rule);
     /// The server's own page size: pages hold at most this many rows, whatever the caller's limit.
     void setPageSize(int rows);
     /// The "config" object every pull page carries; null leaves the key out.
