@@ -116,7 +116,7 @@ std::optional<qint64> JsonFields::number(std::string_view key, WholeRange range,
         return std::nullopt;
     }
     const auto whole = wholeOf(*value, fraction);
-    if (!whole || *whole < range.min || *whole > range.max) {
+    if (!whole || !range.contains(*whole)) {
         mistyped(key);
     }
     return whole;
@@ -146,17 +146,20 @@ std::optional<QString> optionalText(const Json& object, std::string_view key) {
     return text;
 }
 
-std::optional<qint64> lenientWhole(const Json& object, std::string_view key) {
+std::optional<qint64> lenientWhole(const Json& object, std::string_view key, WholeRange range) {
     const Json* value = presentField(object, key);
     if (value == nullptr) {
         return std::nullopt;
     }
+    std::optional<qint64> whole;
     if (!value->is_string()) {
-        return truncatedNumber(*value);
+        whole = truncatedNumber(*value);
+    } else {
+        bool ok = false;
+        const double number = QString::fromStdString(value->get<std::string>()).trimmed().toDouble(&ok);
+        whole = ok ? truncatedNumber(Json(number)) : std::nullopt;
     }
-    bool ok = false;
-    const double number = QString::fromStdString(value->get<std::string>()).trimmed().toDouble(&ok);
-    return ok ? truncatedNumber(Json(number)) : std::nullopt;
+    return whole && range.contains(*whole) ? whole : std::nullopt;
 }
 
 std::optional<qint64> wholeNumber(const Json& value) {
@@ -190,17 +193,20 @@ Money lenientCents(const Json& object, std::string_view key) {
     return Money(value == nullptr ? 0 : truncatedNumber(*value).value_or(0));
 }
 
-qint64 wholeOrZero(const Json& object, std::string_view key) {
+qint64 wholeOrZero(const Json& object, std::string_view key, WholeRange range) {
     const Json* value = presentField(object, key);
     if (value == nullptr) {
         return 0;
     }
+    std::optional<qint64> whole;
     if (value->is_string()) {
         bool ok = false;
         const qint64 number = QString::fromStdString(value->get<std::string>()).trimmed().toLongLong(&ok, 10);
-        return ok ? number : 0;
+        whole = ok ? std::optional<qint64>(number) : std::nullopt;
+    } else {
+        whole = truncatedNumber(*value);
     }
-    return truncatedNumber(*value).value_or(0);
+    return whole && range.contains(*whole) ? *whole : 0;
 }
 
 std::optional<QDateTime> lenientTime(const Json& object, std::string_view key) {

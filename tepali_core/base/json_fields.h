@@ -32,7 +32,12 @@ struct JsonRecord {
 struct WholeRange {
     qint64 min = std::numeric_limits<qint64>::min();
     qint64 max = std::numeric_limits<qint64>::max();
+
+    bool contains(qint64 number) const { return number >= min && number <= max; }
 };
+
+/// The whole numbers an `int` holds: the range of every count or setting kept in an `int`.
+constexpr WholeRange kIntRange{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
 
 /// What a number reader does with a fraction: refuses it, or drops it (toward zero).
 enum class Fraction { refused, truncated };
@@ -86,8 +91,9 @@ std::optional<QString> optionalText(const Json& object, std::string_view key);
 /// The text under `key` as it stands, blank included; no value when absent or not a text.
 std::optional<QString> exactText(const Json& object, std::string_view key);
 
-/// A whole number under `key`: integers, other numbers (fraction dropped) and numeric texts.
-std::optional<qint64> lenientWhole(const Json& object, std::string_view key);
+/// A whole number under `key`: integers, other numbers (fraction dropped) and numeric texts; no value
+/// for anything else or for a number outside `range`.
+std::optional<qint64> lenientWhole(const Json& object, std::string_view key, WholeRange range = {});
 
 /// A JSON number that is whole: an integer, or a floating-point number without fraction (600.0 is 600);
 /// no value for anything else, texts included.
@@ -106,8 +112,9 @@ std::optional<qint64> truncatedNumber(const Json& value);
 Money lenientCents(const Json& object, std::string_view key);
 
 /// A whole number as configuration rows may hold it: a number with its fraction dropped, or a text
-/// holding a decimal integer (spaces around allowed); 0 for anything else, a missing key included.
-qint64 wholeOrZero(const Json& object, std::string_view key);
+/// holding a decimal integer (spaces around allowed); 0 for anything else, a missing key and a number
+/// outside `range` included.
+qint64 wholeOrZero(const Json& object, std::string_view key, WholeRange range = {});
 
 /// An ISO-8601 time text as it reads; none when absent, not a text or not a time.
 std::optional<QDateTime> lenientTime(const Json& object, std::string_view key);

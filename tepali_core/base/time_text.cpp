@@ -35,6 +35,17 @@ std::optional<QDateTime> parseIsoTime(const QString& text) {
     return QDateTime(date, clock, QTimeZone(offsetSeconds)).toUTC();
 }
 
+std::optional<QDate> parseIsoDate(const QString& text) {
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"([0-9]{4}-[0-9]{2}-[0-9]{2})")));
+    const QString trimmed = text.trimmed();
+    if (!pattern.match(trimmed).hasMatch()) {
+        return std::nullopt;
+    }
+    const QDate date = QDate::fromString(trimmed, Qt::ISODate);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
 QString localMidnightText(const QDate& day) {
     return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000");
 }

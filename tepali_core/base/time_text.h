@@ -15,6 +15,10 @@ QString isoUtcText(const QDateTime& time);
 /// "+00"); a text without offset is read as UTC. No value when the text is not such a time.
 std::optional<QDateTime> parseIsoTime(const QString& text);
 
+/// Reads an ISO-8601 calendar date alone ("2026-03-06", spaces around allowed); no value for anything
+/// else, a time included.
+std::optional<QDate> parseIsoDate(const QString& text);
+
 /// A local date at midnight without zone, as the order counter stores its business day
 /// ("2026-12-14T00:00:00.000").
 QString localMidnightText(const QDate& day);

@@ -1,6 +1,7 @@
 #include "tepali_core/cash/cash_report.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "tepali_core/base/json_fields.h"
@@ -15,7 +16,7 @@ qint64 wholeOf(const Json* value) {
         return 0;
     }
     if (value->is_number_integer()) {
-        return value->is_number_unsigned() ? qint64(value->get<quint64>()) : value->get<qint64>();
+        return wholeNumber(*value).value_or(0);
     }
     if (value->is_number_float()) {
         const double number = value->get<double>();
@@ -31,6 +32,13 @@ qint64 wholeOf(const Json* value) {
 
 qint64 wholeAt(const Json& object, std::string_view key) {
     return wholeOf(presentField(object, key));
+}
+
+/// A count kept in an int: a whole number that is negative or beyond an int reads as 0.
+int countAt(const Json& object, std::string_view key) {
+    constexpr WholeRange kCounts{0, std::numeric_limits<int>::max()};
+    const qint64 count = wholeAt(object, key);
+    return kCounts.contains(count) ? int(count) : 0;
 }
 
 QList<Json> objectsAt(const Json& object, std::string_view key) {
@@ -142,8 +150,8 @@ CashReport CashReport::fromJson(const Json& object) {
     if (const Json* counted = presentField(object, "counted_cents")) {
         fields.countedCash = Money(wholeOf(counted));
     }
-    fields.receipts = int(wholeAt(object, "receipts"));
-    fields.voidedReceipts = int(wholeAt(object, "voided_receipts"));
+    fields.receipts = countAt(object, "receipts");
+    fields.voidedReceipts = countAt(object, "voided_receipts");
     fields.hasLateSales = optionalBool(object, "has_late_sales") == true;
     if (const Json* signature = presentField(object, "closing_signature")) {
         fields.closingSignature = CashSignature::fromJson(*signature);

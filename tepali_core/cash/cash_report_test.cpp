@@ -138,6 +138,27 @@ TEST(CashReportTest, ReadsTheHistoryLeniently) {
     EXPECT_EQ(CashReport::fromJson({{"closing_signature", "no"}}).closingSignature(), std::nullopt);
 }
 
+// Receipt counts beyond an int were cast unchecked; those and negative counts read as 0.
+TEST(CashReportTest, ReceiptCountsFitAnInt) {
+    const struct {
+        Json count;
+        int read;
+    } cases[] = {
+        {2147483647, 2147483647},
+        {2147483647.4, 2147483647},
+        {2147483648, 0},
+        {"4294967297", 0},
+        {9.1e22, 0},
+        {-1, 0},
+        {18446744073709551615u, 0},
+    };
+    for (const auto& c : cases) {
+        const CashReport report = CashReport::fromJson({{"receipts", c.count}, {"voided_receipts", c.count}});
+        EXPECT_EQ(report.receipts(), c.read) << c.count.dump();
+        EXPECT_EQ(report.voidedReceipts(), c.read) << c.count.dump();
+    }
+}
+
 TEST(CashHistoryPageTest, ReadsSessionsAndTheNextPage) {
     const CashHistoryPage page = CashHistoryPage::fromJson(
         {{"sessions", Json::array({{{"id", "a"}}, 3, {{"id", "b"}}})}, {"has_more", true}});

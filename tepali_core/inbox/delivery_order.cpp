@@ -113,11 +113,7 @@ QString DeliveryOrder::place() const {
 }
 
 int DeliveryOrder::itemCount() const {
-    int count = 0;
-    for (const QrOrderLine& line : m.lines) {
-        count += line.quantity();
-    }
-    return count;
+    return itemCountOf(m.lines);
 }
 
 QString DeliveryOrder::phoneText() const {

@@ -43,6 +43,14 @@ TEST(DeliveryOrderTest, RefusesMistypedKeys) {
         {{"id", "d1"}, {"pago", Json::array()}},
         {{"id", "d1"}, {"productos", Json::object()}},
         {{"id", "d1"}, {"productos", Json::array({{{"producto_id", "p"}}})}},
+        {{"id", "d1"},
+         {"productos",
+          Json::array(
+              {{{"producto_id", "p"}, {"nombre", "Lomo"}, {"cantidad", -2}, {"precio_cents", 2500}}})}},
+        {{"id", "d1"},
+         {"productos",
+          Json::array(
+              {{{"producto_id", "p"}, {"nombre", "Lomo"}, {"cantidad", 1}, {"precio_cents", -2500}}})}},
     };
     for (const Json& json : broken) {
         EXPECT_THROW(DeliveryOrder::fromJson(json, clock), FormatError) << json.dump();

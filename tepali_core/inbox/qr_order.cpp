@@ -1,5 +1,7 @@
 #include "tepali_core/inbox/qr_order.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "tepali_core/base/json_fields.h"
@@ -13,9 +15,13 @@ namespace {
 constexpr JsonRecord kLine = inboxRecord("una línea de pedido");
 constexpr JsonRecord kOrder = inboxRecord("un pedido QR");
 
-/// A required number with its fraction dropped.
-qint64 requiredNumber(const JsonFields& fields, std::string_view key) {
-    const auto number = fields.number(key, {}, Fraction::truncated);
+// A guest's line never takes stock back nor lowers the bill: at least one of it, never below zero.
+constexpr WholeRange kQuantityRange{1, std::numeric_limits<int>::max()};
+constexpr WholeRange kPriceRange{0, std::numeric_limits<qint64>::max()};
+
+/// A required number with its fraction dropped, in `range`.
+qint64 requiredNumber(const JsonFields& fields, std::string_view key, WholeRange range) {
+    const auto number = fields.number(key, range, Fraction::truncated);
     if (!number) {
         fields.missing(key);
     }
@@ -23,6 +29,14 @@ qint64 requiredNumber(const JsonFields& fields, std::string_view key) {
 }
 
 } // namespace
+
+int itemCountOf(const QList<QrOrderLine>& lines) {
+    qint64 count = 0;
+    for (const QrOrderLine& line : lines) {
+        count = std::min(count + line.quantity(), qint64(std::numeric_limits<int>::max()));
+    }
+    return int(count);
+}
 
 QrOrderLine::QrOrderLine(Fields fields)
     : m(std::move(fields)) {}
@@ -32,8 +46,8 @@ QrOrderLine QrOrderLine::fromJson(const Json& object) {
     Fields fields;
     fields.productId = line.requiredText("producto_id");
     fields.name = line.requiredText("nombre");
-    fields.quantity = int(requiredNumber(line, "cantidad"));
-    fields.unitPrice = Money(requiredNumber(line, "precio_cents"));
+    fields.quantity = int(requiredNumber(line, "cantidad", kQuantityRange));
+    fields.unitPrice = Money(requiredNumber(line, "precio_cents", kPriceRange));
     fields.note = line.optionalTrimmed("nota");
     if (const Json* options = line.list("opciones")) {
         for (const Json& option : *options) {
@@ -109,11 +123,7 @@ QrOrder QrOrder::fromJson(const Json& object, const Clock& clock) {
 }
 
 int QrOrder::itemCount() const {
-    int count = 0;
-    for (const QrOrderLine& line : m.lines) {
-        count += line.quantity();
-    }
-    return count;
+    return itemCountOf(m.lines);
 }
 
 QString QrOrder::place() const {

@@ -32,8 +32,9 @@ public:
 
     explicit QrOrderLine(Fields fields);
 
-    /// Requires "producto_id", "nombre", "cantidad" and "precio_cents" (numbers truncated); "nota" and
-    /// "opciones" may be absent but not of another type. Raises a format error otherwise.
+    /// Requires "producto_id", "nombre", "cantidad" and "precio_cents" (numbers truncated: a quantity
+    /// from 1 to the largest int, a price not below zero); "nota" and "opciones" may be absent but not
+    /// of another type. Raises a format error otherwise.
     static QrOrderLine fromJson(const Json& object);
 
     const QString& productId() const { return m.productId; }
@@ -59,6 +60,9 @@ public:
 private:
     Fields m;
 };
+
+/// The sum of the lines' quantities, held at the largest int.
+int itemCountOf(const QList<QrOrderLine>& lines);
 
 /// An order a guest placed by scanning a table's QR code, waiting in the business's QR inbox.
 class QrOrder {

@@ -1,5 +1,7 @@
 #include "tepali_core/inbox/qr_order.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "tepali_core/catalog/catalog.h"
@@ -76,6 +78,56 @@ TEST(QrOrderTest, RefusesMissingOrMistypedKeys) {
         breaks[i](broken);
         EXPECT_THROW(QrOrder::fromJson(broken, clock), FormatError) << "case " << i;
     }
+}
+
+// A quantity cast unchecked read 4294967297 as 1 and 2147483648 as a negative count, and a guest line
+// of -2 lowered the bill once accepted: such a line makes the whole order unreadable.
+TEST(QrOrderTest, QuantityAndPriceMustFitATicketLine) {
+    struct Case {
+        const char* key;
+        Json value;
+        std::optional<qint64> read;
+    };
+    const qint64 intMax = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {"cantidad", 1, 1},
+        {"cantidad", 1.9, 1},
+        {"cantidad", 2147483647, intMax},
+        {"cantidad", 2147483647.9, intMax},
+        {"cantidad", 2147483648, std::nullopt},
+        {"cantidad", 4294967297, std::nullopt},
+        {"cantidad", 1e12, std::nullopt},
+        {"cantidad", 0, std::nullopt},
+        {"cantidad", 0.9, std::nullopt},
+        {"cantidad", -3, std::nullopt},
+        {"cantidad", -2147483649.0, std::nullopt},
+        {"precio_cents", 0, 0},
+        {"precio_cents", std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()},
+        {"precio_cents", -1, std::nullopt},
+        {"precio_cents", -2500, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const Json order = {
+            {"id", "q1"}, {"mesa_id", "t1"}, {"productos", Json::array({line({{c.key, c.value}})})}};
+        const std::string label = std::string(c.key) + " " + c.value.dump();
+        if (!c.read) {
+            expectRefused<FormatError>([&] { QrOrder::fromJson(order, clock); },
+                                       QStringLiteral("«") + c.key +
+                                           "» falta o no es válido en una línea de pedido");
+            continue;
+        }
+        const QrOrderLine read = QrOrder::fromJson(order, clock).lines().at(0);
+        EXPECT_EQ(std::string(c.key) == "cantidad" ? read.quantity() : read.unitPrice().cents(), *c.read)
+            << label;
+    }
+}
+
+// Two guest lines of the largest quantity overflowed the int count.
+TEST(QrOrderTest, ItemCountHoldsAtTheLargestInt) {
+    const Json huge = line({{"cantidad", std::numeric_limits<int>::max()}});
+    const QrOrder order =
+        QrOrder::fromJson({{"id", "q1"}, {"mesa_id", "t1"}, {"productos", Json::array({huge, huge})}}, clock);
+    EXPECT_EQ(order.itemCount(), std::numeric_limits<int>::max());
 }
 
 TEST(QrOrderTest, LineTotalsDetailsAndTicketItem) {

@@ -25,6 +25,18 @@ std::optional<QDateTime> timeOf(const Json& row, std::string_view key) {
     return parseIsoTime(textOf(*it));
 }
 
+// The backend may give the issue date as the calendar day alone ("2026-03-06"): it stands for that
+// day where the sale was made, so it is read as the day's local midnight, never as UTC midnight (the
+// evening before in Lima).
+std::optional<QDateTime> issueDateOf(const Json& row) {
+    if (auto time = timeOf(row, "issue_date")) {
+        return time;
+    }
+    const auto it = row.find("issue_date");
+    const auto day = it == row.end() ? std::nullopt : parseIsoDate(textOf(*it));
+    return day ? std::optional<QDateTime>(QDateTime(*day, QTime(0, 0))) : std::nullopt;
+}
+
 // Whole numbers as they are, other numbers truncated, texts only when they hold a whole number.
 std::optional<Money> amountOf(const Json& row, std::string_view key) {
     const auto it = row.find(key);
@@ -120,7 +132,7 @@ std::optional<ElectronicDocument> ElectronicDocument::fromRow(const Json& row) {
         .igv = amountOf(row, "igv_cents"),
         .taxable = amountOf(row, "taxable_cents"),
         .igvRate = optionalText(row, "igv_rate"),
-        .issueDate = timeOf(row, "issue_date"),
+        .issueDate = issueDateOf(row),
         .hash = optionalText(row, "hash"),
         .qrText = optionalText(row, "qr_text"),
         .message = optionalText(row, "message"),

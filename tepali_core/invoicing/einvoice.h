@@ -147,6 +147,7 @@ public:
     const std::optional<Money>& igv() const { return m.igv; }
     const std::optional<Money>& taxable() const { return m.taxable; }
     const std::optional<QString>& igvRate() const { return m.igvRate; }
+    /// A date given alone reads as that day's local midnight.
     const std::optional<QDateTime>& issueDate() const { return m.issueDate; }
     const std::optional<QString>& hash() const { return m.hash; }
     const std::optional<QString>& qrText() const { return m.qrText; }

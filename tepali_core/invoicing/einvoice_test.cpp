@@ -63,6 +63,10 @@ TEST(ElectronicDocumentTest, FallsBackLeniently) {
     EXPECT_EQ(read(R"("void_mode":"otro")").voidMode(), std::nullopt);
     EXPECT_EQ(read(R"("created_at":1700000000)").createdAt(), QDateTime::fromSecsSinceEpoch(0));
     EXPECT_EQ(read(R"("issue_date":"ayer")").issueDate(), std::nullopt);
+    // A day alone is that local day from its midnight, not UTC midnight (the evening before in Lima).
+    EXPECT_EQ(read(R"("issue_date":"2026-03-06")").issueDate(), QDateTime(QDate(2026, 3, 6), QTime(0, 0)));
+    EXPECT_EQ(read(R"("issue_date":"2026-02-30")").issueDate(), std::nullopt);
+    EXPECT_EQ(read(R"("issue_date":"2026-3-6")").issueDate(), std::nullopt);
     EXPECT_FALSE(read(R"("env":"produccion")").isTest());
     EXPECT_EQ(read(R"("number":"  ","hash":5)").number(), std::nullopt);
     EXPECT_EQ(read(R"("customer":"Ana")").customer(), std::nullopt);

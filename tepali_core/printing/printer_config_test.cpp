@@ -88,7 +88,8 @@ TEST(PrinterConfigTest, RefusesMissingNamesAndMistypedValues) {
 // A port that does not fit an int was converted unchecked (undefined for a fractional one); it is
 // refused like a port that is not a number.
 TEST(PrinterConfigTest, RefusesAPortBeyondAnInt) {
-    for (const Json& port : {Json(1e10), Json(-3e9), Json(4294967296)}) {
+    for (const Json& port :
+         {Json(1e10), Json(-3e9), Json(4294967296), Json(9.1e22), Json(2147483648), Json(-2147483649.0)}) {
         expectRefused<JsonTypeError>(
             [&] {
                 PrinterConfig::fromJson({{"id", "p1"}, {"name", "Caja"}, {"port", port}});

@@ -13,7 +13,8 @@ constexpr qint64 kDefaultLifetimeSeconds = 3600;
 } // namespace
 
 std::optional<AuthSession> AuthSession::fromAnswer(const Json& json, const QDateTime& receivedAt) {
-    const qint64 lifetime = lenientWhole(json, "expires_in").value_or(kDefaultLifetimeSeconds);
+    // Held to an int's range so that adding it to the time of receipt cannot overflow.
+    const qint64 lifetime = lenientWhole(json, "expires_in", kIntRange).value_or(kDefaultLifetimeSeconds);
     return read(json, receivedAt.toSecsSinceEpoch() + lifetime);
 }
 

@@ -95,14 +95,14 @@ QList<ProductCategory> categoriesOf(const TableRows& tables) {
     QList<ProductCategory> categories;
     for (const Json* row : sorted(activeRows(tables.categories), "name")) {
         categories.append(ProductCategory(text(*row, "id"), text(*row, "name"), text(*row, "color"),
-                                          int(wholeOrZero(*row, "sort_order"))));
+                                          int(wholeOrZero(*row, "sort_order", kIntRange))));
     }
     return categories;
 }
 
 ModifierOption optionOf(const Json& row) {
     return ModifierOption(text(row, "id"), text(row, "name"), Money(wholeOrZero(row, "extra_price_cents")),
-                          isTrue(row, "track_stock"), int(wholeOrZero(row, "stock_qty")));
+                          isTrue(row, "track_stock"), int(wholeOrZero(row, "stock_qty", kIntRange)));
 }
 
 QHash<QString, Modifier> modifiersOf(const TableRows& tables) {
@@ -124,9 +124,9 @@ QHash<QString, Modifier> modifiersOf(const TableRows& tables) {
         fields.selectionType = exactText(row, "selection") == codeOf(SelectionType::multiple)
                                    ? SelectionType::multiple
                                    : SelectionType::single;
-        fields.min = int(wholeOrZero(row, "min_selected"));
+        fields.min = int(wholeOrZero(row, "min_selected", kIntRange));
         if (presentField(row, "max_selected") != nullptr) {
-            fields.max = int(wholeOrZero(row, "max_selected"));
+            fields.max = int(wholeOrZero(row, "max_selected", kIntRange));
         }
         for (const Json* option : optionRows) {
             fields.options.append(optionOf(*option));
@@ -186,7 +186,7 @@ QList<Product> productsOf(const TableRows& tables, const QSet<QString>& category
         fields.available = isNotFalse(row, "available");
         fields.openPrice = isTrue(row, "open_price");
         fields.trackStock = isTrue(row, "track_stock");
-        fields.stockQty = int(wholeOrZero(row, "stock_qty"));
+        fields.stockQty = int(wholeOrZero(row, "stock_qty", kIntRange));
         products.append(Product(std::move(fields)));
     }
     return products;

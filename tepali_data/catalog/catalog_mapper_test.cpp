@@ -205,6 +205,40 @@ TEST(CatalogMapperTest, AttachesModifiersWithActiveOptionsInLinkOrder) {
     EXPECT_EQ(salsas.max(), std::nullopt);
 }
 
+// Numbers kept in an int were cast unchecked (4294967297 read as 1); beyond an int they read as 0.
+TEST(CatalogMapperTest, WholeNumbersBeyondAnIntReadAsZero) {
+    const struct {
+        Json value;
+        int read;
+    } cases[] = {
+        {2147483647, 2147483647},
+        {-2147483648, -2147483647 - 1},
+        {2147483648, 0},
+        {"4294967297", 0},
+        {1e12, 0},
+        {-2147483649.0, 0},
+    };
+    for (const auto& c : cases) {
+        const CatalogSnapshot catalog = CatalogMapper::build(mirror({
+            {"categories", {category("c1", {{"sort_order", c.value}})}},
+            {"products", {product("p1", {{"stock_qty", c.value}})}},
+            {"modifiers",
+             {{{"id", "m1"}, {"name", "Término"}, {"min_selected", c.value}, {"max_selected", c.value}}}},
+            {"modifier_options",
+             {{{"id", "o1"}, {"name", "A punto"}, {"modifier_id", "m1"}, {"stock_qty", c.value}}}},
+            {"product_modifiers", {{{"product_id", "p1"}, {"modifier_id", "m1"}}}},
+        }));
+        const std::string label = c.value.dump();
+        EXPECT_EQ(catalog.categories().at(0).sortOrder(), c.read) << label;
+        const Product& product = catalog.products().at(0);
+        EXPECT_EQ(product.stockQty(), c.read) << label;
+        const Modifier& modifier = product.modifiers().at(0);
+        EXPECT_EQ(modifier.min(), c.read) << label;
+        EXPECT_EQ(modifier.max(), c.read) << label;
+        EXPECT_EQ(modifier.options().at(0).stockQty(), c.read) << label;
+    }
+}
+
 TEST(CatalogMapperTest, ReadsPaymentMethodsByCodeWithTheirKind) {
     const CatalogSnapshot catalog = CatalogMapper::build(mirror(
         {{"payment_methods",

@@ -1,8 +1,8 @@
 #include "tepali_data/link/device_unlinker.h"
 
-#include <cmath>
 #include <utility>
 
+#include "tepali_core/base/json_fields.h"
 #include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/link/supabase_link_backend.h"
 #include "tepali_data/async/with_timeout.h"
@@ -41,9 +41,8 @@ const QString kRefused = QStringLiteral("No se pudo desvincular: ");
 }
 
 QString wrongPinMessage(const Json& answer) {
-    const auto left = answer.find("quedan");
-    const qint64 attempts =
-        left != answer.end() && left->is_number() ? qint64(std::trunc(left->get<double>())) : 0;
+    const Json* left = presentField(answer, "quedan");
+    const qint64 attempts = left != nullptr ? truncatedNumber(*left).value_or(0) : 0;
     if (attempts > 1) {
         return QStringLiteral("PIN incorrecto. Te quedan %1 intentos.").arg(attempts);
     }

@@ -1,9 +1,9 @@
 #include "tepali_data/mirror/mirror_store.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 
 namespace tepali {
 
@@ -30,26 +30,6 @@ std::optional<Json> readPayload(Transaction& transaction, const TepaliLocalDatab
 void writePayload(Transaction& transaction, const QString& table, const QString& id, const Json& payload) {
     transaction.execute(QStringLiteral("UPDATE mirror_rows SET payload = ? WHERE entity = ? AND id = ?"),
                         {dumpJson(payload), table, id});
-}
-
-// The current stock as the back office may have written it: numbers truncated, numeric texts
-// parsed, anything else (missing included) zero.
-qint64 currentStock(const Json& payload) {
-    const auto value = payload.find("stock_qty");
-    if (value == payload.end()) {
-        return 0;
-    }
-    if (value->is_number_integer()) {
-        return value->get<qint64>();
-    }
-    if (value->is_number()) {
-        return qint64(std::trunc(value->get<double>()));
-    }
-    const QString text = value->is_string() ? QString::fromStdString(value->get<std::string>())
-                                            : QString::fromStdString(value->dump());
-    bool ok = false;
-    const qint64 stock = text.trimmed().toLongLong(&ok, 10);
-    return ok ? stock : 0;
 }
 
 } // namespace
@@ -116,7 +96,9 @@ QCoro::Task<bool> MirrorStore::addStock(QString table, StockChanges changes) con
             if (!payload || payload->value("track_stock", Json()) != Json(true)) {
                 continue;
             }
-            (*payload)["stock_qty"] = currentStock(*payload) + change;
+            // Read as the catalogue reads it (beyond an int it counts as zero), so that the sum cannot
+            // overflow.
+            (*payload)["stock_qty"] = wholeOrZero(*payload, "stock_qty", kIntRange) + change;
             writePayload(transaction, table, id, *payload);
             changed = true;
         }

@@ -38,6 +38,15 @@ std::optional<qint64> wholeOf(const Json& value) {
     return truncatedNumber(value);
 }
 
+/// A stored quantity beyond an int is refused like one that is not a number.
+int quantityOf(const Json& row) {
+    const qint64 quantity = OperationRows::_int(row, "quantity");
+    if (!kIntRange.contains(quantity)) {
+        JsonFields(row, kStoredRow).missing("quantity");
+    }
+    return int(quantity);
+}
+
 } // namespace
 
 QString OperationRows::_text(const Json& row, std::string_view key) {
@@ -118,7 +127,7 @@ TicketItem OperationRows::itemFrom(const Json& row) {
     fields.productId = _text(row, "product_id");
     fields.name = _text(row, "product_name");
     fields.unitPrice = Money(_int(row, "unit_price_cents"));
-    fields.quantity = int(_int(row, "quantity"));
+    fields.quantity = quantityOf(row);
     if (const Json* options = find(row, "options"); options && !options->is_null()) {
         if (!options->is_array()) {
             throw JsonTypeError(

@@ -182,5 +182,32 @@ TEST(OperationRows, ReadingPrimitives) {
               QStringLiteral("Falta «table_id» en un registro guardado en el equipo"));
 }
 
+// A stored quantity beyond an int was cast unchecked: 4294967297 read as 1.
+TEST(OperationRows, StoredQuantityMustFitAnInt) {
+    const Json line{{"id", "i1"},
+                    {"product_id", "p1"},
+                    {"product_name", "Plato"},
+                    {"unit_price_cents", 1500},
+                    {"status", "pending"}};
+    const struct {
+        Json quantity;
+        std::optional<int> read;
+    } cases[] = {
+        {2147483647, 2147483647},     {"-2147483648", -2147483647 - 1}, {2147483648, std::nullopt},
+        {"4294967297", std::nullopt}, {-2147483649.0, std::nullopt},    {9.1e22, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Json row = line;
+        row["quantity"] = c.quantity;
+        if (c.read) {
+            EXPECT_EQ(OperationRows::itemFrom(row).quantity(), *c.read) << c.quantity.dump();
+        } else {
+            EXPECT_EQ(refusal<FormatError>([&] { OperationRows::itemFrom(row); }),
+                      QStringLiteral("Falta «quantity» en un registro guardado en el equipo"))
+                << c.quantity.dump();
+        }
+    }
+}
+
 } // namespace
 } // namespace tepali

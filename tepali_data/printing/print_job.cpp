@@ -1,5 +1,6 @@
 #include "tepali_data/printing/print_job.h"
 
+#include <limits>
 #include <utility>
 
 #include "tepali_core/base/errors.h"
@@ -76,7 +77,7 @@ PrintJob PrintJob::fromJson(const Json& json) {
     }
     fields.printerId = exactText(json, "printer_id");
     fields.lastError = exactText(json, "last_error");
-    fields.attempts = static_cast<int>(lenientWhole(json, "attempts").value_or(0));
+    fields.attempts = int(lenientWhole(json, "attempts", {0, std::numeric_limits<int>::max()}).value_or(0));
     const auto reprint = json.find("reprint");
     fields.reprint = reprint != json.end() && reprint->is_boolean() && reprint->get<bool>();
     return PrintJob(std::move(fields));

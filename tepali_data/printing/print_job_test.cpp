@@ -63,6 +63,20 @@ TEST(PrintJob, ReadsLeniently) {
     }
 }
 
+// A stored attempt count beyond an int was cast unchecked; such a count, or a negative one, reads as 0.
+TEST(PrintJob, AttemptsFitAnInt) {
+    const struct {
+        Json attempts;
+        int read;
+    } cases[] = {{2147483647, 2147483647}, {2147483648, 0}, {9.1e22, 0}, {-1, 0}, {"3", 3}};
+    for (const auto& c : cases) {
+        Json json =
+            test::kitchenJob(QStringLiteral("j1"), std::nullopt, createdAt, QStringLiteral("7")).toJson();
+        json["attempts"] = c.attempts;
+        EXPECT_EQ(PrintJob::fromJson(json).attempts(), c.read) << c.attempts.dump();
+    }
+}
+
 TEST(PrintJob, Descriptions) {
     PrintJob::Fields fields =
         test::kitchenJob(QStringLiteral("j1"), std::nullopt, createdAt, QStringLiteral("A-12")).fields();

@@ -1,22 +1,22 @@
 #include "tepali_data/services/stock_service.h"
 
-#include <cmath>
 #include <utility>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/json_fields.h"
 
 namespace tepali {
 
 namespace {
 
-/// The new quantity: a number truncated to a whole one, or a text of digits.
+/// The new quantity: a number truncated to a whole one, or a text of digits; beyond 64 bits neither.
 qint64 newQuantity(const Json& answer) {
-    if (answer.is_number()) {
-        return qint64(std::trunc(answer.get<double>()));
+    if (const auto number = truncatedNumber(answer)) {
+        return *number;
     }
     const QString text = textOf(answer);
     bool whole = false;
-    const qint64 quantity = text.trimmed().toLongLong(&whole, 10);
+    const qint64 quantity = answer.is_number() ? 0 : text.trimmed().toLongLong(&whole, 10);
     if (!whole) {
         throw FormatError(QStringLiteral("El servidor devolvió un stock que no es un número entero"), text);
     }

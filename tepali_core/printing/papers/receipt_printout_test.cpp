@@ -193,6 +193,39 @@ TEST(ReceiptPrintoutTest, ElectronicQrDecodesToTheTaxAuthorityText) {
               QByteArray("20|03|B001|9|x|"));
 }
 
+// An issue date given as the day alone was dropped, so the sale's day was printed and put in the QR.
+TEST(ReceiptPrintoutTest, IssueDateGivenAsTheDayAlone) {
+    const struct {
+        const char* issueDate;
+        const char* printed;
+        const char* qrDate;
+    } cases[] = {
+        {"2026-03-06", "Emisión: 06/03/2026\n", "|2026-03-06|"},
+        {" 2026-03-06 ", "Emisión: 06/03/2026\n", "|2026-03-06|"},
+        {"2026-03-07", "Emisión: 07/03/2026 13:20\n", "|2026-03-07|"},
+        {"2026-02-30", "Emisión: 07/03/2026 13:20\n", "|2026-03-07|"},
+    };
+    for (const auto& c : cases) {
+        const auto document = ElectronicDocument::fromRow({
+            {"id", "e1"},
+            {"receipt_id", "r1"},
+            {"ticket_id", "t1"},
+            {"kind", "factura"},
+            {"status", "ACCEPTED"},
+            {"number", "F001-00000123"},
+            {"issue_date", c.issueDate},
+        });
+        ASSERT_TRUE(document);
+        const QString layout = ReceiptPrintout::electronic(sale(), *document, header(),
+                                                           printer(PaperWidth::mm80), "Rosa", "Mesa 4")
+                                   .layout();
+        EXPECT_TRUE(layout.contains(QString::fromUtf8(c.printed))) << c.issueDate << "\n"
+                                                                   << layout.toStdString();
+        EXPECT_TRUE(ReceiptPrintout::qrText(*document, header(), chargedAt, Money(6000)).contains(c.qrDate))
+            << c.issueDate;
+    }
+}
+
 TEST(ReceiptPrintoutTest, QrTextFallbacks) {
     ElectronicDocument::Fields bare{.id = "e1", .receiptId = "r1", .ticketId = "t1"};
     const ElectronicDocument unnumbered(bare);
