@@ -21,10 +21,7 @@ void PosData::notifyChanged() {
 
 void PosData::dispose() {
     m_disposed = true;
-    if (m_lockTimer) {
-        m_lockTimer->stop();
-        m_lockTimer->deleteLater();
-    }
+    stopLockTimer();
     disconnect(this, &PosData::changed, nullptr, nullptr);
 }
 

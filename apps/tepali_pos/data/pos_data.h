@@ -18,6 +18,8 @@
 #include "apps/tepali_pos/data/operation_queue.h"
 #include "apps/tepali_pos/data/pos_table.h"
 #include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/stock_level.h"
+#include "apps/tepali_pos/data/ticket_lock.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_core/base/money.h"
 #include "tepali_core/cash/cash_movement.h"
@@ -160,6 +162,67 @@ public:
     /// without an order with an active line.
     std::optional<KitchenStatus> kitchenStatusOf(const QString& ticketId) const;
 
+    // Edit locks of saved tickets. The checks run outside the queue; two in flight both ask the back
+    // end and the later answer decides.
+
+    /// The access check before an edit of the ticket under edit: a ticket never saved needs no lock,
+    /// a lease held here and not about to end is trusted, otherwise the back end is asked.
+    QCoro::Task<TicketAccess> ensureTicketLock(Ticket ticket, PosWorker worker);
+    /// Asks the back end for the ticket's lock now; the lock of another ticket held here is released
+    /// without waiting for it.
+    QCoro::Task<TicketAccess> takeTicket(Ticket ticket, PosWorker worker);
+    /// Gives the held lock back; completes once the release was attempted and never fails.
+    QCoro::Task<> releaseTicket();
+    /// The ticket under edit was just edited: keeps its lease renewing.
+    void touchTicket();
+    /// The ticket whose edit lock this device holds.
+    const std::optional<QString>& lockedTicketId() const { return m_lockedTicketId; }
+    /// The end of the held lease; the epoch when none is held.
+    const QDateTime& lockUntil() const { return m_lockUntil; }
+    /// The last edit or access check of the ticket under edit.
+    const QDateTime& lastTouch() const { return m_lastTouch; }
+
+    // Voiding sent lines and saved accounts. Queued.
+
+    /// Voids a sent line of the saved account with the reason, on the authority of `authorizer` (the
+    /// worker himself or a supervisor). Answers the caller's ticket with the line voided, or none when
+    /// the caller's ticket had no active line left and the whole account was voided.
+    QCoro::Task<std::optional<Ticket>> voidItem(Ticket ticket, QString itemId, PosWorker authorizer,
+                                                PosWorker worker, QString reason);
+    /// Voids the whole saved account: sent lines become voided, unsent ones are dropped, its tables
+    /// become free. Answers the voided ticket.
+    QCoro::Task<Ticket> voidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker, QString reason);
+
+    // The working set rebuilt from the stored operations.
+
+    /// Takes a stored snapshot over; known kitchen orders are merged, not replaced.
+    void restoreOperations(std::optional<CashSession> session, std::optional<ReceiptNumber> lastReceipt,
+                           QList<Ticket> openTickets, QList<ClosedSale> sales,
+                           const QList<KitchenOrder>& kitchenOrders = {});
+    /// Takes over the snapshot loaded after a sync pulled other devices' operations, and replaces or
+    /// drops the ticket under edit when it changed elsewhere. Called inside the queue.
+    void applyRemoteOperations(std::optional<CashSession> session, const QList<KitchenOrder>& kitchenOrders,
+                               std::optional<ReceiptNumber> lastReceipt, QList<Ticket> openTickets,
+                               QList<ClosedSale> sales);
+    /// Merges kitchen orders changed elsewhere (the kitchen display, other devices) into
+    /// `kitchenOrders`, with a notice when an order sent from here became ready.
+    void applyKitchenOrders(const QList<KitchenOrder>& orders);
+
+    // Stock, availability and quick tabs.
+
+    /// Adds to or sets a product's or option's stock; answers the new count.
+    QCoro::Task<qint64> changeStock(StockChange change, PosWorker worker);
+    /// Marks the product available or sold out.
+    QCoro::Task<> setProductAvailable(Product product, bool available, PosWorker worker);
+    /// Selects a quick tab, or the catalogue itself for none.
+    QCoro::Task<> selectCatalogTab(std::optional<QString> id);
+    /// The selected quick tab; none when the catalogue is selected or the tab no longer exists.
+    std::optional<QString> selectedCatalogTabId() const;
+    /// Keeps the normalised tabs; a failed store leaves `catalogTabs` unchanged.
+    QCoro::Task<> saveCatalogTabs(QList<CatalogTab> tabs);
+    /// The stored tabs and selection, once at start.
+    void restoreCatalogTabs(const QList<CatalogTab>& tabs, const std::optional<QString>& selected);
+
     // Charging.
 
     /// Closes the ticket under edit into a sale with the next receipt number of this device, on the
@@ -261,6 +324,14 @@ protected:
     /// Queues the kitchen papers of an order (the voided lines `itemIds` for a void paper), without
     /// waiting. Nothing on the base.
     virtual void kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order, const QStringList& itemIds);
+    /// Asks the back end for the ticket's edit lock. Granted at once on the base.
+    virtual QCoro::Task<LockAnswer> lockOnServer(QString ticketId, QString workerId);
+    /// Gives the ticket's edit lock back. Nothing on the base.
+    virtual QCoro::Task<> unlockOnServer(QString ticketId);
+    /// Stores this device's quick tabs. Kept in memory only on the base.
+    virtual QCoro::Task<> storeCatalogTabs(QList<CatalogTab> tabs);
+    /// Stores the selected quick tab. Kept in memory only on the base.
+    virtual QCoro::Task<> storeSelectedCatalogTab(std::optional<QString> id);
     /// The earlier sessions' sales since `since`, leaving out `currentSessionId`: on the base, those of
     /// the sessions that ended during this run.
     virtual QCoro::Task<QList<PreviousCashSales>> fetchPreviousSales(std::optional<QString> currentSessionId,
@@ -285,6 +356,25 @@ protected:
     /// both are of one series and `b` is further on.
     static std::optional<ReceiptNumber> _newerReceipt(const std::optional<ReceiptNumber>& a,
                                                       const std::optional<ReceiptNumber>& b);
+    /// One tick of the lease renewal: renews while the ticket was touched within the lease, else
+    /// stops the timer and lets the lease run out.
+    QCoro::Task<> renewLock(QString ticketId, QString workerId);
+    /// Whether the renewal timer runs.
+    bool lockRenewing() const;
+    const TicketLockTimings& lockTimings() const { return m_lockTimings; }
+    void setLockTimings(TicketLockTimings timings) { m_lockTimings = timings; }
+
+    /// Same number of lines and, position by position, the same id and status.
+    static bool _sameItems(const Ticket& a, const Ticket& b);
+    /// The lines of `after` that were sent in `before`.
+    static QList<TicketItem> _newlyVoided(const Ticket& before, const Ticket& after);
+    /// The ticket's kitchen orders that change when these lines are voided, oldest first.
+    QList<KitchenOrder> _voidInKitchen(const QString& ticketId, const QStringList& itemIds) const;
+    /// Remembers the orders a void changed, tells the kitchen side and queues the void papers.
+    void _afterKitchenVoid(const QList<KitchenOrder>& orders, const QStringList& itemIds);
+    /// The present stock of the product or option the change names; none when not found.
+    std::optional<StockLevel> _stockNow(const StockChange& change) const;
+
     /// The earlier session in `previousCashSales` that holds a sale with that receipt id.
     std::optional<PreviousCashSales> _previousCashWith(const QString& receiptId) const;
 
@@ -311,6 +401,9 @@ private:
     QCoro::Task<Ticket> runSaveToTable(Ticket ticket, PosWorker worker);
     QCoro::Task<Ticket> runChangeTables(Ticket ticket, QStringList tableIds, PosWorker worker);
     QCoro::Task<ClosedSale> runCharge(ChargeRequest request);
+    QCoro::Task<std::optional<Ticket>> runVoidItem(Ticket ticket, QString itemId, PosWorker authorizer,
+                                                   PosWorker worker, QString reason);
+    QCoro::Task<Ticket> runVoidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker, QString reason);
     QCoro::Task<CashSession> runOpenCash(Money amount, PosWorker worker);
     QCoro::Task<> runAddCashMovement(Money amount, CashMovementKind kind, QString reason, PosWorker worker);
     QCoro::Task<CashSession> runCloseCash(Money countedCash, std::optional<CashSignature> signature,
@@ -330,6 +423,16 @@ private:
     /// Raises "<Mesa> ya tiene una cuenta abierta" for the first of `tableIds` that another open
     /// ticket holds.
     void ensureTablesFree(const QString& ticketId, const QStringList& tableIds) const;
+    /// The saved open ticket with that id; raises `PosActionException(refusal)` when there is none.
+    Ticket savedVersionOf(const QString& ticketId, const QString& refusal) const;
+
+    /// Without a connection only the device that owns the ticket may edit it.
+    TicketAccess _offlineAccess(const Ticket& ticket) const;
+    /// Starts a new lease of the ticket's lock, renewed by a timer where the back end holds locks.
+    void _holdLock(const QString& ticketId, const QString& workerId);
+    /// Forgets the held lock without telling the back end; `lastTouch` stays.
+    void _dropLockState();
+    void stopLockTimer();
 
     /// A link order charged here and not yet registered on the server.
     struct PendingDeliveryRegistration {
@@ -354,6 +457,7 @@ private:
     std::optional<QString> m_selectedTabId;
     std::optional<QString> m_lockedTicketId;
     QPointer<QTimer> m_lockTimer;
+    TicketLockTimings m_lockTimings;
     QDateTime m_lockUntil = QDateTime::fromMSecsSinceEpoch(0);
     QDateTime m_lastTouch = QDateTime::fromMSecsSinceEpoch(0);
     PinLockout m_pinLockout;

@@ -15,16 +15,29 @@ public:
     using DemoPosData::saveStock;
     using DemoPosData::unlinkedOnServer;
     using DemoPosData::unlinkOnServer;
+    using PosData::_afterKitchenVoid;
     using PosData::_leaveSales;
     using PosData::_newerReceipt;
+    using PosData::_newlyVoided;
     using PosData::_previousCashWith;
     using PosData::_rememberClosed;
     using PosData::_rememberKitchen;
     using PosData::_require;
+    using PosData::_sameItems;
     using PosData::_serialized;
+    using PosData::_stockNow;
+    using PosData::_voidInKitchen;
     using PosData::closedReports;
     using PosData::lastReceipt;
     using PosData::leftSales;
+    using PosData::lockOnServer;
+    using PosData::lockRenewing;
+    using PosData::lockTimings;
+    using PosData::renewLock;
+    using PosData::setLockTimings;
+    using PosData::storeCatalogTabs;
+    using PosData::storeSelectedCatalogTab;
+    using PosData::unlockOnServer;
 };
 
 } // namespace tepali::test

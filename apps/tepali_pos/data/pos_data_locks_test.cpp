@@ -1,0 +1,223 @@
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/scripted_back_end.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using namespace test;
+using namespace std::chrono_literals;
+
+constexpr qint64 kSecond = 1000;
+
+/// A back end acting as a linked device on a clock that stands still.
+struct Device {
+    Ticket save(const QString& id, const QString& table,
+                const std::optional<QString>& deviceId = std::nullopt) {
+        Ticket::Fields fields = dineIn(id, {table}, {lineOf(QStringLiteral("p-aji"), id + "-l1")}).fields();
+        fields.deviceId = deviceId;
+        return awaitTask(model.saveToTable(Ticket(fields), delia()));
+    }
+    TicketAccess ensure(const Ticket& ticket) { return awaitTask(model.ensureTicketLock(ticket, delia())); }
+    TicketAccess take(const Ticket& ticket) { return awaitTask(model.takeTicket(ticket, delia())); }
+    void tick(const Ticket& ticket) { awaitTask(model.renewLock(ticket.id(), delia().id())); }
+
+    std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
+    ScriptedBackEnd model{clock};
+};
+
+class LockTest : public ::testing::Test, protected Device {};
+
+TEST_F(LockTest, AccessChecksAskTheBackEndOnlyWhenTheLeaseNeedsIt) {
+    const TicketAccess granted{.granted = true};
+    const struct {
+        const char* name;
+        std::function<TicketAccess(Device&, const Ticket&)> run;
+        TicketAccess access;
+        qsizetype calls;
+        bool renewing;
+    } cases[] = {
+        {"un ticket nunca guardado",
+         [](Device& t, const Ticket&) {
+             return t.ensure(dineIn(QStringLiteral("nuevo"), {QStringLiteral("t-2")}, {}));
+         },
+         granted, 0, false},
+        {"9 s antes del fin del plazo",
+         [](Device& t, const Ticket& saved) {
+             t.take(saved);
+             t.clock->advance(111 * kSecond);
+             return t.ensure(saved);
+         },
+         granted, 2, true},
+        {"11 s antes del fin del plazo",
+         [](Device& t, const Ticket& saved) {
+             t.take(saved);
+             t.clock->advance(109 * kSecond);
+             return t.ensure(saved);
+         },
+         granted, 1, true},
+        {"ediciones cada 5 s durante 3 minutos",
+         [](Device& t, const Ticket& saved) {
+             TicketAccess last = t.take(saved);
+             for (int second = 5; second <= 180; second += 5) {
+                 t.clock->advance(5 * kSecond);
+                 last = t.ensure(saved);
+                 if (second % 60 == 0) {
+                     t.tick(saved);
+                 }
+             }
+             return last;
+         },
+         granted, 4, true},
+        {"121 s sin tocarlo",
+         [](Device& t, const Ticket& saved) {
+             t.take(saved);
+             t.clock->advance(121 * kSecond);
+             t.tick(saved);
+             EXPECT_FALSE(t.model.lockRenewing());
+             return t.ensure(saved);
+         },
+         granted, 2, true},
+        {"en uso en otro equipo, con nombres",
+         [](Device& t, const Ticket& saved) {
+             t.model.lockAnswers = {
+                 {LockState::heldByOther, QStringLiteral("Caja 2"), QStringLiteral("Rosa")}};
+             return t.ensure(saved);
+         },
+         {.message = QStringLiteral("Rosa está editando esta mesa en Caja 2. Espera a que la suelte.")},
+         1,
+         false},
+        {"en uso en otro equipo, sin nombres",
+         [](Device& t, const Ticket& saved) {
+             t.model.lockAnswers = {{LockState::heldByOther, std::nullopt, QStringLiteral("  ")}};
+             return t.ensure(saved);
+         },
+         {.message = QStringLiteral("Otro trabajador está editando esta mesa. Espera a que la suelte.")},
+         1,
+         false},
+        {"sin internet, en el equipo dueño",
+         [](Device& t, const Ticket& saved) {
+             t.model.lockAnswers = {{LockState::offline}};
+             return t.ensure(saved);
+         },
+         {.granted = true,
+          .notice = QStringLiteral("Sin internet: esta mesa se sigue atendiendo en este equipo")},
+         1,
+         false},
+        {"servidor inalcanzable, ticket de otro equipo",
+         [](Device& t, const Ticket&) {
+             t.model.lockFails = true;
+             return t.ensure(
+                 t.save(QStringLiteral("ajena"), QStringLiteral("t-3"), QStringLiteral("caja-2")));
+         },
+         {.message = QStringLiteral(
+              "Sin internet: esta mesa solo se modifica desde otro equipo hasta que vuelva la conexión")},
+         1,
+         false},
+    };
+    for (const auto& each : cases) {
+        Device fresh;
+        const Ticket saved = fresh.save(QStringLiteral("cuenta"), QStringLiteral("t-1"));
+        fresh.clock->advance(kSecond);
+        const TicketAccess access = each.run(fresh, saved);
+        EXPECT_EQ(access, each.access) << each.name;
+        EXPECT_EQ(fresh.model.lockCalls.size(), each.calls) << each.name;
+        EXPECT_EQ(fresh.model.lockRenewing(), each.renewing) << each.name;
+        EXPECT_EQ(fresh.model.lastTouch(), fresh.clock->now()) << each.name;
+        if (!access.granted) {
+            EXPECT_FALSE(fresh.model.lockedTicketId()) << each.name;
+        }
+    }
+}
+
+TEST_F(LockTest, AGrantedLockHoldsALeaseFromTheClock) {
+    const Ticket saved = save(QStringLiteral("cuenta"), QStringLiteral("t-1"));
+    EXPECT_EQ(take(saved), TicketAccess{.granted = true});
+    EXPECT_EQ(model.lockedTicketId(), QStringLiteral("cuenta"));
+    EXPECT_EQ(model.lockUntil(), clock->now().addSecs(120));
+
+    clock->advance(60 * kSecond);
+    tick(saved);
+    EXPECT_EQ(model.lockUntil(), clock->now().addSecs(120));
+    model.lockAnswers = {{LockState::heldByOther}};
+    clock->advance(60 * kSecond);
+    const QDateTime before = model.lockUntil();
+    tick(saved);
+    EXPECT_EQ(model.lockUntil(), before) << "a refused renewal lets the lease run out";
+    EXPECT_EQ(model.lockedTicketId(), QStringLiteral("cuenta"));
+}
+
+TEST_F(LockTest, TakingAnotherTicketDoesNotWaitForTheRelease) {
+    const Ticket first = save(QStringLiteral("a"), QStringLiteral("t-1"));
+    const Ticket second = save(QStringLiteral("b"), QStringLiteral("t-2"));
+    take(first);
+    model.holdUnlocks = true;
+
+    EXPECT_EQ(take(second), TicketAccess{.granted = true});
+    EXPECT_EQ(model.unlockCalls, QStringList{QStringLiteral("a")});
+    EXPECT_EQ(model.unlocksDone, 0);
+    EXPECT_EQ(model.lockedTicketId(), QStringLiteral("b"));
+
+    Q_EMIT model.unlockGate.settled();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.unlocksDone == 1; }, 1000));
+}
+
+TEST_F(LockTest, ARenewalAnsweredAfterTheReleaseExtendsNothing) {
+    const Ticket saved = save(QStringLiteral("cuenta"), QStringLiteral("t-1"));
+    take(saved);
+    clock->advance(60 * kSecond);
+    model.holdLocks = true;
+    auto renewal = model.renewLock(saved.id(), delia().id());
+    awaitTask(model.releaseTicket());
+    Q_EMIT model.lockGate.settled();
+    awaitTask(std::move(renewal));
+
+    EXPECT_EQ(model.unlockCalls, QStringList{QStringLiteral("cuenta")});
+    EXPECT_FALSE(model.lockedTicketId());
+    EXPECT_EQ(model.lockUntil(), QDateTime::fromMSecsSinceEpoch(0));
+}
+
+TEST_F(LockTest, AGrantedLockWaitsForTheSyncOnlySoLong) {
+    model.setLockTimings({.syncWait = 20ms});
+    model.holdSync = true;
+    const Ticket saved = save(QStringLiteral("cuenta"), QStringLiteral("t-1"));
+    EXPECT_EQ(take(saved), TicketAccess{.granted = true});
+    EXPECT_EQ(model.lockedTicketId(), QStringLiteral("cuenta"));
+    Q_EMIT model.syncGate.settled();
+}
+
+TEST_F(LockTest, TheTimerRenewsAndDisposeStopsItWithoutReleasing) {
+    model.setLockTimings({.renewal = 5ms});
+    const Ticket saved = save(QStringLiteral("cuenta"), QStringLiteral("t-1"));
+    take(saved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.lockCalls.size() >= 3; }, 2000));
+
+    model.dispose();
+    EXPECT_FALSE(model.lockRenewing());
+    const qsizetype calls = model.lockCalls.size();
+    QTest::qWait(30);
+    EXPECT_EQ(model.lockCalls.size(), calls);
+    EXPECT_TRUE(model.unlockCalls.isEmpty());
+}
+
+TEST(DemoLockTest, EveryLockIsGrantedAndNothingRenews) {
+    OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(12)));
+    const Ticket saved = awaitTask(model.saveToTable(
+        dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")}, {lineOf(QStringLiteral("p-aji"), "l1")}),
+        delia()));
+    EXPECT_EQ(awaitTask(model.takeTicket(saved, delia())), TicketAccess{.granted = true});
+    EXPECT_EQ(model.lockedTicketId(), QStringLiteral("cuenta"));
+    EXPECT_FALSE(model.lockRenewing());
+    awaitTask(model.releaseTicket());
+    EXPECT_FALSE(model.lockedTicketId());
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,186 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using namespace test;
+
+/// The account "cuenta" on "Mesa 1" with its lines sent to the kitchen.
+Ticket account(const QList<TicketItem>& lines, const QStringList& tables = {QStringLiteral("t-1")}) {
+    Ticket::Fields fields = dineIn(QStringLiteral("cuenta"), tables, lines).fields();
+    fields.orderNumber = QStringLiteral("A-3");
+    return Ticket(fields).markPendingAsSent(limaAt(12));
+}
+
+TicketItem line(const char* id) {
+    return lineOf(QStringLiteral("p-aji"), QString::fromUtf8(id));
+}
+
+// What a sync that pulled other devices' operations does to the ticket under edit here.
+TEST(RemoteOperationsTest, TheTicketUnderEditFollowsItsSavedVersion) {
+    const Ticket saved = account({line("l1")});
+    const Ticket addedElsewhere = account({line("l1"), line("l2")});
+    const Ticket withTwoUnsaved = saved.addItem(line("u1")).addItem(line("u2"));
+    const Ticket neverSaved = dineIn(QStringLiteral("nueva"), {QStringLiteral("t-2")}, {line("n1")});
+    const QString changed = QStringLiteral("La cuenta A-3 cambió en otro equipo");
+    const struct {
+        const char* name;
+        Ticket underEdit;
+        QList<Ticket> pulled;
+        std::optional<Ticket> after;
+        std::optional<QString> notice;
+        int revisions;
+    } cases[] = {
+        {"guardada de nuevo sin cambios", withTwoUnsaved, {saved}, withTwoUnsaved, std::nullopt, 0},
+        {"otra línea agregada en otro equipo",
+         withTwoUnsaved,
+         {addedElsewhere},
+         addedElsewhere.addItem(line("u1")).addItem(line("u2")),
+         changed,
+         1},
+        {"mesas unidas en otro equipo",
+         saved,
+         {account({line("l1")}, {"t-1", "t-2"})},
+         account({line("l1")}, {"t-1", "t-2"}),
+         changed,
+         1},
+        {"cobrada en otro equipo",
+         withTwoUnsaved,
+         {},
+         std::nullopt,
+         QStringLiteral("La cuenta A-3 se cobró o se anuló en otro equipo"),
+         1},
+        {"nunca guardada", neverSaved, {addedElsewhere}, neverSaved, std::nullopt, 0},
+    };
+    for (const auto& each : cases) {
+        OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(13)));
+        model.restoreOperations(std::nullopt, std::nullopt, {saved}, {});
+        model.setCurrentTicket(each.underEdit);
+        model.setReadOnlyReason(QStringLiteral("Rosa está editando esta mesa. Espera a que la suelte."));
+        int notifications = 0;
+        QObject::connect(&model, &PosData::changed, [&notifications] { ++notifications; });
+
+        model.applyRemoteOperations(std::nullopt, {}, std::nullopt, each.pulled, {});
+        EXPECT_EQ(model.openTickets(), each.pulled) << each.name;
+        EXPECT_EQ(model.currentTicket(), each.after) << each.name;
+        EXPECT_EQ(model.currentTicketNotice(), each.notice) << each.name;
+        EXPECT_EQ(model.currentTicketRevision(), each.revisions) << each.name;
+        EXPECT_EQ(model.readOnlyReason().has_value(), each.after.has_value()) << each.name;
+        EXPECT_EQ(notifications, 1 + each.revisions) << each.name;
+    }
+}
+
+TEST(RemoteOperationsTest, ThePulledReceiptNumberWinsOnlyWhenFurtherOnInTheSameSeries) {
+    const ReceiptNumber p5(QStringLiteral("P01"), 5);
+    const struct {
+        const char* name;
+        std::optional<ReceiptNumber> here;
+        std::optional<ReceiptNumber> pulled;
+        std::optional<ReceiptNumber> kept;
+    } cases[] = {
+        {"menor de la misma serie", p5, ReceiptNumber(QStringLiteral("P01"), 3), p5},
+        {"mayor de la misma serie", p5, ReceiptNumber(QStringLiteral("P01"), 7),
+         ReceiptNumber(QStringLiteral("P01"), 7)},
+        {"otra serie", p5, ReceiptNumber(QStringLiteral("B01"), 9), p5},
+        {"ninguno traído", p5, std::nullopt, p5},
+        {"ninguno aquí", std::nullopt, ReceiptNumber(QStringLiteral("B01"), 9),
+         ReceiptNumber(QStringLiteral("B01"), 9)},
+    };
+    for (const auto& each : cases) {
+        OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(13)));
+        model.restoreOperations(std::nullopt, each.here, {}, {});
+        model.applyRemoteOperations(std::nullopt, {}, each.pulled, {}, {});
+        EXPECT_EQ(model.lastReceipt(), each.kept) << each.name;
+    }
+}
+
+KitchenOrder kitchenOrder(const char* id, const char* deviceId, KitchenStatus status, bool voided = false) {
+    return KitchenOrder(KitchenOrder::Fields{
+        .id = QString::fromUtf8(id),
+        .ticketId = QStringLiteral("cuenta"),
+        .deviceId = QString::fromUtf8(deviceId),
+        .orderNumber = QStringLiteral("A-3"),
+        .label = QStringLiteral("Mesa 1"),
+        .status = status,
+        .items = {KitchenItem(
+            {.id = QStringLiteral("l1"), .name = QStringLiteral("Ají de gallina"), .voided = voided})},
+        .sentBy = QStringLiteral("w-delia"),
+        .sentAt = limaAt(12),
+    });
+}
+
+// Orders changed on the kitchen display or other devices: progress never moves back, and the home
+// shell hears once that an order sent from here is ready.
+TEST(RemoteOperationsTest, KitchenOrdersMergeAndAnnounceWhatBecameReadyHere) {
+    const struct {
+        const char* name;
+        QList<KitchenOrder> known;
+        KitchenOrder incoming;
+        KitchenStatus status;
+        int notices;
+    } cases[] = {
+        {"lista aquí, pendiente afuera",
+         {kitchenOrder("k", "equipo-demo", KitchenStatus::ready)},
+         kitchenOrder("k", "equipo-demo", KitchenStatus::pending),
+         KitchenStatus::ready,
+         0},
+        {"enviada desde aquí, ahora lista",
+         {kitchenOrder("k", "equipo-demo", KitchenStatus::preparing)},
+         kitchenOrder("k", "equipo-demo", KitchenStatus::ready),
+         KitchenStatus::ready,
+         1},
+        {"enviada desde otro equipo",
+         {kitchenOrder("k", "caja-2", KitchenStatus::pending)},
+         kitchenOrder("k", "caja-2", KitchenStatus::ready),
+         KitchenStatus::ready,
+         0},
+        {"desconocida y ya lista",
+         {},
+         kitchenOrder("k", "equipo-demo", KitchenStatus::ready),
+         KitchenStatus::ready,
+         0},
+        {"solo líneas anuladas",
+         {kitchenOrder("k", "equipo-demo", KitchenStatus::pending, true)},
+         kitchenOrder("k", "equipo-demo", KitchenStatus::ready, true),
+         KitchenStatus::ready,
+         0},
+    };
+    for (const auto& each : cases) {
+        OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(13)));
+        model._rememberKitchen(each.known);
+        model.applyRemoteOperations(std::nullopt, {each.incoming}, std::nullopt, {}, {});
+        model.applyKitchenOrders({each.incoming});
+        EXPECT_EQ(model.kitchenOrders().constFind(QStringLiteral("k"))->status(), each.status) << each.name;
+        EXPECT_EQ(model.kitchenNoticeCount(), each.notices) << each.name;
+        if (each.notices > 0) {
+            EXPECT_EQ(model.kitchenNotice(), QStringLiteral("Pedido A-3 · Mesa 1: listo en cocina"));
+        }
+    }
+}
+
+TEST(RemoteOperationsTest, RestoringMergesKitchenOrdersAndReplacesTheRest) {
+    OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(13)));
+    model.restoreOperations(std::nullopt, std::nullopt, {account({line("l1")})}, {},
+                            {kitchenOrder("k", "equipo-demo", KitchenStatus::ready)});
+    model.restoreOperations(std::nullopt, std::nullopt, {}, {},
+                            {kitchenOrder("k", "equipo-demo", KitchenStatus::pending)});
+    EXPECT_TRUE(model.openTickets().isEmpty());
+    EXPECT_EQ(model.kitchenOrders().constFind(QStringLiteral("k"))->status(), KitchenStatus::ready);
+}
+
+TEST(RemoteOperationsTest, SameItemsComparesIdsAndStatusesInOrder) {
+    const Ticket a = account({line("l1"), line("l2")});
+    EXPECT_TRUE(OpenDemoPosData::_sameItems(a, account({line("l1"), line("l2")})));
+    EXPECT_FALSE(OpenDemoPosData::_sameItems(a, account({line("l2"), line("l1")})));
+    EXPECT_FALSE(OpenDemoPosData::_sameItems(a, account({line("l1")})));
+    EXPECT_FALSE(
+        OpenDemoPosData::_sameItems(a, a.voidItem(QStringLiteral("l1"), limaAt(13), "w-nora", "Error")));
+}
+
+} // namespace
+} // namespace tepali

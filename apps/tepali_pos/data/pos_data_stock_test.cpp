@@ -1,0 +1,133 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/scripted_back_end.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/testing/await_error.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using namespace test;
+
+/// The demonstration with "Ají de gallina" counting its stock.
+class CountingModel : public ScriptedBackEnd {
+public:
+    using ScriptedBackEnd::ScriptedBackEnd;
+
+    QList<Product> products() const override {
+        QList<Product> products;
+        for (const Product& product : ScriptedBackEnd::products()) {
+            Product::Fields fields = product.fields();
+            fields.trackStock = fields.trackStock || product.id() == QStringLiteral("p-aji");
+            products.append(Product(fields));
+        }
+        return products;
+    }
+};
+
+StockChange change(const char* productId, const char* name, StockMode mode, qint64 quantity) {
+    return StockChange(StockTarget::product, QString::fromUtf8(productId), QString::fromUtf8(name), mode,
+                       quantity, QString());
+}
+
+TEST(StockTest, ChangesAreCheckedAgainstTheCatalogue) {
+    const struct {
+        const char* name;
+        StockChange change;
+        std::optional<qint64> count;
+        const char* problem;
+    } cases[] = {
+        {"producto sin control", change("p-ceviche", "Ceviche clásico", StockMode::add, 5), std::nullopt,
+         "Activa «Controlar stock» en Ceviche clásico antes de cambiar su stock"},
+        {"agregar 0", change("p-aji", "Ají de gallina", StockMode::add, 0), std::nullopt,
+         "Escribe cuánto agregar (o restar)"},
+        {"fijar 100001", change("p-aji", "Ají de gallina", StockMode::setTo, 100'001), std::nullopt,
+         "El stock va de 0 a 100 000"},
+        {"99 995 + 10", change("p-aji", "Ají de gallina", StockMode::add, 10), std::nullopt,
+         "El stock va hasta 100 000"},
+        {"99 995 + 5", change("p-aji", "Ají de gallina", StockMode::add, 5), 100'000, ""},
+        {"99 995 - 995", change("p-aji", "Ají de gallina", StockMode::add, -995), 99'000, ""},
+    };
+    for (const auto& each : cases) {
+        CountingModel model(std::make_shared<FixedClock>(limaAt(12)));
+        awaitTask(model.saveStock(change("p-aji", "Ají de gallina", StockMode::setTo, 99'995), nora()));
+        int notifications = 0;
+        QObject::connect(&model, &PosData::changed, [&notifications] { ++notifications; });
+        if (each.count) {
+            EXPECT_EQ(awaitTask(model.changeStock(each.change, marta())), *each.count) << each.name;
+            EXPECT_EQ(model._stockNow(each.change), (StockLevel{*each.count, true})) << each.name;
+            EXPECT_EQ(notifications, 1) << each.name;
+            continue;
+        }
+        const auto refused = awaitError<PosActionException>(model.changeStock(each.change, marta()));
+        ASSERT_TRUE(refused) << each.name;
+        EXPECT_EQ(refused->message(), QString::fromUtf8(each.problem)) << each.name;
+        EXPECT_EQ(model._stockNow(change("p-aji", "Ají de gallina", StockMode::add, 1)),
+                  (StockLevel{99'995, true}))
+            << each.name;
+        EXPECT_EQ(notifications, 0) << each.name;
+    }
+}
+
+TEST(StockTest, OnlyWorkersWhoManageProductsChangeThem) {
+    OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(12)));
+    const auto stock = awaitError<PosActionException>(
+        model.changeStock(change("p-aji", "Ají de gallina", StockMode::add, 1), delia()));
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(stock->message(), QStringLiteral("Delia no tiene permiso para cambiar el stock"));
+
+    const Product aji = model.products().at(5);
+    const auto availability = awaitError<PosActionException>(model.setProductAvailable(aji, false, delia()));
+    ASSERT_TRUE(availability);
+    EXPECT_EQ(availability->message(),
+              QStringLiteral("Tu rol no permite cambiar la disponibilidad de los productos"));
+
+    awaitTask(model.setProductAvailable(aji, false, marta()));
+    EXPECT_FALSE(model.products().at(5).available());
+}
+
+QList<CatalogTab> tabs(int count) {
+    QList<CatalogTab> tabs;
+    for (int i = 1; i <= count; ++i) {
+        tabs.append(CatalogTab(QStringLiteral("tab-%1").arg(i), QStringLiteral("Pestaña %1").arg(i),
+                               {QStringLiteral("p-aji")}));
+    }
+    return tabs;
+}
+
+TEST(CatalogTabsTest, SavedTabsAreNormalisedAndStored) {
+    ScriptedBackEnd model(std::make_shared<FixedClock>(limaAt(12)));
+    awaitTask(model.saveCatalogTabs(tabs(13)));
+    EXPECT_EQ(model.catalogTabs(), tabs(12));
+    ASSERT_EQ(model.storedTabs.size(), 1);
+    EXPECT_EQ(model.storedTabs.at(0), tabs(12));
+
+    model.failTabStore = true;
+    EXPECT_THROW(awaitTask(model.saveCatalogTabs(tabs(2))), StateError);
+    EXPECT_EQ(model.catalogTabs(), tabs(12)) << "a failed store keeps the tabs as they were";
+}
+
+TEST(CatalogTabsTest, TheSelectionReadsAsNoneOnceItsTabIsGone) {
+    ScriptedBackEnd model(std::make_shared<FixedClock>(limaAt(12)));
+    model.restoreCatalogTabs(tabs(3), QStringLiteral("tab-2"));
+    EXPECT_EQ(model.selectedCatalogTabId(), QStringLiteral("tab-2"));
+
+    awaitTask(model.selectCatalogTab(QStringLiteral("tab-3")));
+    awaitTask(model.selectCatalogTab(QStringLiteral("tab-3")));
+    EXPECT_EQ(model.storedSelections, (QList<std::optional<QString>>{QStringLiteral("tab-3")}))
+        << "the same tab again stores nothing";
+
+    awaitTask(model.saveCatalogTabs(tabs(2)));
+    EXPECT_EQ(model.selectedCatalogTabId(), std::nullopt);
+
+    model.restoreCatalogTabs(tabs(2), QString());
+    EXPECT_EQ(model.selectedCatalogTabId(), std::nullopt);
+    awaitTask(model.selectCatalogTab(std::nullopt));
+    EXPECT_EQ(model.storedSelections.size(), 1) << "the catalogue was already selected";
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,120 @@
+// Times taking over the working set pulled after an operations sync, on the demonstration as a full
+// day leaves it: 200 open tickets of 10 lines, 1,000 sales and 2,000 kitchen orders, with a saved
+// ticket under edit that carries an unsaved line. The pulled snapshots alternate between the ticket
+// as it is and with one more line saved elsewhere, so every other iteration replaces the ticket under
+// edit. Prints the median against the target of 20 ms.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTime>
+
+#include <benchmark/benchmark.h>
+
+#include "apps/tepali_pos/data/demo_data.h"
+#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "bench/median.h"
+#include "bench/recording_reporter.h"
+#include "tepali_data/operations/operations_snapshot.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace {
+
+using namespace tepali;
+using tepali::test::awaitTask;
+using tepali::test::OpenDemoPosData;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kOpenTickets = 200;
+constexpr int kLinesPerTicket = 10;
+/// Each open ticket reaches the kitchen in this many sends of two lines.
+constexpr int kSendsPerTicket = 5;
+constexpr int kSales = 1'000;
+
+std::vector<double> applyTimes;
+
+PosWorker cashier() {
+    return PosWorker(QStringLiteral("w-marta"), QStringLiteral("Marta"), QStringLiteral("Cajero"),
+                     defaultPermissions(BaseRole::cashier), BaseRole::cashier);
+}
+
+TicketItem line(const QString& id) {
+    return TicketItem::fromProduct(DemoData::products().at(5), id, QStringLiteral("w-marta"));
+}
+
+QDateTime onePm() {
+    return QDateTime(QDate(2026, 12, 14), QTime(13, 0));
+}
+
+/// The working set of a long day, built by the model's own operations.
+OperationsSnapshot busyDay() {
+    OpenDemoPosData model(std::make_shared<FixedClock>(onePm()));
+    awaitTask(model.openCash(Money(10000), cashier()));
+    for (int i = 0; i < kSales; ++i) {
+        const Ticket ticket(Ticket::Fields{.id = QStringLiteral("llevar-%1").arg(i),
+                                           .mode = ServiceMode::takeAway,
+                                           .items = {line(QStringLiteral("v-%1").arg(i))}});
+        const Payment cash(PaymentMethod::builtIn().at(0), ticket.total());
+        awaitTask(model.charge(ticket, {cash}, std::nullopt, std::nullopt, std::nullopt,
+                               SaleDocumentKind::saleNote, cashier()));
+    }
+    for (int i = 0; i < kOpenTickets; ++i) {
+        Ticket ticket(Ticket::Fields{.id = QStringLiteral("cuenta-%1").arg(i),
+                                     .tableIds = {QStringLiteral("b-%1").arg(i)}});
+        for (int send = 0; send < kSendsPerTicket; ++send) {
+            for (int n = 0; n < kLinesPerTicket / kSendsPerTicket; ++n) {
+                ticket = ticket.addItem(line(QStringLiteral("c-%1-%2-%3").arg(i).arg(send).arg(n)));
+            }
+            ticket = awaitTask(model.saveToTable(ticket, cashier()));
+        }
+    }
+    return {model.cashSession(), model.openTickets(), model.kitchenOrders().values(), model.sales(),
+            model.lastReceipt()};
+}
+
+void applyRemoteOperations(benchmark::State& state) {
+    const OperationsSnapshot day = busyDay();
+    OperationsSnapshot changed = day;
+    const Ticket& edited = day.openTickets.at(kOpenTickets / 2);
+    changed.openTickets[kOpenTickets / 2] =
+        edited.addItem(line(QStringLiteral("elsewhere"))).markPendingAsSent(onePm());
+
+    OpenDemoPosData model(std::make_shared<FixedClock>(onePm()));
+    model.restoreOperations(day.session, day.lastReceipt, day.openTickets, day.sales, day.kitchenOrders);
+    model.setCurrentTicket(edited.addItem(line(QStringLiteral("here"))));
+    int next = 0;
+    for (auto _ : state) {
+        const OperationsSnapshot& pulled = next++ % 2 == 0 ? changed : day;
+        const auto start = Clock::now();
+        model.applyRemoteOperations(pulled.session, pulled.kitchenOrders, pulled.lastReceipt,
+                                    pulled.openTickets, pulled.sales);
+        const std::chrono::duration<double> took = Clock::now() - start;
+        state.SetIterationTime(took.count());
+        applyTimes.push_back(took.count() * 1e3);
+    }
+    const QList<TicketItem>& kept = model.currentTicket()->items();
+    if (std::none_of(kept.cbegin(), kept.cend(),
+                     [](const TicketItem& item) { return item.id() == "here"; })) {
+        state.SkipWithError("the ticket under edit lost its unsaved line");
+    }
+}
+BENCHMARK(applyRemoteOperations)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    RecordingReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    std::printf("\nA pulled working set of %d open tickets of %d lines, %d sales and %d kitchen orders\n",
+                kOpenTickets, kLinesPerTicket, kSales, kSales + kOpenTickets * kSendsPerTicket);
+    std::printf("  %-52s %7.3f ms   under 20 ms\n", "applyRemoteOperations (median)", median(applyTimes));
+    return 0;
+}
