@@ -74,7 +74,10 @@ protected:
         return title ? title->text() : QString();
     }
 
-    DemoPosData data;
+    // Still, so that the lockout's countdown reads the same however long a step takes.
+    std::shared_ptr<FixedClock> clock =
+        std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC));
+    DemoPosData data{clock};
     CountingAlarm alarm;
     QWidget window;
     PosFlow* flow = nullptr;
