@@ -46,10 +46,19 @@ private:
     int m_filled = 0;
 };
 
+/// A key of the pad, 72 by 64 whatever the style sheet's minimum sizes say: a fixed size alone gives
+/// way to the key style's zero minimum, and the keys then shrank to their digit and widened again
+/// whenever the error line grew wider than the grid.
+class PadKey : public QPushButton {
+public:
+    QSize sizeHint() const override { return {72, 64}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 QPushButton* padKey(const QString& key) {
-    auto* button = new QPushButton;
+    auto* button = new PadKey;
     button->setObjectName(key);
-    button->setFixedSize(72, 64);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Keys never take the focus: Enter and the keyboard's digits stay with the page.
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRepeat(false);
@@ -100,6 +109,7 @@ TepaliPinPad::TepaliPinPad(QWidget* parent)
     connect(erase, &QPushButton::clicked, this, &TepaliPinPad::deleteDigit);
     grid->addWidget(erase, 3, 2);
     column->addLayout(grid);
+    column->setAlignment(grid, Qt::AlignHCenter);
 
     m_keys = new TepaliKeypadKeys({
                                       .onDigit = [this](const QString& digit) { addDigit(digit); },

@@ -1,0 +1,98 @@
+#include "apps/tepali_pos/app/pos_entry.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLocale>
+#include <QScreen>
+#include <QTimer>
+
+#include "apps/tepali_pos/app/tepali_pos_app.h"
+#include "apps/tepali_pos/startup/failure_page.h"
+#include "apps/tepali_pos/widgets/pos_surface.h"
+#include "tepali_core/release/backend_key.h"
+#include "tepali_core/release/build_settings.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitNotPainted = 2;
+constexpr QSize kWindowSize(1280, 800);
+
+const QString kSecretKeyMessage =
+    QStringLiteral("supabase.json tiene la clave SECRETA: usa la clave publicable (sb_publishable_…)");
+
+/// Ends the event loop with 0 once the watched window has painted, after that paint is done.
+class FirstPaintWatch : public QObject {
+public:
+    explicit FirstPaintWatch(QApplication& application)
+        : m_application(application) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            QTimer::singleShot(0, &m_application, [this] { m_application.exit(0); });
+        }
+        return false;
+    }
+
+private:
+    QApplication& m_application;
+    bool m_painted = false;
+};
+
+void placeWindow(QWidget& window) {
+    QSize size = kWindowSize;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        size = size.boundedTo(screen->availableSize());
+    }
+    window.resize(size);
+}
+
+} // namespace
+
+EntrySettings EntrySettings::fromBuild() {
+    return {BuildSettings::backendUrl(), BuildSettings::backendKey()};
+}
+
+void prepareApplication(QApplication& application) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    posTheme().apply(application);
+}
+
+EntryWindow openTepaliPos(const EntrySettings& settings, std::ostream& errors) {
+    if (isSecretSupabaseKey(settings.backendKey)) {
+        errors << kSecretKeyMessage.toStdString() << std::endl;
+        auto page = std::make_unique<FailurePage>(kSecretKeyMessage);
+        page->setWindowTitle(QStringLiteral("Tepali POS"));
+        return {std::move(page), true};
+    }
+    return {std::make_unique<TepaliPosApp>(), false};
+}
+
+int runTepaliPos(QApplication& application, const EntrySettings& settings, const EntryOptions& options,
+                 std::ostream& errors) {
+    prepareApplication(application);
+    EntryWindow opened = openTepaliPos(settings, errors);
+    if (opened.failed && options.quitWhenReady) {
+        return kExitFailed;
+    }
+    FirstPaintWatch watch(application);
+    QTimer tooLate;
+    if (options.quitWhenReady) {
+        opened.window->installEventFilter(&watch);
+        tooLate.setSingleShot(true);
+        QObject::connect(&tooLate, &QTimer::timeout, &application,
+                         [&application] { application.exit(kExitNotPainted); });
+        tooLate.start(options.readyWithin);
+    }
+    placeWindow(*opened.window);
+    opened.window->show();
+    const int code = application.exec();
+    opened.window.reset();
+    return opened.failed ? kExitFailed : code;
+}
+
+} // namespace tepali

@@ -1,0 +1,79 @@
+#include "apps/tepali_pos/app/pos_home.h"
+
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/app/destination_screens.h"
+#include "apps/tepali_pos/app/worker_button.h"
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/widgets/pos_message.h"
+#include "tepali_ui/nav/app_shell.h"
+
+namespace tepali {
+
+PosHome::PosHome(PosData& model, PosWorker worker, std::function<void()> onSwitchWorker,
+                 std::function<void()> onUnlinked, QWidget* parent)
+    : QWidget(parent)
+    , m_data(model)
+    , m_worker(std::move(worker))
+    , m_onSwitchWorker(std::move(onSwitchWorker))
+    , m_onUnlinked(std::move(onUnlinked)) {
+    QList<QWidget*> pages;
+    for (TepaliDestination destination : allDestinations()) {
+        pages.append(_screenFor(destination));
+    }
+    auto* button = new WorkerButton(m_worker);
+    connect(button, &QAbstractButton::clicked, this, [this] { m_onSwitchWorker(); });
+    m_shell = new TepaliAppShell(pages, button);
+    connect(m_shell, &TepaliAppShell::destinationTapped, this, &PosHome::setDestination);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_shell);
+
+    // Notices from before the home was shown are never shown.
+    m_seen = seenNow(signalsNow());
+    connect(&m_data, &PosData::changed, this, &PosHome::_onDataChanged);
+}
+
+void PosHome::setDestination(TepaliDestination destination) {
+    m_destination = destination;
+    m_shell->setDestination(destination);
+}
+
+QWidget* PosHome::_screenFor(TepaliDestination destination) {
+    switch (destination) {
+    case TepaliDestination::home:
+        return new SaleScreen(m_data, m_worker);
+    case TepaliDestination::receipts:
+        return new ReceiptsScreen(m_data, m_worker);
+    case TepaliDestination::items:
+        return new ItemsScreen(m_data, m_worker);
+    case TepaliDestination::shift:
+        return new ShiftScreen(m_data, m_worker);
+    case TepaliDestination::settings:
+        return new SettingsScreen(m_data, m_worker, m_onSwitchWorker, m_onUnlinked);
+    }
+    Q_UNREACHABLE();
+}
+
+HomeSignals PosHome::signalsNow() const {
+    return {
+        .kitchenNoticeCount = m_data.kitchenNoticeCount(),
+        .kitchenNotice = m_data.kitchenNotice(),
+        .printProblemCount = m_data.printProblemCount(),
+        .printProblem = m_data.printProblem(),
+        .goHomeCount = m_data.goHomeCount(),
+    };
+}
+
+void PosHome::_onDataChanged() {
+    const HomeNoticeStep step = takeHomeNotices(m_seen, signalsNow(), m_destination);
+    m_seen = step.seen;
+    if (step.goHome) {
+        setDestination(TepaliDestination::home);
+    }
+    if (step.message) {
+        showPosMessage(this, *step.message);
+    }
+}
+
+} // namespace tepali

@@ -1,0 +1,142 @@
+#include "apps/tepali_pos/app/worker_button.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextBoundaryFinder>
+
+#include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kHeight = 44;
+constexpr int kCircle = 36;
+constexpr int kInset = 4;
+constexpr int kTextGap = 10;
+constexpr int kMaxTextWidth = 180;
+constexpr int kSwapSize = 18;
+constexpr int kSwapGap = 8;
+constexpr int kEndPadding = 14;
+
+QFont textFont(int pixelSize, QFont::Weight weight) {
+    QFont font(TepaliFonts::textFamily());
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+/// Two arrows passing each other: the worker changes.
+void paintSwap(QPainter& painter, const QRectF& box, const QColor& color) {
+    painter.save();
+    painter.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    const qreal left = box.left() + 2;
+    const qreal right = box.right() - 2;
+    const qreal top = box.top() + box.height() * 0.32;
+    const qreal bottom = box.top() + box.height() * 0.68;
+    const qreal head = box.width() * 0.2;
+    painter.drawLine(QPointF(left, top), QPointF(right, top));
+    painter.drawPolyline(QPolygonF{{right - head, top - head}, {right, top}, {right - head, top + head}});
+    painter.drawLine(QPointF(left, bottom), QPointF(right, bottom));
+    painter.drawPolyline(
+        QPolygonF{{left + head, bottom - head}, {left, bottom}, {left + head, bottom + head}});
+    painter.restore();
+}
+
+} // namespace
+
+QString workerInitial(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        return QStringLiteral("?");
+    }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
+    const qsizetype end = graphemes.toNextBoundary();
+    return trimmed.left(end > 0 ? end : trimmed.size()).toUpper();
+}
+
+WorkerButton::WorkerButton(const PosWorker& worker, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_initial(new QLabel(workerInitial(worker.name()), this))
+    , m_name(new ElidedLabel(worker.name(), 1, this))
+    , m_role(new ElidedLabel(worker.roleName(), 1, this)) {
+    setObjectName(QStringLiteral("boton-trabajador"));
+    const QString label = QStringLiteral("Cambiar trabajador: ") + worker.name();
+    setToolTip(label);
+    setAccessibleName(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+
+    m_initial->setObjectName(QStringLiteral("inicial-trabajador"));
+    m_initial->setTextFormat(Qt::PlainText);
+    m_initial->setAlignment(Qt::AlignCenter);
+    TepaliTheme::setTextStyle(m_initial,
+                              {textFont(16, QFont::ExtraBold), QColor::fromRgba(TepaliColors::kBrandPurple)});
+    m_name->setObjectName(QStringLiteral("nombre-trabajador"));
+    TepaliTheme::setTextStyle(m_name, {textFont(14, QFont::ExtraBold), Qt::white});
+    m_role->setObjectName(QStringLiteral("rol-trabajador"));
+    QColor roleColor(Qt::white);
+    roleColor.setAlphaF(0.78);
+    TepaliTheme::setTextStyle(m_role, {textFont(11, QFont::DemiBold), roleColor});
+    for (QWidget* part :
+         {static_cast<QWidget*>(m_initial), static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_role)}) {
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
+bool WorkerButton::showsName() const {
+    return window()->width() >= kWideFrom;
+}
+
+QSize WorkerButton::sizeHint() const {
+    if (!showsName()) {
+        return {kHeight, kHeight};
+    }
+    const int textWidth =
+        std::min(kMaxTextWidth, std::max(m_name->sizeHint().width(), m_role->sizeHint().width()));
+    return {kInset + kCircle + kTextGap + textWidth + kSwapGap + kSwapSize + kEndPadding, kHeight};
+}
+
+void WorkerButton::resizeEvent(QResizeEvent*) {
+    m_initial->setGeometry(kInset, (height() - kCircle) / 2, kCircle, kCircle);
+    const bool wide = showsName();
+    m_name->setVisible(wide);
+    m_role->setVisible(wide);
+    if (wide) {
+        const int left = kInset + kCircle + kTextGap;
+        const int textWidth = std::max(0, width() - left - kSwapGap - kSwapSize - kEndPadding);
+        const int nameHeight = m_name->sizeHint().height();
+        const int roleHeight = m_role->sizeHint().height();
+        const int top = (height() - nameHeight - roleHeight) / 2;
+        m_name->setGeometry(left, top, textWidth, nameHeight);
+        m_role->setGeometry(left, top + nameHeight, textWidth, roleHeight);
+    }
+}
+
+void WorkerButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill(Qt::white);
+    fill.setAlphaF(isDown() ? 0.2 : 0.12);
+    QColor border(Qt::white);
+    border.setAlphaF(0.2);
+    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(m_initial->geometry()));
+    if (showsName()) {
+        const QRectF swap(width() - kEndPadding - kSwapSize, (height() - kSwapSize) / 2.0, kSwapSize,
+                          kSwapSize);
+        paintSwap(painter, swap, Qt::white);
+    }
+}
+
+} // namespace tepali

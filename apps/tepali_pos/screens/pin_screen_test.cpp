@@ -1,0 +1,165 @@
+#include "apps/tepali_pos/screens/pin_screen.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/testing/gated_pos_data.h"
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+using namespace std::chrono_literals;
+using test::GatedPosData;
+using test::typeDigits;
+
+constexpr auto kTick = 10ms;
+
+/// A PIN screen over a model whose clock stands still, in a window of its own.
+class PinScreenTest : public PosThemedTest {
+protected:
+    /// Saves the window once its layouts have settled, as a person would see it.
+    void snap(const QString& name) {
+        QApplication::processEvents();
+        saveScreenshot(&window, name);
+    }
+
+    void show(PosData& data, QSize size = {1280, 800}) {
+        screen = new PinScreen(
+            data, [this](PosWorker worker) { signedIn.append(worker); }, kTick);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(screen);
+        window.resize(size);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    QString message() const {
+        return window.findChild<QLabel*>(QStringLiteral("pin-error"))->text().trimmed();
+    }
+
+    bool busyShown() const {
+        return window.findChild<QWidget*>(QStringLiteral("pin-comprobando"))->isVisible();
+    }
+
+    QString text(const QString& key) const { return window.findChild<QLabel*>(key)->text(); }
+
+    std::shared_ptr<FixedClock> clock =
+        std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC));
+    QWidget window;
+    PinScreen* screen = nullptr;
+    QList<PosWorker> signedIn;
+};
+
+TEST_F(PinScreenTest, TheDemonstrationNamesItsBusinessAndItsPins) {
+    DemoPosData data(clock);
+    show(data);
+    EXPECT_EQ(text(QStringLiteral("pin-producto")), QStringLiteral("Tepali POS"));
+    EXPECT_EQ(text(QStringLiteral("pin-negocio")), QStringLiteral("Restaurante Demo"));
+    EXPECT_EQ(text(QStringLiteral("pin-titulo")), QStringLiteral("Ingresa tu PIN"));
+    EXPECT_EQ(text(QStringLiteral("pin-demo")),
+              QStringLiteral("Demo: 8052 (Delia, mozo) · 9416 (Marta, cajera) · 7539 (Nora, admin.)"));
+    EXPECT_FALSE(busyShown());
+    snap(QStringLiteral("pin-1280x800"));
+    window.resize(599, 800);
+    snap(QStringLiteral("pin-599"));
+    window.resize(360, 640);
+    snap(QStringLiteral("pin-360x640-scrolls"));
+}
+
+// The whole road of wrong PINs: the count, the lock and its countdown, typing ignored while locked,
+// and the pad back (counting from the start again) when the lock ends.
+TEST_F(PinScreenTest, WrongPinsCountDownLockAndUnlock) {
+    DemoPosData data(clock);
+    show(data);
+    for (const int left : {4, 3, 2, 1}) {
+        typeDigits(&window, QStringLiteral("1111"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 1000));
+        EXPECT_EQ(message(), QStringLiteral("PIN incorrecto. Te quedan %1 intentos.").arg(left));
+        if (left == 4) {
+            snap(QStringLiteral("pin-wrong"));
+        }
+    }
+    typeDigits(&window, QStringLiteral("1111"));
+    EXPECT_EQ(message(), QStringLiteral("Demasiados intentos. Espera 1 min."));
+    snap(QStringLiteral("pin-locked"));
+
+    clock->advance(1000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return message() == QStringLiteral("Demasiados intentos. Espera 59 s."); }, 1000));
+    typeDigits(&window, QStringLiteral("8052"));
+    QTest::qWait(3 * kTick.count());
+    EXPECT_TRUE(signedIn.isEmpty()) << "digits are ignored while locked";
+    EXPECT_TRUE(data.pinLockout().isLocked(clock->now()));
+
+    clock->advance(59'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return message().isEmpty(); }, 1000));
+    typeDigits(&window, QStringLiteral("1111"));
+    EXPECT_EQ(message(), QStringLiteral("PIN incorrecto. Te quedan 4 intentos."));
+    typeDigits(&window, QStringLiteral("8052"));
+    ASSERT_EQ(signedIn.size(), 1);
+    EXPECT_EQ(signedIn[0].name(), QStringLiteral("Delia"));
+}
+
+TEST_F(PinScreenTest, ARightPinClearsTheFailuresBeforeSigningIn) {
+    DemoPosData data(clock);
+    show(data);
+    typeDigits(&window, QStringLiteral("1111"));
+    typeDigits(&window, QStringLiteral("2222"));
+    ASSERT_EQ(data.pinLockout().failures(), 2);
+    typeDigits(&window, QStringLiteral("9416"));
+    ASSERT_EQ(signedIn.size(), 1);
+    EXPECT_EQ(signedIn[0].name(), QStringLiteral("Marta"));
+    EXPECT_EQ(data.pinLockout().failures(), 0);
+    EXPECT_TRUE(message().isEmpty());
+}
+
+TEST_F(PinScreenTest, AScreenShownWhileLockedCountsDownAtOnce) {
+    DemoPosData data(clock);
+    for (int i = 0; i < 5; ++i) {
+        data.registerPinFailure(PinPrompt::supervisor);
+    }
+    clock->advance(30'000);
+    show(data);
+    EXPECT_EQ(message(), QStringLiteral("Demasiados intentos. Espera 30 s."));
+    typeDigits(&window, QStringLiteral("8052"));
+    EXPECT_TRUE(signedIn.isEmpty());
+}
+
+// One check at a time: a PIN typed while another is checked must not start a second check (or a
+// wrong one could be counted twice and a right one sign in over a failure).
+TEST_F(PinScreenTest, APinTypedDuringACheckIsIgnored) {
+    GatedPosData data(clock);
+    show(data);
+    typeDigits(&window, QStringLiteral("1111"));
+    EXPECT_TRUE(busyShown());
+    typeDigits(&window, QStringLiteral("8052"));
+    snap(QStringLiteral("pin-checking"));
+    EXPECT_EQ(data.asked(), QList<QString>{QStringLiteral("1111")});
+
+    data.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 1000));
+    EXPECT_EQ(message(), QStringLiteral("PIN incorrecto. Te quedan 4 intentos."));
+    EXPECT_FALSE(busyShown());
+    EXPECT_TRUE(signedIn.isEmpty());
+}
+
+TEST_F(PinScreenTest, AFailedCheckCountsAsAWrongPin) {
+    GatedPosData data(clock);
+    data.setFailing(true);
+    show(data);
+    typeDigits(&window, QStringLiteral("8052"));
+    data.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 1000));
+    EXPECT_EQ(message(), QStringLiteral("PIN incorrecto. Te quedan 4 intentos."));
+    EXPECT_TRUE(signedIn.isEmpty());
+}
+
+} // namespace
+} // namespace tepali
