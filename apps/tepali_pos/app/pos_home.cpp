@@ -68,6 +68,12 @@ HomeSignals PosHome::signalsNow() const {
 void PosHome::_onDataChanged() {
     const HomeNoticeStep step = takeHomeNotices(m_seen, signalsNow(), m_destination);
     m_seen = step.seen;
+    if (step.clearKitchenNotice) {
+        m_data.clearKitchenNotice();
+    }
+    if (step.clearPrintProblem) {
+        m_data.clearPrintProblem();
+    }
     if (step.goHome) {
         setDestination(TepaliDestination::home);
     }

@@ -281,6 +281,10 @@ public:
     int deliveryNoticeCount() const { return m_deliveryNoticeCount; }
     const std::optional<QString>& deliveryNotice() const { return m_deliveryNotice; }
     int goHomeCount() const { return m_goHomeCount; }
+    /// Forgets the kitchen notice once the home has shown it; its count stays, so nothing shows twice.
+    void clearKitchenNotice() { m_kitchenNotice.reset(); }
+    /// Forgets the print problem once the home has shown it.
+    void clearPrintProblem() { m_printProblem.reset(); }
     /// The worker remembered at the last sign-in.
     const std::optional<PosWorker>& worker() const { return m_worker; }
     /// Whether the payment-alert feed was active at the last fetch; none before the first.
