@@ -1,0 +1,89 @@
+#include "apps/tepali_pos/app/pos_home.h"
+
+#include <memory>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+const QDateTime kNoon(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC);
+
+KitchenOrder orderHere(KitchenStatus status) {
+    return KitchenOrder(KitchenOrder::Fields{
+        .id = QStringLiteral("k-1"),
+        .ticketId = QStringLiteral("cuenta"),
+        .deviceId = QStringLiteral("equipo-demo"),
+        .orderNumber = QStringLiteral("A-3"),
+        .label = QStringLiteral("Mesa 1"),
+        .status = status,
+        .items = {KitchenItem({.id = QStringLiteral("l1"), .name = QStringLiteral("Ají de gallina")})},
+        .sentBy = QStringLiteral("w-delia"),
+        .sentAt = kNoon,
+    });
+}
+
+/// The home shell of Delia over a live demonstration model, with the kitchen order A-3 known as
+/// being prepared.
+class PosHomeTest : public PosThemedTest {
+protected:
+    PosHomeTest() { model._rememberKitchen({orderHere(KitchenStatus::preparing)}); }
+
+    void show() {
+        const std::optional<PosWorker> delia = test::awaitTask(model.verifyPin(QStringLiteral("8052")));
+        ASSERT_TRUE(delia);
+        home = std::make_unique<PosHome>(model, *delia, [] {});
+        home->resize(1280, 800);
+        home->show();
+        QApplication::processEvents();
+    }
+
+    /// The kitchen display marks A-3 ready, as a sync brings it in.
+    void orderBecomesReady() {
+        model.applyRemoteOperations(std::nullopt, {orderHere(KitchenStatus::ready)}, std::nullopt, {}, {});
+        QApplication::processEvents();
+    }
+
+    /// The text of the floating message shown now, empty without one.
+    QString shownMessage() const {
+        for (const QLabel* label : home->findChildren<QLabel*>(QStringLiteral("mensaje-flotante-texto"))) {
+            if (label->isVisible()) {
+                return label->text();
+            }
+        }
+        return {};
+    }
+
+    test::OpenDemoPosData model{std::make_shared<FixedClock>(kNoon)};
+    std::unique_ptr<PosHome> home;
+};
+
+TEST_F(PosHomeTest, AReadyOrderShowsOnceAndItsTextLeavesTheModel) {
+    show();
+    orderBecomesReady();
+    EXPECT_EQ(shownMessage(), QStringLiteral("Pedido A-3 · Mesa 1: listo en cocina"));
+    saveScreenshot(home.get(), QStringLiteral("home-aviso-cocina"));
+    EXPECT_EQ(model.kitchenNotice(), std::nullopt);
+    EXPECT_EQ(model.kitchenNoticeCount(), 1);
+    EXPECT_EQ(home->destination(), TepaliDestination::home);
+}
+
+TEST_F(PosHomeTest, ANoticeFromBeforeTheFirstShowIsNeverShown) {
+    orderBecomesReady();
+    show();
+    model.notifyChanged();
+    QApplication::processEvents();
+    EXPECT_EQ(shownMessage(), QString());
+}
+
+} // namespace
+} // namespace tepali
