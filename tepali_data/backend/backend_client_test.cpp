@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QCoreApplication>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -305,6 +306,21 @@ TEST_F(BackendClientTest, SlowAnswersTimeOutAndGarbledOnesAreFormatErrors) {
     ASSERT_TRUE(unavailable);
     EXPECT_EQ(unavailable->status(), 503);
     EXPECT_EQ(unavailable->message(), QStringLiteral("Service Unavailable"));
+}
+
+// A call abandoned by a time-out can still be waiting when its client goes (a device reset): the
+// manager deletes the reply, and the call must end then, not touch the deleted reply later.
+TEST_F(BackendClientTest, ACallStillWaitingWhenItsClientGoesEndsAsALostConnection) {
+    const QString path = QStringLiteral("/rest/v1/products");
+    server.addFault({path, Fault::delay(3000)});
+    QCoro::Task<QList<Json>> call = client->select(RestQuery(QStringLiteral("products")));
+    while (server.requestsTo(path).isEmpty()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    client.reset();
+    const auto lost = awaitError<ConnectionLostError>(std::move(call));
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->networkError(), QNetworkReply::OperationCanceledError);
 }
 
 // A body nested deeper than any record would end the program while it is read, on a 1 MB stack; it

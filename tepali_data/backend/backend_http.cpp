@@ -5,11 +5,13 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
-
-#include <qcoro/qcoronetworkreply.h>
+#include <QPointer>
+#include <QScopeGuard>
 
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/delete_later.h"
+#include "tepali_data/async/signal_wait.h"
+#include "tepali_data/async/task_outcome.h"
 #include "tepali_data/backend/backend_errors.h"
 
 namespace tepali {
@@ -103,10 +105,18 @@ QCoro::Task<HttpAnswer> BackendHttp::send(HttpCall call) const {
     if (!call.jsonBody.isEmpty()) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     }
-    LaterPtr<QNetworkReply> reply(m_manager->sendCustomRequest(request, call.verb, call.jsonBody));
-    auto watched = qCoro(reply.get());
-    auto waiting = watched.waitForFinished(m_settings.requestTimeout);
+    // The manager deletes its replies when it goes, possibly while this call waits (a call abandoned
+    // by a time-out outlives its client): the reply is then only watched, and its end wakes the call.
+    const QPointer<QNetworkReply> reply = m_manager->sendCustomRequest(request, call.verb, call.jsonBody);
+    const auto release = qScopeGuard([reply] { DeleteLater()(reply.data()); });
+    TaskSettled ended;
+    QObject::connect(reply, &QNetworkReply::finished, &ended, &TaskSettled::settled);
+    QObject::connect(reply, &QObject::destroyed, &ended, &TaskSettled::settled);
+    auto waiting = signalOf(&ended, &TaskSettled::settled, m_settings.requestTimeout);
     const bool finished = co_await std::move(waiting);
+    if (!reply) {
+        throw ConnectionLostError(QNetworkReply::OperationCanceledError);
+    }
     if (!finished) {
         reply->abort();
         throw TimeoutError(QStringLiteral("El servidor no respondió a tiempo"));
