@@ -1,0 +1,13 @@
+#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
+
+#include "apps/tepali_pos/widgets/dialogs/take_away_name_dialog.h"
+
+namespace tepali {
+
+QCoro::Task<std::optional<QString>> askTakeAwayName(QWidget* context, std::optional<QString> currentName) {
+    auto* dialog = new TakeAwayNameDialog(context, std::move(currentName));
+    auto answer = awaitDialog(dialog);
+    co_return co_await std::move(answer);
+}
+
+} // namespace tepali
