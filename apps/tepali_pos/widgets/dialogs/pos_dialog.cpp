@@ -104,12 +104,12 @@ QPushButton* PosDialog::cancelButton() {
 void PosDialog::relayout() {
     const QWidget* window = parentWidget();
     setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
-    const int width = std::max(0, std::min(m_options.maxWidth, window->width() - 2 * kEdge));
+    const int width = std::max(0, std::min(m_options.maxWidth, window->width() - 2 * m_options.edge));
     QWidget* content = m_scroll->widget();
     content->layout()->activate();
     const int wanted =
         content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
-    const int height = std::max(0, std::min(wanted, window->height() - 2 * kEdge));
+    const int height = std::max(0, std::min(wanted, window->height() - 2 * m_options.edge));
     m_card->setGeometry((window->width() - width) / 2, (window->height() - height) / 2, width, height);
 }
 

@@ -24,17 +24,17 @@ struct PosDialogOptions {
     int maxWidth = 420;
     /// Whether a click on the dimmed barrier around the card cancels the dialog.
     bool closesOnBarrier = true;
+    /// The least space between the card and the window's edges.
+    int edge = 16;
 };
 
 /// A small modal dialog of the point of sale: a white rounded card centred over a dimmed barrier
-/// that covers its window, at most `maxWidth` wide and 16 from the window's edges, its content
+/// that covers its window, at most `maxWidth` wide and `edge` from the window's edges, its content
 /// scrolling when the window is short. It answers nothing unless a subclass closes it with an
 /// outcome; Escape and "Cancelar" buttons close it with nothing.
 class PosDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kEdge = 16;
-
     PosDialog(QWidget* context, PosDialogOptions options);
 
     /// The card's column, where the subclass lays out its content.

@@ -1,5 +1,6 @@
 #include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 
+#include "apps/tepali_pos/widgets/dialogs/cash_amount_dialog.h"
 #include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
 #include "apps/tepali_pos/widgets/dialogs/take_away_name_dialog.h"
 
@@ -21,6 +22,26 @@ QCoro::Task<std::optional<QString>> askTakeAwayName(QWidget* context, std::optio
     auto* dialog = new TakeAwayNameDialog(context, std::move(currentName));
     auto answer = awaitDialog(dialog);
     co_return co_await std::move(answer);
+}
+
+QCoro::Task<std::optional<Money>> askOpenPrice(QWidget* context, Product product) {
+    CashAmountFields fields;
+    fields.title = QStringLiteral("Precio de ") + product.name();
+    fields.amountLabel = QStringLiteral("Precio de uno");
+    // With modifiers the dish options sheet follows, so the worker goes on rather than adds.
+    fields.confirmLabel = product.hasModifiers() ? QStringLiteral("Seguir") : QStringLiteral("Agregar");
+    fields.message = QStringLiteral("Este producto no tiene precio fijo: escribe cuánto cobrar.");
+    fields.allowZero = true;
+    fields.icon = DialogIcon::priceTag;
+    fields.color = QColor::fromRgba(TepaliColors::kBrandPurple);
+    fields.validator = [](Money price) { return OpenPrice::validate(price); };
+    auto* dialog = new CashAmountDialog(context, std::move(fields));
+    auto answer = awaitDialog(dialog);
+    const std::optional<CashAmountResult> result = co_await std::move(answer);
+    if (!result) {
+        co_return std::nullopt;
+    }
+    co_return result->amount;
 }
 
 } // namespace tepali

@@ -7,6 +7,8 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/pos_worker.h"
+#include "tepali_core/base/money.h"
+#include "tepali_core/catalog/catalog.h"
 #include "tepali_core/staff/permissions.h"
 
 class QWidget;
@@ -25,5 +27,9 @@ QCoro::Task<std::optional<PosWorker>> requestAuthorization(QWidget* context, QSt
 /// Opens the take-away name dialog over `context`'s window, prefilled with `currentName`, and
 /// answers the text as typed, the empty text (remove the name) or nothing (cancelled).
 QCoro::Task<std::optional<QString>> askTakeAwayName(QWidget* context, std::optional<QString> currentName);
+
+/// Opens the amount keypad for the price of one unit of the open-price `product` and answers the
+/// price, which `OpenPrice::validate` accepted, or nothing when cancelled.
+QCoro::Task<std::optional<Money>> askOpenPrice(QWidget* context, Product product);
 
 } // namespace tepali

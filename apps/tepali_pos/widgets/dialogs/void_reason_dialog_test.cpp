@@ -178,7 +178,7 @@ TEST_F(VoidReasonDialogTest, WithoutSummaryRowsNoBoxIsShown) {
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("nota-anulacion")), nullptr);
     window.resize(360, 480);
     QApplication::processEvents();
-    EXPECT_LE(dialog->card()->height(), 480 - 2 * PosDialog::kEdge) << "a short window scrolls the content";
+    EXPECT_LE(dialog->card()->height(), 480 - 2 * 16) << "a short window scrolls the content";
     snap(QStringLiteral("void-reason-short-window"));
     dialog->reject();
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
