@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 
 #include "apps/tepali_pos/widgets/dialogs/cash_amount_dialog.h"
+#include "apps/tepali_pos/widgets/dialogs/kitchen_reprint_dialog.h"
 #include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
 #include "apps/tepali_pos/widgets/dialogs/take_away_name_dialog.h"
 
@@ -42,6 +43,13 @@ QCoro::Task<std::optional<Money>> askOpenPrice(QWidget* context, Product product
         co_return std::nullopt;
     }
     co_return result->amount;
+}
+
+QCoro::Task<std::optional<KitchenOrder>> showKitchenReprintDialog(QWidget* context,
+                                                                  QList<KitchenOrder> orders) {
+    auto* dialog = new KitchenReprintDialog(context, std::move(orders));
+    auto answer = awaitDialog(dialog);
+    co_return co_await std::move(answer);
 }
 
 } // namespace tepali
