@@ -11,15 +11,20 @@ constexpr int kSpacing = 8;
 
 } // namespace
 
-ButtonRow::ButtonRow(const QList<QAbstractButton*>& buttons, QWidget* parent)
+ButtonRow::ButtonRow(const QList<QAbstractButton*>& buttons, bool spread, QWidget* parent)
     : QWidget(parent)
     , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
     , m_buttons(buttons) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(kSpacing);
-    m_layout->addStretch(1);
+    if (!spread) {
+        m_layout->addStretch(1);
+    }
     for (QAbstractButton* button : buttons) {
         m_layout->addWidget(button);
+        if (spread && button == buttons.first()) {
+            m_layout->addStretch(1);
+        }
     }
 }
 
