@@ -1,5 +1,6 @@
 #include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -49,7 +50,13 @@ SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosData& model, PosWo
     explanation->setAlignment(Qt::AlignCenter);
     column()->addWidget(explanation);
     column()->addSpacing(20);
-    column()->addWidget(pad, 0, Qt::AlignHCenter);
+    // Centred between stretches rather than by alignment, so that the card's height is asked at the
+    // pad's own width and a message that wraps under the dots makes the card taller.
+    auto* padRow = new QHBoxLayout;
+    padRow->addStretch(1);
+    padRow->addWidget(pad);
+    padRow->addStretch(1);
+    column()->addLayout(padRow);
 
     auto* busySlot = new QWidget;
     busySlot->setFixedHeight(kBusySlot);

@@ -85,6 +85,12 @@ protected:
         return answer.value_or(std::nullopt);
     }
 
+    /// Saves the window once its layouts have settled, as a person would see it.
+    void snap(const QString& name) {
+        QTest::qWait(50);
+        saveScreenshot(&window, name);
+    }
+
     std::shared_ptr<FixedClock> clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC));
     QWidget window;
@@ -100,7 +106,7 @@ TEST_F(SupervisorPinDialogTest, ExplainsWhoLacksWhat) {
               QStringLiteral(
                   "Delia no tiene permiso para anular productos. Pide a un supervisor que ingrese su PIN."));
     EXPECT_TRUE(padTakesDigits(dialog));
-    saveScreenshot(&window, QStringLiteral("supervisor-pin"));
+    snap(QStringLiteral("supervisor-pin"));
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
     QTest::qWait(3 * kTick.count());
     EXPECT_TRUE(dialog->isVisible()) << "a click outside does not close it";
@@ -142,7 +148,7 @@ TEST_F(SupervisorPinDialogTest, WrongPinsCountDownLockAndUnlock) {
             << message(dialog).toStdString();
         EXPECT_EQ(padTakesDigits(dialog), s.padEnabled);
         if (s.advanceMs == 0 && !s.padEnabled) {
-            saveScreenshot(&window, QStringLiteral("supervisor-pin-locked"));
+            snap(QStringLiteral("supervisor-pin-locked"));
         }
     }
     EXPECT_TRUE(dialog->isVisible());
@@ -186,7 +192,7 @@ TEST_F(SupervisorPinDialogTest, OnlyAWorkerWithThePermissionAuthorizes) {
         EXPECT_EQ(data.pinLockout().failures(), 0) << "a right PIN clears the failures";
         EXPECT_TRUE(dialog->isVisible());
         if (!c.body) {
-            saveScreenshot(&window, QStringLiteral("supervisor-pin-lacking"));
+            snap(QStringLiteral("supervisor-pin-lacking"));
         }
         typeDigits(dialog, QStringLiteral("7539"));
         const std::optional<PosWorker> authoriser = awaitAnswer();
@@ -229,7 +235,7 @@ TEST_F(SupervisorPinDialogTest, CancelDuringACheckDropsTheLateAnswer) {
     EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("pin-comprobando"))->isVisible());
     typeDigits(dialog, QStringLiteral("2222"));
     EXPECT_EQ(data.asked(), QList<QString>{QStringLiteral("1111")});
-    saveScreenshot(&window, QStringLiteral("supervisor-pin-checking"));
+    snap(QStringLiteral("supervisor-pin-checking"));
 
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancelar-dialogo")), Qt::LeftButton);
     EXPECT_EQ(awaitAnswer(), std::nullopt);
