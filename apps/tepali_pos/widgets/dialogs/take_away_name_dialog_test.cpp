@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "tepali_ui/testing/screenshots.h"
 
@@ -147,6 +148,28 @@ TEST_F(TakeAwayNameDialogTest, ButtonsStackOnANarrowWindow) {
     saveScreenshot(&window, QStringLiteral("take-away-name-narrow"));
     dialog->reject();
     awaitAnswer();
+}
+
+// The payment sheet asks for the name from inside itself: the dialog must lie over the sheet, centred
+// on the window, and answer as anywhere else.
+TEST_F(TakeAwayNameDialogTest, OpensOverAnAdaptiveSheet) {
+    QPointer<QWidget> inside;
+    AdaptiveSheet* sheet = openAdaptiveSheet(&window, [&](AdaptiveSheet*) {
+        inside = new QWidget;
+        return inside.data();
+    });
+    QCoreApplication::processEvents();
+    ask(inside, QStringLiteral("Rosa"), &answer);
+    auto* dialog = sheet->findChild<TakeAwayNameDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->geometry(), QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
+    EXPECT_NEAR(dialog->card()->geometry().center().x(), window.width() / 2, 1);
+    QTest::keyClick(field(dialog), Qt::Key_Return);
+    EXPECT_EQ(awaitAnswer(), QStringLiteral("Rosa"));
+    EXPECT_TRUE(sheet->isVisible()) << "closing the dialog leaves the sheet open";
+    sheet->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
