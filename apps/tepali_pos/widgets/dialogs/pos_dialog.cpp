@@ -134,7 +134,7 @@ void PosDialog::showEvent(QShowEvent* event) {
 }
 
 bool PosDialog::eventFilter(QObject* watched, QEvent* event) {
-    // The content asks for a new layout when a part of it shows, hides or stacks: the card follows.
+    // The content asks for a new layout when something in it shows, hides or stacks: the card follows.
     const bool contentChanged = watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest;
     const bool windowMoved =
         watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move);
