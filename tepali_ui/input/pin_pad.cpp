@@ -82,6 +82,9 @@ TepaliPinPad::TepaliPinPad(QWidget* parent)
     m_error->setObjectName(QStringLiteral("pin-error"));
     m_error->setTextFormat(Qt::PlainText);
     m_error->setAlignment(Qt::AlignCenter);
+    // A message longer than the keypad is wide ("Marta tampoco tiene permiso para anular
+    // productos") goes on a second line instead of being cut.
+    m_error->setWordWrap(true);
     m_error->setContentsMargins(0, 10, 0, 10);
     QFont errorFont(TepaliFonts::textFamily());
     errorFont.setPixelSize(14);

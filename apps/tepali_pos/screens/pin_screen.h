@@ -4,9 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -17,9 +15,8 @@ class QLabel;
 
 namespace tepali {
 
+class PinAttempts;
 class PosData;
-class ProgressRing;
-class TepaliPinPad;
 
 /// The page shown while nobody is signed in: the business name, "Ingresa tu PIN" and the PIN pad.
 /// A right PIN signs the worker in; wrong ones count against the model's lockout, whose countdown
@@ -37,19 +34,8 @@ public:
     QCoro::Task<> _onPin(QString pin);
 
 private:
-    void _startUnlockTimer();
-    void onUnlockTick();
-    /// Re-reads the lockout and the busy flag into the pad.
-    void redraw();
-
-    PosData& m_data;
     std::function<void(PosWorker)> m_onLogin;
-    std::chrono::milliseconds m_unlockPeriod;
-    std::optional<QString> m_message;
-    bool m_busy = false;
-    QPointer<QTimer> m_unlockTimer;
-    TepaliPinPad* m_pad;
-    ProgressRing* m_ring;
+    PinAttempts* m_attempts = nullptr;
 };
 
 } // namespace tepali

@@ -1,0 +1,343 @@
+#include "apps/tepali_pos/widgets/dialogs/cash_amount_dialog.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
+#include "apps/tepali_pos/widgets/dialogs/reason_choice.h"
+#include "tepali_ui/input/keypad_keys.h"
+#include "tepali_ui/parts/primary_button.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kMaxWholeDigits = 6;
+constexpr int kMaxDecimals = 2;
+constexpr int kKeyWidth = 76;
+constexpr int kKeyHeight = 60;
+constexpr int kKeyGap = 6;
+constexpr int kKeypadWidth = 264;
+constexpr int kIcon = 28;
+constexpr QRgb kShortfall = 0xFFB42318;
+constexpr QRgb kExcess = 0xFF166534;
+
+const QString kDelete = QStringLiteral("borrar");
+
+/// The box of the typed amount: page grey, rounded, its border brand purple or red on an error.
+class AmountBox : public QWidget {
+public:
+    AmountBox() { setObjectName(QStringLiteral("caja-monto")); }
+
+    void setError(bool error) {
+        if (error != m_error) {
+            m_error = error;
+            update();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(
+            QPen(QColor::fromRgba(m_error ? TepaliColors::kDanger : TepaliColors::kBrandPurple), 2));
+        painter.setBrush(QColor::fromRgba(TepaliColors::kPage));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
+    }
+
+private:
+    bool m_error = false;
+};
+
+QString keyName(const QString& key) {
+    return QStringLiteral("tecla-") + (key == QStringLiteral(".") ? QStringLiteral("punto") : key);
+}
+
+bool isWide(const QWidget* context) {
+    return context->window()->width() >= CashAmountDialog::kWideFrom;
+}
+
+TextStyle styled(TextRole role, QFont::Weight weight, QRgb color) {
+    TextStyle style = TepaliTheme::light().text(role);
+    style.font.setWeight(weight);
+    style.color = QColor::fromRgba(color);
+    return style;
+}
+
+} // namespace
+
+CashAmountDialog::CashAmountDialog(QWidget* context, CashAmountFields fields)
+    : PosDialog(context, {.maxWidth = isWide(context) ? 760 : 420, .closesOnBarrier = true, .edge = 24})
+    , m_fields(std::move(fields)) {
+    const bool wide = isWide(context);
+    auto* body = new QWidget;
+    auto* layout = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(wide ? 24 : 16);
+    layout->addWidget(_info(), 1, wide ? Qt::AlignTop : Qt::Alignment());
+    layout->addWidget(_keypad(), 0, wide ? Qt::AlignTop : Qt::AlignHCenter);
+
+    KeypadActions actions;
+    actions.onDigit = [this](const QString& digit) { _press(digit); };
+    actions.onBackspace = [this] { _press(kDelete); };
+    actions.onPoint = [this] { _press(QStringLiteral(".")); };
+    actions.onEnter = [this] { _confirm(); };
+    column()->addWidget(new TepaliKeypadKeys(std::move(actions), body));
+    redraw();
+}
+
+QString CashAmountDialog::_nextTyped(const QString& typed, const QString& key) {
+    if (key == kDelete) {
+        return typed.chopped(typed.isEmpty() ? 0 : 1);
+    }
+    const qsizetype point = typed.indexOf(u'.');
+    if (key == QStringLiteral(".")) {
+        if (point >= 0) {
+            return typed;
+        }
+        return typed.isEmpty() ? QStringLiteral("0.") : typed + key;
+    }
+    const bool room = point >= 0 ? typed.size() - point - 1 < kMaxDecimals : typed.size() < kMaxWholeDigits;
+    if (!room) {
+        return typed;
+    }
+    return typed == QStringLiteral("0") ? key : typed + key;
+}
+
+void CashAmountDialog::_press(const QString& key) {
+    m_typed = _nextTyped(m_typed, key);
+    m_error.reset();
+    redraw();
+}
+
+std::optional<Money> CashAmountDialog::_amount() const {
+    return m_typed.isEmpty() ? std::nullopt : Money::tryParse(m_typed);
+}
+
+void CashAmountDialog::_setAmount(Money amount) {
+    m_typed = amount.cents() % 100 == 0 ? QString::number(amount.cents() / 100) : amount.toInput();
+    m_error.reset();
+    redraw();
+}
+
+void CashAmountDialog::_confirm() {
+    const std::optional<Money> amount = _amount();
+    if (!amount) {
+        showError(QStringLiteral("Marca el monto con las teclas"));
+        return;
+    }
+    if (!m_fields.allowZero && *amount <= Money::zero) {
+        showError(QStringLiteral("El monto debe ser mayor que cero"));
+        return;
+    }
+    if (m_fields.validator) {
+        if (std::optional<QString> problem = m_fields.validator(*amount)) {
+            showError(std::move(problem));
+            return;
+        }
+    }
+    std::optional<QString> reason;
+    if (m_reasons) {
+        reason = m_reasons->reason();
+        if (!reason) {
+            showError(m_reasons->missingMessage());
+            return;
+        }
+    }
+    m_outcome = CashAmountResult{*amount, reason};
+    accept();
+}
+
+void CashAmountDialog::showError(std::optional<QString> error) {
+    m_error = std::move(error);
+    redraw();
+}
+
+QWidget* CashAmountDialog::_keypad() {
+    auto* keypad = new QWidget;
+    keypad->setFixedWidth(kKeypadWidth);
+    auto* column = new QVBoxLayout(keypad);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(2 * kKeyGap);
+    grid->setContentsMargins(kKeyGap, kKeyGap, kKeyGap, kKeyGap);
+    const QStringList keys = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                              QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                              QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
+                              QStringLiteral("."), QStringLiteral("0"), kDelete};
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString key = keys[i];
+        auto* button = new QPushButton;
+        button->setObjectName(keyName(key));
+        button->setFixedSize(kKeyWidth, kKeyHeight);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(false);
+        setButtonVariant(button, ButtonVariant::key);
+        if (key == kDelete) {
+            button->setIcon(anyIconOf(TepaliIcon::backspace, 26, QColor::fromRgba(TepaliColors::kInk)));
+            button->setIconSize(QSize(26, 26));
+            button->setAccessibleName(QStringLiteral("Borrar"));
+            button->setStyleSheet(QStringLiteral("QPushButton { background: %1; }")
+                                      .arg(QColor::fromRgba(TepaliColors::kSoftFill).name()));
+        } else {
+            button->setText(key);
+        }
+        connect(button, &QPushButton::clicked, this, [this, key] { _press(key); });
+        grid->addWidget(button, i / 3, i % 3);
+    }
+    column->addLayout(grid);
+    column->addSpacing(8);
+    auto* confirm = new TepaliPrimaryButton(
+        m_fields.confirmLabel, [this] { _confirm(); }, true);
+    confirm->setObjectName(QStringLiteral("confirmar-monto"));
+    confirm->setFocusPolicy(Qt::NoFocus);
+    confirm->setAutoDefault(false);
+    column->addWidget(confirm);
+    column->addSpacing(4);
+    QPushButton* cancel = cancelButton();
+    cancel->setFocusPolicy(Qt::NoFocus);
+    column->addWidget(cancel);
+    return keypad;
+}
+
+QWidget* CashAmountDialog::_info() {
+    const TepaliTheme theme = TepaliTheme::light();
+    auto* info = new QWidget;
+    auto* column = new QVBoxLayout(info);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(10);
+    heading->addWidget(new AnyIconView(m_fields.icon, kIcon, m_fields.color));
+    heading->addWidget(
+        label(m_fields.title, theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo")), 1);
+    column->addLayout(heading);
+    column->addSpacing(6);
+    column->addWidget(
+        label(m_fields.message, mutedText(TextRole::bodyMedium), QStringLiteral("texto-dialogo")));
+    column->addSpacing(16);
+
+    m_box = new AmountBox;
+    auto* box = new QVBoxLayout(m_box);
+    box->setContentsMargins(16, 12, 16, 12);
+    box->setSpacing(2);
+    box->addWidget(
+        label(m_fields.amountLabel, styled(TextRole::labelLarge, QFont::Bold, TepaliColors::kMuted)));
+    m_amount = label(QString(), styled(TextRole::displaySmall, QFont::ExtraBold, TepaliColors::kInk),
+                     QStringLiteral("monto-marcado"));
+    QFont amountFont = m_amount->font();
+    amountFont.setPixelSize(40);
+    m_amount->setFont(amountFont);
+    box->addWidget(m_amount);
+    column->addWidget(m_box);
+
+    if (m_fields.expectedCash) {
+        column->addSpacing(12);
+        auto* lines = new QGridLayout;
+        lines->setVerticalSpacing(4);
+        const TextStyle value = styled(TextRole::titleMedium, QFont::ExtraBold, TepaliColors::kInk);
+        QFont valueFont = value.font;
+        valueFont.setPixelSize(18);
+        lines->addWidget(label(QStringLiteral("Efectivo esperado"), mutedText(TextRole::bodyMedium)), 0, 0);
+        QLabel* expected = label(m_fields.expectedCash->format(), value, QStringLiteral("efectivo-esperado"));
+        expected->setFont(valueFont);
+        expected->setAlignment(Qt::AlignRight);
+        lines->addWidget(expected, 0, 1);
+        m_differenceLabel = label(QStringLiteral("Diferencia"), mutedText(TextRole::bodyMedium));
+        lines->addWidget(m_differenceLabel, 1, 0);
+        m_difference = label(QString(), value, QStringLiteral("diferencia"));
+        m_difference->setFont(valueFont);
+        m_difference->setAlignment(Qt::AlignRight);
+        lines->addWidget(m_difference, 1, 1);
+        column->addLayout(lines);
+    }
+
+    if (!m_fields.quickAmounts.isEmpty()) {
+        column->addSpacing(12);
+        auto* chips = new QWidget;
+        auto* flow = new FlowLayout(8, chips);
+        for (const Money amount : m_fields.quickAmounts) {
+            auto* chip = new QPushButton(amount.format());
+            chip->setObjectName(QStringLiteral("monto-rapido-") + amount.toInput());
+            chip->setCheckable(true);
+            chip->setFocusPolicy(Qt::NoFocus);
+            chip->setAutoDefault(false);
+            setButtonVariant(chip, ButtonVariant::chip);
+            connect(chip, &QPushButton::clicked, this, [this, amount] { _setAmount(amount); });
+            flow->addWidget(chip);
+            m_quickChips.append(chip);
+        }
+        column->addWidget(chips);
+    }
+
+    if (m_fields.reasons) {
+        column->addSpacing(16);
+        column->addWidget(label(QStringLiteral("Motivo"),
+                                styled(TextRole::titleSmall, QFont::ExtraBold, TepaliColors::kInk)));
+        column->addSpacing(8);
+        m_reasons = new ReasonChoice(*m_fields.reasons);
+        for (QPushButton* chip : m_reasons->findChildren<QPushButton*>()) {
+            chip->setFocusPolicy(Qt::NoFocus);
+        }
+        connect(m_reasons, &ReasonChoice::edited, this, [this] { showError(std::nullopt); });
+        column->addWidget(m_reasons);
+    }
+
+    if (m_fields.note) {
+        column->addSpacing(12);
+        column->addWidget(
+            label(*m_fields.note, mutedText(TextRole::bodyMedium), QStringLiteral("nota-monto")));
+    }
+
+    m_errorLabel = label(QString(), styled(TextRole::bodyMedium, QFont::ExtraBold, TepaliColors::kDanger),
+                         QStringLiteral("error-monto"));
+    column->addSpacing(12);
+    column->addWidget(m_errorLabel);
+    column->addStretch(1);
+    return info;
+}
+
+void CashAmountDialog::redraw() {
+    const bool typed = !m_typed.isEmpty();
+    m_amount->setText(QStringLiteral("S/ ") + (typed ? m_typed : QStringLiteral("0")));
+    QPalette amountPalette = m_amount->palette();
+    amountPalette.setColor(QPalette::WindowText,
+                           QColor::fromRgba(typed ? TepaliColors::kInk : TepaliColors::kMuted));
+    m_amount->setPalette(amountPalette);
+    m_amount->setAccessibleName(m_amount->text());
+
+    static_cast<AmountBox*>(m_box)->setError(m_error.has_value());
+
+    const std::optional<Money> amount = _amount();
+    if (m_difference) {
+        m_differenceLabel->setVisible(amount.has_value());
+        m_difference->setVisible(amount.has_value());
+        if (amount) {
+            const Money difference = *amount - *m_fields.expectedCash;
+            QString told = QStringLiteral("Cuadra");
+            if (difference < Money::zero) {
+                told = QStringLiteral("Faltan ") + (-difference).format();
+            } else if (difference > Money::zero) {
+                told = QStringLiteral("Sobran ") + difference.format();
+            }
+            m_difference->setText(told);
+            QPalette palette = m_difference->palette();
+            palette.setColor(QPalette::WindowText,
+                             QColor::fromRgba(difference < Money::zero ? kShortfall : kExcess));
+            m_difference->setPalette(palette);
+        }
+    }
+    for (int i = 0; i < m_quickChips.size(); ++i) {
+        m_quickChips[i]->setChecked(amount == m_fields.quickAmounts[i]);
+    }
+    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setVisible(m_error.has_value());
+}
+
+} // namespace tepali

@@ -1,0 +1,352 @@
+#include "apps/tepali_pos/widgets/dialogs/cash_amount_dialog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/testing/gated_pos_data.h"
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
+#include "tepali_core/catalog/catalog.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+using test::typeDigits;
+using Answer = std::optional<std::optional<CashAmountResult>>;
+
+QCoro::Task<> ask(CashAmountDialog* dialog, Answer* answer) {
+    auto asked = awaitDialog(dialog);
+    *answer = co_await std::move(asked);
+}
+
+QCoro::Task<> askPrice(QWidget* context, Product product, std::optional<std::optional<Money>>* answer) {
+    auto asked = askOpenPrice(context, std::move(product));
+    *answer = co_await std::move(asked);
+}
+
+/// The fields of the counted cash at close: no reasons, an expected cash, zero allowed.
+CashAmountFields countedCash() {
+    CashAmountFields fields;
+    fields.title = QStringLiteral("Cerrar caja");
+    fields.amountLabel = QStringLiteral("Efectivo contado");
+    fields.confirmLabel = QStringLiteral("Seguir");
+    fields.message = QStringLiteral("Cuenta el efectivo de la caja.");
+    fields.expectedCash = Money(12'000);
+    fields.allowZero = true;
+    return fields;
+}
+
+/// The fields of a cash withdrawal: quick amounts, reasons, no zero.
+CashAmountFields cashOut() {
+    CashAmountFields fields;
+    fields.title = QStringLiteral("Sacar efectivo");
+    fields.amountLabel = QStringLiteral("Monto");
+    fields.confirmLabel = QStringLiteral("Sacar");
+    fields.message = QStringLiteral("El efectivo que sale de la caja.");
+    fields.quickAmounts = {Money(1'000), Money(2'000), Money(5'000), Money(10'000)};
+    fields.reasons = QStringList{QStringLiteral("Pago a proveedor"), QStringLiteral("Gastos menores")};
+    fields.note = QStringLiteral("Queda registrado en el turno.");
+    return fields;
+}
+
+class CashAmountDialogTest : public PosThemedTest {
+protected:
+    void SetUp() override {
+        PosThemedTest::SetUp();
+        window.resize(1024, 768);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    CashAmountDialog* open(CashAmountFields fields) {
+        answer.reset();
+        auto* dialog = new CashAmountDialog(&window, std::move(fields));
+        ask(dialog, &answer);
+        QApplication::processEvents();
+        return dialog;
+    }
+
+    /// Taps the keys of `keys` on the keypad: digits, "." and "<" for "borrar".
+    static void tap(QWidget* dialog, const QString& keys) {
+        for (const QChar key : keys) {
+            const QString name = key == u'<'   ? QStringLiteral("tecla-borrar")
+                                 : key == u'.' ? QStringLiteral("tecla-punto")
+                                               : QStringLiteral("tecla-") + key;
+            auto* button = dialog->findChild<QPushButton*>(name);
+            ASSERT_NE(button, nullptr) << name.toStdString();
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    }
+
+    static QString text(QWidget* dialog, const QString& key) {
+        const auto* label = dialog->findChild<QLabel*>(key);
+        return label && label->isVisible() ? label->text() : QString();
+    }
+
+    static void click(QWidget* dialog, const QString& key) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(key), Qt::LeftButton);
+    }
+
+    void snap(const QString& name) {
+        QApplication::processEvents();
+        saveScreenshot(&window, name);
+    }
+
+    void close(CashAmountDialog* dialog) {
+        if (!answer) {
+            dialog->reject();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QWidget window;
+    Answer answer;
+};
+
+TEST_F(CashAmountDialogTest, TypingRule) {
+    const struct {
+        QString keys;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("<"), QStringLiteral("S/ 0")},
+        {QStringLiteral("."), QStringLiteral("S/ 0.")},
+        {QStringLiteral("5.."), QStringLiteral("S/ 5.")},
+        {QStringLiteral("00"), QStringLiteral("S/ 0")},
+        {QStringLiteral("05"), QStringLiteral("S/ 5")},
+        {QStringLiteral("0.05"), QStringLiteral("S/ 0.05")},
+        {QStringLiteral("1234567"), QStringLiteral("S/ 123456")},
+        {QStringLiteral("123456.999"), QStringLiteral("S/ 123456.99")},
+        {QStringLiteral("12.5<<"), QStringLiteral("S/ 12")},
+        {QStringLiteral("12<<<"), QStringLiteral("S/ 0")},
+    };
+    for (const auto& c : cases) {
+        CashAmountDialog* dialog = open(countedCash());
+        tap(dialog, c.keys);
+        EXPECT_EQ(text(dialog, QStringLiteral("monto-marcado")), c.shown) << c.keys.toStdString();
+        close(dialog);
+    }
+}
+
+TEST_F(CashAmountDialogTest, ConfirmChecks) {
+    const auto withZero = [](bool allowZero) {
+        CashAmountFields fields = countedCash();
+        fields.allowZero = allowZero;
+        return fields;
+    };
+    const auto openPrice = [] {
+        CashAmountFields fields = countedCash();
+        fields.validator = [](Money price) { return OpenPrice::validate(price); };
+        return fields;
+    };
+    const struct {
+        const char* name;
+        CashAmountFields fields;
+        QString keys;
+        QString reasonChip;
+        QString reasonText;
+        QString error;
+        std::optional<CashAmountResult> answered;
+    } cases[] = {
+        {"nothing typed",
+         withZero(true),
+         {},
+         {},
+         {},
+         QStringLiteral("Marca el monto con las teclas"),
+         std::nullopt},
+        {"zero allowed",
+         withZero(true),
+         QStringLiteral("0."),
+         {},
+         {},
+         {},
+         CashAmountResult{Money(0), std::nullopt}},
+        {"zero refused",
+         withZero(false),
+         QStringLiteral("0."),
+         {},
+         {},
+         QStringLiteral("El monto debe ser mayor que cero"),
+         std::nullopt},
+        {"validator refuses zero",
+         openPrice(),
+         QStringLiteral("0"),
+         {},
+         {},
+         QStringLiteral("El precio debe ser mayor que cero"),
+         std::nullopt},
+        {"validator refuses too much",
+         openPrice(),
+         QStringLiteral("10000.01"),
+         {},
+         {},
+         QStringLiteral("El precio puede ser hasta S/ 10,000.00"),
+         std::nullopt},
+        {"no reason chosen",
+         cashOut(),
+         QStringLiteral("20"),
+         {},
+         {},
+         QStringLiteral("Elige el motivo"),
+         std::nullopt},
+        {"blank other reason", cashOut(), QStringLiteral("20"), QStringLiteral("otro-motivo"),
+         QStringLiteral("   "), QStringLiteral("Escribe el motivo"), std::nullopt},
+        {"listed reason",
+         cashOut(),
+         QStringLiteral("20"),
+         QStringLiteral("motivo-2"),
+         {},
+         {},
+         CashAmountResult{Money(2'000), QStringLiteral("Gastos menores")}},
+        {"typed reason trimmed",
+         cashOut(),
+         QStringLiteral("7.5"),
+         QStringLiteral("otro-motivo"),
+         QStringLiteral("  Propina del delivery "),
+         {},
+         CashAmountResult{Money(750), QStringLiteral("Propina del delivery")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CashAmountDialog* dialog = open(c.fields);
+        tap(dialog, c.keys);
+        if (!c.reasonChip.isEmpty()) {
+            click(dialog, c.reasonChip);
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("campo-motivo")), c.reasonText);
+        }
+        click(dialog, QStringLiteral("confirmar-monto"));
+        EXPECT_EQ(text(dialog, QStringLiteral("error-monto")), c.error);
+        if (c.answered) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+            EXPECT_EQ(*answer, c.answered);
+        } else {
+            EXPECT_TRUE(dialog->isVisible());
+            if (QString(c.name) == QStringLiteral("no reason chosen")) {
+                snap(QStringLiteral("cash-amount-error"));
+            }
+        }
+        close(dialog);
+    }
+}
+
+TEST_F(CashAmountDialogTest, DifferenceToTheExpectedCash) {
+    const struct {
+        QString keys;
+        QString told;
+        QColor colour;
+    } cases[] = {
+        {QStringLiteral("115"), QStringLiteral("Faltan S/ 5.00"), QColor(0xB42318)},
+        {QStringLiteral("120"), QStringLiteral("Cuadra"), QColor(0x166534)},
+        {QStringLiteral("125"), QStringLiteral("Sobran S/ 5.00"), QColor(0x166534)},
+    };
+    CashAmountDialog* dialog = open(countedCash());
+    EXPECT_EQ(text(dialog, QStringLiteral("efectivo-esperado")), QStringLiteral("S/ 120.00"));
+    EXPECT_EQ(text(dialog, QStringLiteral("diferencia")), QString())
+        << "no difference while nothing is typed";
+    for (const auto& c : cases) {
+        tap(dialog, QStringLiteral("<<<") + c.keys);
+        EXPECT_EQ(text(dialog, QStringLiteral("diferencia")), c.told);
+        EXPECT_EQ(
+            dialog->findChild<QLabel*>(QStringLiteral("diferencia"))->palette().color(QPalette::WindowText),
+            c.colour)
+            << c.keys.toStdString();
+        if (c.keys == QStringLiteral("115")) {
+            snap(QStringLiteral("cash-amount-difference"));
+        }
+    }
+    close(dialog);
+}
+
+TEST_F(CashAmountDialogTest, QuickAmountsTypeTheirAmount) {
+    CashAmountDialog* dialog = open(cashOut());
+    auto* fifty = dialog->findChild<QPushButton*>(QStringLiteral("monto-rapido-50.00"));
+    ASSERT_NE(fifty, nullptr);
+    EXPECT_EQ(fifty->text(), QStringLiteral("S/ 50.00"));
+    QTest::mouseClick(fifty, Qt::LeftButton);
+    EXPECT_EQ(text(dialog, QStringLiteral("monto-marcado")), QStringLiteral("S/ 50"));
+    EXPECT_TRUE(fifty->isChecked());
+    snap(QStringLiteral("cash-amount-quick"));
+    tap(dialog, QStringLiteral(".5"));
+    EXPECT_EQ(text(dialog, QStringLiteral("monto-marcado")), QStringLiteral("S/ 50.5"));
+    EXPECT_FALSE(fifty->isChecked());
+    close(dialog);
+}
+
+TEST_F(CashAmountDialogTest, HardwareKeysReachTheKeypadUnlessTheReasonFieldHasTheFocus) {
+    CashAmountDialog* dialog = open(cashOut());
+    typeDigits(dialog, QStringLiteral("125"));
+    QTest::keyClick(dialog, Qt::Key_Backspace);
+    QTest::keyClick(dialog, Qt::Key_Comma);
+    typeDigits(dialog, QStringLiteral("5"));
+    EXPECT_EQ(text(dialog, QStringLiteral("monto-marcado")), QStringLiteral("S/ 12.5"));
+
+    click(dialog, QStringLiteral("otro-motivo"));
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("campo-motivo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 1000));
+    QTest::keyClicks(field, QStringLiteral("Taxi 2"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(field->text(), QStringLiteral("Taxi 2"));
+    EXPECT_EQ(text(dialog, QStringLiteral("monto-marcado")), QStringLiteral("S/ 12.5"));
+    EXPECT_TRUE(dialog->isVisible()) << "Enter in the field does not confirm";
+    snap(QStringLiteral("cash-amount-reason"));
+
+    field->clearFocus();
+    QTest::keyClick(dialog, Qt::Key_Enter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    EXPECT_EQ(*answer, (CashAmountResult{Money(1'250), QStringLiteral("Taxi 2")}));
+    close(dialog);
+}
+
+TEST_F(CashAmountDialogTest, OpenPriceConfirmNamesWhatFollows) {
+    const Modifier doneness(Modifier::Fields{.id = QStringLiteral("m1"), .name = QStringLiteral("Término")});
+    const struct {
+        QList<Modifier> modifiers;
+        QString confirm;
+    } cases[] = {{{}, QStringLiteral("Agregar")}, {{doneness}, QStringLiteral("Seguir")}};
+    for (const auto& c : cases) {
+        const Product product(Product::Fields{.id = QStringLiteral("p1"),
+                                              .name = QStringLiteral("Pescado del día"),
+                                              .modifiers = c.modifiers,
+                                              .openPrice = true});
+        std::optional<std::optional<Money>> price;
+        askPrice(&window, product, &price);
+        auto* dialog = window.findChild<CashAmountDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(text(dialog, QStringLiteral("titulo-dialogo")),
+                  QStringLiteral("Precio de Pescado del día"));
+        EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("confirmar-monto"))->text(), c.confirm);
+        tap(dialog, QStringLiteral("0"));
+        click(dialog, QStringLiteral("confirmar-monto"));
+        EXPECT_EQ(text(dialog, QStringLiteral("error-monto")),
+                  QStringLiteral("El precio debe ser mayor que cero"));
+        tap(dialog, QStringLiteral("38.5"));
+        snap(QStringLiteral("open-price-") + c.confirm.toLower());
+        click(dialog, QStringLiteral("confirmar-monto"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return price.has_value(); }, 1000));
+        EXPECT_EQ(*price, std::optional(Money(3'850)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(CashAmountDialogTest, ANarrowWindowPutsTheKeypadUnderTheInformation) {
+    window.resize(400, 900);
+    CashAmountDialog* dialog = open(countedCash());
+    const QWidget* box = dialog->findChild<QWidget*>(QStringLiteral("caja-monto"));
+    const QWidget* one = dialog->findChild<QWidget*>(QStringLiteral("tecla-1"));
+    EXPECT_GT(one->mapTo(dialog, QPoint()).y(), box->mapTo(dialog, QPoint()).y() + box->height());
+    snap(QStringLiteral("cash-amount-narrow"));
+    close(dialog);
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,166 @@
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+
+#include <algorithm>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "tepali_ui/theme/tepali_colors.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr QRgb kBarrier = 0x66000000;
+constexpr int kRadius = 22;
+constexpr int kPadding = 24;
+
+/// The white card: rounded, clipped to its shape so the scrolled content never shows square corners.
+class DialogCard : public QWidget {
+public:
+    DialogCard() { setObjectName(QStringLiteral("dialogo")); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+        setMask(QRegion(path.toFillPolygon().toPolygon()));
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(TepaliColors::kSurface));
+        painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    }
+};
+
+} // namespace
+
+PosDialog::PosDialog(QWidget* context, PosDialogOptions options)
+    : QDialog(context->window(), Qt::FramelessWindowHint)
+    , m_options(options)
+    , m_card(new DialogCard)
+    , m_scroll(new QScrollArea)
+    , m_column(nullptr) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setModal(true);
+    m_card->setParent(this);
+    auto* content = new QWidget;
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(kPadding, kPadding, kPadding, kPadding - 4);
+    m_column->setSpacing(0);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(content);
+    auto* cardLayout = new QVBoxLayout(m_card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->addWidget(m_scroll);
+    parentWidget()->installEventFilter(this);
+    content->installEventFilter(this);
+}
+
+QLabel* PosDialog::label(const QString& text, const TextStyle& style, const QString& key) {
+    auto* label = new QLabel(text);
+    if (!key.isEmpty()) {
+        label->setObjectName(key);
+    }
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    TepaliTheme::setTextStyle(label, style);
+    return label;
+}
+
+TextStyle PosDialog::mutedText(TextRole role) {
+    TextStyle style = TepaliTheme::light().text(role);
+    style.color = QColor::fromRgba(TepaliColors::kMuted);
+    return style;
+}
+
+QPushButton* PosDialog::button(const QString& text, const QString& key, ButtonVariant variant) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(key);
+    button->setAutoDefault(false);
+    setButtonVariant(button, variant);
+    return button;
+}
+
+QPushButton* PosDialog::cancelButton() {
+    QPushButton* cancel =
+        button(QStringLiteral("Cancelar"), QStringLiteral("cancelar-dialogo"), ButtonVariant::text);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    return cancel;
+}
+
+void PosDialog::relayout() {
+    const QWidget* window = parentWidget();
+    setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+    const int width = std::max(0, std::min(m_options.maxWidth, window->width() - 2 * m_options.edge));
+    QWidget* content = m_scroll->widget();
+    content->layout()->activate();
+    const int wanted =
+        content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    const int height = std::max(0, std::min(wanted, window->height() - 2 * m_options.edge));
+    m_card->setGeometry((window->width() - width) / 2, (window->height() - height) / 2, width, height);
+}
+
+void PosDialog::showEvent(QShowEvent* event) {
+    relayout();
+    QDialog::showEvent(event);
+    // QDialog hands the first control a tab focus after showing, which selects a field's whole text;
+    // the field to type in gets a plain focus after that, so typing adds to a prefilled text.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_openFocus) {
+                return;
+            }
+            m_openFocus->setFocus(Qt::OtherFocusReason);
+            if (auto* edit = qobject_cast<QLineEdit*>(m_openFocus.data())) {
+                edit->deselect();
+                edit->end(false);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool PosDialog::eventFilter(QObject* watched, QEvent* event) {
+    // The content asks for a new layout when something in it shows, hides or stacks: the card follows.
+    const bool contentChanged = watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest;
+    const bool windowMoved =
+        watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move);
+    if ((contentChanged && isVisible()) || windowMoved) {
+        relayout();
+    }
+    return false;
+}
+
+void PosDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void PosDialog::mousePressEvent(QMouseEvent* event) {
+    if (m_options.closesOnBarrier && !m_card->geometry().contains(event->position().toPoint())) {
+        reject();
+    }
+}
+
+void PosDialog::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(kBarrier));
+}
+
+} // namespace tepali

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <optional>
+#include <type_traits>
+
+#include <QDialog>
+#include <QPointer>
+
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
+
+#include "tepali_ui/theme/tepali_theme.h"
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QScrollArea;
+
+namespace tepali {
+
+/// How a small modal dialog sits on its window.
+struct PosDialogOptions {
+    /// The widest the card may be.
+    int maxWidth = 420;
+    /// Whether a click on the dimmed barrier around the card cancels the dialog.
+    bool closesOnBarrier = true;
+    /// The least space between the card and the window's edges.
+    int edge = 16;
+};
+
+/// A small modal dialog of the point of sale: a white rounded card centred over a dimmed barrier
+/// that covers its window, at most `maxWidth` wide and `edge` from the window's edges, its content
+/// scrolling when the window is short. It answers nothing unless a subclass closes it with an
+/// outcome; Escape and "Cancelar" buttons close it with nothing.
+class PosDialog : public QDialog {
+    Q_OBJECT
+public:
+    PosDialog(QWidget* context, PosDialogOptions options);
+
+    /// The card's column, where the subclass lays out its content.
+    QVBoxLayout* column() const { return m_column; }
+    /// The card itself (for tests and screenshots).
+    QWidget* card() const { return m_card; }
+
+    /// A plain-text label in `style`, wrapping, with the object name `key` when given.
+    static QLabel* label(const QString& text, const TextStyle& style, const QString& key = {});
+    /// The theme's text role `role` in the muted grey.
+    static TextStyle mutedText(TextRole role);
+    /// A button drawn as `variant` that Enter never presses (the dialogs decide what Enter does).
+    static QPushButton* button(const QString& text, const QString& key, ButtonVariant variant);
+    /// The "Cancelar" text button, which closes the dialog with nothing.
+    QPushButton* cancelButton();
+
+protected:
+    /// Gives `field` the focus once the dialog is shown, the cursor after its text.
+    void focusOnOpen(QWidget* field) { m_openFocus = field; }
+    /// Places the card again after the content changed its height.
+    void relayout();
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    /// Enter and Return press no default button: each dialog's fields say what Enter does.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    PosDialogOptions m_options;
+    QWidget* m_card;
+    QScrollArea* m_scroll;
+    QVBoxLayout* m_column;
+    QPointer<QWidget> m_openFocus;
+};
+
+/// Opens `dialog` with open(), waits for it to finish and answers its `outcome()`; nothing when
+/// the dialog was destroyed meanwhile.
+template <typename Dialog>
+auto awaitDialog(Dialog* dialog) -> QCoro::Task<std::remove_cvref_t<decltype(dialog->outcome())>> {
+    QPointer<Dialog> alive(dialog);
+    auto finished = qCoro(dialog, &QDialog::finished);
+    dialog->open();
+    co_await std::move(finished);
+    if (!alive) {
+        co_return std::nullopt;
+    }
+    auto outcome = alive->outcome();
+    alive->deleteLater();
+    co_return outcome;
+}
+
+} // namespace tepali

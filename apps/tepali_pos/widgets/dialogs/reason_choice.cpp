@@ -1,0 +1,80 @@
+#include "apps/tepali_pos/widgets/dialogs/reason_choice.h"
+
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kChipGap = 8;
+constexpr int kOtherId = -2;
+
+} // namespace
+
+ReasonChoice::ReasonChoice(const QStringList& reasons, QWidget* parent)
+    : QWidget(parent)
+    , m_reasons(reasons)
+    , m_chips(new QButtonGroup(this))
+    , m_other(new QLineEdit) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* chips = new QWidget;
+    auto* flow = new FlowLayout(kChipGap, chips);
+    const auto addChip = [&](const QString& text, const QString& key, int id) {
+        auto* chip = new QPushButton(text);
+        chip->setObjectName(key);
+        chip->setCheckable(true);
+        chip->setAutoDefault(false);
+        setButtonVariant(chip, ButtonVariant::chip);
+        m_chips->addButton(chip, id);
+        flow->addWidget(chip);
+    };
+    for (int i = 0; i < reasons.size(); ++i) {
+        addChip(reasons[i], QStringLiteral("motivo-%1").arg(i + 1), i);
+    }
+    addChip(kOther, QStringLiteral("otro-motivo"), kOtherId);
+    column->addWidget(chips);
+
+    m_other->setObjectName(QStringLiteral("campo-motivo"));
+    m_other->setPlaceholderText(QStringLiteral("Escribe el motivo"));
+    m_other->setAccessibleName(QStringLiteral("Escribe el motivo"));
+    m_other->hide();
+    column->addWidget(m_other);
+
+    connect(m_chips, &QButtonGroup::idClicked, this, &ReasonChoice::choose);
+    connect(m_other, &QLineEdit::textChanged, this, &ReasonChoice::edited);
+}
+
+void ReasonChoice::choose() {
+    const bool other = m_chips->checkedId() == kOtherId;
+    if (other != m_other->isVisible()) {
+        m_other->setVisible(other);
+    }
+    if (other) {
+        m_other->setFocus(Qt::OtherFocusReason);
+    }
+    Q_EMIT edited();
+}
+
+std::optional<QString> ReasonChoice::reason() const {
+    const int chosen = m_chips->checkedId();
+    if (chosen == -1) {
+        return std::nullopt;
+    }
+    const QString reason = chosen == kOtherId ? m_other->text().trimmed() : m_reasons.at(chosen);
+    return reason.isEmpty() ? std::nullopt : std::optional(reason);
+}
+
+QString ReasonChoice::missingMessage() const {
+    return m_chips->checkedId() == kOtherId ? QStringLiteral("Escribe el motivo")
+                                            : QStringLiteral("Elige el motivo");
+}
+
+} // namespace tepali

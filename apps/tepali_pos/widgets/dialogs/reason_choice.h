@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QButtonGroup;
+class QLineEdit;
+
+namespace tepali {
+
+/// The reason of an action: one chip per reason offered, then "Otro motivo", which shows a field
+/// "Escribe el motivo" for a free text. The free text lives as long as the chooser, so choosing
+/// another chip and then "Otro motivo" again shows what was typed before.
+class ReasonChoice : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString kOther = QStringLiteral("Otro motivo");
+
+    explicit ReasonChoice(const QStringList& reasons, QWidget* parent = nullptr);
+
+    /// The chosen reason exactly as offered, or the free text trimmed when "Otro motivo" is chosen;
+    /// none when nothing is chosen or the free text is blank.
+    std::optional<QString> reason() const;
+    /// Why `reason()` is missing: "Escribe el motivo" when "Otro motivo" is chosen, else
+    /// "Elige el motivo".
+    QString missingMessage() const;
+
+Q_SIGNALS:
+    /// A chip was chosen or the free text changed.
+    void edited();
+
+private:
+    void choose();
+
+    QStringList m_reasons;
+    QButtonGroup* m_chips;
+    QLineEdit* m_other;
+};
+
+} // namespace tepali

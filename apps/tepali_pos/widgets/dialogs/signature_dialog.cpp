@@ -1,0 +1,159 @@
+#include "apps/tepali_pos/widgets/dialogs/signature_dialog.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/dialogs/button_row.h"
+#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/widgets/dialogs/signature_pad.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kMargin = 16;
+constexpr int kGap = 12;
+constexpr int kButtonIcon = 20;
+
+} // namespace
+
+SignatureDialog::SignatureDialog(QWidget* context, QString signer, QString subtitle)
+    : QDialog(context->window(), Qt::FramelessWindowHint)
+    , m_signer(std::move(signer))
+    , m_subtitle(std::move(subtitle))
+    , m_page(new QWidget(this))
+    , m_pad(new SignaturePad)
+    , m_clear(PosDialog::button(QStringLiteral("Borrar y firmar de nuevo"), QStringLiteral("borrar-firma"),
+                                ButtonVariant::outlined))
+    , m_confirm(PosDialog::button(QStringLiteral("Firmar y cerrar caja"), QStringLiteral("firmar-cierre"),
+                                  ButtonVariant::filled))
+    , m_missing(PosDialog::label(QStringLiteral("Sin firma no se cierra la caja."),
+                                 PosDialog::mutedText(TextRole::bodySmall), QStringLiteral("aviso-firma"))) {
+    setModal(true);
+    const TepaliTheme theme = TepaliTheme::light();
+    auto* column = new QVBoxLayout(m_page);
+    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto* back = new QToolButton;
+    back->setObjectName(QStringLiteral("volver-firma"));
+    back->setToolTip(QStringLiteral("Volver"));
+    back->setAccessibleName(QStringLiteral("Volver"));
+    back->setIcon(anyIconOf(DialogIcon::arrowBack, 20, QColor::fromRgba(TepaliColors::kInk)));
+    back->setIconSize(QSize(20, 20));
+    back->setFixedSize(40, 40);
+    setButtonVariant(back, ButtonVariant::round);
+    header->addWidget(back, 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    TextStyle title = theme.text(TextRole::headlineSmall);
+    title.font.setWeight(QFont::ExtraBold);
+    titles->addWidget(PosDialog::label(QStringLiteral("Firma para cerrar la caja"), title,
+                                       QStringLiteral("titulo-dialogo")));
+    titles->addWidget(PosDialog::label(m_subtitle + QStringLiteral(" · Firma: ") + m_signer,
+                                       PosDialog::mutedText(TextRole::bodyMedium),
+                                       QStringLiteral("texto-dialogo")));
+    header->addLayout(titles, 1);
+    column->addLayout(header);
+    column->addSpacing(kGap);
+    // The pad stands in the middle of the room left between the header and the buttons.
+    column->addWidget(m_pad, 1, Qt::AlignCenter);
+    column->addSpacing(kGap);
+
+    m_clear->setIcon(anyIconOf(DialogIcon::refresh, kButtonIcon, QColor::fromRgba(TepaliColors::kInk)));
+    m_clear->setIconSize(QSize(kButtonIcon, kButtonIcon));
+    m_confirm->setIcon(anyIconOf(DialogIcon::lock, kButtonIcon, QColor::fromRgba(TepaliColors::kSurface)));
+    m_confirm->setIconSize(QSize(kButtonIcon, kButtonIcon));
+    m_confirm->setMinimumHeight(48);
+    column->addWidget(new ButtonRow({m_clear, m_confirm}, true));
+    column->addSpacing(8);
+    m_missing->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_missing);
+
+    connect(back, &QToolButton::clicked, this, &QDialog::reject);
+    connect(m_clear, &QPushButton::clicked, this, &SignatureDialog::_clear);
+    connect(m_confirm, &QPushButton::clicked, this, &SignatureDialog::_confirm);
+    connect(m_pad, &SignaturePad::strokeEnded, this, &SignatureDialog::onStrokeEnded);
+    connect(m_pad, &SignaturePad::strokesChanged, this, &SignatureDialog::redraw);
+    parentWidget()->installEventFilter(this);
+    redraw();
+}
+
+std::optional<CashSignature> SignatureDialog::_signature() const {
+    return CashSignature::fromDrawing(m_pad->strokes(), m_pad->canvasSize());
+}
+
+void SignatureDialog::_clear() {
+    m_pad->clear();
+    m_enough = false;
+    redraw();
+}
+
+void SignatureDialog::_confirm() {
+    std::optional<CashSignature> signature = _signature();
+    if (signature && signature->isEnough()) {
+        m_outcome = std::move(signature);
+        accept();
+    }
+}
+
+void SignatureDialog::onStrokeEnded() {
+    const std::optional<CashSignature> signature = _signature();
+    const bool enough = signature && signature->isEnough();
+    if (enough != m_enough) {
+        m_enough = enough;
+        redraw();
+    }
+}
+
+void SignatureDialog::redraw() {
+    m_confirm->setEnabled(m_enough);
+    m_clear->setEnabled(!m_pad->strokes().isEmpty());
+    m_missing->setVisible(!m_enough);
+}
+
+void SignatureDialog::place() {
+    const QWidget* window = parentWidget();
+    setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+    m_page->setGeometry(rect());
+}
+
+void SignatureDialog::showEvent(QShowEvent* event) {
+    place();
+    // The pad takes its size once, from the room left under the header and over the buttons, three
+    // times as wide as tall; strokes are kept in its pixels, so it keeps that size while open.
+    if (!m_padSized) {
+        m_padSized = true;
+        m_page->layout()->activate();
+        const int others = m_page->layout()->sizeHint().height() - std::max(0, m_pad->sizeHint().height());
+        const int roomHigh = std::max(0, height() - others);
+        const int width = std::min({kMaxPadWidth, this->width() - 2 * kMargin, 3 * roomHigh});
+        m_pad->setFixedSize(width, width / 3);
+    }
+    QDialog::showEvent(event);
+}
+
+bool SignatureDialog::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+        place();
+    }
+    return false;
+}
+
+void SignatureDialog::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(TepaliColors::kPage));
+}
+
+} // namespace tepali

@@ -1,0 +1,149 @@
+#include "apps/tepali_pos/widgets/dialogs/signature_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/widgets/dialogs/signature_pad.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+using Answer = std::optional<std::optional<CashSignature>>;
+
+QCoro::Task<> ask(SignatureDialog* dialog, Answer* answer) {
+    auto asked = awaitDialog(dialog);
+    *answer = co_await std::move(asked);
+}
+
+/// Presses on the pad at `points`' first, moves through the rest with the button held and lets go.
+void drag(QWidget* pad, const QList<QPointF>& points) {
+    const auto send = [pad](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, pad->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(pad, &event);
+    };
+    send(QEvent::MouseButtonPress, points.first(), Qt::LeftButton);
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        send(QEvent::MouseMove, points[i], Qt::LeftButton);
+    }
+    send(QEvent::MouseButtonRelease, points.last(), Qt::NoButton);
+}
+
+/// A straight line of `steps` moves from `from` to `to`.
+QList<QPointF> line(QPointF from, QPointF to, int steps = 20) {
+    QList<QPointF> points;
+    for (int i = 0; i <= steps; ++i) {
+        points.append(from + (to - from) * (qreal(i) / steps));
+    }
+    return points;
+}
+
+class SignatureDialogTest : public PosThemedTest {
+protected:
+    void SetUp() override {
+        PosThemedTest::SetUp();
+        window.resize(1024, 700);
+        window.show();
+        dialog = new SignatureDialog(&window, QStringLiteral("Marta"),
+                                     QStringLiteral("Efectivo contado: S/ 120.00"));
+        ask(dialog, &answer);
+        QApplication::processEvents();
+        pad = dialog->findChild<SignaturePad*>(QStringLiteral("lienzo-firma"));
+        confirm = dialog->findChild<QPushButton*>(QStringLiteral("firmar-cierre"));
+    }
+
+    bool missingShown() const {
+        return dialog->findChild<QLabel*>(QStringLiteral("aviso-firma"))->isVisible();
+    }
+
+    void snap(const QString& name) {
+        QApplication::processEvents();
+        saveScreenshot(&window, name);
+    }
+
+    QWidget window;
+    SignatureDialog* dialog = nullptr;
+    SignaturePad* pad = nullptr;
+    QPushButton* confirm = nullptr;
+    Answer answer;
+};
+
+TEST_F(SignatureDialogTest, ShowsWhoSignsForWhat) {
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("texto-dialogo"))->text(),
+              QStringLiteral("Efectivo contado: S/ 120.00 · Firma: Marta"));
+    EXPECT_EQ(pad->width(), 3 * pad->height());
+    EXPECT_LE(pad->width(), SignatureDialog::kMaxPadWidth);
+    EXPECT_FALSE(confirm->isEnabled());
+    EXPECT_TRUE(missingShown());
+    snap(QStringLiteral("signature-empty"));
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(dialog->width() - 4, dialog->height() - 4));
+    EXPECT_TRUE(dialog->isVisible()) << "a click beside the pad does not close it";
+    QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("volver-firma")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    EXPECT_EQ(*answer, std::nullopt);
+}
+
+TEST_F(SignatureDialogTest, AClickIsNoSignatureButADragIs) {
+    drag(pad, {QPointF(100, 60)});
+    EXPECT_EQ(pad->strokes().size(), 1);
+    EXPECT_FALSE(confirm->isEnabled()) << "a dot is not enough";
+    EXPECT_TRUE(missingShown());
+
+    drag(pad, line(QPointF(100, 100), QPointF(200, 120)));
+    EXPECT_TRUE(confirm->isEnabled());
+    EXPECT_FALSE(missingShown());
+    snap(QStringLiteral("signature-enough"));
+
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("borrar-firma")), Qt::LeftButton);
+    EXPECT_TRUE(pad->strokes().isEmpty());
+    EXPECT_FALSE(confirm->isEnabled());
+    dialog->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+}
+
+TEST_F(SignatureDialogTest, ADragPastThePadStaysOnIt) {
+    const QSize size = pad->size();
+    drag(pad, line(QPointF(40, size.height() / 2.0), QPointF(size.width() + 150, -80)));
+    drag(pad, line(QPointF(size.width() / 2.0, 40), QPointF(-60, size.height() + 90)));
+    ASSERT_TRUE(confirm->isEnabled());
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    ASSERT_TRUE(answer->has_value());
+    bool reachedEdges = false;
+    for (const CashSignature::Stroke& stroke : (*answer)->strokes()) {
+        for (qsizetype i = 0; i + 1 < stroke.size(); i += 2) {
+            EXPECT_TRUE(stroke[i] >= 0 && stroke[i] <= 600 && stroke[i + 1] >= 0 && stroke[i + 1] <= 200)
+                << stroke[i] << ", " << stroke[i + 1];
+            reachedEdges = reachedEdges || stroke[i] == 600 || stroke[i + 1] == 0;
+        }
+    }
+    EXPECT_TRUE(reachedEdges) << "points past the pad are held at its edge";
+}
+
+TEST_F(SignatureDialogTest, PastEightyStrokesATouchDrawsNothing) {
+    for (int i = 0; i < SignaturePad::kMaxStrokes; ++i) {
+        drag(pad, {QPointF(20 + 3 * i, 30)});
+    }
+    ASSERT_EQ(pad->strokes().size(), SignaturePad::kMaxStrokes);
+    drag(pad, line(QPointF(20, 100), QPointF(300, 120)));
+    EXPECT_EQ(pad->strokes().size(), SignaturePad::kMaxStrokes);
+    EXPECT_EQ(pad->strokes().last().size(), 1) << "the moves of an ignored touch are dropped";
+
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("borrar-firma")), Qt::LeftButton);
+    drag(pad, line(QPointF(20, 100), QPointF(300, 120)));
+    EXPECT_EQ(pad->strokes().size(), 1) << "after clearing, drawing works again";
+    EXPECT_TRUE(confirm->isEnabled());
+    dialog->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,94 @@
+#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/pin_attempts.h"
+#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
+#include "tepali_ui/input/pin_pad.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/widgets/progress_ring.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kBusySlot = 24;
+constexpr int kRing = 20;
+constexpr int kIcon = 40;
+
+} // namespace
+
+SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosData& model, PosWorker worker,
+                                         Permission permission, QString actionText,
+                                         std::optional<QString> title, std::optional<QString> body,
+                                         std::chrono::milliseconds unlockPeriod)
+    : PosDialog(context, {.maxWidth = kMaxWidth, .closesOnBarrier = false})
+    , m_worker(std::move(worker))
+    , m_permission(permission)
+    , m_actionText(std::move(actionText))
+    , m_customBody(body.has_value()) {
+    auto* pad = new TepaliPinPad;
+    auto* ring = new ProgressRing(kRing);
+    const TepaliTheme theme = TepaliTheme::light();
+    column()->addWidget(
+        new AnyIconView(DialogIcon::shield, kIcon, QColor::fromRgba(TepaliColors::kBrandPurple)), 0,
+        Qt::AlignHCenter);
+    column()->addSpacing(12);
+    QLabel* heading = label(title.value_or(QStringLiteral("Autorización de supervisor")),
+                            theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo"));
+    heading->setAlignment(Qt::AlignCenter);
+    column()->addWidget(heading);
+    column()->addSpacing(8);
+    const QString defaultBody = m_worker.name() + QStringLiteral(" no tiene permiso para ") + m_actionText +
+                                QStringLiteral(". Pide a un supervisor que ingrese su PIN.");
+    QLabel* explanation =
+        label(body.value_or(defaultBody), mutedText(TextRole::bodyMedium), QStringLiteral("texto-dialogo"));
+    explanation->setAlignment(Qt::AlignCenter);
+    column()->addWidget(explanation);
+    column()->addSpacing(20);
+    // Centred between stretches rather than by alignment, so that the card's height is asked at the
+    // pad's own width and a message that wraps under the dots makes the card taller.
+    auto* padRow = new QHBoxLayout;
+    padRow->addStretch(1);
+    padRow->addWidget(pad);
+    padRow->addStretch(1);
+    column()->addLayout(padRow);
+
+    auto* busySlot = new QWidget;
+    busySlot->setFixedHeight(kBusySlot);
+    auto* slotLayout = new QVBoxLayout(busySlot);
+    slotLayout->setContentsMargins(0, 2, 0, 2);
+    slotLayout->addWidget(ring, 0, Qt::AlignCenter);
+    ring->setObjectName(QStringLiteral("pin-comprobando"));
+    column()->addSpacing(8);
+    column()->addWidget(busySlot);
+    column()->addSpacing(8);
+    column()->addWidget(cancelButton(), 0, Qt::AlignHCenter);
+
+    m_attempts = new PinAttempts(model, PinPrompt::supervisor, pad, ring, unlockPeriod, this);
+    connect(pad, &TepaliPinPad::completed, this, [this](const QString& pin) { _onPin(pin); });
+}
+
+QCoro::Task<> SupervisorPinDialog::_onPin(QString pin) {
+    QPointer<SupervisorPinDialog> self(this);
+    // Cancelled during the check: the late answer counts for nothing.
+    auto check = m_attempts->check(std::move(pin), [this] { return isVisible(); });
+    const std::optional<PosWorker> found = co_await std::move(check);
+    if (!self || !found) {
+        co_return;
+    }
+    if (found->can(m_permission)) {
+        m_outcome = *found;
+        accept();
+        co_return;
+    }
+    const QString lacks = m_customBody ? QStringLiteral("no tiene") : QStringLiteral("tampoco tiene");
+    m_attempts->setMessage(found->name() + QStringLiteral(" ") + lacks + QStringLiteral(" permiso para ") +
+                           m_actionText);
+}
+
+} // namespace tepali

@@ -1,0 +1,248 @@
+#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <qcoro/qcorotask.h>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/testing/gated_pos_data.h"
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
+#include "tepali_ui/input/pin_pad.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+using namespace std::chrono_literals;
+using test::GatedPosData;
+using test::typeDigits;
+
+constexpr auto kTick = 10ms;
+const QString kVoidLines = QStringLiteral("anular productos");
+
+using Answer = std::optional<std::optional<PosWorker>>;
+
+/// Opens the dialog and keeps its answer once it closes.
+QCoro::Task<> ask(SupervisorPinDialog* dialog, Answer* answer) {
+    auto asked = awaitDialog(dialog);
+    *answer = co_await std::move(asked);
+}
+
+/// Asks for authorisation and keeps the answer.
+QCoro::Task<> authorize(QWidget* context, PosData* data, Permission permission, PosWorker worker,
+                        Answer* answer) {
+    auto asked = requestAuthorization(context, kVoidLines, *data, permission, std::move(worker));
+    *answer = co_await std::move(asked);
+}
+
+class SupervisorPinDialogTest : public PosThemedTest {
+protected:
+    void SetUp() override {
+        PosThemedTest::SetUp();
+        window.resize(1024, 700);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    PosWorker workerWithPin(PosData& data, const QString& pin) {
+        return QCoro::waitFor(data.verifyPin(pin)).value();
+    }
+
+    SupervisorPinDialog* open(PosData& data, std::optional<QString> title = std::nullopt,
+                              std::optional<QString> body = std::nullopt) {
+        auto* dialog = new SupervisorPinDialog(&window, data, workerWithPin(data, QStringLiteral("8052")),
+                                               Permission::ordersVoid, kVoidLines, title, body, kTick);
+        ask(dialog, &answer);
+        QApplication::processEvents();
+        return dialog;
+    }
+
+    static QString message(QWidget* dialog) {
+        return dialog->findChild<QLabel*>(QStringLiteral("pin-error"))->text().trimmed();
+    }
+
+    /// Whether a typed digit reaches the pad (it is then taken back).
+    static bool padTakesDigits(QWidget* dialog) {
+        auto* pad = dialog->findChild<TepaliPinPad*>();
+        const int before = pad->entered();
+        typeDigits(dialog, QStringLiteral("1"));
+        const bool took = pad->entered() > before;
+        if (took) {
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("pin-borrar")), Qt::LeftButton);
+        }
+        return took;
+    }
+
+    std::optional<PosWorker> awaitAnswer() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return answer.value_or(std::nullopt);
+    }
+
+    /// Saves the window once its layouts have settled, as a person would see it.
+    void snap(const QString& name) {
+        QTest::qWait(50);
+        saveScreenshot(&window, name);
+    }
+
+    std::shared_ptr<FixedClock> clock =
+        std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC));
+    QWidget window;
+    Answer answer;
+};
+
+TEST_F(SupervisorPinDialogTest, ExplainsWhoLacksWhat) {
+    DemoPosData data(clock);
+    SupervisorPinDialog* dialog = open(data);
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("titulo-dialogo"))->text(),
+              QStringLiteral("Autorización de supervisor"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("texto-dialogo"))->text(),
+              QStringLiteral(
+                  "Delia no tiene permiso para anular productos. Pide a un supervisor que ingrese su PIN."));
+    EXPECT_TRUE(padTakesDigits(dialog));
+    snap(QStringLiteral("supervisor-pin"));
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::qWait(3 * kTick.count());
+    EXPECT_TRUE(dialog->isVisible()) << "a click outside does not close it";
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancelar-dialogo")), Qt::LeftButton);
+    EXPECT_EQ(awaitAnswer(), std::nullopt);
+}
+
+// The lockout is the device's: wrong PINs here count with the PIN screen's, lock the pad, count the
+// lock down each second and, once it ends, start counting tries from the start again.
+TEST_F(SupervisorPinDialogTest, WrongPinsCountDownLockAndUnlock) {
+    DemoPosData data(clock);
+    SupervisorPinDialog* dialog = open(data);
+    const struct {
+        const char* step;
+        QString typed;
+        qint64 advanceMs;
+        QString message;
+        bool padEnabled;
+    } steps[] = {
+        {"first wrong PIN", QStringLiteral("1111"), 0,
+         QStringLiteral("PIN incorrecto. Te quedan 4 intentos."), true},
+        {"second", QStringLiteral("2222"), 0, QStringLiteral("PIN incorrecto. Te quedan 3 intentos."), true},
+        {"third", QStringLiteral("3333"), 0, QStringLiteral("PIN incorrecto. Te quedan 2 intentos."), true},
+        {"fourth", QStringLiteral("4444"), 0, QStringLiteral("PIN incorrecto. Te quedan 1 intentos."), true},
+        {"fifth locks", QStringLiteral("5555"), 0, QStringLiteral("Demasiados intentos. Espera 1 min."),
+         false},
+        {"a second later", QString(), 1000, QStringLiteral("Demasiados intentos. Espera 59 s."), false},
+        {"the right PIN while locked", QStringLiteral("7539"), 0,
+         QStringLiteral("Demasiados intentos. Espera 59 s."), false},
+        {"the lock ends", QString(), 59'000, QString(), true},
+        {"next wrong PIN", QStringLiteral("1111"), 0, QStringLiteral("PIN incorrecto. Te quedan 4 intentos."),
+         true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        typeDigits(dialog, s.typed);
+        clock->advance(s.advanceMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return message(dialog) == s.message; }, 1000))
+            << message(dialog).toStdString();
+        EXPECT_EQ(padTakesDigits(dialog), s.padEnabled);
+        if (s.advanceMs == 0 && !s.padEnabled) {
+            snap(QStringLiteral("supervisor-pin-locked"));
+        }
+    }
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(answer.has_value());
+    dialog->reject();
+    awaitAnswer();
+}
+
+TEST_F(SupervisorPinDialogTest, ALockStartedOnThePinScreenDisablesThePadAtOnce) {
+    DemoPosData data(clock);
+    for (int i = 0; i < PinLockout::maxFailures; ++i) {
+        data.registerPinFailure(PinPrompt::signIn);
+    }
+    clock->advance(30'000);
+    SupervisorPinDialog* dialog = open(data);
+    EXPECT_EQ(message(dialog), QStringLiteral("Demasiados intentos. Espera 30 s."));
+    EXPECT_FALSE(padTakesDigits(dialog));
+    dialog->reject();
+    awaitAnswer();
+}
+
+TEST_F(SupervisorPinDialogTest, OnlyAWorkerWithThePermissionAuthorizes) {
+    const struct {
+        const char* name;
+        std::optional<QString> body;
+        QString lacking;
+    } cases[] = {
+        {"the default body", std::nullopt,
+         QStringLiteral("Marta tampoco tiene permiso para anular productos")},
+        {"a caller's body", QStringLiteral("Para anular, un administrador ingresa su PIN."),
+         QStringLiteral("Marta no tiene permiso para anular productos")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoPosData data(clock);
+        SupervisorPinDialog* dialog = open(data, QStringLiteral("PIN del administrador"), c.body);
+        typeDigits(dialog, QStringLiteral("1111"));
+        typeDigits(dialog, QStringLiteral("9416"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return message(dialog) == c.lacking; }, 1000))
+            << message(dialog).toStdString();
+        EXPECT_EQ(data.pinLockout().failures(), 0) << "a right PIN clears the failures";
+        EXPECT_TRUE(dialog->isVisible());
+        if (!c.body) {
+            snap(QStringLiteral("supervisor-pin-lacking"));
+        }
+        typeDigits(dialog, QStringLiteral("7539"));
+        const std::optional<PosWorker> authoriser = awaitAnswer();
+        ASSERT_TRUE(authoriser.has_value());
+        EXPECT_EQ(authoriser->name(), QStringLiteral("Nora"));
+    }
+}
+
+TEST_F(SupervisorPinDialogTest, RequestAuthorizationAsksOnlyWhoLacksThePermission) {
+    DemoPosData data(clock);
+    authorize(&window, &data, Permission::ordersVoid, workerWithPin(data, QStringLiteral("7539")), &answer);
+    ASSERT_TRUE(answer.has_value()) << "answered at once";
+    EXPECT_EQ(answer->value().name(), QStringLiteral("Nora"));
+    EXPECT_EQ(window.findChild<SupervisorPinDialog*>(), nullptr);
+
+    answer.reset();
+    authorize(&window, &data, Permission::ordersVoid, workerWithPin(data, QStringLiteral("8052")), &answer);
+    auto* dialog = window.findChild<SupervisorPinDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QApplication::processEvents();
+    typeDigits(dialog, QStringLiteral("9416"));
+    typeDigits(dialog, QStringLiteral("7539"));
+    const std::optional<PosWorker> authoriser = awaitAnswer();
+    ASSERT_TRUE(authoriser.has_value());
+    EXPECT_EQ(authoriser->name(), QStringLiteral("Nora"));
+}
+
+// A check under way holds the pad: a second PIN must not start another check, and a cancel during
+// the check must not let the late answer count as a failure.
+TEST_F(SupervisorPinDialogTest, CancelDuringACheckDropsTheLateAnswer) {
+    GatedPosData data(clock);
+    data.setFailing(false);
+    auto* dialog = new SupervisorPinDialog(
+        &window, data,
+        PosWorker(QStringLiteral("w"), QStringLiteral("Delia"), QStringLiteral("Mozo"), {}, std::nullopt),
+        Permission::ordersVoid, kVoidLines, std::nullopt, std::nullopt, kTick);
+    ask(dialog, &answer);
+    QApplication::processEvents();
+    typeDigits(dialog, QStringLiteral("1111"));
+    EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("pin-comprobando"))->isVisible());
+    typeDigits(dialog, QStringLiteral("2222"));
+    EXPECT_EQ(data.asked(), QList<QString>{QStringLiteral("1111")});
+    snap(QStringLiteral("supervisor-pin-checking"));
+
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancelar-dialogo")), Qt::LeftButton);
+    EXPECT_EQ(awaitAnswer(), std::nullopt);
+    data.release();
+    QApplication::processEvents();
+    EXPECT_EQ(data.pinLockout().failures(), 0);
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,67 @@
+#include "apps/tepali_pos/widgets/dialogs/take_away_name_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/dialogs/button_row.h"
+
+namespace tepali {
+
+TakeAwayNameDialog::TakeAwayNameDialog(QWidget* context, std::optional<QString> takeAwayName)
+    : PosDialog(context, {.maxWidth = kMaxWidth, .closesOnBarrier = true})
+    , m_takeAwayName(std::move(takeAwayName))
+    , m_name(new QLineEdit)
+    , m_count(new QLabel) {
+    const TepaliTheme theme = TepaliTheme::light();
+    column()->addWidget(label(QStringLiteral("Nombre del cliente"), theme.text(TextRole::headlineSmall),
+                              QStringLiteral("titulo-dialogo")));
+    column()->addSpacing(8);
+    column()->addWidget(label(QStringLiteral("Sale en la comanda de cocina, en el papel y en Velkora."),
+                              mutedText(TextRole::bodyMedium)));
+    column()->addSpacing(20);
+
+    TextStyle caption = theme.text(TextRole::labelLarge);
+    caption.font.setWeight(QFont::Bold);
+    QLabel* nameLabel = label(QStringLiteral("Nombre"), caption);
+    nameLabel->setBuddy(m_name);
+    column()->addWidget(nameLabel);
+    column()->addSpacing(6);
+    m_name->setObjectName(QStringLiteral("campo-nombre-cliente"));
+    m_name->setPlaceholderText(QStringLiteral("Ej.: Rosa"));
+    m_name->setMaxLength(kMaxLength);
+    m_name->setText(m_takeAwayName.value_or(QString()));
+    column()->addWidget(m_name);
+    column()->addSpacing(4);
+    m_count->setObjectName(QStringLiteral("contador-nombre-cliente"));
+    m_count->setAlignment(Qt::AlignRight);
+    TepaliTheme::setTextStyle(m_count, mutedText(TextRole::bodySmall));
+    column()->addWidget(m_count);
+    column()->addSpacing(16);
+
+    QPushButton* remove =
+        button(QStringLiteral("Quitar"), QStringLiteral("quitar-nombre-dialogo"), ButtonVariant::text);
+    remove->setVisible(m_takeAwayName.has_value());
+    QPushButton* save =
+        button(QStringLiteral("Guardar"), QStringLiteral("guardar-nombre-cliente"), ButtonVariant::filled);
+    column()->addWidget(new ButtonRow({remove, cancelButton(), save}));
+
+    connect(m_name, &QLineEdit::textChanged, this, &TakeAwayNameDialog::showCount);
+    connect(m_name, &QLineEdit::returnPressed, this, [this] { finish(m_name->text()); });
+    connect(save, &QPushButton::clicked, this, [this] { finish(m_name->text()); });
+    connect(remove, &QPushButton::clicked, this, [this] { finish(QString()); });
+    focusOnOpen(m_name);
+    showCount();
+}
+
+void TakeAwayNameDialog::finish(QString name) {
+    m_outcome = std::move(name);
+    accept();
+}
+
+void TakeAwayNameDialog::showCount() {
+    m_count->setText(QStringLiteral("%1/%2").arg(m_name->text().size()).arg(kMaxLength));
+}
+
+} // namespace tepali

@@ -1,0 +1,176 @@
+#include "apps/tepali_pos/widgets/dialogs/take_away_name_dialog.h"
+
+#include <functional>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+/// Asks for the name and keeps the answer once the dialog closes.
+QCoro::Task<> ask(QWidget* context, std::optional<QString> current,
+                  std::optional<std::optional<QString>>* answer) {
+    auto asked = askTakeAwayName(context, std::move(current));
+    *answer = co_await std::move(asked);
+}
+
+class TakeAwayNameDialogTest : public PosThemedTest {
+protected:
+    void SetUp() override {
+        PosThemedTest::SetUp();
+        window.resize(800, 600);
+        window.show();
+    }
+
+    TakeAwayNameDialog* open(std::optional<QString> current) {
+        answer.reset();
+        ask(&window, std::move(current), &answer);
+        auto* dialog = window.findChild<TakeAwayNameDialog*>();
+        QCoreApplication::processEvents();
+        return dialog;
+    }
+
+    /// Waits for the answer and lets the closed dialog go.
+    std::optional<QString> awaitAnswer() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return answer.value_or(std::nullopt);
+    }
+
+    static QLineEdit* field(TakeAwayNameDialog* dialog) {
+        return dialog->findChild<QLineEdit*>(QStringLiteral("campo-nombre-cliente"));
+    }
+
+    static void click(TakeAwayNameDialog* dialog, const char* key) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(key)), Qt::LeftButton);
+    }
+
+    QWidget window;
+    std::optional<std::optional<QString>> answer;
+};
+
+TEST_F(TakeAwayNameDialogTest, AnswersWhatTheWorkerChose) {
+    using Act = std::function<void(TakeAwayNameDialog*)>;
+    const struct {
+        const char* name;
+        std::optional<QString> current;
+        Act act;
+        std::optional<QString> expected;
+    } cases[] = {
+        {"save keeps the spaces typed", std::nullopt,
+         [](TakeAwayNameDialog* d) {
+             QTest::keyClicks(field(d), QStringLiteral("  Rosa  "));
+             click(d, "guardar-nombre-cliente");
+         },
+         QStringLiteral("  Rosa  ")},
+        {"enter saves like the button", QStringLiteral("Rosa"),
+         [](TakeAwayNameDialog* d) {
+             QTest::keyClicks(field(d), QStringLiteral(" M."));
+             QTest::keyClick(field(d), Qt::Key_Return);
+         },
+         QStringLiteral("Rosa M.")},
+        {"an emptied field saves the empty text", QStringLiteral("Rosa"),
+         [](TakeAwayNameDialog* d) {
+             field(d)->clear();
+             click(d, "guardar-nombre-cliente");
+         },
+         QString()},
+        {"remove answers the empty text", QStringLiteral("Rosa"),
+         [](TakeAwayNameDialog* d) { click(d, "quitar-nombre-dialogo"); }, QString()},
+        {"cancel answers nothing", QStringLiteral("Rosa"),
+         [](TakeAwayNameDialog* d) {
+             QTest::keyClicks(field(d), QStringLiteral("x"));
+             click(d, "cancelar-dialogo");
+         },
+         std::nullopt},
+        {"escape answers nothing", std::nullopt,
+         [](TakeAwayNameDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }, std::nullopt},
+        {"a click outside answers nothing", std::nullopt,
+         [](TakeAwayNameDialog* d) { QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(4, 4)); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TakeAwayNameDialog* dialog = open(c.current);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(field(dialog)->text(), c.current.value_or(QString()));
+        c.act(dialog);
+        EXPECT_EQ(awaitAnswer(), c.expected);
+    }
+}
+
+TEST_F(TakeAwayNameDialogTest, OffersRemovalOnlyForACurrentName) {
+    for (const std::optional<QString>& current :
+         {std::optional<QString>(), std::optional(QStringLiteral("Rosa"))}) {
+        TakeAwayNameDialog* dialog = open(current);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("quitar-nombre-dialogo"))->isVisible(),
+                  current.has_value());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return field(dialog)->hasFocus(); }, 1000))
+            << "the field takes the focus";
+        saveScreenshot(&window, current ? QStringLiteral("take-away-name-current")
+                                        : QStringLiteral("take-away-name-new"));
+        dialog->reject();
+        awaitAnswer();
+    }
+}
+
+TEST_F(TakeAwayNameDialogTest, TheThirtyFirstCharacterIsRefused) {
+    TakeAwayNameDialog* dialog = open(std::nullopt);
+    const QString thirty = QStringLiteral("Rosa Maria de los Angeles Quis");
+    ASSERT_EQ(thirty.size(), 30);
+    QTest::keyClicks(field(dialog), thirty + QStringLiteral("pe"));
+    EXPECT_EQ(field(dialog)->text(), thirty);
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("contador-nombre-cliente"))->text(),
+              QStringLiteral("30/30"));
+    saveScreenshot(&window, QStringLiteral("take-away-name-full"));
+    QTest::keyClick(field(dialog), Qt::Key_Return);
+    EXPECT_EQ(awaitAnswer(), thirty);
+}
+
+TEST_F(TakeAwayNameDialogTest, ButtonsStackOnANarrowWindow) {
+    window.resize(300, 600);
+    TakeAwayNameDialog* dialog = open(QStringLiteral("Rosa"));
+    const auto* save = dialog->findChild<QPushButton*>(QStringLiteral("guardar-nombre-cliente"));
+    const auto* remove = dialog->findChild<QPushButton*>(QStringLiteral("quitar-nombre-dialogo"));
+    EXPECT_GT(save->mapTo(dialog, QPoint()).y(), remove->mapTo(dialog, QPoint()).y());
+    EXPECT_TRUE(dialog->card()->rect().contains(save->mapTo(dialog->card(), save->rect().bottomRight())))
+        << "the card grows to hold the stacked buttons";
+    saveScreenshot(&window, QStringLiteral("take-away-name-narrow"));
+    dialog->reject();
+    awaitAnswer();
+}
+
+// The payment sheet asks for the name from inside itself: the dialog must lie over the sheet, centred
+// on the window, and answer as anywhere else.
+TEST_F(TakeAwayNameDialogTest, OpensOverAnAdaptiveSheet) {
+    QPointer<QWidget> inside;
+    AdaptiveSheet* sheet = openAdaptiveSheet(&window, [&](AdaptiveSheet*) {
+        inside = new QWidget;
+        return inside.data();
+    });
+    QCoreApplication::processEvents();
+    ask(inside, QStringLiteral("Rosa"), &answer);
+    auto* dialog = sheet->findChild<TakeAwayNameDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->geometry(), QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
+    EXPECT_NEAR(dialog->card()->geometry().center().x(), window.width() / 2, 1);
+    QTest::keyClick(field(dialog), Qt::Key_Return);
+    EXPECT_EQ(awaitAnswer(), QStringLiteral("Rosa"));
+    EXPECT_TRUE(sheet->isVisible()) << "closing the dialog leaves the sheet open";
+    sheet->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+} // namespace tepali

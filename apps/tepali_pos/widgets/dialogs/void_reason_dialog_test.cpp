@@ -1,0 +1,188 @@
+#include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
+
+#include <functional>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+using Answer = std::optional<std::optional<QString>>;
+
+const QStringList kLineReasons = {QStringLiteral("Error al tomar el pedido"),
+                                  QStringLiteral("El cliente lo canceló"), QStringLiteral("Demora en cocina"),
+                                  QStringLiteral("Producto agotado")};
+
+QCoro::Task<> ask(VoidReasonDialog* dialog, Answer* answer) {
+    auto asked = awaitDialog(dialog);
+    *answer = co_await std::move(asked);
+}
+
+class VoidReasonDialogTest : public PosThemedTest {
+protected:
+    void SetUp() override {
+        PosThemedTest::SetUp();
+        window.resize(1024, 768);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    VoidReasonDialog* open(QList<VoidReasonDialog::SummaryRow> summary, std::optional<QString> note) {
+        answer.reset();
+        auto* dialog = new VoidReasonDialog(&window, QStringLiteral("Anular producto"),
+                                            QStringLiteral("Anular producto"), kLineReasons,
+                                            std::move(summary), std::move(note));
+        ask(dialog, &answer);
+        QApplication::processEvents();
+        return dialog;
+    }
+
+    VoidReasonDialog* openForALine() {
+        return open({{QStringLiteral("Producto"), QStringLiteral("2 × Ceviche clásico")},
+                     {QStringLiteral("Monto"), QStringLiteral("S/ 64.00")},
+                     {QStringLiteral("Mesa"), QStringLiteral("Mesa 4")}},
+                    QStringLiteral("Ya se envió a cocina: avisa a cocina que se anuló."));
+    }
+
+    static void click(QWidget* dialog, const QString& text) {
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == text || button->objectName() == text) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        FAIL() << "no button " << text.toStdString();
+    }
+
+    static QString error(QWidget* dialog) {
+        const auto* label = dialog->findChild<QLabel*>(QStringLiteral("error-motivo"));
+        return label->isVisible() ? label->text() : QString();
+    }
+
+    static QLineEdit* other(QWidget* dialog) {
+        return dialog->findChild<QLineEdit*>(QStringLiteral("campo-motivo"));
+    }
+
+    /// Saves the window once its layouts have settled, as a person would see it.
+    void snap(const QString& name) {
+        QApplication::processEvents();
+        saveScreenshot(&window, name);
+    }
+
+    QWidget window;
+    Answer answer;
+};
+
+TEST_F(VoidReasonDialogTest, ConfirmsOnlyAReason) {
+    using Act = std::function<void(VoidReasonDialog*)>;
+    const struct {
+        const char* name;
+        Act act;
+        QString error;
+        std::optional<QString> answered;
+    } cases[] = {
+        {"no chip chosen", [](VoidReasonDialog*) {}, QStringLiteral("Elige el motivo"), std::nullopt},
+        {"blank free text",
+         [](VoidReasonDialog* d) {
+             click(d, QStringLiteral("Otro motivo"));
+             QTest::keyClicks(other(d), QStringLiteral("   "));
+         },
+         QStringLiteral("Escribe el motivo"), std::nullopt},
+        {"a listed reason as listed",
+         [](VoidReasonDialog* d) { click(d, QStringLiteral("El cliente lo canceló")); }, QString(),
+         QStringLiteral("El cliente lo canceló")},
+        {"free text trimmed",
+         [](VoidReasonDialog* d) {
+             click(d, QStringLiteral("Otro motivo"));
+             QTest::keyClicks(other(d), QStringLiteral("  Se cayo el plato  "));
+         },
+         QString(), QStringLiteral("Se cayo el plato")},
+        {"free text kept across chips",
+         [](VoidReasonDialog* d) {
+             click(d, QStringLiteral("Otro motivo"));
+             QTest::keyClicks(other(d), QStringLiteral("Mesa cambiada"));
+             click(d, QStringLiteral("Demora en cocina"));
+             EXPECT_FALSE(other(d)->isVisible());
+             click(d, QStringLiteral("Otro motivo"));
+         },
+         QString(), QStringLiteral("Mesa cambiada")},
+        {"enter in the free text does not confirm",
+         [](VoidReasonDialog* d) {
+             click(d, QStringLiteral("Otro motivo"));
+             QTest::keyClicks(other(d), QStringLiteral("Cliente molesto"));
+             QTest::keyClick(other(d), Qt::Key_Return);
+             QApplication::processEvents();
+             EXPECT_TRUE(d->isVisible());
+         },
+         QString(), QStringLiteral("Cliente molesto")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VoidReasonDialog* dialog = openForALine();
+        c.act(dialog);
+        click(dialog, QStringLiteral("confirmar-anulacion"));
+        QApplication::processEvents();
+        EXPECT_EQ(error(dialog), c.error);
+        if (c.answered) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+            EXPECT_EQ(*answer, c.answered);
+        } else {
+            EXPECT_TRUE(dialog->isVisible()) << "stays open";
+            dialog->reject();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+            EXPECT_EQ(*answer, std::nullopt);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(VoidReasonDialogTest, AChipOrATypedLetterClearsTheError) {
+    VoidReasonDialog* dialog = openForALine();
+    click(dialog, QStringLiteral("confirmar-anulacion"));
+    EXPECT_EQ(error(dialog), QStringLiteral("Elige el motivo"));
+    snap(QStringLiteral("void-reason-error"));
+    click(dialog, QStringLiteral("Otro motivo"));
+    EXPECT_EQ(error(dialog), QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other(dialog)->hasFocus(); }, 1000))
+        << "the field takes the focus";
+    click(dialog, QStringLiteral("confirmar-anulacion"));
+    EXPECT_EQ(error(dialog), QStringLiteral("Escribe el motivo"));
+    QTest::keyClicks(other(dialog), QStringLiteral("x"));
+    EXPECT_EQ(error(dialog), QString());
+    snap(QStringLiteral("void-reason-other"));
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(dialog->isVisible()) << "this opener does not let a click outside cancel";
+    click(dialog, QStringLiteral("cancelar-dialogo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    EXPECT_EQ(*answer, std::nullopt);
+}
+
+TEST_F(VoidReasonDialogTest, WithoutSummaryRowsNoBoxIsShown) {
+    VoidReasonDialog* dialog = open({}, QStringLiteral("El cliente ve el motivo en su teléfono."));
+    EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("resumen-anulacion")), nullptr);
+    snap(QStringLiteral("void-reason-no-summary"));
+    dialog->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    dialog = open({}, std::nullopt);
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("nota-anulacion")), nullptr);
+    window.resize(360, 480);
+    QApplication::processEvents();
+    EXPECT_LE(dialog->card()->height(), 480 - 2 * 16) << "a short window scrolls the content";
+    snap(QStringLiteral("void-reason-short-window"));
+    dialog->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,100 @@
+#include "apps/tepali_pos/widgets/pin_attempts.h"
+
+#include <QWidget>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "tepali_ui/input/pin_pad.h"
+
+namespace tepali {
+
+PinAttempts::PinAttempts(PosData& model, PinPrompt screen, TepaliPinPad* pad, QWidget* busy,
+                         std::chrono::milliseconds unlockPeriod, QObject* owner)
+    : QObject(owner)
+    , m_data(model)
+    , m_screen(screen)
+    , m_pad(pad)
+    , m_busyView(busy)
+    , m_unlockPeriod(unlockPeriod) {
+    connect(&m_data, &PosData::changed, this, &PinAttempts::redraw);
+    const QDateTime now = m_data.clock()->now();
+    if (m_data.pinLockout().isLocked(now)) {
+        m_message = m_data.pinLockout().lockedMessage(now);
+        startUnlockTimer();
+    }
+    redraw();
+}
+
+QCoro::Task<std::optional<PosWorker>> PinAttempts::check(QString pin, std::function<bool()> stillAsking) {
+    if (m_data.pinLockout().isLocked(m_data.clock()->now()) || m_busy) {
+        co_return std::nullopt;
+    }
+    m_busy = true;
+    redraw();
+    QPointer<PinAttempts> self(this);
+    std::optional<PosWorker> worker;
+    try {
+        auto verified = m_data.verifyPin(std::move(pin));
+        worker = co_await std::move(verified);
+    } catch (...) {
+        // A check that failed (the background hash check, a store error) counts as a wrong PIN.
+        worker.reset();
+    }
+    if (!self || !stillAsking()) {
+        co_return std::nullopt;
+    }
+    m_busy = false;
+    if (!worker) {
+        const QDateTime now = m_data.clock()->now();
+        const PinLockout lockout = m_data.registerPinFailure(m_screen);
+        if (lockout.isLocked(now)) {
+            m_message = lockout.lockedMessage(now);
+            startUnlockTimer();
+        } else {
+            m_message = QStringLiteral("PIN incorrecto. Te quedan %1 intentos.")
+                            .arg(PinLockout::maxFailures - lockout.failures());
+        }
+        redraw();
+        co_return std::nullopt;
+    }
+    m_data.registerPinSuccess();
+    m_message.reset();
+    redraw();
+    co_return worker;
+}
+
+void PinAttempts::setMessage(std::optional<QString> message) {
+    m_message = std::move(message);
+    redraw();
+}
+
+void PinAttempts::startUnlockTimer() {
+    if (m_unlockTimer) {
+        m_unlockTimer->stop();
+        m_unlockTimer->deleteLater();
+    }
+    m_unlockTimer = new QTimer(this);
+    m_unlockTimer->setInterval(m_unlockPeriod);
+    connect(m_unlockTimer, &QTimer::timeout, this, &PinAttempts::onUnlockTick);
+    m_unlockTimer->start();
+}
+
+void PinAttempts::onUnlockTick() {
+    const QDateTime now = m_data.clock()->now();
+    if (m_data.pinLockout().isLocked(now)) {
+        m_message = m_data.pinLockout().lockedMessage(now);
+    } else {
+        m_unlockTimer->stop();
+        m_unlockTimer->deleteLater();
+        m_message.reset();
+    }
+    redraw();
+}
+
+void PinAttempts::redraw() {
+    const bool locked = m_data.pinLockout().isLocked(m_data.clock()->now());
+    m_pad->setInputEnabled(!locked && !m_busy);
+    m_pad->setError(m_message);
+    m_busyView->setVisible(m_busy);
+}
+
+} // namespace tepali
