@@ -2,9 +2,8 @@
 
 #include <utility>
 
-#include <qcoro/qcorosignal.h>
-
 #include "tepali_core/base/errors.h"
+#include "tepali_data/async/signal_wait.h"
 
 namespace tepali::test {
 
@@ -16,7 +15,7 @@ QCoro::Task<LockAnswer> ScriptedBackEnd::lockOnServer(QString ticketId, QString 
     const LockAnswer answer =
         lockAnswers.isEmpty() ? LockAnswer{.state = LockState::granted} : lockAnswers.takeFirst();
     if (holdLocks) {
-        co_await qCoro(&lockGate, &TaskSettled::settled);
+        co_await signalOf(&lockGate, &TaskSettled::settled);
     }
     if (lockFails) {
         throw StateError(QStringLiteral("Sin conexión con el servidor"));
@@ -27,14 +26,14 @@ QCoro::Task<LockAnswer> ScriptedBackEnd::lockOnServer(QString ticketId, QString 
 QCoro::Task<> ScriptedBackEnd::unlockOnServer(QString ticketId) {
     unlockCalls.append(ticketId);
     if (holdUnlocks) {
-        co_await qCoro(&unlockGate, &TaskSettled::settled);
+        co_await signalOf(&unlockGate, &TaskSettled::settled);
     }
     ++unlocksDone;
 }
 
 QCoro::Task<> ScriptedBackEnd::syncOperationsNow() {
     if (holdSync) {
-        co_await qCoro(&syncGate, &TaskSettled::settled);
+        co_await signalOf(&syncGate, &TaskSettled::settled);
     }
 }
 
