@@ -19,7 +19,7 @@ struct PrintResult {
     std::optional<QString> layout;
     /// The printer that printed it.
     std::optional<QString> printerName;
-    /// The preview pieces; empty when printed.
+    /// The preview blocks; empty when printed.
     QList<PaperBlock> blocks;
     PaperWidth paperWidth = PaperWidth::mm58;
 
