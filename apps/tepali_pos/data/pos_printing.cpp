@@ -63,7 +63,7 @@ PosPrinting::PosPrinting(PosData& model, PosPrintingParts parts, QObject* parent
     , m_transport(std::move(parts.transport))
     , m_queue(std::make_shared<PrintQueueStore>(parts.database, parts.businessId, model.clock()))
     , m_settings(std::make_shared<DeviceSettingsStore>(parts.database))
-    , m_printerSettings(DeviceSettingsStore(parts.database))
+    , m_printerSettings(std::make_shared<const PrinterSettingsStore>(DeviceSettingsStore(parts.database)))
     , m_reportSync(std::make_unique<PrinterReportSync>(std::move(parts.reporter), m_settings))
     , m_windows(std::move(parts.windows))
     , m_bluetooth(std::move(parts.bluetooth)) {
@@ -134,7 +134,8 @@ QCoro::Task<> PosPrinting::writePrintedDocuments(QStringList ids) {
 
 QCoro::Task<> PosPrinting::storePrinters(QList<PrinterConfig> printers) {
     const QPointer<PosPrinting> self(this);
-    auto saved = m_printerSettings.save(printers);
+    const auto store = m_printerSettings;
+    auto saved = store->save(printers);
     co_await std::move(saved);
     if (self) {
         reportPrinters(std::nullopt, std::move(printers));
@@ -143,7 +144,8 @@ QCoro::Task<> PosPrinting::storePrinters(QList<PrinterConfig> printers) {
 
 QCoro::Task<> PosPrinting::storeReceiptMode(ReceiptPrintMode mode) {
     const QPointer<PosPrinting> self(this);
-    auto saved = m_printerSettings.saveReceiptMode(mode);
+    const auto store = m_printerSettings;
+    auto saved = store->saveReceiptMode(mode);
     co_await std::move(saved);
     if (self) {
         reportPrinters(mode);

@@ -107,7 +107,7 @@ private:
     std::shared_ptr<PrintQueueStore> m_queue;
     std::shared_ptr<KitchenPrintSpooler> m_spooler;
     std::shared_ptr<DeviceSettingsStore> m_settings;
-    PrinterSettingsStore m_printerSettings;
+    std::shared_ptr<const PrinterSettingsStore> m_printerSettings;
     std::unique_ptr<PrinterReportSync> m_reportSync;
     NativeWindowsSpooler m_windows;
     BluetoothPrinterChannel m_bluetooth;
