@@ -217,10 +217,20 @@ TEST_F(DemoPapersTest, TheDeliverySlipNamesEachMethodOnceAndCollectsOnlyCash) {
 }
 
 TEST_F(DemoPapersTest, ThePreBillPlaceFollowsTheTicket) {
-    EXPECT_EQ(model.preBillPlace(dineIn(QStringLiteral("t1"), {QStringLiteral("t-1")}, {})),
-              model.kitchenLabel(dineIn(QStringLiteral("t1"), {QStringLiteral("t-1")}, {})));
-    EXPECT_EQ(model.preBillPlace(takeAway(QStringLiteral("t2"), {})), QStringLiteral("PARA LLEVAR"));
-    EXPECT_EQ(model.preBillPlace(dineIn(QStringLiteral("t3"), {}, {})), QStringLiteral("SIN MESA"));
+    const Ticket named(Ticket::Fields{
+        .id = QStringLiteral("t4"), .mode = ServiceMode::takeAway, .customerName = QStringLiteral("Rosa")});
+    const struct {
+        Ticket ticket;
+        const char* place;
+    } cases[] = {
+        {dineIn(QStringLiteral("t1"), {QStringLiteral("t-1")}, {}), "Mesa 1"},
+        {takeAway(QStringLiteral("t2"), {}), "PARA LLEVAR"},
+        {named, "PARA LLEVAR"},
+        {dineIn(QStringLiteral("t3"), {}, {}), "SIN MESA"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(model.preBillPlace(c.ticket), QString::fromUtf8(c.place)) << c.place;
+    }
 }
 
 TEST_F(DemoPapersTest, TheCashReportNeedsAccessToTheCash) {
