@@ -223,4 +223,16 @@ Product DemoPosData::_current(const Product& product) const {
     return product.copyWith(changes);
 }
 
+ReceiptHeader DemoPosData::paperHeader() const {
+    return ReceiptHeader(ReceiptHeader::Fields{
+        .name = QStringLiteral("Restaurante Demo"),
+        .legalName = QStringLiteral("Restaurante Demo SAC"),
+        .ruc = QStringLiteral("20123456786"),
+        .address = QStringLiteral("Av. Ejemplo 123, Lima"),
+        .phone = QStringLiteral("999 000 111"),
+        .footer = QStringLiteral("Gracias por su visita"),
+        .logo = std::nullopt,
+    });
+}
+
 } // namespace tepali

@@ -50,6 +50,8 @@ public:
     QCoro::Task<CashHistoryPage> cashHistory(std::optional<QDateTime> before, PosWorker worker) override;
 
 protected:
+    /// "Restaurante Demo" with its legal name, RUC, address, phone and footer, without a logo.
+    ReceiptHeader paperHeader() const override;
     /// Applies the event's stock change to the products and options that count stock.
     QCoro::Task<> persist(PosEvent event) override;
     QCoro::Task<qint64> saveStock(StockChange change, PosWorker worker) override;

@@ -11,13 +11,16 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <qcoro/qcorotask.h>
 
+#include "apps/tepali_pos/data/bluetooth_printer_choice.h"
 #include "apps/tepali_pos/data/operation_queue.h"
 #include "apps/tepali_pos/data/pos_table.h"
 #include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/print_result.h"
 #include "apps/tepali_pos/data/stock_level.h"
 #include "apps/tepali_pos/data/ticket_lock.h"
 #include "tepali_core/base/clock.h"
@@ -37,6 +40,9 @@
 #include "tepali_core/invoicing/customer.h"
 #include "tepali_core/invoicing/sale_document.h"
 #include "tepali_core/kitchen/kitchen.h"
+#include "tepali_core/printing/escpos/escpos_builder.h"
+#include "tepali_core/printing/kitchen_routing.h"
+#include "tepali_core/printing/papers/receipt_header.h"
 #include "tepali_core/printing/printer_config.h"
 #include "tepali_core/sale/closed_sale.h"
 #include "tepali_core/sale/discount.h"
@@ -266,6 +272,85 @@ public:
     /// The earlier session that holds the sale; none for a sale of the latest session.
     std::optional<PreviousCashSales> previousCashOf(const ClosedSale& sale) const;
 
+    // Papers on this device's receipt printer, printed outside the queue; the papers of one printer
+    // come out in the order they were sent.
+
+    /// Prints the sale's receipt and remembers its electronic document as printed.
+    QCoro::Task<PrintResult> printReceipt(ClosedSale sale);
+    /// Prints the receipt again marked as a copy, on the authority of `authoriser` (the worker himself
+    /// or a supervisor), and audits the reprint once the paper went out.
+    QCoro::Task<PrintResult> reprintReceipt(ClosedSale sale, PosWorker authoriser, PosWorker worker);
+    /// Prints the pre-bill of an open ticket; the waiter is its opener, else `worker`.
+    QCoro::Task<PrintResult> printPreBill(Ticket ticket, PosWorker worker);
+    /// Prints the slip of a link order charged as `sale`.
+    QCoro::Task<PrintResult> printDeliverySlip(DeliveryOrder order, ClosedSale sale);
+    QCoro::Task<PrintResult> printCashReport(CashReport report, PosWorker worker);
+    /// Why the sale's electronic document cannot be printed yet.
+    QString unprintableReason(const ClosedSale& sale) const;
+    /// The place line of a pre-bill: the ticket's kitchen label when it has tables or is a loaded link
+    /// order, else "PARA LLEVAR" or "SIN MESA".
+    QString preBillPlace(const Ticket& ticket) const;
+    /// Whether the sale's current electronic document was printed on this device.
+    bool documentPrinted(const ClosedSale& sale) const;
+    /// The ids of the electronic documents printed here, oldest first.
+    const QStringList& printedDocumentIds() const { return m_printedDocumentIds; }
+    /// Takes the stored ids over at start.
+    void restorePrintedDocuments(const QStringList& ids);
+
+    // This device's printers and their roles.
+
+    /// The first printer flagged for receipts, else `kitchenPrinter`.
+    std::optional<PrinterConfig> receiptPrinter() const;
+    /// The first order printer without a category limit, else the first order printer.
+    std::optional<PrinterConfig> kitchenPrinter() const;
+    /// The printers that take kitchen orders: those marked, else the first printer.
+    QList<PrinterConfig> orderPrinters() const;
+    /// A linked device needs a receipt printer; the demonstration previews every paper.
+    bool canPrintReceipts() const;
+    /// The receipt printer when it has the cash drawer, else the first printer with one.
+    std::optional<PrinterConfig> drawerPrinter() const;
+    bool hasCashDrawer() const;
+    bool canOpenCashDrawer(const PosWorker& worker) const;
+
+    // Printer settings, run outside the queue one at a time; each refuses without `printersManage`.
+
+    /// Adds the printer, or replaces the one with its id. A receipt or cash-drawer flag moves to it.
+    QCoro::Task<> savePrinter(PrinterConfig printer, PosWorker worker);
+    QCoro::Task<> removePrinter(QString printerId, PosWorker worker);
+    /// Whether the printer takes kitchen orders, and of which categories (none: every category).
+    QCoro::Task<> setPrinterOrders(QString printerId, std::optional<QStringList> categories, bool takesOrders,
+                                   PosWorker worker);
+    /// Flags that printer alone for receipts; an unknown id clears every flag.
+    QCoro::Task<> setReceiptPrinter(QString printerId, PosWorker worker);
+    QCoro::Task<> setReceiptPrintMode(ReceiptPrintMode mode, PosWorker worker);
+    /// Takes a printer list over, normalised.
+    void restorePrinters(const QList<PrinterConfig>& printers);
+    /// The printers installed in the Windows spooler, for the printer dialog. The base answers as the
+    /// demonstration, which uses no real printer: it refuses, and so do the two below.
+    virtual QCoro::Task<QStringList> installedWindowsPrinters();
+    /// The paired Bluetooth printers, in the bridge's order.
+    virtual QCoro::Task<QList<BluetoothPrinterChoice>> pairedBluetoothPrinters();
+    /// Prints the test page on the printer.
+    virtual QCoro::Task<> testPrinter(PrinterConfig printer);
+
+    // Kitchen papers and the cash drawer.
+
+    /// A linked device whose kitchen orders go to paper at all, with an order printer.
+    bool canReprintKitchen() const;
+    /// The display's categories as kitchen routing takes them: none when every order goes to paper.
+    std::optional<QStringList> paperScreenCategories() const;
+    /// Prints the order's active lines again on the printers that print them.
+    QCoro::Task<> reprintKitchenOrder(KitchenOrder order, PosWorker worker);
+    /// Retries the kitchen papers that failed. Nothing on the base.
+    virtual QCoro::Task<> retryPrints();
+    /// The kitchen papers waiting to print and those that failed; 0 on the base.
+    virtual int pendingPrints() const;
+    virtual int failedPrints() const;
+    /// Pulses the drawer and answers the text to show.
+    QCoro::Task<QString> openCashDrawer(PosWorker worker);
+    /// Makes `text` the print problem the home shows once.
+    void notifyPrintProblem(const QString& text);
+
     // State. The counters are one-time signals: a screen remembers the last count it saw and acts once
     // when it differs.
 
@@ -341,6 +426,39 @@ protected:
     virtual QCoro::Task<QList<PreviousCashSales>> fetchPreviousSales(std::optional<QString> currentSessionId,
                                                                      QDateTime since);
 
+    /// What tops the printed papers: a header holding only `businessName` on the base.
+    virtual ReceiptHeader paperHeader() const;
+    /// Sends a paper to the printer. The base prints nothing and answers the paper's preview.
+    virtual QCoro::Task<PrintResult> sendPaper(PrinterConfig printer, EscPosBuilder paper);
+    /// Stores the printed documents' ids, without waiting. Kept in memory only on the base.
+    virtual void storePrintedDocuments(QStringList ids);
+    /// Stores this device's printer list and receipt print mode. Kept in memory only on the base.
+    virtual QCoro::Task<> storePrinters(QList<PrinterConfig> printers);
+    virtual QCoro::Task<> storeReceiptMode(ReceiptPrintMode mode);
+    /// Queues the reprint of each printer's lines, without waiting. Nothing on the base.
+    virtual void kitchenReprint(const KitchenOrder& order, const QList<PrinterShare>& split);
+    /// Pulses the cash drawer connected to the printer. Nothing on the base.
+    virtual QCoro::Task<> sendCashDrawerPulse(PrinterConfig printer);
+
+    /// The preview printer of the demonstration: 58 mm, code page 850, no cutter and no role.
+    static PrinterConfig previewPrinter();
+    /// The printer for papers; the demonstration previews on `previewPrinter` when it has none.
+    PrinterConfig _paperPrinter() const;
+    /// The receipt paper of the sale: the nota de venta, or the copy of its printable electronic
+    /// document; raises the `unprintableReason` otherwise.
+    EscPosBuilder _receiptPaper(const ClosedSale& sale, const PrinterConfig& printer, bool copy = false,
+                                const std::optional<QString>& copyBy = std::nullopt) const;
+    EscPosBuilder _saleNotePaper(const ClosedSale& sale, const PrinterConfig& printer, bool copy = false,
+                                 const std::optional<QString>& copyBy = std::nullopt) const;
+    /// Adds the sale's electronic document to the printed ones, the oldest leaving after 500.
+    void _rememberPrinted(const ClosedSale& sale);
+    /// The list with its order printer and category limits set right; the order never changes.
+    static QList<PrinterConfig> _normalized(const QList<PrinterConfig>& printers);
+    /// After a sale with a cash payment, pulses the drawer without waiting.
+    void _openDrawerAfterSale(const ClosedSale& sale);
+    /// Pulses the drawer; a failure becomes a print problem.
+    QCoro::Task<> _pulseAfterSale(PrinterConfig printer);
+
     /// Runs `operation` (a callable answering a `QCoro::Task`) in the model's queue, after every
     /// operation queued before it and never inside this call; answers its own result or error.
     template <typename Operation> auto _serialized(Operation operation) {
@@ -413,6 +531,8 @@ private:
     QCoro::Task<CashSession> runCloseCash(Money countedCash, std::optional<CashSignature> signature,
                                           PosWorker worker);
     QCoro::Task<> _readPreviousSales();
+    /// Stores the list normalised, then takes it over and notifies; a failed store changes nothing.
+    QCoro::Task<> keepPrinters(QList<PrinterConfig> printers);
 
     /// Keeps the outcome of the queued load in `load` and forgets the load once it ended.
     QCoro::Task<> trackPreviousLoad(QCoro::Task<> read, std::shared_ptr<TaskOutcome<void>> load);
@@ -456,7 +576,8 @@ private:
     int m_printProblemCount = 0;
     std::optional<QString> m_printProblem;
     ReceiptPrintMode m_receiptPrintMode = ReceiptPrintMode::ask;
-    QSet<QString> m_printedDocumentIds;
+    /// Oldest first.
+    QStringList m_printedDocumentIds;
     QList<CatalogTab> m_catalogTabs;
     std::optional<QString> m_selectedTabId;
     std::optional<QString> m_lockedTicketId;

@@ -99,6 +99,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
     m_openTickets.removeIf([&ticket](const Ticket& open) { return open.id() == ticket.id(); });
     m_sales.prepend(closed.sale);
     notifyChanged();
+    _openDrawerAfterSale(closed.sale);
     co_return closed.sale;
 }
 

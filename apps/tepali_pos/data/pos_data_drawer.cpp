@@ -1,0 +1,89 @@
+#include "apps/tepali_pos/data/pos_data.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include <QPointer>
+
+#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/pos_refusals.h"
+#include "tepali_core/base/errors.h"
+
+namespace tepali {
+
+namespace {
+
+const QString kDrawerFailed = QStringLiteral("No se pudo abrir la gaveta: ");
+
+/// The sentence of a failed pulse: the error's own message, else how the model words the error.
+QString pulseFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TepaliError& error) {
+        return kDrawerFailed + error.message();
+    } catch (...) {
+        return kDrawerFailed + describePosError(std::current_exception());
+    }
+}
+
+} // namespace
+
+void PosData::notifyPrintProblem(const QString& text) {
+    m_printProblem = text;
+    ++m_printProblemCount;
+    notifyChanged();
+}
+
+QCoro::Task<> PosData::sendCashDrawerPulse(PrinterConfig /*printer*/) {
+    co_return;
+}
+
+QCoro::Task<QString> PosData::openCashDrawer(PosWorker worker) {
+    _require(worker, Permission::paymentsRegister, refusals::openDrawer());
+    const std::optional<PrinterConfig> printer = drawerPrinter();
+    if (!printer) {
+        throw PosActionException(QStringLiteral("Este equipo no tiene gaveta: actívala en Configuración → "
+                                                "Impresoras, en la impresora que la tiene conectada"));
+    }
+    std::exception_ptr failure;
+    try {
+        auto pulse = sendCashDrawerPulse(*printer);
+        co_await std::move(pulse);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        throw PosActionException(pulseFailure(failure));
+    }
+    const std::optional<CashSession> session = openCashSession();
+    const std::optional<QString> sessionId = session ? std::optional<QString>(session->id()) : std::nullopt;
+    audit(AuditEntry::drawerOpened(newId(), m_clock->now(), sessionId, worker.id(), printer->name()));
+    co_return isDemo() ? QStringLiteral("Gaveta abierta (demostración)") : QStringLiteral("Gaveta abierta");
+}
+
+void PosData::_openDrawerAfterSale(const ClosedSale& sale) {
+    const std::optional<PrinterConfig> printer = drawerPrinter();
+    const QList<Payment>& payments = sale.payments();
+    if (!printer || std::none_of(payments.cbegin(), payments.cend(),
+                                 [](const Payment& payment) { return payment.method().isCash(); })) {
+        return;
+    }
+    _pulseAfterSale(*printer);
+}
+
+QCoro::Task<> PosData::_pulseAfterSale(PrinterConfig printer) {
+    const QPointer<PosData> self(this);
+    std::exception_ptr failure;
+    try {
+        auto pulse = sendCashDrawerPulse(std::move(printer));
+        co_await std::move(pulse);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && self && !self->disposed()) {
+        notifyPrintProblem(pulseFailure(failure));
+    }
+}
+
+} // namespace tepali

@@ -1,0 +1,71 @@
+#include "apps/tepali_pos/data/pos_data.h"
+
+#include <algorithm>
+
+#include "apps/tepali_pos/data/pos_refusals.h"
+#include "tepali_core/base/errors.h"
+
+namespace tepali {
+
+namespace {
+
+const QString kScreenOutput = QStringLiteral("screen");
+const QString kPrinterOutput = QStringLiteral("printer");
+
+} // namespace
+
+bool PosData::canReprintKitchen() const {
+    return !isDemo() && kitchenOutput() != kScreenOutput && !orderPrinters().isEmpty();
+}
+
+std::optional<QStringList> PosData::paperScreenCategories() const {
+    if (kitchenOutput() == kPrinterOutput) {
+        return std::nullopt;
+    }
+    const std::optional<QSet<QString>> shown = kitchenScreenCategories();
+    if (!shown) {
+        return std::nullopt;
+    }
+    QStringList ids(shown->cbegin(), shown->cend());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+QCoro::Task<> PosData::reprintKitchenOrder(KitchenOrder order, PosWorker worker) {
+    _require(worker, Permission::ordersCreate, refusals::takeOrders());
+    if (!canReprintKitchen()) {
+        throw PosActionException(QStringLiteral("Este equipo no tiene impresora de comandas"));
+    }
+    const QList<KitchenItem> active = order.activeItems();
+    if (active.isEmpty()) {
+        throw PosActionException(QStringLiteral("Esta comanda está anulada: no hay nada que preparar"));
+    }
+    QSet<QString> activeIds;
+    for (const KitchenItem& item : active) {
+        activeIds.insert(item.id());
+    }
+    const QList<PrinterShare> split =
+        KitchenRouting::split(order, m_printers, activeIds, paperScreenCategories());
+    if (split.isEmpty()) {
+        throw PosActionException(
+            QStringLiteral("Esta comanda se ve en la pantalla de cocina: no tiene papel que reimprimir"));
+    }
+    kitchenReprint(order, split);
+    co_return;
+}
+
+void PosData::kitchenReprint(const KitchenOrder& /*order*/, const QList<PrinterShare>& /*split*/) {}
+
+QCoro::Task<> PosData::retryPrints() {
+    co_return;
+}
+
+int PosData::pendingPrints() const {
+    return 0;
+}
+
+int PosData::failedPrints() const {
+    return 0;
+}
+
+} // namespace tepali

@@ -1,0 +1,204 @@
+#include "apps/tepali_pos/data/pos_data.h"
+
+#include <utility>
+
+#include "apps/tepali_pos/data/pos_refusals.h"
+#include "tepali_core/base/enum_table.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/printing/papers/cash_report_printout.h"
+#include "tepali_core/printing/papers/receipt_printout.h"
+
+namespace tepali {
+
+namespace {
+
+/// The most electronic documents remembered as printed; the oldest leave first.
+constexpr qsizetype kMaxPrintedDocuments = 500;
+
+std::optional<ReceiptCopy> copyOf(bool copy, const QDateTime& now, const std::optional<QString>& copyBy) {
+    if (!copy) {
+        return std::nullopt;
+    }
+    return ReceiptCopy{.at = now, .by = copyBy};
+}
+
+} // namespace
+
+PrinterConfig PosData::previewPrinter() {
+    return PrinterConfig(PrinterConfig::Fields{
+        .id = QStringLiteral("vista"),
+        .name = QStringLiteral("Vista previa"),
+        .connection = PrinterConnection::network,
+        .host = QString(),
+        .port = PrinterConfig::defaultPort,
+        .width = PaperWidth::mm58,
+        .codePage = PrinterCodePage::cp850,
+        .cut = false,
+        .isDefault = false,
+        .forReceipts = false,
+        .cashDrawer = false,
+    });
+}
+
+ReceiptHeader PosData::paperHeader() const {
+    return ReceiptHeader(ReceiptHeader::Fields{.name = businessName()});
+}
+
+QCoro::Task<PrintResult> PosData::sendPaper(PrinterConfig /*printer*/, EscPosBuilder paper) {
+    co_return PrintResult::preview(paper);
+}
+
+void PosData::storePrintedDocuments(QStringList /*ids*/) {}
+
+PrinterConfig PosData::_paperPrinter() const {
+    if (const std::optional<PrinterConfig> printer = receiptPrinter()) {
+        return *printer;
+    }
+    if (isDemo()) {
+        return previewPrinter();
+    }
+    throw PosActionException(QStringLiteral("Agrega una impresora en Configuración → Impresoras"));
+}
+
+EscPosBuilder PosData::_receiptPaper(const ClosedSale& sale, const PrinterConfig& printer, bool copy,
+                                     const std::optional<QString>& copyBy) const {
+    if (sale.documentKind() == SaleDocumentKind::saleNote) {
+        return _saleNotePaper(sale, printer, copy, copyBy);
+    }
+    const std::optional<ElectronicDocument> document = sale.currentDocument();
+    if (!document || !document->isPrintable()) {
+        throw PosActionException(unprintableReason(sale));
+    }
+    return ReceiptPrintout::electronic(sale, *document, paperHeader(), printer,
+                                       workerName(sale.receipt().workerId()), kitchenLabel(sale.ticket()),
+                                       copyOf(copy, m_clock->now(), copyBy), sale.creditNoteFor(*document));
+}
+
+EscPosBuilder PosData::_saleNotePaper(const ClosedSale& sale, const PrinterConfig& printer, bool copy,
+                                      const std::optional<QString>& copyBy) const {
+    return ReceiptPrintout::receipt(sale, paperHeader(), printer, workerName(sale.receipt().workerId()),
+                                    kitchenLabel(sale.ticket()), copyOf(copy, m_clock->now(), copyBy));
+}
+
+QString PosData::unprintableReason(const ClosedSale& sale) const {
+    const QString word = sale.documentKind() == SaleDocumentKind::factura ? QStringLiteral("factura")
+                                                                          : QStringLiteral("boleta");
+    const std::optional<ElectronicDocument> document = sale.currentDocument();
+    if (document && document->status() != ElectronicDocumentStatus::pending) {
+        QString state = labelOf(document->status());
+        if (document->message() && !document->message()->isEmpty()) {
+            state += QStringLiteral(": ") + *document->message();
+        }
+        return QStringLiteral("La ") + word + QStringLiteral(" no se emitió (") + state +
+               QStringLiteral("). Corrígela en Recibos → Emitir de nuevo");
+    }
+    return QStringLiteral("La ") + word +
+           QStringLiteral(" todavía no se emite: se imprime cuando se emita (Recibos → Imprimir)");
+}
+
+QString PosData::preBillPlace(const Ticket& ticket) const {
+    if (!ticket.tableIds().isEmpty() || m_deliveryPlaces.contains(ticket.id())) {
+        return kitchenLabel(ticket);
+    }
+    return ticket.mode() == ServiceMode::takeAway ? QStringLiteral("PARA LLEVAR")
+                                                  : QStringLiteral("SIN MESA");
+}
+
+bool PosData::documentPrinted(const ClosedSale& sale) const {
+    const std::optional<ElectronicDocument> document = sale.currentDocument();
+    return document && m_printedDocumentIds.contains(document->id());
+}
+
+void PosData::restorePrintedDocuments(const QStringList& ids) {
+    m_printedDocumentIds = ids;
+}
+
+void PosData::_rememberPrinted(const ClosedSale& sale) {
+    if (sale.documentKind() == SaleDocumentKind::saleNote) {
+        return;
+    }
+    const std::optional<ElectronicDocument> document = sale.currentDocument();
+    if (!document || m_printedDocumentIds.contains(document->id())) {
+        return;
+    }
+    m_printedDocumentIds.append(document->id());
+    while (m_printedDocumentIds.size() > kMaxPrintedDocuments) {
+        m_printedDocumentIds.removeFirst();
+    }
+    storePrintedDocuments(m_printedDocumentIds);
+}
+
+QCoro::Task<PrintResult> PosData::printReceipt(ClosedSale sale) {
+    const PrinterConfig printer = _paperPrinter();
+    EscPosBuilder paper = _receiptPaper(sale, printer);
+    auto sent = sendPaper(printer, std::move(paper));
+    PrintResult result = co_await std::move(sent);
+    if (!disposed()) {
+        _rememberPrinted(sale);
+    }
+    co_return result;
+}
+
+QCoro::Task<PrintResult> PosData::reprintReceipt(ClosedSale sale, PosWorker authoriser, PosWorker worker) {
+    _require(authoriser, Permission::receiptsReprint, refusals::reprintNotAllowed(authoriser.name()));
+    const PrinterConfig printer = _paperPrinter();
+    EscPosBuilder paper = _receiptPaper(sale, printer, true, authoriser.name());
+    auto sent = sendPaper(printer, std::move(paper));
+    PrintResult result = co_await std::move(sent);
+    if (disposed()) {
+        co_return result;
+    }
+    _rememberPrinted(sale);
+    const Receipt& receipt = sale.receipt();
+    const std::optional<QString> authorizedBy =
+        authoriser.id() == worker.id() ? std::nullopt : std::optional<QString>(authoriser.id());
+    audit(AuditEntry::receiptReprinted(newId(), m_clock->now(), receipt.id(), receipt.number().format(),
+                                       receipt.total(), worker.id(), authorizedBy));
+    co_return result;
+}
+
+QCoro::Task<PrintResult> PosData::printPreBill(Ticket ticket, PosWorker worker) {
+    const PrinterConfig printer = _paperPrinter();
+    const QString waiter = ticket.openedBy() ? workerName(*ticket.openedBy()) : worker.name();
+    EscPosBuilder paper = ReceiptPrintout::preBill(ticket, paperHeader(), printer, preBillPlace(ticket),
+                                                   waiter, m_clock->now());
+    auto sent = sendPaper(printer, std::move(paper));
+    co_return co_await std::move(sent);
+}
+
+QCoro::Task<PrintResult> PosData::printDeliverySlip(DeliveryOrder order, ClosedSale sale) {
+    const PrinterConfig printer = _paperPrinter();
+    const std::optional<ElectronicDocument> document = sale.currentDocument();
+    const QString receiptNumber = sale.receipt().number().format();
+    const QString documentNumber =
+        sale.documentKind() == SaleDocumentKind::saleNote || !document || !document->isPrintable()
+            ? receiptNumber
+            : document->number().value_or(receiptNumber);
+    Money cash(0);
+    QStringList methods;
+    for (const Payment& payment : sale.payments()) {
+        if (payment.method().isCash()) {
+            cash = cash + payment.amount();
+        }
+        if (!methods.contains(payment.method().name())) {
+            methods.append(payment.method().name());
+        }
+    }
+    const std::optional<Money> toCollect = cash.cents() >= 1 ? std::optional<Money>(cash) : std::nullopt;
+    EscPosBuilder paper =
+        ReceiptPrintout::deliverySlip(order, paperHeader(), printer, methods.join(QStringLiteral(" + ")),
+                                      toCollect, documentNumber, m_clock->now());
+    auto sent = sendPaper(printer, std::move(paper));
+    co_return co_await std::move(sent);
+}
+
+QCoro::Task<PrintResult> PosData::printCashReport(CashReport report, PosWorker worker) {
+    _require(worker, Permission::cashView, refusals::cashAccess());
+    const PrinterConfig printer = _paperPrinter();
+    EscPosBuilder paper =
+        CashReportPrintout::build(deviceNameOf(std::nullopt), m_clock->now(), worker.name(), printer, report);
+    auto sent = sendPaper(printer, std::move(paper));
+    co_return co_await std::move(sent);
+}
+
+} // namespace tepali

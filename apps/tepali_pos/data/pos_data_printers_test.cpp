@@ -1,0 +1,237 @@
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/testing/await_error.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using namespace test;
+
+PrinterConfig printer(const char* id, bool orders = false, bool receipts = false, bool drawer = false,
+                      std::optional<QStringList> categories = std::nullopt) {
+    return PrinterConfig(PrinterConfig::Fields{.id = QString::fromUtf8(id),
+                                               .name = QStringLiteral("Impresora ") + QString::fromUtf8(id),
+                                               .host = QStringLiteral("192.168.1.50"),
+                                               .isDefault = orders,
+                                               .categories = std::move(categories),
+                                               .forReceipts = receipts,
+                                               .cashDrawer = drawer});
+}
+
+/// Each printer as "id" followed by its roles: "+o" orders, "+r" receipts, "+d" drawer, "[c…]" its
+/// category limit.
+QStringList rolesOf(const QList<PrinterConfig>& printers) {
+    QStringList roles;
+    for (const PrinterConfig& p : printers) {
+        QString text = p.id();
+        text += p.isDefault() ? QStringLiteral("+o") : QString();
+        text += p.forReceipts() ? QStringLiteral("+r") : QString();
+        text += p.cashDrawer() ? QStringLiteral("+d") : QString();
+        if (p.categories()) {
+            text += QStringLiteral("[") + p.categories()->join(QLatin1Char(',')) + QStringLiteral("]");
+        }
+        roles.append(text);
+    }
+    return roles;
+}
+
+class PrinterListTest : public ::testing::Test {
+protected:
+    std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(13));
+    SaleDayModel model{clock};
+};
+
+TEST_F(PrinterListTest, TheListKeepsOneOrderPrinterAndOneFlagOfEachKind) {
+    using Step = std::function<QCoro::Task<>(SaleDayModel&)>;
+    const QStringList barOnly{QStringLiteral("c-bebidas")};
+    const struct {
+        const char* name;
+        QList<PrinterConfig> before;
+        Step step;
+        QStringList after;
+    } cases[] = {
+        {"the first printer takes orders though unticked",
+         {},
+         [](SaleDayModel& m) { return m.savePrinter(printer("a"), nora()); },
+         {"a+o"}},
+        {"a second printer without orders adds no order printer",
+         {printer("a", true)},
+         [](SaleDayModel& m) { return m.savePrinter(printer("b"), nora()); },
+         {"a+o", "b"}},
+        {"a second receipt flag clears the first",
+         {printer("a", true, true)},
+         [](SaleDayModel& m) { return m.savePrinter(printer("b", false, true), nora()); },
+         {"a+o", "b+r"}},
+        {"a second drawer flag clears the first",
+         {printer("a", true, false, true)},
+         [](SaleDayModel& m) { return m.savePrinter(printer("b", false, false, true), nora()); },
+         {"a+o", "b+d"}},
+        {"saving a printer again replaces it in place",
+         {printer("a", true), printer("b")},
+         [](SaleDayModel& m) { return m.savePrinter(printer("a", false, true), nora()); },
+         {"a+o+r", "b"}},
+        {"a lone order printer loses its category limit",
+         {printer("a", true), printer("b")},
+         [barOnly](SaleDayModel& m) {
+             return m.setPrinterOrders(QStringLiteral("a"), barOnly, true, nora());
+         },
+         {"a+o", "b"}},
+        {"with two order printers the limit stays",
+         {printer("a", true), printer("b", true)},
+         [barOnly](SaleDayModel& m) {
+             return m.setPrinterOrders(QStringLiteral("b"), barOnly, true, nora());
+         },
+         {"a+o", "b+o[c-bebidas]"}},
+        {"handing orders over",
+         {printer("a", true), printer("b", true)},
+         [](SaleDayModel& m) { return m.setPrinterOrders(QStringLiteral("a"), std::nullopt, false, nora()); },
+         {"a", "b+o"}},
+        {"removing the only order printer promotes the first left",
+         {printer("a"), printer("b", true), printer("c")},
+         [](SaleDayModel& m) { return m.removePrinter(QStringLiteral("b"), nora()); },
+         {"a+o", "c"}},
+        {"the receipt printer is chosen alone",
+         {printer("a", true, true), printer("b")},
+         [](SaleDayModel& m) { return m.setReceiptPrinter(QStringLiteral("b"), nora()); },
+         {"a+o", "b+r"}},
+        {"an unknown receipt printer clears every flag",
+         {printer("a", true, true), printer("b")},
+         [](SaleDayModel& m) { return m.setReceiptPrinter(QStringLiteral("x"), nora()); },
+         {"a+o", "b"}},
+    };
+    for (const auto& c : cases) {
+        model.restorePrinters(c.before);
+        awaitTask(c.step(model));
+        EXPECT_EQ(rolesOf(model.printers()), c.after) << c.name;
+    }
+}
+
+TEST_F(PrinterListTest, RolesFollowTheFlagsAndFallBackToTheKitchenPrinter) {
+    const QStringList barOnly{QStringLiteral("c-bebidas")};
+    const struct {
+        const char* name;
+        QList<PrinterConfig> printers;
+        std::optional<QString> receipts;
+        std::optional<QString> drawer;
+    } cases[] = {
+        {"no printers", {}, std::nullopt, std::nullopt},
+        {"the flagged receipt printer",
+         {printer("a", true), printer("b", false, true)},
+         QStringLiteral("b"),
+         std::nullopt},
+        {"unflagged: the order printer without a limit",
+         {printer("a", true, false, false, barOnly), printer("b", true)},
+         QStringLiteral("b"),
+         std::nullopt},
+        {"unflagged, every order printer limited: the first",
+         {printer("a", true, false, false, barOnly), printer("b", true, false, false, barOnly)},
+         QStringLiteral("a"),
+         std::nullopt},
+        {"the drawer on the receipt printer",
+         {printer("a", true, false, true), printer("b", false, true, true)},
+         QStringLiteral("b"),
+         QStringLiteral("b")},
+        {"the drawer elsewhere",
+         {printer("a", true, false, true), printer("b", false, true)},
+         QStringLiteral("b"),
+         QStringLiteral("a")},
+    };
+    for (const auto& c : cases) {
+        model.restorePrinters(c.printers);
+        const auto receipts = model.receiptPrinter();
+        const auto drawer = model.drawerPrinter();
+        EXPECT_EQ(receipts ? std::optional<QString>(receipts->id()) : std::nullopt, c.receipts) << c.name;
+        EXPECT_EQ(drawer ? std::optional<QString>(drawer->id()) : std::nullopt, c.drawer) << c.name;
+        EXPECT_EQ(model.hasCashDrawer(), c.drawer.has_value()) << c.name;
+        EXPECT_EQ(model.canOpenCashDrawer(marta()), c.drawer.has_value()) << c.name;
+        EXPECT_FALSE(model.canOpenCashDrawer(delia())) << c.name;
+    }
+}
+
+TEST_F(PrinterListTest, SettingsAreRefusedWithTheirReasonAndChangeNothing) {
+    model.restorePrinters({printer("a", true), printer("b")});
+    const QList<PrinterConfig> before = model.printers();
+    PrinterConfig unnamed(PrinterConfig::Fields{
+        .id = QStringLiteral("c"), .name = QStringLiteral("  "), .host = QStringLiteral("192.168.1.50")});
+    PrinterConfig networkWithoutHost(
+        PrinterConfig::Fields{.id = QStringLiteral("c"), .name = QStringLiteral("Cocina")});
+    PrinterConfig windows(PrinterConfig::Fields{.id = QStringLiteral("c"),
+                                                .name = QStringLiteral("Cocina"),
+                                                .connection = PrinterConnection::windows,
+                                                .windowsPrinter = QStringLiteral(" ")});
+    PrinterConfig bluetooth(PrinterConfig::Fields{.id = QStringLiteral("c"),
+                                                  .name = QStringLiteral("Cocina"),
+                                                  .connection = PrinterConnection::bluetooth});
+    const QStringList none;
+    using Step = std::function<QCoro::Task<>()>;
+    const struct {
+        Step step;
+        const char* refusal;
+    } cases[] = {
+        {[&] { return model.savePrinter(printer("c"), marta()); }, "Tu rol no permite configurar impresoras"},
+        {[&] { return model.removePrinter(QStringLiteral("a"), marta()); },
+         "Tu rol no permite configurar impresoras"},
+        {[&] { return model.setReceiptPrinter(QStringLiteral("a"), marta()); },
+         "Tu rol no permite configurar impresoras"},
+        {[&] { return model.setReceiptPrintMode(ReceiptPrintMode::always, marta()); },
+         "Tu rol no permite configurar impresoras"},
+        {[&] { return model.savePrinter(unnamed, nora()); },
+         "Ponle un nombre a la impresora, por ejemplo «Cocina»"},
+        {[&] { return model.savePrinter(networkWithoutHost, nora()); },
+         "Escribe la dirección IP de la impresora"},
+        {[&] { return model.savePrinter(windows, nora()); }, "Elige la impresora de Windows"},
+        {[&] { return model.savePrinter(bluetooth, nora()); }, "Elige la impresora Bluetooth"},
+        {[&] { return model.setPrinterOrders(QStringLiteral("b"), none, true, nora()); },
+         "Elige al menos una categoría, o «Todo lo demás»"},
+        {[&] { return model.setPrinterOrders(QStringLiteral("a"), std::nullopt, false, nora()); },
+         "Es la única impresora de comandas: marca otra antes de quitarle las comandas"},
+        {[&]() -> QCoro::Task<> {
+             auto listed = model.installedWindowsPrinters();
+             co_await std::move(listed);
+         },
+         "La demostración no usa impresoras de Windows: agrega la impresora en el equipo vinculado"},
+        {[&]() -> QCoro::Task<> {
+             auto paired = model.pairedBluetoothPrinters();
+             co_await std::move(paired);
+         },
+         "La demostración no usa Bluetooth: agrega la impresora en el equipo vinculado"},
+        {[&] { return model.testPrinter(printer("a")); },
+         "La demostración no imprime: prueba la impresora en el equipo vinculado"},
+    };
+    for (const auto& c : cases) {
+        const auto refused = awaitError<PosActionException>(c.step());
+        ASSERT_TRUE(refused) << c.refusal;
+        EXPECT_EQ(refused->message(), QString::fromUtf8(c.refusal));
+    }
+    EXPECT_EQ(model.printers(), before);
+    EXPECT_EQ(model.receiptPrintMode(), ReceiptPrintMode::ask);
+}
+
+TEST_F(PrinterListTest, TheDrawerOpensOnRequestInTheDemonstration) {
+    const auto missing = awaitError<PosActionException>(model.openCashDrawer(marta()));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->message(), QStringLiteral("Este equipo no tiene gaveta: actívala en Configuración → "
+                                                 "Impresoras, en la impresora que la tiene conectada"));
+    model.restorePrinters({printer("a", true, true, true)});
+    const auto refused = awaitError<PosActionException>(model.openCashDrawer(delia()));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(), QStringLiteral("Tu rol no permite abrir la gaveta"));
+    EXPECT_EQ(awaitTask(model.openCashDrawer(marta())), QStringLiteral("Gaveta abierta (demostración)"));
+}
+
+TEST_F(PrinterListTest, TheDemonstrationHasNoKitchenPapers) {
+    model.restorePrinters({printer("a", true)});
+    EXPECT_FALSE(model.canReprintKitchen());
+    EXPECT_EQ(model.pendingPrints(), 0);
+    EXPECT_EQ(model.failedPrints(), 0);
+    EXPECT_TRUE(model.canPrintReceipts());
+}
+
+} // namespace
+} // namespace tepali

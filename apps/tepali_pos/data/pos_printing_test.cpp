@@ -1,0 +1,445 @@
+#include "apps/tepali_pos/data/pos_printing.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <QRegularExpression>
+#include <QTest>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/printing_model.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/printing/printer_settings_store.h"
+#include "tepali_data/printing/testing/printer_fixtures.h"
+#include "tepali_data/testing/await_error.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_data/testing/test_network_printer.h"
+
+namespace tepali {
+namespace {
+
+using namespace test;
+
+const QByteArray kDrawerPulse("\x1b\x70\x00\x19\xfa\x1b\x70\x01\x19\xfa", 10);
+
+PrinterConfig withRoles(PrinterConfig printer, bool orders, bool receipts = false, bool drawer = false,
+                        std::optional<QStringList> categories = std::nullopt) {
+    return printer.copyWith(drawer, receipts, orders).withOrderCategories(categories);
+}
+
+Payment yapeOf(qint64 cents) {
+    return Payment(PaymentMethod::builtIn().at(1), Money(cents));
+}
+
+KitchenItem dish(const char* id, const char* categoryId) {
+    return KitchenItem(KitchenItem::Fields{.id = QString::fromUtf8(id),
+                                           .name = QString::fromUtf8(id),
+                                           .categoryId = QString::fromUtf8(categoryId)});
+}
+
+/// Order A-12 of "Mesa 1": a starter, a main course and a drink.
+KitchenOrder orderA12() {
+    return KitchenOrder(KitchenOrder::Fields{
+        .id = QStringLiteral("k-12"),
+        .ticketId = QStringLiteral("cuenta"),
+        .orderNumber = QStringLiteral("A-12"),
+        .label = QStringLiteral("Mesa 1"),
+        .items = {dish("ceviche", "c-entradas"), dish("lomo", "c-fondos"), dish("chicha", "c-bebidas")},
+        .sentBy = QStringLiteral("w-delia"),
+        .sentAt = limaAt(13),
+    });
+}
+
+/// The sale standing for the accepted boleta "doc-1".
+ClosedSale acceptedBoleta(const ClosedSale& sale) {
+    return sale.withDocuments({ElectronicDocument(ElectronicDocument::Fields{
+        .id = QStringLiteral("doc-1"),
+        .receiptId = sale.receipt().id(),
+        .ticketId = sale.ticket().id(),
+        .kind = ElectronicDocumentKind::boleta,
+        .status = ElectronicDocumentStatus::accepted,
+        .createdAt = limaAt(13),
+        .number = QStringLiteral("B001-00000001"),
+        .total = Money(2800),
+    })});
+}
+
+/// A stored job as "printer: lines | printed lines", "-" standing for no printer.
+QString jobText(const PrintJob& job) {
+    QStringList lines;
+    for (const KitchenItem& item : job.order().items()) {
+        lines.append(item.id());
+    }
+    QString text =
+        job.printerId().value_or(QStringLiteral("-")) + QStringLiteral(": ") + lines.join(QLatin1Char(','));
+    if (!job.itemIds().isEmpty()) {
+        text += QStringLiteral(" | ") + job.itemIds().join(QLatin1Char(','));
+    }
+    return text;
+}
+
+QStringList jobTexts(const QList<PrintJob>& jobs) {
+    QStringList texts;
+    for (const PrintJob& job : jobs) {
+        texts.append(jobText(job));
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+class PosPrintingTest : public ::testing::Test {
+protected:
+    ClosedSale charged(const QString& ticketId, const QList<Payment>& payments) {
+        const Ticket ticket =
+            takeAway(ticketId, {lineOf(QStringLiteral("p-aji"), ticketId + QStringLiteral("-1"))});
+        return awaitTask(model.charge(ticket, payments, std::nullopt, std::nullopt, std::nullopt,
+                                      SaleDocumentKind::saleNote, marta()));
+    }
+
+    bool waitForProblems(int count) {
+        return QTest::qWaitFor([&] { return model.printProblemCount() >= count; }, 5000);
+    }
+
+    std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(13));
+    PrintingModel model{clock};
+};
+
+TEST_F(PosPrintingTest, AReceiptAndAPreBillSentTogetherComeOutOneAfterTheOther) {
+    TestNetworkPrinter caja;
+    model.restorePrinters(
+        {withRoles(networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja")), true, true)});
+    awaitTask(model.openCash(Money(10000), marta()));
+    const ClosedSale sale = charged(QStringLiteral("t1"), {cardOf(2800)});
+    const Ticket open =
+        dineIn(QStringLiteral("t2"), {QStringLiteral("t-1")}, {lineOf(QStringLiteral("p-aji"), "l1")});
+
+    auto receipt = model.printReceipt(sale);
+    auto preBill = model.printPreBill(open, delia());
+    const PrintResult printed = awaitTask(std::move(receipt));
+    awaitTask(std::move(preBill));
+
+    EXPECT_EQ(printed, PrintResult::printed(QStringLiteral("Caja")));
+    ASSERT_TRUE(caja.waitForJobs(2));
+    EXPECT_TRUE(caja.jobs()[0].contains(sale.receipt().number().format().toLatin1()));
+    EXPECT_TRUE(caja.jobs()[1].contains("PRECUENTA"));
+    EXPECT_EQ(caja.mostAtOnce(), 1);
+}
+
+TEST_F(PosPrintingTest, APrinterThatCannotPrintRemembersAndAuditsNothing) {
+    // A receipt fits the socket buffers whole, so a printer that cuts the connection after the first
+    // bytes goes unnoticed by the sender; one that is off is the failure a receipt meets.
+    const quint16 off = TestNetworkPrinter::refusingPort();
+    model.restorePrinters(
+        {withRoles(networkPrinter(QStringLiteral("Caja"), off, QStringLiteral("caja")), true, true)});
+    awaitTask(model.openCash(Money(10000), marta()));
+    const ClosedSale sale = charged(QStringLiteral("t1"), {cardOf(2800)});
+    const ClosedSale boleta = acceptedBoleta(sale);
+    model.persisted.clear();
+
+    const auto failed = awaitError<PosActionException>(model.reprintReceipt(boleta, nora(), marta()));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->message(),
+              QStringLiteral("«Caja» no responde en 127.0.0.1:%1: revisa que esté encendida y en el wifi")
+                  .arg(off));
+    EXPECT_TRUE(model.printedDocumentIds().isEmpty());
+    EXPECT_TRUE(model.audits().isEmpty());
+}
+
+TEST_F(PosPrintingTest, PrintedDocumentsAreKeptInTheDeviceSettings) {
+    TestNetworkPrinter caja;
+    model.restorePrinters(
+        {withRoles(networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja")), true, true)});
+    awaitTask(model.openCash(Money(10000), marta()));
+    const ClosedSale sale = charged(QStringLiteral("t1"), {cardOf(2800)});
+    model.restorePrintedDocuments({QStringLiteral("doc-0")});
+    awaitTask(model.printReceipt(acceptedBoleta(sale)));
+    const DeviceSettingsStore settings(model.database);
+    const auto stored = [&] { return awaitTask(settings.read(QStringLiteral("printed_documents"))); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored().has_value(); }, 5000));
+    EXPECT_EQ(stored(), QStringLiteral(R"(["doc-0","doc-1"])"));
+}
+
+TEST_F(PosPrintingTest, ALinkedDeviceWithoutPrintersCannotPrintPapers) {
+    EXPECT_FALSE(model.canPrintReceipts());
+    const auto refused =
+        awaitError<PosActionException>(model.printPreBill(takeAway(QStringLiteral("t"), {}), delia()));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(), QStringLiteral("Agrega una impresora en Configuración → Impresoras"));
+}
+
+TEST(PosPrintingRouting, KitchenPapersFollowTheKitchenOutput) {
+    TestNetworkPrinter cocina;
+    TestNetworkPrinter barra;
+    const PrinterConfig kitchen =
+        networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"));
+    const PrinterConfig bar = networkPrinter(QStringLiteral("Barra"), barra.port(), QStringLiteral("barra"));
+    const QStringList drinks{QStringLiteral("c-bebidas")};
+    const QStringList food{QStringLiteral("c-entradas"), QStringLiteral("c-fondos")};
+    const QSet<QString> drinksOnScreen{QStringLiteral("c-bebidas")};
+    const QString mixed = QStringLiteral("mixto");
+    const struct {
+        const char* name;
+        QString output;
+        std::optional<QSet<QString>> screen;
+        QList<PrinterConfig> printers;
+        KitchenPrintKind kind;
+        QStringList voided;
+        QStringList jobs;
+        bool canReprint;
+    } cases[] = {
+        {"screen output prints nothing",
+         QStringLiteral("screen"),
+         std::nullopt,
+         {withRoles(kitchen, true)},
+         KitchenPrintKind::order,
+         {},
+         {},
+         false},
+        {"mixed with one printer leaves the display's categories out",
+         mixed,
+         drinksOnScreen,
+         {withRoles(kitchen, true)},
+         KitchenPrintKind::order,
+         {},
+         {"cocina: ceviche,lomo"},
+         true},
+        {"mixed with two printers: only the one listing it prints a display category",
+         mixed,
+         drinksOnScreen,
+         {withRoles(kitchen, true), withRoles(bar, true, false, false, drinks)},
+         KitchenPrintKind::order,
+         {},
+         {"barra: chicha", "cocina: ceviche,lomo"},
+         true},
+        {"mixed with everything on the display prints nothing",
+         mixed,
+         QSet<QString>{QStringLiteral("c-bebidas"), QStringLiteral("c-entradas"), QStringLiteral("c-fondos")},
+         {withRoles(kitchen, true)},
+         KitchenPrintKind::order,
+         {},
+         {},
+         true},
+        {"printer output sends every line",
+         QStringLiteral("printer"),
+         drinksOnScreen,
+         {withRoles(kitchen, true)},
+         KitchenPrintKind::order,
+         {},
+         {"cocina: ceviche,lomo,chicha"},
+         true},
+        {"a void paper carries only its printer's voided lines",
+         QStringLiteral("printer"),
+         std::nullopt,
+         {withRoles(kitchen, true, false, false, food), withRoles(bar, true, false, false, drinks)},
+         KitchenPrintKind::voided,
+         {"chicha", "ceviche"},
+         {"barra: chicha | chicha", "cocina: ceviche | ceviche"},
+         true},
+    };
+    int atKitchen = 0;
+    int atBar = 0;
+    for (const auto& c : cases) {
+        PrintingModel model(std::make_shared<FixedClock>(limaAt(13)));
+        model.output = c.output;
+        model.screenCategories = c.screen;
+        model.restorePrinters(c.printers);
+        model.kitchenPrint(c.kind, orderA12(), c.voided);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model.storedJobs().size() >= c.jobs.size(); }, 5000))
+            << c.name;
+        EXPECT_EQ(jobTexts(model.storedJobs()), c.jobs) << c.name;
+        EXPECT_EQ(model.canReprintKitchen(), c.canReprint) << c.name;
+        // Every job goes out: each printer takes its own papers.
+        atKitchen += static_cast<int>(c.jobs.filter(QRegularExpression(QStringLiteral("^cocina:"))).size());
+        atBar += static_cast<int>(c.jobs.filter(QRegularExpression(QStringLiteral("^barra:"))).size());
+        EXPECT_TRUE(cocina.waitForJobs(atKitchen)) << c.name;
+        EXPECT_TRUE(barra.waitForJobs(atBar)) << c.name;
+        EXPECT_EQ(model.printProblemCount(), 0) << c.name;
+    }
+}
+
+TEST_F(PosPrintingTest, AnOrderForADeviceWithoutPrintersIsQueuedAndReportedAsMissingAPrinter) {
+    model.kitchenPrint(KitchenPrintKind::order, orderA12(), {});
+    ASSERT_TRUE(waitForProblems(1));
+    EXPECT_EQ(model.printProblem(),
+              QStringLiteral("No se pudo imprimir la comanda A-12: configura la impresora en Configuración"));
+    EXPECT_EQ(jobTexts(model.storedJobs()), QStringList{QStringLiteral("-: ceviche,lomo,chicha")});
+
+    // Once a printer is set up, the retry prints the job there.
+    TestNetworkPrinter cocina;
+    model.restorePrinters(
+        {networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
+    awaitTask(model.retryPrints());
+    EXPECT_TRUE(cocina.waitForJobs(1));
+}
+
+TEST_F(PosPrintingTest, AKitchenJobTheQueueCannotStoreIsAPrintProblemAndTheSaveStillAnswers) {
+    TestNetworkPrinter cocina;
+    model.restorePrinters(
+        {networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
+    // A temporary trigger lives on the database's own connection only.
+    model.execute(
+        QStringLiteral("CREATE TEMP TRIGGER refuse_jobs BEFORE INSERT ON main.local_records "
+                       "WHEN NEW.entity = 'print_jobs' BEGIN SELECT RAISE(ABORT, 'cola llena'); END"));
+    for (int i = 0; i < 11; ++i) {
+        model.takeOrderNumber(limaAt(13));
+    }
+
+    const Ticket saved = awaitTask(model.saveToTable(
+        dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")}, {lineOf(QStringLiteral("p-aji"), "l1")}),
+        delia()));
+    EXPECT_TRUE(model.isSavedTicket(saved.id()));
+    ASSERT_TRUE(waitForProblems(1));
+    EXPECT_EQ(model.printProblemCount(), 1);
+    EXPECT_TRUE(model.printProblem()->startsWith(QStringLiteral("No se pudo imprimir la comanda A-12: ")))
+        << model.printProblem()->toStdString();
+    EXPECT_TRUE(model.storedJobs().isEmpty());
+
+    // The reprint's jobs are reported the same way.
+    const KitchenOrder order = model.kitchenOrdersOf(saved.id()).at(0);
+    awaitTask(model.reprintKitchenOrder(order, delia()));
+    ASSERT_TRUE(waitForProblems(2));
+    EXPECT_TRUE(model.printProblem()->startsWith(
+        QStringLiteral("No se pudo imprimir la comanda A-12 (reimpresión): ")));
+}
+
+TEST_F(PosPrintingTest, AReprintRefusesWhatHasNoPaper) {
+    TestNetworkPrinter cocina;
+    model.restorePrinters(
+        {networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
+    model.output = QStringLiteral("mixto");
+    model.screenCategories = QSet<QString>{QStringLiteral("c-bebidas")};
+    const KitchenOrder drinksOnly = orderA12().only({QStringLiteral("chicha")});
+    const KitchenOrder voided =
+        orderA12().voidItems({QStringLiteral("ceviche"), QStringLiteral("lomo"), QStringLiteral("chicha")});
+    const struct {
+        KitchenOrder order;
+        PosWorker worker;
+        const char* refusal;
+    } cases[] = {
+        {orderA12(), cook(), "Tu rol no permite tomar pedidos"},
+        {voided, delia(), "Esta comanda está anulada: no hay nada que preparar"},
+        {drinksOnly, delia(), "Esta comanda se ve en la pantalla de cocina: no tiene papel que reimprimir"},
+    };
+    for (const auto& c : cases) {
+        const auto refused = awaitError<PosActionException>(model.reprintKitchenOrder(c.order, c.worker));
+        ASSERT_TRUE(refused) << c.refusal;
+        EXPECT_EQ(refused->message(), QString::fromUtf8(c.refusal));
+    }
+    model.output = QStringLiteral("screen");
+    const auto screen = awaitError<PosActionException>(model.reprintKitchenOrder(orderA12(), delia()));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->message(), QStringLiteral("Este equipo no tiene impresora de comandas"));
+
+    model.output = QStringLiteral("mixto");
+    awaitTask(model.reprintKitchenOrder(orderA12(), delia()));
+    ASSERT_TRUE(cocina.waitForJobs(1));
+    EXPECT_EQ(jobTexts(model.storedJobs()), QStringList{QStringLiteral("cocina: ceviche,lomo")});
+    EXPECT_TRUE(model.storedJobs().at(0).reprint());
+}
+
+TEST_F(PosPrintingTest, TheDrawerPulsesAfterACashSaleOnly) {
+    TestNetworkPrinter caja;
+    model.restorePrinters({withRoles(
+        networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja")), true, true, true)});
+    awaitTask(model.openCash(Money(10000), marta()));
+    charged(QStringLiteral("t1"), {cardOf(2800)});
+    charged(QStringLiteral("t2"), {cashOf(800), yapeOf(2000)});
+    ASSERT_TRUE(caja.waitForJobs(1));
+    // The lane keeps the order of sends: a pulse after the card sale would have come first.
+    EXPECT_EQ(caja.jobs(), QList<QByteArray>{kDrawerPulse});
+    EXPECT_EQ(model.printProblemCount(), 0);
+}
+
+TEST_F(PosPrintingTest, TheDrawerOpensWithoutAnOpenSessionAndAuditsIt) {
+    TestNetworkPrinter caja;
+    model.restorePrinters({withRoles(
+        networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja")), true, true, true)});
+    EXPECT_EQ(awaitTask(model.openCashDrawer(marta())), QStringLiteral("Gaveta abierta"));
+    ASSERT_TRUE(caja.waitForJobs(1));
+    EXPECT_EQ(caja.jobs(), QList<QByteArray>{kDrawerPulse});
+    const QList<AuditEntry> audits = model.audits();
+    ASSERT_EQ(audits.size(), 1);
+    EXPECT_EQ(audits[0].action(), QStringLiteral("gaveta.abrir"));
+    EXPECT_EQ(audits[0].entity(), QStringLiteral("cash_sessions"));
+    EXPECT_FALSE(audits[0].entityId());
+    EXPECT_EQ(audits[0].details().value("impresora", ""), "Caja");
+    EXPECT_EQ(audits[0].details().value("sin_caja", false), true);
+}
+
+TEST_F(PosPrintingTest, AFailedPulseIsAPrintProblemAfterASaleAndARefusalOnRequest) {
+    model.restorePrinters({withRoles(
+        networkPrinter(QStringLiteral("Caja"), TestNetworkPrinter::refusingPort(), QStringLiteral("caja")),
+        true, true, true)});
+    awaitTask(model.openCash(Money(10000), marta()));
+    const ClosedSale sale = charged(QStringLiteral("t1"), {cashOf(2800)});
+    EXPECT_EQ(model.sales().at(0).receipt().id(), sale.receipt().id());
+    ASSERT_TRUE(waitForProblems(1));
+    const QString problem = *model.printProblem();
+    EXPECT_TRUE(problem.startsWith(QStringLiteral("No se pudo abrir la gaveta: ")));
+    EXPECT_TRUE(problem.contains(QStringLiteral("«Caja»"))) << problem.toStdString();
+
+    model.persisted.clear();
+    const auto refused = awaitError<PosActionException>(model.openCashDrawer(marta()));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(), problem);
+    EXPECT_TRUE(model.audits().isEmpty());
+}
+
+TEST_F(PosPrintingTest, PrinterSettingsAreStoredAndReported) {
+    TestNetworkPrinter caja;
+    const PrinterConfig printer = networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"));
+    awaitTask(model.savePrinter(printer, nora()));
+    awaitTask(model.setReceiptPrintMode(ReceiptPrintMode::always, nora()));
+    const PrinterSettingsStore stored{DeviceSettingsStore(model.database)};
+    EXPECT_EQ(awaitTask(stored.load()), model.printers());
+    EXPECT_EQ(awaitTask(stored.loadReceiptMode()), ReceiptPrintMode::always);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.reporter->reports().size() == 2; }, 5000));
+    QHash<QString, QString> names;
+    for (const ProductCategory& category : model.categories()) {
+        names.insert(category.id(), category.name());
+    }
+    EXPECT_EQ(model.reporter->reports().last(),
+              PrinterReport::fromDevice(model.printers(), ReceiptPrintMode::always, names));
+
+    // A store that fails leaves the list as it was.
+    for (const char* change : {"INSERT", "UPDATE"}) {
+        model.execute(QStringLiteral("CREATE TEMP TRIGGER refuse_%1 BEFORE %1 ON main.device_settings "
+                                     "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
+                          .arg(QString::fromLatin1(change)));
+    }
+    EXPECT_THROW(awaitTask(model.removePrinter(QStringLiteral("caja"), nora())), std::exception);
+    EXPECT_EQ(model.printers().size(), 1);
+}
+
+TEST_F(PosPrintingTest, PrinterDialogsAskThePlatformAndThePrinter) {
+    model.windowsPrinters = {QStringLiteral("Cocina USB"), QStringLiteral("Barra")};
+    EXPECT_EQ(awaitTask(model.installedWindowsPrinters()),
+              (QStringList{QStringLiteral("Barra"), QStringLiteral("Cocina USB")}));
+
+    model.bridge->answerWith(QVariantList{
+        QVariantMap{{QStringLiteral("name"), QStringLiteral("MTP-II")},
+                    {QStringLiteral("address"), QStringLiteral("00:11:22:33:44:55")},
+                    {QStringLiteral("printer"), true}},
+    });
+    EXPECT_EQ(
+        awaitTask(model.pairedBluetoothPrinters()),
+        (QList<BluetoothPrinterChoice>{{QStringLiteral("MTP-II"), QStringLiteral("00:11:22:33:44:55")}}));
+    model.bridge->failWith(QStringLiteral("bluetooth_off"));
+    const auto off = awaitError<PosActionException>(model.pairedBluetoothPrinters());
+    ASSERT_TRUE(off);
+    EXPECT_FALSE(off->message().isEmpty());
+
+    TestNetworkPrinter cocina;
+    awaitTask(
+        model.testPrinter(networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))));
+    EXPECT_TRUE(cocina.waitForJobs(1));
+    const auto refused = awaitError<PosActionException>(model.testPrinter(networkPrinter(
+        QStringLiteral("Cocina"), TestNetworkPrinter::refusingPort(), QStringLiteral("cocina"))));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->message().contains(QStringLiteral("«Cocina»")));
+}
+
+} // namespace
+} // namespace tepali
