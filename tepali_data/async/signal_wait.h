@@ -13,7 +13,8 @@
 
 namespace tepali {
 
-/// Awaits the next emission of one signal, or a time-out; answers true when the signal came.
+/// Awaits the next emission of one signal, a time-out or the sender's end; answers true when the
+/// signal came.
 /// The coroutine resumes from the event loop, never inside the emission, and exactly once however
 /// often the signal fires before it runs (an awaiter built on a plain queued connection would be
 /// resumed once per emission).
@@ -42,6 +43,11 @@ public:
         m_receiver.reset(new QObject());
         QObject::connect(
             m_sender.data(), m_signal, m_receiver.get(), [state] { finish(state, true); },
+            Qt::QueuedConnection);
+        // A sender that goes without the signal ends the wait, or the awaiting frame would be
+        // stranded for ever.
+        QObject::connect(
+            m_sender.data(), &QObject::destroyed, m_receiver.get(), [state] { finish(state, false); },
             Qt::QueuedConnection);
         if (m_timeout) {
             QTimer::singleShot(*m_timeout, m_receiver.get(), [state] { finish(state, false); });

@@ -8,8 +8,9 @@
 #include <QToolButton>
 #include <QVariant>
 
-#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
+
+#include "tepali_data/async/signal_wait.h"
 
 namespace tepali {
 
@@ -90,8 +91,8 @@ QCoro::Task<std::optional<T>> showAdaptiveSheet(QWidget* context,
                                                 AdaptiveSheetOptions options = {}) {
     AdaptiveSheet* sheet = openAdaptiveSheet(context, builder, options);
     QPointer<AdaptiveSheet> alive(sheet);
-    auto finished = qCoro(sheet, &QDialog::finished);
-    co_await finished;
+    auto finished = signalOf(sheet, &QDialog::finished);
+    co_await std::move(finished);
     if (!alive) {
         co_return std::nullopt;
     }

@@ -6,9 +6,9 @@
 #include <QDialog>
 #include <QPointer>
 
-#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 
+#include "tepali_data/async/signal_wait.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 class QLabel;
@@ -77,7 +77,7 @@ private:
 template <typename Dialog>
 auto awaitDialog(Dialog* dialog) -> QCoro::Task<std::remove_cvref_t<decltype(dialog->outcome())>> {
     QPointer<Dialog> alive(dialog);
-    auto finished = qCoro(dialog, &QDialog::finished);
+    auto finished = signalOf(dialog, &QDialog::finished);
     dialog->open();
     co_await std::move(finished);
     if (!alive) {

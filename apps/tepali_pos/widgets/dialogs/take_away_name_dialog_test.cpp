@@ -172,5 +172,12 @@ TEST_F(TakeAwayNameDialogTest, OpensOverAnAdaptiveSheet) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A dialog can go while it is awaited (its screen closed under it): the caller hears nothing
+// instead of waiting for ever.
+TEST_F(TakeAwayNameDialogTest, ADialogDeletedWhileOpenAnswersNothing) {
+    delete open(QStringLiteral("Rosa"));
+    EXPECT_EQ(awaitAnswer(), std::nullopt);
+}
+
 } // namespace
 } // namespace tepali
