@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,23 @@ TEST_F(PosHomeTest, ANoticeFromBeforeTheFirstShowIsNeverShown) {
     model.notifyChanged();
     QApplication::processEvents();
     EXPECT_EQ(shownMessage(), QString());
+}
+
+TEST_F(PosHomeTest, AReadyOrderAndAPrintProblemInOneChangeShowAsOneMessageKitchenFirst) {
+    const QString problem =
+        QStringLiteral("No se pudo imprimir la comanda A-12: configura la impresora en Configuración");
+    show();
+    {
+        // The sync that brings the ready order also brings the printing failure: one change.
+        const QSignalBlocker together(model);
+        orderBecomesReady();
+    }
+    model.notifyPrintProblem(problem);
+    QApplication::processEvents();
+    EXPECT_EQ(shownMessage(), QStringLiteral("Pedido A-3 · Mesa 1: listo en cocina\n") + problem);
+    saveScreenshot(home.get(), QStringLiteral("home-aviso-cocina-e-impresion"));
+    EXPECT_EQ(model.kitchenNotice(), std::nullopt);
+    EXPECT_EQ(model.printProblem(), std::nullopt);
 }
 
 } // namespace
