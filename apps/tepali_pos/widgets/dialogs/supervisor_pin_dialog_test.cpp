@@ -58,6 +58,7 @@ protected:
                               std::optional<QString> body = std::nullopt) {
         auto* dialog = new SupervisorPinDialog(&window, data, workerWithPin(data, QStringLiteral("8052")),
                                                Permission::ordersVoid, kVoidLines, title, body, kTick);
+        answer.reset();
         ask(dialog, &answer);
         QApplication::processEvents();
         return dialog;
