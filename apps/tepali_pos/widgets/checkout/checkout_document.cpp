@@ -129,14 +129,16 @@ QWidget* CheckoutSheetState::_printRow() {
     const bool note = !_offersDocuments() || m_kind == SaleDocumentKind::saleNote;
     const QString label =
         note ? QStringLiteral("Imprimir recibo") : QStringLiteral("Imprimir ") + labelOf(m_kind).toLower();
-    auto* toggle = new QCheckBox(label);
+    QLabel* text = checkoutLabel(label, 14, QFont::DemiBold, TepaliColors::kInk);
+    layout->addWidget(text, 1);
+    auto* toggle = new QCheckBox;
     toggle->setObjectName(QStringLiteral("imprimir-recibo"));
-    toggle->setFont(checkoutFont(14, QFont::DemiBold));
-    toggle->setLayoutDirection(Qt::RightToLeft);
+    toggle->setAccessibleName(label);
     toggle->setChecked(m_printReceipt);
+    text->setBuddy(toggle);
     connect(toggle, &QCheckBox::toggled, this,
             [this](bool on) { _changeState([this, on] { m_printReceipt = on; }); });
-    layout->addWidget(toggle, 1);
+    layout->addWidget(toggle);
     return row;
 }
 

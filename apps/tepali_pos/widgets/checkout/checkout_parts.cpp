@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -182,6 +183,10 @@ RebuiltSlot::RebuiltSlot(std::function<QWidget*()> builder, QWidget* parent)
 
 void RebuiltSlot::rebuild() {
     if (m_content) {
+        // A control that goes away keeps no focus: Qt would otherwise hand it to the next field.
+        if (QWidget* focused = QApplication::focusWidget(); focused && m_content->isAncestorOf(focused)) {
+            focused->clearFocus();
+        }
         m_content->hide();
         m_content->deleteLater();
         m_content = nullptr;
@@ -335,7 +340,8 @@ MethodTile::MethodTile(const PaymentMethod& method, bool selected, bool rowForm,
 QSize MethodTile::sizeHint() const {
     const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
     if (m_rowForm) {
-        return {std::max(88, 14 + 20 + 8 + textWidth + 26), 50};
+        // Room at the right for the check mark of the selected tile.
+        return {std::max(88, 14 + 20 + 8 + textWidth + 30), 50};
     }
     return {std::max(100, textWidth + 24), kTileHeight};
 }
@@ -355,7 +361,7 @@ void MethodTile::paintEvent(QPaintEvent*) {
     const QFontMetrics metrics(font());
     if (m_rowForm) {
         paintCheckoutIcon(painter, iconOfKind(m_kind), QRectF(14, (height() - 20) / 2.0, 20, 20), iconColor);
-        const QRect textBox(14 + 20 + 8, 0, width() - 14 - 20 - 8 - 12, height());
+        const QRect textBox(14 + 20 + 8, 0, width() - 14 - 20 - 8 - 26, height());
         painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
                          metrics.elidedText(text(), Qt::ElideRight, textBox.width()));
     } else {

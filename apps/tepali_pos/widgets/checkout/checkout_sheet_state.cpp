@@ -104,16 +104,8 @@ void CheckoutSheetState::hideEvent(QHideEvent* event) {
 void CheckoutSheetState::_start() {
     m_openedAt = m_sheet.now->now();
     _changeState([this] { _resetAmounts(); });
-    QTimer::singleShot(0, this, [this] {
-        if (!m_wide) {
-            // Opening the window gave the focus to its first control; the narrow sheet leaves it
-            // nowhere, so that a typed digit goes to the received cash.
-            if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
-                focused->clearFocus();
-            }
-        }
-        _focusForKeyboard();
-    });
+    m_windowFocusRefused = !m_wide;
+    QTimer::singleShot(0, this, [this] { _focusForKeyboard(); });
 }
 
 void CheckoutSheetState::_changeState(const std::function<void()>& change) {
@@ -242,8 +234,28 @@ QCoro::Task<> CheckoutSheetState::_chooseDiscount() {
 }
 
 bool CheckoutSheetState::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    if (!watched->isWidgetType()) {
+        return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        m_windowFocusRefused = false;
         return _onKey(static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+        m_windowFocusRefused = false;
+        break;
+    case QEvent::FocusIn:
+        // Opening the window hands the focus to its first control; until the cashier acts, the
+        // narrow sheet leaves it nowhere, so that a typed digit goes to the received cash.
+        if (m_windowFocusRefused &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason &&
+            isAncestorOf(widget)) {
+            QTimer::singleShot(0, widget, [widget] { widget->clearFocus(); });
+        }
+        break;
+    default:
+        break;
     }
     return false;
 }

@@ -194,6 +194,8 @@ private:
     /// Echoes of the sheet's own writes into the fields are not the cashier's edits.
     bool m_writingFields = false;
     bool m_amountWasShown = false;
+    /// The narrow sheet gives back the focus its window hands out on opening.
+    bool m_windowFocusRefused = false;
 
     QLabel* m_titleLabel = nullptr;
     QLabel* m_errorLabel = nullptr;
