@@ -540,6 +540,10 @@ QCoro::Task<bool> CheckoutSheetState::_claimAlerts(QList<std::optional<PaymentAl
             }
             if (refusedAsTaken) {
                 _resetAmounts();
+                // The next part has a new amount: a Yape of another amount no longer goes with it.
+                if (m_chosenAlert && _amountValue() != m_chosenAlert->amount()) {
+                    m_chosenAlert.reset();
+                }
                 m_error = *failure + QStringLiteral(". Se quitó ese pago: revisa cómo pagó el cliente.");
             } else {
                 m_error = QStringLiteral("No se pudo confirmar el Yape con la alerta (") + *failure +

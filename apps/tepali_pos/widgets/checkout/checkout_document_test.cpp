@@ -15,7 +15,8 @@ namespace {
 
 const QString kRuc = QStringLiteral("20607531189");
 
-QCoro::Task<> keepCustomer(QWidget* window, CustomerDialog dialog, std::optional<std::optional<CustomerSnapshot>>* out) {
+QCoro::Task<> keepCustomer(QWidget* window, CustomerDialog dialog,
+                           std::optional<std::optional<CustomerSnapshot>>* out) {
     auto asking = askCustomer(window, std::move(dialog));
     *out = co_await std::move(asking);
 }
@@ -54,7 +55,8 @@ TEST_F(CheckoutDocumentTest, ABoletaAboveSevenHundredNeedsTheCustomer) {
         QString refusal;
     } cases[] = {
         {70000, "Opcional", ""},
-        {70001, "Obligatorio en boletas de más de S/ 700", "Una boleta de más de S/ 700 necesita el documento del cliente"},
+        {70001, "Obligatorio en boletas de más de S/ 700",
+         "Una boleta de más de S/ 700 necesita el documento del cliente"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
@@ -87,9 +89,11 @@ TEST_F(CheckoutDocumentTest, TheFacturaTakesOnlyARucCustomerWithAddress) {
     saveScreenshot(&window, QStringLiteral("cobro-boleta-cliente"));
     click(QStringLiteral("comprobante-factura"));
     EXPECT_EQ(visible(QStringLiteral("cliente-elegido")), nullptr) << "a DNI customer cannot take a factura";
-    EXPECT_EQ(find<QAbstractButton>(QStringLiteral("agregar-cliente"))->text(), QStringLiteral("Cliente con RUC"));
+    EXPECT_EQ(find<QAbstractButton>(QStringLiteral("agregar-cliente"))->text(),
+              QStringLiteral("Cliente con RUC"));
     click(QStringLiteral("comprobante-boleta"));
-    EXPECT_EQ(visible(QStringLiteral("cliente-elegido")), nullptr) << "the dropped customer does not come back";
+    EXPECT_EQ(visible(QStringLiteral("cliente-elegido")), nullptr)
+        << "the dropped customer does not come back";
 
     click(QStringLiteral("comprobante-factura"));
     click(QStringLiteral("cobrar"));
@@ -111,7 +115,8 @@ TEST_F(CheckoutDocumentTest, ThePrintSwitchFollowsTheKindAndTheMode) {
     EXPECT_FALSE(printing()) << "asking, with the sale note";
     click(QStringLiteral("comprobante-boleta"));
     EXPECT_TRUE(printing());
-    EXPECT_EQ(visible(QStringLiteral("imprimir-recibo"))->accessibleName(), QStringLiteral("Imprimir boleta"));
+    EXPECT_EQ(visible(QStringLiteral("imprimir-recibo"))->accessibleName(),
+              QStringLiteral("Imprimir boleta"));
     click(QStringLiteral("imprimir-recibo"));
     EXPECT_FALSE(printing());
     click(QStringLiteral("comprobante-boleta"));
@@ -139,8 +144,8 @@ protected:
         CustomerLookup lookup = [this](CustomerDocType type, QString number) -> QCoro::Task<DocumentLookup> {
             lookups.append(codeOf(type) + QStringLiteral(":") + number);
             co_return DocumentLookup::foundPerson(
-                CustomerSnapshot(type, number, QStringLiteral("Sabores del Sur SAC"), QStringLiteral("Av. Grau 120"),
-                                 QStringLiteral("caja@sabores.pe")),
+                CustomerSnapshot(type, number, QStringLiteral("Sabores del Sur SAC"),
+                                 QStringLiteral("Av. Grau 120"), QStringLiteral("caja@sabores.pe")),
                 QStringLiteral("Contribuyente no habido"), true);
         };
         keepCustomer(&window, CustomerDialog{kind, lookup, std::move(current)}, &customer);
@@ -161,8 +166,11 @@ TEST_F(CustomerDialogTest, TypingTheNumberSwitchesBetweenDniAndRucOnly) {
         QString typed;
         QString type;
     } cases[] = {
-        {"1", "20607531189", "RUC"}, {"1", "12345678", "DNI"}, {"6", "12345678", "DNI"},
-        {"7", "12345678", "Pasaporte"}, {"4", "20607531189", "Carné de extranjería"},
+        {"1", "20607531189", "RUC"},
+        {"1", "12345678", "DNI"},
+        {"6", "12345678", "DNI"},
+        {"7", "12345678", "Pasaporte"},
+        {"4", "20607531189", "Carné de extranjería"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString() + " from " + c.start);
@@ -201,7 +209,8 @@ TEST_F(CustomerDialogTest, ConfirmingChecksAndTidiesWhatWasTyped) {
          "Escribe la razón social"},
         {"a factura without address", SaleDocumentKind::factura, "6", "20607531189", "Sabores SAC", " ", "",
          "La factura necesita la dirección del cliente"},
-        {"no dot after the at", SaleDocumentKind::boleta, "1", "12345678", "Ana", "", "ana@correo", "El correo no es válido"},
+        {"no dot after the at", SaleDocumentKind::boleta, "1", "12345678", "Ana", "", "ana@correo",
+         "El correo no es válido"},
         {"a wrong RUC", SaleDocumentKind::factura, "6", "20607531188", "Sabores SAC", "Av. Grau", "",
          "El RUC no es válido: revisa los 11 dígitos"},
     };
@@ -236,7 +245,8 @@ TEST_F(CustomerDialogTest, ALookupFillsWhatIsMissing) {
     openDialog(SaleDocumentKind::boleta);
     type(QStringLiteral("cliente-documento"), QStringLiteral("1234"));
     click(QStringLiteral("cliente-buscar"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("cliente-error"))->text(), QStringLiteral("El DNI tiene 8 dígitos"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("cliente-error"))->text(),
+              QStringLiteral("El DNI tiene 8 dígitos"));
     EXPECT_TRUE(lookups.isEmpty()) << "a wrong number is not looked up";
     type(QStringLiteral("cliente-documento"), kRuc);
     type(QStringLiteral("cliente-correo"), QStringLiteral("pagos@sabores.pe"));
@@ -244,7 +254,8 @@ TEST_F(CustomerDialogTest, ALookupFillsWhatIsMissing) {
     EXPECT_EQ(lookups, QStringList{QStringLiteral("6:") + kRuc});
     EXPECT_EQ(field(QStringLiteral("cliente-nombre"))->text(), QStringLiteral("Sabores del Sur SAC"));
     EXPECT_EQ(field(QStringLiteral("cliente-direccion"))->text(), QStringLiteral("Av. Grau 120"));
-    EXPECT_EQ(field(QStringLiteral("cliente-correo"))->text(), QStringLiteral("pagos@sabores.pe")) << "typed e-mail kept";
+    EXPECT_EQ(field(QStringLiteral("cliente-correo"))->text(), QStringLiteral("pagos@sabores.pe"))
+        << "typed e-mail kept";
     bool saved = false;
     bool warned = false;
     for (QLabel* line : window.findChildren<QLabel*>()) {
@@ -258,15 +269,21 @@ TEST_F(CustomerDialogTest, ALookupFillsWhatIsMissing) {
 
 class IssueDocumentDialogTest : public CheckoutSheetTest {
 protected:
-    void openDialog(DocumentSettings documents, Money total, std::optional<SaleDocumentKind> kind = std::nullopt,
+    void openDialog(DocumentSettings documents, Money total,
+                    std::optional<SaleDocumentKind> kind = std::nullopt,
                     std::optional<CustomerSnapshot> start = std::nullopt) {
         window.resize(800, 700);
         window.show();
         CustomerLookup lookup = [](CustomerDocType, QString) -> QCoro::Task<DocumentLookup> {
             co_return DocumentLookup::notFound(QStringLiteral("No se encontró"));
         };
-        IssueDocumentDialog dialog{documents, total, lookup, QStringLiteral("Emitir boleta o factura"),
-                                   QStringLiteral("Se cobró con nota de venta."), kind, std::move(start)};
+        IssueDocumentDialog dialog{documents,
+                                   total,
+                                   lookup,
+                                   QStringLiteral("Emitir boleta o factura"),
+                                   QStringLiteral("Se cobró con nota de venta."),
+                                   kind,
+                                   std::move(start)};
         keepChoice(&window, std::move(dialog), &choice);
         settle();
     }
@@ -299,7 +316,8 @@ TEST_F(IssueDocumentDialogTest, StartsOnAKindTheBusinessIssues) {
         EXPECT_EQ(confirmText(), c.confirm);
         EXPECT_EQ(find<QWidget>(QStringLiteral("emitir-confirmar"))->isEnabled(), c.enabled);
         if (c.documents.facturaEnabled() && !c.documents.boletaEnabled()) {
-            EXPECT_EQ(find<QAbstractButton>(QStringLiteral("emitir-cliente"))->text(), QStringLiteral("Cliente con RUC"));
+            EXPECT_EQ(find<QAbstractButton>(QStringLiteral("emitir-cliente"))->text(),
+                      QStringLiteral("Cliente con RUC"));
             saveScreenshot(&window, QStringLiteral("emitir-solo-facturas"));
         }
         find<QDialog>(QStringLiteral("dialogo-emitir"))->reject();
@@ -341,7 +359,8 @@ TEST_F(IssueDocumentDialogTest, ConfirmingChecksTheDocumentRules) {
         }
         choice.reset();
     }
-    const CustomerSnapshot dni(CustomerDocType::dni, QStringLiteral("12345678"), QStringLiteral("Rosa Quispe"));
+    const CustomerSnapshot dni(CustomerDocType::dni, QStringLiteral("12345678"),
+                               QStringLiteral("Rosa Quispe"));
     openDialog(both, Money(3900), SaleDocumentKind::boleta, dni);
     EXPECT_NE(visible(QStringLiteral("quitar-cliente")), nullptr);
     click(QStringLiteral("emitir-factura"));

@@ -17,10 +17,10 @@ TEST(TileGridTest, FillsRowsOfEqualWidth) {
     const struct {
         int width, count, columns, tileWidth;
     } cases[] = {
-        {440, 5, 3, 141},  // four fit, two rows, so three columns
-        {440, 1, 1, 440},  // one method as wide as the pane
+        {440, 5, 3, 141}, // four fit, two rows, so three columns
+        {440, 1, 1, 440}, // one method as wide as the pane
         {440, 4, 4, 104},
-        {60, 3, 1, 60},    // narrower than one tile: still one column
+        {60, 3, 1, 60}, // narrower than one tile: still one column
     };
     for (const auto& c : cases) {
         const TileGrid grid = tileGrid(c.width, c.count);
@@ -51,17 +51,23 @@ TEST_F(CheckoutLayoutsTest, TheWindowSizeChoosesTheLayout) {
     const struct {
         QSize window;
         bool wide;
-    } cases[] = {{{720, 500}, true}, {{719, 500}, false}, {{720, 499}, false}, {{1280, 800}, true}, {{390, 844}, false}};
+    } cases[] = {{{720, 500}, true},
+                 {{719, 500}, false},
+                 {{720, 499}, false},
+                 {{1280, 800}, true},
+                 {{390, 844}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window.width());
         open(sheetFor(Money(3750)), c.window);
         ASSERT_NE(sheet(), nullptr);
         EXPECT_EQ(sheet()->wide(), c.wide);
-        EXPECT_EQ(visible(QStringLiteral("total-a-cobrar")) != nullptr, c.wide) << "the summary pane is the wide form's";
+        EXPECT_EQ(visible(QStringLiteral("total-a-cobrar")) != nullptr, c.wide)
+            << "the summary pane is the wide form's";
         bool hint = false;
         for (QLabel* label : window.findChildren<QLabel*>()) {
             hint |= label->isVisible() &&
-                    label->text() == QStringLiteral("Escribe lo recibido con el teclado · Enter cobra · Esc cierra");
+                    label->text() ==
+                        QStringLiteral("Escribe lo recibido con el teclado · Enter cobra · Esc cierra");
         }
         EXPECT_EQ(hint, c.wide);
         EXPECT_NE(visible(QStringLiteral("vuelto")), nullptr);
@@ -79,12 +85,15 @@ TEST_F(CheckoutLayoutsTest, FiveMethodsFillThreeColumnsOfTheWidePane) {
     const TileGrid grid = tileGrid(width, 5);
     EXPECT_EQ(grid.columns, 3);
     EXPECT_EQ(tile->width(), grid.tileWidth);
-    EXPECT_EQ(visible(QStringLiteral("metodo-tarjeta"))->y(), tile->y() + tile->height() + 8) << "the fourth starts row two";
+    EXPECT_EQ(visible(QStringLiteral("metodo-tarjeta"))->y(), tile->y() + tile->height() + 8)
+        << "the fourth starts row two";
     EXPECT_NE(tile->findChild<QWidget*>(QStringLiteral("metodo-elegido")), nullptr) << "cash is chosen first";
     click(QStringLiteral("metodo-yape"));
-    EXPECT_EQ(visible(QStringLiteral("metodo-efectivo"))->findChild<QWidget*>(QStringLiteral("metodo-elegido")),
+    EXPECT_EQ(
+        visible(QStringLiteral("metodo-efectivo"))->findChild<QWidget*>(QStringLiteral("metodo-elegido")),
+        nullptr);
+    EXPECT_NE(visible(QStringLiteral("metodo-yape"))->findChild<QWidget*>(QStringLiteral("metodo-elegido")),
               nullptr);
-    EXPECT_NE(visible(QStringLiteral("metodo-yape"))->findChild<QWidget*>(QStringLiteral("metodo-elegido")), nullptr);
 }
 
 TEST_F(CheckoutLayoutsTest, QuickCashOffersRoundAmountsAboveTheAmount) {
@@ -130,7 +139,8 @@ TEST_F(CheckoutLayoutsTest, KeysActOnlyWhereTheyBelong) {
     field(QStringLiteral("monto"))->setFocus();
     field(QStringLiteral("monto"))->end(false);
     press(Qt::Key_5);
-    EXPECT_EQ(field(QStringLiteral("monto"))->text(), QStringLiteral("37.505")) << "typed into the focused field";
+    EXPECT_EQ(field(QStringLiteral("monto"))->text(), QStringLiteral("37.505"))
+        << "typed into the focused field";
 
     QWidget* chip = visible(QStringLiteral("comprobante-boleta"));
     ASSERT_NE(chip, nullptr);
@@ -149,8 +159,9 @@ TEST_F(CheckoutLayoutsTest, KeysActOnlyWhereTheyBelong) {
 }
 
 TEST_F(CheckoutLayoutsTest, SplitAndTwoMethodsShowTheirControls) {
-    open(sheetFor(Money(3900), {ticketLine(QStringLiteral("l1"), QStringLiteral("Ceviche"), Money(2400)),
-                                ticketLine(QStringLiteral("l2"), QStringLiteral("Chicha morada"), Money(750), 2)}));
+    open(sheetFor(Money(3900),
+                  {ticketLine(QStringLiteral("l1"), QStringLiteral("Ceviche"), Money(2400)),
+                   ticketLine(QStringLiteral("l2"), QStringLiteral("Chicha morada"), Money(750), 2)}));
     click(QStringLiteral("metodo-tarjeta"));
     click(QStringLiteral("pagar-dos-metodos"));
     type(QStringLiteral("monto"), QStringLiteral("20"));
@@ -161,7 +172,8 @@ TEST_F(CheckoutLayoutsTest, SplitAndTwoMethodsShowTheirControls) {
     saveScreenshot(&window, QStringLiteral("cobro-dos-metodos"));
     EXPECT_EQ(buttonLabel(), QStringLiteral("Cobrar S/ 39.00"));
     click(QStringLiteral("quitar-pago-1"));
-    EXPECT_EQ(field(QStringLiteral("monto"))->text(), QStringLiteral("39.00")) << "a removed payment is due again";
+    EXPECT_EQ(field(QStringLiteral("monto"))->text(), QStringLiteral("39.00"))
+        << "a removed payment is due again";
     click(QStringLiteral("dividir-cuenta"));
     click(QStringLiteral("dividir-productos"));
     saveScreenshot(&window, QStringLiteral("cobro-por-productos"));

@@ -194,6 +194,8 @@ void RebuiltSlot::rebuild() {
     m_content = m_builder();
     if (m_content) {
         layout()->addWidget(m_content);
+        // Shown now rather than at the layout's next turn, so that what the sheet shows is its state.
+        m_content->show();
     }
     setVisible(m_content != nullptr);
 }

@@ -64,7 +64,9 @@ CheckoutSheet CheckoutSheetTest::sheetFor(Money total, QList<TicketItem> items) 
         if (script->failPolls) {
             throw StateError(QStringLiteral("Sin conexión"));
         }
-        co_return script->feed;
+        // A copy: g++ 12 moves a returned member out of the script.
+        PaymentAlertFeed feed = script->feed;
+        co_return feed;
     };
     sheet.claimAlert = [script](PaymentAlert alert) -> QCoro::Task<> {
         script->claims.append(alert.id());
@@ -140,8 +142,9 @@ QString CheckoutSheetTest::message() const {
 }
 
 void CheckoutSheetTest::settle() {
+    // Long enough for a few ticks of the millisecond alert poll.
     for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
+        QTest::qWait(2);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

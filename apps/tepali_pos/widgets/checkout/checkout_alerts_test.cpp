@@ -1,0 +1,214 @@
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/widgets/checkout/testing/checkout_fixture.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali::test {
+namespace {
+
+class CheckoutAlertsTest : public CheckoutSheetTest {
+protected:
+    /// The sheet's opening time.
+    QDateTime opened() const { return QDateTime(QDate(2026, 12, 14), QTime(13, 0)); }
+    PaymentAlert alertAt(const QString& id, qint64 cents, qint64 secondsBeforeOpening) const {
+        return yapeAlert(id, Money(cents), opened().addSecs(-secondsBeforeOpening), QStringLiteral("Lucía Torres"));
+    }
+    void feed(QList<PaymentAlert> list, std::optional<QDateTime> lastContact = std::nullopt) {
+        alerts->feed = PaymentAlertFeed(true, true, std::move(list), lastContact.value_or(opened()));
+        settle();
+    }
+    bool notice() const { return visible(QStringLiteral("aviso-yape")) != nullptr; }
+    /// Presses the button of the Yape card with `key`.
+    void useCard(const QString& key) {
+        QWidget* card = visible(key);
+        ASSERT_NE(card, nullptr) << key.toStdString();
+        auto* use = card->findChild<QPushButton*>();
+        ASSERT_NE(use, nullptr);
+        use->setObjectName(QStringLiteral("usar-") + key);
+        click(use->objectName());
+    }
+    QString labelText(const QString& key) const {
+        auto* label = qobject_cast<QLabel*>(visible(key));
+        return label ? label->text() : QString();
+    }
+};
+
+TEST_F(CheckoutAlertsTest, ANoticeProposesOneNewYapeOfTheAmountDue) {
+    const struct {
+        const char* name;
+        QList<PaymentAlert> first;
+        QList<PaymentAlert> later;
+        bool notice;
+    } cases[] = {
+        {"two of the amount due", {alertAt("a1", 3900, 10), alertAt("a2", 3900, 20)}, {}, false},
+        {"arrived 200 s before opening", {alertAt("a1", 3900, 200)}, {}, false},
+        {"arrived 120 s before opening", {alertAt("a1", 3900, 120)}, {}, true},
+        {"first seen in a later feed", {}, {alertAt("a1", 3900, 200)}, true},
+        {"another amount", {alertAt("a1", 3800, 10)}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts->rings = 0;
+        alerts->feed = PaymentAlertFeed(true, true, c.first, opened());
+        open(sheetFor(Money(3900)));
+        if (!c.later.isEmpty()) {
+            EXPECT_FALSE(notice());
+            feed(c.later);
+        }
+        EXPECT_EQ(notice(), c.notice);
+        EXPECT_EQ(alerts->rings, c.notice ? 1 : 0);
+        if (c.notice) {
+            EXPECT_EQ(labelText(QStringLiteral("aviso-yape-titulo")), QStringLiteral("Llegó un Yape de S/ 39.00"));
+            saveScreenshot(&window, QStringLiteral("cobro-aviso-yape"));
+        }
+        sheet()->reject();
+        settle();
+    }
+    alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 10), alertAt("a2", 3900, 20)}, opened());
+    open(sheetFor(Money(3900)));
+    click(QStringLiteral("metodo-yape"));
+    EXPECT_EQ(labelText(QStringLiteral("yape-encabezado")), QStringLiteral("Llegaron 2 Yape de este monto: elige el del cliente"));
+    EXPECT_NE(visible(QStringLiteral("yape-a1")), nullptr);
+    EXPECT_NE(visible(QStringLiteral("yape-a2")), nullptr);
+    saveScreenshot(&window, QStringLiteral("cobro-yape-varios"));
+}
+
+TEST_F(CheckoutAlertsTest, ARejectedNoticeNeverComesBackButStaysListed) {
+    alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
+    open(sheetFor(Money(3900)));
+    ASSERT_TRUE(notice());
+    click(QStringLiteral("no-es-este"));
+    EXPECT_FALSE(notice());
+    feed({alertAt("a1", 3900, 30)}, opened().addSecs(1));
+    EXPECT_FALSE(notice()) << "a fresh feed with the same alert";
+    EXPECT_TRUE(alerts->claims.isEmpty()) << "rejecting sends nothing";
+    click(QStringLiteral("metodo-yape"));
+    useCard(QStringLiteral("yape-a1"));
+    EXPECT_NE(visible(QStringLiteral("yape-elegido")), nullptr);
+    click(QStringLiteral("cobrar"));
+    ASSERT_TRUE(answer && *answer);
+    EXPECT_EQ(alerts->claims, QStringList{QStringLiteral("a1")});
+}
+
+TEST_F(CheckoutAlertsTest, WhatTheCashierTypesDecidesTheNotice) {
+    alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
+    open(sheetFor(Money(3900)));
+    ASSERT_TRUE(notice());
+    click(QStringLiteral("pagar-dos-metodos"));
+    type(QStringLiteral("monto"), QStringLiteral("20"));
+    EXPECT_FALSE(notice()) << "another amount";
+    type(QStringLiteral("monto"), QStringLiteral("39.00"));
+    EXPECT_TRUE(notice()) << "the amount due again";
+    EXPECT_EQ(alerts->rings, 1) << "one sound per alert";
+    type(QStringLiteral("recibido"), QStringLiteral("50"));
+    EXPECT_FALSE(notice()) << "cash counted by hand";
+}
+
+TEST_F(CheckoutAlertsTest, ASilentPhoneIsWarnedAfterFifteenMinutes) {
+    const struct {
+        qint64 silentFor;
+        QString warning;
+    } cases[] = {{900, ""}, {901, "15 min"}, {3600, "1 h"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.silentFor);
+        alerts->feed = PaymentAlertFeed(true, true, {}, opened().addSecs(-c.silentFor));
+        open(sheetFor(Money(3900)));
+        QWidget* box = visible(QStringLiteral("celular-sin-senales-arriba"));
+        EXPECT_EQ(box != nullptr, !c.warning.isEmpty());
+        if (box) {
+            EXPECT_TRUE(box->findChild<QLabel*>()->text().contains(c.warning)) << box->findChild<QLabel*>()->text().toStdString();
+            click(QStringLiteral("metodo-yape"));
+            EXPECT_EQ(visible(QStringLiteral("celular-sin-senales-arriba")), nullptr);
+            EXPECT_NE(visible(QStringLiteral("celular-sin-senales")), nullptr) << "in the Yape section instead";
+        }
+        sheet()->reject();
+        settle();
+    }
+}
+
+TEST_F(CheckoutAlertsTest, PollingRunsOnlyWhileTheSheetCanUseAlerts) {
+    open(sheetFor(Money(3900)));
+    EXPECT_GT(alerts->polls, 0);
+    click(QStringLiteral("dividir-cuenta"));
+    const int polls = alerts->polls;
+    settle();
+    EXPECT_EQ(alerts->polls, polls) << "a split stops the poll on cash";
+    click(QStringLiteral("metodo-yape"));
+    EXPECT_GT(alerts->polls, polls) << "choosing Yape polls again";
+    alerts->failPolls = true;
+    settle();
+    EXPECT_EQ(labelText(QStringLiteral("yape-sin-conexion")),
+              QStringLiteral("Sin conexión con las alertas de Yape: confirma el pago en el teléfono del negocio."));
+}
+
+TEST_F(CheckoutAlertsTest, ChargingFromTheNoticeClaimsItFirst) {
+    const struct {
+        bool taken;
+    } cases[] = {{false}, {true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taken);
+        alerts->claims.clear();
+        alerts->taken = c.taken ? QStringList{QStringLiteral("a1")} : QStringList{};
+        alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
+        open(sheetFor(Money(3900)));
+        click(QStringLiteral("cobrar-con-este-yape"));
+        EXPECT_EQ(alerts->claims, QStringList{QStringLiteral("a1")});
+        if (c.taken) {
+            EXPECT_FALSE(answer.has_value());
+            EXPECT_EQ(message(), QStringLiteral("Ese Yape ya lo usó Rosa en Caja 2: no era de este cliente. Revisa cómo pagó."));
+            EXPECT_FALSE(notice());
+            sheet()->reject();
+            settle();
+        } else {
+            ASSERT_TRUE(answer && *answer);
+            ASSERT_EQ((*answer)->payments.size(), 1);
+            EXPECT_EQ((*answer)->payments.first().method().kind(), PaymentKind::yape);
+            EXPECT_EQ((*answer)->payments.first().amount(), Money(3900));
+        }
+        answer.reset();
+    }
+}
+
+TEST_F(CheckoutAlertsTest, ANoticeWaitsForTheBoletaCustomer) {
+    alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 80000, 30)}, opened());
+    open(sheetFor(Money(80000)));
+    click(QStringLiteral("comprobante-boleta"));
+    EXPECT_EQ(labelText(QStringLiteral("aviso-yape-estado")),
+              QStringLiteral("Una boleta de más de S/ 700 necesita el documento del cliente: complétalo para cobrar con "
+                             "este Yape"));
+    EXPECT_FALSE(visible(QStringLiteral("cobrar-con-este-yape"))->isEnabled());
+}
+
+TEST_F(CheckoutAlertsTest, ATakenClaimAtTheEndRemovesThatPaymentOnly) {
+    alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 1300, 30), alertAt("a2", 1300, 20), alertAt("a3", 1300, 10)},
+                                    opened());
+    alerts->taken = {QStringLiteral("a2")};
+    open(sheetFor(Money(3900)));
+    click(QStringLiteral("metodo-yape"));
+    click(QStringLiteral("pagar-dos-metodos"));
+    for (const char* id : {"a1", "a2", "a3"}) {
+        type(QStringLiteral("monto"), QStringLiteral("13.00"));
+        useCard(QStringLiteral("yape-") + QString::fromLatin1(id));
+        click(QStringLiteral("cobrar"));
+    }
+    EXPECT_EQ(alerts->claims, (QStringList{QStringLiteral("a1"), QStringLiteral("a2")})) << "the third is not sent";
+    EXPECT_FALSE(answer.has_value());
+    EXPECT_EQ(message(), QStringLiteral("Ese Yape ya lo usó Rosa en Caja 2. Se quitó ese pago: revisa cómo pagó el cliente."));
+    EXPECT_NE(visible(QStringLiteral("pago-1")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("pago-2")), nullptr) << "the payment that carried the taken Yape is gone";
+    EXPECT_EQ(field(QStringLiteral("monto"))->text(), QStringLiteral("26.00"));
+    saveScreenshot(&window, QStringLiteral("cobro-yape-tomado"));
+    click(QStringLiteral("cobrar"));
+    EXPECT_EQ(alerts->claims, (QStringList{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a1")}))
+        << "the first is claimed again for this ticket";
+    ASSERT_TRUE(answer && *answer);
+    ASSERT_EQ((*answer)->payments.size(), 2);
+    EXPECT_EQ((*answer)->payments.last().amount(), Money(2600));
+}
+
+} // namespace
+} // namespace tepali::test
