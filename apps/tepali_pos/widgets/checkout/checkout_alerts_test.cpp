@@ -15,7 +15,8 @@ protected:
     /// The sheet's opening time.
     QDateTime opened() const { return QDateTime(QDate(2026, 12, 14), QTime(13, 0)); }
     PaymentAlert alertAt(const QString& id, qint64 cents, qint64 secondsBeforeOpening) const {
-        return yapeAlert(id, Money(cents), opened().addSecs(-secondsBeforeOpening), QStringLiteral("Lucía Torres"));
+        return yapeAlert(id, Money(cents), opened().addSecs(-secondsBeforeOpening),
+                         QStringLiteral("Lucía Torres"));
     }
     void feed(QList<PaymentAlert> list, std::optional<QDateTime> lastContact = std::nullopt) {
         alerts->feed = PaymentAlertFeed(true, true, std::move(list), lastContact.value_or(opened()));
@@ -62,7 +63,8 @@ TEST_F(CheckoutAlertsTest, ANoticeProposesOneNewYapeOfTheAmountDue) {
         EXPECT_EQ(notice(), c.notice);
         EXPECT_EQ(alerts->rings, c.notice ? 1 : 0);
         if (c.notice) {
-            EXPECT_EQ(labelText(QStringLiteral("aviso-yape-titulo")), QStringLiteral("Llegó un Yape de S/ 39.00"));
+            EXPECT_EQ(labelText(QStringLiteral("aviso-yape-titulo")),
+                      QStringLiteral("Llegó un Yape de S/ 39.00"));
             saveScreenshot(&window, QStringLiteral("cobro-aviso-yape"));
         }
         sheet()->reject();
@@ -71,7 +73,8 @@ TEST_F(CheckoutAlertsTest, ANoticeProposesOneNewYapeOfTheAmountDue) {
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 10), alertAt("a2", 3900, 20)}, opened());
     open(sheetFor(Money(3900)));
     click(QStringLiteral("metodo-yape"));
-    EXPECT_EQ(labelText(QStringLiteral("yape-encabezado")), QStringLiteral("Llegaron 2 Yape de este monto: elige el del cliente"));
+    EXPECT_EQ(labelText(QStringLiteral("yape-encabezado")),
+              QStringLiteral("Llegaron 2 Yape de este monto: elige el del cliente"));
     EXPECT_NE(visible(QStringLiteral("yape-a1")), nullptr);
     EXPECT_NE(visible(QStringLiteral("yape-a2")), nullptr);
     saveScreenshot(&window, QStringLiteral("cobro-yape-varios"));
@@ -120,10 +123,12 @@ TEST_F(CheckoutAlertsTest, ASilentPhoneIsWarnedAfterFifteenMinutes) {
         QWidget* box = visible(QStringLiteral("celular-sin-senales-arriba"));
         EXPECT_EQ(box != nullptr, !c.warning.isEmpty());
         if (box) {
-            EXPECT_TRUE(box->findChild<QLabel*>()->text().contains(c.warning)) << box->findChild<QLabel*>()->text().toStdString();
+            EXPECT_TRUE(box->findChild<QLabel*>()->text().contains(c.warning))
+                << box->findChild<QLabel*>()->text().toStdString();
             click(QStringLiteral("metodo-yape"));
             EXPECT_EQ(visible(QStringLiteral("celular-sin-senales-arriba")), nullptr);
-            EXPECT_NE(visible(QStringLiteral("celular-sin-senales")), nullptr) << "in the Yape section instead";
+            EXPECT_NE(visible(QStringLiteral("celular-sin-senales")), nullptr)
+                << "in the Yape section instead";
         }
         sheet()->reject();
         settle();
@@ -141,14 +146,13 @@ TEST_F(CheckoutAlertsTest, PollingRunsOnlyWhileTheSheetCanUseAlerts) {
     EXPECT_GT(alerts->polls, polls) << "choosing Yape polls again";
     alerts->failPolls = true;
     settle();
-    EXPECT_EQ(labelText(QStringLiteral("yape-sin-conexion")),
-              QStringLiteral("Sin conexión con las alertas de Yape: confirma el pago en el teléfono del negocio."));
+    EXPECT_EQ(
+        labelText(QStringLiteral("yape-sin-conexion")),
+        QStringLiteral("Sin conexión con las alertas de Yape: confirma el pago en el teléfono del negocio."));
 }
 
 TEST_F(CheckoutAlertsTest, ChargingFromTheNoticeClaimsItFirst) {
-    const struct {
-        bool taken;
-    } cases[] = {{false}, {true}};
+    const struct { bool taken; } cases[] = {{false}, {true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.taken);
         alerts->claims.clear();
@@ -159,7 +163,9 @@ TEST_F(CheckoutAlertsTest, ChargingFromTheNoticeClaimsItFirst) {
         EXPECT_EQ(alerts->claims, QStringList{QStringLiteral("a1")});
         if (c.taken) {
             EXPECT_FALSE(answer.has_value());
-            EXPECT_EQ(message(), QStringLiteral("Ese Yape ya lo usó Rosa en Caja 2: no era de este cliente. Revisa cómo pagó."));
+            EXPECT_EQ(message(),
+                      QStringLiteral(
+                          "Ese Yape ya lo usó Rosa en Caja 2: no era de este cliente. Revisa cómo pagó."));
             EXPECT_FALSE(notice());
             sheet()->reject();
             settle();
@@ -178,14 +184,15 @@ TEST_F(CheckoutAlertsTest, ANoticeWaitsForTheBoletaCustomer) {
     open(sheetFor(Money(80000)));
     click(QStringLiteral("comprobante-boleta"));
     EXPECT_EQ(labelText(QStringLiteral("aviso-yape-estado")),
-              QStringLiteral("Una boleta de más de S/ 700 necesita el documento del cliente: complétalo para cobrar con "
-                             "este Yape"));
+              QStringLiteral(
+                  "Una boleta de más de S/ 700 necesita el documento del cliente: complétalo para cobrar con "
+                  "este Yape"));
     EXPECT_FALSE(visible(QStringLiteral("cobrar-con-este-yape"))->isEnabled());
 }
 
 TEST_F(CheckoutAlertsTest, ATakenClaimAtTheEndRemovesThatPaymentOnly) {
-    alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 1300, 30), alertAt("a2", 1300, 20), alertAt("a3", 1300, 10)},
-                                    opened());
+    alerts->feed = PaymentAlertFeed(
+        true, true, {alertAt("a1", 1300, 30), alertAt("a2", 1300, 20), alertAt("a3", 1300, 10)}, opened());
     alerts->taken = {QStringLiteral("a2")};
     open(sheetFor(Money(3900)));
     click(QStringLiteral("metodo-yape"));
@@ -195,11 +202,15 @@ TEST_F(CheckoutAlertsTest, ATakenClaimAtTheEndRemovesThatPaymentOnly) {
         useCard(QStringLiteral("yape-") + QString::fromLatin1(id));
         click(QStringLiteral("cobrar"));
     }
-    EXPECT_EQ(alerts->claims, (QStringList{QStringLiteral("a1"), QStringLiteral("a2")})) << "the third is not sent";
+    EXPECT_EQ(alerts->claims, (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}))
+        << "the third is not sent";
     EXPECT_FALSE(answer.has_value());
-    EXPECT_EQ(message(), QStringLiteral("Ese Yape ya lo usó Rosa en Caja 2. Se quitó ese pago: revisa cómo pagó el cliente."));
+    EXPECT_EQ(
+        message(),
+        QStringLiteral("Ese Yape ya lo usó Rosa en Caja 2. Se quitó ese pago: revisa cómo pagó el cliente."));
     EXPECT_NE(visible(QStringLiteral("pago-1")), nullptr);
-    EXPECT_EQ(visible(QStringLiteral("pago-2")), nullptr) << "the payment that carried the taken Yape is gone";
+    EXPECT_EQ(visible(QStringLiteral("pago-2")), nullptr)
+        << "the payment that carried the taken Yape is gone";
     EXPECT_EQ(field(QStringLiteral("monto"))->text(), QStringLiteral("26.00"));
     saveScreenshot(&window, QStringLiteral("cobro-yape-tomado"));
     click(QStringLiteral("cobrar"));

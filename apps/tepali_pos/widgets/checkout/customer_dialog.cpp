@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
+#include "apps/tepali_pos/widgets/dialogs/button_row.h"
 #include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
@@ -38,8 +39,8 @@ QLabel* fieldLabel(const QString& text, QLineEdit* buddy) {
 
 } // namespace
 
-CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* parent)
-    : QDialog(parent)
+CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context)
+    : PosDialog(context, {.maxWidth = 480, .closesOnBarrier = true})
     , m_dialog(std::move(dialog))
     , m_type(_factura() ? CustomerDocType::ruc
                         : (m_dialog.current ? m_dialog.current->docType() : CustomerDocType::dni))
@@ -56,15 +57,13 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* parent)
     setObjectName(QStringLiteral("dialogo-cliente"));
     setWindowTitle(_factura() ? QStringLiteral("Cliente de la factura")
                               : QStringLiteral("Cliente de la boleta"));
-    setMaximumWidth(480);
     if (m_dialog.current) {
         m_number->setText(m_dialog.current->docNumber());
         m_name->setText(m_dialog.current->name());
         m_address->setText(m_dialog.current->address().value_or(QString()));
         m_email->setText(m_dialog.current->email().value_or(QString()));
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 20);
+    QVBoxLayout* layout = column();
     layout->setSpacing(8);
     layout->addWidget(checkoutLabel(windowTitle(), 20, QFont::ExtraBold, TepaliColors::kInk));
     QLabel* intro = checkoutLabel(
@@ -111,21 +110,11 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* parent)
     m_errorLabel->setObjectName(QStringLiteral("cliente-error"));
     m_errorLabel->setWordWrap(true);
     layout->addWidget(m_errorLabel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
-    cancel->setObjectName(QStringLiteral("cliente-cancelar"));
-    cancel->setAutoDefault(false);
-    setButtonVariant(cancel, ButtonVariant::text);
-    auto* use = new QPushButton(QStringLiteral("Usar este cliente"));
-    use->setObjectName(QStringLiteral("cliente-usar"));
-    use->setAutoDefault(false);
-    setButtonVariant(use, ButtonVariant::filled);
-    buttons->addWidget(cancel);
-    buttons->addWidget(use);
-    layout->addLayout(buttons);
+    QPushButton* use =
+        button(QStringLiteral("Usar este cliente"), QStringLiteral("cliente-usar"), ButtonVariant::filled);
+    layout->addSpacing(8);
+    layout->addWidget(new ButtonRow({cancelButton(), use}));
 
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(use, &QPushButton::clicked, this, &CustomerDialogState::_confirm);
     connect(m_searchButton, &QPushButton::clicked, this, [this] { _search(); });
     connect(m_number, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -177,6 +166,7 @@ void CustomerDialogState::_rebuild() {
     m_warningLabel->setVisible(m_warning.has_value());
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorLabel->setVisible(m_error.has_value());
+    relayout();
 }
 
 void CustomerDialogState::_chooseType(CustomerDocType type) {
@@ -266,7 +256,7 @@ void CustomerDialogState::_confirm() {
 }
 
 QCoro::Task<std::optional<CustomerSnapshot>> askCustomer(QWidget* context, CustomerDialog dialog) {
-    auto* state = new CustomerDialogState(std::move(dialog), context->window());
+    auto* state = new CustomerDialogState(std::move(dialog), context);
     auto choosing = awaitDialog(state);
     co_return co_await std::move(choosing);
 }

@@ -2,13 +2,13 @@
 
 #include <optional>
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/widgets/checkout/checkout_sheet.h"
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -28,10 +28,10 @@ struct CustomerDialog {
 /// The customer of a boleta or factura: the document type and number (checked, and looked up for a
 /// DNI or RUC), the name, the address and the e-mail. Closes with the snapshot through `chosen`, or
 /// rejected.
-class CustomerDialogState : public QDialog {
+class CustomerDialogState : public PosDialog {
     Q_OBJECT
 public:
-    explicit CustomerDialogState(CustomerDialog dialog, QWidget* parent = nullptr);
+    CustomerDialogState(CustomerDialog dialog, QWidget* context);
 
     /// The customer confirmed; none until then.
     const std::optional<CustomerSnapshot>& outcome() const { return m_chosen; }

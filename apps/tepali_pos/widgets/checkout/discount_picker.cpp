@@ -11,17 +11,17 @@
 #include <qcoro/qcorosignal.h>
 
 #include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
 
 QCoro::Task<std::optional<Discount>> pickDiscount(QWidget* context, QList<Discount> discounts, Money total) {
-    auto* dialog = new QDialog(context->window());
+    auto* dialog = new PosDialog(context, {.maxWidth = 420, .closesOnBarrier = true});
     dialog->setObjectName(QStringLiteral("dialogo-descuento"));
     dialog->setWindowTitle(QStringLiteral("Descuento"));
-    auto* column = new QVBoxLayout(dialog);
-    column->setContentsMargins(24, 20, 24, 20);
+    QVBoxLayout* column = dialog->column();
     column->setSpacing(8);
     column->addWidget(checkoutLabel(QStringLiteral("Descuento"), 20, QFont::ExtraBold, TepaliColors::kInk));
     auto chosen = std::make_shared<std::optional<Discount>>();
@@ -47,7 +47,6 @@ QCoro::Task<std::optional<Discount>> pickDiscount(QWidget* context, QList<Discou
         });
         column->addWidget(option);
     }
-    dialog->setMinimumWidth(360);
     dialog->open();
     auto finished = qCoro(dialog, &QDialog::finished);
     co_await finished;

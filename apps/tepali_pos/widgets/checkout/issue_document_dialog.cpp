@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
+#include "apps/tepali_pos/widgets/dialogs/button_row.h"
 #include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
 #include "apps/tepali_pos/widgets/checkout/customer_dialog.h"
 #include "tepali_core/invoicing/sale_document_rules.h"
@@ -15,14 +16,14 @@
 
 namespace tepali {
 
-IssueDocumentDialogState::IssueDocumentDialogState(IssueDocumentDialog dialog, QWidget* parent)
-    : QDialog(parent)
+IssueDocumentDialogState::IssueDocumentDialogState(IssueDocumentDialog dialog, QWidget* context)
+    : PosDialog(context, {.maxWidth = 468, .closesOnBarrier = true})
     , m_dialog(std::move(dialog))
     , m_kind(SaleDocumentKind::boleta)
     , m_customer(m_dialog.customer)
     , m_customerSlot(new RebuiltSlot([this] { return _customerRow(); }))
     , m_errorLabel(checkoutLabel(QString(), 14, QFont::Bold, TepaliColors::kDanger))
-    , m_confirm(new QPushButton) {
+    , m_confirm(button(QString(), QStringLiteral("emitir-confirmar"), ButtonVariant::filled)) {
     const QList<SaleDocumentKind> kinds = _kinds();
     if (m_dialog.kind && kinds.contains(*m_dialog.kind)) {
         m_kind = *m_dialog.kind;
@@ -31,12 +32,11 @@ IssueDocumentDialogState::IssueDocumentDialogState(IssueDocumentDialog dialog, Q
     }
     setObjectName(QStringLiteral("dialogo-emitir"));
     setWindowTitle(m_dialog.title);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 20);
+    QVBoxLayout* layout = column();
     layout->setSpacing(10);
     layout->addWidget(checkoutLabel(m_dialog.title, 20, QFont::ExtraBold, TepaliColors::kInk));
     auto* content = new QWidget;
-    content->setFixedWidth(420);
+    content->setMaximumWidth(420);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -65,20 +65,9 @@ IssueDocumentDialogState::IssueDocumentDialogState(IssueDocumentDialog dialog, Q
     m_errorLabel->setWordWrap(true);
     column->addWidget(m_errorLabel);
     layout->addWidget(content);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
-    cancel->setObjectName(QStringLiteral("emitir-cancelar"));
-    cancel->setAutoDefault(false);
-    setButtonVariant(cancel, ButtonVariant::text);
-    m_confirm->setObjectName(QStringLiteral("emitir-confirmar"));
-    m_confirm->setAutoDefault(false);
     m_confirm->setEnabled(!kinds.isEmpty());
-    setButtonVariant(m_confirm, ButtonVariant::filled);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_confirm);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addSpacing(8);
+    layout->addWidget(new ButtonRow({cancelButton(), m_confirm}));
     connect(m_confirm, &QPushButton::clicked, this, &IssueDocumentDialogState::_confirm);
     _rebuild();
 }
@@ -103,6 +92,7 @@ void IssueDocumentDialogState::_rebuild() {
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorLabel->setVisible(m_error.has_value());
     m_confirm->setText(QStringLiteral("Emitir ") + labelOf(m_kind).toLower());
+    relayout();
 }
 
 QWidget* IssueDocumentDialogState::_customerRow() {
@@ -156,7 +146,7 @@ void IssueDocumentDialogState::_confirm() {
 
 QCoro::Task<std::optional<IssueDocumentChoice>> askIssueDocument(QWidget* context,
                                                                  IssueDocumentDialog dialog) {
-    auto* state = new IssueDocumentDialogState(std::move(dialog), context->window());
+    auto* state = new IssueDocumentDialogState(std::move(dialog), context);
     auto choosing = awaitDialog(state);
     co_return co_await std::move(choosing);
 }

@@ -2,13 +2,13 @@
 
 #include <optional>
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/widgets/checkout/checkout_sheet.h"
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
 
 class QLabel;
 class QPushButton;
@@ -42,10 +42,10 @@ struct IssueDocumentChoice {
 
 /// Chooses the boleta or factura of a receipt and its customer, and checks them against the document
 /// rules before it closes.
-class IssueDocumentDialogState : public QDialog {
+class IssueDocumentDialogState : public PosDialog {
     Q_OBJECT
 public:
-    explicit IssueDocumentDialogState(IssueDocumentDialog dialog, QWidget* parent = nullptr);
+    IssueDocumentDialogState(IssueDocumentDialog dialog, QWidget* context);
 
     /// The choice confirmed; none until then.
     const std::optional<IssueDocumentChoice>& outcome() const { return m_chosen; }
