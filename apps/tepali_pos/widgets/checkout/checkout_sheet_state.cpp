@@ -299,21 +299,4 @@ void CheckoutSheetState::_focusForKeyboard() {
     }
 }
 
-QCoro::Task<std::optional<CheckoutResult>> showCheckoutSheet(QWidget* context, CheckoutSheet sheet) {
-    std::function<QWidget*(AdaptiveSheet*)> builder =
-        [sheet = std::move(sheet)](AdaptiveSheet* container) -> QWidget* {
-        auto* state = new CheckoutSheetState(sheet, container->parentWidget()->window()->size());
-        QObject::connect(
-            state, &CheckoutSheetState::confirmed, container,
-            [container](const CheckoutResult& result) { container->pop(QVariant::fromValue(result)); });
-        QObject::connect(state, &CheckoutSheetState::busyChanged, container,
-                         [container](bool busy) { container->setCloseRefused(busy); });
-        return state;
-    };
-    AdaptiveSheetOptions options;
-    options.maxWidth = CheckoutSheetState::kMaxWidth;
-    auto shown = showAdaptiveSheet<CheckoutResult>(context, builder, options);
-    co_return co_await std::move(shown);
-}
-
 } // namespace tepali
