@@ -226,6 +226,31 @@ TEST_F(CheckoutAlertsTest, ATakenClaimAtTheEndRemovesThatPaymentOnly) {
     EXPECT_EQ((*answer)->payments.last().amount(), Money(2600));
 }
 
+TEST_F(CheckoutAlertsTest, NothingMovesWhileClaimsWait) {
+    alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
+    alerts->holdClaims = true;
+    alerts->release.setSingleShot(true);
+    open(sheetFor(Money(3900)));
+    click(QStringLiteral("metodo-yape"));
+    useCard(QStringLiteral("yape-a1"));
+    click(QStringLiteral("cobrar"));
+    EXPECT_EQ(buttonLabel(), QStringLiteral("Confirmando el Yape…"));
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("cobrar"))->isEnabled());
+    sheet()->reject();
+    QTest::keyClick(sheet(), Qt::Key_Escape);
+    click(QStringLiteral("metodo-efectivo"));
+    settle();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_TRUE(sheet()->isVisible()) << "a busy sheet cannot be dismissed";
+    EXPECT_FALSE(answer.has_value());
+    alerts->release.start(0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return answer.has_value(); }, 2000));
+    ASSERT_TRUE(*answer);
+    EXPECT_EQ((*answer)->payments.first().method().kind(), PaymentKind::yape)
+        << "the tap on cash was ignored";
+    EXPECT_EQ(alerts->claims, QStringList{QStringLiteral("a1")});
+}
+
 /// The sheet's alert callbacks bound to the backend's alert functions over loopback, as the sale
 /// screen binds them for a ticket: a claim the backend refuses becomes the taken exception.
 class CheckoutClaimsTest : public CheckoutSheetTest {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/widgets/checkout/testing/checkout_fixture.h"
+#include "tepali_ui/testing/screenshots.h"
 
 namespace tepali::test {
 namespace {
@@ -168,6 +169,7 @@ TEST_F(CheckoutAmountsTest, ATakeAwayNameReachesTheCallerAtOnce) {
     ASSERT_EQ(namesHeard.size(), 1);
     EXPECT_EQ(namesHeard.first(), QStringLiteral("Ana Rosa"));
     EXPECT_NE(visible(QStringLiteral("nombre-comanda-elegido")), nullptr);
+    saveScreenshot(&window, QStringLiteral("cobro-para-llevar"));
     click(QStringLiteral("nombre-comanda-cobro"));
     click(QStringLiteral("quitar-nombre-dialogo"));
     ASSERT_EQ(namesHeard.size(), 2);

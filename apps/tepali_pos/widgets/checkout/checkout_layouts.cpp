@@ -17,6 +17,7 @@
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
 #include "apps/tepali_pos/widgets/money_field.h"
+#include "tepali_ui/parts/elided_label.h"
 #include "tepali_ui/parts/primary_button.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
@@ -558,10 +559,10 @@ QWidget* CheckoutSheetState::_takeAwayLine() {
     }
     line->setObjectName(QStringLiteral("nombre-comanda-elegido"));
     row->addWidget(checkoutIconView(CheckoutIcon::person, 18, TepaliColors::kBrandPurple));
-    QLabel* name = checkoutLabel(QStringLiteral("Para: ") + *m_takeAwayName, 15, QFont::ExtraBold,
-                                 TepaliColors::kBrandPurple);
-    name->setMinimumWidth(40);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* name = new ElidedLabel(QStringLiteral("Para: ") + *m_takeAwayName);
+    name->setObjectName(QStringLiteral("nombre-comanda-texto"));
+    TepaliTheme::setTextStyle(
+        name, {checkoutFont(15, QFont::ExtraBold), QColor::fromRgba(TepaliColors::kBrandPurple)});
     row->addWidget(name, 1);
     auto* change = new QPushButton(QStringLiteral("Cambiar"));
     change->setObjectName(QStringLiteral("nombre-comanda-cobro"));

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <qcoro/qcorosignal.h>
+
 #include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
 
 namespace tepali::test {
@@ -70,6 +72,9 @@ CheckoutSheet CheckoutSheetTest::sheetFor(Money total, QList<TicketItem> items) 
     };
     sheet.claimAlert = [script](PaymentAlert alert) -> QCoro::Task<> {
         script->claims.append(alert.id());
+        if (script->holdClaims) {
+            co_await qCoro(&script->release, &QTimer::timeout);
+        }
         if (script->taken.contains(alert.id())) {
             throw PaymentAlertTakenException(QStringLiteral("Ese Yape ya lo usó Rosa en Caja 2"));
         }

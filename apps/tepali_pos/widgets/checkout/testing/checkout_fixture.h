@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include "apps/tepali_pos/data/demo_pos_data.h"
@@ -26,6 +27,9 @@ struct ScriptedAlerts {
     QStringList claims;
     /// Alert ids that another sale already holds.
     QStringList taken;
+    /// While set, each claim waits for `release` to fire.
+    bool holdClaims = false;
+    QTimer release;
     int rings = 0;
 };
 
