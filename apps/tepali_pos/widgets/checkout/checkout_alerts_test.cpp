@@ -25,6 +25,17 @@ protected:
     }
     void feed(QList<PaymentAlert> list, std::optional<QDateTime> lastContact = std::nullopt) {
         alerts->feed = PaymentAlertFeed(true, true, std::move(list), lastContact.value_or(opened()));
+        awaitPolls(2);
+    }
+    /// Opens the sheet and waits for its first poll, however busy the machine.
+    void openPolled(CheckoutSheet config) {
+        alerts->polls = 0;
+        open(std::move(config));
+        awaitPolls(1);
+    }
+    void awaitPolls(int count) {
+        const int until = alerts->polls + count;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alerts->polls >= until; }, 2000));
         settle();
     }
     bool notice() const { return visible(QStringLiteral("aviso-yape")) != nullptr; }
@@ -60,7 +71,7 @@ TEST_F(CheckoutAlertsTest, ANoticeProposesOneNewYapeOfTheAmountDue) {
         SCOPED_TRACE(c.name);
         alerts->rings = 0;
         alerts->feed = PaymentAlertFeed(true, true, c.first, opened());
-        open(sheetFor(Money(3900)));
+        openPolled(sheetFor(Money(3900)));
         if (!c.later.isEmpty()) {
             EXPECT_FALSE(notice());
             feed(c.later);
@@ -76,7 +87,7 @@ TEST_F(CheckoutAlertsTest, ANoticeProposesOneNewYapeOfTheAmountDue) {
         settle();
     }
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 10), alertAt("a2", 3900, 20)}, opened());
-    open(sheetFor(Money(3900)));
+    openPolled(sheetFor(Money(3900)));
     click(QStringLiteral("metodo-yape"));
     EXPECT_EQ(labelText(QStringLiteral("yape-encabezado")),
               QStringLiteral("Llegaron 2 Yape de este monto: elige el del cliente"));
@@ -87,7 +98,7 @@ TEST_F(CheckoutAlertsTest, ANoticeProposesOneNewYapeOfTheAmountDue) {
 
 TEST_F(CheckoutAlertsTest, ARejectedNoticeNeverComesBackButStaysListed) {
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
-    open(sheetFor(Money(3900)));
+    openPolled(sheetFor(Money(3900)));
     ASSERT_TRUE(notice());
     click(QStringLiteral("no-es-este"));
     EXPECT_FALSE(notice());
@@ -104,7 +115,7 @@ TEST_F(CheckoutAlertsTest, ARejectedNoticeNeverComesBackButStaysListed) {
 
 TEST_F(CheckoutAlertsTest, WhatTheCashierTypesDecidesTheNotice) {
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
-    open(sheetFor(Money(3900)));
+    openPolled(sheetFor(Money(3900)));
     ASSERT_TRUE(notice());
     click(QStringLiteral("pagar-dos-metodos"));
     type(QStringLiteral("monto"), QStringLiteral("20"));
@@ -124,7 +135,7 @@ TEST_F(CheckoutAlertsTest, ASilentPhoneIsWarnedAfterFifteenMinutes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.silentFor);
         alerts->feed = PaymentAlertFeed(true, true, {}, opened().addSecs(-c.silentFor));
-        open(sheetFor(Money(3900)));
+        openPolled(sheetFor(Money(3900)));
         QWidget* box = visible(QStringLiteral("celular-sin-senales-arriba"));
         EXPECT_EQ(box != nullptr, !c.warning.isEmpty());
         if (box) {
@@ -141,7 +152,7 @@ TEST_F(CheckoutAlertsTest, ASilentPhoneIsWarnedAfterFifteenMinutes) {
 }
 
 TEST_F(CheckoutAlertsTest, PollingRunsOnlyWhileTheSheetCanUseAlerts) {
-    open(sheetFor(Money(3900)));
+    openPolled(sheetFor(Money(3900)));
     EXPECT_GT(alerts->polls, 0);
     click(QStringLiteral("dividir-cuenta"));
     const int polls = alerts->polls;
@@ -150,7 +161,7 @@ TEST_F(CheckoutAlertsTest, PollingRunsOnlyWhileTheSheetCanUseAlerts) {
     click(QStringLiteral("metodo-yape"));
     EXPECT_GT(alerts->polls, polls) << "choosing Yape polls again";
     alerts->failPolls = true;
-    settle();
+    awaitPolls(2);
     EXPECT_EQ(
         labelText(QStringLiteral("yape-sin-conexion")),
         QStringLiteral("Sin conexión con las alertas de Yape: confirma el pago en el teléfono del negocio."));
@@ -163,7 +174,7 @@ TEST_F(CheckoutAlertsTest, ChargingFromTheNoticeClaimsItFirst) {
         alerts->claims.clear();
         alerts->taken = c.taken ? QStringList{QStringLiteral("a1")} : QStringList{};
         alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
-        open(sheetFor(Money(3900)));
+        openPolled(sheetFor(Money(3900)));
         click(QStringLiteral("cobrar-con-este-yape"));
         EXPECT_EQ(alerts->claims, QStringList{QStringLiteral("a1")});
         if (c.taken) {
@@ -186,7 +197,7 @@ TEST_F(CheckoutAlertsTest, ChargingFromTheNoticeClaimsItFirst) {
 
 TEST_F(CheckoutAlertsTest, ANoticeWaitsForTheBoletaCustomer) {
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 80000, 30)}, opened());
-    open(sheetFor(Money(80000)));
+    openPolled(sheetFor(Money(80000)));
     click(QStringLiteral("comprobante-boleta"));
     EXPECT_EQ(labelText(QStringLiteral("aviso-yape-estado")),
               QStringLiteral(
@@ -199,7 +210,7 @@ TEST_F(CheckoutAlertsTest, ATakenClaimAtTheEndRemovesThatPaymentOnly) {
     alerts->feed = PaymentAlertFeed(
         true, true, {alertAt("a1", 1300, 30), alertAt("a2", 1300, 20), alertAt("a3", 1300, 10)}, opened());
     alerts->taken = {QStringLiteral("a2")};
-    open(sheetFor(Money(3900)));
+    openPolled(sheetFor(Money(3900)));
     click(QStringLiteral("metodo-yape"));
     click(QStringLiteral("pagar-dos-metodos"));
     for (const char* id : {"a1", "a2", "a3"}) {
@@ -230,7 +241,7 @@ TEST_F(CheckoutAlertsTest, NothingMovesWhileClaimsWait) {
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
     alerts->holdClaims = true;
     alerts->release.setSingleShot(true);
-    open(sheetFor(Money(3900)));
+    openPolled(sheetFor(Money(3900)));
     click(QStringLiteral("metodo-yape"));
     useCard(QStringLiteral("yape-a1"));
     click(QStringLiteral("cobrar"));
