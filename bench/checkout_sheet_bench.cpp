@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
     std::printf("  %-56s %7.3f ms   under 50 ms\n", "30-line ticket, wide sheet to its first frame (median)",
                 median(wideTimes));
-    std::printf("  %-56s %7.3f ms   under 50 ms\n", "30-line ticket, narrow sheet to its first frame (median)",
-                median(narrowTimes));
+    std::printf("  %-56s %7.3f ms   under 50 ms\n",
+                "30-line ticket, narrow sheet to its first frame (median)", median(narrowTimes));
     return 0;
 }
