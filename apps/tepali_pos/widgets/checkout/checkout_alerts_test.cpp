@@ -240,7 +240,6 @@ TEST_F(CheckoutAlertsTest, ATakenClaimAtTheEndRemovesThatPaymentOnly) {
 TEST_F(CheckoutAlertsTest, NothingMovesWhileClaimsWait) {
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
     alerts->holdClaims = true;
-    alerts->release.setSingleShot(true);
     openPolled(sheetFor(Money(3900)));
     click(QStringLiteral("metodo-yape"));
     useCard(QStringLiteral("yape-a1"));
@@ -254,7 +253,7 @@ TEST_F(CheckoutAlertsTest, NothingMovesWhileClaimsWait) {
     ASSERT_NE(sheet(), nullptr);
     EXPECT_TRUE(sheet()->isVisible()) << "a busy sheet cannot be dismissed";
     EXPECT_FALSE(answer.has_value());
-    alerts->release.start(0);
+    alerts->holdClaims = false;
     ASSERT_TRUE(QTest::qWaitFor([this] { return answer.has_value(); }, 2000));
     ASSERT_TRUE(*answer);
     EXPECT_EQ((*answer)->payments.first().method().kind(), PaymentKind::yape)

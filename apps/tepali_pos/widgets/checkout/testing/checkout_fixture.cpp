@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 #include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
 
@@ -72,8 +72,8 @@ CheckoutSheet CheckoutSheetTest::sheetFor(Money total, QList<TicketItem> items) 
     };
     sheet.claimAlert = [script](PaymentAlert alert) -> QCoro::Task<> {
         script->claims.append(alert.id());
-        if (script->holdClaims) {
-            co_await qCoro(&script->release, &QTimer::timeout);
+        while (script->holdClaims) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         }
         if (script->taken.contains(alert.id())) {
             throw PaymentAlertTakenException(QStringLiteral("Ese Yape ya lo usó Rosa en Caja 2"));

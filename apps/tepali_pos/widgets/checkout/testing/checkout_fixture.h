@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 #include "apps/tepali_pos/data/demo_pos_data.h"
@@ -27,9 +26,8 @@ struct ScriptedAlerts {
     QStringList claims;
     /// Alert ids that another sale already holds.
     QStringList taken;
-    /// While set, each claim waits for `release` to fire.
+    /// While set, claims wait.
     bool holdClaims = false;
-    QTimer release;
     int rings = 0;
 };
 
