@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,24 @@ TEST_F(CheckoutLayoutsTest, TheWindowSizeChoosesTheLayout) {
         EXPECT_EQ(hint, c.wide);
         EXPECT_NE(visible(QStringLiteral("vuelto")), nullptr);
         saveScreenshot(&window, QStringLiteral("cobro-%1x%2").arg(c.window.width()).arg(c.window.height()));
+        sheet()->reject();
+        settle();
+    }
+}
+
+TEST_F(CheckoutLayoutsTest, AShortWindowScrollsTheWholeNarrowSheet) {
+    const struct {
+        int height;
+        bool buttonScrolls;
+    } cases[] = {{480, true}, {500, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        open(sheetFor(Money(3900)), {390, c.height});
+        bool inScroll = false;
+        for (QWidget* w = visible(QStringLiteral("cobrar")); w; w = w->parentWidget()) {
+            inScroll |= qobject_cast<QScrollArea*>(w) != nullptr;
+        }
+        EXPECT_EQ(inScroll, c.buttonScrolls) << "the bottom bar stays put only on a tall enough window";
         sheet()->reject();
         settle();
     }

@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/widgets/checkout/testing/checkout_fixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 
 #include <qcoro/qcorotimer.h>
@@ -36,11 +37,16 @@ PaymentAlert yapeAlert(const QString& id, Money amount, const QDateTime& date,
 }
 
 void CheckoutSheetTest::TearDown() {
-    if (AdaptiveSheet* open = sheet()) {
-        open->setCloseRefused(false);
-        open->reject();
-        settle();
+    // Every dialog still open is closed, so that the coroutines awaiting it end.
+    for (QDialog* dialog : window.findChildren<QDialog*>()) {
+        if (auto* adaptive = qobject_cast<AdaptiveSheet*>(dialog)) {
+            adaptive->setCloseRefused(false);
+        }
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
     }
+    settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PosThemedTest::TearDown();
 }
