@@ -1,0 +1,145 @@
+#include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
+#include "apps/tepali_pos/widgets/checkout/customer_dialog.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+bool CheckoutSheetState::_offersDocuments() const {
+    return m_sheet.documents.emitsElectronic() && _due() != Money::zero;
+}
+
+SaleDocumentKind CheckoutSheetState::_document() const {
+    return _offersDocuments() ? m_kind : SaleDocumentKind::saleNote;
+}
+
+std::optional<CustomerSnapshot> CheckoutSheetState::_saleCustomer() const {
+    if (_offersDocuments() && m_kind != SaleDocumentKind::saleNote) {
+        return m_customer;
+    }
+    return std::nullopt;
+}
+
+bool CheckoutSheetState::_offersReceipt() const {
+    return m_sheet.receiptPrintMode && *m_sheet.receiptPrintMode != ReceiptPrintMode::never;
+}
+
+QWidget* CheckoutSheetState::_documentSection() {
+    if (!_offersDocuments()) {
+        return nullptr;
+    }
+    auto* section = new QWidget;
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(sectionLabel(QStringLiteral("Comprobante")));
+    auto* chips = new WrapRow;
+    for (const SaleDocumentKind kind : m_sheet.documents.available()) {
+        auto* chip = new QPushButton(labelOf(kind));
+        chip->setObjectName(QStringLiteral("comprobante-") + codeOf(kind));
+        chip->setAutoDefault(false);
+        chip->setCheckable(true);
+        chip->setChecked(kind == m_kind);
+        setButtonVariant(chip, ButtonVariant::chip);
+        connect(chip, &QPushButton::clicked, this, [this, kind] {
+            if (!m_busy) {
+                _setKind(kind);
+            }
+        });
+        chips->add(chip);
+    }
+    layout->addWidget(chips);
+    if (m_kind == SaleDocumentKind::saleNote) {
+        return section;
+    }
+    const bool factura = m_kind == SaleDocumentKind::factura;
+    if (!m_customer) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(
+            addCustomerButton(factura, QStringLiteral("agregar-cliente"), [this] { _editCustomer(); }));
+        QString hint = QStringLiteral("Obligatorio en la factura");
+        if (!factura) {
+            hint = _due() <= Money(70000) ? QStringLiteral("Opcional")
+                                          : QStringLiteral("Obligatorio en boletas de más de S/ 700");
+        }
+        QLabel* hintLabel = checkoutLabel(hint, 12, QFont::Medium, TepaliColors::kMuted);
+        hintLabel->setObjectName(QStringLiteral("cliente-requisito"));
+        hintLabel->setWordWrap(true);
+        row->addWidget(hintLabel, 1);
+        layout->addLayout(row);
+        return section;
+    }
+    QWidget* box = customerBox(
+        *m_customer, [this] { _editCustomer(); },
+        [this] {
+            if (!m_busy) {
+                _changeState([this] { m_customer.reset(); });
+            }
+        });
+    box->setObjectName(QStringLiteral("cliente-elegido"));
+    layout->addWidget(box);
+    return section;
+}
+
+void CheckoutSheetState::_setKind(SaleDocumentKind kind) {
+    _changeState([&] {
+        m_kind = kind;
+        if (kind == SaleDocumentKind::factura &&
+            (!m_customer || m_customer->docType() != CustomerDocType::ruc)) {
+            m_customer.reset();
+        }
+        m_printReceipt =
+            m_sheet.receiptPrintMode == ReceiptPrintMode::always || kind != SaleDocumentKind::saleNote;
+        m_error.reset();
+    });
+}
+
+QCoro::Task<> CheckoutSheetState::_editCustomer() {
+    if (m_busy) {
+        co_return;
+    }
+    QPointer<CheckoutSheetState> self(this);
+    CustomerDialog dialog{m_kind, m_sheet.lookupCustomer, m_customer};
+    auto asking = askCustomer(this, std::move(dialog));
+    const std::optional<CustomerSnapshot> customer = co_await std::move(asking);
+    if (!self || !_shown() || !customer) {
+        co_return;
+    }
+    _changeState([&] {
+        m_customer = customer;
+        m_error.reset();
+    });
+}
+
+QWidget* CheckoutSheetState::_printRow() {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 10, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(checkoutIconView(CheckoutIcon::print, 20, TepaliColors::kMuted));
+    const bool note = !_offersDocuments() || m_kind == SaleDocumentKind::saleNote;
+    const QString label =
+        note ? QStringLiteral("Imprimir recibo") : QStringLiteral("Imprimir ") + labelOf(m_kind).toLower();
+    QLabel* text = checkoutLabel(label, 14, QFont::DemiBold, TepaliColors::kInk);
+    layout->addWidget(text, 1);
+    auto* toggle = new QCheckBox;
+    toggle->setObjectName(QStringLiteral("imprimir-recibo"));
+    toggle->setAccessibleName(label);
+    toggle->setChecked(m_printReceipt);
+    text->setBuddy(toggle);
+    connect(toggle, &QCheckBox::toggled, this,
+            [this](bool on) { _changeState([this, on] { m_printReceipt = on; }); });
+    layout->addWidget(toggle);
+    return row;
+}
+
+} // namespace tepali

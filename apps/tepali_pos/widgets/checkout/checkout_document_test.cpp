@@ -1,0 +1,373 @@
+#include "apps/tepali_pos/widgets/checkout/customer_dialog.h"
+#include "apps/tepali_pos/widgets/checkout/issue_document_dialog.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/widgets/checkout/testing/checkout_fixture.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali::test {
+namespace {
+
+const QString kRuc = QStringLiteral("20607531189");
+
+QCoro::Task<> keepCustomer(QWidget* window, CustomerDialog dialog,
+                           std::optional<std::optional<CustomerSnapshot>>* out) {
+    auto asking = askCustomer(window, std::move(dialog));
+    *out = co_await std::move(asking);
+}
+
+QCoro::Task<> keepChoice(QWidget* window, IssueDocumentDialog dialog,
+                         std::optional<std::optional<IssueDocumentChoice>>* out) {
+    auto asking = askIssueDocument(window, std::move(dialog));
+    *out = co_await std::move(asking);
+}
+
+class CheckoutDocumentTest : public CheckoutSheetTest {
+protected:
+    /// Adds a customer through the customer dialog of the sheet.
+    void addCustomer(const QString& number, const QString& name, const QString& address = {}) {
+        click(QStringLiteral("agregar-cliente"));
+        type(QStringLiteral("cliente-documento"), number);
+        type(QStringLiteral("cliente-nombre"), name);
+        if (!address.isEmpty()) {
+            type(QStringLiteral("cliente-direccion"), address);
+        }
+        click(QStringLiteral("cliente-usar"));
+    }
+    QString text(const QString& key) const {
+        auto* label = find<QLabel>(key);
+        return label && label->isVisible() ? label->text() : QString();
+    }
+    bool printing() const {
+        return static_cast<QAbstractButton*>(visible(QStringLiteral("imprimir-recibo")))->isChecked();
+    }
+};
+
+TEST_F(CheckoutDocumentTest, ABoletaAboveSevenHundredNeedsTheCustomer) {
+    const struct {
+        qint64 total;
+        QString hint;
+        QString refusal;
+    } cases[] = {
+        {70000, "Opcional", ""},
+        {70001, "Obligatorio en boletas de más de S/ 700",
+         "Una boleta de más de S/ 700 necesita el documento del cliente"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        open(sheetFor(Money(c.total)));
+        click(QStringLiteral("comprobante-boleta"));
+        EXPECT_EQ(text(QStringLiteral("cliente-requisito")), c.hint);
+        click(QStringLiteral("cobrar"));
+        EXPECT_EQ(message(), c.refusal);
+        EXPECT_EQ(answer.has_value(), c.refusal.isEmpty());
+        if (answer && *answer) {
+            EXPECT_EQ((*answer)->documentKind, SaleDocumentKind::boleta);
+            EXPECT_EQ((*answer)->customer, std::nullopt);
+        }
+        if (!c.refusal.isEmpty()) {
+            addCustomer(QStringLiteral("12345678"), QStringLiteral("Rosa Quispe"));
+            EXPECT_EQ(message(), QString()) << "a customer clears the refusal";
+            click(QStringLiteral("cobrar"));
+            ASSERT_TRUE(answer && *answer);
+            EXPECT_EQ((*answer)->customer->documentLabel(), QStringLiteral("DNI 12345678"));
+        }
+        answer.reset();
+    }
+}
+
+TEST_F(CheckoutDocumentTest, TheFacturaTakesOnlyARucCustomerWithAddress) {
+    open(sheetFor(Money(3900)));
+    click(QStringLiteral("comprobante-boleta"));
+    addCustomer(QStringLiteral("12345678"), QStringLiteral("Rosa Quispe"));
+    EXPECT_NE(visible(QStringLiteral("cliente-elegido")), nullptr);
+    saveScreenshot(&window, QStringLiteral("cobro-boleta-cliente"));
+    click(QStringLiteral("comprobante-factura"));
+    EXPECT_EQ(visible(QStringLiteral("cliente-elegido")), nullptr) << "a DNI customer cannot take a factura";
+    EXPECT_EQ(find<QAbstractButton>(QStringLiteral("agregar-cliente"))->text(),
+              QStringLiteral("Cliente con RUC"));
+    click(QStringLiteral("comprobante-boleta"));
+    EXPECT_EQ(visible(QStringLiteral("cliente-elegido")), nullptr)
+        << "the dropped customer does not come back";
+
+    click(QStringLiteral("comprobante-factura"));
+    click(QStringLiteral("cobrar"));
+    EXPECT_EQ(message(), QStringLiteral("La factura necesita el RUC del cliente"));
+    addCustomer(kRuc, QStringLiteral("Sabores  del   Sur SAC"), QStringLiteral("Av. Grau 120, Lima"));
+    click(QStringLiteral("comprobante-boleta"));
+    click(QStringLiteral("comprobante-factura"));
+    EXPECT_NE(visible(QStringLiteral("cliente-elegido")), nullptr) << "a RUC customer stays for the factura";
+    saveScreenshot(&window, QStringLiteral("cobro-factura-cliente"));
+    click(QStringLiteral("cobrar"));
+    ASSERT_TRUE(answer && *answer);
+    EXPECT_EQ((*answer)->documentKind, SaleDocumentKind::factura);
+    EXPECT_EQ((*answer)->customer->name(), QStringLiteral("Sabores del Sur SAC"));
+    EXPECT_TRUE((*answer)->printReceipt);
+}
+
+TEST_F(CheckoutDocumentTest, ThePrintSwitchFollowsTheKindAndTheMode) {
+    open(sheetFor(Money(3900)));
+    EXPECT_FALSE(printing()) << "asking, with the sale note";
+    click(QStringLiteral("comprobante-boleta"));
+    EXPECT_TRUE(printing());
+    EXPECT_EQ(visible(QStringLiteral("imprimir-recibo"))->accessibleName(),
+              QStringLiteral("Imprimir boleta"));
+    click(QStringLiteral("imprimir-recibo"));
+    EXPECT_FALSE(printing());
+    click(QStringLiteral("comprobante-boleta"));
+    EXPECT_TRUE(printing()) << "choosing the kind again turns it back on";
+    sheet()->reject();
+    settle();
+
+    CheckoutSheet never = sheetFor(Money(3900));
+    never.receiptPrintMode = ReceiptPrintMode::never;
+    never.documents = DocumentSettings(false, false, SaleDocumentKind::saleNote);
+    open(never);
+    EXPECT_EQ(find<QWidget>(QStringLiteral("imprimir-recibo")), nullptr);
+    EXPECT_EQ(find<QWidget>(QStringLiteral("comprobante-nota_venta")), nullptr);
+    click(QStringLiteral("cobrar"));
+    ASSERT_TRUE(answer && *answer);
+    EXPECT_FALSE((*answer)->printReceipt);
+    EXPECT_EQ((*answer)->documentKind, SaleDocumentKind::saleNote);
+}
+
+class CustomerDialogTest : public CheckoutSheetTest {
+protected:
+    void openDialog(SaleDocumentKind kind, std::optional<CustomerSnapshot> current = std::nullopt) {
+        window.resize(800, 700);
+        window.show();
+        CustomerLookup lookup = [this](CustomerDocType type, QString number) -> QCoro::Task<DocumentLookup> {
+            lookups.append(codeOf(type) + QStringLiteral(":") + number);
+            co_return DocumentLookup::foundPerson(
+                CustomerSnapshot(type, number, QStringLiteral("Sabores del Sur SAC"),
+                                 QStringLiteral("Av. Grau 120"), QStringLiteral("caja@sabores.pe")),
+                QStringLiteral("Contribuyente no habido"), true);
+        };
+        keepCustomer(&window, CustomerDialog{kind, lookup, std::move(current)}, &customer);
+        settle();
+    }
+    QString label(const QString& field) const {
+        auto* edit = find<QWidget>(field);
+        return edit ? edit->accessibleName() : QString();
+    }
+
+    std::optional<std::optional<CustomerSnapshot>> customer;
+    QStringList lookups;
+};
+
+TEST_F(CustomerDialogTest, TypingTheNumberSwitchesBetweenDniAndRucOnly) {
+    const struct {
+        const char* start;
+        QString typed;
+        QString type;
+    } cases[] = {
+        {"1", "20607531189", "RUC"},
+        {"1", "12345678", "DNI"},
+        {"6", "12345678", "DNI"},
+        {"7", "12345678", "Pasaporte"},
+        {"4", "20607531189", "Carné de extranjería"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + " from " + c.start);
+        openDialog(SaleDocumentKind::boleta);
+        click(QStringLiteral("cliente-tipo-") + QString::fromLatin1(c.start));
+        type(QStringLiteral("cliente-documento"), c.typed);
+        EXPECT_EQ(label(QStringLiteral("cliente-documento")), c.type);
+        find<QDialog>(QStringLiteral("dialogo-cliente"))->reject();
+        settle();
+        ASSERT_TRUE(customer.has_value());
+        EXPECT_EQ(*customer, std::nullopt) << "cancelled";
+        customer.reset();
+    }
+    openDialog(SaleDocumentKind::boleta);
+    type(QStringLiteral("cliente-documento"), kRuc);
+    EXPECT_NE(visible(QStringLiteral("cliente-buscar")), nullptr);
+    bool businessName = false;
+    for (QLabel* caption : window.findChildren<QLabel*>()) {
+        businessName |= caption->isVisible() && caption->text() == QStringLiteral("Razón social");
+    }
+    EXPECT_TRUE(businessName);
+}
+
+TEST_F(CustomerDialogTest, ConfirmingChecksAndTidiesWhatWasTyped) {
+    const struct {
+        const char* name;
+        SaleDocumentKind kind;
+        const char* typeCode;
+        QString number, customerName, address, email;
+        QString error;
+    } cases[] = {
+        {"a short foreigner card", SaleDocumentKind::boleta, "4", "AB12345", "Ana", "", "",
+         "El carné de extranjería tiene de 8 a 12 caracteres"},
+        {"no name", SaleDocumentKind::boleta, "1", "12345678", "  ", "", "", "Escribe el nombre del cliente"},
+        {"no business name", SaleDocumentKind::factura, "6", "20607531189", "", "Av. Grau 120", "",
+         "Escribe la razón social"},
+        {"a factura without address", SaleDocumentKind::factura, "6", "20607531189", "Sabores SAC", " ", "",
+         "La factura necesita la dirección del cliente"},
+        {"no dot after the at", SaleDocumentKind::boleta, "1", "12345678", "Ana", "", "ana@correo",
+         "El correo no es válido"},
+        {"a wrong RUC", SaleDocumentKind::factura, "6", "20607531188", "Sabores SAC", "Av. Grau", "",
+         "El RUC no es válido: revisa los 11 dígitos"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openDialog(c.kind);
+        if (c.kind == SaleDocumentKind::boleta) {
+            click(QStringLiteral("cliente-tipo-") + QString::fromLatin1(c.typeCode));
+        }
+        type(QStringLiteral("cliente-documento"), c.number);
+        type(QStringLiteral("cliente-nombre"), c.customerName);
+        type(QStringLiteral("cliente-direccion"), c.address);
+        type(QStringLiteral("cliente-correo"), c.email);
+        click(QStringLiteral("cliente-usar"));
+        EXPECT_FALSE(customer.has_value()) << "the dialog stays open";
+        EXPECT_EQ(find<QLabel>(QStringLiteral("cliente-error"))->text(), c.error);
+        find<QDialog>(QStringLiteral("dialogo-cliente"))->reject();
+        settle();
+        customer.reset();
+    }
+    openDialog(SaleDocumentKind::boleta);
+    click(QStringLiteral("cliente-tipo-7"));
+    type(QStringLiteral("cliente-documento"), QStringLiteral("ab 123 45"));
+    type(QStringLiteral("cliente-nombre"), QStringLiteral("  John   Smith "));
+    click(QStringLiteral("cliente-usar"));
+    ASSERT_TRUE(customer && *customer);
+    EXPECT_EQ(**customer, CustomerSnapshot(CustomerDocType::passport, QStringLiteral("AB12345"),
+                                           QStringLiteral("John Smith")));
+}
+
+TEST_F(CustomerDialogTest, ALookupFillsWhatIsMissing) {
+    openDialog(SaleDocumentKind::boleta);
+    type(QStringLiteral("cliente-documento"), QStringLiteral("1234"));
+    click(QStringLiteral("cliente-buscar"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("cliente-error"))->text(),
+              QStringLiteral("El DNI tiene 8 dígitos"));
+    EXPECT_TRUE(lookups.isEmpty()) << "a wrong number is not looked up";
+    type(QStringLiteral("cliente-documento"), kRuc);
+    type(QStringLiteral("cliente-correo"), QStringLiteral("pagos@sabores.pe"));
+    click(QStringLiteral("cliente-buscar"));
+    EXPECT_EQ(lookups, QStringList{QStringLiteral("6:") + kRuc});
+    EXPECT_EQ(field(QStringLiteral("cliente-nombre"))->text(), QStringLiteral("Sabores del Sur SAC"));
+    EXPECT_EQ(field(QStringLiteral("cliente-direccion"))->text(), QStringLiteral("Av. Grau 120"));
+    EXPECT_EQ(field(QStringLiteral("cliente-correo"))->text(), QStringLiteral("pagos@sabores.pe"))
+        << "typed e-mail kept";
+    bool saved = false;
+    bool warned = false;
+    for (QLabel* line : window.findChildren<QLabel*>()) {
+        saved |= line->isVisible() && line->text() == QStringLiteral("Cliente ya registrado en el negocio");
+        warned |= line->isVisible() && line->text() == QStringLiteral("Contribuyente no habido");
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(warned);
+    saveScreenshot(&window, QStringLiteral("cliente-encontrado"));
+}
+
+class IssueDocumentDialogTest : public CheckoutSheetTest {
+protected:
+    void openDialog(DocumentSettings documents, Money total,
+                    std::optional<SaleDocumentKind> kind = std::nullopt,
+                    std::optional<CustomerSnapshot> start = std::nullopt) {
+        window.resize(800, 700);
+        window.show();
+        CustomerLookup lookup = [](CustomerDocType, QString) -> QCoro::Task<DocumentLookup> {
+            co_return DocumentLookup::notFound(QStringLiteral("No se encontró"));
+        };
+        IssueDocumentDialog dialog{documents,
+                                   total,
+                                   lookup,
+                                   QStringLiteral("Emitir boleta o factura"),
+                                   QStringLiteral("Se cobró con nota de venta."),
+                                   kind,
+                                   std::move(start)};
+        keepChoice(&window, std::move(dialog), &choice);
+        settle();
+    }
+    QString confirmText() const { return find<QAbstractButton>(QStringLiteral("emitir-confirmar"))->text(); }
+
+    std::optional<std::optional<IssueDocumentChoice>> choice;
+};
+
+TEST_F(IssueDocumentDialogTest, StartsOnAKindTheBusinessIssues) {
+    const DocumentSettings both(true, true, SaleDocumentKind::saleNote);
+    const DocumentSettings facturas(false, true, SaleDocumentKind::saleNote);
+    const DocumentSettings none(false, false, SaleDocumentKind::saleNote);
+    const struct {
+        const char* name;
+        DocumentSettings documents;
+        std::optional<SaleDocumentKind> current;
+        bool chips;
+        QString confirm;
+        bool enabled;
+    } cases[] = {
+        {"no current document", both, std::nullopt, true, "Emitir boleta", true},
+        {"a factura now", both, SaleDocumentKind::factura, true, "Emitir factura", true},
+        {"facturas only", facturas, SaleDocumentKind::boleta, false, "Emitir factura", true},
+        {"nothing issued", none, std::nullopt, false, "Emitir boleta", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openDialog(c.documents, Money(3900), c.current);
+        EXPECT_EQ(find<QWidget>(QStringLiteral("emitir-boleta")) != nullptr, c.chips);
+        EXPECT_EQ(confirmText(), c.confirm);
+        EXPECT_EQ(find<QWidget>(QStringLiteral("emitir-confirmar"))->isEnabled(), c.enabled);
+        if (c.documents.facturaEnabled() && !c.documents.boletaEnabled()) {
+            EXPECT_EQ(find<QAbstractButton>(QStringLiteral("emitir-cliente"))->text(),
+                      QStringLiteral("Cliente con RUC"));
+            saveScreenshot(&window, QStringLiteral("emitir-solo-facturas"));
+        }
+        find<QDialog>(QStringLiteral("dialogo-emitir"))->reject();
+        settle();
+        choice.reset();
+    }
+}
+
+TEST_F(IssueDocumentDialogTest, ConfirmingChecksTheDocumentRules) {
+    const DocumentSettings both(true, true, SaleDocumentKind::saleNote);
+    const CustomerSnapshot rucWithoutAddress(CustomerDocType::ruc, kRuc, QStringLiteral("Sabores SAC"));
+    const struct {
+        const char* name;
+        qint64 total;
+        std::optional<SaleDocumentKind> kind;
+        std::optional<CustomerSnapshot> customer;
+        QString error;
+    } cases[] = {
+        {"a boleta of 800 without customer", 80000, std::nullopt, std::nullopt,
+         "Una boleta de más de S/ 700 necesita el documento del cliente"},
+        {"a boleta of 700 without customer", 70000, std::nullopt, std::nullopt, ""},
+        {"a factura without address", 3900, SaleDocumentKind::factura, rucWithoutAddress,
+         "La factura necesita la dirección del cliente"},
+        {"no amount", 0, std::nullopt, std::nullopt, "Una venta sin monto no lleva boleta ni factura"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openDialog(both, Money(c.total), c.kind, c.customer);
+        click(QStringLiteral("emitir-confirmar"));
+        if (c.error.isEmpty()) {
+            ASSERT_TRUE(choice && *choice);
+            EXPECT_EQ((*choice)->kind, SaleDocumentKind::boleta);
+            EXPECT_EQ((*choice)->customer, std::nullopt);
+        } else {
+            EXPECT_FALSE(choice.has_value());
+            EXPECT_EQ(find<QLabel>(QStringLiteral("emitir-error"))->text(), c.error);
+            find<QDialog>(QStringLiteral("dialogo-emitir"))->reject();
+            settle();
+        }
+        choice.reset();
+    }
+    const CustomerSnapshot dni(CustomerDocType::dni, QStringLiteral("12345678"),
+                               QStringLiteral("Rosa Quispe"));
+    openDialog(both, Money(3900), SaleDocumentKind::boleta, dni);
+    EXPECT_NE(visible(QStringLiteral("quitar-cliente")), nullptr);
+    click(QStringLiteral("emitir-factura"));
+    EXPECT_EQ(visible(QStringLiteral("quitar-cliente")), nullptr) << "a DNI customer cannot take a factura";
+    click(QStringLiteral("emitir-boleta"));
+    EXPECT_EQ(visible(QStringLiteral("quitar-cliente")), nullptr) << "and does not come back";
+}
+
+} // namespace
+} // namespace tepali::test

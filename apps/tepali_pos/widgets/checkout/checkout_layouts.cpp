@@ -1,0 +1,606 @@
+#include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
+#include "apps/tepali_pos/widgets/money_field.h"
+#include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/parts/primary_button.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kWideHeight = 680;
+
+QScrollArea* scrolling(QWidget* content) {
+    auto* area = new QScrollArea;
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A thin bar in the lilac of selection, without arrows.
+    area->setStyleSheet(QStringLiteral(
+        "QScrollArea{background:transparent;}"
+        "QScrollBar:vertical{width:6px;background:transparent;margin:0;}"
+        "QScrollBar::handle:vertical{background:#DCD3EE;border-radius:3px;min-height:32px;}"
+        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return area;
+}
+
+QVBoxLayout* column(QWidget* widget, int spacing = 8) {
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QPushButton* actionButton(const QString& text, CheckoutIcon icon, const QString& key, ButtonVariant variant) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(key);
+    button->setAutoDefault(false);
+    button->setIcon(checkoutIcon(icon, 18, TepaliColors::kBrandPurple));
+    button->setIconSize(QSize(18, 18));
+    setButtonVariant(button, variant);
+    return button;
+}
+
+QToolButton* stepperButton(CheckoutIcon icon, const QString& tooltip, const QString& key, bool enabled) {
+    auto* button = new QToolButton;
+    button->setObjectName(key);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setIcon(checkoutIcon(icon, 26, enabled ? TepaliColors::kBrandPurple : TepaliColors::kHairline));
+    button->setIconSize(QSize(26, 26));
+    button->setAutoRaise(true);
+    button->setEnabled(enabled);
+    return button;
+}
+
+/// A white pane with a hairline on its left.
+class SummaryPane : public QWidget {
+public:
+    SummaryPane() { setAttribute(Qt::WA_StyledBackground); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor::fromRgba(TepaliColors::kSurface));
+        painter.fillRect(QRect(0, 0, 1, height()), QColor::fromRgba(TepaliColors::kHairline));
+    }
+};
+
+/// The white bottom bar with a hairline and a soft shadow on top.
+class BottomBar : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        for (int i = 0; i < 6; ++i) {
+            painter.fillRect(QRect(0, i, width(), 1), QColor(0, 0, 0, 3 * (6 - i)));
+        }
+        painter.fillRect(rect().adjusted(0, 6, 0, 0), QColor::fromRgba(TepaliColors::kSurface));
+        painter.fillRect(QRect(0, 6, width(), 1), QColor::fromRgba(TepaliColors::kHairline));
+    }
+};
+
+} // namespace
+
+QSize CheckoutSheetState::sizeHint() const {
+    if (m_wide) {
+        return {kMaxWidth, kWideHeight};
+    }
+    return {m_window.width(), std::max(0, static_cast<int>(std::floor(m_window.height() * 0.92)) - 48)};
+}
+
+void CheckoutSheetState::_buildFrame() {
+    setObjectName(QStringLiteral("hoja-cobro"));
+    m_titleLabel = checkoutLabel(QString(), m_wide ? 24 : 20, QFont::ExtraBold, TepaliColors::kInk);
+    m_errorLabel = checkoutLabel(QString(), 14, QFont::Bold, TepaliColors::kDanger);
+    m_errorLabel->setObjectName(QStringLiteral("mensaje-cobro"));
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->hide();
+    m_mainButton = new TepaliPrimaryButton(
+        QString(), [this] { _submit(); }, true, true);
+    m_mainButton->setObjectName(QStringLiteral("cobrar"));
+    m_mainButton->setAutoDefault(false);
+    m_mainButton->setMinimumHeight(56);
+    m_amountField->hide();
+    m_receivedGroup = _buildReceivedGroup();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_wide ? _buildWide() : _buildNarrow());
+}
+
+QWidget* CheckoutSheetState::_buildReceivedGroup() {
+    auto* group = new QWidget;
+    QVBoxLayout* layout = column(group, 6);
+    layout->addWidget(sectionLabel(QStringLiteral("Recibido")));
+    QLabel* caption =
+        checkoutLabel(QStringLiteral("El cliente entrega"), 13, QFont::DemiBold, TepaliColors::kMuted);
+    caption->setBuddy(m_receivedInput);
+    layout->addWidget(caption);
+    const QFont figures = checkoutFont(m_wide ? 30 : 26, QFont::ExtraBold);
+    m_receivedInput->setFont(figures);
+    m_receivedInput->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_receivedInput->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_receivedInput));
+    auto* prefix = new QLabel(QStringLiteral("S/ "), m_receivedInput);
+    TepaliTheme::setTextStyle(prefix, {figures, QColor::fromRgba(TepaliColors::kMuted)});
+    prefix->setAttribute(Qt::WA_TransparentForMouseEvents);
+    prefix->adjustSize();
+    const int height = m_wide ? 64 : 58;
+    prefix->move(14, 0);
+    prefix->setFixedHeight(height);
+    m_receivedInput->setTextMargins(prefix->width(), 0, 0, 0);
+    m_receivedInput->setMinimumHeight(height);
+    layout->addWidget(m_receivedInput);
+    layout->addWidget(_slot([this] { return _quickCash(); }));
+    if (m_wide) {
+        m_keyboardHint =
+            checkoutLabel(QStringLiteral("Escribe lo recibido con el teclado · Enter cobra · Esc cierra"), 12,
+                          QFont::Medium, TepaliColors::kMuted);
+        layout->addWidget(m_keyboardHint);
+    }
+    group->hide();
+    return group;
+}
+
+RebuiltSlot* CheckoutSheetState::_slot(std::function<QWidget*()> builder) {
+    auto* slot = new RebuiltSlot(std::move(builder));
+    m_slots.append(slot);
+    return slot;
+}
+
+void CheckoutSheetState::_addPaymentBody(QVBoxLayout* body) {
+    body->addWidget(_slot([this] { return _topNotices(); }));
+    body->addWidget(_slot([this] { return _paymentTop(); }));
+    body->addWidget(m_amountField);
+    body->addWidget(m_receivedGroup);
+    body->addWidget(_slot([this] { return _paymentBottom(); }));
+}
+
+QWidget* CheckoutSheetState::_buildWide() {
+    auto* frame = new QWidget;
+    auto* panes = new QHBoxLayout(frame);
+    panes->setContentsMargins(0, 0, 0, 0);
+    panes->setSpacing(0);
+
+    auto* left = new QWidget;
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(24, 18, 16, 0);
+    leftColumn->setSpacing(6);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(m_titleLabel, 1);
+    titleRow->addWidget(new AdaptiveSheetClose);
+    leftColumn->addLayout(titleRow);
+    leftColumn->addWidget(_slot([this] { return _takeAwayLine(); }));
+    auto* body = new QWidget;
+    QVBoxLayout* bodyColumn = column(body);
+    bodyColumn->setContentsMargins(0, 0, 8, 20);
+    _addPaymentBody(bodyColumn);
+    bodyColumn->addWidget(_slot([this] { return _furtherActions(); }));
+    bodyColumn->addStretch(1);
+    leftColumn->addWidget(scrolling(body), 1);
+
+    auto* right = new SummaryPane;
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(24, 24, 24, 20);
+    rightColumn->setSpacing(10);
+    auto* summaryHolder = new QWidget;
+    QVBoxLayout* summaryColumn = column(summaryHolder);
+    summaryColumn->addWidget(_slot([this] { return _summary(); }));
+    summaryColumn->addStretch(1);
+    rightColumn->addWidget(scrolling(summaryHolder), 1);
+    rightColumn->addWidget(m_errorLabel);
+    rightColumn->addWidget(m_mainButton);
+
+    panes->addWidget(left, 115);
+    panes->addWidget(right, 100);
+    return frame;
+}
+
+QWidget* CheckoutSheetState::_buildNarrow() {
+    auto* header = new QWidget;
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(20, 4, 20, 6);
+    headerColumn->setSpacing(4);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(m_titleLabel, 3);
+    titleRow->addWidget(
+        _slot([this] { return fittingAmount(_due().format(), 30, TepaliColors::kInk, Qt::AlignRight); }), 2);
+    headerColumn->addLayout(titleRow);
+    headerColumn->addWidget(_slot([this] { return _discountLines(); }));
+    headerColumn->addWidget(_slot([this] { return _takeAwayLine(); }));
+
+    auto* body = new QWidget;
+    QVBoxLayout* bodyColumn = column(body);
+    bodyColumn->setContentsMargins(20, 0, 20, 16);
+    _addPaymentBody(bodyColumn);
+    bodyColumn->addWidget(_slot([this] { return _documentSection(); }));
+    bodyColumn->addWidget(_slot([this] { return _offersReceipt() ? _printRow() : nullptr; }));
+    bodyColumn->addWidget(_slot([this] { return _furtherActions(); }));
+    bodyColumn->addStretch(1);
+
+    auto* bar = new BottomBar;
+    auto* barColumn = new QVBoxLayout(bar);
+    barColumn->setContentsMargins(20, 14, 20, 16);
+    barColumn->setSpacing(8);
+    barColumn->addWidget(m_errorLabel);
+    barColumn->addWidget(_slot([this] {
+        return m_method.isCash() && _due() != Money::zero ? changeBox(_change(), false) : nullptr;
+    }));
+    barColumn->addWidget(m_mainButton);
+
+    auto* frame = new QWidget;
+    QVBoxLayout* frameColumn = column(frame, 0);
+    if (m_window.height() < AdaptiveSheet::kTallFrom) {
+        // On a short window the header and the bar would leave no room: everything scrolls as one.
+        auto* whole = new QWidget;
+        QVBoxLayout* wholeColumn = column(whole, 0);
+        wholeColumn->addWidget(header);
+        wholeColumn->addWidget(body);
+        wholeColumn->addWidget(bar);
+        frameColumn->addWidget(scrolling(whole), 1);
+    } else {
+        frameColumn->addWidget(header);
+        frameColumn->addWidget(scrolling(body), 1);
+        frameColumn->addWidget(bar);
+    }
+    return frame;
+}
+
+void CheckoutSheetState::_rebuild() {
+    m_titleLabel->setText(_title());
+    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setVisible(m_error.has_value());
+    m_mainButton->setText(_buttonLabel());
+    if (m_busy) {
+        m_mainButton->setOnPressed({});
+    } else {
+        m_mainButton->setOnPressed([this] { _submit(); });
+    }
+    const bool showsAmount = _showsAmount();
+    if (auto* caption = m_amountField->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        caption->setText(QStringLiteral("Monto en ") + m_method.name());
+    }
+    m_amountField->setVisible(showsAmount);
+    if (showsAmount && !m_amountWasShown && m_wide && m_twoMethods) {
+        m_amountInput->setFocus(Qt::OtherFocusReason);
+    }
+    m_amountWasShown = showsAmount;
+    m_receivedGroup->setVisible(m_method.isCash() && _due() != Money::zero);
+    for (RebuiltSlot* slot : m_slots) {
+        slot->rebuild();
+    }
+    const bool refusesInput = testAttribute(Qt::WA_TransparentForMouseEvents);
+    if (refusesInput != m_busy) {
+        setAttribute(Qt::WA_TransparentForMouseEvents, m_busy);
+        Q_EMIT busyChanged(m_busy);
+    }
+}
+
+QWidget* CheckoutSheetState::_paymentTop() {
+    auto* top = new QWidget;
+    QVBoxLayout* layout = column(top);
+    if (_due() == Money::zero) {
+        QLabel* note =
+            checkoutLabel(QStringLiteral("El descuento cubre toda la cuenta: no hay nada que cobrar."), 15,
+                          QFont::Medium, TepaliColors::kMuted);
+        note->setWordWrap(true);
+        note->setContentsMargins(0, 16, 0, 0);
+        layout->addWidget(note);
+        return top;
+    }
+    layout->addWidget(sectionLabel(QStringLiteral("Cómo paga")));
+    layout->addWidget(_methodTiles());
+    if (m_split != BillSplit::none) {
+        layout->addWidget(_splitControls());
+    }
+    if (!m_payments.isEmpty()) {
+        layout->addWidget(_paymentLines());
+        if (!m_wide) {
+            layout->addWidget(_paidLine());
+        }
+    }
+    return top;
+}
+
+QWidget* CheckoutSheetState::_paymentBottom() {
+    if (_due() == Money::zero || m_method.isCash()) {
+        return nullptr;
+    }
+    auto* bottom = new QWidget;
+    QVBoxLayout* layout = column(bottom);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->addWidget(_usesAlerts() ? _alertsSection() : _manualNote());
+    if (m_wide) {
+        layout->addWidget(checkoutLabel(QStringLiteral("Enter cobra · Esc cierra"), 12, QFont::Medium,
+                                        TepaliColors::kMuted));
+    }
+    return bottom;
+}
+
+QWidget* CheckoutSheetState::_manualNote() {
+    QLabel* note = checkoutLabel(QStringLiteral("Confirma el pago en ") + m_method.name() +
+                                     QStringLiteral(" antes de continuar. Tepali solo lo registra."),
+                                 14, QFont::Medium, TepaliColors::kMuted);
+    note->setWordWrap(true);
+    return note;
+}
+
+QWidget* CheckoutSheetState::_methodTiles() {
+    QList<MethodTile*> tiles;
+    for (const PaymentMethod& method : m_sheet.methods) {
+        auto* tile = new MethodTile(method, method.code() == m_method.code(), !m_wide);
+        connect(tile, &QAbstractButton::clicked, this, [this, method] {
+            if (!m_busy) {
+                _chooseMethod(method);
+            }
+        });
+        tiles.append(tile);
+    }
+    if (m_wide) {
+        return new MethodTileGrid(tiles);
+    }
+    auto* row = new WrapRow;
+    for (MethodTile* tile : tiles) {
+        row->add(tile);
+    }
+    return row;
+}
+
+QWidget* CheckoutSheetState::_splitControls() {
+    auto* controls = new QWidget;
+    QVBoxLayout* layout = column(controls);
+    layout->setContentsMargins(0, 8, 0, 0);
+    auto* chips = new WrapRow;
+    const struct {
+        BillSplit mode;
+        const char* key;
+    } modes[] = {{BillSplit::none, "dividir-sin"},
+                 {BillSplit::equal, "dividir-iguales"},
+                 {BillSplit::byItems, "dividir-productos"}};
+    for (const auto& mode : modes) {
+        auto* chip = new QPushButton(labelOf(mode.mode));
+        chip->setObjectName(QString::fromLatin1(mode.key));
+        chip->setAutoDefault(false);
+        chip->setCheckable(true);
+        chip->setChecked(m_split == mode.mode);
+        chip->setEnabled(m_payments.isEmpty());
+        setButtonVariant(chip, ButtonVariant::chip);
+        connect(chip, &QPushButton::clicked, this, [this, mode = mode.mode] { _setSplit(mode); });
+        chips->add(chip);
+    }
+    layout->addWidget(chips);
+    const QString part = QString::number(m_payments.size() + 1);
+    if (m_split == BillSplit::equal) {
+        auto* row = new QHBoxLayout;
+        QLabel* label =
+            checkoutLabel(QStringLiteral("Parte ") + part + QStringLiteral(" de ") + QString::number(m_parts),
+                          15, QFont::Bold, TepaliColors::kInk);
+        label->setObjectName(QStringLiteral("parte-actual"));
+        row->addWidget(label, 1);
+        QToolButton* fewer =
+            stepperButton(CheckoutIcon::minusCircle, QStringLiteral("Menos partes"),
+                          QStringLiteral("menos-partes"), m_payments.isEmpty() && m_parts > 2);
+        connect(fewer, &QToolButton::clicked, this, [this] { _setParts(m_parts - 1); });
+        QToolButton* more = stepperButton(CheckoutIcon::plusCircle, QStringLiteral("Más partes"),
+                                          QStringLiteral("mas-partes"), m_payments.isEmpty() && m_parts < 20);
+        connect(more, &QToolButton::clicked, this, [this] { _setParts(m_parts + 1); });
+        row->addWidget(fewer);
+        QLabel* count = checkoutLabel(QString::number(m_parts), 24, QFont::ExtraBold, TepaliColors::kInk);
+        count->setMinimumWidth(34);
+        count->setAlignment(Qt::AlignCenter);
+        row->addWidget(count);
+        row->addWidget(more);
+        layout->addLayout(row);
+    } else if (m_split == BillSplit::byItems) {
+        QLabel* label = checkoutLabel(QStringLiteral("Parte ") + part +
+                                          QStringLiteral(": elige lo que paga esta persona"),
+                                      15, QFont::Bold, TepaliColors::kInk);
+        label->setObjectName(QStringLiteral("parte-actual"));
+        layout->addWidget(label);
+        for (const TicketItem& item : _unpaidItems()) {
+            auto* row = new QHBoxLayout;
+            auto* box = new QCheckBox(QString::number(item.quantity()) + QStringLiteral(" × ") + item.name());
+            box->setObjectName(QStringLiteral("parte-linea-") + item.id());
+            box->setChecked(m_chosenItems.contains(item.id()));
+            box->setFont(checkoutFont(14, QFont::Medium));
+            connect(box, &QCheckBox::toggled, this,
+                    [this, id = item.id()](bool ticked) { _toggleItem(id, ticked); });
+            row->addWidget(box, 1);
+            row->addWidget(checkoutLabel((item.unitTotal() * item.quantity()).format(), 14, QFont::Bold,
+                                         TepaliColors::kInk));
+            layout->addLayout(row);
+        }
+    }
+    return controls;
+}
+
+QWidget* CheckoutSheetState::_paymentLines() {
+    auto* lines = new QWidget;
+    QVBoxLayout* layout = column(lines, 6);
+    layout->setContentsMargins(0, 8, 0, 0);
+    for (qsizetype i = 0; i < m_payments.size(); ++i) {
+        QWidget* line = paymentLine(m_payments[i], m_alertsPerPayment.value(i), [this, i] {
+            if (!m_busy) {
+                _removePayment(i);
+            }
+        });
+        line->setObjectName(QStringLiteral("pago-") + QString::number(i + 1));
+        if (auto* remove = line->findChild<QAbstractButton*>()) {
+            remove->setObjectName(QStringLiteral("quitar-pago-") + QString::number(i + 1));
+        }
+        layout->addWidget(line);
+    }
+    return lines;
+}
+
+QWidget* CheckoutSheetState::_paidLine() {
+    QLabel* line = checkoutLabel(QStringLiteral("Pagado ") + _paid().format() + QStringLiteral(" · Falta ") +
+                                     _remaining().format(),
+                                 15, QFont::Bold, TepaliColors::kBrandPurple);
+    line->setObjectName(QStringLiteral("pagado"));
+    line->setContentsMargins(0, 6, 0, 0);
+    return line;
+}
+
+QWidget* CheckoutSheetState::_discountLines() {
+    if (!m_discount) {
+        return nullptr;
+    }
+    auto* lines = new QWidget;
+    QVBoxLayout* layout = column(lines, 0);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->addWidget(amountLine(QStringLiteral("Subtotal"), m_sheet.total.format()));
+    QWidget* discount = amountLine(m_discount->name(), QStringLiteral("−") + _discountAmount().format(),
+                                   kCheckoutGreen, [this] {
+                                       if (!m_busy) {
+                                           _removeDiscount();
+                                       }
+                                   });
+    if (auto* remove = discount->findChild<QAbstractButton*>()) {
+        remove->setObjectName(QStringLiteral("quitar-descuento"));
+    }
+    layout->addWidget(discount);
+    return lines;
+}
+
+QWidget* CheckoutSheetState::_quickCash() {
+    const std::optional<Money> amount = _amountValue();
+    if (!amount || *amount <= Money::zero) {
+        return nullptr;
+    }
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 2, 0, 0);
+    layout->setSpacing(8);
+    const std::optional<Money> received = _receivedValue();
+    for (const Money quick : Checkout::quickCashAmounts(*amount)) {
+        auto* button = new QuickCashButton(quick == *amount ? QStringLiteral("Exacto") : quick.format(),
+                                           received == quick);
+        button->setObjectName(QStringLiteral("rapido-") + quick.toInput());
+        connect(button, &QAbstractButton::clicked, this, [this, quick] { _setReceived(quick); });
+        layout->addWidget(button, 1);
+    }
+    return row;
+}
+
+QWidget* CheckoutSheetState::_furtherActions() {
+    const bool due = _due() != Money::zero;
+    QList<QPushButton*> buttons;
+    if (!m_discount && !m_sheet.discounts.isEmpty()) {
+        QPushButton* discount = actionButton(QStringLiteral("Aplicar descuento"), CheckoutIcon::percent,
+                                             QStringLiteral("aplicar-descuento"), ButtonVariant::outlined);
+        connect(discount, &QPushButton::clicked, this, [this] { _chooseDiscount(); });
+        buttons.append(discount);
+    }
+    if (m_split == BillSplit::none && due && !_splittable().isEmpty() && m_payments.isEmpty()) {
+        QPushButton* split = actionButton(QStringLiteral("Dividir cuenta"), CheckoutIcon::split,
+                                          QStringLiteral("dividir-cuenta"), ButtonVariant::outlined);
+        connect(split, &QPushButton::clicked, this, [this] { _setSplit(BillSplit::equal); });
+        buttons.append(split);
+    }
+    if (!_showsAmount() && due && m_sheet.methods.size() >= 2) {
+        QPushButton* two = actionButton(QStringLiteral("Pagar con dos métodos"), CheckoutIcon::plus,
+                                        QStringLiteral("pagar-dos-metodos"), ButtonVariant::outlined);
+        connect(two, &QPushButton::clicked, this, [this] { _payWithTwoMethods(); });
+        buttons.append(two);
+    }
+    if (buttons.isEmpty()) {
+        return nullptr;
+    }
+    auto* row = new WrapRow;
+    row->setContentsMargins(0, 16, 0, 0);
+    for (QPushButton* button : buttons) {
+        row->add(button);
+    }
+    auto* holder = new QWidget;
+    QVBoxLayout* layout = column(holder);
+    layout->setContentsMargins(0, 12, 0, 0);
+    layout->addWidget(row);
+    return holder;
+}
+
+QWidget* CheckoutSheetState::_takeAwayLine() {
+    if (!m_sheet.asksTakeAwayName) {
+        return nullptr;
+    }
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    if (!m_takeAwayName) {
+        QPushButton* add = actionButton(QStringLiteral("Nombre para la comanda"), CheckoutIcon::plus,
+                                        QStringLiteral("nombre-comanda-cobro"), ButtonVariant::text);
+        connect(add, &QPushButton::clicked, this, [this] { _editTakeAwayName(); });
+        row->addWidget(add);
+        row->addStretch(1);
+        return line;
+    }
+    line->setObjectName(QStringLiteral("nombre-comanda-elegido"));
+    row->addWidget(checkoutIconView(CheckoutIcon::person, 18, TepaliColors::kBrandPurple));
+    auto* name = new ElidedLabel(QStringLiteral("Para: ") + *m_takeAwayName);
+    name->setObjectName(QStringLiteral("nombre-comanda-texto"));
+    TepaliTheme::setTextStyle(
+        name, {checkoutFont(15, QFont::ExtraBold), QColor::fromRgba(TepaliColors::kBrandPurple)});
+    row->addWidget(name, 1);
+    auto* change = new QPushButton(QStringLiteral("Cambiar"));
+    change->setObjectName(QStringLiteral("nombre-comanda-cobro"));
+    change->setAutoDefault(false);
+    setButtonVariant(change, ButtonVariant::text);
+    connect(change, &QPushButton::clicked, this, [this] { _editTakeAwayName(); });
+    row->addWidget(change);
+    return line;
+}
+
+QWidget* CheckoutSheetState::_summary() {
+    auto* summary = new QWidget;
+    QVBoxLayout* layout = column(summary, 6);
+    layout->addWidget(checkoutLabel(QStringLiteral("Total a cobrar"), 14, QFont::Bold, TepaliColors::kMuted));
+    QLabel* due = fittingAmount(_due().format(), 42, TepaliColors::kInk, Qt::AlignLeft);
+    due->setObjectName(QStringLiteral("total-a-cobrar"));
+    layout->addWidget(due);
+    if (QWidget* discount = _discountLines()) {
+        layout->addWidget(discount);
+    }
+    if (m_method.isCash() && _due() != Money::zero) {
+        const std::optional<Money> received = _receivedValue();
+        const Money change = _change();
+        if (received && change > Money::zero) {
+            layout->addWidget(amountLine(QStringLiteral("Recibido"), received->format()));
+        }
+        layout->addWidget(changeBox(change, true));
+    }
+    if (!m_payments.isEmpty()) {
+        layout->addWidget(_paidLine());
+    }
+    if (QWidget* document = _documentSection()) {
+        layout->addWidget(document);
+    }
+    if (_offersReceipt()) {
+        layout->addWidget(_printRow());
+    }
+    return summary;
+}
+
+} // namespace tepali

@@ -1,0 +1,207 @@
+#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/widgets/checkout/testing/checkout_fixture.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali::test {
+namespace {
+
+TEST(TileGridTest, FillsRowsOfEqualWidth) {
+    const struct {
+        int width, count, columns, tileWidth;
+    } cases[] = {
+        {440, 5, 3, 141}, // four fit, two rows, so three columns
+        {440, 1, 1, 440}, // one method as wide as the pane
+        {440, 4, 4, 104},
+        {60, 3, 1, 60}, // narrower than one tile: still one column
+    };
+    for (const auto& c : cases) {
+        const TileGrid grid = tileGrid(c.width, c.count);
+        EXPECT_EQ(grid.columns, c.columns) << c.width << " / " << c.count;
+        EXPECT_EQ(grid.tileWidth, c.tileWidth) << c.width << " / " << c.count;
+    }
+}
+
+class CheckoutLayoutsTest : public CheckoutSheetTest {
+protected:
+    QStringList quickCash() const {
+        QStringList labels;
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+            if (button->objectName().startsWith(QStringLiteral("rapido-")) && button->isVisible()) {
+                labels.append(button->text());
+            }
+        }
+        return labels;
+    }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : sheet();
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+        settle();
+    }
+};
+
+TEST_F(CheckoutLayoutsTest, TheWindowSizeChoosesTheLayout) {
+    const struct {
+        QSize window;
+        bool wide;
+    } cases[] = {{{720, 500}, true},
+                 {{719, 500}, false},
+                 {{720, 499}, false},
+                 {{1280, 800}, true},
+                 {{390, 844}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window.width());
+        open(sheetFor(Money(3750)), c.window);
+        ASSERT_NE(sheet(), nullptr);
+        EXPECT_EQ(sheet()->wide(), c.wide);
+        EXPECT_EQ(visible(QStringLiteral("total-a-cobrar")) != nullptr, c.wide)
+            << "the summary pane is the wide form's";
+        bool hint = false;
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            hint |= label->isVisible() &&
+                    label->text() ==
+                        QStringLiteral("Escribe lo recibido con el teclado · Enter cobra · Esc cierra");
+        }
+        EXPECT_EQ(hint, c.wide);
+        EXPECT_NE(visible(QStringLiteral("vuelto")), nullptr);
+        saveScreenshot(&window, QStringLiteral("cobro-%1x%2").arg(c.window.width()).arg(c.window.height()));
+        sheet()->reject();
+        settle();
+    }
+}
+
+TEST_F(CheckoutLayoutsTest, AShortWindowScrollsTheWholeNarrowSheet) {
+    const struct {
+        int height;
+        bool buttonScrolls;
+    } cases[] = {{480, true}, {500, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        open(sheetFor(Money(3900)), {390, c.height});
+        bool inScroll = false;
+        for (QWidget* w = visible(QStringLiteral("cobrar")); w; w = w->parentWidget()) {
+            inScroll |= qobject_cast<QScrollArea*>(w) != nullptr;
+        }
+        EXPECT_EQ(inScroll, c.buttonScrolls) << "the bottom bar stays put only on a tall enough window";
+        sheet()->reject();
+        settle();
+    }
+}
+
+TEST_F(CheckoutLayoutsTest, FiveMethodsFillThreeColumnsOfTheWidePane) {
+    open(sheetFor(Money(3750)), {1000, 700});
+    QWidget* tile = visible(QStringLiteral("metodo-efectivo"));
+    ASSERT_NE(tile, nullptr);
+    const int width = tile->parentWidget()->width();
+    const TileGrid grid = tileGrid(width, 5);
+    EXPECT_EQ(grid.columns, 3);
+    EXPECT_EQ(tile->width(), grid.tileWidth);
+    EXPECT_EQ(visible(QStringLiteral("metodo-tarjeta"))->y(), tile->y() + tile->height() + 8)
+        << "the fourth starts row two";
+    EXPECT_NE(tile->findChild<QWidget*>(QStringLiteral("metodo-elegido")), nullptr) << "cash is chosen first";
+    click(QStringLiteral("metodo-yape"));
+    EXPECT_EQ(
+        visible(QStringLiteral("metodo-efectivo"))->findChild<QWidget*>(QStringLiteral("metodo-elegido")),
+        nullptr);
+    EXPECT_NE(visible(QStringLiteral("metodo-yape"))->findChild<QWidget*>(QStringLiteral("metodo-elegido")),
+              nullptr);
+}
+
+TEST_F(CheckoutLayoutsTest, QuickCashOffersRoundAmountsAboveTheAmount) {
+    const struct {
+        qint64 total;
+        QStringList labels;
+    } cases[] = {
+        {3750, {"Exacto", "S/ 40.00", "S/ 50.00", "S/ 100.00"}},
+        {12000, {"Exacto", "S/ 150.00", "S/ 200.00"}},
+        {20000, {"Exacto"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        open(sheetFor(Money(c.total)));
+        EXPECT_EQ(quickCash(), c.labels);
+        sheet()->reject();
+        settle();
+    }
+    open(sheetFor(Money(3750)));
+    click(QStringLiteral("rapido-50.00"));
+    EXPECT_EQ(field(QStringLiteral("recibido"))->text(), QStringLiteral("50.00"));
+    EXPECT_TRUE(find<QAbstractButton>(QStringLiteral("rapido-50.00"))->isChecked());
+    EXPECT_EQ(find<QWidget>(QStringLiteral("vuelto"))->accessibleName(), QStringLiteral("Vuelto S/ 12.50"));
+    click(QStringLiteral("pagar-dos-metodos"));
+    type(QStringLiteral("monto"), QString());
+    EXPECT_TRUE(quickCash().isEmpty()) << "no amount, no quick cash";
+}
+
+TEST_F(CheckoutLayoutsTest, KeysActOnlyWhereTheyBelong) {
+    open(sheetFor(Money(3750)), {480, 800});
+    ASSERT_FALSE(sheet()->wide());
+    EXPECT_EQ(QApplication::focusWidget(), nullptr) << "the narrow sheet focuses nothing by itself";
+    press(Qt::Key_5);
+    EXPECT_EQ(field(QStringLiteral("recibido"))->text(), QStringLiteral("5"));
+    EXPECT_EQ(field(QStringLiteral("recibido"))->cursorPosition(), 1);
+    EXPECT_EQ(message(), QString());
+
+    press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(answer.has_value()) << "Ctrl+Enter does nothing";
+    EXPECT_EQ(message(), QString());
+
+    click(QStringLiteral("pagar-dos-metodos"));
+    field(QStringLiteral("monto"))->setFocus();
+    field(QStringLiteral("monto"))->end(false);
+    press(Qt::Key_5);
+    EXPECT_EQ(field(QStringLiteral("monto"))->text(), QStringLiteral("37.505"))
+        << "typed into the focused field";
+
+    QWidget* chip = visible(QStringLiteral("comprobante-boleta"));
+    ASSERT_NE(chip, nullptr);
+    chip->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_FALSE(answer.has_value()) << "Enter on a chip is the chip's";
+    EXPECT_EQ(message(), QString());
+
+    field(QStringLiteral("monto"))->setFocus();
+    type(QStringLiteral("monto"), QStringLiteral("37.50"));
+    type(QStringLiteral("recibido"), QStringLiteral("40"));
+    press(Qt::Key_Enter);
+    ASSERT_TRUE(answer && *answer) << "Enter in a text field charges";
+    ASSERT_EQ((*answer)->payments.size(), 1);
+    EXPECT_EQ((*answer)->payments.first().change(), Money(250));
+}
+
+TEST_F(CheckoutLayoutsTest, SplitAndTwoMethodsShowTheirControls) {
+    open(sheetFor(Money(3900),
+                  {ticketLine(QStringLiteral("l1"), QStringLiteral("Ceviche"), Money(2400)),
+                   ticketLine(QStringLiteral("l2"), QStringLiteral("Chicha morada"), Money(750), 2)}));
+    click(QStringLiteral("metodo-tarjeta"));
+    click(QStringLiteral("pagar-dos-metodos"));
+    type(QStringLiteral("monto"), QStringLiteral("20"));
+    EXPECT_EQ(buttonLabel(), QStringLiteral("Agregar S/ 20.00 y seguir"));
+    click(QStringLiteral("cobrar"));
+    click(QStringLiteral("metodo-efectivo"));
+    type(QStringLiteral("recibido"), QStringLiteral("20"));
+    saveScreenshot(&window, QStringLiteral("cobro-dos-metodos"));
+    EXPECT_EQ(buttonLabel(), QStringLiteral("Cobrar S/ 39.00"));
+    click(QStringLiteral("quitar-pago-1"));
+    EXPECT_EQ(field(QStringLiteral("monto"))->text(), QStringLiteral("39.00"))
+        << "a removed payment is due again";
+    click(QStringLiteral("dividir-cuenta"));
+    click(QStringLiteral("dividir-productos"));
+    saveScreenshot(&window, QStringLiteral("cobro-por-productos"));
+    sheet()->reject();
+    settle();
+    open(sheetFor(Money(3900)), {390, 844});
+    click(QStringLiteral("dividir-cuenta"));
+    saveScreenshot(&window, QStringLiteral("cobro-partes-angosto"));
+}
+
+} // namespace
+} // namespace tepali::test

@@ -1,0 +1,25 @@
+#include "apps/tepali_pos/widgets/checkout/checkout_sheet.h"
+
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
+
+namespace tepali {
+
+QCoro::Task<std::optional<CheckoutResult>> showCheckoutSheet(QWidget* context, CheckoutSheet sheet) {
+    std::function<QWidget*(AdaptiveSheet*)> builder =
+        [sheet = std::move(sheet)](AdaptiveSheet* container) -> QWidget* {
+        auto* state = new CheckoutSheetState(sheet, container->parentWidget()->window()->size());
+        QObject::connect(
+            state, &CheckoutSheetState::confirmed, container,
+            [container](const CheckoutResult& result) { container->pop(QVariant::fromValue(result)); });
+        QObject::connect(state, &CheckoutSheetState::busyChanged, container,
+                         [container](bool busy) { container->setCloseRefused(busy); });
+        return state;
+    };
+    AdaptiveSheetOptions options;
+    options.maxWidth = CheckoutSheetState::kMaxWidth;
+    auto shown = showAdaptiveSheet<CheckoutResult>(context, builder, options);
+    co_return co_await std::move(shown);
+}
+
+} // namespace tepali

@@ -1,0 +1,302 @@
+#include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
+#include "apps/tepali_pos/widgets/checkout/discount_picker.h"
+#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
+#include "apps/tepali_pos/widgets/money_field.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_ui/parts/primary_button.h"
+
+namespace tepali {
+
+namespace {
+
+PaymentMethod startMethod(const QList<PaymentMethod>& methods) {
+    for (const PaymentMethod& method : methods) {
+        if (method.isCash()) {
+            return method;
+        }
+    }
+    return methods.isEmpty() ? PaymentMethod::unknown() : methods.first();
+}
+
+bool isTextField(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (const auto* edit = qobject_cast<const QLineEdit*>(w); edit && !edit->isReadOnly()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+CheckoutSheetState::CheckoutSheetState(CheckoutSheet sheet, QSize window, QWidget* parent)
+    : QWidget(parent)
+    , m_sheet(std::move(sheet))
+    , m_amountField(new MoneyField(QStringLiteral("Monto en ")))
+    , m_amountInput(m_amountField->lineEdit())
+    , m_receivedInput(new QLineEdit)
+    , m_method(startMethod(m_sheet.methods))
+    , m_kind(m_sheet.documents.defaultDocument())
+    , m_takeAwayName(m_sheet.takeAwayName)
+    , m_printReceipt(m_sheet.receiptPrintMode == ReceiptPrintMode::always ||
+                     m_kind != SaleDocumentKind::saleNote)
+    , m_wide(window.width() >= AdaptiveSheet::kWideFrom && window.height() >= AdaptiveSheet::kTallFrom)
+    , m_window(window) {
+    if (!m_sheet.now) {
+        m_sheet.now = Clock::system();
+    }
+    m_amountField->setObjectName(QStringLiteral("monto"));
+    m_receivedInput->setObjectName(QStringLiteral("recibido"));
+    m_receivedInput->setAccessibleName(QStringLiteral("Recibido"));
+    connect(m_amountField, &MoneyField::amountChanged, this, [this](std::optional<Money> amount) {
+        if (!m_writingFields) {
+            _onAmountChanged(amount);
+        }
+    });
+    connect(m_receivedInput, &QLineEdit::textEdited, this, [this] {
+        if (!m_writingFields) {
+            _onReceivedEdited();
+        }
+    });
+    _buildFrame();
+    qApp->installEventFilter(this);
+}
+
+CheckoutSheetState::~CheckoutSheetState() {
+    qApp->removeEventFilter(this);
+    if (m_pollTimer) {
+        m_pollTimer->stop();
+    }
+}
+
+void CheckoutSheetState::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        _start();
+    }
+}
+
+void CheckoutSheetState::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A sheet closed by its container, with or without a result, is done: its poll stops here.
+    if (m_started && !window()->isVisible()) {
+        m_closed = true;
+        if (m_pollTimer) {
+            m_pollTimer->stop();
+            m_pollTimer->deleteLater();
+            m_pollTimer = nullptr;
+        }
+    }
+}
+
+void CheckoutSheetState::_start() {
+    m_openedAt = m_sheet.now->now();
+    _changeState([this] { _resetAmounts(); });
+    m_windowFocusRefused = !m_wide;
+    QTimer::singleShot(0, this, [this] { _focusForKeyboard(); });
+}
+
+void CheckoutSheetState::_changeState(const std::function<void()>& change) {
+    change();
+    _rebuild();
+    _syncNotice();
+}
+
+bool CheckoutSheetState::_shown() const {
+    return m_started && !m_closed && isVisible();
+}
+
+QCoro::Task<> CheckoutSheetState::_submit() {
+    if (m_busy) {
+        co_return;
+    }
+    if (_due() == Money::zero) {
+        _close(_result({}));
+        co_return;
+    }
+    const std::optional<Payment> payment = _currentPayment();
+    if (!payment) {
+        _rebuild();
+        co_return;
+    }
+    const std::optional<PaymentAlert> alert =
+        payment->method().kind() == PaymentKind::yape ? m_chosenAlert : std::nullopt;
+    if (payment->amount() < _remaining()) {
+        _changeState([&] {
+            m_payments.append(*payment);
+            m_itemsPerPayment.append(m_chosenItems);
+            m_alertsPerPayment.append(alert);
+            m_chosenAlert.reset();
+            m_chosenItems.clear();
+            m_error.reset();
+            _resetAmounts();
+        });
+        _focusSoon();
+        co_return;
+    }
+    QList<Payment> payments = m_payments;
+    payments.append(*payment);
+    try {
+        Checkout::validate(payments, _due());
+    } catch (const PaymentException& error) {
+        _changeState([&] { m_error = error.message(); });
+        co_return;
+    }
+    if (const std::optional<QString> problem =
+            SaleDocumentRules::problem(_saleCustomer(), _document(), _due())) {
+        _changeState([&] { m_error = problem; });
+        co_return;
+    }
+    QList<std::optional<PaymentAlert>> alerts = m_alertsPerPayment;
+    alerts.append(alert);
+    QPointer<CheckoutSheetState> self(this);
+    auto claiming = _claimAlerts(std::move(alerts));
+    const bool claimed = co_await std::move(claiming);
+    if (!self || !claimed || !_shown()) {
+        co_return;
+    }
+    _close(_result(payments));
+}
+
+CheckoutResult CheckoutSheetState::_result(const QList<Payment>& payments) const {
+    CheckoutResult result;
+    result.payments = payments;
+    result.discount = m_discount;
+    result.discountAuthorizedBy = m_discountAuthorizedBy;
+    result.printReceipt = _offersReceipt() && m_printReceipt;
+    result.documentKind = _document();
+    result.customer = _saleCustomer();
+    result.takeAwayName = m_sheet.asksTakeAwayName ? m_takeAwayName : m_sheet.takeAwayName;
+    return result;
+}
+
+void CheckoutSheetState::_close(const CheckoutResult& result) {
+    if (!_shown()) {
+        return;
+    }
+    // Dialogs opened from the sheet close first.
+    for (QDialog* above : window()->findChildren<QDialog*>()) {
+        if (above->isVisible()) {
+            above->reject();
+        }
+    }
+    m_closed = true;
+    Q_EMIT confirmed(result);
+}
+
+QCoro::Task<> CheckoutSheetState::_editTakeAwayName() {
+    if (m_busy) {
+        co_return;
+    }
+    QPointer<CheckoutSheetState> self(this);
+    const std::optional<QString> current = m_takeAwayName;
+    auto asking = askTakeAwayName(this, current);
+    const std::optional<QString> text = co_await std::move(asking);
+    if (!self || !_shown() || !text) {
+        co_return;
+    }
+    const std::optional<QString> name = Ticket::cleanCustomerName(text);
+    _changeState([&] { m_takeAwayName = name; });
+    if (m_sheet.onTakeAwayNameChanged) {
+        m_sheet.onTakeAwayNameChanged(name);
+    }
+    _focusSoon();
+}
+
+QCoro::Task<> CheckoutSheetState::_chooseDiscount() {
+    if (m_busy) {
+        co_return;
+    }
+    QPointer<CheckoutSheetState> self(this);
+    auto picking = pickDiscount(this, m_sheet.discounts, m_sheet.total);
+    const std::optional<Discount> discount = co_await std::move(picking);
+    if (!self || !_shown() || !discount || !m_sheet.authorizeDiscount) {
+        co_return;
+    }
+    auto authorizing = m_sheet.authorizeDiscount();
+    const std::optional<PosWorker> worker = co_await std::move(authorizing);
+    if (!self || !_shown() || !worker) {
+        co_return;
+    }
+    _applyDiscount(discount, worker);
+}
+
+bool CheckoutSheetState::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType()) {
+        return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        m_windowFocusRefused = false;
+        return _onKey(static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+        m_windowFocusRefused = false;
+        break;
+    case QEvent::FocusIn:
+        // Opening the window hands the focus to its first control; until the cashier acts, the
+        // narrow sheet leaves it nowhere, so that a typed digit goes to the received cash.
+        if (m_windowFocusRefused &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason &&
+            isAncestorOf(widget)) {
+            QTimer::singleShot(0, widget, [widget] { widget->clearFocus(); });
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool CheckoutSheetState::_isTopmost() const {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal == window() : true;
+}
+
+bool CheckoutSheetState::_onKey(QKeyEvent* event) {
+    if (!_shown() || m_busy || event->isAutoRepeat() || !_isTopmost() ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        return false;
+    }
+    QWidget* focused = QApplication::focusWidget();
+    const bool nothingFocused = !focused || focused == window() || focused == this;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (nothingFocused || (isAncestorOf(focused) && isTextField(focused))) {
+            _submit();
+            return true;
+        }
+        return false;
+    }
+    if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9 && nothingFocused && _receivedShown()) {
+        _startReceived(QString(QChar(u'0' + (event->key() - Qt::Key_0))));
+        return true;
+    }
+    return false;
+}
+
+void CheckoutSheetState::_focusSoon() {
+    if (m_wide) {
+        QTimer::singleShot(0, this, [this] { _focusForKeyboard(); });
+    }
+}
+
+void CheckoutSheetState::_focusForKeyboard() {
+    if (_shown() && m_wide && _receivedShown()) {
+        m_receivedInput->setFocus(Qt::OtherFocusReason);
+        m_receivedInput->selectAll();
+    }
+}
+
+} // namespace tepali

@@ -1,0 +1,264 @@
+#include "apps/tepali_pos/widgets/checkout/customer_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
+#include "apps/tepali_pos/widgets/dialogs/button_row.h"
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+namespace {
+
+/// Trimmed, with every run of white space inside made one space.
+QString tidy(const QString& text) {
+    return text.simplified();
+}
+
+QLineEdit* field(const QString& key) {
+    auto* edit = new QLineEdit;
+    edit->setObjectName(key);
+    edit->setMinimumHeight(48);
+    edit->setFont(checkoutFont(15, QFont::DemiBold));
+    return edit;
+}
+
+QLabel* fieldLabel(const QString& text, QLineEdit* buddy) {
+    QLabel* label = checkoutLabel(text, 13, QFont::DemiBold, TepaliColors::kMuted);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context)
+    : PosDialog(context, {.maxWidth = 480, .closesOnBarrier = true})
+    , m_dialog(std::move(dialog))
+    , m_type(_factura() ? CustomerDocType::ruc
+                        : (m_dialog.current ? m_dialog.current->docType() : CustomerDocType::dni))
+    , m_number(field(QStringLiteral("cliente-documento")))
+    , m_name(field(QStringLiteral("cliente-nombre")))
+    , m_address(field(QStringLiteral("cliente-direccion")))
+    , m_email(field(QStringLiteral("cliente-correo")))
+    , m_numberLabel(fieldLabel(QString(), m_number))
+    , m_nameLabel(fieldLabel(QString(), m_name))
+    , m_searchButton(new QPushButton(QStringLiteral("Buscar")))
+    , m_infoLabel(checkoutLabel(QString(), 13, QFont::Medium, TepaliColors::kMuted))
+    , m_warningLabel(checkoutLabel(QString(), 13, QFont::Bold, kCheckoutAmber))
+    , m_errorLabel(checkoutLabel(QString(), 14, QFont::Bold, TepaliColors::kDanger)) {
+    setObjectName(QStringLiteral("dialogo-cliente"));
+    setWindowTitle(_factura() ? QStringLiteral("Cliente de la factura")
+                              : QStringLiteral("Cliente de la boleta"));
+    if (m_dialog.current) {
+        m_number->setText(m_dialog.current->docNumber());
+        m_name->setText(m_dialog.current->name());
+        m_address->setText(m_dialog.current->address().value_or(QString()));
+        m_email->setText(m_dialog.current->email().value_or(QString()));
+    }
+    QVBoxLayout* layout = column();
+    layout->setSpacing(8);
+    layout->addWidget(checkoutLabel(windowTitle(), 20, QFont::ExtraBold, TepaliColors::kInk));
+    QLabel* intro = checkoutLabel(
+        _factura() ? QStringLiteral("La factura lleva el RUC, la razón social y la dirección del cliente.")
+                   : QStringLiteral("Escribe el DNI o el RUC y toca Buscar."),
+        14, QFont::Medium, TepaliColors::kMuted);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+    if (_types().size() > 1) {
+        auto* chips = new WrapRow;
+        for (const CustomerDocType type : _types()) {
+            auto* chip = new QPushButton(labelOf(type));
+            chip->setObjectName(QStringLiteral("cliente-tipo-") + codeOf(type));
+            chip->setAutoDefault(false);
+            chip->setCheckable(true);
+            setButtonVariant(chip, ButtonVariant::chip);
+            connect(chip, &QPushButton::clicked, this, [this, type] { _chooseType(type); });
+            chips->add(chip);
+            m_typeChips.append(chip);
+        }
+        layout->addWidget(chips);
+    }
+    layout->addWidget(m_numberLabel);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(m_number, 1);
+    m_searchButton->setObjectName(QStringLiteral("cliente-buscar"));
+    m_searchButton->setAutoDefault(false);
+    m_searchButton->setMinimumHeight(56);
+    setButtonVariant(m_searchButton, ButtonVariant::chip);
+    numberRow->addWidget(m_searchButton);
+    layout->addLayout(numberRow);
+    m_warningLabel->setWordWrap(true);
+    m_infoLabel->setWordWrap(true);
+    layout->addWidget(m_infoLabel);
+    layout->addWidget(m_warningLabel);
+    layout->addWidget(m_nameLabel);
+    layout->addWidget(m_name);
+    layout->addWidget(fieldLabel(
+        _factura() ? QStringLiteral("Dirección") : QStringLiteral("Dirección (opcional)"), m_address));
+    layout->addWidget(m_address);
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    layout->addWidget(fieldLabel(QStringLiteral("Correo (opcional)"), m_email));
+    layout->addWidget(m_email);
+    m_errorLabel->setObjectName(QStringLiteral("cliente-error"));
+    m_errorLabel->setWordWrap(true);
+    layout->addWidget(m_errorLabel);
+    QPushButton* use =
+        button(QStringLiteral("Usar este cliente"), QStringLiteral("cliente-usar"), ButtonVariant::filled);
+    layout->addSpacing(8);
+    layout->addWidget(new ButtonRow({cancelButton(), use}));
+
+    connect(use, &QPushButton::clicked, this, &CustomerDialogState::_confirm);
+    connect(m_searchButton, &QPushButton::clicked, this, [this] { _search(); });
+    connect(m_number, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int cursor = m_number->cursorPosition();
+            m_number->setText(upper);
+            m_number->setCursorPosition(cursor);
+        }
+        _onNumberChanged(upper);
+    });
+    connect(m_number, &QLineEdit::returnPressed, this, [this] {
+        if (m_type == CustomerDocType::dni || m_type == CustomerDocType::ruc) {
+            _search();
+        }
+    });
+    _rebuild();
+}
+
+QList<CustomerDocType> CustomerDialogState::_types() const {
+    if (_factura()) {
+        return {CustomerDocType::ruc};
+    }
+    return valuesOf<CustomerDocType>();
+}
+
+void CustomerDialogState::_changeState(const std::function<void()>& change) {
+    change();
+    _rebuild();
+}
+
+void CustomerDialogState::_rebuild() {
+    const QList<CustomerDocType> types = _types();
+    for (qsizetype i = 0; i < m_typeChips.size(); ++i) {
+        m_typeChips[i]->setChecked(types[i] == m_type);
+    }
+    const bool searches = m_type == CustomerDocType::dni || m_type == CustomerDocType::ruc;
+    m_numberLabel->setText(labelOf(m_type));
+    m_number->setAccessibleName(labelOf(m_type));
+    m_number->setInputMethodHints(searches ? Qt::ImhDigitsOnly : Qt::ImhPreferUppercase);
+    m_nameLabel->setText(m_type == CustomerDocType::ruc ? QStringLiteral("Razón social")
+                                                        : QStringLiteral("Nombre"));
+    m_searchButton->setVisible(searches);
+    m_searchButton->setEnabled(!m_searching);
+    m_searchButton->setText(m_searching ? QStringLiteral("Buscando…") : QStringLiteral("Buscar"));
+    m_infoLabel->setText(m_info.value_or(QString()));
+    m_infoLabel->setVisible(m_info.has_value());
+    m_warningLabel->setText(m_warning.value_or(QString()));
+    m_warningLabel->setVisible(m_warning.has_value());
+    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setVisible(m_error.has_value());
+    relayout();
+}
+
+void CustomerDialogState::_chooseType(CustomerDocType type) {
+    _changeState([&] {
+        m_type = type;
+        m_error.reset();
+    });
+}
+
+void CustomerDialogState::_onNumberChanged(const QString& text) {
+    const std::optional<CustomerDocType> guess = PeruDocuments::guessType(text);
+    _changeState([&] {
+        m_error.reset();
+        if (!_factura() && guess && *guess != m_type &&
+            (m_type == CustomerDocType::dni || m_type == CustomerDocType::ruc)) {
+            m_type = *guess;
+        }
+    });
+}
+
+QCoro::Task<> CustomerDialogState::_search() {
+    if (m_searching || !m_dialog.lookupCustomer) {
+        co_return;
+    }
+    const QString number = normalizeDocNumber(m_number->text());
+    if (const std::optional<QString> problem = problemWith(m_type, number)) {
+        _changeState([&] { m_error = problem; });
+        co_return;
+    }
+    _changeState([this] {
+        m_searching = true;
+        m_error.reset();
+        m_info.reset();
+        m_warning.reset();
+    });
+    QPointer<CustomerDialogState> self(this);
+    auto lookingUp = m_dialog.lookupCustomer(m_type, number);
+    const DocumentLookup lookup = co_await std::move(lookingUp);
+    if (!self || !isVisible()) {
+        co_return;
+    }
+    _changeState([&] {
+        m_searching = false;
+        if (lookup.found()) {
+            const CustomerSnapshot& person = *lookup.person();
+            m_name->setText(person.name());
+            if (person.address()) {
+                m_address->setText(*person.address());
+            }
+            if (person.email() && m_email->text().trimmed().isEmpty()) {
+                m_email->setText(*person.email());
+            }
+            m_info = lookup.saved() ? QStringLiteral("Cliente ya registrado en el negocio")
+                                    : QStringLiteral("Datos encontrados");
+            m_warning = lookup.warning();
+        } else {
+            m_info = lookup.message().value_or(QStringLiteral("No se encontró: escribe los datos"));
+        }
+    });
+}
+
+void CustomerDialogState::_confirm() {
+    const QString number = normalizeDocNumber(m_number->text());
+    const QString name = tidy(m_name->text());
+    const QString address = tidy(m_address->text());
+    const QString email = m_email->text().trimmed();
+    static const QRegularExpression emailShape(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    std::optional<QString> problem = problemWith(m_type, number);
+    if (!problem && name.isEmpty()) {
+        problem = m_type == CustomerDocType::ruc ? QStringLiteral("Escribe la razón social")
+                                                 : QStringLiteral("Escribe el nombre del cliente");
+    }
+    if (!problem && _factura() && address.isEmpty()) {
+        problem = QStringLiteral("La factura necesita la dirección del cliente");
+    }
+    if (!problem && !email.isEmpty() && !emailShape.match(email).hasMatch()) {
+        problem = QStringLiteral("El correo no es válido");
+    }
+    if (problem) {
+        _changeState([&] { m_error = problem; });
+        return;
+    }
+    m_chosen =
+        CustomerSnapshot(m_type, number, name, address.isEmpty() ? std::nullopt : std::optional(address),
+                         email.isEmpty() ? std::nullopt : std::optional(email));
+    accept();
+}
+
+QCoro::Task<std::optional<CustomerSnapshot>> askCustomer(QWidget* context, CustomerDialog dialog) {
+    auto* state = new CustomerDialogState(std::move(dialog), context);
+    auto choosing = awaitDialog(state);
+    co_return co_await std::move(choosing);
+}
+
+} // namespace tepali

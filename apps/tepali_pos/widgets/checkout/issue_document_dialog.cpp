@@ -1,0 +1,154 @@
+#include "apps/tepali_pos/widgets/checkout/issue_document_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
+#include "apps/tepali_pos/widgets/dialogs/button_row.h"
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/widgets/checkout/customer_dialog.h"
+#include "tepali_core/invoicing/sale_document_rules.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+IssueDocumentDialogState::IssueDocumentDialogState(IssueDocumentDialog dialog, QWidget* context)
+    : PosDialog(context, {.maxWidth = 468, .closesOnBarrier = true})
+    , m_dialog(std::move(dialog))
+    , m_kind(SaleDocumentKind::boleta)
+    , m_customer(m_dialog.customer)
+    , m_customerSlot(new RebuiltSlot([this] { return _customerRow(); }))
+    , m_errorLabel(checkoutLabel(QString(), 14, QFont::Bold, TepaliColors::kDanger))
+    , m_confirm(button(QString(), QStringLiteral("emitir-confirmar"), ButtonVariant::filled)) {
+    const QList<SaleDocumentKind> kinds = _kinds();
+    if (m_dialog.kind && kinds.contains(*m_dialog.kind)) {
+        m_kind = *m_dialog.kind;
+    } else if (!kinds.isEmpty()) {
+        m_kind = kinds.first();
+    }
+    setObjectName(QStringLiteral("dialogo-emitir"));
+    setWindowTitle(m_dialog.title);
+    QVBoxLayout* layout = column();
+    layout->setSpacing(10);
+    layout->addWidget(checkoutLabel(m_dialog.title, 20, QFont::ExtraBold, TepaliColors::kInk));
+    auto* content = new QWidget;
+    content->setMaximumWidth(420);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    if (m_dialog.message) {
+        QLabel* message = checkoutLabel(*m_dialog.message, 14, QFont::Medium, TepaliColors::kMuted);
+        message->setWordWrap(true);
+        column->addWidget(message);
+    }
+    if (kinds.size() == 2) {
+        auto* chips = new QHBoxLayout;
+        for (const SaleDocumentKind kind : kinds) {
+            auto* chip = new QPushButton(labelOf(kind));
+            chip->setObjectName(QStringLiteral("emitir-") + codeOf(kind));
+            chip->setAutoDefault(false);
+            chip->setCheckable(true);
+            setButtonVariant(chip, ButtonVariant::chip);
+            connect(chip, &QPushButton::clicked, this, [this, kind] { _chooseKind(kind); });
+            chips->addWidget(chip);
+            m_kindChips.append(chip);
+        }
+        chips->addStretch(1);
+        column->addLayout(chips);
+    }
+    column->addWidget(m_customerSlot);
+    m_errorLabel->setObjectName(QStringLiteral("emitir-error"));
+    m_errorLabel->setWordWrap(true);
+    column->addWidget(m_errorLabel);
+    layout->addWidget(content);
+    m_confirm->setEnabled(!kinds.isEmpty());
+    layout->addSpacing(8);
+    layout->addWidget(new ButtonRow({cancelButton(), m_confirm}));
+    connect(m_confirm, &QPushButton::clicked, this, &IssueDocumentDialogState::_confirm);
+    _rebuild();
+}
+
+QList<SaleDocumentKind> IssueDocumentDialogState::_kinds() const {
+    QList<SaleDocumentKind> kinds = m_dialog.documents.available();
+    kinds.removeAll(SaleDocumentKind::saleNote);
+    return kinds;
+}
+
+void IssueDocumentDialogState::_changeState(const std::function<void()>& change) {
+    change();
+    _rebuild();
+}
+
+void IssueDocumentDialogState::_rebuild() {
+    const QList<SaleDocumentKind> kinds = _kinds();
+    for (qsizetype i = 0; i < m_kindChips.size(); ++i) {
+        m_kindChips[i]->setChecked(kinds[i] == m_kind);
+    }
+    m_customerSlot->rebuild();
+    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setVisible(m_error.has_value());
+    m_confirm->setText(QStringLiteral("Emitir ") + labelOf(m_kind).toLower());
+    relayout();
+}
+
+QWidget* IssueDocumentDialogState::_customerRow() {
+    if (!m_customer) {
+        auto* holder = new QWidget;
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(addCustomerButton(m_kind == SaleDocumentKind::factura,
+                                         QStringLiteral("emitir-cliente"), [this] { _editCustomer(); }));
+        row->addStretch(1);
+        return holder;
+    }
+    return customerBox(
+        *m_customer, [this] { _editCustomer(); }, [this] { _changeState([this] { m_customer.reset(); }); });
+}
+
+void IssueDocumentDialogState::_chooseKind(SaleDocumentKind kind) {
+    _changeState([&] {
+        m_kind = kind;
+        if (kind == SaleDocumentKind::factura &&
+            (!m_customer || m_customer->docType() != CustomerDocType::ruc)) {
+            m_customer.reset();
+        }
+        m_error.reset();
+    });
+}
+
+QCoro::Task<> IssueDocumentDialogState::_editCustomer() {
+    QPointer<IssueDocumentDialogState> self(this);
+    CustomerDialog dialog{m_kind, m_dialog.lookupCustomer, m_customer};
+    auto asking = askCustomer(this, std::move(dialog));
+    const std::optional<CustomerSnapshot> customer = co_await std::move(asking);
+    if (!self || !isVisible() || !customer) {
+        co_return;
+    }
+    _changeState([&] {
+        m_customer = customer;
+        m_error.reset();
+    });
+}
+
+void IssueDocumentDialogState::_confirm() {
+    if (const std::optional<QString> problem =
+            SaleDocumentRules::problem(m_customer, m_kind, m_dialog.total)) {
+        _changeState([&] { m_error = problem; });
+        return;
+    }
+    m_chosen = IssueDocumentChoice{m_kind, m_customer};
+    accept();
+}
+
+QCoro::Task<std::optional<IssueDocumentChoice>> askIssueDocument(QWidget* context,
+                                                                 IssueDocumentDialog dialog) {
+    auto* state = new IssueDocumentDialogState(std::move(dialog), context);
+    auto choosing = awaitDialog(state);
+    co_return co_await std::move(choosing);
+}
+
+} // namespace tepali

@@ -1,0 +1,163 @@
+#include "apps/tepali_pos/widgets/checkout/testing/checkout_fixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+
+#include <qcoro/qcorotimer.h>
+
+#include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
+
+namespace tepali::test {
+
+namespace {
+
+QCoro::Task<> keepAnswer(QWidget* window, CheckoutSheet sheet,
+                         std::optional<std::optional<CheckoutResult>>* answer) {
+    auto shown = showCheckoutSheet(window, std::move(sheet));
+    *answer = co_await std::move(shown);
+}
+
+} // namespace
+
+TicketItem ticketLine(const QString& id, const QString& name, Money unitPrice, int quantity) {
+    TicketItem::Fields fields;
+    fields.id = id;
+    fields.productId = QStringLiteral("p-") + id;
+    fields.name = name;
+    fields.unitPrice = unitPrice;
+    fields.quantity = quantity;
+    return TicketItem(fields);
+}
+
+PaymentAlert yapeAlert(const QString& id, Money amount, const QDateTime& date,
+                       const std::optional<QString>& sender) {
+    return PaymentAlert(
+        {.id = id, .app = QStringLiteral("yape"), .amount = amount, .date = date, .sender = sender});
+}
+
+void CheckoutSheetTest::TearDown() {
+    // Every dialog still open is closed, so that the coroutines awaiting it end.
+    for (QDialog* dialog : window.findChildren<QDialog*>()) {
+        if (auto* adaptive = qobject_cast<AdaptiveSheet*>(dialog)) {
+            adaptive->setCloseRefused(false);
+        }
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    }
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PosThemedTest::TearDown();
+}
+
+CheckoutSheet CheckoutSheetTest::sheetFor(Money total, QList<TicketItem> items) {
+    clock = std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0)));
+    if (items.isEmpty()) {
+        items.append(ticketLine(QStringLiteral("l1"), QStringLiteral("Lomo saltado"), total));
+    }
+    CheckoutSheet sheet;
+    sheet.total = total;
+    sheet.methods = model.paymentMethods();
+    sheet.label = QStringLiteral("Mesa 4");
+    sheet.items = items;
+    sheet.discounts = model.discounts();
+    sheet.authorizeDiscount = []() -> QCoro::Task<std::optional<PosWorker>> {
+        co_return PosWorker(QStringLiteral("w-rosa"), QStringLiteral("Rosa"), QStringLiteral("Cajera"), {},
+                            std::nullopt);
+    };
+    std::shared_ptr<ScriptedAlerts> script = alerts;
+    sheet.fetchAlerts = [script]() -> QCoro::Task<PaymentAlertFeed> {
+        ++script->polls;
+        if (script->failPolls) {
+            throw StateError(QStringLiteral("Sin conexión"));
+        }
+        // A copy: g++ 12 moves a returned member out of the script.
+        PaymentAlertFeed feed = script->feed;
+        co_return feed;
+    };
+    sheet.claimAlert = [script](PaymentAlert alert) -> QCoro::Task<> {
+        script->claims.append(alert.id());
+        while (script->holdClaims) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        }
+        if (script->taken.contains(alert.id())) {
+            throw PaymentAlertTakenException(QStringLiteral("Ese Yape ya lo usó Rosa en Caja 2"));
+        }
+        co_return;
+    };
+    sheet.alertsEnabled = true;
+    sheet.alertPollInterval = std::chrono::milliseconds(1);
+    sheet.now = clock;
+    sheet.alertsAllowed = true;
+    sheet.ringAlert = [script] { ++script->rings; };
+    sheet.receiptPrintMode = ReceiptPrintMode::ask;
+    sheet.documents = model.chargeDocuments();
+    sheet.lookupCustomer = [](CustomerDocType, QString) -> QCoro::Task<DocumentLookup> {
+        co_return DocumentLookup::notFound(QStringLiteral("No se encontró"));
+    };
+    return sheet;
+}
+
+void CheckoutSheetTest::open(CheckoutSheet sheet, QSize size) {
+    window.resize(size);
+    window.show();
+    keepAnswer(&window, std::move(sheet), &answer);
+    settle();
+}
+
+QWidget* CheckoutSheetTest::visible(const QString& key) const {
+    for (QWidget* widget : window.findChildren<QWidget*>(key)) {
+        if (widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+QLineEdit* CheckoutSheetTest::field(const QString& key) const {
+    QWidget* widget = find(key);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        return edit;
+    }
+    return widget ? widget->findChild<QLineEdit*>() : nullptr;
+}
+
+void CheckoutSheetTest::click(const QString& key) {
+    QWidget* control = visible(key);
+    EXPECT_NE(control, nullptr) << key.toStdString();
+    if (control) {
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+    }
+    settle();
+}
+
+void CheckoutSheetTest::type(const QString& key, const QString& text) {
+    QLineEdit* edit = field(key);
+    ASSERT_NE(edit, nullptr) << key.toStdString();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    settle();
+}
+
+QString CheckoutSheetTest::buttonLabel() const {
+    auto* button = find<QAbstractButton>(QStringLiteral("cobrar"));
+    return button ? button->text() : QString();
+}
+
+QString CheckoutSheetTest::message() const {
+    auto* label = find<QLabel>(QStringLiteral("mensaje-cobro"));
+    return label && !label->isHidden() ? label->text() : QString();
+}
+
+void CheckoutSheetTest::settle() {
+    // Long enough for a few ticks of the millisecond alert poll.
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace tepali::test

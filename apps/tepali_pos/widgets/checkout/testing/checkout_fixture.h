@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/checkout/checkout_sheet.h"
+
+namespace tepali::test {
+
+/// The alert feed and the claims as the sale screen would hand them to the sheet: a feed the test
+/// sets, claims that are logged and refused for the ids the test names.
+struct ScriptedAlerts {
+    PaymentAlertFeed feed{true, true, {}, std::nullopt};
+    bool failPolls = false;
+    int polls = 0;
+    QStringList claims;
+    /// Alert ids that another sale already holds.
+    QStringList taken;
+    /// While set, claims wait.
+    bool holdClaims = false;
+    int rings = 0;
+};
+
+/// A line of a ticket with its price and quantity.
+TicketItem ticketLine(const QString& id, const QString& name, Money unitPrice, int quantity = 1);
+/// A Yape alert of `amount` dated `date`.
+PaymentAlert yapeAlert(const QString& id, Money amount, const QDateTime& date,
+                       const std::optional<QString>& sender = std::nullopt);
+
+/// Opens the payment sheet over a window of the given size, over the demonstration's methods,
+/// discounts and documents, and keeps what it answers.
+class CheckoutSheetTest : public PosThemedTest {
+protected:
+    void TearDown() override;
+
+    /// The sheet of a ticket worth `total` (one line, unless `items` are given), ready to open.
+    CheckoutSheet sheetFor(Money total, QList<TicketItem> items = {});
+    /// Opens `sheet` on a window of `size` and waits for its first build.
+    void open(CheckoutSheet sheet, QSize size = {1280, 800});
+
+    template <typename T = QWidget> T* find(const QString& key) const { return window.findChild<T*>(key); }
+    /// The visible control with `key`, or none.
+    QWidget* visible(const QString& key) const;
+    QLineEdit* field(const QString& key) const;
+    /// Clicks the control with `key` and lets the sheet rebuild.
+    void click(const QString& key);
+    /// Types `text` into the field with `key` as a person would, replacing what it holds.
+    void type(const QString& key, const QString& text);
+    /// The main button's label.
+    QString buttonLabel() const;
+    /// The message above the main button, empty when none.
+    QString message() const;
+    /// Lets queued events (rebuilds, polls, claims) run.
+    static void settle();
+    AdaptiveSheet* sheet() const { return window.findChild<AdaptiveSheet*>(); }
+
+    QWidget window;
+    std::shared_ptr<FixedClock> clock;
+    DemoPosData model{std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(12, 0)))};
+    std::shared_ptr<ScriptedAlerts> alerts = std::make_shared<ScriptedAlerts>();
+    std::optional<std::optional<CheckoutResult>> answer;
+    QList<std::optional<QString>> namesHeard;
+};
+
+} // namespace tepali::test

@@ -1,0 +1,109 @@
+// Times the payment sheet: opening it over a 1280 x 800 window for a ticket of 30 lines until its
+// first frame is painted, in its wide and its narrow form (target under 50 ms).
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include "apps/tepali_pos/app/pos_entry.h"
+#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/checkout/checkout_sheet.h"
+#include "bench/median.h"
+#include "bench/recording_reporter.h"
+
+namespace {
+
+using namespace tepali;
+using SteadyClock = std::chrono::steady_clock;
+
+std::vector<double> wideTimes;
+std::vector<double> narrowTimes;
+
+/// The sheet of a ticket of 30 lines over the demonstration's methods, discounts and documents.
+CheckoutSheet thirtyLines(const DemoPosData& data) {
+    CheckoutSheet sheet;
+    for (int i = 0; i < 30; ++i) {
+        TicketItem::Fields line;
+        line.id = QStringLiteral("l%1").arg(i);
+        line.productId = QStringLiteral("p%1").arg(i % 7);
+        line.name = QStringLiteral("Plato de la casa %1").arg(i);
+        line.unitPrice = Money(1250 + 100 * (i % 5));
+        line.quantity = 1 + i % 3;
+        sheet.items.append(TicketItem(line));
+        sheet.total = sheet.total + line.unitPrice * line.quantity;
+    }
+    sheet.methods = data.paymentMethods();
+    sheet.label = QStringLiteral("Mesa 4");
+    sheet.discounts = data.discounts();
+    sheet.authorizeDiscount = []() -> QCoro::Task<std::optional<PosWorker>> { co_return std::nullopt; };
+    sheet.fetchAlerts = []() -> QCoro::Task<PaymentAlertFeed> {
+        PaymentAlertFeed feed(true, true, {}, std::nullopt);
+        co_return feed;
+    };
+    sheet.claimAlert = [](PaymentAlert) -> QCoro::Task<> { co_return; };
+    sheet.alertsEnabled = true;
+    sheet.now = data.clock();
+    sheet.alertsAllowed = true;
+    sheet.ringAlert = [] {};
+    sheet.receiptPrintMode = ReceiptPrintMode::ask;
+    sheet.documents = data.chargeDocuments();
+    sheet.lookupCustomer = [](CustomerDocType, QString) -> QCoro::Task<DocumentLookup> {
+        co_return DocumentLookup::notFound(QString());
+    };
+    return sheet;
+}
+
+void openSheet(benchmark::State& state, QSize size, std::vector<double>& times) {
+    DemoPosData data;
+    QWidget window;
+    window.resize(size);
+    window.show();
+    QApplication::processEvents();
+    const CheckoutSheet sheet = thirtyLines(data);
+    for (auto _ : state) {
+        const auto start = SteadyClock::now();
+        auto shown = showCheckoutSheet(&window, sheet);
+        auto* opened = window.findChild<AdaptiveSheet*>();
+        opened->repaint();
+        const std::chrono::duration<double> took = SteadyClock::now() - start;
+        state.SetIterationTime(took.count());
+        times.push_back(took.count() * 1e3);
+        opened->reject();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void wideSheet(benchmark::State& state) {
+    openSheet(state, {1280, 800}, wideTimes);
+}
+BENCHMARK(wideSheet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
+
+void narrowSheet(benchmark::State& state) {
+    openSheet(state, {390, 844}, narrowTimes);
+}
+BENCHMARK(narrowSheet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    prepareApplication(app);
+    RecordingReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    std::printf("\nPayment sheet\n");
+    std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
+    std::printf("  %-56s %7.3f ms   under 50 ms\n", "30-line ticket, wide sheet to its first frame (median)",
+                median(wideTimes));
+    std::printf("  %-56s %7.3f ms   under 50 ms\n",
+                "30-line ticket, narrow sheet to its first frame (median)", median(narrowTimes));
+    return 0;
+}
