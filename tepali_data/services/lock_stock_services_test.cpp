@@ -40,7 +40,8 @@ TEST_F(LockStockServicesTest, ATicketLockIsGrantedUntilAnotherDeviceHoldsIt) {
     EXPECT_EQ(lock(), TicketLockResult::granted());
 
     // Another device takes the lock: this one is told who holds it.
-    services.functions.locks[QStringLiteral("t2")] = {QStringLiteral("otro-equipo"), QStringLiteral("w9")};
+    services.functions.locks[QStringLiteral("t2")] = {QStringLiteral("otro-equipo"), QStringLiteral("w9"),
+                                                      QStringLiteral("t2")};
     services.functions.deviceNames[QStringLiteral("otro-equipo")] = QStringLiteral("Caja 2");
     services.functions.workerNames[QStringLiteral("w9")] = QStringLiteral("Rosa");
     EXPECT_EQ(lock("t2"), TicketLockResult::heldBy(QStringLiteral("Caja 2"), QStringLiteral("Rosa")));

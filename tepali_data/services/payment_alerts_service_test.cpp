@@ -48,6 +48,9 @@ TEST_F(PaymentAlertsServiceTest, AClaimTellsWhoWasFirst) {
         awaitTask(alerts.claim(QStringLiteral("a1"), QStringLiteral("t2"), QStringLiteral("w2")));
     EXPECT_FALSE(late.ok());
     EXPECT_EQ(late.takenMessage(), QStringLiteral("Ese Yape ya lo usó Rosa en Caja 1"));
+    EXPECT_TRUE(
+        awaitTask(alerts.claim(QStringLiteral("a1"), QStringLiteral("t1"), QStringLiteral("w1"))).ok())
+        << "the ticket that holds it claims it again";
 
     services.world.server.setRpc(QStringLiteral("alert_claim"),
                                  [](test::FakeBackend&, const test::FakeCall&) { return Json(true); });

@@ -92,7 +92,7 @@ void FakeServiceFunctions::install(FakeBackend& server) {
                 {"worker_name", nameOr(workerNames, held->second.workerId, "Otro")},
             };
         }
-        locks[ticket] = Holder{call.userId, textParam(call, "p_worker")};
+        locks[ticket] = Holder{call.userId, textParam(call, "p_worker"), ticket};
         return Json{{"ok", true}};
     });
     server.setRpc(QStringLiteral("unlock_ticket"), [this](FakeBackend&, const FakeCall& call) {
@@ -130,7 +130,12 @@ void FakeServiceFunctions::install(FakeBackend& server) {
     });
     server.setRpc(QStringLiteral("alert_claim"), [this, nameOr](FakeBackend&, const FakeCall& call) {
         const QString alert = textParam(call, "p_alert");
+        const QString ticket = textParam(call, "p_ticket");
         const auto claimed = claims.find(alert);
+        // The ticket that holds the alert claims it again on its next attempt to charge.
+        if (claimed != claims.end() && claimed->second.ticketId == ticket) {
+            return Json{{"ok", true}, {"repetido", true}};
+        }
         if (claimed != claims.end()) {
             return Json{
                 {"ok", false},
@@ -138,7 +143,7 @@ void FakeServiceFunctions::install(FakeBackend& server) {
                 {"equipo", nameOr(deviceNames, claimed->second.userId, "Otro equipo")},
             };
         }
-        claims[alert] = Holder{call.userId, textParam(call, "p_worker")};
+        claims[alert] = Holder{call.userId, textParam(call, "p_worker"), ticket};
         return Json{{"ok", true}};
     });
 

@@ -18,6 +18,7 @@ struct FakeServiceFunctions {
     struct Holder {
         QString userId;
         QString workerId;
+        QString ticketId;
     };
 
     /// Pending inbox entries, as the backend sends them.
