@@ -59,6 +59,8 @@ protected:
     /// Only notes the request: the model never unlinks the demonstration.
     QCoro::Task<> unlinkOnServer(QString workerId) override;
     QCoro::Task<bool> unlinkedOnServer() override;
+    /// Two fixed samples, a RUC and a DNI; any other number is not found.
+    QCoro::Task<DocumentLookup> lookupDocumentOnline(CustomerDocType docType, QString number) override;
 
 private:
     /// The product with the run's availability, product stock and option stock over it.

@@ -272,6 +272,21 @@ public:
     /// The earlier session that holds the sale; none for a sale of the latest session.
     std::optional<PreviousCashSales> previousCashOf(const ClosedSale& sale) const;
 
+    // Customers.
+
+    /// Takes the business's saved customers over.
+    void restoreCustomers(QList<Customer> customers);
+    /// Looks a typed document number up: among the saved customers first, then online for a DNI or
+    /// RUC. Never fails: an invalid number or a failed online lookup answers not found with the text
+    /// the dialog shows.
+    QCoro::Task<DocumentLookup> lookupCustomer(CustomerDocType docType, QString number);
+    /// Saving the snapshot would add a customer or change the saved one; an address or e-mail the
+    /// snapshot lacks is no change.
+    bool customerChanged(const CustomerSnapshot& customer) const;
+    /// Adds the snapshot's customer to the business's customers, or updates the one saved under its
+    /// document, keeping the saved address, e-mail and phone the snapshot lacks. Queued.
+    QCoro::Task<Customer> saveCustomer(CustomerSnapshot customer, PosWorker worker);
+
     // Papers on this device's receipt printer, printed outside the queue; the papers of one printer
     // come out in the order they were sent.
 
@@ -403,6 +418,14 @@ protected:
     virtual QCoro::Task<> unlinkOnServer(QString workerId) = 0;
     /// Whether the server already has this device as unlinked.
     virtual QCoro::Task<bool> unlinkedOnServer() = 0;
+    /// The back end's lookup of a DNI or RUC that no saved customer has.
+    virtual QCoro::Task<DocumentLookup> lookupDocumentOnline(CustomerDocType docType, QString number) = 0;
+    /// Stores the customer in the business's directory and answers it as stored; the base answers it
+    /// unchanged.
+    virtual QCoro::Task<Customer> storeCustomer(Customer customer, PosWorker worker);
+    /// The business's saved customers, sorted by name.
+    const QList<Customer>& customers() const { return m_customers; }
+
     /// Stores the lockout as the device setting; nothing on the base.
     virtual void savePinLockout(const PinLockout& lockout);
     /// Stores the order counter as the device setting; nothing on the base.
@@ -530,6 +553,7 @@ private:
     QCoro::Task<> runAddCashMovement(Money amount, CashMovementKind kind, QString reason, PosWorker worker);
     QCoro::Task<CashSession> runCloseCash(Money countedCash, std::optional<CashSignature> signature,
                                           PosWorker worker);
+    QCoro::Task<Customer> runSaveCustomer(CustomerSnapshot customer, PosWorker worker);
     QCoro::Task<> _readPreviousSales();
     /// Stores the list normalised, then takes it over and notifies; a failed store changes nothing.
     QCoro::Task<> keepPrinters(QList<PrinterConfig> printers);

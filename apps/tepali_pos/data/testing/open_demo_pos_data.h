@@ -10,6 +10,7 @@ class OpenDemoPosData : public DemoPosData {
 public:
     using DemoPosData::DemoPosData;
     using DemoPosData::fetchPreviousSales;
+    using DemoPosData::lookupDocumentOnline;
     using DemoPosData::persist;
     using DemoPosData::saveAvailability;
     using DemoPosData::saveStock;
@@ -28,6 +29,7 @@ public:
     using PosData::_stockNow;
     using PosData::_voidInKitchen;
     using PosData::closedReports;
+    using PosData::customers;
     using PosData::lastReceipt;
     using PosData::leftSales;
     using PosData::lockOnServer;
@@ -36,6 +38,7 @@ public:
     using PosData::renewLock;
     using PosData::setLockTimings;
     using PosData::storeCatalogTabs;
+    using PosData::storeCustomer;
     using PosData::storeSelectedCatalogTab;
     using PosData::unlockOnServer;
 };
