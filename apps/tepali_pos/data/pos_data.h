@@ -36,6 +36,7 @@
 #include "tepali_core/events/events.h"
 #include "tepali_core/events/stock.h"
 #include "tepali_core/inbox/delivery_order.h"
+#include "tepali_core/inbox/payment_alert.h"
 #include "tepali_core/inbox/qr_order.h"
 #include "tepali_core/invoicing/customer.h"
 #include "tepali_core/invoicing/sale_document.h"
@@ -287,6 +288,15 @@ public:
     /// document, keeping the saved address, e-mail and phone the snapshot lacks. Queued.
     QCoro::Task<Customer> saveCustomer(CustomerSnapshot customer, PosWorker worker);
 
+    // Payment alerts relayed by the business's alerts phone.
+
+    /// The recent alerts as the worker may see them; keeps whether the feed is active. Fails with a
+    /// `PosActionException` when the back end cannot be reached.
+    QCoro::Task<PaymentAlertFeed> paymentAlerts(PosWorker worker);
+    /// Claims the alert for the ticket so that no other sale uses it; fails with
+    /// `PaymentAlertTakenException` when another sale already did.
+    QCoro::Task<> claimPaymentAlert(PaymentAlert alert, QString ticketId, PosWorker worker);
+
     // Papers on this device's receipt printer, printed outside the queue; the papers of one printer
     // come out in the order they were sent.
 
@@ -423,6 +433,11 @@ protected:
     /// Stores the customer in the business's directory and answers it as stored; the base answers it
     /// unchanged.
     virtual QCoro::Task<Customer> storeCustomer(Customer customer, PosWorker worker);
+    /// The recent payment alerts of the business as the worker may see them.
+    virtual QCoro::Task<PaymentAlertFeed> fetchPaymentAlerts(QString workerId) = 0;
+    /// Claims the alert for the ticket on the back end; answers who used it when it was taken.
+    virtual QCoro::Task<AlertClaimResult> claimPaymentAlertOnServer(QString alertId, QString ticketId,
+                                                                    QString workerId) = 0;
     /// The business's saved customers, sorted by name.
     const QList<Customer>& customers() const { return m_customers; }
 

@@ -87,8 +87,9 @@ QCoro::Task<Customer> PosData::runSaveCustomer(CustomerSnapshot customer, PosWor
         }
         return (existing->*field)();
     };
-    Customer built(existing ? existing->id() : newId(), customer.docType(), customer.docNumber(), customer.name(),
-                   kept(customer.address(), &Customer::address), kept(customer.email(), &Customer::email),
+    Customer built(existing ? existing->id() : newId(), customer.docType(), customer.docNumber(),
+                   customer.name(), kept(customer.address(), &Customer::address),
+                   kept(customer.email(), &Customer::email),
                    existing ? existing->phone() : std::optional<QString>(), true);
 
     auto store = storeCustomer(std::move(built), worker);

@@ -45,8 +45,8 @@ protected:
 
 Customer savedRosa() {
     return Customer(QStringLiteral("c-rosa"), CustomerDocType::dni, QStringLiteral("41872603"),
-                    QStringLiteral("ROSA PAREDES"), QStringLiteral("Av. Sol 12"), QStringLiteral("rosa@ejemplo.pe"),
-                    QStringLiteral("999 111 222"), true);
+                    QStringLiteral("ROSA PAREDES"), QStringLiteral("Av. Sol 12"),
+                    QStringLiteral("rosa@ejemplo.pe"), QStringLiteral("999 111 222"), true);
 }
 
 class CustomersTest : public ::testing::Test {
@@ -66,21 +66,46 @@ TEST_F(CustomersTest, LookupsAnswerFromTheSavedCustomersBeforeGoingOnline) {
         const char* text; // the person's name when found, else the message
         QStringList online;
     } cases[] = {
-        {"RUC con espacios", CustomerDocType::ruc, " 2054 3812 961 ", false, true, false,
-         "DISTRIBUIDORA EJEMPLO S.A.C.", {"20543812961"}},
+        {"RUC con espacios",
+         CustomerDocType::ruc,
+         " 2054 3812 961 ",
+         false,
+         true,
+         false,
+         "DISTRIBUIDORA EJEMPLO S.A.C.",
+         {"20543812961"}},
         {"guardado sin red", CustomerDocType::dni, "41872603", true, true, true, "ROSA PAREDES", {}},
-        {"pasaporte no guardado", CustomerDocType::passport, "ab12345", false, false, false,
-         "Escribe el nombre del cliente", {}},
+        {"pasaporte no guardado",
+         CustomerDocType::passport,
+         "ab12345",
+         false,
+         false,
+         false,
+         "Escribe el nombre del cliente",
+         {}},
         {"DNI corto", CustomerDocType::dni, "4187260", false, false, false, "El DNI tiene 8 dígitos", {}},
-        {"DNI desconocido", CustomerDocType::dni, "12345678", false, false, false,
-         "No se encontró el DNI 12345678: escribe los datos a mano", {"12345678"}},
-        {"sin red", CustomerDocType::dni, "12345678", true, false, false, "Sin conexión con el servidor",
+        {"DNI desconocido",
+         CustomerDocType::dni,
+         "12345678",
+         false,
+         false,
+         false,
+         "No se encontró el DNI 12345678: escribe los datos a mano",
+         {"12345678"}},
+        {"sin red",
+         CustomerDocType::dni,
+         "12345678",
+         true,
+         false,
+         false,
+         "Sin conexión con el servidor",
          {"12345678"}},
     };
     for (const auto& each : cases) {
         model.onlineNumbers.clear();
         model.networkDown = each.networkDown;
-        const DocumentLookup answer = awaitTask(model.lookupCustomer(each.type, QString::fromUtf8(each.typed)));
+        const DocumentLookup answer =
+            awaitTask(model.lookupCustomer(each.type, QString::fromUtf8(each.typed)));
         ASSERT_EQ(answer.found(), each.found) << each.name;
         EXPECT_EQ(answer.found() ? answer.person()->name() : answer.message().value_or(QString()),
                   QString::fromUtf8(each.text))
@@ -92,8 +117,8 @@ TEST_F(CustomersTest, LookupsAnswerFromTheSavedCustomersBeforeGoingOnline) {
 
 TEST_F(CustomersTest, ASnapshotWithoutEmailKeepsTheSavedOneAndChangesNothing) {
     model.restoreCustomers({savedRosa()});
-    const CustomerSnapshot typed(CustomerDocType::dni, QStringLiteral("41872603"), QStringLiteral("ROSA PAREDES"),
-                                 QStringLiteral("Av. Sol 12"));
+    const CustomerSnapshot typed(CustomerDocType::dni, QStringLiteral("41872603"),
+                                 QStringLiteral("ROSA PAREDES"), QStringLiteral("Av. Sol 12"));
     EXPECT_FALSE(model.customerChanged(typed));
 
     const Customer stored = awaitTask(model.saveCustomer(typed, marta()));
@@ -114,13 +139,15 @@ TEST_F(CustomersTest, WhatCountsAsAChange) {
         CustomerSnapshot snapshot;
         bool changed;
     } cases[] = {
-        {"igual", rosa("ROSA PAREDES", QStringLiteral("Av. Sol 12"), QStringLiteral("rosa@ejemplo.pe")), false},
+        {"igual", rosa("ROSA PAREDES", QStringLiteral("Av. Sol 12"), QStringLiteral("rosa@ejemplo.pe")),
+         false},
         {"sin dirección ni correo", rosa("ROSA PAREDES", std::nullopt, std::nullopt), false},
         {"otro nombre", rosa("ROSA PAREDES DE LUNA", std::nullopt, std::nullopt), true},
         {"otra dirección", rosa("ROSA PAREDES", QStringLiteral("Jr. Luna 3"), std::nullopt), true},
         {"otro correo", rosa("ROSA PAREDES", std::nullopt, QStringLiteral("rp@ejemplo.pe")), true},
         {"otro documento",
-         CustomerSnapshot(CustomerDocType::ruc, QStringLiteral("41872603"), QStringLiteral("ROSA PAREDES")), true},
+         CustomerSnapshot(CustomerDocType::ruc, QStringLiteral("41872603"), QStringLiteral("ROSA PAREDES")),
+         true},
     };
     for (const auto& each : cases) {
         EXPECT_EQ(model.customerChanged(each.snapshot), each.changed) << each.name;
@@ -149,7 +176,8 @@ TEST_F(CustomersTest, SavingTheSameDocumentTwiceKeepsOneEntryUnderTheFirstId) {
 TEST_F(CustomersTest, AFailedStoreLeavesTheCustomersAsTheyWere) {
     model.restoreCustomers({savedRosa()});
     model.failStore = true;
-    const CustomerSnapshot renamed(CustomerDocType::dni, QStringLiteral("41872603"), QStringLiteral("ROSA LUNA"));
+    const CustomerSnapshot renamed(CustomerDocType::dni, QStringLiteral("41872603"),
+                                   QStringLiteral("ROSA LUNA"));
     const auto failure = awaitError<StateError>(model.saveCustomer(renamed, marta()));
     ASSERT_TRUE(failure);
     ASSERT_EQ(model.customers().size(), 1);

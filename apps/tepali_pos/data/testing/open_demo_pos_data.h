@@ -8,7 +8,9 @@ namespace tepali::test {
 /// the model's tests and benchmarks.
 class OpenDemoPosData : public DemoPosData {
 public:
+    using DemoPosData::claimPaymentAlertOnServer;
     using DemoPosData::DemoPosData;
+    using DemoPosData::fetchPaymentAlerts;
     using DemoPosData::fetchPreviousSales;
     using DemoPosData::lookupDocumentOnline;
     using DemoPosData::persist;
