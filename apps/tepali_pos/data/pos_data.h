@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -273,6 +274,16 @@ public:
     /// The earlier session that holds the sale; none for a sale of the latest session.
     std::optional<PreviousCashSales> previousCashOf(const ClosedSale& sale) const;
 
+    // Voiding receipts.
+
+    /// Voids the charged sale with the reason, on the authority of `authoriser` (the worker himself or a
+    /// supervisor), giving one refund per payment method out of the session open now, whichever
+    /// session the sale was charged on; `mode` is how its electronic document is undone (none: a
+    /// credit note for a boleta or factura). A sale of an earlier session first waits, outside the
+    /// queue, at most 5 s for the other devices' operations. Answers the voided sale. Queued.
+    QCoro::Task<ClosedSale> voidReceipt(ClosedSale sale, PosWorker authoriser,
+                                        std::optional<FiscalVoidMode> mode, PosWorker worker, QString reason);
+
     // Customers.
 
     /// Takes the business's saved customers over.
@@ -433,6 +444,26 @@ protected:
     /// Stores the customer in the business's directory and answers it as stored; the base answers it
     /// unchanged.
     virtual QCoro::Task<Customer> storeCustomer(Customer customer, PosWorker worker);
+    /// Asks the back end to withdraw the voided sale's electronic document; answers the sale's new
+    /// document list, or none when there is nothing to withdraw. The base invents the withdrawal.
+    virtual QCoro::Task<std::optional<QList<ElectronicDocument>>> requestVoidDocuments(ClosedSale sale);
+    /// The withdrawal of a voided sale's document, started without waiting after the void was stored:
+    /// its answer replaces the sale's documents and any failure is dropped, since the documents' nudge
+    /// keeps the back end working on it.
+    QCoro::Task<> _sendFiscalVoid(ClosedSale sale);
+    /// Puts the document list on the sale, wherever it is kept (today's sales or an earlier session's),
+    /// notifies and answers the updated sale.
+    ClosedSale _replaceDocuments(const ClosedSale& sale, const QList<ElectronicDocument>& documents);
+    /// Replaces the sale with that receipt id in the earlier sessions that hold it; a sale is replaced,
+    /// never changed in place.
+    void _replacePreviousSale(const ClosedSale& sale);
+    /// A copy of the demonstration document with another status, void mode and void state, replaced
+    /// by `replacedBy` when given; the QR text and the void message stay behind.
+    static ElectronicDocument _demoCopy(const ElectronicDocument& document, ElectronicDocumentStatus status,
+                                        std::optional<FiscalVoidMode> voidMode,
+                                        std::optional<QString> voidState,
+                                        std::optional<QString> replacedBy = std::nullopt);
+
     /// The recent payment alerts of the business as the worker may see them.
     virtual QCoro::Task<PaymentAlertFeed> fetchPaymentAlerts(QString workerId) = 0;
     /// Claims the alert for the ticket on the back end; answers who used it when it was taken.
@@ -568,6 +599,9 @@ private:
     QCoro::Task<> runAddCashMovement(Money amount, CashMovementKind kind, QString reason, PosWorker worker);
     QCoro::Task<CashSession> runCloseCash(Money countedCash, std::optional<CashSignature> signature,
                                           PosWorker worker);
+    QCoro::Task<ClosedSale> runVoidReceipt(ClosedSale sale, PosWorker authoriser,
+                                           std::optional<FiscalVoidMode> mode, PosWorker worker,
+                                           QString reason);
     QCoro::Task<Customer> runSaveCustomer(CustomerSnapshot customer, PosWorker worker);
     QCoro::Task<> _readPreviousSales();
     /// Stores the list normalised, then takes it over and notifies; a failed store changes nothing.
@@ -575,8 +609,9 @@ private:
 
     /// Keeps the outcome of the queued load in `load` and forgets the load once it ended.
     QCoro::Task<> trackPreviousLoad(QCoro::Task<> read, std::shared_ptr<TaskOutcome<void>> load);
-    /// The operations sync before a cash opening or close, given up after 8 s.
-    QCoro::Task<> syncBeforeCash();
+    /// The operations sync before an operation that decides on other devices' work, given up after
+    /// `limit`; raises a state error when the model went away meanwhile.
+    QCoro::Task<> syncFirst(std::chrono::milliseconds limit);
     /// The kitchen order of one send, `sent` being the lines this send moved to the kitchen.
     std::optional<KitchenOrder> kitchenSend(const Ticket& ticket, const QList<TicketItem>& sent,
                                             bool isAddition, const PosWorker& worker,

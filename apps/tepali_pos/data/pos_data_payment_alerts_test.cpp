@@ -36,8 +36,10 @@ protected:
     }
 };
 
-PaymentAlert yapeOf(const char* id) {
-    return PaymentAlert({.id = QString::fromUtf8(id), .app = QStringLiteral("yape"), .amount = Money(2500),
+PaymentAlert alertOf(const char* id) {
+    return PaymentAlert({.id = QString::fromUtf8(id),
+                         .app = QStringLiteral("yape"),
+                         .amount = Money(2500),
                          .date = limaAt(12)});
 }
 
@@ -60,7 +62,7 @@ TEST_F(PaymentAlertsTest, AnAlertUsedElsewhereSaysWhoUsedIt) {
     for (const auto& each : cases) {
         model.claimAnswer = AlertClaimResult(false, each.worker, each.device);
         const auto taken = awaitError<PaymentAlertTakenException>(
-            model.claimPaymentAlert(yapeOf("a-1"), QStringLiteral("ticket-1"), marta()));
+            model.claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-1"), marta()));
         ASSERT_TRUE(taken) << each.message;
         EXPECT_EQ(taken->message(), QString::fromUtf8(each.message));
     }
@@ -85,7 +87,7 @@ TEST_F(PaymentAlertsTest, TheChargePermissionIsCheckedBeforeTheAlertsOneAndBefor
     };
     for (const auto& each : cases) {
         const auto refusal = awaitError<PosActionException>(
-            model.claimPaymentAlert(yapeOf("a-1"), QStringLiteral("ticket-1"), each.worker));
+            model.claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-1"), each.worker));
         ASSERT_TRUE(refusal) << each.refusal;
         EXPECT_EQ(refusal->message(), QString::fromUtf8(each.refusal));
     }
@@ -133,13 +135,13 @@ TEST_F(PaymentAlertsTest, TheDemonstrationFeedIsInactiveAndPermittedByRole) {
 
 TEST_F(PaymentAlertsTest, TheDemonstrationLetsOnlyTheClaimingTicketClaimAgain) {
     SaleDayModel model(clock);
-    awaitTask(model.claimPaymentAlert(yapeOf("a-1"), QStringLiteral("ticket-1"), nora()));
-    awaitTask(model.claimPaymentAlert(yapeOf("a-1"), QStringLiteral("ticket-1"), nora()));
+    awaitTask(model.claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-1"), nora()));
+    awaitTask(model.claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-1"), nora()));
     const auto taken = awaitError<PaymentAlertTakenException>(
-        model.claimPaymentAlert(yapeOf("a-1"), QStringLiteral("ticket-2"), nora()));
+        model.claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-2"), nora()));
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->message(), QStringLiteral("Ese Yape ya se usó en otro cobro"));
-    awaitTask(model.claimPaymentAlert(yapeOf("a-2"), QStringLiteral("ticket-2"), nora()));
+    awaitTask(model.claimPaymentAlert(alertOf("a-2"), QStringLiteral("ticket-2"), nora()));
 }
 
 } // namespace
