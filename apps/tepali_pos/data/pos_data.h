@@ -274,6 +274,16 @@ public:
     /// The earlier session that holds the sale; none for a sale of the latest session.
     std::optional<PreviousCashSales> previousCashOf(const ClosedSale& sale) const;
 
+    // Electronic documents. Outside the queue: each puts the answered list on the sale in one step.
+
+    /// Asks for the boleta or factura the sale was charged with and answers the sale with its
+    /// documents; a nota de venta comes back unchanged.
+    QCoro::Task<ClosedSale> issueDocuments(ClosedSale sale);
+    /// Issues the sale's document again as `kind` for `customer`; the document it replaces stays on
+    /// the sale marked as replaced. Answers the sale with its new documents.
+    QCoro::Task<ClosedSale> reissueDocument(ClosedSale sale, CustomerSnapshot customer, SaleDocumentKind kind,
+                                            PosWorker worker);
+
     // Voiding receipts.
 
     /// Voids the charged sale with the reason, on the authority of `authoriser` (the worker himself or a
@@ -444,6 +454,17 @@ protected:
     /// Stores the customer in the business's directory and answers it as stored; the base answers it
     /// unchanged.
     virtual QCoro::Task<Customer> storeCustomer(Customer customer, PosWorker worker);
+    /// Asks the back end for the sale's documents and answers its document list. The base invents the
+    /// demonstration's document when the sale has none yet.
+    virtual QCoro::Task<QList<ElectronicDocument>> requestDocuments(ClosedSale sale);
+    /// Asks the back end to issue the sale's document again and answers its new document list. The
+    /// base invents it, refusing the same kind and customer as the current printable document.
+    virtual QCoro::Task<QList<ElectronicDocument>> requestReissue(ClosedSale sale, CustomerSnapshot customer,
+                                                                  SaleDocumentKind kind, PosWorker worker);
+    /// A demonstration document for the sale: a factura accepted at once, else a boleta ready to send,
+    /// numbered by the demonstration's own counters.
+    ElectronicDocument _demoDocument(const ClosedSale& sale, SaleDocumentKind kind,
+                                     const std::optional<CustomerSnapshot>& customer);
     /// Asks the back end to withdraw the voided sale's electronic document; answers the sale's new
     /// document list, or none when there is nothing to withdraw. The base invents the withdrawal.
     virtual QCoro::Task<std::optional<QList<ElectronicDocument>>> requestVoidDocuments(ClosedSale sale);

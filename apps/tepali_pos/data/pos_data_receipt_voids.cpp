@@ -29,10 +29,9 @@ QCoro::Task<ClosedSale> PosData::voidReceipt(ClosedSale sale, PosWorker authoris
         auto sync = syncFirst(kPreviousSaleSyncWait);
         co_await std::move(sync);
     }
-    auto task = _serialized([this, sale = std::move(sale), authoriser = std::move(authoriser), mode,
-                             worker = std::move(worker), reason = std::move(reason)]() {
-        return runVoidReceipt(sale, authoriser, mode, worker, reason);
-    });
+    auto task = _serialized(
+        [this, sale = std::move(sale), authoriser = std::move(authoriser), mode, worker = std::move(worker),
+         reason = std::move(reason)]() { return runVoidReceipt(sale, authoriser, mode, worker, reason); });
     co_return co_await std::move(task);
 }
 
@@ -41,7 +40,9 @@ QCoro::Task<ClosedSale> PosData::runVoidReceipt(ClosedSale sale, PosWorker autho
                                                 QString reason) {
     _require(authoriser, Permission::ordersVoid, refusals::voidNotAllowed(authoriser.name()));
     const QString receiptId = sale.receipt().id();
-    const auto sameReceipt = [&receiptId](const ClosedSale& each) { return each.receipt().id() == receiptId; };
+    const auto sameReceipt = [&receiptId](const ClosedSale& each) {
+        return each.receipt().id() == receiptId;
+    };
 
     const qsizetype today = std::find_if(m_sales.cbegin(), m_sales.cend(), sameReceipt) - m_sales.cbegin();
     std::optional<PreviousCashSales> earlier;
@@ -52,7 +53,8 @@ QCoro::Task<ClosedSale> PosData::runVoidReceipt(ClosedSale sale, PosWorker autho
         current = *std::find_if(earlier->sales.cbegin(), earlier->sales.cend(), sameReceipt);
     }
     if (!current) {
-        throw PosActionException(QStringLiteral("Ese recibo no está en este equipo: búscalo otra vez en Recibos"));
+        throw PosActionException(
+            QStringLiteral("Ese recibo no está en este equipo: búscalo otra vez en Recibos"));
     }
     const std::optional<CashSession> open = openCashSession();
     if (!open) {
@@ -71,7 +73,8 @@ QCoro::Task<ClosedSale> PosData::runVoidReceipt(ClosedSale sale, PosWorker autho
     });
     const std::optional<QDateTime> earlierOpening =
         earlier ? std::optional<QDateTime>(earlier->openedAt) : std::nullopt;
-    auto stored = persist(ReceiptVoided(voided.sale, voided.session, voided.refunds, worker.id(), earlierOpening));
+    auto stored =
+        persist(ReceiptVoided(voided.sale, voided.session, voided.refunds, worker.id(), earlierOpening));
     co_await std::move(stored);
     if (disposed()) {
         co_return voided.sale;

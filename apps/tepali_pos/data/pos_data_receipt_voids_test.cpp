@@ -52,7 +52,8 @@ struct Till {
             return false;
         }
         for (qsizetype i = 0; i < previous.size(); ++i) {
-            if (previous[i].sessionId != other.previous[i].sessionId || previous[i].sales != other.previous[i].sales) {
+            if (previous[i].sessionId != other.previous[i].sessionId ||
+                previous[i].sales != other.previous[i].sales) {
                 return false;
             }
         }
@@ -68,8 +69,10 @@ class ReceiptVoidsTest : public ::testing::Test {
 protected:
     ClosedSale charged(const QString& ticketId, const QList<Payment>& payments,
                        SaleDocumentKind kind = SaleDocumentKind::saleNote) {
-        const Ticket ticket = takeAway(ticketId, {lineOf(QStringLiteral("p-aji"), ticketId + QStringLiteral("-1"))});
-        return awaitTask(model.charge(ticket, payments, std::nullopt, std::nullopt, std::nullopt, kind, marta()));
+        const Ticket ticket =
+            takeAway(ticketId, {lineOf(QStringLiteral("p-aji"), ticketId + QStringLiteral("-1"))});
+        return awaitTask(
+            model.charge(ticket, payments, std::nullopt, std::nullopt, std::nullopt, kind, marta()));
     }
 
     /// The sale with an accepted electronic document of that kind, as the back end reports it.
@@ -171,8 +174,10 @@ TEST_F(ReceiptVoidsTest, AVoidThatCannotBeMadeChangesNothing) {
     const ClosedSale earlier = yesterdaysSale();
     const ClosedSale today = charged(QStringLiteral("hoy"), {cashOf(2800)});
     const ClosedSale unknown(today.sessionId(), today.payments(),
-                             Receipt({.id = QStringLiteral("r-otro"), .number = ReceiptNumber::first("P02"),
-                                      .ticketId = QStringLiteral("otro"), .total = Money(2800)}),
+                             Receipt({.id = QStringLiteral("r-otro"),
+                                      .number = ReceiptNumber::first("P02"),
+                                      .ticketId = QStringLiteral("otro"),
+                                      .total = Money(2800)}),
                              today.ticket());
 
     const struct {
@@ -188,7 +193,8 @@ TEST_F(ReceiptVoidsTest, AVoidThatCannotBeMadeChangesNothing) {
          "Delia no tiene permiso para anular"},
         {"recibo ajeno", unknown, nora(), QStringLiteral("Error"), false, false,
          "Ese recibo no está en este equipo: búscalo otra vez en Recibos"},
-        {"sin motivo", today, nora(), QStringLiteral("  "), false, false, "El motivo de anulación es obligatorio"},
+        {"sin motivo", today, nora(), QStringLiteral("  "), false, false,
+         "El motivo de anulación es obligatorio"},
         {"no se guarda", today, nora(), QStringLiteral("Error"), false, true, "La base local no responde"},
         {"caja cerrada, venta de hoy", today, nora(), QStringLiteral("Error"), true, false,
          "Abre la caja para devolver el dinero de esta venta"},
@@ -238,17 +244,20 @@ TEST_F(ReceiptVoidsTest, TheDemonstrationWithdrawsTheDocumentOrIssuesACreditNote
          ElectronicDocumentStatus::voided, FiscalVoidMode::withdrawal, std::nullopt},
         {"nota-boleta", SaleDocumentKind::boleta, ElectronicDocumentKind::boleta, std::nullopt,
          ElectronicDocumentStatus::accepted, FiscalVoidMode::creditNote, QStringLiteral("BC01-1")},
-        {"nota-factura", SaleDocumentKind::factura, ElectronicDocumentKind::factura, FiscalVoidMode::creditNote,
-         ElectronicDocumentStatus::accepted, FiscalVoidMode::creditNote, QStringLiteral("FC01-1")},
+        {"nota-factura", SaleDocumentKind::factura, ElectronicDocumentKind::factura,
+         FiscalVoidMode::creditNote, ElectronicDocumentStatus::accepted, FiscalVoidMode::creditNote,
+         QStringLiteral("FC01-1")},
     };
     for (const auto& each : cases) {
         const CustomerSnapshot customer(CustomerDocType::ruc, QStringLiteral("20543812961"),
                                         QStringLiteral("DISTRIBUIDORA EJEMPLO S.A.C."),
                                         QStringLiteral("Jr. Ejemplo 456, Lima"));
-        const Ticket ticket = takeAway(QString::fromUtf8(each.ticket), {lineOf(QStringLiteral("p-aji"), "l1")});
-        const ClosedSale sale = withDocument(awaitTask(model.charge(ticket, {cashOf(2800)}, customer, std::nullopt,
-                                                                    std::nullopt, each.asked, marta())),
-                                             each.kind);
+        const Ticket ticket =
+            takeAway(QString::fromUtf8(each.ticket), {lineOf(QStringLiteral("p-aji"), "l1")});
+        const ClosedSale sale =
+            withDocument(awaitTask(model.charge(ticket, {cashOf(2800)}, customer, std::nullopt, std::nullopt,
+                                                each.asked, marta())),
+                         each.kind);
         awaitTask(model.voidReceipt(sale, nora(), each.mode, nora(), QStringLiteral("Error")));
 
         const ClosedSale stored = *model.saleOf(sale.receipt().id());
@@ -278,7 +287,8 @@ TEST_F(ReceiptVoidsTest, TheDemonstrationWithdrawsTheDocumentOrIssuesACreditNote
 TEST_F(ReceiptVoidsTest, ANotaDeVentaAsksForNoWithdrawal) {
     awaitTask(model.openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("nota"), {cashOf(2800)});
-    const ClosedSale voided = awaitTask(model.voidReceipt(sale, nora(), std::nullopt, nora(), QStringLiteral("Error")));
+    const ClosedSale voided =
+        awaitTask(model.voidReceipt(sale, nora(), std::nullopt, nora(), QStringLiteral("Error")));
     EXPECT_EQ(voided.receipt().fiscalVoidMode(), std::nullopt);
     EXPECT_TRUE(model.withdrawals.isEmpty());
 }

@@ -14,6 +14,8 @@ public:
     using DemoPosData::fetchPreviousSales;
     using DemoPosData::lookupDocumentOnline;
     using DemoPosData::persist;
+    using DemoPosData::requestDocuments;
+    using DemoPosData::requestReissue;
     using DemoPosData::requestVoidDocuments;
     using DemoPosData::saveAvailability;
     using DemoPosData::saveStock;
@@ -21,6 +23,7 @@ public:
     using DemoPosData::unlinkOnServer;
     using PosData::_afterKitchenVoid;
     using PosData::_demoCopy;
+    using PosData::_demoDocument;
     using PosData::_leaveSales;
     using PosData::_newerReceipt;
     using PosData::_newlyVoided;
