@@ -296,7 +296,7 @@ public:
 
     // Customers.
 
-    /// Takes the business's saved customers over.
+    /// Takes the business's saved customers over, sorted by name.
     void restoreCustomers(QList<Customer> customers);
     /// Looks a typed document number up: among the saved customers first, then online for a DNI or
     /// RUC. Never fails: an invalid number or a failed online lookup answers not found with the text

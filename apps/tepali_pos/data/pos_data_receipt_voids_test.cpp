@@ -22,6 +22,7 @@ public:
 
     int syncs = 0;
     QStringList withdrawals;
+    bool failWithdrawal = false;
 
     QCoro::Task<> syncOperationsNow() override {
         ++syncs;
@@ -31,6 +32,9 @@ public:
 protected:
     QCoro::Task<std::optional<QList<ElectronicDocument>>> requestVoidDocuments(ClosedSale sale) override {
         withdrawals.append(sale.receipt().number().format());
+        if (failWithdrawal) {
+            throw StateError(QStringLiteral("Sin conexión con el servidor"));
+        }
         auto demo = SaleDayModel::requestVoidDocuments(std::move(sale));
         co_return co_await std::move(demo);
     }
@@ -291,6 +295,22 @@ TEST_F(ReceiptVoidsTest, ANotaDeVentaAsksForNoWithdrawal) {
         awaitTask(model.voidReceipt(sale, nora(), std::nullopt, nora(), QStringLiteral("Error")));
     EXPECT_EQ(voided.receipt().fiscalVoidMode(), std::nullopt);
     EXPECT_TRUE(model.withdrawals.isEmpty());
+}
+
+TEST_F(ReceiptVoidsTest, AFailedWithdrawalLeavesTheVoidAndTheDocuments) {
+    awaitTask(model.openCash(Money(10000), marta()));
+    const ClosedSale sale =
+        withDocument(charged(QStringLiteral("boleta"), {cashOf(2800)}, SaleDocumentKind::boleta),
+                     ElectronicDocumentKind::boleta);
+    model.failWithdrawal = true;
+
+    const ClosedSale voided =
+        awaitTask(model.voidReceipt(sale, nora(), std::nullopt, nora(), QStringLiteral("Error")));
+
+    EXPECT_EQ(model.withdrawals, QStringList{"P01-000001"});
+    EXPECT_EQ(model.sales(), QList<ClosedSale>{voided});
+    EXPECT_EQ(voided.receipt().status(), ReceiptStatus::voided);
+    EXPECT_EQ(voided.documents(), sale.documents());
 }
 
 } // namespace
