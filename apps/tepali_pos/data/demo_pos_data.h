@@ -59,6 +59,13 @@ protected:
     /// Only notes the request: the model never unlinks the demonstration.
     QCoro::Task<> unlinkOnServer(QString workerId) override;
     QCoro::Task<bool> unlinkedOnServer() override;
+    /// Two fixed samples, a RUC and a DNI; any other number is not found.
+    QCoro::Task<DocumentLookup> lookupDocumentOnline(CustomerDocType docType, QString number) override;
+    /// An inactive feed without alerts; permitted when the demonstration worker's role sees alerts.
+    QCoro::Task<PaymentAlertFeed> fetchPaymentAlerts(QString workerId) override;
+    /// Refuses an alert already claimed for another ticket; otherwise records the claim.
+    QCoro::Task<AlertClaimResult> claimPaymentAlertOnServer(QString alertId, QString ticketId,
+                                                            QString workerId) override;
 
 private:
     /// The product with the run's availability, product stock and option stock over it.
@@ -69,6 +76,10 @@ private:
     QHash<QString, int> m_optionStock;
     QList<QString> m_unlinkRequests;
     bool m_unlinked = false;
+    /// The alert id claimed and the ticket that claimed it.
+    QHash<QString, QString> m_claimedAlerts;
+    /// The demonstration receives no alerts: the list stays empty.
+    QList<PaymentAlert> m_alerts;
 };
 
 } // namespace tepali

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -36,6 +37,7 @@
 #include "tepali_core/events/events.h"
 #include "tepali_core/events/stock.h"
 #include "tepali_core/inbox/delivery_order.h"
+#include "tepali_core/inbox/payment_alert.h"
 #include "tepali_core/inbox/qr_order.h"
 #include "tepali_core/invoicing/customer.h"
 #include "tepali_core/invoicing/sale_document.h"
@@ -272,6 +274,50 @@ public:
     /// The earlier session that holds the sale; none for a sale of the latest session.
     std::optional<PreviousCashSales> previousCashOf(const ClosedSale& sale) const;
 
+    // Electronic documents. Outside the queue: each puts the answered list on the sale in one step.
+
+    /// Asks for the boleta or factura the sale was charged with and answers the sale with its
+    /// documents; a nota de venta comes back unchanged.
+    QCoro::Task<ClosedSale> issueDocuments(ClosedSale sale);
+    /// Issues the sale's document again as `kind` for `customer`; the document it replaces stays on
+    /// the sale marked as replaced. Answers the sale with its new documents.
+    QCoro::Task<ClosedSale> reissueDocument(ClosedSale sale, CustomerSnapshot customer, SaleDocumentKind kind,
+                                            PosWorker worker);
+
+    // Voiding receipts.
+
+    /// Voids the charged sale with the reason, on the authority of `authoriser` (the worker himself or a
+    /// supervisor), giving one refund per payment method out of the session open now, whichever
+    /// session the sale was charged on; `mode` is how its electronic document is undone (none: a
+    /// credit note for a boleta or factura). A sale of an earlier session first waits, outside the
+    /// queue, at most 5 s for the other devices' operations. Answers the voided sale. Queued.
+    QCoro::Task<ClosedSale> voidReceipt(ClosedSale sale, PosWorker authoriser,
+                                        std::optional<FiscalVoidMode> mode, PosWorker worker, QString reason);
+
+    // Customers.
+
+    /// Takes the business's saved customers over, sorted by name.
+    void restoreCustomers(QList<Customer> customers);
+    /// Looks a typed document number up: among the saved customers first, then online for a DNI or
+    /// RUC. Never fails: an invalid number or a failed online lookup answers not found with the text
+    /// the dialog shows.
+    QCoro::Task<DocumentLookup> lookupCustomer(CustomerDocType docType, QString number);
+    /// Saving the snapshot would add a customer or change the saved one; an address or e-mail the
+    /// snapshot lacks is no change.
+    bool customerChanged(const CustomerSnapshot& customer) const;
+    /// Adds the snapshot's customer to the business's customers, or updates the one saved under its
+    /// document, keeping the saved address, e-mail and phone the snapshot lacks. Queued.
+    QCoro::Task<Customer> saveCustomer(CustomerSnapshot customer, PosWorker worker);
+
+    // Payment alerts relayed by the business's alerts phone.
+
+    /// The recent alerts as the worker may see them; keeps whether the feed is active. Fails with a
+    /// `PosActionException` when the back end cannot be reached.
+    QCoro::Task<PaymentAlertFeed> paymentAlerts(PosWorker worker);
+    /// Claims the alert for the ticket so that no other sale uses it; fails with
+    /// `PaymentAlertTakenException` when another sale already did.
+    QCoro::Task<> claimPaymentAlert(PaymentAlert alert, QString ticketId, PosWorker worker);
+
     // Papers on this device's receipt printer, printed outside the queue; the papers of one printer
     // come out in the order they were sent.
 
@@ -403,6 +449,50 @@ protected:
     virtual QCoro::Task<> unlinkOnServer(QString workerId) = 0;
     /// Whether the server already has this device as unlinked.
     virtual QCoro::Task<bool> unlinkedOnServer() = 0;
+    /// The back end's lookup of a DNI or RUC that no saved customer has.
+    virtual QCoro::Task<DocumentLookup> lookupDocumentOnline(CustomerDocType docType, QString number) = 0;
+    /// Stores the customer in the business's directory and answers it as stored; the base answers it
+    /// unchanged.
+    virtual QCoro::Task<Customer> storeCustomer(Customer customer, PosWorker worker);
+    /// Asks the back end for the sale's documents and answers its document list. The base invents the
+    /// demonstration's document when the sale has none yet.
+    virtual QCoro::Task<QList<ElectronicDocument>> requestDocuments(ClosedSale sale);
+    /// Asks the back end to issue the sale's document again and answers its new document list. The
+    /// base invents it, refusing the same kind and customer as the current printable document.
+    virtual QCoro::Task<QList<ElectronicDocument>> requestReissue(ClosedSale sale, CustomerSnapshot customer,
+                                                                  SaleDocumentKind kind, PosWorker worker);
+    /// A demonstration document for the sale: a factura accepted at once, else a boleta ready to send,
+    /// numbered by the demonstration's own counters.
+    ElectronicDocument _demoDocument(const ClosedSale& sale, SaleDocumentKind kind,
+                                     const std::optional<CustomerSnapshot>& customer);
+    /// Asks the back end to withdraw the voided sale's electronic document; answers the sale's new
+    /// document list, or none when there is nothing to withdraw. The base invents the withdrawal.
+    virtual QCoro::Task<std::optional<QList<ElectronicDocument>>> requestVoidDocuments(ClosedSale sale);
+    /// The withdrawal of a voided sale's document, started without waiting after the void was stored:
+    /// its answer replaces the sale's documents and any failure is dropped, since the documents' nudge
+    /// keeps the back end working on it.
+    QCoro::Task<> _sendFiscalVoid(ClosedSale sale);
+    /// Puts the document list on the sale, wherever it is kept (today's sales or an earlier session's),
+    /// notifies and answers the updated sale.
+    ClosedSale _replaceDocuments(const ClosedSale& sale, const QList<ElectronicDocument>& documents);
+    /// Replaces the sale with that receipt id in the earlier sessions that hold it; a sale is replaced,
+    /// never changed in place.
+    void _replacePreviousSale(const ClosedSale& sale);
+    /// A copy of the demonstration document with another status, void mode and void state, replaced
+    /// by `replacedBy` when given; the QR text and the void message stay behind.
+    static ElectronicDocument _demoCopy(const ElectronicDocument& document, ElectronicDocumentStatus status,
+                                        std::optional<FiscalVoidMode> voidMode,
+                                        std::optional<QString> voidState,
+                                        std::optional<QString> replacedBy = std::nullopt);
+
+    /// The recent payment alerts of the business as the worker may see them.
+    virtual QCoro::Task<PaymentAlertFeed> fetchPaymentAlerts(QString workerId) = 0;
+    /// Claims the alert for the ticket on the back end; answers who used it when it was taken.
+    virtual QCoro::Task<AlertClaimResult> claimPaymentAlertOnServer(QString alertId, QString ticketId,
+                                                                    QString workerId) = 0;
+    /// The business's saved customers, sorted by name.
+    const QList<Customer>& customers() const { return m_customers; }
+
     /// Stores the lockout as the device setting; nothing on the base.
     virtual void savePinLockout(const PinLockout& lockout);
     /// Stores the order counter as the device setting; nothing on the base.
@@ -530,14 +620,19 @@ private:
     QCoro::Task<> runAddCashMovement(Money amount, CashMovementKind kind, QString reason, PosWorker worker);
     QCoro::Task<CashSession> runCloseCash(Money countedCash, std::optional<CashSignature> signature,
                                           PosWorker worker);
+    QCoro::Task<ClosedSale> runVoidReceipt(ClosedSale sale, PosWorker authoriser,
+                                           std::optional<FiscalVoidMode> mode, PosWorker worker,
+                                           QString reason);
+    QCoro::Task<Customer> runSaveCustomer(CustomerSnapshot customer, PosWorker worker);
     QCoro::Task<> _readPreviousSales();
     /// Stores the list normalised, then takes it over and notifies; a failed store changes nothing.
     QCoro::Task<> keepPrinters(QList<PrinterConfig> printers);
 
     /// Keeps the outcome of the queued load in `load` and forgets the load once it ended.
     QCoro::Task<> trackPreviousLoad(QCoro::Task<> read, std::shared_ptr<TaskOutcome<void>> load);
-    /// The operations sync before a cash opening or close, given up after 8 s.
-    QCoro::Task<> syncBeforeCash();
+    /// The operations sync before an operation that decides on other devices' work, given up after
+    /// `limit`; raises a state error when the model went away meanwhile.
+    QCoro::Task<> syncFirst(std::chrono::milliseconds limit);
     /// The kitchen order of one send, `sent` being the lines this send moved to the kitchen.
     std::optional<KitchenOrder> kitchenSend(const Ticket& ticket, const QList<TicketItem>& sent,
                                             bool isAddition, const PosWorker& worker,

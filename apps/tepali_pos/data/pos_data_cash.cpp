@@ -25,7 +25,7 @@ constexpr std::chrono::milliseconds kCashSyncWait = 8s;
 constexpr qint64 kPreviousSalesSeconds = 2'592'000;
 constexpr qsizetype kMaxLeftSales = 20;
 constexpr qsizetype kMaxClosedReports = 50;
-/// What a caller hears when the model went away while its cash operation waited for the sync.
+/// What a caller hears when the model went away while its operation waited for the sync.
 const QString kModelGone = QStringLiteral("Se cerró el punto de venta antes de terminar: inténtalo otra vez");
 
 } // namespace
@@ -37,23 +37,23 @@ std::optional<CashSession> PosData::openCashSession() const {
     return std::nullopt;
 }
 
-QCoro::Task<> PosData::syncBeforeCash() {
+QCoro::Task<> PosData::syncFirst(std::chrono::milliseconds limit) {
+    const QPointer<PosData> self(this);
     try {
         auto sync = syncOperationsNow();
-        auto bounded = withTimeout(std::move(sync), kCashSyncWait, QString());
+        auto bounded = withTimeout(std::move(sync), limit, QString());
         co_await std::move(bounded);
     } catch (const std::exception&) {
-        // A late or failed sync reports itself; the cash operation then decides on the state as it is.
+        // A late or failed sync reports itself; the operation then decides on the state as it is.
+    }
+    if (!self) {
+        throw StateError(kModelGone);
     }
 }
 
 QCoro::Task<CashSession> PosData::openCash(Money amount, PosWorker worker) {
-    QPointer<PosData> self(this);
-    auto sync = syncBeforeCash();
+    auto sync = syncFirst(kCashSyncWait);
     co_await std::move(sync);
-    if (!self) {
-        throw StateError(kModelGone);
-    }
     auto task =
         _serialized([this, amount, worker = std::move(worker)]() { return runOpenCash(amount, worker); });
     co_return co_await std::move(task);
@@ -115,12 +115,8 @@ QCoro::Task<> PosData::runAddCashMovement(Money amount, CashMovementKind kind, Q
 
 QCoro::Task<CashSession> PosData::closeCash(Money countedCash, std::optional<CashSignature> signature,
                                             PosWorker worker) {
-    QPointer<PosData> self(this);
-    auto sync = syncBeforeCash();
+    auto sync = syncFirst(kCashSyncWait);
     co_await std::move(sync);
-    if (!self) {
-        throw StateError(kModelGone);
-    }
     auto task =
         _serialized([this, countedCash, signature = std::move(signature), worker = std::move(worker)]() {
             return runCloseCash(countedCash, signature, worker);

@@ -45,9 +45,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
             QStringLiteral("Este equipo no tiene serie de recibos: vuelve a vincularlo"));
     }
     if (request.kind != SaleDocumentKind::saleNote && !chargeDocuments().available().contains(request.kind)) {
-        throw PosActionException(QStringLiteral("El negocio no emite ") +
-                                 (request.kind == SaleDocumentKind::factura ? QStringLiteral("facturas")
-                                                                            : QStringLiteral("boletas")));
+        throw PosActionException(refusals::documentNotIssued(request.kind));
     }
 
     const QDateTime now = m_clock->now();

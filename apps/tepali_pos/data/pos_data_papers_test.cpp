@@ -14,10 +14,6 @@ namespace {
 
 using namespace test;
 
-Payment yapeOf(qint64 cents) {
-    return Payment(PaymentMethod::builtIn().at(1), Money(cents));
-}
-
 ElectronicDocument documentOf(const ClosedSale& sale, const QString& id, ElectronicDocumentKind kind,
                               ElectronicDocumentStatus status,
                               const std::optional<QString>& message = std::nullopt) {

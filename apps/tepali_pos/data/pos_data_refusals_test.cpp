@@ -40,6 +40,9 @@ QCoro::Task<> ignored(QCoro::Task<CashSession> task) {
 QCoro::Task<> ignored(QCoro::Task<CashHistoryPage> task) {
     co_await std::move(task);
 }
+QCoro::Task<> ignored(QCoro::Task<Customer> task) {
+    co_await std::move(task);
+}
 
 // Each operation checks the permission of the right worker before anything is stored or changed.
 TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
@@ -95,6 +98,13 @@ TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
          "Tu rol no permite cerrar la caja"},
         {"historial (mozo)", [&](SaleDayModel& m) { return ignored(m.cashHistory(std::nullopt, delia())); },
          "Tu rol no tiene acceso a la caja"},
+        {"guardar cliente (mozo)",
+         [&](SaleDayModel& m) {
+             const CustomerSnapshot luis(CustomerDocType::dni, QStringLiteral("41872603"),
+                                         QStringLiteral("LUIS EJEMPLO QUISPE"));
+             return ignored(m.saveCustomer(luis, delia()));
+         },
+         "Tu rol no permite registrar clientes"},
     };
     for (const auto& each : cases) {
         const Till before = Till::of(model);

@@ -90,4 +90,9 @@ QString unlinkNotAllowed(const QString& administratorName) {
     return administratorName + QStringLiteral(" no tiene permiso para desvincular este equipo");
 }
 
+QString documentNotIssued(SaleDocumentKind kind) {
+    return QStringLiteral("El negocio no emite ") +
+           (kind == SaleDocumentKind::factura ? QStringLiteral("facturas") : QStringLiteral("boletas"));
+}
+
 } // namespace tepali::refusals

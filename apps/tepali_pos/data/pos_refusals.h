@@ -2,10 +2,13 @@
 
 #include <QString>
 
+#include "tepali_core/invoicing/sale_document.h"
+
 namespace tepali::refusals {
 
-// Every refusal of the model's permission checks, worded once. The operations raise them through
-// `PosData::_require` with the permission their table names; the texts are shown unchanged.
+// Every refusal of the model's permission checks, and of the documents the business issues, worded once. The
+// operations raise them through `PosData::_require` with the permission their table names; the texts are
+// shown unchanged.
 
 /// Saving a ticket to a table, reprinting a kitchen order, accepting a QR order: `ordersCreate`.
 QString takeOrders();
@@ -51,5 +54,9 @@ QString stockNotAllowed(const QString& workerName);
 QString changeAvailability();
 /// Unlinking the device, checked on the authorising administrator: `workersManage`.
 QString unlinkNotAllowed(const QString& administratorName);
+
+/// Charging or issuing again a boleta or factura the business does not issue (any other kind is
+/// worded as boletas).
+QString documentNotIssued(SaleDocumentKind kind);
 
 } // namespace tepali::refusals

@@ -8,26 +8,37 @@ namespace tepali::test {
 /// the model's tests and benchmarks.
 class OpenDemoPosData : public DemoPosData {
 public:
+    using DemoPosData::claimPaymentAlertOnServer;
     using DemoPosData::DemoPosData;
+    using DemoPosData::fetchPaymentAlerts;
     using DemoPosData::fetchPreviousSales;
+    using DemoPosData::lookupDocumentOnline;
     using DemoPosData::persist;
+    using DemoPosData::requestDocuments;
+    using DemoPosData::requestReissue;
+    using DemoPosData::requestVoidDocuments;
     using DemoPosData::saveAvailability;
     using DemoPosData::saveStock;
     using DemoPosData::unlinkedOnServer;
     using DemoPosData::unlinkOnServer;
     using PosData::_afterKitchenVoid;
+    using PosData::_demoCopy;
+    using PosData::_demoDocument;
     using PosData::_leaveSales;
     using PosData::_newerReceipt;
     using PosData::_newlyVoided;
     using PosData::_previousCashWith;
     using PosData::_rememberClosed;
     using PosData::_rememberKitchen;
+    using PosData::_replaceDocuments;
+    using PosData::_replacePreviousSale;
     using PosData::_require;
     using PosData::_sameItems;
     using PosData::_serialized;
     using PosData::_stockNow;
     using PosData::_voidInKitchen;
     using PosData::closedReports;
+    using PosData::customers;
     using PosData::lastReceipt;
     using PosData::leftSales;
     using PosData::lockOnServer;
@@ -36,6 +47,7 @@ public:
     using PosData::renewLock;
     using PosData::setLockTimings;
     using PosData::storeCatalogTabs;
+    using PosData::storeCustomer;
     using PosData::storeSelectedCatalogTab;
     using PosData::unlockOnServer;
 };

@@ -84,6 +84,10 @@ Payment cardOf(qint64 cents) {
     return Payment(PaymentMethod::builtIn().at(3), Money(cents));
 }
 
+Payment yapeOf(qint64 cents) {
+    return Payment(PaymentMethod::builtIn().at(1), Money(cents));
+}
+
 SaleDayModel::SaleDayModel(std::shared_ptr<FixedClock> clock)
     : OpenDemoPosData(std::move(clock)) {}
 

@@ -36,9 +36,10 @@ Ticket takeAway(const QString& id, const QList<TicketItem>& lines);
 QStringList idsOf(const QList<CashReport>& reports);
 QStringList idsOf(const QList<KitchenItem>& items);
 
-/// Exact cash, and a card payment.
+/// Exact cash, a card and a Yape payment.
 Payment cashOf(qint64 cents);
 Payment cardOf(qint64 cents);
+Payment yapeOf(qint64 cents);
 
 /// The demonstration on a clock that stands still, recording what it persists and stores; persisting
 /// fails while `failPersist` is set.

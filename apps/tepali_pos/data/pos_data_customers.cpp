@@ -1,0 +1,111 @@
+#include "apps/tepali_pos/data/pos_data.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/pos_refusals.h"
+
+namespace tepali {
+
+namespace {
+
+bool sameDocument(const Customer& saved, CustomerDocType docType, const QString& number) {
+    return saved.docType() == docType && saved.docNumber() == number;
+}
+
+/// The saved customer a save would update: the last one with that document.
+const Customer* savedUnder(const QList<Customer>& customers, CustomerDocType docType, const QString& number) {
+    const auto found = std::find_if(customers.crbegin(), customers.crend(), [&](const Customer& saved) {
+        return sameDocument(saved, docType, number);
+    });
+    return found == customers.crend() ? nullptr : &*found;
+}
+
+void sortByName(QList<Customer>& customers) {
+    std::stable_sort(customers.begin(), customers.end(),
+                     [](const Customer& a, const Customer& b) { return a.name() < b.name(); });
+}
+
+} // namespace
+
+void PosData::restoreCustomers(QList<Customer> customers) {
+    sortByName(customers);
+    m_customers = std::move(customers);
+}
+
+QCoro::Task<DocumentLookup> PosData::lookupCustomer(CustomerDocType docType, QString number) {
+    const QString normalized = normalizeDocNumber(number);
+    if (const std::optional<QString> problem = problemWith(docType, normalized)) {
+        co_return DocumentLookup::notFound(*problem);
+    }
+    const auto saved = std::find_if(m_customers.cbegin(), m_customers.cend(), [&](const Customer& customer) {
+        return sameDocument(customer, docType, normalized);
+    });
+    if (saved != m_customers.cend()) {
+        co_return DocumentLookup::foundPerson(saved->snapshot(), std::nullopt, true);
+    }
+    if (docType != CustomerDocType::dni && docType != CustomerDocType::ruc) {
+        co_return DocumentLookup::notFound(QStringLiteral("Escribe el nombre del cliente"));
+    }
+    std::exception_ptr failure;
+    try {
+        auto online = lookupDocumentOnline(docType, normalized);
+        co_return co_await std::move(online);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return DocumentLookup::notFound(describePosError(failure));
+}
+
+bool PosData::customerChanged(const CustomerSnapshot& customer) const {
+    const Customer* saved = savedUnder(m_customers, customer.docType(), customer.docNumber());
+    if (!saved || saved->name() != customer.name()) {
+        return true;
+    }
+    if (customer.address() && customer.address() != saved->address()) {
+        return true;
+    }
+    return customer.email() && customer.email() != saved->email();
+}
+
+QCoro::Task<Customer> PosData::saveCustomer(CustomerSnapshot customer, PosWorker worker) {
+    auto task = _serialized([this, customer = std::move(customer), worker = std::move(worker)]() {
+        return runSaveCustomer(customer, worker);
+    });
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<Customer> PosData::runSaveCustomer(CustomerSnapshot customer, PosWorker worker) {
+    _require(worker, Permission::paymentsRegister, refusals::registerCustomers());
+    const Customer* existing = savedUnder(m_customers, customer.docType(), customer.docNumber());
+    const auto kept = [existing](const std::optional<QString>& given,
+                                 const std::optional<QString>& (Customer::*field)() const) {
+        if (given || !existing) {
+            return given;
+        }
+        return (existing->*field)();
+    };
+    Customer built(existing ? existing->id() : newId(), customer.docType(), customer.docNumber(),
+                   customer.name(), kept(customer.address(), &Customer::address),
+                   kept(customer.email(), &Customer::email),
+                   existing ? existing->phone() : std::optional<QString>(), true);
+
+    auto store = storeCustomer(std::move(built), worker);
+    const Customer stored = co_await std::move(store);
+    if (disposed()) {
+        co_return stored;
+    }
+    m_customers.removeIf([&stored](const Customer& saved) { return saved.id() == stored.id(); });
+    m_customers.append(stored);
+    sortByName(m_customers);
+    notifyChanged();
+    co_return stored;
+}
+
+QCoro::Task<Customer> PosData::storeCustomer(Customer customer, PosWorker /*worker*/) {
+    co_return customer;
+}
+
+} // namespace tepali

@@ -1,0 +1,188 @@
+#include <memory>
+#include <optional>
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/testing/await_error.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using namespace test;
+
+/// The demonstration's customers behind an online lookup that records the numbers it was asked and
+/// fails while the network is down, and a directory that may refuse to store.
+class CustomerBackEnd : public SaleDayModel {
+public:
+    using SaleDayModel::SaleDayModel;
+
+    QStringList onlineNumbers;
+    bool networkDown = false;
+    bool failStore = false;
+
+protected:
+    QCoro::Task<DocumentLookup> lookupDocumentOnline(CustomerDocType docType, QString number) override {
+        onlineNumbers.append(number);
+        if (networkDown) {
+            throw StateError(QStringLiteral("Sin conexión con el servidor"));
+        }
+        auto demo = SaleDayModel::lookupDocumentOnline(docType, number);
+        co_return co_await std::move(demo);
+    }
+    QCoro::Task<Customer> storeCustomer(Customer customer, PosWorker worker) override {
+        if (failStore) {
+            throw StateError(QStringLiteral("La base local no responde"));
+        }
+        auto stored = SaleDayModel::storeCustomer(std::move(customer), std::move(worker));
+        co_return co_await std::move(stored);
+    }
+};
+
+Customer savedRosa() {
+    return Customer(QStringLiteral("c-rosa"), CustomerDocType::dni, QStringLiteral("41872603"),
+                    QStringLiteral("ROSA PAREDES"), QStringLiteral("Av. Sol 12"),
+                    QStringLiteral("rosa@ejemplo.pe"), QStringLiteral("999 111 222"), true);
+}
+
+class CustomersTest : public ::testing::Test {
+protected:
+    CustomerBackEnd model{std::make_shared<FixedClock>(limaAt(12))};
+};
+
+TEST_F(CustomersTest, LookupsAnswerFromTheSavedCustomersBeforeGoingOnline) {
+    model.restoreCustomers({savedRosa()});
+    const struct {
+        const char* name;
+        CustomerDocType type;
+        const char* typed;
+        bool networkDown;
+        bool found;
+        bool saved;
+        const char* text; // the person's name when found, else the message
+        QStringList online;
+    } cases[] = {
+        {"RUC con espacios",
+         CustomerDocType::ruc,
+         " 2054 3812 961 ",
+         false,
+         true,
+         false,
+         "DISTRIBUIDORA EJEMPLO S.A.C.",
+         {"20543812961"}},
+        {"guardado sin red", CustomerDocType::dni, "41872603", true, true, true, "ROSA PAREDES", {}},
+        {"pasaporte no guardado",
+         CustomerDocType::passport,
+         "ab12345",
+         false,
+         false,
+         false,
+         "Escribe el nombre del cliente",
+         {}},
+        {"DNI corto", CustomerDocType::dni, "4187260", false, false, false, "El DNI tiene 8 dígitos", {}},
+        {"DNI desconocido",
+         CustomerDocType::dni,
+         "12345678",
+         false,
+         false,
+         false,
+         "No se encontró el DNI 12345678: escribe los datos a mano",
+         {"12345678"}},
+        {"sin red",
+         CustomerDocType::dni,
+         "12345678",
+         true,
+         false,
+         false,
+         "Sin conexión con el servidor",
+         {"12345678"}},
+    };
+    for (const auto& each : cases) {
+        model.onlineNumbers.clear();
+        model.networkDown = each.networkDown;
+        const DocumentLookup answer =
+            awaitTask(model.lookupCustomer(each.type, QString::fromUtf8(each.typed)));
+        ASSERT_EQ(answer.found(), each.found) << each.name;
+        EXPECT_EQ(answer.found() ? answer.person()->name() : answer.message().value_or(QString()),
+                  QString::fromUtf8(each.text))
+            << each.name;
+        EXPECT_EQ(answer.saved(), each.saved) << each.name;
+        EXPECT_EQ(model.onlineNumbers, each.online) << each.name;
+    }
+}
+
+TEST_F(CustomersTest, ASnapshotWithoutEmailKeepsTheSavedOneAndChangesNothing) {
+    model.restoreCustomers({savedRosa()});
+    const CustomerSnapshot typed(CustomerDocType::dni, QStringLiteral("41872603"),
+                                 QStringLiteral("ROSA PAREDES"), QStringLiteral("Av. Sol 12"));
+    EXPECT_FALSE(model.customerChanged(typed));
+
+    const Customer stored = awaitTask(model.saveCustomer(typed, marta()));
+    EXPECT_EQ(stored.id(), QStringLiteral("c-rosa"));
+    EXPECT_EQ(stored.email(), QStringLiteral("rosa@ejemplo.pe"));
+    EXPECT_EQ(stored.phone(), QStringLiteral("999 111 222"));
+    EXPECT_FALSE(model.customerChanged(typed));
+}
+
+TEST_F(CustomersTest, WhatCountsAsAChange) {
+    model.restoreCustomers({savedRosa()});
+    const auto rosa = [](const char* name, std::optional<QString> address, std::optional<QString> email) {
+        return CustomerSnapshot(CustomerDocType::dni, QStringLiteral("41872603"), QString::fromUtf8(name),
+                                std::move(address), std::move(email));
+    };
+    const struct {
+        const char* name;
+        CustomerSnapshot snapshot;
+        bool changed;
+    } cases[] = {
+        {"igual", rosa("ROSA PAREDES", QStringLiteral("Av. Sol 12"), QStringLiteral("rosa@ejemplo.pe")),
+         false},
+        {"sin dirección ni correo", rosa("ROSA PAREDES", std::nullopt, std::nullopt), false},
+        {"otro nombre", rosa("ROSA PAREDES DE LUNA", std::nullopt, std::nullopt), true},
+        {"otra dirección", rosa("ROSA PAREDES", QStringLiteral("Jr. Luna 3"), std::nullopt), true},
+        {"otro correo", rosa("ROSA PAREDES", std::nullopt, QStringLiteral("rp@ejemplo.pe")), true},
+        {"otro documento",
+         CustomerSnapshot(CustomerDocType::ruc, QStringLiteral("41872603"), QStringLiteral("ROSA PAREDES")),
+         true},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(model.customerChanged(each.snapshot), each.changed) << each.name;
+    }
+}
+
+TEST_F(CustomersTest, SavingTheSameDocumentTwiceKeepsOneEntryUnderTheFirstId) {
+    model.restoreCustomers({savedRosa()});
+    const CustomerSnapshot distribuidora(CustomerDocType::ruc, QStringLiteral("20543812961"),
+                                         QStringLiteral("DISTRIBUIDORA EJEMPLO S.A.C."),
+                                         QStringLiteral("Jr. Ejemplo 456, Lima"));
+    const Customer first = awaitTask(model.saveCustomer(distribuidora, marta()));
+    const CustomerSnapshot renamed(CustomerDocType::ruc, QStringLiteral("20543812961"),
+                                   QStringLiteral("ALMACENES EJEMPLO S.A.C."));
+    const Customer second = awaitTask(model.saveCustomer(renamed, marta()));
+
+    EXPECT_EQ(second.id(), first.id());
+    EXPECT_EQ(second.address(), QStringLiteral("Jr. Ejemplo 456, Lima"));
+    QStringList names;
+    for (const Customer& customer : model.customers()) {
+        names.append(customer.name());
+    }
+    EXPECT_EQ(names, QStringList({"ALMACENES EJEMPLO S.A.C.", "ROSA PAREDES"}));
+}
+
+TEST_F(CustomersTest, AFailedStoreLeavesTheCustomersAsTheyWere) {
+    model.restoreCustomers({savedRosa()});
+    model.failStore = true;
+    const CustomerSnapshot renamed(CustomerDocType::dni, QStringLiteral("41872603"),
+                                   QStringLiteral("ROSA LUNA"));
+    const auto failure = awaitError<StateError>(model.saveCustomer(renamed, marta()));
+    ASSERT_TRUE(failure);
+    ASSERT_EQ(model.customers().size(), 1);
+    EXPECT_EQ(model.customers().first().name(), QStringLiteral("ROSA PAREDES"));
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,109 @@
+#include "apps/tepali_pos/data/pos_data.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include <QPointer>
+
+#include "apps/tepali_pos/data/pos_refusals.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/sale/receipt_voiding.h"
+
+namespace tepali {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+/// How long the void of an earlier session's sale waits for the other devices' operations, which may
+/// have voided or reissued it meanwhile.
+constexpr std::chrono::milliseconds kPreviousSaleSyncWait = 5s;
+
+} // namespace
+
+QCoro::Task<ClosedSale> PosData::voidReceipt(ClosedSale sale, PosWorker authoriser,
+                                             std::optional<FiscalVoidMode> mode, PosWorker worker,
+                                             QString reason) {
+    if (_previousCashWith(sale.receipt().id())) {
+        auto sync = syncFirst(kPreviousSaleSyncWait);
+        co_await std::move(sync);
+    }
+    auto task = _serialized(
+        [this, sale = std::move(sale), authoriser = std::move(authoriser), mode, worker = std::move(worker),
+         reason = std::move(reason)]() { return runVoidReceipt(sale, authoriser, mode, worker, reason); });
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<ClosedSale> PosData::runVoidReceipt(ClosedSale sale, PosWorker authoriser,
+                                                std::optional<FiscalVoidMode> mode, PosWorker worker,
+                                                QString reason) {
+    _require(authoriser, Permission::ordersVoid, refusals::voidNotAllowed(authoriser.name()));
+    const QString receiptId = sale.receipt().id();
+    const auto sameReceipt = [&receiptId](const ClosedSale& each) {
+        return each.receipt().id() == receiptId;
+    };
+
+    const qsizetype today = std::find_if(m_sales.cbegin(), m_sales.cend(), sameReceipt) - m_sales.cbegin();
+    std::optional<PreviousCashSales> earlier;
+    std::optional<ClosedSale> current;
+    if (today < m_sales.size()) {
+        current = m_sales.at(today);
+    } else if ((earlier = _previousCashWith(receiptId))) {
+        current = *std::find_if(earlier->sales.cbegin(), earlier->sales.cend(), sameReceipt);
+    }
+    if (!current) {
+        throw PosActionException(
+            QStringLiteral("Ese recibo no está en este equipo: búscalo otra vez en Recibos"));
+    }
+    const std::optional<CashSession> open = openCashSession();
+    if (!open) {
+        throw PosActionException(QStringLiteral("Abre la caja para devolver el dinero de esta venta"));
+    }
+
+    const ReceiptVoidingResult voided = ReceiptVoiding::voidReceipt({
+        .at = m_clock->now(),
+        .authorizedBy = authoriser.id(),
+        .mode = mode,
+        .newId = [this] { return newId(); },
+        .workerId = worker.id(),
+        .reason = reason,
+        .sale = *current,
+        .session = *open,
+    });
+    const std::optional<QDateTime> earlierOpening =
+        earlier ? std::optional<QDateTime>(earlier->openedAt) : std::nullopt;
+    auto stored =
+        persist(ReceiptVoided(voided.sale, voided.session, voided.refunds, worker.id(), earlierOpening));
+    co_await std::move(stored);
+    if (disposed()) {
+        co_return voided.sale;
+    }
+
+    m_cashSession = voided.session;
+    if (earlier) {
+        _replacePreviousSale(voided.sale);
+    } else {
+        std::replace_if(m_sales.begin(), m_sales.end(), sameReceipt, voided.sale);
+    }
+    notifyChanged();
+    if (voided.sale.documentKind() != SaleDocumentKind::saleNote) {
+        _sendFiscalVoid(voided.sale);
+    }
+    co_return voided.sale;
+}
+
+QCoro::Task<> PosData::_sendFiscalVoid(ClosedSale sale) {
+    const QPointer<PosData> self(this);
+    try {
+        auto request = requestVoidDocuments(sale);
+        const std::optional<QList<ElectronicDocument>> documents = co_await std::move(request);
+        if (documents && self && !self->disposed()) {
+            _replaceDocuments(sale, *documents);
+        }
+    } catch (const std::exception&) {
+        // The documents stay as they were; the documents' nudge keeps the back end on the withdrawal.
+    }
+}
+
+} // namespace tepali
