@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "apps/tepali_pos/widgets/sale/height_for_width.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"
@@ -70,7 +71,7 @@ CashClosedBanner::CashClosedBanner(std::function<void()> onOpenCash, QWidget* pa
         m_open->resize(m_open->sizeHint().expandedTo(QSize(64, 48)));
         connect(m_open, &QPushButton::clicked, this, [onOpenCash = std::move(onOpenCash)] { onOpenCash(); });
     }
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(heightForWidthPolicy());
 }
 
 bool CashClosedBanner::sideBySide() const {

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/widgets/sale/height_for_width.h"
 #include "apps/tepali_pos/widgets/sale/sale_text.h"
 #include "apps/tepali_pos/widgets/sale/ticket_holder.h"
 #include "tepali_core/base/enum_table.h"
@@ -185,7 +186,7 @@ CatalogHeader::CatalogHeader(Inputs inputs, QWidget* parent)
     }
     right->addWidget(new TablesButton(inputs.occupiedTables, std::move(inputs.onOpenTables)));
     right->addWidget(new ModeSelector(inputs.ticket, std::move(inputs.onModeChanged)));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(heightForWidthPolicy());
 }
 
 bool CatalogHeader::stackedAt(int width) const {

@@ -110,7 +110,6 @@ CatalogTabBar::CatalogTabBar(std::function<void(std::optional<QString>)> onSelec
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 1, 12, 0);
     row->addWidget(m_strip);
-    m_strip->setFixedHeight(kPillHeight + 4);
 }
 
 void CatalogTabBar::setTabs(const QList<CatalogTab>& tabs, const std::optional<QString>& selectedId) {
@@ -129,12 +128,12 @@ void CatalogTabBar::setTabs(const QList<CatalogTab>& tabs, const std::optional<Q
     auto* carta = new TabPill(QStringLiteral("Carta"), !selectedId.has_value(), {});
     carta->setObjectName(QStringLiteral("pestana-carta"));
     connect(carta, &QPushButton::clicked, this, [this] { m_onSelect(std::nullopt); });
-    row->addWidget(carta);
+    m_strip->add(carta);
     for (const CatalogTab& tab : tabs) {
         auto* pill = new TabPill(tab.name(), selectedId == tab.id(), [this, tab] { m_onEdit(tab); });
         pill->setObjectName(QStringLiteral("pestana-") + tab.id());
         connect(pill, &QPushButton::clicked, this, [this, id = tab.id()] { m_onSelect(id); });
-        row->addWidget(pill);
+        m_strip->add(pill);
     }
     auto* create = new QPushButton(QStringLiteral("+  Nueva pestaña"));
     create->setObjectName(QStringLiteral("nueva-pestana"));
@@ -143,7 +142,7 @@ void CatalogTabBar::setTabs(const QList<CatalogTab>& tabs, const std::optional<Q
     setButtonVariant(create, ButtonVariant::text);
     create->setFixedHeight(kPillHeight);
     connect(create, &QPushButton::clicked, this, [this] { m_onCreate(); });
-    row->addWidget(create);
+    m_strip->add(create);
     row->addStretch(1);
     if (moveToSelected && isVisible()) {
         showSelected();

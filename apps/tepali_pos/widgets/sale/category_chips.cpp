@@ -72,7 +72,6 @@ CategoryChips::CategoryChips(std::function<void(std::optional<QString>)> onChang
     : DragStrip(8, parent)
     , m_onChanged(std::move(onChanged)) {
     setObjectName(QStringLiteral("categorias"));
-    setFixedHeight(kChipHeight + 4);
 }
 
 void CategoryChips::setCategories(const QList<ProductCategory>& categories,
@@ -90,13 +89,13 @@ void CategoryChips::setCategories(const QList<ProductCategory>& categories,
     auto* all = new CategoryChip(QStringLiteral("Todos"), std::nullopt, !selectedId.has_value());
     all->setObjectName(QStringLiteral("categoria-todos"));
     connect(all, &QPushButton::clicked, this, [this] { m_onChanged(std::nullopt); });
-    row()->addWidget(all);
+    add(all);
     for (const ProductCategory& category : categories) {
         auto* chip = new CategoryChip(category.name(), TepaliColors::category(category.color()),
                                       selectedId == category.id());
         chip->setObjectName(QStringLiteral("categoria-") + category.id());
         connect(chip, &QPushButton::clicked, this, [this, id = category.id()] { m_onChanged(id); });
-        row()->addWidget(chip);
+        add(chip);
     }
     row()->addStretch(1);
 }

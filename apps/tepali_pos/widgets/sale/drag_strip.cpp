@@ -22,9 +22,15 @@ DragStrip::DragStrip(int spacing, QWidget* parent)
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(spacing);
     setWidget(content);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Room for the kit's 48-pixel buttons.
+    setFixedHeight(kHeight);
     // The buttons in the row take the presses; the strip watches them to tell a drag from a tap.
     qApp->installEventFilter(this);
+}
+
+void DragStrip::add(QWidget* control) {
+    m_row->addWidget(control, 0, Qt::AlignVCenter);
 }
 
 bool DragStrip::overflows() const {

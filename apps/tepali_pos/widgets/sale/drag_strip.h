@@ -13,10 +13,14 @@ namespace tepali {
 class DragStrip : public QScrollArea {
     Q_OBJECT
 public:
+    static constexpr int kHeight = 48;
+
     explicit DragStrip(int spacing, QWidget* parent = nullptr);
 
     /// The row the controls go in.
     QHBoxLayout* row() const { return m_row; }
+    /// Appends a control, centred across the strip.
+    void add(QWidget* control);
     /// Whether the row is wider than the strip.
     bool overflows() const;
     /// Scrolls so that `child` stands centred, as far as the row allows.

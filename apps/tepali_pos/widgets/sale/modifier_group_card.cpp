@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/widgets/sale/height_for_width.h"
 #include "apps/tepali_pos/widgets/sale/modifier_sheet_state.h"
 #include "apps/tepali_pos/widgets/sale/sale_text.h"
 #include "tepali_ui/parts/badge.h"
@@ -176,7 +177,7 @@ TileRows::TileRows(QList<QWidget*> tiles, int perRow, int tileWidth, int gap, QW
     for (QWidget* tile : m_tiles) {
         tile->setParent(this);
     }
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(heightForWidthPolicy());
 }
 
 int TileRows::arrange(bool apply) const {
@@ -227,7 +228,7 @@ ModifierGroupCard::ModifierGroupCard(Modifier modifier, QStringList chosen, std:
     , m_onToggle(std::move(onToggle))
     , m_margin(m_hasError ? 15 : 16) {
     setObjectName(QStringLiteral("grupo-") + m_modifier.id());
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(heightForWidthPolicy());
     const int count = static_cast<int>(m_chosen.size());
     const int minimum = ModifierSheetState::effectiveMin(m_modifier);
     const std::optional<int> maximum = ModifierSheetState::effectiveMax(m_modifier);
@@ -324,9 +325,6 @@ void ModifierGroupCard::resizeEvent(QResizeEvent*) {
     const int headHeight = m_head->layout()->totalHeightForWidth(inner);
     m_head->setGeometry(m_margin, m_margin, inner, headHeight);
     m_tiles->setGeometry(m_margin, m_margin + headHeight + 14, inner, m_tiles->heightForWidth(inner));
-    if (height() != heightForWidth(width())) {
-        updateGeometry();
-    }
 }
 
 void ModifierGroupCard::paintEvent(QPaintEvent*) {

@@ -288,7 +288,6 @@ void ModifierSheet::rebuildBand() {
     }
     auto* plates = new DragStrip(8);
     plates->setObjectName(QStringLiteral("fila-platos"));
-    plates->setFixedHeight(48);
     for (int i = 0; i < m_state.plates().size(); ++i) {
         const bool complete = m_state.missingOf(m_state.plates()[i]).isEmpty();
         auto* chip =
@@ -296,7 +295,7 @@ void ModifierSheet::rebuildBand() {
                 m_state.showPlate(i);
                 refresh();
             });
-        plates->row()->addWidget(chip);
+        plates->add(chip);
     }
     plates->row()->addStretch(1);
     m_bandLayout->addWidget(plates);

@@ -29,6 +29,7 @@ public:
     void setLetterPixelSize(int size) { m_letterSize = size; }
 
     const std::optional<QString>& address() const { return m_address; }
+    const QString& letter() const { return m_letter; }
     bool failed() const { return m_failed; }
     /// Whether the picture arrived and is drawn.
     bool loaded() const { return !m_picture.isNull(); }

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSet>
 #include <QToolButton>
@@ -43,6 +44,32 @@ QIcon searchIcon(int size, const QColor& color) {
     });
 }
 
+/// The header and the cash banner: as tall as they want, held to at most 55 % of the catalogue by
+/// the catalogue, scrolling inside that height.
+class TopBlock : public QScrollArea {
+public:
+    int wantedHeight(int width) const {
+        const QLayout* column = widget()->layout();
+        const int forWidth = column->totalHeightForWidth(std::max(1, width));
+        return forWidth >= 0 ? forWidth : column->totalSizeHint().height();
+    }
+
+    QSize sizeHint() const override { return {width(), std::min(wantedHeight(width()), maximumHeight())}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        // The halves of the header wrap and the banner's button moves under its text as the width
+        // shrinks: the wanted height follows the width.
+        if (event->oldSize().width() != width()) {
+            updateGeometry();
+        }
+        // The content takes its whole height; the area scrolls when that is more than it has.
+        widget()->setMinimumHeight(wantedHeight(viewport()->width()));
+    }
+};
+
 /// The grey page behind the catalogue.
 class PageBackground : public QWidget {
 protected:
@@ -81,12 +108,13 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
 
-    m_top = new QScrollArea;
+    m_top = new TopBlock;
     m_top->setObjectName(QStringLiteral("cabecera-catalogo"));
     m_top->setFrameShape(QFrame::NoFrame);
     m_top->setWidgetResizable(true);
     m_top->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_top->viewport()->setAutoFillBackground(false);
+    m_top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* topContent = new QWidget;
     topContent->setAutoFillBackground(false);
     m_topColumn = new QVBoxLayout(topContent);
@@ -274,9 +302,12 @@ void SaleCatalog::rebuild() {
                                   .drawerButton = m_drawerButton});
     clearLayout(m_topColumn);
     m_topColumn->addWidget(m_header);
+    // Shown at once, not after the layout's queued show, so that the top block is measured now.
+    m_header->show();
     if (!cashOpen) {
         m_banner = new CashClosedBanner(m_actions.onOpenCash);
         m_topColumn->addWidget(m_banner);
+        m_banner->show();
     }
     placeTop();
 
@@ -310,8 +341,8 @@ void SaleCatalog::rebuild() {
 }
 
 void SaleCatalog::placeTop() {
-    const int wanted = m_top->widget()->layout()->totalHeightForWidth(std::max(1, width()));
-    m_top->setFixedHeight(std::min(wanted, static_cast<int>(height() * kTopShare)));
+    m_top->setMaximumHeight(std::max(0, static_cast<int>(height() * kTopShare)));
+    m_top->updateGeometry();
 }
 
 void SaleCatalog::resizeEvent(QResizeEvent* event) {
