@@ -57,6 +57,10 @@ QStringList idsOf(const QList<Product>& products) {
 
 } // namespace
 
+CatalogTab withPickedOrder(const CatalogTab& tab, const QStringList& picked) {
+    return tab.copyWith({}).withPicked(picked);
+}
+
 QList<CatalogTab> replacedTab(const QList<CatalogTab>& tabs, const CatalogTab& tab) {
     QList<CatalogTab> replaced;
     for (const CatalogTab& each : tabs) {
@@ -103,7 +107,7 @@ QCoro::Task<> addPlatesToCatalogTab(QWidget* context, PosData& data, CatalogTab 
     if (!current) {
         co_return;
     }
-    auto save = saveTabs(alive, data, replacedTab(data.catalogTabs(), current->withPicked(*picked)));
+    auto save = saveTabs(alive, data, replacedTab(data.catalogTabs(), withPickedOrder(*current, *picked)));
     co_await std::move(save);
 }
 

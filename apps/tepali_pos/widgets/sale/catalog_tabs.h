@@ -25,6 +25,11 @@ QCoro::Task<> addPlatesToCatalogTab(QWidget* context, PosData& data, CatalogTab 
 /// Opens the tab editor and saves or deletes the tab.
 QCoro::Task<> editCatalogTab(QWidget* context, PosData& data, CatalogTab tab);
 
+/// The tab holding the dishes the picker answered, in the picker's order: the ones that stayed
+/// ticked in their old order, then each new tick in the order given, so that a dish unticked and
+/// ticked again goes last.
+CatalogTab withPickedOrder(const CatalogTab& tab, const QStringList& picked);
+
 /// The list with the tab of the same id replaced by `tab`.
 QList<CatalogTab> replacedTab(const QList<CatalogTab>& tabs, const CatalogTab& tab);
 

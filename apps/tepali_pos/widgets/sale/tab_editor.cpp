@@ -13,6 +13,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/sale/await_sheet.h"
+#include "apps/tepali_pos/widgets/sale/catalog_tabs.h"
 #include "apps/tepali_pos/widgets/dialogs/button_row.h"
 #include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
 #include "apps/tepali_pos/widgets/sale/discard.h"
@@ -305,7 +306,7 @@ QCoro::Task<> TabEditor::addPlates() {
     if (!alive || !picked || !isVisible()) {
         co_return;
     }
-    const CatalogTab working = m_tab.copyWith(ids).withPicked(*picked);
+    const CatalogTab working = withPickedOrder(m_tab, *picked);
     m_products = working.productsFrom(m_data.products());
     rebuildRows();
 }
