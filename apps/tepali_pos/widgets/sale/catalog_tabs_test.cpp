@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include "apps/tepali_pos/widgets/sale/product_picker.h"
 #include "apps/tepali_pos/widgets/sale/sale_catalog.h"
 #include "apps/tepali_pos/widgets/sale/tab_editor.h"
+#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
 #include "apps/tepali_pos/widgets/sale/ticket_holder.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -24,6 +24,7 @@ namespace tepali {
 namespace {
 
 using test::awaitTask;
+using test::settle;
 
 /// The demonstration with a longer menu: its own dishes, then `extra` plain ones.
 class LongMenuPosData : public DemoPosData {
@@ -60,19 +61,7 @@ protected:
     void show(PosData& model, QSize size = {1000, 760}) {
         const PosWorker delia = awaitTask(data.verifyPin(QStringLiteral("8052"))).value();
         catalog = new SaleCatalog(model, delia, std::nullopt, &ticket, {});
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(catalog);
-        window.resize(size);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        settle();
-    }
-
-    static void settle() {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        test::showAlone(window, catalog, size);
     }
 
     template <typename T = QWidget> T* waitFor(const QString& key) {

@@ -14,10 +14,13 @@
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/dialogs/take_away_name_dialog.h"
 #include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
+#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {
 namespace {
+
+using test::settle;
 
 QCoro::Task<> openSheet(QWidget* context, ModifierSheetInput input,
                         std::optional<std::optional<QList<TicketItem>>>* answer, int* answers) {
@@ -51,12 +54,6 @@ protected:
         settle();
         sheet = window.findChild<AdaptiveSheet*>();
         ASSERT_NE(sheet, nullptr);
-    }
-
-    static void settle() {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
     }
 
     template <typename T = QWidget> T* find(const QString& key) const {

@@ -7,7 +7,6 @@
 #include <QScrollBar>
 #include <QTimeZone>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -18,6 +17,7 @@
 #include "apps/tepali_pos/widgets/sale/cash_closed_banner.h"
 #include "apps/tepali_pos/widgets/sale/category_chips.h"
 #include "apps/tepali_pos/widgets/sale/product_grid.h"
+#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
 #include "apps/tepali_pos/widgets/sale/ticket_holder.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/parts/elided_label.h"
@@ -27,6 +27,7 @@ namespace tepali {
 namespace {
 
 using test::awaitTask;
+using test::settle;
 
 Ticket dineIn(const QString& id, const QStringList& tables) {
     return Ticket(Ticket::Fields{.id = id, .mode = ServiceMode::dineIn, .tableIds = tables});
@@ -62,19 +63,7 @@ protected:
                 mayOpenCash ? std::function<void()>([this] { ++cashOpened; }) : std::function<void()>(),
         };
         catalog = new SaleCatalog(data, *worker, std::nullopt, &ticket, actions, clock);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(catalog);
-        window.resize(size);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        settle();
-    }
-
-    static void settle() {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        test::showAlone(window, catalog, size);
     }
 
     template <typename T = QWidget> T* find(const QString& key) const { return catalog->findChild<T*>(key); }
@@ -149,7 +138,6 @@ TEST_F(SaleCatalogTest, TheCashBannerFollowsTheWorkerAndTheWidth) {
     };
     for (const auto& c : cases) {
         delete catalog;
-        delete window.layout();
         show({c.width, 760}, c.mayOpen);
         auto* banner = find<CashClosedBanner>(QStringLiteral("banner-caja-cerrada"));
         ASSERT_NE(banner, nullptr) << c.name;
@@ -262,7 +250,6 @@ TEST_F(SaleCatalogTest, AVerticalWheelMovesOnlyChipsThatOverflow) {
     };
     for (const auto& c : cases) {
         delete catalog;
-        delete window.layout();
         show({c.width, 760});
         auto* chips = find<CategoryChips>(QStringLiteral("categorias"));
         const int before = chips->horizontalScrollBar()->value();
