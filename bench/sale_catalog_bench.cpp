@@ -1,9 +1,9 @@
 // Times the sale catalogue of a 2,000-product menu (40 categories, three option groups a dish) at
-// 1280 x 800, from the change to the repainted window: once after a model change notification and
-// once after a keystroke in its search (target under 16 ms each, one frame). The linked device's
+// 1280 x 800, from the change to the repainted window: after a model change notification that
+// leaves the menu alone, after one that changes a dish's stock (the grid is built anew), and after
+// a keystroke in its search (target under 16 ms each, one frame). The linked device's
 // model is not built yet: the demonstration carries the menu instead, through its products hook.
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -19,13 +19,13 @@
 #include "apps/tepali_pos/widgets/sale/ticket_holder.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
+#include "bench/repaint_timing.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace {
 
 using namespace tepali;
 using tepali::test::awaitTask;
-using Clock = std::chrono::steady_clock;
 
 constexpr int productCount = 2000;
 constexpr int categoryCount = 40;
@@ -74,6 +74,11 @@ public:
     }
 
     QList<ProductCategory> categories() const override { return m_categories; }
+    /// One unit of the first dish sold: the shown list changes and the grid is built anew.
+    void sellFirst() {
+        const Product first = m_products.first();
+        m_products[0] = first.copyWith({.stockQty = first.stockQty() > 1 ? first.stockQty() - 1 : 20});
+    }
     QList<Product> products() const override { return m_products; }
 
 private:
@@ -82,6 +87,7 @@ private:
 };
 
 std::vector<double> changeTimes;
+std::vector<double> stockTimes;
 std::vector<double> keystrokeTimes;
 
 /// Delia's catalogue of the large menu, shown at 1280 x 800.
@@ -101,16 +107,21 @@ struct ShownCatalog {
 void modelChange(benchmark::State& state) {
     ShownCatalog shown;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        shown.data.notifyChanged();
-        shown.catalog.repaint();
-        const std::chrono::duration<double> took = Clock::now() - start;
-        state.SetIterationTime(took.count());
-        changeTimes.push_back(took.count() * 1e3);
-        QApplication::processEvents();
+        timeToRepaint(state, shown.catalog, changeTimes, [&shown] { shown.data.notifyChanged(); });
     }
 }
 BENCHMARK(modelChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+
+void stockChange(benchmark::State& state) {
+    ShownCatalog shown;
+    for (auto _ : state) {
+        timeToRepaint(state, shown.catalog, stockTimes, [&shown] {
+            shown.data.sellFirst();
+            shown.data.notifyChanged();
+        });
+    }
+}
+BENCHMARK(stockChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
 void searchKeystroke(benchmark::State& state) {
     ShownCatalog shown;
@@ -124,13 +135,7 @@ void searchKeystroke(benchmark::State& state) {
     for (auto _ : state) {
         const QString text = typed[next % typed.size()];
         ++next;
-        const auto start = Clock::now();
-        field->setText(text);
-        shown.catalog.repaint();
-        const std::chrono::duration<double> took = Clock::now() - start;
-        state.SetIterationTime(took.count());
-        keystrokeTimes.push_back(took.count() * 1e3);
-        QApplication::processEvents();
+        timeToRepaint(state, shown.catalog, keystrokeTimes, [field, &text] { field->setText(text); });
     }
 }
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(140);
@@ -147,8 +152,10 @@ int main(int argc, char** argv) {
     }
     std::printf("\nSale catalogue (2,000 products)\n");
     std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
-    std::printf("  %-56s %7.3f ms   under 16 ms\n", "at 1280 x 800: a model change to the repaint (median)",
+    std::printf("  %-56s %7.3f ms   under 16 ms\n", "at 1280 x 800: a change leaving the menu (median)",
                 median(changeTimes));
+    std::printf("  %-56s %7.3f ms   under 16 ms\n", "at 1280 x 800: a stock change to the repaint (median)",
+                median(stockTimes));
     std::printf("  %-56s %7.3f ms   under 16 ms\n",
                 "at 1280 x 800: a search keystroke to the repaint (median)", median(keystrokeTimes));
     return 0;

@@ -240,32 +240,47 @@ QList<Product> SaleCatalog::productsToShow(const QString& query, const QList<Pro
     return inCategory;
 }
 
-QWidget* SaleCatalog::buildContent(const QString& query, const QList<Product>& all,
-                                   const std::optional<CatalogTab>& tab) {
+SaleCatalog::ContentKey SaleCatalog::contentKeyFor(const QString& query, const QList<Product>& all,
+                                                   const std::optional<CatalogTab>& tab) const {
+    using Kind = ContentKey::Kind;
     if (!m_shown.isEmpty()) {
+        return {Kind::grid, m_shown, std::nullopt};
+    }
+    if (!query.isEmpty()) {
+        return {Kind::noMatch, {}, std::nullopt};
+    }
+    if (!all.isEmpty()) {
+        return tab ? ContentKey{Kind::emptyTab, {}, tab} : ContentKey{Kind::emptyCategory, {}, std::nullopt};
+    }
+    const bool downloading = !m_data.isDemo() && m_device.refreshing();
+    return {downloading ? Kind::downloading : Kind::noProducts, {}, std::nullopt};
+}
+
+QWidget* SaleCatalog::buildContent(const ContentKey& key) {
+    switch (key.kind) {
+    case ContentKey::Kind::grid:
         return new ProductGrid(
-            m_data, m_shown, m_ticket,
+            m_data, key.shown, m_ticket,
             [this](const Product& product, QWidget* card) {
                 if (m_actions.onProductTapFrom) {
                     m_actions.onProductTapFrom(product, card);
                 }
             },
             m_device.photoOf);
-    }
-    if (!query.isEmpty()) {
+    case ContentKey::Kind::noMatch:
         return emptyMessage(TepaliIcon::info, QStringLiteral("No hay productos que coincidan"),
                             QStringLiteral("Prueba con otra palabra o revisa cómo está escrito."),
                             QStringLiteral("sin-coincidencias"));
-    }
-    if (!all.isEmpty() && !tab) {
+    case ContentKey::Kind::emptyCategory:
         return emptyMessage(TepaliIcon::restaurantMenu, QStringLiteral("No hay productos en esta categoría"),
                             std::nullopt, QStringLiteral("categoria-vacia"));
+    case ContentKey::Kind::emptyTab:
+        return emptyTab([this, tab = *key.tab] { addPlates(tab); });
+    case ContentKey::Kind::downloading:
+    case ContentKey::Kind::noProducts:
+        break;
     }
-    if (!all.isEmpty()) {
-        return emptyTab([this, tab = *tab] { addPlates(tab); });
-    }
-    const bool demo = m_data.isDemo();
-    return emptyCatalog(demo, !demo && m_device.refreshing());
+    return emptyCatalog(m_data.isDemo(), key.kind == ContentKey::Kind::downloading);
 }
 
 void SaleCatalog::rebuild() {
@@ -274,18 +289,68 @@ void SaleCatalog::rebuild() {
     const std::optional<CatalogTab> tab = currentTab();
     m_shown = productsToShow(query, all, tab);
 
-    // The top block: the header, and the banner while the cash is closed.
+    rebuildTop();
+
+    // The tool row.
+    m_searchField->setVisible(m_searchOpen);
+    m_searchButton->setVisible(!m_searchOpen);
+    m_chips->setVisible(!m_searchOpen && !tab);
+    if (!m_searchOpen && !tab) {
+        m_chips->setCategories(m_data.categories(), m_categoryId);
+    }
+    std::optional<std::pair<CatalogTab, qsizetype>> toolsKey;
+    if (!m_searchOpen && tab) {
+        toolsKey = std::pair(*tab, m_shown.size());
+    }
+    if (toolsKey != m_toolsKey) {
+        m_toolsKey = toolsKey;
+        discardLater(m_tabTools);
+        m_tabTools = nullptr;
+        if (toolsKey) {
+            m_tabTools = tabTools(static_cast<int>(m_shown.size()), [this, tab = *tab] { editTab(tab); });
+            static_cast<QHBoxLayout*>(m_tools->layout())->insertWidget(2, m_tabTools, 1);
+        }
+    }
+
+    // The content: new widgets cost far more than comparing lists, so the same content stays.
+    ContentKey key = contentKeyFor(query, all, tab);
+    if (key != m_contentKey) {
+        QWidget* content = buildContent(key);
+        if (m_content != nullptr) {
+            m_column->replaceWidget(m_content, content);
+            discardLater(m_content);
+        } else {
+            m_column->insertWidget(2, content, 1);
+        }
+        m_column->setStretchFactor(content, 1);
+        m_content = content;
+        m_contentKey = std::move(key);
+    }
+
+    m_tabBar->setTabs(m_data.catalogTabs(), tab ? std::optional(tab->id()) : std::nullopt);
+    m_tabBar->setVisible(height() >= kTabBarFrom);
+}
+
+void SaleCatalog::rebuildTop() {
+    const bool cashOpen = m_data.openCashSession().has_value();
+    const QString day = formatLongDay(m_now->now());
+    const int occupied = occupiedTables();
+    const QStringList topKey{day, cashOpen ? QStringLiteral("abierta") : QStringLiteral("cerrada"),
+                             QString::number(occupied)};
+    if (topKey == m_topKey) {
+        return;
+    }
+    m_topKey = topKey;
     if (m_drawerButton != nullptr) {
         m_drawerButton->setParent(nullptr);
     }
     discardLater(m_header);
     discardLater(m_banner);
     m_banner = nullptr;
-    const bool cashOpen = m_data.openCashSession().has_value();
     m_header = new CatalogHeader({.worker = m_worker,
-                                  .day = formatLongDay(m_now->now()),
+                                  .day = day,
                                   .cashOpen = cashOpen,
-                                  .occupiedTables = occupiedTables(),
+                                  .occupiedTables = occupied,
                                   .ticket = m_ticket,
                                   .onOpenTables =
                                       [this] {
@@ -310,34 +375,6 @@ void SaleCatalog::rebuild() {
         m_banner->show();
     }
     placeTop();
-
-    // The tool row.
-    m_searchField->setVisible(m_searchOpen);
-    m_searchButton->setVisible(!m_searchOpen);
-    m_chips->setVisible(!m_searchOpen && !tab);
-    discardLater(m_tabTools);
-    m_tabTools = nullptr;
-    if (!m_searchOpen && !tab) {
-        m_chips->setCategories(m_data.categories(), m_categoryId);
-    }
-    if (!m_searchOpen && tab) {
-        m_tabTools = tabTools(static_cast<int>(m_shown.size()), [this, tab = *tab] { editTab(tab); });
-        static_cast<QHBoxLayout*>(m_tools->layout())->insertWidget(2, m_tabTools, 1);
-    }
-
-    // The content.
-    QWidget* content = buildContent(query, all, tab);
-    if (m_content != nullptr) {
-        m_column->replaceWidget(m_content, content);
-        discardLater(m_content);
-    } else {
-        m_column->insertWidget(2, content, 1);
-    }
-    m_column->setStretchFactor(content, 1);
-    m_content = content;
-
-    m_tabBar->setTabs(m_data.catalogTabs(), tab ? std::optional(tab->id()) : std::nullopt);
-    m_tabBar->setVisible(height() >= kTabBarFrom);
 }
 
 void SaleCatalog::placeTop() {

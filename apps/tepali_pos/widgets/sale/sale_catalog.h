@@ -74,6 +74,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// What the content area shows; the same key shows the same content, which is then kept.
+    struct ContentKey {
+        enum class Kind { grid, noMatch, emptyCategory, emptyTab, downloading, noProducts };
+        Kind kind;
+        QList<Product> shown;
+        std::optional<CatalogTab> tab;
+        bool operator==(const ContentKey&) const = default;
+    };
+
     void openSearch();
     void closeSearch();
     void selectTab(std::optional<QString> id);
@@ -82,8 +91,10 @@ private:
     void addPlates(const CatalogTab& tab);
     QList<Product> productsToShow(const QString& query, const QList<Product>& all,
                                   const std::optional<CatalogTab>& tab) const;
-    QWidget* buildContent(const QString& query, const QList<Product>& all,
-                          const std::optional<CatalogTab>& tab);
+    ContentKey contentKeyFor(const QString& query, const QList<Product>& all,
+                             const std::optional<CatalogTab>& tab) const;
+    QWidget* buildContent(const ContentKey& key);
+    void rebuildTop();
     void placeTop();
     int occupiedTables() const;
 
@@ -110,6 +121,10 @@ private:
     QWidget* m_tabTools = nullptr;
     QVBoxLayout* m_column;
     QWidget* m_content = nullptr;
+    std::optional<ContentKey> m_contentKey;
+    /// What the header and the banner show: the day, the cash state and the occupied tables.
+    QStringList m_topKey;
+    std::optional<std::pair<CatalogTab, qsizetype>> m_toolsKey;
     CatalogTabBar* m_tabBar;
 };
 
