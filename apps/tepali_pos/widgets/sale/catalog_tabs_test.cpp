@@ -250,5 +250,24 @@ TEST_F(CatalogTabsTest, TheEditorReordersByTheHandleAndDeletingTheSelectedTabRet
     EXPECT_TRUE(window.findChild<QWidget*>(QStringLiteral("categorias"))->isVisible());
 }
 
+TEST_F(CatalogTabsTest, ALongPressEditsATabButNotTheMenu) {
+    const CatalogTab drinks(QStringLiteral("t-bebidas"), QStringLiteral("Bebidas"),
+                            {QStringLiteral("p-chicha")});
+    awaitTask(data.saveCatalogTabs({drinks}));
+    show(data);
+    const auto hold = [this](const QString& key) {
+        auto* pill = waitFor<QAbstractButton>(key);
+        QTest::mousePress(pill, Qt::LeftButton);
+        QTest::qWait(700);
+        QTest::mouseRelease(pill, Qt::LeftButton);
+        settle();
+    };
+    hold(QStringLiteral("pestana-carta"));
+    EXPECT_EQ(window.findChild<TabEditor*>(), nullptr);
+    hold(QStringLiteral("pestana-t-bebidas"));
+    EXPECT_NE(waitFor<TabEditor>(QStringLiteral("editar-pestana-hoja")), nullptr);
+    EXPECT_FALSE(data.selectedCatalogTabId()) << "the press that edits does not select";
+}
+
 } // namespace
 } // namespace tepali

@@ -134,6 +134,7 @@ QWidget* ModifierSheet::buildHeader() {
         auto* thumb = new NetworkImage(nameInitial(product.name()), 14);
         thumb->setObjectName(QStringLiteral("foto-producto"));
         thumb->setLetterPixelSize(size / 2);
+        thumb->setLetterWhileLoading(true);
         thumb->setFixedSize(size, size);
         thumb->setAddress(m_state.input().photo);
         row->addWidget(thumb, 0, Qt::AlignTop);

@@ -151,6 +151,10 @@ void NetworkImage::paintEvent(QPaintEvent*) {
         painter.drawPixmap(target, shown, shown.rect());
         return;
     }
+    const bool loading = m_address.has_value() && !m_address->isEmpty() && !m_failed;
+    if (loading && !m_letterWhileLoading) {
+        return;
+    }
     QFont font(TepaliFonts::displayFamily());
     font.setPixelSize(std::min(m_letterSize, static_cast<int>(box.height() * 0.6)));
     font.setWeight(QFont::ExtraBold);

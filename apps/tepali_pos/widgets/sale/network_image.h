@@ -12,9 +12,10 @@ class QNetworkReply;
 namespace tepali {
 
 /// A picture loaded from a network address, drawn to cover its box with rounded corners. Without
-/// an address, while loading and after a failure it shows the fallback letter, large and grey, on
-/// a light background. A failure is marked once, right after the event that reported it, and stays
-/// until the address changes: then the new address is tried.
+/// an address and after a failure it shows the fallback letter, large and grey, on a light
+/// background; while loading, the light background alone, or the letter as well when asked. A failure is
+/// marked once, right after the event that reported it, and stays until the address changes: then the new
+/// address is tried.
 class NetworkImage : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +28,8 @@ public:
     void setGreyed(bool greyed);
     void setLetter(const QString& letter);
     void setLetterPixelSize(int size) { m_letterSize = size; }
+    /// Whether the letter shows while the picture is on its way.
+    void setLetterWhileLoading(bool shown) { m_letterWhileLoading = shown; }
 
     const std::optional<QString>& address() const { return m_address; }
     const QString& letter() const { return m_letter; }
@@ -48,6 +51,7 @@ private:
     QString m_letter;
     qreal m_radius;
     int m_letterSize = 40;
+    bool m_letterWhileLoading = false;
     bool m_greyed = false;
     std::optional<QString> m_address;
     bool m_failed = false;
