@@ -36,6 +36,8 @@ namespace {
 
 constexpr int kSide = 20;
 constexpr int kNoteLimit = 120;
+/// Below this height a bottom sheet scrolls as one.
+constexpr int kShortScreen = 500;
 
 /// A white band with a hairline on one edge.
 class Band : public QWidget {
@@ -69,14 +71,13 @@ ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildHeader());
+    QWidget* header = buildHeader();
 
     m_band = new Band(true);
     m_band->setObjectName(QStringLiteral("banda-platos"));
     m_bandLayout = new QVBoxLayout(m_band);
     m_bandLayout->setContentsMargins(kSide, 12, kSide, 12);
     m_bandLayout->setSpacing(10);
-    column->addWidget(m_band);
 
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("cuerpo-opciones"));
@@ -93,9 +94,26 @@ ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
     m_bodyLayout->setSpacing(12);
     m_bodyLayout->addWidget(buildNoteCard());
     m_bodyLayout->addStretch(1);
-    m_scroll->setWidget(body);
-    column->addWidget(m_scroll, 1);
-    column->addWidget(buildFooter());
+    QWidget* footer = buildFooter();
+    if (scrollsAsOne()) {
+        // On a short screen the header and the footer would leave the groups no room: everything
+        // scrolls together.
+        auto* whole = new QWidget;
+        auto* parts = new QVBoxLayout(whole);
+        parts->setContentsMargins(0, 0, 0, 0);
+        parts->setSpacing(0);
+        for (QWidget* part : {header, static_cast<QWidget*>(m_band), body, footer}) {
+            parts->addWidget(part);
+        }
+        m_scroll->setWidget(whole);
+        column->addWidget(m_scroll, 1);
+    } else {
+        m_scroll->setWidget(body);
+        for (QWidget* part :
+             {header, static_cast<QWidget*>(m_band), static_cast<QWidget*>(m_scroll), footer}) {
+            column->addWidget(part, part == m_scroll ? 1 : 0);
+        }
+    }
 
     refresh();
     qApp->installEventFilter(this);
@@ -103,6 +121,11 @@ ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
 
 ModifierSheet::~ModifierSheet() {
     qApp->removeEventFilter(this);
+}
+
+bool ModifierSheet::scrollsAsOne() const {
+    return !wide() && m_sheet != nullptr && m_sheet->parentWidget() != nullptr &&
+           m_sheet->parentWidget()->window()->height() < kShortScreen;
 }
 
 bool ModifierSheet::wide() const {

@@ -56,6 +56,7 @@ private:
     /// Brings the group of the first flagged modifier into view once it is laid out.
     void revealFlagged();
     bool wide() const;
+    bool scrollsAsOne() const;
 
     ModifierSheetState m_state;
     QPointer<AdaptiveSheet> m_sheet;

@@ -195,5 +195,26 @@ TEST_F(ModifierSheetTest, EditingALineOffersToRemoveIt) {
     EXPECT_TRUE((*answer)->isEmpty());
 }
 
+TEST_F(ModifierSheetTest, OnAShortScreenTheWholeSheetScrollsAsOne) {
+    const struct {
+        QSize window;
+        bool footerScrolls;
+    } cases[] = {{{400, 480}, true}, {{400, 800}, false}, {{1280, 800}, false}};
+    for (const auto& c : cases) {
+        open(c.window);
+        auto* body = find<QWidget>(QStringLiteral("cuerpo-opciones"));
+        auto* footer = find<QWidget>(QStringLiteral("pie-opciones"));
+        EXPECT_EQ(body->isAncestorOf(footer), c.footerScrolls)
+            << c.window.width() << "x" << c.window.height();
+        if (c.footerScrolls) {
+            saveScreenshot(&window, QStringLiteral("hoja-opciones-pantalla-baja"));
+        }
+        sheet->reject();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        answer.reset();
+        settle();
+    }
+}
+
 } // namespace
 } // namespace tepali
