@@ -3,9 +3,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTimer>
 
 #include "apps/tepali_pos/widgets/sale/discard.h"
@@ -157,20 +155,8 @@ void CatalogTabBar::showEvent(QShowEvent* event) {
 void CatalogTabBar::showSelected() {
     const QString key =
         m_selectedId ? QStringLiteral("pestana-") + *m_selectedId : QStringLiteral("pestana-carta");
-    QTimer::singleShot(0, this, [this, key] {
-        QWidget* pill = m_strip->widget()->findChild<QWidget*>(key);
-        if (pill == nullptr) {
-            return;
-        }
-        QScrollBar* bar = m_strip->horizontalScrollBar();
-        const int target = std::clamp(pill->mapTo(m_strip->widget(), QPoint(0, 0)).x() + pill->width() / 2 -
-                                          m_strip->viewport()->width() / 2,
-                                      bar->minimum(), bar->maximum());
-        auto* slide = new QPropertyAnimation(bar, "value", this);
-        slide->setDuration(200);
-        slide->setEndValue(target);
-        slide->start(QAbstractAnimation::DeleteWhenStopped);
-    });
+    QTimer::singleShot(0, this,
+                       [this, key] { m_strip->centreOn(m_strip->widget()->findChild<QWidget*>(key)); });
 }
 
 void CatalogTabBar::paintEvent(QPaintEvent*) {

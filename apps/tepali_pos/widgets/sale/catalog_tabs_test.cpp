@@ -250,6 +250,24 @@ TEST_F(CatalogTabsTest, TheEditorReordersByTheHandleAndDeletingTheSelectedTabRet
     EXPECT_TRUE(window.findChild<QWidget*>(QStringLiteral("categorias"))->isVisible());
 }
 
+TEST_F(CatalogTabsTest, SelectingATabBringsItsPillIntoView) {
+    QList<CatalogTab> tabs;
+    for (int i = 0; i < CatalogTab::maxTabs; ++i) {
+        tabs.append(CatalogTab(QStringLiteral("t%1").arg(i), QStringLiteral("Pestaña %1").arg(i), {}));
+    }
+    awaitTask(data.saveCatalogTabs(tabs));
+    show(data, {420, 800});
+    const QString key = QStringLiteral("pestana-t6");
+    click(key);
+    ASSERT_EQ(data.selectedCatalogTabId(), QStringLiteral("t6"));
+    QTest::qWait(400);
+    auto* pill = waitFor<QWidget>(key);
+    auto* bar = waitFor<QWidget>(QStringLiteral("barra-pestanas"));
+    ASSERT_NE(pill, nullptr);
+    const int pillCentre = pill->mapTo(bar, pill->rect().center()).x();
+    EXPECT_NEAR(pillCentre, bar->width() / 2, 16);
+}
+
 TEST_F(CatalogTabsTest, ALongPressEditsATabButNotTheMenu) {
     const CatalogTab drinks(QStringLiteral("t-bebidas"), QStringLiteral("Bebidas"),
                             {QStringLiteral("p-chicha")});

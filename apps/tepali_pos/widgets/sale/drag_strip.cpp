@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -31,6 +32,8 @@ DragStrip::DragStrip(int spacing, QWidget* parent)
 
 void DragStrip::add(QWidget* control) {
     m_row->addWidget(control, 0, Qt::AlignVCenter);
+    // Shown now rather than by the layout's queued show, so that the row can be measured at once.
+    control->show();
 }
 
 bool DragStrip::overflows() const {
@@ -41,8 +44,18 @@ void DragStrip::centreOn(const QWidget* child) {
     if (child == nullptr || !widget()->isAncestorOf(child)) {
         return;
     }
+    // Controls added just now take their places and the row its width before it is measured.
+    widget()->layout()->activate();
+    QCoreApplication::sendPostedEvents(widget(), QEvent::LayoutRequest);
+    QScrollBar* bar = horizontalScrollBar();
     const QPoint at = child->mapTo(widget(), QPoint(0, 0));
-    horizontalScrollBar()->setValue(at.x() + child->width() / 2 - viewport()->width() / 2);
+    const int target =
+        std::clamp(at.x() + child->width() / 2 - viewport()->width() / 2, bar->minimum(), bar->maximum());
+    auto* slide = new QPropertyAnimation(bar, "value", this);
+    slide->setDuration(200);
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    slide->setEndValue(target);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void DragStrip::wheelEvent(QWheelEvent* event) {

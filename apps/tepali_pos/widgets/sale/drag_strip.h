@@ -23,7 +23,7 @@ public:
     void add(QWidget* control);
     /// Whether the row is wider than the strip.
     bool overflows() const;
-    /// Scrolls so that `child` stands centred, as far as the row allows.
+    /// Scrolls, over 200 ms, so that `child` stands centred, as far as the row allows.
     void centreOn(const QWidget* child);
 
 protected:
