@@ -244,16 +244,17 @@ SaleCatalog::ContentKey SaleCatalog::contentKeyFor(const QString& query, const Q
                                                    const std::optional<CatalogTab>& tab) const {
     using Kind = ContentKey::Kind;
     if (!m_shown.isEmpty()) {
-        return {Kind::grid, m_shown, std::nullopt};
+        return {Kind::grid, m_shown, m_data.categories(), std::nullopt};
     }
     if (!query.isEmpty()) {
-        return {Kind::noMatch, {}, std::nullopt};
+        return {Kind::noMatch, {}, {}, std::nullopt};
     }
     if (!all.isEmpty()) {
-        return tab ? ContentKey{Kind::emptyTab, {}, tab} : ContentKey{Kind::emptyCategory, {}, std::nullopt};
+        return tab ? ContentKey{Kind::emptyTab, {}, {}, tab}
+                   : ContentKey{Kind::emptyCategory, {}, {}, std::nullopt};
     }
     const bool downloading = !m_data.isDemo() && m_device.refreshing();
-    return {downloading ? Kind::downloading : Kind::noProducts, {}, std::nullopt};
+    return {downloading ? Kind::downloading : Kind::noProducts, {}, {}, std::nullopt};
 }
 
 QWidget* SaleCatalog::buildContent(const ContentKey& key) {

@@ -79,6 +79,8 @@ private:
         enum class Kind { grid, noMatch, emptyCategory, emptyTab, downloading, noProducts };
         Kind kind;
         QList<Product> shown;
+        /// The grid's category colours.
+        QList<ProductCategory> categories;
         std::optional<CatalogTab> tab;
         bool operator==(const ContentKey&) const = default;
     };

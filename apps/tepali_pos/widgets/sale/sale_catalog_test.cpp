@@ -239,6 +239,19 @@ TEST_F(SaleCatalogTest, CardsReportEveryTapAndCountTheTicket) {
     EXPECT_EQ(counter->text(), QStringLiteral("2"));
 }
 
+TEST_F(SaleCatalogTest, ACardFollowsAChangeOfItsProduct) {
+    show();
+    const PosWorker nora = awaitTask(data.verifyPin(QStringLiteral("7539"))).value();
+    const Product lomo = data.products()[3];
+    ASSERT_EQ(lomo.id(), QStringLiteral("p-lomo"));
+    EXPECT_FALSE(
+        find(QStringLiteral("producto-p-lomo"))->accessibleName().contains(QStringLiteral("agotado")));
+    awaitTask(data.setProductAvailable(lomo, false, nora));
+    settle();
+    EXPECT_TRUE(
+        find(QStringLiteral("producto-p-lomo"))->accessibleName().endsWith(QStringLiteral(", agotado")));
+}
+
 TEST_F(SaleCatalogTest, AVerticalWheelMovesOnlyChipsThatOverflow) {
     const struct {
         const char* name;
