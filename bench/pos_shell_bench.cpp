@@ -20,6 +20,7 @@
 #include "apps/tepali_pos/widgets/pos_message.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
+#include "bench/repaint_timing.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace {
@@ -68,12 +69,7 @@ struct ShownHome {
 void quietChange(benchmark::State& state) {
     ShownHome shown;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        shown.data.notifyChanged();
-        shown.home.repaint();
-        const std::chrono::duration<double> took = Clock::now() - start;
-        state.SetIterationTime(took.count());
-        quietTimes.push_back(took.count() * 1e3);
+        timeToRepaint(state, shown.home, quietTimes, [&shown] { shown.data.notifyChanged(); });
     }
 }
 BENCHMARK(quietChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
@@ -83,14 +79,10 @@ BENCHMARK(quietChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteratio
 void messageChange(benchmark::State& state) {
     ShownHome shown;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        shown.data.notifyChanged();
-        showPosMessage(&shown.home, QStringLiteral("Pedido A-12 · Mesa 4: listo en cocina"));
-        shown.home.repaint();
-        const std::chrono::duration<double> took = Clock::now() - start;
-        state.SetIterationTime(took.count());
-        messageTimes.push_back(took.count() * 1e3);
-        QApplication::processEvents();
+        timeToRepaint(state, shown.home, messageTimes, [&shown] {
+            shown.data.notifyChanged();
+            showPosMessage(&shown.home, QStringLiteral("Pedido A-12 · Mesa 4: listo en cocina"));
+        });
     }
 }
 BENCHMARK(messageChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);

@@ -1,6 +1,7 @@
 #include "tepali_ui/testing/theme_fixture.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 #include <QtMessageHandler>
 
@@ -39,6 +40,9 @@ void ThemedTest::TearDown() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         window->close();
     }
+    // A flow awaiting a dialog closed just now ends here, while the members it writes to still live.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(printed().isEmpty()) << printed().join(u'\n').toStdString();
 }
 

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextBoundaryFinder>
 
+#include "apps/tepali_pos/format/name_initial.h"
 #include "tepali_ui/parts/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
@@ -50,19 +50,9 @@ void paintSwap(QPainter& painter, const QRectF& box, const QColor& color) {
 
 } // namespace
 
-QString workerInitial(const QString& name) {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) {
-        return QStringLiteral("?");
-    }
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
-    const qsizetype end = graphemes.toNextBoundary();
-    return trimmed.left(end > 0 ? end : trimmed.size()).toUpper();
-}
-
 WorkerButton::WorkerButton(const PosWorker& worker, QWidget* parent)
     : QAbstractButton(parent)
-    , m_initial(new QLabel(workerInitial(worker.name()), this))
+    , m_initial(new QLabel(nameInitial(worker.name()), this))
     , m_name(new ElidedLabel(worker.name(), 1, this))
     , m_role(new ElidedLabel(worker.roleName(), 1, this)) {
     setObjectName(QStringLiteral("boton-trabajador"));

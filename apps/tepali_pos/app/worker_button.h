@@ -11,9 +11,6 @@ namespace tepali {
 
 class ElidedLabel;
 
-/// The first grapheme of the trimmed name, upper-cased; "?" for a blank name.
-QString workerInitial(const QString& name);
-
 /// The signed-in worker in the top bar (key "boton-trabajador"): the initial in a white circle and,
 /// on a window of at least 1000 pixels, the name over the role and a swap mark. Tapping it goes back
 /// to the PIN screen.

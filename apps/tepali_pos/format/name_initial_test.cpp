@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/app/worker_button.h"
+#include "apps/tepali_pos/format/name_initial.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@ namespace {
 
 // The initial is a whole grapheme: a name whose first letter is built of two code points (or an
 // emoji of two UTF-16 units) must not be cut in half.
-TEST(WorkerInitialTest, FirstGraphemeOfTheTrimmedNameUpperCased) {
+TEST(NameInitialTest, FirstGraphemeOfTheTrimmedNameUpperCased) {
     const struct {
         QString name;
         QString initial;
@@ -21,7 +21,7 @@ TEST(WorkerInitialTest, FirstGraphemeOfTheTrimmedNameUpperCased) {
         {QStringLiteral(" \t "), QStringLiteral("?")},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(workerInitial(c.name), c.initial) << c.name.toStdString();
+        EXPECT_EQ(nameInitial(c.name), c.initial) << c.name.toStdString();
     }
 }
 

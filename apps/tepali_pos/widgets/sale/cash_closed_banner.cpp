@@ -1,0 +1,124 @@
+#include "apps/tepali_pos/widgets/sale/cash_closed_banner.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include "apps/tepali_pos/widgets/sale/height_for_width.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kPadding = 14;
+constexpr int kCircle = 36;
+constexpr int kGap = 12;
+constexpr QRgb kAmberFill = 0xFFFEF3C7;
+constexpr QRgb kAmber = 0xFFD97706;
+
+/// An amber circle with a padlock.
+class LockCircle : public QWidget {
+public:
+    LockCircle() { setFixedSize(kCircle, kCircle); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(kAmberFill));
+        painter.drawEllipse(QRectF(rect()));
+        const QColor amber = QColor::fromRgba(kAmber);
+        painter.setBrush(amber);
+        painter.drawRoundedRect(QRectF(11, 17, 14, 11), 2.5, 2.5);
+        painter.setPen(QPen(amber, 2.2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(QRectF(13.5, 9.5, 9, 13), 0, 180 * 16);
+        painter.drawLine(QPointF(13.5, 16), QPointF(13.5, 17));
+        painter.drawLine(QPointF(22.5, 16), QPointF(22.5, 17));
+    }
+};
+
+} // namespace
+
+CashClosedBanner::CashClosedBanner(std::function<void()> onOpenCash, QWidget* parent)
+    : QWidget(parent)
+    , m_icon(new LockCircle)
+    , m_text(new QLabel) {
+    setObjectName(QStringLiteral("banner-caja-cerrada"));
+    m_icon->setParent(this);
+    m_text->setParent(this);
+    m_text->setObjectName(QStringLiteral("texto-caja-cerrada"));
+    m_text->setWordWrap(true);
+    m_text->setText(
+        onOpenCash
+            ? QStringLiteral("Caja cerrada: ábrela para empezar a vender.")
+            : QStringLiteral("Caja cerrada: pide a la cajera o al administrador que la abra para vender."));
+    QFont font(TepaliFonts::textFamily());
+    font.setPixelSize(14);
+    font.setWeight(QFont::Bold);
+    TepaliTheme::setTextStyle(m_text, {font, QColor::fromRgba(TepaliColors::kInk)});
+    if (onOpenCash) {
+        m_open = new QPushButton(QStringLiteral("Abrir caja"), this);
+        m_open->setObjectName(QStringLiteral("abrir-caja"));
+        m_open->setAutoDefault(false);
+        m_open->setCursor(Qt::PointingHandCursor);
+        m_open->setMinimumSize(64, 48);
+        setButtonVariant(m_open, ButtonVariant::filled);
+        m_open->resize(m_open->sizeHint().expandedTo(QSize(64, 48)));
+        connect(m_open, &QPushButton::clicked, this, [onOpenCash = std::move(onOpenCash)] { onOpenCash(); });
+    }
+    setSizePolicy(heightForWidthPolicy());
+}
+
+bool CashClosedBanner::sideBySide() const {
+    return width() >= kSideBySideFrom;
+}
+
+int CashClosedBanner::arrange(int width, bool apply) const {
+    const bool beside = m_open != nullptr && width >= kSideBySideFrom;
+    const int buttonWidth = m_open != nullptr ? m_open->width() : 0;
+    const int textLeft = kPadding + kCircle + kGap;
+    const int textWidth = std::max(40, width - textLeft - kPadding - (beside ? buttonWidth + kGap : 0));
+    const int textHeight = m_text->heightForWidth(textWidth);
+    const int rowHeight = std::max({kCircle, textHeight, beside ? 48 : 0});
+    int height = kPadding + rowHeight + kPadding;
+    if (m_open != nullptr && !beside) {
+        height += 6 + 48;
+    }
+    if (apply) {
+        m_icon->move(kPadding, kPadding + (rowHeight - kCircle) / 2);
+        m_text->setGeometry(textLeft, kPadding + (rowHeight - textHeight) / 2, textWidth, textHeight);
+        if (m_open != nullptr) {
+            const int x = width - kPadding - buttonWidth;
+            m_open->setGeometry(x, beside ? kPadding + (rowHeight - 48) / 2 : kPadding + rowHeight + 6,
+                                buttonWidth, 48);
+        }
+    }
+    return height;
+}
+
+int CashClosedBanner::heightForWidth(int width) const {
+    return arrange(width, false);
+}
+
+QSize CashClosedBanner::sizeHint() const {
+    return {600, arrange(600, false)};
+}
+
+void CashClosedBanner::resizeEvent(QResizeEvent*) {
+    arrange(width(), true);
+}
+
+void CashClosedBanner::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor::fromRgba(TepaliColors::kHairline), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+}
+
+} // namespace tepali

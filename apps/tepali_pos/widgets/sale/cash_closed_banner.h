@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace tepali {
+
+/// The banner shown while no cash session is open ("banner-caja-cerrada"). With the open action
+/// it invites to open the cash with "Abrir caja" ("abrir-caja"), beside the text from 520 pixels
+/// wide and under it when narrower; without it, it sends the worker to whoever may open it.
+class CashClosedBanner : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSideBySideFrom = 520;
+
+    explicit CashClosedBanner(std::function<void()> onOpenCash, QWidget* parent = nullptr);
+
+    /// Whether the button stands beside the text.
+    bool sideBySide() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    /// Places the parts for `width` when `apply`; answers the height.
+    int arrange(int width, bool apply) const;
+
+    QWidget* m_icon;
+    QLabel* m_text;
+    QPushButton* m_open = nullptr;
+};
+
+} // namespace tepali

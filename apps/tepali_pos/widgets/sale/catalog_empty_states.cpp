@@ -1,0 +1,132 @@
+#include "apps/tepali_pos/widgets/sale/catalog_empty_states.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/sale/sale_text.h"
+#include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/progress_ring.h"
+
+namespace tepali {
+
+namespace {
+
+QLabel* centredLabel(const QString& text, int size, QFont::Weight weight, QRgb color) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    TepaliTheme::setTextStyle(label, {saleFont(size, weight), QColor::fromRgba(color)});
+    return label;
+}
+
+/// The column centred in a scroll area that lets it scroll when the room is short.
+QWidget* centred(QWidget* column, const QString& key) {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(key);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addStretch(1);
+    layout->addWidget(column, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    scroll->setWidget(holder);
+    return scroll;
+}
+
+QPushButton* outlinedButton(const QString& text, const QString& key) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(key);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(48);
+    setButtonVariant(button, ButtonVariant::outlined);
+    return button;
+}
+
+} // namespace
+
+QWidget* emptyMessage(TepaliIcon icon, const QString& title, const std::optional<QString>& subtitle,
+                      const QString& key) {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setSpacing(8);
+    layout->addWidget(new IconView(icon, 44, QColor::fromRgba(TepaliColors::kMuted)), 0, Qt::AlignHCenter);
+    layout->addWidget(centredLabel(title, 17, QFont::ExtraBold, TepaliColors::kInk));
+    if (subtitle) {
+        layout->addWidget(centredLabel(*subtitle, 14, QFont::DemiBold, TepaliColors::kMuted));
+    }
+    column->setMaximumWidth(420);
+    return centred(column, key);
+}
+
+QWidget* emptyTab(std::function<void()> onAddPlates) {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setSpacing(8);
+    layout->addWidget(new IconView(TepaliIcon::receipt, 56, QColor::fromRgba(TepaliColors::kMuted)), 0,
+                      Qt::AlignHCenter);
+    layout->addWidget(centredLabel(QStringLiteral("Esta pestaña no tiene platos"), 17, QFont::ExtraBold,
+                                   TepaliColors::kInk));
+    layout->addWidget(centredLabel(QStringLiteral("Agrega los que quieras, en el orden que quieras."), 14,
+                                   QFont::DemiBold, TepaliColors::kMuted));
+    auto* add = outlinedButton(QStringLiteral("+  Agregar platos"), QStringLiteral("agregar-platos-pestana"));
+    QObject::connect(add, &QPushButton::clicked, add,
+                     [onAddPlates = std::move(onAddPlates)] { onAddPlates(); });
+    layout->addSpacing(8);
+    layout->addWidget(add, 0, Qt::AlignHCenter);
+    column->setMaximumWidth(420);
+    return centred(column, QStringLiteral("pestana-vacia"));
+}
+
+QWidget* emptyCatalog(bool demo, bool loading) {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setSpacing(8);
+    if (loading) {
+        layout->addWidget(new ProgressRing(36), 0, Qt::AlignHCenter);
+        layout->addWidget(
+            centredLabel(QStringLiteral("Descargando la carta…"), 17, QFont::ExtraBold, TepaliColors::kInk));
+        return centred(column, QStringLiteral("carta-descargando"));
+    }
+    layout->addWidget(new IconView(TepaliIcon::restaurantMenu, 44, QColor::fromRgba(TepaliColors::kMuted)), 0,
+                      Qt::AlignHCenter);
+    layout->addWidget(centredLabel(QStringLiteral("Aún no hay productos en este equipo"), 17,
+                                   QFont::ExtraBold, TepaliColors::kInk));
+    if (!demo) {
+        layout->addWidget(
+            centredLabel(QStringLiteral("Revisa la conexión y toca «Sincronizar ahora» en Configuración."),
+                         14, QFont::DemiBold, TepaliColors::kMuted));
+    }
+    column->setMaximumWidth(420);
+    return centred(column, QStringLiteral("carta-vacia"));
+}
+
+QWidget* tabTools(int count, std::function<void()> onEdit) {
+    auto* tools = new QWidget;
+    tools->setObjectName(QStringLiteral("herramientas-pestana"));
+    auto* row = new QHBoxLayout(tools);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* countLabel =
+        new ElidedLabel(count == 1 ? QStringLiteral("1 plato") : QStringLiteral("%1 platos").arg(count), 1);
+    countLabel->setObjectName(QStringLiteral("platos-pestana-cuenta"));
+    TepaliTheme::setTextStyle(countLabel,
+                              {saleFont(14, QFont::Bold), QColor::fromRgba(TepaliColors::kMuted)});
+    row->addWidget(countLabel, 1);
+    auto* edit = outlinedButton(QStringLiteral("✎  Editar"), QStringLiteral("editar-pestana"));
+    QObject::connect(edit, &QPushButton::clicked, edit, [onEdit = std::move(onEdit)] { onEdit(); });
+    row->addWidget(edit);
+    return tools;
+}
+
+} // namespace tepali

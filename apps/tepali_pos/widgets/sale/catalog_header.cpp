@@ -1,0 +1,222 @@
+#include "apps/tepali_pos/widgets/sale/catalog_header.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/sale/height_for_width.h"
+#include "apps/tepali_pos/widgets/sale/sale_text.h"
+#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
+#include "tepali_core/base/enum_table.h"
+#include "tepali_ui/parts/pos_segmented.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kRunGap = 12;
+constexpr QRgb kOpenDot = 0xFF15803D;
+constexpr QRgb kOpenText = 0xFF166534;
+constexpr QRgb kOpenFill = 0xFFDCF2E3;
+constexpr QRgb kClosedDot = 0xFFD97706;
+constexpr QRgb kClosedText = 0xFF92400E;
+constexpr QRgb kClosedFill = 0xFFFEF3C7;
+
+/// A small table seen from the side.
+void paintTable(QPainter& painter, const QRectF& box, const QColor& color) {
+    painter.save();
+    painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const qreal top = box.top() + box.height() * 0.35;
+    painter.drawLine(QPointF(box.left() + 1, top), QPointF(box.right() - 1, top));
+    painter.drawLine(QPointF(box.left() + box.width() * 0.25, top),
+                     QPointF(box.left() + box.width() * 0.25, box.bottom() - 1));
+    painter.drawLine(QPointF(box.right() - box.width() * 0.25, top),
+                     QPointF(box.right() - box.width() * 0.25, box.bottom() - 1));
+    painter.restore();
+}
+
+} // namespace
+
+CashPill::CashPill(bool open, QWidget* parent)
+    : QWidget(parent)
+    , m_open(open)
+    , m_text(open ? QStringLiteral("Caja abierta") : QStringLiteral("Caja cerrada")) {
+    setObjectName(QStringLiteral("estado-caja"));
+    setAccessibleName(m_text);
+    setFont(saleFont(12, QFont::ExtraBold));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize CashPill::sizeHint() const {
+    return {10 + 8 + 6 + QFontMetrics(font()).horizontalAdvance(m_text) + 10, 24};
+}
+
+void CashPill::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(m_open ? kOpenFill : kClosedFill));
+    painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    painter.setBrush(QColor::fromRgba(m_open ? kOpenDot : kClosedDot));
+    painter.drawEllipse(QRectF(10, (height() - 8) / 2.0, 8, 8));
+    painter.setPen(QColor::fromRgba(m_open ? kOpenText : kClosedText));
+    painter.drawText(QRect(24, 0, width() - 24, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
+}
+
+QString TablesButton::tooltipFor(int occupied) {
+    if (occupied <= 0) {
+        return QStringLiteral("Mesas");
+    }
+    if (occupied == 1) {
+        return QStringLiteral("Mesas: 1 ocupada");
+    }
+    return QStringLiteral("Mesas: %1 ocupadas").arg(occupied);
+}
+
+TablesButton::TablesButton(int occupied, std::function<void()> onPressed, QWidget* parent)
+    : QPushButton(parent)
+    , m_occupied(occupied) {
+    setObjectName(QStringLiteral("boton-mesas"));
+    setText(QStringLiteral("Mesas"));
+    setToolTip(tooltipFor(occupied));
+    setAccessibleName(tooltipFor(occupied));
+    setAutoDefault(false);
+    setCursor(Qt::PointingHandCursor);
+    setFont(saleFont(14, QFont::ExtraBold));
+    setMinimumHeight(48);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QPushButton::clicked, this, [onPressed = std::move(onPressed)] { onPressed(); });
+}
+
+QSize TablesButton::sizeHint() const {
+    const int counter =
+        m_occupied > 0
+            ? std::max(24, QFontMetrics(font()).horizontalAdvance(QString::number(m_occupied)) + 12) + 8
+            : 0;
+    return {14 + 20 + 8 + QFontMetrics(font()).horizontalAdvance(text()) + counter + 14, 48};
+}
+
+void TablesButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor::fromRgba(TepaliColors::kHairline), 1));
+    painter.setBrush(isDown() ? QColor::fromRgba(TepaliColors::kBrandTint) : QColor(Qt::white));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    const QColor ink = QColor::fromRgba(TepaliColors::kBrandPurple);
+    paintTable(painter, QRectF(14, (height() - 20) / 2.0, 20, 20), ink);
+    painter.setFont(font());
+    painter.setPen(ink);
+    const int textLeft = 14 + 20 + 8;
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
+    painter.drawText(QRect(textLeft, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (m_occupied > 0) {
+        const QString count = QString::number(m_occupied);
+        const int w = std::max(24, QFontMetrics(font()).horizontalAdvance(count) + 12);
+        const QRectF pill(textLeft + textWidth + 8, (height() - 24) / 2.0, w, 24);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawRoundedRect(pill, 12, 12);
+        painter.setPen(Qt::white);
+        painter.drawText(pill, Qt::AlignCenter, count);
+    }
+}
+
+ModeSelector::ModeSelector(TicketHolder* ticket, std::function<void(ServiceMode)> onChanged, QWidget* parent)
+    : QWidget(parent)
+    , m_ticket(ticket) {
+    setObjectName(QStringLiteral("modalidad"));
+    QList<PosSegment> segments;
+    for (const ServiceMode mode : {ServiceMode::dineIn, ServiceMode::takeAway}) {
+        segments.append({QVariant::fromValue(static_cast<int>(mode)), labelOf(mode),
+                         QStringLiteral("modalidad-") + nameOf(mode)});
+    }
+    m_segments = new PosSegmented(segments, static_cast<int>(ticket->ticket().mode()), false, this);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_segments);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_segments, &PosSegmented::changed, this,
+            [this, onChanged = std::move(onChanged)](const QVariant& value) {
+                const auto mode = static_cast<ServiceMode>(value.toInt());
+                if (mode != m_ticket->ticket().mode()) {
+                    onChanged(mode);
+                }
+                follow();
+            });
+    connect(ticket, &TicketHolder::changed, this, &ModeSelector::follow);
+}
+
+void ModeSelector::follow() {
+    m_segments->setSelected(static_cast<int>(m_ticket->ticket().mode()));
+}
+
+CatalogHeader::CatalogHeader(Inputs inputs, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("cabecera-venta"));
+    m_left = new QWidget(this);
+    auto* left = new QVBoxLayout(m_left);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(4);
+    auto* greeting = new QLabel(QStringLiteral("Hola, ") + inputs.worker.name());
+    greeting->setObjectName(QStringLiteral("saludo"));
+    greeting->setTextFormat(Qt::PlainText);
+    TepaliTheme::setTextStyle(
+        greeting, {saleFont(20, QFont::ExtraBold, true), QColor::fromRgba(TepaliColors::kBrandPurple)});
+    left->addWidget(greeting);
+    auto* dayRow = new QHBoxLayout;
+    dayRow->setSpacing(10);
+    auto* day = new QLabel(inputs.day);
+    day->setObjectName(QStringLiteral("fecha-venta"));
+    TepaliTheme::setTextStyle(day, {saleFont(13, QFont::DemiBold), QColor::fromRgba(TepaliColors::kMuted)});
+    dayRow->addWidget(day);
+    dayRow->addWidget(new CashPill(inputs.cashOpen));
+    dayRow->addStretch(1);
+    left->addLayout(dayRow);
+
+    m_right = new QWidget(this);
+    auto* right = new QHBoxLayout(m_right);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(8);
+    if (inputs.drawerButton != nullptr) {
+        right->addWidget(inputs.drawerButton);
+    }
+    right->addWidget(new TablesButton(inputs.occupiedTables, std::move(inputs.onOpenTables)));
+    right->addWidget(new ModeSelector(inputs.ticket, std::move(inputs.onModeChanged)));
+    setSizePolicy(heightForWidthPolicy());
+}
+
+bool CatalogHeader::stackedAt(int width) const {
+    return m_left->sizeHint().width() + kRunGap + m_right->sizeHint().width() > width;
+}
+
+int CatalogHeader::heightForWidth(int width) const {
+    const int left = m_left->sizeHint().height();
+    const int right = m_right->sizeHint().height();
+    return stackedAt(width) ? left + kRunGap + right : std::max(left, right);
+}
+
+QSize CatalogHeader::sizeHint() const {
+    const int width = m_left->sizeHint().width() + kRunGap + m_right->sizeHint().width();
+    return {width, heightForWidth(width)};
+}
+
+void CatalogHeader::resizeEvent(QResizeEvent*) {
+    const QSize left = m_left->sizeHint();
+    const QSize right = m_right->sizeHint();
+    if (stackedAt(width())) {
+        m_left->setGeometry(0, 0, width(), left.height());
+        m_right->setGeometry(0, left.height() + kRunGap, std::min(width(), right.width()), right.height());
+    } else {
+        const int height = std::max(left.height(), right.height());
+        m_left->setGeometry(0, (height - left.height()) / 2, width() - right.width() - kRunGap,
+                            left.height());
+        m_right->setGeometry(width() - right.width(), (height - right.height()) / 2, right.width(),
+                             right.height());
+    }
+}
+
+} // namespace tepali

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+
+#include <QPushButton>
+#include <QWidget>
+
+#include "apps/tepali_pos/data/pos_worker.h"
+#include "tepali_core/sale/service_mode.h"
+
+namespace tepali {
+
+class PosSegmented;
+class TicketHolder;
+
+/// "Caja abierta" in green or "Caja cerrada" in amber (key "estado-caja").
+class CashPill : public QWidget {
+    Q_OBJECT
+public:
+    explicit CashPill(bool open, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_open;
+    QString m_text;
+};
+
+/// "Mesas" with the count of occupied tables (key "boton-mesas").
+class TablesButton : public QPushButton {
+    Q_OBJECT
+public:
+    TablesButton(int occupied, std::function<void()> onPressed, QWidget* parent = nullptr);
+    /// "Mesas", "Mesas: 1 ocupada" or "Mesas: N ocupadas".
+    static QString tooltipFor(int occupied);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_occupied;
+};
+
+/// Dine-in or take-away for the ticket under edit (key "modalidad"); reports only a different mode.
+class ModeSelector : public QWidget {
+    Q_OBJECT
+public:
+    ModeSelector(TicketHolder* ticket, std::function<void(ServiceMode)> onChanged, QWidget* parent = nullptr);
+
+private:
+    void follow();
+
+    TicketHolder* m_ticket;
+    PosSegmented* m_segments;
+};
+
+/// The top of the catalogue: greeting and day with the cash state on the left; the drawer button,
+/// the tables button and the mode choice on the right, the halves wrapping under each other when
+/// the width is short.
+class CatalogHeader : public QWidget {
+    Q_OBJECT
+public:
+    struct Inputs {
+        PosWorker worker;
+        QString day;
+        bool cashOpen = false;
+        int occupiedTables = 0;
+        TicketHolder* ticket = nullptr;
+        std::function<void()> onOpenTables;
+        std::function<void(ServiceMode)> onModeChanged;
+        /// The drawer button, or none.
+        QWidget* drawerButton = nullptr;
+    };
+
+    explicit CatalogHeader(Inputs inputs, QWidget* parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool stackedAt(int width) const;
+
+    QWidget* m_left;
+    QWidget* m_right;
+};
+
+} // namespace tepali

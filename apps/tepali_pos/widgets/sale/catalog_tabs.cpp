@@ -1,0 +1,140 @@
+#include "apps/tepali_pos/widgets/sale/catalog_tabs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/widgets/pos_message.h"
+#include "apps/tepali_pos/widgets/sale/new_tab_dialog.h"
+#include "apps/tepali_pos/widgets/sale/product_picker.h"
+#include "apps/tepali_pos/widgets/sale/tab_editor.h"
+#include "tepali_core/base/ids.h"
+
+namespace tepali {
+
+namespace {
+
+bool shown(const QPointer<QWidget>& context) {
+    return context != nullptr && context->isVisible();
+}
+
+/// Stores the list; on a failure says why (while `context` is shown) and answers false.
+QCoro::Task<bool> saveTabs(QPointer<QWidget> context, PosData& data, QList<CatalogTab> tabs) {
+    std::exception_ptr failure;
+    try {
+        auto task = data.saveCatalogTabs(std::move(tabs));
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        co_return true;
+    }
+    if (shown(context)) {
+        showPosMessage(context,
+                       QStringLiteral("No se pudo guardar la pestaña: ") + describePosError(failure));
+    }
+    co_return false;
+}
+
+std::optional<CatalogTab> tabById(const PosData& data, const QString& id) {
+    for (const CatalogTab& tab : data.catalogTabs()) {
+        if (tab.id() == id) {
+            return tab;
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList idsOf(const QList<Product>& products) {
+    QStringList ids;
+    for (const Product& product : products) {
+        ids.append(product.id());
+    }
+    return ids;
+}
+
+} // namespace
+
+CatalogTab withPickedOrder(const CatalogTab& tab, const QStringList& picked) {
+    return tab.copyWith({}).withPicked(picked);
+}
+
+QList<CatalogTab> replacedTab(const QList<CatalogTab>& tabs, const CatalogTab& tab) {
+    QList<CatalogTab> replaced;
+    for (const CatalogTab& each : tabs) {
+        replaced.append(each.id() == tab.id() ? tab : each);
+    }
+    return replaced;
+}
+
+QCoro::Task<> createCatalogTab(QWidget* context, PosData& data) {
+    QPointer<QWidget> alive(context);
+    if (data.catalogTabs().size() >= CatalogTab::maxTabs) {
+        showPosMessage(context,
+                       QStringLiteral("Puedes tener hasta 12 pestañas: elimina una para crear otra"));
+        co_return;
+    }
+    auto ask = awaitDialog(new NewTabDialog(context, data.catalogTabs()));
+    const std::optional<QString> name = co_await std::move(ask);
+    if (!name || !shown(alive)) {
+        co_return;
+    }
+    const CatalogTab tab(newUuidV7(), *name, {});
+    QList<CatalogTab> tabs = data.catalogTabs();
+    tabs.append(tab);
+    auto save = saveTabs(alive, data, tabs);
+    if (!co_await std::move(save)) {
+        co_return;
+    }
+    data.selectCatalogTab(tab.id());
+    if (shown(alive)) {
+        auto pick = addPlatesToCatalogTab(alive, data, tab);
+        co_await std::move(pick);
+    }
+}
+
+QCoro::Task<> addPlatesToCatalogTab(QWidget* context, PosData& data, CatalogTab tab) {
+    QPointer<QWidget> alive(context);
+    const QStringList checked = idsOf(tab.productsFrom(data.products()));
+    auto pick = pickProducts(context, data, checked);
+    const std::optional<QStringList> picked = co_await std::move(pick);
+    if (!picked || !shown(alive)) {
+        co_return;
+    }
+    const std::optional<CatalogTab> current = tabById(data, tab.id());
+    if (!current) {
+        co_return;
+    }
+    auto save = saveTabs(alive, data, replacedTab(data.catalogTabs(), withPickedOrder(*current, *picked)));
+    co_await std::move(save);
+}
+
+QCoro::Task<> editCatalogTab(QWidget* context, PosData& data, CatalogTab tab) {
+    QPointer<QWidget> alive(context);
+    auto open = showTabEditor(context, data, tab);
+    const std::optional<TabEdit> edit = co_await std::move(open);
+    if (!edit || !shown(alive)) {
+        co_return;
+    }
+    if (!edit->tab) {
+        QList<CatalogTab> tabs = data.catalogTabs();
+        tabs.removeIf([&tab](const CatalogTab& each) { return each.id() == tab.id(); });
+        auto save = saveTabs(alive, data, tabs);
+        if (!co_await std::move(save)) {
+            co_return;
+        }
+        if (!data.selectedCatalogTabId()) {
+            data.selectCatalogTab(std::nullopt);
+        }
+        if (shown(alive)) {
+            showPosMessage(alive, QStringLiteral("Pestaña «") + tab.name() + QStringLiteral("» eliminada"));
+        }
+        co_return;
+    }
+    auto save = saveTabs(alive, data, replacedTab(data.catalogTabs(), *edit->tab));
+    co_await std::move(save);
+}
+
+} // namespace tepali

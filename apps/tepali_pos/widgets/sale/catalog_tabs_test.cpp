@@ -1,0 +1,297 @@
+#include "apps/tepali_pos/widgets/sale/catalog_tabs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/sale/new_tab_dialog.h"
+#include "apps/tepali_pos/widgets/sale/product_picker.h"
+#include "apps/tepali_pos/widgets/sale/sale_catalog.h"
+#include "apps/tepali_pos/widgets/sale/tab_editor.h"
+#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
+#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+using test::awaitTask;
+using test::settle;
+
+/// The demonstration with a longer menu: its own dishes, then `extra` plain ones.
+class LongMenuPosData : public DemoPosData {
+public:
+    explicit LongMenuPosData(int extra)
+        : m_extra(extra) {}
+
+    QList<Product> products() const override {
+        QList<Product> all = DemoPosData::products();
+        for (int i = 0; i < m_extra; ++i) {
+            all.append(Product(Product::Fields{.id = QStringLiteral("p-extra-%1").arg(i),
+                                               .name = QStringLiteral("Plato %1").arg(i),
+                                               .categoryId = QStringLiteral("c-fondos"),
+                                               .price = Money(1500)}));
+        }
+        return all;
+    }
+
+private:
+    int m_extra;
+};
+
+QStringList productIds(const QList<Product>& products, int count) {
+    QStringList ids;
+    for (int i = 0; i < count && i < products.size(); ++i) {
+        ids.append(products[i].id());
+    }
+    return ids;
+}
+
+/// The catalogue with its tab flows over the demonstration, signed in as Delia.
+class CatalogTabsTest : public PosThemedTest {
+protected:
+    void show(PosData& model, QSize size = {1000, 760}) {
+        const PosWorker delia = awaitTask(data.verifyPin(QStringLiteral("8052"))).value();
+        catalog = new SaleCatalog(model, delia, std::nullopt, &ticket, {});
+        test::showAlone(window, catalog, size);
+    }
+
+    template <typename T = QWidget> T* waitFor(const QString& key) {
+        T* found = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                found = window.findChild<T*>(key);
+                return found != nullptr && found->isVisible();
+            },
+            2000);
+        return shown ? found : nullptr;
+    }
+
+    void click(const QString& key) {
+        auto* button = waitFor<QAbstractButton>(key);
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+
+    QString message() {
+        auto* label = waitFor<QLabel>(QStringLiteral("mensaje-flotante-texto"));
+        return label != nullptr ? label->text() : QString();
+    }
+
+    DemoPosData data;
+    TicketHolder ticket{Ticket(Ticket::Fields{.id = QStringLiteral("t-edit")})};
+    QWidget window;
+    SaleCatalog* catalog = nullptr;
+};
+
+TEST_F(CatalogTabsTest, TheNameDialogProposesCleansAndRefuses) {
+    const QList<CatalogTab> tabs{CatalogTab(QStringLiteral("t1"), QStringLiteral("postres"), {})};
+    const struct {
+        const char* name;
+        QString typed;
+        std::optional<QString> error;
+        std::optional<QString> outcome;
+    } cases[] = {
+        {"the whole menu's name", QStringLiteral(" carta "),
+         QStringLiteral("«Carta» ya existe: elige otro nombre"), std::nullopt},
+        {"another case of a tab's name", QStringLiteral("Postres"),
+         QStringLiteral("Ya hay una pestaña «postres»"), std::nullopt},
+        {"blank", QStringLiteral("   "), QStringLiteral("Escribe un nombre"), std::nullopt},
+        {"spaces collapse", QStringLiteral("  Menu   del  dia "), std::nullopt,
+         QStringLiteral("Menu del dia")},
+    };
+    window.resize(800, 600);
+    window.show();
+    for (const auto& c : cases) {
+        auto* dialog = new NewTabDialog(&window, tabs);
+        dialog->open();
+        settle();
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("nombre-nueva-pestana"));
+        QTest::keyClicks(field, c.typed);
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("crear-pestana")),
+                          Qt::LeftButton);
+        auto* error = dialog->findChild<QLabel*>(QStringLiteral("error-nueva-pestana"));
+        EXPECT_EQ(error->isVisibleTo(dialog), c.error.has_value()) << c.name;
+        if (c.error) {
+            EXPECT_EQ(error->text(), *c.error) << c.name;
+            QTest::keyClicks(field, QStringLiteral("x"));
+            EXPECT_FALSE(error->isVisibleTo(dialog)) << c.name << ": typing clears the error";
+        }
+        EXPECT_EQ(dialog->outcome(), c.outcome) << c.name;
+    }
+    auto* taken =
+        new NewTabDialog(&window, {CatalogTab(QStringLiteral("t2"), QStringLiteral(" rápidos "), {})});
+    EXPECT_TRUE(taken->findChild<QLineEdit*>(QStringLiteral("nombre-nueva-pestana"))->text().isEmpty());
+    delete taken;
+}
+
+TEST_F(CatalogTabsTest, ANewTabIsSelectedAndFilledFromThePicker) {
+    show(data);
+    click(QStringLiteral("nueva-pestana"));
+    saveScreenshot(&window, QStringLiteral("pestanas-nueva"));
+    click(QStringLiteral("crear-pestana"));
+    ASSERT_NE(waitFor(QStringLiteral("elegir-platos")), nullptr);
+    ASSERT_EQ(data.catalogTabs().size(), 1);
+    EXPECT_EQ(data.catalogTabs().first().name(), QStringLiteral("Rápidos"));
+    EXPECT_EQ(data.selectedCatalogTabId(), data.catalogTabs().first().id());
+    click(QStringLiteral("elegir-p-lomo"));
+    click(QStringLiteral("elegir-p-chicha"));
+    saveScreenshot(&window, QStringLiteral("pestanas-elegir-platos"));
+    click(QStringLiteral("listo-platos"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !data.catalogTabs().first().products().isEmpty(); }, 2000));
+    EXPECT_EQ(data.catalogTabs().first().products(),
+              (QStringList{QStringLiteral("p-lomo"), QStringLiteral("p-chicha")}));
+    settle();
+    EXPECT_EQ(catalog->shownProducts().size(), 2);
+}
+
+TEST_F(CatalogTabsTest, TheThirteenthTabIsRefusedBeforeAnyDialog) {
+    QList<CatalogTab> twelve;
+    for (int i = 0; i < CatalogTab::maxTabs; ++i) {
+        twelve.append(CatalogTab(QStringLiteral("t%1").arg(i), QStringLiteral("Pestaña %1").arg(i), {}));
+    }
+    awaitTask(data.saveCatalogTabs(twelve));
+    show(data);
+    click(QStringLiteral("nueva-pestana"));
+    EXPECT_EQ(message(), QStringLiteral("Puedes tener hasta 12 pestañas: elimina una para crear otra"));
+    EXPECT_EQ(window.findChild<NewTabDialog*>(), nullptr);
+}
+
+TEST_F(CatalogTabsTest, ADishUncheckedAndCheckedAgainGoesLast) {
+    const CatalogTab tab(QStringLiteral("t1"), QStringLiteral("Fondos"),
+                         {QStringLiteral("p-lomo"), QStringLiteral("p-arroz"), QStringLiteral("p-aji"),
+                          QStringLiteral("p-gone")});
+    awaitTask(data.saveCatalogTabs({tab}));
+    show(data);
+    addPlatesToCatalogTab(catalog, data, tab);
+    click(QStringLiteral("elegir-p-arroz"));
+    click(QStringLiteral("elegir-p-arroz"));
+    click(QStringLiteral("listo-platos"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data.catalogTabs().first().products().size() == 3; }, 2000));
+    EXPECT_EQ(data.catalogTabs().first().products(),
+              (QStringList{QStringLiteral("p-lomo"), QStringLiteral("p-aji"), QStringLiteral("p-arroz")}));
+}
+
+TEST_F(CatalogTabsTest, TwoHundredTicksDisableTheOtherRows) {
+    LongMenuPosData menu(205);
+    window.resize(800, 900);
+    window.show();
+    const QStringList full = productIds(menu.products(), CatalogTab::maxProducts);
+    std::optional<std::optional<QStringList>> picked;
+    [&]() -> QCoro::Task<> {
+        auto pick = pickProducts(&window, menu, full);
+        picked = co_await std::move(pick);
+    }();
+    settle();
+    auto* picker = waitFor<ProductPicker>(QStringLiteral("elegir-platos"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("subtitulo-hoja"))->text(),
+              QStringLiteral("Máximo 200 platos por pestaña"));
+    const QString last = menu.products().last().id();
+    EXPECT_FALSE(picker->findChild<QCheckBox*>(QStringLiteral("elegir-") + last)->isEnabled());
+    EXPECT_TRUE(picker->findChild<QCheckBox*>(QStringLiteral("elegir-") + full.first())->isEnabled());
+    click(QStringLiteral("elegir-") + full.first());
+    EXPECT_TRUE(picker->findChild<QCheckBox*>(QStringLiteral("elegir-") + last)->isEnabled());
+    EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("subtitulo-hoja"))->text(),
+              QStringLiteral("199 platos elegidos"));
+    auto* search = picker->findChild<QLineEdit*>(QStringLiteral("buscar-plato"));
+    QTest::keyClicks(search, QStringLiteral("nada de esto"));
+    settle();
+    EXPECT_NE(picker->findChild<QLabel*>(QStringLiteral("sin-platos")), nullptr);
+    // The picker goes before `picked` and the menu do: its flow then ends with nothing picked.
+    delete window.findChild<AdaptiveSheet*>();
+    settle();
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(*picked, std::nullopt);
+}
+
+TEST_F(CatalogTabsTest, TheEditorReordersByTheHandleAndDeletingTheSelectedTabReturnsToTheMenu) {
+    const CatalogTab drinks(
+        QStringLiteral("t-bebidas"), QStringLiteral("Bebidas"),
+        {QStringLiteral("p-chicha"), QStringLiteral("p-limonada"), QStringLiteral("p-causa")});
+    awaitTask(data.saveCatalogTabs({drinks}));
+    awaitTask(data.selectCatalogTab(drinks.id()));
+    show(data, {420, 860});
+    auto* pill = waitFor<QAbstractButton>(QStringLiteral("pestana-t-bebidas"));
+    ASSERT_NE(pill, nullptr);
+    QTest::mouseClick(pill, Qt::RightButton);
+    auto* editor = waitFor<TabEditor>(QStringLiteral("editar-pestana-hoja"));
+    ASSERT_NE(editor, nullptr);
+    settle();
+    saveScreenshot(&window, QStringLiteral("pestanas-editor-telefono"));
+    EXPECT_NE(editor->findChild<QWidget*>(QStringLiteral("precio-pestana-p-causa")), nullptr);
+
+    auto* handle = editor->findChild<QWidget*>(QStringLiteral("mover-p-chicha"));
+    ASSERT_NE(handle, nullptr);
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(24, 28));
+    QMouseEvent move(QEvent::MouseMove, QPointF(24, 28 + 128), handle->mapToGlobal(QPointF(24, 28 + 128)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(24, 28 + 128));
+    settle();
+    QStringList order;
+    for (const Product& product : editor->products()) {
+        order.append(product.id());
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("p-limonada"), QStringLiteral("p-causa"),
+                                  QStringLiteral("p-chicha")}));
+
+    click(QStringLiteral("eliminar-pestana"));
+    click(QStringLiteral("confirmar-eliminar-pestana"));
+    EXPECT_EQ(message(), QStringLiteral("Pestaña «Bebidas» eliminada"));
+    EXPECT_TRUE(data.catalogTabs().isEmpty());
+    EXPECT_FALSE(data.selectedCatalogTabId());
+    settle();
+    EXPECT_EQ(catalog->shownProducts().size(), data.products().size());
+    EXPECT_TRUE(window.findChild<QWidget*>(QStringLiteral("categorias"))->isVisible());
+}
+
+TEST_F(CatalogTabsTest, SelectingATabBringsItsPillIntoView) {
+    QList<CatalogTab> tabs;
+    for (int i = 0; i < CatalogTab::maxTabs; ++i) {
+        tabs.append(CatalogTab(QStringLiteral("t%1").arg(i), QStringLiteral("Pestaña %1").arg(i), {}));
+    }
+    awaitTask(data.saveCatalogTabs(tabs));
+    show(data, {420, 800});
+    const QString key = QStringLiteral("pestana-t6");
+    click(key);
+    ASSERT_EQ(data.selectedCatalogTabId(), QStringLiteral("t6"));
+    QTest::qWait(400);
+    auto* pill = waitFor<QWidget>(key);
+    auto* bar = waitFor<QWidget>(QStringLiteral("barra-pestanas"));
+    ASSERT_NE(pill, nullptr);
+    const int pillCentre = pill->mapTo(bar, pill->rect().center()).x();
+    EXPECT_NEAR(pillCentre, bar->width() / 2, 16);
+}
+
+TEST_F(CatalogTabsTest, ALongPressEditsATabButNotTheMenu) {
+    const CatalogTab drinks(QStringLiteral("t-bebidas"), QStringLiteral("Bebidas"),
+                            {QStringLiteral("p-chicha")});
+    awaitTask(data.saveCatalogTabs({drinks}));
+    show(data);
+    const auto hold = [this](const QString& key) {
+        auto* pill = waitFor<QAbstractButton>(key);
+        QTest::mousePress(pill, Qt::LeftButton);
+        QTest::qWait(700);
+        QTest::mouseRelease(pill, Qt::LeftButton);
+        settle();
+    };
+    hold(QStringLiteral("pestana-carta"));
+    EXPECT_EQ(window.findChild<TabEditor*>(), nullptr);
+    hold(QStringLiteral("pestana-t-bebidas"));
+    EXPECT_NE(waitFor<TabEditor>(QStringLiteral("editar-pestana-hoja")), nullptr);
+    EXPECT_FALSE(data.selectedCatalogTabId()) << "the press that edits does not select";
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,475 @@
+#include "apps/tepali_pos/widgets/sale/modifier_sheet.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/format/name_initial.h"
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/sale/await_sheet.h"
+#include "apps/tepali_pos/widgets/sale/discard.h"
+#include "apps/tepali_pos/widgets/sale/drag_strip.h"
+#include "apps/tepali_pos/widgets/sale/modifier_group_card.h"
+#include "apps/tepali_pos/widgets/sale/network_image.h"
+#include "apps/tepali_pos/widgets/sale/plate_controls.h"
+#include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
+#include "apps/tepali_pos/widgets/sale/sale_text.h"
+#include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/parts/rounded_surface.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/gradient_button.h"
+#include "tepali_ui/widgets/tepali_icon.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kSide = 20;
+constexpr int kNoteLimit = 120;
+/// Below this height a bottom sheet scrolls as one.
+constexpr int kShortScreen = 500;
+
+/// A white band with a hairline on one edge.
+class Band : public QWidget {
+public:
+    explicit Band(bool lineBelow)
+        : m_lineBelow(lineBelow) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.fillRect(QRect(0, m_lineBelow ? height() - 1 : 0, width(), 1), tone(TepaliColors::kHairline));
+    }
+
+private:
+    bool m_lineBelow;
+};
+
+/// Whether Enter pressed with `focus` may confirm: nothing focused, or a text field, or a plain
+/// container; a focused button, segment or option handles Enter itself.
+bool enterConfirmsWith(const QWidget* focus) {
+    return focus == nullptr || qobject_cast<const QAbstractButton*>(focus) == nullptr;
+}
+
+} // namespace
+
+ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
+    : m_state(std::move(input))
+    , m_sheet(sheet) {
+    setObjectName(QStringLiteral("hoja-opciones"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QWidget* header = buildHeader();
+
+    m_band = new Band(true);
+    m_band->setObjectName(QStringLiteral("banda-platos"));
+    m_bandLayout = new QVBoxLayout(m_band);
+    m_bandLayout->setContentsMargins(kSide, 12, kSide, 12);
+    m_bandLayout->setSpacing(10);
+
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("cuerpo-opciones"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    body->setAutoFillBackground(true);
+    QPalette grey = body->palette();
+    grey.setColor(QPalette::Window, tone(TepaliColors::kPage));
+    body->setPalette(grey);
+    m_bodyLayout = new QVBoxLayout(body);
+    m_bodyLayout->setContentsMargins(kSide, 16, kSide, 16);
+    m_bodyLayout->setSpacing(12);
+    m_bodyLayout->addWidget(buildNoteCard());
+    m_bodyLayout->addStretch(1);
+    QWidget* footer = buildFooter();
+    if (scrollsAsOne()) {
+        // On a short screen the header and the footer would leave the groups no room: everything
+        // scrolls together.
+        auto* whole = new QWidget;
+        auto* parts = new QVBoxLayout(whole);
+        parts->setContentsMargins(0, 0, 0, 0);
+        parts->setSpacing(0);
+        for (QWidget* part : {header, static_cast<QWidget*>(m_band), body, footer}) {
+            parts->addWidget(part);
+        }
+        m_scroll->setWidget(whole);
+        column->addWidget(m_scroll, 1);
+    } else {
+        m_scroll->setWidget(body);
+        for (QWidget* part :
+             {header, static_cast<QWidget*>(m_band), static_cast<QWidget*>(m_scroll), footer}) {
+            column->addWidget(part, part == m_scroll ? 1 : 0);
+        }
+    }
+
+    refresh();
+    qApp->installEventFilter(this);
+}
+
+ModifierSheet::~ModifierSheet() {
+    qApp->removeEventFilter(this);
+}
+
+bool ModifierSheet::scrollsAsOne() const {
+    return !wide() && m_sheet != nullptr && m_sheet->parentWidget() != nullptr &&
+           m_sheet->parentWidget()->window()->height() < kShortScreen;
+}
+
+bool ModifierSheet::wide() const {
+    return m_sheet != nullptr && m_sheet->wide();
+}
+
+QSize ModifierSheet::sizeHint() const {
+    const int width = 760;
+    int height = 0;
+    for (int i = 0; i < layout()->count(); ++i) {
+        QWidget* part = layout()->itemAt(i)->widget();
+        if (part == nullptr || part->isHidden()) {
+            continue;
+        }
+        height += part == m_scroll ? m_scroll->widget()->sizeHint().height() : part->sizeHint().height();
+    }
+    return {width, height};
+}
+
+QWidget* ModifierSheet::buildHeader() {
+    const Product& product = m_state.product();
+    auto* header = new Band(true);
+    header->setObjectName(QStringLiteral("cabecera-opciones"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(kSide, 16, wide() ? 14 : kSide, 16);
+    row->setSpacing(14);
+    if (m_state.input().photo) {
+        const int size = wide() ? 64 : 56;
+        auto* thumb = new NetworkImage(nameInitial(product.name()), 14);
+        thumb->setObjectName(QStringLiteral("foto-producto"));
+        thumb->setLetterPixelSize(size / 2);
+        thumb->setLetterWhileLoading(true);
+        thumb->setFixedSize(size, size);
+        thumb->setAddress(m_state.input().photo);
+        row->addWidget(thumb, 0, Qt::AlignTop);
+    }
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    const QString titleText = m_state.editing() ? QStringLiteral("Editar ") + product.name() : product.name();
+    auto* title = new ElidedLabel(titleText, 2);
+    title->setObjectName(QStringLiteral("titulo-opciones"));
+    TepaliTheme::setTextStyle(
+        title, {saleFont(wide() ? 24 : 21, QFont::ExtraBold, true), tone(TepaliColors::kBrandPurple)});
+    titles->addWidget(title);
+    auto* price = new QLabel;
+    price->setObjectName(QStringLiteral("precio-producto"));
+    price->setTextFormat(Qt::RichText);
+    if (m_state.input().openPrice) {
+        price->setText(QStringLiteral("Precio libre: <b>%1</b>")
+                           .arg(m_state.input().openPrice->format().toHtmlEscaped()));
+    } else {
+        price->setText(product.price().format().toHtmlEscaped());
+    }
+    TepaliTheme::setTextStyle(price, {saleFont(15, QFont::DemiBold), tone(TepaliColors::kMuted)});
+    titles->addWidget(price);
+    row->addLayout(titles, 1);
+    auto* close = new AdaptiveSheetClose(header);
+    row->addWidget(close, 0, Qt::AlignTop);
+    return header;
+}
+
+QWidget* ModifierSheet::buildNoteCard() {
+    auto* card = new RoundedSurface(Qt::white, 16, tone(TepaliColors::kHairline));
+    card->setObjectName(QStringLiteral("tarjeta-nota"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 14, 16, 14);
+    column->setSpacing(6);
+    auto* label = new QLabel(QStringLiteral("Nota para cocina (opcional)"));
+    TepaliTheme::setTextStyle(label, {saleFont(14, QFont::Bold), tone(TepaliColors::kInk)});
+    column->addWidget(label);
+    m_note = new QLineEdit;
+    m_note->setObjectName(QStringLiteral("nota-producto"));
+    m_note->setPlaceholderText(QStringLiteral("Ej.: sin cebolla"));
+    m_note->setMaxLength(kNoteLimit);
+    m_note->setText(m_state.note());
+    m_note->setMinimumHeight(48);
+    column->addWidget(m_note);
+    auto* under = new QHBoxLayout;
+    m_noteHint = new QLabel(QStringLiteral("Va en todos los platos"));
+    TepaliTheme::setTextStyle(m_noteHint, {saleFont(12, QFont::DemiBold), tone(TepaliColors::kMuted)});
+    under->addWidget(m_noteHint);
+    under->addStretch(1);
+    auto* counter = new QLabel;
+    counter->setObjectName(QStringLiteral("contador-nota"));
+    TepaliTheme::setTextStyle(counter, {saleFont(12, QFont::DemiBold), tone(TepaliColors::kMuted)});
+    under->addWidget(counter);
+    column->addLayout(under);
+    const auto count = [this, counter] {
+        counter->setText(QStringLiteral("%1/%2").arg(m_note->text().size()).arg(kNoteLimit));
+    };
+    count();
+    connect(m_note, &QLineEdit::textChanged, this, [this, count](const QString& text) {
+        m_state.setNote(text);
+        count();
+    });
+    connect(m_note, &QLineEdit::returnPressed, this, [this] { submit(); });
+    return card;
+}
+
+QWidget* ModifierSheet::buildFooter() {
+    auto* footer = new Band(false);
+    footer->setObjectName(QStringLiteral("pie-opciones"));
+    auto* column = new QVBoxLayout(footer);
+    column->setContentsMargins(kSide, 12, kSide, 14);
+    column->setSpacing(8);
+    m_error = new QLabel;
+    m_error->setObjectName(QStringLiteral("error-producto"));
+    m_error->setWordWrap(true);
+    TepaliTheme::setTextStyle(m_error, {saleFont(14, QFont::Bold), tone(TepaliColors::kDanger)});
+    column->addWidget(m_error);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    m_stepper = new QuantityStepper(
+        m_state.quantity(), 1,
+        [this](int value) {
+            m_state.setQuantity(value);
+            refresh();
+        },
+        true);
+    m_stepper->setObjectName(QStringLiteral("cantidad-producto"));
+    row->addWidget(m_stepper);
+    m_main = new QPushButton;
+    m_main->setObjectName(m_state.editing() ? QStringLiteral("guardar-plato")
+                                            : QStringLiteral("agregar-producto"));
+    m_main->setAutoDefault(false);
+    m_main->setCursor(Qt::PointingHandCursor);
+    m_main->setMinimumHeight(56);
+    m_main->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    TepaliGradientButton::styleFrom(QSize(0, 56)).applyTo(m_main);
+    connect(m_main, &QPushButton::clicked, this, [this] { submit(); });
+    row->addWidget(m_main, 1);
+    column->addLayout(row);
+    if (m_state.editing()) {
+        auto* removeButton = new QPushButton(QStringLiteral("Quitar del pedido"));
+        removeButton->setObjectName(QStringLiteral("quitar-plato"));
+        removeButton->setAutoDefault(false);
+        removeButton->setIcon(iconOf(TepaliIcon::close, 18, tone(TepaliColors::kDanger)));
+        setButtonVariant(removeButton, ButtonVariant::text);
+        removeButton->setStyleSheet(QStringLiteral("color: #B42318;"));
+        connect(removeButton, &QPushButton::clicked, this, [this] { remove(); });
+        column->addWidget(removeButton, 0, Qt::AlignHCenter);
+    }
+    return footer;
+}
+
+void ModifierSheet::refresh() {
+    rebuildBand();
+    rebuildChoices();
+    m_noteHint->setVisible(m_state.split());
+    const std::optional<QString>& error = m_state.error();
+    m_error->setVisible(error.has_value());
+    m_error->setText(error.value_or(QString()));
+    m_stepper->setValue(m_state.quantity());
+    // The label shrinks to one line when the button is narrow.
+    const QString label = m_state.buttonLabel();
+    m_main->setText(label);
+    QFont font = m_main->font();
+    font.setPixelSize(16);
+    const int room = std::max(80, m_main->width() - 32);
+    const int wanted = QFontMetrics(font).horizontalAdvance(label);
+    if (wanted > room) {
+        font.setPixelSize(std::max(11, 16 * room / wanted));
+    }
+    m_main->setFont(font);
+}
+
+void ModifierSheet::rebuildBand() {
+    while (QLayoutItem* item = m_bandLayout->takeAt(0)) {
+        discardLater(item->widget());
+        delete item;
+    }
+    m_band->setVisible(m_state.canSplit());
+    if (!m_state.canSplit()) {
+        return;
+    }
+    m_bandLayout->addWidget(new ModeSwitch(m_state.split(),
+                                           [this](bool on) {
+                                               m_state.setSplit(on);
+                                               refresh();
+                                           }),
+                            0, Qt::AlignLeft);
+    if (!m_state.split()) {
+        return;
+    }
+    auto* plates = new DragStrip(8);
+    plates->setObjectName(QStringLiteral("fila-platos"));
+    for (int i = 0; i < m_state.plates().size(); ++i) {
+        const bool complete = m_state.missingOf(m_state.plates()[i]).isEmpty();
+        auto* chip =
+            new PlateChip(i + 1, i == m_state.currentPlate(), complete, m_state.showMissing(), [this, i] {
+                m_state.showPlate(i);
+                refresh();
+            });
+        plates->add(chip);
+    }
+    plates->row()->addStretch(1);
+    m_bandLayout->addWidget(plates);
+    const int current = m_state.currentPlate();
+    QTimer::singleShot(0, plates, [plates, current] {
+        plates->centreOn(plates->findChild<QWidget*>(QStringLiteral("plato-%1").arg(current + 1)));
+    });
+}
+
+void ModifierSheet::rebuildChoices() {
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    discardLater(m_choices);
+    m_choices = new QWidget;
+    auto* column = new QVBoxLayout(m_choices);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    if (m_state.split()) {
+        auto* line = new QLabel(
+            QStringLiteral("Plato %1 de %2").arg(m_state.currentPlate() + 1).arg(m_state.quantity()));
+        line->setObjectName(QStringLiteral("plato-actual"));
+        TepaliTheme::setTextStyle(line, {saleFont(16, QFont::ExtraBold), tone(TepaliColors::kBrandPurple)});
+        column->addWidget(line);
+    }
+    const int tileWidth = wide() ? 170 : 150;
+    for (const Modifier& modifier : m_state.product().modifiers()) {
+        std::optional<QString> error;
+        if (m_state.flagged().contains(modifier.id())) {
+            error = m_state.missingText(modifier);
+        }
+        column->addWidget(new ModifierGroupCard(
+            modifier, m_state.selected(modifier.id()), error, tileWidth,
+            [this, modifier](const ModifierOption& option) { toggle(modifier, option); }));
+    }
+    if (m_state.split()) {
+        column->addWidget(buildSummaryCard());
+    }
+    m_bodyLayout->insertWidget(0, m_choices);
+    m_choices->setVisible(column->count() > 0);
+    QTimer::singleShot(0, m_scroll, [this, scrolled] { m_scroll->verticalScrollBar()->setValue(scrolled); });
+}
+
+QWidget* ModifierSheet::buildSummaryCard() {
+    auto* card = new RoundedSurface(Qt::white, 16, tone(TepaliColors::kHairline));
+    card->setObjectName(QStringLiteral("resumen-platos"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 14, 16, 14);
+    column->setSpacing(8);
+    auto* title = new QLabel(QStringLiteral("Así va al ticket"));
+    TepaliTheme::setTextStyle(title, {saleFont(15, QFont::ExtraBold), tone(TepaliColors::kInk)});
+    column->addWidget(title);
+    const QList<ModifierSheetState::PlateGroup> groups = m_state.groups();
+    for (int i = 0; i < groups.size(); ++i) {
+        const auto& group = groups[i];
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        auto* names =
+            new ElidedLabel(QStringLiteral("%1 × ").arg(group.count) + m_state.namesOf(group.choices), 2);
+        names->setObjectName(QStringLiteral("resumen-grupo-%1").arg(i + 1));
+        TepaliTheme::setTextStyle(names, {saleFont(14, QFont::DemiBold), tone(TepaliColors::kInk)});
+        row->addWidget(names, 1);
+        auto* amount = new QLabel((m_state.unitTotalOf(group.choices) * group.count).format());
+        TepaliTheme::setTextStyle(amount, {saleFont(14, QFont::ExtraBold), tone(TepaliColors::kInk)});
+        row->addWidget(amount, 0, Qt::AlignTop);
+        column->addLayout(row);
+    }
+    return card;
+}
+
+void ModifierSheet::toggle(const Modifier& modifier, const ModifierOption& option) {
+    if (m_state.toggle(modifier, option)) {
+        refresh();
+    }
+}
+
+void ModifierSheet::submit() {
+    if (m_state.closing()) {
+        return;
+    }
+    std::optional<QList<TicketItem>> lines = m_state.submit();
+    if (lines) {
+        close(std::move(*lines));
+        return;
+    }
+    refresh();
+    revealFlagged();
+}
+
+void ModifierSheet::remove() {
+    if (std::optional<QList<TicketItem>> lines = m_state.remove()) {
+        close(std::move(*lines));
+    }
+}
+
+void ModifierSheet::close(QList<TicketItem> lines) {
+    m_result = std::move(lines);
+    if (m_sheet != nullptr) {
+        m_sheet->pop(QVariant(true));
+    }
+}
+
+void ModifierSheet::revealFlagged() {
+    for (const Modifier& modifier : m_state.product().modifiers()) {
+        if (!m_state.flagged().contains(modifier.id())) {
+            continue;
+        }
+        const QString key = QStringLiteral("grupo-") + modifier.id();
+        QTimer::singleShot(0, m_scroll, [this, key] {
+            if (QWidget* group = m_choices->findChild<QWidget*>(key)) {
+                m_scroll->ensureWidgetVisible(group, 0, 16);
+            }
+        });
+        return;
+    }
+}
+
+bool ModifierSheet::eventFilter(QObject*, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat() || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)) {
+        return false;
+    }
+    if (m_sheet == nullptr || !m_sheet->isVisible() || m_state.closing()) {
+        return false;
+    }
+    if (QApplication::activeModalWidget() != m_sheet) {
+        return false;
+    }
+    if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+        return false;
+    }
+    if (!enterConfirmsWith(QApplication::focusWidget())) {
+        return false;
+    }
+    submit();
+    return true;
+}
+
+QCoro::Task<std::optional<QList<TicketItem>>> showModifierSheet(QWidget* context, ModifierSheetInput input) {
+    AdaptiveSheetOptions options;
+    options.maxWidth = 760;
+    options.sheetColor = QColor(Qt::white);
+    std::function<ModifierSheet*(AdaptiveSheet*)> make = [input = std::move(input)](AdaptiveSheet* host) {
+        return new ModifierSheet(input, host);
+    };
+    std::function<std::optional<QList<TicketItem>>(const ModifierSheet&)> outcome =
+        [](const ModifierSheet& sheet) { return sheet.result(); };
+    auto shown = awaitSheet(context, make, outcome, options);
+    co_return co_await std::move(shown);
+}
+
+} // namespace tepali

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include "apps/tepali_pos/widgets/sale/modifier_sheet_state.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tepali {
+
+class AdaptiveSheet;
+class QuantityStepper;
+
+/// The dish options sheet: the header with the photo, name and price, the plates band while there
+/// is more than one dish, one card per modifier group, the summary of differing plates, the kitchen
+/// note and the footer with the quantity and the main button. Enter confirms while nothing but a
+/// text field has the focus and no other dialog stands over the sheet.
+class ModifierSheet : public QWidget {
+    Q_OBJECT
+public:
+    ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet);
+    ~ModifierSheet() override;
+
+    const ModifierSheetState& state() const { return m_state; }
+    /// The lines given back: to add, to put in the edited line's place, or none to remove it.
+    const std::optional<QList<TicketItem>>& result() const { return m_result; }
+
+    QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildNoteCard();
+    QWidget* buildFooter();
+    /// Draws the band, the groups, the summary and the footer again from the state.
+    void refresh();
+    void rebuildBand();
+    void rebuildChoices();
+    QWidget* buildSummaryCard();
+    void toggle(const Modifier& modifier, const ModifierOption& option);
+    void submit();
+    void remove();
+    void close(QList<TicketItem> lines);
+    /// Brings the group of the first flagged modifier into view once it is laid out.
+    void revealFlagged();
+    bool wide() const;
+    bool scrollsAsOne() const;
+
+    ModifierSheetState m_state;
+    QPointer<AdaptiveSheet> m_sheet;
+    std::optional<QList<TicketItem>> m_result;
+    QWidget* m_band;
+    QVBoxLayout* m_bandLayout;
+    QScrollArea* m_scroll;
+    QWidget* m_choices = nullptr;
+    QVBoxLayout* m_bodyLayout;
+    QLineEdit* m_note;
+    QLabel* m_noteHint;
+    QLabel* m_error;
+    QuantityStepper* m_stepper;
+    QPushButton* m_main;
+};
+
+/// Opens the dish options sheet over `context`'s window and answers its lines (empty: remove the
+/// edited line), or none when it was closed without a result.
+QCoro::Task<std::optional<QList<TicketItem>>> showModifierSheet(QWidget* context, ModifierSheetInput input);
+
+} // namespace tepali

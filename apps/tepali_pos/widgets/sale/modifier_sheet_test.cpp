@@ -1,0 +1,220 @@
+#include "apps/tepali_pos/widgets/sale/modifier_sheet.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/dialogs/take_away_name_dialog.h"
+#include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
+#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+using test::settle;
+
+QCoro::Task<> openSheet(QWidget* context, ModifierSheetInput input,
+                        std::optional<std::optional<QList<TicketItem>>>* answer, int* answers) {
+    auto shown = showModifierSheet(context, std::move(input));
+    *answer = co_await std::move(shown);
+    ++*answers;
+}
+
+/// The dish options sheet over the demonstration's "Lomo saltado", in a window of its own.
+class ModifierSheetTest : public PosThemedTest {
+protected:
+    void open(QSize size = {1280, 800}, std::optional<TicketItem> editing = std::nullopt) {
+        window.resize(size);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        std::optional<Product> lomo;
+        for (const Product& product : data.products()) {
+            if (product.id() == QStringLiteral("p-lomo")) {
+                lomo = product;
+            }
+        }
+        ModifierSheetInput input{.product = *lomo,
+                                 .lineId = editing ? editing->id() : QStringLiteral("linea-nueva"),
+                                 .newId = [this] { return data.newId(); },
+                                 .editing = editing,
+                                 .workerId = QStringLiteral("w-delia"),
+                                 .openPrice = std::nullopt,
+                                 .ticketItems = editing ? QList<TicketItem>{*editing} : QList<TicketItem>{},
+                                 .photo = std::nullopt};
+        openSheet(&window, std::move(input), &answer, &answers);
+        settle();
+        sheet = window.findChild<AdaptiveSheet*>();
+        ASSERT_NE(sheet, nullptr);
+    }
+
+    template <typename T = QWidget> T* find(const QString& key) const {
+        return sheet != nullptr ? sheet->findChild<T*>(key) : nullptr;
+    }
+
+    void click(const QString& key) {
+        auto* button = find<QAbstractButton>(key);
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+
+    QString mainLabel() const { return find<QPushButton>(QStringLiteral("agregar-producto"))->text(); }
+
+    void enter(QWidget* target) {
+        QTest::keyClick(target, Qt::Key_Return);
+        settle();
+    }
+
+    DemoPosData data;
+    QWidget window;
+    AdaptiveSheet* sheet = nullptr;
+    std::optional<std::optional<QList<TicketItem>>> answer;
+    int answers = 0;
+};
+
+TEST_F(ModifierSheetTest, AMissingRequiredChoiceIsFlaggedAndTheTotalFollowsTheOptions) {
+    open();
+    saveScreenshot(&window, QStringLiteral("hoja-opciones-tableta"));
+    click(QStringLiteral("agregar-producto"));
+    EXPECT_NE(find(QStringLiteral("error-grupo-m-termino")), nullptr);
+    EXPECT_EQ(find(QStringLiteral("error-grupo-m-extras")), nullptr);
+    EXPECT_FALSE(answer.has_value());
+    saveScreenshot(&window, QStringLiteral("hoja-opciones-falta-termino"));
+    click(QStringLiteral("opcion-o-medio"));
+    EXPECT_EQ(find(QStringLiteral("error-grupo-m-termino")), nullptr);
+    click(QStringLiteral("opcion-o-huevo"));
+    EXPECT_EQ(mainLabel(), QStringLiteral("Agregar · S/ 39.00"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("precio-producto"))->text(), QStringLiteral("S/ 36.00"));
+}
+
+TEST_F(ModifierSheetTest, AFullGroupSaysItsMaximumAndBlocksTheOtherTiles) {
+    open();
+    for (const char* id : {"opcion-o-huevo", "opcion-o-queso", "opcion-o-palta"}) {
+        click(QString::fromLatin1(id));
+    }
+    EXPECT_EQ(find<QLabel>(QStringLiteral("regla-m-extras"))->text(), QStringLiteral("Máximo 3"));
+    click(QStringLiteral("opcion-o-queso"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("regla-m-extras"))->text(), QStringLiteral("Elige hasta 3"));
+}
+
+TEST_F(ModifierSheetTest, SplitPlatesComeBackAsTwoLines) {
+    open({420, 860});
+    auto* plus = find<QuantityStepper>(QStringLiteral("cantidad-producto"))->plus();
+    QTest::mouseClick(plus, Qt::LeftButton);
+    settle();
+    plus = find<QuantityStepper>(QStringLiteral("cantidad-producto"))->plus();
+    QTest::mouseClick(plus, Qt::LeftButton);
+    settle();
+    click(QStringLiteral("modo-distinto"));
+    click(QStringLiteral("opcion-o-medio"));
+    click(QStringLiteral("plato-2"));
+    click(QStringLiteral("opcion-o-bien"));
+    click(QStringLiteral("opcion-o-palta"));
+    click(QStringLiteral("plato-3"));
+    click(QStringLiteral("opcion-o-medio"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("plato-actual"))->text(), QStringLiteral("Plato 3 de 3"));
+    EXPECT_NE(find(QStringLiteral("resumen-platos")), nullptr);
+    saveScreenshot(&window, QStringLiteral("hoja-opciones-telefono-platos"));
+    click(QStringLiteral("agregar-producto"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    ASSERT_TRUE(answer->has_value());
+    const QList<TicketItem>& lines = **answer;
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].id(), QStringLiteral("linea-nueva"));
+    EXPECT_EQ(lines[0].quantity(), 2);
+    EXPECT_NE(lines[1].id(), QStringLiteral("linea-nueva"));
+    EXPECT_EQ(lines[1].quantity(), 1);
+}
+
+TEST_F(ModifierSheetTest, EnterConfirmsOnlyFromTheNoteOrNothingAndOnlyOnce) {
+    open();
+    click(QStringLiteral("opcion-o-medio"));
+
+    auto* segment = find<QWidget>(QStringLiteral("modo-distinto"));
+    EXPECT_EQ(segment, nullptr) << "no plates band for one dish";
+    QTest::mouseClick(find<QuantityStepper>(QStringLiteral("cantidad-producto"))->plus(), Qt::LeftButton);
+    settle();
+    segment = find<QWidget>(QStringLiteral("modo-distinto"));
+    ASSERT_NE(segment, nullptr);
+    segment->setFocus();
+    enter(segment);
+    EXPECT_FALSE(answer.has_value()) << "Enter on a focused segment is the segment's";
+
+    auto* other = new TakeAwayNameDialog(&window, std::nullopt);
+    other->open();
+    settle();
+    auto* note = find<QLineEdit>(QStringLiteral("nota-producto"));
+    QTest::keyClick(other, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(answer.has_value()) << "Enter under another dialog is that dialog's";
+    other->reject();
+    delete other;
+    settle();
+
+    note->setFocus();
+    QTest::keyClicks(note, QStringLiteral("sin cebolla"));
+    QTest::keyClick(note, Qt::Key_Return);
+    QTest::keyClick(note, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    settle();
+    EXPECT_EQ(answers, 1);
+    ASSERT_TRUE(answer->has_value());
+    ASSERT_EQ((*answer)->size(), 1);
+    EXPECT_EQ((*answer)->first().quantity(), 2);
+    EXPECT_EQ((*answer)->first().note(), QStringLiteral("sin cebolla"));
+}
+
+TEST_F(ModifierSheetTest, EditingALineOffersToRemoveIt) {
+    const TicketItem line(TicketItem::Fields{
+        .id = QStringLiteral("linea-vieja"),
+        .productId = QStringLiteral("p-lomo"),
+        .name = QStringLiteral("Lomo saltado"),
+        .unitPrice = Money(3600),
+        .quantity = 1,
+        .selections = {SelectedOption(QStringLiteral("m-termino"), QStringLiteral("Término"),
+                                      QStringLiteral("o-medio"), QStringLiteral("Término medio"), Money()),
+                       SelectedOption(QStringLiteral("m-extras"), QStringLiteral("Extras"),
+                                      QStringLiteral("o-tocino"), QStringLiteral("Tocino"), Money(400))},
+    });
+    open({1280, 800}, line);
+    saveScreenshot(&window, QStringLiteral("hoja-opciones-editar"));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("guardar-plato"))->text(),
+              QStringLiteral("Guardar cambios · S/ 36.00"));
+    click(QStringLiteral("quitar-plato"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    ASSERT_TRUE(answer->has_value());
+    EXPECT_TRUE((*answer)->isEmpty());
+}
+
+TEST_F(ModifierSheetTest, OnAShortScreenTheWholeSheetScrollsAsOne) {
+    const struct {
+        QSize window;
+        bool footerScrolls;
+    } cases[] = {{{400, 480}, true}, {{400, 800}, false}, {{1280, 800}, false}};
+    for (const auto& c : cases) {
+        open(c.window);
+        auto* body = find<QWidget>(QStringLiteral("cuerpo-opciones"));
+        auto* footer = find<QWidget>(QStringLiteral("pie-opciones"));
+        EXPECT_EQ(body->isAncestorOf(footer), c.footerScrolls)
+            << c.window.width() << "x" << c.window.height();
+        if (c.footerScrolls) {
+            saveScreenshot(&window, QStringLiteral("hoja-opciones-pantalla-baja"));
+        }
+        sheet->reject();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        answer.reset();
+        settle();
+    }
+}
+
+} // namespace
+} // namespace tepali

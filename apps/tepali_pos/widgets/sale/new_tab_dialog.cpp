@@ -1,0 +1,77 @@
+#include "apps/tepali_pos/widgets/sale/new_tab_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/dialogs/button_row.h"
+#include "tepali_ui/theme/tepali_colors.h"
+
+namespace tepali {
+
+NewTabDialog::NewTabDialog(QWidget* context, QList<CatalogTab> tabs)
+    : PosDialog(context, {.maxWidth = 420, .closesOnBarrier = true})
+    , m_tabs(std::move(tabs))
+    , m_name(new QLineEdit)
+    , m_error(new QLabel) {
+    setObjectName(QStringLiteral("nueva-pestana-dialogo"));
+    const TepaliTheme theme = TepaliTheme::light();
+    column()->addWidget(label(QStringLiteral("Nueva pestaña"), theme.text(TextRole::headlineSmall),
+                              QStringLiteral("titulo-dialogo")));
+    column()->addSpacing(8);
+    column()->addWidget(label(QStringLiteral("Ponle un nombre corto. Después eliges sus platos y su orden."),
+                              mutedText(TextRole::bodyMedium)));
+    column()->addSpacing(20);
+    TextStyle caption = theme.text(TextRole::labelLarge);
+    caption.font.setWeight(QFont::Bold);
+    QLabel* nameLabel = label(QStringLiteral("Nombre"), caption);
+    nameLabel->setBuddy(m_name);
+    column()->addWidget(nameLabel);
+    column()->addSpacing(6);
+    m_name->setObjectName(QStringLiteral("nombre-nueva-pestana"));
+    m_name->setMaxLength(CatalogTab::maxNameLength);
+    m_name->setText(CatalogTab::suggestNameFor(m_tabs));
+    column()->addWidget(m_name);
+    column()->addSpacing(4);
+    m_error->setObjectName(QStringLiteral("error-nueva-pestana"));
+    m_error->setWordWrap(true);
+    TextStyle danger = theme.text(TextRole::bodySmall);
+    danger.color = QColor::fromRgba(TepaliColors::kDanger);
+    TepaliTheme::setTextStyle(m_error, danger);
+    m_error->hide();
+    column()->addWidget(m_error);
+    column()->addSpacing(16);
+    QPushButton* create =
+        button(QStringLiteral("Crear"), QStringLiteral("crear-pestana"), ButtonVariant::filled);
+    column()->addWidget(new ButtonRow({cancelButton(), create}));
+
+    connect(m_name, &QLineEdit::textChanged, this, [this] {
+        m_error->hide();
+        setFieldError(m_name, false);
+    });
+    connect(m_name, &QLineEdit::returnPressed, this, &NewTabDialog::create);
+    connect(create, &QPushButton::clicked, this, &NewTabDialog::create);
+    focusOnOpen(m_name);
+}
+
+void NewTabDialog::showEvent(QShowEvent* event) {
+    PosDialog::showEvent(event);
+    // The first key typed replaces the proposal.
+    QTimer::singleShot(0, m_name, [this] { m_name->selectAll(); });
+}
+
+void NewTabDialog::create() {
+    if (const auto problem = CatalogTab::nameProblem(m_name->text(), m_tabs)) {
+        m_error->setText(*problem);
+        m_error->show();
+        setFieldError(m_name, true);
+        relayout();
+        return;
+    }
+    m_outcome = CatalogTab::cleanName(m_name->text());
+    accept();
+}
+
+} // namespace tepali

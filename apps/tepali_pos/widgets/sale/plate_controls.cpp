@@ -1,0 +1,146 @@
+#include "apps/tepali_pos/widgets/sale/plate_controls.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include "apps/tepali_pos/widgets/sale/sale_text.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/widgets/tepali_icon.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kSegmentHeight = 44;
+constexpr int kTrackPadding = 4;
+constexpr int kMarkSize = 18;
+constexpr QRgb kAmberMark = 0xFFD97706;
+
+QFont labelFont() {
+    QFont font(TepaliFonts::textFamily());
+    font.setPixelSize(14);
+    font.setWeight(QFont::ExtraBold);
+    return font;
+}
+
+} // namespace
+
+ModeSegment::ModeSegment(const QString& label, bool selected, std::function<void()> onTap, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_selected(selected) {
+    setText(label);
+    setAccessibleName(label);
+    setCheckable(true);
+    setChecked(selected);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(kSegmentHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this, onTap = std::move(onTap)] {
+        setChecked(m_selected);
+        onTap();
+    });
+}
+
+QSize ModeSegment::sizeHint() const {
+    return {QFontMetrics(labelFont()).horizontalAdvance(text()) + 32, kSegmentHeight};
+}
+
+void ModeSegment::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_selected) {
+        painter.setPen(QPen(tone(TepaliColors::kHairline), 1));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(tone(TepaliColors::kBrandPurple), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    }
+    QFont font = labelFont();
+    const int room = width() - 16;
+    const int wanted = QFontMetrics(font).horizontalAdvance(text());
+    if (wanted > room && room > 0) {
+        font.setPixelSize(std::max(9, font.pixelSize() * room / wanted));
+    }
+    painter.setFont(font);
+    painter.setPen(m_selected ? tone(TepaliColors::kBrandPurple) : tone(TepaliColors::kMuted));
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+ModeSwitch::ModeSwitch(bool split, std::function<void(bool)> onChanged, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("modo-platos"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kTrackPadding, kTrackPadding, kTrackPadding, kTrackPadding);
+    row->setSpacing(4);
+    auto* same = new ModeSegment(QStringLiteral("Todos iguales"), !split, [onChanged] { onChanged(false); });
+    same->setObjectName(QStringLiteral("modo-iguales"));
+    auto* apart = new ModeSegment(QStringLiteral("Distinto c/u"), split, [onChanged] { onChanged(true); });
+    apart->setObjectName(QStringLiteral("modo-distinto"));
+    row->addWidget(same, 1);
+    row->addWidget(apart, 1);
+    setMaximumWidth(460);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ModeSwitch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tone(TepaliColors::kSoftFill));
+    painter.drawRoundedRect(QRectF(rect()), 14, 14);
+}
+
+PlateChip::PlateChip(int number, bool selected, bool complete, bool tried, std::function<void()> onTap,
+                     QWidget* parent)
+    : QAbstractButton(parent)
+    , m_selected(selected)
+    , m_complete(complete)
+    , m_tried(tried) {
+    const QString name = QStringLiteral("plato-%1").arg(number);
+    setObjectName(name);
+    setText(QStringLiteral("Plato %1").arg(number));
+    setAccessibleName(QStringLiteral("Plato %1: ").arg(number) +
+                      (complete ? QStringLiteral("listo") : QStringLiteral("falta elegir")));
+    setCheckable(true);
+    setChecked(selected);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(44);
+    connect(this, &QAbstractButton::clicked, this, [this, onTap = std::move(onTap)] {
+        setChecked(m_selected);
+        onTap();
+    });
+    auto* mark = new IconView(complete ? TepaliIcon::checkCircle : TepaliIcon::error, kMarkSize,
+                              complete ? tone(TepaliColors::kSuccess)
+                              : tried  ? tone(TepaliColors::kDanger)
+                                       : tone(kAmberMark),
+                              this);
+    mark->setObjectName(name + (complete ? QStringLiteral("-listo") : QStringLiteral("-falta")));
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int textWidth = QFontMetrics(labelFont()).horizontalAdvance(text());
+    mark->move(16 + textWidth + 6, (44 - kMarkSize) / 2);
+}
+
+QSize PlateChip::sizeHint() const {
+    return {16 + QFontMetrics(labelFont()).horizontalAdvance(text()) + 6 + kMarkSize + 14, 44};
+}
+
+void PlateChip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal borderWidth = m_selected ? 2 : 1.5;
+    painter.setPen(
+        QPen(m_selected ? tone(TepaliColors::kBrandPurple) : tone(TepaliColors::kHairline), borderWidth));
+    painter.setBrush(m_selected ? tone(TepaliColors::kBrandTint) : QColor(Qt::white));
+    const qreal inset = borderWidth / 2;
+    const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    painter.setFont(labelFont());
+    painter.setPen(m_selected ? tone(TepaliColors::kBrandPurple) : tone(TepaliColors::kInk));
+    painter.drawText(QRect(16, 0, width() - 16, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+} // namespace tepali

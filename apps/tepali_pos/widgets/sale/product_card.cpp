@@ -1,0 +1,193 @@
+#include "apps/tepali_pos/widgets/sale/product_card.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+#include "apps/tepali_pos/format/name_initial.h"
+#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
+#include "apps/tepali_pos/widgets/sale/network_image.h"
+#include "apps/tepali_pos/widgets/sale/sale_text.h"
+#include "tepali_core/base/enum_table.h"
+#include "tepali_ui/parts/badge.h"
+#include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/parts/pos_dot.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kNameHeight = 36;
+constexpr int kPriceHeight = 22;
+constexpr int kCounter = 28;
+constexpr QRgb kBadgeGreyFill = 0xFFF0EFF4;
+
+/// The purple counter of the units already on the ticket.
+class InTicketCounter : public QLabel {
+public:
+    InTicketCounter(int count, QWidget* parent)
+        : QLabel(QString::number(count), parent) {
+        setAlignment(Qt::AlignCenter);
+        TepaliTheme::setTextStyle(this, {saleFont(13, QFont::ExtraBold), Qt::white});
+        setMinimumSize(kCounter, kCounter);
+        resize(std::max(kCounter, sizeHint().width() + 12), kCounter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 2));
+        painter.setBrush(QColor::fromRgba(TepaliColors::kBrandPurple));
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        painter.end();
+        QLabel::paintEvent(event);
+    }
+};
+
+} // namespace
+
+QString ProductCard::priceText(const Product& product) {
+    return product.openPrice() ? QStringLiteral("Precio libre") : product.price().format();
+}
+
+std::optional<int> ProductCard::fewLeft(const Product& product) {
+    if (product.trackStock() && product.stockQty() >= 1 && product.stockQty() <= kFewLeft) {
+        return product.stockQty();
+    }
+    return std::nullopt;
+}
+
+QString ProductCard::spokenLabel(const Product& product, int inTicket) {
+    QString label = product.name() + QStringLiteral(", ") + priceText(product);
+    if (!product.isSellable()) {
+        label += QStringLiteral(", agotado");
+    } else if (const auto few = fewLeft(product)) {
+        label += QStringLiteral(", quedan ") + QString::number(*few);
+    }
+    if (inTicket >= 1) {
+        label += QStringLiteral(", ") + QString::number(inTicket) + QStringLiteral(" en el ticket");
+    }
+    return label;
+}
+
+ProductCard::ProductCard(Product product, ProductCategory category, std::function<void()> onTap,
+                         std::optional<QString> photo, int inTicket, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_product(std::move(product))
+    , m_inTicket(inTicket) {
+    const QString& id = m_product.id();
+    const bool sellable = m_product.isSellable();
+    setObjectName(QStringLiteral("producto-") + id);
+    setAccessibleName(spokenLabel(m_product, inTicket));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (onTap) {
+        connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
+    }
+
+    // Everything inside lies on one child, so that a product that cannot be sold fades as a whole.
+    m_content = new QWidget(this);
+    m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!sellable) {
+        auto* fade = new QGraphicsOpacityEffect(m_content);
+        fade->setOpacity(0.6);
+        m_content->setGraphicsEffect(fade);
+    }
+
+    m_photo = new NetworkImage(nameInitial(m_product.name()), 10, m_content);
+    m_photo->setGreyed(!sellable);
+    m_photo->setAddress(photo);
+    const auto keyPhoto = [this, id] {
+        const bool showing = m_photo->address().has_value() && !m_photo->failed();
+        m_photo->setObjectName(showing ? QStringLiteral("foto-") + id : QString());
+    };
+    keyPhoto();
+    connect(m_photo, &NetworkImage::settled, this, keyPhoto);
+
+    m_badges = new QWidget(m_content);
+    auto* badges = new FlowLayout(4, m_badges);
+    badges->setContentsMargins(0, 0, 0, 0);
+    const QColor dangerText = QColor::fromRgba(TepaliColors::kDanger);
+    const QColor dangerFill = QColor::fromRgba(TepaliColors::kDangerTint);
+    if (!sellable) {
+        badges->addWidget(new TepaliBadge(QStringLiteral("Agotado"), dangerFill, dangerText));
+    } else {
+        if (const auto few = fewLeft(m_product)) {
+            auto* badge =
+                new TepaliBadge(QStringLiteral("Quedan ") + QString::number(*few), dangerFill, dangerText);
+            badge->setObjectName(QStringLiteral("quedan-") + id);
+            badges->addWidget(badge);
+        }
+        for (const ProductTag tag : m_product.tags()) {
+            badges->addWidget(new TepaliBadge(labelOf(tag), QColor::fromRgba(kBadgeGreyFill),
+                                              QColor::fromRgba(TepaliColors::kInk)));
+        }
+    }
+
+    if (inTicket >= 1) {
+        m_counter = new InTicketCounter(inTicket, m_content);
+        m_counter->setObjectName(QStringLiteral("en-ticket-") + id);
+    }
+
+    auto* name = new ElidedLabel(m_product.name(), 2, m_content);
+    name->setObjectName(QStringLiteral("nombre-") + id);
+    TepaliTheme::setTextStyle(name, {saleFont(14, QFont::Bold),
+                                     QColor::fromRgba(sellable ? TepaliColors::kInk : TepaliColors::kMuted)});
+    m_name = name;
+
+    const QColor dotColor =
+        sellable ? TepaliColors::category(category.color()) : QColor::fromRgba(TepaliColors::kHairline);
+    m_dot = new PosDot(dotColor, 7, m_content);
+
+    auto* price = new ElidedLabel(priceText(m_product), 1, m_content);
+    price->setObjectName(QStringLiteral("precio-") + id);
+    QFont priceFont = m_product.openPrice() ? saleFont(13, QFont::DemiBold) : saleFont(15, QFont::ExtraBold);
+    const bool darkPrice = sellable && !m_product.openPrice();
+    TepaliTheme::setTextStyle(
+        price, {priceFont, QColor::fromRgba(darkPrice ? TepaliColors::kInk : TepaliColors::kMuted)});
+    m_price = price;
+}
+
+QSize ProductCard::sizeHint() const {
+    return {kMaxWidth, kHeight};
+}
+
+void ProductCard::resizeEvent(QResizeEvent*) {
+    m_content->setGeometry(rect());
+    const int inner = width() - 2 * kMargin;
+    const int photoHeight = height() - 2 * kMargin - 8 - kNameHeight - 2 - kPriceHeight;
+    m_photo->setGeometry(kMargin, kMargin, inner, photoHeight);
+    const int badgeRight = m_counter != nullptr ? 40 : 6;
+    const int badgeWidth = std::max(0, inner - 6 - badgeRight);
+    m_badges->setGeometry(kMargin + 6, kMargin + 6, badgeWidth,
+                          m_badges->layout()->heightForWidth(badgeWidth));
+    if (m_counter != nullptr) {
+        m_counter->move(kMargin + inner - 4 - m_counter->width(), kMargin + 4);
+        m_counter->raise();
+    }
+    const int nameTop = kMargin + photoHeight + 8;
+    m_name->setGeometry(kMargin, nameTop, inner, kNameHeight);
+    const int priceTop = nameTop + kNameHeight + 2;
+    m_dot->setGeometry(kMargin, priceTop + (kPriceHeight - 7) / 2, 7, 7);
+    m_price->setGeometry(kMargin + 13, priceTop, inner - 13, kPriceHeight);
+}
+
+void ProductCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor border =
+        QColor::fromRgba(m_inTicket >= 1 ? TepaliColors::kSelectedChipBorder : TepaliColors::kHairline);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(isDown() ? QColor::fromRgba(TepaliColors::kBrandTint) : QColor(Qt::white));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+}
+
+} // namespace tepali

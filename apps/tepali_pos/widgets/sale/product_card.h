@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QAbstractButton>
+#include <QString>
+
+#include "tepali_core/catalog/catalog.h"
+
+namespace tepali {
+
+class NetworkImage;
+
+/// One tile of the catalogue's grid (key "producto-<id>"): the photo or the initial with the
+/// product's badges, how many of it the ticket under edit holds, its name, category colour and
+/// price. The whole tile is one tap target, also for a product that cannot be sold now.
+class ProductCard : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 164;
+    static constexpr int kMaxWidth = 220;
+    /// The stock counts from 1 to this one show the "Quedan" badge.
+    static constexpr int kFewLeft = 10;
+
+    ProductCard(Product product, ProductCategory category, std::function<void()> onTap,
+                std::optional<QString> photo, int inTicket, QWidget* parent = nullptr);
+
+    const Product& product() const { return m_product; }
+    /// "Precio libre" for an open price, else the formatted price.
+    static QString priceText(const Product& product);
+    /// The stock count shown as few left: only when counted and from 1 to 10.
+    static std::optional<int> fewLeft(const Product& product);
+    /// What a screen reader says for the card.
+    static QString spokenLabel(const Product& product, int inTicket);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Product m_product;
+    int m_inTicket;
+    NetworkImage* m_photo;
+    QWidget* m_badges;
+    QWidget* m_counter = nullptr;
+    QWidget* m_name;
+    QWidget* m_dot;
+    QWidget* m_price;
+    QWidget* m_content;
+};
+
+} // namespace tepali

@@ -1,0 +1,217 @@
+#include "apps/tepali_pos/widgets/sale/product_card.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/sale/network_image.h"
+#include "tepali_ui/parts/badge.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+/// A picture server on 127.0.0.1: "/foto.png" is a small PNG, anything else is 404.
+class PictureServer : public QTcpServer {
+public:
+    PictureServer() {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(QColor(0xC2, 0x41, 0x0C));
+        QBuffer buffer(&m_png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+            }
+        });
+        listen(QHostAddress::LocalHost, 0);
+    }
+
+    QString address(const QString& path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+    }
+    int requests() const { return m_requests; }
+
+private:
+    void answer(QTcpSocket* socket) {
+        const QByteArray request = socket->readAll();
+        if (!request.contains("\r\n\r\n")) {
+            return;
+        }
+        ++m_requests;
+        const bool found = request.startsWith("GET /foto.png ");
+        const QByteArray body = found ? m_png : QByteArray("no existe");
+        QByteArray reply = found ? "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
+                                 : "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\n";
+        reply +=
+            "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        socket->write(reply);
+        socket->disconnectFromHost();
+    }
+
+    QByteArray m_png;
+    int m_requests = 0;
+};
+
+Product product(Product::Fields fields) {
+    if (fields.id.isEmpty()) {
+        fields.id = QStringLiteral("p-1");
+    }
+    return Product(std::move(fields));
+}
+
+ProductCategory fondos() {
+    return ProductCategory(QStringLiteral("c-fondos"), QStringLiteral("Fondos"), QStringLiteral("#C2410C"),
+                           0);
+}
+
+QStringList badgeTexts(const QWidget& card) {
+    QStringList texts;
+    for (const TepaliBadge* badge : card.findChildren<TepaliBadge*>()) {
+        texts.append(badge->findChild<QLabel*>()->text());
+    }
+    return texts;
+}
+
+class ProductCardTest : public PosThemedTest {};
+
+TEST_F(ProductCardTest, ShowsWhatTheProductCarries) {
+    const struct {
+        const char* name;
+        Product::Fields fields;
+        int inTicket;
+        QStringList badges;
+        bool fewLeftKey;
+        QString initial;
+        QString price;
+        QString spoken;
+    } cases[] = {
+        {"ten left",
+         {.name = QStringLiteral("Causa"), .price = Money(1600), .trackStock = true, .stockQty = 10},
+         0,
+         {QStringLiteral("Quedan 10")},
+         true,
+         QStringLiteral("C"),
+         QStringLiteral("S/ 16.00"),
+         QStringLiteral("Causa, S/ 16.00, quedan 10")},
+        {"eleven left is not few",
+         {.name = QStringLiteral("Causa"), .price = Money(1600), .trackStock = true, .stockQty = 11},
+         0,
+         {},
+         false,
+         QStringLiteral("C"),
+         QStringLiteral("S/ 16.00"),
+         QStringLiteral("Causa, S/ 16.00")},
+        {"none left is sold out",
+         {.name = QStringLiteral("Causa"), .price = Money(1600), .trackStock = true, .stockQty = 0},
+         0,
+         {QStringLiteral("Agotado")},
+         false,
+         QStringLiteral("C"),
+         QStringLiteral("S/ 16.00"),
+         QStringLiteral("Causa, S/ 16.00, agotado")},
+        {"sold out hides the tags",
+         {.name = QStringLiteral("Lomo"),
+          .price = Money(3600),
+          .tags = {ProductTag::promo},
+          .available = false},
+         2,
+         {QStringLiteral("Agotado")},
+         false,
+         QStringLiteral("L"),
+         QStringLiteral("S/ 36.00"),
+         QStringLiteral("Lomo, S/ 36.00, agotado, 2 en el ticket")},
+        {"tags in order",
+         {.name = QStringLiteral("Lomo"),
+          .price = Money(3600),
+          .tags = {ProductTag::bestSeller, ProductTag::promo}},
+         1,
+         {QStringLiteral("Más vendido"), QStringLiteral("Promo")},
+         false,
+         QStringLiteral("L"),
+         QStringLiteral("S/ 36.00"),
+         QStringLiteral("Lomo, S/ 36.00, 1 en el ticket")},
+        {"the initial of a padded name",
+         {.name = QStringLiteral("  ñandú"), .price = Money(500)},
+         0,
+         {},
+         false,
+         QStringLiteral("Ñ"),
+         QStringLiteral("S/ 5.00"),
+         QStringLiteral("  ñandú, S/ 5.00")},
+        {"a blank name",
+         {.name = QStringLiteral("   "), .price = Money(500)},
+         0,
+         {},
+         false,
+         QStringLiteral("?"),
+         QStringLiteral("S/ 5.00"),
+         QStringLiteral("   , S/ 5.00")},
+        {"open price",
+         {.name = QStringLiteral("Menú"), .price = Money(900), .openPrice = true},
+         0,
+         {},
+         false,
+         QStringLiteral("M"),
+         QStringLiteral("Precio libre"),
+         QStringLiteral("Menú, Precio libre")},
+    };
+    for (const auto& c : cases) {
+        int taps = 0;
+        ProductCard card(
+            product(c.fields), fondos(), [&taps] { ++taps; }, std::nullopt, c.inTicket);
+        card.resize(200, ProductCard::kHeight);
+        card.show();
+        EXPECT_EQ(badgeTexts(card), c.badges) << c.name;
+        EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("quedan-p-1")) != nullptr, c.fewLeftKey) << c.name;
+        EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("en-ticket-p-1")) != nullptr, c.inTicket > 0)
+            << c.name;
+        EXPECT_EQ(card.findChild<NetworkImage*>()->letter(), c.initial) << c.name;
+        EXPECT_EQ(ProductCard::priceText(card.product()), c.price) << c.name;
+        EXPECT_EQ(card.accessibleName(), c.spoken) << c.name;
+        QTest::mouseClick(&card, Qt::LeftButton);
+        EXPECT_EQ(taps, 1) << c.name << ": every card answers a tap, sold out or not";
+    }
+}
+
+TEST_F(ProductCardTest, APhotoThatFailsShowsTheInitialUntilItsAddressChanges) {
+    PictureServer server;
+    ASSERT_TRUE(server.isListening());
+    QWidget row;
+    row.resize(460, ProductCard::kHeight);
+    ProductCard served(
+        product({.id = QStringLiteral("p-lomo"), .name = QStringLiteral("Lomo"), .price = Money(3600)}),
+        fondos(), [] {}, server.address(QStringLiteral("/foto.png")), 0, &row);
+    served.setGeometry(0, 0, 220, ProductCard::kHeight);
+    ProductCard missing(
+        product(
+            {.id = QStringLiteral("p-aji"), .name = QStringLiteral("Ají de gallina"), .price = Money(2800)}),
+        fondos(), [] {}, server.address(QStringLiteral("/nada.png")), 0, &row);
+    missing.setGeometry(240, 0, 220, ProductCard::kHeight);
+    row.show();
+
+    auto* servedPhoto = served.findChild<NetworkImage*>();
+    auto* missingPhoto = missing.findChild<NetworkImage*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return servedPhoto->loaded() && missingPhoto->failed(); }, 5000));
+    EXPECT_NE(served.findChild<QWidget*>(QStringLiteral("foto-p-lomo")), nullptr);
+    EXPECT_EQ(missing.findChild<QWidget*>(QStringLiteral("foto-p-aji")), nullptr);
+    saveScreenshot(&row, QStringLiteral("tarjetas-foto"));
+
+    const int before = server.requests();
+    missingPhoto->setAddress(server.address(QStringLiteral("/nada.png")));
+    QTest::qWait(50);
+    EXPECT_EQ(server.requests(), before) << "the same address is not asked again";
+    missingPhoto->setAddress(server.address(QStringLiteral("/foto.png")));
+    EXPECT_FALSE(missingPhoto->failed());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return missingPhoto->loaded(); }, 5000));
+}
+
+} // namespace
+} // namespace tepali

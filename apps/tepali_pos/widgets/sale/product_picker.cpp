@@ -1,0 +1,215 @@
+#include "apps/tepali_pos/widgets/sale/product_picker.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <qcoro/qcorosignal.h>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/format/search_text.h"
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/sale/discard.h"
+#include "apps/tepali_pos/widgets/sale/sale_text.h"
+#include "apps/tepali_pos/widgets/sale/sheet_parts.h"
+#include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/parts/pos_dot.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/gradient_button.h"
+
+namespace tepali {
+
+namespace {
+
+QWidget* heading(const QString& name, std::optional<QColor> dot) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(20, 14, 20, 4);
+    layout->setSpacing(8);
+    if (dot) {
+        layout->addWidget(new PosDot(*dot, 8));
+    }
+    auto* label = new QLabel(name);
+    TepaliTheme::setTextStyle(label,
+                              {saleFont(13, QFont::ExtraBold), QColor::fromRgba(TepaliColors::kMuted)});
+    layout->addWidget(label, 1);
+    return row;
+}
+
+} // namespace
+
+QString ProductPicker::subtitleFor(qsizetype count) {
+    if (count >= CatalogTab::maxProducts) {
+        return QStringLiteral("Máximo 200 platos por pestaña");
+    }
+    if (count == 0) {
+        return QStringLiteral("Marca los platos de esta pestaña");
+    }
+    return count == 1 ? QStringLiteral("1 plato elegido") : QStringLiteral("%1 platos elegidos").arg(count);
+}
+
+QString ProductPicker::priceLabel(const Product& product) {
+    QString label = product.openPrice() ? QStringLiteral("Precio libre") : product.price().format();
+    if (!product.isSellable()) {
+        label += QStringLiteral(" · Agotado");
+    }
+    return label;
+}
+
+ProductPicker::ProductPicker(PosData& model, QStringList checked, AdaptiveSheet* sheet)
+    : m_data(model)
+    , m_sheet(sheet)
+    , m_checked(std::move(checked))
+    , m_search(new QLineEdit) {
+    setObjectName(QStringLiteral("elegir-platos"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(sheetTitle(QStringLiteral("Agregar platos"), subtitleFor(m_checked.size()),
+                                 sheet->wide(), &m_subtitle));
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(20, 4, 20, 8);
+    m_search->setObjectName(QStringLiteral("buscar-plato"));
+    m_search->setPlaceholderText(QStringLiteral("Buscar plato"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMinimumHeight(44);
+    searchRow->addWidget(m_search);
+    column->addLayout(searchRow);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("lista-elegir-platos"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget;
+    m_rows = new QVBoxLayout(holder);
+    m_rows->setContentsMargins(0, 0, 0, 12);
+    m_rows->setSpacing(0);
+    scroll->setWidget(holder);
+    column->addWidget(scroll, 1);
+    auto* done = new QPushButton(QStringLiteral("Listo"));
+    done->setObjectName(QStringLiteral("listo-platos"));
+    done->setAutoDefault(false);
+    done->setMinimumHeight(52);
+    TepaliGradientButton::styleFrom(QSize(0, 52)).applyTo(done);
+    connect(done, &QPushButton::clicked, this, [this] { m_sheet->pop(QVariant(m_checked)); });
+    auto* foot = new QVBoxLayout;
+    foot->setContentsMargins(20, 10, 20, 14);
+    foot->addWidget(done);
+    column->addLayout(foot);
+    connect(m_search, &QLineEdit::textChanged, this, &ProductPicker::rebuild);
+    rebuild();
+    setMinimumHeight(520);
+}
+
+void ProductPicker::setChecked(const QString& id, bool on) {
+    m_checked.removeAll(id);
+    if (on) {
+        m_checked.append(id);
+    }
+    static_cast<QLabel*>(m_subtitle)->setText(subtitleFor(m_checked.size()));
+    // Reaching or leaving the limit enables or disables the unticked rows.
+    const bool full = m_checked.size() >= CatalogTab::maxProducts;
+    for (QCheckBox* box : m_list->findChildren<QCheckBox*>()) {
+        box->setEnabled(!full || box->isChecked());
+    }
+}
+
+void ProductPicker::rebuild() {
+    discardLater(m_list);
+    m_list = new QWidget;
+    auto* list = new QVBoxLayout(m_list);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    const QString query = plainSearchText(m_search->text().trimmed());
+    const QList<Product> products = m_data.products();
+    QList<Product> matching;
+    for (const Product& product : products) {
+        if (query.isEmpty() || plainSearchText(product.name()).contains(query)) {
+            matching.append(product);
+        }
+    }
+    const bool full = m_checked.size() >= CatalogTab::maxProducts;
+    const auto addRow = [this, list, full](const Product& product) {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(20, 6, 20, 6);
+        layout->setSpacing(12);
+        auto* box = new QCheckBox;
+        box->setObjectName(QStringLiteral("elegir-") + product.id());
+        box->setAccessibleName(product.name());
+        const bool on = m_checked.contains(product.id());
+        box->setChecked(on);
+        box->setEnabled(!full || on);
+        connect(box, &QCheckBox::toggled, this,
+                [this, id = product.id()](bool checked) { setChecked(id, checked); });
+        layout->addWidget(box);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        auto* name = new ElidedLabel(product.name(), 2);
+        TepaliTheme::setTextStyle(name, {saleFont(15, QFont::Bold), QColor::fromRgba(TepaliColors::kInk)});
+        texts->addWidget(name);
+        auto* price = new QLabel(priceLabel(product));
+        TepaliTheme::setTextStyle(price,
+                                  {saleFont(13, QFont::DemiBold), QColor::fromRgba(TepaliColors::kMuted)});
+        texts->addWidget(price);
+        layout->addLayout(texts, 1);
+        list->addWidget(row);
+    };
+    QSet<QString> placed;
+    for (const ProductCategory& category : m_data.categories()) {
+        bool headed = false;
+        for (const Product& product : matching) {
+            if (product.categoryId() != category.id()) {
+                continue;
+            }
+            if (!headed) {
+                list->addWidget(heading(category.name(), TepaliColors::category(category.color())));
+                headed = true;
+            }
+            addRow(product);
+            placed.insert(product.id());
+        }
+    }
+    bool othersHeaded = false;
+    for (const Product& product : matching) {
+        if (placed.contains(product.id())) {
+            continue;
+        }
+        if (!othersHeaded) {
+            list->addWidget(heading(QStringLiteral("Otros"), std::nullopt));
+            othersHeaded = true;
+        }
+        addRow(product);
+    }
+    if (matching.isEmpty()) {
+        auto* none = new QLabel(query.isEmpty() ? QStringLiteral("Aún no hay platos en la carta")
+                                                : QStringLiteral("No hay platos que coincidan"));
+        none->setObjectName(QStringLiteral("sin-platos"));
+        none->setAlignment(Qt::AlignCenter);
+        TepaliTheme::setTextStyle(none, {saleFont(15, QFont::Bold), QColor::fromRgba(TepaliColors::kMuted)});
+        none->setContentsMargins(20, 32, 20, 32);
+        list->addWidget(none);
+    }
+    m_rows->insertWidget(0, m_list);
+    if (m_rows->count() == 1) {
+        m_rows->addStretch(1);
+    }
+}
+
+QCoro::Task<std::optional<QStringList>> pickProducts(QWidget* context, PosData& data, QStringList checked) {
+    AdaptiveSheetOptions options;
+    options.maxWidth = 560;
+    options.sheetColor = QColor(Qt::white);
+    std::function<QWidget*(AdaptiveSheet*)> builder = [&data, checked](AdaptiveSheet* sheet) {
+        return new ProductPicker(data, checked, sheet);
+    };
+    auto task = showAdaptiveSheet<QStringList>(context, builder, options);
+    co_return co_await std::move(task);
+}
+
+} // namespace tepali

@@ -1,0 +1,422 @@
+#include "apps/tepali_pos/widgets/sale/sale_catalog.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QSet>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/format/search_text.h"
+#include "apps/tepali_pos/format/time_format.h"
+#include "apps/tepali_pos/widgets/sale/cash_closed_banner.h"
+#include "apps/tepali_pos/widgets/sale/catalog_empty_states.h"
+#include "apps/tepali_pos/widgets/sale/catalog_header.h"
+#include "apps/tepali_pos/widgets/sale/catalog_tab_bar.h"
+#include "apps/tepali_pos/widgets/sale/catalog_tabs.h"
+#include "apps/tepali_pos/widgets/sale/category_chips.h"
+#include "apps/tepali_pos/widgets/sale/discard.h"
+#include "apps/tepali_pos/widgets/sale/drawn_icon.h"
+#include "apps/tepali_pos/widgets/sale/product_grid.h"
+#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kToolRowHeight = 56;
+constexpr int kSide = 16;
+constexpr qreal kTopShare = 0.55;
+
+/// A magnifying glass, the search's mark.
+QIcon searchIcon(int size, const QColor& color) {
+    return drawnIcon(size, [size, color](QPainter& painter) {
+        painter.setPen(QPen(color, size / 10.0, Qt::SolidLine, Qt::RoundCap));
+        const qreal r = size * 0.3;
+        const QPointF centre(size * 0.42, size * 0.42);
+        painter.drawEllipse(centre, r, r);
+        painter.drawLine(centre + QPointF(r * 0.72, r * 0.72), QPointF(size * 0.86, size * 0.86));
+    });
+}
+
+/// The header and the cash banner: as tall as they want, held to at most 55 % of the catalogue by
+/// the catalogue, scrolling inside that height.
+class TopBlock : public QScrollArea {
+public:
+    int wantedHeight(int width) const {
+        const QLayout* column = widget()->layout();
+        const int forWidth = column->totalHeightForWidth(std::max(1, width));
+        return forWidth >= 0 ? forWidth : column->totalSizeHint().height();
+    }
+
+    QSize sizeHint() const override { return {width(), std::min(wantedHeight(width()), maximumHeight())}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        // The halves of the header wrap and the banner's button moves under its text as the width
+        // shrinks: the wanted height follows the width.
+        if (event->oldSize().width() != width()) {
+            updateGeometry();
+        }
+        // The content takes its whole height; the area scrolls when that is more than it has.
+        widget()->setMinimumHeight(wantedHeight(viewport()->width()));
+    }
+};
+
+/// The grey page behind the catalogue.
+class PageBackground : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor::fromRgba(TepaliColors::kPage));
+    }
+};
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item;
+    }
+}
+
+} // namespace
+
+SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString> categoryId,
+                         TicketHolder* ticket, SaleCatalogActions actions, std::shared_ptr<const Clock> now,
+                         CatalogDevice device, QWidget* drawerButton, QWidget* parent)
+    : QWidget(parent)
+    , m_data(model)
+    , m_worker(std::move(worker))
+    , m_categoryId(std::move(categoryId))
+    , m_ticket(ticket)
+    , m_actions(std::move(actions))
+    , m_now(std::move(now))
+    , m_device(std::move(device))
+    , m_drawerButton(drawerButton) {
+    setObjectName(QStringLiteral("catalogo-venta"));
+    auto* background = new PageBackground;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(background);
+    m_column = new QVBoxLayout(background);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+
+    m_top = new TopBlock;
+    m_top->setObjectName(QStringLiteral("cabecera-catalogo"));
+    m_top->setFrameShape(QFrame::NoFrame);
+    m_top->setWidgetResizable(true);
+    m_top->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_top->viewport()->setAutoFillBackground(false);
+    m_top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* topContent = new QWidget;
+    topContent->setAutoFillBackground(false);
+    m_topColumn = new QVBoxLayout(topContent);
+    m_topColumn->setContentsMargins(kSide, kSide, kSide, 4);
+    m_topColumn->setSpacing(12);
+    m_top->setWidget(topContent);
+    m_column->addWidget(m_top);
+
+    m_tools = new QWidget;
+    m_tools->setObjectName(QStringLiteral("fila-herramientas"));
+    m_tools->setFixedHeight(kToolRowHeight);
+    auto* tools = new QHBoxLayout(m_tools);
+    tools->setContentsMargins(kSide, 4, kSide, 4);
+    tools->setSpacing(10);
+    auto* searchButton = new QToolButton;
+    searchButton->setObjectName(QStringLiteral("buscar-producto"));
+    searchButton->setToolTip(QStringLiteral("Buscar producto"));
+    searchButton->setAccessibleName(QStringLiteral("Buscar producto"));
+    searchButton->setIcon(searchIcon(22, QColor::fromRgba(TepaliColors::kBrandPurple)));
+    searchButton->setIconSize({22, 22});
+    searchButton->setFixedSize(48, 48);
+    searchButton->setCursor(Qt::PointingHandCursor);
+    searchButton->setStyleSheet(
+        QStringLiteral("QToolButton { background: white; border: 1px solid #E4E3EA; "
+                       "border-radius: 12px; } QToolButton:pressed { background: #F3F0FA; }"));
+    connect(searchButton, &QToolButton::clicked, this, &SaleCatalog::openSearch);
+    m_searchButton = searchButton;
+    tools->addWidget(m_searchButton);
+    m_chips = new CategoryChips([this](std::optional<QString> id) {
+        if (m_actions.onCategoryChanged) {
+            m_actions.onCategoryChanged(std::move(id));
+        }
+    });
+    tools->addWidget(m_chips, 1);
+
+    m_searchField = new QWidget;
+    auto* field = new QHBoxLayout(m_searchField);
+    field->setContentsMargins(0, 0, 0, 0);
+    field->setSpacing(0);
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("buscar-venta"));
+    m_search->setPlaceholderText(QStringLiteral("Buscar en toda la carta"));
+    m_search->addAction(searchIcon(20, QColor::fromRgba(TepaliColors::kMuted)), QLineEdit::LeadingPosition);
+    m_search->setMinimumHeight(48);
+    m_search->setInputMethodHints(Qt::ImhNoPredictiveText);
+    m_search->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; } QLineEdit:focus { border: 1.5px solid #2B1654; }"));
+    auto* close = new QToolButton;
+    close->setObjectName(QStringLiteral("cerrar-busqueda"));
+    close->setToolTip(QStringLiteral("Cerrar búsqueda"));
+    close->setAccessibleName(QStringLiteral("Cerrar búsqueda"));
+    close->setIcon(iconOf(TepaliIcon::close, 20, QColor::fromRgba(TepaliColors::kMuted)));
+    close->setFixedSize(48, 48);
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, &SaleCatalog::closeSearch);
+    field->addWidget(m_search, 1);
+    field->addWidget(close);
+    tools->addWidget(m_searchField, 1);
+    m_column->addWidget(m_tools);
+
+    m_tabBar = new CatalogTabBar([this](std::optional<QString> id) { selectTab(std::move(id)); },
+                                 [this] { newTab(); }, [this](const CatalogTab& tab) { editTab(tab); });
+    m_column->addWidget(m_tabBar);
+
+    connect(m_search, &QLineEdit::textChanged, this, &SaleCatalog::rebuild);
+    connect(&m_data, &PosData::changed, this, &SaleCatalog::rebuild);
+    rebuild();
+}
+
+void SaleCatalog::setCategoryId(std::optional<QString> categoryId) {
+    if (categoryId != m_categoryId) {
+        m_categoryId = std::move(categoryId);
+        rebuild();
+    }
+}
+
+std::optional<CatalogTab> SaleCatalog::currentTab() const {
+    const std::optional<QString> id = m_data.selectedCatalogTabId();
+    if (!id) {
+        return std::nullopt;
+    }
+    for (const CatalogTab& tab : m_data.catalogTabs()) {
+        if (tab.id() == *id) {
+            return tab;
+        }
+    }
+    return std::nullopt;
+}
+
+int SaleCatalog::occupiedTables() const {
+    QSet<QString> tables;
+    for (const Ticket& ticket : m_data.openTickets()) {
+        for (const QString& id : ticket.tableIds()) {
+            tables.insert(id);
+        }
+    }
+    return static_cast<int>(tables.size());
+}
+
+QList<Product> SaleCatalog::productsToShow(const QString& query, const QList<Product>& all,
+                                           const std::optional<CatalogTab>& tab) const {
+    if (!query.isEmpty()) {
+        QList<Product> found;
+        for (const Product& product : all) {
+            if (plainSearchText(product.name()).contains(query)) {
+                found.append(product);
+            }
+        }
+        return found;
+    }
+    if (tab) {
+        return tab->productsFrom(all);
+    }
+    if (!m_categoryId) {
+        return all;
+    }
+    QList<Product> inCategory;
+    for (const Product& product : all) {
+        if (product.categoryId() == *m_categoryId) {
+            inCategory.append(product);
+        }
+    }
+    return inCategory;
+}
+
+SaleCatalog::ContentKey SaleCatalog::contentKeyFor(const QString& query, const QList<Product>& all,
+                                                   const std::optional<CatalogTab>& tab) const {
+    using Kind = ContentKey::Kind;
+    if (!m_shown.isEmpty()) {
+        return {Kind::grid, m_shown, m_data.categories(), std::nullopt};
+    }
+    if (!query.isEmpty()) {
+        return {Kind::noMatch, {}, {}, std::nullopt};
+    }
+    if (!all.isEmpty()) {
+        return tab ? ContentKey{Kind::emptyTab, {}, {}, tab}
+                   : ContentKey{Kind::emptyCategory, {}, {}, std::nullopt};
+    }
+    const bool downloading = !m_data.isDemo() && m_device.refreshing();
+    return {downloading ? Kind::downloading : Kind::noProducts, {}, {}, std::nullopt};
+}
+
+QWidget* SaleCatalog::buildContent(const ContentKey& key) {
+    switch (key.kind) {
+    case ContentKey::Kind::grid:
+        return new ProductGrid(
+            m_data, key.shown, m_ticket,
+            [this](const Product& product, QWidget* card) {
+                if (m_actions.onProductTapFrom) {
+                    m_actions.onProductTapFrom(product, card);
+                }
+            },
+            m_device.photoOf);
+    case ContentKey::Kind::noMatch:
+        return emptyMessage(TepaliIcon::info, QStringLiteral("No hay productos que coincidan"),
+                            QStringLiteral("Prueba con otra palabra o revisa cómo está escrito."),
+                            QStringLiteral("sin-coincidencias"));
+    case ContentKey::Kind::emptyCategory:
+        return emptyMessage(TepaliIcon::restaurantMenu, QStringLiteral("No hay productos en esta categoría"),
+                            std::nullopt, QStringLiteral("categoria-vacia"));
+    case ContentKey::Kind::emptyTab:
+        return emptyTab([this, tab = *key.tab] { addPlates(tab); });
+    case ContentKey::Kind::downloading:
+    case ContentKey::Kind::noProducts:
+        break;
+    }
+    return emptyCatalog(m_data.isDemo(), key.kind == ContentKey::Kind::downloading);
+}
+
+void SaleCatalog::rebuild() {
+    const QString query = m_searchOpen ? plainSearchText(m_search->text().trimmed()) : QString();
+    const QList<Product> all = m_data.products();
+    const std::optional<CatalogTab> tab = currentTab();
+    m_shown = productsToShow(query, all, tab);
+
+    rebuildTop();
+
+    // The tool row.
+    m_searchField->setVisible(m_searchOpen);
+    m_searchButton->setVisible(!m_searchOpen);
+    m_chips->setVisible(!m_searchOpen && !tab);
+    if (!m_searchOpen && !tab) {
+        m_chips->setCategories(m_data.categories(), m_categoryId);
+    }
+    std::optional<std::pair<CatalogTab, qsizetype>> toolsKey;
+    if (!m_searchOpen && tab) {
+        toolsKey = std::pair(*tab, m_shown.size());
+    }
+    if (toolsKey != m_toolsKey) {
+        m_toolsKey = toolsKey;
+        discardLater(m_tabTools);
+        m_tabTools = nullptr;
+        if (toolsKey) {
+            m_tabTools = tabTools(static_cast<int>(m_shown.size()), [this, tab = *tab] { editTab(tab); });
+            static_cast<QHBoxLayout*>(m_tools->layout())->insertWidget(2, m_tabTools, 1);
+        }
+    }
+
+    // The content: new widgets cost far more than comparing lists, so the same content stays.
+    ContentKey key = contentKeyFor(query, all, tab);
+    if (key != m_contentKey) {
+        QWidget* content = buildContent(key);
+        if (m_content != nullptr) {
+            m_column->replaceWidget(m_content, content);
+            discardLater(m_content);
+        } else {
+            m_column->insertWidget(2, content, 1);
+        }
+        m_column->setStretchFactor(content, 1);
+        m_content = content;
+        m_contentKey = std::move(key);
+    }
+
+    m_tabBar->setTabs(m_data.catalogTabs(), tab ? std::optional(tab->id()) : std::nullopt);
+    m_tabBar->setVisible(height() >= kTabBarFrom);
+}
+
+void SaleCatalog::rebuildTop() {
+    const bool cashOpen = m_data.openCashSession().has_value();
+    const QString day = formatLongDay(m_now->now());
+    const int occupied = occupiedTables();
+    const QStringList topKey{day, cashOpen ? QStringLiteral("abierta") : QStringLiteral("cerrada"),
+                             QString::number(occupied)};
+    if (topKey == m_topKey) {
+        return;
+    }
+    m_topKey = topKey;
+    if (m_drawerButton != nullptr) {
+        m_drawerButton->setParent(nullptr);
+    }
+    discardLater(m_header);
+    discardLater(m_banner);
+    m_banner = nullptr;
+    m_header = new CatalogHeader({.worker = m_worker,
+                                  .day = day,
+                                  .cashOpen = cashOpen,
+                                  .occupiedTables = occupied,
+                                  .ticket = m_ticket,
+                                  .onOpenTables =
+                                      [this] {
+                                          if (m_actions.onOpenTables) {
+                                              m_actions.onOpenTables();
+                                          }
+                                      },
+                                  .onModeChanged =
+                                      [this](ServiceMode mode) {
+                                          if (m_actions.onModeChanged) {
+                                              m_actions.onModeChanged(mode);
+                                          }
+                                      },
+                                  .drawerButton = m_drawerButton});
+    clearLayout(m_topColumn);
+    m_topColumn->addWidget(m_header);
+    // Shown at once, not after the layout's queued show, so that the top block is measured now.
+    m_header->show();
+    if (!cashOpen) {
+        m_banner = new CashClosedBanner(m_actions.onOpenCash);
+        m_topColumn->addWidget(m_banner);
+        m_banner->show();
+    }
+    placeTop();
+}
+
+void SaleCatalog::placeTop() {
+    m_top->setMaximumHeight(std::max(0, static_cast<int>(height() * kTopShare)));
+    m_top->updateGeometry();
+}
+
+void SaleCatalog::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeTop();
+    m_tabBar->setVisible(height() >= kTabBarFrom);
+}
+
+void SaleCatalog::openSearch() {
+    m_searchOpen = true;
+    rebuild();
+    m_search->setFocus(Qt::OtherFocusReason);
+}
+
+void SaleCatalog::closeSearch() {
+    m_search->clearFocus();
+    m_searchOpen = false;
+    const QSignalBlocker quiet(m_search);
+    m_search->clear();
+    rebuild();
+}
+
+void SaleCatalog::selectTab(std::optional<QString> id) {
+    m_data.selectCatalogTab(std::move(id));
+}
+
+void SaleCatalog::newTab() {
+    createCatalogTab(this, m_data);
+}
+
+void SaleCatalog::editTab(const CatalogTab& tab) {
+    editCatalogTab(this, m_data, tab);
+}
+
+void SaleCatalog::addPlates(const CatalogTab& tab) {
+    addPlatesToCatalogTab(this, m_data, tab);
+}
+
+} // namespace tepali

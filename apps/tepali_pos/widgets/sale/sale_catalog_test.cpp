@@ -1,0 +1,293 @@
+#include "apps/tepali_pos/widgets/sale/sale_catalog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTimeZone>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/format/time_format.h"
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/sale/cash_closed_banner.h"
+#include "apps/tepali_pos/widgets/sale/category_chips.h"
+#include "apps/tepali_pos/widgets/sale/product_grid.h"
+#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
+#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+using test::awaitTask;
+using test::settle;
+
+Ticket dineIn(const QString& id, const QStringList& tables) {
+    return Ticket(Ticket::Fields{.id = id, .mode = ServiceMode::dineIn, .tableIds = tables});
+}
+
+QStringList namesOf(const QList<Product>& products) {
+    QStringList names;
+    for (const Product& product : products) {
+        names.append(product.name());
+    }
+    return names;
+}
+
+/// The catalogue over the demonstration, signed in as Delia on a clock that stands still.
+class SaleCatalogTest : public PosThemedTest {
+protected:
+    void show(QSize size = {900, 760}, bool mayOpenCash = true) {
+        worker = awaitTask(data.verifyPin(QStringLiteral("8052")));
+        SaleCatalogActions actions{
+            .onCategoryChanged =
+                [this](std::optional<QString> id) {
+                    categories.append(id.value_or(QStringLiteral("todos")));
+                    catalog->setCategoryId(id);
+                },
+            .onModeChanged = [this](ServiceMode mode) { modes.append(mode); },
+            .onProductTapFrom =
+                [this](const Product& product, QWidget* card) {
+                    taps.append(product.id());
+                    EXPECT_NE(card, nullptr);
+                },
+            .onOpenTables = [this] { ++tablesOpened; },
+            .onOpenCash =
+                mayOpenCash ? std::function<void()>([this] { ++cashOpened; }) : std::function<void()>(),
+        };
+        catalog = new SaleCatalog(data, *worker, std::nullopt, &ticket, actions, clock);
+        test::showAlone(window, catalog, size);
+    }
+
+    template <typename T = QWidget> T* find(const QString& key) const { return catalog->findChild<T*>(key); }
+
+    void click(const QString& key) {
+        auto* button = find<QAbstractButton>(key);
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+
+    void search(const QString& text) {
+        if (!catalog->searchOpen()) {
+            click(QStringLiteral("buscar-producto"));
+        }
+        auto* field = find<QLineEdit>(QStringLiteral("buscar-venta"));
+        field->clear();
+        QTest::keyClicks(field, text);
+        settle();
+    }
+
+    std::shared_ptr<FixedClock> clock =
+        std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0), QTimeZone("America/Lima")));
+    DemoPosData data{clock};
+    TicketHolder ticket{dineIn(QStringLiteral("t-edit"), {})};
+    std::optional<PosWorker> worker;
+    QWidget window;
+    SaleCatalog* catalog = nullptr;
+    QStringList categories;
+    QList<ServiceMode> modes;
+    QStringList taps;
+    int tablesOpened = 0;
+    int cashOpened = 0;
+};
+
+TEST_F(SaleCatalogTest, TheHeaderGreetsCountsTablesAndOffersTheMode) {
+    data.restoreOperations(std::nullopt, std::nullopt,
+                           {dineIn(QStringLiteral("a"), {QStringLiteral("t-1")}),
+                            dineIn(QStringLiteral("b"), {QStringLiteral("t-1")}),
+                            dineIn(QStringLiteral("c"), {QStringLiteral("t-2"), QStringLiteral("t-3")})},
+                           {});
+    show();
+    saveScreenshot(&window, QStringLiteral("catalogo-tableta"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("saludo"))->text(), QStringLiteral("Hola, Delia"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("fecha-venta"))->text(), formatLongDay(clock->now()));
+    EXPECT_EQ(find(QStringLiteral("estado-caja"))->accessibleName(), QStringLiteral("Caja cerrada"));
+    EXPECT_EQ(find(QStringLiteral("boton-mesas"))->toolTip(), QStringLiteral("Mesas: 3 ocupadas"));
+    click(QStringLiteral("boton-mesas"));
+    EXPECT_EQ(tablesOpened, 1);
+    click(QStringLiteral("modalidad-dineIn"));
+    EXPECT_TRUE(modes.isEmpty()) << "the ticket's own mode changes nothing";
+    click(QStringLiteral("modalidad-takeAway"));
+    EXPECT_EQ(modes, QList<ServiceMode>{ServiceMode::takeAway});
+}
+
+TEST_F(SaleCatalogTest, TheCashBannerFollowsTheWorkerAndTheWidth) {
+    const struct {
+        const char* name;
+        bool mayOpen;
+        int width;
+        QString text;
+        bool button;
+        bool beside;
+    } cases[] = {
+        {"may open, wide", true, 900, QStringLiteral("Caja cerrada: ábrela para empezar a vender."), true,
+         true},
+        {"may open, narrow", true, 420, QStringLiteral("Caja cerrada: ábrela para empezar a vender."), true,
+         false},
+        {"may not open", false, 900,
+         QStringLiteral("Caja cerrada: pide a la cajera o al administrador que la abra para vender."), false,
+         false},
+    };
+    for (const auto& c : cases) {
+        delete catalog;
+        show({c.width, 760}, c.mayOpen);
+        auto* banner = find<CashClosedBanner>(QStringLiteral("banner-caja-cerrada"));
+        ASSERT_NE(banner, nullptr) << c.name;
+        EXPECT_EQ(find<QLabel>(QStringLiteral("texto-caja-cerrada"))->text(), c.text) << c.name;
+        auto* open = find<QAbstractButton>(QStringLiteral("abrir-caja"));
+        EXPECT_EQ(open != nullptr, c.button) << c.name;
+        if (open != nullptr) {
+            const QWidget* text = find(QStringLiteral("texto-caja-cerrada"));
+            EXPECT_EQ(open->geometry().top() < text->geometry().bottom(), c.beside) << c.name;
+            QTest::mouseClick(open, Qt::LeftButton);
+        }
+    }
+    EXPECT_EQ(cashOpened, 2);
+    saveScreenshot(&window, QStringLiteral("catalogo-sin-permiso-de-caja"));
+
+    awaitTask(data.openCash(Money(0), awaitTask(data.verifyPin(QStringLiteral("9416"))).value()));
+    settle();
+    EXPECT_EQ(find(QStringLiteral("banner-caja-cerrada")), nullptr);
+    EXPECT_EQ(find(QStringLiteral("estado-caja"))->accessibleName(), QStringLiteral("Caja abierta"));
+}
+
+TEST_F(SaleCatalogTest, SearchFoldsAccentsAndCoversTheWholeMenu) {
+    show({420, 820});
+    search(QStringLiteral("LIMEN"));
+    EXPECT_EQ(namesOf(catalog->shownProducts()),
+              (QStringList{QStringLiteral("Causa limeña"), QStringLiteral("Suspiro limeño")}));
+    saveScreenshot(&window, QStringLiteral("catalogo-telefono-busqueda"));
+    search(QStringLiteral("zzz"));
+    EXPECT_NE(find(QStringLiteral("sin-coincidencias")), nullptr);
+    search(QStringLiteral("   "));
+    EXPECT_EQ(catalog->shownProducts().size(), data.products().size())
+        << "spaces only show the category view";
+    click(QStringLiteral("cerrar-busqueda"));
+    EXPECT_FALSE(catalog->searchOpen());
+    click(QStringLiteral("buscar-producto"));
+    EXPECT_TRUE(find<QLineEdit>(QStringLiteral("buscar-venta"))->text().isEmpty())
+        << "closing empties the search";
+}
+
+TEST_F(SaleCatalogTest, ASelectedTabFiltersEvenWithoutItsBarAndASearchLeavesItForAWhile) {
+    const CatalogTab drinks(
+        QStringLiteral("tab-bebidas"), QStringLiteral("Bebidas"),
+        {QStringLiteral("p-limonada"), QStringLiteral("p-gone"), QStringLiteral("p-chicha")});
+    awaitTask(data.saveCatalogTabs({drinks}));
+    awaitTask(data.selectCatalogTab(drinks.id()));
+    show({900, 760});
+    EXPECT_EQ(namesOf(catalog->shownProducts()),
+              (QStringList{QStringLiteral("Limonada frozen"), QStringLiteral("Chicha morada 1 L")}));
+    EXPECT_TRUE(find(QStringLiteral("barra-pestanas"))->isVisible());
+    EXPECT_FALSE(find(QStringLiteral("categorias"))->isVisible());
+    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("platos-pestana-cuenta"))->text(), QStringLiteral("2 platos"));
+    saveScreenshot(&window, QStringLiteral("catalogo-pestana"));
+
+    search(QStringLiteral("lomo"));
+    EXPECT_EQ(namesOf(catalog->shownProducts()), QStringList{QStringLiteral("Lomo saltado")});
+    click(QStringLiteral("cerrar-busqueda"));
+    EXPECT_EQ(catalog->shownProducts().size(), 2) << "closing the search shows the tab again";
+
+    window.resize(900, 280);
+    settle();
+    EXPECT_FALSE(find(QStringLiteral("barra-pestanas"))->isVisible());
+    EXPECT_EQ(catalog->shownProducts().size(), 2);
+    EXPECT_NE(find(QStringLiteral("editar-pestana")), nullptr);
+
+    awaitTask(data.selectCatalogTab(std::nullopt));
+    settle();
+    EXPECT_EQ(catalog->shownProducts().size(), data.products().size());
+}
+
+TEST_F(SaleCatalogTest, EmptyStatesSayWhyNothingShows) {
+    const CatalogTab empty(QStringLiteral("tab-vacia"), QStringLiteral("Vacía"), {QStringLiteral("p-gone")});
+    awaitTask(data.saveCatalogTabs({empty}));
+    awaitTask(data.selectCatalogTab(empty.id()));
+    show();
+    EXPECT_NE(find(QStringLiteral("pestana-vacia")), nullptr);
+    EXPECT_EQ(find(QStringLiteral("carta-vacia")), nullptr);
+    awaitTask(data.selectCatalogTab(std::nullopt));
+    catalog->setCategoryId(QStringLiteral("c-ninguna"));
+    settle();
+    EXPECT_NE(find(QStringLiteral("categoria-vacia")), nullptr);
+}
+
+TEST_F(SaleCatalogTest, CardsReportEveryTapAndCountTheTicket) {
+    show();
+    click(QStringLiteral("producto-p-causa"));
+    EXPECT_EQ(taps, QStringList{QStringLiteral("p-causa")}) << "a sold-out card still reports its tap";
+
+    TicketItem pending = TicketItem::fromProduct(data.products()[1], QStringLiteral("l1"),
+                                                 QStringLiteral("w-delia"), std::nullopt, 2);
+    TicketItem voided(TicketItem::Fields{.id = QStringLiteral("l2"),
+                                         .productId = data.products()[1].id(),
+                                         .name = data.products()[1].name(),
+                                         .unitPrice = Money(1800),
+                                         .status = ItemStatus::voided});
+    ticket.setTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-edit"), .items = {pending, voided}}));
+    settle();
+    auto* counter = find<QLabel>(QStringLiteral("en-ticket-") + data.products()[1].id());
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->text(), QStringLiteral("2"));
+}
+
+TEST_F(SaleCatalogTest, ACardFollowsAChangeOfItsProduct) {
+    show();
+    const PosWorker nora = awaitTask(data.verifyPin(QStringLiteral("7539"))).value();
+    const Product lomo = data.products()[3];
+    ASSERT_EQ(lomo.id(), QStringLiteral("p-lomo"));
+    EXPECT_FALSE(
+        find(QStringLiteral("producto-p-lomo"))->accessibleName().contains(QStringLiteral("agotado")));
+    awaitTask(data.setProductAvailable(lomo, false, nora));
+    settle();
+    EXPECT_TRUE(
+        find(QStringLiteral("producto-p-lomo"))->accessibleName().endsWith(QStringLiteral(", agotado")));
+}
+
+TEST_F(SaleCatalogTest, AVerticalWheelMovesOnlyChipsThatOverflow) {
+    const struct {
+        const char* name;
+        int width;
+        bool moves;
+    } cases[] = {
+        {"chips that fit", 1200, false},
+        {"chips that overflow", 360, true},
+    };
+    for (const auto& c : cases) {
+        delete catalog;
+        show({c.width, 760});
+        auto* chips = find<CategoryChips>(QStringLiteral("categorias"));
+        const int before = chips->horizontalScrollBar()->value();
+        const QPoint at = chips->viewport()->rect().center();
+        QWheelEvent wheel(at, chips->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(chips->viewport(), &wheel);
+        EXPECT_EQ(chips->horizontalScrollBar()->value() != before, c.moves) << c.name;
+        EXPECT_EQ(wheel.isAccepted(), c.moves) << c.name;
+    }
+    click(QStringLiteral("categoria-c-bebidas"));
+    EXPECT_EQ(categories, QStringList{QStringLiteral("c-bebidas")});
+    EXPECT_EQ(namesOf(catalog->shownProducts()),
+              (QStringList{QStringLiteral("Chicha morada 1 L"), QStringLiteral("Limonada frozen")}));
+}
+
+TEST(ProductGridTest, ColumnsFollowTheWidth) {
+    const struct {
+        int width;
+        int columns;
+    } cases[] = {{0, 1}, {232, 1}, {233, 2}, {700, 4}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProductGrid::columnsFor(c.width), c.columns) << c.width;
+    }
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QAbstractButton;
+
+namespace tepali {
+
+/// The title row of the tab sheets: a large purple title, an optional grey line under it, and the
+/// sheet's close button on the right (shown in the centred dialog only).
+QWidget* sheetTitle(const QString& title, const std::optional<QString>& subtitle, bool wide,
+                    QWidget** subtitleLabel = nullptr);
+
+/// The white action bar at the foot of a sheet, its buttons pushed to both ends.
+QWidget* sheetActions(const QList<QAbstractButton*>& buttons);
+
+} // namespace tepali

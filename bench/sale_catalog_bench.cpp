@@ -1,0 +1,162 @@
+// Times the sale catalogue of a 2,000-product menu (40 categories, three option groups a dish) at
+// 1280 x 800, from the change to the repainted window: after a model change notification that
+// leaves the menu alone, after one that changes a dish's stock (the grid is built anew), and after
+// a keystroke in its search (target under 16 ms each, one frame). The linked device's
+// model is not built yet: the demonstration carries the menu instead, through its products hook.
+
+#include <cstdio>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include "apps/tepali_pos/app/pos_entry.h"
+#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/widgets/sale/sale_catalog.h"
+#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
+#include "bench/median.h"
+#include "bench/recording_reporter.h"
+#include "bench/repaint_timing.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace {
+
+using namespace tepali;
+using tepali::test::awaitTask;
+
+constexpr int productCount = 2000;
+constexpr int categoryCount = 40;
+constexpr int modifiersPerProduct = 3;
+
+QString numbered(const char* prefix, int number) {
+    return QStringLiteral("%1-%2").arg(QString::fromUtf8(prefix)).arg(number, 5, 10, QChar(u'0'));
+}
+
+Modifier groupOf(int number) {
+    QList<ModifierOption> options;
+    for (int o = 0; o < 4; ++o) {
+        options.append(ModifierOption(numbered("o", number * 4 + o), numbered("Opción", o), Money(150 * o)));
+    }
+    return Modifier(
+        Modifier::Fields{.id = numbered("m", number),
+                         .name = numbered("Modificador", number),
+                         .options = options,
+                         .required = number % 2 == 0,
+                         .selectionType = number % 3 == 0 ? SelectionType::multiple : SelectionType::single,
+                         .max = 2});
+}
+
+/// The demonstration with the menu of a busy restaurant.
+class LargeMenuData : public DemoPosData {
+public:
+    LargeMenuData() {
+        for (int c = 0; c < categoryCount; ++c) {
+            m_categories.append(
+                ProductCategory(numbered("c", c), numbered("Categoría", c), QStringLiteral("#aa3300"), c));
+        }
+        for (int p = 0; p < productCount; ++p) {
+            QList<Modifier> groups;
+            for (int k = 0; k < modifiersPerProduct; ++k) {
+                groups.append(groupOf((p + k * 97) % 300));
+            }
+            m_products.append(Product(Product::Fields{.id = numbered("p", p),
+                                                      .name = numbered("Plato", (p * 7919) % productCount),
+                                                      .categoryId = numbered("c", p % categoryCount),
+                                                      .price = Money(1500 + p),
+                                                      .modifiers = groups,
+                                                      .tags = {ProductTag::promo},
+                                                      .trackStock = p % 5 == 0,
+                                                      .stockQty = 20}));
+        }
+    }
+
+    QList<ProductCategory> categories() const override { return m_categories; }
+    /// One unit of the first dish sold: the shown list changes and the grid is built anew.
+    void sellFirst() {
+        const Product first = m_products.first();
+        m_products[0] = first.copyWith({.stockQty = first.stockQty() > 1 ? first.stockQty() - 1 : 20});
+    }
+    QList<Product> products() const override { return m_products; }
+
+private:
+    QList<ProductCategory> m_categories;
+    QList<Product> m_products;
+};
+
+std::vector<double> changeTimes;
+std::vector<double> stockTimes;
+std::vector<double> keystrokeTimes;
+
+/// Delia's catalogue of the large menu, shown at 1280 x 800.
+struct ShownCatalog {
+    LargeMenuData data;
+    TicketHolder ticket{Ticket(Ticket::Fields{.id = QStringLiteral("t-edit")})};
+    SaleCatalog catalog;
+
+    ShownCatalog()
+        : catalog(data, *awaitTask(data.verifyPin(QStringLiteral("8052"))), std::nullopt, &ticket, {}) {
+        catalog.resize(1280, 800);
+        catalog.show();
+        QApplication::processEvents();
+    }
+};
+
+void modelChange(benchmark::State& state) {
+    ShownCatalog shown;
+    for (auto _ : state) {
+        timeToRepaint(state, shown.catalog, changeTimes, [&shown] { shown.data.notifyChanged(); });
+    }
+}
+BENCHMARK(modelChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+
+void stockChange(benchmark::State& state) {
+    ShownCatalog shown;
+    for (auto _ : state) {
+        timeToRepaint(state, shown.catalog, stockTimes, [&shown] {
+            shown.data.sellFirst();
+            shown.data.notifyChanged();
+        });
+    }
+}
+BENCHMARK(stockChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+
+void searchKeystroke(benchmark::State& state) {
+    ShownCatalog shown;
+    shown.catalog.findChild<QAbstractButton*>(QStringLiteral("buscar-producto"))->click();
+    QApplication::processEvents();
+    auto* field = shown.catalog.findChild<QLineEdit*>(QStringLiteral("buscar-venta"));
+    const QStringList typed{QStringLiteral("p"),       QStringLiteral("pl"),    QStringLiteral("pla"),
+                            QStringLiteral("plat"),    QStringLiteral("plato"), QStringLiteral("plato-0"),
+                            QStringLiteral("plato-01")};
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const QString text = typed[next % typed.size()];
+        ++next;
+        timeToRepaint(state, shown.catalog, keystrokeTimes, [field, &text] { field->setText(text); });
+    }
+}
+BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(140);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    prepareApplication(app);
+    RecordingReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    std::printf("\nSale catalogue (2,000 products)\n");
+    std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
+    std::printf("  %-56s %7.3f ms   under 16 ms\n", "at 1280 x 800: a change leaving the menu (median)",
+                median(changeTimes));
+    std::printf("  %-56s %7.3f ms   under 16 ms\n", "at 1280 x 800: a stock change to the repaint (median)",
+                median(stockTimes));
+    std::printf("  %-56s %7.3f ms   under 16 ms\n",
+                "at 1280 x 800: a search keystroke to the repaint (median)", median(keystrokeTimes));
+    return 0;
+}
