@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -16,6 +15,7 @@
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/format/time_format.h"
 #include "apps/tepali_pos/widgets/cash/paper_preview.h"
+#include "apps/tepali_pos/widgets/cash/raised_card.h"
 #include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
 #include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
 #include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
@@ -26,7 +26,6 @@
 #include "tepali_ui/parts/settings_cards.h"
 #include "tepali_ui/parts/settings_status.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/widgets/soft_shadow.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
@@ -38,23 +37,6 @@ constexpr QRgb kGreenDot = 0xFF15803D;
 constexpr QRgb kGreenTint = 0xFFDCF2E3;
 constexpr QRgb kRed = 0xFFB42318;
 const QString kMinus = QStringLiteral("−");
-
-/// A white card with the soft shadow, for the heroes.
-class HeroCard : public QWidget {
-public:
-    HeroCard() { setContentsMargins(0, 0, 0, 8); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF shape = QRectF(rect()).adjusted(1, 1, -1, -8);
-        paintSoftShadow(painter, shape, 16, 22, 3, 8);
-        painter.setPen(QColor::fromRgba(TepaliColors::kHairline));
-        painter.setBrush(QColor::fromRgba(TepaliColors::kSurface));
-        painter.drawRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    }
-};
 
 QLabel* text(const QString& value, int pixelSize, QFont::Weight weight, QRgb color, const QString& key = {}) {
     QLabel* label = checkoutLabel(value, pixelSize, weight, color);
@@ -80,7 +62,7 @@ QWidget* pill(const QString& label, QRgb dot, QRgb background, QRgb textColor) {
 
 /// A hero: the text column on the left, the 56-pixel tile on the right.
 QWidget* hero(QWidget* textColumn, QWidget* tile) {
-    auto* card = new HeroCard;
+    auto* card = new RaisedCard;
     card->setObjectName(QStringLiteral("estado-de-caja"));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(22, 20, 20, 20);

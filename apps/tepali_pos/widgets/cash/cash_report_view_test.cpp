@@ -201,11 +201,7 @@ TEST_F(CashReportViewTest, PrintingTitlesTheCloseOrTheRunningReport) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bool done = false;
-        auto printing = [&]() -> QCoro::Task<> {
-            auto task = printCashReportFrom(&window, *model, c.report, nora);
-            co_await std::move(task);
-            done = true;
-        }();
+        markDone(printCashReportFrom(&window, *model, c.report, nora), &done);
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog<PaperPreviewDialog>() != nullptr; }, 2000));
         auto* preview = dialog<PaperPreviewDialog>();
         ASSERT_NE(preview, nullptr);

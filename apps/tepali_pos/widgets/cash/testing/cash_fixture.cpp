@@ -1,13 +1,21 @@
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QTest>
 
+#include "apps/tepali_pos/data/demo_data.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali::test {
+
+QCoro::Task<> markDone(QCoro::Task<> task, bool* done) {
+    co_await std::move(task);
+    *done = true;
+}
 
 void CashScreenTest::SetUp() {
     PosThemedTest::SetUp();
@@ -44,6 +52,27 @@ PosWorker CashScreenTest::worker(const QString& pin) {
 void CashScreenTest::openCash(qint64 cents) {
     awaitTask(model->openCash(Money(cents), worker(QStringLiteral("7539"))));
     settle();
+}
+
+void CashScreenTest::openTable() {
+    const QList<Product> products = DemoData::products();
+    const Product product = *std::find_if(products.cbegin(), products.cend(),
+                                          [](const Product& p) { return p.modifiers().isEmpty(); });
+    const TicketItem item =
+        TicketItem::fromProduct(product, QStringLiteral("l1"), QStringLiteral("w-nora"), std::nullopt, 1);
+    awaitTask(model->saveToTable(Ticket(Ticket::Fields{.id = model->newId(),
+                                                       .mode = ServiceMode::dineIn,
+                                                       .items = {item},
+                                                       .tableIds = {QStringLiteral("t-1")}}),
+                                 worker(QStringLiteral("7539"))));
+    settle();
+}
+
+void CashScreenTest::typeAmount(const QString& digits) {
+    for (const QChar digit : digits) {
+        click(QStringLiteral("tecla-") + (digit == u'.' ? QStringLiteral("punto") : QString(digit)));
+    }
+    click(QStringLiteral("confirmar-monto"));
 }
 
 QString CashScreenTest::message() const {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QDateTime>
 #include <QString>
 #include <QWidget>
+
+#include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/demo_pos_data.h"
 #include "apps/tepali_pos/data/pos_worker.h"
@@ -12,6 +15,13 @@
 #include "tepali_core/base/clock.h"
 
 namespace tepali::test {
+
+/// Runs `task` to its end and keeps its answer in `answer`, for flows that wait on dialogs.
+template <typename T> QCoro::Task<> keepAnswer(QCoro::Task<T> task, std::optional<T>* answer) {
+    *answer = co_await std::move(task);
+}
+/// Runs `task` to its end and then sets `done`.
+QCoro::Task<> markDone(QCoro::Task<> task, bool* done);
 
 /// A shown window over the demonstration at a fixed time, with the helpers the cash screens' tests
 /// share: the workers by PIN, the floating message, the open dialogs and clicks by key.
@@ -27,6 +37,10 @@ protected:
     PosWorker worker(const QString& pin);
     /// Opens the cash for Nora with `cents`.
     void openCash(qint64 cents = 5000);
+    /// Saves a ticket of one product on "Mesa 1", left open.
+    void openTable();
+    /// Types `digits` on the shown amount keypad and confirms.
+    void typeAmount(const QString& digits);
 
     /// The text of the floating message shown now, empty when none.
     QString message() const;
