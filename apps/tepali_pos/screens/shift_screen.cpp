@@ -11,6 +11,7 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/screens/cash_flows.h"
+#include "apps/tepali_pos/screens/cash_history_screen.h"
 #include "apps/tepali_pos/widgets/cash/cash_drawer_button.h"
 #include "apps/tepali_pos/widgets/cash/raised_card.h"
 #include "apps/tepali_pos/widgets/cash/cash_report_view.h"
@@ -178,6 +179,13 @@ QWidget* ShiftScreen::header() {
     if (*m_drawerShown) {
         buttons.append(new CashDrawerButton(m_data, m_worker, false));
     }
+    if (m_worker.can(Permission::cashView)) {
+        QPushButton* history =
+            outlined(QStringLiteral("Historial de cajas"), QStringLiteral("historial-cajas"),
+                     anyIconOf(DialogIcon::history, 18, QColor::fromRgba(TepaliColors::kBrandPurple)));
+        connect(history, &QPushButton::clicked, this, [this] { _history(); });
+        buttons.append(history);
+    }
     if (buttons.isEmpty()) {
         return titles;
     }
@@ -282,6 +290,11 @@ QCoro::Task<> ShiftScreen::_movement(CashMovementKind kind) {
 QCoro::Task<> ShiftScreen::_close(CashSession session) {
     auto closing = closeCashWithDialog(this, m_data, m_worker, std::move(session));
     co_await std::move(closing);
+}
+
+QCoro::Task<> ShiftScreen::_history() {
+    auto opening = CashHistoryScreen::open(this, m_data, m_worker);
+    co_await std::move(opening);
 }
 
 QCoro::Task<> ShiftScreen::_print() {

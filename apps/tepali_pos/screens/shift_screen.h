@@ -38,6 +38,7 @@ private:
     QCoro::Task<> _movement(CashMovementKind kind);
     QCoro::Task<> _close(CashSession session);
     QCoro::Task<> _print();
+    QCoro::Task<> _history();
 
     PosData& m_data;
     PosWorker m_worker;
