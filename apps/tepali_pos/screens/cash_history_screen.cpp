@@ -154,10 +154,15 @@ QWidget* empty(const AnyIcon& icon, const QString& title, const QString& text, Q
         column->addSpacing(6);
         column->addWidget(button, 0, Qt::AlignHCenter);
     }
+    // Up to 420 wide, centred: the stretches beside it take the rest.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(box, 100);
+    row->addStretch(1);
     auto* page = new QWidget;
     auto* outer = new QVBoxLayout(page);
     outer->addStretch(1);
-    outer->addWidget(box, 0, Qt::AlignHCenter);
+    outer->addLayout(row);
     outer->addStretch(2);
     return page;
 }

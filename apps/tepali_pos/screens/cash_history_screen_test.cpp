@@ -223,6 +223,20 @@ TEST_F(BackendHistoryTest, AFailedNextPageKeepsTheListUnderABanner) {
     EXPECT_NE(visible(QStringLiteral("cargar-mas-cajas")), nullptr);
 }
 
+TEST_F(BackendHistoryTest, RefreshingWhileTheNextPageLoadsDoesNothing) {
+    daysOfSessions(SupabaseCashHistorySource::pageSize + 1);
+    openHistory();
+    services.world.server.addFault({path, Fault::delay(150)});
+    click(QStringLiteral("cargar-mas-cajas"));
+    EXPECT_TRUE(history()->loading());
+    EXPECT_FALSE(visible(QStringLiteral("actualizar-historial"))->isEnabled());
+    click(QStringLiteral("actualizar-historial"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history()->loading(); }, 3000));
+    settle();
+    EXPECT_EQ(services.world.server.requestsTo(path).size(), 2) << "the first page and the next one only";
+    EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize + 1);
+}
+
 TEST_F(BackendHistoryTest, ANightSessionAndAnUncountedClose) {
     services.functions.cashSessions = {
         sessionJson(QStringLiteral("noche"), local(3, 7, 22, 10), local(3, 8, 1, 30)),

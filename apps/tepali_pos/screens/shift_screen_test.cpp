@@ -188,6 +188,28 @@ TEST_F(ShiftScreenTest, TheGuardAnswersFromTheSessionAndTheRole) {
     }
 }
 
+TEST_F(ShiftScreenTest, OpeningWhenAnotherDeviceOpenedUsesThatSession) {
+    openCash(8000);
+    std::optional<bool> answer;
+    keepAnswer(openCashWithDialog(&window, *model, worker(QStringLiteral("9416"))), &answer);
+    click(QStringLiteral("monto-rapido-50.00"));
+    click(QStringLiteral("confirmar-monto"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
+    EXPECT_TRUE(*answer);
+    EXPECT_EQ(message(), QStringLiteral("Ya hay una caja abierta en el negocio (la abrió Nora): se usa esa"));
+    EXPECT_EQ(model->cashSession()->openingCash(), Money(8000));
+}
+
+TEST_F(ShiftScreenTest, CancellingTheCountChangesNothing) {
+    openCash();
+    show(QStringLiteral("7539"));
+    click(QStringLiteral("cerrar-caja"));
+    click(QStringLiteral("cancelar-dialogo"));
+    EXPECT_EQ(dialog<SignatureDialog>(), nullptr);
+    EXPECT_EQ(message(), QString());
+    EXPECT_TRUE(sessionOpen());
+}
+
 TEST_F(ShiftScreenTest, WhatARoleSees) {
     const struct {
         const char* name;

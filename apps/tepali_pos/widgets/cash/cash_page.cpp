@@ -36,8 +36,9 @@ CashPage::CashPage(QWidget* context, const QString& title)
     auto* back = new QToolButton;
     back->setObjectName(QStringLiteral("volver"));
     back->setToolTip(QStringLiteral("Volver"));
-    back->setAutoRaise(true);
     back->setFocusPolicy(Qt::NoFocus);
+    back->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;border-radius:22px;}"
+                                       "QToolButton:hover,QToolButton:pressed{background:#F0EFF4;}"));
     back->setIcon(anyIconOf(DialogIcon::arrowBack, 24, QColor::fromRgba(TepaliColors::kInk)));
     back->setIconSize(QSize(24, 24));
     back->setFixedSize(44, 44);
