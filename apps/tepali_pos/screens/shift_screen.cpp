@@ -17,7 +17,6 @@
 #include "apps/tepali_pos/widgets/cash/cash_report_view.h"
 #include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
 #include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
-#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
 #include "tepali_ui/parts/primary_button.h"
 #include "tepali_ui/parts/settings_cards.h"
 #include "tepali_ui/theme/tepali_colors.h"
@@ -189,10 +188,14 @@ QWidget* ShiftScreen::header() {
     if (buttons.isEmpty()) {
         return titles;
     }
+    // Two buttons fit side by side on the narrowest window, where they stand under the title.
     auto* wrap = new QWidget;
-    auto* flow = new FlowLayout(8, wrap);
+    wrap->setObjectName(QStringLiteral("acciones-turno"));
+    auto* row = new QHBoxLayout(wrap);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
     for (QWidget* button : buttons) {
-        flow->addWidget(button);
+        row->addWidget(button);
     }
     return new SideBySide(titles, wrap, 600);
 }

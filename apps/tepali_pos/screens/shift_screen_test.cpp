@@ -271,6 +271,8 @@ TEST_F(DrawerTest, TwoQuickPressesFireTheDrawerOnce) {
     auto* button = qobject_cast<CashDrawerButton*>(visible(QStringLiteral("abrir-gaveta")));
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->compact());
+    EXPECT_GE(button->width(), button->sizeHint().width()) << "the label shows whole";
+    EXPECT_NE(visible(QStringLiteral("historial-cajas")), nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_FALSE(button->isEnabled());
