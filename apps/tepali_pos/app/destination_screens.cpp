@@ -32,9 +32,6 @@ ReceiptsScreen::ReceiptsScreen(PosData&, PosWorker, QWidget* parent)
 ItemsScreen::ItemsScreen(PosData&, PosWorker, QWidget* parent)
     : DestinationPlaceholder(TepaliDestination::items, parent) {}
 
-ShiftScreen::ShiftScreen(PosData&, PosWorker, QWidget* parent)
-    : DestinationPlaceholder(TepaliDestination::shift, parent) {}
-
 SettingsScreen::SettingsScreen(PosData&, PosWorker, std::function<void()> onSwitchWorker,
                                std::function<void()>, QWidget* parent)
     : DestinationPlaceholder(TepaliDestination::settings, parent) {

@@ -39,13 +39,6 @@ public:
     ItemsScreen(PosData& model, PosWorker worker, QWidget* parent = nullptr);
 };
 
-/// The cash session destination ("Turno").
-class ShiftScreen : public DestinationPlaceholder {
-    Q_OBJECT
-public:
-    ShiftScreen(PosData& model, PosWorker worker, QWidget* parent = nullptr);
-};
-
 /// The settings destination ("Config."); "Cambiar trabajador" (key "cambiar-trabajador") runs
 /// `onSwitchWorker`, the one way to switch on a window too narrow for the top bar.
 class SettingsScreen : public DestinationPlaceholder {

@@ -94,8 +94,43 @@ QPainterPath lock() {
     return body.united(stroker.createStroke(shackle)).subtracted(keyhole);
 }
 
+QPainterPath arrowIn() {
+    return line({{18, 6}, {6, 18}}, 2.2).united(line({{6, 9}, {6, 18}, {15, 18}}, 2.2));
+}
+
+QPainterPath arrowOut() {
+    return line({{6, 18}, {18, 6}}, 2.2).united(line({{9, 6}, {18, 6}, {18, 15}}, 2.2));
+}
+
+QPainterPath tray() {
+    return line({{3.5, 13}, {3.5, 19.5}, {20.5, 19.5}, {20.5, 13}, {3.5, 13}}, 2.2)
+        .united(line({{9, 13}, {9, 15.5}, {15, 15.5}, {15, 13}}, 2.2))
+        .united(line({{6, 9.5}, {18, 9.5}}, 2.2))
+        .united(line({{8, 5.5}, {16, 5.5}}, 2.2));
+}
+
+QPainterPath history() {
+    QPainterPath arc;
+    arc.arcMoveTo(QRectF(4, 4, 16, 16), 200);
+    arc.arcTo(QRectF(4, 4, 16, 16), 200, -320);
+    QPainterPathStroker stroker;
+    stroker.setWidth(2.2);
+    stroker.setCapStyle(Qt::RoundCap);
+    return stroker.createStroke(arc)
+        .united(line({{12, 8}, {12, 12}, {15, 14}}, 2.2))
+        .united(line({{2.5, 9.5}, {4.5, 13}, {7.5, 10.5}}, 2.2));
+}
+
+QPainterPath upDown() {
+    return line({{8, 19}, {8, 5}}, 2.2)
+        .united(line({{4.5, 8.5}, {8, 5}, {11.5, 8.5}}, 2.2))
+        .united(line({{16, 5}, {16, 19}}, 2.2))
+        .united(line({{12.5, 15.5}, {16, 19}, {19.5, 15.5}}, 2.2));
+}
+
 const QPainterPath& pathOf(DialogIcon icon) {
-    static const QPainterPath paths[] = {shield(), block(), priceTag(), arrowBack(), refresh(), lock()};
+    static const QPainterPath paths[] = {shield(),  block(),    priceTag(), arrowBack(), refresh(), lock(),
+                                         arrowIn(), arrowOut(), tray(),     history(),   upDown()};
     return paths[static_cast<int>(icon)];
 }
 

@@ -11,7 +11,21 @@
 namespace tepali {
 
 /// Icons the dialogs draw beside the kit's, in the same rounded style on a 24 x 24 grid.
-enum class DialogIcon { shield, block, priceTag, arrowBack, refresh, lock };
+/// arrowIn (down and left) and arrowOut (up and right) mark cash put in and taken out; tray is the
+/// cash drawer; upDown stands for movements both ways.
+enum class DialogIcon {
+    shield,
+    block,
+    priceTag,
+    arrowBack,
+    refresh,
+    lock,
+    arrowIn,
+    arrowOut,
+    tray,
+    history,
+    upDown
+};
 
 /// An icon of the kit or of the dialogs.
 using AnyIcon = std::variant<TepaliIcon, DialogIcon>;

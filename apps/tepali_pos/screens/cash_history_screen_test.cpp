@@ -1,0 +1,267 @@
+#include "apps/tepali_pos/screens/cash_history_screen.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/screens/shift_screen.h"
+#include "apps/tepali_pos/widgets/cash/paper_preview.h"
+#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
+#include "tepali_data/services/cash_history_source.h"
+#include "tepali_data/services/testing/service_world.h"
+#include "tepali_ui/parts/settings_status.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali::test {
+namespace {
+
+QDateTime local(int month, int day, int hour, int minute) {
+    return QDateTime(QDate(2025, month, day), QTime(hour, minute));
+}
+
+CashReport::Fields session(const QString& id, QDateTime opened, std::optional<QDateTime> closed,
+                           std::optional<Money> counted, int receipts = 3) {
+    return CashReport::Fields{.id = id,
+                              .isOpen = !closed,
+                              .openedByName = QStringLiteral("Marta"),
+                              .openedAt = std::move(opened),
+                              .closedByName =
+                                  closed ? std::optional<QString>(QStringLiteral("Nora")) : std::nullopt,
+                              .closedAt = closed,
+                              .openingCash = Money(10000),
+                              .countedCash = counted,
+                              .receipts = receipts};
+}
+
+TEST(CashHistoryTextsTest, RangesAndStatuses) {
+    const struct {
+        const char* name;
+        CashReport::Fields fields;
+        QString range;
+        QString status;
+        SettingsTone tone;
+    } cases[] = {
+        {"same day, exact", session("a", local(3, 7, 9, 15), local(3, 7, 23, 40), Money(10000)),
+         "Vie 07/03 · 09:15 → 23:40", "Cuadra", SettingsTone::ok},
+        {"past midnight, short", session("b", local(3, 7, 22, 10), local(3, 8, 1, 30), Money(9500)),
+         "Vie 07/03 22:10 → Sáb 08/03 01:30", "Faltan S/ 5.00", SettingsTone::problem},
+        {"over", session("c", local(9, 15, 9, 0), local(9, 15, 18, 0), Money(10200)),
+         "Lun 15/09 · 09:00 → 18:00", "Sobran S/ 2.00", SettingsTone::wait},
+        {"never counted", session("d", local(3, 9, 9, 0), local(3, 9, 20, 0), std::nullopt),
+         "Dom 09/03 · 09:00 → 20:00", "Sin conteo", SettingsTone::neutral},
+        {"open", session("e", local(3, 10, 9, 15), std::nullopt, std::nullopt), "Lun 10/03 · desde 09:15",
+         "Caja abierta", SettingsTone::neutral},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CashReport report(c.fields);
+        EXPECT_EQ(sessionRange(report), c.range);
+        EXPECT_EQ(historyStatus(report).label, c.status);
+        EXPECT_EQ(historyStatus(report).tone, c.tone);
+    }
+}
+
+class CashHistoryTest : public CashScreenTest {
+protected:
+    void TearDown() override {
+        delete shift;
+        CashScreenTest::TearDown();
+    }
+    /// The shift screen for Nora, from which the history opens.
+    void openHistory(QSize size = {1280, 800}) {
+        window.resize(size);
+        shift = new ShiftScreen(*model, worker(QStringLiteral("7539")));
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(shift);
+        settle();
+        click(QStringLiteral("historial-cajas"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return history() && !history()->loading(); }, 3000));
+        settle();
+    }
+    CashHistoryScreen* history() const { return dialog<CashHistoryScreen>(); }
+    QStringList tiles() const {
+        QStringList ids;
+        for (QWidget* tile : history()->findChildren<QWidget*>()) {
+            if (tile->objectName().startsWith(QStringLiteral("caja-")) && tile->isVisible()) {
+                ids.append(tile->objectName().mid(5));
+            }
+        }
+        return ids;
+    }
+    QString textIn(QWidget* root, const QString& key) const {
+        auto* label = root ? root->findChild<QLabel*>(key) : nullptr;
+        return label ? label->text() : QString();
+    }
+
+    ShiftScreen* shift = nullptr;
+};
+
+TEST_F(CashHistoryTest, TheDemonstrationListsItsClosesAndPrintsOne) {
+    openCash();
+    openHistory();
+    const QStringList ids = tiles();
+    ASSERT_EQ(ids.size(), 3) << "the open session and two invented closes";
+    EXPECT_EQ(history()->reports().first().id(), model->cashSession()->id());
+    saveScreenshot(&window, QStringLiteral("cash-history-wide"));
+
+    const CashReport& closed = history()->reports()[1];
+    click(QStringLiteral("caja-") + closed.id());
+    auto* page = dialog<CashReportScreen>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(textIn(page, QStringLiteral("titulo-pagina")),
+              QStringLiteral("Cierre del ") + dayMonth(*closed.closedAt()));
+    saveScreenshot(&window, QStringLiteral("cash-history-report"));
+    click(QStringLiteral("imprimir-reporte"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<PaperPreviewDialog>() != nullptr; }, 2000));
+    EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Cierre de caja"));
+    click(QStringLiteral("cerrar-papel"));
+    QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("volver")), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(dialog<CashReportScreen>(), nullptr);
+    EXPECT_NE(history(), nullptr) << "back goes to the list";
+}
+
+TEST_F(CashHistoryTest, TheNarrowHistoryStacksTheTiles) {
+    openHistory({390, 800});
+    saveScreenshot(&window, QStringLiteral("cash-history-narrow"));
+    EXPECT_FALSE(tiles().isEmpty());
+}
+
+/// The demonstration whose cash history comes from the backend's "pos_cash_history" on loopback, as a
+/// linked device's does.
+class BackendHistoryPosData : public DemoPosData {
+public:
+    BackendHistoryPosData(std::shared_ptr<const Clock> clock, std::shared_ptr<BackendClient> client)
+        : DemoPosData(std::move(clock))
+        , m_source(std::move(client), QStringLiteral("b1"), ServiceWorld::timeout) {}
+
+    QCoro::Task<CashHistoryPage> cashHistory(std::optional<QDateTime> before, PosWorker worker) override {
+        _require(worker, Permission::cashView, refusals::cashAccess());
+        auto fetching = m_source.fetch(before);
+        co_return co_await std::move(fetching);
+    }
+
+private:
+    SupabaseCashHistorySource m_source;
+};
+
+Json sessionJson(const QString& id, const QDateTime& opened, const QDateTime& closed,
+                 std::optional<qint64> counted = 10000) {
+    const auto utc = [](const QDateTime& time) {
+        return time.toUTC().toString(Qt::ISODateWithMs).toStdString();
+    };
+    Json json{
+        {"id", id.toStdString()},    {"status", "closed"},
+        {"opened_by_name", "Marta"}, {"opened_at", utc(opened)},
+        {"closed_by_name", "Nora"},  {"closed_at", utc(closed)},
+        {"opening_cents", 10000},    {"receipts", 1},
+    };
+    if (counted) {
+        json["counted_cents"] = *counted;
+    }
+    return json;
+}
+
+class BackendHistoryTest : public CashHistoryTest {
+protected:
+    std::unique_ptr<DemoPosData> makeModel() override {
+        return std::make_unique<BackendHistoryPosData>(clock, services.world.client);
+    }
+    /// One session a day, the newest first, closed the same evening.
+    void daysOfSessions(int count) {
+        for (int day = count; day >= 1; --day) {
+            services.functions.cashSessions.append(
+                sessionJson(QStringLiteral("s%1").arg(day), local(11, day, 9, 0), local(11, day, 21, 0)));
+        }
+    }
+    const QString path = QStringLiteral("/rest/v1/rpc/pos_cash_history");
+    ServiceWorld services;
+};
+
+TEST_F(BackendHistoryTest, LoadingMorePassesTheLastOpeningTime) {
+    daysOfSessions(SupabaseCashHistorySource::pageSize + 1);
+    openHistory();
+    EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize);
+    EXPECT_EQ(services.world.server.requestsTo(path).constLast().body["p_before"], Json());
+    click(QStringLiteral("cargar-mas-cajas"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history()->loading(); }, 3000));
+    settle();
+    EXPECT_EQ(services.world.server.requestsTo(path).constLast().body["p_before"],
+              local(11, 2, 9, 0).toUTC().toString(Qt::ISODateWithMs).toStdString());
+    EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize + 1);
+    EXPECT_EQ(tiles().constLast(), QStringLiteral("s1"));
+    EXPECT_EQ(visible(QStringLiteral("cargar-mas-cajas")), nullptr);
+}
+
+TEST_F(BackendHistoryTest, AFailedFirstLoadOffersRetry) {
+    daysOfSessions(2);
+    services.world.server.addFault({path, Fault::drop()});
+    openHistory();
+    EXPECT_EQ(textIn(history(), QStringLiteral("titulo-vacio")),
+              QStringLiteral("No se pudo traer el historial"));
+    EXPECT_FALSE(textIn(history(), QStringLiteral("texto-vacio")).isEmpty());
+    saveScreenshot(&window, QStringLiteral("cash-history-failed"));
+    click(QStringLiteral("reintentar-historial"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history()->loading(); }, 3000));
+    settle();
+    EXPECT_EQ(tiles(), (QStringList{"s2", "s1"}));
+}
+
+TEST_F(BackendHistoryTest, AFailedNextPageKeepsTheListUnderABanner) {
+    daysOfSessions(SupabaseCashHistorySource::pageSize + 1);
+    openHistory();
+    services.world.server.addFault({path, Fault::drop()});
+    click(QStringLiteral("cargar-mas-cajas"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history()->loading(); }, 3000));
+    settle();
+    EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize);
+    EXPECT_NE(visible(QStringLiteral("aviso-historial")), nullptr);
+    EXPECT_NE(visible(QStringLiteral("cargar-mas-cajas")), nullptr);
+}
+
+TEST_F(BackendHistoryTest, RefreshingWhileTheNextPageLoadsDoesNothing) {
+    daysOfSessions(SupabaseCashHistorySource::pageSize + 1);
+    openHistory();
+    services.world.server.addFault({path, Fault::delay(150)});
+    click(QStringLiteral("cargar-mas-cajas"));
+    EXPECT_TRUE(history()->loading());
+    EXPECT_FALSE(visible(QStringLiteral("actualizar-historial"))->isEnabled());
+    click(QStringLiteral("actualizar-historial"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history()->loading(); }, 3000));
+    settle();
+    EXPECT_EQ(services.world.server.requestsTo(path).size(), 2) << "the first page and the next one only";
+    EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize + 1);
+}
+
+TEST_F(BackendHistoryTest, ANightSessionAndAnUncountedClose) {
+    services.functions.cashSessions = {
+        sessionJson(QStringLiteral("noche"), local(3, 7, 22, 10), local(3, 8, 1, 30)),
+        sessionJson(QStringLiteral("sin-conteo"), local(3, 6, 9, 0), local(3, 6, 20, 0), std::nullopt),
+    };
+    openHistory();
+    EXPECT_EQ(
+        textIn(history()->findChild<QWidget*>(QStringLiteral("caja-noche")), QStringLiteral("rango-caja")),
+        QStringLiteral("Vie 07/03 22:10 → Sáb 08/03 01:30"));
+    QWidget* uncounted = history()->findChild<QWidget*>(QStringLiteral("caja-sin-conteo"));
+    ASSERT_NE(uncounted, nullptr);
+    QStringList chip;
+    for (QLabel* label : uncounted->findChild<SettingsStatusChip*>()->findChildren<QLabel*>()) {
+        chip.append(label->text());
+    }
+    EXPECT_TRUE(chip.contains(QStringLiteral("Sin conteo"))) << chip.join(',').toStdString();
+    EXPECT_EQ(textIn(uncounted, QStringLiteral("recibos-caja")), QStringLiteral("1 recibo"));
+    saveScreenshot(&window, QStringLiteral("cash-history-backend"));
+    click(QStringLiteral("caja-sin-conteo"));
+    auto* page = dialog<CashReportScreen>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(textIn(page, QStringLiteral("diferencia-cierre")), QStringLiteral("Sin conteo"));
+    EXPECT_EQ(textIn(page, QStringLiteral("esperado-contado")), QStringLiteral("Esperado S/ 100.00"));
+    saveScreenshot(&window, QStringLiteral("cash-history-uncounted"));
+}
+
+} // namespace
+} // namespace tepali::test

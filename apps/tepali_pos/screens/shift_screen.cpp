@@ -1,0 +1,312 @@
+#include "apps/tepali_pos/screens/shift_screen.h"
+
+#include <utility>
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/screens/cash_flows.h"
+#include "apps/tepali_pos/screens/cash_history_screen.h"
+#include "apps/tepali_pos/widgets/cash/cash_drawer_button.h"
+#include "apps/tepali_pos/widgets/cash/raised_card.h"
+#include "apps/tepali_pos/widgets/cash/cash_report_view.h"
+#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
+#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
+#include "tepali_ui/parts/primary_button.h"
+#include "tepali_ui/parts/settings_cards.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kMaxWidth = 1000;
+
+/// Two parts in a row from `breakpoint` pixels wide, the second taking its own width; under it
+/// below that.
+class SideBySide : public QWidget {
+public:
+    SideBySide(QWidget* first, QWidget* second, int breakpoint)
+        : m_breakpoint(breakpoint)
+        , m_layout(new QBoxLayout(QBoxLayout::TopToBottom, this)) {
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(12);
+        m_layout->addWidget(first, 1);
+        m_layout->addWidget(second, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const auto direction =
+            event->size().width() >= m_breakpoint ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (direction != m_layout->direction()) {
+            m_layout->setDirection(direction);
+        }
+    }
+
+private:
+    int m_breakpoint;
+    QBoxLayout* m_layout;
+};
+
+QLabel* wrapped(const QString& text, int pixelSize, QFont::Weight weight, QRgb color,
+                const QString& key = {}) {
+    QLabel* label = checkoutLabel(text, pixelSize, weight, color);
+    label->setWordWrap(true);
+    label->setObjectName(key);
+    return label;
+}
+
+QWidget* notice(TepaliIcon icon, const QString& title, const QString& text, QWidget* button) {
+    auto* card = new RaisedCard;
+    card->setObjectName(QStringLiteral("aviso-caja"));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(22, 20, 22, 28);
+    row->setSpacing(16);
+    row->addWidget(new SettingsIconTile(icon, QColor::fromRgba(TepaliColors::kBrandPurple),
+                                        QColor::fromRgba(TepaliColors::kBrandTint), 52),
+                   0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(6);
+    column->addWidget(
+        wrapped(title, 18, QFont::ExtraBold, TepaliColors::kInk, QStringLiteral("titulo-aviso-caja")));
+    column->addWidget(
+        wrapped(text, 14, QFont::Medium, TepaliColors::kMuted, QStringLiteral("texto-aviso-caja")));
+    if (button) {
+        column->addSpacing(8);
+        column->addWidget(button, 0, Qt::AlignLeft);
+    }
+    row->addLayout(column, 1);
+    return card;
+}
+
+QPushButton* outlined(const QString& text, const QString& key, const QIcon& icon) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(key);
+    button->setAutoDefault(false);
+    button->setIcon(icon);
+    setButtonVariant(button, ButtonVariant::outlined);
+    return button;
+}
+
+QIcon brandIcon(CheckoutIcon icon) {
+    return checkoutIcon(icon, 18, TepaliColors::kBrandPurple);
+}
+
+QString openTicketsNote(qsizetype count) {
+    if (count == 1) {
+        return QStringLiteral("1 mesa abierta: si cierras la caja, pasa a la siguiente sesión.");
+    }
+    return QString::number(count) +
+           QStringLiteral(" mesas abiertas: si cierras la caja, pasan a la siguiente sesión.");
+}
+
+} // namespace
+
+ShiftScreen::ShiftScreen(PosData& model, PosWorker worker, QWidget* parent)
+    : QWidget(parent)
+    , m_data(model)
+    , m_worker(std::move(worker))
+    , m_scroll(new QScrollArea)
+    , m_column(nullptr) {
+    setObjectName(QStringLiteral("pagina-shift"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(m_scroll);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("contenido-turno"));
+    auto* centred = new QHBoxLayout(page);
+    centred->setContentsMargins(16, 20, 16, 32);
+    auto* content = new QWidget;
+    content->setMaximumWidth(kMaxWidth);
+    centred->addWidget(content, 1, Qt::AlignTop);
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(20);
+    m_column->addStretch(1);
+    m_scroll->setWidget(page);
+    rebuild();
+    connect(&m_data, &PosData::changed, this, &ShiftScreen::rebuild);
+}
+
+void ShiftScreen::rebuild() {
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    const bool drawer = m_data.canOpenCashDrawer(m_worker);
+    if (m_drawerShown != drawer) {
+        m_drawerShown = drawer;
+        if (m_header) {
+            m_header->hide();
+            m_header->deleteLater();
+        }
+        m_header = header();
+        m_column->insertWidget(0, m_header);
+    }
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = body();
+    m_column->insertWidget(1, m_body);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+QWidget* ShiftScreen::header() {
+    auto* titles = new QWidget;
+    auto* column = new QVBoxLayout(titles);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    QLabel* title = checkoutLabel(QStringLiteral("Turno"), 24, QFont::ExtraBold, TepaliColors::kBrandPurple);
+    QFont display = title->font();
+    display.setFamily(TepaliFonts::displayFamily());
+    title->setFont(display);
+    title->setObjectName(QStringLiteral("titulo-destino"));
+    column->addWidget(title);
+    column->addWidget(wrapped(QStringLiteral("Sesión de caja de ") + m_data.businessName(), 14, QFont::Medium,
+                              TepaliColors::kMuted));
+    QList<QWidget*> buttons;
+    if (*m_drawerShown) {
+        buttons.append(new CashDrawerButton(m_data, m_worker, false));
+    }
+    if (m_worker.can(Permission::cashView)) {
+        QPushButton* history =
+            outlined(QStringLiteral("Historial de cajas"), QStringLiteral("historial-cajas"),
+                     anyIconOf(DialogIcon::history, 18, QColor::fromRgba(TepaliColors::kBrandPurple)));
+        connect(history, &QPushButton::clicked, this, [this] { _history(); });
+        buttons.append(history);
+    }
+    if (buttons.isEmpty()) {
+        return titles;
+    }
+    // Two buttons fit side by side on the narrowest window, where they stand under the title.
+    auto* wrap = new QWidget;
+    wrap->setObjectName(QStringLiteral("acciones-turno"));
+    auto* row = new QHBoxLayout(wrap);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    for (QWidget* button : buttons) {
+        row->addWidget(button);
+    }
+    return new SideBySide(titles, wrap, 600);
+}
+
+QWidget* ShiftScreen::body() {
+    if (!m_worker.can(Permission::cashView)) {
+        return noAccessBody();
+    }
+    const std::optional<CashSession>& session = m_data.cashSession();
+    if (session && session->isOpen()) {
+        return openBody(*session);
+    }
+    return closedBody();
+}
+
+QWidget* ShiftScreen::noAccessBody() {
+    return notice(TepaliIcon::settings, QStringLiteral("Tu rol no tiene acceso a la caja"),
+                  QStringLiteral("Pide a la cajera o al administrador que abra o cierre la caja."), nullptr);
+}
+
+QWidget* ShiftScreen::closedBody() {
+    const bool opens = m_worker.can(Permission::cashOpen);
+    TepaliPrimaryButton* open = nullptr;
+    if (opens) {
+        open = new TepaliPrimaryButton(
+            QStringLiteral("Abrir caja"), [this] { _open(); }, false, true);
+        open->setObjectName(QStringLiteral("abrir-caja"));
+    }
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(notice(
+        TepaliIcon::pointOfSale, QStringLiteral("La caja está cerrada"),
+        opens ? QStringLiteral("Ábrela con el efectivo inicial para empezar a cobrar.")
+              : QStringLiteral("Tu rol no abre la caja: pide a la cajera o al administrador que la abra."),
+        open));
+    const std::optional<CashSession>& last = m_data.cashSession();
+    if (last) {
+        QPushButton* print =
+            outlined(QStringLiteral("Imprimir cierre"), QStringLiteral("imprimir-ultimo-cierre"),
+                     brandIcon(CheckoutIcon::print));
+        connect(print, &QPushButton::clicked, this, [this] { _print(); });
+        QLabel* title = wrapped(QStringLiteral("Último cierre"), 18, QFont::ExtraBold, TepaliColors::kInk,
+                                QStringLiteral("ultimo-cierre"));
+        column->addSpacing(4);
+        column->addWidget(new SideBySide(title, print, 480));
+        column->addWidget(new CashReportView(m_data.reportOf(*last)));
+    }
+    return body;
+}
+
+QWidget* ShiftScreen::openBody(const CashSession& session) {
+    QList<QWidget*> actions;
+    if (m_worker.can(Permission::cashMovements)) {
+        QPushButton* in = outlined(QStringLiteral("Entrada de efectivo"), QStringLiteral("entrada-efectivo"),
+                                   brandIcon(CheckoutIcon::plusCircle));
+        connect(in, &QPushButton::clicked, this, [this] { _movement(CashMovementKind::cashIn); });
+        QPushButton* out = outlined(QStringLiteral("Salida de efectivo"), QStringLiteral("salida-efectivo"),
+                                    brandIcon(CheckoutIcon::minusCircle));
+        connect(out, &QPushButton::clicked, this, [this] { _movement(CashMovementKind::cashOut); });
+        actions << in << out;
+    }
+    QPushButton* print = outlined(QStringLiteral("Imprimir reporte"), QStringLiteral("imprimir-caja"),
+                                  brandIcon(CheckoutIcon::print));
+    connect(print, &QPushButton::clicked, this, [this] { _print(); });
+    actions.append(print);
+    if (m_worker.can(Permission::cashClose)) {
+        auto* close = new QPushButton(QStringLiteral("Cerrar caja"));
+        close->setObjectName(QStringLiteral("cerrar-caja"));
+        close->setAutoDefault(false);
+        close->setIcon(anyIconOf(DialogIcon::lock, 18, Qt::white));
+        setButtonVariant(close, ButtonVariant::filled);
+        connect(close, &QPushButton::clicked, this, [this, session] { _close(session); });
+        actions.append(close);
+    }
+    const qsizetype tickets = m_data.openTickets().size();
+    std::optional<QString> note;
+    if (tickets > 0) {
+        note = openTicketsNote(tickets);
+    }
+    return new CashReportView(m_data.reportOf(session), actions, note);
+}
+
+QCoro::Task<> ShiftScreen::_open() {
+    auto opening = openCashWithDialog(this, m_data, m_worker);
+    co_await std::move(opening);
+}
+
+QCoro::Task<> ShiftScreen::_movement(CashMovementKind kind) {
+    auto moving = moveCashWithDialog(this, m_data, m_worker, kind);
+    co_await std::move(moving);
+}
+
+QCoro::Task<> ShiftScreen::_close(CashSession session) {
+    auto closing = closeCashWithDialog(this, m_data, m_worker, std::move(session));
+    co_await std::move(closing);
+}
+
+QCoro::Task<> ShiftScreen::_history() {
+    auto opening = CashHistoryScreen::open(this, m_data, m_worker);
+    co_await std::move(opening);
+}
+
+QCoro::Task<> ShiftScreen::_print() {
+    const std::optional<CashSession>& session = m_data.cashSession();
+    if (!session) {
+        co_return;
+    }
+    auto printing = printCashReportFrom(this, m_data, m_data.reportOf(*session), m_worker);
+    co_await std::move(printing);
+}
+
+} // namespace tepali

@@ -1,0 +1,286 @@
+#include "apps/tepali_pos/screens/shift_screen.h"
+
+#include <chrono>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/screens/cash_flows.h"
+#include "apps/tepali_pos/widgets/cash/cash_drawer_button.h"
+#include "apps/tepali_pos/widgets/cash/paper_preview.h"
+#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/widgets/dialogs/cash_amount_dialog.h"
+#include "apps/tepali_pos/widgets/dialogs/signature_dialog.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// The demonstration with a drawer printer whose pulse takes a moment, as a network printer's does.
+class DrawerPosData : public DemoPosData {
+public:
+    using DemoPosData::DemoPosData;
+    int pulses = 0;
+
+protected:
+    QCoro::Task<> sendCashDrawerPulse(PrinterConfig) override {
+        ++pulses;
+        co_await QCoro::sleepFor(150ms);
+    }
+};
+
+class ShiftScreenTest : public CashScreenTest {
+protected:
+    void TearDown() override {
+        delete screen;
+        CashScreenTest::TearDown();
+    }
+    void show(const QString& pin, QSize size = {1280, 800}) {
+        window.resize(size);
+        screen = new ShiftScreen(*model, worker(pin));
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(screen);
+        settle();
+    }
+    QString textOf(const QString& key) const {
+        auto* label = qobject_cast<QLabel*>(visible(key));
+        return label ? label->text() : QString();
+    }
+    bool sessionOpen() const { return model->cashSession() && model->cashSession()->isOpen(); }
+    /// Signs the shown pad with one long stroke and confirms.
+    void sign() {
+        auto* pad = waitFor(QStringLiteral("lienzo-firma"));
+        ASSERT_NE(pad, nullptr);
+        const auto send = [pad](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, pad->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(pad, &event);
+        };
+        send(QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
+        for (int i = 1; i <= 30; ++i) {
+            send(QEvent::MouseMove, QPointF(40 + i * 12, 40 + (i % 5) * 10), Qt::LeftButton);
+        }
+        send(QEvent::MouseButtonRelease, QPointF(400, 40), Qt::NoButton);
+        settle();
+        click(QStringLiteral("firmar-cierre"));
+    }
+
+    ShiftScreen* screen = nullptr;
+};
+
+TEST_F(ShiftScreenTest, OpenMoveOutAndCloseTheCash) {
+    show(QStringLiteral("7539"));
+    EXPECT_EQ(textOf(QStringLiteral("titulo-aviso-caja")), QStringLiteral("La caja está cerrada"));
+    EXPECT_EQ(visible(QStringLiteral("ultimo-cierre")), nullptr) << "no session yet";
+    saveScreenshot(&window, QStringLiteral("shift-closed-first"));
+
+    click(QStringLiteral("abrir-caja"));
+    click(QStringLiteral("monto-rapido-50.00"));
+    saveScreenshot(&window, QStringLiteral("shift-open-dialog"));
+    click(QStringLiteral("confirmar-monto"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sessionOpen(); }, 2000));
+    EXPECT_EQ(message(), QStringLiteral("Caja abierta con S/ 50.00"));
+
+    click(QStringLiteral("salida-efectivo"));
+    click(QStringLiteral("monto-rapido-20.00"));
+    click(QStringLiteral("motivo-2"));
+    click(QStringLiteral("confirmar-monto"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return message() == QStringLiteral("Salida registrada: S/ 20.00"); }, 2000));
+    const QList<CashMovement> movements = model->cashSession()->movements();
+    ASSERT_EQ(movements.size(), 1);
+    EXPECT_EQ(movements[0].reason(), QStringLiteral("Pago a proveedor"));
+    EXPECT_EQ(textOf(QStringLiteral("efectivo-esperado")), QStringLiteral("S/ 30.00"));
+
+    openTable();
+    EXPECT_EQ(textOf(QStringLiteral("nota-caja")),
+              QStringLiteral("1 mesa abierta: si cierras la caja, pasa a la siguiente sesión."));
+    saveScreenshot(&window, QStringLiteral("shift-open-wide"));
+    click(QStringLiteral("cerrar-caja"));
+    auto* count = dialog<CashAmountDialog>();
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(
+        count->fields().note,
+        QStringLiteral("Queda 1 mesa abierta: pasa a la siguiente sesión. Una caja cerrada no se reabre: "
+                       "las correcciones van como movimiento en la siguiente."));
+    EXPECT_EQ(count->fields().expectedCash, Money(3000));
+    typeAmount(QStringLiteral("30"));
+    sign();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sessionOpen(); }, 2000));
+    EXPECT_EQ(message(), QStringLiteral("Caja cerrada · Cuadra"));
+    waitFor(QStringLiteral("imprimir-cierre"));
+    saveScreenshot(&window, QStringLiteral("shift-offer-print"));
+    click(QStringLiteral("imprimir-cierre"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<PaperPreviewDialog>() != nullptr; }, 2000));
+    EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Cierre de caja"));
+    click(QStringLiteral("cerrar-papel"));
+
+    EXPECT_EQ(textOf(QStringLiteral("ultimo-cierre")), QStringLiteral("Último cierre"));
+    EXPECT_EQ(textOf(QStringLiteral("diferencia-cierre")), QStringLiteral("Cuadra"));
+    saveScreenshot(&window, QStringLiteral("shift-last-close"));
+}
+
+TEST_F(ShiftScreenTest, LeavingTheSignatureKeepsTheCashOpen) {
+    openCash();
+    show(QStringLiteral("9416"));
+    click(QStringLiteral("cerrar-caja"));
+    EXPECT_EQ(dialog<CashAmountDialog>()->fields().note,
+              QStringLiteral(
+                  "Una caja cerrada no se reabre: las correcciones van como movimiento en la siguiente."));
+    typeAmount(QStringLiteral("45"));
+    click(QStringLiteral("volver-firma"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return message() == QStringLiteral("La caja sigue abierta: para cerrarla hay que firmar"); },
+        2000));
+    EXPECT_TRUE(sessionOpen());
+}
+
+TEST_F(ShiftScreenTest, ACountShortOfTheExpectedCashNamesTheShortfall) {
+    openCash(12000);
+    show(QStringLiteral("7539"));
+    click(QStringLiteral("cerrar-caja"));
+    typeAmount(QStringLiteral("115"));
+    sign();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sessionOpen(); }, 2000));
+    EXPECT_EQ(message(), QStringLiteral("Caja cerrada · Faltan S/ 5.00"));
+    click(QStringLiteral("no-imprimir-cierre"));
+    EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
+}
+
+TEST_F(ShiftScreenTest, TheGuardAnswersFromTheSessionAndTheRole) {
+    const struct {
+        const char* name;
+        bool open;
+        QString pin;
+        bool alert;
+    } cases[] = {
+        {"open, waiter", true, "8052", false},
+        {"closed, waiter", false, "8052", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = makeModel();
+        if (c.open) {
+            openCash();
+        }
+        std::optional<bool> answer;
+        keepAnswer(ensureCashOpen(&window, *model, worker(c.pin)), &answer);
+        settle();
+        EXPECT_EQ(visible(QStringLiteral("entendido")) != nullptr, c.alert);
+        if (c.alert) {
+            EXPECT_EQ(qobject_cast<QLabel*>(visible(QStringLiteral("titulo-alerta")))->text(),
+                      QStringLiteral("La caja está cerrada"));
+            saveScreenshot(&window, QStringLiteral("shift-guard-alert"));
+            click(QStringLiteral("entendido"));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        EXPECT_EQ(*answer, c.open);
+    }
+}
+
+TEST_F(ShiftScreenTest, OpeningWhenAnotherDeviceOpenedUsesThatSession) {
+    openCash(8000);
+    std::optional<bool> answer;
+    keepAnswer(openCashWithDialog(&window, *model, worker(QStringLiteral("9416"))), &answer);
+    click(QStringLiteral("monto-rapido-50.00"));
+    click(QStringLiteral("confirmar-monto"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
+    EXPECT_TRUE(*answer);
+    EXPECT_EQ(message(), QStringLiteral("Ya hay una caja abierta en el negocio (la abrió Nora): se usa esa"));
+    EXPECT_EQ(model->cashSession()->openingCash(), Money(8000));
+}
+
+TEST_F(ShiftScreenTest, CancellingTheCountChangesNothing) {
+    openCash();
+    show(QStringLiteral("7539"));
+    click(QStringLiteral("cerrar-caja"));
+    click(QStringLiteral("cancelar-dialogo"));
+    EXPECT_EQ(dialog<SignatureDialog>(), nullptr);
+    EXPECT_EQ(message(), QString());
+    EXPECT_TRUE(sessionOpen());
+}
+
+TEST_F(ShiftScreenTest, WhatARoleSees) {
+    const struct {
+        const char* name;
+        QString pin;
+        bool open;
+        QStringList shown;
+        QStringList hidden;
+    } cases[] = {
+        {"waiter", "8052", true, {"titulo-aviso-caja"}, {"cerrar-caja", "imprimir-caja", "abrir-caja"}},
+        {"cashier, closed", "9416", false, {"abrir-caja"}, {"cerrar-caja"}},
+        {"cashier, open",
+         "9416",
+         true,
+         {"entrada-efectivo", "salida-efectivo", "imprimir-caja", "cerrar-caja"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete screen;
+        delete window.layout();
+        model = makeModel();
+        if (c.open) {
+            openCash();
+        }
+        show(c.pin);
+        for (const QString& key : c.shown) {
+            EXPECT_NE(visible(key), nullptr) << key.toStdString();
+        }
+        for (const QString& key : c.hidden) {
+            EXPECT_EQ(visible(key), nullptr) << key.toStdString();
+        }
+    }
+    EXPECT_EQ(textOf(QStringLiteral("nota-caja")), QString()) << "no note without open tables";
+}
+
+TEST_F(ShiftScreenTest, TheNarrowScreenStacksItsParts) {
+    openCash();
+    show(QStringLiteral("7539"), {390, 800});
+    saveScreenshot(&window, QStringLiteral("shift-open-narrow"));
+    auto* view = visible(QStringLiteral("reporte-caja"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_LE(view->width(), 390);
+}
+
+class DrawerTest : public ShiftScreenTest {
+protected:
+    std::unique_ptr<DemoPosData> makeModel() override { return std::make_unique<DrawerPosData>(clock); }
+    DrawerPosData& drawer() { return static_cast<DrawerPosData&>(*model); }
+};
+
+TEST_F(DrawerTest, TwoQuickPressesFireTheDrawerOnce) {
+    PrinterConfig printer(PrinterConfig::Fields{.id = QStringLiteral("p1"),
+                                                .name = QStringLiteral("Caja"),
+                                                .host = QStringLiteral("127.0.0.1"),
+                                                .forReceipts = true,
+                                                .cashDrawer = true});
+    awaitTask(model->savePrinter(printer, worker(QStringLiteral("7539"))));
+    show(QStringLiteral("9416"));
+    auto* button = qobject_cast<CashDrawerButton*>(visible(QStringLiteral("abrir-gaveta")));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->compact());
+    EXPECT_GE(button->width(), button->sizeHint().width()) << "the label shows whole";
+    EXPECT_NE(visible(QStringLiteral("historial-cajas")), nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 2000));
+    EXPECT_EQ(drawer().pulses, 1);
+    EXPECT_EQ(message(), QStringLiteral("Gaveta abierta (demostración)"));
+    saveScreenshot(&window, QStringLiteral("shift-drawer"));
+}
+
+} // namespace
+} // namespace tepali::test

@@ -1,0 +1,66 @@
+#include "apps/tepali_pos/widgets/cash/cash_drawer_button.h"
+
+#include <exception>
+#include <utility>
+
+#include <QPointer>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
+#include "apps/tepali_pos/widgets/pos_message.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+CashDrawerButton::CashDrawerButton(PosData& model, PosWorker worker, bool compact, QWidget* parent)
+    : QPushButton(parent)
+    , m_data(model)
+    , m_worker(std::move(worker))
+    , m_compact(compact) {
+    setObjectName(QStringLiteral("abrir-gaveta"));
+    setAutoDefault(false);
+    const QColor brand = QColor::fromRgba(TepaliColors::kBrandPurple);
+    if (compact) {
+        setFixedSize(48, 48);
+        setToolTip(QStringLiteral("Abrir gaveta"));
+        setAccessibleName(QStringLiteral("Abrir gaveta"));
+        setIcon(anyIconOf(DialogIcon::tray, 24, brand));
+        setIconSize(QSize(24, 24));
+        setStyleSheet(
+            QStringLiteral("QPushButton{background:#FFFFFF;border:1px solid #E4E3EA;border-radius:12px;"
+                           "padding:0;}QPushButton:disabled{background:#F0EFF4;}"));
+    } else {
+        setText(QStringLiteral("Abrir gaveta"));
+        setIcon(anyIconOf(DialogIcon::tray, 18, brand));
+        setButtonVariant(this, ButtonVariant::outlined);
+    }
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (!m_busy) {
+            _open();
+        }
+    });
+}
+
+QCoro::Task<> CashDrawerButton::_open() {
+    const QPointer<CashDrawerButton> self(this);
+    m_busy = true;
+    setEnabled(false);
+    QString answer;
+    std::exception_ptr failure;
+    try {
+        auto pulse = m_data.openCashDrawer(m_worker);
+        answer = co_await std::move(pulse);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    m_busy = false;
+    setEnabled(true);
+    showPosMessage(this, failure ? describePosError(failure) : answer);
+}
+
+} // namespace tepali

@@ -1,0 +1,93 @@
+#include "apps/tepali_pos/widgets/cash/cash_page.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
+#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
+#include "tepali_data/async/signal_wait.h"
+#include "tepali_ui/parts/rounded_surface.h"
+#include "tepali_ui/theme/tepali_colors.h"
+
+namespace tepali {
+
+CashPage::CashPage(QWidget* context, const QString& title)
+    : QDialog(context->window(), Qt::FramelessWindowHint)
+    , m_bar(new QHBoxLayout)
+    , m_body(new QVBoxLayout) {
+    setModal(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("barra-pagina"));
+    bar->setAutoFillBackground(true);
+    QPalette surface = bar->palette();
+    surface.setColor(QPalette::Window, QColor::fromRgba(TepaliColors::kSurface));
+    bar->setPalette(surface);
+    bar->setLayout(m_bar);
+    m_bar->setContentsMargins(8, 8, 16, 8);
+    m_bar->setSpacing(8);
+    auto* back = new QToolButton;
+    back->setObjectName(QStringLiteral("volver"));
+    back->setToolTip(QStringLiteral("Volver"));
+    back->setFocusPolicy(Qt::NoFocus);
+    back->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;border-radius:22px;}"
+                                       "QToolButton:hover,QToolButton:pressed{background:#F0EFF4;}"));
+    back->setIcon(anyIconOf(DialogIcon::arrowBack, 24, QColor::fromRgba(TepaliColors::kInk)));
+    back->setIconSize(QSize(24, 24));
+    back->setFixedSize(44, 44);
+    connect(back, &QToolButton::clicked, this, &QDialog::reject);
+    m_bar->addWidget(back);
+    QLabel* heading = checkoutLabel(title, 20, QFont::ExtraBold, TepaliColors::kInk);
+    heading->setObjectName(QStringLiteral("titulo-pagina"));
+    m_bar->addWidget(heading, 1);
+    column->addWidget(bar);
+    column->addWidget(new HairlineDivider);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_body, 1);
+    parentWidget()->installEventFilter(this);
+}
+
+void CashPage::addAction(QWidget* action) {
+    m_bar->addWidget(action);
+}
+
+QCoro::Task<> CashPage::push(CashPage* page) {
+    const QPointer<CashPage> alive(page);
+    auto closed = signalOf(page, &QDialog::finished);
+    page->open();
+    co_await std::move(closed);
+    if (alive) {
+        alive->deleteLater();
+    }
+}
+
+void CashPage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(TepaliColors::kPage));
+}
+
+bool CashPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        place();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CashPage::showEvent(QShowEvent* event) {
+    place();
+    QDialog::showEvent(event);
+}
+
+void CashPage::place() {
+    const QWidget* window = parentWidget();
+    setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+}
+
+} // namespace tepali

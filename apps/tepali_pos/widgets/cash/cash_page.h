@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace tepali {
+
+/// A full page pushed over the shell: it covers its window, follows its size, and has a top bar
+/// with the back arrow ("volver"), the title and the page's own actions at the end. Escape and the
+/// arrow close it.
+class CashPage : public QDialog {
+    Q_OBJECT
+public:
+    CashPage(QWidget* context, const QString& title);
+
+    /// The page under the top bar, where the subclass lays out its content.
+    QVBoxLayout* body() const { return m_body; }
+    /// Adds `action` at the end of the top bar.
+    void addAction(QWidget* action);
+
+    /// Opens `page` and finishes when it is closed.
+    static QCoro::Task<> push(CashPage* page);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void place();
+
+    QHBoxLayout* m_bar;
+    QVBoxLayout* m_body;
+};
+
+} // namespace tepali

@@ -1,0 +1,117 @@
+#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+
+#include "apps/tepali_pos/data/demo_data.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali::test {
+
+QCoro::Task<> markDone(QCoro::Task<> task, bool* done) {
+    co_await std::move(task);
+    *done = true;
+}
+
+void CashScreenTest::SetUp() {
+    PosThemedTest::SetUp();
+    model = makeModel();
+    window.resize(1280, 800);
+    window.show();
+}
+
+void CashScreenTest::TearDown() {
+    // Every dialog still open is closed, so that the flows awaiting it end.
+    for (QDialog* open : window.findChildren<QDialog*>()) {
+        if (open->isVisible()) {
+            open->reject();
+        }
+    }
+    settle();
+    PosThemedTest::TearDown();
+}
+
+std::unique_ptr<DemoPosData> CashScreenTest::makeModel() {
+    return std::make_unique<DemoPosData>(clock);
+}
+
+QDateTime CashScreenTest::now() {
+    return QDateTime(QDate(2026, 12, 14), QTime(9, 15));
+}
+
+PosWorker CashScreenTest::worker(const QString& pin) {
+    std::optional<PosWorker> found = awaitTask(model->verifyPin(pin));
+    EXPECT_TRUE(found.has_value()) << pin.toStdString();
+    return *found;
+}
+
+void CashScreenTest::openCash(qint64 cents) {
+    awaitTask(model->openCash(Money(cents), worker(QStringLiteral("7539"))));
+    settle();
+}
+
+void CashScreenTest::openTable() {
+    const QList<Product> products = DemoData::products();
+    const Product product = *std::find_if(products.cbegin(), products.cend(),
+                                          [](const Product& p) { return p.modifiers().isEmpty(); });
+    const TicketItem item =
+        TicketItem::fromProduct(product, QStringLiteral("l1"), QStringLiteral("w-nora"), std::nullopt, 1);
+    awaitTask(model->saveToTable(Ticket(Ticket::Fields{.id = model->newId(),
+                                                       .mode = ServiceMode::dineIn,
+                                                       .items = {item},
+                                                       .tableIds = {QStringLiteral("t-1")}}),
+                                 worker(QStringLiteral("7539"))));
+    settle();
+}
+
+void CashScreenTest::typeAmount(const QString& digits) {
+    for (const QChar digit : digits) {
+        click(QStringLiteral("tecla-") + (digit == u'.' ? QStringLiteral("punto") : QString(digit)));
+    }
+    click(QStringLiteral("confirmar-monto"));
+}
+
+QString CashScreenTest::message() const {
+    for (QWidget* shown : window.findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
+        if (shown->isVisible()) {
+            return shown->findChild<QLabel*>(QStringLiteral("mensaje-flotante-texto"))->text();
+        }
+    }
+    return {};
+}
+
+QWidget* CashScreenTest::visible(const QString& key) const {
+    for (QWidget* found : window.findChildren<QWidget*>(key)) {
+        if (found->isVisible()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void CashScreenTest::click(const QString& key) {
+    QWidget* target = waitFor(key);
+    ASSERT_NE(target, nullptr) << key.toStdString();
+    QTest::mouseClick(target, Qt::LeftButton);
+    settle();
+}
+
+QWidget* CashScreenTest::waitFor(const QString& key) {
+    (void)QTest::qWaitFor([&] { return visible(key) != nullptr; }, 2000);
+    QWidget* found = visible(key);
+    EXPECT_NE(found, nullptr) << key.toStdString();
+    return found;
+}
+
+void CashScreenTest::settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace tepali::test

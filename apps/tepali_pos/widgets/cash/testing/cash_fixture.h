@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "tepali_core/base/clock.h"
+
+namespace tepali::test {
+
+/// Runs `task` to its end and keeps its answer in `answer`, for flows that wait on dialogs.
+template <typename T> QCoro::Task<> keepAnswer(QCoro::Task<T> task, std::optional<T>* answer) {
+    *answer = co_await std::move(task);
+}
+/// Runs `task` to its end and then sets `done`.
+QCoro::Task<> markDone(QCoro::Task<> task, bool* done);
+
+/// A shown window over the demonstration at a fixed time, with the helpers the cash screens' tests
+/// share: the workers by PIN, the floating message, the open dialogs and clicks by key.
+class CashScreenTest : public PosThemedTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// 14/12/2026 09:15, local time.
+    static QDateTime now();
+    /// The demonstration's worker with that PIN: "7539" Nora (admin), "9416" Marta (cashier),
+    /// "8052" Delia (waiter).
+    PosWorker worker(const QString& pin);
+    /// Opens the cash for Nora with `cents`.
+    void openCash(qint64 cents = 5000);
+    /// Saves a ticket of one product on "Mesa 1", left open.
+    void openTable();
+    /// Types `digits` on the shown amount keypad and confirms.
+    void typeAmount(const QString& digits);
+
+    /// The text of the floating message shown now, empty when none.
+    QString message() const;
+    /// The shown dialog of type T, or none.
+    template <typename T> T* dialog() const {
+        for (T* shown : window.findChildren<T*>()) {
+            if (shown->isVisible()) {
+                return shown;
+            }
+        }
+        return nullptr;
+    }
+    /// The visible widget with `key` anywhere in the window or its dialogs, or none.
+    QWidget* visible(const QString& key) const;
+    /// Clicks the visible control with `key`; fails the test when there is none.
+    void click(const QString& key);
+    /// Waits until the visible widget with `key` shows, or fails.
+    QWidget* waitFor(const QString& key);
+    /// Lets queued events run.
+    static void settle();
+    /// The model the test runs on; the demonstration unless a test needs another.
+    virtual std::unique_ptr<DemoPosData> makeModel();
+
+    std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(now());
+    std::unique_ptr<DemoPosData> model;
+    QWidget window;
+};
+
+} // namespace tepali::test
