@@ -139,7 +139,8 @@ TEST_F(InvoicingHistoryServicesTest, CashHistoryComesInPagesBeforeAGivenTime) {
         services.functions.cashSessions.append(Json{
             {"id", QStringLiteral("s%1").arg(day)},
             {"status", "closed"},
-            {"closed_at", QStringLiteral("2026-12-%1T23:00:00.000Z").arg(day, 2, 10, QLatin1Char('0'))},
+            {"opened_at", QStringLiteral("2026-12-%1T23:00:00.000Z").arg(day, 2, 10, QLatin1Char('0'))},
+            {"closed_at", QStringLiteral("2026-12-%1T04:00:00.000Z").arg(day + 1, 2, 10, QLatin1Char('0'))},
         });
     }
     const QString path = QStringLiteral("/rest/v1/rpc/pos_cash_history");
@@ -148,7 +149,7 @@ TEST_F(InvoicingHistoryServicesTest, CashHistoryComesInPagesBeforeAGivenTime) {
     EXPECT_EQ(newest.sessions.size(), 13);
     EXPECT_FALSE(newest.hasMore);
 
-    // A local time is sent as UTC.
+    // A local time is sent as UTC; the page holds the sessions opened before it.
     const QDateTime before(QDate(2026, 12, 10), QTime(18, 0), Qt::LocalTime);
     const CashHistoryPage older = awaitTask(history.fetch(before));
     EXPECT_EQ(lastBody(path)["p_before"], "2026-12-10T23:00:00.000Z");

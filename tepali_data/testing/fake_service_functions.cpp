@@ -186,7 +186,7 @@ void FakeServiceFunctions::install(FakeBackend& server) {
         bool more = false;
         for (const Json& session : cashSessions) {
             if (!before.isEmpty() &&
-                QString::fromStdString(session.value("closed_at", std::string())) >= before) {
+                QString::fromStdString(session.value("opened_at", std::string())) >= before) {
                 continue;
             }
             if (qint64(page.size()) == limit) {
