@@ -214,13 +214,15 @@ TEST_F(CashReportViewTest, PrintingTitlesTheCloseOrTheRunningReport) {
 
 TEST_F(CashReportViewTest, APrintOnPaperShowsOnlyTheMessage) {
     bool done = false;
-    auto showing = [&]() -> QCoro::Task<> {
+    // Kept in a variable: a coroutine lambda's captures live in the lambda, not in its frame.
+    const auto show = [&]() -> QCoro::Task<> {
         auto task =
             showPrintResult(&window, PrintResult::printed(QStringLiteral("Caja")),
                             QStringLiteral("Cierre de caja"), QStringLiteral("Cierre de caja impreso"));
         co_await std::move(task);
         done = true;
-    }();
+    };
+    auto showing = show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 1000));
     EXPECT_EQ(message(), QStringLiteral("Cierre de caja impreso en «Caja»"));
     EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);

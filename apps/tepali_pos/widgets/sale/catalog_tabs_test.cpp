@@ -188,10 +188,12 @@ TEST_F(CatalogTabsTest, TwoHundredTicksDisableTheOtherRows) {
     window.show();
     const QStringList full = productIds(menu.products(), CatalogTab::maxProducts);
     std::optional<std::optional<QStringList>> picked;
-    [&]() -> QCoro::Task<> {
+    // Kept in a variable: a coroutine lambda's captures live in the lambda, not in its frame.
+    const auto pickAll = [&]() -> QCoro::Task<> {
         auto pick = pickProducts(&window, menu, full);
         picked = co_await std::move(pick);
-    }();
+    };
+    pickAll();
     settle();
     auto* picker = waitFor<ProductPicker>(QStringLiteral("elegir-platos"));
     ASSERT_NE(picker, nullptr);

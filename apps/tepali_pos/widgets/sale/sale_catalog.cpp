@@ -318,7 +318,8 @@ void SaleCatalog::rebuild() {
     if (key != m_contentKey) {
         QWidget* content = buildContent(key);
         if (m_content != nullptr) {
-            m_column->replaceWidget(m_content, content);
+            // The layout hands back the old item, which is ours to delete.
+            delete m_column->replaceWidget(m_content, content);
             discardLater(m_content);
         } else {
             m_column->insertWidget(2, content, 1);
