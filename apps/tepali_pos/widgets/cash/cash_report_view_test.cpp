@@ -111,7 +111,7 @@ TEST_F(CashReportViewTest, AClosedSessionTellsHowTheCountCameOut) {
          "Esperado S/ 120.00 · Contado S/ 115.00"},
         {"over", Money(12200), "Sobran S/ 2.00", SettingsTone::wait,
          "Esperado S/ 120.00 · Contado S/ 122.00"},
-        {"never counted", std::nullopt, "Sin conteo", SettingsTone::ok, "Esperado S/ 120.00"},
+        {"never-counted", std::nullopt, "Sin conteo", SettingsTone::ok, "Esperado S/ 120.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
