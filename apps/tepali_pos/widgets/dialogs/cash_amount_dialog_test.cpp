@@ -306,6 +306,24 @@ TEST_F(CashAmountDialogTest, HardwareKeysReachTheKeypadUnlessTheReasonFieldHasTh
     close(dialog);
 }
 
+// As a person uses it: the dialog is the active window, whatever Qt focuses on opening, and the keys
+// reach the focused widget. Enter must still confirm.
+TEST_F(CashAmountDialogTest, EnterConfirmsInTheActiveDialogAsOpened) {
+    CashAmountDialog* dialog = open(countedCash());
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QTest::qWait(20);
+    const auto focused = [dialog] {
+        return QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : dialog;
+    };
+    for (const char* digit : {"1", "2", "0"}) {
+        QTest::keyClicks(focused(), QString::fromLatin1(digit));
+    }
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    EXPECT_EQ(*answer, (CashAmountResult{Money(12'000), std::nullopt}));
+}
+
 TEST_F(CashAmountDialogTest, OpenPriceConfirmNamesWhatFollows) {
     const Modifier doneness(Modifier::Fields{.id = QStringLiteral("m1"), .name = QStringLiteral("Término")});
     const struct {

@@ -59,6 +59,9 @@ PosDialog::PosDialog(QWidget* context, PosDialogOptions options)
     m_column->setContentsMargins(kPadding, kPadding, kPadding, kPadding - 4);
     m_column->setSpacing(0);
     m_scroll->setWidgetResizable(true);
+    // Else the scroll area takes the opening focus, and Enter, which confirms only while no control
+    // holds the focus, would never confirm.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(content);
