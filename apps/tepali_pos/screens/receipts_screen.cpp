@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -101,16 +103,24 @@ QPushButton* chip(const QString& label, const QString& key, bool selected) {
     return button;
 }
 
+/// The thin indented line between two tiles.
+class TileDivider : public QWidget {
+public:
+    TileDivider() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect().adjusted(16, 0, 0, 0), QColor::fromRgba(TepaliColors::kHairline));
+    }
+};
+
 /// One sale in a list: number and order, then time, place, methods, document and void.
-class ReceiptTile : public QPushButton {
+class ReceiptTile : public QAbstractButton {
 public:
     ReceiptTile(const ClosedSale& sale, const PosData& model, bool withDates) {
         setObjectName(QStringLiteral("recibo-") + sale.receipt().number().format());
-        setFlat(true);
         setCursor(Qt::PointingHandCursor);
-        setStyleSheet(
-            QStringLiteral("QPushButton { border: none; text-align: left; background: transparent; }"
-                           "QPushButton:hover { background: #F5F5F7; }"));
+        setAttribute(Qt::WA_Hover);
         const bool voided = sale.receipt().status() == ReceiptStatus::voided;
         QString title = sale.receipt().number().format();
         if (sale.ticket().orderNumber()) {
@@ -133,9 +143,8 @@ public:
         row->setSpacing(12);
         auto* column = new QVBoxLayout;
         column->setSpacing(2);
-        QLabel* titleLabel =
-            wrappedLabel(title, 15, QFont::ExtraBold, TepaliColors::kInk, QStringLiteral("titulo-recibo"));
-        column->addWidget(titleLabel);
+        column->addWidget(
+            wrappedLabel(title, 15, QFont::ExtraBold, TepaliColors::kInk, QStringLiteral("titulo-recibo")));
         column->addWidget(wrappedLabel(
             subtitle.join(QStringLiteral(" · ")), 13, voided ? QFont::Bold : QFont::Medium,
             voided ? TepaliColors::kDanger : TepaliColors::kMuted, QStringLiteral("detalle-recibo")));
@@ -157,6 +166,13 @@ public:
 
     QSize sizeHint() const override { return layout()->sizeHint(); }
     QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (underMouse() || isDown()) {
+            QPainter(this).fillRect(rect(), QColor::fromRgba(TepaliColors::kPage));
+        }
+    }
 };
 
 } // namespace
@@ -207,7 +223,7 @@ ReceiptsScreen::ReceiptsScreen(PosData& model, PosWorker worker, QWidget* parent
     m_search->setClearButtonEnabled(true);
     m_search->addAction(iconOf(TepaliIcon::receipt, 18, QColor::fromRgba(TepaliColors::kMuted)),
                         QLineEdit::LeadingPosition);
-    connect(m_search, &QLineEdit::textChanged, this, &ReceiptsScreen::rebuild);
+    connect(m_search, &QLineEdit::textChanged, this, &ReceiptsScreen::applySearch);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -250,6 +266,8 @@ bool ReceiptsScreen::stillShown() const {
 void ReceiptsScreen::rebuild() {
     const int scrolled = m_scroll->verticalScrollBar()->value();
     const bool searchFocused = m_search->hasFocus();
+    m_groups.clear();
+    m_searchable = false;
     if (m_body) {
         // The search field stays with the screen; only the view around it goes.
         m_search->hide();
@@ -296,13 +314,12 @@ QWidget* ReceiptsScreen::body() {
         column->addWidget(
             emptyState(QStringLiteral("Todavía no hay recibos en esta caja"), QStringLiteral("sin-recibos")));
     } else {
-        column->addWidget(receiptList(m_data.sales(), false));
+        column->addWidget(receiptList(m_data.sales(), false, nullptr));
     }
     return body;
 }
 
 QWidget* ReceiptsScreen::previousSection() {
-    const QString query = plainSearchText(m_search->text().trimmed());
     auto* section = new QWidget;
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
@@ -330,51 +347,71 @@ QWidget* ReceiptsScreen::previousSection() {
                                        QStringLiteral("error-recibos")));
         return section;
     }
-    bool any = false;
     for (const PreviousCashSales& previous : m_data.previousCashSales()) {
-        QList<ClosedSale> matching;
-        for (const ClosedSale& sale : previous.sales) {
-            if (query.isEmpty() || receiptSearchText(sale, m_data).contains(query)) {
-                matching.append(sale);
-            }
-        }
-        if (matching.isEmpty()) {
+        if (previous.sales.isEmpty()) {
             continue;
         }
-        any = true;
-        column->addWidget(wrappedLabel(groupHeader(previous), 15, QFont::ExtraBold, TepaliColors::kInk,
-                                       QStringLiteral("caja-recibos-") + previous.sessionId));
-        column->addWidget(receiptList(matching, true));
+        SearchGroup group;
+        group.header = wrappedLabel(groupHeader(previous), 15, QFont::ExtraBold, TepaliColors::kInk,
+                                    QStringLiteral("caja-recibos-") + previous.sessionId);
+        column->addWidget(group.header);
+        group.card = receiptList(previous.sales, true, &group.rows);
+        column->addWidget(group.card);
         column->addSpacing(8);
+        m_groups.append(group);
     }
-    if (!any) {
-        column->addWidget(
-            query.isEmpty()
-                ? emptyState(QStringLiteral("No hay ventas de cajas anteriores guardadas en este equipo"),
-                             QStringLiteral("sin-recibos"))
-                : emptyState(QStringLiteral("Ningún recibo coincide con la búsqueda"),
-                             QStringLiteral("sin-recibos")));
-    }
+    m_noMatch = emptyState(QString(), QStringLiteral("sin-recibos"));
+    column->addWidget(m_noMatch);
+    m_searchable = true;
+    applySearch();
     return section;
 }
 
-QWidget* ReceiptsScreen::receiptList(const QList<ClosedSale>& sales, bool withDates) {
+QWidget* ReceiptsScreen::receiptList(const QList<ClosedSale>& sales, bool withDates, QList<SearchRow>* rows) {
     auto* card = new RaisedCard;
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(0);
     for (qsizetype i = 0; i < sales.size(); ++i) {
+        QWidget* divider = nullptr;
         if (i > 0) {
-            auto* divider = new QFrame;
-            divider->setFixedHeight(1);
-            divider->setStyleSheet(QStringLiteral("background: #E4E3EA; margin-left: 16px;"));
+            divider = new TileDivider;
             column->addWidget(divider);
         }
         auto* tile = new ReceiptTile(sales[i], m_data, withDates);
-        connect(tile, &QPushButton::clicked, this, [this, sale = sales[i]] { _openDetail(sale); });
+        connect(tile, &QAbstractButton::clicked, this, [this, sale = sales[i]] { _openDetail(sale); });
         column->addWidget(tile);
+        if (rows) {
+            rows->append({divider, tile, receiptSearchText(sales[i], m_data)});
+        }
     }
     return card;
+}
+
+void ReceiptsScreen::applySearch() {
+    if (!m_searchable) {
+        return;
+    }
+    const QString query = plainSearchText(m_search->text().trimmed());
+    bool any = false;
+    for (const SearchGroup& group : m_groups) {
+        bool shown = false;
+        for (const SearchRow& row : group.rows) {
+            const bool matches = query.isEmpty() || row.text.contains(query);
+            row.tile->setVisible(matches);
+            if (row.divider) {
+                row.divider->setVisible(matches && shown);
+            }
+            shown = shown || matches;
+        }
+        group.header->setVisible(shown);
+        group.card->setVisible(shown);
+        any = any || shown;
+    }
+    m_noMatch->findChild<QLabel*>()->setText(
+        query.isEmpty() ? QStringLiteral("No hay ventas de cajas anteriores guardadas en este equipo")
+                        : QStringLiteral("Ningún recibo coincide con la búsqueda"));
+    m_noMatch->setVisible(!any);
 }
 
 QCoro::Task<> ReceiptsScreen::_showPrevious(bool show) {

@@ -29,7 +29,22 @@ private:
     void rebuild();
     QWidget* body();
     QWidget* previousSection();
-    QWidget* receiptList(const QList<ClosedSale>& sales, bool withDates);
+    /// One tile of the earlier sessions, with its divider and searched text.
+    struct SearchRow {
+        QWidget* divider;
+        QWidget* tile;
+        QString text;
+    };
+    struct SearchGroup {
+        QWidget* header = nullptr;
+        QWidget* card = nullptr;
+        QList<SearchRow> rows;
+    };
+    /// The card of `sales`; with `rows`, the searchable rows are added to it.
+    QWidget* receiptList(const QList<ClosedSale>& sales, bool withDates, QList<SearchRow>* rows);
+    /// Shows the earlier sales that match the search field, without building anything: a keystroke
+    /// only hides and shows.
+    void applySearch();
 
     QCoro::Task<> _showPrevious(bool show);
     QCoro::Task<> _openDetail(ClosedSale sale);
@@ -57,6 +72,10 @@ private:
     QScrollArea* m_scroll;
     QVBoxLayout* m_column;
     QWidget* m_body = nullptr;
+    /// The earlier sessions as last built, and whether they are shown now.
+    QList<SearchGroup> m_groups;
+    QWidget* m_noMatch = nullptr;
+    bool m_searchable = false;
 };
 
 } // namespace tepali
