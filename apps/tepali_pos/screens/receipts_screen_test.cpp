@@ -11,12 +11,17 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/testing/printing_model.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/cash/paper_preview.h"
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
 #include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
 #include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
+#include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_data/testing/await_task.h"
+#include "tepali_data/testing/test_network_printer.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali::test {
@@ -372,6 +377,48 @@ TEST_F(ReceiptsScreenTest, TheOpenDetailShowsAVoidAtOnce) {
     EXPECT_EQ(textOf(QStringLiteral("valor-motivo")), QStringLiteral("Error en el cobro"));
     EXPECT_EQ(visible(QStringLiteral("anular-recibo")), nullptr);
     saveScreenshot(&window, QStringLiteral("receipts-detail-voided"));
+}
+
+/// The same screen over a linked model whose receipt printer is the loopback printer "Caja".
+class LinkedReceiptsScreenTest : public ReceiptsScreenTest {
+protected:
+    std::unique_ptr<DemoPosData> makeModel() override { return std::make_unique<PrintingModel>(clock); }
+    /// Charges a take-away Ají de gallina in cash for Marta.
+    ClosedSale charge() {
+        const Ticket ticket =
+            takeAway(QStringLiteral("t1"), {lineOf(QStringLiteral("p-aji"), QStringLiteral("l1"))});
+        return awaitTask(model->charge(ticket, {Payment(kCash, Money(2800))}, std::nullopt, std::nullopt,
+                                       std::nullopt, SaleDocumentKind::saleNote, marta()));
+    }
+};
+
+TEST_F(LinkedReceiptsScreenTest, AReprintOnThePrinterShowsOnlyTheMessage) {
+    TestNetworkPrinter caja;
+    model->restorePrinters({networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
+                                .copyWith(false, true, true)});
+    openCash();
+    const ClosedSale sale = charge();
+    show(QStringLiteral("7539"));
+    EXPECT_EQ(textOf(QStringLiteral("detalle-recibo")), QStringLiteral("09:15 · Para Llevar · Efectivo"))
+        << "this session's tiles show the time only";
+    click(QStringLiteral("recibo-") + sale.receipt().number().format());
+    click(QStringLiteral("reimprimir-recibo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 5000));
+    EXPECT_EQ(message(), QStringLiteral("Copia del recibo P01-000001 impresa en «Caja»"));
+    EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
+    ASSERT_TRUE(caja.waitForJobs(1));
+    EXPECT_TRUE(caja.jobs()[0].contains("P01-000001"));
+}
+
+TEST_F(ReceiptsScreenTest, TheDemonstrationPreviewsAReprint) {
+    openCash();
+    showEarlier(QStringLiteral("7539"),
+                {closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
+    click(QStringLiteral("recibo-P01-000001"));
+    click(QStringLiteral("reimprimir-recibo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<PaperPreviewDialog>() != nullptr; }, 2000));
+    EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Copia del recibo P01-000001"));
+    saveScreenshot(&window, QStringLiteral("receipts-reprint-preview"));
 }
 
 } // namespace
