@@ -89,9 +89,13 @@ class KeptSalesPosData : public DemoPosData {
 public:
     using DemoPosData::DemoPosData;
     QList<ClosedSale> kept;
+    bool failing = false;
 
 protected:
     QCoro::Task<QList<PreviousCashSales>> fetchPreviousSales(std::optional<QString>, QDateTime) override {
+        if (failing) {
+            throw PosActionException(QStringLiteral("No se pudieron leer las ventas guardadas"));
+        }
         co_return QList<PreviousCashSales>{{.sessionId = QStringLiteral("s-anterior"),
                                             .openedAt = QDateTime(QDate(2026, 12, 10), QTime(9, 15)),
                                             .closedAt = QDateTime(QDate(2026, 12, 10), QTime(23, 40)),
@@ -377,6 +381,67 @@ TEST_F(ReceiptsScreenTest, TheOpenDetailShowsAVoidAtOnce) {
     EXPECT_EQ(textOf(QStringLiteral("valor-motivo")), QStringLiteral("Error en el cobro"));
     EXPECT_EQ(visible(QStringLiteral("anular-recibo")), nullptr);
     saveScreenshot(&window, QStringLiteral("receipts-detail-voided"));
+}
+
+TEST_F(ReceiptsScreenTest, AVoidAsksHowAPrintableDocumentIsUndone) {
+    const auto accepted = ElectronicDocumentStatus::accepted;
+    const auto pending = ElectronicDocumentStatus::pending;
+    const struct {
+        const char* name;
+        ElectronicDocumentStatus status;
+        const char* answer;
+        QString message;
+    } cases[] = {
+        {"withdrawn", accepted, "no-se-la-llevo",
+         "Recibo P01-000001 anulado · La boleta B001-1 se da de baja · Devuelve S/ 20.00 en efectivo"},
+        {"credit note", accepted, "se-la-llevo",
+         "Recibo P01-000001 anulado · Se emite la nota de crédito · Devuelve S/ 20.00 en efectivo"},
+        {"not printable", pending, nullptr, "Recibo P01-000001 anulado · Devuelve S/ 20.00 en efectivo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete screen;
+        screen = nullptr;
+        delete window.layout();
+        model = makeModel();
+        openCash();
+        showEarlier(QStringLiteral("7539"), {closedSale({.sequence = 1,
+                                                         .totalCents = 2000,
+                                                         .payments = {Payment(kCash, Money(2000))},
+                                                         .kind = SaleDocumentKind::boleta,
+                                                         .document = c.status})});
+        click(QStringLiteral("recibo-P01-000001"));
+        click(QStringLiteral("anular-recibo"));
+        click(QStringLiteral("motivo-1"));
+        click(QStringLiteral("confirmar-anulacion"));
+        if (c.answer) {
+            ASSERT_NE(waitFor(QStringLiteral("titulo-alerta")), nullptr);
+            EXPECT_EQ(textOf(QStringLiteral("titulo-alerta")),
+                      QStringLiteral("¿El cliente se llevó la boleta B001-1?"));
+            click(QString::fromUtf8(c.answer));
+        } else {
+            EXPECT_EQ(visible(QStringLiteral("titulo-alerta")), nullptr);
+        }
+        EXPECT_EQ(dialog<SupervisorPinDialog>(), nullptr) << "Nora voids on her own";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 8000));
+        EXPECT_EQ(message(), c.message);
+    }
+}
+
+TEST_F(ReceiptsScreenTest, AFailedLoadShowsItsMessageUntilTheNextTap) {
+    keeping->failing = true;
+    show(QStringLiteral("9416"));
+    click(QStringLiteral("recibos-cajas-anteriores"));
+    ASSERT_NE(waitFor(QStringLiteral("error-recibos")), nullptr);
+    EXPECT_EQ(textOf(QStringLiteral("error-recibos")),
+              QStringLiteral("No se pudieron leer las ventas guardadas"));
+    keeping->failing = false;
+    keeping->kept = {
+        closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})};
+    click(QStringLiteral("recibos-cajas-anteriores"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return visible(QStringLiteral("recibo-P01-000001")) != nullptr; }, 2000));
+    EXPECT_EQ(visible(QStringLiteral("error-recibos")), nullptr);
 }
 
 /// The same screen over a linked model whose receipt printer is the loopback printer "Caja".
