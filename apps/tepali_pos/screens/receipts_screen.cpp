@@ -464,6 +464,8 @@ ReceiptOffer ReceiptsScreen::offerFor(const ClosedSale& sale) const {
 QCoro::Task<> ReceiptsScreen::_openDetail(ClosedSale sale) {
     const QPointer<ReceiptsScreen> alive(this);
     std::function<QWidget*(AdaptiveSheet*)> builder = [this, sale](AdaptiveSheet* sheet) -> QWidget* {
+        // The detail asks this screen what it offers: it closes when the screen goes.
+        connect(this, &QObject::destroyed, sheet, &QDialog::reject);
         return new ReceiptDetail(
             m_data, sale, [this](const ClosedSale& fresh) { return offerFor(fresh); }, sheet);
     };

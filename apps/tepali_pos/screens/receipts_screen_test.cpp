@@ -383,6 +383,19 @@ TEST_F(ReceiptsScreenTest, TheOpenDetailShowsAVoidAtOnce) {
     saveScreenshot(&window, QStringLiteral("receipts-detail-voided"));
 }
 
+TEST_F(ReceiptsScreenTest, TheDetailClosesWhenTheScreenGoes) {
+    showEarlier(QStringLiteral("9416"),
+                {closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
+    click(QStringLiteral("recibo-P01-000001"));
+    ASSERT_NE(dialog<AdaptiveSheet>(), nullptr);
+    delete screen;
+    screen = nullptr;
+    settle();
+    EXPECT_EQ(dialog<AdaptiveSheet>(), nullptr);
+    model->notifyChanged();
+    settle();
+}
+
 TEST_F(ReceiptsScreenTest, AVoidAsksHowAPrintableDocumentIsUndone) {
     const auto accepted = ElectronicDocumentStatus::accepted;
     const auto pending = ElectronicDocumentStatus::pending;
