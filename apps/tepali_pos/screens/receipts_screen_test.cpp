@@ -383,6 +383,36 @@ TEST_F(ReceiptsScreenTest, TheOpenDetailShowsAVoidAtOnce) {
     saveScreenshot(&window, QStringLiteral("receipts-detail-voided"));
 }
 
+TEST_F(ReceiptsScreenTest, TheDetailNamesAnotherDeviceAndTheChangeGiven) {
+    const ClosedSale base = closedSale(
+        {.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000), Money(5000))}});
+    Receipt::Fields fields = base.receipt().fields();
+    const struct {
+        const char* name;
+        std::optional<QString> device;
+        QString shown;
+    } cases[] = {
+        {"another device", QStringLiteral("equipo-barra"), QStringLiteral("otro equipo")},
+        {"this device", model->deviceId(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete screen;
+        screen = nullptr;
+        delete window.layout();
+        fields.deviceId = c.device;
+        showEarlier(QStringLiteral("9416"),
+                    {ClosedSale(base.sessionId(), base.payments(), Receipt(fields), base.ticket())});
+        click(QStringLiteral("recibo-P01-000001"));
+        EXPECT_EQ(textOf(QStringLiteral("valor-equipo")), c.shown);
+        EXPECT_EQ(textOf(QStringLiteral("valor-recibido-·-vuelto")), QStringLiteral("S/ 50.00 · S/ 30.00"));
+        EXPECT_EQ(textOf(QStringLiteral("valor-vuelto-entregado")), QStringLiteral("S/ 30.00"));
+        EXPECT_EQ(textOf(QStringLiteral("valor-caja")), QStringLiteral("Cerrada · abrió 10/12 09:15"));
+        dialog<AdaptiveSheet>()->reject();
+        settle();
+    }
+}
+
 TEST_F(ReceiptsScreenTest, TheDetailClosesWhenTheScreenGoes) {
     showEarlier(QStringLiteral("9416"),
                 {closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
