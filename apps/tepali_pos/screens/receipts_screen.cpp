@@ -466,8 +466,11 @@ QCoro::Task<> ReceiptsScreen::_openDetail(ClosedSale sale) {
     std::function<QWidget*(AdaptiveSheet*)> builder = [this, sale](AdaptiveSheet* sheet) -> QWidget* {
         // The detail asks this screen what it offers: it closes when the screen goes.
         connect(this, &QObject::destroyed, sheet, &QDialog::reject);
-        return new ReceiptDetail(
+        auto* detail = new ReceiptDetail(
             m_data, sale, [this](const ClosedSale& fresh) { return offerFor(fresh); }, sheet);
+        // The detail takes nine tenths of the window's height, the most a sheet is given.
+        detail->setMinimumHeight(window()->height() * 9 / 10);
+        return detail;
     };
     AdaptiveSheetOptions options;
     options.maxWidth = 560;
