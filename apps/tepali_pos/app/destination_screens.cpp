@@ -26,9 +26,6 @@ DestinationPlaceholder::DestinationPlaceholder(TepaliDestination destination, QW
 SaleScreen::SaleScreen(PosData&, PosWorker, QWidget* parent)
     : DestinationPlaceholder(TepaliDestination::home, parent) {}
 
-ReceiptsScreen::ReceiptsScreen(PosData&, PosWorker, QWidget* parent)
-    : DestinationPlaceholder(TepaliDestination::receipts, parent) {}
-
 ItemsScreen::ItemsScreen(PosData&, PosWorker, QWidget* parent)
     : DestinationPlaceholder(TepaliDestination::items, parent) {}
 

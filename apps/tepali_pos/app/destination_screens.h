@@ -25,13 +25,6 @@ public:
     SaleScreen(PosData& model, PosWorker worker, QWidget* parent = nullptr);
 };
 
-/// The receipts destination ("Recibos").
-class ReceiptsScreen : public DestinationPlaceholder {
-    Q_OBJECT
-public:
-    ReceiptsScreen(PosData& model, PosWorker worker, QWidget* parent = nullptr);
-};
-
 /// The products destination ("Artículos").
 class ItemsScreen : public DestinationPlaceholder {
     Q_OBJECT

@@ -1,0 +1,533 @@
+#include "apps/tepali_pos/screens/receipts_screen.h"
+
+#include <set>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/testing/printing_model.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/testing/gated_pos_data.h"
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/cash/paper_preview.h"
+#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
+#include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
+#include "tepali_data/printing/testing/printer_fixtures.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_data/testing/test_network_printer.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali::test {
+namespace {
+
+const PaymentMethod kCash = PaymentMethod::builtIn()[0];
+const PaymentMethod kCard = PaymentMethod::builtIn()[3];
+const PaymentMethod kQr(QStringLiteral("qr"), QStringLiteral("Código QR"), PaymentKind::other);
+
+/// What a fixture sale is made of; the rest is fixed.
+struct SaleSpec {
+    qint64 sequence;
+    qint64 totalCents;
+    QList<Payment> payments;
+    SaleDocumentKind kind = SaleDocumentKind::saleNote;
+    std::optional<ElectronicDocumentStatus> document{};
+    QStringList tables{};
+    std::optional<QString> order{};
+};
+
+ClosedSale closedSale(const SaleSpec& spec, const QString& sessionId = QStringLiteral("s-anterior")) {
+    const QString id = QStringLiteral("r-%1").arg(spec.sequence);
+    const QString ticketId = QStringLiteral("t-%1").arg(spec.sequence);
+    const QDateTime at(QDate(2026, 12, 10), QTime(13, 0));
+    QList<ElectronicDocument> documents;
+    if (spec.document) {
+        const bool factura = spec.kind == SaleDocumentKind::factura;
+        ElectronicDocument::Fields fields{.id = QStringLiteral("d-%1").arg(spec.sequence),
+                                          .receiptId = id,
+                                          .ticketId = ticketId,
+                                          .kind = factura ? ElectronicDocumentKind::factura
+                                                          : ElectronicDocumentKind::boleta,
+                                          .status = *spec.document,
+                                          .createdAt = at};
+        if (*spec.document == ElectronicDocumentStatus::accepted) {
+            fields.number = (factura ? QStringLiteral("F001-") : QStringLiteral("B001-")) +
+                            QString::number(spec.sequence);
+        }
+        documents.append(ElectronicDocument(fields));
+    }
+    std::optional<CustomerSnapshot> customer;
+    if (spec.kind == SaleDocumentKind::factura) {
+        customer = CustomerSnapshot(CustomerDocType::ruc, QStringLiteral("20607531189"),
+                                    QStringLiteral("Comercial Andina SAC"), QStringLiteral("Av. Lima 123"));
+    }
+    return ClosedSale(sessionId, spec.payments,
+                      Receipt(Receipt::Fields{.id = id,
+                                              .number = ReceiptNumber(QStringLiteral("P01"), spec.sequence),
+                                              .ticketId = ticketId,
+                                              .total = Money(spec.totalCents),
+                                              .workerId = QStringLiteral("w-nora"),
+                                              .createdAt = at,
+                                              .saleDocument = spec.kind,
+                                              .customer = customer}),
+                      Ticket(Ticket::Fields{.id = ticketId,
+                                            .mode = ServiceMode::dineIn,
+                                            .tableIds = spec.tables,
+                                            .status = TicketStatus::paid,
+                                            .orderNumber = spec.order}),
+                      {}, documents);
+}
+
+/// The demonstration whose device keeps the given sales of an earlier, closed session.
+class KeptSalesPosData : public DemoPosData {
+public:
+    using DemoPosData::DemoPosData;
+    QList<ClosedSale> kept;
+    bool failing = false;
+
+protected:
+    QCoro::Task<QList<PreviousCashSales>> fetchPreviousSales(std::optional<QString>, QDateTime) override {
+        if (failing) {
+            throw PosActionException(QStringLiteral("No se pudieron leer las ventas guardadas"));
+        }
+        co_return QList<PreviousCashSales>{{.sessionId = QStringLiteral("s-anterior"),
+                                            .openedAt = QDateTime(QDate(2026, 12, 10), QTime(9, 15)),
+                                            .closedAt = QDateTime(QDate(2026, 12, 10), QTime(23, 40)),
+                                            .sales = kept}};
+    }
+};
+
+class ReceiptsScreenTest : public CashScreenTest {
+protected:
+    std::unique_ptr<DemoPosData> makeModel() override {
+        auto made = std::make_unique<KeptSalesPosData>(clock);
+        keeping = made.get();
+        return made;
+    }
+    void TearDown() override {
+        delete screen;
+        CashScreenTest::TearDown();
+    }
+    void show(const QString& pin) {
+        screen = new ReceiptsScreen(*model, worker(pin));
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(screen);
+        settle();
+    }
+    void showEarlier(const QString& pin, const QList<ClosedSale>& sales) {
+        keeping->kept = sales;
+        show(pin);
+        click(QStringLiteral("recibos-cajas-anteriores"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->previousSalesLoaded(); }, 2000));
+        settle();
+    }
+    QString textOf(const QString& key) const {
+        auto* label = qobject_cast<QLabel*>(visible(key));
+        return label ? label->text() : QString();
+    }
+    /// The receipt numbers of the tiles shown.
+    std::set<QString> tiles() const {
+        std::set<QString> shown;
+        for (QWidget* tile : window.findChildren<QWidget*>()) {
+            if (tile->objectName().startsWith(QStringLiteral("recibo-")) && tile->isVisible()) {
+                shown.insert(tile->objectName().mid(7));
+            }
+        }
+        return shown;
+    }
+
+    KeptSalesPosData* keeping = nullptr;
+    ReceiptsScreen* screen = nullptr;
+};
+
+TEST_F(ReceiptsScreenTest, ARoleWithoutReceiptsSeesOnlyTheCashLine) {
+    openCash();
+    show(QStringLiteral("8052"));
+    EXPECT_EQ(textOf(QStringLiteral("linea-caja")), QStringLiteral("Caja abierta desde 14/12 09:15"));
+    EXPECT_EQ(textOf(QStringLiteral("sin-acceso-recibos")),
+              QStringLiteral("Tu rol no tiene acceso a los recibos."));
+    EXPECT_EQ(visible(QStringLiteral("recibos-esta-caja")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("recibos-cajas-anteriores")), nullptr);
+    saveScreenshot(&window, QStringLiteral("receipts-no-access"));
+}
+
+TEST_F(ReceiptsScreenTest, ANeverOpenedCashShowsNoReceipts) {
+    show(QStringLiteral("9416"));
+    EXPECT_EQ(textOf(QStringLiteral("linea-caja")), QStringLiteral("Aún no se abrió la caja en este equipo"));
+    EXPECT_EQ(textOf(QStringLiteral("sin-recibos")), QStringLiteral("Todavía no hay recibos en esta caja"));
+    click(QStringLiteral("recibos-cajas-anteriores"));
+    EXPECT_EQ(textOf(QStringLiteral("sin-recibos")),
+              QStringLiteral("No hay ventas de cajas anteriores guardadas en este equipo"));
+    EXPECT_EQ(textOf(QStringLiteral("nota-cajas-anteriores")),
+              QStringLiteral("Abre la caja para devolver el dinero de una venta de una caja anterior."));
+}
+
+TEST_F(ReceiptsScreenTest, TheSearchFindsEarlierReceiptsByTheirText) {
+    const QList<ClosedSale> sales{
+        closedSale({.sequence = 1,
+                    .totalCents = 125000,
+                    .payments = {Payment(kCash, Money(125000))},
+                    .tables = {QStringLiteral("t-2")},
+                    .order = QStringLiteral("A-1")}),
+        closedSale({.sequence = 2, .totalCents = 2550, .payments = {Payment(kQr, Money(2550))}}),
+        closedSale({.sequence = 3,
+                    .totalCents = 4000,
+                    .payments = {Payment(kCard, Money(4000))},
+                    .kind = SaleDocumentKind::boleta,
+                    .document = ElectronicDocumentStatus::accepted,
+                    .tables = {QStringLiteral("t-1")}}),
+    };
+    showEarlier(QStringLiteral("9416"), sales);
+    EXPECT_EQ(textOf(QStringLiteral("caja-recibos-s-anterior")),
+              QStringLiteral("Caja del 10/12 09:15 · cerró 10/12 23:40"));
+    EXPECT_EQ(textOf(QStringLiteral("titulo-recibo")), QStringLiteral("P01-000001 · Pedido A-1"));
+    saveScreenshot(&window, QStringLiteral("receipts-earlier"));
+
+    const struct {
+        QString query;
+        std::set<QString> found;
+    } cases[] = {
+        {QStringLiteral("1,250"), {QStringLiteral("P01-000001")}},
+        {QStringLiteral("1250"), {}},
+        {QStringLiteral("s/ 25.50"), {QStringLiteral("P01-000002")}},
+        {QStringLiteral("25.50"), {QStringLiteral("P01-000002")}},
+        {QStringLiteral("codigo qr"), {QStringLiteral("P01-000002")}},
+        {QStringLiteral("COMER AQUI"), {QStringLiteral("P01-000002")}},
+        {QStringLiteral("p01-000003"), {QStringLiteral("P01-000003")}},
+        {QStringLiteral("b001-3"), {QStringLiteral("P01-000003")}},
+        {QStringLiteral("a-1"), {QStringLiteral("P01-000001")}},
+        {QStringLiteral("mesa 2"), {QStringLiteral("P01-000001")}},
+        {QStringLiteral("tarjeta"), {QStringLiteral("P01-000003")}},
+        {QStringLiteral("   "),
+         {QStringLiteral("P01-000001"), QStringLiteral("P01-000002"), QStringLiteral("P01-000003")}},
+    };
+    auto* search = qobject_cast<QLineEdit*>(visible(QStringLiteral("buscar-recibo")));
+    ASSERT_NE(search, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query.toStdString());
+        search->setText(c.query);
+        settle();
+        EXPECT_EQ(tiles(), c.found);
+        if (c.found.empty()) {
+            EXPECT_EQ(textOf(QStringLiteral("sin-recibos")),
+                      QStringLiteral("Ningún recibo coincide con la búsqueda"));
+        }
+    }
+    click(QStringLiteral("recibos-esta-caja"));
+    click(QStringLiteral("recibos-cajas-anteriores"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(visible(QStringLiteral("buscar-recibo")))->text(),
+              QStringLiteral("   "))
+        << "the query survives switching views";
+}
+
+TEST_F(ReceiptsScreenTest, TheDetailOffersTheActionsThatFitTheSale) {
+    openCash();
+    const auto pending = ElectronicDocumentStatus::pending;
+    const auto accepted = ElectronicDocumentStatus::accepted;
+    const auto rejected = ElectronicDocumentStatus::rejected;
+    const struct {
+        const char* name;
+        SaleSpec sale;
+        bool printed;
+        std::set<QString> buttons;
+    } cases[] = {
+        {"sale note",
+         {.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}},
+         false,
+         {"emitir-comprobante", "reimprimir-recibo", "anular-recibo"}},
+        {"boleta accepted, not printed here",
+         {.sequence = 2,
+          .totalCents = 2000,
+          .payments = {Payment(kCash, Money(2000))},
+          .kind = SaleDocumentKind::boleta,
+          .document = accepted},
+         false,
+         {"imprimir-comprobante", "emitir-comprobante", "anular-recibo"}},
+        {"boleta accepted, printed here",
+         {.sequence = 3,
+          .totalCents = 2000,
+          .payments = {Payment(kCash, Money(2000))},
+          .kind = SaleDocumentKind::boleta,
+          .document = accepted},
+         true,
+         {"emitir-comprobante", "reimprimir-recibo", "anular-recibo"}},
+        {"factura waiting for its document",
+         {.sequence = 4,
+          .totalCents = 2000,
+          .payments = {Payment(kCash, Money(2000))},
+          .kind = SaleDocumentKind::factura},
+         false,
+         {"enviar-comprobante", "anular-recibo"}},
+        {"factura pending",
+         {.sequence = 5,
+          .totalCents = 2000,
+          .payments = {Payment(kCash, Money(2000))},
+          .kind = SaleDocumentKind::factura,
+          .document = pending},
+         false,
+         {"enviar-comprobante", "anular-recibo"}},
+        {"factura rejected",
+         {.sequence = 6,
+          .totalCents = 2000,
+          .payments = {Payment(kCash, Money(2000))},
+          .kind = SaleDocumentKind::factura,
+          .document = rejected},
+         false,
+         {"emitir-comprobante", "anular-recibo"}},
+        {"total zero",
+         {.sequence = 7, .totalCents = 0, .payments = {}},
+         false,
+         {"reimprimir-recibo", "anular-recibo"}},
+    };
+    const QStringList actions{"imprimir-comprobante", "enviar-comprobante", "emitir-comprobante",
+                              "reimprimir-recibo", "anular-recibo"};
+    QList<ClosedSale> sales;
+    QStringList printed;
+    for (const auto& c : cases) {
+        sales.append(closedSale(c.sale));
+        if (c.printed) {
+            printed.append(sales.last().currentDocument()->id());
+        }
+    }
+    model->restorePrintedDocuments(printed);
+    showEarlier(QStringLiteral("9416"), sales);
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        click(QStringLiteral("recibo-") + sales[i].receipt().number().format());
+        ASSERT_NE(waitFor(QStringLiteral("titulo-detalle-recibo")), nullptr);
+        std::set<QString> shown;
+        for (const QString& key : actions) {
+            if (visible(key)) {
+                shown.insert(key);
+            }
+        }
+        EXPECT_EQ(shown, cases[i].buttons);
+        if (i == 1) {
+            EXPECT_EQ(qobject_cast<QPushButton*>(visible(QStringLiteral("imprimir-comprobante")))->text(),
+                      QStringLiteral("Imprimir boleta"));
+            saveScreenshot(&window, QStringLiteral("receipts-detail-boleta"));
+        }
+        if (i == 3) {
+            EXPECT_EQ(qobject_cast<QPushButton*>(visible(QStringLiteral("enviar-comprobante")))->text(),
+                      QStringLiteral("Enviar factura ahora"));
+        }
+        dialog<AdaptiveSheet>()->reject();
+        settle();
+    }
+}
+
+TEST_F(ReceiptsScreenTest, VoidingRefundsEachMethodOnASupervisorsPin) {
+    openCash();
+    showEarlier(QStringLiteral("9416"),
+                {closedSale({.sequence = 2,
+                             .totalCents = 3500,
+                             .payments = {Payment(kCash, Money(2000)), Payment(kCard, Money(1500))}})});
+    click(QStringLiteral("recibo-P01-000002"));
+    EXPECT_EQ(textOf(QStringLiteral("nota-anular")),
+              QStringLiteral(
+                  "Es de una caja ya cerrada: al anular, el dinero sale de la caja abierta y esa caja no "
+                  "cambia."));
+    click(QStringLiteral("anular-recibo"));
+    auto* reason = dialog<VoidReasonDialog>();
+    ASSERT_NE(reason, nullptr);
+    QStringList rows;
+    for (QLabel* label :
+         reason->findChild<QWidget*>(QStringLiteral("resumen-anulacion"))->findChildren<QLabel*>()) {
+        rows.append(label->text());
+    }
+    EXPECT_EQ(rows, (QStringList{"Recibo", "P01-000002", "Total", "S/ 35.00", "Devolver en Efectivo",
+                                 "S/ 20.00", "Devolver en Tarjeta", "S/ 15.00"}));
+    EXPECT_EQ(
+        textOf(QStringLiteral("nota-anulacion")),
+        QStringLiteral("Es una venta de la caja del 10/12 09:15, ya cerrada: esa caja no cambia. S/ 20.00 en "
+                       "efectivo salen de la caja abierta. Lo pagado con Tarjeta se devuelve por ese medio; "
+                       "Tepali solo lo registra. El recibo queda anulado y no se puede reactivar."));
+    saveScreenshot(&window, QStringLiteral("receipts-void-reason"));
+    click(QStringLiteral("motivo-1"));
+    click(QStringLiteral("confirmar-anulacion"));
+    auto* pin = dialog<SupervisorPinDialog>();
+    ASSERT_NE(pin, nullptr) << "a cashier does not void alone";
+    typeDigits(pin, QStringLiteral("7539"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 8000));
+    EXPECT_EQ(message(),
+              QStringLiteral("Recibo P01-000002 anulado · Devuelve S/ 20.00 en efectivo · Autorizó Nora"));
+    const ClosedSale voided = *model->saleOf(QStringLiteral("r-2"));
+    EXPECT_EQ(voided.receipt().status(), ReceiptStatus::voided);
+    EXPECT_EQ(voided.refunds().size(), 2);
+    settle();
+    EXPECT_EQ(textOf(QStringLiteral("detalle-recibo")),
+              QStringLiteral("10/12 13:00 · Comer Aquí · Efectivo + Tarjeta · ANULADO"));
+    saveScreenshot(&window, QStringLiteral("receipts-voided"));
+}
+
+TEST_F(ReceiptsScreenTest, TheOpenDetailShowsAVoidAtOnce) {
+    openCash();
+    showEarlier(QStringLiteral("7539"),
+                {closedSale({.sequence = 2, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
+    click(QStringLiteral("recibo-P01-000002"));
+    ASSERT_NE(visible(QStringLiteral("anular-recibo")), nullptr);
+    awaitTask(model->voidReceipt(*model->saleOf(QStringLiteral("r-2")), worker(QStringLiteral("7539")),
+                                 std::nullopt, worker(QStringLiteral("7539")),
+                                 QStringLiteral("Error en el cobro")));
+    settle();
+    EXPECT_EQ(textOf(QStringLiteral("valor-estado")), QStringLiteral("Anulado"));
+    EXPECT_EQ(textOf(QStringLiteral("valor-motivo")), QStringLiteral("Error en el cobro"));
+    EXPECT_EQ(visible(QStringLiteral("anular-recibo")), nullptr);
+    saveScreenshot(&window, QStringLiteral("receipts-detail-voided"));
+}
+
+TEST_F(ReceiptsScreenTest, TheDetailNamesAnotherDeviceAndTheChangeGiven) {
+    const ClosedSale base = closedSale(
+        {.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000), Money(5000))}});
+    Receipt::Fields fields = base.receipt().fields();
+    const struct {
+        const char* name;
+        std::optional<QString> device;
+        QString shown;
+    } cases[] = {
+        {"another device", QStringLiteral("equipo-barra"), QStringLiteral("otro equipo")},
+        {"this device", model->deviceId(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete screen;
+        screen = nullptr;
+        delete window.layout();
+        fields.deviceId = c.device;
+        showEarlier(QStringLiteral("9416"),
+                    {ClosedSale(base.sessionId(), base.payments(), Receipt(fields), base.ticket())});
+        click(QStringLiteral("recibo-P01-000001"));
+        EXPECT_EQ(textOf(QStringLiteral("valor-equipo")), c.shown);
+        EXPECT_EQ(textOf(QStringLiteral("valor-recibido-·-vuelto")), QStringLiteral("S/ 50.00 · S/ 30.00"));
+        EXPECT_EQ(textOf(QStringLiteral("valor-vuelto-entregado")), QStringLiteral("S/ 30.00"));
+        EXPECT_EQ(textOf(QStringLiteral("valor-caja")), QStringLiteral("Cerrada · abrió 10/12 09:15"));
+        dialog<AdaptiveSheet>()->reject();
+        settle();
+    }
+}
+
+TEST_F(ReceiptsScreenTest, TheDetailClosesWhenTheScreenGoes) {
+    showEarlier(QStringLiteral("9416"),
+                {closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
+    click(QStringLiteral("recibo-P01-000001"));
+    ASSERT_NE(dialog<AdaptiveSheet>(), nullptr);
+    delete screen;
+    screen = nullptr;
+    settle();
+    EXPECT_EQ(dialog<AdaptiveSheet>(), nullptr);
+    model->notifyChanged();
+    settle();
+}
+
+TEST_F(ReceiptsScreenTest, AVoidAsksHowAPrintableDocumentIsUndone) {
+    const auto accepted = ElectronicDocumentStatus::accepted;
+    const auto pending = ElectronicDocumentStatus::pending;
+    const struct {
+        const char* name;
+        ElectronicDocumentStatus status;
+        const char* answer;
+        QString message;
+    } cases[] = {
+        {"withdrawn", accepted, "no-se-la-llevo",
+         "Recibo P01-000001 anulado · La boleta B001-1 se da de baja · Devuelve S/ 20.00 en efectivo"},
+        {"credit note", accepted, "se-la-llevo",
+         "Recibo P01-000001 anulado · Se emite la nota de crédito · Devuelve S/ 20.00 en efectivo"},
+        {"not printable", pending, nullptr, "Recibo P01-000001 anulado · Devuelve S/ 20.00 en efectivo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete screen;
+        screen = nullptr;
+        delete window.layout();
+        model = makeModel();
+        openCash();
+        showEarlier(QStringLiteral("7539"), {closedSale({.sequence = 1,
+                                                         .totalCents = 2000,
+                                                         .payments = {Payment(kCash, Money(2000))},
+                                                         .kind = SaleDocumentKind::boleta,
+                                                         .document = c.status})});
+        click(QStringLiteral("recibo-P01-000001"));
+        click(QStringLiteral("anular-recibo"));
+        click(QStringLiteral("motivo-1"));
+        click(QStringLiteral("confirmar-anulacion"));
+        if (c.answer) {
+            ASSERT_NE(waitFor(QStringLiteral("titulo-alerta")), nullptr);
+            EXPECT_EQ(textOf(QStringLiteral("titulo-alerta")),
+                      QStringLiteral("¿El cliente se llevó la boleta B001-1?"));
+            click(QString::fromUtf8(c.answer));
+        } else {
+            EXPECT_EQ(visible(QStringLiteral("titulo-alerta")), nullptr);
+        }
+        EXPECT_EQ(dialog<SupervisorPinDialog>(), nullptr) << "Nora voids on her own";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 8000));
+        EXPECT_EQ(message(), c.message);
+    }
+}
+
+TEST_F(ReceiptsScreenTest, AFailedLoadShowsItsMessageUntilTheNextTap) {
+    keeping->failing = true;
+    show(QStringLiteral("9416"));
+    click(QStringLiteral("recibos-cajas-anteriores"));
+    ASSERT_NE(waitFor(QStringLiteral("error-recibos")), nullptr);
+    EXPECT_EQ(textOf(QStringLiteral("error-recibos")),
+              QStringLiteral("No se pudieron leer las ventas guardadas"));
+    keeping->failing = false;
+    keeping->kept = {
+        closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})};
+    click(QStringLiteral("recibos-cajas-anteriores"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return visible(QStringLiteral("recibo-P01-000001")) != nullptr; }, 2000));
+    EXPECT_EQ(visible(QStringLiteral("error-recibos")), nullptr);
+}
+
+/// The same screen over a linked model whose receipt printer is the loopback printer "Caja".
+class LinkedReceiptsScreenTest : public ReceiptsScreenTest {
+protected:
+    std::unique_ptr<DemoPosData> makeModel() override { return std::make_unique<PrintingModel>(clock); }
+    /// Charges a take-away Ají de gallina in cash for Marta.
+    ClosedSale charge() {
+        const Ticket ticket =
+            takeAway(QStringLiteral("t1"), {lineOf(QStringLiteral("p-aji"), QStringLiteral("l1"))});
+        return awaitTask(model->charge(ticket, {Payment(kCash, Money(2800))}, std::nullopt, std::nullopt,
+                                       std::nullopt, SaleDocumentKind::saleNote, marta()));
+    }
+};
+
+TEST_F(LinkedReceiptsScreenTest, AReprintOnThePrinterShowsOnlyTheMessage) {
+    TestNetworkPrinter caja;
+    model->restorePrinters({networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
+                                .copyWith(false, true, true)});
+    openCash();
+    const ClosedSale sale = charge();
+    show(QStringLiteral("7539"));
+    EXPECT_EQ(textOf(QStringLiteral("detalle-recibo")), QStringLiteral("09:15 · Para Llevar · Efectivo"))
+        << "this session's tiles show the time only";
+    click(QStringLiteral("recibo-") + sale.receipt().number().format());
+    click(QStringLiteral("reimprimir-recibo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 5000));
+    EXPECT_EQ(message(), QStringLiteral("Copia del recibo P01-000001 impresa en «Caja»"));
+    EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
+    ASSERT_TRUE(caja.waitForJobs(1));
+    EXPECT_TRUE(caja.jobs()[0].contains("P01-000001"));
+}
+
+TEST_F(ReceiptsScreenTest, TheDemonstrationPreviewsAReprint) {
+    openCash();
+    showEarlier(QStringLiteral("7539"),
+                {closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
+    click(QStringLiteral("recibo-P01-000001"));
+    click(QStringLiteral("reimprimir-recibo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<PaperPreviewDialog>() != nullptr; }, 2000));
+    EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Copia del recibo P01-000001"));
+    saveScreenshot(&window, QStringLiteral("receipts-reprint-preview"));
+}
+
+} // namespace
+} // namespace tepali::test
