@@ -9,11 +9,11 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/widgets/dialogs/button_row.h"
+#include "apps/tepali_pos/widgets/settings/dialog_error.h"
 #include "apps/tepali_pos/widgets/settings/paper_width_picker.h"
 #include "apps/tepali_pos/widgets/settings/switch_row.h"
 #include "tepali_core/base/ipv4_text.h"
 #include "tepali_ui/parts/pos_segmented.h"
-#include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {
 
@@ -75,7 +75,7 @@ PrinterDialog::PrinterDialog(QWidget* context, QString id, std::optional<Printer
     , m_isFirst(isFirst)
     , m_width(m_current ? m_current->width() : PaperWidth::mm80)
     , m_codePage(m_current ? m_current->codePage() : PrinterCodePage::cp850)
-    , m_error(label(QString(), TextStyle{}, QStringLiteral("error-impresora"))) {
+    , m_error(dialogErrorLabel(QStringLiteral("error-impresora"))) {
     const TepaliTheme theme = TepaliTheme::light();
     column()->addWidget(
         label(m_current ? QStringLiteral("Cambiar impresora") : QStringLiteral("Agregar impresora de red"),
@@ -142,11 +142,6 @@ PrinterDialog::PrinterDialog(QWidget* context, QString id, std::optional<Printer
         m_current ? m_current->cashDrawer() : false, QStringLiteral("gaveta-dinero"));
     column()->addWidget(m_cashDrawer);
 
-    TextStyle errorStyle = theme.text(TextRole::bodyMedium);
-    errorStyle.font.setWeight(QFont::Bold);
-    errorStyle.color = QColor::fromRgba(TepaliColors::kDanger);
-    TepaliTheme::setTextStyle(m_error, errorStyle);
-    m_error->hide();
     column()->addWidget(m_error);
     column()->addSpacing(16);
 
@@ -193,8 +188,7 @@ void PrinterDialog::_save() {
 }
 
 void PrinterDialog::showError(const QString& text) {
-    m_error->setText(text);
-    m_error->show();
+    showDialogError(m_error, text);
     relayout();
 }
 
