@@ -10,10 +10,8 @@
 
 #include "apps/tepali_pos/widgets/dialogs/button_row.h"
 #include "apps/tepali_pos/widgets/settings/dialog_error.h"
-#include "apps/tepali_pos/widgets/settings/paper_width_picker.h"
-#include "apps/tepali_pos/widgets/settings/switch_row.h"
+#include "apps/tepali_pos/widgets/settings/printer_options.h"
 #include "tepali_core/base/ipv4_text.h"
-#include "tepali_ui/parts/pos_segmented.h"
 
 namespace tepali {
 
@@ -43,27 +41,11 @@ TextStyle captionStyle() {
     return style;
 }
 
-TextStyle headingStyle() {
-    TextStyle style = TepaliTheme::light().text(TextRole::titleSmall);
-    style.font.setWeight(QFont::Bold);
-    return style;
-}
-
 QLineEdit* textField(const QString& key, const QString& text, Qt::InputMethodHints hints) {
     auto* field = new QLineEdit(text);
     field->setObjectName(key);
     field->setInputMethodHints(hints);
     return field;
-}
-
-/// The character set as a segmented control: code page 850 first, then plain ASCII.
-PosSegmented* codePageChoice(PrinterCodePage selected) {
-    QList<PosSegment> segments;
-    for (PrinterCodePage page : {PrinterCodePage::cp850, PrinterCodePage::ascii}) {
-        segments.append(
-            {QVariant::fromValue(int(page)), label(page), QStringLiteral("tildes-") + code(page)});
-    }
-    return new PosSegmented(segments, QVariant::fromValue(int(selected)));
 }
 
 } // namespace
@@ -73,8 +55,6 @@ PrinterDialog::PrinterDialog(QWidget* context, QString id, std::optional<Printer
     , m_id(std::move(id))
     , m_current(std::move(current))
     , m_isFirst(isFirst)
-    , m_width(m_current ? m_current->width() : PaperWidth::mm80)
-    , m_codePage(m_current ? m_current->codePage() : PrinterCodePage::cp850)
     , m_error(dialogErrorLabel(QStringLiteral("error-impresora"))) {
     const TepaliTheme theme = TepaliTheme::light();
     column()->addWidget(
@@ -105,43 +85,18 @@ PrinterDialog::PrinterDialog(QWidget* context, QString id, std::optional<Printer
                        Qt::ImhDigitsOnly);
     addField(QStringLiteral("Puerto"), m_port, QString());
 
-    column()->addWidget(label(QStringLiteral("Papel"), headingStyle()));
-    m_widthPicker = new PaperWidthPicker(m_width, [this](PaperWidth width) {
-        m_width = width;
-        m_widthPicker->setValue(width);
+    m_options = new PrinterOptions({
+        .width = m_current ? m_current->width() : PaperWidth::mm80,
+        .codePage = m_current ? m_current->codePage() : PrinterCodePage::cp850,
+        .cut = m_current ? m_current->cut() : true,
+        .isDefault = m_current ? m_current->isDefault() : false,
+        .forReceipts = m_current ? m_current->forReceipts() : false,
+        .cashDrawer = m_current ? m_current->cashDrawer() : false,
+        .cutLine = QStringLiteral("Apágalo si la impresora no tiene cortador"),
+        .isFirst = m_isFirst,
+        .cutFollowsPaper = false,
     });
-    column()->addWidget(m_widthPicker);
-    column()->addSpacing(12);
-    column()->addWidget(label(QStringLiteral("Tildes y ñ"), headingStyle()));
-    m_codePagePicker = codePageChoice(m_codePage);
-    connect(m_codePagePicker, &PosSegmented::changed, this, [this](const QVariant& chosen) {
-        m_codePage = PrinterCodePage(chosen.toInt());
-        m_codePagePicker->setSelected(chosen);
-    });
-    column()->addWidget(m_codePagePicker, 0, Qt::AlignLeft);
-    column()->addSpacing(12);
-
-    m_cutPaper = new SwitchRow(QStringLiteral("Corta el papel sola"),
-                               QStringLiteral("Apágalo si la impresora no tiene cortador"),
-                               m_current ? m_current->cut() : true, QStringLiteral("corta-papel"));
-    column()->addWidget(m_cutPaper);
-    if (!m_isFirst) {
-        m_isDefault =
-            new SwitchRow(QStringLiteral("Imprime las comandas de cocina"), QString(),
-                          m_current ? m_current->isDefault() : false, QStringLiteral("imprime-comandas"));
-        m_forReceipts =
-            new SwitchRow(QStringLiteral("Imprime precuentas y recibos"), QString(),
-                          m_current ? m_current->forReceipts() : false, QStringLiteral("imprime-recibos"));
-        column()->addWidget(m_isDefault);
-        column()->addWidget(m_forReceipts);
-    }
-    m_cashDrawer = new SwitchRow(
-        QStringLiteral("Gaveta de dinero conectada"),
-        QStringLiteral(
-            "El cajón del dinero va conectado con cable a esta impresora (normalmente la de recibos)"),
-        m_current ? m_current->cashDrawer() : false, QStringLiteral("gaveta-dinero"));
-    column()->addWidget(m_cashDrawer);
-
+    column()->addWidget(m_options);
     column()->addWidget(m_error);
     column()->addSpacing(16);
 
@@ -170,20 +125,14 @@ void PrinterDialog::_save() {
         showError(QStringLiteral("El puerto casi siempre es 9100"));
         return;
     }
-    m_outcome = PrinterConfig({
+    m_outcome = PrinterConfig(m_options->apply({
         .id = m_id,
         .name = name,
         .connection = PrinterConnection::network,
         .host = plainDecimalIPv4(host),
         .port = port,
-        .width = m_width,
-        .codePage = m_codePage,
-        .cut = m_cutPaper->isOn(),
-        .isDefault = m_isDefault ? m_isDefault->isOn() : m_isFirst,
         .categories = m_current ? m_current->categories() : std::nullopt,
-        .forReceipts = m_forReceipts ? m_forReceipts->isOn() : m_isFirst,
-        .cashDrawer = m_cashDrawer->isOn(),
-    });
+    }));
     accept();
 }
 

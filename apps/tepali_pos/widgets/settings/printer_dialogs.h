@@ -11,9 +11,7 @@ class QLineEdit;
 
 namespace tepali {
 
-class PaperWidthPicker;
-class PosSegmented;
-class SwitchRow;
+class PrinterOptions;
 
 /// Adds or edits a network printer reached by its IP address and port. "Guardar" checks the name,
 /// the address and the port and answers the printer; the dialog stores nothing. The address is
@@ -40,14 +38,7 @@ private:
     QLineEdit* m_name;
     QLineEdit* m_host;
     QLineEdit* m_port;
-    PaperWidth m_width;
-    PrinterCodePage m_codePage;
-    PaperWidthPicker* m_widthPicker;
-    PosSegmented* m_codePagePicker;
-    SwitchRow* m_cutPaper;
-    SwitchRow* m_isDefault = nullptr;
-    SwitchRow* m_forReceipts = nullptr;
-    SwitchRow* m_cashDrawer;
+    PrinterOptions* m_options;
     QLabel* m_error;
     std::optional<PrinterConfig> m_outcome;
 };
