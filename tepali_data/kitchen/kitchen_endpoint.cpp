@@ -5,25 +5,9 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
+#include "tepali_core/base/ipv4_text.h"
+
 namespace tepali {
-
-namespace {
-
-/// The host with each part in plain decimal: Qt reads a part with a leading zero as octal
-/// ("010" as 8), while staff typing "192.168.010.050" mean 10 and 50.
-QString decimalHost(const QString& host) {
-    QStringList parts = host.split(u'.');
-    for (QString& part : parts) {
-        bool ok = false;
-        const int value = part.toInt(&ok);
-        if (ok) {
-            part = QString::number(value);
-        }
-    }
-    return parts.join(u'.');
-}
-
-} // namespace
 
 KitchenEndpoint::KitchenEndpoint(QString host, quint16 port)
     : m_host(std::move(host))
@@ -56,7 +40,7 @@ QString KitchenEndpoint::toString() const {
 QUrl KitchenEndpoint::uri() const {
     QUrl url;
     url.setScheme(QStringLiteral("ws"));
-    url.setHost(decimalHost(m_host));
+    url.setHost(plainDecimalIPv4(m_host));
     url.setPort(m_port);
     url.setPath(QString::fromLatin1(KitchenLan::webSocketPath));
     return url;
@@ -65,7 +49,7 @@ QUrl KitchenEndpoint::uri() const {
 QUrl KitchenEndpoint::challengeUri() const {
     QUrl url;
     url.setScheme(QStringLiteral("http"));
-    url.setHost(decimalHost(m_host));
+    url.setHost(plainDecimalIPv4(m_host));
     url.setPort(m_port);
     url.setPath(QString::fromLatin1(KitchenLan::challengePath));
     QUrlQuery query;

@@ -1,0 +1,154 @@
+#include "apps/tepali_pos/widgets/settings/device_printer_dialogs.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "tepali_core/base/clock.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+QCoro::Task<> ask(DevicePrinterDialog* dialog, std::optional<std::optional<PrinterConfig>>* answer) {
+    auto asked = awaitDialog(dialog);
+    *answer = co_await std::move(asked);
+}
+
+QCoro::Task<QStringList> installed(QStringList names) {
+    co_return names;
+}
+
+QCoro::Task<QList<BluetoothPrinterChoice>> paired(QList<BluetoothPrinterChoice> devices) {
+    co_return devices;
+}
+
+class DevicePrinterDialogTest : public PosThemedTest {
+protected:
+    void SetUp() override {
+        PosThemedTest::SetUp();
+        window.resize(800, 1000);
+        window.show();
+    }
+
+    void open(DevicePrinterDialog* opened) {
+        answer.reset();
+        dialog = opened;
+        ask(dialog, &answer);
+        QCoreApplication::processEvents();
+    }
+
+    QString shownText(const char* key) const {
+        auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(key));
+        return label && label->isVisible() ? label->text() : QString();
+    }
+
+    void click(const QString& key) const {
+        auto* button = dialog->findChild<QAbstractButton*>(key);
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        const QPoint where =
+            qobject_cast<QCheckBox*>(button) ? QPoint(8, button->height() / 2) : button->rect().center();
+        QTest::mouseClick(button, Qt::LeftButton, {}, where);
+    }
+
+    bool cuts() const { return dialog->findChild<QCheckBox*>(QStringLiteral("corta-papel"))->isChecked(); }
+
+    std::optional<PrinterConfig> awaitAnswer() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return answer.value_or(std::nullopt);
+    }
+
+    QWidget window;
+    DevicePrinterDialog* dialog = nullptr;
+    std::optional<std::optional<PrinterConfig>> answer;
+};
+
+// The demonstration has no Bluetooth: its list shows the refusal, and the dialog cannot save.
+TEST_F(DevicePrinterDialogTest, TheDemonstrationListsNoBluetoothPrinter) {
+    DemoPosData data(std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC)));
+    open(new BluetoothPrinterDialog(&window, QStringLiteral("p-nueva"), std::nullopt, true,
+                                    [&data] { return data.pairedBluetoothPrinters(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shownText("aviso-impresoras-bluetooth").isEmpty(); }, 1000));
+    EXPECT_EQ(shownText("aviso-impresoras-bluetooth"),
+              QStringLiteral("La demostración no usa Bluetooth: agrega la impresora en el equipo vinculado"));
+    saveScreenshot(&window, QStringLiteral("bluetooth-printer-demo"));
+    click(QStringLiteral("guardar-impresora"));
+    EXPECT_EQ(shownText("error-impresora"), QStringLiteral("Elige la impresora en la lista de emparejadas"));
+    dialog->reject();
+    EXPECT_EQ(awaitAnswer(), std::nullopt);
+}
+
+TEST_F(DevicePrinterDialogTest, ANewBluetoothPrinterCutsAsItsPaperUntilTheSwitchIsTouched) {
+    const QList<BluetoothPrinterChoice> devices{
+        {QStringLiteral("MTP-II"), QStringLiteral("66:22:B3:01:02:03")}};
+    open(new BluetoothPrinterDialog(&window, QStringLiteral("p-nueva"), std::nullopt, false,
+                                    [devices] { return paired(devices); }));
+    EXPECT_FALSE(cuts());
+    click(QStringLiteral("papel-80"));
+    EXPECT_TRUE(cuts());
+    click(QStringLiteral("papel-58"));
+    EXPECT_FALSE(cuts());
+    click(QStringLiteral("corta-papel"));
+    click(QStringLiteral("papel-80"));
+    click(QStringLiteral("papel-58"));
+    EXPECT_TRUE(cuts()) << "once touched, the cutter stays as set";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dialog->findChild<QPushButton*>(QStringLiteral("bluetooth-66:22:B3:01:02:03")); },
+        1000));
+    click(QStringLiteral("bluetooth-66:22:B3:01:02:03"));
+    EXPECT_EQ(shownText("impresora-elegida"), QStringLiteral("Elegida: MTP-II"));
+    saveScreenshot(&window, QStringLiteral("bluetooth-printer-chosen"));
+    click(QStringLiteral("guardar-impresora"));
+    EXPECT_EQ(awaitAnswer(), PrinterConfig({
+                                 .id = QStringLiteral("p-nueva"),
+                                 .name = QStringLiteral("Cocina"),
+                                 .connection = PrinterConnection::bluetooth,
+                                 .mac = QStringLiteral("66:22:B3:01:02:03"),
+                                 .deviceName = QStringLiteral("MTP-II"),
+                                 .width = PaperWidth::mm58,
+                                 .cut = true,
+                             }));
+}
+
+TEST_F(DevicePrinterDialogTest, AnUninstalledWindowsPrinterStaysChosen) {
+    const PrinterConfig caja({
+        .id = QStringLiteral("p-caja"),
+        .name = QStringLiteral("Caja"),
+        .connection = PrinterConnection::windows,
+        .forReceipts = true,
+        .windowsPrinter = QStringLiteral("EPSON TM-T20"),
+    });
+    open(new WindowsPrinterDialog(&window, caja.id(), caja, false,
+                                  [] { return installed({QStringLiteral("POS-80")}); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shownText("aviso-impresoras-windows").isEmpty(); }, 1000));
+    EXPECT_EQ(
+        shownText("aviso-impresoras-windows"),
+        QStringLiteral("«EPSON TM-T20» ya no aparece en Windows: elige otra o revisa que siga instalada."));
+    saveScreenshot(&window, QStringLiteral("windows-printer-uninstalled"));
+    click(QStringLiteral("guardar-impresora"));
+    EXPECT_EQ(awaitAnswer(), caja);
+}
+
+TEST_F(DevicePrinterDialogTest, AnEmptyWindowsListSaysWhatToInstall) {
+    open(new WindowsPrinterDialog(&window, QStringLiteral("p-nueva"), std::nullopt, false,
+                                  [] { return installed({}); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shownText("aviso-impresoras-windows").isEmpty(); }, 1000));
+    EXPECT_EQ(shownText("aviso-impresoras-windows"),
+              QStringLiteral(
+                  "No hay impresoras instaladas en Windows: instala el driver de tu ticketera y vuelve."));
+    dialog->findChild<QLineEdit*>(QStringLiteral("nombre-impresora"))->setText(QStringLiteral("  "));
+    click(QStringLiteral("guardar-impresora"));
+    EXPECT_EQ(shownText("error-impresora"), QStringLiteral("Ponle un nombre, por ejemplo «Caja»"));
+    dialog->reject();
+    EXPECT_EQ(awaitAnswer(), std::nullopt);
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,24 @@
+#include "apps/tepali_pos/widgets/settings/dialog_error.h"
+
+#include <QLabel>
+
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "tepali_ui/theme/tepali_colors.h"
+
+namespace tepali {
+
+QLabel* dialogErrorLabel(const QString& key) {
+    TextStyle style = TepaliTheme::light().text(TextRole::bodyMedium);
+    style.font.setWeight(QFont::Bold);
+    style.color = QColor::fromRgba(TepaliColors::kDanger);
+    QLabel* label = PosDialog::label(QString(), style, key);
+    label->hide();
+    return label;
+}
+
+void showDialogError(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
+} // namespace tepali

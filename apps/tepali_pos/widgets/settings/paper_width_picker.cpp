@@ -1,0 +1,39 @@
+#include "apps/tepali_pos/widgets/settings/paper_width_picker.h"
+
+#include <utility>
+
+#include <QVBoxLayout>
+
+#include "tepali_ui/parts/pos_segmented.h"
+
+namespace tepali {
+
+PaperWidthPicker::PaperWidthPicker(PaperWidth value, std::function<void(PaperWidth)> onChanged,
+                                   QWidget* parent)
+    : QWidget(parent)
+    , m_value(value)
+    , m_onChanged(std::move(onChanged)) {
+    setObjectName(QStringLiteral("ancho-papel"));
+    QList<PosSegment> segments;
+    for (PaperWidth width : {PaperWidth::mm80, PaperWidth::mm58}) {
+        segments.append(
+            {QVariant::fromValue(int(width)), label(width), QStringLiteral("papel-%1").arg(widthMm(width))});
+    }
+    m_segments = new PosSegmented(segments, QVariant::fromValue(int(value)));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_segments, 0, Qt::AlignLeft);
+    connect(m_segments, &PosSegmented::changed, this, [this](const QVariant& chosen) {
+        const auto width = PaperWidth(chosen.toInt());
+        if (width != m_value && m_onChanged) {
+            m_onChanged(width);
+        }
+    });
+}
+
+void PaperWidthPicker::setValue(PaperWidth value) {
+    m_value = value;
+    m_segments->setSelected(QVariant::fromValue(int(value)));
+}
+
+} // namespace tepali

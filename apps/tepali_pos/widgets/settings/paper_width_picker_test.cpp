@@ -1,0 +1,35 @@
+#include "apps/tepali_pos/widgets/settings/paper_width_picker.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+
+namespace tepali {
+namespace {
+
+class PaperWidthPickerTest : public PosThemedTest {};
+
+TEST_F(PaperWidthPickerTest, ReportsOnlyAChangeOfWidth) {
+    QList<PaperWidth> reported;
+    PaperWidthPicker picker(PaperWidth::mm80, [&](PaperWidth width) { reported.append(width); });
+    picker.show();
+    auto* wide = picker.findChild<QAbstractButton*>(QStringLiteral("papel-80"));
+    auto* narrow = picker.findChild<QAbstractButton*>(QStringLiteral("papel-58"));
+    ASSERT_NE(wide, nullptr);
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_LT(wide->mapTo(&picker, QPoint()).x(), narrow->mapTo(&picker, QPoint()).x())
+        << "80 mm comes first";
+    QTest::mouseClick(wide, Qt::LeftButton);
+    EXPECT_TRUE(reported.isEmpty()) << "the selected width again is no change";
+    QTest::mouseClick(narrow, Qt::LeftButton);
+    picker.setValue(PaperWidth::mm58);
+    QTest::mouseClick(narrow, Qt::LeftButton);
+    QTest::mouseClick(wide, Qt::LeftButton);
+    EXPECT_EQ(reported, QList<PaperWidth>({PaperWidth::mm58, PaperWidth::mm80}));
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,144 @@
+#include "apps/tepali_pos/widgets/settings/printer_dialogs.h"
+
+#include <utility>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/dialogs/button_row.h"
+#include "apps/tepali_pos/widgets/settings/dialog_error.h"
+#include "apps/tepali_pos/widgets/settings/printer_options.h"
+#include "tepali_core/base/ipv4_text.h"
+
+namespace tepali {
+
+namespace {
+
+/// Four groups of one to three ASCII digits; the groups' range is checked apart.
+const QRegularExpression& ipv4Pattern() {
+    static const QRegularExpression pattern(QStringLiteral(R"(^[0-9]{1,3}(\.[0-9]{1,3}){3}$)"));
+    return pattern;
+}
+
+bool isIPv4(const QString& text) {
+    if (!ipv4Pattern().match(text).hasMatch()) {
+        return false;
+    }
+    for (const QString& group : text.split(u'.')) {
+        if (group.toInt() > 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TextStyle captionStyle() {
+    TextStyle style = TepaliTheme::light().text(TextRole::labelLarge);
+    style.font.setWeight(QFont::Bold);
+    return style;
+}
+
+QLineEdit* textField(const QString& key, const QString& text, Qt::InputMethodHints hints) {
+    auto* field = new QLineEdit(text);
+    field->setObjectName(key);
+    field->setInputMethodHints(hints);
+    return field;
+}
+
+} // namespace
+
+PrinterDialog::PrinterDialog(QWidget* context, QString id, std::optional<PrinterConfig> current, bool isFirst)
+    : PosDialog(context, {.maxWidth = kWidth, .closesOnBarrier = true})
+    , m_id(std::move(id))
+    , m_current(std::move(current))
+    , m_isFirst(isFirst)
+    , m_error(dialogErrorLabel(QStringLiteral("error-impresora"))) {
+    const TepaliTheme theme = TepaliTheme::light();
+    column()->addWidget(
+        label(m_current ? QStringLiteral("Cambiar impresora") : QStringLiteral("Agregar impresora de red"),
+              theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo")));
+    column()->addSpacing(16);
+
+    const auto addField = [this](const QString& caption, QLineEdit* field, const QString& help) {
+        QLabel* title = label(caption, captionStyle());
+        title->setBuddy(field);
+        column()->addWidget(title);
+        column()->addWidget(field);
+        if (!help.isEmpty()) {
+            column()->addWidget(label(help, mutedText(TextRole::bodySmall)));
+        }
+        column()->addSpacing(12);
+    };
+    m_name = textField(QStringLiteral("nombre-impresora"),
+                       m_current ? m_current->name() : QStringLiteral("Cocina"), Qt::ImhNone);
+    addField(QStringLiteral("Nombre"), m_name, QString());
+    m_host = textField(QStringLiteral("ip-impresora"), m_current ? m_current->host() : QString(),
+                       Qt::ImhFormattedNumbersOnly);
+    m_host->setPlaceholderText(QStringLiteral("192.168.1.100"));
+    addField(QStringLiteral("Dirección IP"), m_host,
+             QStringLiteral("Mantén presionado el botón de papel al encenderla para ver su IP"));
+    m_port = textField(QStringLiteral("puerto-impresora"),
+                       QString::number(m_current ? m_current->port() : PrinterConfig::defaultPort),
+                       Qt::ImhDigitsOnly);
+    addField(QStringLiteral("Puerto"), m_port, QString());
+
+    m_options = new PrinterOptions({
+        .width = m_current ? m_current->width() : PaperWidth::mm80,
+        .codePage = m_current ? m_current->codePage() : PrinterCodePage::cp850,
+        .cut = m_current ? m_current->cut() : true,
+        .isDefault = m_current ? m_current->isDefault() : false,
+        .forReceipts = m_current ? m_current->forReceipts() : false,
+        .cashDrawer = m_current ? m_current->cashDrawer() : false,
+        .cutLine = QStringLiteral("Apágalo si la impresora no tiene cortador"),
+        .isFirst = m_isFirst,
+        .cutFollowsPaper = false,
+    });
+    column()->addWidget(m_options);
+    column()->addWidget(m_error);
+    column()->addSpacing(16);
+
+    QPushButton* save =
+        button(QStringLiteral("Guardar"), QStringLiteral("guardar-impresora"), ButtonVariant::filled);
+    column()->addWidget(new ButtonRow({cancelButton(), save}));
+    connect(save, &QPushButton::clicked, this, &PrinterDialog::_save);
+    focusOnOpen(m_name);
+}
+
+void PrinterDialog::_save() {
+    const QString name = m_name->text().trimmed();
+    const QString host = m_host->text().trimmed();
+    bool portOk = false;
+    const int port = m_port->text().trimmed().toInt(&portOk);
+    if (name.isEmpty()) {
+        showError(QStringLiteral("Ponle un nombre, por ejemplo «Cocina»"));
+        return;
+    }
+    if (!isIPv4(host)) {
+        showError(QStringLiteral("Escribe la dirección IP de la impresora, por ejemplo 192.168.1.100 (sale "
+                                 "en su hoja de configuración)"));
+        return;
+    }
+    if (!portOk || port < 1 || port > 65535) {
+        showError(QStringLiteral("El puerto casi siempre es 9100"));
+        return;
+    }
+    m_outcome = PrinterConfig(m_options->apply({
+        .id = m_id,
+        .name = name,
+        .connection = PrinterConnection::network,
+        .host = plainDecimalIPv4(host),
+        .port = port,
+        .categories = m_current ? m_current->categories() : std::nullopt,
+    }));
+    accept();
+}
+
+void PrinterDialog::showError(const QString& text) {
+    showDialogError(m_error, text);
+    relayout();
+}
+
+} // namespace tepali

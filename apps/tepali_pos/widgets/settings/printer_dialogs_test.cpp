@@ -1,0 +1,184 @@
+#include "apps/tepali_pos/widgets/settings/printer_dialogs.h"
+
+#include <functional>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+QCoro::Task<> ask(PrinterDialog* dialog, std::optional<std::optional<PrinterConfig>>* answer) {
+    auto asked = awaitDialog(dialog);
+    *answer = co_await std::move(asked);
+}
+
+PrinterConfig barPrinter() {
+    return PrinterConfig({
+        .id = QStringLiteral("p-barra"),
+        .name = QStringLiteral("Barra"),
+        .host = QStringLiteral("192.168.1.60"),
+        .port = 9101,
+        .width = PaperWidth::mm58,
+        .codePage = PrinterCodePage::ascii,
+        .cut = false,
+        .isDefault = true,
+        .categories = QStringList{QStringLiteral("bebidas")},
+        .forReceipts = false,
+        .cashDrawer = true,
+    });
+}
+
+class PrinterDialogTest : public PosThemedTest {
+protected:
+    void SetUp() override {
+        PosThemedTest::SetUp();
+        window.resize(800, 900);
+        window.show();
+    }
+
+    PrinterDialog* open(std::optional<PrinterConfig> current, bool isFirst) {
+        answer.reset();
+        const QString id = current ? current->id() : QStringLiteral("p-nueva");
+        dialog = new PrinterDialog(&window, id, std::move(current), isFirst);
+        ask(dialog, &answer);
+        QCoreApplication::processEvents();
+        return dialog;
+    }
+
+    QLineEdit* field(const char* key) const {
+        return dialog->findChild<QLineEdit*>(QString::fromLatin1(key));
+    }
+
+    void type(const char* key, const QString& text) const { field(key)->setText(text); }
+
+    void click(const char* key) const {
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QString::fromLatin1(key)), Qt::LeftButton);
+    }
+
+    QString error() const {
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("error-impresora"));
+        return label->isVisible() ? label->text() : QString();
+    }
+
+    std::optional<PrinterConfig> awaitAnswer() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return answer.value_or(std::nullopt);
+    }
+
+    QWidget window;
+    PrinterDialog* dialog = nullptr;
+    std::optional<std::optional<PrinterConfig>> answer;
+};
+
+TEST_F(PrinterDialogTest, RefusesEachWrongFieldWithItsMessage) {
+    const QString nameMessage = QStringLiteral("Ponle un nombre, por ejemplo «Cocina»");
+    const QString addressMessage = QStringLiteral("Escribe la dirección IP de la impresora, por ejemplo "
+                                                  "192.168.1.100 (sale en su hoja de configuración)");
+    const QString portMessage = QStringLiteral("El puerto casi siempre es 9100");
+    const struct {
+        const char* name;
+        const char* host;
+        const char* port;
+        QString expected;
+    } cases[] = {
+        // The name is checked first, whatever else is wrong.
+        {"   ", "300.1.1.1", "0", nameMessage},
+        {"Cocina", "192.168.1.300", "9100", addressMessage},
+        {"Cocina", "192.168.1", "9100", addressMessage},
+        {"Cocina", "192.168.1.10.5", "9100", addressMessage},
+        {"Cocina", "192.168.uno.10", "9100", addressMessage},
+        {"Cocina", "", "9100", addressMessage},
+        {"Cocina", "192.168.1.10", "0", portMessage},
+        {"Cocina", "192.168.1.10", "65536", portMessage},
+        {"Cocina", "192.168.1.10", "", portMessage},
+        {"Cocina", "192.168.1.10", "91OO", portMessage},
+    };
+    open(std::nullopt, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.host + " " + c.port);
+        type("nombre-impresora", QString::fromUtf8(c.name));
+        type("ip-impresora", QString::fromLatin1(c.host));
+        type("puerto-impresora", QString::fromLatin1(c.port));
+        click("guardar-impresora");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(error(), c.expected);
+        EXPECT_FALSE(answer.has_value()) << "the dialog stays open";
+    }
+    saveScreenshot(&window, QStringLiteral("printer-dialog-error"));
+    dialog->reject();
+    EXPECT_EQ(awaitAnswer(), std::nullopt);
+}
+
+// A reader that takes "010" as octal would print on another host: the address is stored in plain
+// decimal, whatever zeros and spaces were typed.
+TEST_F(PrinterDialogTest, StoresTheAddressTrimmedInPlainDecimal) {
+    open(std::nullopt, true);
+    EXPECT_EQ(field("nombre-impresora")->text(), QStringLiteral("Cocina"));
+    EXPECT_EQ(field("puerto-impresora")->text(), QStringLiteral("9100"));
+    EXPECT_EQ(dialog->findChild<QCheckBox*>(QStringLiteral("imprime-comandas")), nullptr)
+        << "the first printer is not asked for its roles";
+    saveScreenshot(&window, QStringLiteral("printer-dialog-first"));
+    type("nombre-impresora", QStringLiteral("  Cocina caliente "));
+    type("ip-impresora", QStringLiteral(" 192.168.001.010 "));
+    click("guardar-impresora");
+    const auto saved = awaitAnswer();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(*saved, PrinterConfig({
+                          .id = QStringLiteral("p-nueva"),
+                          .name = QStringLiteral("Cocina caliente"),
+                          .host = QStringLiteral("192.168.1.10"),
+                          .port = 9100,
+                          .isDefault = true,
+                          .forReceipts = true,
+                      }))
+        << "the first printer takes kitchen orders and receipts";
+}
+
+TEST_F(PrinterDialogTest, EditingKeepsWhatTheDialogDoesNotShow) {
+    open(barPrinter(), false);
+    EXPECT_EQ(field("ip-impresora")->text(), QStringLiteral("192.168.1.60"));
+    EXPECT_EQ(field("puerto-impresora")->text(), QStringLiteral("9101"));
+    saveScreenshot(&window, QStringLiteral("printer-dialog-edit"));
+    click("papel-80");
+    click("tildes-cp850");
+    click("gaveta-dinero");
+    click("guardar-impresora");
+    const auto saved = awaitAnswer();
+    ASSERT_TRUE(saved.has_value());
+    PrinterConfig::Fields expected = barPrinter().fields();
+    expected.width = PaperWidth::mm80;
+    expected.codePage = PrinterCodePage::cp850;
+    expected.cashDrawer = false;
+    EXPECT_EQ(saved->toJson().dump(), PrinterConfig(expected).toJson().dump())
+        << "the kitchen categories stay; the paper does not touch the cutter";
+}
+
+TEST_F(PrinterDialogTest, ClosingAnyOtherWayAnswersNothing) {
+    using Act = std::function<void(PrinterDialog*)>;
+    const Act acts[] = {
+        [](PrinterDialog* d) {
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cancelar-dialogo")), Qt::LeftButton);
+        },
+        [](PrinterDialog* d) { QTest::keyClick(d, Qt::Key_Escape); },
+        [](PrinterDialog* d) { QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(4, 4)); },
+    };
+    for (const Act& act : acts) {
+        open(barPrinter(), false);
+        type("ip-impresora", QStringLiteral("192.168.1.61"));
+        act(dialog);
+        EXPECT_EQ(awaitAnswer(), std::nullopt);
+    }
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,30 @@
+#include "apps/tepali_pos/widgets/settings/switch_row.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+
+namespace tepali {
+
+SwitchRow::SwitchRow(const QString& title, const QString& line, bool on, const QString& key, QWidget* parent)
+    : QWidget(parent)
+    , m_box(new QCheckBox(title)) {
+    m_box->setObjectName(key);
+    m_box->setChecked(on);
+    TepaliTheme::setTextStyle(m_box, TepaliTheme::light().text(TextRole::bodyLarge));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(2);
+    layout->addWidget(m_box);
+    if (!line.isEmpty()) {
+        layout->addWidget(PosDialog::label(line, PosDialog::mutedText(TextRole::bodySmall)));
+    }
+}
+
+bool SwitchRow::isOn() const {
+    return m_box->isChecked();
+}
+
+} // namespace tepali
