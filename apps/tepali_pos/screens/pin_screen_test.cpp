@@ -1,5 +1,7 @@
 #include "apps/tepali_pos/screens/pin_screen.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -29,15 +31,19 @@ protected:
         saveScreenshot(&window, name);
     }
 
-    void show(PosData& data, QSize size = {1280, 800}) {
-        screen = new PinScreen(
+    /// Shows the screen over `data`; the answer deletes it, so a test keeps it after its model to let
+    /// the screen go first (its unlock tick reads the model).
+    [[nodiscard]] std::unique_ptr<PinScreen> show(PosData& data, QSize size = {1280, 800}) {
+        auto shown = std::make_unique<PinScreen>(
             data, [this](PosWorker worker) { signedIn.append(worker); }, kTick);
+        screen = shown.get();
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(screen);
         window.resize(size);
         window.show();
         QApplication::setActiveWindow(&window);
+        return shown;
     }
 
     QString message() const {
@@ -59,7 +65,7 @@ protected:
 
 TEST_F(PinScreenTest, TheDemonstrationNamesItsBusinessAndItsPins) {
     DemoPosData data(clock);
-    show(data);
+    const auto shown = show(data);
     EXPECT_EQ(text(QStringLiteral("pin-producto")), QStringLiteral("Tepali POS"));
     EXPECT_EQ(text(QStringLiteral("pin-negocio")), QStringLiteral("Restaurante Demo"));
     EXPECT_EQ(text(QStringLiteral("pin-titulo")), QStringLiteral("Ingresa tu PIN"));
@@ -77,7 +83,7 @@ TEST_F(PinScreenTest, TheDemonstrationNamesItsBusinessAndItsPins) {
 // and the pad back (counting from the start again) when the lock ends.
 TEST_F(PinScreenTest, WrongPinsCountDownLockAndUnlock) {
     DemoPosData data(clock);
-    show(data);
+    const auto shown = show(data);
     for (const int left : {4, 3, 2, 1}) {
         typeDigits(&window, QStringLiteral("1111"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 1000));
@@ -109,7 +115,7 @@ TEST_F(PinScreenTest, WrongPinsCountDownLockAndUnlock) {
 
 TEST_F(PinScreenTest, ARightPinClearsTheFailuresBeforeSigningIn) {
     DemoPosData data(clock);
-    show(data);
+    const auto shown = show(data);
     typeDigits(&window, QStringLiteral("1111"));
     typeDigits(&window, QStringLiteral("2222"));
     ASSERT_EQ(data.pinLockout().failures(), 2);
@@ -126,7 +132,7 @@ TEST_F(PinScreenTest, AScreenShownWhileLockedCountsDownAtOnce) {
         data.registerPinFailure(PinPrompt::supervisor);
     }
     clock->advance(30'000);
-    show(data);
+    const auto shown = show(data);
     EXPECT_EQ(message(), QStringLiteral("Demasiados intentos. Espera 30 s."));
     typeDigits(&window, QStringLiteral("8052"));
     EXPECT_TRUE(signedIn.isEmpty());
@@ -136,7 +142,7 @@ TEST_F(PinScreenTest, AScreenShownWhileLockedCountsDownAtOnce) {
 // wrong one could be counted twice and a right one sign in over a failure).
 TEST_F(PinScreenTest, APinTypedDuringACheckIsIgnored) {
     GatedPosData data(clock);
-    show(data);
+    const auto shown = show(data);
     typeDigits(&window, QStringLiteral("1111"));
     EXPECT_TRUE(busyShown());
     typeDigits(&window, QStringLiteral("8052"));
@@ -153,7 +159,7 @@ TEST_F(PinScreenTest, APinTypedDuringACheckIsIgnored) {
 TEST_F(PinScreenTest, AFailedCheckCountsAsAWrongPin) {
     GatedPosData data(clock);
     data.setFailing(true);
-    show(data);
+    const auto shown = show(data);
     typeDigits(&window, QStringLiteral("8052"));
     data.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 1000));

@@ -1,5 +1,6 @@
 #include "apps/tepali_pos/screens/receipts_screen.h"
 
+#include <algorithm>
 #include <set>
 
 #include <QLabel>
@@ -514,8 +515,13 @@ TEST_F(LinkedReceiptsScreenTest, AReprintOnThePrinterShowsOnlyTheMessage) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 5000));
     EXPECT_EQ(message(), QStringLiteral("Copia del recibo P01-000001 impresa en «Caja»"));
     EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
-    ASSERT_TRUE(caja.waitForJobs(1));
-    EXPECT_TRUE(caja.jobs()[0].contains("P01-000001"));
+    // The sale's kitchen order and drawer pulse reach the same printer, in an order of their own.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(caja.jobs().cbegin(), caja.jobs().cend(),
+                               [](const QByteArray& job) { return job.contains("P01-000001"); });
+        },
+        5000));
 }
 
 TEST_F(ReceiptsScreenTest, TheDemonstrationPreviewsAReprint) {
