@@ -12,6 +12,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/format/search_text.h"
 #include "apps/tepali_pos/format/time_format.h"
+#include "apps/tepali_pos/widgets/cash/cash_drawer_button.h"
 #include "apps/tepali_pos/widgets/sale/cash_closed_banner.h"
 #include "apps/tepali_pos/widgets/sale/catalog_empty_states.h"
 #include "apps/tepali_pos/widgets/sale/catalog_header.h"
@@ -89,7 +90,7 @@ void clearLayout(QLayout* layout) {
 
 SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString> categoryId,
                          TicketHolder* ticket, SaleCatalogActions actions, std::shared_ptr<const Clock> now,
-                         CatalogDevice device, QWidget* drawerButton, QWidget* parent)
+                         CatalogDevice device, QWidget* parent)
     : QWidget(parent)
     , m_data(model)
     , m_worker(std::move(worker))
@@ -97,8 +98,7 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
     , m_ticket(ticket)
     , m_actions(std::move(actions))
     , m_now(std::move(now))
-    , m_device(std::move(device))
-    , m_drawerButton(drawerButton) {
+    , m_device(std::move(device)) {
     setObjectName(QStringLiteral("catalogo-venta"));
     auto* background = new PageBackground;
     auto* outer = new QVBoxLayout(this);
@@ -337,14 +337,22 @@ void SaleCatalog::rebuildTop() {
     const bool cashOpen = m_data.openCashSession().has_value();
     const QString day = formatLongDay(m_now->now());
     const int occupied = occupiedTables();
+    const bool drawer = m_data.canOpenCashDrawer(m_worker);
     const QStringList topKey{day, cashOpen ? QStringLiteral("abierta") : QStringLiteral("cerrada"),
-                             QString::number(occupied)};
+                             QString::number(occupied), drawer ? QStringLiteral("gaveta") : QString()};
     if (topKey == m_topKey) {
         return;
     }
     m_topKey = topKey;
+    // The button outlives the header it stands in, so that a pulse under way keeps its busy state.
     if (m_drawerButton != nullptr) {
         m_drawerButton->setParent(nullptr);
+        if (!drawer) {
+            discardLater(m_drawerButton);
+        }
+    }
+    if (drawer && m_drawerButton == nullptr) {
+        m_drawerButton = new CashDrawerButton(m_data, m_worker, true);
     }
     discardLater(m_header);
     discardLater(m_banner);

@@ -54,10 +54,10 @@ class SaleCatalog : public QWidget {
 public:
     static constexpr int kTabBarFrom = 300;
 
-    /// `drawerButton`, when given, stands first on the header's right.
+    /// The compact drawer button stands first on the header's right while the worker may fire the drawer.
     SaleCatalog(PosData& model, PosWorker worker, std::optional<QString> categoryId, TicketHolder* ticket,
                 SaleCatalogActions actions, std::shared_ptr<const Clock> now = Clock::system(),
-                CatalogDevice device = {}, QWidget* drawerButton = nullptr, QWidget* parent = nullptr);
+                CatalogDevice device = {}, QWidget* parent = nullptr);
 
     /// The sale screen's chosen category changed.
     void setCategoryId(std::optional<QString> categoryId);

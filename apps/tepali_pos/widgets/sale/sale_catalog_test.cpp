@@ -14,6 +14,7 @@
 #include "apps/tepali_pos/data/demo_pos_data.h"
 #include "apps/tepali_pos/format/time_format.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/cash/cash_drawer_button.h"
 #include "apps/tepali_pos/widgets/sale/cash_closed_banner.h"
 #include "apps/tepali_pos/widgets/sale/category_chips.h"
 #include "apps/tepali_pos/widgets/sale/product_grid.h"
@@ -44,8 +45,8 @@ QStringList namesOf(const QList<Product>& products) {
 /// The catalogue over the demonstration, signed in as Delia on a clock that stands still.
 class SaleCatalogTest : public PosThemedTest {
 protected:
-    void show(QSize size = {900, 760}, bool mayOpenCash = true) {
-        worker = awaitTask(data.verifyPin(QStringLiteral("8052")));
+    void show(QSize size = {900, 760}, bool mayOpenCash = true, const QString& pin = QStringLiteral("8052")) {
+        worker = awaitTask(data.verifyPin(pin));
         SaleCatalogActions actions{
             .onCategoryChanged =
                 [this](std::optional<QString> id) {
@@ -287,6 +288,45 @@ TEST(ProductGridTest, ColumnsFollowTheWidth) {
     for (const auto& c : cases) {
         EXPECT_EQ(ProductGrid::columnsFor(c.width), c.columns) << c.width;
     }
+}
+
+// The compact drawer button stands in the header only while this worker may fire a drawer this
+// device has, and goes when the drawer does.
+TEST_F(SaleCatalogTest, TheDrawerButtonFollowsTheWorkerAndTheDevicesDrawer) {
+    const PrinterConfig withDrawer(PrinterConfig::Fields{.id = QStringLiteral("p1"),
+                                                         .name = QStringLiteral("Caja"),
+                                                         .host = QStringLiteral("127.0.0.1"),
+                                                         .forReceipts = true,
+                                                         .cashDrawer = true});
+    const struct {
+        const char* name;
+        const char* pin;
+        QList<PrinterConfig> printers;
+        bool shown;
+    } cases[] = {
+        {"cajera sin gaveta", "9416", {}, false},
+        {"cajera con gaveta", "9416", {withDrawer}, true},
+        {"mozo con gaveta", "8052", {withDrawer}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.restorePrinters(c.printers);
+        show({900, 760}, true, QString::fromLatin1(c.pin));
+        auto* button = find<CashDrawerButton>(QStringLiteral("abrir-gaveta"));
+        EXPECT_EQ(button != nullptr && button->isVisible(), c.shown);
+        if (button != nullptr) {
+            EXPECT_TRUE(button->compact());
+            saveScreenshot(&window, QStringLiteral("catalogo-gaveta"));
+        }
+        delete catalog;
+    }
+
+    data.restorePrinters({withDrawer});
+    show({900, 760}, true, QStringLiteral("9416"));
+    data.restorePrinters({});
+    data.notifyChanged();
+    settle();
+    EXPECT_EQ(find(QStringLiteral("abrir-gaveta")), nullptr) << "the drawer went with its printer";
 }
 
 } // namespace
