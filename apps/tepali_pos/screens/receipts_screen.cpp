@@ -19,6 +19,7 @@
 #include "apps/tepali_pos/format/time_format.h"
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
+#include "apps/tepali_pos/widgets/destination_page.h"
 #include "apps/tepali_pos/widgets/cash/raised_card.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
@@ -28,8 +29,6 @@
 namespace tepali {
 
 namespace {
-
-constexpr int kMaxWidth = 1000;
 
 QLabel* wrappedLabel(const QString& value, int pixelSize, QFont::Weight weight, QRgb color,
                      const QString& key = {}) {
@@ -225,22 +224,7 @@ ReceiptsScreen::ReceiptsScreen(PosData& model, PosWorker worker, QWidget* parent
                         QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, &ReceiptsScreen::applySearch);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(m_scroll);
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("contenido-recibos"));
-    auto* centred = new QHBoxLayout(page);
-    centred->setContentsMargins(16, 20, 16, 32);
-    auto* content = new QWidget;
-    content->setMaximumWidth(kMaxWidth);
-    centred->addWidget(content, 1, Qt::AlignTop);
-    m_column = new QVBoxLayout(content);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(16);
+    m_column = destinationColumn(this, m_scroll, QStringLiteral("contenido-recibos"), 16);
     QLabel* title =
         checkoutLabel(QStringLiteral("Recibos"), 24, QFont::ExtraBold, TepaliColors::kBrandPurple);
     QFont display = title->font();
@@ -249,7 +233,6 @@ ReceiptsScreen::ReceiptsScreen(PosData& model, PosWorker worker, QWidget* parent
     title->setObjectName(QStringLiteral("titulo-destino"));
     m_column->addWidget(title);
     m_column->addStretch(1);
-    m_scroll->setWidget(page);
     rebuild();
     connect(&m_data, &PosData::changed, this, &ReceiptsScreen::rebuild);
 }

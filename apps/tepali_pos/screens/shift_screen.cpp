@@ -16,6 +16,7 @@
 #include "apps/tepali_pos/widgets/cash/raised_card.h"
 #include "apps/tepali_pos/widgets/cash/cash_report_view.h"
 #include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
+#include "apps/tepali_pos/widgets/destination_page.h"
 #include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
 #include "tepali_ui/parts/primary_button.h"
 #include "tepali_ui/parts/settings_cards.h"
@@ -26,8 +27,6 @@
 namespace tepali {
 
 namespace {
-
-constexpr int kMaxWidth = 1000;
 
 /// Two parts in a row from `breakpoint` pixels wide, the second taking its own width; under it
 /// below that.
@@ -118,24 +117,8 @@ ShiftScreen::ShiftScreen(PosData& model, PosWorker worker, QWidget* parent)
     , m_scroll(new QScrollArea)
     , m_column(nullptr) {
     setObjectName(QStringLiteral("pagina-shift"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(m_scroll);
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("contenido-turno"));
-    auto* centred = new QHBoxLayout(page);
-    centred->setContentsMargins(16, 20, 16, 32);
-    auto* content = new QWidget;
-    content->setMaximumWidth(kMaxWidth);
-    centred->addWidget(content, 1, Qt::AlignTop);
-    m_column = new QVBoxLayout(content);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(20);
+    m_column = destinationColumn(this, m_scroll, QStringLiteral("contenido-turno"), 20);
     m_column->addStretch(1);
-    m_scroll->setWidget(page);
     rebuild();
     connect(&m_data, &PosData::changed, this, &ShiftScreen::rebuild);
 }
