@@ -18,6 +18,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/bluetooth_printer_choice.h"
+#include "apps/tepali_pos/data/kitchen_connection.h"
 #include "apps/tepali_pos/data/operation_queue.h"
 #include "apps/tepali_pos/data/pos_table.h"
 #include "apps/tepali_pos/data/pos_worker.h"
@@ -378,6 +379,34 @@ public:
     virtual QCoro::Task<QList<BluetoothPrinterChoice>> pairedBluetoothPrinters();
     /// Prints the test page on the printer.
     virtual QCoro::Task<> testPrinter(PrinterConfig printer);
+    /// Whether this platform reaches the printers of the Windows spooler; never on the base.
+    virtual bool supportsWindowsPrinters() const;
+    /// Whether this platform reaches paired Bluetooth printers; never on the base.
+    virtual bool supportsBluetoothPrinters() const;
+
+    // The kitchen-display link.
+
+    /// The link as the settings show it; not used on the base.
+    virtual KitchenConnection kitchenConnection() const;
+    /// Asks the kitchen-display client to look for the display now. Nothing on the base.
+    virtual void searchKitchen();
+    /// Keeps the display address typed on this device, a blank text clearing it. A text that is no
+    /// address is refused and changes nothing; the base keeps nothing.
+    virtual QCoro::Task<> setKitchenAddress(QString text);
+
+    // Unlinking this device from the business.
+
+    /// Takes this device out of the business on the authority of `authoriser`, once nothing would be
+    /// lost: the local blocker refuses at once; the upload blocker is taken after pending work was
+    /// given its chance to reach the server, and holds unless the server already unlinked the device.
+    QCoro::Task<> unlinkDevice(PosWorker authoriser);
+    /// `unlinkLocalBlocker`, else the upload blocker.
+    std::optional<QString> unlinkBlocker() const;
+    /// What on this device forbids unlinking now: a half-built ticket, or kitchen orders on their way to
+    /// the display.
+    std::optional<QString> unlinkLocalBlocker() const;
+    /// What unlinking now would lose, in the order the settings list it.
+    virtual QStringList unlinkLosses() const;
 
     // Kitchen papers and the cash drawer.
 
@@ -446,6 +475,10 @@ protected:
     /// Stores a stock change and answers the new count.
     virtual QCoro::Task<qint64> saveStock(StockChange change, PosWorker worker) = 0;
     virtual QCoro::Task<> saveAvailability(Product product, bool available, PosWorker worker) = 0;
+    /// Gives pending work its chance to reach the server before unlinking. Nothing on the base.
+    virtual QCoro::Task<> _prepareUnlink();
+    /// What the server still lacks of this device; none on the base.
+    virtual std::optional<QString> _unlinkUploadBlocker() const;
     virtual QCoro::Task<> unlinkOnServer(QString workerId) = 0;
     /// Whether the server already has this device as unlinked.
     virtual QCoro::Task<bool> unlinkedOnServer() = 0;

@@ -1,0 +1,115 @@
+#include "apps/tepali_pos/data/pos_data.h"
+
+#include "tepali_core/base/errors.h"
+#include "apps/tepali_pos/data/pos_refusals.h"
+#include "tepali_data/kitchen/kitchen_endpoint.h"
+
+namespace tepali {
+
+namespace {
+
+/// A ticket under edit whose lines would be lost: saved with a line not yet sent, or never saved.
+bool halfBuilt(const PosData& data, const Ticket& ticket) {
+    if (data.isSavedTicket(ticket.id())) {
+        return ticket.hasPendingItems();
+    }
+    return !ticket.isEmpty();
+}
+
+} // namespace
+
+bool PosData::supportsWindowsPrinters() const {
+    return false;
+}
+
+bool PosData::supportsBluetoothPrinters() const {
+    return false;
+}
+
+KitchenConnection PosData::kitchenConnection() const {
+    return {};
+}
+
+void PosData::searchKitchen() {}
+
+QCoro::Task<> PosData::setKitchenAddress(QString text) {
+    const QString trimmed = text.trimmed();
+    if (!trimmed.isEmpty() && !KitchenEndpoint::tryParse(trimmed)) {
+        throw PosActionException(
+            QStringLiteral("Escribe la dirección como aparece en Velkora, por ejemplo 192.168.1.50"));
+    }
+    co_return;
+}
+
+QCoro::Task<> PosData::unlinkDevice(PosWorker authoriser) {
+    _require(authoriser, Permission::workersManage, refusals::unlinkNotAllowed(authoriser.name()));
+    if (isDemo()) {
+        throw PosActionException(QStringLiteral("La demostración no se desvincula"));
+    }
+    if (const std::optional<QString> local = unlinkLocalBlocker()) {
+        throw PosActionException(*local);
+    }
+    auto prepared = _prepareUnlink();
+    co_await std::move(prepared);
+    if (const std::optional<QString> blocker = unlinkBlocker()) {
+        auto asked = unlinkedOnServer();
+        const bool unlinked = co_await std::move(asked);
+        if (!unlinked) {
+            throw PosActionException(*blocker);
+        }
+    }
+    auto unlinking = unlinkOnServer(authoriser.id());
+    co_await std::move(unlinking);
+}
+
+std::optional<QString> PosData::unlinkBlocker() const {
+    if (std::optional<QString> local = unlinkLocalBlocker()) {
+        return local;
+    }
+    return _unlinkUploadBlocker();
+}
+
+std::optional<QString> PosData::unlinkLocalBlocker() const {
+    if (m_currentTicket && halfBuilt(*this, *m_currentTicket)) {
+        return QStringLiteral("Hay una cuenta a medio armar en Ventas: guárdala, cóbrala o vacíala antes de "
+                              "desvincular");
+    }
+    const KitchenConnection kitchen = kitchenConnection();
+    const bool linked =
+        kitchen.status == KitchenLinkStatus::connected || kitchen.status == KitchenLinkStatus::searching;
+    if (!linked || kitchen.waiting <= 0) {
+        return std::nullopt;
+    }
+    if (kitchen.waiting == 1) {
+        return QStringLiteral("Hay 1 comanda esperando a Velkora: espera a que llegue antes de desvincular");
+    }
+    return QStringLiteral("Hay %1 comandas esperando a Velkora: espera a que lleguen antes de desvincular")
+        .arg(kitchen.waiting);
+}
+
+QStringList PosData::unlinkLosses() const {
+    QStringList losses;
+    const int waiting = kitchenConnection().waiting;
+    if (waiting == 1) {
+        losses.append(QStringLiteral("1 comanda que no llegó a Velkora"));
+    } else if (waiting > 1) {
+        losses.append(QStringLiteral("%1 comandas que no llegaron a Velkora").arg(waiting));
+    }
+    const int unprinted = pendingPrints() + failedPrints();
+    if (unprinted == 1) {
+        losses.append(QStringLiteral("1 papel sin imprimir"));
+    } else if (unprinted > 1) {
+        losses.append(QStringLiteral("%1 papeles sin imprimir").arg(unprinted));
+    }
+    return losses;
+}
+
+QCoro::Task<> PosData::_prepareUnlink() {
+    co_return;
+}
+
+std::optional<QString> PosData::_unlinkUploadBlocker() const {
+    return std::nullopt;
+}
+
+} // namespace tepali

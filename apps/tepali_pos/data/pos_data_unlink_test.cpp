@@ -1,0 +1,151 @@
+#include <memory>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "apps/tepali_pos/data/testing/scripted_back_end.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/testing/await_error.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using namespace test;
+
+/// A linked device whose kitchen link, print queue and server answers each case sets.
+class UnlinkingModel : public ScriptedBackEnd {
+public:
+    UnlinkingModel()
+        : ScriptedBackEnd(std::make_shared<FixedClock>(limaAt(12))) {}
+
+    KitchenConnection kitchen;
+    int unprinted = 0;
+    std::optional<QString> uploadBlocker;
+    bool serverUnlinked = false;
+    int prepared = 0;
+    QStringList unlinkedBy;
+
+    KitchenConnection kitchenConnection() const override { return kitchen; }
+    int pendingPrints() const override { return unprinted; }
+
+protected:
+    QCoro::Task<> _prepareUnlink() override {
+        ++prepared;
+        co_return;
+    }
+    std::optional<QString> _unlinkUploadBlocker() const override { return uploadBlocker; }
+    QCoro::Task<bool> unlinkedOnServer() override { co_return serverUnlinked; }
+    QCoro::Task<> unlinkOnServer(QString workerId) override {
+        unlinkedBy.append(workerId);
+        co_return;
+    }
+};
+
+QString refusalOf(QCoro::Task<>&& task) {
+    const auto refusal = awaitError<PosActionException>(std::move(task));
+    return refusal ? refusal->message() : QString();
+}
+
+TEST(UnlinkTest, TheDemonstrationRefusesAfterThePermission) {
+    OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(12)));
+    EXPECT_EQ(refusalOf(model.unlinkDevice(marta())), "Marta no tiene permiso para desvincular este equipo");
+    EXPECT_EQ(refusalOf(model.unlinkDevice(nora())), "La demostración no se desvincula");
+}
+
+TEST(UnlinkTest, AHalfBuiltTicketRefusesBeforeAnyUpload) {
+    const QString halfBuilt =
+        "Hay una cuenta a medio armar en Ventas: guárdala, cóbrala o vacíala antes de desvincular";
+    UnlinkingModel model;
+    model.setCurrentTicket(takeAway(QStringLiteral("nueva"), {lineOf(QStringLiteral("p-aji"), "l1")}));
+    EXPECT_EQ(refusalOf(model.unlinkDevice(nora())), halfBuilt);
+    EXPECT_EQ(model.prepared, 0);
+
+    const Ticket saved = awaitTask(model.saveToTable(
+        dineIn(QStringLiteral("cuenta"), {"t-1"}, {lineOf(QStringLiteral("p-aji"), "l1")}), delia()));
+    model.setCurrentTicket(saved);
+    EXPECT_EQ(model.unlinkLocalBlocker(), std::nullopt) << "every line already went to the kitchen";
+    model.setCurrentTicket(saved.addItem(lineOf(QStringLiteral("p-limonada"), "l2")));
+    EXPECT_EQ(model.unlinkLocalBlocker(), halfBuilt);
+    model.setCurrentTicket(takeAway(QStringLiteral("vacía"), {}));
+    EXPECT_EQ(model.unlinkLocalBlocker(), std::nullopt);
+}
+
+TEST(UnlinkTest, KitchenOrdersOnTheirWayBlockOnlyWhileTheLinkLives) {
+    const struct {
+        KitchenLinkStatus status;
+        int waiting;
+        std::optional<QString> blocker;
+    } cases[] = {
+        {KitchenLinkStatus::connected, 0, std::nullopt},
+        {KitchenLinkStatus::connected, 1,
+         "Hay 1 comanda esperando a Velkora: espera a que llegue antes de desvincular"},
+        {KitchenLinkStatus::searching, 3,
+         "Hay 3 comandas esperando a Velkora: espera a que lleguen antes de desvincular"},
+        {KitchenLinkStatus::unreachable, 3, std::nullopt},
+        {KitchenLinkStatus::noKitchen, 2, std::nullopt},
+    };
+    for (const auto& each : cases) {
+        UnlinkingModel model;
+        model.kitchen = KitchenConnection{.status = each.status,
+                                          .peerName = {},
+                                          .endpoint = {},
+                                          .manualAddress = {},
+                                          .waiting = each.waiting};
+        EXPECT_EQ(model.unlinkLocalBlocker(), each.blocker) << toString(each.status).toStdString();
+    }
+}
+
+TEST(UnlinkTest, TheUploadBlockerHoldsUnlessTheServerAlreadyUnlinked) {
+    const QString waiting =
+        "Quedan 3 cambios por subir al servidor: conéctate a internet y espera a que se suban";
+    UnlinkingModel model;
+    model.uploadBlocker = waiting;
+    EXPECT_EQ(refusalOf(model.unlinkDevice(nora())), waiting);
+    EXPECT_EQ(model.prepared, 1);
+    EXPECT_TRUE(model.unlinkedBy.isEmpty());
+
+    model.serverUnlinked = true;
+    awaitTask(model.unlinkDevice(nora()));
+    EXPECT_EQ(model.unlinkedBy, QStringList{nora().id()});
+
+    model.uploadBlocker.reset();
+    model.serverUnlinked = false;
+    awaitTask(model.unlinkDevice(nora()));
+    EXPECT_EQ(model.unlinkedBy.size(), 2);
+}
+
+TEST(UnlinkTest, LossesCountKitchenOrdersAndPapers) {
+    const struct {
+        int waiting;
+        int unprinted;
+        QStringList losses;
+    } cases[] = {
+        {0, 0, {}},
+        {1, 1, {"1 comanda que no llegó a Velkora", "1 papel sin imprimir"}},
+        {2, 0, {"2 comandas que no llegaron a Velkora"}},
+        {0, 5, {"5 papeles sin imprimir"}},
+    };
+    for (const auto& each : cases) {
+        UnlinkingModel model;
+        model.kitchen = KitchenConnection{.status = KitchenLinkStatus::unreachable,
+                                          .peerName = {},
+                                          .endpoint = {},
+                                          .manualAddress = {},
+                                          .waiting = each.waiting};
+        model.unprinted = each.unprinted;
+        EXPECT_EQ(model.unlinkLosses(), each.losses);
+    }
+}
+
+TEST(UnlinkTest, AKitchenAddressMustReadAsAnAddress) {
+    OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(12)));
+    EXPECT_EQ(refusalOf(model.setKitchenAddress(QStringLiteral("cocina principal"))),
+              "Escribe la dirección como aparece en Velkora, por ejemplo 192.168.1.50");
+    awaitTask(model.setKitchenAddress(QStringLiteral(" 192.168.1.50 ")));
+    awaitTask(model.setKitchenAddress(QString()));
+}
+
+} // namespace
+} // namespace tepali
