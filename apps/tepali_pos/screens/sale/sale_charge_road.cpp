@@ -42,6 +42,11 @@ std::optional<QString> answeredMessage(const ClosedSale& answered, const QString
            QStringLiteral("): corrígela en Recibos");
 }
 
+/// The answer of an authorisation that cannot be asked.
+QCoro::Task<std::optional<PosWorker>> nobody() {
+    co_return std::nullopt;
+}
+
 /// The payment sheet of `ticket` as the business and the worker set it up.
 CheckoutSheet checkoutSheetFor(const QPointer<QWidget>& screen, PosData& data, const Ticket& ticket,
                                const PosWorker& worker, QList<PaymentMethod> methods, bool asksName,
@@ -58,8 +63,10 @@ CheckoutSheet checkoutSheetFor(const QPointer<QWidget>& screen, PosData& data, c
     sheet.items = ticket.items();
     sheet.discounts = data.discounts();
     sheet.authorizeDiscount = [screen, model, worker] {
-        return requestAuthorization(screen, QStringLiteral("aplicar descuentos"), *model,
-                                    Permission::discountsApply, worker);
+        // The sheet may outlive the screen it was opened from; the PIN dialog needs the screen.
+        return screen ? requestAuthorization(screen, QStringLiteral("aplicar descuentos"), *model,
+                                             Permission::discountsApply, worker)
+                      : nobody();
     };
     sheet.fetchAlerts = [model, worker] { return model->paymentAlerts(worker); };
     sheet.claimAlert = [model, ticketId = ticket.id(), worker](PaymentAlert alert) {
