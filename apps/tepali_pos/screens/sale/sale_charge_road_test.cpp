@@ -267,6 +267,29 @@ TEST_F(ChargeRoadTest, ALateOrFailedBoletaIsToldAndNothingIsPrinted) {
     }
 }
 
+TEST_F(ChargeRoadTest, AScreenThatGoesDuringTheWaitEndsTheRoadQuietly) {
+    openCash();
+    charging().documents = DocumentAnswer::held;
+    auto* screen = new QWidget(&window);
+    screen->show();
+    ChargeRoadHooks hooks = chargeHooks();
+    hooks.documentWait = kShortWait;
+    markDone(chargeTicket(screen, *model, takeAwayTicket(), marta(), std::move(hooks)), &finished);
+    settle();
+    click(QStringLiteral("comprobante-boleta"));
+    click(QStringLiteral("cobrar"));
+    ASSERT_NE(dialog<DocumentWaitDialog>(), nullptr);
+    delete screen;
+    waitForEnd();
+    settle();
+    EXPECT_EQ(leaves, 1) << "the sale was closed before the screen went";
+    EXPECT_EQ(visible(QStringLiteral("emitiendo-documento")), nullptr);
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
+    charging().release();
+    settle();
+}
+
 TEST_F(ChargeRoadTest, TheDocumentRequestChoosesTheSaleAndTheMessage) {
     using Status = ElectronicDocumentStatus;
     const auto boleta = [](Status status, std::optional<QString> number) {

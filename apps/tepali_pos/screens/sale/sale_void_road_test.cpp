@@ -172,6 +172,22 @@ TEST_F(VoidRoadTest, ARefusalOfTheModelKeepsTheTicket) {
     EXPECT_EQ(busy, (QList<bool>{true, false}));
 }
 
+TEST_F(VoidRoadTest, AScreenThatGoesWhileTheReasonIsAskedVoidsNothing) {
+    const Ticket saved = savedOnMesa1();
+    auto* screen = new QWidget(&window);
+    screen->show();
+    keepAnswer(voidTicketLine(screen, *model, saved, QStringLiteral("l-chicha"), nora(), voidHooks()),
+               &outcome);
+    settle();
+    delete screen;
+    giveReason(1);
+    waitForOutcome();
+    EXPECT_EQ(outcome->next, VoidOutcome::Next::keep);
+    EXPECT_EQ(outcome->message, std::nullopt);
+    EXPECT_TRUE(busy.isEmpty());
+    EXPECT_EQ(savedVersion(saved.id()), saved);
+}
+
 TEST_F(VoidRoadTest, NothingHappensWithoutTheLineOrTheSavedAccount) {
     const Ticket saved = savedOnMesa1();
     voidLine(saved, QStringLiteral("l-otra"), QStringLiteral("7539"));
