@@ -1,0 +1,413 @@
+#include "apps/tepali_pos/screens/sale/sale_charge_road.h"
+
+#include <chrono>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/screens/sale/sale_void_road.h"
+#include "apps/tepali_pos/screens/sale/testing/sale_road_fixture.h"
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/cash/paper_preview.h"
+#include "apps/tepali_pos/widgets/dialogs/document_wait_dialog.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/async/signal_wait.h"
+#include "tepali_data/async/task_outcome.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kShortWait = 40ms;
+
+/// How the back end answers a document request.
+enum class DocumentAnswer { demo, held, failed, scripted };
+
+/// The demonstration behind a back end whose document requests the test holds, fails or scripts,
+/// and whose printer may fail once; an empty method list stands for a business without methods.
+class ChargeModel : public DemoPosData {
+public:
+    using DemoPosData::DemoPosData;
+
+    DocumentAnswer documents = DocumentAnswer::demo;
+    QList<ElectronicDocument> scripted;
+    int requests = 0;
+    bool noMethods = false;
+    int printFailures = 0;
+    std::optional<QString> printerName;
+
+    /// Lets a held request answer.
+    void release() { Q_EMIT gate.settled(); }
+
+    QList<PaymentMethod> paymentMethods() const override {
+        return noMethods ? QList<PaymentMethod>() : DemoPosData::paymentMethods();
+    }
+
+protected:
+    QCoro::Task<QList<ElectronicDocument>> requestDocuments(ClosedSale sale) override {
+        ++requests;
+        if (documents == DocumentAnswer::held) {
+            auto released = signalOf(&gate, &TaskSettled::settled);
+            co_await std::move(released);
+        }
+        if (documents == DocumentAnswer::failed) {
+            throw StateError(QStringLiteral("Sin conexión"));
+        }
+        if (documents == DocumentAnswer::scripted) {
+            co_return scripted;
+        }
+        auto demo = DemoPosData::requestDocuments(std::move(sale));
+        co_return co_await std::move(demo);
+    }
+    QCoro::Task<PrintResult> sendPaper(PrinterConfig printer, EscPosBuilder paper) override {
+        if (printFailures > 0) {
+            --printFailures;
+            throw StateError(QStringLiteral("La impresora no responde"));
+        }
+        if (printerName) {
+            co_return PrintResult::printed(*printerName);
+        }
+        auto preview = DemoPosData::sendPaper(std::move(printer), std::move(paper));
+        co_return co_await std::move(preview);
+    }
+
+private:
+    TaskSettled gate;
+};
+
+class ChargeRoadTest : public SaleRoadTest {
+protected:
+    std::unique_ptr<DemoPosData> makeModel() override { return std::make_unique<ChargeModel>(clock); }
+    ChargeModel& charging() { return static_cast<ChargeModel&>(*model); }
+
+    /// Starts the charge of `ticket` for the worker with `pin`.
+    void charge(const Ticket& ticket, const QString& pin, std::chrono::milliseconds wait = kDocumentWait) {
+        ChargeRoadHooks hooks = chargeHooks();
+        hooks.documentWait = wait;
+        finished = false;
+        markDone(chargeTicket(&window, *model, ticket, worker(pin), std::move(hooks)), &finished);
+        settle();
+    }
+    void hideMessage() {
+        for (QWidget* shown : window.findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
+            shown->hide();
+        }
+    }
+    /// Waits until the charge road ended.
+    void waitForEnd() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 3000));
+    }
+    QString waitForMessage() {
+        (void)QTest::qWaitFor([&] { return !message().isEmpty(); }, 3000);
+        return message();
+    }
+    ClosedSale chargedBoleta() {
+        return awaitTask(model->charge(takeAwayTicket(), {cashOf(2800)}, std::nullopt, std::nullopt,
+                                       std::nullopt, SaleDocumentKind::boleta, marta()));
+    }
+
+    bool finished = false;
+};
+
+TEST_F(ChargeRoadTest, TheDemonstrationVoidsTheChichaAndChargesTheTableWithABoleta) {
+    openCash(5000);
+    const Ticket saved = savedOnMesa1();
+    ASSERT_EQ(saved.orderNumber(), QStringLiteral("A-1"));
+
+    std::optional<VoidOutcome> voided;
+    keepAnswer(voidTicketLine(&window, *model, saved, QStringLiteral("l-chicha"),
+                              worker(QStringLiteral("8052")), voidHooks()),
+               &voided);
+    settle();
+    giveReason(2);
+    typePin(QStringLiteral("9416"));
+    EXPECT_EQ(pinError(), QStringLiteral("Marta tampoco tiene permiso para anular productos"));
+    typePin(QStringLiteral("7539"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return voided.has_value(); }, 2000));
+    EXPECT_EQ(voided->message, QStringLiteral("Chicha morada 1 L anulado · Autorizó Nora"));
+    ASSERT_EQ(voided->next, VoidOutcome::Next::replace);
+    EXPECT_EQ(voided->ticket->total(), Money(3900));
+
+    busy.clear();
+    charge(*voided->ticket, QStringLiteral("9416"));
+    click(QStringLiteral("comprobante-boleta"));
+    click(QStringLiteral("rapido-50.00"));
+    saveScreenshot(&window, QStringLiteral("sale-charge-sheet"));
+    click(QStringLiteral("cobrar"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<PaperPreviewDialog>() != nullptr; }, 3000));
+    EXPECT_EQ(message(), QStringLiteral("Pedido A-1 cobrado · Boleta B001-1 · Vuelto S/ 11.00"));
+    EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Boleta B001-1"));
+    EXPECT_NE(visible(QStringLiteral("cerrar-papel")), nullptr);
+    saveScreenshot(&window, QStringLiteral("sale-charge-boleta-preview"));
+    click(QStringLiteral("cerrar-papel"));
+    waitForEnd();
+
+    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(busy, (QList<bool>{true, false}));
+    EXPECT_TRUE(model->openTickets().isEmpty());
+    ASSERT_EQ(model->sales().size(), 1);
+    const ClosedSale& sale = model->sales().constFirst();
+    EXPECT_EQ(sale.receipt().total(), Money(3900));
+    EXPECT_EQ(sale.change(), Money(1100));
+    EXPECT_EQ(sale.currentDocument()->number(), QStringLiteral("B001-1"));
+    EXPECT_TRUE(model->documentPrinted(sale));
+}
+
+TEST_F(ChargeRoadTest, RefusalsEndTheRoadBeforeTheSheet) {
+    const struct {
+        const char* name;
+        QString pin;
+        bool cashOpen;
+        bool noMethods;
+        QString message;
+        bool cashAlert;
+    } cases[] = {
+        {"a waiter may not charge", "8052", true, false,
+         "Tu rol no permite cobrar. Pide a caja que cobre esta cuenta.", false},
+        {"no payment method", "9416", true, true, "El negocio no tiene métodos de pago activos", false},
+        {"the cash is closed for a worker who may not open it", "9416", false, false, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hideMessage();
+        model = makeModel();
+        charging().noMethods = c.noMethods;
+        if (c.cashOpen) {
+            openCash();
+        }
+        const Ticket ticket = takeAwayTicket();
+        PosWorker who = worker(c.pin);
+        if (!c.cashOpen) {
+            // A cashier of a business that keeps the opening for the administrator.
+            PermissionSet permissions = who.permissions();
+            permissions.remove(Permission::cashOpen);
+            who = PosWorker(who.id(), who.name(), who.roleName(), permissions, who.baseRole());
+        }
+        finished = false;
+        markDone(chargeTicket(&window, *model, ticket, who, chargeHooks()), &finished);
+        settle();
+        if (c.cashAlert) {
+            click(QStringLiteral("entendido"));
+        }
+        waitForEnd();
+        EXPECT_EQ(message(), c.message);
+        EXPECT_EQ(window.findChild<AdaptiveSheet*>(), nullptr);
+        EXPECT_TRUE(model->sales().isEmpty());
+        EXPECT_EQ(leaves, 0);
+    }
+}
+
+TEST_F(ChargeRoadTest, ACancelledSheetChargesNothing) {
+    openCash();
+    charge(takeAwayTicket(), QStringLiteral("9416"));
+    ASSERT_NE(waitFor(QStringLiteral("cobrar")), nullptr);
+    window.findChild<AdaptiveSheet*>()->reject();
+    waitForEnd();
+    EXPECT_TRUE(model->sales().isEmpty());
+    EXPECT_EQ(leaves, 0);
+    EXPECT_TRUE(busy.isEmpty());
+    EXPECT_EQ(message(), QString());
+}
+
+TEST_F(ChargeRoadTest, ALateOrFailedBoletaIsToldAndNothingIsPrinted) {
+    const struct {
+        const char* name;
+        DocumentAnswer answer;
+        QString message;
+    } cases[] = {
+        {"no answer within the wait", DocumentAnswer::held,
+         "Pedido A-1 cobrado · La boleta se está emitiendo: imprímela desde Recibos en un momento"},
+        {"the request failed", DocumentAnswer::failed,
+         "Pedido A-1 cobrado · La boleta se emitirá cuando haya internet: imprímela desde Recibos"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = makeModel();
+        charging().documents = c.answer;
+        leaves = 0;
+        openCash();
+        charge(takeAwayTicket(), QStringLiteral("9416"), kShortWait);
+        click(QStringLiteral("comprobante-boleta"));
+        click(QStringLiteral("cobrar"));
+        if (c.answer == DocumentAnswer::held) {
+            auto* wait = dialog<DocumentWaitDialog>();
+            ASSERT_NE(wait, nullptr);
+            EXPECT_EQ(qobject_cast<QLabel*>(visible(QStringLiteral("emitiendo-texto")))->text(),
+                      QStringLiteral("Emitiendo la boleta…"));
+            saveScreenshot(&window, QStringLiteral("sale-charge-document-wait"));
+            wait->reject();
+            EXPECT_TRUE(wait->isVisible()) << "only the charge closes the wait";
+        }
+        waitForEnd();
+        EXPECT_EQ(message(), c.message);
+        EXPECT_EQ(visible(QStringLiteral("emitiendo-documento")), nullptr);
+        EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
+        EXPECT_EQ(leaves, 1);
+
+        charging().release();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return c.answer == DocumentAnswer::failed || model->sales().constFirst().currentDocument();
+            },
+            2000));
+        settle();
+        EXPECT_EQ(message(), c.message) << "a late answer changes nothing on screen";
+        EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
+        EXPECT_EQ(leaves, 1);
+        EXPECT_FALSE(model->documentPrinted(model->sales().constFirst()));
+    }
+}
+
+TEST_F(ChargeRoadTest, AScreenThatGoesDuringTheWaitEndsTheRoadQuietly) {
+    openCash();
+    charging().documents = DocumentAnswer::held;
+    auto* screen = new QWidget(&window);
+    screen->show();
+    ChargeRoadHooks hooks = chargeHooks();
+    hooks.documentWait = kShortWait;
+    markDone(chargeTicket(screen, *model, takeAwayTicket(), marta(), std::move(hooks)), &finished);
+    settle();
+    click(QStringLiteral("comprobante-boleta"));
+    click(QStringLiteral("cobrar"));
+    ASSERT_NE(dialog<DocumentWaitDialog>(), nullptr);
+    delete screen;
+    waitForEnd();
+    settle();
+    EXPECT_EQ(leaves, 1) << "the sale was closed before the screen went";
+    EXPECT_EQ(visible(QStringLiteral("emitiendo-documento")), nullptr);
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
+    charging().release();
+    settle();
+}
+
+TEST_F(ChargeRoadTest, TheDocumentRequestChoosesTheSaleAndTheMessage) {
+    using Status = ElectronicDocumentStatus;
+    const auto boleta = [](Status status, std::optional<QString> number) {
+        return QList<ElectronicDocument>{
+            ElectronicDocument(ElectronicDocument::Fields{.id = QStringLiteral("e1"),
+                                                          .kind = ElectronicDocumentKind::boleta,
+                                                          .status = status,
+                                                          .number = number})};
+    };
+    const struct {
+        const char* name;
+        DocumentAnswer answer;
+        QList<ElectronicDocument> documents;
+        std::optional<QString> message;
+        bool documented;
+    } cases[] = {
+        {"ready to print", DocumentAnswer::demo, {}, std::nullopt, true},
+        {"rejected", DocumentAnswer::scripted, boleta(Status::rejected, QStringLiteral("B001-9")),
+         "La boleta no se emitió (Rechazado): corrígela en Recibos", true},
+        {"still pending", DocumentAnswer::scripted, boleta(Status::pending, std::nullopt),
+         "La boleta se emitirá en unos minutos: imprímela desde Recibos", true},
+        {"no document yet",
+         DocumentAnswer::scripted,
+         {},
+         "La boleta se emitirá en unos minutos: imprímela desde Recibos",
+         false},
+        {"late",
+         DocumentAnswer::held,
+         {},
+         "La boleta se está emitiendo: imprímela desde Recibos en un momento",
+         false},
+        {"failed",
+         DocumentAnswer::failed,
+         {},
+         "La boleta se emitirá cuando haya internet: imprímela desde Recibos",
+         false},
+    };
+    openCash();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        charging().documents = c.answer;
+        charging().scripted = c.documents;
+        const ClosedSale sale = chargedBoleta();
+        const DocumentOutcome outcome = awaitTask(issueSaleDocuments(&window, *model, sale, kShortWait));
+        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(outcome.sale.receipt(), sale.receipt());
+        EXPECT_EQ(!outcome.sale.documents().isEmpty(), c.documented)
+            << "a late or failed request goes on with the sale as charged";
+        EXPECT_EQ(visible(QStringLiteral("emitiendo-documento")), nullptr);
+        charging().release();
+        settle();
+    }
+}
+
+TEST_F(ChargeRoadTest, ASaleNoteOffersItsReceiptAndPreviewsIt) {
+    openCash();
+    charge(takeAwayTicket(), QStringLiteral("9416"));
+    click(QStringLiteral("rapido-50.00"));
+    click(QStringLiteral("cobrar"));
+    waitForEnd();
+    EXPECT_EQ(message(), QStringLiteral("Pedido A-1 cobrado · Recibo P01-000001 · Vuelto S/ 22.00"));
+    EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr) << "the sheet did not ask to print";
+    EXPECT_EQ(charging().requests, 0) << "a sale note asks for no document";
+    auto* action = qobject_cast<QAbstractButton*>(visible(QStringLiteral("mensaje-flotante-accion")));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QStringLiteral("Imprimir recibo"));
+    click(QStringLiteral("mensaje-flotante-accion"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<PaperPreviewDialog>() != nullptr; }, 2000));
+    EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Recibo P01-000001"));
+}
+
+TEST_F(ChargeRoadTest, WithPrintingNeverTheMessageOffersNoPrint) {
+    openCash();
+    awaitTask(model->setReceiptPrintMode(ReceiptPrintMode::never, nora()));
+    charge(takeAwayTicket(), QStringLiteral("9416"));
+    click(QStringLiteral("cobrar"));
+    waitForEnd();
+    EXPECT_EQ(message(), QStringLiteral("Pedido A-1 cobrado · Recibo P01-000001"));
+    EXPECT_EQ(visible(QStringLiteral("mensaje-flotante-accion")), nullptr);
+}
+
+TEST_F(ChargeRoadTest, AFailedPrintOffersARetry) {
+    openCash();
+    charging().printFailures = 1;
+    charging().printerName = QStringLiteral("Caja");
+    charge(takeAwayTicket(), QStringLiteral("9416"));
+    click(QStringLiteral("imprimir-recibo"));
+    click(QStringLiteral("cobrar"));
+    waitForEnd();
+    EXPECT_EQ(message(),
+              QStringLiteral("Pedido A-1 cobrado · Recibo P01-000001 · No se pudo imprimir el recibo: "
+                             "La impresora no responde"));
+    auto* retry = qobject_cast<QAbstractButton*>(visible(QStringLiteral("mensaje-flotante-accion")));
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(retry->text(), QStringLiteral("Reintentar"));
+    click(QStringLiteral("mensaje-flotante-accion"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return message() == QStringLiteral("Recibo impreso en «Caja»"); }, 2000));
+    EXPECT_EQ(model->sales().size(), 1) << "the sale stays closed";
+}
+
+TEST_F(ChargeRoadTest, ATakeAwayNameTypedInTheSheetReachesTheTicketAndTheSale) {
+    openCash();
+    charge(takeAwayTicket(), QStringLiteral("9416"));
+    ASSERT_NE(waitFor(QStringLiteral("cobrar")), nullptr);
+    click(QStringLiteral("nombre-comanda-cobro"));
+    auto* field = qobject_cast<QLineEdit*>(waitFor(QStringLiteral("campo-nombre-cliente")));
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("Rosa"));
+    click(QStringLiteral("guardar-nombre-cliente"));
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_EQ(names.constFirst().second, QStringLiteral("Rosa"));
+    click(QStringLiteral("cobrar"));
+    waitForEnd();
+    ASSERT_EQ(model->sales().size(), 1);
+    EXPECT_EQ(names.constFirst().first, model->sales().constFirst().ticket().id());
+    EXPECT_EQ(model->sales().constFirst().ticket().customerName(), QStringLiteral("Rosa"));
+}
+
+} // namespace
+} // namespace tepali::test

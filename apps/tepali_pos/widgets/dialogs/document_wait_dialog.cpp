@@ -1,0 +1,29 @@
+#include "apps/tepali_pos/widgets/dialogs/document_wait_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "tepali_ui/widgets/progress_ring.h"
+
+namespace tepali {
+
+DocumentWaitDialog::DocumentWaitDialog(QWidget* context, const QString& text)
+    : PosDialog(context, {.maxWidth = kMaxWidth, .closesOnBarrier = false}) {
+    setObjectName(QStringLiteral("emitiendo-documento"));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addWidget(new ProgressRing(24), 0, Qt::AlignVCenter);
+    row->addWidget(
+        label(text, TepaliTheme::light().text(TextRole::bodyLarge), QStringLiteral("emitiendo-texto")), 1);
+    column()->addLayout(row);
+    column()->addSpacing(4);
+}
+
+void DocumentWaitDialog::finish() {
+    done(QDialog::Accepted);
+    deleteLater();
+}
+
+void DocumentWaitDialog::reject() {}
+
+} // namespace tepali
