@@ -151,14 +151,18 @@ void TablesSheet::redraw() {
     for (const Ticket& ticket : m_data.openTickets()) {
         amount = amount + ticket.total();
     }
+    // The new parts are shown at once, not once the layout settles: else the scroll area meets a
+    // short page for a moment and sends the worker back up on every change of the model.
     discardLater(m_stats);
     m_stats = statsRow(busyIds.size(), tables.size() - busyIds.size(), amount.format());
     m_header->insertWidget(1, m_stats);
+    m_stats->show();
     m_filterBar->setVisible(!tables.isEmpty());
 
     discardLater(m_body);
     m_body = body(busyIds);
     m_bodyColumn->addWidget(m_body);
+    m_body->show();
 }
 
 QWidget* TablesSheet::statsRow(qsizetype busy, qsizetype free, const QString& amount) const {

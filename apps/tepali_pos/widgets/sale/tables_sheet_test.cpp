@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,19 +39,14 @@ Ticket openTicket(const QString& id, const QStringList& tables, std::optional<QD
     return Ticket(fields);
 }
 
-/// The demonstration's floor plan cut into two dining areas.
-class AreasPosData : public DemoPosData {
+/// The demonstration with a floor plan of its own.
+class FloorPlanPosData : public DemoPosData {
 public:
     using DemoPosData::DemoPosData;
 
-    QList<PosTable> tables() const override {
-        QList<PosTable> tables = DemoPosData::tables();
-        for (PosTable& table : tables) {
-            table.areaName = table.name.startsWith(QStringLiteral("Terraza")) ? QStringLiteral("Terraza")
-                                                                              : QStringLiteral("Salón");
-        }
-        return tables;
-    }
+    QList<PosTable> tables() const override { return plan; }
+
+    QList<PosTable> plan;
 };
 
 /// The tables sheet over the demonstration on a clock that stands still at 20:00.
@@ -237,20 +234,33 @@ TEST_F(TablesSheetTest, ABottomSheetOnANarrowWindowClosesWithNothing) {
     EXPECT_EQ(find(QStringLiteral("mesa-t-1"))->y(), find(QStringLiteral("mesa-t-2"))->y());
     EXPECT_LT(find(QStringLiteral("mesa-t-1"))->y(), find(QStringLiteral("mesa-t-3"))->y());
     saveScreenshot(&window, QStringLiteral("mesas-hoja"));
+    // A change of the model redraws the tiles where the worker scrolled to.
+    QScrollBar* bar = find<QScrollArea>(QStringLiteral("lista-mesas"))->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    data.notifyChanged();
+    settle();
+    EXPECT_EQ(bar->value(), scrolled);
     sheet->window()->close();
     settle();
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, std::nullopt);
 }
 
-class TablesSheetAreasTest : public TablesSheetTest {
+class FloorPlanTest : public TablesSheetTest {
 protected:
-    PosData& model() override { return areas; }
+    PosData& model() override { return floorPlan; }
 
-    AreasPosData areas{clock};
+    FloorPlanPosData floorPlan{clock};
 };
 
-TEST_F(TablesSheetAreasTest, AreaTitlesCountTheWholeArea) {
+TEST_F(FloorPlanTest, AreaTitlesCountTheWholeArea) {
+    floorPlan.plan = data.tables();
+    for (PosTable& table : floorPlan.plan) {
+        table.areaName = table.name.startsWith(QStringLiteral("Terraza")) ? QStringLiteral("Terraza")
+                                                                          : QStringLiteral("Salón");
+    }
     restore({openTicket(QStringLiteral("a"), {QStringLiteral("t-2")}, kNow)});
     open();
     EXPECT_EQ(find<QLabel>(QStringLiteral("resumen-area-Salón"))->text(), QStringLiteral("1 de 6 ocupada"));
@@ -262,6 +272,15 @@ TEST_F(TablesSheetAreasTest, AreaTitlesCountTheWholeArea) {
     EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("mesa-t-2")), nullptr);
     QTest::qWait(300); // the filter's marker slides over
     saveScreenshot(&window, QStringLiteral("mesas-areas"));
+}
+
+TEST_F(FloorPlanTest, ABusinessWithoutTablesSaysSo) {
+    open();
+    EXPECT_EQ(spoken(QStringLiteral("mesas-ocupadas")), QStringLiteral("0 ocupadas"));
+    EXPECT_EQ(spoken(QStringLiteral("mesas-libres")), QStringLiteral("0 libres"));
+    EXPECT_EQ(spoken(QStringLiteral("mesas-por-cobrar")), QStringLiteral("S/ 0.00 por cobrar"));
+    EXPECT_FALSE(find(QStringLiteral("filtro-mesas"))->isVisible());
+    EXPECT_EQ(emptyText(), QStringLiteral("Este negocio aún no tiene mesas configuradas."));
 }
 
 } // namespace
