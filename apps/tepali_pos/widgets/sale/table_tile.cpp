@@ -1,5 +1,8 @@
 #include "apps/tepali_pos/widgets/sale/table_tile.h"
 
+#include <optional>
+
+#include <QList>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -8,6 +11,8 @@
 #include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
 #include "apps/tepali_pos/widgets/sale/sale_text.h"
 #include "apps/tepali_pos/widgets/sale/table_tile_frame.h"
+#include "tepali_core/base/money.h"
+#include "tepali_core/sale/ticket.h"
 #include "tepali_ui/parts/badge.h"
 #include "tepali_ui/parts/elided_label.h"
 #include "tepali_ui/parts/settings_tone.h"
@@ -19,6 +24,55 @@ namespace tepali {
 namespace {
 
 constexpr int kPadding = 14;
+
+/// What a busy table shows of its open tickets.
+struct BusyTableFacts {
+    /// "Revisar", "Listo", "En cocina", or none.
+    std::optional<QString> status;
+    Money amount;
+    qsizetype ticketCount = 0;
+    /// The first ticket's time text and whether it has been open too long; none without an opening
+    /// time.
+    std::optional<QString> openTime;
+    bool openTooLong = false;
+    /// The first ticket's other device, or else its opener; none when neither is known.
+    std::optional<QString> who;
+    /// Whether `who` names a device rather than a worker.
+    bool whoIsDevice = false;
+};
+
+/// The facts of a table holding `tickets`, read from `data` at its clock's time.
+BusyTableFacts busyTableFacts(const PosData& data, const QList<Ticket>& tickets) {
+    BusyTableFacts facts;
+    facts.ticketCount = tickets.size();
+    bool review = tickets.size() >= 2;
+    for (const Ticket& ticket : tickets) {
+        facts.amount = facts.amount + ticket.total();
+        review = review || ticket.needsReview();
+    }
+    if (tickets.isEmpty()) {
+        return facts;
+    }
+    const Ticket& first = tickets.first();
+    if (review) {
+        facts.status = QStringLiteral("Revisar");
+    } else if (const std::optional<KitchenStatus> kitchen = data.kitchenStatusOf(first.id())) {
+        facts.status =
+            *kitchen == KitchenStatus::ready ? QStringLiteral("Listo") : QStringLiteral("En cocina");
+    }
+    const std::optional<QString>& device = first.deviceId();
+    if (device && *device != data.deviceId()) {
+        facts.who = data.deviceNameOf(device);
+        facts.whoIsDevice = true;
+    } else if (first.openedBy()) {
+        facts.who = data.workerName(*first.openedBy());
+    }
+    if (const auto age = tableOpenAge(first.openedAt(), *data.clock())) {
+        facts.openTime = tableOpenTimeLabel(*age);
+        facts.openTooLong = tableOpenTooLong(*age);
+    }
+    return facts;
+}
 
 QWidget* tableName(const QString& name) {
     auto* label = new ElidedLabel(name, 1);
@@ -125,38 +179,6 @@ void fillBusy(TableTileFrame* tile, const PosTable& table, const BusyTableFacts&
 }
 
 } // namespace
-
-BusyTableFacts busyTableFacts(const PosData& data, const QList<Ticket>& tickets) {
-    BusyTableFacts facts;
-    facts.ticketCount = tickets.size();
-    bool review = tickets.size() >= 2;
-    for (const Ticket& ticket : tickets) {
-        facts.amount = facts.amount + ticket.total();
-        review = review || ticket.needsReview();
-    }
-    if (tickets.isEmpty()) {
-        return facts;
-    }
-    const Ticket& first = tickets.first();
-    if (review) {
-        facts.status = QStringLiteral("Revisar");
-    } else if (const std::optional<KitchenStatus> kitchen = data.kitchenStatusOf(first.id())) {
-        facts.status =
-            *kitchen == KitchenStatus::ready ? QStringLiteral("Listo") : QStringLiteral("En cocina");
-    }
-    const std::optional<QString>& device = first.deviceId();
-    if (device && *device != data.deviceId()) {
-        facts.who = data.deviceNameOf(device);
-        facts.whoIsDevice = true;
-    } else if (first.openedBy()) {
-        facts.who = data.workerName(*first.openedBy());
-    }
-    if (const auto age = tableOpenAge(first.openedAt(), *data.clock())) {
-        facts.openTime = tableOpenTimeLabel(*age);
-        facts.openTooLong = tableOpenTooLong(*age);
-    }
-    return facts;
-}
 
 TableTileFrame* tableSheetTile(const PosData& data, const PosTable& table, bool here, bool wide) {
     const QList<Ticket> tickets = data.openTicketsAt(table.id);

@@ -130,8 +130,10 @@ TEST_F(TablesSheetTest, AnAgeReadsTheClockAtEachRedraw) {
         EXPECT_EQ(spoken(QStringLiteral("mesa-t-1")), QStringLiteral("Mesa 1, ocupada, S/ 28.00, ") +
                                                           QString::fromUtf8(c.text) +
                                                           QStringLiteral(", Delia"));
+        if (c.age == 48h) {
+            saveScreenshot(&window, QStringLiteral("mesas-abierta-hace-dias"));
+        }
     }
-    saveScreenshot(&window, QStringLiteral("mesas-abierta-hace-dias"));
 }
 
 TEST_F(TablesSheetTest, CountsAndFiltersFollowTheModel) {
