@@ -64,6 +64,14 @@ QWidget* filled(QWidget* widget, QRgb color) {
     return widget;
 }
 
+QVariant filterValue(TablesSheet::Filter filter) {
+    return QVariant::fromValue(static_cast<int>(filter));
+}
+
+PosSegment filterSegment(TablesSheet::Filter filter, const char* label, const char* key) {
+    return {filterValue(filter), QString::fromUtf8(label), QString::fromUtf8(key)};
+}
+
 } // namespace
 
 QString TablesSheet::areaSummary(qsizetype busy, qsizetype total) {
@@ -76,13 +84,10 @@ TablesSheet::TablesSheet(PosData& model, QStringList tableIds, AdaptiveSheet* sh
     , m_tableIds(std::move(tableIds))
     , m_sheet(sheet)
     , m_header(new QVBoxLayout)
-    , m_filterBar(new PosSegmented({{QVariant::fromValue(static_cast<int>(Filter::all)),
-                                     QStringLiteral("Todas"), QStringLiteral("filtro-todas")},
-                                    {QVariant::fromValue(static_cast<int>(Filter::busy)),
-                                     QStringLiteral("Ocupadas"), QStringLiteral("filtro-ocupadas")},
-                                    {QVariant::fromValue(static_cast<int>(Filter::free)),
-                                     QStringLiteral("Libres"), QStringLiteral("filtro-libres")}},
-                                   QVariant::fromValue(static_cast<int>(Filter::all)), !sheet->wide()))
+    , m_filterBar(new PosSegmented({filterSegment(Filter::all, "Todas", "filtro-todas"),
+                                    filterSegment(Filter::busy, "Ocupadas", "filtro-ocupadas"),
+                                    filterSegment(Filter::free, "Libres", "filtro-libres")},
+                                   filterValue(Filter::all), !sheet->wide()))
     , m_scroll(new QScrollArea)
     , m_bodyColumn(nullptr) {
     setObjectName(QStringLiteral("hoja-mesas"));
@@ -135,7 +140,7 @@ QSize TablesSheet::sizeHint() const {
 
 void TablesSheet::setFilter(Filter filter) {
     m_filter = filter;
-    m_filterBar->setSelected(QVariant::fromValue(static_cast<int>(filter)));
+    m_filterBar->setSelected(filterValue(filter));
     redraw();
 }
 
