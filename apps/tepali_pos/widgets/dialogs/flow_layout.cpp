@@ -77,12 +77,15 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
             y += lineHeight + m_gap;
             lineHeight = 0;
         }
+        // An item wider than the line is narrowed to it, and one that wraps its text grows for it.
+        const int width = std::min(hint.width(), rect.width());
+        const int height =
+            width < hint.width() && item->hasHeightForWidth() ? item->heightForWidth(width) : hint.height();
         if (apply) {
-            item->setGeometry(
-                QRect(QPoint(x, y), QSize(std::min(hint.width(), rect.width()), hint.height())));
+            item->setGeometry(QRect(QPoint(x, y), QSize(width, height)));
         }
         x += hint.width() + m_gap;
-        lineHeight = std::max(lineHeight, hint.height());
+        lineHeight = std::max(lineHeight, height);
     }
     return y + lineHeight - rect.y();
 }

@@ -19,36 +19,34 @@ namespace tepali {
 namespace {
 
 constexpr QRgb kBarrier = 0x66000000;
-constexpr int kRadius = 22;
 constexpr int kPadding = 24;
 
-/// The white card: rounded, clipped to its shape so the scrolled content never shows square corners.
-class DialogCard : public QWidget {
-public:
-    DialogCard() { setObjectName(QStringLiteral("dialogo")); }
-
-protected:
-    void resizeEvent(QResizeEvent*) override {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-        setMask(QRegion(path.toFillPolygon().toPolygon()));
-    }
-
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(TepaliColors::kSurface));
-        painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
-    }
-};
-
 } // namespace
+
+DialogCard::DialogCard(QColor fill, QWidget* parent)
+    : QWidget(parent)
+    , m_fill(std::move(fill)) {
+    setObjectName(QStringLiteral("dialogo"));
+}
+
+void DialogCard::resizeEvent(QResizeEvent*) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void DialogCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_fill);
+    painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+}
 
 PosDialog::PosDialog(QWidget* context, PosDialogOptions options)
     : QDialog(context->window(), Qt::FramelessWindowHint)
     , m_options(options)
-    , m_card(new DialogCard)
+    , m_card(new DialogCard(QColor::fromRgba(TepaliColors::kSurface)))
     , m_scroll(new QScrollArea)
     , m_column(nullptr) {
     setAttribute(Qt::WA_TranslucentBackground);

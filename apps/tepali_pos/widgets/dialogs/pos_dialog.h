@@ -28,6 +28,23 @@ struct PosDialogOptions {
     int edge = 16;
 };
 
+/// The card of a dialog: filled with `fill` and rounded, clipped to its shape so that scrolled
+/// content never shows square corners.
+class DialogCard : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRadius = 22;
+
+    explicit DialogCard(QColor fill, QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_fill;
+};
+
 /// A small modal dialog of the point of sale: a white rounded card centred over a dimmed barrier
 /// that covers its window, at most `maxWidth` wide and `edge` from the window's edges, its content
 /// scrolling when the window is short. It answers nothing unless a subclass closes it with an

@@ -9,6 +9,7 @@
 #include "apps/tepali_pos/widgets/sale/height_for_width.h"
 #include "apps/tepali_pos/widgets/sale/modifier_sheet_state.h"
 #include "apps/tepali_pos/widgets/sale/sale_text.h"
+#include "apps/tepali_pos/widgets/sale/tile_grid.h"
 #include "tepali_ui/parts/badge.h"
 #include "tepali_ui/parts/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
@@ -212,9 +213,8 @@ void TileRows::resizeEvent(QResizeEvent*) {
 }
 
 std::pair<int, int> ModifierGroupCard::tileGrid(int inner, int minTileWidth) {
-    const int perRow = std::max(2, (inner + kTileGap) / (minTileWidth + kTileGap));
-    const int tileWidth = std::max(0, (inner - kTileGap * (perRow - 1)) / perRow);
-    return {perRow, tileWidth};
+    const RowGrid grid = rowGrid(inner, kTileGap, minTileWidth);
+    return {grid.perRow, grid.tileWidth};
 }
 
 ModifierGroupCard::ModifierGroupCard(Modifier modifier, QStringList chosen, std::optional<QString> error,

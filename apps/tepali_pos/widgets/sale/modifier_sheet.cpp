@@ -22,6 +22,7 @@
 #include "apps/tepali_pos/widgets/sale/plate_controls.h"
 #include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
 #include "apps/tepali_pos/widgets/sale/sale_text.h"
+#include "apps/tepali_pos/widgets/sale/sheet_parts.h"
 #include "tepali_ui/parts/elided_label.h"
 #include "tepali_ui/parts/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
@@ -38,23 +39,6 @@ constexpr int kSide = 20;
 constexpr int kNoteLimit = 120;
 /// Below this height a bottom sheet scrolls as one.
 constexpr int kShortScreen = 500;
-
-/// A white band with a hairline on one edge.
-class Band : public QWidget {
-public:
-    explicit Band(bool lineBelow)
-        : m_lineBelow(lineBelow) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        painter.fillRect(QRect(0, m_lineBelow ? height() - 1 : 0, width(), 1), tone(TepaliColors::kHairline));
-    }
-
-private:
-    bool m_lineBelow;
-};
 
 /// Whether Enter pressed with `focus` may confirm: nothing focused, or a text field, or a plain
 /// container; a focused button, segment or option handles Enter itself.
@@ -73,7 +57,7 @@ ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
     column->setSpacing(0);
     QWidget* header = buildHeader();
 
-    m_band = new Band(true);
+    m_band = new HairlineBand(true);
     m_band->setObjectName(QStringLiteral("banda-platos"));
     m_bandLayout = new QVBoxLayout(m_band);
     m_bandLayout->setContentsMargins(kSide, 12, kSide, 12);
@@ -147,7 +131,7 @@ QSize ModifierSheet::sizeHint() const {
 
 QWidget* ModifierSheet::buildHeader() {
     const Product& product = m_state.product();
-    auto* header = new Band(true);
+    auto* header = new HairlineBand(true);
     header->setObjectName(QStringLiteral("cabecera-opciones"));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(kSide, 16, wide() ? 14 : kSide, 16);
@@ -226,7 +210,7 @@ QWidget* ModifierSheet::buildNoteCard() {
 }
 
 QWidget* ModifierSheet::buildFooter() {
-    auto* footer = new Band(false);
+    auto* footer = new HairlineBand(false);
     footer->setObjectName(QStringLiteral("pie-opciones"));
     auto* column = new QVBoxLayout(footer);
     column->setContentsMargins(kSide, 12, kSide, 14);

@@ -13,19 +13,16 @@
 
 namespace tepali {
 
-namespace {
+HairlineBand::HairlineBand(bool lineBelow, QWidget* parent)
+    : QWidget(parent)
+    , m_lineBelow(lineBelow) {}
 
-/// White with a hairline along its top.
-class ActionBar : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        painter.fillRect(QRect(0, 0, width(), 1), QColor::fromRgba(TepaliColors::kHairline));
-    }
-};
-
-} // namespace
+void HairlineBand::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(QRect(0, m_lineBelow ? height() - 1 : 0, width(), 1),
+                     QColor::fromRgba(TepaliColors::kHairline));
+}
 
 QWidget* sheetTitle(const QString& title, const std::optional<QString>& subtitle, bool wide,
                     QWidget** subtitleLabel) {
@@ -61,7 +58,7 @@ QWidget* sheetTitle(const QString& title, const std::optional<QString>& subtitle
 }
 
 QWidget* sheetActions(const QList<QAbstractButton*>& buttons) {
-    auto* bar = new ActionBar;
+    auto* bar = new HairlineBand(false);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(12);

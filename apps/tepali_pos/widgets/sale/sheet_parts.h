@@ -10,6 +10,19 @@ class QAbstractButton;
 
 namespace tepali {
 
+/// A white band with a hairline along its bottom (a header) or its top (a footer).
+class HairlineBand : public QWidget {
+    Q_OBJECT
+public:
+    explicit HairlineBand(bool lineBelow, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_lineBelow;
+};
+
 /// The title row of the tab sheets: a large purple title, an optional grey line under it, and the
 /// sheet's close button on the right (shown in the centred dialog only).
 QWidget* sheetTitle(const QString& title, const std::optional<QString>& subtitle, bool wide,

@@ -1,0 +1,245 @@
+#include "apps/tepali_pos/widgets/sale/table_picker_dialog.h"
+
+#include <algorithm>
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/widgets/sale/sale_text.h"
+#include "apps/tepali_pos/widgets/sale/sheet_parts.h"
+#include "apps/tepali_pos/widgets/sale/table_areas.h"
+#include "apps/tepali_pos/widgets/sale/table_tile_frame.h"
+#include "apps/tepali_pos/widgets/sale/tile_grid.h"
+#include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/parts/settings_tone.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr QRgb kBarrier = 0x66000000;
+constexpr int kEdge = 20;
+constexpr qreal kMostOfHeight = 0.85;
+constexpr int kSide = 18;
+constexpr int kGap = 10;
+constexpr int kMinimumTile = 120;
+constexpr int kTileHeight = 76;
+constexpr qreal kBusyOpacity = 0.55;
+
+TableTileFrame* pickTile(const PosTable& table, bool busy) {
+    auto* tile = new TableTileFrame(busy, false, 12);
+    tile->setObjectName(QStringLiteral("mesa-") + table.id);
+    auto* name = new ElidedLabel(table.name, 1);
+    name->setObjectName(QStringLiteral("nombre-mesa"));
+    TepaliTheme::setTextStyle(name, {saleFont(17, QFont::ExtraBold), tone(TepaliColors::kInk)});
+    tile->top()->addWidget(name);
+    tile->bottom()->addWidget(busy ? dotLabel(tone(TepaliColors::kBrandPurple), QStringLiteral("Ocupada"),
+                                              tone(TepaliColors::kMuted), 14)
+                                   : dotLabel(tone(TepaliColors::kSuccess), QStringLiteral("Libre"),
+                                              styleOf(SettingsTone::ok).foreground, 14));
+    tile->sealContent();
+    tile->setAccessibleName(table.name + (busy ? QStringLiteral(", ocupada") : QStringLiteral(", libre")));
+    tile->setEnabled(!busy);
+    if (busy) {
+        auto* fade = new QGraphicsOpacityEffect(tile);
+        fade->setOpacity(kBusyOpacity);
+        tile->setGraphicsEffect(fade);
+    }
+    return tile;
+}
+
+} // namespace
+
+QString TablePickerDialog::freeHint(qsizetype free) {
+    if (free == 0) {
+        return QStringLiteral("No hay mesas libres");
+    }
+    if (free == 1) {
+        return QStringLiteral("Toca la mesa libre");
+    }
+    return QStringLiteral("Toca una mesa libre · ") + QString::number(free) + QStringLiteral(" libres");
+}
+
+TablePickerDialog::TablePickerDialog(QWidget* context, QList<PosTable> tables,
+                                     std::function<bool(const QString&)> isBusy, QString title)
+    : QDialog(context->window(), Qt::FramelessWindowHint)
+    , m_card(new DialogCard(tone(TepaliColors::kPage)))
+    , m_header(new HairlineBand(true))
+    , m_content(nullptr)
+    , m_footer(new HairlineBand(false)) {
+    setObjectName(QStringLiteral("elegir-mesa"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setModal(true);
+    m_card->setParent(this);
+    const qsizetype free =
+        std::count_if(tables.begin(), tables.end(), [&isBusy](const PosTable& t) { return !isBusy(t.id); });
+
+    auto* headerColumn = new QVBoxLayout(m_header);
+    headerColumn->setContentsMargins(kSide + 2, 18, kSide + 2, 14);
+    headerColumn->setSpacing(4);
+    auto* titleLabel =
+        PosDialog::label(title, {saleFont(20, QFont::ExtraBold, true), tone(TepaliColors::kBrandPurple)},
+                         QStringLiteral("titulo-dialogo"));
+    headerColumn->addWidget(titleLabel);
+    if (!tables.isEmpty()) {
+        headerColumn->addWidget(PosDialog::label(freeHint(free),
+                                                 {saleFont(14, QFont::DemiBold), tone(TepaliColors::kMuted)},
+                                                 QStringLiteral("mesas-libres")));
+    }
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("lista-mesas"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_content = body(tables, isBusy);
+    m_content->setAutoFillBackground(false);
+    scroll->setWidget(m_content);
+    m_content->installEventFilter(this);
+
+    auto* footerRow = new QHBoxLayout(m_footer);
+    footerRow->setContentsMargins(kSide, 10, kSide, 10);
+    footerRow->addStretch(1);
+    auto* cancel = PosDialog::button(QStringLiteral("Cancelar"), QStringLiteral("cancelar-dialogo"),
+                                     ButtonVariant::text);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    footerRow->addWidget(cancel);
+
+    auto* cardColumn = new QVBoxLayout(m_card);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(0);
+    cardColumn->addWidget(m_header);
+    cardColumn->addWidget(scroll, 1);
+    cardColumn->addWidget(m_footer);
+    parentWidget()->installEventFilter(this);
+}
+
+QWidget* TablePickerDialog::body(const QList<PosTable>& tables,
+                                 const std::function<bool(const QString&)>& isBusy) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(kSide, 16, kSide, 18);
+    column->setSpacing(0);
+    if (tables.isEmpty()) {
+        auto* none = PosDialog::label(QStringLiteral("Este negocio aún no tiene mesas configuradas."),
+                                      {saleFont(15, QFont::Bold), tone(TepaliColors::kMuted)},
+                                      QStringLiteral("sin-mesas"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setContentsMargins(0, 24, 0, 24);
+        column->addWidget(none);
+        return content;
+    }
+    const QList<TableArea> areas = tablesByArea(tables);
+    for (qsizetype i = 0; i < areas.size(); ++i) {
+        if (areas.size() > 1) {
+            column->addSpacing(i == 0 ? 0 : 16);
+            auto* name = new ElidedLabel(areas[i].name, 1);
+            name->setObjectName(QStringLiteral("area-") + areas[i].name);
+            TepaliTheme::setTextStyle(name, {saleFont(15, QFont::ExtraBold), tone(TepaliColors::kInk)});
+            column->addWidget(name);
+            column->addSpacing(8);
+        }
+        auto* tiles = new QWidget;
+        auto* rows = new TileRowsLayout(kGap, kMinimumTile, kTileHeight, tiles);
+        for (const PosTable& table : areas[i].tables) {
+            TableTileFrame* tile = pickTile(table, isBusy(table.id));
+            connect(tile, &QAbstractButton::clicked, this, [this, id = table.id] {
+                m_outcome = id;
+                accept();
+            });
+            rows->addWidget(tile);
+        }
+        column->addWidget(tiles);
+    }
+    return content;
+}
+
+void TablePickerDialog::relayout() {
+    const QWidget* window = parentWidget();
+    setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+    const int width = std::max(0, std::min(kMaxWidth, window->width() - 2 * kEdge));
+    m_content->layout()->activate();
+    const auto heightAt = [width](const QWidget* part) {
+        return part->hasHeightForWidth() ? part->heightForWidth(width) : part->sizeHint().height();
+    };
+    const int wanted = heightAt(m_header) + heightAt(m_content) + heightAt(m_footer);
+    const int most = std::min(qFloor(window->height() * kMostOfHeight), window->height() - 2 * kEdge);
+    const int height = std::max(0, std::min(wanted, most));
+    m_card->setGeometry((window->width() - width) / 2, (window->height() - height) / 2, width, height);
+}
+
+void TablePickerDialog::showEvent(QShowEvent* event) {
+    relayout();
+    QDialog::showEvent(event);
+}
+
+bool TablePickerDialog::eventFilter(QObject* watched, QEvent* event) {
+    const bool windowMoved =
+        watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move);
+    const bool contentChanged = watched == m_content && event->type() == QEvent::LayoutRequest;
+    if (windowMoved || (contentChanged && isVisible())) {
+        relayout();
+    }
+    return false;
+}
+
+void TablePickerDialog::mousePressEvent(QMouseEvent* event) {
+    if (!m_card->geometry().contains(event->position().toPoint())) {
+        reject();
+    }
+}
+
+void TablePickerDialog::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(kBarrier));
+}
+
+QString tablePickTitle(TablePick purpose) {
+    switch (purpose) {
+    case TablePick::save:
+        return QStringLiteral("¿En qué mesa?");
+    case TablePick::move:
+        return QStringLiteral("¿A qué mesa se mueve la cuenta?");
+    case TablePick::join:
+        return QStringLiteral("¿Qué mesa se une a la cuenta?");
+    }
+    return {};
+}
+
+QCoro::Task<std::optional<QString>> pickTable(QWidget* context, QList<PosTable> tables,
+                                              std::function<bool(const QString&)> isBusy, QString title) {
+    auto* dialog = new TablePickerDialog(context, std::move(tables), std::move(isBusy), std::move(title));
+    auto answer = awaitDialog(dialog);
+    co_return co_await std::move(answer);
+}
+
+QCoro::Task<std::optional<QStringList>> pickTablesFor(QWidget* context, PosData& data, TablePick purpose,
+                                                      QStringList ticketTables) {
+    // The model is read when the picker opens; the caller's model outlives the dialog it shows.
+    const std::function<bool(const QString&)> isBusy = [&data](const QString& id) {
+        return data.openTicketAt(id).has_value();
+    };
+    const QString title = tablePickTitle(purpose);
+    auto asked = pickTable(context, data.tables(), isBusy, title);
+    const std::optional<QString> chosen = co_await std::move(asked);
+    if (!chosen) {
+        co_return std::nullopt;
+    }
+    QStringList tables = purpose == TablePick::join ? ticketTables : QStringList();
+    tables.append(*chosen);
+    co_return tables;
+}
+
+} // namespace tepali

@@ -1,0 +1,56 @@
+#include "apps/tepali_pos/widgets/sale/table_tickets_dialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/widgets/dialogs/button_row.h"
+
+namespace tepali {
+
+QString TableTicketsDialog::optionText(const PosData& data, const Ticket& ticket) {
+    return QStringLiteral("Pedido ") + ticket.orderNumber().value_or(QStringLiteral("—")) +
+           QStringLiteral(" · ") + ticket.total().format() + QStringLiteral(" · ") +
+           data.deviceNameOf(ticket.deviceId());
+}
+
+TableTicketsDialog::TableTicketsDialog(QWidget* context, const PosData& model, const QString& tableId,
+                                       QList<Ticket> tickets)
+    : PosDialog(context, {}) {
+    const TepaliTheme theme = TepaliTheme::light();
+    column()->addWidget(label(model.tableName(tableId) + QStringLiteral(" tiene ") +
+                                  QString::number(tickets.size()) + QStringLiteral(" cuentas"),
+                              theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo")));
+    column()->addSpacing(8);
+    column()->addWidget(
+        label(QStringLiteral("Se abrió en dos equipos sin internet. Revisa cada una: cobra la "
+                             "correcta y anula la que sobra."),
+              mutedText(TextRole::bodyMedium)));
+    column()->addSpacing(16);
+    for (const Ticket& ticket : tickets) {
+        QPushButton* option = button(optionText(model, ticket), QStringLiteral("cuenta-") + ticket.id(),
+                                     ButtonVariant::outlined);
+        QFont bold = option->font();
+        bold.setWeight(QFont::Bold);
+        option->setFont(bold);
+        option->setMinimumHeight(48);
+        connect(option, &QPushButton::clicked, this, [this, ticket] {
+            m_outcome = ticket;
+            accept();
+        });
+        column()->addWidget(option);
+        column()->addSpacing(8);
+    }
+    column()->addSpacing(8);
+    column()->addWidget(new ButtonRow({cancelButton()}));
+}
+
+QCoro::Task<std::optional<Ticket>> chooseTableTicket(QWidget* context, const PosData& data, QString tableId,
+                                                     QList<Ticket> tickets) {
+    auto* dialog = new TableTicketsDialog(context, data, tableId, std::move(tickets));
+    auto answer = awaitDialog(dialog);
+    co_return co_await std::move(answer);
+}
+
+} // namespace tepali

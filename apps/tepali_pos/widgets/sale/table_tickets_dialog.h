@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "tepali_core/sale/ticket.h"
+
+namespace tepali {
+
+class PosData;
+
+/// Chooses one of the open tickets of a table that two devices opened without internet ("Mesa 3
+/// tiene 2 cuentas"): one option per ticket ("cuenta-<id>") reading its order number, total and
+/// the device that opened it. It answers the chosen ticket, or nothing when dismissed.
+class TableTicketsDialog : public PosDialog {
+    Q_OBJECT
+public:
+    TableTicketsDialog(QWidget* context, const PosData& model, const QString& tableId, QList<Ticket> tickets);
+
+    /// "Pedido A-3 · S/ 42.00 · Equipo de demostración"; "—" for a ticket without order number.
+    static QString optionText(const PosData& data, const Ticket& ticket);
+
+    const std::optional<Ticket>& outcome() const { return m_outcome; }
+
+private:
+    std::optional<Ticket> m_outcome;
+};
+
+/// Opens the chooser of the table's `tickets`, in the order given, and answers the chosen one, or
+/// nothing when dismissed.
+QCoro::Task<std::optional<Ticket>> chooseTableTicket(QWidget* context, const PosData& data, QString tableId,
+                                                     QList<Ticket> tickets);
+
+} // namespace tepali

@@ -1,0 +1,87 @@
+#include "apps/tepali_pos/widgets/sale/table_tickets_dialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+using test::settle;
+
+/// Mesa 3 opened on this device and on another one while both were without internet.
+class TableTicketsDialogTest : public PosThemedTest {
+protected:
+    void SetUp() override {
+        PosThemedTest::SetUp();
+        Ticket::Fields here = test::dineIn(QStringLiteral("a"), {QStringLiteral("t-3")},
+                                           {test::lineOf(QStringLiteral("p-aji"), QStringLiteral("a1"))})
+                                  .fields();
+        here.orderNumber = QStringLiteral("A-3");
+        here.needsReview = true;
+        Ticket::Fields there =
+            test::dineIn(QStringLiteral("b"), {QStringLiteral("t-3")},
+                         {test::lineOf(QStringLiteral("p-chicha"), QStringLiteral("b1"), 2)})
+                .fields();
+        there.deviceId = QStringLiteral("caja-2");
+        there.needsReview = true;
+        tickets = {Ticket(here), Ticket(there)};
+        window.resize(1024, 768);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        run();
+        settle();
+        dialog = window.findChild<TableTicketsDialog*>();
+        ASSERT_NE(dialog, nullptr);
+    }
+
+    QCoro::Task<> run() {
+        auto asked = chooseTableTicket(&window, data, QStringLiteral("t-3"), tickets);
+        answer = co_await std::move(asked);
+    }
+
+    void click(const QString& key) {
+        auto* button = dialog->findChild<QAbstractButton*>(key);
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+
+    DemoPosData data{std::make_shared<FixedClock>(test::limaAt(20, 0))};
+    QWidget window;
+    QList<Ticket> tickets;
+    TableTicketsDialog* dialog = nullptr;
+    std::optional<std::optional<Ticket>> answer;
+};
+
+TEST_F(TableTicketsDialogTest, NamesEachBillAndAnswersTheChosenOne) {
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("titulo-dialogo"))->text(),
+              QStringLiteral("Mesa 3 tiene 2 cuentas"));
+    EXPECT_EQ(dialog->findChild<QAbstractButton*>(QStringLiteral("cuenta-a"))->text(),
+              QStringLiteral("Pedido A-3 · S/ 28.00 · Equipo de demostración"));
+    EXPECT_EQ(dialog->findChild<QAbstractButton*>(QStringLiteral("cuenta-b"))->text(),
+              QStringLiteral("Pedido — · S/ 28.00 · otro equipo"));
+    saveScreenshot(&window, QStringLiteral("mesa-dos-cuentas"));
+    click(QStringLiteral("cuenta-b"));
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_TRUE(answer->has_value());
+    EXPECT_EQ((*answer)->id(), QStringLiteral("b"));
+}
+
+TEST_F(TableTicketsDialogTest, CancelAnswersNothing) {
+    click(QStringLiteral("cancelar-dialogo"));
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, std::nullopt);
+}
+
+} // namespace
+} // namespace tepali
