@@ -4,21 +4,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
-
-QLabel* formText(const QString& text, const TextStyle& style, const QString& key) {
-    auto* label = new QLabel(text);
-    if (!key.isEmpty()) {
-        label->setObjectName(key);
-    }
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    TepaliTheme::setTextStyle(label, style);
-    return label;
-}
 
 QLineEdit* addFormField(QVBoxLayout* column, const QString& caption, const QString& key,
                         const QString& help) {
@@ -27,7 +17,7 @@ QLineEdit* addFormField(QVBoxLayout* column, const QString& caption, const QStri
     captionStyle.font.setWeight(QFont::Bold);
     auto* field = new QLineEdit;
     field->setObjectName(key);
-    QLabel* title = formText(caption, captionStyle);
+    QLabel* title = PosDialog::label(caption, captionStyle);
     title->setBuddy(field);
     column->addWidget(title);
     column->addSpacing(6);
@@ -36,7 +26,7 @@ QLineEdit* addFormField(QVBoxLayout* column, const QString& caption, const QStri
         TextStyle helpStyle = theme.text(TextRole::bodySmall);
         helpStyle.color = QColor::fromRgba(TepaliColors::kMuted);
         column->addSpacing(4);
-        column->addWidget(formText(help, helpStyle));
+        column->addWidget(PosDialog::label(help, helpStyle));
     }
     column->addSpacing(14);
     return field;
@@ -46,7 +36,7 @@ QLabel* formMessage(const QString& key, QRgb color) {
     TextStyle style = TepaliTheme::light().text(TextRole::bodyMedium);
     style.font.setWeight(QFont::Bold);
     style.color = QColor::fromRgba(color);
-    QLabel* message = formText(QString(), style, key);
+    QLabel* message = PosDialog::label(QString(), style, key);
     message->setVisible(false);
     return message;
 }

@@ -9,11 +9,6 @@ class QVBoxLayout;
 
 namespace tepali {
 
-struct TextStyle;
-
-/// A wrapping plain-text line in `style`, named `key` when given.
-QLabel* formText(const QString& text, const TextStyle& style, const QString& key = {});
-
 /// Adds a caption over a new text field ("key") and, when given, a muted help line under it;
 /// answers the field.
 QLineEdit* addFormField(QVBoxLayout* column, const QString& caption, const QString& key,

@@ -12,6 +12,7 @@
 #include "apps/tepali_pos/startup/form_parts.h"
 #include "apps/tepali_pos/startup/recovery_sheet.h"
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
 #include "tepali_data/link/admin_business.h"
 #include "tepali_data/link/password_recovery.h"
 #include "tepali_ui/parts/primary_button.h"
@@ -41,16 +42,17 @@ LinkScreen::LinkScreen(LinkFunction link, std::function<void(DeviceIdentity)> on
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    column->addWidget(formText(QStringLiteral("Tepali POS"), theme.text(TextRole::headlineMedium)));
+    column->addWidget(PosDialog::label(QStringLiteral("Tepali POS"), theme.text(TextRole::headlineMedium)));
     column->addSpacing(8);
-    column->addWidget(formText(QStringLiteral("Vincular este equipo"), theme.text(TextRole::titleLarge),
-                               QStringLiteral("titulo-vincular")));
+    column->addWidget(PosDialog::label(QStringLiteral("Vincular este equipo"),
+                                       theme.text(TextRole::titleLarge), QStringLiteral("titulo-vincular")));
     column->addSpacing(8);
     TextStyle muted = theme.text(TextRole::bodyMedium);
     muted.color = QColor::fromRgba(TepaliColors::kMuted);
-    column->addWidget(formText(QStringLiteral("Un administrador del negocio inicia sesión una sola vez. "
-                                              "Después, este equipo solo pide el PIN de cada trabajador."),
-                               muted));
+    column->addWidget(
+        PosDialog::label(QStringLiteral("Un administrador del negocio inicia sesión una sola vez. "
+                                        "Después, este equipo solo pide el PIN de cada trabajador."),
+                         muted));
     column->addSpacing(24);
 
     m_email = addFormField(column, QStringLiteral("Correo del administrador"),

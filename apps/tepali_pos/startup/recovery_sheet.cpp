@@ -11,6 +11,7 @@
 #include "apps/tepali_pos/startup/error_text.h"
 #include "apps/tepali_pos/startup/form_parts.h"
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/link/password_recovery.h"
 #include "tepali_ui/input/code_field.h"
@@ -40,14 +41,15 @@ RecoverySheet::RecoverySheet(std::shared_ptr<PasswordRecovery> recovery, const Q
     column->setSpacing(0);
 
     auto* titleRow = new QHBoxLayout;
-    m_title = formText(QString(), theme.text(TextRole::titleLarge), QStringLiteral("titulo-recuperacion"));
+    m_title =
+        PosDialog::label(QString(), theme.text(TextRole::titleLarge), QStringLiteral("titulo-recuperacion"));
     titleRow->addWidget(m_title, 1);
     titleRow->addWidget(new AdaptiveSheetClose);
     column->addLayout(titleRow);
     column->addSpacing(8);
     TextStyle muted = theme.text(TextRole::bodyMedium);
     muted.color = QColor::fromRgba(TepaliColors::kMuted);
-    m_text = formText(QString(), muted, QStringLiteral("texto-recuperacion"));
+    m_text = PosDialog::label(QString(), muted, QStringLiteral("texto-recuperacion"));
     column->addWidget(m_text);
     column->addSpacing(12);
     m_info = formMessage(QStringLiteral("info-recuperacion"), TepaliColors::kSuccess);
