@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -34,9 +36,9 @@ RecoverySheet::RecoverySheet(std::shared_ptr<PasswordRecovery> recovery, const Q
     , m_recovery(std::move(recovery))
     , m_tick(tick) {
     const TepaliTheme theme = TepaliTheme::light();
-    auto* content = new QWidget;
-    content->setMaximumWidth(kMaxWidth);
-    auto* column = new QVBoxLayout(content);
+    m_content = new QWidget;
+    m_content->setMaximumWidth(kMaxWidth);
+    auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
 
@@ -96,7 +98,8 @@ RecoverySheet::RecoverySheet(std::shared_ptr<PasswordRecovery> recovery, const Q
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
+    scroll->setWidget(m_content);
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
@@ -136,6 +139,30 @@ void RecoverySheet::refresh() {
     m_resend->setText(m_cooldown == 0 ? QStringLiteral("Reenviar código")
                                       : QStringLiteral("Reenviar código en %1 s").arg(m_cooldown));
     m_resend->setEnabled(!m_busy && m_cooldown == 0);
+    fitSheet();
+}
+
+QSize RecoverySheet::sizeHint() const {
+    return m_content->sizeHint();
+}
+
+void RecoverySheet::fitSheet() {
+    // Lines shown or hidden just now: the cached sizes are out of date.
+    m_content->layout()->invalidate();
+    updateGeometry();
+    if (QWidget* holder = parentWidget(); holder && holder->layout()) {
+        holder->layout()->invalidate();
+    }
+    const int height = m_content->sizeHint().height();
+    AdaptiveSheet* sheet = AdaptiveSheet::of(this);
+    if (!sheet || height == m_fittedHeight) {
+        return;
+    }
+    m_fittedHeight = height;
+    // The sheet places its panel again whenever its window moves.
+    QWidget* window = sheet->parentWidget()->window();
+    QMoveEvent moved(window->pos(), window->pos());
+    QCoreApplication::sendEvent(window, &moved);
 }
 
 void RecoverySheet::_send() {
@@ -242,7 +269,7 @@ QCoro::Task<std::optional<QString>> openRecoverySheet(QWidget* context,
         return content;
     };
     AdaptiveSheetOptions options;
-    options.maxWidth = 480;
+    options.maxWidth = 440;
     auto shown = showAdaptiveSheet<QString>(context, std::move(builder), options);
     const std::optional<QString> password = co_await std::move(shown);
     co_return password;

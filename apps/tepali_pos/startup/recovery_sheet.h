@@ -36,6 +36,8 @@ public:
                   std::chrono::milliseconds tick = std::chrono::seconds(1), QWidget* parent = nullptr);
 
     bool codeSent() const { return m_codeSent; }
+    /// As tall as everything the stage shows, so that the sheet does not squeeze it.
+    QSize sizeHint() const override;
     int cooldown() const { return m_cooldown; }
 
 Q_SIGNALS:
@@ -49,9 +51,13 @@ private:
     QCoro::Task<> _run(std::function<QCoro::Task<>()> step, std::function<void()> onDone);
     void _startCooldown();
     void refresh();
+    /// Has the sheet place itself again once the content's height changed.
+    void fitSheet();
 
     std::shared_ptr<PasswordRecovery> m_recovery;
     std::chrono::milliseconds m_tick;
+    QWidget* m_content;
+    int m_fittedHeight = 0;
     QLabel* m_title;
     QLabel* m_text;
     QLabel* m_info;
