@@ -83,10 +83,8 @@ protected:
         PosStartupOptions options;
         options.credentials = credentials;
         options.location = location();
-        options.beep = [this](quint32) {
-            ++beeps;
-            return true;
-        };
+        // Silent; a pair of beeps under way may finish after the test.
+        options.beep = [](quint32) { return true; };
         options.recoveryTick = 10ms;
         options.openLinked = [this](LinkedOpening opening) -> QCoro::Task<std::unique_ptr<PosData>> {
             opened.append(opening.identity);
@@ -166,7 +164,6 @@ protected:
     QList<DeviceIdentity> opened;
     QList<TepaliLocalDatabase*> openedDatabases;
     QStringList statuses;
-    int beeps = 0;
     std::unique_ptr<PosStartup> startup;
 };
 
