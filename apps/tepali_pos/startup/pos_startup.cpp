@@ -104,6 +104,7 @@ void PosStartup::setStage(Stage stage) {
     }
     m_page = next;
     m_pages->layout()->addWidget(next);
+    next->show();
     Q_EMIT pageChanged();
 }
 

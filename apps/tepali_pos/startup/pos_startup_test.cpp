@@ -177,6 +177,9 @@ TEST_F(PosStartupTest, AFreshDeviceStoresAKeyOpensAnEmptyDatabaseAndAsksToLink) 
               QStringLiteral("Vincular este equipo"));
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("nombre-equipo"))->text(), QStringLiteral("Caja PC"));
     saveScreenshot(startup.get(), QStringLiteral("startup-link-screen"));
+    startup->resize(360, 640);
+    QApplication::processEvents();
+    saveScreenshot(startup.get(), QStringLiteral("startup-link-screen-360x640"));
 }
 
 TEST_F(PosStartupTest, AKeychainThatCannotBeReachedShowsItsOwnFailure) {
@@ -357,6 +360,8 @@ TEST_F(PosStartupTest, AnUnlinkClosesTheDialogsStopsTheAlarmAndWipesAfterTheRepa
     QObject::connect(startup->model(), &QObject::destroyed, [&] { paintsAtDisposal = paints; });
     const int paintsAtUnlink = paints;
     startup->onUnlinked();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    saveScreenshot(startup.get(), QStringLiteral("startup-wiping"));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(startup->alarm().isRinging());
     EXPECT_EQ(startup->status(), QStringLiteral("Borrando los datos de este equipo…"));
