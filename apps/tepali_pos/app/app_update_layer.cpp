@@ -8,6 +8,20 @@
 
 namespace tepali {
 
+namespace {
+
+/// Opens the address and forgets the answer; the frame keeps the opener alive until it answered.
+QCoro::Task<> openWithoutAnswer(ExternalLinkOpener open, QUrl address) {
+    try {
+        auto opening = open(std::move(address));
+        co_await std::move(opening);
+    } catch (...) {
+        // Without a page there is nowhere to say that it failed.
+    }
+}
+
+} // namespace
+
 AppUpdateLayer::AppUpdateLayer(AppUpdateChecker* checker, QString title, std::function<void()> onLater,
                                ExternalLinkOpener openLink, QWidget* navigator, QWidget* child,
                                QWidget* parent)
@@ -44,9 +58,7 @@ void AppUpdateLayer::follow() {
 
 void AppUpdateLayer::_showSteps(const AppUpdate& update) {
     if (!m_navigator) {
-        const ExternalLinkOpener open = m_openLink;
-        // Nothing waits for the answer: without a page there is nowhere to say it failed.
-        open(update.url());
+        openWithoutAnswer(m_openLink, update.url());
         return;
     }
     awaitDialog(new AppUpdateStepsDialog(m_navigator, update, m_title, m_openLink));

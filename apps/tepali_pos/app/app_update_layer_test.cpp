@@ -20,7 +20,8 @@ namespace {
 /// A window whose update layer follows a checker of installed build 53 over a fixed list.
 class AppUpdateLayerTest : public PosThemedTest {
 protected:
-    void show(const std::string& file, const QString& platform = QStringLiteral("pos_windows")) {
+    void show(const std::string& file, const QString& platform = QStringLiteral("pos_windows"),
+              bool withNavigator = true) {
         list = Json{
             {platform.toStdString(),
              {{"version", "0.54.0"},
@@ -40,7 +41,7 @@ protected:
                 opened.append(address);
                 co_return opens;
             },
-            &window, new QWidget, &window);
+            withNavigator ? &window : nullptr, new QWidget, &window);
         layer->resize(1024, 700);
         window.resize(1024, 700);
         window.show();
@@ -104,6 +105,15 @@ TEST_F(AppUpdateLayerTest, TheWindowsStepsStayOpenWithTheAddressWhenTheBrowserFa
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("actualizar-descargar")),
                       Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.findChild<AppUpdateStepsDialog*>(); }, 5000));
+}
+
+TEST_F(AppUpdateLayerTest, WithoutANavigatorUpdateOpensTheDownloadItself) {
+    show("tepali-pos-54.exe", QStringLiteral("pos_windows"), false);
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("aviso-actualizacion-actualizar")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
+    EXPECT_EQ(opened.first(), checker->value()->url());
+    EXPECT_EQ(window.findChild<AppUpdateStepsDialog*>(), nullptr);
 }
 
 TEST_F(AppUpdateLayerTest, AnAndroidFileShowsTheAndroidSteps) {
