@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "apps/tepali_pos/widgets/external_link.h"
+#include "tepali_core/release/app_update.h"
+
+class QVBoxLayout;
+
+namespace tepali {
+
+class AppUpdateBanner;
+class AppUpdateChecker;
+
+/// Puts the update banner above `child` while the checker offers an update, so that it stays over
+/// every page; without a checker `child` shows alone. "Actualizar" opens the installation steps over
+/// `navigator`, or the download itself when there is no navigator.
+class AppUpdateLayer : public QWidget {
+    Q_OBJECT
+public:
+    AppUpdateLayer(AppUpdateChecker* checker, QString title, std::function<void()> onLater,
+                   ExternalLinkOpener openLink, QWidget* navigator, QWidget* child,
+                   QWidget* parent = nullptr);
+
+    /// The banner shown, or none.
+    AppUpdateBanner* banner() const { return m_banner; }
+
+    void _showSteps(const AppUpdate& update);
+
+private:
+    /// Shows the banner of the checker's value, or none.
+    void follow();
+
+    QPointer<AppUpdateChecker> m_checker;
+    QString m_title;
+    std::function<void()> m_onLater;
+    ExternalLinkOpener m_openLink;
+    QPointer<QWidget> m_navigator;
+    QVBoxLayout* m_layout;
+    AppUpdateBanner* m_banner = nullptr;
+};
+
+} // namespace tepali

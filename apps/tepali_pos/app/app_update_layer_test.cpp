@@ -1,0 +1,128 @@
+#include "apps/tepali_pos/app/app_update_layer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/app/app_update_steps_dialog.h"
+#include "apps/tepali_pos/startup/app_update_checker.h"
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/widgets/app_update_banner.h"
+
+namespace tepali {
+namespace {
+
+/// A window whose update layer follows a checker of installed build 53 over a fixed list.
+class AppUpdateLayerTest : public PosThemedTest {
+protected:
+    void show(const std::string& file, const QString& platform = QStringLiteral("pos_windows"),
+              bool withNavigator = true) {
+        list = Json{
+            {platform.toStdString(),
+             {{"version", "0.54.0"},
+              {"build", 54},
+              {"url", "https://" + BuildSettings::downloadHost().toStdString() + "/descargas/" + file}}}};
+        checker = std::make_unique<AppUpdateChecker>(
+            platform, AppVersion(QStringLiteral("0.53.0"), 53),
+            QUrl(QStringLiteral("https://descargas.example/descargas/versiones.json")),
+            [this](QUrl) -> QCoro::Task<std::optional<Json>> {
+                const std::optional<Json> answer = list;
+                co_return answer;
+            });
+        AppUpdateChecker* shown = checker.get();
+        layer = new AppUpdateLayer(
+            shown, QStringLiteral("Tepali POS"), [shown] { shown->later(); },
+            [this](QUrl address) -> QCoro::Task<bool> {
+                opened.append(address);
+                co_return opens;
+            },
+            withNavigator ? &window : nullptr, new QWidget, &window);
+        layer->resize(1024, 700);
+        window.resize(1024, 700);
+        window.show();
+        test::awaitTask(checker->check());
+        QApplication::processEvents();
+    }
+
+    void TearDown() override {
+        delete layer;
+        checker.reset();
+        PosThemedTest::TearDown();
+    }
+
+    AppUpdateStepsDialog* openSteps() {
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("aviso-actualizacion-actualizar")),
+                          Qt::LeftButton);
+        AppUpdateStepsDialog* dialog = nullptr;
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return (dialog = window.findChild<AppUpdateStepsDialog*>()); }, 5000));
+        return dialog;
+    }
+
+    std::optional<Json> list;
+    std::unique_ptr<AppUpdateChecker> checker;
+    QWidget window;
+    AppUpdateLayer* layer = nullptr;
+    QList<QUrl> opened;
+    bool opens = false;
+};
+
+TEST_F(AppUpdateLayerTest, TheBannerFollowsTheCheckerAndLaterHidesIt) {
+    show("tepali-pos-54.exe");
+    ASSERT_NE(layer->banner(), nullptr);
+    saveScreenshot(&window, QStringLiteral("update-layer-banner"));
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("aviso-actualizacion-despues")),
+                      Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(layer->banner(), nullptr);
+}
+
+TEST_F(AppUpdateLayerTest, TheWindowsStepsStayOpenWithTheAddressWhenTheBrowserFails) {
+    show("tepali-pos-54.exe");
+    AppUpdateStepsDialog* dialog = openSteps();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("titulo-dialogo"))->text(),
+              QStringLiteral("Actualizar Tepali POS a la 0.54.0"));
+    EXPECT_NE(dialog->findChild<QLabel*>(QStringLiteral("actualizar-aviso-windows")), nullptr);
+    EXPECT_EQ(AppUpdateStepsDialog::_windowsSteps(*checker->value(), QStringLiteral("Tepali POS")).first(),
+              QStringLiteral("1. Toca «Descargar»: se baja tepali-pos-54.exe."));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("actualizar-descargar")),
+                      Qt::LeftButton);
+    auto* error = dialog->findChild<QLabel*>(QStringLiteral("actualizar-error"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }, 5000));
+    EXPECT_EQ(error->text(), QStringLiteral("No se pudo abrir el navegador. Ábrelo y entra a ") +
+                                 checker->value()->url().toString());
+    EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("actualizar-descargar"))->isEnabled());
+    ASSERT_EQ(opened.size(), 1);
+    saveScreenshot(&window, QStringLiteral("update-steps-windows-failed"));
+
+    opens = true;
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("actualizar-descargar")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.findChild<AppUpdateStepsDialog*>(); }, 5000));
+}
+
+TEST_F(AppUpdateLayerTest, WithoutANavigatorUpdateOpensTheDownloadItself) {
+    show("tepali-pos-54.exe", QStringLiteral("pos_windows"), false);
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("aviso-actualizacion-actualizar")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
+    EXPECT_EQ(opened.first(), checker->value()->url());
+    EXPECT_EQ(window.findChild<AppUpdateStepsDialog*>(), nullptr);
+}
+
+TEST_F(AppUpdateLayerTest, AnAndroidFileShowsTheAndroidSteps) {
+    show("tepali-pos-54.apk", QStringLiteral("pos_android"));
+    AppUpdateStepsDialog* dialog = openSteps();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("actualizar-aviso-windows")), nullptr);
+    saveScreenshot(&window, QStringLiteral("update-steps-android"));
+}
+
+} // namespace
+} // namespace tepali

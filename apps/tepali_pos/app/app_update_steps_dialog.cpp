@@ -1,0 +1,121 @@
+#include "apps/tepali_pos/app/app_update_steps_dialog.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/dialogs/button_row.h"
+#include "tepali_ui/theme/tepali_colors.h"
+
+namespace tepali {
+
+AppUpdateStepsDialog::AppUpdateStepsDialog(QWidget* context, AppUpdate update, QString title,
+                                           ExternalLinkOpener openLink)
+    : PosDialog(context, {.maxWidth = 520, .closesOnBarrier = true})
+    , m_update(std::move(update))
+    , m_openLink(std::move(openLink)) {
+    const TepaliTheme theme = TepaliTheme::light();
+    column()->addWidget(label(QStringLiteral("Actualizar %1 a la %2").arg(title, m_update.latest().version()),
+                              theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo")));
+    column()->addSpacing(16);
+    const bool windows = m_update.isWindowsInstaller();
+    const QStringList steps = windows ? _windowsSteps(m_update, title) : _androidSteps();
+    const int firstMuted = int(steps.size()) - (windows ? 2 : 1);
+    for (int i = 0; i < steps.size(); ++i) {
+        const bool muted = i >= firstMuted;
+        const bool warning = windows && i == int(steps.size()) - 2;
+        QLabel* step =
+            label(steps.at(i), muted ? mutedText(TextRole::bodyMedium) : theme.text(TextRole::bodyMedium),
+                  warning ? QStringLiteral("actualizar-aviso-windows") : QString());
+        column()->addWidget(step);
+        column()->addSpacing(10);
+    }
+    TextStyle danger = theme.text(TextRole::bodyMedium);
+    danger.font.setWeight(QFont::Bold);
+    danger.color = QColor::fromRgba(TepaliColors::kDanger);
+    m_error =
+        label(QStringLiteral("No se pudo abrir el navegador. Ábrelo y entra a ") + m_update.url().toString(),
+              danger, QStringLiteral("actualizar-error"));
+    m_error->setVisible(false);
+    column()->addWidget(m_error);
+    column()->addSpacing(12);
+
+    m_download =
+        button(QStringLiteral("Descargar"), QStringLiteral("actualizar-descargar"), ButtonVariant::filled);
+    QPixmap arrow(40, 40);
+    arrow.setDevicePixelRatio(2);
+    arrow.fill(Qt::transparent);
+    {
+        QPainter painter(&arrow);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(QPointF(10, 3), QPointF(10, 12));
+        painter.drawPolyline(QList<QPointF>{{6, 9}, {10, 13}, {14, 9}});
+        painter.drawPolyline(QList<QPointF>{{3, 14}, {3, 17}, {17, 17}, {17, 14}});
+    }
+    m_download->setIcon(QIcon(arrow));
+    column()->addWidget(new ButtonRow({cancelButton(), m_download}));
+    connect(m_download, &QPushButton::clicked, this, [this] { _download(); });
+}
+
+QStringList AppUpdateStepsDialog::_windowsSteps(const AppUpdate& update, const QString& title) {
+    return {
+        QStringLiteral("1. Toca «Descargar»: se baja ") + update.fileName() + QStringLiteral("."),
+        QStringLiteral("2. Ábrelo y toca «Siguiente» → «Instalar»."),
+        QStringLiteral("Si avisa que ") + title +
+            QStringLiteral(" está abierto, deja marcado «Cerrar automáticamente las aplicaciones» y toca "
+                           "«Siguiente»."),
+        QStringLiteral("3. Al final toca «Finalizar»: ") + title +
+            QStringLiteral(" se abre con la versión nueva."),
+        QStringLiteral(
+            "Si el navegador o Windows avisan que el archivo puede ser dañino, elige «Conservar» o "
+            "«Más información» → «Ejecutar de todas formas»: es el instalador de Tepali."),
+        QStringLiteral("No se borra nada: las ventas y la configuración quedan en la computadora."),
+    };
+}
+
+QStringList AppUpdateStepsDialog::_androidSteps() {
+    return {
+        QStringLiteral("1. Toca «Descargar»: el navegador baja la app nueva."),
+        QStringLiteral("2. Si el navegador avisa que el archivo puede ser dañino, toca «Descargar de todos "
+                       "modos»: es la app de Tepali."),
+        QStringLiteral(
+            "3. Abre el archivo descargado (en la notificación o en «Descargas») y toca «Actualizar»."),
+        QStringLiteral("No se borra nada: los datos y la vinculación de este equipo se quedan. Hazlo cuando "
+                       "haya poco movimiento: la app se cierra un momento mientras se instala."),
+    };
+}
+
+QCoro::Task<> AppUpdateStepsDialog::_download() {
+    if (m_opening) {
+        co_return;
+    }
+    QPointer<AppUpdateStepsDialog> self(this);
+    m_opening = true;
+    m_download->setEnabled(false);
+    m_error->setVisible(false);
+    bool opened = false;
+    try {
+        const ExternalLinkOpener open = m_openLink;
+        auto opening = open(m_update.url());
+        opened = co_await std::move(opening);
+    } catch (...) {
+        opened = false;
+    }
+    if (!self) {
+        co_return;
+    }
+    if (opened) {
+        accept();
+        co_return;
+    }
+    m_opening = false;
+    m_download->setEnabled(true);
+    m_error->setVisible(true);
+    relayout();
+}
+
+} // namespace tepali

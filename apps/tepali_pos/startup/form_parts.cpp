@@ -1,0 +1,49 @@
+#include "apps/tepali_pos/startup/form_parts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+QLineEdit* addFormField(QVBoxLayout* column, const QString& caption, const QString& key,
+                        const QString& help) {
+    const TepaliTheme theme = TepaliTheme::light();
+    TextStyle captionStyle = theme.text(TextRole::labelLarge);
+    captionStyle.font.setWeight(QFont::Bold);
+    auto* field = new QLineEdit;
+    field->setObjectName(key);
+    QLabel* title = PosDialog::label(caption, captionStyle);
+    title->setBuddy(field);
+    column->addWidget(title);
+    column->addSpacing(6);
+    column->addWidget(field);
+    if (!help.isEmpty()) {
+        TextStyle helpStyle = theme.text(TextRole::bodySmall);
+        helpStyle.color = QColor::fromRgba(TepaliColors::kMuted);
+        column->addSpacing(4);
+        column->addWidget(PosDialog::label(help, helpStyle));
+    }
+    column->addSpacing(14);
+    return field;
+}
+
+QLabel* formMessage(const QString& key, QRgb color) {
+    TextStyle style = TepaliTheme::light().text(TextRole::bodyMedium);
+    style.font.setWeight(QFont::Bold);
+    style.color = QColor::fromRgba(color);
+    QLabel* message = PosDialog::label(QString(), style, key);
+    message->setVisible(false);
+    return message;
+}
+
+void setFormMessage(QLabel* message, const QString& text) {
+    message->setText(text);
+    message->setVisible(!text.isEmpty());
+}
+
+} // namespace tepali

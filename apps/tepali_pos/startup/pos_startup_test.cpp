@@ -1,0 +1,403 @@
+#include "apps/tepali_pos/startup/pos_startup.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/app/pos_flow.h"
+#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/qr_alarm/qr_alarm.h"
+#include "apps/tepali_pos/startup/business_choice_dialog.h"
+#include "apps/tepali_pos/startup/link_screen.h"
+#include "apps/tepali_pos/startup/reset_data_dialog.h"
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "tepali_data/backend/backend_client.h"
+#include "tepali_data/database/tepali_local_database.h"
+#include "tepali_data/device/device_settings_store.h"
+#include "tepali_data/outbox/outbox_repository.h"
+#include "tepali_data/secrets/database_key_store.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_data/testing/fake_backend.h"
+#include "tepali_data/testing/fake_device_link.h"
+#include "tepali_data/testing/in_memory_credential_store.h"
+#include "tepali_data/testing/memory_session_store.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+using namespace std::chrono_literals;
+using test::awaitTask;
+using Stage = PosStartup::Stage;
+
+/// Counts every paint of every widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(int& paints)
+        : m_paints(paints) {
+        QApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++m_paints;
+        }
+        return false;
+    }
+
+private:
+    int& m_paints;
+};
+
+const QString kEmail = QStringLiteral("ana@example.com");
+const QString kPassword = QStringLiteral("secreto1");
+
+/// A linked build's start-up against the test backend, its database in a private folder, its key
+/// in memory. Opening a linked device gives the demonstration model, or the road's `failure`.
+class PosStartupTest : public PosThemedTest {
+protected:
+    void SetUp() override {
+        PosThemedTest::SetUp();
+        awaitTask(client->initialize());
+        test::installDeviceLinkFunctions(server);
+    }
+
+    void TearDown() override {
+        startup.reset();
+        PosThemedTest::TearDown();
+    }
+
+    DatabaseLocation location() const { return {folder.path(), folder.path()}; }
+
+    PosStartup& start() {
+        PosStartupOptions options;
+        options.credentials = credentials;
+        options.location = location();
+        // Silent; a pair of beeps under way may finish after the test.
+        options.beep = [](quint32) { return true; };
+        options.recoveryTick = 10ms;
+        options.openLinked = [this](LinkedOpening opening) -> QCoro::Task<std::unique_ptr<PosData>> {
+            opened.append(opening.identity);
+            openedDatabases.append(opening.database.get());
+            if (failure) {
+                throw StateError(*failure);
+            }
+            co_return std::make_unique<DemoPosData>();
+        };
+        startup = std::make_unique<PosStartup>(client, std::move(options));
+        QObject::connect(startup.get(), &PosStartup::pageChanged, startup.get(), [this] {
+            if (startup->stage() == Stage::loading) {
+                statuses.append(startup->status());
+            }
+        });
+        startup->resize(1280, 800);
+        startup->show();
+        return *startup;
+    }
+
+    void waitForStage(Stage stage) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return startup->stage() == stage; }, 5000))
+            << "stage " << int(startup->stage()) << " status " << startup->status().toStdString() << " error "
+            << startup->error().value_or(QString()).toStdString();
+        QApplication::processEvents();
+    }
+
+    template <typename T = QWidget> T* find(const QString& key) const {
+        T* found = startup->findChild<T*>(key);
+        EXPECT_NE(found, nullptr) << key.toStdString();
+        return found;
+    }
+
+    void click(const QString& key) { QTest::mouseClick(find<QPushButton>(key), Qt::LeftButton); }
+
+    void fillLink(const QString& email, const QString& password,
+                  const QString& name = QStringLiteral("Caja 1")) {
+        find<QLineEdit>(QStringLiteral("correo-administrador"))->setText(email);
+        find<QLineEdit>(QStringLiteral("contrasena"))->setText(password);
+        find<QLineEdit>(QStringLiteral("nombre-equipo"))->setText(name);
+    }
+
+    QString linkError() const {
+        const auto* label = startup->findChild<QLabel*>(QStringLiteral("error-vinculo"));
+        return label && label->isVisible() ? label->text() : QString();
+    }
+
+    /// A device linked before this run: its key stored, its identity and `queued` operations in
+    /// the file.
+    void linkedBefore(int queued = 0) {
+        const QString key = DatabaseKeyStore::generate();
+        awaitTask(credentials->write(DatabaseKeyStore::storageKey, key));
+        auto database = TepaliLocalDatabase::openEncrypted(key, location());
+        const DeviceSettingsStore settings(database);
+        awaitTask(settings.saveIdentity(
+            DeviceIdentity(QStringLiteral("b1"), QStringLiteral("Pollería Rosa"), QStringLiteral("d1"),
+                           QStringLiteral("pos"), QStringLiteral("Caja 1"), std::nullopt, std::nullopt)));
+        const OutboxRepository outbox(database,
+                                      [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); });
+        for (int i = 0; i < queued; ++i) {
+            awaitTask(outbox.enqueue(QStringLiteral("tickets"),
+                                     Json{{"id", "t" + std::to_string(i)}, {"business_id", "b1"}}));
+        }
+        awaitTask(database->close());
+    }
+
+    bool fileExists(const QString& name) const {
+        return QFileInfo::exists(QDir(folder.path()).filePath(name));
+    }
+
+    test::FakeBackend server;
+    std::shared_ptr<BackendClient> client =
+        std::make_shared<BackendClient>(server.settings(), std::make_shared<test::MemorySessionStore>());
+    std::shared_ptr<InMemoryCredentialStore> credentials = std::make_shared<InMemoryCredentialStore>();
+    QTemporaryDir folder;
+    std::optional<QString> failure;
+    QList<DeviceIdentity> opened;
+    QList<TepaliLocalDatabase*> openedDatabases;
+    QStringList statuses;
+    std::unique_ptr<PosStartup> startup;
+};
+
+TEST_F(PosStartupTest, AFreshDeviceStoresAKeyOpensAnEmptyDatabaseAndAsksToLink) {
+    start();
+    waitForStage(Stage::link);
+    EXPECT_TRUE(DatabaseKeyStore::isValid(credentials->entries().value(DatabaseKeyStore::storageKey)));
+    EXPECT_TRUE(fileExists(QStringLiteral("tepali.db")));
+    EXPECT_NE(qobject_cast<LinkScreen*>(startup->page()), nullptr);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("titulo-vincular"))->text(),
+              QStringLiteral("Vincular este equipo"));
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("nombre-equipo"))->text(), QStringLiteral("Caja PC"));
+    saveScreenshot(startup.get(), QStringLiteral("startup-link-screen"));
+    startup->resize(360, 640);
+    QApplication::processEvents();
+    saveScreenshot(startup.get(), QStringLiteral("startup-link-screen-360x640"));
+}
+
+TEST_F(PosStartupTest, AKeychainThatCannotBeReachedShowsItsOwnFailure) {
+    credentials->setFailing(true);
+    start();
+    waitForStage(Stage::failed);
+    EXPECT_FALSE(startup->error().value_or(QString()).isEmpty());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("texto-fallo"))->text(), *startup->error());
+    EXPECT_FALSE(fileExists(QStringLiteral("tepali.db")));
+}
+
+TEST_F(PosStartupTest, EmptyFieldsShowTheServiceMessageWithoutAsking) {
+    test::addBusinessMember(server, QStringLiteral("b1"), QStringLiteral("Pollería Rosa"), kEmail, kPassword,
+                            QStringLiteral("owner"));
+    start();
+    waitForStage(Stage::link);
+    server.clearRequests();
+    fillLink(QString(), QString());
+    click(QStringLiteral("vincular-equipo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !linkError().isEmpty(); }, 5000));
+    EXPECT_EQ(linkError(), QStringLiteral("Escribe el correo y la contraseña del administrador"));
+    EXPECT_TRUE(server.requests().isEmpty());
+    saveScreenshot(startup.get(), QStringLiteral("startup-link-empty-fields"));
+}
+
+TEST_F(PosStartupTest, AWrongPasswordShowsTheLinkRefusalUnchanged) {
+    test::addBusinessMember(server, QStringLiteral("b1"), QStringLiteral("Pollería Rosa"), kEmail, kPassword,
+                            QStringLiteral("owner"));
+    start();
+    waitForStage(Stage::link);
+    fillLink(kEmail, QStringLiteral("otra-clave"));
+    click(QStringLiteral("vincular-equipo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !linkError().isEmpty(); }, 5000));
+    EXPECT_EQ(linkError(), QStringLiteral("Correo o contraseña incorrectos"));
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("contrasena"))->text(), QStringLiteral("otra-clave"));
+    EXPECT_TRUE(find<QLineEdit>(QStringLiteral("correo-administrador"))->isEnabled());
+    EXPECT_EQ(startup->stage(), Stage::link);
+}
+
+TEST_F(PosStartupTest, OneBusinessLinksStoresTheIdentityAndOpensTheDevice) {
+    test::addBusinessMember(server, QStringLiteral("b1"), QStringLiteral("Pollería Rosa"), kEmail, kPassword,
+                            QStringLiteral("owner"));
+    start();
+    waitForStage(Stage::link);
+    fillLink(kEmail, kPassword);
+    click(QStringLiteral("vincular-equipo"));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("vincular-equipo"))->text(), QStringLiteral("Vinculando…"));
+    waitForStage(Stage::ready);
+
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Equipo vinculado a Pollería Rosa")));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().businessId(), QStringLiteral("b1"));
+    EXPECT_EQ(opened.first().deviceName(), QStringLiteral("Caja 1"));
+    EXPECT_NE(qobject_cast<PosFlow*>(startup->page()), nullptr);
+    EXPECT_EQ(startup->findChild<BusinessChoiceDialog*>(), nullptr);
+    // The secrets typed never reach the request log.
+    for (const test::FakeRequest& request : server.requests()) {
+        const QString body = QString::fromStdString(request.body.dump());
+        EXPECT_FALSE(body.contains(kPassword)) << request.path.toStdString();
+    }
+}
+
+TEST_F(PosStartupTest, TwoBusinessesAskWhichOneAndADismissedChoiceKeepsTheForm) {
+    test::addBusinessMember(server, QStringLiteral("b1"), QStringLiteral("Pollería Rosa"), kEmail, kPassword,
+                            QStringLiteral("owner"));
+    test::addBusinessMember(server, QStringLiteral("b2"), QStringLiteral("Cevichería Mar"), kEmail, kPassword,
+                            QStringLiteral("admin"));
+    start();
+    waitForStage(Stage::link);
+    fillLink(kEmail, kPassword);
+    click(QStringLiteral("vincular-equipo"));
+    BusinessChoiceDialog* chooser = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (chooser = startup->findChild<BusinessChoiceDialog*>()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser->isVisible(); }, 5000));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("titulo-dialogo"))->text(),
+              QStringLiteral("¿A qué negocio pertenece este equipo?"));
+    EXPECT_NE(find<QPushButton>(QStringLiteral("negocio-b1")), nullptr);
+    saveScreenshot(startup.get(), QStringLiteral("startup-link-choose-business"));
+    chooser->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !startup->findChild<BusinessChoiceDialog*>(); }, 5000));
+    EXPECT_TRUE(linkError().isEmpty());
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("contrasena"))->text(), kPassword);
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("vincular-equipo"))->isEnabled());
+    EXPECT_TRUE(opened.isEmpty());
+
+    click(QStringLiteral("vincular-equipo"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return startup->findChild<QPushButton*>(QStringLiteral("negocio-b2")); }, 5000));
+    click(QStringLiteral("negocio-b2"));
+    waitForStage(Stage::ready);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().businessName(), QStringLiteral("Cevichería Mar"));
+}
+
+TEST_F(PosStartupTest, AModelThatFailsToStartShowsItsTextAndRetryReusesTheDatabase) {
+    linkedBefore();
+    failure = QStringLiteral("Un registro guardado no se pudo leer");
+    start();
+    waitForStage(Stage::failed);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("texto-fallo"))->text(),
+              QStringLiteral("Un registro guardado no se pudo leer"));
+    saveScreenshot(startup.get(), QStringLiteral("startup-failed"));
+
+    failure = QString();
+    statuses.clear();
+    click(QStringLiteral("reintentar"));
+    EXPECT_EQ(statuses.value(0), QStringLiteral("Abriendo los datos de este equipo…"));
+    waitForStage(Stage::failed);
+    // A failure without a text.
+    EXPECT_EQ(find<QLabel>(QStringLiteral("texto-fallo"))->text(), QStringLiteral("Error desconocido"));
+    ASSERT_EQ(openedDatabases.size(), 2);
+    EXPECT_EQ(openedDatabases.at(0), openedDatabases.at(1));
+
+    failure.reset();
+    click(QStringLiteral("reintentar"));
+    waitForStage(Stage::ready);
+}
+
+TEST_F(PosStartupTest, TheResetSaysWhatIsLostAndDeletesOnlyOnBorrar) {
+    linkedBefore(3);
+    const QString key = credentials->entries().value(DatabaseKeyStore::storageKey);
+    failure = QStringLiteral("Un registro guardado no se pudo leer");
+    start();
+    waitForStage(Stage::failed);
+
+    click(QStringLiteral("borrar-datos-del-equipo"));
+    ResetDataDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = startup->findChild<ResetDataDialog*>()); }, 5000));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("cambios-por-subir"))->text(),
+              QStringLiteral("Quedan 3 cambios por subir al servidor: se perderán."));
+    saveScreenshot(startup.get(), QStringLiteral("startup-reset-confirmation"));
+    click(QStringLiteral("cancelar-dialogo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !startup->findChild<ResetDataDialog*>(); }, 5000));
+    EXPECT_EQ(startup->stage(), Stage::failed);
+    EXPECT_TRUE(fileExists(QStringLiteral("tepali.db")));
+
+    click(QStringLiteral("borrar-datos-del-equipo"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return startup->findChild<QPushButton*>(QStringLiteral("borrar-datos-confirmar")); }, 5000));
+    // The companions go with the file.
+    QFile companion(QDir(folder.path()).filePath(QStringLiteral("tepali.db-journal")));
+    ASSERT_TRUE(companion.open(QIODevice::WriteOnly));
+    companion.close();
+    click(QStringLiteral("borrar-datos-confirmar"));
+    waitForStage(Stage::link);
+    EXPECT_FALSE(fileExists(QStringLiteral("tepali.db-journal")));
+    EXPECT_EQ(credentials->entries().value(DatabaseKeyStore::storageKey), key);
+    // The new database has no identity: nothing more was opened.
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(PosStartupTest, TheCountLineNamesOneNoneOrMany) {
+    struct Case {
+        qint64 pending;
+        QString line;
+    };
+    for (const Case& c : {Case{0, "Todos los cambios de este equipo ya se subieron al servidor."},
+                          Case{1, "Queda 1 cambio por subir al servidor: se perderá."},
+                          Case{12, "Quedan 12 cambios por subir al servidor: se perderán."}}) {
+        EXPECT_EQ(pendingUploadsLine(c.pending), c.line);
+    }
+}
+
+TEST_F(PosStartupTest, AnUnlinkClosesTheDialogsStopsTheAlarmAndWipesAfterTheRepaint) {
+    linkedBefore(2);
+    const QString key = credentials->entries().value(DatabaseKeyStore::storageKey);
+    start();
+    waitForStage(Stage::ready);
+    auto* dialog = new ResetDataDialog(startup.get(), std::nullopt);
+    dialog->open();
+    startup->alarm().start();
+    ASSERT_TRUE(startup->alarm().isRinging());
+
+    int paints = 0;
+    int paintsAtDisposal = -1;
+    const PaintCounter counter(paints);
+    QObject::connect(startup->model(), &QObject::destroyed, [&] { paintsAtDisposal = paints; });
+    const int paintsAtUnlink = paints;
+    startup->onUnlinked();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    saveScreenshot(startup.get(), QStringLiteral("startup-wiping"));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(startup->alarm().isRinging());
+    EXPECT_EQ(startup->status(), QStringLiteral("Borrando los datos de este equipo…"));
+    EXPECT_EQ(startup->model(), nullptr);
+    waitForStage(Stage::link);
+    EXPECT_GT(paintsAtDisposal, paintsAtUnlink);
+    EXPECT_FALSE(startup->wipePending());
+    EXPECT_EQ(credentials->entries().value(DatabaseKeyStore::storageKey), key);
+}
+
+TEST_F(PosStartupTest, AWipeThatCannotDeleteStaysBoundToTheWipe) {
+    linkedBefore();
+    start();
+    waitForStage(Stage::ready);
+    // The tests run as root, so a folder where a file should be is what stops a deletion.
+    const QString blocker = QDir(folder.path()).filePath(QStringLiteral("tepali.db-wal"));
+    ASSERT_TRUE(QDir().mkpath(QDir(blocker).filePath(QStringLiteral("dentro"))));
+    startup->onUnlinked();
+    waitForStage(Stage::failed);
+    const QString text = startup->error().value_or(QString());
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("El equipo se desvinculó, pero no se pudieron borrar sus datos (")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("). Toca «Reintentar».")));
+    EXPECT_TRUE(startup->wipePending());
+    saveScreenshot(startup.get(), QStringLiteral("startup-wipe-failed"));
+
+    click(QStringLiteral("reintentar"));
+    waitForStage(Stage::failed);
+    EXPECT_EQ(opened.size(), 1) << "a device that was unlinked never boots on its old data";
+
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
+    click(QStringLiteral("reintentar"));
+    waitForStage(Stage::link);
+    EXPECT_FALSE(fileExists(QStringLiteral("tepali.db-wal")));
+}
+
+} // namespace
+} // namespace tepali

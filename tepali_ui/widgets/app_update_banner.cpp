@@ -1,0 +1,195 @@
+#include "tepali_ui/widgets/app_update_banner.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kCircle = 36;
+constexpr int kButtonHeight = 48;
+
+QColor toneOf(bool mandatory) {
+    return QColor::fromRgba(mandatory ? TepaliColors::kDanger : TepaliColors::kBrandPurple);
+}
+
+/// A downward arrow into a tray, as the download and system-update glyphs draw it.
+void paintDownload(QPainter& painter, const QRectF& box, const QColor& color) {
+    QPen pen(color, box.width() * 0.11, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    const qreal x = box.center().x();
+    painter.drawLine(QPointF(x, box.top() + box.height() * 0.12),
+                     QPointF(x, box.top() + box.height() * 0.62));
+    painter.drawPolyline(QList<QPointF>{{box.left() + box.width() * 0.3, box.top() + box.height() * 0.42},
+                                        {x, box.top() + box.height() * 0.64},
+                                        {box.right() - box.width() * 0.3, box.top() + box.height() * 0.42}});
+    painter.drawPolyline(
+        QList<QPointF>{{box.left() + box.width() * 0.14, box.top() + box.height() * 0.7},
+                       {box.left() + box.width() * 0.14, box.bottom() - box.height() * 0.12},
+                       {box.right() - box.width() * 0.14, box.bottom() - box.height() * 0.12},
+                       {box.right() - box.width() * 0.14, box.top() + box.height() * 0.7}});
+}
+
+/// An exclamation mark, the high-priority glyph.
+void paintPriority(QPainter& painter, const QRectF& box, const QColor& color) {
+    QPen pen(color, box.width() * 0.14, Qt::SolidLine, Qt::RoundCap);
+    painter.setPen(pen);
+    const qreal x = box.center().x();
+    painter.drawLine(QPointF(x, box.top() + box.height() * 0.14), QPointF(x, box.top() + box.height() * 0.6));
+    painter.drawPoint(QPointF(x, box.bottom() - box.height() * 0.14));
+}
+
+/// The tone's glyph in a tinted 36-pixel circle.
+class BannerIcon : public QWidget {
+public:
+    explicit BannerIcon(bool mandatory)
+        : m_mandatory(mandatory) {
+        setFixedSize(kCircle, kCircle);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = toneOf(m_mandatory);
+        fill.setAlphaF(0.14);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawEllipse(rect());
+        const QRectF glyph = QRectF(rect()).adjusted(9, 9, -9, -9);
+        if (m_mandatory) {
+            paintPriority(painter, glyph, toneOf(true));
+        } else {
+            paintDownload(painter, glyph, toneOf(false));
+        }
+    }
+
+private:
+    bool m_mandatory;
+};
+
+QIcon downloadIcon() {
+    QPixmap pixmap(40, 40);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintDownload(painter, QRectF(1, 1, 18, 18), Qt::white);
+    return QIcon(pixmap);
+}
+
+QLabel* bannerText(const QString& text, const TextStyle& style, const QString& key) {
+    auto* label = new QLabel(text);
+    label->setObjectName(key);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    TepaliTheme::setTextStyle(label, style);
+    return label;
+}
+
+} // namespace
+
+AppUpdateBanner::AppUpdateBanner(const AppUpdate& update, const QString& title, std::function<void()> onLater,
+                                 std::function<void()> onUpdate, QWidget* parent)
+    : QWidget(parent)
+    , m_mandatory(update.mandatory())
+    , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
+    setObjectName(QStringLiteral("aviso-actualizacion"));
+    const TepaliTheme theme = TepaliTheme::light();
+    const QColor tone = toneOf(m_mandatory);
+
+    TextStyle first = theme.text(TextRole::bodyLarge);
+    first.font.setPixelSize(15);
+    first.font.setWeight(QFont::ExtraBold);
+    first.color = QColor::fromRgba(TepaliColors::kInk);
+    TextStyle second = theme.text(TextRole::bodyMedium);
+    second.font.setPixelSize(14);
+    second.color = QColor::fromRgba(TepaliColors::kInk);
+    const QString version = update.latest().version();
+    const QString installed = update.installed().version();
+    const QString headline = m_mandatory
+                                 ? QStringLiteral("Actualización importante de %1: %2").arg(title, version)
+                                 : QStringLiteral("Hay una versión nueva de %1: %2").arg(title, version);
+    const QString detail =
+        m_mandatory
+            ? QStringLiteral("Tienes la %1. Actualiza hoy, cuando haya poco movimiento.").arg(installed)
+            : QStringLiteral("Tienes la %1. Se instala encima, sin borrar nada.").arg(installed);
+
+    auto* texts = new QWidget;
+    auto* textRow = new QHBoxLayout(texts);
+    textRow->setContentsMargins(0, 0, 0, 0);
+    textRow->setSpacing(12);
+    textRow->addWidget(new BannerIcon(m_mandatory), 0, Qt::AlignTop);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    lines->addWidget(bannerText(headline, first, QStringLiteral("aviso-actualizacion-titulo")));
+    lines->addWidget(bannerText(detail, second, QStringLiteral("aviso-actualizacion-detalle")));
+    textRow->addLayout(lines, 1);
+
+    auto* buttons = new QWidget;
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(8);
+    buttonRow->addStretch(1);
+    if (!m_mandatory) {
+        auto* later = new QPushButton(QStringLiteral("Después"));
+        later->setObjectName(QStringLiteral("aviso-actualizacion-despues"));
+        setButtonVariant(later, ButtonVariant::text);
+        later->setMinimumHeight(kButtonHeight);
+        connect(later, &QPushButton::clicked, this, [onLater] {
+            if (onLater) {
+                onLater();
+            }
+        });
+        buttonRow->addWidget(later);
+    }
+    auto* install = new QPushButton(downloadIcon(), QStringLiteral("Actualizar"));
+    install->setObjectName(QStringLiteral("aviso-actualizacion-actualizar"));
+    setButtonVariant(install, ButtonVariant::filled);
+    install->setMinimumHeight(kButtonHeight);
+    install->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: white; }").arg(tone.name(QColor::HexRgb)));
+    connect(install, &QPushButton::clicked, this, [onUpdate] {
+        if (onUpdate) {
+            onUpdate();
+        }
+    });
+    buttonRow->addWidget(install);
+
+    m_layout->setContentsMargins(16, 12, 16, 12);
+    m_layout->setSpacing(12);
+    m_layout->addWidget(texts, 1);
+    m_layout->addWidget(buttons, 0);
+    arrange(width());
+}
+
+bool AppUpdateBanner::inOneRow() const {
+    return m_layout->direction() == QBoxLayout::LeftToRight;
+}
+
+void AppUpdateBanner::arrange(int width) {
+    m_layout->setDirection(width >= kRowFrom ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+void AppUpdateBanner::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange(event->size().width());
+}
+
+void AppUpdateBanner::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(),
+                     QColor::fromRgba(m_mandatory ? TepaliColors::kDangerTint : TepaliColors::kBrandTint));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgba(TepaliColors::kHairline));
+}
+
+} // namespace tepali
