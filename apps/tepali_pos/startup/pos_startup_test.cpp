@@ -289,8 +289,12 @@ TEST_F(PosStartupTest, AModelThatFailsToStartShowsItsTextAndRetryReusesTheDataba
     click(QStringLiteral("reintentar"));
     EXPECT_EQ(statuses.value(0), QStringLiteral("Abriendo los datos de este equipo…"));
     waitForStage(Stage::failed);
-    // A failure without a text.
-    EXPECT_EQ(find<QLabel>(QStringLiteral("texto-fallo"))->text(), QStringLiteral("Error desconocido"));
+    // A failure without a text. The first failure page may still wait for its deferred deletion.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return find<QLabel>(QStringLiteral("texto-fallo"))->text() == QStringLiteral("Error desconocido");
+        },
+        5000));
     ASSERT_EQ(openedDatabases.size(), 2);
     EXPECT_EQ(openedDatabases.at(0), openedDatabases.at(1));
 
