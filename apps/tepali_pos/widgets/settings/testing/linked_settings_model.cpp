@@ -1,0 +1,42 @@
+#include "apps/tepali_pos/widgets/settings/testing/linked_settings_model.h"
+
+#include "tepali_core/base/errors.h"
+
+namespace tepali::test {
+
+LinkedSettingsModel::LinkedSettingsModel(std::shared_ptr<FixedClock> clock)
+    : PrintingModel(std::move(clock)) {}
+
+KitchenConnection LinkedSettingsModel::kitchenConnection() const {
+    return kitchen;
+}
+
+bool LinkedSettingsModel::supportsWindowsPrinters() const {
+    return windows;
+}
+
+bool LinkedSettingsModel::supportsBluetoothPrinters() const {
+    return bluetooth;
+}
+
+void LinkedSettingsModel::searchKitchen() {
+    ++searches;
+}
+
+int LinkedSettingsModel::pendingPrints() const {
+    return pending.value_or(PrintingModel::pendingPrints());
+}
+
+int LinkedSettingsModel::failedPrints() const {
+    return failed.value_or(PrintingModel::failedPrints());
+}
+
+QCoro::Task<> LinkedSettingsModel::unlinkOnServer(QString) {
+    ++unlinks;
+    if (unlinkRefusal) {
+        throw PosActionException(*unlinkRefusal);
+    }
+    co_return;
+}
+
+} // namespace tepali::test
