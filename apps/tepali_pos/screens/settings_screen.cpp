@@ -187,6 +187,7 @@ QWidget* SettingsScreen::detail(SettingsSection section, bool isNarrow) {
         column->addWidget(deviceSection(m_data, m_worker, m_onUnlinked));
         break;
     case SettingsSection::sync:
+        // Not offered yet: `sectionsFor` lists it once the model tells its sync state.
         break;
     case SettingsSection::kitchen:
         column->addWidget(new KitchenSection(m_data, m_worker, [this] { _askKitchenAddress(); }));

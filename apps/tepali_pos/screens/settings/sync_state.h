@@ -27,6 +27,9 @@ struct SyncState {
     int pendingUploads = 0;
     int rejectedUploads = 0;
     std::optional<QString> lastRejection{};
+    /// The business takes orders by QR, and the error of the last failed look for them.
+    bool qrOrdersEnabled = false;
+    std::optional<QString> qrError{};
 };
 
 /// The problems to show, each text once: the configuration error, the upload error, the operations
