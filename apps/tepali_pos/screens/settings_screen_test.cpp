@@ -179,6 +179,17 @@ TEST_F(LinkedSettingsScreenTest, TheKitchenSectionTellsHowTheLinkStands) {
     EXPECT_EQ(shownSection(), QStringLiteral("Este equipo"));
 }
 
+TEST_F(LinkedSettingsScreenTest, TheUnlinkCardNeedsStartUpsStep) {
+    show(QStringLiteral("9416"));
+    EXPECT_EQ(visible(QStringLiteral("desvincular-equipo")), nullptr);
+    delete screen;
+    screen = nullptr;
+    show(QStringLiteral("9416"), {1280, 800}, [] {});
+    EXPECT_NE(visible(QStringLiteral("desvincular-equipo")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("aviso-demostracion")), nullptr);
+    saveScreenshot(&window, QStringLiteral("settings-linked-device"));
+}
+
 TEST_F(LinkedSettingsScreenTest, EveryoneSearchesButOnlyAManagerTypesTheAddress) {
     show(QStringLiteral("9416"));
     click(QStringLiteral("seccion-kitchen"));

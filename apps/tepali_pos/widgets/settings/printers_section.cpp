@@ -339,7 +339,7 @@ QWidget* PrintersSection::summaryCard() const {
                                      "impresora, actívalo en esa impresora («Cambiar»)"),
                       TepaliColors::kMuted, QStringLiteral("estado-gaveta")));
     }
-    return new SettingsCard(QStringLiteral("Qué imprime este equipo"), TepaliIcon::receipt, body);
+    return settingsCard(QStringLiteral("Qué imprime este equipo"), DialogIcon::printer, body);
 }
 
 QWidget* PrintersSection::receiptModeCard() {

@@ -2,8 +2,10 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
+#include "tepali_ui/parts/pos_section_card.h"
 #include "tepali_ui/parts/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
@@ -29,6 +31,15 @@ QPushButton* settingsButton(const QString& text, const QString& key, ButtonVaria
         button->setIcon(anyIconOf(*icon, 18, tint));
     }
     return button;
+}
+
+QWidget* settingsCard(const QString& title, const AnyIcon& icon, QWidget* body) {
+    auto* padded = new QWidget;
+    auto* inner = new QVBoxLayout(padded);
+    inner->setContentsMargins(16, 14, 16, 16);
+    inner->addWidget(body);
+    return new PosSectionCard({padded}, title,
+                              new AnyIconView(icon, 20, QColor::fromRgba(TepaliColors::kBrandPurple)));
 }
 
 QWidget* iconTile(const AnyIcon& icon, QColor iconColor, QColor background, int size) {

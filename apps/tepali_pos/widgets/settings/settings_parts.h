@@ -22,6 +22,10 @@ QLabel* settingsText(const QString& text, int pixelSize, QFont::Weight weight, Q
 QPushButton* settingsButton(const QString& text, const QString& key, ButtonVariant variant,
                             std::optional<AnyIcon> icon = std::nullopt);
 
+/// A white section card titled `title`, `icon` in front, around `body`: the kit's titled settings
+/// card for the dialogs' icons as well.
+QWidget* settingsCard(const QString& title, const AnyIcon& icon, QWidget* body);
+
 /// A rounded square of `size` with `icon` at 0.55 of it, for the kit's icons and the dialogs' alike.
 QWidget* iconTile(const AnyIcon& icon, QColor iconColor, QColor background, int size);
 

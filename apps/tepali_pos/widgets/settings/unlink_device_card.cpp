@@ -13,7 +13,6 @@
 #include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
 #include "apps/tepali_pos/widgets/settings/settings_parts.h"
 #include "tepali_core/base/errors.h"
-#include "tepali_ui/parts/pos_section_card.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {
@@ -116,7 +115,7 @@ UnlinkDeviceCard::UnlinkDeviceCard(PosData& model, PosWorker worker, std::functi
     m_error->hide();
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 14, 16, 16);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(settingsText(
         QStringLiteral(
@@ -128,9 +127,7 @@ UnlinkDeviceCard::UnlinkDeviceCard(PosData& model, PosWorker worker, std::functi
     column->addWidget(m_error);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new PosSectionCard(
-        {body}, QStringLiteral("Desvincular este equipo"),
-        new AnyIconView(DialogIcon::linkOff, 20, QColor::fromRgba(TepaliColors::kBrandPurple))));
+    outer->addWidget(settingsCard(QStringLiteral("Desvincular este equipo"), DialogIcon::linkOff, body));
     connect(m_button, &QPushButton::clicked, this, [this] { _start(); });
 }
 

@@ -110,7 +110,7 @@ QWidget* CashScreenTest::waitFor(const QString& key) {
 
 void CashScreenTest::place(QWidget* content, QSize size) {
     window.resize(size);
-    auto* column = new QVBoxLayout(&window);
+    QLayout* column = window.layout() ? window.layout() : new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(content);
     settle();
