@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -26,6 +25,7 @@
 #include "tepali_ui/parts/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/widgets/progress_ring.h"
 
 namespace tepali {
 
@@ -79,12 +79,9 @@ QWidget* countPill(qsizetype count) {
 }
 
 QWidget* spinner(const QString& key) {
-    auto* bar = new QProgressBar;
-    bar->setObjectName(key);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(40, 6);
-    return bar;
+    auto* ring = new ProgressRing(22);
+    ring->setObjectName(key);
+    return ring;
 }
 
 } // namespace

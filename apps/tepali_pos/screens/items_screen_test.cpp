@@ -1,5 +1,7 @@
 #include "apps/tepali_pos/screens/items_screen.h"
 
+#include <chrono>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QHash>
@@ -8,6 +10,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
 
 #include "apps/tepali_pos/data/demo_data.h"
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
@@ -55,7 +58,15 @@ public:
         return products;
     }
 
+    /// How long storing an availability takes.
+    std::chrono::milliseconds availabilityDelay{0};
+
 protected:
+    QCoro::Task<> saveAvailability(Product product, bool available, PosWorker worker) override {
+        co_await QCoro::sleepFor(availabilityDelay);
+        auto saving = DemoPosData::saveAvailability(std::move(product), available, std::move(worker));
+        co_await std::move(saving);
+    }
     QCoro::Task<qint64> saveStock(StockChange change, PosWorker) override {
         const int now = counts.value(change.id());
         const int next =
@@ -110,6 +121,20 @@ TEST_F(ItemsScreenTest, ASoldOutProductIsMadeAvailable) {
     click(QStringLiteral("disponible-p-causa"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return message() == QStringLiteral("Causa limeña: agotado por hoy"); }, 2000));
+}
+
+TEST_F(ItemsScreenTest, WhileSavingTheSwitchWaits) {
+    static_cast<StockedPosData&>(*model).availabilityDelay = std::chrono::milliseconds(300);
+    show(QStringLiteral("9416"));
+    click(QStringLiteral("disponible-p-chicha"));
+    EXPECT_NE(visible(QStringLiteral("guardando-p-chicha")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("disponible-p-chicha")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("cambiar-stock-p-chicha")), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000));
+    EXPECT_EQ(message(), QStringLiteral("Chicha morada 1 L: agotado por hoy"));
+    settle();
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(visible(QStringLiteral("disponible-p-chicha")))->isChecked());
+    EXPECT_NE(visible(QStringLiteral("cambiar-stock-p-chicha")), nullptr);
 }
 
 TEST_F(ItemsScreenTest, AWaiterOnlyLooks) {

@@ -1,13 +1,13 @@
 #include "apps/tepali_pos/screens/settings/sync_section.h"
 
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/widgets/settings/settings_parts.h"
 #include "tepali_ui/parts/settings_cards.h"
 #include "tepali_ui/parts/settings_status.h"
+#include "tepali_ui/widgets/progress_ring.h"
 
 namespace tepali {
 
@@ -34,11 +34,7 @@ QWidget* syncButton(const SyncState& state, const std::function<void()>& onSync)
     button->setEnabled(false);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(12, 0, 0, 0);
-    auto* spinner = new QProgressBar;
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedSize(16, 4);
-    row->addWidget(spinner, 0, Qt::AlignVCenter | Qt::AlignLeft);
+    row->addWidget(new ProgressRing(16), 0, Qt::AlignVCenter | Qt::AlignLeft);
     row->addStretch(1);
     return button;
 }

@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,6 +13,7 @@
 #include "apps/tepali_pos/widgets/settings/settings_parts.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/widgets/progress_ring.h"
 
 namespace tepali {
 
@@ -22,7 +22,11 @@ namespace {
 /// A button in the danger red: red text and, outlined, a red border.
 void paintDanger(QPushButton* button) {
     const QString red = QColor::fromRgba(TepaliColors::kDanger).name();
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(red));
+    const QString muted = QColor::fromRgba(TepaliColors::kMuted).name();
+    const QString hairline = QColor::fromRgba(TepaliColors::kHairline).name();
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; } "
+                                         "QPushButton:disabled { color: %2; border-color: %3; }")
+                              .arg(red, muted, hairline));
 }
 
 TextStyle dangerText(TextRole role) {
@@ -85,10 +89,7 @@ UnlinkConfirmDialog::UnlinkConfirmDialog(QWidget* context, const QString& device
 UnlinkingDialog::UnlinkingDialog(QWidget* context)
     : PosDialog(context, {.maxWidth = 360, .closesOnBarrier = false}) {
     setObjectName(QStringLiteral("desvinculando"));
-    auto* spinner = new QProgressBar;
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    column()->addWidget(spinner);
+    column()->addWidget(new ProgressRing(32), 0, Qt::AlignHCenter);
     column()->addSpacing(12);
     column()->addWidget(label(QStringLiteral("Subiendo lo pendiente y desvinculando este equipo…"),
                               TepaliTheme::light().text(TextRole::bodyLarge)));

@@ -1,5 +1,7 @@
 #include "apps/tepali_pos/widgets/settings/unlink_device_card.h"
 
+#include <chrono>
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
@@ -111,8 +113,12 @@ TEST_F(UnlinkDeviceCardTest, ARefusedUnlinkStaysUnderTheButton) {
 }
 
 TEST_F(UnlinkDeviceCardTest, AnAdministratorsPinUnlinks) {
+    linked().unlinkDelay = std::chrono::milliseconds(300);
     show();
     unlinkWith(QStringLiteral("7539"));
+    EXPECT_TRUE(unlinkingShown());
+    EXPECT_FALSE(visible(QStringLiteral("desvincular-equipo"))->isEnabled()) << "a second start does nothing";
+    saveScreenshot(&window, QStringLiteral("unlink-running"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return unlinked == 1; }, 3000));
     EXPECT_EQ(linked().unlinks, 1);
     settle();

@@ -1,5 +1,7 @@
 #include "apps/tepali_pos/widgets/settings/testing/linked_settings_model.h"
 
+#include <qcoro/qcorotimer.h>
+
 #include "tepali_core/base/errors.h"
 
 namespace tepali::test {
@@ -33,10 +35,10 @@ int LinkedSettingsModel::failedPrints() const {
 
 QCoro::Task<> LinkedSettingsModel::unlinkOnServer(QString) {
     ++unlinks;
+    co_await QCoro::sleepFor(unlinkDelay);
     if (unlinkRefusal) {
         throw PosActionException(*unlinkRefusal);
     }
-    co_return;
 }
 
 } // namespace tepali::test

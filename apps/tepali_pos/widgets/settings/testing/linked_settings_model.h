@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,8 @@ public:
     /// The server refuses the unlink with this message.
     std::optional<QString> unlinkRefusal;
     int unlinks = 0;
+    /// How long the server takes to unlink.
+    std::chrono::milliseconds unlinkDelay{0};
 
     KitchenConnection kitchenConnection() const override;
     bool supportsWindowsPrinters() const override;
