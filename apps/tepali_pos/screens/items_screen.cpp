@@ -191,6 +191,8 @@ void ItemsScreen::resizeEvent(QResizeEvent* event) {
 void ItemsScreen::layOutSearch() {
     const bool narrow = width() - 48 < kNarrowBelow;
     m_searchRow->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // Under the search field the filter takes the whole width.
+    m_filter->setSizePolicy(narrow ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void ItemsScreen::rebuild() {
