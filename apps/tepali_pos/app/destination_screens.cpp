@@ -1,7 +1,6 @@
 #include "apps/tepali_pos/app/destination_screens.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "tepali_ui/theme/tepali_theme.h"
@@ -25,19 +24,5 @@ DestinationPlaceholder::DestinationPlaceholder(TepaliDestination destination, QW
 
 SaleScreen::SaleScreen(PosData&, PosWorker, QWidget* parent)
     : DestinationPlaceholder(TepaliDestination::home, parent) {}
-
-ItemsScreen::ItemsScreen(PosData&, PosWorker, QWidget* parent)
-    : DestinationPlaceholder(TepaliDestination::items, parent) {}
-
-SettingsScreen::SettingsScreen(PosData&, PosWorker, std::function<void()> onSwitchWorker,
-                               std::function<void()>, QWidget* parent)
-    : DestinationPlaceholder(TepaliDestination::settings, parent) {
-    auto* switchWorker = new QPushButton(QStringLiteral("Cambiar trabajador"));
-    switchWorker->setObjectName(QStringLiteral("cambiar-trabajador"));
-    setButtonVariant(switchWorker, ButtonVariant::outlined);
-    connect(switchWorker, &QPushButton::clicked, this, std::move(onSwitchWorker));
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    column->insertWidget(column->count() - 1, switchWorker, 0, Qt::AlignHCenter);
-}
 
 } // namespace tepali

@@ -99,7 +99,10 @@ TEST_F(PosFlowTest, SignInSwitchDestinationsAndSignInAgainAtTheSale) {
     QList<QPointer<QWidget>> firstPages;
     for (TepaliDestination destination : allDestinations()) {
         tap(navKey(destination));
-        EXPECT_EQ(shownDestination(), label(destination));
+        // The settings' heading spells out what its short label abbreviates.
+        EXPECT_EQ(shownDestination(), destination == TepaliDestination::settings
+                                          ? QStringLiteral("Configuración")
+                                          : label(destination));
         firstPages.append(shown<QWidget>(QStringLiteral("pagina-") + navKey(destination).mid(4)));
     }
     snap(QStringLiteral("home-settings"));

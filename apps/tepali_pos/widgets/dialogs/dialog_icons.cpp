@@ -128,9 +128,113 @@ QPainterPath upDown() {
         .united(line({{12.5, 15.5}, {16, 19}, {19.5, 15.5}}, 2.2));
 }
 
+QPainterPath outline(const QPainterPath& shape) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(2.2);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(shape);
+}
+
+QPainterPath computer() {
+    QPainterPath screen;
+    screen.addRoundedRect(QRectF(3, 4, 18, 12), 1.5, 1.5);
+    return outline(screen)
+        .united(line({{12, 16}, {12, 19.5}}, 2.2))
+        .united(line({{7.5, 20}, {16.5, 20}}, 2.2));
+}
+
+QPainterPath printer() {
+    QPainterPath body;
+    body.addRoundedRect(QRectF(3, 8, 18, 9), 2, 2);
+    QPainterPath paper;
+    paper.addRect(QRectF(7, 14, 10, 7));
+    QPainterPath top;
+    top.addRect(QRectF(7, 3, 10, 4));
+    return body.subtracted(paper).united(outline(paper)).united(outline(top));
+}
+
+QPainterPath printerOff() {
+    return printer().subtracted(line({{3, 3}, {21, 21}}, 4.6)).united(line({{3.5, 3.5}, {20.5, 20.5}}, 2.2));
+}
+
+QPainterPath wifi() {
+    QPainterPath arcs;
+    for (const qreal radius : {4.5, 9.0, 13.5}) {
+        const QRectF box(12 - radius, 19 - radius, 2 * radius, 2 * radius);
+        arcs.arcMoveTo(box, 45);
+        arcs.arcTo(box, 45, 90);
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(2.2);
+    stroker.setCapStyle(Qt::RoundCap);
+    QPainterPath dot;
+    dot.addEllipse(QPointF(12, 19), 1.8, 1.8);
+    return stroker.createStroke(arcs).united(dot);
+}
+
+QPainterPath bluetooth() {
+    return line({{6.5, 7.5}, {17, 16.5}, {12, 21}, {12, 3}, {17, 7.5}, {6.5, 16.5}}, 2.2);
+}
+
+QPainterPath usb() {
+    return line({{12, 3}, {12, 20}}, 2.2)
+        .united(line({{9.5, 5.5}, {12, 3}, {14.5, 5.5}}, 2.2))
+        .united(line({{12, 15}, {7, 12}, {7, 9}}, 2.2))
+        .united(line({{12, 13}, {17, 10}, {17, 8}}, 2.2));
+}
+
+QPainterPath linkOff() {
+    QPainterPath left;
+    left.addRoundedRect(QRectF(2.5, 8, 9, 8), 4, 4);
+    QPainterPath right;
+    right.addRoundedRect(QRectF(12.5, 8, 9, 8), 4, 4);
+    return outline(left)
+        .united(outline(right))
+        .subtracted(line({{4, 4}, {20, 20}}, 4.6))
+        .united(line({{4, 4}, {20, 20}}, 2.2));
+}
+
+QPainterPath inventory() {
+    QPainterPath box;
+    box.addRoundedRect(QRectF(4, 9, 16, 11), 1.5, 1.5);
+    QPainterPath lid;
+    lid.addRoundedRect(QRectF(3, 4, 18, 5), 1.5, 1.5);
+    return outline(box).united(outline(lid)).united(line({{10, 13}, {14, 13}}, 2.2));
+}
+
+QPainterPath search() {
+    QPainterPath lens;
+    lens.addEllipse(QPointF(10, 10), 6, 6);
+    return outline(lens).united(line({{14.5, 14.5}, {20, 20}}, 2.6));
+}
+
+QPainterPath edit() {
+    QPainterPath pencil;
+    pencil.moveTo(4, 20);
+    pencil.lineTo(5, 15.5);
+    pencil.lineTo(15.5, 5);
+    pencil.lineTo(19, 8.5);
+    pencil.lineTo(8.5, 19);
+    pencil.closeSubpath();
+    return outline(pencil).united(line({{13, 7.5}, {16.5, 11}}, 2.2));
+}
+
+QPainterPath swap() {
+    return line({{4, 8}, {19, 8}}, 2.2)
+        .united(line({{15.5, 4.5}, {19, 8}, {15.5, 11.5}}, 2.2))
+        .united(line({{20, 16}, {5, 16}}, 2.2))
+        .united(line({{8.5, 12.5}, {5, 16}, {8.5, 19.5}}, 2.2));
+}
+
+QPainterPath chevronRight() {
+    return line({{9, 5.5}, {15.5, 12}, {9, 18.5}}, 2.4);
+}
+
 const QPainterPath& pathOf(DialogIcon icon) {
-    static const QPainterPath paths[] = {shield(),  block(),    priceTag(), arrowBack(), refresh(), lock(),
-                                         arrowIn(), arrowOut(), tray(),     history(),   upDown()};
+    static const QPainterPath paths[] = {
+        shield(), block(),   priceTag(),  arrowBack(), refresh(), lock(),       arrowIn(),     arrowOut(),
+        tray(),   history(), upDown(),    computer(),  printer(), printerOff(), wifi(),        bluetooth(),
+        usb(),    linkOff(), inventory(), search(),    edit(),    swap(),       chevronRight()};
     return paths[static_cast<int>(icon)];
 }
 

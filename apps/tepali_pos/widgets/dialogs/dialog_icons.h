@@ -12,7 +12,8 @@ namespace tepali {
 
 /// Icons the dialogs draw beside the kit's, in the same rounded style on a 24 x 24 grid.
 /// arrowIn (down and left) and arrowOut (up and right) mark cash put in and taken out; tray is the
-/// cash drawer; upDown stands for movements both ways.
+/// cash drawer; upDown stands for movements both ways; swap is changing one person for another;
+/// linkOff is a broken chain.
 enum class DialogIcon {
     shield,
     block,
@@ -24,7 +25,19 @@ enum class DialogIcon {
     arrowOut,
     tray,
     history,
-    upDown
+    upDown,
+    computer,
+    printer,
+    printerOff,
+    wifi,
+    bluetooth,
+    usb,
+    linkOff,
+    inventory,
+    search,
+    edit,
+    swap,
+    chevronRight
 };
 
 /// An icon of the kit or of the dialogs.

@@ -10,8 +10,6 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
-#include "apps/tepali_pos/widgets/settings/dialog_error.h"
 #include "apps/tepali_pos/widgets/settings/printer_options.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
@@ -64,7 +62,7 @@ PrinterOptions* options(const std::optional<PrinterConfig>& current, bool isFirs
 DevicePrinterDialog::DevicePrinterDialog(QWidget* context, DeviceDialogTexts texts, QString id,
                                          std::optional<PrinterConfig> current,
                                          std::optional<DeviceChoice> chosen, PrinterOptions* options)
-    : PosDialog(context, {.maxWidth = kWidth, .closesOnBarrier = true})
+    : FormDialog(context, {.maxWidth = kWidth, .closesOnBarrier = true}, QStringLiteral("error-impresora"))
     , m_texts(std::move(texts))
     , m_id(std::move(id))
     , m_current(std::move(current))
@@ -74,8 +72,7 @@ DevicePrinterDialog::DevicePrinterDialog(QWidget* context, DeviceDialogTexts tex
     , m_chosenLabel(label(QString(), weighted(TextRole::bodyMedium, QFont::Bold, kChosenGreen),
                           QStringLiteral("impresora-elegida")))
     , m_name(new QLineEdit)
-    , m_options(options)
-    , m_error(dialogErrorLabel(QStringLiteral("error-impresora"))) {
+    , m_options(options) {
     column()->addWidget(label(m_texts.title, TepaliTheme::light().text(TextRole::headlineSmall),
                               QStringLiteral("titulo-dialogo")));
     column()->addSpacing(8);
@@ -102,12 +99,7 @@ DevicePrinterDialog::DevicePrinterDialog(QWidget* context, DeviceDialogTexts tex
               mutedText(TextRole::bodySmall)));
     column()->addSpacing(12);
     column()->addWidget(m_options);
-    column()->addWidget(m_error);
-    column()->addSpacing(16);
-    QPushButton* save =
-        button(QStringLiteral("Guardar"), QStringLiteral("guardar-impresora"), ButtonVariant::filled);
-    column()->addWidget(new ButtonRow({cancelButton(), save}));
-    connect(save, &QPushButton::clicked, this, &DevicePrinterDialog::_save);
+    addErrorAndActions(QStringLiteral("guardar-impresora"), [this] { _save(); });
 }
 
 QString DevicePrinterDialog::noticeFor(const QList<DeviceChoice>&) const {
@@ -163,7 +155,7 @@ void DevicePrinterDialog::showList(const QList<DeviceChoice>& devices, const QSt
         row->setChecked(isChosen);
         connect(row, &QPushButton::clicked, this, [this, device, devices] {
             m_chosen = device;
-            showDialogError(m_error, QString());
+            showError(QString());
             showList(devices, noticeFor(devices), false);
         });
         m_listColumn->addWidget(row);
@@ -176,13 +168,11 @@ void DevicePrinterDialog::showList(const QList<DeviceChoice>& devices, const QSt
 void DevicePrinterDialog::_save() {
     const QString name = m_name->text().trimmed();
     if (name.isEmpty()) {
-        showDialogError(m_error, m_texts.nameMessage);
-        relayout();
+        showError(m_texts.nameMessage);
         return;
     }
     if (!m_chosen || m_chosen->value.trimmed().isEmpty()) {
-        showDialogError(m_error, m_texts.deviceMessage);
-        relayout();
+        showError(m_texts.deviceMessage);
         return;
     }
     PrinterConfig::Fields fields = connection(*m_chosen);

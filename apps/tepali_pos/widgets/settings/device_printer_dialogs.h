@@ -10,7 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/bluetooth_printer_choice.h"
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/widgets/settings/form_dialog.h"
 #include "tepali_core/printing/printer_config.h"
 
 class QLineEdit;
@@ -42,7 +42,7 @@ struct DeviceDialogTexts {
 
 /// A printer dialog whose connection is chosen in a list of this device's printers, asked of the
 /// model when the dialog opens and again on "Buscar de nuevo"; only the newest answer shows.
-class DevicePrinterDialog : public PosDialog {
+class DevicePrinterDialog : public FormDialog {
     Q_OBJECT
 public:
     static constexpr int kWidth = 460;
@@ -82,7 +82,6 @@ private:
     QLabel* m_chosenLabel;
     QLineEdit* m_name;
     PrinterOptions* m_options;
-    QLabel* m_error;
     std::optional<PrinterConfig> m_outcome;
 };
 

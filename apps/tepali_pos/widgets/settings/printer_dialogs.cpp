@@ -4,12 +4,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
-#include "apps/tepali_pos/widgets/settings/dialog_error.h"
 #include "apps/tepali_pos/widgets/settings/printer_options.h"
 #include "tepali_core/base/ipv4_text.h"
 
@@ -51,11 +48,10 @@ QLineEdit* textField(const QString& key, const QString& text, Qt::InputMethodHin
 } // namespace
 
 PrinterDialog::PrinterDialog(QWidget* context, QString id, std::optional<PrinterConfig> current, bool isFirst)
-    : PosDialog(context, {.maxWidth = kWidth, .closesOnBarrier = true})
+    : FormDialog(context, {.maxWidth = kWidth, .closesOnBarrier = true}, QStringLiteral("error-impresora"))
     , m_id(std::move(id))
     , m_current(std::move(current))
-    , m_isFirst(isFirst)
-    , m_error(dialogErrorLabel(QStringLiteral("error-impresora"))) {
+    , m_isFirst(isFirst) {
     const TepaliTheme theme = TepaliTheme::light();
     column()->addWidget(
         label(m_current ? QStringLiteral("Cambiar impresora") : QStringLiteral("Agregar impresora de red"),
@@ -97,13 +93,7 @@ PrinterDialog::PrinterDialog(QWidget* context, QString id, std::optional<Printer
         .cutFollowsPaper = false,
     });
     column()->addWidget(m_options);
-    column()->addWidget(m_error);
-    column()->addSpacing(16);
-
-    QPushButton* save =
-        button(QStringLiteral("Guardar"), QStringLiteral("guardar-impresora"), ButtonVariant::filled);
-    column()->addWidget(new ButtonRow({cancelButton(), save}));
-    connect(save, &QPushButton::clicked, this, &PrinterDialog::_save);
+    addErrorAndActions(QStringLiteral("guardar-impresora"), [this] { _save(); });
     focusOnOpen(m_name);
 }
 
@@ -134,11 +124,6 @@ void PrinterDialog::_save() {
         .categories = m_current ? m_current->categories() : std::nullopt,
     }));
     accept();
-}
-
-void PrinterDialog::showError(const QString& text) {
-    showDialogError(m_error, text);
-    relayout();
 }
 
 } // namespace tepali

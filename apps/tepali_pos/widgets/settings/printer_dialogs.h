@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/widgets/settings/form_dialog.h"
 #include "tepali_core/printing/printer_config.h"
 
 class QLineEdit;
@@ -16,7 +16,7 @@ class PrinterOptions;
 /// Adds or edits a network printer reached by its IP address and port. "Guardar" checks the name,
 /// the address and the port and answers the printer; the dialog stores nothing. The address is
 /// answered in plain decimal, so "192.168.001.010" reaches 192.168.1.10 and not an octal host.
-class PrinterDialog : public PosDialog {
+class PrinterDialog : public FormDialog {
     Q_OBJECT
 public:
     static constexpr int kWidth = 420;
@@ -30,7 +30,6 @@ public:
 
 private:
     void _save();
-    void showError(const QString& text);
 
     QString m_id;
     std::optional<PrinterConfig> m_current;
@@ -39,7 +38,6 @@ private:
     QLineEdit* m_host;
     QLineEdit* m_port;
     PrinterOptions* m_options;
-    QLabel* m_error;
     std::optional<PrinterConfig> m_outcome;
 };
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/demo_data.h"
 #include "tepali_data/testing/await_task.h"
@@ -105,6 +106,14 @@ QWidget* CashScreenTest::waitFor(const QString& key) {
     QWidget* found = visible(key);
     EXPECT_NE(found, nullptr) << key.toStdString();
     return found;
+}
+
+void CashScreenTest::place(QWidget* content, QSize size) {
+    window.resize(size);
+    QLayout* column = window.layout() ? window.layout() : new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(content);
+    settle();
 }
 
 void CashScreenTest::settle() {

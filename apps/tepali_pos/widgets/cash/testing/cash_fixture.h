@@ -59,6 +59,9 @@ protected:
     void click(const QString& key);
     /// Waits until the visible widget with `key` shows, or fails.
     QWidget* waitFor(const QString& key);
+    /// Lays `content` out to fill the window, resized to `size`, and lets it settle; the test deletes
+    /// it before the model goes.
+    void place(QWidget* content, QSize size = {1280, 800});
     /// Lets queued events run.
     static void settle();
     /// The model the test runs on; the demonstration unless a test needs another.

@@ -1,0 +1,191 @@
+#include "apps/tepali_pos/screens/items_screen.h"
+
+#include <chrono>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
+
+#include "apps/tepali_pos/data/demo_data.h"
+#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/widgets/settings/stock_dialog.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali::test {
+namespace {
+
+/// The demonstration whose chicha counts its stock, and whose "Queso" extra also appears in the
+/// ceviche's options, counted as well.
+class StockedPosData : public DemoPosData {
+public:
+    using DemoPosData::DemoPosData;
+
+    QHash<QString, int> counts{{QStringLiteral("p-chicha"), 5}, {QStringLiteral("o-queso"), 0}};
+
+    QList<Product> products() const override {
+        QList<Product> products;
+        for (const Product& product : DemoPosData::products()) {
+            Product::Fields fields = product.fields();
+            if (fields.id == QStringLiteral("p-chicha")) {
+                fields.trackStock = true;
+                fields.stockQty = counts.value(fields.id);
+            }
+            for (Modifier& modifier : fields.modifiers) {
+                QList<ModifierOption> options = modifier.options();
+                for (ModifierOption& option : options) {
+                    if (option.id() == QStringLiteral("o-queso")) {
+                        option = ModifierOption(option.id(), option.name(), option.extraPrice(), true,
+                                                counts.value(option.id()));
+                    }
+                }
+                modifier = Modifier({.id = modifier.id(),
+                                     .name = modifier.name(),
+                                     .options = options,
+                                     .required = modifier.required(),
+                                     .selectionType = modifier.selectionType(),
+                                     .min = modifier.min(),
+                                     .max = modifier.max()});
+            }
+            products.append(Product(fields));
+        }
+        return products;
+    }
+
+    /// How long storing an availability takes.
+    std::chrono::milliseconds availabilityDelay{0};
+
+protected:
+    QCoro::Task<> saveAvailability(Product product, bool available, PosWorker worker) override {
+        co_await QCoro::sleepFor(availabilityDelay);
+        auto saving = DemoPosData::saveAvailability(std::move(product), available, std::move(worker));
+        co_await std::move(saving);
+    }
+    QCoro::Task<qint64> saveStock(StockChange change, PosWorker) override {
+        const int now = counts.value(change.id());
+        const int next =
+            change.mode() == StockMode::add ? now + int(change.quantity()) : int(change.quantity());
+        counts.insert(change.id(), next);
+        co_return next;
+    }
+};
+
+class ItemsScreenTest : public CashScreenTest {
+protected:
+    std::unique_ptr<DemoPosData> makeModel() override { return std::make_unique<StockedPosData>(clock); }
+    void TearDown() override {
+        delete screen;
+        CashScreenTest::TearDown();
+    }
+    void show(const QString& pin, QSize size = {1280, 800}) {
+        screen = new ItemsScreen(*model, worker(pin));
+        place(screen, size);
+    }
+    QString textOf(const QString& key) const {
+        auto* label = qobject_cast<QLabel*>(visible(key));
+        return label ? label->text() : QString();
+    }
+    void search(const QString& text) {
+        qobject_cast<QLineEdit*>(visible(QStringLiteral("buscar-articulo")))->setText(text);
+        settle();
+    }
+    bool listed(const QString& productId) const {
+        return visible(QStringLiteral("articulo-") + productId) != nullptr;
+    }
+
+    ItemsScreen* screen = nullptr;
+};
+
+TEST_F(ItemsScreenTest, ASoldOutProductIsMadeAvailable) {
+    show(QStringLiteral("9416"));
+    EXPECT_EQ(textOf(QStringLiteral("resumen-articulos")), QStringLiteral("1 producto agotado hoy"));
+    EXPECT_EQ(textOf(QStringLiteral("contador-agotados-numero")), QStringLiteral("1"));
+    EXPECT_EQ(textOf(QStringLiteral("precio-p-causa")), QStringLiteral("S/ 16.00 · Agotado"));
+    saveScreenshot(&window, QStringLiteral("items-wide"));
+    auto* causa = qobject_cast<QCheckBox*>(visible(QStringLiteral("disponible-p-causa")));
+    ASSERT_NE(causa, nullptr);
+    EXPECT_FALSE(causa->isChecked());
+    click(QStringLiteral("disponible-p-causa"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000));
+    EXPECT_EQ(message(), QStringLiteral("Causa limeña está disponible"));
+    settle();
+    EXPECT_EQ(textOf(QStringLiteral("resumen-articulos")), QStringLiteral("Todo disponible hoy"));
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(visible(QStringLiteral("disponible-p-causa")))->isChecked());
+
+    click(QStringLiteral("disponible-p-causa"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return message() == QStringLiteral("Causa limeña: agotado por hoy"); }, 2000));
+}
+
+TEST_F(ItemsScreenTest, WhileSavingTheSwitchWaits) {
+    static_cast<StockedPosData&>(*model).availabilityDelay = std::chrono::milliseconds(300);
+    show(QStringLiteral("9416"));
+    click(QStringLiteral("disponible-p-chicha"));
+    EXPECT_NE(visible(QStringLiteral("guardando-p-chicha")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("disponible-p-chicha")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("cambiar-stock-p-chicha")), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000));
+    EXPECT_EQ(message(), QStringLiteral("Chicha morada 1 L: agotado por hoy"));
+    settle();
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(visible(QStringLiteral("disponible-p-chicha")))->isChecked());
+    EXPECT_NE(visible(QStringLiteral("cambiar-stock-p-chicha")), nullptr);
+}
+
+TEST_F(ItemsScreenTest, AWaiterOnlyLooks) {
+    show(QStringLiteral("8052"), {600, 800});
+    EXPECT_EQ(
+        textOf(QStringLiteral("aviso-solo-ver-texto")),
+        QStringLiteral("Tu rol solo puede ver la disponibilidad. La cambia la cajera o el administrador."));
+    EXPECT_FALSE(visible(QStringLiteral("disponible-p-causa"))->isEnabled());
+    EXPECT_FALSE(visible(QStringLiteral("disponible-p-lomo"))->isEnabled());
+    EXPECT_EQ(visible(QStringLiteral("cambiar-stock-p-chicha")), nullptr);
+    EXPECT_EQ(textOf(QStringLiteral("stock-p-chicha")), QStringLiteral("Stock: 5"));
+    saveScreenshot(&window, QStringLiteral("items-narrow-waiter"));
+}
+
+TEST_F(ItemsScreenTest, AStockChangeShowsTheNewCount) {
+    show(QStringLiteral("9416"));
+    click(QStringLiteral("cambiar-stock-p-chicha"));
+    ASSERT_NE(dialog<StockDialog>(), nullptr);
+    qobject_cast<QLineEdit*>(visible(QStringLiteral("cantidad-stock")))->setText(QStringLiteral("-2"));
+    settle();
+    saveScreenshot(&window, QStringLiteral("items-stock-dialog"));
+    click(QStringLiteral("guardar-stock"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000));
+    EXPECT_EQ(message(), QStringLiteral("Stock de Chicha morada 1 L: quedan 3"));
+    settle();
+    EXPECT_EQ(textOf(QStringLiteral("stock-p-chicha")), QStringLiteral("Stock: 3"));
+}
+
+TEST_F(ItemsScreenTest, SearchFoldsAccentsAndTheFilterKeepsTheSoldOut) {
+    show(QStringLiteral("9416"));
+    EXPECT_EQ(textOf(QStringLiteral("nombre-opcion-o-queso")), QStringLiteral("Extras: Queso · Agotado"))
+        << "an option of two products is listed once";
+    search(QStringLiteral("LIMENO"));
+    EXPECT_TRUE(listed(QStringLiteral("p-suspiro")));
+    EXPECT_FALSE(listed(QStringLiteral("p-ceviche")));
+    search(QStringLiteral("clasico"));
+    EXPECT_TRUE(listed(QStringLiteral("p-ceviche")));
+    search(QStringLiteral("nada así"));
+    EXPECT_EQ(textOf(QStringLiteral("sin-articulos")), QStringLiteral("No hay productos que coincidan"));
+
+    search(QString());
+    click(QStringLiteral("filtro-agotados"));
+    EXPECT_TRUE(listed(QStringLiteral("p-causa")));
+    EXPECT_FALSE(listed(QStringLiteral("p-lomo")));
+    EXPECT_NE(visible(QStringLiteral("opcion-o-queso")), nullptr);
+    saveScreenshot(&window, QStringLiteral("items-sold-out"));
+    static_cast<StockedPosData&>(*model).counts.insert(QStringLiteral("o-queso"), 4);
+    awaitTask(model->setProductAvailable(DemoData::products()[2], true, worker(QStringLiteral("7539"))));
+    settle();
+    EXPECT_EQ(textOf(QStringLiteral("sin-articulos")), QStringLiteral("No hay productos agotados hoy"));
+}
+
+} // namespace
+} // namespace tepali::test

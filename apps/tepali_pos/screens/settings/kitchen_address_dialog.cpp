@@ -1,0 +1,47 @@
+#include "apps/tepali_pos/screens/settings/kitchen_address_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/widgets/dialogs/button_row.h"
+
+namespace tepali {
+
+KitchenAddressDialog::KitchenAddressDialog(QWidget* context, const QString& address)
+    : PosDialog(context, {.maxWidth = 420, .closesOnBarrier = true})
+    , m_field(new QLineEdit(address)) {
+    const TepaliTheme theme = TepaliTheme::light();
+    column()->addWidget(label(QStringLiteral("Dirección de Velkora"), theme.text(TextRole::headlineSmall),
+                              QStringLiteral("titulo-dialogo")));
+    column()->addSpacing(8);
+    column()->addWidget(
+        label(QStringLiteral("Escríbela tal como aparece arriba en la pantalla de Velkora. Déjala "
+                             "vacía para que el POS la busque solo en el wifi."),
+              theme.text(TextRole::bodyMedium)));
+    column()->addSpacing(12);
+    TextStyle caption = theme.text(TextRole::labelLarge);
+    caption.font.setWeight(QFont::Bold);
+    QLabel* title = label(QStringLiteral("Dirección"), caption);
+    title->setBuddy(m_field);
+    column()->addWidget(title);
+    m_field->setObjectName(QStringLiteral("direccion-cocina"));
+    m_field->setPlaceholderText(QStringLiteral("192.168.1.50"));
+    m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    column()->addWidget(m_field);
+    column()->addSpacing(16);
+    QPushButton* saveButton =
+        button(QStringLiteral("Guardar"), QStringLiteral("guardar-direccion-cocina"), ButtonVariant::filled);
+    column()->addWidget(new ButtonRow({cancelButton(), saveButton}));
+    connect(saveButton, &QPushButton::clicked, this, &KitchenAddressDialog::save);
+    connect(m_field, &QLineEdit::returnPressed, this, &KitchenAddressDialog::save);
+    focusOnOpen(m_field);
+}
+
+void KitchenAddressDialog::save() {
+    m_outcome = m_field->text();
+    accept();
+}
+
+} // namespace tepali

@@ -1,0 +1,103 @@
+#include "apps/tepali_pos/screens/settings/kitchen_section.h"
+
+#include <utility>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/screens/settings/section_status.h"
+#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
+#include "apps/tepali_pos/widgets/settings/settings_parts.h"
+#include "tepali_ui/parts/settings_cards.h"
+#include "tepali_ui/parts/settings_status.h"
+#include "tepali_ui/theme/tepali_colors.h"
+
+namespace tepali {
+
+namespace {
+
+QString shownCategories(const PosData& data) {
+    const std::optional<QSet<QString>> shown = data.kitchenScreenCategories();
+    if (!shown) {
+        return QStringLiteral("Todo");
+    }
+    QStringList names;
+    for (const ProductCategory& category : data.categories()) {
+        if (shown->contains(category.id())) {
+            names.append(category.name());
+        }
+    }
+    return names.isEmpty() ? QStringLiteral("Categorías que ya no están en la carta")
+                           : names.join(QStringLiteral(", "));
+}
+
+QLabel* note(const QString& text) {
+    return settingsText(text, 13, QFont::Normal, TepaliColors::kMuted);
+}
+
+} // namespace
+
+KitchenSection::KitchenSection(PosData& model, PosWorker worker, std::function<void()> onWriteAddress,
+                               QWidget* parent)
+    : LiveSection(model, parent)
+    , m_worker(std::move(worker))
+    , m_onWriteAddress(std::move(onWriteAddress)) {
+    setObjectName(QStringLiteral("seccion-cocina"));
+    redraw();
+}
+
+void KitchenSection::build(QVBoxLayout* column) {
+    const KitchenConnection connection = data().kitchenConnection();
+    auto* banner = new SettingsBanner(kitchenState(connection), kitchenStatusOf(connection.status).tone);
+    banner->setObjectName(QStringLiteral("estado-cocina"));
+    column->addWidget(banner);
+
+    QList<std::pair<QString, QString>> rows;
+    if (connection.endpoint) {
+        rows.append({QStringLiteral("Dirección"), *connection.endpoint});
+    }
+    if (connection.manualAddress) {
+        rows.append({QStringLiteral("Escrita a mano"), *connection.manualAddress});
+    }
+    rows.append({QStringLiteral("Comandas en espera"), QString::number(connection.waiting)});
+    rows.append({QStringLiteral("La pantalla muestra"), shownCategories(data())});
+    column->addWidget(new SettingsInfoCard(std::nullopt, rows));
+
+    if (data().kitchenScreenCategories()) {
+        const bool screenOnly = data().kitchenOutput() == QStringLiteral("screen");
+        auto* rest = new SettingsBanner(
+            screenOnly
+                ? QStringLiteral("Lo demás no sale en la cocina ni se imprime: queda solo en la cuenta del "
+                                 "POS (por ejemplo, las bebidas que sirve la caja).")
+                : QStringLiteral("Lo demás sale en las impresoras de comandas (Configuración → "
+                                 "Impresoras)."),
+            screenOnly ? SettingsTone::wait : SettingsTone::neutral);
+        rest->setObjectName(QStringLiteral("pantalla-lo-demas"));
+        column->addWidget(rest);
+    }
+    column->addWidget(note(QStringLiteral("Qué categorías muestra la pantalla se cambia en el Back Office → "
+                                          "Configuración → Cocina.")));
+
+    auto* buttons = new QWidget;
+    auto* flow = new FlowLayout(8, buttons);
+    QPushButton* search = settingsButton(QStringLiteral("Buscar cocina"), QStringLiteral("buscar-cocina"),
+                                         ButtonVariant::outlined, DialogIcon::search);
+    connect(search, &QPushButton::clicked, this, [this] { data().searchKitchen(); });
+    flow->addWidget(search);
+    // The typed address is this device's configuration: it takes the permission of its other
+    // kitchen output, the printers.
+    if (m_worker.can(Permission::printersManage)) {
+        QPushButton* write =
+            settingsButton(QStringLiteral("Escribir dirección"), QStringLiteral("escribir-direccion"),
+                           ButtonVariant::outlined, DialogIcon::edit);
+        connect(write, &QPushButton::clicked, this, [this] { m_onWriteAddress(); });
+        flow->addWidget(write);
+    }
+    column->addWidget(buttons);
+    column->addWidget(note(QStringLiteral(
+        "Si no la encuentra sola, escribe la dirección que Velkora muestra arriba en su pantalla.")));
+}
+
+} // namespace tepali

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QList>
+
+#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/screens/settings/settings_section.h"
+
+class QWidget;
+
+namespace tepali {
+
+class PosData;
+
+/// What the settings menu shows and where its taps go.
+struct SettingsMenuContent {
+    QList<SettingsSection> sections;
+    /// The highlighted tile, when a section is shown beside the menu.
+    std::optional<SettingsSection> shown;
+    /// The narrow layout, whose tiles end in a chevron.
+    bool chevrons = false;
+    std::function<void()> onSwitchWorker;
+    std::function<void(SettingsSection)> onOpen;
+};
+
+/// The settings menu: "Configuración", the signed-in worker's card with "Cambiar trabajador", then
+/// one tile per section with its status.
+QWidget* settingsMenu(const PosData& data, const PosWorker& worker, const SettingsMenuContent& content);
+
+} // namespace tepali

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
+
+namespace tepali {
+
+/// The sections of the settings screen, in menu order.
+enum class SettingsSection { device, sync, kitchen, printers };
+
+/// "device", "sync", "kitchen", "printers": the tile's key follows "seccion-".
+QString codeOf(SettingsSection section);
+QString titleOf(SettingsSection section);
+QString subtitleOf(SettingsSection section);
+AnyIcon iconOf(SettingsSection section);
+
+} // namespace tepali

@@ -1,0 +1,85 @@
+#include "apps/tepali_pos/screens/settings/sync_section.h"
+
+#include <memory>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "tepali_ui/parts/settings_status.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+class SyncSectionTest : public PosThemedTest {
+protected:
+    void show(const SyncState& state) {
+        body.reset(syncSection(state, QStringLiteral("Pedidos de delivery (caja)"), [this] { ++syncs; }));
+        body->resize(600, 700);
+        body->show();
+    }
+    QStringList texts() const {
+        QStringList shown;
+        for (QLabel* label : body->findChildren<QLabel*>()) {
+            shown.append(label->text());
+        }
+        return shown;
+    }
+    qsizetype banners() const { return body->findChildren<SettingsBanner*>().size(); }
+    QPushButton* syncButton() const {
+        return body->findChild<QPushButton*>(QStringLiteral("sincronizar-ahora"));
+    }
+
+    std::unique_ptr<QWidget> body;
+    int syncs = 0;
+};
+
+TEST_F(SyncSectionTest, OneBannerPerDifferentProblem) {
+    const QString offline = QStringLiteral("Sin conexión con el servidor");
+    show({.configError = offline,
+          .opsError = offline,
+          .rejectedUploads = 2,
+          .lastRejection = QStringLiteral("Caja cerrada")});
+    EXPECT_EQ(banners(), 2);
+    EXPECT_TRUE(texts().contains(offline));
+    EXPECT_TRUE(texts().contains(QStringLiteral("Motivo del rechazo: Caja cerrada")));
+    EXPECT_TRUE(texts().contains(QStringLiteral("Rechazados (se reintentan)")));
+    EXPECT_FALSE(texts().contains(QStringLiteral("Todo está al día con el servidor")));
+    saveScreenshot(body.get(), QStringLiteral("sync-problems"));
+}
+
+TEST_F(SyncSectionTest, WithoutProblemsOneBannerSaysHowThingsStand) {
+    show({.configSyncedAt = QDateTime(QDate(2026, 12, 14), QTime(9, 15)),
+          .pendingUploads = 3,
+          .qrOrdersEnabled = true});
+    EXPECT_EQ(banners(), 1);
+    EXPECT_TRUE(texts().contains(QStringLiteral("Quedan 3 por subir al servidor")));
+    EXPECT_TRUE(texts().contains(QStringLiteral("14/12/2026 09:15")));
+    EXPECT_EQ(texts().count(QStringLiteral("Nunca")), 2) << "the steps that never ran";
+    EXPECT_TRUE(texts().contains(QStringLiteral("Activos: suena cuando llega uno")));
+    EXPECT_TRUE(texts().contains(QStringLiteral("Pedidos de delivery (caja)")));
+    EXPECT_FALSE(texts().contains(QStringLiteral("Rechazados (se reintentan)")));
+    QTest::mouseClick(syncButton(), Qt::LeftButton);
+    EXPECT_EQ(syncs, 1);
+    saveScreenshot(body.get(), QStringLiteral("sync-pending"));
+
+    show({.qrOrdersEnabled = true, .qrError = QStringLiteral("No se pudieron consultar los pedidos por QR")});
+    EXPECT_TRUE(texts().contains(QStringLiteral("Todo está al día con el servidor")));
+    EXPECT_TRUE(texts().contains(QStringLiteral("Activos, pero sin conexión")));
+    show({});
+    EXPECT_TRUE(texts().contains(QStringLiteral("Apagados (se activan en el Back Office)")));
+}
+
+TEST_F(SyncSectionTest, WhileSyncingTheButtonWaits) {
+    show({.refreshing = true});
+    ASSERT_NE(syncButton(), nullptr);
+    EXPECT_FALSE(syncButton()->isEnabled());
+    EXPECT_EQ(syncButton()->text(), QStringLiteral("Sincronizando…"));
+}
+
+} // namespace
+} // namespace tepali

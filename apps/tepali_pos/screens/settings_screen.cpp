@@ -1,0 +1,261 @@
+#include "apps/tepali_pos/screens/settings_screen.h"
+
+#include <utility>
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/screens/settings/device_section.h"
+#include "apps/tepali_pos/screens/settings/kitchen_address_dialog.h"
+#include "apps/tepali_pos/screens/settings/kitchen_section.h"
+#include "apps/tepali_pos/screens/settings/section_status.h"
+#include "apps/tepali_pos/screens/settings/settings_menu.h"
+#include "apps/tepali_pos/widgets/pos_failure.h"
+#include "apps/tepali_pos/widgets/pos_message.h"
+#include "apps/tepali_pos/widgets/settings/printers_section.h"
+#include "apps/tepali_pos/widgets/settings/settings_parts.h"
+#include "tepali_ui/parts/rounded_surface.h"
+#include "tepali_ui/parts/settings_status.h"
+#include "tepali_ui/theme/tepali_colors.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kDetailMaxWidth = 760;
+
+QScrollArea* scrollOf(QWidget* content) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+/// Lets a widget go once the event that led here has returned: a tile may be inside its own click.
+void dropLater(QPointer<QWidget>& widget) {
+    if (widget) {
+        widget->hide();
+        widget->deleteLater();
+    }
+    widget = nullptr;
+}
+
+} // namespace
+
+SettingsScreen::SettingsScreen(PosData& model, PosWorker worker, std::function<void()> onSwitchWorker,
+                               std::function<void()> onUnlinked, QWidget* parent)
+    : QWidget(parent)
+    , m_data(model)
+    , m_worker(std::move(worker))
+    , m_onSwitchWorker(std::move(onSwitchWorker))
+    , m_onUnlinked(std::move(onUnlinked))
+    , m_row(new QHBoxLayout(this)) {
+    setObjectName(QStringLiteral("pagina-settings"));
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    connect(&m_data, &PosData::changed, this, &SettingsScreen::rebuild);
+    rebuild();
+}
+
+std::optional<SettingsSection> SettingsScreen::selected() const {
+    if (m_selected && sectionsFor(m_data).contains(*m_selected)) {
+        return m_selected;
+    }
+    return std::nullopt;
+}
+
+bool SettingsScreen::narrow() const {
+    return width() < kWideFrom;
+}
+
+void SettingsScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int menuWidth = narrow() ? 0 : width() >= kWideMenuFrom ? 320 : 280;
+    if (narrow() != m_shownNarrow || menuWidth != m_menuWidth) {
+        rebuild();
+    }
+}
+
+void SettingsScreen::keyPressEvent(QKeyEvent* event) {
+    const bool back = event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape;
+    if (back && isVisible() && narrow() && selected()) {
+        _backToMenu();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SettingsScreen::_open(SettingsSection section) {
+    m_selected = section;
+    rebuild();
+}
+
+void SettingsScreen::_backToMenu() {
+    m_selected.reset();
+    rebuild();
+}
+
+void SettingsScreen::rebuild() {
+    const QList<SettingsSection> sections = sectionsFor(m_data);
+    const std::optional<SettingsSection> effective = selected();
+    const bool isNarrow = narrow();
+    const int menuWidth = isNarrow ? 0 : width() >= kWideMenuFrom ? 320 : 280;
+    const std::optional<SettingsSection> shown =
+        isNarrow ? effective : std::optional<SettingsSection>(effective.value_or(SettingsSection::device));
+
+    dropLater(m_menu);
+    dropLater(m_divider);
+    if (!isNarrow || !shown) {
+        QWidget* menu = settingsMenu(m_data, m_worker,
+                                     {
+                                         .sections = sections,
+                                         .shown = isNarrow ? std::nullopt : shown,
+                                         .chevrons = isNarrow,
+                                         .onSwitchWorker = m_onSwitchWorker,
+                                         .onOpen = [this](SettingsSection section) { _open(section); },
+                                     });
+        QScrollArea* menuScroll = scrollOf(menu);
+        if (!isNarrow) {
+            menuScroll->setFixedWidth(menuWidth);
+        }
+        m_menu = menuScroll;
+        m_row->insertWidget(0, menuScroll, isNarrow ? 1 : 0);
+        if (!isNarrow) {
+            auto* divider = new QWidget;
+            divider->setFixedWidth(1);
+            divider->setAutoFillBackground(true);
+            divider->setStyleSheet(
+                QStringLiteral("background: %1;").arg(QColor::fromRgba(TepaliColors::kHairline).name()));
+            m_divider = divider;
+            m_row->insertWidget(1, divider);
+        }
+    }
+
+    if (shown != m_shown || isNarrow != m_shownNarrow || !m_detail) {
+        QPointer<QWidget> old(m_detail.data());
+        dropLater(old);
+        m_detail = nullptr;
+        m_header = nullptr;
+        if (shown) {
+            m_detail = scrollOf(detail(*shown, isNarrow));
+            m_detail->setObjectName(QStringLiteral("detalle-configuracion"));
+            m_row->addWidget(m_detail, 1);
+        }
+    } else if (shown) {
+        fillHeader(*shown);
+    }
+    m_shown = shown;
+    m_shownNarrow = isNarrow;
+    m_menuWidth = menuWidth;
+}
+
+QWidget* SettingsScreen::detail(SettingsSection section, bool isNarrow) {
+    auto* page = new QWidget;
+    auto* outer = new QHBoxLayout(page);
+    outer->setContentsMargins(24, 24, 24, 24);
+    auto* content = new QWidget;
+    content->setMaximumWidth(kDetailMaxWidth);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+    outer->addWidget(content, 1, Qt::AlignTop);
+    // What the content leaves beyond its widest stays on the right.
+    outer->addStretch(0);
+    if (isNarrow) {
+        QPushButton* back =
+            settingsButton(QStringLiteral("Configuración"), QStringLiteral("volver-configuracion"),
+                           ButtonVariant::text, DialogIcon::arrowBack);
+        connect(back, &QPushButton::clicked, this, [this] { _backToMenu(); });
+        column->addWidget(back, 0, Qt::AlignLeft);
+    }
+    m_header = new QWidget;
+    m_header->setObjectName(QStringLiteral("cabecera-seccion"));
+    new QHBoxLayout(m_header);
+    column->addWidget(m_header);
+    fillHeader(section);
+    switch (section) {
+    case SettingsSection::device:
+        column->addWidget(deviceSection(m_data, m_worker, m_onUnlinked));
+        break;
+    case SettingsSection::sync:
+        // Not offered yet: `sectionsFor` lists it once the model tells its sync state.
+        break;
+    case SettingsSection::kitchen:
+        column->addWidget(new KitchenSection(m_data, m_worker, [this] { _askKitchenAddress(); }));
+        break;
+    case SettingsSection::printers:
+        column->addWidget(new PrintersSection(m_data, m_worker));
+        break;
+    }
+    column->addStretch(1);
+    return page;
+}
+
+void SettingsScreen::fillHeader(SettingsSection section) {
+    if (!m_header) {
+        return;
+    }
+    auto* row = static_cast<QHBoxLayout*>(m_header->layout());
+    while (QLayoutItem* item = row->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+    row->addWidget(iconTile(iconOf(section), QColor::fromRgba(TepaliColors::kBrandPurple),
+                            QColor::fromRgba(TepaliColors::kSoftFill), 56),
+                   0, Qt::AlignTop);
+    auto* texts = new QWidget;
+    auto* column = new QVBoxLayout(texts);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(settingsText(titleOf(section), 22, QFont::ExtraBold, TepaliColors::kInk,
+                                   QStringLiteral("titulo-seccion")));
+    column->addWidget(settingsText(subtitleOf(section), 14, QFont::Normal, TepaliColors::kMuted));
+    if (section != SettingsSection::device) {
+        auto* chip = new SettingsStatusChip(statusOf(section, m_data));
+        chip->setObjectName(QStringLiteral("estado-seccion"));
+        chip->setAccessibleName(statusOf(section, m_data).label);
+        column->addWidget(chip, 0, Qt::AlignLeft);
+    }
+    row->addWidget(texts, 1);
+}
+
+QCoro::Task<> SettingsScreen::_askKitchenAddress() {
+    QPointer<SettingsScreen> alive(this);
+    PosData& model = m_data;
+    auto* dialog =
+        new KitchenAddressDialog(this, model.kitchenConnection().manualAddress.value_or(QString()));
+    auto asking = awaitDialog(dialog);
+    const std::optional<QString> typed = co_await std::move(asking);
+    if (!typed || !alive) {
+        co_return;
+    }
+    const QString text = *typed;
+    auto setting = failureOf(model.setKitchenAddress(text));
+    const std::optional<QString> failure = co_await std::move(setting);
+    if (!alive) {
+        co_return;
+    }
+    if (failure) {
+        showPosMessage(this, *failure);
+    } else if (text.trimmed().isEmpty()) {
+        showPosMessage(this, QStringLiteral("Se buscará Velkora en el wifi"));
+    } else {
+        showPosMessage(this, QStringLiteral("Buscando Velkora en ") + text);
+    }
+}
+
+} // namespace tepali

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/screens/settings/settings_section.h"
+
+class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tepali {
+
+class PosData;
+
+/// The settings destination ("Configuración"): a menu of this device's sections (what it is, the
+/// kitchen display link, its printers) under the signed-in worker's card, beside the open section
+/// from 680 pixels wide, else the menu and then the section alone with "volver-configuracion". It
+/// keeps only which section is open; everything shown is read from the model at each change.
+class SettingsScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWideFrom = 680;
+    static constexpr int kWideMenuFrom = 960;
+
+    /// `onSwitchWorker` goes back to the PIN screen; `onUnlinked`, when given, is start-up's step
+    /// after the device was unlinked, and only then is the unlink card offered.
+    SettingsScreen(PosData& model, PosWorker worker, std::function<void()> onSwitchWorker,
+                   std::function<void()> onUnlinked = {}, QWidget* parent = nullptr);
+
+    /// The section the user opened, when it is still offered.
+    std::optional<SettingsSection> selected() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    /// The back action returns from an open section to the menu on a narrow window.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void _open(SettingsSection section);
+    void _backToMenu();
+    QCoro::Task<> _askKitchenAddress();
+    void rebuild();
+    QWidget* detail(SettingsSection section, bool narrow);
+    void fillHeader(SettingsSection section);
+    bool narrow() const;
+
+    PosData& m_data;
+    PosWorker m_worker;
+    std::function<void()> m_onSwitchWorker;
+    std::function<void()> m_onUnlinked;
+    std::optional<SettingsSection> m_selected;
+
+    QHBoxLayout* m_row;
+    QPointer<QWidget> m_menu;
+    QPointer<QWidget> m_divider;
+    QPointer<QScrollArea> m_detail;
+    QPointer<QWidget> m_header;
+    /// What the detail pane shows now, and in which layout.
+    std::optional<SettingsSection> m_shown;
+    bool m_shownNarrow = false;
+    int m_menuWidth = 0;
+};
+
+} // namespace tepali

@@ -1,0 +1,252 @@
+#include "apps/tepali_pos/screens/settings_screen.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/screens/settings/kitchen_address_dialog.h"
+#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/widgets/settings/device_printer_dialogs.h"
+#include "apps/tepali_pos/widgets/settings/testing/linked_settings_model.h"
+#include "tepali_data/printing/testing/printer_fixtures.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali::test {
+namespace {
+
+class SettingsScreenTest : public CashScreenTest {
+protected:
+    void TearDown() override {
+        delete screen;
+        CashScreenTest::TearDown();
+    }
+    void show(const QString& pin, QSize size = {1280, 800}, std::function<void()> onUnlinked = {}) {
+        screen = new SettingsScreen(
+            *model, worker(pin), [this] { ++switches; }, std::move(onUnlinked));
+        place(screen, size);
+    }
+    void resize(QSize size) {
+        window.resize(size);
+        settle();
+    }
+    QString textOf(const QString& key) const {
+        auto* label = qobject_cast<QLabel*>(visible(key));
+        return label ? label->text() : QString();
+    }
+    /// The status a menu tile shows.
+    QString tileStatus(const QString& code) const {
+        QWidget* status = visible(QStringLiteral("estado-") + code);
+        return status ? status->accessibleName() : QString();
+    }
+    /// The title of the section shown in the detail pane; empty without one.
+    QString shownSection() const { return textOf(QStringLiteral("titulo-seccion")); }
+    bool menuShown() const { return visible(QStringLiteral("menu-configuracion")) != nullptr; }
+    /// Whether some visible label reads exactly `text`.
+    bool showsText(const QString& text) const {
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text() == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    SettingsScreen* screen = nullptr;
+    int switches = 0;
+};
+
+TEST_F(SettingsScreenTest, TheDemonstrationShowsTheDeviceAndItsPrinters) {
+    show(QStringLiteral("7539"), {1280, 800}, [] {});
+    EXPECT_NE(visible(QStringLiteral("seccion-device")), nullptr);
+    EXPECT_NE(visible(QStringLiteral("seccion-printers")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("seccion-sync")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("seccion-kitchen")), nullptr);
+    EXPECT_EQ(tileStatus(QStringLiteral("device")), QStringLiteral("Equipo de demostración · P01"));
+    EXPECT_EQ(tileStatus(QStringLiteral("printers")), QStringLiteral("Sin impresoras"));
+    EXPECT_EQ(shownSection(), QStringLiteral("Este equipo")) << "a wide window shows the device at first";
+    EXPECT_TRUE(showsText(QStringLiteral("Restaurante Demo")));
+    EXPECT_NE(visible(QStringLiteral("aviso-demostracion")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("desvincular-equipo")), nullptr) << "the demonstration never unlinks";
+    EXPECT_EQ(textOf(QStringLiteral("inicial-trabajador")), QStringLiteral("N"));
+    saveScreenshot(&window, QStringLiteral("settings-demo-device"));
+
+    click(QStringLiteral("seccion-printers"));
+    EXPECT_EQ(shownSection(), QStringLiteral("Impresoras"));
+    EXPECT_EQ(
+        textOf(QStringLiteral("estado-comandas-texto")),
+        QStringLiteral("El negocio usa la pantalla de cocina: las comandas no se imprimen (se cambia en el "
+                       "Back Office)"));
+    EXPECT_EQ(visible(QStringLiteral("cola-impresion")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("agregar-impresora-windows")), nullptr);
+    EXPECT_NE(visible(QStringLiteral("agregar-impresora-red")), nullptr);
+    saveScreenshot(&window, QStringLiteral("settings-demo-printers"));
+
+    click(QStringLiteral("agregar-impresora-bluetooth"));
+    ASSERT_NE(waitFor(QStringLiteral("aviso-impresoras-bluetooth")), nullptr);
+    EXPECT_EQ(textOf(QStringLiteral("aviso-impresoras-bluetooth")),
+              QStringLiteral("La demostración no usa Bluetooth: agrega la impresora en el equipo vinculado"));
+    saveScreenshot(&window, QStringLiteral("settings-demo-bluetooth"));
+
+    dialog<BluetoothPrinterDialog>()->reject();
+    settle();
+    click(QStringLiteral("cambiar-trabajador"));
+    EXPECT_EQ(switches, 1);
+}
+
+TEST_F(SettingsScreenTest, ANarrowWindowShowsTheMenuThenTheSection) {
+    show(QStringLiteral("9416"), {679, 800});
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(shownSection(), QString()) << "679 px: the menu alone";
+    saveScreenshot(&window, QStringLiteral("settings-679-menu"));
+
+    click(QStringLiteral("seccion-printers"));
+    EXPECT_FALSE(menuShown());
+    EXPECT_EQ(shownSection(), QStringLiteral("Impresoras"));
+    saveScreenshot(&window, QStringLiteral("settings-679-printers"));
+    click(QStringLiteral("volver-configuracion"));
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(shownSection(), QString());
+
+    click(QStringLiteral("seccion-device"));
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(screen, &back);
+    settle();
+    EXPECT_TRUE(menuShown()) << "the back action returns to the menu";
+
+    resize({680, 800});
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(shownSection(), QStringLiteral("Este equipo")) << "680 px: side by side";
+    EXPECT_EQ(visible(QStringLiteral("volver-configuracion")), nullptr);
+    click(QStringLiteral("seccion-printers"));
+    resize({600, 800});
+    EXPECT_EQ(shownSection(), QStringLiteral("Impresoras")) << "the open section stays open when narrowed";
+    EXPECT_FALSE(menuShown());
+}
+
+class LinkedSettingsScreenTest : public SettingsScreenTest {
+protected:
+    std::unique_ptr<DemoPosData> makeModel() override {
+        auto linked = std::make_unique<LinkedSettingsModel>(clock);
+        linked->kitchen.status = KitchenLinkStatus::unreachable;
+        linked->kitchen.endpoint = QStringLiteral("192.168.1.50:45800");
+        linked->kitchen.waiting = 2;
+        return linked;
+    }
+    LinkedSettingsModel& linked() { return static_cast<LinkedSettingsModel&>(*model); }
+    /// Types `address` in the kitchen address dialog and saves it.
+    void writeAddress(const QString& address) {
+        click(QStringLiteral("escribir-direccion"));
+        auto* field = qobject_cast<QLineEdit*>(waitFor(QStringLiteral("direccion-cocina")));
+        ASSERT_NE(field, nullptr);
+        field->setText(address);
+        click(QStringLiteral("guardar-direccion-cocina"));
+        (void)QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000);
+    }
+};
+
+TEST_F(LinkedSettingsScreenTest, TheKitchenSectionTellsHowTheLinkStands) {
+    show(QStringLiteral("7539"));
+    EXPECT_EQ(tileStatus(QStringLiteral("kitchen")), QStringLiteral("Sin conexión"));
+    click(QStringLiteral("seccion-kitchen"));
+    EXPECT_EQ(shownSection(), QStringLiteral("Velkora"));
+    EXPECT_TRUE(
+        showsText(QStringLiteral("Sin conexión: las comandas esperan en este equipo y se envían solas")));
+    EXPECT_TRUE(showsText(QStringLiteral("192.168.1.50:45800")));
+    EXPECT_TRUE(showsText(QStringLiteral("Todo")));
+    saveScreenshot(&window, QStringLiteral("settings-kitchen"));
+
+    click(QStringLiteral("buscar-cocina"));
+    EXPECT_EQ(linked().searches, 1);
+
+    writeAddress(QStringLiteral("300.1.1.1"));
+    EXPECT_EQ(message(),
+              QStringLiteral("Escribe la dirección como aparece en Velkora, por ejemplo 192.168.1.50"));
+    writeAddress(QStringLiteral("192.168.1.50"));
+    EXPECT_EQ(message(), QStringLiteral("Buscando Velkora en 192.168.1.50"));
+    writeAddress(QStringLiteral("  "));
+    EXPECT_EQ(message(), QStringLiteral("Se buscará Velkora en el wifi"));
+
+    // The business turns to kitchen printers while the section is open: it leaves the menu.
+    linked().kitchen = {};
+    model->notifyChanged();
+    settle();
+    EXPECT_EQ(visible(QStringLiteral("seccion-kitchen")), nullptr);
+    EXPECT_EQ(shownSection(), QStringLiteral("Este equipo"));
+}
+
+TEST_F(LinkedSettingsScreenTest, TheUnlinkCardNeedsStartUpsStep) {
+    show(QStringLiteral("9416"));
+    EXPECT_EQ(visible(QStringLiteral("desvincular-equipo")), nullptr);
+    delete screen;
+    screen = nullptr;
+    show(QStringLiteral("9416"), {1280, 800}, [] {});
+    EXPECT_NE(visible(QStringLiteral("desvincular-equipo")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("aviso-demostracion")), nullptr);
+    saveScreenshot(&window, QStringLiteral("settings-linked-device"));
+}
+
+TEST_F(LinkedSettingsScreenTest, EveryoneSearchesButOnlyAManagerTypesTheAddress) {
+    show(QStringLiteral("9416"));
+    click(QStringLiteral("seccion-kitchen"));
+    EXPECT_NE(visible(QStringLiteral("buscar-cocina")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("escribir-direccion")), nullptr);
+}
+
+TEST_F(LinkedSettingsScreenTest, TheDisplaysCategoriesAndWhereTheRestGoes) {
+    linked().output = QStringLiteral("mixed");
+    linked().screenCategories = QSet<QString>{QStringLiteral("c-fondos"), QStringLiteral("c-entradas")};
+    show(QStringLiteral("7539"));
+    click(QStringLiteral("seccion-kitchen"));
+    EXPECT_TRUE(showsText(QStringLiteral("Entradas, Fondos")));
+    EXPECT_TRUE(showsText(
+        QStringLiteral("Lo demás sale en las impresoras de comandas (Configuración → Impresoras).")));
+
+    linked().output = QStringLiteral("screen");
+    linked().screenCategories = QSet<QString>{QStringLiteral("c-gone")};
+    model->notifyChanged();
+    settle();
+    EXPECT_TRUE(showsText(QStringLiteral("Categorías que ya no están en la carta")));
+    EXPECT_TRUE(
+        showsText(QStringLiteral("Lo demás no sale en la cocina ni se imprime: queda solo en la cuenta del "
+                                 "POS (por ejemplo, las bebidas que sirve la caja).")));
+}
+
+TEST_F(LinkedSettingsScreenTest, ThePrintersTileSaysWhatNeedsAttention) {
+    struct Case {
+        const char* output;
+        int printers;
+        std::optional<int> pending;
+        std::optional<int> failed;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"printer", 0, std::nullopt, std::nullopt, "Falta la de cocina"},
+        {"screen", 0, std::nullopt, std::nullopt, "Sin impresoras"},
+        {"printer", 1, 3, 0, "3 en cola"},
+        {"printer", 2, 3, 2, "2 sin imprimir"},
+        {"printer", 1, std::nullopt, std::nullopt, "1 impresora"},
+        {"printer", 2, std::nullopt, std::nullopt, "2 impresoras"},
+    };
+    show(QStringLiteral("7539"));
+    for (const Case& c : cases) {
+        linked().output = QString::fromUtf8(c.output);
+        QList<PrinterConfig> printers;
+        for (int i = 0; i < c.printers; ++i) {
+            printers.append(networkPrinter(QStringLiteral("P%1").arg(i), 9100, QStringLiteral("p%1").arg(i)));
+        }
+        model->restorePrinters(printers);
+        linked().pending = c.pending;
+        linked().failed = c.failed;
+        model->notifyChanged();
+        settle();
+        EXPECT_EQ(tileStatus(QStringLiteral("printers")), QString::fromUtf8(c.status)) << c.status;
+    }
+}
+
+} // namespace
+} // namespace tepali::test

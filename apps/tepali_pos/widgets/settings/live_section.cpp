@@ -1,0 +1,33 @@
+#include "apps/tepali_pos/widgets/settings/live_section.h"
+
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/data/pos_data.h"
+
+namespace tepali {
+
+LiveSection::LiveSection(PosData& model, QWidget* parent)
+    : QWidget(parent)
+    , m_data(model)
+    , m_outer(new QVBoxLayout(this)) {
+    m_outer->setContentsMargins(0, 0, 0, 0);
+    connect(&m_data, &PosData::changed, this, &LiveSection::redraw);
+}
+
+void LiveSection::redraw() {
+    // The old content may hold the button whose click changed the model: it goes once that click
+    // has returned.
+    if (m_content) {
+        m_content->hide();
+        m_outer->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    m_content = new QWidget;
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    build(column);
+    m_outer->addWidget(m_content);
+}
+
+} // namespace tepali

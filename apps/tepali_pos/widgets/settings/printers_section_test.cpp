@@ -1,0 +1,264 @@
+#include "apps/tepali_pos/widgets/settings/printers_section.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/widgets/settings/order_routing_dialog.h"
+#include "apps/tepali_pos/widgets/settings/printer_dialogs.h"
+#include "apps/tepali_pos/widgets/settings/testing/linked_settings_model.h"
+#include "tepali_data/printing/testing/printer_fixtures.h"
+#include "tepali_data/testing/test_network_printer.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali::test {
+namespace {
+
+PrinterConfig printer(const QString& id, const QString& name, bool orders,
+                      std::optional<QStringList> categories = std::nullopt) {
+    return networkPrinter(name, 9100, id)
+        .copyWith(std::nullopt, std::nullopt, orders)
+        .withOrderCategories(categories);
+}
+
+class PrintersSectionTest : public CashScreenTest {
+protected:
+    void TearDown() override {
+        delete scroll;
+        CashScreenTest::TearDown();
+    }
+    void show(const QString& pin) {
+        scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(new PrintersSection(*model, worker(pin)));
+        place(scroll);
+    }
+    QString textOf(const QString& key) const {
+        auto* label = qobject_cast<QLabel*>(visible(key));
+        return label ? label->text() : QString();
+    }
+    /// Fills the shown network printer dialog and saves it.
+    void addNetworkPrinter(const QString& name, const QString& host, bool orders) {
+        click(QStringLiteral("agregar-impresora-red"));
+        auto* dialog = this->dialog<PrinterDialog>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>(QStringLiteral("nombre-impresora"))->setText(name);
+        dialog->findChild<QLineEdit*>(QStringLiteral("ip-impresora"))->setText(host);
+        if (auto* box = dialog->findChild<QAbstractButton*>(QStringLiteral("imprime-comandas"))) {
+            box->setChecked(orders);
+        }
+        click(QStringLiteral("guardar-impresora"));
+        (void)QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000);
+    }
+
+    QScrollArea* scroll = nullptr;
+};
+
+TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
+    show(QStringLiteral("7539"));
+    EXPECT_EQ(textOf(QStringLiteral("sin-impresoras")),
+              QStringLiteral(
+                  "Aún no hay impresoras en este equipo: agrega una de red (wifi o cable) o Bluetooth."));
+    addNetworkPrinter(QStringLiteral("Cocina"), QStringLiteral(" 192.168.001.010 "), true);
+    EXPECT_EQ(message(), QStringLiteral("Impresora «Cocina» guardada. Prueba que imprima."));
+    ASSERT_EQ(model->printers().size(), 1);
+    EXPECT_EQ(model->printers()[0].host(), QStringLiteral("192.168.1.10"));
+    settle();
+    EXPECT_EQ(dialog<OrderRoutingDialog>(), nullptr) << "the first printer takes every order without asking";
+    const QString cocina = model->printers()[0].id();
+    EXPECT_EQ(visible(QStringLiteral("comandas-de-") + cocina)->accessibleName(),
+              QStringLiteral("Todas las comandas"));
+    EXPECT_NE(visible(QStringLiteral("estado-gaveta")), nullptr);
+
+    addNetworkPrinter(QStringLiteral("Barra"), QStringLiteral("192.168.1.11"), true);
+    EXPECT_EQ(message(), QStringLiteral("Impresora «Barra» guardada. Prueba que imprima."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<OrderRoutingDialog>() != nullptr; }, 2000));
+    EXPECT_EQ(qobject_cast<QLabel*>(visible(QStringLiteral("titulo-dialogo")))->text(),
+              QStringLiteral("Comandas en «Barra»"));
+    saveScreenshot(&window, QStringLiteral("printers-second-kitchen-routing"));
+    click(QStringLiteral("comandas-solo"));
+    click(QStringLiteral("categoria-c-bebidas"));
+    click(QStringLiteral("guardar-comandas"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return message() == QStringLiteral("«Barra» imprime solo: Bebidas"); }, 2000));
+    const QString barra = model->printers()[1].id();
+    EXPECT_EQ(visible(QStringLiteral("comandas-de-") + barra)->accessibleName(),
+              QStringLiteral("Comandas: Bebidas"));
+    EXPECT_EQ(visible(QStringLiteral("comandas-de-") + cocina)->accessibleName(),
+              QStringLiteral("Comandas: todo lo demás"));
+    saveScreenshot(&window, QStringLiteral("printers-two"));
+
+    click(QStringLiteral("cambiar-") + barra);
+    ASSERT_NE(dialog<PrinterDialog>(), nullptr);
+    click(QStringLiteral("guardar-impresora"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000));
+    settle();
+    EXPECT_EQ(dialog<OrderRoutingDialog>(), nullptr) << "editing a printer asks nothing more";
+
+    click(QStringLiteral("quitar-") + barra);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return message() == QStringLiteral("Se quitó «Barra» de este equipo"); }, 2000));
+    click(QStringLiteral("quitar-") + cocina);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visible(QStringLiteral("sin-impresoras")) != nullptr; }, 2000));
+    EXPECT_EQ(visible(QStringLiteral("estado-gaveta")), nullptr);
+}
+
+TEST_F(PrintersSectionTest, AWorkerWhoMayNotManageOnlyLooksAndTests) {
+    model->restorePrinters({printer(QStringLiteral("p1"), QStringLiteral("Cocina"), true)});
+    show(QStringLiteral("9416"));
+    for (const char* key : {"agregar-impresora-red", "agregar-impresora-bluetooth", "comandas-p1",
+                            "cambiar-p1", "quitar-p1", "usar-para-recibos-p1"}) {
+        EXPECT_EQ(visible(QString::fromUtf8(key)), nullptr) << key;
+    }
+    for (const char* key : {"modo-recibo-siempre", "modo-recibo-preguntar", "modo-recibo-nunca"}) {
+        ASSERT_NE(visible(QString::fromUtf8(key)), nullptr) << key;
+        EXPECT_FALSE(visible(QString::fromUtf8(key))->isEnabled()) << key;
+    }
+    saveScreenshot(&window, QStringLiteral("printers-marta"));
+    click(QStringLiteral("probar-p1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000));
+    EXPECT_EQ(message(),
+              QStringLiteral("La demostración no imprime: prueba la impresora en el equipo vinculado"));
+}
+
+TEST_F(PrintersSectionTest, TheReceiptModeIsChosenByAManager) {
+    show(QStringLiteral("7539"));
+    click(QStringLiteral("modo-recibo-nunca"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->receiptPrintMode() == ReceiptPrintMode::never; }, 2000));
+    settle();
+    EXPECT_EQ(textOf(QStringLiteral("explicacion-modo-recibo")),
+              QStringLiteral("No se imprime al cobrar; se puede reimprimir desde Recibos."));
+}
+
+class LinkedPrintersSectionTest : public PrintersSectionTest {
+protected:
+    std::unique_ptr<DemoPosData> makeModel() override { return std::make_unique<LinkedSettingsModel>(clock); }
+    LinkedSettingsModel& linked() { return static_cast<LinkedSettingsModel&>(*model); }
+};
+
+TEST_F(LinkedPrintersSectionTest, WithoutPrintersTheKitchenLineIsRed) {
+    linked().windows = true;
+    show(QStringLiteral("7539"));
+    EXPECT_EQ(textOf(QStringLiteral("estado-comandas-texto")),
+              QStringLiteral("El negocio imprime las comandas: agrega aquí la impresora de cocina"));
+    EXPECT_EQ(textOf(QStringLiteral("estado-recibos-texto")),
+              QStringLiteral("Para imprimir precuentas y recibos, agrega una impresora"));
+    EXPECT_EQ(visible(QStringLiteral("estado-gaveta")), nullptr);
+    EXPECT_EQ(textOf(QStringLiteral("sin-impresoras")),
+              QStringLiteral(
+                  "Aún no hay impresoras en este equipo: agrega la ticketera instalada en Windows (USB) o "
+                  "una de red (wifi o cable)."));
+    EXPECT_NE(visible(QStringLiteral("agregar-impresora-windows")), nullptr);
+    EXPECT_NE(visible(QStringLiteral("agregar-impresora-red")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("agregar-impresora-bluetooth")), nullptr);
+    saveScreenshot(&window, QStringLiteral("printers-linked-empty-windows"));
+}
+
+TEST_F(LinkedPrintersSectionTest, TheQueueBannerCountsWhatWaitsAndWhatFailed) {
+    struct Case {
+        int pending;
+        int failed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 2, "Sin imprimir: 2"},
+        {3, 0, "En cola: 3"},
+        {3, 2, "En cola: 3 · Sin imprimir: 2"},
+        {0, 0, nullptr},
+    };
+    show(QStringLiteral("9416"));
+    for (const Case& c : cases) {
+        linked().pending = c.pending;
+        linked().failed = c.failed;
+        model->notifyChanged();
+        settle();
+        QWidget* banner = visible(QStringLiteral("cola-impresion"));
+        if (!c.text) {
+            EXPECT_EQ(banner, nullptr);
+            continue;
+        }
+        ASSERT_NE(banner, nullptr) << c.text;
+        QStringList texts;
+        for (QLabel* label : banner->findChildren<QLabel*>()) {
+            texts.append(label->text());
+        }
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.text))) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(visible(QStringLiteral("reintentar-impresion"))->isEnabled()) << "anyone may retry";
+    }
+}
+
+TEST_F(LinkedPrintersSectionTest, TheTestPageReachesThePrinter) {
+    TestNetworkPrinter cocina;
+    model->restorePrinters({networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("p1"))});
+    show(QStringLiteral("9416"));
+    EXPECT_EQ(textOf(QStringLiteral("estado-comandas-texto")),
+              QStringLiteral("Todas las comandas de este equipo se imprimen en «Cocina»"));
+    click(QStringLiteral("probar-p1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 5000));
+    EXPECT_EQ(message(), QStringLiteral("Se envió la hoja de prueba a «Cocina»"));
+    EXPECT_TRUE(cocina.waitForJobs(1));
+}
+
+TEST_F(LinkedPrintersSectionTest, TheRoutingWarnsOfGapsAndRepeats) {
+    const QStringList bebidas{QStringLiteral("c-bebidas")};
+    struct Case {
+        QString name;
+        QList<PrinterConfig> printers;
+        QString key;
+        QString warning;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("two catch-all printers"),
+         {printer(QStringLiteral("a"), QStringLiteral("Cocina"), true),
+          printer(QStringLiteral("b"), QStringLiteral("Parrilla"), true)},
+         QStringLiteral("aviso-todo-lo-demas"),
+         QStringLiteral("«Cocina» y «Parrilla» imprimen todo lo demás: lo que no tenga otra impresora sale "
+                        "repetido. Elige las categorías de una de ellas en «Comandas».")},
+        {QStringLiteral("one category listed twice"),
+         {printer(QStringLiteral("a"), QStringLiteral("Cocina"), true),
+          printer(QStringLiteral("b"), QStringLiteral("Barra"), true, bebidas),
+          printer(QStringLiteral("c"), QStringLiteral("Terraza"), true, bebidas)},
+         QStringLiteral("aviso-repetidas"),
+         QStringLiteral("Bebidas sale en «Barra» y «Terraza»: sale repetido, un papel en cada una. Si no lo "
+                        "quieres así, quítala de una en «Comandas».")},
+        {QStringLiteral("categories without a printer"),
+         {printer(QStringLiteral("b"), QStringLiteral("Barra"), true, bebidas),
+          printer(QStringLiteral("c"), QStringLiteral("Postres"), true,
+                  QStringList{QStringLiteral("c-postres")})},
+         QStringLiteral("aviso-sin-impresora"),
+         QStringLiteral(
+             "Entradas, Fondos no tienen impresora: salen en «Barra». Márcalas en una impresora o deja "
+             "una con «Todo lo demás».")},
+    };
+    show(QStringLiteral("7539"));
+    for (const Case& c : cases) {
+        model->restorePrinters(c.printers);
+        model->notifyChanged();
+        settle();
+        EXPECT_EQ(textOf(QStringLiteral("estado-comandas-texto")),
+                  QStringLiteral("Las comandas se reparten por categoría:"))
+            << c.name.toStdString();
+        EXPECT_EQ(textOf(c.key + QStringLiteral("-texto")), c.warning) << c.name.toStdString();
+        saveScreenshot(&window, QStringLiteral("printers-warning-") + c.key);
+    }
+}
+
+TEST_F(LinkedPrintersSectionTest, TheDisplayRouteFollowsTheKitchenLine) {
+    linked().output = QStringLiteral("mixed");
+    linked().screenCategories = QSet<QString>{QStringLiteral("c-fondos")};
+    model->restorePrinters({printer(QStringLiteral("a"), QStringLiteral("Cocina"), true)});
+    show(QStringLiteral("7539"));
+    EXPECT_EQ(
+        textOf(QStringLiteral("estado-comandas-texto")),
+        QStringLiteral("Las comandas se imprimen en «Cocina», menos lo que muestra la pantalla de cocina:"));
+    EXPECT_EQ(visible(QStringLiteral("reparto-pantalla"))->accessibleName(),
+              QStringLiteral("Pantalla de cocina: Fondos (no se imprime)"));
+}
+
+} // namespace
+} // namespace tepali::test

@@ -1,0 +1,44 @@
+#include "apps/tepali_pos/widgets/settings/testing/linked_settings_model.h"
+
+#include <qcoro/qcorotimer.h>
+
+#include "tepali_core/base/errors.h"
+
+namespace tepali::test {
+
+LinkedSettingsModel::LinkedSettingsModel(std::shared_ptr<FixedClock> clock)
+    : PrintingModel(std::move(clock)) {}
+
+KitchenConnection LinkedSettingsModel::kitchenConnection() const {
+    return kitchen;
+}
+
+bool LinkedSettingsModel::supportsWindowsPrinters() const {
+    return windows;
+}
+
+bool LinkedSettingsModel::supportsBluetoothPrinters() const {
+    return bluetooth;
+}
+
+void LinkedSettingsModel::searchKitchen() {
+    ++searches;
+}
+
+int LinkedSettingsModel::pendingPrints() const {
+    return pending.value_or(PrintingModel::pendingPrints());
+}
+
+int LinkedSettingsModel::failedPrints() const {
+    return failed.value_or(PrintingModel::failedPrints());
+}
+
+QCoro::Task<> LinkedSettingsModel::unlinkOnServer(QString) {
+    ++unlinks;
+    co_await QCoro::sleepFor(unlinkDelay);
+    if (unlinkRefusal) {
+        throw PosActionException(*unlinkRefusal);
+    }
+}
+
+} // namespace tepali::test

@@ -1,0 +1,204 @@
+#include "apps/tepali_pos/widgets/settings/unlink_device_card.h"
+
+#include <utility>
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/widgets/dialogs/button_row.h"
+#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
+#include "apps/tepali_pos/widgets/settings/settings_parts.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/widgets/progress_ring.h"
+
+namespace tepali {
+
+namespace {
+
+/// A button in the danger red: red text and, outlined, a red border.
+void paintDanger(QPushButton* button) {
+    const QString red = QColor::fromRgba(TepaliColors::kDanger).name();
+    const QString muted = QColor::fromRgba(TepaliColors::kMuted).name();
+    const QString hairline = QColor::fromRgba(TepaliColors::kHairline).name();
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; } "
+                                         "QPushButton:disabled { color: %2; border-color: %3; }")
+                              .arg(red, muted, hairline));
+}
+
+TextStyle dangerText(TextRole role) {
+    TextStyle style = TepaliTheme::light().text(role);
+    style.font.setWeight(QFont::Bold);
+    style.color = QColor::fromRgba(TepaliColors::kDanger);
+    return style;
+}
+
+/// The message of a failed unlink: a refusal's own, else the error's text after "No se pudo
+/// desvincular: ".
+QString unlinkFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const PosActionException& refusal) {
+        return refusal.message();
+    } catch (const TepaliError& other) {
+        return QStringLiteral("No se pudo desvincular: ") + other.message();
+    } catch (const std::exception& foreign) {
+        return QStringLiteral("No se pudo desvincular: ") + QString::fromUtf8(foreign.what());
+    } catch (...) {
+        return QStringLiteral("No se pudo desvincular: error desconocido");
+    }
+}
+
+} // namespace
+
+UnlinkConfirmDialog::UnlinkConfirmDialog(QWidget* context, const QString& deviceName,
+                                         const QString& businessName, const QStringList& losses)
+    : PosDialog(context, {.maxWidth = 440, .closesOnBarrier = true}) {
+    column()->addWidget(label(QStringLiteral("¿Desvincular este equipo?"),
+                              TepaliTheme::light().text(TextRole::headlineSmall),
+                              QStringLiteral("titulo-dialogo")));
+    column()->addSpacing(12);
+    column()->addWidget(
+        label(deviceName + QStringLiteral(" deja de estar vinculado a ") + businessName +
+                  QStringLiteral(". Se borran de este equipo la carta, los trabajadores y las "
+                                 "impresoras configuradas.\n\nLa caja, las mesas y las ventas "
+                                 "quedan en el servidor. Para volver a usar el equipo hay que "
+                                 "vincularlo de nuevo con el correo y la contraseña del "
+                                 "administrador."),
+              TepaliTheme::light().text(TextRole::bodyMedium), QStringLiteral("cuerpo-desvincular")));
+    if (!losses.isEmpty()) {
+        column()->addSpacing(8);
+        column()->addWidget(
+            label(QStringLiteral("Ojo: se pierden ") + losses.join(QStringLiteral(" y ")) + u'.',
+                  dangerText(TextRole::bodyMedium), QStringLiteral("desvincular-perdidas")));
+    }
+    column()->addSpacing(16);
+    QPushButton* confirm =
+        button(QStringLiteral("Desvincular"), QStringLiteral("confirmar-desvincular"), ButtonVariant::text);
+    paintDanger(confirm);
+    connect(confirm, &QPushButton::clicked, this, [this] {
+        m_outcome = true;
+        accept();
+    });
+    column()->addWidget(new ButtonRow({cancelButton(), confirm}));
+}
+
+UnlinkingDialog::UnlinkingDialog(QWidget* context)
+    : PosDialog(context, {.maxWidth = 360, .closesOnBarrier = false}) {
+    setObjectName(QStringLiteral("desvinculando"));
+    column()->addWidget(new ProgressRing(32), 0, Qt::AlignHCenter);
+    column()->addSpacing(12);
+    column()->addWidget(label(QStringLiteral("Subiendo lo pendiente y desvinculando este equipo…"),
+                              TepaliTheme::light().text(TextRole::bodyLarge)));
+}
+
+void UnlinkingDialog::finish() {
+    done(QDialog::Accepted);
+}
+
+void UnlinkingDialog::reject() {}
+
+UnlinkDeviceCard::UnlinkDeviceCard(PosData& model, PosWorker worker, std::function<void()> onUnlinked,
+                                   QWidget* parent)
+    : QWidget(parent)
+    , m_data(model)
+    , m_worker(std::move(worker))
+    , m_onUnlinked(std::move(onUnlinked))
+    , m_button(settingsButton(QStringLiteral("Desvincular este equipo"), QStringLiteral("desvincular-equipo"),
+                              ButtonVariant::outlined, DialogIcon::linkOff))
+    , m_error(settingsText(QString(), 14, QFont::Bold, TepaliColors::kDanger,
+                           QStringLiteral("error-desvincular"))) {
+    paintDanger(m_button);
+    m_button->setIcon(anyIconOf(DialogIcon::linkOff, 18, QColor::fromRgba(TepaliColors::kDanger)));
+    m_error->hide();
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(settingsText(
+        QStringLiteral(
+            "Como cerrar sesión: el equipo deja de pertenecer al negocio y vuelve a la pantalla de "
+            "vinculación. Lo autoriza el Propietario o un Administrador con su PIN. Necesita internet "
+            "para subir antes lo pendiente."),
+        14, QFont::Normal, TepaliColors::kMuted));
+    column->addWidget(m_button, 0, Qt::AlignLeft);
+    column->addWidget(m_error);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(settingsCard(QStringLiteral("Desvincular este equipo"), DialogIcon::linkOff, body));
+    connect(m_button, &QPushButton::clicked, this, [this] { _start(); });
+}
+
+void UnlinkDeviceCard::setBusy(bool busy) {
+    m_busy = busy;
+    m_button->setEnabled(!busy);
+}
+
+void UnlinkDeviceCard::setError(const QString& text) {
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+}
+
+QCoro::Task<> UnlinkDeviceCard::_start() {
+    if (m_busy) {
+        co_return;
+    }
+    setError(QString());
+    if (const std::optional<QString> blocker = m_data.unlinkLocalBlocker()) {
+        setError(*blocker);
+        co_return;
+    }
+    QPointer<UnlinkDeviceCard> alive(this);
+    PosData& model = m_data;
+    auto* confirm = new UnlinkConfirmDialog(this, model.deviceNameOf(std::nullopt), model.businessName(),
+                                            model.unlinkLosses());
+    auto confirming = awaitDialog(confirm);
+    const std::optional<bool> yes = co_await std::move(confirming);
+    if (!yes.value_or(false) || !alive) {
+        co_return;
+    }
+    auto* pin = new SupervisorPinDialog(this, model, m_worker, Permission::workersManage,
+                                        QStringLiteral("desvincular este equipo"),
+                                        QStringLiteral("PIN del administrador"),
+                                        QStringLiteral("Para desvincular este equipo, el Propietario o un "
+                                                       "Administrador ingresa su PIN."));
+    auto asking = awaitDialog(pin);
+    const std::optional<PosWorker> authoriser = co_await std::move(asking);
+    if (!authoriser || !alive) {
+        co_return;
+    }
+    setBusy(true);
+    // Start-up's step runs even when the card went meanwhile.
+    const std::function<void()> onUnlinked = m_onUnlinked;
+    QPointer<UnlinkingDialog> progress(new UnlinkingDialog(window()));
+    progress->open();
+    std::optional<QString> failure;
+    try {
+        auto unlinking = model.unlinkDevice(*authoriser);
+        co_await std::move(unlinking);
+    } catch (...) {
+        failure = unlinkFailure(std::current_exception());
+    }
+    if (progress) {
+        progress->finish();
+        progress->deleteLater();
+    }
+    if (!failure) {
+        if (onUnlinked) {
+            onUnlinked();
+        }
+        if (alive) {
+            setBusy(false);
+        }
+        co_return;
+    }
+    if (alive) {
+        setBusy(false);
+        setError(*failure);
+    }
+}
+
+} // namespace tepali

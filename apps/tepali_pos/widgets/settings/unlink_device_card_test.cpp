@@ -1,0 +1,130 @@
+#include "apps/tepali_pos/widgets/settings/unlink_device_card.h"
+
+#include <chrono>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/testing/gated_pos_data.h"
+#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
+#include "apps/tepali_pos/widgets/settings/testing/linked_settings_model.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali::test {
+namespace {
+
+class UnlinkDeviceCardTest : public CashScreenTest {
+protected:
+    std::unique_ptr<DemoPosData> makeModel() override { return std::make_unique<LinkedSettingsModel>(clock); }
+    LinkedSettingsModel& linked() { return static_cast<LinkedSettingsModel&>(*model); }
+    void TearDown() override {
+        delete holder;
+        CashScreenTest::TearDown();
+    }
+    void show() {
+        // The card sits at the top of its page, as in the device section.
+        holder = new QWidget;
+        auto* column = new QVBoxLayout(holder);
+        column->addWidget(
+            new UnlinkDeviceCard(*model, worker(QStringLiteral("9416")), [this] { ++unlinked; }));
+        column->addStretch(1);
+        place(holder);
+    }
+    QString error() const {
+        auto* label = qobject_cast<QLabel*>(visible(QStringLiteral("error-desvincular")));
+        return label ? label->text() : QString();
+    }
+    /// Presses the button, confirms and types `pin` in the PIN dialog.
+    void unlinkWith(const QString& pin) {
+        click(QStringLiteral("desvincular-equipo"));
+        click(QStringLiteral("confirmar-desvincular"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<SupervisorPinDialog>() != nullptr; }, 2000));
+        typeDigits(dialog<SupervisorPinDialog>(), pin);
+        settle();
+    }
+    bool unlinkingShown() const { return visible(QStringLiteral("desvinculando")) != nullptr; }
+
+    QWidget* holder = nullptr;
+    int unlinked = 0;
+};
+
+TEST_F(UnlinkDeviceCardTest, AHalfBuiltTicketBlocksAtOnce) {
+    model->setCurrentTicket(
+        takeAway(QStringLiteral("t1"), {lineOf(QStringLiteral("p-aji"), QStringLiteral("l1"))}));
+    show();
+    click(QStringLiteral("desvincular-equipo"));
+    EXPECT_EQ(error(),
+              QStringLiteral("Hay una cuenta a medio armar en Ventas: guárdala, cóbrala o vacíala antes de "
+                             "desvincular"));
+    EXPECT_EQ(dialog<UnlinkConfirmDialog>(), nullptr) << "nothing is asked";
+    saveScreenshot(&window, QStringLiteral("unlink-blocked"));
+}
+
+TEST_F(UnlinkDeviceCardTest, TheConfirmationNamesWhatIsLost) {
+    linked().kitchen.status = KitchenLinkStatus::unreachable;
+    linked().kitchen.waiting = 2;
+    linked().failed = 1;
+    show();
+    click(QStringLiteral("desvincular-equipo"));
+    ASSERT_NE(dialog<UnlinkConfirmDialog>(), nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(visible(QStringLiteral("desvincular-perdidas")))->text(),
+              QStringLiteral("Ojo: se pierden 2 comandas que no llegaron a Velkora y 1 papel sin imprimir."));
+    saveScreenshot(&window, QStringLiteral("unlink-confirm"));
+    dialog<UnlinkConfirmDialog>()->reject();
+    settle();
+    EXPECT_EQ(dialog<SupervisorPinDialog>(), nullptr) << "dismissing the confirmation counts as no";
+    EXPECT_EQ(error(), QString());
+}
+
+TEST_F(UnlinkDeviceCardTest, ACancelledPinLeavesTheCardIdle) {
+    show();
+    click(QStringLiteral("desvincular-equipo"));
+    click(QStringLiteral("confirmar-desvincular"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<SupervisorPinDialog>() != nullptr; }, 2000));
+    EXPECT_EQ(qobject_cast<QLabel*>(visible(QStringLiteral("titulo-dialogo")))->text(),
+              QStringLiteral("PIN del administrador"));
+    saveScreenshot(&window, QStringLiteral("unlink-pin"));
+    dialog<SupervisorPinDialog>()->reject();
+    settle();
+    EXPECT_EQ(error(), QString());
+    EXPECT_TRUE(visible(QStringLiteral("desvincular-equipo"))->isEnabled());
+    EXPECT_EQ(linked().unlinks, 0);
+}
+
+TEST_F(UnlinkDeviceCardTest, ARefusedUnlinkStaysUnderTheButton) {
+    linked().unlinkRefusal = QStringLiteral("Este equipo ya no está vinculado");
+    show();
+    unlinkWith(QStringLiteral("7539"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !error().isEmpty(); }, 3000));
+    EXPECT_EQ(error(), QStringLiteral("Este equipo ya no está vinculado"));
+    EXPECT_FALSE(unlinkingShown());
+    EXPECT_TRUE(visible(QStringLiteral("desvincular-equipo"))->isEnabled());
+    EXPECT_EQ(unlinked, 0);
+    saveScreenshot(&window, QStringLiteral("unlink-refused"));
+
+    // Pressing again clears the message first.
+    click(QStringLiteral("desvincular-equipo"));
+    EXPECT_EQ(error(), QString());
+}
+
+TEST_F(UnlinkDeviceCardTest, AnAdministratorsPinUnlinks) {
+    linked().unlinkDelay = std::chrono::milliseconds(300);
+    show();
+    unlinkWith(QStringLiteral("7539"));
+    EXPECT_TRUE(unlinkingShown());
+    EXPECT_FALSE(visible(QStringLiteral("desvincular-equipo"))->isEnabled()) << "a second start does nothing";
+    saveScreenshot(&window, QStringLiteral("unlink-running"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unlinked == 1; }, 3000));
+    EXPECT_EQ(linked().unlinks, 1);
+    settle();
+    EXPECT_FALSE(unlinkingShown());
+    EXPECT_EQ(error(), QString());
+}
+
+} // namespace
+} // namespace tepali::test
