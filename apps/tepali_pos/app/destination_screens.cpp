@@ -23,9 +23,6 @@ DestinationPlaceholder::DestinationPlaceholder(TepaliDestination destination, QW
     column->addStretch(1);
 }
 
-SaleScreen::SaleScreen(PosData&, PosWorker, QWidget* parent)
-    : DestinationPlaceholder(TepaliDestination::home, parent) {}
-
 ItemsScreen::ItemsScreen(PosData&, PosWorker, QWidget* parent)
     : DestinationPlaceholder(TepaliDestination::items, parent) {}
 

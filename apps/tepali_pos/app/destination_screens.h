@@ -18,13 +18,6 @@ public:
     DestinationPlaceholder(TepaliDestination destination, QWidget* parent = nullptr);
 };
 
-/// The sale destination ("Ventas").
-class SaleScreen : public DestinationPlaceholder {
-    Q_OBJECT
-public:
-    SaleScreen(PosData& model, PosWorker worker, QWidget* parent = nullptr);
-};
-
 /// The products destination ("Artículos").
 class ItemsScreen : public DestinationPlaceholder {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "apps/tepali_pos/app/worker_button.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/screens/receipts_screen.h"
+#include "apps/tepali_pos/screens/sale/sale_screen.h"
 #include "apps/tepali_pos/screens/shift_screen.h"
 #include "apps/tepali_pos/widgets/pos_message.h"
 #include "tepali_ui/nav/app_shell.h"
