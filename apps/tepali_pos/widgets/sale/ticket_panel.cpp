@@ -76,6 +76,14 @@ QWidget* hairline(int inset = 0) {
     return holder;
 }
 
+QLabel* groupHeading(const QString& text, const QString& key) {
+    TextStyle style = styled(TextRole::labelSmall, muted(), QFont::ExtraBold);
+    style.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    QLabel* label = textLabel(text.toUpper(), style, key);
+    label->setContentsMargins(kSide, 12, kSide, 4);
+    return label;
+}
+
 QIcon menuIcon(TicketMenuIcon icon, const QColor& color) {
     constexpr int size = 20;
     return drawnIcon(size, [icon, color](QPainter& painter) {
@@ -287,6 +295,12 @@ TicketPanel::TicketPanel(TicketPanelInput input, QWidget* parent)
     , m_openingBar(new QProgressBar)
     , m_divider(hairline())
     , m_scroll(new QScrollArea)
+    , m_bodyWidget(new QWidget)
+    , m_bodyColumn(new QVBoxLayout(m_bodyWidget))
+    , m_emptyText(textLabel(QStringLiteral("Toca un producto para agregarlo"),
+                            styled(TextRole::bodyMedium, muted()), QStringLiteral("ticket-vacio")))
+    , m_sentHeading(groupHeading(QStringLiteral("Ya en cocina"), QStringLiteral("grupo-ya-en-cocina")))
+    , m_pendingHeading(groupHeading(QStringLiteral("Por enviar"), QStringLiteral("grupo-por-enviar")))
     , m_total(textLabel(QString(), styled(TextRole::headlineMedium, ink(), QFont::ExtraBold, 26),
                         QStringLiteral("total-ticket")))
     , m_totalBump(new TicketBump(nullptr, 1.08, m_total))
@@ -318,6 +332,14 @@ TicketPanel::TicketPanel(TicketPanelInput input, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_bodyWidget->setAutoFillBackground(false);
+    m_bodyColumn->setContentsMargins(0, 4, 0, 4);
+    m_bodyColumn->setSpacing(0);
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    m_emptyText->setParent(m_bodyWidget);
+    m_sentHeading->setParent(m_bodyWidget);
+    m_pendingHeading->setParent(m_bodyWidget);
+    m_scroll->setWidget(m_bodyWidget);
     column->addWidget(m_scroll, 1);
 
     column->addWidget(hairline());
@@ -351,7 +373,33 @@ void TicketPanel::setInput(TicketPanelInput input) {
     rebuildFooter();
 }
 
+QStringList TicketPanel::headerKey() const {
+    const Ticket& ticket = m_input.ticket;
+    QStringList key{m_input.tablesLabel.value_or(QString()),
+                    labelOf(ticket.mode()),
+                    m_input.kitchenStatus ? codeOf(*m_input.kitchenStatus) : QString(),
+                    ticket.orderNumber().value_or(QString()),
+                    QString::number(ticket.itemCount()),
+                    m_input.onClose ? QStringLiteral("cerrar") : QString(),
+                    m_input.onEditCustomerName ? QStringLiteral("nombre") : QString(),
+                    m_input.onRemoveCustomerName ? QStringLiteral("quitar") : QString(),
+                    ticket.customerName().value_or(QString()),
+                    m_input.notice.value_or(QString())};
+    for (const TicketMenuAction& entry : m_input.menuActions) {
+        key.append(entry.label);
+    }
+    return key;
+}
+
 void TicketPanel::rebuildHeader() {
+    m_openingBar->setVisible(m_input.opening);
+    m_divider->setVisible(!m_input.opening);
+    // New widgets cost far more than comparing texts: the same header stays.
+    QStringList key = headerKey();
+    if (key == m_headerKey) {
+        return;
+    }
+    m_headerKey = std::move(key);
     const Ticket& ticket = m_input.ticket;
     while (QLayoutItem* item = m_headerColumn->takeAt(0)) {
         discardLater(item->widget());
@@ -405,13 +453,14 @@ void TicketPanel::rebuildHeader() {
 
     m_menu->clear();
     if (!m_input.menuActions.isEmpty()) {
-        for (const TicketMenuAction& entry : m_input.menuActions) {
+        for (qsizetype i = 0; i < m_input.menuActions.size(); ++i) {
+            const TicketMenuAction& entry = m_input.menuActions[i];
             const QColor color = entry.destructive ? QColor::fromRgba(TepaliColors::kDanger) : ink();
             QAction* action = m_menu->addAction(menuIcon(entry.icon, color), entry.label);
             action->setObjectName(menuKey(entry.label));
-            connect(action, &QAction::triggered, this, [run = entry.onSelected] {
-                if (run) {
-                    run();
+            connect(action, &QAction::triggered, this, [this, i] {
+                if (i < m_input.menuActions.size() && m_input.menuActions[i].onSelected) {
+                    m_input.menuActions[i].onSelected();
                 }
             });
         }
@@ -425,7 +474,7 @@ void TicketPanel::rebuildHeader() {
         QToolButton* close =
             iconButton(iconOf(TepaliIcon::close, 22, ink()), QStringLiteral("Salir de la mesa"),
                        QStringLiteral("salir-de-la-mesa"), 44);
-        connect(close, &QToolButton::clicked, this, [run = m_input.onClose] { run(); });
+        connect(close, &QToolButton::clicked, this, [this] { run(m_input.onClose); });
         row->addWidget(close, 0, Qt::AlignTop);
     }
     m_headerColumn->addWidget(top);
@@ -446,7 +495,7 @@ void TicketPanel::rebuildHeader() {
                 painter.drawLine(QPointF(8, 3), QPointF(8, 13));
             }));
             add->setAutoRaise(true);
-            connect(add, &QToolButton::clicked, this, [run = m_input.onEditCustomerName] { run(); });
+            connect(add, &QToolButton::clicked, this, [this] { run(m_input.onEditCustomerName); });
             line->addWidget(add);
         } else {
             auto* pill = new QWidget;
@@ -467,13 +516,13 @@ void TicketPanel::rebuildHeader() {
                 QStringLiteral("para-cliente")));
             QToolButton* edit = iconButton(pencilIcon(), QStringLiteral("Cambiar el nombre del cliente"),
                                            QStringLiteral("editar-nombre-cliente"), 32);
-            connect(edit, &QToolButton::clicked, this, [run = m_input.onEditCustomerName] { run(); });
+            connect(edit, &QToolButton::clicked, this, [this] { run(m_input.onEditCustomerName); });
             pillRow->addWidget(edit);
             if (m_input.onRemoveCustomerName) {
                 QToolButton* remove = iconButton(iconOf(TepaliIcon::close, 16, muted()),
                                                  QStringLiteral("Quitar el nombre del cliente"),
                                                  QStringLiteral("quitar-nombre-cliente"), 32);
-                connect(remove, &QToolButton::clicked, this, [run = m_input.onRemoveCustomerName] { run(); });
+                connect(remove, &QToolButton::clicked, this, [this] { run(m_input.onRemoveCustomerName); });
                 pillRow->addWidget(remove);
             }
             line->addWidget(pill);
@@ -500,21 +549,23 @@ void TicketPanel::rebuildHeader() {
         m_headerColumn->addWidget(holder);
     }
     m_headerColumn->addSpacing(4);
-    m_openingBar->setVisible(m_input.opening);
-    m_divider->setVisible(!m_input.opening);
 }
 
 void TicketPanel::rebuildBody() {
     const Ticket& ticket = m_input.ticket;
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    auto* body = new QWidget;
-    body->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 4, 0, 4);
-    column->setSpacing(0);
-
+    // The lines, headings and dividers stay children of one body and are only laid out again: a
+    // widget that changes parent is styled anew, which costs far more than the layout.
+    while (QLayoutItem* item = m_bodyColumn->takeAt(0)) {
+        delete item;
+    }
     QHash<QString, TicketLineView*> kept;
     const bool voidable = static_cast<bool>(m_input.onVoidItem);
+    qsizetype dividers = 0;
+    QList<QWidget*> placed;
+    auto place = [this, &placed](QWidget* widget) {
+        m_bodyColumn->addWidget(widget);
+        placed.append(widget);
+    };
     auto lineFor = [&](const TicketItem& item) {
         TicketLineView* view = m_lines.value(item.id());
         if (view == nullptr || !view->shows(item, voidable)) {
@@ -536,36 +587,35 @@ void TicketPanel::rebuildBody() {
                         m_input.onItemTap(id);
                     }
                 });
+            view->setParent(m_bodyWidget);
         }
         kept.insert(item.id(), view);
         return view;
     };
-    auto addGroup = [&](const QString& heading, const QString& key, const QList<TicketItem>& items) {
+    auto addGroup = [&](QLabel* heading, const QList<TicketItem>& items) {
         if (items.isEmpty()) {
             return;
         }
-        if (!heading.isEmpty()) {
-            TextStyle style = styled(TextRole::labelSmall, muted(), QFont::ExtraBold);
-            style.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-            QLabel* label = textLabel(heading.toUpper(), style, key);
-            label->setContentsMargins(kSide, 12, kSide, 4);
-            column->addWidget(label);
+        if (heading != nullptr) {
+            place(heading);
         }
         for (qsizetype i = 0; i < items.size(); ++i) {
             if (i > 0) {
-                column->addWidget(hairline(kSide));
+                if (dividers == m_dividers.size()) {
+                    QWidget* divider = hairline(kSide);
+                    divider->setParent(m_bodyWidget);
+                    m_dividers.append(divider);
+                }
+                place(m_dividers[dividers++]);
             }
-            column->addWidget(lineFor(items[i]));
+            place(lineFor(items[i]));
         }
     };
 
     if (ticket.items().isEmpty()) {
-        column->addStretch(1);
-        QLabel* empty = textLabel(QStringLiteral("Toca un producto para agregarlo"),
-                                  styled(TextRole::bodyMedium, muted()), QStringLiteral("ticket-vacio"));
-        empty->setAlignment(Qt::AlignCenter);
-        column->addWidget(empty);
-        column->addStretch(1);
+        m_bodyColumn->addStretch(1);
+        place(m_emptyText);
+        m_bodyColumn->addStretch(1);
     } else {
         QList<TicketItem> sent;
         QList<TicketItem> pending;
@@ -573,24 +623,31 @@ void TicketPanel::rebuildBody() {
             (item.status() == ItemStatus::pending ? pending : sent).append(item);
         }
         if (sent.isEmpty()) {
-            addGroup(QString(), QString(), pending);
+            addGroup(nullptr, pending);
         } else {
-            addGroup(QStringLiteral("Ya en cocina"), QStringLiteral("grupo-ya-en-cocina"), sent);
-            addGroup(QStringLiteral("Por enviar"), QStringLiteral("grupo-por-enviar"), pending);
+            addGroup(m_sentHeading, sent);
+            addGroup(m_pendingHeading, pending);
         }
-        column->addStretch(1);
+        m_bodyColumn->addStretch(1);
     }
     for (auto it = m_lines.cbegin(); it != m_lines.cend(); ++it) {
         if (kept.value(it.key()) != it.value()) {
-            it.value()->setParent(nullptr);
             discardLater(it.value());
         }
     }
     m_lines = std::move(kept);
-    QWidget* old = m_scroll->takeWidget();
-    m_scroll->setWidget(body);
-    discardLater(old);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    for (const QPointer<QWidget>& widget : std::as_const(m_placed)) {
+        if (widget && !placed.contains(widget.data()) && !widget->isHidden()) {
+            widget->hide();
+        }
+    }
+    m_placed.clear();
+    for (QWidget* widget : std::as_const(placed)) {
+        if (widget->isHidden()) {
+            widget->show();
+        }
+        m_placed.append(widget);
+    }
 }
 
 void TicketPanel::rebuildFooter() {
@@ -599,22 +656,37 @@ void TicketPanel::rebuildFooter() {
     m_totalBump->setSignal(m_input.bumpSignal);
     m_hint->setText(m_input.hint.value_or(QString()));
     m_hint->setVisible(m_input.hint.has_value());
+    QStringList key;
+    for (const TicketAction& action : m_input.actions) {
+        key.append(action.label + (action.primary ? QStringLiteral("|principal") : QString()) +
+                   (action.onPressed ? QString() : QStringLiteral("|apagado")));
+    }
+    if (key == m_actionsKey) {
+        return;
+    }
+    m_actionsKey = std::move(key);
     while (QLayoutItem* item = m_actionColumn->takeAt(0)) {
         discardLater(item->widget());
         delete item;
     }
     m_actions->setVisible(!m_input.actions.isEmpty());
-    for (const TicketAction& action : m_input.actions) {
+    for (qsizetype i = 0; i < m_input.actions.size(); ++i) {
+        const TicketAction& action = m_input.actions[i];
+        // The button runs the action of its place at the time of the press.
+        auto press = [this, i] {
+            if (i < m_input.actions.size()) {
+                run(m_input.actions[i].onPressed);
+            }
+        };
         QPushButton* button = nullptr;
         if (action.primary) {
-            button = new TepaliPrimaryButton(action.label, action.onPressed, true, true);
+            button = new TepaliPrimaryButton(
+                action.label, action.onPressed ? std::function<void()>(press) : nullptr, true, true);
         } else {
             button = new QPushButton(action.label);
             setButtonVariant(button, ButtonVariant::outlined);
             button->setEnabled(static_cast<bool>(action.onPressed));
-            if (action.onPressed) {
-                connect(button, &QPushButton::clicked, this, [run = action.onPressed] { run(); });
-            }
+            connect(button, &QPushButton::clicked, this, press);
         }
         button->setObjectName(actionKey(action.label));
         button->setMinimumHeight(48);
@@ -622,6 +694,12 @@ void TicketPanel::rebuildFooter() {
     }
     // The buttons keep their 10-pixel gap from the total or the hint above them.
     m_actions->setContentsMargins(0, m_input.actions.isEmpty() ? 0 : 10, 0, 0);
+}
+
+void TicketPanel::run(const std::function<void()>& action) {
+    if (action) {
+        action();
+    }
 }
 
 } // namespace tepali

@@ -5,7 +5,9 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "tepali_core/kitchen/kitchen.h"
@@ -95,9 +97,12 @@ public:
     static QString productCountText(int count);
 
 private:
+    /// Everything the header shows; the same key keeps the same header.
+    QStringList headerKey() const;
     void rebuildHeader();
     void rebuildBody();
     void rebuildFooter();
+    static void run(const std::function<void()>& action);
 
     TicketPanelInput m_input;
     QWidget* m_header;
@@ -105,6 +110,16 @@ private:
     QProgressBar* m_openingBar;
     QWidget* m_divider;
     QScrollArea* m_scroll;
+    QWidget* m_bodyWidget;
+    QVBoxLayout* m_bodyColumn;
+    QLabel* m_emptyText;
+    QLabel* m_sentHeading;
+    QLabel* m_pendingHeading;
+    QList<QWidget*> m_dividers;
+    /// The body's widgets in their places now.
+    QList<QPointer<QWidget>> m_placed;
+    QStringList m_headerKey;
+    QStringList m_actionsKey;
     QHash<QString, TicketLineView*> m_lines;
     QLabel* m_total;
     TicketBump* m_totalBump;
