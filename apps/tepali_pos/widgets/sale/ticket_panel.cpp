@@ -339,6 +339,10 @@ TicketPanel::TicketPanel(TicketPanelInput input, QWidget* parent)
     m_emptyText->setParent(m_bodyWidget);
     m_sentHeading->setParent(m_bodyWidget);
     m_pendingHeading->setParent(m_bodyWidget);
+    // Each stands in the body only while a ticket needs it.
+    m_emptyText->hide();
+    m_sentHeading->hide();
+    m_pendingHeading->hide();
     m_scroll->setWidget(m_bodyWidget);
     column->addWidget(m_scroll, 1);
 

@@ -51,28 +51,28 @@ struct TicketMenuAction {
 struct TicketPanelInput {
     Ticket ticket{Ticket::Fields{}};
     /// The stepper of a pending line: the line id and the new quantity.
-    std::function<void(const QString&, int)> onQuantityChanged;
-    QList<TicketAction> actions;
+    std::function<void(const QString&, int)> onQuantityChanged{};
+    QList<TicketAction> actions{};
     /// The tables' names joined with " + "; none without tables.
-    std::optional<QString> tablesLabel;
+    std::optional<QString> tablesLabel{};
     /// Grey note under the total.
-    std::optional<QString> hint;
+    std::optional<QString> hint{};
     /// "Salir de la mesa"; none when not offered.
-    std::function<void()> onClose;
+    std::function<void()> onClose{};
     /// Void of a sent line; none while voids are not allowed.
-    std::function<void(const QString&)> onVoidItem;
-    std::function<void(const QString&)> onItemTap;
-    QList<TicketMenuAction> menuActions;
+    std::function<void(const QString&)> onVoidItem{};
+    std::function<void(const QString&)> onItemTap{};
+    QList<TicketMenuAction> menuActions{};
     /// Amber banner: the read-only reason or the review warning.
-    std::optional<QString> notice;
-    std::optional<KitchenStatus> kitchenStatus;
+    std::optional<QString> notice{};
+    std::optional<KitchenStatus> kitchenStatus{};
     /// A saved table is being opened: a thin running bar stands under the header.
     bool opening = false;
     /// The take-away name control; none hides it.
-    std::function<void()> onEditCustomerName;
-    std::function<void()> onRemoveCustomerName;
+    std::function<void()> onEditCustomerName{};
+    std::function<void()> onRemoveCustomerName{};
     /// The key put on the total, where the add-to-ticket flight lands.
-    std::optional<QString> totalKey;
+    std::optional<QString> totalKey{};
     /// Pulses the total; none in the narrow ticket sheet.
     TicketBumpSignal* bumpSignal = nullptr;
 };
