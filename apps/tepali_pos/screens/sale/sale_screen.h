@@ -71,6 +71,10 @@ public:
     /// Saved, the worker takes orders, nothing runs and nothing is read-only.
     bool canVoidItems(const Ticket& ticket) const;
 
+    /// `ticket` with `lines` in the place of its pending line `lineId`: the pending lines after it
+    /// follow the new lines in their order, and lines already sent keep their places.
+    static Ticket replacePending(const Ticket& ticket, const QString& lineId, const QList<TicketItem>& lines);
+
     /// The flights in the air (tests).
     const TicketFlights& flights() const { return *m_flights; }
 
@@ -100,8 +104,6 @@ private:
     std::optional<Product> _productOf(const QString& productId) const;
     std::optional<TicketItem> _itemOf(const QString& lineId) const;
     QCoro::Task<> _editItem(TicketItem item);
-    static Ticket _replacePending(const Ticket& ticket, const QString& lineId,
-                                  const QList<TicketItem>& lines);
     void _onModeChanged(ServiceMode mode);
     QCoro::Task<> _openTables();
     QCoro::Task<> _openSaved(Ticket ticket);

@@ -261,14 +261,14 @@ QCoro::Task<> SaleScreen::_editItem(TicketItem item) {
     m_data.touchTicket();
     try {
         setTicket(lines->isEmpty() ? ticket().removePendingItem(item.id())
-                                   : _replacePending(ticket(), item.id(), *lines));
+                                   : replacePending(ticket(), item.id(), *lines));
     } catch (const TepaliError& error) {
         showMessage(error.message());
     }
 }
 
-Ticket SaleScreen::_replacePending(const Ticket& ticket, const QString& lineId,
-                                   const QList<TicketItem>& lines) {
+Ticket SaleScreen::replacePending(const Ticket& ticket, const QString& lineId,
+                                  const QList<TicketItem>& lines) {
     QList<TicketItem> after;
     bool found = false;
     for (const TicketItem& item : ticket.items()) {

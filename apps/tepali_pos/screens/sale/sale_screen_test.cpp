@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -27,6 +28,24 @@ using test::settle;
 
 const QString kMarta = QStringLiteral("9416");
 const QString kDelia = QStringLiteral("8052");
+
+/// The demonstration whose back end answers the edit-lock requests from a list (granted once the
+/// list is empty), counting them.
+class LockingDemoPosData : public DemoPosData {
+public:
+    using DemoPosData::DemoPosData;
+
+    QList<LockAnswer> answers;
+    int asked = 0;
+
+protected:
+    QCoro::Task<LockAnswer> lockOnServer(QString, QString) override {
+        ++asked;
+        const LockAnswer answer =
+            answers.isEmpty() ? LockAnswer{.state = LockState::granted} : answers.takeFirst();
+        co_return answer;
+    }
+};
 
 /// The sale screen over the demonstration, on a clock that stands still.
 class SaleScreenTest : public PosThemedTest {
@@ -110,11 +129,26 @@ protected:
         return count;
     }
 
+    QString lastMessage() const {
+        const QList<QLabel*> labels = window.findChildren<QLabel*>(QStringLiteral("mensaje-flotante-texto"));
+        return labels.isEmpty() ? QString() : labels.last()->text();
+    }
+
+    /// The visible dialog over the window, if any.
+    QDialog* openDialog() const {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(top); dialog != nullptr && dialog->isVisible()) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+
     TicketBump* totalBump() const { return screen->findChild<TicketBump*>(SaleScreen::kPanelTarget); }
 
     std::shared_ptr<FixedClock> clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0), QTimeZone("America/Lima")));
-    DemoPosData data{clock};
+    LockingDemoPosData data{clock};
     std::optional<PosWorker> worker;
     QWidget window;
     SaleScreen* screen = nullptr;
@@ -335,6 +369,98 @@ TEST_F(SaleScreenTest, TheTicketOutlivesTheScreenAndAReplacementShowsItsNoticeOn
     data.notifyChanged();
     settle();
     EXPECT_LE(messagesSaying(notice), 1) << "the notice shows once";
+}
+
+TEST_F(SaleScreenTest, ARefusedLockMakesTheTableReadOnlyUntilALaterRequestIsGranted) {
+    openCash();
+    data.setCurrentTicket(savedOnTable());
+    data.answers = {LockAnswer{.state = LockState::heldByOther,
+                               .deviceName = QStringLiteral("Caja 2"),
+                               .workerName = QStringLiteral("Nora")}};
+    show(kMarta, {1000, 760});
+    tap(QStringLiteral("producto-p-limonada"));
+    const QString refusal = lastMessage();
+    EXPECT_FALSE(refusal.isEmpty());
+    EXPECT_EQ(data.readOnlyReason(), std::optional(refusal));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("texto-aviso-ticket"))->text(), refusal);
+    EXPECT_TRUE(panelButtons().isEmpty());
+    EXPECT_EQ(screen->ticket().items().size(), 1) << "nothing was added";
+    saveScreenshot(&window, QStringLiteral("venta-solo-lectura"));
+
+    tap(QStringLiteral("producto-p-limonada"));
+    EXPECT_EQ(data.asked, 2) << "the next tap asked the back end again";
+    EXPECT_EQ(data.readOnlyReason(), std::nullopt);
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("texto-aviso-ticket")), nullptr);
+    EXPECT_EQ(screen->ticket().items().size(), 2);
+    EXPECT_EQ(panelButtons(), QStringList{QStringLiteral("Guardar en mesa")});
+}
+
+TEST_F(SaleScreenTest, AProductTapStopsAtEachRefusalInOrder) {
+    show(kDelia, {1000, 760});
+    tap(QStringLiteral("producto-p-causa"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("Causa limeña está agotado o inactivo"))
+        << "before the cash check";
+    EXPECT_EQ(openDialog(), nullptr);
+
+    tap(QStringLiteral("producto-p-chicha"));
+    QDialog* alert = openDialog();
+    ASSERT_NE(alert, nullptr) << "a waiter meets the closed cash";
+    alert->reject();
+    settle();
+    EXPECT_TRUE(screen->ticket().items().isEmpty());
+    EXPECT_TRUE(screen->flights().inAir().isEmpty());
+}
+
+TEST_F(SaleScreenTest, SavingATicketOnItsTableSendsItAndStartsANewOne) {
+    openCash();
+    data.setCurrentTicket(
+        Ticket(Ticket::Fields{.id = QStringLiteral("t-new"),
+                              .items = {line(QStringLiteral("p-chicha"), QStringLiteral("l-1"))},
+                              .tableIds = {QStringLiteral("t-1")}}));
+    show(kDelia, {1000, 760});
+    tap(QStringLiteral("guardar-en-mesa"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("Guardado en Mesa 1 · Pedido A-1"));
+    ASSERT_EQ(data.openTickets().size(), 1);
+    EXPECT_EQ(data.openTickets().first().items().first().status(), ItemStatus::sent);
+    EXPECT_NE(screen->ticket().id(), QStringLiteral("t-new"));
+    EXPECT_TRUE(screen->ticket().items().isEmpty());
+    EXPECT_TRUE(screen->ticket().tableIds().isEmpty());
+    EXPECT_EQ(panelButtons(), QStringList{QStringLiteral("Guardar en mesa (off)")});
+}
+
+TEST_F(SaleScreenTest, ASentLineOpensItsDetailAndAPendingOneItsOptions) {
+    openCash();
+    data.setCurrentTicket(savedOnTable());
+    show(kMarta, {1000, 760});
+    QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("linea-l-1")), Qt::LeftButton, {},
+                      QPoint(20, 20));
+    settle();
+    QDialog* detail = openDialog();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->objectName(), QStringLiteral("detalle-plato"));
+    EXPECT_NE(detail->findChild<QWidget*>(QStringLiteral("anular-plato")), nullptr) << "voids are allowed";
+    saveScreenshot(&window, QStringLiteral("venta-detalle-plato"));
+    QTest::mouseClick(detail->findChild<QAbstractButton*>(QStringLiteral("cerrar-detalle")), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(openDialog(), nullptr);
+}
+
+TEST_F(SaleScreenTest, ReplacingAPendingLineKeepsThePlaceOfEveryOtherLine) {
+    auto pending = [this](const QString& id) { return line(QStringLiteral("p-chicha"), id); };
+    const TicketItem sent =
+        line(QStringLiteral("p-chicha"), QStringLiteral("s")).copyWith({.status = ItemStatus::sent});
+    const Ticket ticket(
+        Ticket::Fields{.id = QStringLiteral("t"),
+                       .items = {pending(QStringLiteral("1")), sent, pending(QStringLiteral("2")),
+                                 pending(QStringLiteral("3")), pending(QStringLiteral("4"))}});
+    const Ticket replaced = SaleScreen::replacePending(
+        ticket, QStringLiteral("2"), {pending(QStringLiteral("x")), pending(QStringLiteral("y"))});
+    QStringList ids;
+    for (const TicketItem& item : replaced.items()) {
+        ids.append(item.id());
+    }
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("1"), QStringLiteral("s"), QStringLiteral("x"),
+                                QStringLiteral("y"), QStringLiteral("3"), QStringLiteral("4")}));
 }
 
 } // namespace
