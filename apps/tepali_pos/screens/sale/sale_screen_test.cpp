@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimeZone>
@@ -443,6 +444,28 @@ TEST_F(SaleScreenTest, ASentLineOpensItsDetailAndAPendingOneItsOptions) {
     QTest::mouseClick(detail->findChild<QAbstractButton*>(QStringLiteral("cerrar-detalle")), Qt::LeftButton);
     settle();
     EXPECT_EQ(openDialog(), nullptr);
+}
+
+TEST_F(SaleScreenTest, ATakeAwayTicketTakesAndDropsItsCustomerName) {
+    data.setCurrentTicket(
+        Ticket(Ticket::Fields{.id = QStringLiteral("t-new"), .mode = ServiceMode::takeAway}));
+    show(kDelia, {1000, 760});
+    tap(QStringLiteral("nombre-cliente-llevar"));
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("campo-nombre-cliente")),
+                     QStringLiteral("  Rosa "));
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("guardar-nombre-cliente")),
+                      Qt::LeftButton);
+    settle();
+    EXPECT_EQ(screen->ticket().customerName(), std::optional(QStringLiteral("Rosa")));
+    EXPECT_EQ(data.currentTicket()->customerName(), std::optional(QStringLiteral("Rosa")));
+    auto* name = shown<QLabel>(QStringLiteral("para-cliente"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Para: Rosa"));
+    tap(QStringLiteral("quitar-nombre-cliente"));
+    EXPECT_EQ(screen->ticket().customerName(), std::nullopt);
+    EXPECT_NE(shown(QStringLiteral("nombre-cliente-llevar")), nullptr);
 }
 
 TEST_F(SaleScreenTest, ReplacingAPendingLineKeepsThePlaceOfEveryOtherLine) {
