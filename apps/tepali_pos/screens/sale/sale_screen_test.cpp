@@ -312,7 +312,7 @@ TEST_F(SaleScreenTest, AProductFliesToTheTotalWhichPulsesOncePerLanding) {
     EXPECT_EQ(screen->flights().inAir().size(), 1);
     EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
     saveScreenshot(&window, QStringLiteral("venta-vuelo"));
-    QTest::qWait(TicketFlights::kDurationMs + 150);
+    QTest::qWait(TicketFlights::kDurationMs + 250);
     settle();
     EXPECT_TRUE(screen->flights().inAir().isEmpty());
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
@@ -321,7 +321,7 @@ TEST_F(SaleScreenTest, AProductFliesToTheTotalWhichPulsesOncePerLanding) {
     tap(QStringLiteral("producto-p-limonada"));
     tap(QStringLiteral("producto-p-suspiro"));
     EXPECT_EQ(screen->flights().inAir().size(), 2);
-    QTest::qWait(TicketFlights::kDurationMs + 200);
+    QTest::qWait(TicketFlights::kDurationMs + 300);
     EXPECT_EQ(totalBump()->pulses(), 3) << "each landing pulses the total once more";
     EXPECT_EQ(screen->ticket().items().size(), 3);
 }

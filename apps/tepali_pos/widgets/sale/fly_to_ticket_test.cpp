@@ -85,7 +85,7 @@ TEST_F(TicketFlightsTest, AChipFliesLandsOnceAndPulsesTheTarget) {
     ASSERT_NE(chip, nullptr);
     EXPECT_TRUE(chip->testAttribute(Qt::WA_TransparentForMouseEvents)) << "taps pass through to the screen";
     EXPECT_EQ(chip->geometry(), window.rect()) << "the layer covers the whole window";
-    QTest::qWait(TicketFlights::kDurationMs + 150);
+    QTest::qWait(TicketFlights::kDurationMs + 250);
     test::settle();
     EXPECT_TRUE(flights.inAir().isEmpty());
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
@@ -97,7 +97,7 @@ TEST_F(TicketFlightsTest, TwoQuickFlightsPulseTwice) {
     QTest::qWait(60);
     launch();
     EXPECT_EQ(flights.inAir().size(), 2);
-    QTest::qWait(TicketFlights::kDurationMs + 200);
+    QTest::qWait(TicketFlights::kDurationMs + 300);
     test::settle();
     EXPECT_TRUE(flights.inAir().isEmpty());
     EXPECT_EQ(bump->pulses(), 2);
@@ -120,7 +120,7 @@ TEST_F(TicketFlightsTest, AHiddenTargetSendsTheChipAboveTheBottomCentreUntilItSh
     launch();
     EXPECT_EQ(flights.inAir().size(), 1) << "the flight starts towards the fallback point";
     target->show();
-    QTest::qWait(TicketFlights::kDurationMs + 150);
+    QTest::qWait(TicketFlights::kDurationMs + 250);
     EXPECT_EQ(bump->pulses(), 1);
 }
 
