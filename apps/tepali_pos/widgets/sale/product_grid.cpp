@@ -1,7 +1,5 @@
 #include "apps/tepali_pos/widgets/sale/product_grid.h"
 
-#include <utility>
-
 #include <QScrollBar>
 
 #include "apps/tepali_pos/data/pos_data.h"
@@ -126,19 +124,12 @@ void ProductGrid::recount() {
     if (counts == m_counts) {
         return;
     }
-    const QHash<QString, int> before = std::exchange(m_counts, counts);
-    // Only the tiles whose count changed are built again: a new tile costs far more than a look-up,
-    // and a ticket change must reach the screen within a frame beside a large menu.
-    for (auto it = m_tiles.begin(); it != m_tiles.end();) {
-        const QString& id = m_products[it.key()].id();
-        if (before.value(id) != m_counts.value(id)) {
-            discardLater(it.value());
-            it = m_tiles.erase(it);
-        } else {
-            ++it;
-        }
+    m_counts = counts;
+    // The tiles show their new counts in place: a new tile costs far more, and a ticket change must
+    // reach the screen within a frame beside a large menu.
+    for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it) {
+        it.value()->setInTicket(m_counts.value(m_products[it.key()].id()));
     }
-    layTiles();
 }
 
 } // namespace tepali
