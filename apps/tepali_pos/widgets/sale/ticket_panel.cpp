@@ -464,7 +464,7 @@ void TicketPanel::rebuildHeader() {
             action->setObjectName(menuKey(entry.label));
             connect(action, &QAction::triggered, this, [this, i] {
                 if (i < m_input.menuActions.size() && m_input.menuActions[i].onSelected) {
-                    m_input.menuActions[i].onSelected();
+                    run(m_input.menuActions[i].onSelected);
                 }
             });
         }
@@ -577,18 +577,22 @@ void TicketPanel::rebuildBody() {
             view = new TicketLineView(
                 item, voidable,
                 [this, id](int quantity) {
-                    if (m_input.onQuantityChanged) {
-                        m_input.onQuantityChanged(id, quantity);
+                    // A copy runs: the action gives the panel a new input, which replaces this one.
+                    const auto onQuantityChanged = m_input.onQuantityChanged;
+                    if (onQuantityChanged) {
+                        onQuantityChanged(id, quantity);
                     }
                 },
                 [this, id] {
-                    if (m_input.onVoidItem) {
-                        m_input.onVoidItem(id);
+                    const auto onVoidItem = m_input.onVoidItem;
+                    if (onVoidItem) {
+                        onVoidItem(id);
                     }
                 },
                 [this, id] {
-                    if (m_input.onItemTap) {
-                        m_input.onItemTap(id);
+                    const auto onItemTap = m_input.onItemTap;
+                    if (onItemTap) {
+                        onItemTap(id);
                     }
                 });
             view->setParent(m_bodyWidget);
@@ -700,7 +704,8 @@ void TicketPanel::rebuildFooter() {
     m_actions->setContentsMargins(0, m_input.actions.isEmpty() ? 0 : 10, 0, 0);
 }
 
-void TicketPanel::run(const std::function<void()>& action) {
+void TicketPanel::run(std::function<void()> action) {
+    // Runs a copy: the action usually gives the panel a new input, which replaces the original.
     if (action) {
         action();
     }

@@ -102,7 +102,7 @@ private:
     void rebuildHeader();
     void rebuildBody();
     void rebuildFooter();
-    static void run(const std::function<void()>& action);
+    static void run(std::function<void()> action);
 
     TicketPanelInput m_input;
     QWidget* m_header;
