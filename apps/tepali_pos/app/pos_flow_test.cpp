@@ -70,6 +70,10 @@ protected:
 
     /// The title of the destination shown.
     QString shownDestination() const {
+        // The sale screen shows no title: its page stands for it.
+        if (shown<QWidget>(QStringLiteral("pagina-home")) != nullptr) {
+            return label(TepaliDestination::home);
+        }
         QLabel* title = shown<QLabel>(QStringLiteral("titulo-destino"));
         return title ? title->text() : QString();
     }

@@ -2,12 +2,12 @@
 
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/app/destination_screens.h"
 #include "apps/tepali_pos/app/worker_button.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/screens/items_screen.h"
 #include "apps/tepali_pos/screens/receipts_screen.h"
 #include "apps/tepali_pos/screens/settings_screen.h"
+#include "apps/tepali_pos/screens/sale/sale_screen.h"
 #include "apps/tepali_pos/screens/shift_screen.h"
 #include "apps/tepali_pos/widgets/pos_message.h"
 #include "tepali_ui/nav/app_shell.h"

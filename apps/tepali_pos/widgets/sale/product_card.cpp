@@ -7,6 +7,7 @@
 
 #include "apps/tepali_pos/format/name_initial.h"
 #include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
+#include "apps/tepali_pos/widgets/sale/discard.h"
 #include "apps/tepali_pos/widgets/sale/network_image.h"
 #include "apps/tepali_pos/widgets/sale/sale_text.h"
 #include "tepali_core/base/enum_table.h"
@@ -35,6 +36,11 @@ public:
         setAlignment(Qt::AlignCenter);
         TepaliTheme::setTextStyle(this, {saleFont(13, QFont::ExtraBold), Qt::white});
         setMinimumSize(kCounter, kCounter);
+        resize(std::max(kCounter, sizeHint().width() + 12), kCounter);
+    }
+
+    void setCount(int count) {
+        setText(QString::number(count));
         resize(std::max(kCounter, sizeHint().width() + 12), kCounter);
     }
 
@@ -160,7 +166,31 @@ QSize ProductCard::sizeHint() const {
     return {kMaxWidth, kHeight};
 }
 
+void ProductCard::setInTicket(int inTicket) {
+    if (inTicket == m_inTicket) {
+        return;
+    }
+    m_inTicket = inTicket;
+    setAccessibleName(spokenLabel(m_product, inTicket));
+    if (inTicket < 1) {
+        discardLater(m_counter);
+        m_counter = nullptr;
+    } else if (m_counter != nullptr) {
+        static_cast<InTicketCounter*>(m_counter)->setCount(inTicket);
+    } else {
+        m_counter = new InTicketCounter(inTicket, m_content);
+        m_counter->setObjectName(QStringLiteral("en-ticket-") + m_product.id());
+        m_counter->show();
+    }
+    placeParts();
+    update();
+}
+
 void ProductCard::resizeEvent(QResizeEvent*) {
+    placeParts();
+}
+
+void ProductCard::placeParts() {
     m_content->setGeometry(rect());
     const int inner = width() - 2 * kMargin;
     const int photoHeight = height() - 2 * kMargin - 8 - kNameHeight - 2 - kPriceHeight;

@@ -27,6 +27,8 @@ public:
                 std::optional<QString> photo, int inTicket, QWidget* parent = nullptr);
 
     const Product& product() const { return m_product; }
+    /// Shows `inTicket` units on the ticket under edit: the counter and the lilac border from 1.
+    void setInTicket(int inTicket);
     /// "Precio libre" for an open price, else the formatted price.
     static QString priceText(const Product& product);
     /// The stock count shown as few left: only when counted and from 1 to 10.
@@ -41,6 +43,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// Lays the photo, badges, counter, name and price out for the card's size.
+    void placeParts();
+
     Product m_product;
     int m_inTicket;
     NetworkImage* m_photo;

@@ -125,8 +125,11 @@ void ProductGrid::recount() {
         return;
     }
     m_counts = counts;
-    dropTiles();
-    layTiles();
+    // The tiles show their new counts in place: a new tile costs far more, and a ticket change must
+    // reach the screen within a frame beside a large menu.
+    for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it) {
+        it.value()->setInTicket(m_counts.value(m_products[it.key()].id()));
+    }
 }
 
 } // namespace tepali

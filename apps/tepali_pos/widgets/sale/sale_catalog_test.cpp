@@ -238,6 +238,19 @@ TEST_F(SaleCatalogTest, CardsReportEveryTapAndCountTheTicket) {
     auto* counter = find<QLabel>(QStringLiteral("en-ticket-") + data.products()[1].id());
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->text(), QStringLiteral("2"));
+
+    // The tile follows its count in place, down to no counter at all.
+    ticket.setTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-edit"),
+                                           .items = {pending.copyWith({.quantity = 3}), voided}}));
+    settle();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("en-ticket-") + data.products()[1].id())->text(),
+              QStringLiteral("3"));
+    ticket.setTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-edit"), .items = {voided}}));
+    settle();
+    EXPECT_EQ(find(QStringLiteral("en-ticket-") + data.products()[1].id()), nullptr);
+    EXPECT_FALSE(find(QStringLiteral("producto-") + data.products()[1].id())
+                     ->accessibleName()
+                     .contains(QStringLiteral("en el ticket")));
 }
 
 TEST_F(SaleCatalogTest, ACardFollowsAChangeOfItsProduct) {

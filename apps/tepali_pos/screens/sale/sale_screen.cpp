@@ -1,0 +1,284 @@
+#include "apps/tepali_pos/screens/sale/sale_screen.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/screens/cash_flows.h"
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/pos_message.h"
+#include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
+#include "apps/tepali_pos/widgets/sale/sale_catalog.h"
+#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
+#include "apps/tepali_pos/widgets/sale/ticket_summary_area.h"
+#include "tepali_core/base/ids.h"
+#include "tepali_ui/nav/app_shell.h"
+#include "tepali_ui/theme/tepali_colors.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr qreal kSheetShare = 0.85;
+
+} // namespace
+
+SaleScreen::SaleScreen(PosData& model, PosWorker worker, QWidget* parent)
+    : QWidget(parent)
+    , m_data(model)
+    , m_worker(std::move(worker))
+    , m_ticket(new TicketHolder(model.currentTicket().value_or(_emptyTicket(ServiceMode::dineIn, {})), this))
+    , m_seenRevision(model.currentTicketRevision())
+    , m_flights(new TicketFlights(this))
+    , m_bumpSignal(new TicketBumpSignal(this)) {
+    setObjectName(QStringLiteral("pagina-home"));
+    SaleCatalogActions actions{
+        .onCategoryChanged =
+            [this](std::optional<QString> id) {
+                m_categoryId = id;
+                m_catalog->setCategoryId(std::move(id));
+            },
+        .onModeChanged = [this](ServiceMode mode) { _onModeChanged(mode); },
+        .onProductTapFrom = [this](const Product& product,
+                                   QWidget* card) { _onProductTap(product, globalRectOf(card)); },
+        .onOpenTables = [this] { _openTables(); },
+        .onOpenCash = m_worker.can(Permission::cashOpen)
+                          ? std::function<void()>([this] { ensureCashOpen(this, m_data, m_worker); })
+                          : std::function<void()>(),
+    };
+    CatalogDevice device;
+    device.photoOf = [this](const Product& product) { return photoOf(product); };
+    m_catalog = new SaleCatalog(m_data, m_worker, m_categoryId, m_ticket, std::move(actions), m_data.clock(),
+                                std::move(device));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* catalogColumn = new QVBoxLayout;
+    catalogColumn->setSpacing(0);
+    catalogColumn->addWidget(m_catalog, 1);
+    m_summary = new TicketSummaryArea([this] { _openTicketSheet(); });
+    m_summaryBump = new TicketBump(m_bumpSignal, 1.05, m_summary);
+    m_summaryBump->setObjectName(kBarTarget);
+    catalogColumn->addWidget(m_summaryBump);
+    row->addLayout(catalogColumn, 1);
+    m_divider = new QWidget;
+    m_divider->setFixedWidth(1);
+    m_divider->setAutoFillBackground(true);
+    QPalette palette = m_divider->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(TepaliColors::kHairline));
+    m_divider->setPalette(palette);
+    row->addWidget(m_divider);
+    m_panel = new TicketPanel(_panel(ticket(), nullptr, kPanelTarget));
+    m_panel->setFixedWidth(TicketPanel::kColumnWidth);
+    row->addWidget(m_panel);
+
+    connect(m_ticket, &TicketHolder::changed, this, &SaleScreen::onTicketChanged);
+    connect(&m_data, &PosData::changed, this, &SaleScreen::onDataChanged);
+    refresh();
+}
+
+SaleScreen::~SaleScreen() {
+    m_flights->dispose();
+    disconnect(&m_data, nullptr, this, nullptr);
+    disconnect(m_ticket, nullptr, this, nullptr);
+    if (m_sheet) {
+        m_sheet->reject();
+    }
+}
+
+const Ticket& SaleScreen::ticket() const {
+    return m_ticket->ticket();
+}
+
+void SaleScreen::setTicket(Ticket ticket) {
+    m_ticket->setTicket(std::move(ticket));
+}
+
+Ticket SaleScreen::_emptyTicket(ServiceMode mode, QStringList tableIds) {
+    return Ticket(Ticket::Fields{.id = newUuidV7(), .mode = mode, .tableIds = std::move(tableIds)});
+}
+
+void SaleScreen::onTicketChanged() {
+    // The model holds the ticket under edit, so that a later screen and the order inboxes find it.
+    m_data.setCurrentTicket(ticket());
+    refresh();
+}
+
+void SaleScreen::onDataChanged() {
+    if (m_data.currentTicketRevision() != m_seenRevision) {
+        m_seenRevision = m_data.currentTicketRevision();
+        const std::optional<QString> notice = m_data.currentTicketNotice();
+        m_data.setCurrentTicketNotice(std::nullopt);
+        if (const std::optional<Ticket> current = m_data.currentTicket()) {
+            setTicket(*current);
+        } else {
+            leaveTicket();
+        }
+        if (notice) {
+            showMessage(*notice);
+        }
+    }
+    refresh();
+}
+
+bool SaleScreen::wide() const {
+    return TepaliAppShell::isTablet(this);
+}
+
+void SaleScreen::refresh() {
+    const bool isWide = wide();
+    m_divider->setVisible(isWide);
+    m_panel->setVisible(isWide);
+    m_summaryBump->setVisible(!isWide);
+    const Ticket& current = ticket();
+    if (isWide) {
+        m_panel->setInput(_panel(current, nullptr, kPanelTarget));
+    } else {
+        const std::optional<QString> tables = current.tableIds().isEmpty()
+                                                  ? std::nullopt
+                                                  : std::optional(m_data.tablesLabel(current.tableIds()));
+        m_summary->setTicket(current, tables);
+    }
+    if (m_sheetPanel) {
+        QPointer<AdaptiveSheet> sheet = m_sheet;
+        m_sheetPanel->setInput(_panel(
+            current,
+            [sheet] {
+                if (sheet) {
+                    sheet->reject();
+                }
+            },
+            std::nullopt));
+    }
+}
+
+void SaleScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (wide() == m_panel->isHidden()) {
+        refresh();
+    }
+}
+
+void SaleScreen::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A chip over another destination would land on nothing: leaving drops it without a pulse.
+    m_flights->dropAll();
+}
+
+QCoro::Task<> SaleScreen::_openTicketSheet() {
+    if (m_sheet) {
+        co_return;
+    }
+    const QPointer<SaleScreen> alive(this);
+    std::function<QWidget*(AdaptiveSheet*)> builder = [this](AdaptiveSheet* sheet) -> QWidget* {
+        m_sheet = sheet;
+        auto* panel = new TicketPanel(_panel(
+            ticket(), [sheet] { sheet->reject(); }, std::nullopt));
+        panel->setMinimumHeight(qRound(window()->height() * kSheetShare));
+        m_sheetPanel = panel;
+        return panel;
+    };
+    AdaptiveSheetOptions options;
+    options.maxWidth = 560;
+    options.sheetColor = QColor(Qt::white);
+    auto showing = showAdaptiveSheet<int>(this, builder, options);
+    co_await std::move(showing);
+    if (alive) {
+        m_sheetPanel = nullptr;
+    }
+}
+
+QCoro::Task<> SaleScreen::run(std::function<QCoro::Task<>()> action) {
+    if (m_busy) {
+        co_return;
+    }
+    const QPointer<SaleScreen> alive(this);
+    m_busy = true;
+    refresh();
+    std::exception_ptr failure;
+    try {
+        auto running = action();
+        co_await std::move(running);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive) {
+        co_return;
+    }
+    if (failure) {
+        showMessage(describePosError(failure));
+    }
+    m_busy = false;
+    refresh();
+}
+
+void SaleScreen::showMessage(const QString& text) {
+    showPosMessage(this, text);
+}
+
+std::optional<QString> SaleScreen::_readOnly() const {
+    return m_data.readOnlyReason();
+}
+
+void SaleScreen::setReadOnly(std::optional<QString> reason) {
+    m_data.setReadOnlyReason(std::move(reason));
+    refresh();
+}
+
+bool SaleScreen::blockedByReadOnly() {
+    if (const std::optional<QString> reason = _readOnly()) {
+        showMessage(*reason);
+        return true;
+    }
+    return false;
+}
+
+QCoro::Task<bool> SaleScreen::canEditNow() {
+    if (m_opening) {
+        showMessage(QStringLiteral("Abriendo la mesa, un momento…"));
+        co_return false;
+    }
+    const Ticket current = ticket();
+    if (!m_data.isSavedTicket(current.id())) {
+        co_return true;
+    }
+    const QPointer<SaleScreen> alive(this);
+    const bool retry = _readOnly().has_value();
+    auto asking = retry ? m_data.takeTicket(current, m_worker) : m_data.ensureTicketLock(current, m_worker);
+    const TicketAccess access = co_await std::move(asking);
+    if (!alive) {
+        co_return false;
+    }
+    if (access.granted) {
+        if (_readOnly()) {
+            setReadOnly(std::nullopt);
+        }
+        co_return true;
+    }
+    setReadOnly(access.message);
+    showMessage(access.message.value_or(QStringLiteral("Esta mesa no se puede editar ahora")));
+    co_return false;
+}
+
+void SaleScreen::leaveTicket(std::optional<ServiceMode> mode, QStringList tableIds) {
+    m_data.releaseTicket();
+    if (_readOnly()) {
+        m_data.setReadOnlyReason(std::nullopt);
+    }
+    setTicket(_emptyTicket(mode.value_or(ticket().mode()), std::move(tableIds)));
+}
+
+bool SaleScreen::_hasUnsavedChanges(const Ticket& ticket) const {
+    return m_data.isSavedTicket(ticket.id()) ? ticket.hasPendingItems() : !ticket.isEmpty();
+}
+
+std::function<void()> SaleScreen::_closeFor(const Ticket& ticket) {
+    if (ticket.tableIds().isEmpty() || _hasUnsavedChanges(ticket)) {
+        return nullptr;
+    }
+    return [this] { leaveTicket(ServiceMode::dineIn); };
+}
+
+} // namespace tepali

@@ -1,0 +1,326 @@
+// What the sale screen hands to the ticket panel, and the panel's actions that are not charging or
+// voiding: saving on a table, moving and joining tables, the pre-bill, the kitchen reprint, the
+// take-away name and the detail of a sent line.
+
+#include "apps/tepali_pos/screens/sale/sale_screen.h"
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/widgets/cash/paper_preview.h"
+#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
+#include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
+#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
+#include "apps/tepali_pos/widgets/sale/ticket_line_detail_dialog.h"
+#include "tepali_core/base/errors.h"
+
+namespace tepali {
+
+namespace {
+
+/// `action` preceded by `before` when given; a missing action stays missing (a disabled button).
+std::function<void()> after(const std::function<void()>& before, std::function<void()> action) {
+    if (!action || !before) {
+        return action;
+    }
+    return [before, action = std::move(action)] {
+        before();
+        action();
+    };
+}
+
+} // namespace
+
+TicketPanelInput SaleScreen::_panel(const Ticket& ticket, std::function<void()> beforeAction,
+                                    std::optional<QString> totalKey) {
+    TicketPanelInput input;
+    input.ticket = ticket;
+    input.onQuantityChanged = [this](const QString& lineId, int quantity) {
+        _onQuantityChanged(lineId, quantity);
+    };
+    for (TicketAction action : _actionsFor(ticket)) {
+        action.onPressed = after(beforeAction, std::move(action.onPressed));
+        input.actions.append(std::move(action));
+    }
+    if (!ticket.tableIds().isEmpty()) {
+        input.tablesLabel = m_data.tablesLabel(ticket.tableIds());
+    }
+    input.hint = _hintFor(ticket);
+    input.onClose = after(beforeAction, _closeFor(ticket));
+    if (canVoidItems(ticket)) {
+        input.onVoidItem = [this](const QString& itemId) { voidLine(itemId); };
+    }
+    input.onItemTap = [this](const QString& itemId) { _onTicketItemTap(itemId); };
+    for (TicketMenuAction entry : menuFor(ticket)) {
+        entry.onSelected = after(beforeAction, std::move(entry.onSelected));
+        input.menuActions.append(std::move(entry));
+    }
+    if (const std::optional<QString> reason = _readOnly()) {
+        input.notice = reason;
+    } else if (ticket.needsReview()) {
+        input.notice =
+            QStringLiteral("Revisar: esta mesa se abrió en dos equipos sin internet. Cobra la cuenta "
+                           "correcta y anula la que sobra.");
+    }
+    if (m_data.isSavedTicket(ticket.id())) {
+        input.kitchenStatus = m_data.kitchenStatusOf(ticket.id());
+    }
+    input.opening = m_opening;
+    if (!_readOnly() && m_data.takesCustomerName(ticket)) {
+        input.onEditCustomerName = after(beforeAction, [this] { _editCustomerName(); });
+        input.onRemoveCustomerName =
+            after(beforeAction, [this, id = ticket.id()] { setCustomerName(id, std::nullopt); });
+    }
+    input.totalKey = totalKey;
+    input.bumpSignal = totalKey ? m_bumpSignal : nullptr;
+    return input;
+}
+
+bool SaleScreen::_canCharge() const {
+    return m_worker.can(Permission::paymentsRegister);
+}
+
+bool SaleScreen::canVoidItems(const Ticket& ticket) const {
+    return m_data.isSavedTicket(ticket.id()) && m_worker.can(Permission::ordersCreate) && !m_busy &&
+           !_readOnly();
+}
+
+QList<TicketAction> SaleScreen::_actionsFor(const Ticket& ticket) {
+    if (_readOnly()) {
+        return {};
+    }
+    const bool empty = ticket.isEmpty();
+    const bool saved = m_data.isSavedTicket(ticket.id());
+    const bool receipts = m_data.canPrintReceipts();
+    const TicketAction preBill{QStringLiteral("Imprimir precuenta"),
+                               empty || m_busy ? std::function<void()>() : [this] { _printPreBill(); },
+                               false};
+    QList<TicketAction> actions;
+    if (ticket.mode() == ServiceMode::takeAway) {
+        if (receipts && !saved && !empty) {
+            actions.append(preBill);
+        }
+        actions.append(
+            {QStringLiteral("Continuar con el pago"),
+             empty || !_canCharge() || m_busy ? std::function<void()>() : [this] { startCharge(); }, true});
+        return actions;
+    }
+    if (saved && !ticket.hasPendingItems()) {
+        if (receipts) {
+            actions.append(preBill);
+        }
+        if (_canCharge()) {
+            actions.append({QStringLiteral("Cobrar ") + ticket.total().format(),
+                            empty || m_busy ? std::function<void()>() : [this] { startCharge(); }, true});
+        }
+        return actions;
+    }
+    if (receipts && !saved && !empty) {
+        actions.append(preBill);
+    }
+    actions.append({actionLabelOf(ticket.mode()),
+                    empty || m_busy ? std::function<void()>() : [this] { _saveToTable(); }, true});
+    return actions;
+}
+
+QList<TicketMenuAction> SaleScreen::menuFor(const Ticket& ticket) {
+    QList<TicketMenuAction> entries;
+    const bool voids = canVoidItems(ticket);
+    if (voids && ticket.mode() == ServiceMode::dineIn) {
+        entries.append(
+            {QStringLiteral("Mover a otra mesa"), TicketMenuIcon::swap, [this] { _changeTables(false); }});
+        entries.append(
+            {QStringLiteral("Unir otra mesa"), TicketMenuIcon::link, [this] { _changeTables(true); }});
+    }
+    if (m_data.isSavedTicket(ticket.id()) && !m_busy && m_worker.can(Permission::ordersCreate) &&
+        m_data.canReprintKitchen() && !m_data.kitchenOrdersOf(ticket.id()).isEmpty()) {
+        entries.append(
+            {QStringLiteral("Reimprimir comanda"), TicketMenuIcon::print, [this] { _reprintKitchen(); }});
+    }
+    if (voids) {
+        entries.append(
+            {QStringLiteral("Anular cuenta"), TicketMenuIcon::block, [this] { voidTicket(); }, true});
+    }
+    return entries;
+}
+
+std::optional<QString> SaleScreen::_hintFor(const Ticket& ticket) const {
+    const bool charges = ticket.mode() == ServiceMode::takeAway ||
+                         (m_data.isSavedTicket(ticket.id()) && !ticket.hasPendingItems());
+    if (!ticket.isEmpty() && !_canCharge() && charges) {
+        return QStringLiteral("Tu rol no cobra: pide a caja que cobre esta cuenta.");
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> SaleScreen::_saveToTable() {
+    if (ticket().isEmpty() || m_busy) {
+        co_return;
+    }
+    const QPointer<SaleScreen> alive(this);
+    auto asking = canEditNow();
+    const bool mayEdit = co_await std::move(asking);
+    if (!alive || !mayEdit) {
+        co_return;
+    }
+    Ticket toSave = ticket();
+    if (toSave.tableIds().isEmpty()) {
+        auto picking = pickTable(QStringLiteral("¿En qué mesa?"));
+        const std::optional<QString> tableId = co_await std::move(picking);
+        if (!alive || !tableId) {
+            co_return;
+        }
+        try {
+            toSave = toSave.withTables({*tableId});
+        } catch (const TepaliError& error) {
+            showMessage(error.message());
+            co_return;
+        }
+    }
+    std::function<QCoro::Task<>()> action = [this, alive, toSave]() -> QCoro::Task<> {
+        auto saving = m_data.saveToTable(toSave, m_worker);
+        const Ticket saved = co_await std::move(saving);
+        if (!alive) {
+            co_return;
+        }
+        showMessage(QStringLiteral("Guardado en ") + m_data.tablesLabel(saved.tableIds()) +
+                    QStringLiteral(" · Pedido ") + saved.orderNumber().value_or(QString()));
+        leaveTicket();
+    };
+    auto running = run(action);
+    co_await std::move(running);
+}
+
+QCoro::Task<> SaleScreen::_changeTables(bool join) {
+    if (m_busy) {
+        co_return;
+    }
+    const QPointer<SaleScreen> alive(this);
+    auto asking = canEditNow();
+    const bool mayEdit = co_await std::move(asking);
+    if (!alive || !mayEdit) {
+        co_return;
+    }
+    const QString title = join ? QStringLiteral("¿Qué mesa se une a la cuenta?")
+                               : QStringLiteral("¿A qué mesa se mueve la cuenta?");
+    auto picking = pickTable(title);
+    const std::optional<QString> tableId = co_await std::move(picking);
+    if (!alive || !tableId) {
+        co_return;
+    }
+    const Ticket current = ticket();
+    QStringList tables = join ? current.tableIds() : QStringList();
+    tables.append(*tableId);
+    std::function<QCoro::Task<>()> action = [this, alive, current, tables, join]() -> QCoro::Task<> {
+        auto changing = m_data.changeTables(current, tables, m_worker);
+        const Ticket moved = co_await std::move(changing);
+        if (!alive) {
+            co_return;
+        }
+        setTicket(moved);
+        showMessage((join ? QStringLiteral("Mesas unidas: ") : QStringLiteral("Cuenta movida a ")) +
+                    m_data.tablesLabel(moved.tableIds()));
+    };
+    auto running = run(action);
+    co_await std::move(running);
+}
+
+QCoro::Task<> SaleScreen::_printPreBill() {
+    const Ticket current = ticket();
+    if (current.isEmpty()) {
+        co_return;
+    }
+    const QPointer<SaleScreen> alive(this);
+    try {
+        auto printing = m_data.printPreBill(current, m_worker);
+        const PrintResult result = co_await std::move(printing);
+        if (!alive) {
+            co_return;
+        }
+        auto showing =
+            showPrintResult(this, result, QStringLiteral("Precuenta"), QStringLiteral("Precuenta impresa"));
+        co_await std::move(showing);
+    } catch (...) {
+        if (alive) {
+            showMessage(describePosError(std::current_exception()));
+        }
+    }
+}
+
+QCoro::Task<> SaleScreen::_reprintKitchen() {
+    const QList<KitchenOrder> orders = m_data.kitchenOrdersOf(ticket().id());
+    if (orders.isEmpty()) {
+        co_return;
+    }
+    const QPointer<SaleScreen> alive(this);
+    auto choosing = showKitchenReprintDialog(this, orders);
+    const std::optional<KitchenOrder> order = co_await std::move(choosing);
+    if (!alive || !order) {
+        co_return;
+    }
+    std::function<QCoro::Task<>()> action = [this, alive, order = *order]() -> QCoro::Task<> {
+        auto reprinting = m_data.reprintKitchenOrder(order, m_worker);
+        co_await std::move(reprinting);
+        if (alive) {
+            showMessage(QStringLiteral("Comanda enviada otra vez a imprimir"));
+        }
+    };
+    auto running = run(action);
+    co_await std::move(running);
+}
+
+QCoro::Task<> SaleScreen::_editCustomerName() {
+    if (blockedByReadOnly()) {
+        co_return;
+    }
+    const QPointer<SaleScreen> alive(this);
+    const QString ticketId = ticket().id();
+    auto asking = askTakeAwayName(this, ticket().customerName());
+    const std::optional<QString> name = co_await std::move(asking);
+    if (alive && name) {
+        setCustomerName(ticketId, *name);
+    }
+}
+
+void SaleScreen::setCustomerName(const QString& ticketId, std::optional<QString> name) {
+    if (ticket().id() != ticketId || !ticket().isOpen()) {
+        return;
+    }
+    m_data.touchTicket();
+    setTicket(ticket().withCustomerName(name));
+}
+
+void SaleScreen::_onTicketItemTap(const QString& itemId) {
+    const std::optional<TicketItem> item = _itemOf(itemId);
+    if (!item) {
+        return;
+    }
+    if (item->status() == ItemStatus::pending) {
+        _editItem(*item);
+    } else {
+        _showItemDetail(*item);
+    }
+}
+
+QCoro::Task<> SaleScreen::_showItemDetail(TicketItem item) {
+    const QPointer<SaleScreen> alive(this);
+    const std::optional<QString> addedBy =
+        item.addedBy() ? std::optional(m_data.workerName(*item.addedBy())) : std::nullopt;
+    const std::optional<QString> voidedBy =
+        item.voidedBy() ? std::optional(m_data.workerName(*item.voidedBy())) : std::nullopt;
+    const bool canVoid = item.status() != ItemStatus::voided && canVoidItems(ticket());
+    auto* dialog = new TicketLineDetailDialog(this, item, addedBy, voidedBy, canVoid);
+    auto showing = awaitDialog(dialog);
+    const std::optional<bool> voidIt = co_await std::move(showing);
+    if (!alive || !voidIt || !*voidIt) {
+        co_return;
+    }
+    const std::optional<TicketItem> now = _itemOf(item.id());
+    if (now && now->status() == ItemStatus::sent) {
+        auto voiding = voidLine(item.id());
+        co_await std::move(voiding);
+    } else {
+        showMessage(item.name() + QStringLiteral(" ya no se puede anular desde aquí"));
+    }
+}
+
+} // namespace tepali

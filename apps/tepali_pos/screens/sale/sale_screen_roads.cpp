@@ -1,0 +1,137 @@
+// Where the tables sheet, the table picker, the charge and the voids join the sale screen.
+
+#include "apps/tepali_pos/screens/sale/sale_screen.h"
+
+#include <utility>
+
+#include <QPointer>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/screens/sale/sale_charge_road.h"
+#include "apps/tepali_pos/screens/sale/sale_void_road.h"
+#include "apps/tepali_pos/widgets/sale/table_picker_dialog.h"
+#include "apps/tepali_pos/widgets/sale/tables_sheet.h"
+
+namespace tepali {
+
+namespace {
+
+/// The business's kitchen display is in use, even while its link is down: it strikes voided lines out.
+bool usesKitchenScreen(const PosData& data) {
+    switch (data.kitchenConnection().status) {
+    case KitchenLinkStatus::connected:
+    case KitchenLinkStatus::searching:
+    case KitchenLinkStatus::unreachable:
+    case KitchenLinkStatus::otherVersion:
+        return true;
+    case KitchenLinkStatus::notUsed:
+    case KitchenLinkStatus::noKey:
+    case KitchenLinkStatus::noKitchen:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> SaleScreen::openTablesSheet() {
+    auto sheet = tepali::openTablesSheet(this, m_data, ticket().tableIds());
+    const std::optional<QString> tableId = co_await std::move(sheet);
+    co_return tableId;
+}
+
+QCoro::Task<std::optional<QString>> SaleScreen::pickTable(QString title) {
+    const PosData& data = m_data;
+    std::function<bool(const QString&)> isBusy = [&data](const QString& tableId) {
+        return data.openTicketAt(tableId).has_value();
+    };
+    auto picking = tepali::pickTable(this, m_data.tables(), isBusy, std::move(title));
+    const std::optional<QString> tableId = co_await std::move(picking);
+    co_return tableId;
+}
+
+QCoro::Task<> SaleScreen::startCharge() {
+    if (m_busy || ticket().isEmpty()) {
+        co_return;
+    }
+    const QPointer<SaleScreen> alive(this);
+    auto asking = canEditNow();
+    const bool mayEdit = co_await std::move(asking);
+    if (!alive || !mayEdit) {
+        co_return;
+    }
+    ChargeRoadHooks hooks{
+        .setBusy = [this](bool busy) { setBusy(busy); },
+        .setCustomerName =
+            [this](const QString& ticketId, std::optional<QString> name) {
+                setCustomerName(ticketId, std::move(name));
+            },
+        .leaveTicket = [this] { leaveTicket(); },
+        .documentWait = m_documentWait,
+    };
+    auto charging = chargeTicket(this, m_data, ticket(), m_worker, std::move(hooks));
+    co_await std::move(charging);
+}
+
+QCoro::Task<> SaleScreen::voidLine(QString itemId) {
+    if (m_busy) {
+        co_return;
+    }
+    const QPointer<SaleScreen> alive(this);
+    auto asking = canEditNow();
+    const bool mayEdit = co_await std::move(asking);
+    if (!alive || !mayEdit) {
+        co_return;
+    }
+    VoidRoadHooks hooks{.setBusy = [this](bool busy) { setBusy(busy); },
+                        .kitchenScreen = usesKitchenScreen(m_data)};
+    auto voiding = voidTicketLine(this, m_data, ticket(), std::move(itemId), m_worker, std::move(hooks));
+    const VoidOutcome outcome = co_await std::move(voiding);
+    if (alive) {
+        applyVoid(outcome);
+    }
+}
+
+QCoro::Task<> SaleScreen::voidTicket() {
+    if (m_busy) {
+        co_return;
+    }
+    const QPointer<SaleScreen> alive(this);
+    auto asking = canEditNow();
+    const bool mayEdit = co_await std::move(asking);
+    if (!alive || !mayEdit) {
+        co_return;
+    }
+    VoidRoadHooks hooks{.setBusy = [this](bool busy) { setBusy(busy); },
+                        .kitchenScreen = usesKitchenScreen(m_data)};
+    auto voiding = voidWholeTicket(this, m_data, ticket(), m_worker, std::move(hooks));
+    const VoidOutcome outcome = co_await std::move(voiding);
+    if (alive) {
+        applyVoid(outcome);
+    }
+}
+
+void SaleScreen::applyVoid(const VoidOutcome& outcome) {
+    switch (outcome.next) {
+    case VoidOutcome::Next::replace:
+        if (outcome.ticket) {
+            setTicket(*outcome.ticket);
+        }
+        break;
+    case VoidOutcome::Next::leave:
+        leaveTicket(ServiceMode::dineIn, {});
+        break;
+    case VoidOutcome::Next::keep:
+        break;
+    }
+    if (outcome.message) {
+        showMessage(*outcome.message);
+    }
+}
+
+void SaleScreen::setBusy(bool busy) {
+    m_busy = busy;
+    refresh();
+}
+
+} // namespace tepali

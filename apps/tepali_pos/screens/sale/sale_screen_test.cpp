@@ -1,0 +1,490 @@
+#include "apps/tepali_pos/screens/sale/sale_screen.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/widgets/cash/paper_preview.h"
+#include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
+#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
+#include "apps/tepali_pos/widgets/sale/ticket_summary_bar.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+using test::awaitTask;
+using test::settle;
+
+const QString kMarta = QStringLiteral("9416");
+const QString kDelia = QStringLiteral("8052");
+
+/// The demonstration whose back end answers the edit-lock requests from a list (granted once the
+/// list is empty), counting them.
+class LockingDemoPosData : public DemoPosData {
+public:
+    using DemoPosData::DemoPosData;
+
+    QList<LockAnswer> answers;
+    int asked = 0;
+
+protected:
+    QCoro::Task<LockAnswer> lockOnServer(QString, QString) override {
+        ++asked;
+        const LockAnswer answer =
+            answers.isEmpty() ? LockAnswer{.state = LockState::granted} : answers.takeFirst();
+        co_return answer;
+    }
+};
+
+/// The sale screen over the demonstration, on a clock that stands still.
+class SaleScreenTest : public PosThemedTest {
+protected:
+    PosWorker signIn(const QString& pin) { return *awaitTask(data.verifyPin(pin)); }
+
+    void openCash() { awaitTask(data.openCash(Money(5000), signIn(kMarta))); }
+
+    void show(const QString& pin, QSize size) {
+        worker = signIn(pin);
+        screen = new SaleScreen(data, *worker);
+        test::showAlone(window, screen, size);
+    }
+
+    TicketItem line(const QString& productId, const QString& id) const {
+        for (const Product& product : data.products()) {
+            if (product.id() == productId) {
+                return TicketItem::fromProduct(product, id, QStringLiteral("w-marta"));
+            }
+        }
+        ADD_FAILURE() << productId.toStdString();
+        return TicketItem(TicketItem::Fields{});
+    }
+
+    /// A ticket of Mesa 1 with a chicha, saved (its line sent) and opened again.
+    Ticket savedOnTable() {
+        const Ticket fresh(Ticket::Fields{.id = QStringLiteral("t-mesa-1-") + QString::number(++saves),
+                                          .items = {line(QStringLiteral("p-chicha"), QStringLiteral("l-1"))},
+                                          .tableIds = {QStringLiteral("t-1")}});
+        return awaitTask(data.saveToTable(fresh, signIn(kMarta)));
+    }
+
+    /// The shown control with that key, searched over every window (sheets are windows of their own).
+    template <typename T = QWidget> T* shown(const QString& key) const {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (T* candidate : top->findChildren<T*>(key)) {
+                if (candidate->isVisible()) {
+                    return candidate;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    void tap(const QString& key) {
+        auto* button = shown<QAbstractButton>(key);
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+
+    /// The panel's buttons as "label" or "label (off)", in order.
+    QStringList panelButtons() const {
+        QStringList labels;
+        auto* panel = screen->findChild<TicketPanel*>();
+        for (QAbstractButton* button : panel->findChildren<QAbstractButton*>()) {
+            const QString key = button->objectName();
+            const bool action = key == QStringLiteral("imprimir-precuenta") ||
+                                key == QStringLiteral("cobrar") || key == QStringLiteral("guardar-en-mesa") ||
+                                key == QStringLiteral("continuar-con-el-pago");
+            if (action && button->isVisible()) {
+                labels.append(button->text() + (button->isEnabled() ? QString() : QStringLiteral(" (off)")));
+            }
+        }
+        return labels;
+    }
+
+    QStringList menuEntries() const {
+        QStringList labels;
+        for (QAction* action : screen->findChild<TicketPanel*>()->menu()->actions()) {
+            labels.append(action->text());
+        }
+        return labels;
+    }
+
+    int messagesSaying(const QString& text) const {
+        int count = 0;
+        for (const QLabel* label : window.findChildren<QLabel*>(QStringLiteral("mensaje-flotante-texto"))) {
+            count += label->text() == text ? 1 : 0;
+        }
+        return count;
+    }
+
+    QString lastMessage() const {
+        const QList<QLabel*> labels = window.findChildren<QLabel*>(QStringLiteral("mensaje-flotante-texto"));
+        return labels.isEmpty() ? QString() : labels.last()->text();
+    }
+
+    /// The visible dialog over the window, if any.
+    QDialog* openDialog() const {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(top); dialog != nullptr && dialog->isVisible()) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+
+    TicketBump* totalBump() const { return screen->findChild<TicketBump*>(SaleScreen::kPanelTarget); }
+
+    std::shared_ptr<FixedClock> clock =
+        std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0), QTimeZone("America/Lima")));
+    LockingDemoPosData data{clock};
+    std::optional<PosWorker> worker;
+    QWidget window;
+    SaleScreen* screen = nullptr;
+    int saves = 0;
+};
+
+TEST_F(SaleScreenTest, SixHundredPixelsPutTheTicketBesideTheCatalogue) {
+    openCash();
+    show(kMarta, {600, 760});
+    saveScreenshot(&window, QStringLiteral("venta-600"));
+    auto* panel = shown<TicketPanel>(QStringLiteral("panel-ticket"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->width(), TicketPanel::kColumnWidth);
+    EXPECT_NE(shown(SaleScreen::kPanelTarget), nullptr) << "the total carries the flight target";
+    EXPECT_EQ(shown(SaleScreen::kBarTarget), nullptr);
+
+    window.resize(599, 760);
+    settle();
+    saveScreenshot(&window, QStringLiteral("venta-599"));
+    EXPECT_EQ(shown<TicketPanel>(QStringLiteral("panel-ticket")), nullptr);
+    EXPECT_NE(shown(SaleScreen::kBarTarget), nullptr);
+    EXPECT_NE(shown(QStringLiteral("sin-ticket")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("barra-ticket")), nullptr);
+}
+
+TEST_F(SaleScreenTest, TheFirstLineTurnsTheEmptyBoxIntoTheSummaryBar) {
+    openCash();
+    show(kDelia, {420, 800});
+    EXPECT_NE(shown(QStringLiteral("sin-ticket")), nullptr);
+    tap(QStringLiteral("producto-p-chicha"));
+    QTest::qWait(300);
+    saveScreenshot(&window, QStringLiteral("venta-barra-ticket"));
+    EXPECT_EQ(shown(QStringLiteral("sin-ticket")), nullptr);
+    auto* bar = shown<TicketSummaryBar>(QStringLiteral("ver-ticket"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(shown(QStringLiteral("barra-ticket")), nullptr);
+    EXPECT_EQ(bar->countLine(), QStringLiteral("1 producto"));
+    EXPECT_EQ(bar->accessibleName(), QStringLiteral("Ver ticket: 1 producto, S/ 14.00"));
+    EXPECT_EQ(data.currentTicket()->items().size(), 1) << "the model holds the ticket under edit";
+}
+
+TEST_F(SaleScreenTest, AButtonOfTheNarrowTicketSheetClosesTheSheetBeforeItActs) {
+    openCash();
+    show(kDelia, {420, 800});
+    tap(QStringLiteral("producto-p-chicha"));
+    tap(QStringLiteral("ver-ticket"));
+    auto* sheet = shown<TicketPanel>(QStringLiteral("panel-ticket"));
+    ASSERT_NE(sheet, nullptr) << "the ticket opens in a sheet";
+    EXPECT_GE(sheet->height(), qRound(800 * 0.85) - 1);
+    saveScreenshot(&window, QStringLiteral("venta-hoja-ticket"));
+    tap(QStringLiteral("imprimir-precuenta"));
+    QTest::qWait(50);
+    EXPECT_EQ(shown<TicketPanel>(QStringLiteral("panel-ticket")), nullptr) << "the sheet closed first";
+    PaperPreviewDialog* preview = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (auto* candidate : top->findChildren<PaperPreviewDialog*>()) {
+            preview = candidate->isVisible() ? candidate : preview;
+        }
+        if (auto* candidate = qobject_cast<PaperPreviewDialog*>(top); candidate && candidate->isVisible()) {
+            preview = candidate;
+        }
+    }
+    ASSERT_NE(preview, nullptr) << "then the pre-bill ran";
+    EXPECT_EQ(preview->title(), QStringLiteral("Precuenta"));
+    preview->reject();
+    settle();
+}
+
+TEST_F(SaleScreenTest, ThePanelButtonsFollowTheTicketAndTheWorker) {
+    struct Case {
+        const char* name;
+        QString pin;
+        std::function<Ticket()> ticket;
+        bool readOnly;
+        QStringList buttons;
+        QStringList menu;
+        std::optional<QString> hint;
+    };
+    const QString hint = QStringLiteral("Tu rol no cobra: pide a caja que cobre esta cuenta.");
+    const QList<Case> cases{
+        {"empty",
+         kMarta,
+         [] { return Ticket(Ticket::Fields{.id = QStringLiteral("t-new")}); },
+         false,
+         {QStringLiteral("Guardar en mesa (off)")},
+         {},
+         std::nullopt},
+        {"with lines",
+         kMarta,
+         [this] {
+             return Ticket(
+                 Ticket::Fields{.id = QStringLiteral("t-new"),
+                                .items = {line(QStringLiteral("p-chicha"), QStringLiteral("l-1"))}});
+         },
+         false,
+         {QStringLiteral("Imprimir precuenta"), QStringLiteral("Guardar en mesa")},
+         {},
+         std::nullopt},
+        {"saved without pending",
+         kMarta,
+         [this] { return savedOnTable(); },
+         false,
+         {QStringLiteral("Imprimir precuenta"), QStringLiteral("Cobrar S/ 14.00")},
+         {QStringLiteral("Mover a otra mesa"), QStringLiteral("Unir otra mesa"),
+          QStringLiteral("Anular cuenta")},
+         std::nullopt},
+        {"saved, for a waiter",
+         kDelia,
+         [this] { return savedOnTable(); },
+         false,
+         {QStringLiteral("Imprimir precuenta")},
+         {QStringLiteral("Mover a otra mesa"), QStringLiteral("Unir otra mesa"),
+          QStringLiteral("Anular cuenta")},
+         hint},
+        {"take-away for a waiter",
+         kDelia,
+         [this] {
+             return Ticket(
+                 Ticket::Fields{.id = QStringLiteral("t-new"),
+                                .mode = ServiceMode::takeAway,
+                                .items = {line(QStringLiteral("p-chicha"), QStringLiteral("l-1"))}});
+         },
+         false,
+         {QStringLiteral("Imprimir precuenta"), QStringLiteral("Continuar con el pago (off)")},
+         {},
+         hint},
+        {"read-only", kMarta, [this] { return savedOnTable(); }, true, {}, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.setCurrentTicket(c.ticket());
+        data.setReadOnlyReason(c.readOnly ? std::optional(QStringLiteral("Delia edita esta mesa en Caja 2"))
+                                          : std::nullopt);
+        show(c.pin, {1000, 760});
+        saveScreenshot(&window,
+                       QStringLiteral("venta-botones-") + QString::fromUtf8(c.name).replace(' ', '-'));
+        EXPECT_EQ(panelButtons(), c.buttons);
+        EXPECT_EQ(menuEntries(), c.menu);
+        auto* hintLabel = screen->findChild<QLabel*>(QStringLiteral("pista-ticket"));
+        EXPECT_EQ(hintLabel->isVisible() ? std::optional(hintLabel->text()) : std::nullopt, c.hint);
+        auto* notice = screen->findChild<QLabel*>(QStringLiteral("texto-aviso-ticket"));
+        EXPECT_EQ(notice != nullptr, c.readOnly);
+        EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("anular-l-1")) != nullptr,
+                  !c.readOnly && data.isSavedTicket(data.currentTicket()->id()))
+            << "a sent line offers its void only while voids are allowed";
+        delete screen;
+        screen = nullptr;
+        data.setReadOnlyReason(std::nullopt);
+        for (const Ticket& open : data.openTickets()) {
+            awaitTask(data.voidTicket(open, signIn(QStringLiteral("7539")), signIn(kMarta),
+                                      QStringLiteral("Prueba")));
+        }
+    }
+}
+
+TEST_F(SaleScreenTest, AProductFliesToTheTotalWhichPulsesOncePerLanding) {
+    openCash();
+    show(kDelia, {1000, 760});
+    tap(QStringLiteral("producto-p-chicha"));
+    EXPECT_EQ(screen->flights().inAir().size(), 1);
+    EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
+    saveScreenshot(&window, QStringLiteral("venta-vuelo"));
+    QTest::qWait(TicketFlights::kDurationMs + 250);
+    settle();
+    EXPECT_TRUE(screen->flights().inAir().isEmpty());
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
+    EXPECT_EQ(totalBump()->pulses(), 1);
+
+    tap(QStringLiteral("producto-p-limonada"));
+    tap(QStringLiteral("producto-p-suspiro"));
+    EXPECT_EQ(screen->flights().inAir().size(), 2);
+    QTest::qWait(TicketFlights::kDurationMs + 300);
+    EXPECT_EQ(totalBump()->pulses(), 3) << "each landing pulses the total once more";
+    EXPECT_EQ(screen->ticket().items().size(), 3);
+}
+
+TEST_F(SaleScreenTest, LeavingMidFlightDropsTheChipWithoutAPulse) {
+    openCash();
+    show(kDelia, {1000, 760});
+    tap(QStringLiteral("producto-p-chicha"));
+    ASSERT_EQ(screen->flights().inAir().size(), 1);
+    screen->hide();
+    settle();
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
+    QTest::qWait(TicketFlights::kDurationMs + 100);
+    EXPECT_EQ(totalBump()->pulses(), 0);
+
+    screen->show();
+    tap(QStringLiteral("producto-p-chicha"));
+    delete screen;
+    screen = nullptr;
+    settle();
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
+}
+
+TEST_F(SaleScreenTest, TheTicketOutlivesTheScreenAndAReplacementShowsItsNoticeOnce) {
+    openCash();
+    show(kDelia, {1000, 760});
+    tap(QStringLiteral("producto-p-chicha"));
+    screen->hide();
+    screen->show();
+    settle();
+    EXPECT_EQ(screen->ticket().items().size(), 1) << "another destination and back keeps the ticket";
+    delete screen;
+    show(kDelia, {1000, 760});
+    EXPECT_EQ(screen->ticket().items().size(), 1) << "a new screen starts from the model's ticket";
+
+    const Ticket saved = savedOnTable();
+    screen->setTicket(saved);
+    data.applyRemoteOperations(data.cashSession(), {}, std::nullopt, {}, data.sales());
+    settle();
+    const QString notice = QStringLiteral("La cuenta A-1 se cobró o se anuló en otro equipo");
+    EXPECT_EQ(messagesSaying(notice), 1);
+    EXPECT_NE(screen->ticket().id(), saved.id()) << "the dropped ticket was left for a new one";
+    EXPECT_TRUE(screen->ticket().items().isEmpty());
+    EXPECT_EQ(screen->ticket().mode(), ServiceMode::dineIn);
+    data.notifyChanged();
+    data.notifyChanged();
+    settle();
+    EXPECT_LE(messagesSaying(notice), 1) << "the notice shows once";
+}
+
+TEST_F(SaleScreenTest, ARefusedLockMakesTheTableReadOnlyUntilALaterRequestIsGranted) {
+    openCash();
+    data.setCurrentTicket(savedOnTable());
+    data.answers = {LockAnswer{.state = LockState::heldByOther,
+                               .deviceName = QStringLiteral("Caja 2"),
+                               .workerName = QStringLiteral("Nora")}};
+    show(kMarta, {1000, 760});
+    tap(QStringLiteral("producto-p-limonada"));
+    const QString refusal = lastMessage();
+    EXPECT_FALSE(refusal.isEmpty());
+    EXPECT_EQ(data.readOnlyReason(), std::optional(refusal));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("texto-aviso-ticket"))->text(), refusal);
+    EXPECT_TRUE(panelButtons().isEmpty());
+    EXPECT_EQ(screen->ticket().items().size(), 1) << "nothing was added";
+    saveScreenshot(&window, QStringLiteral("venta-solo-lectura"));
+
+    tap(QStringLiteral("producto-p-limonada"));
+    EXPECT_EQ(data.asked, 2) << "the next tap asked the back end again";
+    EXPECT_EQ(data.readOnlyReason(), std::nullopt);
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("texto-aviso-ticket")), nullptr);
+    EXPECT_EQ(screen->ticket().items().size(), 2);
+    EXPECT_EQ(panelButtons(), QStringList{QStringLiteral("Guardar en mesa")});
+}
+
+TEST_F(SaleScreenTest, AProductTapStopsAtEachRefusalInOrder) {
+    show(kDelia, {1000, 760});
+    tap(QStringLiteral("producto-p-causa"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("Causa limeña está agotado o inactivo"))
+        << "before the cash check";
+    EXPECT_EQ(openDialog(), nullptr);
+
+    tap(QStringLiteral("producto-p-chicha"));
+    QDialog* alert = openDialog();
+    ASSERT_NE(alert, nullptr) << "a waiter meets the closed cash";
+    alert->reject();
+    settle();
+    EXPECT_TRUE(screen->ticket().items().isEmpty());
+    EXPECT_TRUE(screen->flights().inAir().isEmpty());
+}
+
+TEST_F(SaleScreenTest, SavingATicketOnItsTableSendsItAndStartsANewOne) {
+    openCash();
+    data.setCurrentTicket(
+        Ticket(Ticket::Fields{.id = QStringLiteral("t-new"),
+                              .items = {line(QStringLiteral("p-chicha"), QStringLiteral("l-1"))},
+                              .tableIds = {QStringLiteral("t-1")}}));
+    show(kDelia, {1000, 760});
+    tap(QStringLiteral("guardar-en-mesa"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("Guardado en Mesa 1 · Pedido A-1"));
+    ASSERT_EQ(data.openTickets().size(), 1);
+    EXPECT_EQ(data.openTickets().first().items().first().status(), ItemStatus::sent);
+    EXPECT_NE(screen->ticket().id(), QStringLiteral("t-new"));
+    EXPECT_TRUE(screen->ticket().items().isEmpty());
+    EXPECT_TRUE(screen->ticket().tableIds().isEmpty());
+    EXPECT_EQ(panelButtons(), QStringList{QStringLiteral("Guardar en mesa (off)")});
+}
+
+TEST_F(SaleScreenTest, ASentLineOpensItsDetailAndAPendingOneItsOptions) {
+    openCash();
+    data.setCurrentTicket(savedOnTable());
+    show(kMarta, {1000, 760});
+    QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("linea-l-1")), Qt::LeftButton, {},
+                      QPoint(20, 20));
+    settle();
+    QDialog* detail = openDialog();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->objectName(), QStringLiteral("detalle-plato"));
+    EXPECT_NE(detail->findChild<QWidget*>(QStringLiteral("anular-plato")), nullptr) << "voids are allowed";
+    saveScreenshot(&window, QStringLiteral("venta-detalle-plato"));
+    QTest::mouseClick(detail->findChild<QAbstractButton*>(QStringLiteral("cerrar-detalle")), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(openDialog(), nullptr);
+}
+
+TEST_F(SaleScreenTest, ATakeAwayTicketTakesAndDropsItsCustomerName) {
+    data.setCurrentTicket(
+        Ticket(Ticket::Fields{.id = QStringLiteral("t-new"), .mode = ServiceMode::takeAway}));
+    show(kDelia, {1000, 760});
+    tap(QStringLiteral("nombre-cliente-llevar"));
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("campo-nombre-cliente")),
+                     QStringLiteral("  Rosa "));
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("guardar-nombre-cliente")),
+                      Qt::LeftButton);
+    settle();
+    EXPECT_EQ(screen->ticket().customerName(), std::optional(QStringLiteral("Rosa")));
+    EXPECT_EQ(data.currentTicket()->customerName(), std::optional(QStringLiteral("Rosa")));
+    auto* name = shown<QLabel>(QStringLiteral("para-cliente"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Para: Rosa"));
+    tap(QStringLiteral("quitar-nombre-cliente"));
+    EXPECT_EQ(screen->ticket().customerName(), std::nullopt);
+    EXPECT_NE(shown(QStringLiteral("nombre-cliente-llevar")), nullptr);
+}
+
+TEST_F(SaleScreenTest, ReplacingAPendingLineKeepsThePlaceOfEveryOtherLine) {
+    auto pending = [this](const QString& id) { return line(QStringLiteral("p-chicha"), id); };
+    const TicketItem sent =
+        line(QStringLiteral("p-chicha"), QStringLiteral("s")).copyWith({.status = ItemStatus::sent});
+    const Ticket ticket(
+        Ticket::Fields{.id = QStringLiteral("t"),
+                       .items = {pending(QStringLiteral("1")), sent, pending(QStringLiteral("2")),
+                                 pending(QStringLiteral("3")), pending(QStringLiteral("4"))}});
+    const Ticket replaced = SaleScreen::replacePending(
+        ticket, QStringLiteral("2"), {pending(QStringLiteral("x")), pending(QStringLiteral("y"))});
+    QStringList ids;
+    for (const TicketItem& item : replaced.items()) {
+        ids.append(item.id());
+    }
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("1"), QStringLiteral("s"), QStringLiteral("x"),
+                                QStringLiteral("y"), QStringLiteral("3"), QStringLiteral("4")}));
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,167 @@
+#include "apps/tepali_pos/widgets/sale/ticket_panel.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
+#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
+#include "apps/tepali_pos/widgets/sale/ticket_line_detail_dialog.h"
+#include "apps/tepali_pos/widgets/sale/ticket_summary_bar.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+TicketItem item(const QString& id, ItemStatus status, int quantity = 1,
+                std::optional<QString> voidReason = std::nullopt) {
+    return TicketItem(TicketItem::Fields{.id = id,
+                                         .productId = QStringLiteral("p-") + id,
+                                         .name = QStringLiteral("Plato ") + id,
+                                         .unitPrice = Money(1250),
+                                         .quantity = quantity,
+                                         .status = status,
+                                         .voidReason = std::move(voidReason)});
+}
+
+Ticket ticketOf(QList<TicketItem> items, ServiceMode mode = ServiceMode::dineIn) {
+    return Ticket(Ticket::Fields{.id = QStringLiteral("t-1"), .mode = mode, .items = std::move(items)});
+}
+
+class TicketPanelTest : public PosThemedTest {
+protected:
+    void show(TicketPanelInput input) {
+        panel = new TicketPanel(std::move(input));
+        test::showAlone(window, panel, {TicketPanel::kColumnWidth, 700});
+    }
+
+    QString text(const QString& key) const {
+        auto* label = panel->findChild<QLabel*>(key);
+        return label != nullptr && label->isVisible() ? label->text() : QStringLiteral("<ninguno>");
+    }
+
+    bool shown(const QString& key) const {
+        auto* widget = panel->findChild<QWidget*>(key);
+        return widget != nullptr && widget->isVisible();
+    }
+
+    QWidget window;
+    TicketPanel* panel = nullptr;
+};
+
+TEST_F(TicketPanelTest, AnEmptyTicketNamesItsModeAndInvitesATap) {
+    show({.ticket = ticketOf({})});
+    EXPECT_EQ(text(QStringLiteral("titulo-ticket")), QStringLiteral("Ticket"));
+    EXPECT_EQ(text(QStringLiteral("subtitulo-ticket")), QStringLiteral("<ninguno>"));
+    EXPECT_EQ(text(QStringLiteral("ticket-vacio")), QStringLiteral("Toca un producto para agregarlo"));
+    EXPECT_EQ(text(QStringLiteral("total-ticket")), QStringLiteral("S/ 0.00"));
+    EXPECT_TRUE(shown(QStringLiteral("modalidad-ticket"))) << "\"Comer Aquí\" differs from the title";
+
+    panel->setInput({.ticket = ticketOf({}, ServiceMode::takeAway)});
+    test::settle();
+    EXPECT_EQ(text(QStringLiteral("titulo-ticket")), QStringLiteral("Para Llevar"));
+    EXPECT_FALSE(shown(QStringLiteral("modalidad-ticket"))) << "a take-away ticket never says it twice";
+
+    panel->setInput({.ticket = ticketOf({}), .tablesLabel = QStringLiteral("Mesa 1 + Mesa 2")});
+    test::settle();
+    EXPECT_EQ(text(QStringLiteral("titulo-ticket")), QStringLiteral("Mesa 1 + Mesa 2"));
+    EXPECT_TRUE(shown(QStringLiteral("modalidad-ticket")));
+}
+
+TEST_F(TicketPanelTest, VoidedLinesStayUnderTheKitchenHeadingWithTheirStruckAmount) {
+    show({.ticket = ticketOf({item(QStringLiteral("a"), ItemStatus::voided, 2, QStringLiteral("Se cayó")),
+                              item(QStringLiteral("b"), ItemStatus::voided)})});
+    saveScreenshot(&window, QStringLiteral("panel-anulados"));
+    EXPECT_TRUE(shown(QStringLiteral("grupo-ya-en-cocina")));
+    EXPECT_FALSE(shown(QStringLiteral("grupo-por-enviar")));
+    EXPECT_EQ(text(QStringLiteral("subtitulo-ticket")), QStringLiteral("<ninguno>")) << "no product counts";
+    EXPECT_EQ(text(QStringLiteral("total-ticket")), QStringLiteral("S/ 0.00"));
+    auto* line = panel->findChild<QWidget*>(QStringLiteral("linea-a"));
+    auto* amount = line->findChild<QLabel*>(QStringLiteral("monto-linea"));
+    EXPECT_EQ(amount->text(), QStringLiteral("S/ 25.00"));
+    EXPECT_TRUE(amount->font().strikeOut());
+    EXPECT_EQ(line->findChild<QLabel*>(QStringLiteral("motivo-linea"))->text(),
+              QStringLiteral("Anulado: Se cayó"));
+    EXPECT_EQ(line->findChild<QLabel*>(QStringLiteral("detalle-linea"))->text(), QStringLiteral("2 ×"));
+}
+
+TEST_F(TicketPanelTest, APendingLineShowsItsQuantityInTheStepperAndASentOneInItsDetails) {
+    QList<std::pair<QString, int>> changes;
+    QStringList voids;
+    show({.ticket = ticketOf({item(QStringLiteral("s"), ItemStatus::sent, 3),
+                              item(QStringLiteral("p"), ItemStatus::pending, 3),
+                              item(QStringLiteral("q"), ItemStatus::pending, 1)}),
+          .onQuantityChanged =
+              [&changes](const QString& id, int quantity) {
+                  changes.append({id, quantity});
+              },
+          .onVoidItem = [&voids](const QString& id) { voids.append(id); }});
+    EXPECT_TRUE(shown(QStringLiteral("grupo-ya-en-cocina")));
+    EXPECT_TRUE(shown(QStringLiteral("grupo-por-enviar")));
+    auto* sent = panel->findChild<QWidget*>(QStringLiteral("linea-s"));
+    EXPECT_TRUE(
+        sent->findChild<QLabel*>(QStringLiteral("detalle-linea"))->text().startsWith(QStringLiteral("3 ×")));
+    auto* pending = panel->findChild<QWidget*>(QStringLiteral("linea-p"));
+    EXPECT_EQ(pending->findChild<QLabel*>(QStringLiteral("detalle-linea")), nullptr);
+    EXPECT_EQ(pending->findChild<QuantityStepper*>()->value(), 3);
+    EXPECT_EQ(text(QStringLiteral("subtitulo-ticket")), QStringLiteral("7 productos"));
+
+    QTest::mouseClick(
+        panel->findChild<QWidget*>(QStringLiteral("linea-q"))->findChild<QuantityStepper*>()->minus(),
+        Qt::LeftButton);
+    EXPECT_EQ(changes, (QList<std::pair<QString, int>>{{QStringLiteral("q"), 0}})) << "the screen removes it";
+    QTest::mouseClick(panel->findChild<QAbstractButton*>(QStringLiteral("anular-s")), Qt::LeftButton);
+    EXPECT_EQ(voids, QStringList{QStringLiteral("s")});
+
+    panel->setInput({.ticket = ticketOf({item(QStringLiteral("s"), ItemStatus::sent, 3)})});
+    test::settle();
+    EXPECT_FALSE(shown(QStringLiteral("anular-s"))) << "without a void action a sent line offers none";
+}
+
+TEST_F(TicketPanelTest, TheDetailOfAVoidedLineWithoutReasonSaysSo) {
+    QWidget host;
+    test::showAlone(window, &host, {600, 700});
+    auto* dialog = new TicketLineDetailDialog(&window, item(QStringLiteral("v"), ItemStatus::voided),
+                                              std::nullopt, std::nullopt, false);
+    dialog->open();
+    test::settle();
+    saveScreenshot(&window, QStringLiteral("detalle-plato-anulado"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("valor-Motivo de anulación"))->text(),
+              QStringLiteral("Sin motivo"));
+    EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("nota-enviado")), nullptr);
+    EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("anular-plato")), nullptr) << "only \"Cerrar\"";
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("cerrar-detalle")), Qt::LeftButton);
+    EXPECT_EQ(dialog->outcome(), std::optional(false));
+    delete dialog;
+    host.setParent(nullptr);
+}
+
+TEST_F(TicketPanelTest, TheSummaryBarCountsTheProductsAndPopsItsBadgeOnAChange) {
+    auto ticket = Ticket(Ticket::Fields{.id = QStringLiteral("t-1"),
+                                        .items = {item(QStringLiteral("a"), ItemStatus::pending, 2)},
+                                        .tableIds = {QStringLiteral("t-1"), QStringLiteral("t-2")}});
+    int opened = 0;
+    auto* bar = new TicketSummaryBar(
+        ticket, [&opened] { ++opened; }, QStringLiteral("Mesa 1 + Mesa 2"));
+    test::showAlone(window, bar, {420, 100});
+    saveScreenshot(&window, QStringLiteral("barra-ticket-dos-mesas"));
+    EXPECT_EQ(bar->countLine(), QStringLiteral("2 productos · Mesa 1 + Mesa 2"));
+    EXPECT_NE(bar->findChild<QWidget*>(QStringLiteral("cantidad-2")), nullptr);
+    EXPECT_EQ(bar->accessibleName(), QStringLiteral("Ver ticket: 2 productos, S/ 25.00, Mesa 1 + Mesa 2"));
+    QTest::qWait(300);
+    EXPECT_DOUBLE_EQ(bar->badgeScale(), 1);
+    bar->setTicket(ticket.addItem(item(QStringLiteral("b"), ItemStatus::pending)),
+                   QStringLiteral("Mesa 1 + Mesa 2"));
+    EXPECT_NE(bar->findChild<QWidget*>(QStringLiteral("cantidad-3")), nullptr);
+    QTest::qWait(40);
+    EXPECT_GT(bar->badgeScale(), 1) << "the count pops again";
+    QTest::mouseClick(bar, Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QWidget>
+
+#include "tepali_core/sale/ticket.h"
+
+class QGraphicsOpacityEffect;
+class QVariantAnimation;
+
+namespace tepali {
+
+class TicketSummaryBar;
+
+/// The bottom of the narrow sale screen: the ticket summary bar (keyed "barra-ticket") while the
+/// ticket has a line or a table, else an empty full-width box (keyed "sin-ticket"). A change
+/// between the two cross-fades over 240 ms, the bar sliding up from 0.6 of its height, while the
+/// area's height follows with an ease-out curve.
+class TicketSummaryArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit TicketSummaryArea(std::function<void()> onOpen, QWidget* parent = nullptr);
+
+    void setTicket(const Ticket& ticket, const std::optional<QString>& tablesLabel);
+    bool showsBar() const { return m_showsBar; }
+    TicketSummaryBar* bar() const { return m_bar; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+
+    QWidget* m_empty;
+    QWidget* m_barHolder;
+    TicketSummaryBar* m_bar;
+    QGraphicsOpacityEffect* m_fade = nullptr;
+    QVariantAnimation* m_switch;
+    bool m_showsBar = false;
+    /// 0 showing the empty box, 1 showing the bar.
+    qreal m_progress = 0;
+};
+
+} // namespace tepali

@@ -1,0 +1,97 @@
+// Times the sale screen at 1280 x 800 beside the 2,000-product catalogue: a product without
+// options added to a 30-line ticket, from the card's click to the repainted window, with
+// animations off (target under 16 ms, one frame).
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include "apps/tepali_pos/app/pos_entry.h"
+#include "apps/tepali_pos/screens/sale/sale_screen.h"
+#include "bench/large_menu_data.h"
+#include "bench/median.h"
+#include "bench/recording_reporter.h"
+#include "bench/repaint_timing.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_ui/theme/motion_preference.h"
+
+namespace {
+
+using namespace tepali;
+using tepali::bench::LargeMenuData;
+using tepali::bench::numbered;
+using tepali::test::awaitTask;
+
+constexpr int kLines = 30;
+
+std::vector<double> addTimes;
+
+/// A dine-in ticket of `kLines` lines of the plain dishes, none sent.
+Ticket thirtyLines(const QList<Product>& products) {
+    QList<TicketItem> items;
+    for (int i = 0; i < kLines; ++i) {
+        items.append(TicketItem::fromProduct(products[i % 10], numbered("l", i), QStringLiteral("w-delia")));
+    }
+    return Ticket(Ticket::Fields{.id = QStringLiteral("t-edit"), .items = items});
+}
+
+/// Delia's sale screen on the large menu with the cash open, shown at 1280 x 800.
+struct ShownScreen {
+    LargeMenuData data{10};
+    std::unique_ptr<SaleScreen> screen;
+    Ticket start{Ticket::Fields{}};
+
+    ShownScreen() {
+        awaitTask(data.openCash(Money(5000), *awaitTask(data.verifyPin(QStringLiteral("9416")))));
+        start = thirtyLines(data.products());
+        data.setCurrentTicket(start);
+        screen = std::make_unique<SaleScreen>(data, *awaitTask(data.verifyPin(QStringLiteral("8052"))));
+        screen->resize(1280, 800);
+        screen->show();
+        QApplication::processEvents();
+    }
+};
+
+void addPlainProduct(benchmark::State& state) {
+    ShownScreen shown;
+    for (auto _ : state) {
+        shown.screen->setTicket(shown.start);
+        QApplication::processEvents();
+        // The tile shows its count, so it is built anew after each change of it.
+        auto* card =
+            shown.screen->findChild<QAbstractButton*>(QStringLiteral("producto-") + numbered("p", 0));
+        if (card == nullptr) {
+            state.SkipWithError("the first dish's card is not built");
+            return;
+        }
+        timeToRepaint(state, *shown.screen, addTimes, [card] { card->click(); });
+        if (shown.screen->ticket().items().size() != kLines + 1) {
+            state.SkipWithError("the click did not add the line at once");
+            return;
+        }
+    }
+}
+BENCHMARK(addPlainProduct)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    prepareApplication(app);
+    MotionPreference::setCurrent(std::make_shared<FixedMotionPreference>(true));
+    RecordingReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    std::printf("\nSale screen (2,000 products, 30-line ticket)\n");
+    std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
+    std::printf("  %-56s %7.3f ms   under 16 ms\n",
+                "at 1280 x 800: a plain dish added to the repaint (median)", median(addTimes));
+    return 0;
+}
