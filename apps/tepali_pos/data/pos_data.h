@@ -426,6 +426,15 @@ public:
     /// Makes `text` the print problem the home shows once.
     void notifyPrintProblem(const QString& text);
 
+    // What a linked device restores at start.
+
+    /// Takes the stored lockout over.
+    void restorePinLockout(PinLockout lockout);
+    /// Takes the stored order counter over.
+    void restoreOrderCounter(OrderNumberCounter counter);
+    /// Takes the stored receipt print mode over.
+    void restoreReceiptMode(ReceiptPrintMode mode);
+
     // State. The counters are one-time signals: a screen remembers the last count it saw and acts once
     // when it differs.
 
@@ -482,6 +491,9 @@ protected:
     virtual QCoro::Task<> unlinkOnServer(QString workerId) = 0;
     /// Whether the server already has this device as unlinked.
     virtual QCoro::Task<bool> unlinkedOnServer() = 0;
+    /// Whether the device still holds its backend session; always on the base. Without one nothing
+    /// of this device can reach the server again.
+    virtual bool hasBackendSession() const;
     /// The back end's lookup of a DNI or RUC that no saved customer has.
     virtual QCoro::Task<DocumentLookup> lookupDocumentOnline(CustomerDocType docType, QString number) = 0;
     /// Stores the customer in the business's directory and answers it as stored; the base answers it
