@@ -170,8 +170,8 @@ public:
                                  bool thenOperations = true);
     /// Rebuilds the configuration state from the mirror.
     QCoro::Task<> _reload();
-    /// The configuration timer's tick; tests call it directly.
-    void _scheduledRefresh();
+    /// The configuration timer's tick, which nobody waits for; tests call it and wait for its pull.
+    QCoro::Task<> _scheduledRefresh();
     bool refreshing() const { return m_refreshing; }
     const std::optional<QDateTime>& configSyncedAt() const { return m_configSyncedAt; }
     const std::optional<QString>& configError() const { return m_configError; }
@@ -196,8 +196,8 @@ public:
 
     /// Starts an operations sync, or joins the one running.
     QCoro::Task<> syncOperationsNow() override;
-    /// The operations timer's tick; tests call it directly.
-    void _scheduledOperations();
+    /// The operations timer's tick, which nobody waits for; tests call it and wait for its sync.
+    QCoro::Task<> _scheduledOperations();
     const std::optional<QDateTime>& opsSyncStartedAt() const { return m_opsSyncStartedAt; }
     const std::optional<QDateTime>& opsPulledAt() const { return m_opsPulledAt; }
     const std::optional<QString>& opsError() const { return m_opsError; }

@@ -86,25 +86,20 @@ QCoro::Task<> LocalPosData::refresh() {
     co_await std::move(pull);
 }
 
-void LocalPosData::_scheduledRefresh() {
+QCoro::Task<> LocalPosData::_scheduledRefresh() {
     if (disposed()) {
-        return;
+        co_return;
     }
     m_printing->retryReport();
     const auto freshness = std::min(3 * m_timings.configTick, 8 * m_timings.operationsTick);
-    const QDateTime now = clock()->now();
     const bool fresh = m_operationsPuller && m_changedTables && m_opsPulledAt &&
-                       m_opsPulledAt->msecsTo(now) < freshness.count();
-    auto pull = [](QPointer<LocalPosData> self, std::optional<ConfigSequences> seqs,
-                   bool partial) -> QCoro::Task<> {
-        try {
-            auto task = partial ? self->_refreshConfig(std::move(seqs), false) : self->_refreshConfig();
-            co_await std::move(task);
-        } catch (const std::exception&) {
-            // The pull keeps its own failure in `configError`; the next tick tries again.
-        }
-    };
-    pull(QPointer<LocalPosData>(this), fresh ? m_changedTables : std::nullopt, fresh);
+                       m_opsPulledAt->msecsTo(clock()->now()) < freshness.count();
+    try {
+        auto pull = fresh ? _refreshConfig(m_changedTables, false) : _refreshConfig();
+        co_await std::move(pull);
+    } catch (const std::exception&) {
+        // The pull keeps its own failure in `configError`; the next tick tries again.
+    }
 }
 
 QCoro::Task<> LocalPosData::_refreshConfig(std::optional<ConfigSequences> seqs, bool thenOperations) {

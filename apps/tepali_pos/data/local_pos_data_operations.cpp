@@ -84,17 +84,18 @@ QCoro::Task<> LocalPosData::applyPulledOperations() {
     }
 }
 
-void LocalPosData::_scheduledOperations() {
+QCoro::Task<> LocalPosData::_scheduledOperations() {
     if (disposed()) {
-        return;
+        co_return;
     }
     const bool busy = m_otherActivePos && openCashSession().has_value();
     const auto period = busy ? m_timings.operationsTick : 4 * m_timings.operationsTick;
     const auto skipBelow = period - m_timings.operationsTick / 2;
     if (m_opsSyncStartedAt && m_opsSyncStartedAt->msecsTo(clock()->now()) < skipBelow.count()) {
-        return;
+        co_return;
     }
-    syncOperationsNow();
+    auto sync = syncOperationsNow();
+    co_await std::move(sync);
 }
 
 } // namespace tepali

@@ -73,12 +73,12 @@ QCoro::Task<> LocalPosData::start() {
 
     m_configTimer = new QTimer(this);
     m_configTimer->setInterval(m_timings.configTick);
-    connect(m_configTimer, &QTimer::timeout, this, &LocalPosData::_scheduledRefresh);
+    connect(m_configTimer, &QTimer::timeout, this, [this] { _scheduledRefresh(); });
     m_configTimer->start();
     if (m_operationsPuller) {
         m_operationsTimer = new QTimer(this);
         m_operationsTimer->setInterval(m_timings.operationsTick);
-        connect(m_operationsTimer, &QTimer::timeout, this, &LocalPosData::_scheduledOperations);
+        connect(m_operationsTimer, &QTimer::timeout, this, [this] { _scheduledOperations(); });
         m_operationsTimer->start();
     }
     m_printing->reportPrinters();
