@@ -16,11 +16,6 @@ using test::LinkedPos;
 
 const QString kProducts = QStringLiteral("/rest/v1/products");
 
-std::optional<QString> setting(LinkedPos& device, const QString& name) {
-    const DeviceSettingsStore settings(device.database);
-    return awaitTask(settings.read(name));
-}
-
 /// The cursor a configuration read started from.
 qint64 askedAfter(const test::FakeRequest& request) {
     return request.query.queryItemValue(QStringLiteral("sync_seq")).mid(3).toLongLong();
@@ -35,7 +30,7 @@ protected:
 
 TEST_F(LocalPosConfigTest, TwelveHoursAfterTheLastFullPullTheNextOneIsFull) {
     awaitTask(model.refresh());
-    EXPECT_EQ(setting(device, device_setting::lastFullSync), "2026-12-14T17:00:00.000Z");
+    EXPECT_EQ(device.setting(device_setting::lastFullSync), "2026-12-14T17:00:00.000Z");
 
     // Within the twelve hours a pull goes on from the cursors.
     business.clock->advance(6 * 3600 * 1000);
@@ -43,7 +38,7 @@ TEST_F(LocalPosConfigTest, TwelveHoursAfterTheLastFullPullTheNextOneIsFull) {
     awaitTask(model.refresh());
     ASSERT_EQ(business.server.requestsTo(kProducts).size(), 1);
     EXPECT_GT(askedAfter(business.server.requestsTo(kProducts).constFirst()), 0);
-    EXPECT_EQ(setting(device, device_setting::lastFullSync), "2026-12-14T17:00:00.000Z");
+    EXPECT_EQ(device.setting(device_setting::lastFullSync), "2026-12-14T17:00:00.000Z");
 
     business.clock->advance(6 * 3600 * 1000 + 1000);
     business.server.clearRequests();
@@ -51,8 +46,8 @@ TEST_F(LocalPosConfigTest, TwelveHoursAfterTheLastFullPullTheNextOneIsFull) {
 
     ASSERT_EQ(business.server.requestsTo(kProducts).size(), 1);
     EXPECT_EQ(askedAfter(business.server.requestsTo(kProducts).constFirst()), 0);
-    EXPECT_EQ(setting(device, device_setting::lastFullSync), "2026-12-15T05:00:01.000Z");
-    EXPECT_EQ(setting(device, device_setting::lastSync), "2026-12-15T05:00:01.000Z");
+    EXPECT_EQ(device.setting(device_setting::lastFullSync), "2026-12-15T05:00:01.000Z");
+    EXPECT_EQ(device.setting(device_setting::lastSync), "2026-12-15T05:00:01.000Z");
     EXPECT_EQ(model.products().size(), 1);
 }
 
@@ -104,7 +99,7 @@ TEST_F(LocalPosConfigTest, AWorkerWhoLeftTheStaffIsForgottenOnceTheStaffIsKnown)
 
     awaitTask(model.refresh());
     EXPECT_EQ(model.alertsWorkerId(), std::nullopt);
-    EXPECT_EQ(setting(device, device_setting::alertsLastWorker), "");
+    EXPECT_EQ(device.setting(device_setting::alertsLastWorker), "");
 }
 
 struct ReloadCase {

@@ -13,18 +13,6 @@ using test::awaitTask;
 using test::LinkedBusiness;
 using test::LinkedPos;
 
-Ticket mesaOne(const LocalPosData& model, const QString& id) {
-    const TicketItem line = TicketItem::fromProduct(model.products().constFirst(), id + QStringLiteral("-l1"),
-                                                    QStringLiteral("rosa"), std::nullopt, 2);
-    return Ticket(Ticket::Fields{
-        .id = id, .mode = ServiceMode::dineIn, .items = {line}, .tableIds = {LinkedBusiness::tableOne}});
-}
-
-std::optional<QString> setting(LinkedPos& device, const QString& name) {
-    const DeviceSettingsStore settings(device.database);
-    return awaitTask(settings.read(name));
-}
-
 class LocalPosDataTest : public ::testing::Test {
 protected:
     LinkedBusiness business;
@@ -54,7 +42,7 @@ TEST_F(LocalPosDataTest, SellsIntoItsFileUploadsAndGetsItAllBackAfterARestart) {
     ASSERT_TRUE(model.hasStaff());
     EXPECT_EQ(model.configError(), std::nullopt);
     EXPECT_EQ(model.configSyncedAt(), business.clock->now());
-    EXPECT_EQ(setting(device, device_setting::lastSync), "2026-12-14T17:00:00.000Z");
+    EXPECT_EQ(device.setting(device_setting::lastSync), "2026-12-14T17:00:00.000Z");
     EXPECT_EQ(model.tables(),
               (QList<PosTable>{{LinkedBusiness::tableOne, "Mesa 1", QStringLiteral("Salón")},
                                {LinkedBusiness::tableTwo, "Mesa 2", QStringLiteral("Salón")}}));
@@ -66,8 +54,8 @@ TEST_F(LocalPosDataTest, SellsIntoItsFileUploadsAndGetsItAllBackAfterARestart) {
     EXPECT_TRUE(rosa->can(Permission::cashOpen));
     EXPECT_EQ(awaitTask(model.verifyPin(QStringLiteral("9999"))), std::nullopt);
 
-    const Ticket saved =
-        awaitTask(model.saveToTable(mesaOne(model, QStringLiteral("t-1")), LinkedPos::admin()));
+    const Ticket saved = awaitTask(model.saveToTable(
+        device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2), LinkedPos::admin()));
     awaitTask(model.uploadPending());
     EXPECT_EQ(model.pendingUploads(), 0);
     EXPECT_EQ(model.uploadError(), std::nullopt);

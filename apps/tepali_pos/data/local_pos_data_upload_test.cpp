@@ -22,13 +22,6 @@ const QString kPush = QStringLiteral("/rest/v1/rpc/sync_push");
 const QString kOffline = QStringLiteral(
     "Sin internet: las ventas están guardadas en este equipo y se subirán solas al volver la conexión");
 
-Ticket ticketOn(const LocalPosData& model, const QString& id, const QString& tableId) {
-    const TicketItem line = TicketItem::fromProduct(model.products().constFirst(), id + QStringLiteral("-l1"),
-                                                    QStringLiteral("rosa"), std::nullopt, 1);
-    return Ticket(
-        Ticket::Fields{.id = id, .mode = ServiceMode::dineIn, .items = {line}, .tableIds = {tableId}});
-}
-
 class LocalPosUploadTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,7 +31,7 @@ protected:
     }
 
     void save(const QString& id, const QString& tableId) {
-        awaitTask(model.saveToTable(ticketOn(model, id, tableId), LinkedPos::admin()));
+        awaitTask(model.saveToTable(device.ticketOn(id, tableId), LinkedPos::admin()));
     }
 
     LinkedBusiness business;
@@ -51,7 +44,7 @@ TEST_F(LocalPosUploadTest, PersistsDuringAPushMakeOneMoreRun) {
 
     save(QStringLiteral("t-1"), LinkedBusiness::tableOne);
     const Ticket second = awaitTask(model.saveToTable(
-        ticketOn(model, QStringLiteral("t-2"), LinkedBusiness::tableTwo), LinkedPos::admin()));
+        device.ticketOn(QStringLiteral("t-2"), LinkedBusiness::tableTwo), LinkedPos::admin()));
     const TicketItem more = TicketItem::fromProduct(model.products().constFirst(), QStringLiteral("t-2-l2"),
                                                     QStringLiteral("rosa"), std::nullopt, 1);
     awaitTask(model.saveToTable(second.addItem(more), LinkedPos::admin()));

@@ -5,6 +5,8 @@
 
 #include "tepali_core/base/ids.h"
 #include "tepali_data/database/tepali_local_database.h"
+#include "tepali_data/database/transaction.h"
+#include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/link/device_unlinker.h"
 #include "tepali_data/mirror/pull_source.h"
 #include "tepali_data/outbox/outbox_repository.h"
@@ -186,6 +188,24 @@ void LinkedPos::signOut() {
 qint64 LinkedPos::pendingInFile() const {
     const OutboxRepository outbox(database, [] { return newUuidV7(); });
     return awaitTask(outbox.pendingCount());
+}
+
+void LinkedPos::execute(const QString& sql) const {
+    auto body = [sql](Transaction& transaction) { transaction.execute(sql); };
+    awaitTask(database->transaction(std::move(body)));
+}
+
+std::optional<QString> LinkedPos::setting(const QString& name) const {
+    const DeviceSettingsStore settings(database);
+    return awaitTask(settings.read(name));
+}
+
+Ticket LinkedPos::ticketOn(const QString& id, const QString& tableId, int quantity) const {
+    const TicketItem line =
+        TicketItem::fromProduct(m_model->products().constFirst(), id + QStringLiteral("-l1"),
+                                QStringLiteral("rosa"), std::nullopt, quantity);
+    return Ticket(
+        Ticket::Fields{.id = id, .mode = ServiceMode::dineIn, .items = {line}, .tableIds = {tableId}});
 }
 
 } // namespace tepali::test

@@ -8,6 +8,7 @@
 #include "apps/tepali_pos/data/pos_worker.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_core/base/json.h"
+#include "tepali_core/sale/ticket.h"
 #include "tepali_data/backend/backend_client.h"
 #include "tepali_data/sync/testing/fake_sync_server.h"
 #include "tepali_data/testing/fake_backend.h"
@@ -59,6 +60,12 @@ public:
     void signOut();
     /// How many outbox operations wait, read from the file.
     qint64 pendingInFile() const;
+    /// Runs a statement on the device's file, as a test sets up a fault.
+    void execute(const QString& sql) const;
+    /// A device setting as stored in the file.
+    std::optional<QString> setting(const QString& name) const;
+    /// A dine-in ticket never saved, on one table, with `quantity` of the business's dish.
+    Ticket ticketOn(const QString& id, const QString& tableId, int quantity = 1) const;
 
     LinkedBusiness& business;
     const QString deviceId;
