@@ -14,6 +14,7 @@
 #include "tepali_data/services/cash_history_source.h"
 #include "tepali_data/services/einvoice_service.h"
 #include "tepali_data/services/payment_alerts_service.h"
+#include "tepali_data/services/service_call.h"
 #include "tepali_data/services/stock_service.h"
 #include "tepali_data/services/ticket_locks.h"
 
@@ -131,9 +132,12 @@ QCoro::Task<CashHistoryPage> LocalPosData::cashHistory(std::optional<QDateTime> 
     try {
         auto fetch = source->fetch(before);
         co_return co_await std::move(fetch);
-    } catch (const StateError&) {
-        throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // A service's sentence is shown as it is; a lost connection is a state error here too, but
+        // it gets the history's own advice.
+        if (dynamic_cast<const StateError*>(&error) != nullptr && !isUnreachable(error)) {
+            throw;
+        }
         throw PosActionException(QStringLiteral(
             "No se pudo traer el historial: necesita internet. Revisa la conexión e inténtalo otra vez"));
     }

@@ -81,7 +81,8 @@ LinkedBusiness::LinkedBusiness()
                {"id", "admin"},
                {"name", "Administración"},
                {"permissions", Json::array({"pedidos.crear", "pedidos.anular", "cobros.registrar", "caja.ver",
-                                            "caja.abrir", "caja.cerrar", "trabajadores.administrar"})},
+                                            "caja.abrir", "caja.cerrar", "trabajadores.administrar",
+                                            "productos.disponibilidad", "impresoras.administrar"})},
                {"base_role", "admin"},
            });
     putRow(QStringLiteral("workers"), Json{
@@ -177,7 +178,8 @@ PosWorker LinkedPos::admin() {
     return PosWorker(QStringLiteral("rosa"), QStringLiteral("Rosa"), QStringLiteral("Administración"),
                      PermissionSet{Permission::ordersCreate, Permission::ordersVoid,
                                    Permission::paymentsRegister, Permission::cashView, Permission::cashOpen,
-                                   Permission::cashClose, Permission::workersManage},
+                                   Permission::cashClose, Permission::workersManage,
+                                   Permission::productsAvailability, Permission::printersManage},
                      BaseRole::admin);
 }
 
