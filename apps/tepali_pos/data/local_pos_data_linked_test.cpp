@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
@@ -88,6 +90,45 @@ TEST_F(LocalPosLinkedTest, AnotherDevicesLockIsAnsweredWithItsHolder) {
     EXPECT_FALSE(access.granted);
     ASSERT_TRUE(access.message.has_value());
     EXPECT_TRUE(access.message->contains(QStringLiteral("Caja B"))) << access.message->toStdString();
+}
+
+TEST_F(LocalPosLinkedTest, DocumentsComeFromTheInvoicingFunctionAndAreNudgedLater) {
+    business.putRow(
+        QStringLiteral("businesses"),
+        Json{{"id", LinkedBusiness::businessId}, {"name", "Cevichería Rosa"}, {"einvoice_boleta", true}});
+    awaitTask(model.refresh());
+    awaitTask(model.openCash(Money(10000), LinkedPos::admin()));
+    const Ticket ticket = device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2);
+    const ClosedSale sale = awaitTask(
+        model.charge(ticket, {Payment(model.paymentMethods().constFirst(), Money(6400))}, std::nullopt,
+                     std::nullopt, std::nullopt, SaleDocumentKind::boleta, LinkedPos::admin()));
+    business.functions.documents.append(Json{
+        {"id", "d1"},
+        {"business_id", LinkedBusiness::businessId},
+        {"receipt_id", sale.receipt().id()},
+        {"ticket_id", "t-1"},
+        {"kind", "boleta"},
+        {"status", "accepted"},
+        {"created_at", "2026-12-14T17:00:00.000Z"},
+    });
+    const QString invoicing = QStringLiteral("/functions/v1/facturacion");
+    business.server.clearRequests();
+
+    const ClosedSale issued = awaitTask(model.issueDocuments(sale));
+
+    ASSERT_EQ(issued.documents().size(), 1);
+    EXPECT_EQ(issued.documents().constFirst().id(), "d1");
+    EXPECT_EQ(model.documentsNudgedAt(), business.clock->now());
+    EXPECT_EQ(business.server.requestsTo(invoicing).size(), 1);
+
+    // An accepted boleta keeps the business nudged every quarter of an hour, not at every sync.
+    business.clock->advance(60'000);
+    awaitTask(model.syncOperationsNow());
+    EXPECT_EQ(business.server.requestsTo(invoicing).size(), 1);
+    business.clock->advance(900'000);
+    awaitTask(model.syncOperationsNow());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return business.server.requestsTo(invoicing).size() == 2; }));
+    EXPECT_FALSE(business.server.requestsTo(invoicing).constLast().body.contains("receipt_id"));
 }
 
 TEST_F(LocalPosLinkedTest, PaymentAlertsOfflineBecomeARefusalWithTheServicesText) {
