@@ -122,7 +122,7 @@ TEST_F(LocalPosUnlinkTest, ASessionLostDuringTheUnlinkRefusesWithTheBlocker) {
     business.sync.setRefusal(
         [](const Json&) -> std::optional<QString> { return QStringLiteral("RUC inválido"); });
     saveCustomer("41872603", "Rosa Paredes");
-    business.server.addFault({kPush, Fault::delay(300)});
+    business.server.addFault({kPush, Fault::delay(1500)});
     QTimer::singleShot(50, &model, [this] { device.client->auth().signOut(); });
 
     EXPECT_EQ(refusal(),

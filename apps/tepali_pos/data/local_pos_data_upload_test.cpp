@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(LocalPosUploadTest, PersistsDuringAPushMakeOneMoreRun) {
-    business.server.addFault({kPush, Fault::delay(400)});
+    business.server.addFault({kPush, Fault::delay(1500)});
 
     save(QStringLiteral("t-1"), LinkedBusiness::tableOne);
     const Ticket second = awaitTask(model.saveToTable(
