@@ -79,5 +79,20 @@ TEST_F(LocalPosDataTest, SellsIntoItsFileUploadsAndGetsItAllBackAfterARestart) {
     EXPECT_EQ(next.format(), QStringLiteral("A-2"));
 }
 
+TEST(LocalPosDecodeIdsTest, KeepsOnlyTheTextsOfAJsonArray) {
+    const std::pair<std::optional<QString>, QStringList> cases[] = {
+        {std::nullopt, {}},
+        {QString(), {}},
+        {QStringLiteral("[\"d1\", 2, null, \"d2\"]"), {QStringLiteral("d1"), QStringLiteral("d2")}},
+        {QStringLiteral("[\"d1\""), {}},
+        {QStringLiteral("{\"d1\": true}"), {}},
+        {QStringLiteral("\"d1\""), {}},
+    };
+    for (const auto& [text, ids] : cases) {
+        EXPECT_EQ(LocalPosData::_decodeIds(text), ids)
+            << text.value_or(QStringLiteral("(nada)")).toStdString();
+    }
+}
+
 } // namespace
 } // namespace tepali
