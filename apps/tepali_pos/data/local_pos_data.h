@@ -208,6 +208,7 @@ public:
     /// The base's losses; without a backend session also the operations that will never reach the
     /// server.
     QStringList unlinkLosses() const override;
+    bool hasBackendSession() const override;
 
     // Linked bodies the screens call.
 
@@ -240,7 +241,6 @@ protected:
     std::optional<QString> _unlinkUploadBlocker() const override;
     QCoro::Task<> unlinkOnServer(QString workerId) override;
     QCoro::Task<bool> unlinkedOnServer() override;
-    bool hasBackendSession() const override;
     QCoro::Task<DocumentLookup> lookupDocumentOnline(CustomerDocType docType, QString number) override;
     QCoro::Task<Customer> storeCustomer(Customer customer, PosWorker worker) override;
     QCoro::Task<QList<ElectronicDocument>> requestDocuments(ClosedSale sale) override;

@@ -426,7 +426,7 @@ public:
     /// Makes `text` the print problem the home shows once.
     void notifyPrintProblem(const QString& text);
 
-    // What a linked device restores at start.
+    // What a linked device restores at start, and whether it can still reach the server.
 
     /// Takes the stored lockout over.
     void restorePinLockout(PinLockout lockout);
@@ -434,6 +434,9 @@ public:
     void restoreOrderCounter(OrderNumberCounter counter);
     /// Takes the stored receipt print mode over.
     void restoreReceiptMode(ReceiptPrintMode mode);
+    /// Whether the device still holds its backend session; always on the base. Without one nothing
+    /// of this device can reach the server again.
+    virtual bool hasBackendSession() const;
 
     // State. The counters are one-time signals: a screen remembers the last count it saw and acts once
     // when it differs.
@@ -491,9 +494,6 @@ protected:
     virtual QCoro::Task<> unlinkOnServer(QString workerId) = 0;
     /// Whether the server already has this device as unlinked.
     virtual QCoro::Task<bool> unlinkedOnServer() = 0;
-    /// Whether the device still holds its backend session; always on the base. Without one nothing
-    /// of this device can reach the server again.
-    virtual bool hasBackendSession() const;
     /// The back end's lookup of a DNI or RUC that no saved customer has.
     virtual QCoro::Task<DocumentLookup> lookupDocumentOnline(CustomerDocType docType, QString number) = 0;
     /// Stores the customer in the business's directory and answers it as stored; the base answers it
