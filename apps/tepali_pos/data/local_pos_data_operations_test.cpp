@@ -16,6 +16,12 @@ using test::LinkedPos;
 
 const QString kProducts = QStringLiteral("/rest/v1/products");
 
+/// Runs the task to its end, then raises the flag.
+QCoro::Task<> flagWhenDone(QCoro::Task<> task, std::shared_ptr<bool> done) {
+    co_await std::move(task);
+    *done = true;
+}
+
 /// Two cash desks of one business, both with the business's configuration.
 class LocalPosOperationsTest : public ::testing::Test {
 protected:
@@ -85,6 +91,29 @@ TEST_F(LocalPosOperationsTest, AnnouncedSequencesDecideWhetherTheConfigurationIs
     EXPECT_TRUE(QTest::qWaitFor([this] { return model.products().size() == 2 && !model.refreshing(); }));
     EXPECT_EQ(business.server.requestsTo(kProducts).size(), 1);
     EXPECT_TRUE(business.server.requestsTo(QStringLiteral("/rest/v1/workers")).isEmpty());
+}
+
+TEST_F(LocalPosOperationsTest, OnlyAPullThatAppliedOperationsWaitsForTheQueue) {
+    std::unique_ptr<QObject> gate = deviceA.holdQueue();
+
+    auto idle = std::make_shared<bool>(false);
+    flagWhenDone(model.syncOperationsNow(), idle);
+    EXPECT_TRUE(QTest::qWaitFor([idle] { return *idle; }));
+
+    awaitTask(other.saveToTable(deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo),
+                                LinkedPos::admin()));
+    awaitTask(other.uploadPending());
+    business.clock->advance(20'000);
+    auto applying = std::make_shared<bool>(false);
+    flagWhenDone(model.syncOperationsNow(), applying);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model.opsPulledAt() == business.clock->now(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(*applying);
+    EXPECT_TRUE(model.openTickets().isEmpty());
+
+    gate.reset();
+    EXPECT_TRUE(QTest::qWaitFor([applying] { return *applying; }));
+    EXPECT_EQ(model.openTickets().size(), 1);
 }
 
 TEST_F(LocalPosOperationsTest, AFailingQueuedStepSetsTheErrorAndTheQueueGoesOn) {

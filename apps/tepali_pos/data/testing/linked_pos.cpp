@@ -3,7 +3,10 @@
 #include <chrono>
 #include <utility>
 
+#include <QPointer>
+
 #include "tepali_core/base/ids.h"
+#include "tepali_data/async/signal_wait.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/database/transaction.h"
 #include "tepali_data/device/device_settings_store.h"
@@ -29,6 +32,13 @@ namespace tepali::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+/// Waits in the queue until the gate goes.
+QCoro::Task<> waitForGate(QPointer<QObject> gate) {
+    if (gate) {
+        co_await signalOf(gate.data(), &QObject::destroyed);
+    }
+}
 
 /// Short enough that a test never waits on a slow answer, long enough for a loaded machine.
 constexpr auto kCallTimeout = 3s;
@@ -162,7 +172,7 @@ LocalPosData& LinkedPos::start() {
         .timings = timings,
         .clock = business.clock,
     };
-    m_model = std::make_unique<LocalPosData>(std::move(parts));
+    m_model = std::make_unique<QueueableLocalPos>(std::move(parts));
     awaitTask(m_model->start());
     return *m_model;
 }
@@ -190,6 +200,13 @@ void LinkedPos::signOut() {
 qint64 LinkedPos::pendingInFile() const {
     const OutboxRepository outbox(database, [] { return newUuidV7(); });
     return awaitTask(outbox.pendingCount());
+}
+
+std::unique_ptr<QObject> LinkedPos::holdQueue() {
+    auto gate = std::make_unique<QObject>();
+    const QPointer<QObject> watched(gate.get());
+    m_model->_serialized([watched] { return waitForGate(watched); });
+    return gate;
 }
 
 void LinkedPos::execute(const QString& sql) const {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QObject>
 #include <QString>
 
 #include "apps/tepali_pos/data/local_pos_data.h"
@@ -40,6 +41,13 @@ struct LinkedBusiness {
     FakeServiceFunctions functions;
 };
 
+/// The model with its operation queue in reach of the tests.
+class QueueableLocalPos : public LocalPosData {
+public:
+    using LocalPosData::LocalPosData;
+    using PosData::_serialized;
+};
+
 /// A linked device of the business: its own session and encrypted file, and the model over them,
 /// built as start-up builds it with the periods shortened.
 class LinkedPos {
@@ -60,6 +68,8 @@ public:
     void signOut();
     /// How many outbox operations wait, read from the file.
     qint64 pendingInFile() const;
+    /// Holds the model's operation queue until the answered object is destroyed.
+    std::unique_ptr<QObject> holdQueue();
     /// Runs a statement on the device's file, as a test sets up a fault.
     void execute(const QString& sql) const;
     /// A device setting as stored in the file.
@@ -78,7 +88,7 @@ public:
     LocalPosTimings timings;
 
 private:
-    std::unique_ptr<LocalPosData> m_model;
+    std::unique_ptr<QueueableLocalPos> m_model;
 };
 
 } // namespace tepali::test
