@@ -89,7 +89,8 @@ struct LocalPosDataParts {
     std::shared_ptr<CashHistorySource> cashHistory;
     std::shared_ptr<DeviceUnlinker> unlinker;
     std::shared_ptr<PaymentAlertsService> paymentAlerts;
-    /// Whether the device still holds its backend session (`BackendClient::hasSession`).
+    /// Whether the device still holds its backend session (`BackendClient::hasSession`); without it
+    /// the device counts as holding one.
     std::function<bool()> hasSession;
     /// The public address of a product photo from its image path.
     std::function<QString(const QString&)> photoUrl;

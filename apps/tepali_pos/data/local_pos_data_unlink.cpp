@@ -57,7 +57,7 @@ QStringList LocalPosData::unlinkLosses() const {
 }
 
 bool LocalPosData::hasBackendSession() const {
-    return m_hasSession && m_hasSession();
+    return !m_hasSession || m_hasSession();
 }
 
 QCoro::Task<> LocalPosData::unlinkOnServer(QString workerId) {
