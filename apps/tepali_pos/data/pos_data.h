@@ -426,6 +426,18 @@ public:
     /// Makes `text` the print problem the home shows once.
     void notifyPrintProblem(const QString& text);
 
+    // What a linked device restores at start, and whether it can still reach the server.
+
+    /// Takes the stored lockout over.
+    void restorePinLockout(PinLockout lockout);
+    /// Takes the stored order counter over.
+    void restoreOrderCounter(OrderNumberCounter counter);
+    /// Takes the stored receipt print mode over.
+    void restoreReceiptMode(ReceiptPrintMode mode);
+    /// Whether the device still holds its backend session; always on the base. Without one nothing
+    /// of this device can reach the server again.
+    virtual bool hasBackendSession() const;
+
     // State. The counters are one-time signals: a screen remembers the last count it saw and acts once
     // when it differs.
 

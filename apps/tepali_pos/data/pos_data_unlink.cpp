@@ -49,9 +49,14 @@ QCoro::Task<> PosData::unlinkDevice(PosWorker authoriser) {
     if (const std::optional<QString> local = unlinkLocalBlocker()) {
         throw PosActionException(*local);
     }
+    // Without a session nothing of this device reaches the server again: the confirmation listed
+    // what stays behind, so only what is lost here and now still refuses. A session lost during the
+    // call was not confirmed that way.
+    const bool hadSession = hasBackendSession();
     auto prepared = _prepareUnlink();
     co_await std::move(prepared);
-    if (const std::optional<QString> blocker = unlinkBlocker()) {
+    const std::optional<QString> blocker = hadSession ? unlinkBlocker() : unlinkLocalBlocker();
+    if (blocker) {
         auto asked = unlinkedOnServer();
         const bool unlinked = co_await std::move(asked);
         if (!unlinked) {
@@ -110,6 +115,10 @@ QCoro::Task<> PosData::_prepareUnlink() {
 
 std::optional<QString> PosData::_unlinkUploadBlocker() const {
     return std::nullopt;
+}
+
+bool PosData::hasBackendSession() const {
+    return true;
 }
 
 } // namespace tepali

@@ -166,6 +166,16 @@ void PosPrinting::reportPrinters(std::optional<ReceiptPrintMode> mode,
                                                    mode.value_or(model->receiptPrintMode()), names));
 }
 
+void PosPrinting::retryReport() {
+    m_reportSync->retryPending();
+}
+
+QCoro::Task<> PosPrinting::purgeQueue(QDateTime before) {
+    const std::shared_ptr<PrintQueueStore> queue = m_queue;
+    auto purged = queue->purge(before);
+    co_await std::move(purged);
+}
+
 void PosPrinting::kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order,
                                const QStringList& voidedItemIds) {
     const PosData* model = liveModel();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -75,6 +76,11 @@ public:
     /// which sends it only when its content changed.
     void reportPrinters(std::optional<ReceiptPrintMode> mode = std::nullopt,
                         std::optional<QList<PrinterConfig>> printers = std::nullopt);
+
+    /// Sends again a printer report that has not reached the back office yet, without waiting.
+    void retryReport();
+    /// Deletes the kitchen jobs finished before `before` and the failed ones older than three hours.
+    QCoro::Task<> purgeQueue(QDateTime before);
 
     /// Queues the kitchen papers of the order by the business's kitchen output, each printer's lines
     /// on one job; a void paper carries the voided lines of its printer. Without waiting.

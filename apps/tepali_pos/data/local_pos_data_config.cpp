@@ -1,0 +1,254 @@
+#include "apps/tepali_pos/data/local_pos_data.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "tepali_core/base/json.h"
+#include "tepali_core/base/time_text.h"
+#include "tepali_data/catalog/catalog_repository.h"
+#include "tepali_data/customers/customer_directory.h"
+#include "tepali_data/device/device_settings_store.h"
+#include "tepali_data/mirror/mirror_store.h"
+#include "tepali_data/staff/staff_repository.h"
+
+namespace tepali {
+
+namespace {
+
+const QString kDevices = QStringLiteral("devices");
+const QString kBusinesses = QStringLiteral("businesses");
+
+std::optional<QString> textAt(const Json& row, const char* key) {
+    const auto found = row.find(key);
+    if (found == row.end() || !found->is_string()) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(found->get<std::string>());
+}
+
+/// A device row counts as active unless it says false.
+bool activeDevice(const Json& row) {
+    const auto found = row.find("active");
+    return found == row.end() || *found != Json(false);
+}
+
+bool kitchenDevice(const Json& row) {
+    return textAt(row, "app") == QStringLiteral("cocina") && activeDevice(row);
+}
+
+/// A JSON value as the kitchen display's category ids hold it: a text as it is, anything else in its
+/// JSON form.
+QString categoryText(const Json& value) {
+    return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                             : QString::fromStdString(value.dump());
+}
+
+std::optional<QSet<QString>> screenCategoriesOf(const std::optional<Json>& business) {
+    if (!business) {
+        return std::nullopt;
+    }
+    const auto found = business->find("kitchen_screen_categories");
+    if (found == business->end() || !found->is_array() || found->empty()) {
+        return std::nullopt;
+    }
+    QSet<QString> categories;
+    for (const Json& element : *found) {
+        categories.insert(categoryText(element));
+    }
+    return categories;
+}
+
+QList<KitchenEndpoint> endpointsOf(const QList<Json>& devices) {
+    QList<KitchenEndpoint> endpoints;
+    for (const Json& row : devices) {
+        const auto port = row.find("lan_port");
+        if (!kitchenDevice(row) || port == row.end() || !port->is_number()) {
+            continue;
+        }
+        const auto hosts = row.find("lan_hosts");
+        if (hosts == row.end() || !hosts->is_array()) {
+            continue;
+        }
+        for (const Json& host : *hosts) {
+            if (host.is_string()) {
+                endpoints.append(KitchenEndpoint(QString::fromStdString(host.get<std::string>()),
+                                                 static_cast<quint16>(port->get<double>())));
+            }
+        }
+    }
+    return endpoints;
+}
+
+} // namespace
+
+QCoro::Task<> LocalPosData::refresh() {
+    auto pull = _refreshConfig();
+    co_await std::move(pull);
+}
+
+QCoro::Task<> LocalPosData::_scheduledRefresh() {
+    if (disposed()) {
+        co_return;
+    }
+    m_printing->retryReport();
+    const auto freshness = std::min(3 * m_timings.configTick, 8 * m_timings.operationsTick);
+    const bool fresh = m_operationsPuller && m_changedTables && m_opsPulledAt &&
+                       m_opsPulledAt->msecsTo(clock()->now()) < freshness.count();
+    try {
+        auto pull = fresh ? _refreshConfig(m_changedTables, false) : _refreshConfig();
+        co_await std::move(pull);
+    } catch (const std::exception&) {
+        // The pull keeps its own failure in `configError`; the next tick tries again.
+    }
+}
+
+QCoro::Task<> LocalPosData::_refreshConfig(std::optional<ConfigSequences> seqs, bool thenOperations) {
+    if (m_refreshing || disposed()) {
+        co_return;
+    }
+    const QPointer<LocalPosData> self(this);
+    const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
+    const std::shared_ptr<SyncPuller> puller = m_configPuller;
+    const QString businessId = m_identity.businessId();
+
+    auto readLastFull = settings->read(device_setting::lastFullSync);
+    const std::optional<QString> lastFullText = co_await std::move(readLastFull);
+    if (!self) {
+        co_return;
+    }
+    const std::optional<QDateTime> lastFull = lastFullText ? parseIsoTime(*lastFullText) : std::nullopt;
+    const QDateTime now = clock()->now();
+    const bool full = !lastFull || lastFull->secsTo(now) > m_timings.fullPullAge.count();
+
+    if (seqs && !full) {
+        auto asked = puller->hasChanges(*seqs);
+        const bool changed = co_await std::move(asked);
+        if (!self) {
+            co_return;
+        }
+        if (!changed) {
+            auto upload = uploadPending();
+            co_await std::move(upload);
+            co_return;
+        }
+    }
+    if (m_refreshing || disposed()) {
+        co_return;
+    }
+    m_refreshing = true;
+    notifyChanged();
+
+    try {
+        auto upload = uploadPending();
+        co_await std::move(upload);
+        if (full) {
+            auto reset = puller->resetCursors();
+            co_await std::move(reset);
+        }
+        PullReport report;
+        if (full || !seqs) {
+            auto pull = puller->pullAll(businessId);
+            report = co_await std::move(pull);
+        } else {
+            auto pull = puller->pullChanged(businessId, *seqs);
+            report = co_await std::move(pull);
+        }
+        if (!self) {
+            co_return;
+        }
+        const QDateTime pulledAt = clock()->now();
+        m_configSyncedAt = pulledAt;
+        m_configError.reset();
+        auto storeSync = settings->write(device_setting::lastSync, isoUtcText(pulledAt));
+        co_await std::move(storeSync);
+        if (full) {
+            auto storeFull = settings->write(device_setting::lastFullSync, isoUtcText(pulledAt));
+            co_await std::move(storeFull);
+        }
+        if (self && (report.rowsStored > 0 || report.deletionsApplied > 0 || full)) {
+            auto reload = _reload();
+            co_await std::move(reload);
+        }
+    } catch (const std::exception& error) {
+        if (self) {
+            m_configError = describeSyncError(error);
+        }
+    }
+    if (!self) {
+        co_return;
+    }
+    m_refreshing = false;
+    notifyChanged();
+    if (thenOperations) {
+        auto sync = syncOperationsNow();
+        co_await std::move(sync);
+    }
+}
+
+QCoro::Task<> LocalPosData::_reload() {
+    const QPointer<LocalPosData> self(this);
+    const std::shared_ptr<CatalogRepository> catalogs = m_catalogRepository;
+    const std::shared_ptr<StaffRepository> staffs = m_staffRepository;
+    const std::shared_ptr<MirrorStore> mirror = m_mirror;
+    const std::shared_ptr<CustomerDirectory> customers = m_customerDirectory;
+
+    auto loadCatalog = catalogs->load();
+    CatalogSnapshot catalog = co_await std::move(loadCatalog);
+    auto loadStaff = staffs->load();
+    QList<StaffCredential> staff = co_await std::move(loadStaff);
+    const QStringList tables{kDevices, kBusinesses};
+    auto readRows = mirror->rowsFor(tables);
+    const MirrorTables rows = co_await std::move(readRows);
+    auto loadCustomers = customers->load();
+    QList<Customer> customerList = co_await std::move(loadCustomers);
+    if (!self) {
+        co_return;
+    }
+
+    m_catalog = std::move(catalog);
+    m_staff = std::move(staff);
+    if (m_alertsWorkerId && !m_staff.isEmpty() &&
+        std::none_of(m_staff.cbegin(), m_staff.cend(),
+                     [this](const StaffCredential& member) { return member.id() == *m_alertsWorkerId; })) {
+        m_alertsWorkerId.reset();
+        writeSetting(device_setting::alertsLastWorker, QString());
+    }
+
+    const QList<Json> devices = rows.rows(kDevices);
+    m_deviceNames.clear();
+    for (const Json& row : devices) {
+        const std::optional<QString> id = textAt(row, "id");
+        const std::optional<QString> name = textAt(row, "name");
+        if (id && name) {
+            m_deviceNames.insert(*id, *name);
+        }
+    }
+
+    std::optional<Json> business;
+    for (const Json& row : rows.rows(kBusinesses)) {
+        if (textAt(row, "id") == m_identity.businessId()) {
+            business = row;
+        }
+    }
+    m_lanKey = business ? textAt(*business, "lan_key") : std::nullopt;
+    m_receiptHeader =
+        business ? std::optional<ReceiptHeader>(ReceiptHeader::fromBusiness(*business)) : std::nullopt;
+    m_documentSettings = DocumentSettings::fromBusiness(business);
+    restoreCustomers(std::move(customerList));
+
+    const std::optional<QString> output = business ? textAt(*business, "kitchen_output") : std::nullopt;
+    m_kitchenOutput = output.value_or(QStringLiteral("screen"));
+    m_kitchenScreenCategories = screenCategoriesOf(business);
+    m_qrOrdersEnabled = business && business->value("qr_orders", Json()) == Json(true);
+    m_deliveryEnabled = business && business->value("delivery_enabled", Json()) == Json(true);
+
+    m_hasKitchenDevice = std::any_of(devices.cbegin(), devices.cend(), kitchenDevice);
+    m_otherActivePos = std::any_of(devices.cbegin(), devices.cend(), [this](const Json& row) {
+        return textAt(row, "app") == QStringLiteral("pos") && activeDevice(row) &&
+               textAt(row, "id") != m_identity.deviceId();
+    });
+    m_kitchenEndpoints = endpointsOf(devices);
+    notifyChanged();
+}
+
+} // namespace tepali

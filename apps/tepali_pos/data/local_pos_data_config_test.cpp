@@ -1,0 +1,237 @@
+#include "apps/tepali_pos/data/local_pos_data.h"
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "tepali_data/device/device_settings_store.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using test::awaitTask;
+using test::Fault;
+using test::LinkedBusiness;
+using test::LinkedPos;
+
+const QString kProducts = QStringLiteral("/rest/v1/products");
+
+/// The cursor a configuration read started from.
+qint64 askedAfter(const test::FakeRequest& request) {
+    return request.query.queryItemValue(QStringLiteral("sync_seq")).mid(3).toLongLong();
+}
+
+class LocalPosConfigTest : public ::testing::Test {
+protected:
+    LinkedBusiness business;
+    LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
+    LocalPosData& model = device.start();
+};
+
+TEST_F(LocalPosConfigTest, TwelveHoursAfterTheLastFullPullTheNextOneIsFull) {
+    awaitTask(model.refresh());
+    EXPECT_EQ(device.setting(device_setting::lastFullSync), "2026-12-14T17:00:00.000Z");
+
+    // Within the twelve hours a pull goes on from the cursors.
+    business.clock->advance(6 * 3600 * 1000);
+    business.server.clearRequests();
+    awaitTask(model.refresh());
+    ASSERT_EQ(business.server.requestsTo(kProducts).size(), 1);
+    EXPECT_GT(askedAfter(business.server.requestsTo(kProducts).constFirst()), 0);
+    EXPECT_EQ(device.setting(device_setting::lastFullSync), "2026-12-14T17:00:00.000Z");
+
+    business.clock->advance(6 * 3600 * 1000 + 1000);
+    business.server.clearRequests();
+    awaitTask(model.refresh());
+
+    ASSERT_EQ(business.server.requestsTo(kProducts).size(), 1);
+    EXPECT_EQ(askedAfter(business.server.requestsTo(kProducts).constFirst()), 0);
+    EXPECT_EQ(device.setting(device_setting::lastFullSync), "2026-12-15T05:00:01.000Z");
+    EXPECT_EQ(device.setting(device_setting::lastSync), "2026-12-15T05:00:01.000Z");
+    EXPECT_EQ(model.products().size(), 1);
+}
+
+TEST_F(LocalPosConfigTest, WithAFreshOperationsFeedAndNoNewerSequencesTheTickOnlyUploads) {
+    business.sync.setConfig(Json{{"products", 1}});
+    awaitTask(model.refresh());
+    ASSERT_TRUE(model.changedTables().has_value());
+    const QDateTime confirmed = business.clock->now();
+
+    business.clock->advance(60'000);
+    business.server.clearRequests();
+    awaitTask(model._scheduledRefresh());
+
+    EXPECT_TRUE(business.server.requestsTo(kProducts).isEmpty());
+    EXPECT_EQ(model.configSyncedAt(), confirmed);
+
+    // A feed older than two minutes no longer vouches for the configuration.
+    business.clock->advance(61'000);
+    awaitTask(model._scheduledRefresh());
+    EXPECT_EQ(business.server.requestsTo(kProducts).size(), 1);
+    EXPECT_EQ(model.configSyncedAt(), business.clock->now());
+}
+
+TEST_F(LocalPosConfigTest, AFailingPullKeepsTheConfiguration) {
+    awaitTask(model.refresh());
+    const QDateTime pulled = business.clock->now();
+    business.clock->advance(60'000);
+    business.server.addFault({kProducts, Fault::drop()});
+
+    awaitTask(model.refresh());
+
+    EXPECT_EQ(model.configError(), "Sin internet: se usan los datos guardados en este equipo");
+    EXPECT_FALSE(model.refreshing());
+    EXPECT_EQ(model.configSyncedAt(), pulled);
+    EXPECT_EQ(model.products().size(), 1);
+    EXPECT_TRUE(model.hasStaff());
+
+    awaitTask(model.refresh());
+    EXPECT_EQ(model.configError(), std::nullopt);
+}
+
+TEST_F(LocalPosConfigTest, AWorkerWhoLeftTheStaffIsForgottenOnceTheStaffIsKnown) {
+    const PosWorker ghost(QStringLiteral("se-fue"), QStringLiteral("Lucho"), QStringLiteral("Mozo"), {},
+                          BaseRole::waiter);
+    model.rememberWorker(ghost);
+
+    awaitTask(model._reload());
+    EXPECT_EQ(model.alertsWorkerId(), "se-fue");
+
+    awaitTask(model.refresh());
+    EXPECT_EQ(model.alertsWorkerId(), std::nullopt);
+    EXPECT_EQ(device.setting(device_setting::alertsLastWorker), "");
+}
+
+struct ReloadCase {
+    const char* name;
+    Json business;
+    QList<Json> devices;
+    QString output;
+    std::optional<QSet<QString>> screenCategories;
+    bool qrOrders;
+    bool delivery;
+    bool kitchenDevice;
+    bool otherPos;
+    QStringList endpoints;
+};
+
+TEST(LocalPosReloadTest, ReadsTheBusinessAndDeviceRows) {
+    const ReloadCase cases[] = {
+        {"sin salida de cocina ni categorías",
+         {{"kitchen_screen_categories", Json::array()}, {"qr_orders", "true"}, {"delivery_enabled", true}},
+         {},
+         "screen",
+         std::nullopt,
+         false,
+         true,
+         false,
+         false,
+         {}},
+        {"impresora y categorías en texto",
+         {{"kitchen_output", "printer"},
+          {"kitchen_screen_categories", Json::array({"fondos", 7})},
+          {"qr_orders", true}},
+         {},
+         "printer",
+         QSet<QString>{QStringLiteral("fondos"), QStringLiteral("7")},
+         true,
+         false,
+         false,
+         false,
+         {}},
+        {"cocina activa sin la marca y otra caja apagada",
+         {},
+         {{{"id", "cocina-1"},
+           {"name", "Cocina"},
+           {"app", "cocina"},
+           {"lan_port", 7321},
+           {"lan_hosts", Json::array({"192.168.1.5", 3, "10.0.0.2"})}},
+          {{"id", "caja-b"}, {"name", "Caja B"}, {"app", "pos"}, {"active", false}}},
+         "screen",
+         std::nullopt,
+         false,
+         false,
+         true,
+         false,
+         {QStringLiteral("192.168.1.5:7321"), QStringLiteral("10.0.0.2:7321")}},
+        {"cocina apagada, puerto en texto y otra caja sin la marca",
+         {},
+         {{{"id", "cocina-1"},
+           {"name", "Cocina"},
+           {"app", "cocina"},
+           {"active", false},
+           {"lan_port", 7321},
+           {"lan_hosts", Json::array({"192.168.1.5"})}},
+          {{"id", "cocina-2"},
+           {"name", "Cocina 2"},
+           {"app", "cocina"},
+           {"lan_port", "7321"},
+           {"lan_hosts", Json::array({"192.168.1.6"})}},
+          {{"id", "caja-b"}, {"name", "Caja B"}, {"app", "pos"}}},
+         "screen",
+         std::nullopt,
+         false,
+         false,
+         true,
+         true,
+         {}},
+    };
+    for (const ReloadCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        LinkedBusiness business;
+        Json row = each.business;
+        row["id"] = LinkedBusiness::businessId;
+        row["name"] = "Cevichería Rosa";
+        business.putRow(QStringLiteral("businesses"), row);
+        for (const Json& device : each.devices) {
+            business.putRow(QStringLiteral("devices"), device);
+        }
+        LinkedPos device(business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A"));
+        LocalPosData& model = device.start();
+        awaitTask(model.refresh());
+
+        EXPECT_EQ(model.kitchenOutput(), each.output);
+        EXPECT_EQ(model.kitchenScreenCategories(), each.screenCategories);
+        EXPECT_EQ(model.qrOrdersEnabled(), each.qrOrders);
+        EXPECT_EQ(model.deliveryEnabled(), each.delivery);
+        EXPECT_EQ(model.hasKitchenDevice(), each.kitchenDevice);
+        EXPECT_EQ(model.otherActivePos(), each.otherPos);
+        QStringList endpoints;
+        for (const KitchenEndpoint& endpoint : model.kitchenEndpoints()) {
+            endpoints.append(endpoint.toString());
+        }
+        EXPECT_EQ(endpoints, each.endpoints);
+        EXPECT_EQ(model.deviceNameOf(QStringLiteral("caja-b")),
+                  each.devices.isEmpty() ? QStringLiteral("otro equipo") : QStringLiteral("Caja B"));
+    }
+}
+
+TEST(LocalPosReloadTest, ReadsTheHeaderDocumentsAndLanKeyOfTheBusinessRow) {
+    LinkedBusiness business;
+    business.putRow(QStringLiteral("businesses"), Json{
+                                                      {"id", "otro-negocio"},
+                                                      {"name", "Otro"},
+                                                      {"lan_key", "clave-otra"},
+                                                  });
+    business.putRow(QStringLiteral("businesses"), Json{
+                                                      {"id", LinkedBusiness::businessId},
+                                                      {"name", "Cevichería Rosa"},
+                                                      {"lan_key", "clave-rosa"},
+                                                      {"receipt_ruc", "20123456789"},
+                                                      {"einvoice_boleta", true},
+                                                  });
+    LinkedPos device(business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A"));
+    LocalPosData& model = device.start();
+    EXPECT_EQ(model.receiptHeader(), std::nullopt);
+
+    awaitTask(model.refresh());
+
+    EXPECT_EQ(model.lanKey(), "clave-rosa");
+    ASSERT_TRUE(model.receiptHeader().has_value());
+    EXPECT_EQ(model.receiptHeader()->ruc(), "20123456789");
+    EXPECT_TRUE(model.chargeDocuments().boletaEnabled());
+    EXPECT_FALSE(model.chargeDocuments().facturaEnabled());
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,120 @@
+#include "apps/tepali_pos/data/local_pos_data.h"
+
+#include <utility>
+
+#include "apps/tepali_pos/data/document_nudge.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
+#include "tepali_data/operations/operations_store.h"
+#include "tepali_data/operations/pulled_rows.h"
+#include "tepali_data/services/einvoice_service.h"
+
+namespace tepali {
+
+namespace {
+
+const QString kDocumentsEntity = QStringLiteral("electronic_documents");
+
+} // namespace
+
+QCoro::Task<QList<ElectronicDocument>> LocalPosData::requestDocuments(ClosedSale sale) {
+    const QPointer<LocalPosData> self(this);
+    const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
+    auto upload = uploadPending();
+    co_await std::move(upload);
+    const std::optional<QString> receiptId = sale.receipt().id();
+    auto process = invoicing->process(receiptId);
+    QList<Json> rows = co_await std::move(process);
+    if (self) {
+        m_documentsNudgedAt = clock()->now();
+    }
+    auto saved = _saveDocuments(std::move(sale), std::move(rows));
+    co_return co_await std::move(saved);
+}
+
+QCoro::Task<QList<ElectronicDocument>> LocalPosData::_saveDocuments(ClosedSale sale, QList<Json> rows) {
+    const std::shared_ptr<OperationsStore> operations = m_operations;
+    QList<PulledRow> pulled;
+    pulled.reserve(rows.size());
+    for (Json& row : rows) {
+        pulled.append(PulledRow{kDocumentsEntity, std::move(row)});
+    }
+    auto apply = operations->applyPulled(std::move(pulled));
+    co_await std::move(apply);
+    auto stored = operations->documentsFor(sale.ticket().id(), sale.receipt().id());
+    co_return co_await std::move(stored);
+}
+
+QCoro::Task<QList<ElectronicDocument>> LocalPosData::requestReissue(ClosedSale sale,
+                                                                    CustomerSnapshot customer,
+                                                                    SaleDocumentKind kind, PosWorker worker) {
+    const QPointer<LocalPosData> self(this);
+    const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
+    const std::shared_ptr<OperationsStore> operations = m_operations;
+    auto upload = uploadPending();
+    co_await std::move(upload);
+    const std::optional<CustomerSnapshot> reissuedFor = customer;
+    auto reissue = invoicing->reissue(reissuedFor, kind, sale.receipt().id(), worker.id());
+    Json row = co_await std::move(reissue);
+    QList<PulledRow> reissued{PulledRow{kDocumentsEntity, std::move(row)}};
+    auto apply = operations->applyPulled(std::move(reissued));
+    co_await std::move(apply);
+    try {
+        const std::optional<QString> receiptId = sale.receipt().id();
+        auto process = invoicing->process(receiptId);
+        QList<Json> rows = co_await std::move(process);
+        if (self) {
+            m_documentsNudgedAt = clock()->now();
+        }
+        auto saved = _saveDocuments(sale, std::move(rows));
+        co_return co_await std::move(saved);
+    } catch (const StateError&) {
+        // The new document is stored; the back end issues it with its next processing.
+    }
+    auto stored = operations->documentsFor(sale.ticket().id(), sale.receipt().id());
+    co_return co_await std::move(stored);
+}
+
+QCoro::Task<std::optional<QList<ElectronicDocument>>> LocalPosData::requestVoidDocuments(ClosedSale sale) {
+    if (disposed()) {
+        co_return std::nullopt;
+    }
+    const QPointer<LocalPosData> self(this);
+    const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
+    auto upload = uploadPending();
+    co_await std::move(upload);
+    if (!self || disposed()) {
+        co_return std::nullopt;
+    }
+    const std::optional<QString> receiptId = sale.receipt().id();
+    auto process = invoicing->process(receiptId);
+    QList<Json> rows = co_await std::move(process);
+    if (!self || disposed()) {
+        co_return std::nullopt;
+    }
+    m_documentsNudgedAt = clock()->now();
+    auto saved = _saveDocuments(std::move(sale), std::move(rows));
+    co_return co_await std::move(saved);
+}
+
+QCoro::Task<> LocalPosData::_processDocuments() {
+    if (disposed()) {
+        co_return;
+    }
+    const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
+    const QDateTime now = clock()->now();
+    if (!DocumentNudge::due(sales(), previousCashSales(), m_documentSettings, now, m_documentsNudgedAt)) {
+        co_return;
+    }
+    m_documentsNudgedAt = now;
+    try {
+        const std::optional<QString> everyReceipt;
+        auto process = invoicing->process(everyReceipt);
+        co_await std::move(process);
+    } catch (const std::exception& error) {
+        qCInfo(syncLog) << "El proceso de comprobantes no respondió" << failureReason(error);
+    }
+}
+
+} // namespace tepali

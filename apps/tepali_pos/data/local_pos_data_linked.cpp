@@ -1,0 +1,195 @@
+#include "apps/tepali_pos/data/local_pos_data.h"
+
+#include <utility>
+
+#include "apps/tepali_pos/data/pos_refusals.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/base/json.h"
+#include "tepali_data/catalog/catalog_repository.h"
+#include "tepali_data/customers/customer_directory.h"
+#include "tepali_data/device/device_settings_store.h"
+#include "tepali_data/mirror/mirror_store.h"
+#include "tepali_data/operations/operations_store.h"
+#include "tepali_data/services/availability_service.h"
+#include "tepali_data/services/cash_history_source.h"
+#include "tepali_data/services/einvoice_service.h"
+#include "tepali_data/services/payment_alerts_service.h"
+#include "tepali_data/services/service_call.h"
+#include "tepali_data/services/stock_service.h"
+#include "tepali_data/services/ticket_locks.h"
+
+namespace tepali {
+
+QCoro::Task<std::optional<PosWorker>> LocalPosData::verifyPin(QString pin) {
+    const QPointer<LocalPosData> self(this);
+    auto verify = m_pinVerifier.verify(pin, m_staff, m_lastWorkerId);
+    const std::optional<StaffCredential> credential = co_await std::move(verify);
+    if (!credential) {
+        co_return std::nullopt;
+    }
+    if (self) {
+        m_lastWorkerId = credential->id();
+    }
+    co_return _posWorker(*credential);
+}
+
+void LocalPosData::rememberWorker(PosWorker worker) {
+    m_alertsWorkerId = worker.id();
+    PosData::rememberWorker(worker);
+    writeSetting(device_setting::alertsLastWorker, worker.id());
+}
+
+void LocalPosData::savePinLockout(const PinLockout& lockout) {
+    writeSetting(device_setting::pinLockout, QString::fromStdString(lockout.toJson().dump()));
+}
+
+void LocalPosData::saveOrderCounter(const OrderNumberCounter& counter) {
+    if (const std::optional<Json> json = counter.toJson()) {
+        writeSetting(device_setting::orderCounter, QString::fromStdString(json->dump()));
+    }
+}
+
+QCoro::Task<LockAnswer> LocalPosData::lockOnServer(QString ticketId, QString workerId) {
+    const std::shared_ptr<TicketLocks> locks = m_ticketLocks;
+    auto lock = locks->lock(ticketId, workerId);
+    const TicketLockResult result = co_await std::move(lock);
+    if (result.isGranted()) {
+        co_return LockAnswer{.state = LockState::granted};
+    }
+    if (result.isOffline()) {
+        co_return LockAnswer{.state = LockState::offline};
+    }
+    co_return LockAnswer{
+        .state = LockState::heldByOther,
+        .deviceName = result.deviceName(),
+        .workerName = result.workerName(),
+    };
+}
+
+QCoro::Task<> LocalPosData::unlockOnServer(QString ticketId) {
+    const std::shared_ptr<TicketLocks> locks = m_ticketLocks;
+    auto upload = uploadWithin(m_timings.unlockUploadWait);
+    co_await std::move(upload);
+    auto unlock = locks->unlock(ticketId);
+    co_await std::move(unlock);
+}
+
+QCoro::Task<qint64> LocalPosData::saveStock(StockChange change, PosWorker worker) {
+    const QPointer<LocalPosData> self(this);
+    const std::shared_ptr<StockService> stock = m_stock;
+    auto set = stock->setStock(change, worker.id());
+    const qint64 count = co_await std::move(set);
+    const QString table = change.target() == StockTarget::product ? QStringLiteral("products")
+                                                                  : QStringLiteral("modifier_options");
+    const Json fields{{"stock_qty", count}};
+    if (self) {
+        auto patch = patchMirror(table, change.id(), fields);
+        co_await std::move(patch);
+    }
+    co_return count;
+}
+
+QCoro::Task<> LocalPosData::saveAvailability(Product product, bool available, PosWorker worker) {
+    const QPointer<LocalPosData> self(this);
+    const std::shared_ptr<AvailabilityService> availability = m_availability;
+    auto set = availability->setAvailable(product.id(), available, worker.id());
+    co_await std::move(set);
+    const Json fields{{"available", available}};
+    if (self) {
+        auto patch = patchMirror(QStringLiteral("products"), product.id(), fields);
+        co_await std::move(patch);
+    }
+}
+
+QCoro::Task<> LocalPosData::patchMirror(QString table, QString id, Json fields) {
+    const QPointer<LocalPosData> self(this);
+    const std::shared_ptr<MirrorStore> mirror = m_mirror;
+    auto patch = mirror->patch(table, id, fields);
+    co_await std::move(patch);
+    if (self) {
+        auto reload = reloadCatalog();
+        co_await std::move(reload);
+    }
+}
+
+QCoro::Task<> LocalPosData::storeCatalogTabs(QList<CatalogTab> tabs) {
+    const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
+    auto write = settings->write(device_setting::catalogTabs, CatalogTab::encodeList(tabs));
+    co_await std::move(write);
+}
+
+QCoro::Task<> LocalPosData::storeSelectedCatalogTab(std::optional<QString> id) {
+    const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
+    auto write = settings->write(device_setting::catalogTabSelected, id.value_or(QString()));
+    co_await std::move(write);
+}
+
+QCoro::Task<CashHistoryPage> LocalPosData::cashHistory(std::optional<QDateTime> before, PosWorker worker) {
+    _require(worker, Permission::cashView, refusals::cashAccess());
+    const std::shared_ptr<CashHistorySource> source = m_cashHistory;
+    auto upload = uploadWithin(m_timings.historyUploadWait);
+    co_await std::move(upload);
+    try {
+        auto fetch = source->fetch(before);
+        co_return co_await std::move(fetch);
+    } catch (const std::exception& error) {
+        // A service's sentence is shown as it is; a lost connection is a state error here too, but
+        // it gets the history's own advice.
+        if (dynamic_cast<const StateError*>(&error) != nullptr && !isUnreachable(error)) {
+            throw;
+        }
+        throw PosActionException(QStringLiteral(
+            "No se pudo traer el historial: necesita internet. Revisa la conexión e inténtalo otra vez"));
+    }
+}
+
+QCoro::Task<QList<PreviousCashSales>>
+LocalPosData::fetchPreviousSales(std::optional<QString> currentSessionId, QDateTime since) {
+    const std::shared_ptr<OperationsStore> operations = m_operations;
+    auto read = operations->previousSales(currentSessionId, since);
+    co_return co_await std::move(read);
+}
+
+QCoro::Task<DocumentLookup> LocalPosData::lookupDocumentOnline(CustomerDocType docType, QString number) {
+    const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
+    auto lookup = invoicing->lookup(docType, number);
+    co_return co_await std::move(lookup);
+}
+
+QCoro::Task<Customer> LocalPosData::storeCustomer(Customer customer, PosWorker worker) {
+    const QPointer<LocalPosData> self(this);
+    const std::shared_ptr<CustomerDirectory> directory = m_customerDirectory;
+    const std::shared_ptr<OperationsStore> operations = m_operations;
+    auto save = directory->save(customer, worker.id());
+    const Customer stored = co_await std::move(save);
+    auto counted = operations->pendingUploads();
+    const qint64 pending = co_await std::move(counted);
+    if (self) {
+        m_pendingUploads = pending;
+        uploadPending();
+    }
+    co_return stored;
+}
+
+QCoro::Task<PaymentAlertFeed> LocalPosData::fetchPaymentAlerts(QString workerId) {
+    const std::shared_ptr<PaymentAlertsService> alerts = m_paymentAlerts;
+    try {
+        auto recent = alerts->recent(workerId);
+        co_return co_await std::move(recent);
+    } catch (const StateError& error) {
+        throw PosActionException(error.message());
+    }
+}
+
+QCoro::Task<AlertClaimResult> LocalPosData::claimPaymentAlertOnServer(QString alertId, QString ticketId,
+                                                                      QString workerId) {
+    const std::shared_ptr<PaymentAlertsService> alerts = m_paymentAlerts;
+    try {
+        auto claim = alerts->claim(alertId, ticketId, workerId);
+        co_return co_await std::move(claim);
+    } catch (const StateError& error) {
+        throw PosActionException(error.message());
+    }
+}
+
+} // namespace tepali

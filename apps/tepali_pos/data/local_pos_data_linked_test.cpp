@@ -1,0 +1,144 @@
+#include "apps/tepali_pos/data/local_pos_data.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/testing/await_error.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using test::awaitError;
+using test::awaitTask;
+using test::Fault;
+using test::LinkedBusiness;
+using test::LinkedPos;
+
+class LocalPosLinkedTest : public ::testing::Test {
+protected:
+    void SetUp() override { awaitTask(model.refresh()); }
+
+    LinkedBusiness business;
+    LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
+    LocalPosData& model = device.start();
+};
+
+TEST_F(LocalPosLinkedTest, StockAndAvailabilityGoThroughTheBackendIntoTheMirror) {
+    const StockChange change(StockTarget::product, LinkedBusiness::dishId, QStringLiteral("Lomo saltado"),
+                             StockMode::setTo, 7, QString());
+    EXPECT_EQ(awaitTask(model.changeStock(change, LinkedPos::admin())), 7);
+    awaitTask(model.setProductAvailable(model.products().constFirst(), false, LinkedPos::admin()));
+
+    EXPECT_EQ(business.functions.stock.at(LinkedBusiness::dishId), 7);
+    EXPECT_FALSE(business.functions.available.at(LinkedBusiness::dishId));
+    EXPECT_EQ(model.products().constFirst().stockQty(), 7);
+    EXPECT_FALSE(model.products().constFirst().available());
+
+    LocalPosData& restarted = device.start();
+    EXPECT_EQ(restarted.products().constFirst().stockQty(), 7);
+    EXPECT_FALSE(restarted.products().constFirst().available());
+}
+
+TEST_F(LocalPosLinkedTest, TheDeviceSettingsSurviveARestart) {
+    model.registerPinFailure(PinPrompt::signIn);
+    awaitTask(model.saveCatalogTabs(
+        {CatalogTab(QStringLiteral("tab-1"), QStringLiteral("Fondos"), {LinkedBusiness::dishId})}));
+    awaitTask(model.selectCatalogTab(QStringLiteral("tab-1")));
+    awaitTask(model.setReceiptPrintMode(ReceiptPrintMode::never, LinkedPos::admin()));
+    model.rememberWorker(LinkedPos::admin());
+    awaitTask(model.uploadPending());
+
+    LocalPosData& restarted = device.start();
+
+    EXPECT_EQ(restarted.pinLockout().failures(), 1);
+    ASSERT_EQ(restarted.catalogTabs().size(), 1);
+    EXPECT_EQ(restarted.catalogTabs().constFirst().name(), "Fondos");
+    EXPECT_EQ(restarted.selectedCatalogTabId(), "tab-1");
+    EXPECT_EQ(restarted.receiptPrintMode(), ReceiptPrintMode::never);
+    EXPECT_EQ(restarted.alertsWorkerId(), "rosa");
+}
+
+TEST_F(LocalPosLinkedTest, TheCashHistoryComesFromTheBackendOrSaysItNeedsTheConnection) {
+    business.functions.cashSessions.append(Json{
+        {"id", "sesion-1"},
+        {"opened_at", "2026-12-13T14:00:00.000Z"},
+        {"closed_at", "2026-12-14T02:00:00.000Z"},
+    });
+    EXPECT_NO_THROW(awaitTask(model.cashHistory(std::nullopt, LinkedPos::admin())));
+
+    business.server.addFault({QStringLiteral("/rest/v1/rpc/pos_cash_history"), Fault::drop()});
+    const auto offline = awaitError<PosActionException>(model.cashHistory(std::nullopt, LinkedPos::admin()));
+    ASSERT_TRUE(offline.has_value());
+    EXPECT_EQ(offline->message(),
+              "No se pudo traer el historial: necesita internet. Revisa la conexión e inténtalo otra vez");
+}
+
+TEST_F(LocalPosLinkedTest, AnotherDevicesLockIsAnsweredWithItsHolder) {
+    business.functions.deviceNames[QStringLiteral("otro-usuario")] = QStringLiteral("Caja B");
+    business.functions.workerNames[QStringLiteral("w-luis")] = QStringLiteral("Luis");
+    const Ticket saved = awaitTask(model.saveToTable(
+        device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne), LinkedPos::admin()));
+    business.functions.locks[QStringLiteral("t-1")] = {QStringLiteral("otro-usuario"),
+                                                       QStringLiteral("w-luis"), QStringLiteral("t-1")};
+
+    const TicketAccess access = awaitTask(model.takeTicket(saved, LinkedPos::admin()));
+
+    EXPECT_FALSE(access.granted);
+    ASSERT_TRUE(access.message.has_value());
+    EXPECT_TRUE(access.message->contains(QStringLiteral("Caja B"))) << access.message->toStdString();
+}
+
+TEST_F(LocalPosLinkedTest, DocumentsComeFromTheInvoicingFunctionAndAreNudgedLater) {
+    business.putRow(
+        QStringLiteral("businesses"),
+        Json{{"id", LinkedBusiness::businessId}, {"name", "Cevichería Rosa"}, {"einvoice_boleta", true}});
+    awaitTask(model.refresh());
+    awaitTask(model.openCash(Money(10000), LinkedPos::admin()));
+    const Ticket ticket = device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2);
+    const ClosedSale sale = awaitTask(
+        model.charge(ticket, {Payment(model.paymentMethods().constFirst(), Money(6400))}, std::nullopt,
+                     std::nullopt, std::nullopt, SaleDocumentKind::boleta, LinkedPos::admin()));
+    business.functions.documents.append(Json{
+        {"id", "d1"},
+        {"business_id", LinkedBusiness::businessId},
+        {"receipt_id", sale.receipt().id()},
+        {"ticket_id", "t-1"},
+        {"kind", "boleta"},
+        {"status", "accepted"},
+        {"created_at", "2026-12-14T17:00:00.000Z"},
+    });
+    const QString invoicing = QStringLiteral("/functions/v1/facturacion");
+    business.server.clearRequests();
+
+    const ClosedSale issued = awaitTask(model.issueDocuments(sale));
+
+    ASSERT_EQ(issued.documents().size(), 1);
+    EXPECT_EQ(issued.documents().constFirst().id(), "d1");
+    EXPECT_EQ(model.documentsNudgedAt(), business.clock->now());
+    EXPECT_EQ(business.server.requestsTo(invoicing).size(), 1);
+
+    // An accepted boleta keeps the business nudged every quarter of an hour, not at every sync.
+    business.clock->advance(60'000);
+    awaitTask(model.syncOperationsNow());
+    EXPECT_EQ(business.server.requestsTo(invoicing).size(), 1);
+    business.clock->advance(900'000);
+    awaitTask(model.syncOperationsNow());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return business.server.requestsTo(invoicing).size() == 2; }));
+    EXPECT_FALSE(business.server.requestsTo(invoicing).constLast().body.contains("receipt_id"));
+}
+
+TEST_F(LocalPosLinkedTest, PaymentAlertsOfflineBecomeARefusalWithTheServicesText) {
+    business.server.addFault({QStringLiteral("/rest/v1/rpc/alert_recent"), Fault::drop()});
+
+    const auto refused = awaitError<PosActionException>(model.paymentAlerts(LinkedPos::admin()));
+
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_FALSE(refused->message().isEmpty());
+}
+
+} // namespace
+} // namespace tepali

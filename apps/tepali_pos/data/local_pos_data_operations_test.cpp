@@ -1,0 +1,151 @@
+#include "apps/tepali_pos/data/local_pos_data.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using test::awaitTask;
+using test::LinkedBusiness;
+using test::LinkedPos;
+
+const QString kProducts = QStringLiteral("/rest/v1/products");
+
+/// Runs the task to its end, then raises the flag.
+QCoro::Task<> flagWhenDone(QCoro::Task<> task, std::shared_ptr<bool> done) {
+    co_await std::move(task);
+    *done = true;
+}
+
+/// Two cash desks of one business, both with the business's configuration.
+class LocalPosOperationsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        awaitTask(model.refresh());
+        awaitTask(other.refresh());
+    }
+
+    LinkedBusiness business;
+    LinkedPos deviceA{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
+    LinkedPos deviceB{business, QStringLiteral("caja-b"), QStringLiteral("B02"), QStringLiteral("B")};
+    LocalPosData& model = deviceA.start();
+    LocalPosData& other = deviceB.start();
+};
+
+TEST_F(LocalPosOperationsTest, TheTickSyncsEveryMinuteAndEveryFifteenSecondsOnceTheCashIsOpen) {
+    ASSERT_TRUE(model.otherActivePos());
+    const QDateTime synced = business.clock->now();
+    ASSERT_EQ(model.opsSyncStartedAt(), synced);
+
+    // Closed cash: a sync a minute, so ticks skip until 52.5 s passed.
+    business.clock->advance(52'000);
+    awaitTask(model._scheduledOperations());
+    EXPECT_EQ(model.opsSyncStartedAt(), synced);
+    business.clock->advance(1'000);
+    awaitTask(model._scheduledOperations());
+    EXPECT_EQ(model.opsSyncStartedAt(), business.clock->now());
+
+    // The cash opening syncs first; a tick 5 s later skips, one 10 s later does not.
+    awaitTask(model.openCash(Money(10000), LinkedPos::admin()));
+    const QDateTime opened = business.clock->now();
+    business.clock->advance(5'000);
+    awaitTask(model._scheduledOperations());
+    EXPECT_EQ(model.opsSyncStartedAt(), opened);
+    business.clock->advance(5'000);
+    awaitTask(model._scheduledOperations());
+    EXPECT_EQ(model.opsSyncStartedAt(), business.clock->now());
+}
+
+TEST_F(LocalPosOperationsTest, AnnouncedSequencesDecideWhetherTheConfigurationIsPulled) {
+    business.sync.setConfig(Json{{"products", 1}});
+    business.clock->advance(30'000);
+    business.server.clearRequests();
+
+    awaitTask(model.syncOperationsNow());
+
+    EXPECT_EQ(model.configSyncedAt(), business.clock->now());
+    EXPECT_TRUE(business.server.requestsTo(kProducts).isEmpty());
+
+    business.putRow(QStringLiteral("products"), Json{
+                                                    {"id", "chicha"},
+                                                    {"name", "Chicha morada"},
+                                                    {"category_id", "fondos"},
+                                                    {"price_cents", 800},
+                                                    {"available", true},
+                                                    {"open_price", false},
+                                                    {"track_stock", false},
+                                                    {"stock_qty", 0},
+                                                    {"sort_order", 2},
+                                                    {"active", true},
+                                                });
+    business.sync.setConfig(Json{{"products", business.server.tables().nextSyncSeq()}});
+    business.clock->advance(30'000);
+
+    awaitTask(model.syncOperationsNow());
+
+    EXPECT_TRUE(QTest::qWaitFor([this] { return model.products().size() == 2 && !model.refreshing(); }));
+    EXPECT_EQ(business.server.requestsTo(kProducts).size(), 1);
+    EXPECT_TRUE(business.server.requestsTo(QStringLiteral("/rest/v1/workers")).isEmpty());
+}
+
+TEST_F(LocalPosOperationsTest, OnlyAPullThatAppliedOperationsWaitsForTheQueue) {
+    std::unique_ptr<QObject> gate = deviceA.holdQueue();
+
+    auto idle = std::make_shared<bool>(false);
+    flagWhenDone(model.syncOperationsNow(), idle);
+    EXPECT_TRUE(QTest::qWaitFor([idle] { return *idle; }));
+
+    awaitTask(other.saveToTable(deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo),
+                                LinkedPos::admin()));
+    awaitTask(other.uploadPending());
+    business.clock->advance(20'000);
+    auto applying = std::make_shared<bool>(false);
+    flagWhenDone(model.syncOperationsNow(), applying);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model.opsPulledAt() == business.clock->now(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(*applying);
+    EXPECT_TRUE(model.openTickets().isEmpty());
+
+    gate.reset();
+    EXPECT_TRUE(QTest::qWaitFor([applying] { return *applying; }));
+    EXPECT_EQ(model.openTickets().size(), 1);
+}
+
+TEST_F(LocalPosOperationsTest, AFailingQueuedStepSetsTheErrorAndTheQueueGoesOn) {
+    awaitTask(other.saveToTable(deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo),
+                                LinkedPos::admin()));
+    awaitTask(other.uploadPending());
+    deviceA.execute(
+        QStringLiteral("INSERT INTO local_records (entity, id, business_id, state, created_at, payload) "
+                       "VALUES ('cash_sessions', 'rota', 'negocio-1', 'open', 1, 'no es json')"));
+
+    awaitTask(model.syncOperationsNow());
+
+    ASSERT_TRUE(model.opsError().has_value());
+    EXPECT_TRUE(model.opsError()->startsWith(QStringLiteral("No se pudo sincronizar: ")));
+    EXPECT_TRUE(model.openTickets().isEmpty());
+    const Ticket saved = awaitTask(model.saveToTable(
+        deviceA.ticketOn(QStringLiteral("t-a"), LinkedBusiness::tableOne), LinkedPos::admin()));
+    EXPECT_EQ(saved.id(), "t-a");
+}
+
+TEST_F(LocalPosOperationsTest, APullOfOtherDevicesOperationsReachesTheWorkingSet) {
+    awaitTask(other.saveToTable(deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo),
+                                LinkedPos::admin()));
+    awaitTask(other.uploadPending());
+
+    awaitTask(model.syncOperationsNow());
+
+    EXPECT_EQ(model.opsError(), std::nullopt);
+    EXPECT_EQ(model.opsPulledAt(), business.clock->now());
+    ASSERT_EQ(model.openTickets().size(), 1);
+    EXPECT_EQ(model.openTicketAt(LinkedBusiness::tableTwo)->id(), "t-b");
+}
+
+} // namespace
+} // namespace tepali

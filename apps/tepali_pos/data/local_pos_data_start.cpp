@@ -1,0 +1,96 @@
+#include "apps/tepali_pos/data/local_pos_data.h"
+
+#include <utility>
+
+#include "tepali_core/base/json.h"
+#include "tepali_core/base/time_text.h"
+#include "tepali_data/device/device_settings_store.h"
+#include "tepali_data/operations/operations_snapshot.h"
+#include "tepali_data/operations/operations_store.h"
+#include "tepali_data/printing/printer_settings_store.h"
+
+namespace tepali {
+
+namespace {
+
+/// How far back the kitchen print queue keeps finished jobs.
+constexpr qint64 kPrintQueueKeepSeconds = 48 * 60 * 60;
+
+std::optional<QString> nonEmpty(const std::optional<QString>& text) {
+    return text && !text->isEmpty() ? text : std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<> LocalPosData::start() {
+    const QPointer<LocalPosData> self(this);
+    const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
+    const std::shared_ptr<OperationsStore> operations = m_operations;
+
+    auto lastSync = settings->lastSync();
+    m_configSyncedAt = co_await std::move(lastSync);
+    auto manual = settings->read(device_setting::kitchenManualAddress);
+    m_manualKitchenAddress = nonEmpty(co_await std::move(manual));
+    auto alerts = settings->read(device_setting::alertsLastWorker);
+    m_alertsWorkerId = nonEmpty(co_await std::move(alerts));
+    auto counter = _restoreOrderCounter();
+    co_await std::move(counter);
+    auto reload = _reload();
+    co_await std::move(reload);
+
+    auto load = operations->load();
+    OperationsSnapshot snapshot = co_await std::move(load);
+    restoreOperations(snapshot.session, snapshot.lastReceipt, snapshot.openTickets, snapshot.sales,
+                      snapshot.kitchenOrders);
+    auto counts = _refreshUploadCounts();
+    co_await std::move(counts);
+
+    const PrinterSettingsStore printerSettings{DeviceSettingsStore(m_database)};
+    auto printers = printerSettings.load();
+    restorePrinters(co_await std::move(printers));
+    auto mode = printerSettings.loadReceiptMode();
+    restoreReceiptMode(co_await std::move(mode));
+
+    auto printed = settings->read(device_setting::printedDocuments);
+    restorePrintedDocuments(_decodeIds(co_await std::move(printed)));
+    auto lockout = settings->read(device_setting::pinLockout);
+    const std::optional<QString> lockoutText = co_await std::move(lockout);
+    const std::optional<Json> lockoutJson = lockoutText ? parseJson(*lockoutText) : std::nullopt;
+    restorePinLockout(PinLockout::fromJson(lockoutJson.value_or(Json()), clock()->now()));
+    auto tabs = settings->read(device_setting::catalogTabs);
+    const std::optional<QString> tabsText = co_await std::move(tabs);
+    auto selected = settings->read(device_setting::catalogTabSelected);
+    const std::optional<QString> selectedText = co_await std::move(selected);
+    restoreCatalogTabs(CatalogTab::decodeList(tabsText.value_or(QString())), selectedText);
+
+    auto purge = m_printing->purgeQueue(clock()->now().addSecs(-kPrintQueueKeepSeconds));
+    co_await std::move(purge);
+    if (!self || disposed()) {
+        co_return;
+    }
+    m_printing->start();
+    notifyChanged();
+
+    m_configTimer = new QTimer(this);
+    m_configTimer->setInterval(m_timings.configTick);
+    connect(m_configTimer, &QTimer::timeout, this, [this] { _scheduledRefresh(); });
+    m_configTimer->start();
+    if (m_operationsPuller) {
+        m_operationsTimer = new QTimer(this);
+        m_operationsTimer->setInterval(m_timings.operationsTick);
+        connect(m_operationsTimer, &QTimer::timeout, this, [this] { _scheduledOperations(); });
+        m_operationsTimer->start();
+    }
+    m_printing->reportPrinters();
+}
+
+QCoro::Task<> LocalPosData::_restoreOrderCounter() {
+    const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
+    auto read = settings->read(device_setting::orderCounter);
+    const std::optional<QString> stored = co_await std::move(read);
+    if (stored && !disposed()) {
+        restoreOrderCounter(OrderNumberCounter::restore(stored, orderLetter()));
+    }
+}
+
+} // namespace tepali

@@ -1,0 +1,98 @@
+#include "apps/tepali_pos/data/local_pos_data.h"
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "tepali_data/device/device_settings_store.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using test::awaitTask;
+using test::LinkedBusiness;
+using test::LinkedPos;
+
+class LocalPosDataTest : public ::testing::Test {
+protected:
+    LinkedBusiness business;
+    LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
+};
+
+TEST_F(LocalPosDataTest, BeforeTheFirstPullTheModelAnswersFromTheIdentity) {
+    LocalPosData& model = device.start();
+
+    EXPECT_FALSE(model.hasStaff());
+    EXPECT_TRUE(model.products().isEmpty());
+    EXPECT_TRUE(model.tables().isEmpty());
+    EXPECT_EQ(model.businessName(), "Cevichería Rosa");
+    EXPECT_EQ(model.workerName(QStringLiteral("rosa")), "Trabajador");
+    EXPECT_EQ(model.deviceNameOf(std::nullopt), "Caja A");
+    EXPECT_EQ(model.receiptSeries(), "B01");
+    EXPECT_EQ(model.kitchenOutput(), "screen");
+    EXPECT_FALSE(model.supportsWindowsPrinters());
+    EXPECT_FALSE(model.supportsBluetoothPrinters());
+    EXPECT_EQ(model.configSyncedAt(), std::nullopt);
+}
+
+TEST_F(LocalPosDataTest, SellsIntoItsFileUploadsAndGetsItAllBackAfterARestart) {
+    LocalPosData& model = device.start();
+    awaitTask(model.refresh());
+
+    ASSERT_TRUE(model.hasStaff());
+    EXPECT_EQ(model.configError(), std::nullopt);
+    EXPECT_EQ(model.configSyncedAt(), business.clock->now());
+    EXPECT_EQ(device.setting(device_setting::lastSync), "2026-12-14T17:00:00.000Z");
+    EXPECT_EQ(model.tables(),
+              (QList<PosTable>{{LinkedBusiness::tableOne, "Mesa 1", QStringLiteral("Salón")},
+                               {LinkedBusiness::tableTwo, "Mesa 2", QStringLiteral("Salón")}}));
+    EXPECT_EQ(model.workerName(QStringLiteral("rosa")), "Rosa");
+    EXPECT_EQ(model.deviceNameOf(QStringLiteral("otro")), "otro equipo");
+    const std::optional<PosWorker> rosa = awaitTask(model.verifyPin(QStringLiteral("1234")));
+    ASSERT_TRUE(rosa.has_value());
+    EXPECT_EQ(rosa->name(), "Rosa");
+    EXPECT_TRUE(rosa->can(Permission::cashOpen));
+    EXPECT_EQ(awaitTask(model.verifyPin(QStringLiteral("9999"))), std::nullopt);
+
+    const Ticket saved = awaitTask(model.saveToTable(
+        device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2), LinkedPos::admin()));
+    awaitTask(model.uploadPending());
+    EXPECT_EQ(model.pendingUploads(), 0);
+    EXPECT_EQ(model.uploadError(), std::nullopt);
+    EXPECT_EQ(model.uploadedAt(), business.clock->now());
+    EXPECT_FALSE(business.sync.operationsOf(LinkedBusiness::businessId, device.deviceId).isEmpty());
+    // The kitchen took two dishes off the counted stock.
+    EXPECT_EQ(model.products().constFirst().stockQty(), 18);
+
+    LocalPosData& restarted = device.start();
+
+    EXPECT_TRUE(restarted.hasStaff());
+    EXPECT_EQ(restarted.configSyncedAt(), business.clock->now());
+    ASSERT_EQ(restarted.openTickets().size(), 1);
+    EXPECT_EQ(restarted.openTickets().constFirst().id(), "t-1");
+    EXPECT_EQ(restarted.openTickets().constFirst().orderNumber(), saved.orderNumber());
+    EXPECT_EQ(restarted.kitchenOrdersOf(QStringLiteral("t-1")).size(), 1);
+    EXPECT_EQ(restarted.products().constFirst().stockQty(), 18);
+    EXPECT_EQ(restarted.pendingUploads(), 0);
+    // The order counter goes on from the stored one.
+    const OrderNumber next = restarted.takeOrderNumber(business.clock->now());
+    EXPECT_EQ(next.format(), QStringLiteral("A-2"));
+}
+
+TEST(LocalPosDecodeIdsTest, KeepsOnlyTheTextsOfAJsonArray) {
+    const std::pair<std::optional<QString>, QStringList> cases[] = {
+        {std::nullopt, {}},
+        {QString(), {}},
+        {QStringLiteral("[\"d1\", 2, null, \"d2\"]"), {QStringLiteral("d1"), QStringLiteral("d2")}},
+        {QStringLiteral("[\"d1\""), {}},
+        {QStringLiteral("{\"d1\": true}"), {}},
+        {QStringLiteral("\"d1\""), {}},
+    };
+    for (const auto& [text, ids] : cases) {
+        EXPECT_EQ(LocalPosData::_decodeIds(text), ids)
+            << text.value_or(QStringLiteral("(nada)")).toStdString();
+    }
+}
+
+} // namespace
+} // namespace tepali

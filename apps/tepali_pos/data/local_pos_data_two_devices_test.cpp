@@ -1,0 +1,69 @@
+#include "apps/tepali_pos/data/local_pos_data.h"
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using test::awaitTask;
+using test::LinkedBusiness;
+using test::LinkedPos;
+
+TEST(LocalPosTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsTheTicket) {
+    LinkedBusiness business;
+    LinkedPos deviceA(business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A"));
+    LinkedPos deviceB(business, QStringLiteral("caja-b"), QStringLiteral("B02"), QStringLiteral("B"));
+    LocalPosData& a = deviceA.start();
+    LocalPosData& b = deviceB.start();
+    awaitTask(a.refresh());
+    awaitTask(b.refresh());
+    const PosWorker rosa = LinkedPos::admin();
+
+    awaitTask(a.openCash(Money(10000), rosa));
+    const Ticket saved =
+        awaitTask(a.saveToTable(deviceA.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2), rosa));
+    ASSERT_EQ(saved.orderNumber(), "A-1");
+    awaitTask(a.uploadPending());
+
+    awaitTask(b.syncOperationsNow());
+    ASSERT_EQ(b.openTicketsAt(LinkedBusiness::tableOne).size(), 1);
+    const Ticket seen = b.openTicketsAt(LinkedBusiness::tableOne).constFirst();
+    EXPECT_EQ(seen.id(), "t-1");
+    ASSERT_TRUE(b.openCashSession().has_value());
+    const TicketItem more = TicketItem::fromProduct(b.products().constFirst(), QStringLiteral("t-1-l2"),
+                                                    QStringLiteral("rosa"), std::nullopt, 1);
+    b.setCurrentTicket(seen.addItem(more));
+
+    const ClosedSale sale =
+        awaitTask(a.charge(saved, {Payment(a.paymentMethods().constFirst(), Money(6400))}, std::nullopt,
+                           std::nullopt, std::nullopt, SaleDocumentKind::saleNote, rosa));
+    awaitTask(a.uploadPending());
+    const int revision = b.currentTicketRevision();
+
+    awaitTask(b.syncOperationsNow());
+
+    EXPECT_EQ(b.opsError(), std::nullopt);
+    EXPECT_EQ(b.currentTicket(), std::nullopt);
+    EXPECT_GT(b.currentTicketRevision(), revision);
+    EXPECT_EQ(b.currentTicketNotice(), "La cuenta A-1 se cobró o se anuló en otro equipo");
+    EXPECT_TRUE(b.openTicketsAt(LinkedBusiness::tableOne).isEmpty());
+    ASSERT_EQ(b.sales().size(), 1);
+    EXPECT_EQ(b.sales().constFirst().receipt().id(), sale.receipt().id());
+
+    const QString sessionId = a.openCashSession()->id();
+    LocalPosData& restarted = deviceA.start();
+
+    ASSERT_TRUE(restarted.openCashSession().has_value());
+    EXPECT_EQ(restarted.openCashSession()->id(), sessionId);
+    ASSERT_EQ(restarted.sales().size(), 1);
+    EXPECT_EQ(restarted.sales().constFirst().receipt().id(), sale.receipt().id());
+    EXPECT_TRUE(restarted.openTickets().isEmpty());
+    EXPECT_EQ(restarted.kitchenOrdersOf(QStringLiteral("t-1")).size(), 1);
+    EXPECT_EQ(restarted.pendingUploads(), 0);
+}
+
+} // namespace
+} // namespace tepali

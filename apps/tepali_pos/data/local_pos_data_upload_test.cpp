@@ -1,0 +1,135 @@
+#include "apps/tepali_pos/data/local_pos_data.h"
+
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/backend/backend_errors.h"
+#include "tepali_data/link/require_session.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using test::awaitTask;
+using test::Fault;
+using test::LinkedBusiness;
+using test::LinkedPos;
+
+const QString kPush = QStringLiteral("/rest/v1/rpc/sync_push");
+const QString kOffline = QStringLiteral(
+    "Sin internet: las ventas están guardadas en este equipo y se subirán solas al volver la conexión");
+
+class LocalPosUploadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        awaitTask(model.refresh());
+        awaitTask(model.uploadPending());
+        business.server.clearRequests();
+    }
+
+    void save(const QString& id, const QString& tableId) {
+        awaitTask(model.saveToTable(device.ticketOn(id, tableId), LinkedPos::admin()));
+    }
+
+    LinkedBusiness business;
+    LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
+    LocalPosData& model = device.start();
+};
+
+TEST_F(LocalPosUploadTest, PersistsDuringAPushMakeOneMoreRun) {
+    business.server.addFault({kPush, Fault::delay(1500)});
+
+    save(QStringLiteral("t-1"), LinkedBusiness::tableOne);
+    const Ticket second = awaitTask(model.saveToTable(
+        device.ticketOn(QStringLiteral("t-2"), LinkedBusiness::tableTwo), LinkedPos::admin()));
+    const TicketItem more = TicketItem::fromProduct(model.products().constFirst(), QStringLiteral("t-2-l2"),
+                                                    QStringLiteral("rosa"), std::nullopt, 1);
+    awaitTask(model.saveToTable(second.addItem(more), LinkedPos::admin()));
+    awaitTask(model.uploadPending());
+
+    EXPECT_EQ(business.server.requestsTo(kPush).size(), 2);
+    EXPECT_EQ(model.pendingUploads(), 0);
+    EXPECT_EQ(device.pendingInFile(), 0);
+}
+
+TEST_F(LocalPosUploadTest, ALostConnectionIsReportedUntilTheNextSuccess) {
+    const QDateTime lastSuccess = business.clock->now();
+    business.clock->advance(60'000);
+    business.server.addFault({kPush, Fault::drop(), 0, 3});
+
+    save(QStringLiteral("t-1"), LinkedBusiness::tableOne);
+    awaitTask(model.uploadPending());
+
+    EXPECT_EQ(model.uploadError(), kOffline);
+    EXPECT_GT(model.pendingUploads(), 0);
+    EXPECT_EQ(model.uploadedAt(), lastSuccess);
+
+    business.server.clearFaults();
+    awaitTask(model.uploadPending());
+
+    EXPECT_EQ(model.uploadError(), std::nullopt);
+    EXPECT_EQ(model.pendingUploads(), 0);
+    EXPECT_EQ(model.uploadedAt(), business.clock->now());
+}
+
+TEST_F(LocalPosUploadTest, ARefusedOperationStaysQueuedWithItsReason) {
+    business.sync.setRefusal([](const Json& op) -> std::optional<QString> {
+        if (op.value("entity", "") == "tickets") {
+            return QStringLiteral("La mesa está cerrada");
+        }
+        return std::nullopt;
+    });
+
+    save(QStringLiteral("t-1"), LinkedBusiness::tableOne);
+    awaitTask(model.uploadPending());
+
+    EXPECT_EQ(model.uploadError(), std::nullopt);
+    EXPECT_EQ(model.rejectedUploads(), 1);
+    EXPECT_EQ(model.pendingUploads(), 1);
+    EXPECT_EQ(model.lastRejection(), "La mesa está cerrada");
+
+    business.sync.setRefusal(nullptr);
+    awaitTask(model.uploadPending());
+
+    EXPECT_EQ(model.rejectedUploads(), 0);
+    EXPECT_EQ(model.lastRejection(), std::nullopt);
+}
+
+TEST(LocalPosErrorTextTest, DescribesEachFailureForUploadsAndSyncs) {
+    struct Case {
+        std::exception_ptr error;
+        QString upload;
+        QString sync;
+    };
+    const QString syncOffline = QStringLiteral("Sin internet: se usan los datos guardados en este equipo");
+    const Case cases[] = {
+        {std::make_exception_ptr(ConnectionLostError(QNetworkReply::ConnectionRefusedError)), kOffline,
+         syncOffline},
+        {std::make_exception_ptr(TimeoutError(QStringLiteral("El servidor no respondió a tiempo"))), kOffline,
+         syncOffline},
+        {std::make_exception_ptr(std::runtime_error("SocketException: Connection reset")), kOffline,
+         syncOffline},
+        {std::make_exception_ptr(RestError(QStringLiteral("permiso denegado"), QStringLiteral("42501"), 403)),
+         QStringLiteral("No se pudo subir: permiso denegado"),
+         QStringLiteral("No se pudo sincronizar: permiso denegado")},
+        {std::make_exception_ptr(StateError(kSessionLostMessage)), kSessionLostMessage, kSessionLostMessage},
+        {std::make_exception_ptr(FormatError(QStringLiteral("Fila ilegible"))),
+         QStringLiteral("No se pudo subir: Fila ilegible"),
+         QStringLiteral("No se pudo sincronizar: Fila ilegible")},
+    };
+    for (const Case& each : cases) {
+        try {
+            std::rethrow_exception(each.error);
+        } catch (const std::exception& error) {
+            SCOPED_TRACE(error.what());
+            EXPECT_EQ(LocalPosData::describeUploadError(error), each.upload);
+            EXPECT_EQ(LocalPosData::describeSyncError(error), each.sync);
+        }
+    }
+}
+
+} // namespace
+} // namespace tepali

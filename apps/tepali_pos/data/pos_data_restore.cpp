@@ -1,0 +1,19 @@
+#include "apps/tepali_pos/data/pos_data.h"
+
+#include <utility>
+
+namespace tepali {
+
+void PosData::restorePinLockout(PinLockout lockout) {
+    m_pinLockout = std::move(lockout);
+}
+
+void PosData::restoreOrderCounter(OrderNumberCounter counter) {
+    m_orderCounter = std::move(counter);
+}
+
+void PosData::restoreReceiptMode(ReceiptPrintMode mode) {
+    m_receiptPrintMode = mode;
+}
+
+} // namespace tepali

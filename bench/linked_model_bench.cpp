@@ -1,0 +1,289 @@
+// Times the linked device's model over a copy of the operations benchmark's cached year file with a
+// mirror of 2,000 products: its start, the queued reload that follows an operations sync, one change
+// round of the screens over 200 open tickets, and persisting a sale beside the operations store's own
+// record (medians of single events, the two files taking turns). The push never answers, so the
+// upload that each persist starts stays in flight and persisting is timed alone.
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <qcoro/qcorosignal.h>
+
+#include "apps/tepali_pos/data/local_pos_data.h"
+#include "bench/median.h"
+#include "bench/operations_year.h"
+#include "bench/recording_reporter.h"
+#include "tepali_core/base/ids.h"
+#include "tepali_data/database/transaction.h"
+#include "tepali_data/operations/operations_snapshot.h"
+#include "tepali_data/operations/operations_store.h"
+#include "tepali_data/outbox/outbox_repository.h"
+#include "tepali_data/printing/testing/recording_printer_reporter.h"
+#include "tepali_data/secrets/database_key_store.h"
+#include "tepali_data/sync/sync_engine.h"
+#include "tepali_data/sync/sync_transport.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_data/testing/kitchen_test_orders.h"
+
+namespace {
+
+using namespace tepali;
+using namespace tepali::bench;
+using tepali::test::awaitTask;
+
+constexpr int productCount = 2000;
+constexpr int tableCount = 60;
+constexpr int roundTickets = 200;
+
+/// A push that never answers.
+class StalledTransport : public SyncTransport {
+public:
+    QCoro::Task<PushResult> push(QString /*deviceId*/, QList<OutboxOp> /*ops*/) override {
+        co_await qCoro(&m_never, &QObject::objectNameChanged);
+        co_return PushResult{};
+    }
+
+private:
+    QObject m_never;
+};
+
+/// The model with `persist` and its queue in reach of the benchmark.
+class BenchModel : public LocalPosData {
+public:
+    using LocalPosData::LocalPosData;
+    using LocalPosData::persist;
+    using PosData::_serialized;
+};
+
+void mirrorRow(Transaction& transaction, TepaliLocalDatabase& database, const QString& table,
+               const Json& row) {
+    database.mirrorRows().upsert(transaction, MirrorRowsCompanion::insert(table, row.at("id").get<QString>(),
+                                                                          business, 1, dumpJson(row)));
+}
+
+/// The configuration of a restaurant with a large menu: 2,000 products in 20 categories, 60 tables.
+void mirrorMenu(TepaliLocalDatabase& database) {
+    mirrorMethods(database);
+    auto body = [&database](Transaction& transaction) {
+        mirrorRow(transaction, database, QStringLiteral("businesses"),
+                  Json{{"id", business}, {"name", "Don Lucho"}});
+        for (int c = 0; c < 20; ++c) {
+            mirrorRow(transaction, database, QStringLiteral("categories"),
+                      Json{{"id", QStringLiteral("c%1").arg(c)},
+                           {"name", QStringLiteral("Categoría %1").arg(c)},
+                           {"color", "#aa3300"},
+                           {"sort_order", c},
+                           {"active", true}});
+        }
+        for (int p = 0; p < productCount; ++p) {
+            mirrorRow(transaction, database, QStringLiteral("products"),
+                      Json{{"id", QStringLiteral("p%1").arg(p)},
+                           {"name", QStringLiteral("Plato %1").arg(p)},
+                           {"category_id", QStringLiteral("c%1").arg(p % 20)},
+                           {"price_cents", 1500 + p},
+                           {"available", true},
+                           {"open_price", false},
+                           {"track_stock", false},
+                           {"stock_qty", 0},
+                           {"sort_order", p},
+                           {"active", true}});
+        }
+        mirrorRow(transaction, database, QStringLiteral("dining_areas"),
+                  Json{{"id", "salon"}, {"name", "Salón"}, {"sort_order", 1}});
+        for (int t = 0; t < tableCount; ++t) {
+            mirrorRow(transaction, database, QStringLiteral("dining_tables"),
+                      Json{{"id", QStringLiteral("m%1").arg(t)},
+                           {"label", QStringLiteral("Mesa %1").arg(t)},
+                           {"area_id", "salon"},
+                           {"sort_order", t}});
+        }
+    };
+    awaitTask(database.transaction(std::move(body)));
+}
+
+std::unique_ptr<BenchModel> modelOver(const std::shared_ptr<TepaliLocalDatabase>& database) {
+    auto outbox = std::make_shared<OutboxRepository>(database, [] { return newUuidV7(); });
+    PosPrintingParts printing;
+    printing.reporter = std::make_shared<test::RecordingPrinterReporter>();
+    LocalPosDataParts parts{
+        .database = database,
+        .identity = DeviceIdentity(business, QStringLiteral("Don Lucho"), device, QStringLiteral("pos"),
+                                   QStringLiteral("Caja"), QStringLiteral("B01"), QStringLiteral("A")),
+        .configPuller = nullptr,
+        .syncEngine = std::make_shared<SyncEngine>(outbox, std::make_shared<StalledTransport>(), device),
+        .opsPullSource = nullptr,
+        .ticketLocks = nullptr,
+        .availability = nullptr,
+        .stock = nullptr,
+        .invoicing = nullptr,
+        .cashHistory = nullptr,
+        .unlinker = nullptr,
+        .paymentAlerts = nullptr,
+        .hasSession = [] { return true; },
+        .photoUrl = nullptr,
+        .printing = std::move(printing),
+        .printerPlatform = {},
+        .timings = {},
+        .clock = Clock::system(),
+    };
+    return std::make_unique<BenchModel>(std::move(parts));
+}
+
+/// A copy of the cached year file with the menu mirrored, for this run only.
+struct YearCopy {
+    YearCopy() {
+        makeYearFile();
+        const QDir source(yearFolder());
+        for (const QString& name : source.entryList(QDir::Files)) {
+            QFile::copy(source.filePath(name), folder.filePath(name));
+        }
+        database = openFile(true, folder.path(), yearKey());
+        mirrorMenu(*database);
+    }
+    ~YearCopy() { awaitTask(database->close()); }
+
+    QTemporaryDir folder;
+    std::shared_ptr<TepaliLocalDatabase> database;
+};
+
+/// Made before the first timing and closed before the program's event loop goes.
+std::unique_ptr<YearCopy> yearCopy;
+
+YearCopy& year() {
+    if (!yearCopy) {
+        yearCopy = std::make_unique<YearCopy>();
+    }
+    return *yearCopy;
+}
+
+void startOnAYear(benchmark::State& state) {
+    year();
+    for (auto _ : state) {
+        auto model = modelOver(year().database);
+        awaitTask(model->start());
+        if (model->products().size() != productCount || model->openTickets().size() != openTickets) {
+            state.SkipWithError("the model did not start on the year file");
+        }
+        model->dispose();
+    }
+}
+BENCHMARK(startOnAYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+QCoro::Task<> reloadWorkingSet(LocalPosData& model, const OperationsStore& store) {
+    auto load = store.load();
+    OperationsSnapshot snapshot = co_await std::move(load);
+    model.applyRemoteOperations(std::move(snapshot.session), snapshot.kitchenOrders,
+                                std::move(snapshot.lastReceipt), std::move(snapshot.openTickets),
+                                std::move(snapshot.sales));
+}
+
+void queuedReloadAfterSync(benchmark::State& state) {
+    auto model = modelOver(year().database);
+    awaitTask(model->start());
+    const OperationsStore store(business, year().database, device);
+    for (auto _ : state) {
+        awaitTask(model->_serialized([&model, &store] { return reloadWorkingSet(*model, store); }));
+    }
+    model->dispose();
+}
+BENCHMARK(queuedReloadAfterSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void changeRound(benchmark::State& state) {
+    auto model = modelOver(year().database);
+    awaitTask(model->start());
+    const QDateTime now = dayStart(yearDays - 1);
+    QList<Ticket> tickets;
+    QList<KitchenOrder> orders;
+    for (int number = 0; number < roundTickets; ++number) {
+        const Ticket ticket = ticketOf(800000 + number, 4, now.addSecs(number), TicketStatus::open);
+        tickets.append(ticket);
+        orders.append(testKitchenOrder(idOf("order", number), now.addSecs(number), ticket.id()));
+    }
+    model->restoreOperations(model->cashSession(), std::nullopt, tickets, {}, orders);
+    const QList<PosTable> tables = model->tables();
+    for (auto _ : state) {
+        qsizetype seen = model->products().size();
+        for (const PosTable& table : tables) {
+            seen += model->openTicketsAt(table.id).size();
+        }
+        for (const Ticket& ticket : model->openTickets()) {
+            seen += model->kitchenStatusOf(ticket.id()).has_value() ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(seen);
+    }
+    model->dispose();
+}
+BENCHMARK(changeRound)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::vector<double> persistTimes;
+std::vector<double> recordTimes;
+
+/// Persists one sale through the model and records one into a bare store in turn, timing each apart.
+void persistBesideRecord(benchmark::State& state) {
+    const QTemporaryDir folders[2];
+    const auto modelFile = openFile(true, folders[0].path(), DatabaseKeyStore::generate());
+    const auto storeFile = openFile(true, folders[1].path(), DatabaseKeyStore::generate());
+    mirrorMenu(*modelFile);
+    mirrorMethods(*storeFile);
+    {
+        auto model = modelOver(modelFile);
+        awaitTask(model->start());
+        const OperationsStore store(business, storeFile, device);
+        const CashSession session =
+            CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w1"), dayStart(0));
+        awaitTask(model->persist(CashOpened(session)));
+        awaitTask(store.record(CashOpened(session)));
+        qint64 number = 0;
+        for (auto _ : state) {
+            ++number;
+            const SaleClosed event = saleOf(number, 10, session.id(), dayStart(0).addSecs(number));
+            auto start = std::chrono::steady_clock::now();
+            awaitTask(model->persist(event));
+            const std::chrono::duration<double> persisted = std::chrono::steady_clock::now() - start;
+            start = std::chrono::steady_clock::now();
+            awaitTask(store.record(event));
+            const std::chrono::duration<double> recorded = std::chrono::steady_clock::now() - start;
+            persistTimes.push_back(persisted.count() * 1e3);
+            recordTimes.push_back(recorded.count() * 1e3);
+            state.SetIterationTime(persisted.count() + recorded.count());
+        }
+        model->dispose();
+    }
+    awaitTask(modelFile->close());
+    awaitTask(storeFile->close());
+}
+BENCHMARK(persistBesideRecord)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    RecordingReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    yearCopy.reset();
+    const double persisted = median(persistTimes);
+    const double recorded = median(recordTimes);
+    std::printf("\nLinked device's model\n");
+    std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
+    std::printf("  %-56s %7.1f ms   under 500 ms\n", "start on a year's file, 2,000 products",
+                reporter.time("startOnAYear/real_time"));
+    std::printf("  %-56s %7.1f ms   under 100 ms\n", "queued reload after a sync (load + applyRemote)",
+                reporter.time("queuedReloadAfterSync/real_time"));
+    std::printf("  %-56s %7.2f ms   under 16 ms\n", "change round, 200 open tickets",
+                reporter.time("changeRound/real_time"));
+    std::printf("  %-56s %7.2f ms\n", "persist a sale (10 lines, 2 payments)", persisted);
+    std::printf("  %-56s %7.2f ms\n", "OperationsStore::record of the same sale", recorded);
+    std::printf("  %-56s %10.2f   1.3 or less\n", "ratio persist / record (medians)",
+                recorded > 0 ? persisted / recorded : 0.0);
+    return 0;
+}
