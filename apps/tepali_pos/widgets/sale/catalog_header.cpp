@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
 #include "apps/tepali_pos/widgets/sale/height_for_width.h"
 #include "apps/tepali_pos/widgets/sale/sale_text.h"
 #include "apps/tepali_pos/widgets/sale/ticket_holder.h"
@@ -19,6 +20,7 @@ namespace tepali {
 namespace {
 
 constexpr int kRunGap = 12;
+constexpr int kItemGap = 8;
 constexpr QRgb kOpenDot = 0xFF15803D;
 constexpr QRgb kOpenText = 0xFF166534;
 constexpr QRgb kOpenFill = 0xFFDCF2E3;
@@ -178,9 +180,10 @@ CatalogHeader::CatalogHeader(Inputs inputs, QWidget* parent)
     left->addLayout(dayRow);
 
     m_right = new QWidget(this);
-    auto* right = new QHBoxLayout(m_right);
+    // A wrapping row: beside a 360-pixel ticket the catalogue of a 600-pixel window is too narrow
+    // for the tables button and the mode choice on one line.
+    auto* right = new FlowLayout(kItemGap, m_right);
     right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(8);
     if (inputs.drawerButton != nullptr) {
         right->addWidget(inputs.drawerButton);
     }
@@ -189,33 +192,45 @@ CatalogHeader::CatalogHeader(Inputs inputs, QWidget* parent)
     setSizePolicy(heightForWidthPolicy());
 }
 
+int CatalogHeader::rightRowWidth() const {
+    const QLayout* row = m_right->layout();
+    int width = 0;
+    for (int i = 0; i < row->count(); ++i) {
+        width += (i > 0 ? kItemGap : 0) + row->itemAt(i)->sizeHint().width();
+    }
+    return width;
+}
+
+int CatalogHeader::rightHeightAt(int width) const {
+    return m_right->layout()->heightForWidth(width);
+}
+
 bool CatalogHeader::stackedAt(int width) const {
-    return m_left->sizeHint().width() + kRunGap + m_right->sizeHint().width() > width;
+    return m_left->sizeHint().width() + kRunGap + rightRowWidth() > width;
 }
 
 int CatalogHeader::heightForWidth(int width) const {
     const int left = m_left->sizeHint().height();
-    const int right = m_right->sizeHint().height();
-    return stackedAt(width) ? left + kRunGap + right : std::max(left, right);
+    return stackedAt(width) ? left + kRunGap + rightHeightAt(width)
+                            : std::max(left, rightHeightAt(rightRowWidth()));
 }
 
 QSize CatalogHeader::sizeHint() const {
-    const int width = m_left->sizeHint().width() + kRunGap + m_right->sizeHint().width();
+    const int width = m_left->sizeHint().width() + kRunGap + rightRowWidth();
     return {width, heightForWidth(width)};
 }
 
 void CatalogHeader::resizeEvent(QResizeEvent*) {
     const QSize left = m_left->sizeHint();
-    const QSize right = m_right->sizeHint();
     if (stackedAt(width())) {
         m_left->setGeometry(0, 0, width(), left.height());
-        m_right->setGeometry(0, left.height() + kRunGap, std::min(width(), right.width()), right.height());
+        m_right->setGeometry(0, left.height() + kRunGap, width(), rightHeightAt(width()));
     } else {
-        const int height = std::max(left.height(), right.height());
-        m_left->setGeometry(0, (height - left.height()) / 2, width() - right.width() - kRunGap,
-                            left.height());
-        m_right->setGeometry(width() - right.width(), (height - right.height()) / 2, right.width(),
-                             right.height());
+        const int rowWidth = rightRowWidth();
+        const int rightHeight = rightHeightAt(rowWidth);
+        const int height = std::max(left.height(), rightHeight);
+        m_left->setGeometry(0, (height - left.height()) / 2, width() - rowWidth - kRunGap, left.height());
+        m_right->setGeometry(width() - rowWidth, (height - rightHeight) / 2, rowWidth, rightHeight);
     }
 }
 

@@ -87,6 +87,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// The width of the right half on one line.
+    int rightRowWidth() const;
+    /// The height of the right half wrapped into `width`.
+    int rightHeightAt(int width) const;
     bool stackedAt(int width) const;
 
     QWidget* m_left;
