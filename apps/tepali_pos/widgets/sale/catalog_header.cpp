@@ -21,6 +21,21 @@ namespace {
 
 constexpr int kRunGap = 12;
 constexpr int kItemGap = 8;
+constexpr int kDayGap = 10;
+
+/// The width of `row`'s shown items on one line, `gap` apart.
+int rowWidth(const QLayout& row, int gap) {
+    int width = 0;
+    int shown = 0;
+    for (int i = 0; i < row.count(); ++i) {
+        const QLayoutItem* item = row.itemAt(i);
+        if (item->widget() != nullptr && item->widget()->isHidden()) {
+            continue;
+        }
+        width += (shown++ > 0 ? gap : 0) + item->sizeHint().width();
+    }
+    return width;
+}
 constexpr QRgb kOpenDot = 0xFF15803D;
 constexpr QRgb kOpenText = 0xFF166534;
 constexpr QRgb kOpenFill = 0xFFDCF2E3;
@@ -169,15 +184,20 @@ CatalogHeader::CatalogHeader(Inputs inputs, QWidget* parent)
     TepaliTheme::setTextStyle(
         greeting, {saleFont(20, QFont::ExtraBold, true), QColor::fromRgba(TepaliColors::kBrandPurple)});
     left->addWidget(greeting);
-    auto* dayRow = new QHBoxLayout;
-    dayRow->setSpacing(10);
+    m_greeting = greeting;
+    m_dayRow = new QWidget;
+    auto* dayRow = new FlowLayout(kDayGap, m_dayRow);
+    dayRow->setContentsMargins(0, 0, 0, 0);
     auto* day = new QLabel(inputs.day);
     day->setObjectName(QStringLiteral("fecha-venta"));
     TepaliTheme::setTextStyle(day, {saleFont(13, QFont::DemiBold), QColor::fromRgba(TepaliColors::kMuted)});
+    auto* pill = new CashPill(inputs.cashOpen);
+    // The wrapping row puts its items at the top of their line: the day stands as high as the pill
+    // to meet it in the middle.
+    day->setMinimumHeight(pill->sizeHint().height());
     dayRow->addWidget(day);
-    dayRow->addWidget(new CashPill(inputs.cashOpen));
-    dayRow->addStretch(1);
-    left->addLayout(dayRow);
+    dayRow->addWidget(pill);
+    left->addWidget(m_dayRow);
 
     m_right = new QWidget(this);
     // A wrapping row: beside a 360-pixel ticket the catalogue of a 600-pixel window is too narrow
@@ -192,13 +212,17 @@ CatalogHeader::CatalogHeader(Inputs inputs, QWidget* parent)
     setSizePolicy(heightForWidthPolicy());
 }
 
+int CatalogHeader::leftRowWidth() const {
+    return std::max(m_greeting->sizeHint().width(), rowWidth(*m_dayRow->layout(), kDayGap));
+}
+
 int CatalogHeader::rightRowWidth() const {
-    const QLayout* row = m_right->layout();
-    int width = 0;
-    for (int i = 0; i < row->count(); ++i) {
-        width += (i > 0 ? kItemGap : 0) + row->itemAt(i)->sizeHint().width();
-    }
-    return width;
+    return rowWidth(*m_right->layout(), kItemGap);
+}
+
+int CatalogHeader::leftHeightAt(int width) const {
+    const int height = m_left->heightForWidth(width);
+    return height > 0 ? height : m_left->sizeHint().height();
 }
 
 int CatalogHeader::rightHeightAt(int width) const {
@@ -206,30 +230,34 @@ int CatalogHeader::rightHeightAt(int width) const {
 }
 
 bool CatalogHeader::stackedAt(int width) const {
-    return m_left->sizeHint().width() + kRunGap + rightRowWidth() > width;
+    return leftRowWidth() + kRunGap + rightRowWidth() > width;
 }
 
 int CatalogHeader::heightForWidth(int width) const {
-    const int left = m_left->sizeHint().height();
-    return stackedAt(width) ? left + kRunGap + rightHeightAt(width)
-                            : std::max(left, rightHeightAt(rightRowWidth()));
+    if (stackedAt(width)) {
+        return leftHeightAt(width) + kRunGap + rightHeightAt(width);
+    }
+    const int rowWidth = rightRowWidth();
+    return std::max(leftHeightAt(width - rowWidth - kRunGap), rightHeightAt(rowWidth));
 }
 
 QSize CatalogHeader::sizeHint() const {
-    const int width = m_left->sizeHint().width() + kRunGap + rightRowWidth();
+    const int width = leftRowWidth() + kRunGap + rightRowWidth();
     return {width, heightForWidth(width)};
 }
 
 void CatalogHeader::resizeEvent(QResizeEvent*) {
-    const QSize left = m_left->sizeHint();
     if (stackedAt(width())) {
-        m_left->setGeometry(0, 0, width(), left.height());
-        m_right->setGeometry(0, left.height() + kRunGap, width(), rightHeightAt(width()));
+        const int leftHeight = leftHeightAt(width());
+        m_left->setGeometry(0, 0, width(), leftHeight);
+        m_right->setGeometry(0, leftHeight + kRunGap, width(), rightHeightAt(width()));
     } else {
         const int rowWidth = rightRowWidth();
+        const int leftWidth = width() - rowWidth - kRunGap;
+        const int leftHeight = leftHeightAt(leftWidth);
         const int rightHeight = rightHeightAt(rowWidth);
-        const int height = std::max(left.height(), rightHeight);
-        m_left->setGeometry(0, (height - left.height()) / 2, width() - rowWidth - kRunGap, left.height());
+        const int height = std::max(leftHeight, rightHeight);
+        m_left->setGeometry(0, (height - leftHeight) / 2, leftWidth, leftHeight);
         m_right->setGeometry(width() - rowWidth, (height - rightHeight) / 2, rowWidth, rightHeight);
     }
 }
