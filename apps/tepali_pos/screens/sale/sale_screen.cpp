@@ -135,12 +135,12 @@ void SaleScreen::refresh() {
     const Ticket& current = ticket();
     if (isWide) {
         m_panel->setInput(_panel(current, nullptr, kPanelTarget));
-    } else {
-        const std::optional<QString> tables = current.tableIds().isEmpty()
-                                                  ? std::nullopt
-                                                  : std::optional(m_data.tablesLabel(current.tableIds()));
-        m_summary->setTicket(current, tables);
     }
+    // Kept current while hidden too: narrowing the window then shows the bar or the empty box at
+    // once, without the cross-fade that only a change of the ticket plays.
+    const std::optional<QString> tables =
+        current.tableIds().isEmpty() ? std::nullopt : std::optional(m_data.tablesLabel(current.tableIds()));
+    m_summary->setTicket(current, tables);
     if (m_sheetPanel) {
         QPointer<AdaptiveSheet> sheet = m_sheet;
         m_sheetPanel->setInput(_panel(

@@ -175,6 +175,19 @@ TEST_F(SaleScreenTest, SixHundredPixelsPutTheTicketBesideTheCatalogue) {
     EXPECT_EQ(shown(QStringLiteral("barra-ticket")), nullptr);
 }
 
+// The bar of a ticket filled on a wide window stands in full as soon as the window narrows: the
+// cross-fade belongs to a change of the ticket, not to a change of the layout.
+TEST_F(SaleScreenTest, NarrowingTheWindowShowsTheTicketBarAtOnce) {
+    openCash();
+    show(kDelia, {1000, 760});
+    tap(QStringLiteral("producto-p-chicha"));
+    window.resize(599, 760);
+    settle();
+    EXPECT_NE(shown(QStringLiteral("barra-ticket")), nullptr);
+    EXPECT_EQ(shown(SaleScreen::kBarTarget)->height(), TicketSummaryBar::kHeight + 24);
+    saveScreenshot(&window, QStringLiteral("venta-estrecha-con-ticket"));
+}
+
 TEST_F(SaleScreenTest, TheFirstLineTurnsTheEmptyBoxIntoTheSummaryBar) {
     openCash();
     show(kDelia, {420, 800});

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
 #include "apps/tepali_pos/widgets/sale/height_for_width.h"
 #include "apps/tepali_pos/widgets/sale/sale_text.h"
 #include "apps/tepali_pos/widgets/sale/ticket_holder.h"
@@ -19,6 +20,22 @@ namespace tepali {
 namespace {
 
 constexpr int kRunGap = 12;
+constexpr int kItemGap = 8;
+constexpr int kDayGap = 10;
+
+/// The width of `row`'s shown items on one line, `gap` apart.
+int rowWidth(const QLayout& row, int gap) {
+    int width = 0;
+    int shown = 0;
+    for (int i = 0; i < row.count(); ++i) {
+        const QLayoutItem* item = row.itemAt(i);
+        if (item->widget() != nullptr && item->widget()->isHidden()) {
+            continue;
+        }
+        width += (shown++ > 0 ? gap : 0) + item->sizeHint().width();
+    }
+    return width;
+}
 constexpr QRgb kOpenDot = 0xFF15803D;
 constexpr QRgb kOpenText = 0xFF166534;
 constexpr QRgb kOpenFill = 0xFFDCF2E3;
@@ -167,20 +184,26 @@ CatalogHeader::CatalogHeader(Inputs inputs, QWidget* parent)
     TepaliTheme::setTextStyle(
         greeting, {saleFont(20, QFont::ExtraBold, true), QColor::fromRgba(TepaliColors::kBrandPurple)});
     left->addWidget(greeting);
-    auto* dayRow = new QHBoxLayout;
-    dayRow->setSpacing(10);
+    m_greeting = greeting;
+    m_dayRow = new QWidget;
+    auto* dayRow = new FlowLayout(kDayGap, m_dayRow);
+    dayRow->setContentsMargins(0, 0, 0, 0);
     auto* day = new QLabel(inputs.day);
     day->setObjectName(QStringLiteral("fecha-venta"));
     TepaliTheme::setTextStyle(day, {saleFont(13, QFont::DemiBold), QColor::fromRgba(TepaliColors::kMuted)});
+    auto* pill = new CashPill(inputs.cashOpen);
+    // The wrapping row puts its items at the top of their line: the day stands as high as the pill
+    // to meet it in the middle.
+    day->setMinimumHeight(pill->sizeHint().height());
     dayRow->addWidget(day);
-    dayRow->addWidget(new CashPill(inputs.cashOpen));
-    dayRow->addStretch(1);
-    left->addLayout(dayRow);
+    dayRow->addWidget(pill);
+    left->addWidget(m_dayRow);
 
     m_right = new QWidget(this);
-    auto* right = new QHBoxLayout(m_right);
+    // A wrapping row: beside a 360-pixel ticket the catalogue of a 600-pixel window is too narrow
+    // for the tables button and the mode choice on one line.
+    auto* right = new FlowLayout(kItemGap, m_right);
     right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(8);
     if (inputs.drawerButton != nullptr) {
         right->addWidget(inputs.drawerButton);
     }
@@ -189,33 +212,53 @@ CatalogHeader::CatalogHeader(Inputs inputs, QWidget* parent)
     setSizePolicy(heightForWidthPolicy());
 }
 
+int CatalogHeader::leftRowWidth() const {
+    return std::max(m_greeting->sizeHint().width(), rowWidth(*m_dayRow->layout(), kDayGap));
+}
+
+int CatalogHeader::rightRowWidth() const {
+    return rowWidth(*m_right->layout(), kItemGap);
+}
+
+int CatalogHeader::leftHeightAt(int width) const {
+    const int height = m_left->heightForWidth(width);
+    return height > 0 ? height : m_left->sizeHint().height();
+}
+
+int CatalogHeader::rightHeightAt(int width) const {
+    return m_right->layout()->heightForWidth(width);
+}
+
 bool CatalogHeader::stackedAt(int width) const {
-    return m_left->sizeHint().width() + kRunGap + m_right->sizeHint().width() > width;
+    return leftRowWidth() + kRunGap + rightRowWidth() > width;
 }
 
 int CatalogHeader::heightForWidth(int width) const {
-    const int left = m_left->sizeHint().height();
-    const int right = m_right->sizeHint().height();
-    return stackedAt(width) ? left + kRunGap + right : std::max(left, right);
+    if (stackedAt(width)) {
+        return leftHeightAt(width) + kRunGap + rightHeightAt(width);
+    }
+    const int rowWidth = rightRowWidth();
+    return std::max(leftHeightAt(width - rowWidth - kRunGap), rightHeightAt(rowWidth));
 }
 
 QSize CatalogHeader::sizeHint() const {
-    const int width = m_left->sizeHint().width() + kRunGap + m_right->sizeHint().width();
+    const int width = leftRowWidth() + kRunGap + rightRowWidth();
     return {width, heightForWidth(width)};
 }
 
 void CatalogHeader::resizeEvent(QResizeEvent*) {
-    const QSize left = m_left->sizeHint();
-    const QSize right = m_right->sizeHint();
     if (stackedAt(width())) {
-        m_left->setGeometry(0, 0, width(), left.height());
-        m_right->setGeometry(0, left.height() + kRunGap, std::min(width(), right.width()), right.height());
+        const int leftHeight = leftHeightAt(width());
+        m_left->setGeometry(0, 0, width(), leftHeight);
+        m_right->setGeometry(0, leftHeight + kRunGap, width(), rightHeightAt(width()));
     } else {
-        const int height = std::max(left.height(), right.height());
-        m_left->setGeometry(0, (height - left.height()) / 2, width() - right.width() - kRunGap,
-                            left.height());
-        m_right->setGeometry(width() - right.width(), (height - right.height()) / 2, right.width(),
-                             right.height());
+        const int rowWidth = rightRowWidth();
+        const int leftWidth = width() - rowWidth - kRunGap;
+        const int leftHeight = leftHeightAt(leftWidth);
+        const int rightHeight = rightHeightAt(rowWidth);
+        const int height = std::max(leftHeight, rightHeight);
+        m_left->setGeometry(0, (height - leftHeight) / 2, leftWidth, leftHeight);
+        m_right->setGeometry(width() - rowWidth, (height - rightHeight) / 2, rowWidth, rightHeight);
     }
 }
 

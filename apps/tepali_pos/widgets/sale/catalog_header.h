@@ -87,9 +87,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// The widths of the halves on one line each.
+    int leftRowWidth() const;
+    int rightRowWidth() const;
+    /// The heights of the halves wrapped into `width`.
+    int leftHeightAt(int width) const;
+    int rightHeightAt(int width) const;
     bool stackedAt(int width) const;
 
     QWidget* m_left;
+    QWidget* m_greeting;
+    QWidget* m_dayRow;
     QWidget* m_right;
 };
 

@@ -120,6 +120,30 @@ TEST_F(SaleCatalogTest, TheHeaderGreetsCountsTablesAndOffersTheMode) {
     EXPECT_EQ(modes, QList<ServiceMode>{ServiceMode::takeAway});
 }
 
+// Beside the 360-pixel ticket a 600-pixel window leaves the catalogue 239 pixels: the header's rows
+// wrap, so that the day, the cash pill, the tables button and the mode choice keep their full size.
+TEST_F(SaleCatalogTest, TheHeaderWrapsItsRowsInANarrowCatalogue) {
+    for (const int width : {900, 239}) {
+        delete catalog;
+        show({width, 760});
+        SCOPED_TRACE(width);
+        saveScreenshot(&window, QStringLiteral("catalogo-cabecera-%1").arg(width));
+        const QRect header = find(QStringLiteral("cabecera-venta"))->rect();
+        for (const char* key : {"fecha-venta", "estado-caja", "boton-mesas", "modalidad"}) {
+            const QWidget* piece = find(QString::fromLatin1(key));
+            const QRect place(piece->mapTo(find(QStringLiteral("cabecera-venta")), QPoint(0, 0)),
+                              piece->size());
+            EXPECT_TRUE(header.contains(place)) << key;
+            if (QString::fromLatin1(key) != QStringLiteral("modalidad")) {
+                EXPECT_GE(piece->width(), piece->sizeHint().width()) << key << " is not squeezed";
+            }
+        }
+        const bool wraps = width < 600;
+        EXPECT_EQ(find(QStringLiteral("estado-caja"))->y() > find(QStringLiteral("fecha-venta"))->y(), wraps);
+        EXPECT_EQ(find(QStringLiteral("modalidad"))->y() > find(QStringLiteral("boton-mesas"))->y(), wraps);
+    }
+}
+
 TEST_F(SaleCatalogTest, TheCashBannerFollowsTheWorkerAndTheWidth) {
     const struct {
         const char* name;

@@ -1,0 +1,303 @@
+// The demonstration's sale from the first sign-in to the printed boleta, driven through the home
+// shell as the workers at the counter drive it.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/app/pos_flow.h"
+#include "apps/tepali_pos/app/pos_home.h"
+#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/qr_alarm/qr_alarm.h"
+#include "apps/tepali_pos/screens/sale/sale_screen.h"
+#include "apps/tepali_pos/testing/gated_pos_data.h"
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/cash/paper_preview.h"
+#include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+using test::typeDigits;
+
+struct SilentAlarm : QrAlarm {
+    void start() override {}
+    void stop() override {}
+};
+
+class SaleDemonstrationTest : public PosThemedTest {
+protected:
+    void SetUp() override {
+        PosThemedTest::SetUp();
+        flow = new PosFlow(data, alarm);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(flow);
+        window.resize(1280, 800);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        settle();
+    }
+
+    void TearDown() override {
+        // The flows still awaiting a dialog end before the shell goes.
+        for (QDialog* open : window.findChildren<QDialog*>()) {
+            if (open->isVisible()) {
+                open->reject();
+            }
+        }
+        settle();
+        PosThemedTest::TearDown();
+    }
+
+    static void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    /// Saves the window as the worker sees it, and at the narrowest wide width and the widest narrow
+    /// one when `widths` is set.
+    void snap(const QString& name, bool widths = false) {
+        settle();
+        saveScreenshot(&window, QStringLiteral("demo-") + name);
+        if (!widths) {
+            return;
+        }
+        const QSize size = window.size();
+        for (const int width : {600, 599}) {
+            window.resize(width, size.height());
+            settle();
+            saveScreenshot(&window, QStringLiteral("demo-%1-%2").arg(name).arg(width));
+        }
+        window.resize(size);
+        settle();
+    }
+
+    /// The open dialog drawn over the others, or the window itself.
+    QWidget* top() {
+        QWidget* found = &window;
+        for (QDialog* dialog : window.findChildren<QDialog*>()) {
+            if (dialog->isVisible()) {
+                found = dialog;
+            }
+        }
+        return found;
+    }
+
+    /// The shown widget with `key` in the dialog on top (the panel's keys repeat in the sheets).
+    template <typename T = QWidget> T* shown(const QString& key) {
+        QWidget* root = top();
+        if (auto* itself = qobject_cast<T*>(root); itself && (key.isEmpty() || root->objectName() == key)) {
+            return itself;
+        }
+        for (T* candidate : root->findChildren<T*>(key)) {
+            if (candidate->isVisible()) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    }
+
+    template <typename T = QWidget> T* waitFor(const QString& key) {
+        (void)QTest::qWaitFor([&] { return shown<T>(key) != nullptr; }, 2000);
+        return shown<T>(key);
+    }
+
+    void tap(const QString& key) {
+        QWidget* target = waitFor(key);
+        ASSERT_NE(target, nullptr) << key.toStdString();
+        QTest::mouseClick(target, Qt::LeftButton, {},
+                          QPoint(qMin(20, target->width() / 2), target->height() / 2));
+        settle();
+    }
+
+    void typePin(const QString& pin) {
+        for (const QChar digit : pin) {
+            tap(QStringLiteral("pin-tecla-") + digit);
+        }
+    }
+
+    /// The text of the floating message shown last, empty without one.
+    QString message() const {
+        QString text;
+        for (QWidget* shownMessage : window.findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
+            if (shownMessage->isVisible()) {
+                text = shownMessage->findChild<QLabel*>(QStringLiteral("mensaje-flotante-texto"))->text();
+            }
+        }
+        return text;
+    }
+
+    QString waitForMessage(const QString& expected) const {
+        (void)QTest::qWaitFor([&] { return message() == expected; }, 3000);
+        return message();
+    }
+
+    SaleScreen* sale() const { return window.findChild<SaleScreen*>(); }
+
+    QString worker() const { return data.worker() ? data.worker()->name() : QString(); }
+
+    void signIn(const QString& pin) {
+        typeDigits(&window, pin);
+        settle();
+    }
+
+    void switchWorker(const QString& pin) {
+        tap(QStringLiteral("boton-trabajador"));
+        signIn(pin);
+    }
+
+    QString lineOf(const QString& name) const {
+        for (const TicketItem& item : sale()->ticket().items()) {
+            if (item.name() == name) {
+                return item.id();
+            }
+        }
+        return {};
+    }
+
+    std::shared_ptr<FixedClock> clock =
+        std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0), QTimeZone("America/Lima")));
+    DemoPosData data{clock};
+    SilentAlarm alarm;
+    QWidget window;
+    PosFlow* flow = nullptr;
+};
+
+TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaCharges) {
+    snap(QStringLiteral("01-pin"));
+    signIn(QStringLiteral("9416"));
+    ASSERT_EQ(worker(), QStringLiteral("Marta"));
+    ASSERT_NE(sale(), nullptr);
+    snap(QStringLiteral("02-caja-cerrada"), true);
+
+    tap(QStringLiteral("abrir-caja"));
+    tap(QStringLiteral("monto-rapido-50.00"));
+    snap(QStringLiteral("03-abrir-caja"));
+    tap(QStringLiteral("confirmar-monto"));
+    EXPECT_EQ(waitForMessage(QStringLiteral("Caja abierta con S/ 50.00")),
+              QStringLiteral("Caja abierta con S/ 50.00"));
+    snap(QStringLiteral("04-caja-abierta"));
+
+    switchWorker(QStringLiteral("8052"));
+    ASSERT_EQ(worker(), QStringLiteral("Delia"));
+    tap(QStringLiteral("producto-p-lomo"));
+    tap(QStringLiteral("opcion-o-medio"));
+    tap(QStringLiteral("opcion-o-huevo"));
+    auto* add = waitFor<QAbstractButton>(QStringLiteral("agregar-producto"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->text(), QStringLiteral("Agregar · S/ 39.00"));
+    snap(QStringLiteral("05-opciones-lomo"));
+    tap(QStringLiteral("agregar-producto"));
+    tap(QStringLiteral("producto-p-chicha"));
+    QTest::qWait(TicketFlights::kDurationMs + 250);
+    ASSERT_EQ(sale()->ticket().items().size(), 2);
+    EXPECT_EQ(sale()->ticket().total(), Money(5300));
+    snap(QStringLiteral("06-ticket-delia"), true);
+
+    tap(QStringLiteral("guardar-en-mesa"));
+    auto* picker = waitFor<QDialog>(QStringLiteral("elegir-mesa"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_NE(picker->findChild<QLabel*>(), nullptr);
+    bool titled = false;
+    for (const QLabel* label : picker->findChildren<QLabel*>()) {
+        titled = titled || label->text() == QStringLiteral("¿En qué mesa?");
+    }
+    EXPECT_TRUE(titled);
+    snap(QStringLiteral("07-en-que-mesa"));
+    tap(QStringLiteral("mesa-t-1"));
+    EXPECT_EQ(waitForMessage(QStringLiteral("Guardado en Mesa 1 · Pedido A-1")),
+              QStringLiteral("Guardado en Mesa 1 · Pedido A-1"));
+    EXPECT_TRUE(sale()->ticket().items().isEmpty());
+    snap(QStringLiteral("08-guardado"));
+
+    tap(QStringLiteral("boton-mesas"));
+    ASSERT_NE(waitFor(QStringLiteral("hoja-mesas")), nullptr);
+    snap(QStringLiteral("09-mesas"));
+    tap(QStringLiteral("mesa-t-1"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return sale()->ticket().orderNumber() == QStringLiteral("A-1"); }, 2000));
+    snap(QStringLiteral("10-mesa-1"), true);
+
+    const QString chicha = lineOf(QStringLiteral("Chicha morada 1 L"));
+    ASSERT_FALSE(chicha.isEmpty());
+    tap(QStringLiteral("linea-") + chicha);
+    ASSERT_NE(waitFor(QStringLiteral("detalle-plato")), nullptr);
+    snap(QStringLiteral("11-detalle-chicha"));
+    tap(QStringLiteral("anular-plato"));
+    tap(QStringLiteral("motivo-2"));
+    snap(QStringLiteral("12-motivo"));
+    tap(QStringLiteral("confirmar-anulacion"));
+    typePin(QStringLiteral("9416"));
+    auto* error = waitFor<QLabel>(QStringLiteral("pin-error"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->text().trimmed(), QStringLiteral("Marta tampoco tiene permiso para anular productos"));
+    snap(QStringLiteral("13-pin-marta"));
+    typePin(QStringLiteral("7539"));
+    EXPECT_EQ(waitForMessage(QStringLiteral("Chicha morada 1 L anulado · Autorizó Nora")),
+              QStringLiteral("Chicha morada 1 L anulado · Autorizó Nora"));
+    snap(QStringLiteral("14-anulado"), true);
+    ASSERT_TRUE(data.openTicketAt(QStringLiteral("t-1")));
+    EXPECT_EQ(data.openTicketAt(QStringLiteral("t-1"))->total(), Money(3900));
+
+    switchWorker(QStringLiteral("9416"));
+    ASSERT_EQ(worker(), QStringLiteral("Marta"));
+    ASSERT_EQ(sale()->ticket().orderNumber(), QStringLiteral("A-1")) << "Marta finds Mesa 1 open";
+    auto* charge = waitFor<QAbstractButton>(QStringLiteral("cobrar"));
+    ASSERT_NE(charge, nullptr);
+    EXPECT_EQ(charge->text(), QStringLiteral("Cobrar S/ 39.00"));
+    snap(QStringLiteral("15-mesa-1-marta"), true);
+    tap(QStringLiteral("cobrar"));
+    tap(QStringLiteral("comprobante-boleta"));
+    tap(QStringLiteral("rapido-50.00"));
+    snap(QStringLiteral("16-cobro"));
+    tap(QStringLiteral("cobrar"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<PaperPreviewDialog>(QString()) != nullptr; }, 3000));
+    const QString sold = QStringLiteral("Pedido A-1 cobrado · Boleta B001-1 · Vuelto S/ 11.00");
+    EXPECT_EQ(waitForMessage(sold), sold);
+    auto* preview = shown<PaperPreviewDialog>(QString());
+    EXPECT_EQ(preview->title(), QStringLiteral("Boleta B001-1"));
+    bool noted = false;
+    for (const QLabel* label : preview->findChildren<QLabel*>()) {
+        noted = noted ||
+                label->text() ==
+                    QStringLiteral("La demostración no imprime: así saldría en una impresora de 57/58 mm.");
+    }
+    EXPECT_TRUE(noted);
+    snap(QStringLiteral("17-boleta"));
+    tap(QStringLiteral("cerrar-papel"));
+    snap(QStringLiteral("18-venta-cerrada"), true);
+
+    ASSERT_EQ(data.sales().size(), 1);
+    const ClosedSale& closed = data.sales().constFirst();
+    EXPECT_EQ(closed.ticket().orderNumber(), QStringLiteral("A-1"));
+    EXPECT_EQ(closed.receipt().total(), Money(3900));
+    EXPECT_EQ(closed.receipt().workerId(), QStringLiteral("w-marta"));
+    EXPECT_EQ(closed.change(), Money(1100));
+    ASSERT_TRUE(closed.currentDocument());
+    EXPECT_EQ(closed.currentDocument()->number(), QStringLiteral("B001-1"));
+    const QList<TicketItem>& items = closed.ticket().items();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[1].status(), ItemStatus::voided);
+    EXPECT_EQ(items[1].voidReason(), QStringLiteral("El cliente lo canceló"));
+    ASSERT_TRUE(data.cashSession());
+    EXPECT_TRUE(data.cashSession()->isOpen());
+    EXPECT_EQ(data.cashSession()->openingCash(), Money(5000));
+    EXPECT_EQ(data.cashSession()->cashSales(), Money(3900));
+    EXPECT_TRUE(data.openTickets().isEmpty());
+    EXPECT_FALSE(data.openTicketAt(QStringLiteral("t-1")));
+    EXPECT_TRUE(sale()->ticket().items().isEmpty());
+    EXPECT_TRUE(sale()->ticket().tableIds().isEmpty());
+}
+
+} // namespace
+} // namespace tepali
