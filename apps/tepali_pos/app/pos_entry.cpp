@@ -5,12 +5,20 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/app/tepali_pos_app.h"
+#include "apps/tepali_pos/startup/error_text.h"
 #include "apps/tepali_pos/startup/failure_page.h"
+#include "apps/tepali_pos/startup/initialize_backend.h"
+#include "apps/tepali_pos/startup/open_linked_device.h"
+#include "apps/tepali_pos/startup/pos_startup.h"
 #include "apps/tepali_pos/widgets/pos_surface.h"
 #include "tepali_core/release/backend_key.h"
 #include "tepali_core/release/build_settings.h"
+#include "tepali_data/backend/backend_client.h"
 
 namespace tepali {
 
@@ -69,7 +77,26 @@ EntryWindow openTepaliPos(const EntrySettings& settings, std::ostream& errors) {
         page->setWindowTitle(QStringLiteral("Tepali POS"));
         return {std::move(page), true};
     }
-    return {std::make_unique<TepaliPosApp>(), false};
+    if (settings.backendUrl.isEmpty()) {
+        return {std::make_unique<TepaliPosApp>(), false};
+    }
+    std::shared_ptr<BackendClient> client;
+    try {
+        client = QCoro::waitFor(initializeBackend({QUrl(settings.backendUrl), settings.backendKey}));
+    } catch (...) {
+        const QString text = errorText(std::current_exception());
+        const QString shown = text.isEmpty() ? QStringLiteral("Error desconocido") : text;
+        errors << shown.toStdString() << std::endl;
+        auto page = std::make_unique<FailurePage>(shown);
+        page->setWindowTitle(QStringLiteral("Tepali POS"));
+        return {std::move(page), true};
+    }
+    PosStartupOptions options;
+    options.updates = AppUpdateChecker::fromEnvironment(BuildSettings::updateChannel());
+    options.openLinked = openLinkedDevice();
+    auto startup = std::make_unique<PosStartup>(std::move(client), std::move(options));
+    startup->setWindowTitle(QStringLiteral("Tepali POS"));
+    return {std::move(startup), false};
 }
 
 int runTepaliPos(QApplication& application, const EntrySettings& settings, const EntryOptions& options,

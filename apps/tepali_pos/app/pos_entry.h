@@ -41,7 +41,8 @@ void prepareApplication(QApplication& application);
 
 /// Builds the first window. A secret backend key is refused before anything else is made: its
 /// message goes to `errors` and the failure page shows it without buttons, since the key is built
-/// into the program and neither a retry nor a reset helps. Otherwise the demonstration opens.
+/// into the program and neither a retry nor a reset helps. Without a backend address the
+/// demonstration opens; with one, the linked start-up over the backend's client.
 EntryWindow openTepaliPos(const EntrySettings& settings, std::ostream& errors);
 
 /// The program: the frame, the first window, then the event loop. Answers the exit code: non-zero

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "apps/tepali_pos/data/local_pos_data.h"
+
+namespace tepali {
+
+class BackendClient;
+
+/// What a linked device's model takes besides the backend: its clock and periods, which tests
+/// shorten.
+struct LinkedDeviceOptions {
+    std::shared_ptr<const Clock> clock = Clock::system();
+    LocalPosTimings timings{};
+    PrinterPlatform printerPlatform = PrinterPlatform::current();
+};
+
+/// The model's parts for the device `identity` over its open `database`: every backend service over
+/// `client` with its own time limits, and product photos from the storage bucket "carta".
+LocalPosDataParts linkedDeviceParts(const std::shared_ptr<BackendClient>& client,
+                                    std::shared_ptr<TepaliLocalDatabase> database, DeviceIdentity identity,
+                                    LinkedDeviceOptions options = {});
+
+} // namespace tepali
