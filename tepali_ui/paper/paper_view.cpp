@@ -30,12 +30,14 @@ QFont paperFont() {
     return font;
 }
 
-/// Lines of a printout: selectable, as tall as their text and never scrolling.
+/// Lines of a printout: selectable with the mouse, as tall as their text and never scrolling. It takes
+/// no keyboard focus, so no caret blinks on the paper.
 class PaperText : public QTextEdit {
 public:
     PaperText(const QString& text, int width) {
         setReadOnly(true);
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setFocusPolicy(Qt::NoFocus);
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -71,7 +71,7 @@ PaperPreviewDialog::PaperPreviewDialog(QWidget* context, QString title, QString 
     , m_title(std::move(title)) {
     setObjectName(QStringLiteral("vista-papel"));
     column()->addWidget(
-        label(m_title, TepaliTheme::light().text(TextRole::titleLarge), QStringLiteral("titulo-papel")));
+        label(m_title, TepaliTheme::light().text(TextRole::headlineSmall), QStringLiteral("titulo-papel")));
     column()->addSpacing(8);
     const QString width =
         paperWidth == PaperWidth::mm58 ? QStringLiteral("57/58 mm") : QStringLiteral("80 mm");
