@@ -1,15 +1,13 @@
 // Times the sale catalogue of a 2,000-product menu (40 categories, three option groups a dish) at
 // 1280 x 800, from the change to the repainted window: after a model change notification that
 // leaves the menu alone, after one that changes a dish's stock (the grid is built anew), and after
-// a keystroke in its search (target under 16 ms each, one frame). The linked device's
-// model is not built yet: the demonstration carries the menu instead, through its products hook.
+// a keystroke in its search (target under 16 ms each, one frame). The demonstration carries the
+// menu, through its products hook; linked_catalog_bench times the same menu on a linked device.
 
 #include <cstdio>
 #include <vector>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +16,7 @@
 #include "apps/tepali_pos/widgets/sale/sale_catalog.h"
 #include "apps/tepali_pos/widgets/sale/ticket_holder.h"
 #include "bench/large_menu_data.h"
+#include "bench/catalog_keystrokes.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
 #include "bench/repaint_timing.h"
@@ -68,18 +67,7 @@ BENCHMARK(stockChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteratio
 
 void searchKeystroke(benchmark::State& state) {
     ShownCatalog shown;
-    shown.catalog.findChild<QAbstractButton*>(QStringLiteral("buscar-producto"))->click();
-    QApplication::processEvents();
-    auto* field = shown.catalog.findChild<QLineEdit*>(QStringLiteral("buscar-venta"));
-    const QStringList typed{QStringLiteral("p"),       QStringLiteral("pl"),    QStringLiteral("pla"),
-                            QStringLiteral("plat"),    QStringLiteral("plato"), QStringLiteral("plato-0"),
-                            QStringLiteral("plato-01")};
-    qsizetype next = 0;
-    for (auto _ : state) {
-        const QString text = typed[next % typed.size()];
-        ++next;
-        timeToRepaint(state, shown.catalog, keystrokeTimes, [field, &text] { field->setText(text); });
-    }
+    timeSearchKeystrokes(state, shown.catalog, keystrokeTimes);
 }
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(140);
 

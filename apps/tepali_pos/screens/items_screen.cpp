@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include "apps/tepali_pos/data/local_pos_data.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/format/name_initial.h"
@@ -17,6 +18,7 @@
 #include "apps/tepali_pos/widgets/pos_failure.h"
 #include "apps/tepali_pos/widgets/pos_message.h"
 #include "apps/tepali_pos/widgets/settings/settings_parts.h"
+#include "apps/tepali_pos/widgets/sale/network_image.h"
 #include "apps/tepali_pos/widgets/settings/stock_dialog.h"
 #include "tepali_ui/parts/elided_label.h"
 #include "tepali_ui/parts/pos_dot.h"
@@ -43,8 +45,23 @@ QLabel* text(const QString& value, int pixelSize, QFont::Weight weight, QRgb col
     return settingsText(value, pixelSize, weight, color, key);
 }
 
-/// The letter tile of a product: its initial on grey, paler when it cannot be sold.
-QWidget* thumb(const Product& product) {
+/// The product's photo, its initial on grey while it loads or when it fails, paler when it cannot be sold.
+QWidget* photoThumb(const Product& product, const QString& address) {
+    auto* photo = new NetworkImage(nameInitial(product.name()), 12);
+    photo->setFixedSize(kThumb, kThumb);
+    photo->setLetterPixelSize(20);
+    photo->setLetterWhileLoading(true);
+    photo->setGreyed(!product.isSellable());
+    photo->setAddress(address);
+    return photo;
+}
+
+/// The tile of a product: its photo when it has one, else its initial on grey, paler when it cannot
+/// be sold.
+QWidget* thumb(const Product& product, const std::optional<QString>& photo) {
+    if (photo) {
+        return photoThumb(product, *photo);
+    }
     const bool sellable = product.isSellable();
     auto* tile = new RoundedSurface(QColor::fromRgba(TepaliColors::kSoftFill), 12);
     tile->setFixedSize(kThumb, kThumb);
@@ -326,7 +343,8 @@ QWidget* ItemsScreen::productRow(const Product& product) {
     column->setSpacing(6);
     auto* line = new QHBoxLayout;
     line->setSpacing(12);
-    QWidget* tile = thumb(product);
+    const auto* linked = qobject_cast<const LocalPosData*>(&m_data);
+    QWidget* tile = thumb(product, linked != nullptr ? linked->photoUrl(product) : std::nullopt);
     line->addWidget(tile);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

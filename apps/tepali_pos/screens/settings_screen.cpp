@@ -16,6 +16,7 @@
 #include "apps/tepali_pos/screens/settings/kitchen_section.h"
 #include "apps/tepali_pos/screens/settings/section_status.h"
 #include "apps/tepali_pos/screens/settings/settings_menu.h"
+#include "apps/tepali_pos/screens/settings/sync_section.h"
 #include "apps/tepali_pos/widgets/pos_failure.h"
 #include "apps/tepali_pos/widgets/pos_message.h"
 #include "apps/tepali_pos/widgets/settings/printers_section.h"
@@ -187,7 +188,7 @@ QWidget* SettingsScreen::detail(SettingsSection section, bool isNarrow) {
         column->addWidget(deviceSection(m_data, m_worker, m_onUnlinked));
         break;
     case SettingsSection::sync:
-        // Not offered yet: `sectionsFor` lists it once the model tells its sync state.
+        column->addWidget(new SyncSection(m_data));
         break;
     case SettingsSection::kitchen:
         column->addWidget(new KitchenSection(m_data, m_worker, [this] { _askKitchenAddress(); }));

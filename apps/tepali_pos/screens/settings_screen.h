@@ -19,10 +19,11 @@ namespace tepali {
 
 class PosData;
 
-/// The settings destination ("Configuración"): a menu of this device's sections (what it is, the
-/// kitchen display link, its printers) under the signed-in worker's card, beside the open section
-/// from 680 pixels wide, else the menu and then the section alone with "volver-configuracion". It
-/// keeps only which section is open; everything shown is read from the model at each change.
+/// The settings destination ("Configuración"): a menu of this device's sections (what it is, its
+/// sync with the server on a linked device, the kitchen display link, its printers) under the
+/// signed-in worker's card, beside the open section from 680 pixels wide, else the menu and then the
+/// section alone with "volver-configuracion". It keeps only which section is open; everything shown
+/// is read from the model at each change.
 class SettingsScreen : public QWidget {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 
 #include "apps/tepali_pos/screens/sale/sale_screen.h"
 
+#include "apps/tepali_pos/data/local_pos_data.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/screens/cash_flows.h"
 #include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
@@ -18,9 +19,10 @@
 
 namespace tepali {
 
-std::optional<QString> SaleScreen::photoOf(const Product&) const {
+std::optional<QString> SaleScreen::photoOf(const Product& product) const {
     // Only a linked device keeps product photos; the demonstration shows none.
-    return std::nullopt;
+    const auto* linked = qobject_cast<const LocalPosData*>(&m_data);
+    return linked != nullptr ? linked->photoUrl(product) : std::nullopt;
 }
 
 std::optional<Product> SaleScreen::_productOf(const QString& productId) const {

@@ -1,5 +1,6 @@
 #include "apps/tepali_pos/screens/settings/section_status.h"
 
+#include "apps/tepali_pos/data/local_pos_data.h"
 #include "apps/tepali_pos/data/pos_data.h"
 
 namespace tepali {
@@ -40,6 +41,9 @@ SettingsStatus deviceStatus(const PosData& data) {
 
 QList<SettingsSection> sectionsFor(const PosData& data) {
     QList<SettingsSection> sections{SettingsSection::device};
+    if (qobject_cast<const LocalPosData*>(&data) != nullptr) {
+        sections.append(SettingsSection::sync);
+    }
     if (data.kitchenConnection().status != KitchenLinkStatus::notUsed) {
         sections.append(SettingsSection::kitchen);
     }
@@ -61,8 +65,24 @@ SettingsStatus statusOf(SettingsSection section, const PosData& data) {
     Q_UNREACHABLE();
 }
 
-SyncState syncStateOf(const PosData&) {
-    return {};
+SyncState syncStateOf(const PosData& data) {
+    const auto* linked = qobject_cast<const LocalPosData*>(&data);
+    if (linked == nullptr) {
+        return {};
+    }
+    return {
+        .refreshing = linked->refreshing(),
+        .configSyncedAt = linked->configSyncedAt(),
+        .configError = linked->configError(),
+        .opsPulledAt = linked->opsPulledAt(),
+        .opsError = linked->opsError(),
+        .uploadedAt = linked->uploadedAt(),
+        .uploadError = linked->uploadError(),
+        .pendingUploads = static_cast<int>(linked->pendingUploads()),
+        .rejectedUploads = static_cast<int>(linked->rejectedUploads()),
+        .lastRejection = linked->lastRejection(),
+        .qrOrdersEnabled = linked->qrOrdersEnabled(),
+    };
 }
 
 SettingsStatus kitchenStatusOf(KitchenLinkStatus status) {

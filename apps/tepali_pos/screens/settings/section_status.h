@@ -12,8 +12,8 @@ namespace tepali {
 
 class PosData;
 
-/// The sections the settings offer for the model, in menu order: the device, the kitchen display
-/// unless the business does not use it, and the printers.
+/// The sections the settings offer for the model, in menu order: the device, the synchronisation on a
+/// linked device, the kitchen display unless the business does not use it, and the printers.
 QList<SettingsSection> sectionsFor(const PosData& data);
 
 /// The one-line state of a section, for its menu tile and its header chip.

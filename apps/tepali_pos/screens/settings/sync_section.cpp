@@ -1,9 +1,13 @@
 #include "apps/tepali_pos/screens/settings/sync_section.h"
 
+#include <exception>
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/screens/settings/section_status.h"
 #include "apps/tepali_pos/widgets/settings/settings_parts.h"
 #include "tepali_ui/parts/settings_cards.h"
 #include "tepali_ui/parts/settings_status.h"
@@ -41,7 +45,7 @@ QWidget* syncButton(const SyncState& state, const std::function<void()>& onSync)
 
 } // namespace
 
-QWidget* syncSection(const SyncState& state, const QString& alertsLabel,
+QWidget* syncSection(const SyncState& state, const std::optional<QString>& alertsLabel,
                      const std::function<void()>& onSync) {
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("seccion-sincronizacion"));
@@ -74,10 +78,32 @@ QWidget* syncSection(const SyncState& state, const QString& alertsLabel,
             {QStringLiteral("Rechazados (se reintentan)"), QString::number(state.rejectedUploads)});
     }
     pending.append({QStringLiteral("Pedidos por QR"), qrLine(state)});
-    pending.append({QStringLiteral("En este equipo suenan"), alertsLabel});
+    if (alertsLabel) {
+        pending.append({QStringLiteral("En este equipo suenan"), *alertsLabel});
+    }
     column->addWidget(new SettingsInfoCard(QStringLiteral("Pendientes"), pending));
     column->addWidget(syncButton(state, onSync), 0, Qt::AlignLeft);
     return body;
+}
+
+SyncSection::SyncSection(PosData& model, QWidget* parent)
+    : LiveSection(model, parent) {
+    redraw();
+}
+
+void SyncSection::build(QVBoxLayout* column) {
+    column->addWidget(syncSection(syncStateOf(data()), std::nullopt, [this] { _sync(); }));
+}
+
+QCoro::Task<> SyncSection::_sync() {
+    // Only the model is touched: it outlives the section, which may be gone when the pull ends.
+    PosData& model = data();
+    try {
+        auto pulling = model.refresh();
+        co_await std::move(pulling);
+    } catch (const std::exception&) {
+        // The failure reaches the person through the model's error texts, as problem banners.
+    }
 }
 
 } // namespace tepali

@@ -1,19 +1,36 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QString>
 
-#include "apps/tepali_pos/screens/settings/sync_state.h"
+#include <qcoro/qcorotask.h>
 
-class QWidget;
+#include "apps/tepali_pos/screens/settings/sync_state.h"
+#include "apps/tepali_pos/widgets/settings/live_section.h"
 
 namespace tepali {
 
 /// The body of the sync section: one banner per problem (or one that says how things stand), when
 /// each kind of work last reached the server, what is still pending, and "Sincronizar ahora",
-/// which runs `onSync` and shows only through the state it changes. `alertsLabel` says which orders
-/// sound on this device.
-QWidget* syncSection(const SyncState& state, const QString& alertsLabel, const std::function<void()>& onSync);
+/// which runs `onSync` and shows only through the state it changes. `alertsLabel`, when given, says
+/// which orders sound on this device.
+QWidget* syncSection(const SyncState& state, const std::optional<QString>& alertsLabel,
+                     const std::function<void()>& onSync);
+
+/// The sync section of a linked device, drawn again from the model on every change: "Sincronizar
+/// ahora" runs the model's refresh, whose progress and failures show only through the model's state.
+class SyncSection : public LiveSection {
+    Q_OBJECT
+public:
+    explicit SyncSection(PosData& model, QWidget* parent = nullptr);
+
+protected:
+    void build(QVBoxLayout* column) override;
+
+private:
+    QCoro::Task<> _sync();
+};
 
 } // namespace tepali
