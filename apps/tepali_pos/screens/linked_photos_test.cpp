@@ -152,6 +152,16 @@ TEST_F(LinkedPhotosTest, TheItemsThumbnailsLoadThePhotos) {
     EXPECT_TRUE(served->loaded());
     EXPECT_TRUE(missing->failed());
     saveScreenshot(&window, QStringLiteral("linked-photos-items"));
+
+    // Every change of the model rebuilds the rows: a photo already downloaded shows at once, with
+    // no new download.
+    const qsizetype downloads = business.server.requestsTo(kServed).size();
+    model->notifyChanged();
+    QApplication::processEvents();
+    NetworkImage* rebuilt = photoIn(window, QStringLiteral("articulo-causa"));
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_TRUE(rebuilt->loaded());
+    EXPECT_EQ(business.server.requestsTo(kServed).size(), downloads);
 }
 
 class DemonstrationPhotosTest : public PosThemedTest {};

@@ -1,6 +1,9 @@
 #include "apps/tepali_pos/widgets/sale/network_image.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QCache>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -25,6 +28,18 @@ QNetworkAccessManager& pictureNetwork() {
         manager = new QNetworkAccessManager(qApp);
     }
     return *manager;
+}
+
+/// The pictures already downloaded, by address: screens rebuild their rows on every change of the
+/// model, and a sync tick must not download every photo again. Bounded by the pictures' size in KiB;
+/// images, not pixmaps, since the cache outlives the application object.
+QCache<QString, QImage>& pictureCache() {
+    static QCache<QString, QImage> cache(32 * 1024);
+    return cache;
+}
+
+int costOf(const QImage& picture) {
+    return std::max(1, static_cast<int>(picture.sizeInBytes() / 1024));
 }
 
 /// The picture in grey by its luminance (ITU-R BT.709 weights).
@@ -91,6 +106,16 @@ void NetworkImage::load() {
     if (!m_address || m_address->isEmpty()) {
         return;
     }
+    if (const QImage* cached = pictureCache().object(*m_address)) {
+        m_picture = QPixmap::fromImage(*cached);
+        // Announced after this call, as a download's arrival would be.
+        QTimer::singleShot(0, this, [this, address = m_address] {
+            if (m_address == address && loaded()) {
+                Q_EMIT settled();
+            }
+        });
+        return;
+    }
     QNetworkRequest request{QUrl(*m_address)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = pictureNetwork().get(request);
@@ -110,6 +135,10 @@ void NetworkImage::finish(QNetworkReply* reply) {
     }
     if (!picture.isNull()) {
         m_picture = picture;
+        if (m_address) {
+            auto* image = new QImage(picture.toImage());
+            pictureCache().insert(*m_address, image, costOf(*image));
+        }
         update();
         Q_EMIT settled();
         return;
