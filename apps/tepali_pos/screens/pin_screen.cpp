@@ -2,9 +2,11 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/local_pos_data.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/widgets/pin_attempts.h"
 #include "tepali_ui/input/pin_pad.h"
@@ -34,6 +36,8 @@ QLabel* centredLabel(const QString& text, const TextStyle& style, const QString&
 PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
                      std::chrono::milliseconds unlockPeriod, QWidget* parent)
     : QWidget(parent)
+    , m_model(model)
+    , m_linked(qobject_cast<LocalPosData*>(&model))
     , m_onLogin(std::move(onLogin)) {
     auto* pad = new TepaliPinPad;
     auto* ring = new ProgressRing(kRing);
@@ -48,7 +52,8 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
     column->addSpacing(4);
     TextStyle muted = theme.text(TextRole::bodyLarge);
     muted.color = QColor::fromRgba(TepaliColors::kMuted);
-    column->addWidget(centredLabel(model.businessName(), muted, QStringLiteral("pin-negocio")));
+    m_business = centredLabel(model.businessName(), muted, QStringLiteral("pin-negocio"));
+    column->addWidget(m_business);
     column->addSpacing(24);
     TextStyle title = theme.text(TextRole::titleLarge);
     title.font.setWeight(QFont::ExtraBold);
@@ -65,6 +70,21 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
     column->addSpacing(8);
     column->addWidget(busySlot);
 
+    if (m_linked) {
+        TextStyle danger = theme.text(TextRole::bodySmall);
+        danger.color = QColor::fromRgba(TepaliColors::kDanger);
+        m_configError = centredLabel(QString(), danger, QStringLiteral("pin-error-descarga"));
+        m_retryDownload = new QPushButton(QStringLiteral("Reintentar descarga"));
+        m_retryDownload->setObjectName(QStringLiteral("reintentar-descarga"));
+        setButtonVariant(m_retryDownload, ButtonVariant::text);
+        connect(m_retryDownload, &QPushButton::clicked, this, [this] {
+            // The model keeps the pull's outcome in `configError` and announces it as a change.
+            m_linked->refresh();
+        });
+        column->addSpacing(12);
+        column->addWidget(m_configError);
+        column->addWidget(m_retryDownload, 0, Qt::AlignHCenter);
+    }
     if (model.isDemo()) {
         TextStyle hint = theme.text(TextRole::bodySmall);
         hint.color = QColor::fromRgba(TepaliColors::kMuted);
@@ -85,6 +105,20 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
 
     m_attempts = new PinAttempts(model, PinPrompt::signIn, pad, ring, unlockPeriod, this);
     connect(pad, &TepaliPinPad::completed, this, [this](const QString& pin) { _onPin(pin); });
+    connect(&model, &PosData::changed, this, &PinScreen::redraw);
+    redraw();
+}
+
+void PinScreen::redraw() {
+    m_business->setText(m_model.businessName());
+    if (!m_linked) {
+        return;
+    }
+    const std::optional<QString>& error = m_linked->configError();
+    m_configError->setText(error.value_or(QString()));
+    m_configError->setVisible(error.has_value());
+    m_retryDownload->setVisible(error.has_value());
+    m_retryDownload->setEnabled(!m_linked->refreshing());
 }
 
 QCoro::Task<> PinScreen::_onPin(QString pin) {

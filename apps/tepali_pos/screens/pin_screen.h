@@ -12,15 +12,18 @@
 #include "apps/tepali_pos/data/pos_worker.h"
 
 class QLabel;
+class QPushButton;
 
 namespace tepali {
 
+class LocalPosData;
 class PinAttempts;
 class PosData;
 
 /// The page shown while nobody is signed in: the business name, "Ingresa tu PIN" and the PIN pad.
 /// A right PIN signs the worker in; wrong ones count against the model's lockout, whose countdown
-/// the page refreshes every second while the pad is locked. The demonstration names its PINs.
+/// the page refreshes every second while the pad is locked. The demonstration names its PINs; a
+/// linked device whose last configuration download failed says why, with "Reintentar descarga".
 class PinScreen : public QWidget {
     Q_OBJECT
 public:
@@ -34,8 +37,17 @@ public:
     QCoro::Task<> _onPin(QString pin);
 
 private:
+    /// Re-reads the business name and the download state after a change of the model.
+    void redraw();
+
+    PosData& m_model;
+    /// The same model on a linked device; none in the demonstration.
+    LocalPosData* m_linked;
     std::function<void(PosWorker)> m_onLogin;
     PinAttempts* m_attempts = nullptr;
+    QLabel* m_business;
+    QLabel* m_configError = nullptr;
+    QPushButton* m_retryDownload = nullptr;
 };
 
 } // namespace tepali

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
@@ -19,7 +18,7 @@
 #include "apps/tepali_pos/startup/business_choice_dialog.h"
 #include "apps/tepali_pos/startup/link_screen.h"
 #include "apps/tepali_pos/startup/reset_data_dialog.h"
-#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/startup/testing/startup_fixture.h"
 #include "tepali_data/backend/backend_client.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/device/device_settings_store.h"
@@ -64,27 +63,16 @@ const QString kPassword = QStringLiteral("secreto1");
 
 /// A linked build's start-up against the test backend, its database in a private folder, its key
 /// in memory. Opening a linked device gives the demonstration model, or the road's `failure`.
-class PosStartupTest : public PosThemedTest {
+class PosStartupTest : public test::StartupTest {
 protected:
     void SetUp() override {
-        PosThemedTest::SetUp();
+        StartupTest::SetUp();
         awaitTask(client->initialize());
         test::installDeviceLinkFunctions(server);
     }
 
-    void TearDown() override {
-        startup.reset();
-        PosThemedTest::TearDown();
-    }
-
-    DatabaseLocation location() const { return {folder.path(), folder.path()}; }
-
     PosStartup& start() {
         PosStartupOptions options;
-        options.credentials = credentials;
-        options.location = location();
-        // Silent; a pair of beeps under way may finish after the test.
-        options.beep = [](quint32) { return true; };
         options.recoveryTick = 10ms;
         options.openLinked = [this](LinkedOpening opening) -> QCoro::Task<std::unique_ptr<PosData>> {
             opened.append(opening.identity);
@@ -94,37 +82,7 @@ protected:
             }
             co_return std::make_unique<DemoPosData>();
         };
-        startup = std::make_unique<PosStartup>(client, std::move(options));
-        QObject::connect(startup.get(), &PosStartup::pageChanged, startup.get(), [this] {
-            if (startup->stage() == Stage::loading) {
-                statuses.append(startup->status());
-            }
-        });
-        startup->resize(1280, 800);
-        startup->show();
-        return *startup;
-    }
-
-    void waitForStage(Stage stage) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return startup->stage() == stage; }, 5000))
-            << "stage " << int(startup->stage()) << " status " << startup->status().toStdString() << " error "
-            << startup->error().value_or(QString()).toStdString();
-        QApplication::processEvents();
-    }
-
-    template <typename T = QWidget> T* find(const QString& key) const {
-        T* found = startup->findChild<T*>(key);
-        EXPECT_NE(found, nullptr) << key.toStdString();
-        return found;
-    }
-
-    void click(const QString& key) { QTest::mouseClick(find<QPushButton>(key), Qt::LeftButton); }
-
-    void fillLink(const QString& email, const QString& password,
-                  const QString& name = QStringLiteral("Caja 1")) {
-        find<QLineEdit>(QStringLiteral("correo-administrador"))->setText(email);
-        find<QLineEdit>(QStringLiteral("contrasena"))->setText(password);
-        find<QLineEdit>(QStringLiteral("nombre-equipo"))->setText(name);
+        return StartupTest::start(client, std::move(options));
     }
 
     QString linkError() const {
@@ -151,20 +109,12 @@ protected:
         awaitTask(database->close());
     }
 
-    bool fileExists(const QString& name) const {
-        return QFileInfo::exists(QDir(folder.path()).filePath(name));
-    }
-
     test::FakeBackend server;
     std::shared_ptr<BackendClient> client =
         std::make_shared<BackendClient>(server.settings(), std::make_shared<test::MemorySessionStore>());
-    std::shared_ptr<InMemoryCredentialStore> credentials = std::make_shared<InMemoryCredentialStore>();
-    QTemporaryDir folder;
     std::optional<QString> failure;
     QList<DeviceIdentity> opened;
     QList<TepaliLocalDatabase*> openedDatabases;
-    QStringList statuses;
-    std::unique_ptr<PosStartup> startup;
 };
 
 TEST_F(PosStartupTest, AFreshDeviceStoresAKeyOpensAnEmptyDatabaseAndAsksToLink) {

@@ -1,0 +1,57 @@
+#include "apps/tepali_pos/startup/testing/startup_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+
+namespace tepali::test {
+
+void StartupTest::TearDown() {
+    startup.reset();
+    PosThemedTest::TearDown();
+}
+
+DatabaseLocation StartupTest::location() const {
+    return {folder.path(), folder.path()};
+}
+
+PosStartup& StartupTest::start(std::shared_ptr<BackendClient> client, PosStartupOptions options) {
+    options.credentials = credentials;
+    options.location = location();
+    // Silent; a pair of beeps under way may finish after the test.
+    options.beep = [](quint32) { return true; };
+    startup = std::make_unique<PosStartup>(std::move(client), std::move(options));
+    QObject::connect(startup.get(), &PosStartup::pageChanged, startup.get(), [this] {
+        if (startup->stage() == PosStartup::Stage::loading) {
+            statuses.append(startup->status());
+        }
+    });
+    startup->resize(1280, 800);
+    startup->show();
+    return *startup;
+}
+
+void StartupTest::waitForStage(PosStartup::Stage stage, int milliseconds) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return startup->stage() == stage; }, milliseconds))
+        << "stage " << int(startup->stage()) << " status " << startup->status().toStdString() << " error "
+        << startup->error().value_or(QString()).toStdString();
+    QApplication::processEvents();
+}
+
+void StartupTest::click(const QString& key) const {
+    QTest::mouseClick(find<QPushButton>(key), Qt::LeftButton);
+}
+
+void StartupTest::fillLink(const QString& email, const QString& password, const QString& name) const {
+    find<QLineEdit>(QStringLiteral("correo-administrador"))->setText(email);
+    find<QLineEdit>(QStringLiteral("contrasena"))->setText(password);
+    find<QLineEdit>(QStringLiteral("nombre-equipo"))->setText(name);
+}
+
+bool StartupTest::fileExists(const QString& name) const {
+    return QFileInfo::exists(QDir(folder.path()).filePath(name));
+}
+
+} // namespace tepali::test

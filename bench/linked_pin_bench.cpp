@@ -1,0 +1,155 @@
+// Times a wrong PIN typed on a linked device's PIN screen whose staff is 10 workers with bcrypt
+// hashes of cost 10 (the model checks all of them on its background threads): the longest pause of
+// the event loop while the check runs (target under 16 ms, one frame) and the time from the fourth
+// digit to the repainted "PIN incorrecto" line. The device is the test business on loopback.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include "apps/tepali_pos/app/pos_entry.h"
+#include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "apps/tepali_pos/screens/pin_screen.h"
+#include "bench/median.h"
+#include "bench/recording_reporter.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_data/testing/bcrypt_hash.h"
+
+namespace {
+
+using namespace tepali;
+using tepali::test::awaitTask;
+using tepali::test::LinkedBusiness;
+using tepali::test::LinkedPos;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kWorkers = 10;
+constexpr int kCost = 10;
+
+std::vector<double> messageTimes;
+std::vector<double> longestPauses;
+
+double millisecondsSince(SteadyClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+/// The longest time the event loop went without running a 1 ms timer: how long the window could
+/// not have repainted.
+class PauseWatch {
+public:
+    PauseWatch() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+
+    void begin() {
+        m_longest = 0;
+        m_last = SteadyClock::now();
+        m_timer.start();
+    }
+
+    /// Answers the longest pause since `begin`, counting the one that ends now.
+    double end() {
+        tick();
+        m_timer.stop();
+        return m_longest;
+    }
+
+private:
+    void tick() {
+        m_longest = std::max(m_longest, millisecondsSince(m_last));
+        m_last = SteadyClock::now();
+    }
+
+    QTimer m_timer;
+    SteadyClock::time_point m_last;
+    double m_longest = 0;
+};
+
+/// The business's staff: its administrator and nine more, all hashed at the production cost.
+void tenWorkers(LinkedBusiness& business) {
+    for (int w = 0; w < kWorkers; ++w) {
+        business.putRow(QStringLiteral("workers"),
+                        Json{
+                            {"id", w == 0 ? QStringLiteral("rosa") : QStringLiteral("mozo-%1").arg(w)},
+                            {"name", w == 0 ? QStringLiteral("Rosa") : QStringLiteral("Mozo %1").arg(w)},
+                            {"role_id", "admin"},
+                            {"pin_hash", test::bcryptHash(QString::number(1000 + w), kCost)},
+                            {"active", true},
+                        });
+    }
+}
+
+void wrongPinOnLinkedScreen(benchmark::State& state) {
+    LinkedBusiness business;
+    tenWorkers(business);
+    LinkedPos device(business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A"));
+    LocalPosData& model = device.start();
+    awaitTask(model.refresh());
+    if (!model.hasStaff() || model.configError()) {
+        state.SkipWithError("the staff did not arrive");
+        return;
+    }
+    PauseWatch watch;
+    for (auto _ : state) {
+        // Untimed (the iteration's time is the one set below): a fresh screen without the message
+        // of the run before.
+        PinScreen screen(model, [&state](const PosWorker&) { state.SkipWithError("a wrong PIN signed in"); });
+        screen.resize(1280, 800);
+        screen.show();
+        QApplication::processEvents();
+        auto* message = screen.findChild<QLabel*>(QStringLiteral("pin-error"));
+        auto* zero = screen.findChild<QPushButton*>(QStringLiteral("pin-tecla-0"));
+        zero->click();
+        zero->click();
+        zero->click();
+
+        watch.begin();
+        const auto start = SteadyClock::now();
+        zero->click();
+        while (!message->text().startsWith(QStringLiteral("PIN incorrecto"))) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        screen.repaint();
+        const double took = millisecondsSince(start);
+        longestPauses.push_back(watch.end());
+        messageTimes.push_back(took);
+        state.SetIterationTime(took / 1e3);
+
+        // Five failures would lock the pad.
+        model.registerPinSuccess();
+        screen.close();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(wrongPinOnLinkedScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    prepareApplication(app);
+    RecordingReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    const double worstPause =
+        longestPauses.empty() ? 0.0 : *std::max_element(longestPauses.begin(), longestPauses.end());
+    std::printf("\nWrong PIN on a linked PIN screen, %d workers (bcrypt cost %d)\n", kWorkers, kCost);
+    std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
+    std::printf("  %-56s %7.3f ms   under 16 ms\n", "longest event-loop pause (median of the runs)",
+                median(longestPauses));
+    std::printf("  %-56s %7.3f ms   under 16 ms\n", "longest event-loop pause (worst run)", worstPause);
+    std::printf("  %-56s %7.3f ms\n", "fourth digit to \"PIN incorrecto\" repainted (median)",
+                median(messageTimes));
+    return 0;
+}
