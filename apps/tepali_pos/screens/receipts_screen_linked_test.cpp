@@ -30,8 +30,10 @@ protected:
                                         LinkedPos::admin()));
     }
 
+    /// Types `text` in the search field. The screen is rebuilt on every change of the model, which
+    /// shows its new view on the next turn of the event loop: the checks wait for what they expect.
     void search(const QString& text) {
-        auto* field = qobject_cast<QLineEdit*>(visible(QStringLiteral("buscar-recibo")));
+        auto* field = qobject_cast<QLineEdit*>(waitFor(QStringLiteral("buscar-recibo")));
         ASSERT_NE(field, nullptr);
         field->setText(text);
         settle();
@@ -52,11 +54,12 @@ TEST_F(LinkedReceiptsTest, AnEarlierSessionsSalesComeBackFromTheFileAfterARestar
     awaitTask(linked->refresh());
     openLinkedCash();
     const ClosedSale today = charge(QStringLiteral("t-2"), LinkedBusiness::tableTwo);
+    awaitTask(linked->uploadPending());
 
     show();
     const QString earlierTile = QStringLiteral("recibo-") + earlier.receipt().number().format();
     const QString todayTile = QStringLiteral("recibo-") + today.receipt().number().format();
-    EXPECT_NE(visible(todayTile), nullptr) << "this session's sale";
+    EXPECT_NE(waitFor(todayTile), nullptr) << "this session's sale";
     EXPECT_EQ(visible(earlierTile), nullptr);
 
     click(QStringLiteral("recibos-cajas-anteriores"));
@@ -69,10 +72,10 @@ TEST_F(LinkedReceiptsTest, AnEarlierSessionsSalesComeBackFromTheFileAfterARestar
     saveScreenshot(&window, QStringLiteral("recibos-enlazado-cajas-anteriores"));
 
     search(QStringLiteral("64.00"));
-    EXPECT_NE(visible(earlierTile), nullptr);
+    EXPECT_NE(waitFor(earlierTile), nullptr);
     search(QStringLiteral("99.00"));
+    EXPECT_NE(waitFor(QStringLiteral("sin-recibos")), nullptr);
     EXPECT_EQ(visible(earlierTile), nullptr);
-    EXPECT_NE(visible(QStringLiteral("sin-recibos")), nullptr);
 }
 
 } // namespace
