@@ -79,40 +79,66 @@ protected:
 };
 
 TEST_F(LinkedSaleScreenTest, ARefusedLockIsShownAndTheNextTapAsksForTheTicketAgain) {
+    const struct {
+        const char* name;
+        bool fromTables;
+    } cases[] = {
+        {"a product tapped on the table's ticket", false},
+        {"the table opened from the tables sheet", true},
+    };
     business.functions.deviceNames[QStringLiteral("otro-usuario")] = QStringLiteral("Caja B");
     business.functions.workerNames[QStringLiteral("w-luis")] = QStringLiteral("Luis");
     const Ticket saved = savedOnMesa1();
-    business.functions.locks[QStringLiteral("t-1")] = {QStringLiteral("otro-usuario"),
-                                                       QStringLiteral("w-luis"), QStringLiteral("t-1")};
-    linked->setCurrentTicket(saved);
-    show();
-    const int asked = callsTo(QStringLiteral("lock_ticket"));
-
-    click(QStringLiteral("producto-") + LinkedBusiness::dishId);
     const QString refusal = QStringLiteral("Luis está editando esta mesa en Caja B. Espera a que la suelte.");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 5000));
-    settle();
-    EXPECT_EQ(message(), refusal);
-    EXPECT_EQ(visible(QStringLiteral("mensaje-flotante-accion")), nullptr) << "a notice, nothing to press";
-    EXPECT_EQ(linked->readOnlyReason(), std::optional(refusal));
-    auto* notice = qobject_cast<QLabel*>(visible(QStringLiteral("texto-aviso-ticket")));
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->text(), refusal);
-    EXPECT_TRUE(panelButtons().isEmpty());
-    EXPECT_EQ(screen->ticket().items().size(), 1) << "nothing was added";
-    EXPECT_EQ(callsTo(QStringLiteral("lock_ticket")), asked + 1);
-    saveScreenshot(&window, QStringLiteral("venta-enlazada-solo-lectura"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        business.functions.locks[QStringLiteral("t-1")] = {QStringLiteral("otro-usuario"),
+                                                           QStringLiteral("w-luis"), QStringLiteral("t-1")};
+        const Ticket empty(Ticket::Fields{.id = QStringLiteral("t-vacio"), .mode = ServiceMode::dineIn});
+        linked->setCurrentTicket(c.fromTables ? empty : saved);
+        show();
+        const int asked = callsTo(QStringLiteral("lock_ticket"));
+        if (c.fromTables) {
+            click(QStringLiteral("boton-mesas"));
+            click(QStringLiteral("mesa-") + LinkedBusiness::tableOne);
+        } else {
+            click(QStringLiteral("producto-") + LinkedBusiness::dishId);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return linked->readOnlyReason().has_value(); }, 5000));
+        settle();
+        EXPECT_EQ(message(), refusal);
+        EXPECT_EQ(visible(QStringLiteral("mensaje-flotante-accion")), nullptr)
+            << "a notice, nothing to press";
+        EXPECT_EQ(linked->readOnlyReason(), std::optional(refusal));
+        auto* notice = qobject_cast<QLabel*>(visible(QStringLiteral("texto-aviso-ticket")));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->text(), refusal);
+        EXPECT_TRUE(panelButtons().isEmpty());
+        EXPECT_EQ(screen->ticket().id(), QStringLiteral("t-1"));
+        EXPECT_EQ(screen->ticket().items().size(), 1) << "nothing was added";
+        EXPECT_EQ(callsTo(QStringLiteral("lock_ticket")), asked + 1);
+        saveScreenshot(&window, QStringLiteral("venta-enlazada-solo-lectura"));
 
-    business.functions.locks.clear();
-    click(QStringLiteral("producto-") + LinkedBusiness::dishId);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->ticket().items().size() == 2; }, 5000));
-    settle();
-    EXPECT_EQ(callsTo(QStringLiteral("lock_ticket")), asked + 2) << "the next tap asked the backend again";
-    EXPECT_TRUE(lockHeld());
-    EXPECT_EQ(linked->readOnlyReason(), std::nullopt);
-    EXPECT_EQ(visible(QStringLiteral("texto-aviso-ticket")), nullptr);
-    EXPECT_EQ(screen->ticket().items().size(), 2);
-    EXPECT_EQ(panelButtons(), QStringList{QStringLiteral("Guardar en mesa")});
+        business.functions.locks.clear();
+        click(QStringLiteral("producto-") + LinkedBusiness::dishId);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->ticket().items().size() == 2; }, 5000));
+        settle();
+        EXPECT_EQ(callsTo(QStringLiteral("lock_ticket")), asked + 2)
+            << "the next tap asked the backend again";
+        EXPECT_TRUE(lockHeld());
+        EXPECT_EQ(linked->readOnlyReason(), std::nullopt);
+        EXPECT_EQ(visible(QStringLiteral("texto-aviso-ticket")), nullptr);
+        EXPECT_EQ(panelButtons(), QStringList{QStringLiteral("Guardar en mesa")});
+
+        // The added line is dropped with the screen; the next case starts from the saved ticket.
+        for (QWidget* shown : window.findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
+            shown->hide();
+        }
+        delete screen;
+        screen = nullptr;
+        awaitTask(linked->releaseTicket());
+        settle();
+    }
 }
 
 TEST_F(LinkedSaleScreenTest, ALockGrantedAfterTheWorkerMovedOnIsReleased) {
