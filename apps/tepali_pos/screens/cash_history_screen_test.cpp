@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/screens/shift_screen.h"
 #include "apps/tepali_pos/widgets/cash/paper_preview.h"
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
 #include "tepali_data/services/cash_history_source.h"
-#include "tepali_data/services/testing/service_world.h"
+#include "tepali_data/testing/await_task.h"
 #include "tepali_ui/parts/settings_status.h"
 #include "tepali_ui/testing/screenshots.h"
 
@@ -73,7 +73,7 @@ protected:
     /// The shift screen for Nora, from which the history opens.
     void openHistory(QSize size = {1280, 800}) {
         window.resize(size);
-        shift = new ShiftScreen(*model, worker(QStringLiteral("7539")));
+        shift = new ShiftScreen(shiftModel(), shiftWorker());
         auto* column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(shift);
@@ -82,6 +82,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return history() && !history()->loading(); }, 3000));
         settle();
     }
+    /// The model the shift screen reads and who uses it: the demonstration and Nora.
+    virtual PosData& shiftModel() { return *model; }
+    virtual PosWorker shiftWorker() { return worker(QStringLiteral("7539")); }
     CashHistoryScreen* history() const { return dialog<CashHistoryScreen>(); }
     QStringList tiles() const {
         QStringList ids;
@@ -131,24 +134,6 @@ TEST_F(CashHistoryTest, TheNarrowHistoryStacksTheTiles) {
     EXPECT_FALSE(tiles().isEmpty());
 }
 
-/// The demonstration whose cash history comes from the backend's "pos_cash_history" on loopback, as a
-/// linked device's does.
-class BackendHistoryPosData : public DemoPosData {
-public:
-    BackendHistoryPosData(std::shared_ptr<const Clock> clock, std::shared_ptr<BackendClient> client)
-        : DemoPosData(std::move(clock))
-        , m_source(std::move(client), QStringLiteral("b1"), ServiceWorld::timeout) {}
-
-    QCoro::Task<CashHistoryPage> cashHistory(std::optional<QDateTime> before, PosWorker worker) override {
-        _require(worker, Permission::cashView, refusals::cashAccess());
-        auto fetching = m_source.fetch(before);
-        co_return co_await std::move(fetching);
-    }
-
-private:
-    SupabaseCashHistorySource m_source;
-};
-
 Json sessionJson(const QString& id, const QDateTime& opened, const QDateTime& closed,
                  std::optional<qint64> counted = 10000) {
     const auto utc = [](const QDateTime& time) {
@@ -166,31 +151,46 @@ Json sessionJson(const QString& id, const QDateTime& opened, const QDateTime& cl
     return json;
 }
 
+/// The history of a linked device, read from the backend's "pos_cash_history" on loopback.
 class BackendHistoryTest : public CashHistoryTest {
 protected:
-    std::unique_ptr<DemoPosData> makeModel() override {
-        return std::make_unique<BackendHistoryPosData>(clock, services.world.client);
+    void SetUp() override {
+        CashHistoryTest::SetUp();
+        linked = &device.start();
+        awaitTask(linked->refresh());
     }
+    void TearDown() override {
+        CashHistoryTest::TearDown();
+        // The history and report pages outlive the shift screen in the window: they go before the
+        // device's model.
+        for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            delete child;
+        }
+    }
+    PosData& shiftModel() override { return *linked; }
+    PosWorker shiftWorker() override { return LinkedPos::admin(); }
     /// One session a day, the newest first, closed the same evening.
     void daysOfSessions(int count) {
         for (int day = count; day >= 1; --day) {
-            services.functions.cashSessions.append(
+            business.functions.cashSessions.append(
                 sessionJson(QStringLiteral("s%1").arg(day), local(11, day, 9, 0), local(11, day, 21, 0)));
         }
     }
     const QString path = QStringLiteral("/rest/v1/rpc/pos_cash_history");
-    ServiceWorld services;
+    LinkedBusiness business;
+    LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
+    LocalPosData* linked = nullptr;
 };
 
 TEST_F(BackendHistoryTest, LoadingMorePassesTheLastOpeningTime) {
     daysOfSessions(SupabaseCashHistorySource::pageSize + 1);
     openHistory();
     EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize);
-    EXPECT_EQ(services.world.server.requestsTo(path).constLast().body["p_before"], Json());
+    EXPECT_EQ(business.server.requestsTo(path).constLast().body["p_before"], Json());
     click(QStringLiteral("cargar-mas-cajas"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !history()->loading(); }, 3000));
     settle();
-    EXPECT_EQ(services.world.server.requestsTo(path).constLast().body["p_before"],
+    EXPECT_EQ(business.server.requestsTo(path).constLast().body["p_before"],
               local(11, 2, 9, 0).toUTC().toString(Qt::ISODateWithMs).toStdString());
     EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize + 1);
     EXPECT_EQ(tiles().constLast(), QStringLiteral("s1"));
@@ -199,11 +199,13 @@ TEST_F(BackendHistoryTest, LoadingMorePassesTheLastOpeningTime) {
 
 TEST_F(BackendHistoryTest, AFailedFirstLoadOffersRetry) {
     daysOfSessions(2);
-    services.world.server.addFault({path, Fault::drop()});
+    business.server.addFault({path, Fault::drop()});
     openHistory();
     EXPECT_EQ(textIn(history(), QStringLiteral("titulo-vacio")),
               QStringLiteral("No se pudo traer el historial"));
-    EXPECT_FALSE(textIn(history(), QStringLiteral("texto-vacio")).isEmpty());
+    EXPECT_EQ(textIn(history(), QStringLiteral("texto-vacio")),
+              QStringLiteral("No se pudo traer el historial: necesita internet. Revisa la conexión e "
+                             "inténtalo otra vez"));
     saveScreenshot(&window, QStringLiteral("cash-history-failed"));
     click(QStringLiteral("reintentar-historial"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !history()->loading(); }, 3000));
@@ -214,7 +216,7 @@ TEST_F(BackendHistoryTest, AFailedFirstLoadOffersRetry) {
 TEST_F(BackendHistoryTest, AFailedNextPageKeepsTheListUnderABanner) {
     daysOfSessions(SupabaseCashHistorySource::pageSize + 1);
     openHistory();
-    services.world.server.addFault({path, Fault::drop()});
+    business.server.addFault({path, Fault::drop()});
     click(QStringLiteral("cargar-mas-cajas"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !history()->loading(); }, 3000));
     settle();
@@ -226,19 +228,19 @@ TEST_F(BackendHistoryTest, AFailedNextPageKeepsTheListUnderABanner) {
 TEST_F(BackendHistoryTest, RefreshingWhileTheNextPageLoadsDoesNothing) {
     daysOfSessions(SupabaseCashHistorySource::pageSize + 1);
     openHistory();
-    services.world.server.addFault({path, Fault::delay(150)});
+    business.server.addFault({path, Fault::delay(150)});
     click(QStringLiteral("cargar-mas-cajas"));
     EXPECT_TRUE(history()->loading());
     EXPECT_FALSE(visible(QStringLiteral("actualizar-historial"))->isEnabled());
     click(QStringLiteral("actualizar-historial"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !history()->loading(); }, 3000));
     settle();
-    EXPECT_EQ(services.world.server.requestsTo(path).size(), 2) << "the first page and the next one only";
+    EXPECT_EQ(business.server.requestsTo(path).size(), 2) << "the first page and the next one only";
     EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize + 1);
 }
 
 TEST_F(BackendHistoryTest, ANightSessionAndAnUncountedClose) {
-    services.functions.cashSessions = {
+    business.functions.cashSessions = {
         sessionJson(QStringLiteral("noche"), local(3, 7, 22, 10), local(3, 8, 1, 30)),
         sessionJson(QStringLiteral("sin-conteo"), local(3, 6, 9, 0), local(3, 6, 20, 0), std::nullopt),
     };

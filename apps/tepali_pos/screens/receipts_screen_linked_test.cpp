@@ -1,0 +1,82 @@
+#include "apps/tepali_pos/screens/receipts_screen.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/testing/linked_screen_fixture.h"
+#include "apps/tepali_pos/format/time_format.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali::test {
+namespace {
+
+/// The receipts of a linked device, its earlier sessions read back from the device's file.
+class LinkedReceiptsTest : public LinkedScreenTest {
+protected:
+    void show() {
+        screen = new ReceiptsScreen(*linked, LinkedPos::admin());
+        place(screen);
+    }
+
+    /// Charges two "Lomo saltado" on `tableId` in cash (S/ 64.00), with a sale note.
+    ClosedSale charge(const QString& ticketId, const QString& tableId) {
+        const Ticket ticket = device.ticketOn(ticketId, tableId, 2);
+        return awaitTask(linked->charge(ticket, {Payment(linked->paymentMethods().constFirst(), Money(6400))},
+                                        std::nullopt, std::nullopt, std::nullopt, SaleDocumentKind::saleNote,
+                                        LinkedPos::admin()));
+    }
+
+    /// Types `text` in the search field. The screen is rebuilt on every change of the model, which
+    /// shows its new view on the next turn of the event loop: the checks wait for what they expect.
+    void search(const QString& text) {
+        auto* field = qobject_cast<QLineEdit*>(waitFor(QStringLiteral("buscar-recibo")));
+        ASSERT_NE(field, nullptr);
+        field->setText(text);
+        settle();
+    }
+
+    ReceiptsScreen* screen = nullptr;
+};
+
+TEST_F(LinkedReceiptsTest, AnEarlierSessionsSalesComeBackFromTheFileAfterARestart) {
+    openLinkedCash();
+    const QDateTime opened = business.clock->now();
+    const ClosedSale earlier = charge(QStringLiteral("t-1"), LinkedBusiness::tableOne);
+    business.clock->advance(8 * 3600 * 1000);
+    const QDateTime closed = business.clock->now();
+    const CashSession session = awaitTask(linked->closeCash(Money(11400), std::nullopt, LinkedPos::admin()));
+    business.clock->advance(12 * 3600 * 1000);
+    linked = &device.start();
+    awaitTask(linked->refresh());
+    openLinkedCash();
+    const ClosedSale today = charge(QStringLiteral("t-2"), LinkedBusiness::tableTwo);
+    awaitTask(linked->uploadPending());
+
+    show();
+    const QString earlierTile = QStringLiteral("recibo-") + earlier.receipt().number().format();
+    const QString todayTile = QStringLiteral("recibo-") + today.receipt().number().format();
+    EXPECT_NE(waitFor(todayTile), nullptr) << "this session's sale";
+    EXPECT_EQ(visible(earlierTile), nullptr);
+
+    click(QStringLiteral("recibos-cajas-anteriores"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visible(earlierTile) != nullptr; }, 3000));
+    EXPECT_EQ(visible(todayTile), nullptr) << "only earlier sessions";
+    auto* header = qobject_cast<QLabel*>(visible(QStringLiteral("caja-recibos-") + session.id()));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->text(), QStringLiteral("Caja del ") + formatShortDateTime(opened) +
+                                  QStringLiteral(" · cerró ") + formatShortDateTime(closed));
+    saveScreenshot(&window, QStringLiteral("recibos-enlazado-cajas-anteriores"));
+
+    search(QStringLiteral("64.00"));
+    EXPECT_NE(waitFor(earlierTile), nullptr);
+    search(QStringLiteral("99.00"));
+    EXPECT_NE(waitFor(QStringLiteral("sin-recibos")), nullptr);
+    EXPECT_EQ(visible(earlierTile), nullptr);
+}
+
+} // namespace
+} // namespace tepali::test

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "apps/tepali_pos/data/local_pos_data.h"
+#include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
+
+namespace tepali::test {
+
+/// The cash screens' window over a linked device of a business on the loopback test backend, for
+/// the screens that meet what only a linked model does: refused locks, late documents, the history
+/// from the backend, the earlier sessions read from the device's file. The screens placed in the
+/// window are destroyed before the device's model.
+class LinkedScreenTest : public CashScreenTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Opens the device's cash for the administrator with `cents`.
+    void openLinkedCash(qint64 cents = 5000);
+    /// Makes the business issue boletas and lets the device read it.
+    void issueBoletas();
+    /// The requests the backend received for the database function `name`.
+    int callsTo(const QString& name) const;
+
+    LinkedBusiness business;
+    LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
+    LocalPosData* linked = nullptr;
+};
+
+} // namespace tepali::test
