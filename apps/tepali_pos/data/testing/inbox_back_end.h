@@ -20,9 +20,6 @@ class InboxBackEnd : public ScriptedBackEnd {
 public:
     explicit InboxBackEnd(std::shared_ptr<FixedClock> clock);
 
-    using DemoPosData::demoDeliveryOrders;
-    using DemoPosData::demoQrOrders;
-    using DemoPosData::demoTakenOrders;
     using PosData::_deliveryChargedHere;
     using PosData::_deliverySale;
     using PosData::_deliveryState;
@@ -38,12 +35,14 @@ public:
         return activeWaiter.value_or(ScriptedBackEnd::hasActiveWaiter());
     }
     QCoro::Task<> refresh() override;
+    std::optional<QString> receiptSeries() const override { return series; }
     /// Polls as a linked device does, not as the demonstration re-reads its list.
     QCoro::Task<> pollDeliveryOrders() override { return PosData::pollDeliveryOrders(); }
 
     bool qrOn = false;
     bool deliveryOn = false;
     std::optional<bool> activeWaiter;
+    std::optional<QString> series = QStringLiteral("P01");
 
     /// The combined inbox answers this when set, else the demonstration's lists; `inboxFailure`
     /// fails it instead.
