@@ -724,6 +724,11 @@ protected:
     /// The sale of this cash session that charged the order: same order number, made after the order
     /// or less than 30 minutes before it on the same day.
     std::optional<ClosedSale> _deliverySale(const DeliveryOrder& order) const;
+    /// The sales of this cash session that carry the order number of one of `orders`, by that number,
+    /// newest first; what the checks of a whole inbox look the sales up in.
+    QHash<QString, QList<ClosedSale>> _salesByOrderNumber(const QList<DeliveryOrder>& orders) const;
+    /// Of `sales`, newest first and all with the order's number, the one that charged the order.
+    static std::optional<ClosedSale> _chargeOf(const DeliveryOrder& order, const QList<ClosedSale>& sales);
     /// The registration of the order under way, or a new one.
     QCoro::Task<> _registerDelivery(DeliveryOrder order, QString ticketId, QString workerId);
     /// One registration attempt; never fails.

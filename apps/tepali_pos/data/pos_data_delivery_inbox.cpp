@@ -22,8 +22,9 @@ QString flag(bool value) {
 
 QList<DeliveryOrder> PosData::deliveryOrders() const {
     QList<DeliveryOrder> listed;
+    const QHash<QString, QList<ClosedSale>> byNumber = _salesByOrderNumber(m_deliveryInbox);
     for (const DeliveryOrder& order : m_deliveryInbox) {
-        if (!m_deliveryForgotten.contains(order.id()) && !_deliverySale(order)) {
+        if (!m_deliveryForgotten.contains(order.id()) && !_chargeOf(order, byNumber.value(order.number()))) {
             listed.append(order);
         }
     }
@@ -101,11 +102,12 @@ void PosData::updateDeliveryInbox(QList<DeliveryOrder> orders) {
 
     // The retries of registrations: nobody waits for them and they report their own failures.
     const std::optional<QString> series = receiptSeries();
+    const QHash<QString, QList<ClosedSale>> byNumber = _salesByOrderNumber(orders);
     for (const DeliveryOrder& order : orders) {
         if (m_deliveryBusy.contains(order.id()) || m_deliveryForgotten.contains(order.id())) {
             continue;
         }
-        const std::optional<ClosedSale> sale = _deliverySale(order);
+        const std::optional<ClosedSale> sale = _chargeOf(order, byNumber.value(order.number()));
         if (sale && series && sale->receipt().number().series() == *series) {
             _registerDelivery(order, sale->ticket().id(), sale->receipt().workerId());
         }

@@ -135,12 +135,35 @@ QCoro::Task<> PosData::_deliveryCharged(DeliveryOrder order, ClosedSale sale, Po
 }
 
 std::optional<ClosedSale> PosData::_deliverySale(const DeliveryOrder& order) const {
+    QList<ClosedSale> numbered;
+    for (const ClosedSale& sale : m_sales) {
+        if (sale.ticket().orderNumber() == order.number()) {
+            numbered.append(sale);
+        }
+    }
+    return _chargeOf(order, numbered);
+}
+
+QHash<QString, QList<ClosedSale>> PosData::_salesByOrderNumber(const QList<DeliveryOrder>& orders) const {
+    QSet<QString> numbers;
+    numbers.reserve(orders.size());
+    for (const DeliveryOrder& order : orders) {
+        numbers.insert(order.number());
+    }
+    QHash<QString, QList<ClosedSale>> byNumber;
+    for (const ClosedSale& sale : m_sales) {
+        const std::optional<QString>& number = sale.ticket().orderNumber();
+        if (number && numbers.contains(*number)) {
+            byNumber[*number].append(sale);
+        }
+    }
+    return byNumber;
+}
+
+std::optional<ClosedSale> PosData::_chargeOf(const DeliveryOrder& order, const QList<ClosedSale>& sales) {
     const QDateTime placed = order.date();
     const QDate placedDay = placed.toLocalTime().date();
-    for (const ClosedSale& sale : m_sales) {
-        if (sale.ticket().orderNumber() != order.number()) {
-            continue;
-        }
+    for (const ClosedSale& sale : sales) {
         const QDateTime created = sale.receipt().createdAt();
         const bool after = created > placed;
         const bool justBefore =
@@ -223,11 +246,12 @@ QList<std::pair<DeliveryOrder, ClosedSale>> PosData::_deliveryChargedHere() cons
     if (!series) {
         return charged;
     }
+    const QHash<QString, QList<ClosedSale>> byNumber = _salesByOrderNumber(m_deliveryInbox);
     for (const DeliveryOrder& order : m_deliveryInbox) {
         if (m_deliveryForgotten.contains(order.id())) {
             continue;
         }
-        const std::optional<ClosedSale> sale = _deliverySale(order);
+        const std::optional<ClosedSale> sale = _chargeOf(order, byNumber.value(order.number()));
         if (sale && sale->receipt().number().series() == *series) {
             charged.append({order, *sale});
         }
