@@ -224,5 +224,18 @@ TEST(DemoDeliveryServerTest, TheDemonstrationAnswersLikeTheBackEnd) {
     EXPECT_EQ(model.demoDeliveryOrders()[0].seenAt(), limaAt(12));
 }
 
+TEST(DemoDeliveryServerTest, APollReReadsTheDemonstrationsOwnList) {
+    const auto clock = std::make_shared<FixedClock>(limaAt(12));
+    SaleDayModel model(clock);
+    awaitTask(model.pollDeliveryOrders());
+    EXPECT_TRUE(model.deliveryOrders().isEmpty());
+    EXPECT_FALSE(model.wantsAlarmFor(marta()));
+
+    model.demoDeliveryOrders() = {linkOrder("d1")};
+    awaitTask(model.pollDeliveryOrders());
+    EXPECT_EQ(idsOf(model.deliveryOrders()), QStringList{QStringLiteral("d1")});
+    EXPECT_TRUE(model.wantsAlarmFor(marta()));
+}
+
 } // namespace
 } // namespace tepali
