@@ -56,7 +56,7 @@ void FakeServiceFunctions::install(FakeBackend& server) {
     server.setRpc(QStringLiteral("qr_inbox"),
                   [this](FakeBackend&, const FakeCall&) { return listOf(qrOrders); });
     server.setRpc(QStringLiteral("qr_respond"), [this, answerOrder](FakeBackend&, const FakeCall& call) {
-        return answerOrder(qrOrders, call, call.params.value("p_accept", false) ? "aceptado" : "rechazado");
+        return answerOrder(qrOrders, call, call.params.value("p_accept", false) ? "accepted" : "rejected");
     });
     server.setRpc(QStringLiteral("delivery_inbox"),
                   [this](FakeBackend&, const FakeCall&) { return listOf(deliveryOrders); });
@@ -67,8 +67,8 @@ void FakeServiceFunctions::install(FakeBackend& server) {
                               return Json{{"ok", true}};
                           }
                           return answerOrder(deliveryOrders, call,
-                                             QLatin1String(action) == QLatin1String("reject") ? "rechazado"
-                                                                                              : "aceptado");
+                                             QLatin1String(action) == QLatin1String("reject") ? "rejected"
+                                                                                              : "accepted");
                       });
     }
     server.setRpc(QStringLiteral("pos_inbox"), [this](FakeBackend&, const FakeCall& call) {
