@@ -35,6 +35,7 @@ class AvailabilityService;
 class CashHistorySource;
 class CatalogRepository;
 class CustomerDirectory;
+class DeliveryOrdersService;
 class DeviceSettingsStore;
 class DeviceUnlinker;
 class EInvoiceService;
@@ -44,6 +45,8 @@ class OperationsStore;
 class OpsPullSource;
 class OutboxRepository;
 class PaymentAlertsService;
+class PosInboxService;
+class QrOrdersService;
 class StaffRepository;
 class StockService;
 class SyncEngine;
@@ -89,6 +92,10 @@ struct LocalPosDataParts {
     std::shared_ptr<CashHistorySource> cashHistory;
     std::shared_ptr<DeviceUnlinker> unlinker;
     std::shared_ptr<PaymentAlertsService> paymentAlerts;
+    /// The order inboxes: both in one call, and each apart with the answers to its orders.
+    std::shared_ptr<PosInboxService> inbox;
+    std::shared_ptr<QrOrdersService> qrOrders;
+    std::shared_ptr<DeliveryOrdersService> deliveryOrders;
     /// Whether the device still holds its backend session (`BackendClient::hasSession`); without it
     /// the device counts as holding one.
     std::function<bool()> hasSession;
@@ -156,8 +163,10 @@ public:
     const QList<KitchenEndpoint>& kitchenEndpoints() const { return m_kitchenEndpoints; }
     const std::optional<QString>& manualKitchenAddress() const { return m_manualKitchenAddress; }
     const std::optional<QString>& alertsWorkerId() const { return m_alertsWorkerId; }
-    bool qrOrdersEnabled() const { return m_qrOrdersEnabled; }
-    bool deliveryEnabled() const { return m_deliveryEnabled; }
+    bool qrOrdersEnabled() const override { return m_qrOrdersEnabled; }
+    bool deliveryEnabled() const override { return m_deliveryEnabled; }
+    /// The staff member stored as the last to sign in here; none when he left the staff.
+    std::optional<PosWorker> alertsWorker() const override;
     /// The public address of the product's photo; none for a product without one.
     std::optional<QString> photoUrl(const Product& product) const;
 
@@ -251,6 +260,20 @@ protected:
     QCoro::Task<PaymentAlertFeed> fetchPaymentAlerts(QString workerId) override;
     QCoro::Task<AlertClaimResult> claimPaymentAlertOnServer(QString alertId, QString ticketId,
                                                             QString workerId) override;
+    QCoro::Task<PosInbox> fetchOrderInbox() override;
+    QCoro::Task<QList<QrOrder>> fetchQrInbox() override;
+    QCoro::Task<QList<DeliveryOrder>> fetchDeliveryInbox() override;
+    /// The sync's wording: a lost connection reads as the services word it.
+    QString describePollFailure(std::exception_ptr error) const override;
+    QCoro::Task<QrAnswer> respondQrOnServer(QString orderId, bool accept, QString workerId,
+                                            std::optional<QString> reason,
+                                            std::optional<QString> ticketId) override;
+    QCoro::Task<DeliveryAnswer> takeDeliveryOnServer(QString orderId, QString ticketId,
+                                                     QString workerId) override;
+    QCoro::Task<DeliveryAnswer> seenDeliveryOnServer(QString orderId, QString workerId) override;
+    QCoro::Task<DeliveryAnswer> loadDeliveryOnServer(QString orderId, QString workerId) override;
+    QCoro::Task<DeliveryAnswer> rejectDeliveryOnServer(QString orderId, QString reason,
+                                                       QString workerId) override;
     void savePinLockout(const PinLockout& lockout) override;
     void saveOrderCounter(const OrderNumberCounter& counter) override;
     void kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order, const QStringList& itemIds) override;
@@ -306,6 +329,9 @@ private:
     std::shared_ptr<CashHistorySource> m_cashHistory;
     std::shared_ptr<DeviceUnlinker> m_unlinker;
     std::shared_ptr<PaymentAlertsService> m_paymentAlerts;
+    std::shared_ptr<PosInboxService> m_inbox;
+    std::shared_ptr<QrOrdersService> m_qrOrders;
+    std::shared_ptr<DeliveryOrdersService> m_deliveryOrders;
     std::function<bool()> m_hasSession;
     std::function<QString(const QString&)> m_photoUrl;
     PrinterPlatform m_printerPlatform;

@@ -16,7 +16,10 @@
 #include "tepali_data/services/availability_service.h"
 #include "tepali_data/services/cash_history_source.h"
 #include "tepali_data/services/einvoice_service.h"
+#include "tepali_data/services/delivery_orders_service.h"
 #include "tepali_data/services/payment_alerts_service.h"
+#include "tepali_data/services/pos_inbox_service.h"
+#include "tepali_data/services/qr_orders_service.h"
 #include "tepali_data/services/stock_service.h"
 #include "tepali_data/services/supabase_printer_reporter.h"
 #include "tepali_data/services/ticket_locks.h"
@@ -165,6 +168,10 @@ LocalPosData& LinkedPos::start() {
         .unlinker = std::make_shared<SupabaseDeviceUnlinker>(
             client, UnlinkTimeouts{kCallTimeout, kCallTimeout, kCallTimeout}),
         .paymentAlerts = std::make_shared<SupabasePaymentAlertsService>(client, kCallTimeout, business.clock),
+        .inbox = std::make_shared<SupabasePosInboxService>(client, kCallTimeout, business.clock),
+        .qrOrders = std::make_shared<SupabaseQrOrdersService>(client, kCallTimeout, business.clock),
+        .deliveryOrders =
+            std::make_shared<SupabaseDeliveryOrdersService>(client, kCallTimeout, business.clock),
         .hasSession = [backend] { return backend->hasSession(); },
         .photoUrl = [](const QString& path) { return QStringLiteral("https://fotos.invalid/") + path; },
         .printing = printingParts(client),
