@@ -32,6 +32,7 @@
 #include "tepali_data/sync/sync_transport.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/kitchen_test_orders.h"
+#include "tepali_data/testing/silent_kitchen_scanner.h"
 
 namespace {
 
@@ -135,6 +136,8 @@ std::unique_ptr<BenchModel> modelOver(const std::shared_ptr<TepaliLocalDatabase>
         .printing = std::move(printing),
         .printerPlatform = {},
         .timings = {},
+        .kitchenScanner = silentKitchenScanner(),
+        .kitchenTimings = {},
         .clock = Clock::system(),
     };
     return std::make_unique<BenchModel>(std::move(parts));

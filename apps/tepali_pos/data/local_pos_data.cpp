@@ -58,6 +58,8 @@ LocalPosData::LocalPosData(LocalPosDataParts parts, QObject* parent)
     , m_photoUrl(std::move(parts.photoUrl))
     , m_printerPlatform(parts.printerPlatform)
     , m_timings(parts.timings)
+    , m_kitchenScanner(std::move(parts.kitchenScanner))
+    , m_kitchenTimings(parts.kitchenTimings)
     , m_settings(std::make_shared<DeviceSettingsStore>(m_database))
     , m_mirror(std::make_shared<MirrorStore>(m_database))
     , m_catalogRepository(std::make_shared<CatalogRepository>(std::make_shared<MirrorStore>(m_database)))
@@ -78,6 +80,7 @@ LocalPosData::LocalPosData(LocalPosDataParts parts, QObject* parent)
 
 LocalPosData::~LocalPosData() {
     stopTimers();
+    _stopKitchen();
 }
 
 void LocalPosData::stopTimers() {
@@ -90,6 +93,7 @@ void LocalPosData::dispose() {
         return;
     }
     stopTimers();
+    _stopKitchen();
     // The spooler's last job may still be on its printer: it stops by itself, nobody waits for it.
     m_printing->dispose();
     PosData::dispose();

@@ -16,6 +16,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "apps/tepali_pos/data/kitchen_connection.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_printing.h"
 #include "tepali_core/base/json.h"
@@ -24,7 +25,9 @@
 #include "tepali_data/async/task_outcome.h"
 #include "tepali_data/catalog/catalog_snapshot.h"
 #include "tepali_data/device/device_identity.h"
+#include "tepali_data/kitchen/kitchen_client.h"
 #include "tepali_data/kitchen/kitchen_endpoint.h"
+#include "tepali_data/kitchen/lan_network.h"
 #include "tepali_data/mirror/sync_puller.h"
 #include "tepali_data/staff/pin_verifier.h"
 #include "tepali_data/staff/staff_credential.h"
@@ -106,6 +109,9 @@ struct LocalPosDataParts {
     PosPrintingParts printing{};
     PrinterPlatform printerPlatform = PrinterPlatform::current();
     LocalPosTimings timings{};
+    /// How the kitchen-display client looks for the display on the network, and its waits.
+    KitchenScanner kitchenScanner = KitchenScanner::standard();
+    KitchenClientTimings kitchenTimings{};
     std::shared_ptr<const Clock> clock = Clock::system();
 };
 
@@ -213,6 +219,27 @@ public:
     const std::optional<QString>& opsError() const { return m_opsError; }
     const std::optional<ConfigSequences>& changedTables() const { return m_changedTables; }
 
+    // The kitchen-display link.
+
+    KitchenConnection kitchenConnection() const override;
+    void searchKitchen() override;
+    /// Stores the trimmed address with its host in plain decimal, rebuilds the link and searches now.
+    QCoro::Task<> setKitchenAddress(QString text) override;
+    /// This device's kitchen orders of the last three hours still waiting for the display.
+    int kitchenWaiting() const { return m_kitchenWaiting; }
+    /// The running client; none while the link is not used.
+    const KitchenClient* kitchenClient() const { return m_kitchenClient.get(); }
+    /// Builds, keeps or stops the client as the key, the kitchen devices, the typed address and the
+    /// kitchen output say.
+    void _updateKitchenLink();
+    void _stopKitchen();
+    /// The addresses the client tries first: the typed one, the last that answered, the announced ones.
+    QCoro::Task<QList<KitchenEndpoint>> _kitchenEndpoints();
+    /// Stores the display's versions and merges them into the model.
+    QCoro::Task<> _onKitchenOrders(QList<KitchenOrder> orders);
+    /// Recounts `kitchenWaiting`; a failure keeps the old count.
+    QCoro::Task<> _refreshWaiting();
+
     // Unlinking.
 
     /// The base's losses; without a backend session also the operations that will never reach the
@@ -276,6 +303,7 @@ protected:
                                                        QString workerId) override;
     void savePinLockout(const PinLockout& lockout) override;
     void saveOrderCounter(const OrderNumberCounter& counter) override;
+    void kitchenOrdersChanged() override;
     void kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order, const QStringList& itemIds) override;
     QCoro::Task<LockAnswer> lockOnServer(QString ticketId, QString workerId) override;
     QCoro::Task<> unlockOnServer(QString ticketId) override;
@@ -336,6 +364,8 @@ private:
     std::function<QString(const QString&)> m_photoUrl;
     PrinterPlatform m_printerPlatform;
     LocalPosTimings m_timings;
+    KitchenScanner m_kitchenScanner;
+    KitchenClientTimings m_kitchenTimings;
 
     std::shared_ptr<DeviceSettingsStore> m_settings;
     std::shared_ptr<MirrorStore> m_mirror;
@@ -387,6 +417,11 @@ private:
     std::shared_ptr<TaskOutcome<void>> m_opsSync;
 
     std::optional<QDateTime> m_documentsNudgedAt;
+
+    std::unique_ptr<KitchenClient> m_kitchenClient;
+    /// The LAN key the running client was built with.
+    std::optional<QString> m_kitchenClientKey;
+    int m_kitchenWaiting = 0;
 };
 
 } // namespace tepali

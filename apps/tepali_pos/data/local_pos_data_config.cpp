@@ -250,6 +250,7 @@ QCoro::Task<> LocalPosData::_reload() {
                textAt(row, "id") != m_identity.deviceId();
     });
     m_kitchenEndpoints = endpointsOf(devices);
+    _updateKitchenLink();
     notifyChanged();
 }
 

@@ -29,6 +29,7 @@
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/bcrypt_hash.h"
 #include "tepali_data/testing/fake_device_link.h"
+#include "tepali_data/testing/silent_kitchen_scanner.h"
 
 namespace tepali::test {
 
@@ -137,6 +138,11 @@ LinkedPos::LinkedPos(LinkedBusiness& owner, QString device, QString receiptSerie
     timings.unlinkUploadWait = 3s;
     timings.unlockUploadWait = 1s;
     timings.historyUploadWait = 1s;
+    kitchenTimings.firstSearchWait = 50ms;
+    kitchenTimings.longestSearchWait = 200ms;
+    kitchenTimings.afterConnectionWait = 50ms;
+    kitchenTimings.resendInterval = 200ms;
+    kitchenTimings.stepTimeout = 2s;
 }
 
 LinkedPos::~LinkedPos() {
@@ -177,6 +183,8 @@ LocalPosData& LinkedPos::start() {
         .printing = printingParts(client),
         .printerPlatform = {},
         .timings = timings,
+        .kitchenScanner = silentKitchenScanner(),
+        .kitchenTimings = kitchenTimings,
         .clock = business.clock,
     };
     m_model = std::make_unique<QueueableLocalPos>(std::move(parts));

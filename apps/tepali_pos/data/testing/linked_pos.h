@@ -86,6 +86,7 @@ public:
     TemporaryDatabase file;
     std::shared_ptr<TepaliLocalDatabase> database = file.open();
     LocalPosTimings timings;
+    KitchenClientTimings kitchenTimings;
 
 private:
     std::unique_ptr<QueueableLocalPos> m_model;
