@@ -229,6 +229,13 @@ void LinkedPos::execute(const QString& sql) const {
     awaitTask(database->transaction(std::move(body)));
 }
 
+qint64 LinkedPos::count(const QString& sql) const {
+    auto body = [sql](Transaction& transaction) {
+        return transaction.select(sql).constFirst().integer(QStringLiteral("n"));
+    };
+    return awaitTask(database->transaction(std::move(body)));
+}
+
 std::optional<QString> LinkedPos::setting(const QString& name) const {
     const DeviceSettingsStore settings(database);
     return awaitTask(settings.read(name));

@@ -1,0 +1,129 @@
+#include "apps/tepali_pos/data/local_pos_data.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using test::awaitTask;
+using test::Fault;
+using test::LinkedBusiness;
+using test::LinkedPos;
+
+constexpr int patience = 5000;
+
+/// A business taking QR and link orders, with one guest's order waiting for "Mesa 2".
+class LocalPosInboxTest : public ::testing::Test {
+protected:
+    LocalPosInboxTest() {
+        business.putRow(QStringLiteral("businesses"), Json{
+                                                          {"id", LinkedBusiness::businessId},
+                                                          {"name", "Cevichería Rosa"},
+                                                          {"qr_orders", true},
+                                                          {"delivery_enabled", true},
+                                                      });
+        business.functions.qrOrders = {Json{
+            {"id", "q1"},
+            {"mesa_id", LinkedBusiness::tableTwo},
+            {"mesa", "Mesa 2"},
+            {"productos", Json::array({Json{
+                              {"producto_id", LinkedBusiness::dishId},
+                              {"nombre", "Lomo saltado"},
+                              {"cantidad", 2},
+                              {"precio_cents", 3200},
+                          }})},
+            {"total_cents", 6400},
+            {"fecha", "2026-12-14T16:58:00.000Z"},
+        }};
+    }
+
+    /// The QR order as the model lists it, once the first poll brought it.
+    QrOrder listedOrder() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model.qrOrders().size() == 1; }, patience));
+        return model.qrOrders().constFirst();
+    }
+
+    qint64 accepts() const {
+        return device.count(
+            QStringLiteral("SELECT COUNT(*) AS n FROM local_records WHERE entity = 'audit_log' "
+                           "AND payload LIKE '%pedido_qr.aceptar%'"));
+    }
+
+    LinkedBusiness business;
+    LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
+    LocalPosData& model = device.start();
+};
+
+TEST_F(LocalPosInboxTest, AnOrderAcceptedHereWhoseSaveFailedIsSavedAtTheNextTry) {
+    awaitTask(model.refresh());
+    const QrOrder order = listedOrder();
+    // The file refuses the ticket only after the back end has taken the accept.
+    device.execute(
+        QStringLiteral("CREATE TEMP TRIGGER refuse_tickets BEFORE INSERT ON main.local_records "
+                       "WHEN NEW.entity = 'tickets' BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    EXPECT_ANY_THROW(awaitTask(model.acceptQrOrder(order, LinkedPos::admin())));
+    EXPECT_TRUE(business.functions.qrOrders.isEmpty()) << "the back end took the accept";
+    ASSERT_EQ(model.qrOrders().size(), 1) << "the guest's order is still to be saved";
+    EXPECT_EQ(accepts(), 0);
+
+    device.execute(QStringLiteral("DROP TRIGGER refuse_tickets"));
+    const Ticket saved = awaitTask(model.acceptQrOrder(order, LinkedPos::admin()));
+
+    ASSERT_EQ(saved.items().size(), 1);
+    EXPECT_EQ(saved.items().constFirst().quantity(), 2);
+    EXPECT_EQ(saved.tableIds(), QStringList{LinkedBusiness::tableTwo});
+    EXPECT_EQ(model.kitchenOrdersOf(saved.id()).size(), 1);
+    EXPECT_EQ(accepts(), 1);
+    EXPECT_TRUE(model.qrOrders().isEmpty());
+}
+
+TEST_F(LocalPosInboxTest, AnOrderAcceptedElsewhereStaysRefused) {
+    awaitTask(model.refresh());
+    const QrOrder order = listedOrder();
+    business.functions.qrOrders.clear();
+    business.functions.handledOrders[QStringLiteral("q1")] =
+        Json{{"ok", false}, {"estado", "accepted"}, {"trabajador", "Luis"}, {"equipo", "Caja B"}};
+
+    EXPECT_THROW(awaitTask(model.acceptQrOrder(order, LinkedPos::admin())), PosActionException);
+
+    EXPECT_TRUE(model.openTickets().isEmpty());
+    EXPECT_TRUE(model.qrOrders().isEmpty());
+}
+
+TEST_F(LocalPosInboxTest, ALostConnectionKeepsTheListAndAMissingCombinedCallSplitsThePolls) {
+    model.setInboxTimings(InboxTimings{.tick = std::chrono::milliseconds(50)});
+    awaitTask(model.refresh());
+    listedOrder();
+    const QString combined = QStringLiteral("/rest/v1/rpc/pos_inbox");
+
+    business.server.addFault({combined, Fault::drop()});
+    business.clock->advance(60'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.qrError().has_value(); }, patience));
+    const QString offline =
+        QStringLiteral("Sin internet: los pedidos por QR y por enlace necesitan conexión");
+    EXPECT_EQ(model.qrError(), offline);
+    EXPECT_EQ(model.deliveryError(), offline);
+    EXPECT_EQ(model.qrOrders().size(), 1);
+
+    business.server.addFault(
+        {combined, Fault::answer(404, Json{{"code", "PGRST202"}, {"message", "Function not found"}})});
+    business.clock->advance(60'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.combinedInboxUnsupported(); }, patience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.qrError() && !model.deliveryError(); }, patience));
+
+    const qsizetype combinedCalls = business.server.requestsTo(combined).size();
+    business.clock->advance(60'000);
+    const QString single = QStringLiteral("/rest/v1/rpc/qr_inbox");
+    const qsizetype singleCalls = business.server.requestsTo(single).size();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return business.server.requestsTo(single).size() > singleCalls; }, patience));
+    EXPECT_EQ(business.server.requestsTo(combined).size(), combinedCalls);
+}
+
+} // namespace
+} // namespace tepali
