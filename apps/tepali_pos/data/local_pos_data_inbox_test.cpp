@@ -5,11 +5,14 @@
 #include <QTest>
 
 #include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali {
 namespace {
 
+using test::awaitError;
 using test::awaitTask;
 using test::Fault;
 using test::LinkedBusiness;
@@ -52,6 +55,36 @@ protected:
         return device.count(
             QStringLiteral("SELECT COUNT(*) AS n FROM local_records WHERE entity = 'audit_log' "
                            "AND payload LIKE '%pedido_qr.aceptar%'"));
+    }
+
+    /// Lists the pickup order DL-7 and loads it into the ticket under edit, with the cash open.
+    Ticket loadLinkOrder() {
+        business.functions.deliveryOrders = {Json{
+            {"id", "d1"},
+            {"numero", "DL-7"},
+            {"estado", "pending"},
+            {"entrega", "pickup"},
+            {"pago", "yape"},
+            {"cliente", "Lucía"},
+            {"total_cents", 3200},
+            {"productos", Json::array({Json{
+                              {"producto_id", LinkedBusiness::dishId},
+                              {"nombre", "Lomo saltado"},
+                              {"cantidad", 1},
+                              {"precio_cents", 3200},
+                          }})},
+            {"fecha", "2026-12-14T16:58:00.000Z"},
+        }};
+        awaitTask(model.refresh());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model.deliveryOrders().size() == 1; }, patience));
+        awaitTask(model.openCash(Money(10000), LinkedPos::admin()));
+        return awaitTask(model.loadDeliveryOrder(model.deliveryOrders().constFirst(), LinkedPos::admin()));
+    }
+
+    ClosedSale charge(const Ticket& ticket) {
+        return awaitTask(model.charge(ticket, {Payment(model.paymentMethods().constFirst(), Money(3200))},
+                                      std::nullopt, std::nullopt, std::nullopt, SaleDocumentKind::saleNote,
+                                      LinkedPos::admin()));
     }
 
     LinkedBusiness business;
@@ -123,6 +156,51 @@ TEST_F(LocalPosInboxTest, ALostConnectionKeepsTheListAndAMissingCombinedCallSpli
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return business.server.requestsTo(single).size() > singleCalls; }, patience));
     EXPECT_EQ(business.server.requestsTo(combined).size(), combinedCalls);
+}
+
+TEST_F(LocalPosInboxTest, AChargedLinkOrderIsRegisteredOnceDespiteQuickPolls) {
+    const Ticket loaded = loadLinkOrder();
+    EXPECT_EQ(business.functions.deliveryOrders.size(), 1) << "a loaded order stays pending";
+
+    const QString take = QStringLiteral("/rest/v1/rpc/delivery_take");
+    const ClosedSale sale = awaitTask(
+        model.charge(loaded, {Payment(model.paymentMethods().constFirst(), Money(3200))}, std::nullopt,
+                     std::nullopt, std::nullopt, SaleDocumentKind::saleNote, LinkedPos::admin()));
+    model.pollDeliveryOrders();
+    model.pollDeliveryOrders();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return business.functions.deliveryOrders.isEmpty(); }, patience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.deliveryOrders().isEmpty(); }, patience));
+    QTest::qWait(200);
+    EXPECT_EQ(business.server.requestsTo(take).size(), 1);
+    EXPECT_EQ(business.server.requestsTo(take).constFirst().body.value("p_ticket", std::string()),
+              sale.ticket().id().toStdString());
+    EXPECT_EQ(
+        device.count(QStringLiteral("SELECT COUNT(*) AS n FROM local_records WHERE entity = 'audit_log' "
+                                    "AND payload LIKE '%delivery.registrado%'")),
+        1);
+    // The sale screen lets the charged ticket go; nothing then holds the device back.
+    model.setCurrentTicket(std::nullopt);
+    awaitTask(model.uploadPending());
+    EXPECT_EQ(model.unlinkBlocker(), std::nullopt);
+}
+
+TEST_F(LocalPosInboxTest, UnlinkingWaitsForTheLinkOrdersChargedHere) {
+    const QString take = QStringLiteral("/rest/v1/rpc/delivery_take");
+    business.server.addFault({.path = take, .fault = Fault::drop(), .times = 1000});
+    model.setInboxTimings(InboxTimings{.registerWait = std::chrono::milliseconds(300)});
+    charge(loadLinkOrder());
+    model.setCurrentTicket(std::nullopt);
+
+    const auto refused = awaitError<PosActionException>(model.unlinkDevice(LinkedPos::admin()));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->message(),
+              QStringLiteral("Hay pedidos por enlace cobrados aquí que el servidor todavía no "
+                             "registra: conéctate a internet y espera un momento"));
+
+    business.server.clearFaults();
+    awaitTask(model.unlinkDevice(LinkedPos::admin()));
+    EXPECT_TRUE(business.functions.deliveryOrders.isEmpty()) << "registered before the device left";
 }
 
 } // namespace
