@@ -6,6 +6,7 @@
 
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_core/base/errors.h"
+#include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -91,6 +92,37 @@ protected:
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
     LocalPosData& model = device.start();
 };
+
+TEST_F(LocalPosInboxTest, TheOrdersRingForTheWorkerWhoLastSignedInHere) {
+    awaitTask(model.refresh());
+    EXPECT_EQ(model.alertsFor(), (OrderAlerts{.tables = true, .delivery = true})) << "nobody signed in yet";
+
+    model.rememberWorker(LinkedPos::admin());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return device.setting(device_setting::alertsLastWorker) == QStringLiteral("rosa"); },
+        patience));
+    LocalPosData& restarted = device.start();
+    ASSERT_TRUE(restarted.alertsWorker().has_value());
+    EXPECT_EQ(restarted.alertsWorker()->name(), QStringLiteral("Rosa"));
+    EXPECT_EQ(restarted.alertsFor(), (OrderAlerts{.tables = true, .delivery = true}));
+
+    // Once the business has a waiter, the administrator's device leaves the tables to him.
+    business.putRow(QStringLiteral("roles"), Json{
+                                                 {"id", "mozo"},
+                                                 {"name", "Mozo"},
+                                                 {"permissions", Json::array({"pedidos.crear"})},
+                                                 {"base_role", "waiter"},
+                                             });
+    business.putRow(QStringLiteral("workers"), Json{
+                                                   {"id", "luis"},
+                                                   {"name", "Luis"},
+                                                   {"role_id", "mozo"},
+                                                   {"pin_hash", ""},
+                                                   {"active", true},
+                                               });
+    awaitTask(restarted.refresh());
+    EXPECT_EQ(restarted.alertsFor(), (OrderAlerts{.tables = false, .delivery = true}));
+}
 
 TEST_F(LocalPosInboxTest, AnOrderAcceptedHereWhoseSaveFailedIsSavedAtTheNextTry) {
     awaitTask(model.refresh());
