@@ -290,7 +290,7 @@ protected:
     QCoro::Task<PosInbox> fetchOrderInbox() override;
     QCoro::Task<QList<QrOrder>> fetchQrInbox() override;
     QCoro::Task<QList<DeliveryOrder>> fetchDeliveryInbox() override;
-    /// The sync's wording: a lost connection reads as the services word it.
+    /// A service's own sentence as it is; any other failure in the sync's wording.
     QString describePollFailure(std::exception_ptr error) const override;
     QCoro::Task<QrAnswer> respondQrOnServer(QString orderId, bool accept, QString workerId,
                                             std::optional<QString> reason,
