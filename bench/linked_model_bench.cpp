@@ -2,7 +2,9 @@
 // mirror of 2,000 products: its start, the queued reload that follows an operations sync, one change
 // round of the screens over 200 open tickets, and persisting a sale beside the operations store's own
 // record (medians of single events, the two files taking turns). The push never answers, so the
-// upload that each persist starts stays in flight and persisting is timed alone.
+// upload that each persist starts stays in flight and persisting is timed alone. Last, a ticket saved
+// to a table while the test kitchen display is connected on loopback: the time from `saveToTable`'s
+// answer to the display holding its order.
 
 #include <chrono>
 #include <cstdio>
@@ -32,6 +34,8 @@
 #include "tepali_data/sync/sync_transport.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/kitchen_test_orders.h"
+#include "tepali_data/testing/silent_kitchen_scanner.h"
+#include "tepali_data/testing/test_kitchen_display.h"
 
 namespace {
 
@@ -127,11 +131,16 @@ std::unique_ptr<BenchModel> modelOver(const std::shared_ptr<TepaliLocalDatabase>
         .cashHistory = nullptr,
         .unlinker = nullptr,
         .paymentAlerts = nullptr,
+        .inbox = nullptr,
+        .qrOrders = nullptr,
+        .deliveryOrders = nullptr,
         .hasSession = [] { return true; },
         .photoUrl = nullptr,
         .printing = std::move(printing),
         .printerPlatform = {},
         .timings = {},
+        .kitchenScanner = silentKitchenScanner(),
+        .kitchenTimings = {},
         .clock = Clock::system(),
     };
     return std::make_unique<BenchModel>(std::move(parts));
@@ -262,6 +271,73 @@ void persistBesideRecord(benchmark::State& state) {
 }
 BENCHMARK(persistBesideRecord)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 
+std::vector<double> displayTimes;
+
+/// Announces the display on loopback and gives the business its LAN key.
+void mirrorDisplay(TepaliLocalDatabase& database, const KitchenEndpoint& endpoint) {
+    auto body = [&database, &endpoint](Transaction& transaction) {
+        mirrorRow(transaction, database, QStringLiteral("businesses"),
+                  Json{{"id", business}, {"name", "Don Lucho"}, {"lan_key", testLanKey()}});
+        mirrorRow(transaction, database, QStringLiteral("devices"),
+                  Json{
+                      {"id", "cocina"},
+                      {"name", "Cocina"},
+                      {"app", "cocina"},
+                      {"active", true},
+                      {"lan_hosts", Json::array({endpoint.host()})},
+                      {"lan_port", endpoint.port()},
+                  });
+    };
+    awaitTask(database.transaction(std::move(body)));
+}
+
+/// Runs the event loop until `done` holds.
+template <typename Condition> void spinUntil(Condition done) {
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void savedOrderToDisplay(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const auto file = openFile(true, folder.path(), DatabaseKeyStore::generate());
+    TestKitchenDisplay display(business, testLanKey());
+    const KitchenEndpoint endpoint = display.listen();
+    mirrorMenu(*file);
+    mirrorDisplay(*file, endpoint);
+    {
+        auto model = modelOver(file);
+        awaitTask(model->start());
+        spinUntil([&display] { return display.hasGreetedConnection(); });
+        const PosWorker waiter(QStringLiteral("w1"), QStringLiteral("Ana"), QStringLiteral("Mozo"),
+                               PermissionSet{Permission::ordersCreate}, BaseRole::waiter);
+        const Product dish = model->products().constFirst();
+        qint64 number = 0;
+        for (auto _ : state) {
+            ++number;
+            const QString id = idOf("ticket", number);
+            const Ticket ticket(Ticket::Fields{
+                .id = id,
+                .mode = ServiceMode::dineIn,
+                .items = {TicketItem::fromProduct(dish, id + QStringLiteral("-1"), waiter.id(), std::nullopt,
+                                                  1)},
+                .tableIds = {QStringLiteral("m%1").arg(number - 1)},
+            });
+            const qsizetype before = display.receivedOrders().size();
+            awaitTask(model->saveToTable(ticket, waiter));
+            const auto answered = std::chrono::steady_clock::now();
+            spinUntil([&display, before] { return display.receivedOrders().size() > before; });
+            const std::chrono::duration<double> delivered = std::chrono::steady_clock::now() - answered;
+            displayTimes.push_back(delivered.count() * 1e3);
+            state.SetIterationTime(delivered.count());
+        }
+        model->dispose();
+    }
+    awaitTask(file->close());
+}
+// One ticket a table: a second open ticket on a table is refused.
+BENCHMARK(savedOrderToDisplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(tableCount);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -285,5 +361,7 @@ int main(int argc, char** argv) {
     std::printf("  %-56s %7.2f ms\n", "OperationsStore::record of the same sale", recorded);
     std::printf("  %-56s %10.2f   1.3 or less\n", "ratio persist / record (medians)",
                 recorded > 0 ? persisted / recorded : 0.0);
+    std::printf("  %-56s %7.2f ms   under 50 ms\n", "saved ticket's order on the kitchen display (median)",
+                median(displayTimes));
     return 0;
 }

@@ -105,6 +105,7 @@ public:
     /// malformed lines.
     static DeliveryOrder fromJson(const Json& object, const Clock& clock = *Clock::system());
 
+    const Fields& fields() const { return m; }
     const QString& id() const { return m.id; }
     const QString& number() const { return m.number; }
     DeliveryStatus status() const { return m.status; }

@@ -76,7 +76,7 @@ TEST_F(OrderInboxServicesTest, AnsweringAnOrderSendsEveryParameterAndReadsTheAns
     const QrAnswer late = awaitTask(qr.respond(QStringLiteral("q1"), false, QStringLiteral("w2"),
                                                QStringLiteral("Sin stock"), std::nullopt));
     EXPECT_FALSE(late.ok());
-    EXPECT_EQ(late.state(), QStringLiteral("aceptado"));
+    EXPECT_EQ(late.state(), QStringLiteral("accepted"));
     EXPECT_EQ(sentTo(QStringLiteral("qr_respond")).dump(),
               R"({"p_order":"q1","p_accept":false,"p_worker":"w2","p_ticket":null,"p_reason":"Sin stock"})");
 

@@ -36,8 +36,14 @@ void FakeServiceFunctions::install(FakeBackend& server) {
         const auto found = names.find(key);
         return found != names.end() ? found->second : fallback;
     };
+    const auto refusalOf = [this](const QString& id) {
+        const auto handled = handledOrders.find(id);
+        return handled != handledOrders.end() ? handled->second
+                                              : Json{{"ok", false}, {"estado", "no_existe"}};
+    };
     // An order answered once is gone from its inbox; a second answer tells who was first.
-    const auto answerOrder = [this, nameOr](QList<Json>& inbox, const FakeCall& call, const char* state) {
+    const auto answerOrder = [this, nameOr, refusalOf](QList<Json>& inbox, const FakeCall& call,
+                                                       const char* state) {
         const QString id = textParam(call, "p_order");
         if (takeOrder(inbox, id)) {
             handledOrders[id] = Json{
@@ -48,27 +54,39 @@ void FakeServiceFunctions::install(FakeBackend& server) {
             };
             return Json{{"ok", true}};
         }
-        const auto handled = handledOrders.find(id);
-        return handled != handledOrders.end() ? handled->second
-                                              : Json{{"ok", false}, {"estado", "no_existe"}};
+        return refusalOf(id);
+    };
+    // A loaded order stays pending, with the marks of who is charging it.
+    const auto loadOrder = [this, nameOr, refusalOf](FakeBackend& backend, const FakeCall& call) {
+        const QString id = textParam(call, "p_order");
+        for (Json& order : deliveryOrders) {
+            if (order.value("id", std::string()) == id.toStdString()) {
+                order["cargado_en"] = backend.clock().now().toUTC().toString(Qt::ISODateWithMs);
+                order["cargado_por"] = nameOr(workerNames, textParam(call, "p_worker"), "Otro");
+                order["cargado_equipo"] = nameOr(deviceNames, call.userId, "Otro equipo");
+                return Json{{"ok", true}};
+            }
+        }
+        return refusalOf(id);
     };
 
     server.setRpc(QStringLiteral("qr_inbox"),
                   [this](FakeBackend&, const FakeCall&) { return listOf(qrOrders); });
     server.setRpc(QStringLiteral("qr_respond"), [this, answerOrder](FakeBackend&, const FakeCall& call) {
-        return answerOrder(qrOrders, call, call.params.value("p_accept", false) ? "aceptado" : "rechazado");
+        return answerOrder(qrOrders, call, call.params.value("p_accept", false) ? "accepted" : "rejected");
     });
     server.setRpc(QStringLiteral("delivery_inbox"),
                   [this](FakeBackend&, const FakeCall&) { return listOf(deliveryOrders); });
-    for (const char* action : {"take", "seen", "reject", "load"}) {
+    server.setRpc(QStringLiteral("delivery_load"), loadOrder);
+    for (const char* action : {"take", "seen", "reject"}) {
         server.setRpc(QStringLiteral("delivery_") + QLatin1String(action),
                       [this, answerOrder, action](FakeBackend&, const FakeCall& call) {
                           if (QLatin1String(action) == QLatin1String("seen")) {
                               return Json{{"ok", true}};
                           }
                           return answerOrder(deliveryOrders, call,
-                                             QLatin1String(action) == QLatin1String("reject") ? "rechazado"
-                                                                                              : "aceptado");
+                                             QLatin1String(action) == QLatin1String("reject") ? "rejected"
+                                                                                              : "accepted");
                       });
     }
     server.setRpc(QStringLiteral("pos_inbox"), [this](FakeBackend&, const FakeCall& call) {

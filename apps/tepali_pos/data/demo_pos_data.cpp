@@ -1,5 +1,6 @@
 #include "apps/tepali_pos/data/demo_pos_data.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "apps/tepali_pos/data/demo_cash_history.h"
@@ -11,6 +12,11 @@ namespace tepali {
 namespace {
 
 const QString kDeviceId = QStringLiteral("equipo-demo");
+
+using DeliveryChange = std::function<std::optional<DeliveryOrder>(const DeliveryOrder&)>;
+
+/// The change that takes a link order out of the demonstration's list.
+const DeliveryChange kRemoveOrder = [](const DeliveryOrder&) { return std::optional<DeliveryOrder>(); };
 
 /// The first product with an option of that id, and that option.
 std::optional<std::pair<Product, ModifierOption>> productWithOption(const QList<Product>& products,
@@ -221,6 +227,100 @@ Product DemoPosData::_current(const Product& product) const {
         changes.modifiers = modifiers;
     }
     return product.copyWith(changes);
+}
+
+QCoro::Task<> DemoPosData::pollDeliveryOrders() {
+    updateDeliveryInbox(m_deliveryOrders);
+    co_return;
+}
+
+QCoro::Task<PosInbox> DemoPosData::fetchOrderInbox() {
+    co_return PosInbox(m_qrOrders, std::nullopt, m_deliveryOrders, std::nullopt);
+}
+
+QCoro::Task<QList<QrOrder>> DemoPosData::fetchQrInbox() {
+    const QList<QrOrder> orders = m_qrOrders;
+    co_return orders;
+}
+
+QCoro::Task<QList<DeliveryOrder>> DemoPosData::fetchDeliveryInbox() {
+    const QList<DeliveryOrder> orders = m_deliveryOrders;
+    co_return orders;
+}
+
+QCoro::Task<QrAnswer> DemoPosData::respondQrOnServer(QString orderId, bool accept, QString /*workerId*/,
+                                                     std::optional<QString> /*reason*/,
+                                                     std::optional<QString> /*ticketId*/) {
+    m_qrOrders.removeIf([&orderId](const QrOrder& order) { return order.id() == orderId; });
+    updateQrInbox(m_qrOrders);
+    co_return QrAnswer(InboxAnswer(true, accept ? QStringLiteral("accepted") : QStringLiteral("rejected"),
+                                   std::nullopt, std::nullopt));
+}
+
+QCoro::Task<DeliveryAnswer> DemoPosData::takeDeliveryOnServer(QString orderId, QString ticketId,
+                                                              QString /*workerId*/) {
+    if (m_takenOrders.contains(orderId)) {
+        m_takenOrders.insert(orderId, ticketId);
+        co_return DeliveryAnswer(InboxAnswer(true, QStringLiteral("accepted"), std::nullopt, std::nullopt));
+    }
+    const DeliveryAnswer answer = _deliveryChange(orderId, QStringLiteral("accepted"), kRemoveOrder);
+    if (answer.ok()) {
+        m_takenOrders.insert(orderId, ticketId);
+    }
+    co_return answer;
+}
+
+QCoro::Task<DeliveryAnswer> DemoPosData::seenDeliveryOnServer(QString orderId, QString workerId) {
+    const DeliveryChange seen = [this, &workerId](const DeliveryOrder& order) {
+        return std::optional<DeliveryOrder>(_withMarks(order, workerId, false));
+    };
+    co_return _deliveryChange(orderId, QStringLiteral("pending"), seen);
+}
+
+QCoro::Task<DeliveryAnswer> DemoPosData::loadDeliveryOnServer(QString orderId, QString workerId) {
+    const DeliveryChange loaded = [this, &workerId](const DeliveryOrder& order) {
+        return std::optional<DeliveryOrder>(_withMarks(order, workerId, true));
+    };
+    co_return _deliveryChange(orderId, QStringLiteral("pending"), loaded);
+}
+
+QCoro::Task<DeliveryAnswer> DemoPosData::rejectDeliveryOnServer(QString orderId, QString /*reason*/,
+                                                                QString /*workerId*/) {
+    co_return _deliveryChange(orderId, QStringLiteral("rejected"), kRemoveOrder);
+}
+
+DeliveryAnswer DemoPosData::_deliveryChange(
+    const QString& id, const QString& state,
+    const std::function<std::optional<DeliveryOrder>(const DeliveryOrder&)>& change) {
+    const auto found = std::find_if(m_deliveryOrders.begin(), m_deliveryOrders.end(),
+                                    [&id](const DeliveryOrder& order) { return order.id() == id; });
+    if (found == m_deliveryOrders.end()) {
+        return DeliveryAnswer(InboxAnswer(false, QStringLiteral("expired"), std::nullopt, std::nullopt));
+    }
+    const std::optional<DeliveryOrder> changed = change(*found);
+    if (!changed) {
+        m_deliveryOrders.erase(found);
+        return DeliveryAnswer(InboxAnswer(true, state, std::nullopt, std::nullopt));
+    }
+    *found = *changed;
+    return DeliveryAnswer(InboxAnswer(true, codeOf(changed->status()), std::nullopt, std::nullopt));
+}
+
+DeliveryOrder DemoPosData::_withMarks(const DeliveryOrder& order, const QString& workerId,
+                                      bool loaded) const {
+    const QDateTime now = clock()->now();
+    const QString name = workerName(workerId);
+    const QString device = deviceNameOf(std::nullopt);
+    DeliveryOrder::Fields fields = order.fields();
+    fields.seenAt = fields.seenAt.value_or(now);
+    fields.seenBy = fields.seenBy.value_or(name);
+    fields.seenDevice = fields.seenDevice.value_or(device);
+    if (loaded) {
+        fields.loadedAt = now;
+        fields.loadedBy = name;
+        fields.loadedDevice = device;
+    }
+    return DeliveryOrder(std::move(fields));
 }
 
 ReceiptHeader DemoPosData::paperHeader() const {

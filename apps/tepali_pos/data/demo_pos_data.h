@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,6 +49,8 @@ public:
     DocumentSettings chargeDocuments() const override;
     /// The base page, then two invented closes of the two days before today.
     QCoro::Task<CashHistoryPage> cashHistory(std::optional<QDateTime> before, PosWorker worker) override;
+    /// Takes the demonstration's own link orders into the inbox.
+    QCoro::Task<> pollDeliveryOrders() override;
 
 protected:
     /// "Restaurante Demo" with its legal name, RUC, address, phone and footer, without a logo.
@@ -67,7 +70,42 @@ protected:
     QCoro::Task<AlertClaimResult> claimPaymentAlertOnServer(QString alertId, QString ticketId,
                                                             QString workerId) override;
 
+    // The demonstration's order inboxes: its own QR and link-order lists, which start empty and to
+    // which nothing adds, so it shows no incoming orders.
+
+    QCoro::Task<PosInbox> fetchOrderInbox() override;
+    QCoro::Task<QList<QrOrder>> fetchQrInbox() override;
+    QCoro::Task<QList<DeliveryOrder>> fetchDeliveryInbox() override;
+    /// Answers ok, drops the order from its own list and shows what is left.
+    QCoro::Task<QrAnswer> respondQrOnServer(QString orderId, bool accept, QString workerId,
+                                            std::optional<QString> reason,
+                                            std::optional<QString> ticketId) override;
+    /// A second take of an order already taken answers ok again with the new ticket.
+    QCoro::Task<DeliveryAnswer> takeDeliveryOnServer(QString orderId, QString ticketId,
+                                                     QString workerId) override;
+    /// Marks the order seen by the worker on this device where no mark is set yet.
+    QCoro::Task<DeliveryAnswer> seenDeliveryOnServer(QString orderId, QString workerId) override;
+    /// Marks the order seen and loaded by the worker on this device.
+    QCoro::Task<DeliveryAnswer> loadDeliveryOnServer(QString orderId, QString workerId) override;
+    QCoro::Task<DeliveryAnswer> rejectDeliveryOnServer(QString orderId, QString reason,
+                                                       QString workerId) override;
+    /// The demonstration's own lists, open to the tests that play a back end.
+    QList<QrOrder>& demoQrOrders() { return m_qrOrders; }
+    QList<DeliveryOrder>& demoDeliveryOrders() { return m_deliveryOrders; }
+    /// The ticket each taken link order was charged on, by order id.
+    const QHash<QString, QString>& demoTakenOrders() const { return m_takenOrders; }
+
 private:
+    /// Applies `change` to the listed order with that id: none removes it, an order replaces it.
+    /// Answers ok with the new order's status, or `state` when the order went; "expired" when the
+    /// order is not listed.
+    DeliveryAnswer
+    _deliveryChange(const QString& id, const QString& state,
+                    const std::function<std::optional<DeliveryOrder>(const DeliveryOrder&)>& change);
+    /// The order with the seen marks of the worker on this device set where still empty, and the
+    /// loaded marks when `loaded`.
+    DeliveryOrder _withMarks(const DeliveryOrder& order, const QString& workerId, bool loaded) const;
+
     /// The product with the run's availability, product stock and option stock over it.
     Product _current(const Product& product) const;
 
@@ -80,6 +118,9 @@ private:
     QHash<QString, QString> m_claimedAlerts;
     /// The demonstration receives no alerts: the list stays empty.
     QList<PaymentAlert> m_alerts;
+    QList<QrOrder> m_qrOrders;
+    QList<DeliveryOrder> m_deliveryOrders;
+    QHash<QString, QString> m_takenOrders;
 };
 
 } // namespace tepali

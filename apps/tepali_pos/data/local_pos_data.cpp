@@ -51,10 +51,15 @@ LocalPosData::LocalPosData(LocalPosDataParts parts, QObject* parent)
     , m_cashHistory(std::move(parts.cashHistory))
     , m_unlinker(std::move(parts.unlinker))
     , m_paymentAlerts(std::move(parts.paymentAlerts))
+    , m_inbox(std::move(parts.inbox))
+    , m_qrOrders(std::move(parts.qrOrders))
+    , m_deliveryOrders(std::move(parts.deliveryOrders))
     , m_hasSession(std::move(parts.hasSession))
     , m_photoUrl(std::move(parts.photoUrl))
     , m_printerPlatform(parts.printerPlatform)
     , m_timings(parts.timings)
+    , m_kitchenScanner(std::move(parts.kitchenScanner))
+    , m_kitchenTimings(parts.kitchenTimings)
     , m_settings(std::make_shared<DeviceSettingsStore>(m_database))
     , m_mirror(std::make_shared<MirrorStore>(m_database))
     , m_catalogRepository(std::make_shared<CatalogRepository>(std::make_shared<MirrorStore>(m_database)))
@@ -75,6 +80,7 @@ LocalPosData::LocalPosData(LocalPosDataParts parts, QObject* parent)
 
 LocalPosData::~LocalPosData() {
     stopTimers();
+    _stopKitchen();
 }
 
 void LocalPosData::stopTimers() {
@@ -87,6 +93,7 @@ void LocalPosData::dispose() {
         return;
     }
     stopTimers();
+    _stopKitchen();
     // The spooler's last job may still be on its printer: it stops by itself, nobody waits for it.
     m_printing->dispose();
     PosData::dispose();

@@ -16,6 +16,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "apps/tepali_pos/data/kitchen_connection.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_printing.h"
 #include "tepali_core/base/json.h"
@@ -24,7 +25,9 @@
 #include "tepali_data/async/task_outcome.h"
 #include "tepali_data/catalog/catalog_snapshot.h"
 #include "tepali_data/device/device_identity.h"
+#include "tepali_data/kitchen/kitchen_client.h"
 #include "tepali_data/kitchen/kitchen_endpoint.h"
+#include "tepali_data/kitchen/lan_network.h"
 #include "tepali_data/mirror/sync_puller.h"
 #include "tepali_data/staff/pin_verifier.h"
 #include "tepali_data/staff/staff_credential.h"
@@ -35,6 +38,7 @@ class AvailabilityService;
 class CashHistorySource;
 class CatalogRepository;
 class CustomerDirectory;
+class DeliveryOrdersService;
 class DeviceSettingsStore;
 class DeviceUnlinker;
 class EInvoiceService;
@@ -44,6 +48,8 @@ class OperationsStore;
 class OpsPullSource;
 class OutboxRepository;
 class PaymentAlertsService;
+class PosInboxService;
+class QrOrdersService;
 class StaffRepository;
 class StockService;
 class SyncEngine;
@@ -89,6 +95,10 @@ struct LocalPosDataParts {
     std::shared_ptr<CashHistorySource> cashHistory;
     std::shared_ptr<DeviceUnlinker> unlinker;
     std::shared_ptr<PaymentAlertsService> paymentAlerts;
+    /// The order inboxes: both in one call, and each apart with the answers to its orders.
+    std::shared_ptr<PosInboxService> inbox;
+    std::shared_ptr<QrOrdersService> qrOrders;
+    std::shared_ptr<DeliveryOrdersService> deliveryOrders;
     /// Whether the device still holds its backend session (`BackendClient::hasSession`); without it
     /// the device counts as holding one.
     std::function<bool()> hasSession;
@@ -99,6 +109,9 @@ struct LocalPosDataParts {
     PosPrintingParts printing{};
     PrinterPlatform printerPlatform = PrinterPlatform::current();
     LocalPosTimings timings{};
+    /// How the kitchen-display client looks for the display on the network, and its waits.
+    KitchenScanner kitchenScanner = KitchenScanner::standard();
+    KitchenClientTimings kitchenTimings{};
     std::shared_ptr<const Clock> clock = Clock::system();
 };
 
@@ -156,8 +169,10 @@ public:
     const QList<KitchenEndpoint>& kitchenEndpoints() const { return m_kitchenEndpoints; }
     const std::optional<QString>& manualKitchenAddress() const { return m_manualKitchenAddress; }
     const std::optional<QString>& alertsWorkerId() const { return m_alertsWorkerId; }
-    bool qrOrdersEnabled() const { return m_qrOrdersEnabled; }
-    bool deliveryEnabled() const { return m_deliveryEnabled; }
+    bool qrOrdersEnabled() const override { return m_qrOrdersEnabled; }
+    bool deliveryEnabled() const override { return m_deliveryEnabled; }
+    /// The staff member stored as the last to sign in here; none when he left the staff.
+    std::optional<PosWorker> alertsWorker() const override;
     /// The public address of the product's photo; none for a product without one.
     std::optional<QString> photoUrl(const Product& product) const;
 
@@ -203,6 +218,27 @@ public:
     const std::optional<QDateTime>& opsPulledAt() const { return m_opsPulledAt; }
     const std::optional<QString>& opsError() const { return m_opsError; }
     const std::optional<ConfigSequences>& changedTables() const { return m_changedTables; }
+
+    // The kitchen-display link.
+
+    KitchenConnection kitchenConnection() const override;
+    void searchKitchen() override;
+    /// Stores the trimmed address with its host in plain decimal, rebuilds the link and searches now.
+    QCoro::Task<> setKitchenAddress(QString text) override;
+    /// This device's kitchen orders of the last three hours still waiting for the display.
+    int kitchenWaiting() const { return m_kitchenWaiting; }
+    /// The running client; none while the link is not used.
+    const KitchenClient* kitchenClient() const { return m_kitchenClient.get(); }
+    /// Builds, keeps or stops the client as the key, the kitchen devices, the typed address and the
+    /// kitchen output say.
+    void _updateKitchenLink();
+    void _stopKitchen();
+    /// The addresses the client tries first: the typed one, the last that answered, the announced ones.
+    QCoro::Task<QList<KitchenEndpoint>> _kitchenEndpoints();
+    /// Stores the display's versions and merges them into the model.
+    QCoro::Task<> _onKitchenOrders(QList<KitchenOrder> orders);
+    /// Recounts `kitchenWaiting`; a failure keeps the old count.
+    QCoro::Task<> _refreshWaiting();
 
     // Unlinking.
 
@@ -251,8 +287,23 @@ protected:
     QCoro::Task<PaymentAlertFeed> fetchPaymentAlerts(QString workerId) override;
     QCoro::Task<AlertClaimResult> claimPaymentAlertOnServer(QString alertId, QString ticketId,
                                                             QString workerId) override;
+    QCoro::Task<PosInbox> fetchOrderInbox() override;
+    QCoro::Task<QList<QrOrder>> fetchQrInbox() override;
+    QCoro::Task<QList<DeliveryOrder>> fetchDeliveryInbox() override;
+    /// A service's own sentence as it is; any other failure in the sync's wording.
+    QString describePollFailure(std::exception_ptr error) const override;
+    QCoro::Task<QrAnswer> respondQrOnServer(QString orderId, bool accept, QString workerId,
+                                            std::optional<QString> reason,
+                                            std::optional<QString> ticketId) override;
+    QCoro::Task<DeliveryAnswer> takeDeliveryOnServer(QString orderId, QString ticketId,
+                                                     QString workerId) override;
+    QCoro::Task<DeliveryAnswer> seenDeliveryOnServer(QString orderId, QString workerId) override;
+    QCoro::Task<DeliveryAnswer> loadDeliveryOnServer(QString orderId, QString workerId) override;
+    QCoro::Task<DeliveryAnswer> rejectDeliveryOnServer(QString orderId, QString reason,
+                                                       QString workerId) override;
     void savePinLockout(const PinLockout& lockout) override;
     void saveOrderCounter(const OrderNumberCounter& counter) override;
+    void kitchenOrdersChanged() override;
     void kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order, const QStringList& itemIds) override;
     QCoro::Task<LockAnswer> lockOnServer(QString ticketId, QString workerId) override;
     QCoro::Task<> unlockOnServer(QString ticketId) override;
@@ -306,10 +357,15 @@ private:
     std::shared_ptr<CashHistorySource> m_cashHistory;
     std::shared_ptr<DeviceUnlinker> m_unlinker;
     std::shared_ptr<PaymentAlertsService> m_paymentAlerts;
+    std::shared_ptr<PosInboxService> m_inbox;
+    std::shared_ptr<QrOrdersService> m_qrOrders;
+    std::shared_ptr<DeliveryOrdersService> m_deliveryOrders;
     std::function<bool()> m_hasSession;
     std::function<QString(const QString&)> m_photoUrl;
     PrinterPlatform m_printerPlatform;
     LocalPosTimings m_timings;
+    KitchenScanner m_kitchenScanner;
+    KitchenClientTimings m_kitchenTimings;
 
     std::shared_ptr<DeviceSettingsStore> m_settings;
     std::shared_ptr<MirrorStore> m_mirror;
@@ -361,6 +417,11 @@ private:
     std::shared_ptr<TaskOutcome<void>> m_opsSync;
 
     std::optional<QDateTime> m_documentsNudgedAt;
+
+    std::unique_ptr<KitchenClient> m_kitchenClient;
+    /// The LAN key the running client was built with.
+    std::optional<QString> m_kitchenClientKey;
+    int m_kitchenWaiting = 0;
 };
 
 } // namespace tepali

@@ -44,6 +44,8 @@ QCoro::Task<> LocalPosData::start() {
                       snapshot.kitchenOrders);
     auto counts = _refreshUploadCounts();
     co_await std::move(counts);
+    auto waiting = _refreshWaiting();
+    co_await std::move(waiting);
 
     const PrinterSettingsStore printerSettings{DeviceSettingsStore(m_database)};
     auto printers = printerSettings.load();

@@ -8,11 +8,19 @@
 namespace tepali {
 
 QCoro::Task<> LocalPosData::_prepareUnlink() {
+    const QPointer<LocalPosData> self(this);
     auto upload = uploadWithin(m_timings.unlinkUploadWait);
     co_await std::move(upload);
+    if (self) {
+        auto registered = _registerDeliveriesNow();
+        co_await std::move(registered);
+    }
 }
 
 std::optional<QString> LocalPosData::_unlinkUploadBlocker() const {
+    if (std::optional<QString> deliveries = _deliveryUnlinkBlocker()) {
+        return deliveries;
+    }
     if (m_rejectedUploads > 0) {
         QString text = m_rejectedUploads == 1
                            ? QStringLiteral("Hay 1 cambio que el servidor rechazó")

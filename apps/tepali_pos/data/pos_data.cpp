@@ -22,6 +22,7 @@ void PosData::notifyChanged() {
 void PosData::dispose() {
     m_disposed = true;
     stopLockTimer();
+    stopInboxTimer();
     disconnect(this, &PosData::changed, nullptr, nullptr);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -18,8 +20,10 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/bluetooth_printer_choice.h"
+#include "apps/tepali_pos/data/inbox_timings.h"
 #include "apps/tepali_pos/data/kitchen_connection.h"
 #include "apps/tepali_pos/data/operation_queue.h"
+#include "apps/tepali_pos/data/order_alerts.h"
 #include "apps/tepali_pos/data/pos_table.h"
 #include "apps/tepali_pos/data/pos_worker.h"
 #include "apps/tepali_pos/data/print_result.h"
@@ -53,6 +57,7 @@
 #include "tepali_core/sale/ticket.h"
 #include "tepali_core/staff/pin_lockout.h"
 #include "tepali_data/async/task_outcome.h"
+#include "tepali_data/services/pos_inbox.h"
 
 namespace tepali {
 
@@ -318,6 +323,83 @@ public:
     /// Claims the alert for the ticket so that no other sale uses it; fails with
     /// `PaymentAlertTakenException` when another sale already did.
     QCoro::Task<> claimPaymentAlert(PaymentAlert alert, QString ticketId, PosWorker worker);
+
+    // Order alerts and inbox polling. The polls run on the event loop outside the queue, change the
+    // inbox state directly and never fail their callers.
+
+    /// Which incoming orders ring for `worker`, or for the worker who last signed in on this device
+    /// when none is given; both ring when there is nobody.
+    OrderAlerts alertsFor(const std::optional<PosWorker>& worker = std::nullopt) const;
+    /// Whether the order alarm should sound now: a visible QR order for a worker who takes table
+    /// orders, else an unseen link order for one who handles them.
+    bool wantsAlarmFor(const std::optional<PosWorker>& worker = std::nullopt) const;
+    /// The worker who last signed in on this device; `worker` on the base.
+    virtual std::optional<PosWorker> alertsWorker() const;
+    /// Whether the business takes QR orders and link orders; neither on the base.
+    virtual bool qrOrdersEnabled() const;
+    virtual bool deliveryEnabled() const;
+    /// Polls the QR inbox now, sharing the poll under way.
+    QCoro::Task<> pollQrOrders();
+    /// Polls the link-order inbox now, sharing the poll under way.
+    virtual QCoro::Task<> pollDeliveryOrders();
+    bool qrPolling() const { return m_qrPolling; }
+    bool deliveryPolling() const { return m_deliveryPolling; }
+    /// Why the last poll of that inbox failed; none after a good poll.
+    const std::optional<QString>& qrError() const { return m_qrError; }
+    const std::optional<QString>& deliveryError() const { return m_deliveryError; }
+    /// The back end has no combined inbox: the two inboxes are polled apart for the rest of the run.
+    bool combinedInboxUnsupported() const { return m_combinedInboxUnsupported; }
+    /// When the inbox tick last started a poll.
+    const std::optional<QDateTime>& inboxPolledAt() const { return m_inboxPolledAt; }
+    bool inboxTimerRunning() const;
+    const InboxTimings& inboxTimings() const { return m_inboxTimings; }
+    void setInboxTimings(InboxTimings timings) { m_inboxTimings = timings; }
+
+    // QR orders placed by guests at their tables.
+
+    /// The QR orders to show now: those of the last inbox placed at most 21 minutes ago, then those
+    /// being answered here.
+    QList<QrOrder> qrOrders() const;
+    /// Takes a fresh inbox; notifies only when the ids or their order changed.
+    void updateQrInbox(QList<QrOrder> orders);
+    /// The ticket the order would join: the table's saved open ticket, else the unsaved ticket under
+    /// edit on that table.
+    std::optional<Ticket> qrTargetTicket(const QrOrder& order) const;
+    /// Accepts the order on the back end and saves its lines on the table's ticket, sent to the
+    /// kitchen; answers the saved ticket. An accept this device got answered ok whose save failed is
+    /// saved at the next try even though the back end then says it was already accepted.
+    QCoro::Task<Ticket> acceptQrOrder(QrOrder order, PosWorker worker);
+    /// Rejects the order with the reason (at most 120 characters once trimmed).
+    QCoro::Task<> rejectQrOrder(QrOrder order, QString reason, PosWorker worker);
+
+    // Link orders placed through the chat link.
+
+    /// The listed link orders: pending, not forgotten here and not charged in this cash session.
+    QList<DeliveryOrder> deliveryOrders() const;
+    /// Neither the server nor this device has marked it seen.
+    bool deliveryUnseen(const DeliveryOrder& order) const;
+    /// Some listed order is unseen.
+    bool deliveryAlarm() const;
+    /// A server step on the order runs here.
+    bool deliveryBusy(const DeliveryOrder& order) const;
+    /// The order is loaded into a ticket on this device.
+    bool deliveryLoadedHere(const DeliveryOrder& order) const;
+    /// Takes a fresh inbox, notifies when what the screens show changed, and registers the orders
+    /// charged here that the server has not registered yet.
+    void updateDeliveryInbox(QList<DeliveryOrder> orders);
+    /// Marks the order seen on the server; nothing when it is seen already.
+    QCoro::Task<> markDeliverySeen(DeliveryOrder order, PosWorker worker);
+    /// Discards the order with the reason (at most 120 characters once trimmed); an unsaved ticket
+    /// under edit holding it is dropped.
+    QCoro::Task<> rejectDelivery(DeliveryOrder order, QString reason, PosWorker worker);
+
+    // Link orders loaded, charged and registered here.
+
+    /// Loads the order into a new take-away ticket under edit, to charge it when the payment arrives;
+    /// answers the ticket under edit.
+    QCoro::Task<Ticket> loadDeliveryOrder(DeliveryOrder order, PosWorker worker);
+    /// The link order the sale charged on this device.
+    std::optional<DeliveryOrder> deliveryOrderForSale(const ClosedSale& sale) const;
 
     // Papers on this device's receipt printer, printed outside the queue; the papers of one printer
     // come out in the order they were sent.
@@ -594,6 +676,83 @@ protected:
     /// Pulses the drawer; a failure becomes a print problem.
     QCoro::Task<> _pulseAfterSale(PrinterConfig printer);
 
+    // Order alerts and inbox polling: the switches a configuration reload calls, the tick, and what
+    // the back end answers.
+
+    /// Turns the polling of that inbox on (polling it at once) or off (emptying it and its error)
+    /// as the business's switch says, and keeps the inbox timer in step.
+    void _updateQrPolling();
+    void _updateDeliveryPolling();
+    /// Runs the inbox timer while some inbox is polled and the model is not disposed.
+    void _updateInboxTimer();
+    /// One inbox tick: polls what is due unless the last poll is more recent than the period (one
+    /// tick with the cash open, four without) minus half a tick.
+    void _scheduledInbox();
+    /// The combined poll of both inboxes, sharing the one under way.
+    QCoro::Task<> _pollBoth();
+    /// Both inboxes in one call; raises `UnsupportedError` where the back end has no such call.
+    virtual QCoro::Task<PosInbox> fetchOrderInbox() = 0;
+    virtual QCoro::Task<QList<QrOrder>> fetchQrInbox() = 0;
+    virtual QCoro::Task<QList<DeliveryOrder>> fetchDeliveryInbox() = 0;
+    /// The inbox error shown for a failed poll: a state error's own message (the services word lost
+    /// connections so), else "No se pudo sincronizar: " and the error's text.
+    virtual QString describePollFailure(std::exception_ptr error) const;
+
+    // QR orders: the back end's answer and the order's forgetting.
+
+    /// Accepts (with the ticket the lines go to) or rejects (with the reason) the order on the back end.
+    virtual QCoro::Task<QrAnswer> respondQrOnServer(QString orderId, bool accept, QString workerId,
+                                                    std::optional<QString> reason,
+                                                    std::optional<QString> ticketId) = 0;
+    /// Drops the order from the kept, ticket and accepted-here memories and from the inbox; notifies.
+    void _forgetQrOrder(const QString& id);
+
+    // Link orders: the guarded server steps and the inbox's bookkeeping.
+
+    virtual QCoro::Task<DeliveryAnswer> takeDeliveryOnServer(QString orderId, QString ticketId,
+                                                             QString workerId) = 0;
+    virtual QCoro::Task<DeliveryAnswer> seenDeliveryOnServer(QString orderId, QString workerId) = 0;
+    virtual QCoro::Task<DeliveryAnswer> loadDeliveryOnServer(QString orderId, QString workerId) = 0;
+    virtual QCoro::Task<DeliveryAnswer> rejectDeliveryOnServer(QString orderId, QString reason,
+                                                               QString workerId) = 0;
+    /// Runs one server step on the order under its busy mark; a refused step forgets the order (unless
+    /// it is being charged elsewhere) and raises `DeliveryMovedException`.
+    QCoro::Task<DeliveryAnswer> _deliveryCall(DeliveryOrder order,
+                                              std::function<QCoro::Task<DeliveryAnswer>()> step);
+    void _forgetDelivery(const QString& id);
+    /// Keeps the signature of what the screens show and notifies.
+    void _deliveryChanged();
+    /// Makes `text` the link-order notice the layer shows once.
+    void _deliveryNotice(const QString& text);
+    /// For each listed order: id, status, unseen, loaded time, busy and loaded here; then the inbox
+    /// error.
+    QString _deliveryState() const;
+
+    // Link orders charged here: the charge's part and the registration on the server.
+
+    /// After the charge of a loaded link order: remembers it, audits it, prints its slip and registers
+    /// it on the server. Never fails.
+    QCoro::Task<> _deliveryCharged(DeliveryOrder order, ClosedSale sale, PosWorker worker);
+    /// The sale of this cash session that charged the order: same order number, made after the order
+    /// or less than 30 minutes before it on the same day.
+    std::optional<ClosedSale> _deliverySale(const DeliveryOrder& order) const;
+    /// The sales of this cash session that carry the order number of one of `orders`, by that number,
+    /// newest first; what the checks of a whole inbox look the sales up in.
+    QHash<QString, QList<ClosedSale>> _salesByOrderNumber(const QList<DeliveryOrder>& orders) const;
+    /// Of `sales`, newest first and all with the order's number, the one that charged the order.
+    static std::optional<ClosedSale> _chargeOf(const DeliveryOrder& order, const QList<ClosedSale>& sales);
+    /// The registration of the order under way, or a new one.
+    QCoro::Task<> _registerDelivery(DeliveryOrder order, QString ticketId, QString workerId);
+    /// One registration attempt; never fails.
+    QCoro::Task<> _takeDelivery(DeliveryOrder order, QString ticketId, QString workerId);
+    /// The listed orders not forgotten that a sale with this device's receipt series charged.
+    QList<std::pair<DeliveryOrder, ClosedSale>> _deliveryChargedHere() const;
+    /// Registers the link orders charged here before unlinking, waiting for them a bounded time;
+    /// never fails.
+    QCoro::Task<> _registerDeliveriesNow();
+    /// What forbids unlinking while link orders charged here are not registered on the server.
+    std::optional<QString> _deliveryUnlinkBlocker() const;
+
     /// Runs `operation` (a callable answering a `QCoro::Task`) in the model's queue, after every
     /// operation queued before it and never inside this call; answers its own result or error.
     template <typename Operation> auto _serialized(Operation operation) {
@@ -698,6 +857,27 @@ private:
     void _dropLockState();
     void stopLockTimer();
 
+    // Order alerts and inbox polling.
+    /// The poll of that kind under way, shared by every caller; forgotten when it ends.
+    QCoro::Task<> _sharedPoll(std::shared_ptr<TaskOutcome<void>> PosData::*slot,
+                              QCoro::Task<> (PosData::*run)());
+    QCoro::Task<> trackPoll(std::shared_ptr<TaskOutcome<void>> PosData::*slot,
+                            QCoro::Task<> (PosData::*run)(), std::shared_ptr<TaskOutcome<void>> outcome);
+    QCoro::Task<> _runBoth();
+    QCoro::Task<> _pollQr();
+    QCoro::Task<> _pollDelivery();
+    /// One poll of a single inbox: its switch, polling flag, error, fetch hook, update and listed orders.
+    template <typename Order>
+    QCoro::Task<> _pollOne(bool (PosData::*enabled)() const, bool PosData::*polling,
+                           std::optional<QString> PosData::*error,
+                           QCoro::Task<QList<Order>> (PosData::*fetch)(),
+                           void (PosData::*update)(QList<Order>), QList<Order> (PosData::*listed)() const);
+    void stopInboxTimer();
+
+    // Link orders: the registration under way.
+    QCoro::Task<> trackRegistration(QString orderId, QCoro::Task<> attempt,
+                                    std::shared_ptr<TaskOutcome<void>> outcome);
+
     /// A link order charged here and not yet registered on the server.
     struct PendingDeliveryRegistration {
         DeliveryOrder order;
@@ -764,6 +944,23 @@ private:
     int m_demoFacturaCount = 0;
     int m_demoBoletaCount = 0;
     std::optional<bool> m_paymentAlertsActive;
+
+    // Order alerts and inbox polling.
+    InboxTimings m_inboxTimings;
+    bool m_qrPolling = false;
+    bool m_deliveryPolling = false;
+    std::optional<QString> m_qrError;
+    std::optional<QString> m_deliveryError;
+    bool m_combinedInboxUnsupported = false;
+    QPointer<QTimer> m_inboxTimer;
+    std::optional<QDateTime> m_inboxPolledAt;
+    std::shared_ptr<TaskOutcome<void>> m_qrPoll;
+    std::shared_ptr<TaskOutcome<void>> m_deliveryPoll;
+    std::shared_ptr<TaskOutcome<void>> m_bothPoll;
+
+    // QR orders.
+    /// The orders whose accept this device got answered ok and whose save has not succeeded yet.
+    QSet<QString> m_qrAcceptedHere;
 };
 
 } // namespace tepali

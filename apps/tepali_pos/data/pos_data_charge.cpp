@@ -98,6 +98,13 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
     m_sales.prepend(closed.sale);
     notifyChanged();
     _openDrawerAfterSale(closed.sale);
+    const auto loaded = m_deliveryLoaded.constFind(ticket.id());
+    if (loaded != m_deliveryLoaded.cend()) {
+        const DeliveryOrder linkOrder = *loaded;
+        m_deliveryLoaded.erase(loaded);
+        auto registered = _deliveryCharged(linkOrder, closed.sale, worker);
+        co_await std::move(registered);
+    }
     co_return closed.sale;
 }
 

@@ -28,4 +28,15 @@ bool PosWorker::waiterLike(const std::optional<BaseRole>& baseRole, const Permis
            !permissions.contains(Permission::paymentsRegister);
 }
 
+bool PosWorker::handlesDelivery() const {
+    return deliveryLike(m_baseRole, m_permissions);
+}
+
+bool PosWorker::deliveryLike(const std::optional<BaseRole>& baseRole, const PermissionSet& permissions) {
+    if (baseRole) {
+        return *baseRole == BaseRole::owner || *baseRole == BaseRole::admin || *baseRole == BaseRole::cashier;
+    }
+    return permissions.contains(Permission::paymentsRegister);
+}
+
 } // namespace tepali

@@ -28,6 +28,10 @@ public:
     /// A waiter by base role; without a base role, one who takes orders but does not charge. Any other
     /// base role is never waiter-like, whatever its permissions.
     static bool waiterLike(const std::optional<BaseRole>& baseRole, const PermissionSet& permissions);
+    /// Link orders ring for this worker: see `deliveryLike`.
+    bool handlesDelivery() const;
+    /// Owners, administrators and cashiers by base role; without a base role, one who charges.
+    static bool deliveryLike(const std::optional<BaseRole>& baseRole, const PermissionSet& permissions);
 
     bool operator==(const PosWorker&) const = default;
 

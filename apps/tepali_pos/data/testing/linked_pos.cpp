@@ -16,7 +16,10 @@
 #include "tepali_data/services/availability_service.h"
 #include "tepali_data/services/cash_history_source.h"
 #include "tepali_data/services/einvoice_service.h"
+#include "tepali_data/services/delivery_orders_service.h"
 #include "tepali_data/services/payment_alerts_service.h"
+#include "tepali_data/services/pos_inbox_service.h"
+#include "tepali_data/services/qr_orders_service.h"
 #include "tepali_data/services/stock_service.h"
 #include "tepali_data/services/supabase_printer_reporter.h"
 #include "tepali_data/services/ticket_locks.h"
@@ -26,6 +29,7 @@
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/bcrypt_hash.h"
 #include "tepali_data/testing/fake_device_link.h"
+#include "tepali_data/testing/silent_kitchen_scanner.h"
 
 namespace tepali::test {
 
@@ -134,6 +138,11 @@ LinkedPos::LinkedPos(LinkedBusiness& owner, QString device, QString receiptSerie
     timings.unlinkUploadWait = 3s;
     timings.unlockUploadWait = 1s;
     timings.historyUploadWait = 1s;
+    kitchenTimings.firstSearchWait = 50ms;
+    kitchenTimings.longestSearchWait = 200ms;
+    kitchenTimings.afterConnectionWait = 50ms;
+    kitchenTimings.resendInterval = 200ms;
+    kitchenTimings.stepTimeout = 2s;
 }
 
 LinkedPos::~LinkedPos() {
@@ -165,11 +174,17 @@ LocalPosData& LinkedPos::start() {
         .unlinker = std::make_shared<SupabaseDeviceUnlinker>(
             client, UnlinkTimeouts{kCallTimeout, kCallTimeout, kCallTimeout}),
         .paymentAlerts = std::make_shared<SupabasePaymentAlertsService>(client, kCallTimeout, business.clock),
+        .inbox = std::make_shared<SupabasePosInboxService>(client, kCallTimeout, business.clock),
+        .qrOrders = std::make_shared<SupabaseQrOrdersService>(client, kCallTimeout, business.clock),
+        .deliveryOrders =
+            std::make_shared<SupabaseDeliveryOrdersService>(client, kCallTimeout, business.clock),
         .hasSession = [backend] { return backend->hasSession(); },
         .photoUrl = [](const QString& path) { return QStringLiteral("https://fotos.invalid/") + path; },
         .printing = printingParts(client),
         .printerPlatform = {},
         .timings = timings,
+        .kitchenScanner = silentKitchenScanner(),
+        .kitchenTimings = kitchenTimings,
         .clock = business.clock,
     };
     m_model = std::make_unique<QueueableLocalPos>(std::move(parts));
@@ -212,6 +227,13 @@ std::unique_ptr<QObject> LinkedPos::holdQueue() {
 void LinkedPos::execute(const QString& sql) const {
     auto body = [sql](Transaction& transaction) { transaction.execute(sql); };
     awaitTask(database->transaction(std::move(body)));
+}
+
+qint64 LinkedPos::count(const QString& sql) const {
+    auto body = [sql](Transaction& transaction) {
+        return transaction.select(sql).constFirst().integer(QStringLiteral("n"));
+    };
+    return awaitTask(database->transaction(std::move(body)));
 }
 
 std::optional<QString> LinkedPos::setting(const QString& name) const {

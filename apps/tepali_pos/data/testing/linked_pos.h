@@ -72,6 +72,8 @@ public:
     std::unique_ptr<QObject> holdQueue();
     /// Runs a statement on the device's file, as a test sets up a fault.
     void execute(const QString& sql) const;
+    /// The "n" of the first row a counting query answers on the device's file.
+    qint64 count(const QString& sql) const;
     /// A device setting as stored in the file.
     std::optional<QString> setting(const QString& name) const;
     /// A dine-in ticket never saved, on one table, with `quantity` of the business's dish.
@@ -86,6 +88,7 @@ public:
     TemporaryDatabase file;
     std::shared_ptr<TepaliLocalDatabase> database = file.open();
     LocalPosTimings timings;
+    KitchenClientTimings kitchenTimings;
 
 private:
     std::unique_ptr<QueueableLocalPos> m_model;

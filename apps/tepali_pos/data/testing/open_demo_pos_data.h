@@ -9,7 +9,10 @@ namespace tepali::test {
 class OpenDemoPosData : public DemoPosData {
 public:
     using DemoPosData::claimPaymentAlertOnServer;
+    using DemoPosData::demoDeliveryOrders;
     using DemoPosData::DemoPosData;
+    using DemoPosData::demoQrOrders;
+    using DemoPosData::demoTakenOrders;
     using DemoPosData::fetchPaymentAlerts;
     using DemoPosData::fetchPreviousSales;
     using DemoPosData::lookupDocumentOnline;

@@ -1,0 +1,103 @@
+#include "apps/tepali_pos/data/local_pos_data.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "tepali_core/base/errors.h"
+#include "tepali_data/services/delivery_orders_service.h"
+#include "tepali_data/services/pos_inbox_service.h"
+#include "tepali_data/services/qr_orders_service.h"
+
+namespace tepali {
+
+namespace {
+
+/// An answer to an incoming order; a service's refusal reaches the screens as the model's own.
+template <typename Answer> QCoro::Task<Answer> onServer(QCoro::Task<Answer> action) {
+    try {
+        co_return co_await std::move(action);
+    } catch (const StateError& error) {
+        throw PosActionException(error.message());
+    }
+}
+
+} // namespace
+
+std::optional<PosWorker> LocalPosData::alertsWorker() const {
+    if (!m_alertsWorkerId) {
+        return std::nullopt;
+    }
+    const auto member = std::find_if(m_staff.cbegin(), m_staff.cend(), [this](const StaffCredential& each) {
+        return each.id() == *m_alertsWorkerId;
+    });
+    if (member == m_staff.cend()) {
+        return std::nullopt;
+    }
+    return _posWorker(*member);
+}
+
+QString LocalPosData::describePollFailure(std::exception_ptr error) const {
+    try {
+        std::rethrow_exception(error);
+    } catch (const StateError& state) {
+        return state.message();
+    } catch (const std::exception& other) {
+        return describeSyncError(other);
+    } catch (...) {
+        return PosData::describePollFailure(std::current_exception());
+    }
+}
+
+QCoro::Task<PosInbox> LocalPosData::fetchOrderInbox() {
+    const std::shared_ptr<PosInboxService> inbox = m_inbox;
+    auto fetch = inbox->fetch(true, true);
+    co_return co_await std::move(fetch);
+}
+
+QCoro::Task<QList<QrOrder>> LocalPosData::fetchQrInbox() {
+    const std::shared_ptr<QrOrdersService> orders = m_qrOrders;
+    auto fetch = orders->inbox();
+    co_return co_await std::move(fetch);
+}
+
+QCoro::Task<QList<DeliveryOrder>> LocalPosData::fetchDeliveryInbox() {
+    const std::shared_ptr<DeliveryOrdersService> orders = m_deliveryOrders;
+    auto fetch = orders->inbox();
+    co_return co_await std::move(fetch);
+}
+
+QCoro::Task<QrAnswer> LocalPosData::respondQrOnServer(QString orderId, bool accept, QString workerId,
+                                                      std::optional<QString> reason,
+                                                      std::optional<QString> ticketId) {
+    const std::shared_ptr<QrOrdersService> orders = m_qrOrders;
+    auto respond = onServer(orders->respond(orderId, accept, workerId, reason, ticketId));
+    co_return co_await std::move(respond);
+}
+
+QCoro::Task<DeliveryAnswer> LocalPosData::takeDeliveryOnServer(QString orderId, QString ticketId,
+                                                               QString workerId) {
+    const std::shared_ptr<DeliveryOrdersService> orders = m_deliveryOrders;
+    auto take = onServer(orders->take(orderId, ticketId, workerId));
+    co_return co_await std::move(take);
+}
+
+QCoro::Task<DeliveryAnswer> LocalPosData::seenDeliveryOnServer(QString orderId, QString workerId) {
+    const std::shared_ptr<DeliveryOrdersService> orders = m_deliveryOrders;
+    auto seen = onServer(orders->seen(orderId, workerId));
+    co_return co_await std::move(seen);
+}
+
+QCoro::Task<DeliveryAnswer> LocalPosData::loadDeliveryOnServer(QString orderId, QString workerId) {
+    const std::shared_ptr<DeliveryOrdersService> orders = m_deliveryOrders;
+    auto load = onServer(orders->load(orderId, workerId));
+    co_return co_await std::move(load);
+}
+
+QCoro::Task<DeliveryAnswer> LocalPosData::rejectDeliveryOnServer(QString orderId, QString reason,
+                                                                 QString workerId) {
+    const std::shared_ptr<DeliveryOrdersService> orders = m_deliveryOrders;
+    auto reject = onServer(orders->reject(orderId, reason, workerId));
+    co_return co_await std::move(reject);
+}
+
+} // namespace tepali

@@ -1,0 +1,239 @@
+#include "apps/tepali_pos/data/local_pos_data.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/device/device_settings_store.h"
+#include "tepali_data/testing/await_error.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using test::awaitError;
+using test::awaitTask;
+using test::Fault;
+using test::LinkedBusiness;
+using test::LinkedPos;
+
+constexpr int patience = 5000;
+
+/// A business taking QR and link orders, with one guest's order waiting for "Mesa 2".
+class LocalPosInboxTest : public ::testing::Test {
+protected:
+    LocalPosInboxTest() {
+        business.putRow(QStringLiteral("businesses"), Json{
+                                                          {"id", LinkedBusiness::businessId},
+                                                          {"name", "Cevichería Rosa"},
+                                                          {"qr_orders", true},
+                                                          {"delivery_enabled", true},
+                                                      });
+        business.functions.qrOrders = {Json{
+            {"id", "q1"},
+            {"mesa_id", LinkedBusiness::tableTwo},
+            {"mesa", "Mesa 2"},
+            {"productos", Json::array({Json{
+                              {"producto_id", LinkedBusiness::dishId},
+                              {"nombre", "Lomo saltado"},
+                              {"cantidad", 2},
+                              {"precio_cents", 3200},
+                          }})},
+            {"total_cents", 6400},
+            {"fecha", "2026-12-14T16:58:00.000Z"},
+        }};
+    }
+
+    /// The QR order as the model lists it, once the first poll brought it.
+    QrOrder listedOrder() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model.qrOrders().size() == 1; }, patience));
+        return model.qrOrders().constFirst();
+    }
+
+    qint64 accepts() const {
+        return device.count(
+            QStringLiteral("SELECT COUNT(*) AS n FROM local_records WHERE entity = 'audit_log' "
+                           "AND payload LIKE '%pedido_qr.aceptar%'"));
+    }
+
+    /// Lists the pickup order DL-7 and loads it into the ticket under edit, with the cash open.
+    Ticket loadLinkOrder() {
+        business.functions.deliveryOrders = {Json{
+            {"id", "d1"},
+            {"numero", "DL-7"},
+            {"estado", "pending"},
+            {"entrega", "pickup"},
+            {"pago", "yape"},
+            {"cliente", "Lucía"},
+            {"total_cents", 3200},
+            {"productos", Json::array({Json{
+                              {"producto_id", LinkedBusiness::dishId},
+                              {"nombre", "Lomo saltado"},
+                              {"cantidad", 1},
+                              {"precio_cents", 3200},
+                          }})},
+            {"fecha", "2026-12-14T16:58:00.000Z"},
+        }};
+        awaitTask(model.refresh());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model.deliveryOrders().size() == 1; }, patience));
+        awaitTask(model.openCash(Money(10000), LinkedPos::admin()));
+        return awaitTask(model.loadDeliveryOrder(model.deliveryOrders().constFirst(), LinkedPos::admin()));
+    }
+
+    ClosedSale charge(const Ticket& ticket) {
+        return awaitTask(model.charge(ticket, {Payment(model.paymentMethods().constFirst(), Money(3200))},
+                                      std::nullopt, std::nullopt, std::nullopt, SaleDocumentKind::saleNote,
+                                      LinkedPos::admin()));
+    }
+
+    LinkedBusiness business;
+    LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
+    LocalPosData& model = device.start();
+};
+
+TEST_F(LocalPosInboxTest, TheOrdersRingForTheWorkerWhoLastSignedInHere) {
+    awaitTask(model.refresh());
+    EXPECT_EQ(model.alertsFor(), (OrderAlerts{.tables = true, .delivery = true})) << "nobody signed in yet";
+
+    model.rememberWorker(LinkedPos::admin());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return device.setting(device_setting::alertsLastWorker) == QStringLiteral("rosa"); },
+        patience));
+    LocalPosData& restarted = device.start();
+    ASSERT_TRUE(restarted.alertsWorker().has_value());
+    EXPECT_EQ(restarted.alertsWorker()->name(), QStringLiteral("Rosa"));
+    EXPECT_EQ(restarted.alertsFor(), (OrderAlerts{.tables = true, .delivery = true}));
+
+    // Once the business has a waiter, the administrator's device leaves the tables to him.
+    business.putRow(QStringLiteral("roles"), Json{
+                                                 {"id", "mozo"},
+                                                 {"name", "Mozo"},
+                                                 {"permissions", Json::array({"pedidos.crear"})},
+                                                 {"base_role", "waiter"},
+                                             });
+    business.putRow(QStringLiteral("workers"), Json{
+                                                   {"id", "luis"},
+                                                   {"name", "Luis"},
+                                                   {"role_id", "mozo"},
+                                                   {"pin_hash", ""},
+                                                   {"active", true},
+                                               });
+    awaitTask(restarted.refresh());
+    EXPECT_EQ(restarted.alertsFor(), (OrderAlerts{.tables = false, .delivery = true}));
+}
+
+TEST_F(LocalPosInboxTest, AnOrderAcceptedHereWhoseSaveFailedIsSavedAtTheNextTry) {
+    awaitTask(model.refresh());
+    const QrOrder order = listedOrder();
+    // The file refuses the ticket only after the back end has taken the accept.
+    device.execute(
+        QStringLiteral("CREATE TEMP TRIGGER refuse_tickets BEFORE INSERT ON main.local_records "
+                       "WHEN NEW.entity = 'tickets' BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    EXPECT_ANY_THROW(awaitTask(model.acceptQrOrder(order, LinkedPos::admin())));
+    EXPECT_TRUE(business.functions.qrOrders.isEmpty()) << "the back end took the accept";
+    ASSERT_EQ(model.qrOrders().size(), 1) << "the guest's order is still to be saved";
+    EXPECT_EQ(accepts(), 0);
+
+    device.execute(QStringLiteral("DROP TRIGGER refuse_tickets"));
+    const Ticket saved = awaitTask(model.acceptQrOrder(order, LinkedPos::admin()));
+
+    ASSERT_EQ(saved.items().size(), 1);
+    EXPECT_EQ(saved.items().constFirst().quantity(), 2);
+    EXPECT_EQ(saved.tableIds(), QStringList{LinkedBusiness::tableTwo});
+    EXPECT_EQ(model.kitchenOrdersOf(saved.id()).size(), 1);
+    EXPECT_EQ(accepts(), 1);
+    EXPECT_TRUE(model.qrOrders().isEmpty());
+}
+
+TEST_F(LocalPosInboxTest, AnOrderAcceptedElsewhereStaysRefused) {
+    awaitTask(model.refresh());
+    const QrOrder order = listedOrder();
+    business.functions.qrOrders.clear();
+    business.functions.handledOrders[QStringLiteral("q1")] =
+        Json{{"ok", false}, {"estado", "accepted"}, {"trabajador", "Luis"}, {"equipo", "Caja B"}};
+
+    EXPECT_THROW(awaitTask(model.acceptQrOrder(order, LinkedPos::admin())), PosActionException);
+
+    EXPECT_TRUE(model.openTickets().isEmpty());
+    EXPECT_TRUE(model.qrOrders().isEmpty());
+}
+
+TEST_F(LocalPosInboxTest, ALostConnectionKeepsTheListAndAMissingCombinedCallSplitsThePolls) {
+    model.setInboxTimings(InboxTimings{.tick = std::chrono::milliseconds(50)});
+    awaitTask(model.refresh());
+    listedOrder();
+    const QString combined = QStringLiteral("/rest/v1/rpc/pos_inbox");
+
+    business.server.addFault({combined, Fault::drop()});
+    business.clock->advance(60'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.qrError().has_value(); }, patience));
+    const QString offline =
+        QStringLiteral("Sin internet: los pedidos por QR y por enlace necesitan conexión");
+    EXPECT_EQ(model.qrError(), offline);
+    EXPECT_EQ(model.deliveryError(), offline);
+    EXPECT_EQ(model.qrOrders().size(), 1);
+
+    business.server.addFault(
+        {combined, Fault::answer(404, Json{{"code", "PGRST202"}, {"message", "Function not found"}})});
+    business.clock->advance(60'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.combinedInboxUnsupported(); }, patience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.qrError() && !model.deliveryError(); }, patience));
+
+    const qsizetype combinedCalls = business.server.requestsTo(combined).size();
+    business.clock->advance(60'000);
+    const QString single = QStringLiteral("/rest/v1/rpc/qr_inbox");
+    const qsizetype singleCalls = business.server.requestsTo(single).size();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return business.server.requestsTo(single).size() > singleCalls; }, patience));
+    EXPECT_EQ(business.server.requestsTo(combined).size(), combinedCalls);
+}
+
+TEST_F(LocalPosInboxTest, AChargedLinkOrderIsRegisteredOnceDespiteQuickPolls) {
+    const Ticket loaded = loadLinkOrder();
+    EXPECT_EQ(business.functions.deliveryOrders.size(), 1) << "a loaded order stays pending";
+
+    const QString take = QStringLiteral("/rest/v1/rpc/delivery_take");
+    const ClosedSale sale = awaitTask(
+        model.charge(loaded, {Payment(model.paymentMethods().constFirst(), Money(3200))}, std::nullopt,
+                     std::nullopt, std::nullopt, SaleDocumentKind::saleNote, LinkedPos::admin()));
+    model.pollDeliveryOrders();
+    model.pollDeliveryOrders();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return business.functions.deliveryOrders.isEmpty(); }, patience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.deliveryOrders().isEmpty(); }, patience));
+    QTest::qWait(200);
+    EXPECT_EQ(business.server.requestsTo(take).size(), 1);
+    EXPECT_EQ(business.server.requestsTo(take).constFirst().body.value("p_ticket", std::string()),
+              sale.ticket().id().toStdString());
+    EXPECT_EQ(
+        device.count(QStringLiteral("SELECT COUNT(*) AS n FROM local_records WHERE entity = 'audit_log' "
+                                    "AND payload LIKE '%delivery.registrado%'")),
+        1);
+    // The sale screen lets the charged ticket go; nothing then holds the device back.
+    model.setCurrentTicket(std::nullopt);
+    awaitTask(model.uploadPending());
+    EXPECT_EQ(model.unlinkBlocker(), std::nullopt);
+}
+
+TEST_F(LocalPosInboxTest, UnlinkingWaitsForTheLinkOrdersChargedHere) {
+    const QString take = QStringLiteral("/rest/v1/rpc/delivery_take");
+    business.server.addFault({.path = take, .fault = Fault::drop(), .times = 1000});
+    model.setInboxTimings(InboxTimings{.registerWait = std::chrono::milliseconds(300)});
+    charge(loadLinkOrder());
+    model.setCurrentTicket(std::nullopt);
+
+    const auto refused = awaitError<PosActionException>(model.unlinkDevice(LinkedPos::admin()));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->message(),
+              QStringLiteral("Hay pedidos por enlace cobrados aquí que el servidor todavía no "
+                             "registra: conéctate a internet y espera un momento"));
+
+    business.server.clearFaults();
+    awaitTask(model.unlinkDevice(LinkedPos::admin()));
+    EXPECT_TRUE(business.functions.deliveryOrders.isEmpty()) << "registered before the device left";
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,157 @@
+#include "apps/tepali_pos/data/local_pos_data.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QTest>
+
+#include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/device/device_settings_store.h"
+#include "tepali_data/testing/await_error.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_data/testing/kitchen_test_orders.h"
+#include "tepali_data/testing/test_kitchen_display.h"
+
+namespace tepali {
+namespace {
+
+using test::awaitError;
+using test::awaitTask;
+using test::LinkedBusiness;
+using test::LinkedPos;
+
+constexpr int patience = 5000;
+
+/// A business whose kitchen display runs on loopback and announces itself in its device row.
+class LocalPosKitchenTest : public ::testing::Test {
+protected:
+    LocalPosKitchenTest() {
+        setBusiness(testLanKey(), QStringLiteral("screen"));
+        announceDisplay();
+    }
+
+    void setBusiness(const QString& lanKey, const QString& output) {
+        business.putRow(QStringLiteral("businesses"), Json{
+                                                          {"id", LinkedBusiness::businessId},
+                                                          {"name", "Cevichería Rosa"},
+                                                          {"lan_key", lanKey},
+                                                          {"kitchen_output", output},
+                                                      });
+    }
+
+    void announceDisplay() {
+        business.putRow(QStringLiteral("devices"), Json{
+                                                       {"id", "cocina-1"},
+                                                       {"name", "Cocina"},
+                                                       {"app", "cocina"},
+                                                       {"active", true},
+                                                       {"lan_hosts", Json::array({"127.0.0.1"})},
+                                                       {"lan_port", endpoint.port()},
+                                                   });
+    }
+
+    bool connected() const { return model.kitchenConnection().status == KitchenLinkStatus::connected; }
+
+    LinkedBusiness business;
+    TestKitchenDisplay display{LinkedBusiness::businessId, testLanKey(), QStringLiteral("Cocina caliente")};
+    KitchenEndpoint endpoint = display.listen();
+    LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
+    LocalPosData& model = device.start();
+};
+
+TEST_F(LocalPosKitchenTest, ASavedOrderReachesTheDisplayAndItsReadinessIsToldOnce) {
+    awaitTask(model.refresh());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected(); }, patience));
+    EXPECT_EQ(model.kitchenConnection().peerName, QStringLiteral("Cocina caliente"));
+    EXPECT_EQ(model.kitchenConnection().endpoint, endpoint.toString());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return device.setting(device_setting::kitchenLastEndpoint).has_value(); }, patience));
+
+    awaitTask(model.saveToTable(device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne),
+                                LinkedPos::admin()));
+    const QString orderId = model.kitchenOrdersOf(QStringLiteral("t-1")).constFirst().id();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display.orderById(orderId).has_value(); }, patience));
+
+    display.advance(orderId, QStringLiteral("preparing"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.kitchenWaiting() == 0; }, patience))
+        << "the display's own version covers the order";
+    EXPECT_EQ(model.kitchenNoticeCount(), 0);
+
+    display.advance(orderId, QStringLiteral("ready"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.kitchenNoticeCount() == 1; }, patience));
+    EXPECT_EQ(model.kitchenNotice(), QStringLiteral("Pedido A-1 · Mesa 1 — Salón: listo en cocina"));
+    EXPECT_EQ(model.kitchenOrdersOf(QStringLiteral("t-1")).constFirst().status(), KitchenStatus::ready);
+
+    display.advance(orderId, QStringLiteral("ready"));
+    QTest::qWait(300);
+    EXPECT_EQ(model.kitchenNoticeCount(), 1);
+}
+
+TEST_F(LocalPosKitchenTest, OnlyANewKeyRebuildsTheClient) {
+    awaitTask(model.refresh());
+    const QPointer<const KitchenClient> first(model.kitchenClient());
+    ASSERT_FALSE(first.isNull());
+
+    business.putRow(QStringLiteral("devices"),
+                    Json{{"id", "cocina-2"}, {"name", "Barra"}, {"app", "cocina"}});
+    awaitTask(model.refresh());
+    EXPECT_EQ(model.kitchenClient(), first.data());
+
+    setBusiness(testLanKey('\x22'), QStringLiteral("screen"));
+    awaitTask(model.refresh());
+    EXPECT_NE(model.kitchenClient(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, patience)) << "the old client went";
+}
+
+TEST_F(LocalPosKitchenTest, TheStatusFollowsTheKeyAndTheOutput) {
+    struct Case {
+        const char* name;
+        QString lanKey;
+        QString output;
+        KitchenLinkStatus status;
+        bool client;
+    };
+    const Case cases[] = {
+        {"printed kitchen", testLanKey(), QStringLiteral("printer"), KitchenLinkStatus::notUsed, false},
+        {"no key", QString(), QStringLiteral("screen"), KitchenLinkStatus::noKey, false},
+        {"a key too short", QStringLiteral("c2hvcnQ="), QStringLiteral("both"), KitchenLinkStatus::noKey,
+         false},
+    };
+    for (const Case& each : cases) {
+        setBusiness(each.lanKey, each.output);
+        awaitTask(model.refresh());
+        EXPECT_EQ(model.kitchenConnection().status, each.status) << each.name;
+        EXPECT_EQ(model.kitchenClient() != nullptr, each.client) << each.name;
+    }
+    EXPECT_EQ(toString(KitchenLinkStatus::noKey), QStringLiteral("KitchenLinkStatus.noKey"));
+}
+
+TEST_F(LocalPosKitchenTest, TheTypedAddressIsCheckedStoredPlainAndClearedAgain) {
+    business.putRow(QStringLiteral("devices"),
+                    Json{{"id", "cocina-1"}, {"name", "Cocina"}, {"app", "cocina"}, {"active", false}});
+    awaitTask(model.refresh());
+    EXPECT_EQ(model.kitchenConnection().status, KitchenLinkStatus::noKitchen);
+
+    const auto refused = awaitError<PosActionException>(model.setKitchenAddress(QStringLiteral("cocina")));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->message(),
+              QStringLiteral("Escribe la dirección como aparece en Velkora, por ejemplo 192.168.1.50"));
+    EXPECT_EQ(device.setting(device_setting::kitchenManualAddress), std::nullopt);
+
+    // Leading zeros would read as octal to the client: the address is kept in plain decimal.
+    const QString typed = QStringLiteral("127.0.0.1:") + QString::number(endpoint.port());
+    awaitTask(model.setKitchenAddress(QStringLiteral("  127.000.000.001:") +
+                                      QString::number(endpoint.port()) + QStringLiteral(" ")));
+    EXPECT_EQ(device.setting(device_setting::kitchenManualAddress), typed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected(); }, patience));
+    EXPECT_EQ(model.kitchenConnection().manualAddress, typed);
+
+    awaitTask(model.setKitchenAddress(QStringLiteral(" ")));
+    EXPECT_EQ(device.setting(device_setting::kitchenManualAddress), QString());
+    EXPECT_EQ(model.kitchenClient(), nullptr) << "nothing else tells where the display is";
+    EXPECT_EQ(model.kitchenConnection().status, KitchenLinkStatus::noKitchen);
+}
+
+} // namespace
+} // namespace tepali

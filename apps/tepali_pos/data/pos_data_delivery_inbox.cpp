@@ -1,0 +1,213 @@
+#include "apps/tepali_pos/data/pos_data.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "apps/tepali_pos/data/order_reason.h"
+#include "apps/tepali_pos/data/pos_refusals.h"
+#include "tepali_core/base/errors.h"
+
+namespace tepali {
+
+namespace {
+
+/// The state of an order another device is charging: it stays listed.
+const QString kBeingCharged = QStringLiteral("cargado");
+
+QString flag(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+QList<DeliveryOrder> PosData::deliveryOrders() const {
+    QList<DeliveryOrder> listed;
+    const QHash<QString, QList<ClosedSale>> byNumber = _salesByOrderNumber(m_deliveryInbox);
+    for (const DeliveryOrder& order : m_deliveryInbox) {
+        if (!m_deliveryForgotten.contains(order.id()) && !_chargeOf(order, byNumber.value(order.number()))) {
+            listed.append(order);
+        }
+    }
+    return listed;
+}
+
+bool PosData::deliveryUnseen(const DeliveryOrder& order) const {
+    return !order.seenAt() && !m_deliverySeen.contains(order.id());
+}
+
+bool PosData::deliveryAlarm() const {
+    const QList<DeliveryOrder> listed = deliveryOrders();
+    return std::any_of(listed.cbegin(), listed.cend(),
+                       [this](const DeliveryOrder& order) { return deliveryUnseen(order); });
+}
+
+bool PosData::deliveryBusy(const DeliveryOrder& order) const {
+    return m_deliveryBusy.contains(order.id());
+}
+
+bool PosData::deliveryLoadedHere(const DeliveryOrder& order) const {
+    return std::any_of(m_deliveryLoaded.cbegin(), m_deliveryLoaded.cend(),
+                       [&order](const DeliveryOrder& loaded) { return loaded.id() == order.id(); });
+}
+
+QString PosData::_deliveryState() const {
+    QStringList parts;
+    for (const DeliveryOrder& order : deliveryOrders()) {
+        const QString loadedAt =
+            order.loadedAt() ? QString::number(order.loadedAt()->toMSecsSinceEpoch()) : QString();
+        parts.append(QStringList{order.id(), codeOf(order.status()), flag(deliveryUnseen(order)), loadedAt,
+                                 flag(deliveryBusy(order)), flag(deliveryLoadedHere(order))}
+                         .join(QLatin1Char(':')));
+    }
+    parts.append(m_deliveryError.value_or(QString()));
+    return parts.join(QLatin1Char('|'));
+}
+
+void PosData::_deliveryChanged() {
+    m_deliverySignature = _deliveryState();
+    notifyChanged();
+}
+
+void PosData::_deliveryNotice(const QString& text) {
+    m_deliveryNotice = text;
+    ++m_deliveryNoticeCount;
+    notifyChanged();
+}
+
+void PosData::_forgetDelivery(const QString& id) {
+    m_deliveryInbox.removeIf([&id](const DeliveryOrder& order) { return order.id() == id; });
+    _deliveryChanged();
+}
+
+void PosData::updateDeliveryInbox(QList<DeliveryOrder> orders) {
+    QSet<QString> ids;
+    ids.reserve(orders.size());
+    for (const DeliveryOrder& order : orders) {
+        ids.insert(order.id());
+    }
+    QList<DeliveryOrder> pending;
+    for (const DeliveryOrder& order : orders) {
+        if (order.status() == DeliveryStatus::pending) {
+            pending.append(order);
+        }
+    }
+    m_deliveryInbox = std::move(pending);
+    m_deliverySeen.intersect(ids);
+    m_deliveryForgotten.intersect(ids);
+    const QString signature = _deliveryState();
+    if (signature != m_deliverySignature) {
+        m_deliverySignature = signature;
+        notifyChanged();
+    }
+
+    // The retries of registrations: nobody waits for them and they report their own failures.
+    const std::optional<QString> series = receiptSeries();
+    const QHash<QString, QList<ClosedSale>> byNumber = _salesByOrderNumber(orders);
+    for (const DeliveryOrder& order : orders) {
+        if (m_deliveryBusy.contains(order.id()) || m_deliveryForgotten.contains(order.id())) {
+            continue;
+        }
+        const std::optional<ClosedSale> sale = _chargeOf(order, byNumber.value(order.number()));
+        if (sale && series && sale->receipt().number().series() == *series) {
+            _registerDelivery(order, sale->ticket().id(), sale->receipt().workerId());
+        }
+    }
+    const QList<PendingDeliveryRegistration> waiting = m_deliveryPending.values();
+    for (const PendingDeliveryRegistration& entry : waiting) {
+        if (!ids.contains(entry.order.id()) && !m_deliveryBusy.contains(entry.order.id())) {
+            _registerDelivery(entry.order, entry.ticketId, entry.workerId);
+        }
+    }
+}
+
+QCoro::Task<DeliveryAnswer> PosData::_deliveryCall(DeliveryOrder order,
+                                                   std::function<QCoro::Task<DeliveryAnswer>()> step) {
+    if (m_deliveryBusy.contains(order.id())) {
+        throw PosActionException(QStringLiteral("Ya se está atendiendo este pedido"));
+    }
+    m_deliveryBusy.insert(order.id());
+    _deliveryChanged();
+    const QPointer<PosData> self(this);
+    std::exception_ptr failure;
+    std::optional<DeliveryAnswer> answer;
+    try {
+        auto running = step();
+        answer.emplace(co_await std::move(running));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+        co_return *answer;
+    }
+    if (answer && !answer->ok()) {
+        if (answer->state() != kBeingCharged) {
+            _forgetDelivery(order.id());
+        }
+        failure = std::make_exception_ptr(DeliveryMovedException(answer->problem()));
+    }
+    m_deliveryBusy.remove(order.id());
+    _deliveryChanged();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return *answer;
+}
+
+QCoro::Task<> PosData::markDeliverySeen(DeliveryOrder order, PosWorker worker) {
+    _require(worker, Permission::ordersCreate, refusals::attendOrders());
+    if (!deliveryUnseen(order)) {
+        co_return;
+    }
+    m_deliverySeen.insert(order.id());
+    _deliveryChanged();
+    const QPointer<PosData> self(this);
+    try {
+        const std::function<QCoro::Task<DeliveryAnswer>()> step =
+            [this, id = order.id(), workerId = worker.id()] { return seenDeliveryOnServer(id, workerId); };
+        auto call = _deliveryCall(order, step);
+        co_await std::move(call);
+    } catch (const DeliveryMovedException&) {
+        throw;
+    } catch (...) {
+        if (self) {
+            m_deliverySeen.remove(order.id());
+            _deliveryChanged();
+        }
+        throw;
+    }
+    if (self) {
+        pollDeliveryOrders();
+    }
+}
+
+QCoro::Task<> PosData::rejectDelivery(DeliveryOrder order, QString reason, PosWorker worker) {
+    _require(worker, Permission::ordersCreate, refusals::attendOrders());
+    const QString trimmed = checkedOrderReason(reason, QStringLiteral("Elige o escribe el motivo"));
+    const QPointer<PosData> self(this);
+    const std::function<QCoro::Task<DeliveryAnswer>()> step = [this, id = order.id(), trimmed,
+                                                               workerId = worker.id()] {
+        return rejectDeliveryOnServer(id, trimmed, workerId);
+    };
+    auto call = _deliveryCall(order, step);
+    co_await std::move(call);
+    if (!self) {
+        co_return;
+    }
+    _forgetDelivery(order.id());
+    m_deliveryLoaded.removeIf([&order](const auto& entry) { return entry.value().id() == order.id(); });
+    if (m_currentTicket && m_currentTicket->orderNumber() == order.number() &&
+        !isSavedTicket(m_currentTicket->id())) {
+        m_currentTicket.reset();
+        m_currentTicketNotice =
+            QStringLiteral("Pedido ") + order.number() + QStringLiteral(" descartado: se quitó de la venta");
+        ++m_currentTicketRevision;
+        notifyChanged();
+    }
+    audit(AuditEntry::deliveryRejected(newId(), m_clock->now(), order.id(), worker.id(), order.number(),
+                                       trimmed, order.total()));
+}
+
+} // namespace tepali

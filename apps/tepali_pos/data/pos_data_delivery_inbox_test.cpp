@@ -1,0 +1,241 @@
+#include <memory>
+#include <optional>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/testing/await_error.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using namespace test;
+
+/// Link order DL-7 of Lucía: one ají de gallina to deliver.
+DeliveryOrder linkOrder(const char* id = "d1", DeliveryStatus status = DeliveryStatus::pending) {
+    return DeliveryOrder(DeliveryOrder::Fields{
+        .id = QString::fromUtf8(id),
+        .number = QStringLiteral("DL-7"),
+        .status = status,
+        .total = Money(2800),
+        .lines = {QrOrderLine(QrOrderLine::Fields{.productId = QStringLiteral("p-aji"),
+                                                  .name = QStringLiteral("Ají de gallina"),
+                                                  .unitPrice = Money(2800)})},
+        .customer = QStringLiteral("Lucía"),
+        .date = limaAt(11, 30),
+    });
+}
+
+DeliveryOrder seenOnServer(const DeliveryOrder& order) {
+    DeliveryOrder::Fields fields = order.fields();
+    fields.seenAt = limaAt(11, 40);
+    return DeliveryOrder(std::move(fields));
+}
+
+QStringList idsOf(const QList<DeliveryOrder>& orders) {
+    QStringList ids;
+    for (const DeliveryOrder& order : orders) {
+        ids.append(order.id());
+    }
+    return ids;
+}
+
+class DeliveryInboxTest : public ::testing::Test {
+protected:
+    /// The order listed both in the demonstration's own list and in the inbox.
+    void list(const QList<DeliveryOrder>& orders) {
+        model.demoDeliveryOrders() = orders;
+        model.updateDeliveryInbox(orders);
+    }
+
+    std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
+    InboxBackEnd model{clock};
+};
+
+TEST_F(DeliveryInboxTest, OnlyPendingOrdersAreListedAndTheSameInboxAgainDoesNotNotify) {
+    QSignalSpy changes(&model, &PosData::changed);
+    model.updateDeliveryInbox({linkOrder("d1"), linkOrder("d2", DeliveryStatus::accepted), linkOrder("d3")});
+    EXPECT_EQ(idsOf(model.deliveryOrders()), (QStringList{QStringLiteral("d1"), QStringLiteral("d3")}));
+    EXPECT_EQ(changes.size(), 1);
+    model.updateDeliveryInbox({linkOrder("d1"), linkOrder("d2", DeliveryStatus::accepted), linkOrder("d3")});
+    EXPECT_EQ(changes.size(), 1);
+    // A seen mark from the server changes what the layer shows.
+    model.updateDeliveryInbox({seenOnServer(linkOrder("d1")), linkOrder("d3")});
+    EXPECT_EQ(changes.size(), 2);
+    EXPECT_FALSE(model.deliveryUnseen(model.deliveryOrders()[0]));
+    EXPECT_TRUE(model.deliveryAlarm());
+}
+
+TEST_F(DeliveryInboxTest, MarkingSeenKeepsTheMarkUntilTheServerShowsItsOwn) {
+    model.demoDeliveryOrders() = {linkOrder()};
+    model.deliveryOn = true;
+    model._updateDeliveryPolling();
+    awaitTask(model.markDeliverySeen(linkOrder(), marta()));
+    EXPECT_FALSE(model.deliveryUnseen(linkOrder()));
+    EXPECT_FALSE(model.deliveryAlarm());
+    // The poll that follows brought the server's mark.
+    ASSERT_EQ(model.deliveryOrders().size(), 1);
+    EXPECT_EQ(model.deliveryOrders()[0].seenBy(), QStringLiteral("Marta"));
+    EXPECT_EQ(model.deliveryOrders()[0].seenDevice(), QStringLiteral("Equipo de demostración"));
+}
+
+TEST_F(DeliveryInboxTest, AMarkThatFailsForLackOfConnectionIsTakenBack) {
+    list({linkOrder()});
+    model.stepFailure = std::make_exception_ptr(
+        StateError(QStringLiteral("Sin internet: los pedidos por enlace necesitan conexión")));
+    const auto failed = awaitError<StateError>(model.markDeliverySeen(linkOrder(), marta()));
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(model.deliveryUnseen(linkOrder()));
+    EXPECT_EQ(model.deliveryOrders().size(), 1);
+
+    model.stepFailure = nullptr;
+    model.stepAnswers = {DeliveryAnswer(refusedBy("cargado"))};
+    const auto moved = awaitError<DeliveryMovedException>(model.markDeliverySeen(linkOrder(), marta()));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->message(), QStringLiteral("Rosa (Caja 2) lo está cobrando"));
+    EXPECT_FALSE(model.deliveryUnseen(linkOrder()));
+
+    const auto refused = awaitError<PosActionException>(model.markDeliverySeen(linkOrder("d2"), cook()));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(), QStringLiteral("Tu rol no permite atender pedidos"));
+}
+
+TEST_F(DeliveryInboxTest, ARefusedStepDropsTheOrderUnlessItIsBeingChargedElsewhere) {
+    const struct {
+        const char* state;
+        const char* message;
+        bool listed;
+    } cases[] = {
+        {"cargado", "Rosa (Caja 2) lo está cobrando", true},
+        {"accepted", "Rosa (Caja 2) ya registró este pedido", false},
+        {"rejected", "Rosa (Caja 2) ya descartó este pedido", false},
+        {"expired", "El pedido venció (pasaron 6 horas)", false},
+    };
+    for (const auto& each : cases) {
+        list({linkOrder()});
+        model.stepAnswers = {DeliveryAnswer(refusedBy(each.state))};
+        const auto moved = awaitError<DeliveryMovedException>(
+            model.rejectDelivery(linkOrder(), QStringLiteral("Sin stock"), marta()));
+        ASSERT_TRUE(moved) << each.state;
+        EXPECT_EQ(moved->message(), QString::fromUtf8(each.message));
+        EXPECT_EQ(model.deliveryOrders().size(), each.listed ? 1 : 0) << each.state;
+        EXPECT_FALSE(model.deliveryBusy(linkOrder()));
+    }
+    EXPECT_TRUE(model.audits().isEmpty());
+}
+
+TEST_F(DeliveryInboxTest, ASecondStepOnTheOrderWhileOneRunsIsRefused) {
+    list({linkOrder()});
+    awaitTask(model.openCash(Money(10000), marta()));
+    const Ticket loaded = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+    model.holdTakes = true;
+    auto charging = model.charge(loaded, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
+                                 SaleDocumentKind::saleNote, marta());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.takes.isEmpty(); }, 2000));
+    EXPECT_TRUE(model.deliveryBusy(linkOrder()));
+
+    const auto refused = awaitError<PosActionException>(
+        model.rejectDelivery(linkOrder(), QStringLiteral("Sin stock"), marta()));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(), QStringLiteral("Ya se está atendiendo este pedido"));
+
+    Q_EMIT model.takeGate.settled();
+    const ClosedSale sale = awaitTask(std::move(charging));
+    EXPECT_EQ(model.takes.size(), 1);
+    EXPECT_FALSE(model.deliveryBusy(linkOrder()));
+    EXPECT_EQ(model.deliveryOrderForSale(sale), linkOrder());
+}
+
+TEST_F(DeliveryInboxTest, DiscardingTheOrderLoadedUnderEditDropsThatTicket) {
+    list({linkOrder()});
+    awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+    const int revision = model.currentTicketRevision();
+
+    awaitTask(model.rejectDelivery(linkOrder(), QStringLiteral("  Fuera de zona  "), marta()));
+
+    EXPECT_FALSE(model.currentTicket());
+    EXPECT_EQ(model.currentTicketNotice(), QStringLiteral("Pedido DL-7 descartado: se quitó de la venta"));
+    EXPECT_EQ(model.currentTicketRevision(), revision + 1);
+    EXPECT_FALSE(model.deliveryLoadedHere(linkOrder()));
+    EXPECT_TRUE(model.deliveryOrders().isEmpty());
+    EXPECT_TRUE(model.demoDeliveryOrders().isEmpty());
+    const QList<AuditEntry> audits = model.audits();
+    ASSERT_EQ(audits.size(), 1);
+    EXPECT_EQ(audits[0].action(), QStringLiteral("delivery.rechazado"));
+    EXPECT_EQ(audits[0].details().dump(), R"({"pedido":"DL-7","motivo":"Fuera de zona","total_cents":2800})");
+}
+
+TEST_F(DeliveryInboxTest, ASavedTicketWithTheSameNumberIsLeftAlone) {
+    list({linkOrder()});
+    const Ticket saved = awaitTask(model.saveToTable(dineIn(QStringLiteral("mesa"), {QStringLiteral("t-1")},
+                                                            {lineOf(QStringLiteral("p-aji"), "l1")}),
+                                                     delia()))
+                             .withOrderNumber(QStringLiteral("DL-7"));
+    model.setCurrentTicket(saved);
+    awaitTask(model.rejectDelivery(linkOrder(), QStringLiteral("Fuera de zona"), marta()));
+    EXPECT_TRUE(model.currentTicket());
+}
+
+TEST_F(DeliveryInboxTest, ADiscardNeedsAReasonOfAtMost120Letters) {
+    list({linkOrder()});
+    const struct {
+        QString reason;
+        const char* refusal;
+    } cases[] = {
+        {QStringLiteral("  "), "Elige o escribe el motivo"},
+        {QString(121, QLatin1Char('x')), "El motivo puede tener hasta 120 letras"},
+    };
+    for (const auto& each : cases) {
+        const auto refused =
+            awaitError<PosActionException>(model.rejectDelivery(linkOrder(), each.reason, marta()));
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->message(), QString::fromUtf8(each.refusal));
+    }
+    EXPECT_EQ(model.demoDeliveryOrders().size(), 1);
+    awaitTask(model.rejectDelivery(linkOrder(), QString(120, QLatin1Char('x')), marta()));
+    EXPECT_TRUE(model.demoDeliveryOrders().isEmpty());
+}
+
+TEST(DemoDeliveryServerTest, TheDemonstrationAnswersLikeTheBackEnd) {
+    const auto clock = std::make_shared<FixedClock>(limaAt(12));
+    InboxBackEnd model(clock);
+    model.demoDeliveryOrders() = {linkOrder("d1"), linkOrder("d2")};
+
+    // An order the demonstration does not list has expired.
+    const auto gone = awaitError<DeliveryMovedException>(model.markDeliverySeen(linkOrder("d9"), marta()));
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->message(), QStringLiteral("El pedido venció (pasaron 6 horas)"));
+
+    awaitTask(model.loadDeliveryOrder(linkOrder("d1"), marta()));
+    const DeliveryOrder loaded = model.demoDeliveryOrders()[0];
+    EXPECT_EQ(loaded.loadedAt(), limaAt(12));
+    EXPECT_EQ(loaded.loadedBy(), QStringLiteral("Marta"));
+    EXPECT_EQ(loaded.seenBy(), QStringLiteral("Marta"));
+
+    // Seen marks already set stay as they were.
+    clock->advance(60000);
+    awaitTask(model.markDeliverySeen(linkOrder("d2"), nora()));
+    EXPECT_EQ(model.demoDeliveryOrders()[1].seenBy(), QStringLiteral("Nora"));
+    EXPECT_EQ(model.demoDeliveryOrders()[0].seenAt(), limaAt(12));
+}
+
+TEST(DemoDeliveryServerTest, APollReReadsTheDemonstrationsOwnList) {
+    const auto clock = std::make_shared<FixedClock>(limaAt(12));
+    SaleDayModel model(clock);
+    awaitTask(model.pollDeliveryOrders());
+    EXPECT_TRUE(model.deliveryOrders().isEmpty());
+    EXPECT_FALSE(model.wantsAlarmFor(marta()));
+
+    model.demoDeliveryOrders() = {linkOrder("d1")};
+    awaitTask(model.pollDeliveryOrders());
+    EXPECT_EQ(idsOf(model.deliveryOrders()), QStringList{QStringLiteral("d1")});
+    EXPECT_TRUE(model.wantsAlarmFor(marta()));
+}
+
+} // namespace
+} // namespace tepali

@@ -1,0 +1,293 @@
+#include "apps/tepali_pos/data/pos_data.h"
+
+#include <utility>
+
+#include <QDeadlineTimer>
+
+#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/pos_refusals.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/async/signal_wait.h"
+
+namespace tepali {
+
+namespace {
+
+/// A sale made this long before a link order's date, on the same day, still charged it: the cashier
+/// may have charged the customer before the order reached the inbox.
+constexpr qint64 kEarlySaleSeconds = 30 * 60;
+
+const QString kRejected = QStringLiteral("rejected");
+const QString kOffline = QStringLiteral("Sin internet");
+
+/// Waits for the registration to end, never raising.
+QCoro::Task<> settled(std::shared_ptr<TaskOutcome<void>> outcome,
+                      std::optional<std::chrono::milliseconds> limit = std::nullopt) {
+    if (!outcome->done) {
+        co_await signalOf(&outcome->signal, &TaskSettled::settled, limit);
+    }
+}
+
+} // namespace
+
+QCoro::Task<Ticket> PosData::loadDeliveryOrder(DeliveryOrder order, PosWorker worker) {
+    _require(worker, Permission::paymentsRegister, refusals::loadOrderForCharging());
+    if (m_currentTicket) {
+        const auto loaded = m_deliveryLoaded.constFind(m_currentTicket->id());
+        if (loaded != m_deliveryLoaded.cend() && loaded->id() == order.id()) {
+            ++m_goHomeCount;
+            notifyChanged();
+            const Ticket current = *m_currentTicket;
+            co_return current;
+        }
+        const bool busy = isSavedTicket(m_currentTicket->id()) ? m_currentTicket->hasPendingItems()
+                                                               : !m_currentTicket->isEmpty();
+        if (busy) {
+            throw PosActionException(
+                QStringLiteral("Termina o vacía la cuenta que estás armando antes de cargar el pedido"));
+        }
+    }
+
+    const QPointer<PosData> self(this);
+    const std::function<QCoro::Task<DeliveryAnswer>()> step =
+        [this, id = order.id(), workerId = worker.id()] { return loadDeliveryOnServer(id, workerId); };
+    auto call = _deliveryCall(order, step);
+    co_await std::move(call);
+    if (!self) {
+        throw StateError(QStringLiteral("Se cerró el punto de venta antes de terminar: inténtalo otra vez"));
+    }
+    m_deliverySeen.insert(order.id());
+    pollDeliveryOrders();
+
+    Ticket ticket(Ticket::Fields{
+        .id = newId(),
+        .mode = ServiceMode::takeAway,
+        .orderNumber = order.number(),
+    });
+    const QList<Product> current = products();
+    QStringList soldOut;
+    for (const QrOrderLine& line : order.lines()) {
+        ticket = ticket.addItem(line.toTicketItem(newId(), worker.id()));
+        for (const Product& product : current) {
+            if (product.id() == line.productId() &&
+                (!product.available() || (product.trackStock() && product.stockQty() < 1))) {
+                soldOut.append(line.name());
+                break;
+            }
+        }
+    }
+    if (m_currentTicket && isSavedTicket(m_currentTicket->id())) {
+        auto release = releaseTicket();
+        co_await std::move(release);
+        if (!self) {
+            co_return ticket;
+        }
+    }
+    m_deliveryLoaded.insert(ticket.id(), order);
+    m_deliveryPlaces.insert(ticket.id(), order.place());
+    m_currentTicket = ticket;
+    m_readOnlyReason.reset();
+    m_currentTicketNotice =
+        soldOut.isEmpty() ? QStringLiteral("Pedido ") + order.number() + QStringLiteral(" de ") +
+                                order.customer() + QStringLiteral(" cargado: cóbralo cuando llegue el pago")
+                          : QStringLiteral("Pedido ") + order.number() + QStringLiteral(" cargado. Ojo: ") +
+                                soldOut.join(QStringLiteral(", ")) + QStringLiteral(" figura agotado");
+    ++m_currentTicketRevision;
+    ++m_goHomeCount;
+    _deliveryChanged();
+    co_return ticket;
+}
+
+std::optional<DeliveryOrder> PosData::deliveryOrderForSale(const ClosedSale& sale) const {
+    const auto found = m_deliveryBySale.constFind(sale.ticket().id());
+    return found != m_deliveryBySale.cend() ? std::optional<DeliveryOrder>(*found) : std::nullopt;
+}
+
+QCoro::Task<> PosData::_deliveryCharged(DeliveryOrder order, ClosedSale sale, PosWorker worker) {
+    const QString ticketId = sale.ticket().id();
+    m_deliveryBySale.insert(ticketId, order);
+    m_deliveryPending.insert(order.id(), PendingDeliveryRegistration{order, ticketId, worker.id()});
+    const std::optional<QString> payment =
+        order.payment() ? std::optional<QString>(codeOf(*order.payment())) : std::nullopt;
+    audit(AuditEntry::deliveryRegistered(newId(), m_clock->now(), ticketId, worker.id(), order.number(),
+                                         order.id(), sale.receipt().total(), payment));
+    _deliveryChanged();
+
+    const QPointer<PosData> self(this);
+    if (receiptPrinter() || isDemo()) {
+        std::exception_ptr failure;
+        try {
+            auto slip = printDeliverySlip(order, sale);
+            co_await std::move(slip);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self) {
+            co_return;
+        }
+        if (failure) {
+            notifyPrintProblem(QStringLiteral("No se imprimió la hoja del pedido ") + order.number() +
+                               QStringLiteral(": ") + describePosError(failure));
+        }
+    }
+    auto registration = _registerDelivery(order, ticketId, worker.id());
+    co_await std::move(registration);
+}
+
+std::optional<ClosedSale> PosData::_deliverySale(const DeliveryOrder& order) const {
+    QList<ClosedSale> numbered;
+    for (const ClosedSale& sale : m_sales) {
+        if (sale.ticket().orderNumber() == order.number()) {
+            numbered.append(sale);
+        }
+    }
+    return _chargeOf(order, numbered);
+}
+
+QHash<QString, QList<ClosedSale>> PosData::_salesByOrderNumber(const QList<DeliveryOrder>& orders) const {
+    QSet<QString> numbers;
+    numbers.reserve(orders.size());
+    for (const DeliveryOrder& order : orders) {
+        numbers.insert(order.number());
+    }
+    QHash<QString, QList<ClosedSale>> byNumber;
+    for (const ClosedSale& sale : m_sales) {
+        const std::optional<QString>& number = sale.ticket().orderNumber();
+        if (number && numbers.contains(*number)) {
+            byNumber[*number].append(sale);
+        }
+    }
+    return byNumber;
+}
+
+std::optional<ClosedSale> PosData::_chargeOf(const DeliveryOrder& order, const QList<ClosedSale>& sales) {
+    const QDateTime placed = order.date();
+    const QDate placedDay = placed.toLocalTime().date();
+    for (const ClosedSale& sale : sales) {
+        const QDateTime created = sale.receipt().createdAt();
+        const bool after = created > placed;
+        const bool justBefore =
+            created.secsTo(placed) < kEarlySaleSeconds && created.toLocalTime().date() == placedDay;
+        if (after || justBefore) {
+            return sale;
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> PosData::_registerDelivery(DeliveryOrder order, QString ticketId, QString workerId) {
+    std::shared_ptr<TaskOutcome<void>> outcome = m_deliveryRegistrations.value(order.id());
+    if (!outcome) {
+        outcome = std::make_shared<TaskOutcome<void>>();
+        m_deliveryRegistrations.insert(order.id(), outcome);
+        const QString orderId = order.id();
+        auto attempt = _takeDelivery(std::move(order), std::move(ticketId), std::move(workerId));
+        trackRegistration(orderId, std::move(attempt), outcome);
+    }
+    auto waited = settled(outcome);
+    co_await std::move(waited);
+}
+
+QCoro::Task<> PosData::trackRegistration(QString orderId, QCoro::Task<> attempt,
+                                         std::shared_ptr<TaskOutcome<void>> outcome) {
+    const QPointer<PosData> self(this);
+    co_await std::move(attempt);
+    if (self && self->m_deliveryRegistrations.value(orderId) == outcome) {
+        self->m_deliveryRegistrations.remove(orderId);
+    }
+    outcome->done = true;
+    Q_EMIT outcome->signal.settled();
+}
+
+QCoro::Task<> PosData::_takeDelivery(DeliveryOrder order, QString ticketId, QString workerId) {
+    if (m_deliveryBusy.contains(order.id())) {
+        co_return;
+    }
+    m_deliveryBusy.insert(order.id());
+    const QPointer<PosData> self(this);
+    std::exception_ptr failure;
+    std::optional<DeliveryAnswer> answer;
+    try {
+        auto take = takeDeliveryOnServer(order.id(), ticketId, workerId);
+        answer.emplace(co_await std::move(take));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (answer) {
+        m_deliveryForgotten.insert(order.id());
+        m_deliveryPending.remove(order.id());
+        if (!answer->ok()) {
+            const QString tail =
+                answer->state() == kRejected
+                    ? QStringLiteral("), pero se cobró aquí: avísale al cliente o anula la venta")
+                    : QStringLiteral("). Revisa que no se haya cobrado dos veces");
+            _deliveryNotice(QStringLiteral("Ojo: ") + answer->problem() + QStringLiteral(" (") +
+                            order.number() + tail);
+        }
+    } else {
+        const QString message = describePosError(failure);
+        if (!message.startsWith(kOffline) && !m_deliveryTaken.contains(order.id())) {
+            m_deliveryTaken.insert(order.id());
+            _deliveryNotice(QStringLiteral("No se pudo registrar el pedido ") + order.number() +
+                            QStringLiteral(" en el servidor: ") + message +
+                            QStringLiteral(". Se reintenta solo"));
+        }
+    }
+    m_deliveryBusy.remove(order.id());
+    _deliveryChanged();
+}
+
+QList<std::pair<DeliveryOrder, ClosedSale>> PosData::_deliveryChargedHere() const {
+    QList<std::pair<DeliveryOrder, ClosedSale>> charged;
+    const std::optional<QString> series = receiptSeries();
+    if (!series) {
+        return charged;
+    }
+    const QHash<QString, QList<ClosedSale>> byNumber = _salesByOrderNumber(m_deliveryInbox);
+    for (const DeliveryOrder& order : m_deliveryInbox) {
+        if (m_deliveryForgotten.contains(order.id())) {
+            continue;
+        }
+        const std::optional<ClosedSale> sale = _chargeOf(order, byNumber.value(order.number()));
+        if (sale && sale->receipt().number().series() == *series) {
+            charged.append({order, *sale});
+        }
+    }
+    return charged;
+}
+
+QCoro::Task<> PosData::_registerDeliveriesNow() {
+    const QPointer<PosData> self(this);
+    auto poll = pollDeliveryOrders();
+    co_await std::move(poll);
+    if (!self) {
+        co_return;
+    }
+    for (const auto& [order, sale] : _deliveryChargedHere()) {
+        _registerDelivery(order, sale.ticket().id(), sale.receipt().workerId());
+    }
+    for (const PendingDeliveryRegistration& entry : m_deliveryPending.values()) {
+        _registerDelivery(entry.order, entry.ticketId, entry.workerId);
+    }
+    const QList<std::shared_ptr<TaskOutcome<void>>> running = m_deliveryRegistrations.values();
+    const QDeadlineTimer deadline(m_inboxTimings.registerWait);
+    for (const std::shared_ptr<TaskOutcome<void>>& outcome : running) {
+        const auto left = std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime()));
+        auto waited = settled(outcome, left);
+        co_await std::move(waited);
+    }
+}
+
+std::optional<QString> PosData::_deliveryUnlinkBlocker() const {
+    if (m_deliveryPending.isEmpty() && _deliveryChargedHere().isEmpty()) {
+        return std::nullopt;
+    }
+    return QStringLiteral(
+        "Hay pedidos por enlace cobrados aquí que el servidor todavía no registra: conéctate a "
+        "internet y espera un momento");
+}
+
+} // namespace tepali

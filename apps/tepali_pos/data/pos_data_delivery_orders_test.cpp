@@ -1,0 +1,273 @@
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "apps/tepali_pos/data/testing/printing_model.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/printing/testing/printer_fixtures.h"
+#include "tepali_data/testing/await_error.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_data/testing/test_network_printer.h"
+
+namespace tepali {
+namespace {
+
+using namespace test;
+
+QrOrderLine dishLine(const char* productId, const char* name) {
+    return QrOrderLine(QrOrderLine::Fields{.productId = QString::fromUtf8(productId),
+                                           .name = QString::fromUtf8(name),
+                                           .unitPrice = Money(2800)});
+}
+
+/// Link order DL-7 of Lucía, placed at 11:30 and paid by Yape.
+DeliveryOrder linkOrder(const QDateTime& date = limaAt(11, 30),
+                        const QList<QrOrderLine>& lines = {dishLine("p-aji", "Ají de gallina")}) {
+    return DeliveryOrder(DeliveryOrder::Fields{
+        .id = QStringLiteral("d1"),
+        .number = QStringLiteral("DL-7"),
+        .status = DeliveryStatus::pending,
+        .fulfillment = DeliveryFulfillment::pickup,
+        .payment = DeliveryPayment::yape,
+        .total = Money(2800),
+        .lines = lines,
+        .customer = QStringLiteral("Lucía"),
+        .date = date,
+    });
+}
+
+/// A cashier's device with the cash open and order DL-7 in the inbox.
+class DeliveryOrdersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        awaitTask(model.openCash(Money(10000), marta()));
+        list();
+    }
+
+    void list() {
+        model.demoDeliveryOrders() = {linkOrder()};
+        model.updateDeliveryInbox({linkOrder()});
+    }
+
+    /// Loads DL-7 and charges it in cash, the take answered as each case says.
+    ClosedSale loadAndCharge() {
+        const Ticket loaded = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+        return awaitTask(model.charge(loaded, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
+                                      SaleDocumentKind::saleNote, marta()));
+    }
+
+    std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
+    InboxBackEnd model{clock};
+};
+
+TEST_F(DeliveryOrdersTest, LoadingPutsTheOrderOnANewTakeAwayTicketUnderEdit) {
+    const int home = model.goHomeCount();
+    const Ticket loaded = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+
+    EXPECT_EQ(model.currentTicket(), loaded);
+    EXPECT_EQ(loaded.mode(), ServiceMode::takeAway);
+    EXPECT_EQ(loaded.orderNumber(), QStringLiteral("DL-7"));
+    ASSERT_EQ(loaded.items().size(), 1);
+    EXPECT_EQ(loaded.items()[0].status(), ItemStatus::pending);
+    EXPECT_EQ(model.currentTicketNotice(),
+              QStringLiteral("Pedido DL-7 de Lucía cargado: cóbralo cuando llegue el pago"));
+    EXPECT_EQ(model.goHomeCount(), home + 1);
+    EXPECT_TRUE(model.deliveryLoadedHere(linkOrder()));
+    EXPECT_EQ(model.kitchenLabel(loaded), QStringLiteral("Recojo · Lucía"));
+    EXPECT_EQ(model.demoDeliveryOrders()[0].loadedBy(), QStringLiteral("Marta"));
+
+    // Loading it again only brings the sale to the front.
+    const Ticket again = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+    EXPECT_EQ(again.id(), loaded.id());
+    EXPECT_EQ(model.goHomeCount(), home + 2);
+}
+
+TEST_F(DeliveryOrdersTest, ASoldOutDishIsNamedButStillLoaded) {
+    const DeliveryOrder order =
+        linkOrder(limaAt(11, 30), {dishLine("p-causa", "Causa limeña"), dishLine("p-aji", "Ají de gallina")});
+    model.demoDeliveryOrders() = {order};
+    const Ticket loaded = awaitTask(model.loadDeliveryOrder(order, marta()));
+    EXPECT_EQ(loaded.items().size(), 2);
+    EXPECT_EQ(model.currentTicketNotice(),
+              QStringLiteral("Pedido DL-7 cargado. Ojo: Causa limeña figura agotado"));
+}
+
+TEST_F(DeliveryOrdersTest, ATicketUnderWayMustBeFinishedFirst) {
+    const auto refusal = [&](const PosWorker& worker) {
+        const auto refused = awaitError<PosActionException>(model.loadDeliveryOrder(linkOrder(), worker));
+        return refused ? refused->message() : QString();
+    };
+    EXPECT_EQ(refusal(delia()), QStringLiteral("Tu rol no permite cobrar: pide a caja que cargue el pedido"));
+    model.setCurrentTicket(takeAway(QStringLiteral("draft"), {lineOf(QStringLiteral("p-leche"), "l1")}));
+    EXPECT_EQ(refusal(marta()),
+              QStringLiteral("Termina o vacía la cuenta que estás armando antes de cargar el pedido"));
+    EXPECT_FALSE(model.deliveryLoadedHere(linkOrder()));
+
+    // An empty ticket under edit gives way.
+    model.setCurrentTicket(takeAway(QStringLiteral("draft"), {}));
+    const Ticket loaded = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+    EXPECT_NE(loaded.id(), QStringLiteral("draft"));
+}
+
+TEST_F(DeliveryOrdersTest, ChargingALoadedOrderRegistersItOnceDespiteQuickPolls) {
+    const Ticket loaded = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+    model.holdTakes = true;
+    auto charging = model.charge(loaded, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
+                                 SaleDocumentKind::saleNote, marta());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.takes.isEmpty(); }, 2000));
+    model.updateDeliveryInbox({linkOrder()});
+    model.updateDeliveryInbox({linkOrder()});
+    Q_EMIT model.takeGate.settled();
+    const ClosedSale sale = awaitTask(std::move(charging));
+
+    EXPECT_EQ(model.takes, QStringList{QStringLiteral("d1 ") + sale.ticket().id()});
+    EXPECT_EQ(model.demoTakenOrders().value(QStringLiteral("d1")), sale.ticket().id());
+    EXPECT_EQ(model.deliveryOrderForSale(sale), linkOrder());
+    EXPECT_TRUE(model.deliveryOrders().isEmpty());
+    EXPECT_FALSE(model._deliveryUnlinkBlocker());
+    EXPECT_EQ(model.deliveryNoticeCount(), 0);
+    model.updateDeliveryInbox({linkOrder()});
+    EXPECT_EQ(model.takes.size(), 1);
+}
+
+TEST_F(DeliveryOrdersTest, AnOrderDiscardedElsewhereButChargedHereIsToldToTheCashier) {
+    const struct {
+        const char* state;
+        const char* notice;
+    } cases[] = {
+        {"rejected",
+         "Ojo: Rosa (Caja 2) ya descartó este pedido (DL-7), pero se cobró aquí: avísale al cliente o "
+         "anula la venta"},
+        {"accepted",
+         "Ojo: Rosa (Caja 2) ya registró este pedido (DL-7). Revisa que no se haya cobrado dos veces"},
+    };
+    for (const auto& each : cases) {
+        InboxBackEnd charging(clock);
+        awaitTask(charging.openCash(Money(10000), marta()));
+        charging.demoDeliveryOrders() = {linkOrder()};
+        charging.takeAnswers = {DeliveryAnswer(refusedBy(each.state))};
+        const Ticket loaded = awaitTask(charging.loadDeliveryOrder(linkOrder(), marta()));
+        awaitTask(charging.charge(loaded, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
+                                  SaleDocumentKind::saleNote, marta()));
+        EXPECT_EQ(charging.deliveryNoticeCount(), 1) << each.state;
+        EXPECT_EQ(charging.deliveryNotice(), QString::fromUtf8(each.notice));
+        // The sale stands and the order is not registered again.
+        EXPECT_FALSE(charging._deliveryUnlinkBlocker());
+        charging.updateDeliveryInbox({linkOrder()});
+        EXPECT_EQ(charging.takes.size(), 1);
+    }
+}
+
+TEST_F(DeliveryOrdersTest, ALostConnectionRetriesSilentlyAndAnotherFailureIsToldOnce) {
+    model.takeFailure = std::make_exception_ptr(
+        StateError(QStringLiteral("Sin internet: los pedidos por enlace necesitan conexión")));
+    loadAndCharge();
+    EXPECT_EQ(model.deliveryNoticeCount(), 0);
+    EXPECT_EQ(
+        model._deliveryUnlinkBlocker(),
+        QStringLiteral("Hay pedidos por enlace cobrados aquí que el servidor todavía no registra: conéctate "
+                       "a internet y espera un momento"));
+
+    model.takeFailure = std::make_exception_ptr(StateError(QStringLiteral("El servidor no responde")));
+    model.updateDeliveryInbox({linkOrder()});
+    model.updateDeliveryInbox({});
+    EXPECT_EQ(model.takes.size(), 3);
+    EXPECT_EQ(model.deliveryNoticeCount(), 1);
+    EXPECT_EQ(
+        model.deliveryNotice(),
+        QStringLiteral("No se pudo registrar el pedido DL-7 en el servidor: El servidor no responde. Se "
+                       "reintenta solo"));
+
+    // Before unlinking, the registrations are given their chance.
+    model.takeFailure = nullptr;
+    awaitTask(model._registerDeliveriesNow());
+    EXPECT_EQ(model.takes.size(), 4);
+    EXPECT_FALSE(model._deliveryUnlinkBlocker());
+    EXPECT_EQ(model.deliveryNoticeCount(), 1);
+}
+
+TEST_F(DeliveryOrdersTest, ASaleMatchesAnOrderPlacedLittleAfterItOnTheSameDay) {
+    const struct {
+        const char* name;
+        QDateTime charged;
+        QDateTime placed;
+        bool matches;
+    } cases[] = {
+        {"cobrado después del pedido", limaAt(12, 10), limaAt(12), true},
+        {"cobrado 20 minutos antes", limaAt(12), limaAt(12, 20), true},
+        {"cobrado 40 minutos antes", limaAt(12), limaAt(12, 40), false},
+        {"cobrado 20 minutos antes, la víspera", limaAt(23, 50), limaAt(0, 10, 1), false},
+    };
+    for (const auto& each : cases) {
+        InboxBackEnd day(clock);
+        clock->set(each.charged);
+        awaitTask(day.openCash(Money(10000), marta()));
+        const Ticket ticket = takeAway(QStringLiteral("t"), {lineOf(QStringLiteral("p-aji"), "l1")})
+                                  .withOrderNumber(QStringLiteral("DL-7"));
+        awaitTask(day.charge(ticket, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
+                             SaleDocumentKind::saleNote, marta()));
+        EXPECT_EQ(day._deliverySale(linkOrder(each.placed)).has_value(), each.matches) << each.name;
+    }
+}
+
+TEST_F(DeliveryOrdersTest, ASaleOfAnotherSeriesIsNeverRegisteredHere) {
+    // The sale came from another device's series, as pulled operations bring it.
+    model.series = QStringLiteral("P02");
+    const Ticket ticket = takeAway(QStringLiteral("t"), {lineOf(QStringLiteral("p-aji"), "l1")})
+                              .withOrderNumber(QStringLiteral("DL-7"));
+    awaitTask(model.charge(ticket, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
+                           SaleDocumentKind::saleNote, marta()));
+    model.series = QStringLiteral("P01");
+
+    model.updateDeliveryInbox({linkOrder()});
+    awaitTask(model._registerDeliveriesNow());
+    EXPECT_TRUE(model.takes.isEmpty());
+    EXPECT_TRUE(model.deliveryOrders().isEmpty());
+    EXPECT_FALSE(model._deliveryUnlinkBlocker());
+
+    // The same sale made with this device's series is registered from the inbox.
+    model.series = QStringLiteral("P02");
+    model.updateDeliveryInbox({linkOrder()});
+    EXPECT_EQ(model.takes.size(), 1);
+}
+
+TEST(DeliverySlipTest, AChargedOrderPrintsItsSlipAndIsAudited) {
+    const auto clock = std::make_shared<FixedClock>(limaAt(12));
+    PrintingModel model(clock);
+    TestNetworkPrinter caja;
+    model.restorePrinters({networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
+                               .copyWith(false, true, true)});
+    model.demoDeliveryOrders() = {linkOrder()};
+    awaitTask(model.openCash(Money(10000), marta()));
+    const Ticket loaded = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+    model.persisted.clear();
+
+    const ClosedSale sale = awaitTask(model.charge(loaded, {yapeOf(2800)}, std::nullopt, std::nullopt,
+                                                   std::nullopt, SaleDocumentKind::saleNote, marta()));
+
+    const auto slipPrinted = [&caja] {
+        return std::any_of(caja.jobs().cbegin(), caja.jobs().cend(),
+                           [](const QByteArray& job) { return job.contains("RECOJO DL-7"); });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(slipPrinted, 5000));
+    EXPECT_EQ(model.printProblemCount(), 0);
+    EXPECT_EQ(model.demoTakenOrders().value(QStringLiteral("d1")), sale.ticket().id());
+    QList<AuditEntry> registered;
+    for (const AuditEntry& entry : model.audits()) {
+        if (entry.action() == QStringLiteral("delivery.registrado")) {
+            registered.append(entry);
+        }
+    }
+    ASSERT_EQ(registered.size(), 1);
+    EXPECT_EQ(registered[0].entityId(), sale.ticket().id());
+    EXPECT_EQ(registered[0].details().dump(),
+              R"({"pedido":"DL-7","pedido_id":"d1","total_cents":2800,"pago":"yape"})");
+}
+
+} // namespace
+} // namespace tepali

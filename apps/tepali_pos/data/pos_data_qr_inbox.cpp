@@ -1,0 +1,220 @@
+#include "apps/tepali_pos/data/pos_data.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "apps/tepali_pos/data/order_reason.h"
+#include "apps/tepali_pos/data/pos_refusals.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/async/with_timeout.h"
+
+namespace tepali {
+
+namespace {
+
+/// A QR order stays visible for one minute more than the back end keeps it answerable.
+constexpr qint64 kQrVisibleSeconds = 21 * 60;
+
+const QString kAnswering = QStringLiteral("Ya se está respondiendo este pedido");
+const QString kAccepted = QStringLiteral("accepted");
+const QString kLocked = QStringLiteral("bloqueada");
+
+const Product* productById(const QList<Product>& products, const QString& id) {
+    const auto found = std::find_if(products.cbegin(), products.cend(),
+                                    [&id](const Product& product) { return product.id() == id; });
+    return found != products.cend() ? &*found : nullptr;
+}
+
+bool sameIds(const QList<QrOrder>& a, const QList<QrOrder>& b) {
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const QrOrder& x, const QrOrder& y) { return x.id() == y.id(); });
+}
+
+/// Takes the id out of the set when the answer ends, whichever way it ends.
+class AnswerMark {
+public:
+    AnswerMark(PosData* model, QSet<QString>& marks, QString id)
+        : m_model(model)
+        , m_marks(marks)
+        , m_id(std::move(id)) {}
+    ~AnswerMark() {
+        if (m_model) {
+            m_marks.remove(m_id);
+        }
+    }
+    AnswerMark(const AnswerMark&) = delete;
+    AnswerMark& operator=(const AnswerMark&) = delete;
+
+private:
+    QPointer<PosData> m_model;
+    QSet<QString>& m_marks;
+    QString m_id;
+};
+
+} // namespace
+
+QList<QrOrder> PosData::qrOrders() const {
+    const QDateTime now = m_clock->now();
+    QList<QrOrder> visible;
+    QSet<QString> taken;
+    for (const QrOrder& order : m_qrInbox) {
+        if (order.date().secsTo(now) <= kQrVisibleSeconds && !taken.contains(order.id())) {
+            taken.insert(order.id());
+            visible.append(order);
+        }
+    }
+    for (const QrOrder& order : m_qrKept) {
+        if (!taken.contains(order.id())) {
+            taken.insert(order.id());
+            visible.append(order);
+        }
+    }
+    return visible;
+}
+
+void PosData::updateQrInbox(QList<QrOrder> orders) {
+    if (sameIds(orders, m_qrInbox)) {
+        return;
+    }
+    m_qrInbox = std::move(orders);
+    notifyChanged();
+}
+
+std::optional<Ticket> PosData::qrTargetTicket(const QrOrder& order) const {
+    const QList<Ticket> open = openTicketsAt(order.tableId());
+    if (!open.isEmpty()) {
+        return open.first();
+    }
+    if (m_currentTicket && !isSavedTicket(m_currentTicket->id()) &&
+        m_currentTicket->tableIds().contains(order.tableId())) {
+        return m_currentTicket;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<Ticket> PosData::acceptQrOrder(QrOrder order, PosWorker worker) {
+    _require(worker, Permission::ordersCreate, refusals::takeOrders());
+    if (m_qrAnswered.contains(order.id())) {
+        throw PosActionException(kAnswering);
+    }
+    m_qrAnswered.insert(order.id());
+    const AnswerMark mark(this, m_qrAnswered, order.id());
+
+    const QList<Product> known = products();
+    const QList<PosTable> floor = tables();
+    const bool tableKnown = std::any_of(floor.cbegin(), floor.cend(), [&order](const PosTable& table) {
+        return table.id == order.tableId();
+    });
+    const bool productsKnown =
+        std::all_of(order.lines().cbegin(), order.lines().cend(), [&known](const QrOrderLine& line) {
+            return productById(known, line.productId()) != nullptr;
+        });
+    if (!tableKnown || !productsKnown) {
+        try {
+            auto pull = refresh();
+            auto bounded = withTimeout(std::move(pull), m_inboxTimings.configWait, QString());
+            co_await std::move(bounded);
+        } catch (const std::exception&) {
+            // A late or failed pull reports itself; the order is then accepted on what is known.
+        }
+    }
+    auto sync = syncFirst(m_inboxTimings.syncWait);
+    co_await std::move(sync);
+
+    if (openTicketsAt(order.tableId()).size() >= 2) {
+        throw PosActionException(
+            order.table() +
+            QStringLiteral(" tiene dos cuentas por revisar: revísalas antes de aceptar el pedido"));
+    }
+    const std::optional<Ticket> target = qrTargetTicket(order);
+    const bool targetSaved = target && isSavedTicket(target->id());
+    const QString ticketId = target ? target->id() : m_qrTickets.value(order.id(), newId());
+    Ticket ticket = targetSaved ? *target
+                                : Ticket(Ticket::Fields{
+                                      .id = ticketId,
+                                      .mode = ServiceMode::dineIn,
+                                      .tableIds = target ? target->tableIds() : QStringList{order.tableId()},
+                                      .orderNumber = target ? target->orderNumber() : std::nullopt,
+                                  });
+    const QList<Product> current = products();
+    for (const QrOrderLine& line : order.lines()) {
+        const Product* product = productById(current, line.productId());
+        try {
+            ticket = ticket.addItem(line.toTicketItem(newId(), worker.id(), product));
+        } catch (const ProductNotSellableException&) {
+            throw PosActionException(
+                product->name() + QStringLiteral(" está agotado: rechaza el pedido con «Producto agotado»"));
+        }
+    }
+    m_qrTickets.insert(order.id(), ticketId);
+    m_qrKept.insert(order.id(), order);
+
+    const QPointer<PosData> self(this);
+    auto respond = respondQrOnServer(order.id(), true, worker.id(), std::nullopt, ticketId);
+    const QrAnswer answer = co_await std::move(respond);
+    if (!self) {
+        throw StateError(QStringLiteral("Se cerró el punto de venta antes de terminar: inténtalo otra vez"));
+    }
+    if (answer.ok()) {
+        m_qrAcceptedHere.insert(order.id());
+    } else if (!(answer.state() == kAccepted && m_qrAcceptedHere.contains(order.id()))) {
+        // An order this device got accepted before, whose save then failed, is saved now; every other
+        // refusal stands.
+        if (answer.state() != kLocked) {
+            _forgetQrOrder(order.id());
+        }
+        throw PosActionException(answer.problem());
+    }
+
+    auto save = saveToTable(ticket, worker);
+    const Ticket saved = co_await std::move(save);
+    if (!self) {
+        co_return saved;
+    }
+    _forgetQrOrder(order.id());
+    if (m_currentTicket && m_currentTicket->id() == saved.id()) {
+        m_currentTicket = saved.withPendingFrom(*m_currentTicket);
+        m_currentTicketNotice = QStringLiteral("Se sumó el pedido por QR de ") + order.table() +
+                                QStringLiteral(" a esta cuenta y se envió a cocina");
+        ++m_currentTicketRevision;
+        notifyChanged();
+    }
+    audit(AuditEntry::qrOrderAccepted(newId(), m_clock->now(), saved.id(), worker.id(), order.id(),
+                                      order.table(), order.total()));
+    co_return saved;
+}
+
+QCoro::Task<> PosData::rejectQrOrder(QrOrder order, QString reason, PosWorker worker) {
+    _require(worker, Permission::ordersCreate, refusals::answerOrders());
+    const QString trimmed =
+        checkedOrderReason(reason, QStringLiteral("Elige o escribe el motivo del rechazo"));
+    if (m_qrAnswered.contains(order.id())) {
+        throw PosActionException(kAnswering);
+    }
+    m_qrAnswered.insert(order.id());
+    const AnswerMark mark(this, m_qrAnswered, order.id());
+    m_qrKept.insert(order.id(), order);
+
+    const QPointer<PosData> self(this);
+    auto respond = respondQrOnServer(order.id(), false, worker.id(), trimmed, std::nullopt);
+    const QrAnswer answer = co_await std::move(respond);
+    if (!self) {
+        co_return;
+    }
+    _forgetQrOrder(order.id());
+    if (!answer.ok()) {
+        throw PosActionException(answer.problem());
+    }
+    audit(AuditEntry::qrOrderRejected(newId(), m_clock->now(), order.id(), worker.id(), order.table(),
+                                      trimmed, order.total()));
+}
+
+void PosData::_forgetQrOrder(const QString& id) {
+    m_qrKept.remove(id);
+    m_qrTickets.remove(id);
+    m_qrAcceptedHere.remove(id);
+    m_qrInbox.removeIf([&id](const QrOrder& order) { return order.id() == id; });
+    notifyChanged();
+}
+
+} // namespace tepali

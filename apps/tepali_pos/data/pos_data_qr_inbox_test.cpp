@@ -1,0 +1,280 @@
+#include <memory>
+#include <optional>
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/testing/await_error.h"
+#include "tepali_data/testing/await_task.h"
+
+namespace tepali {
+namespace {
+
+using namespace test;
+
+QrOrderLine qrLine(const char* productId, const char* name, int quantity = 1) {
+    return QrOrderLine(QrOrderLine::Fields{.productId = QString::fromUtf8(productId),
+                                           .name = QString::fromUtf8(name),
+                                           .quantity = quantity,
+                                           .unitPrice = Money(2800)});
+}
+
+/// Guest order q1 at Mesa 2: two ají de gallina.
+QrOrder qrOrder(const char* id = "q1", const QDateTime& date = limaAt(11, 55),
+                const QList<QrOrderLine>& lines = {qrLine("p-aji", "Ají de gallina", 2)}) {
+    return QrOrder(QrOrder::Fields{.id = QString::fromUtf8(id),
+                                   .tableId = QStringLiteral("t-2"),
+                                   .table = QStringLiteral("Mesa 2"),
+                                   .lines = lines,
+                                   .total = Money(5600),
+                                   .date = date});
+}
+
+QStringList actionsOf(const QList<AuditEntry>& audits) {
+    QStringList actions;
+    for (const AuditEntry& entry : audits) {
+        actions.append(entry.action());
+    }
+    return actions;
+}
+
+class QrInboxTest : public ::testing::Test {
+protected:
+    QString failureOf(QCoro::Task<Ticket>&& task) {
+        const auto error = awaitError<PosActionException>(std::move(task));
+        return error ? error->message() : QString();
+    }
+
+    std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
+    InboxBackEnd model{clock};
+};
+
+TEST_F(QrInboxTest, OrdersOlderThanTwentyOneMinutesShowOnlyWhileAnsweredHere) {
+    model.updateQrInbox({qrOrder("q-old", limaAt(11, 38)), qrOrder("q-new", limaAt(11, 50)),
+                         qrOrder("q-new", limaAt(11, 50))});
+    ASSERT_EQ(model.qrOrders().size(), 1);
+    EXPECT_EQ(model.qrOrders()[0].id(), QStringLiteral("q-new"));
+
+    // An order being answered here stays visible, old as it is.
+    model.holdSync = true;
+    auto accepting = model.acceptQrOrder(qrOrder("q-old", limaAt(11, 38)), delia());
+    ASSERT_EQ(model.qrOrders().size(), 1);
+    model.qrAnswers = {QrAnswer(refusedBy("bloqueada"))};
+    model.holdSync = false;
+    Q_EMIT model.syncGate.settled();
+    awaitError<PosActionException>(std::move(accepting));
+    ASSERT_EQ(model.qrOrders().size(), 2);
+    EXPECT_EQ(model.qrOrders()[1].id(), QStringLiteral("q-old"));
+}
+
+TEST_F(QrInboxTest, TheSameOrdersAgainDoNotNotify) {
+    model.updateQrInbox({qrOrder("q1"), qrOrder("q2")});
+    QSignalSpy changes(&model, &PosData::changed);
+    model.updateQrInbox({qrOrder("q1"), qrOrder("q2")});
+    EXPECT_EQ(changes.size(), 0);
+    model.updateQrInbox({qrOrder("q2"), qrOrder("q1")});
+    EXPECT_EQ(changes.size(), 1);
+}
+
+TEST_F(QrInboxTest, AnAcceptedOrderJoinsTheTablesOpenTicketAndGoesToTheKitchen) {
+    const Ticket open =
+        awaitTask(model.saveToTable(dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")},
+                                           {lineOf(QStringLiteral("p-leche"), "l1")}),
+                                    delia()));
+    model.updateQrInbox({qrOrder()});
+    model.persisted.clear();
+    const int sends = model.kitchenChanges;
+
+    const Ticket saved = awaitTask(model.acceptQrOrder(qrOrder(), delia()));
+
+    EXPECT_EQ(saved.id(), open.id());
+    ASSERT_EQ(saved.items().size(), 2);
+    EXPECT_EQ(saved.items()[1].name(), QStringLiteral("Ají de gallina"));
+    EXPECT_EQ(saved.items()[1].quantity(), 2);
+    EXPECT_EQ(saved.items()[1].status(), ItemStatus::sent);
+    EXPECT_EQ(model.kitchenChanges, sends + 1);
+    EXPECT_EQ(model.qrResponses, QStringList{QStringLiteral("q1 aceptar ticket-2")});
+    EXPECT_TRUE(model.qrOrders().isEmpty());
+    const QList<AuditEntry> audits = model.audits();
+    ASSERT_EQ(actionsOf(audits), QStringList{QStringLiteral("pedido_qr.aceptar")});
+    EXPECT_EQ(audits[0].details().dump(), R"({"pedido_qr":"q1","mesa":"Mesa 2","total_cents":5600})");
+}
+
+TEST_F(QrInboxTest, AnOrderForTheUnsavedTicketUnderEditKeepsTheUnsentLinesPending) {
+    model.setCurrentTicket(
+        dineIn(QStringLiteral("draft"), {QStringLiteral("t-2")}, {lineOf(QStringLiteral("p-leche"), "l1")}));
+    const int revision = model.currentTicketRevision();
+
+    const Ticket saved = awaitTask(model.acceptQrOrder(qrOrder(), delia()));
+
+    EXPECT_EQ(saved.id(), QStringLiteral("draft"));
+    ASSERT_EQ(saved.items().size(), 1);
+    EXPECT_EQ(saved.items()[0].productId(), QStringLiteral("p-aji"));
+    ASSERT_TRUE(model.currentTicket());
+    ASSERT_EQ(model.currentTicket()->items().size(), 2);
+    EXPECT_EQ(model.currentTicket()->items()[1].id(), QStringLiteral("l1"));
+    EXPECT_EQ(model.currentTicket()->items()[1].status(), ItemStatus::pending);
+    EXPECT_EQ(model.currentTicketNotice(),
+              QStringLiteral("Se sumó el pedido por QR de Mesa 2 a esta cuenta y se envió a cocina"));
+    EXPECT_EQ(model.currentTicketRevision(), revision + 1);
+}
+
+TEST_F(QrInboxTest, ASecondAnswerWhileOneRunsIsRefusedAtOnce) {
+    model.holdSync = true;
+    auto first = model.acceptQrOrder(qrOrder(), delia());
+    EXPECT_EQ(failureOf(model.acceptQrOrder(qrOrder(), delia())),
+              QStringLiteral("Ya se está respondiendo este pedido"));
+    const auto reject =
+        awaitError<PosActionException>(model.rejectQrOrder(qrOrder(), QStringLiteral("Cerrado"), delia()));
+    ASSERT_TRUE(reject);
+    EXPECT_EQ(reject->message(), QStringLiteral("Ya se está respondiendo este pedido"));
+    model.holdSync = false;
+    Q_EMIT model.syncGate.settled();
+    awaitTask(std::move(first));
+    EXPECT_EQ(model.qrResponses.size(), 1);
+}
+
+TEST_F(QrInboxTest, AfterALockedTableTheNextAcceptUsesTheSameTicket) {
+    model.updateQrInbox({qrOrder()});
+    model.qrAnswers = {QrAnswer(refusedBy("bloqueada"))};
+    EXPECT_EQ(failureOf(model.acceptQrOrder(qrOrder(), delia())),
+              QStringLiteral("Rosa (Caja 2) está editando la cuenta de esta mesa: espera a que la suelte e "
+                             "inténtalo otra vez"));
+    EXPECT_EQ(model.qrOrders().size(), 1);
+
+    const Ticket saved = awaitTask(model.acceptQrOrder(qrOrder(), delia()));
+    ASSERT_EQ(model.qrResponses.size(), 2);
+    EXPECT_EQ(model.qrResponses[0], model.qrResponses[1]);
+    EXPECT_EQ(model.qrResponses[1], QStringLiteral("q1 aceptar ") + saved.id());
+}
+
+TEST_F(QrInboxTest, ARefusalByTheBackEndForgetsTheOrderWithWhoWasFirst) {
+    const struct {
+        const char* state;
+        const char* message;
+    } cases[] = {
+        {"accepted", "Rosa (Caja 2) ya aceptó este pedido"},
+        {"rejected", "Rosa (Caja 2) ya rechazó este pedido"},
+        {"expired", "El pedido venció: pasaron más de 20 minutos sin respuesta"},
+        {"no_existe", "No se pudo responder el pedido"},
+    };
+    for (const auto& each : cases) {
+        model.updateQrInbox({qrOrder()});
+        model.qrAnswers = {QrAnswer(refusedBy(each.state))};
+        EXPECT_EQ(failureOf(model.acceptQrOrder(qrOrder(), delia())), QString::fromUtf8(each.message));
+        EXPECT_TRUE(model.qrOrders().isEmpty()) << each.state;
+        model.updateQrInbox({});
+    }
+    EXPECT_TRUE(model.openTickets().isEmpty());
+    EXPECT_TRUE(model.audits().isEmpty());
+}
+
+TEST_F(QrInboxTest, AnAcceptWhoseSaveFailedIsSavedOnceAtTheNextTry) {
+    // The back end took the accept, then the local save failed: the guest's order must still reach
+    // the ticket and the kitchen, once.
+    model.updateQrInbox({qrOrder()});
+    model.failPersist = true;
+    const auto failed = awaitError<StateError>(model.acceptQrOrder(qrOrder(), delia()));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(model.qrOrders().size(), 1);
+    EXPECT_TRUE(model.openTickets().isEmpty());
+
+    model.failPersist = false;
+    model.persisted.clear();
+    const int sends = model.kitchenChanges;
+    model.qrAnswers = {QrAnswer(refusedBy("accepted"))};
+    const Ticket saved = awaitTask(model.acceptQrOrder(qrOrder(), delia()));
+
+    ASSERT_EQ(model.openTickets().size(), 1);
+    EXPECT_EQ(saved.items().size(), 1);
+    EXPECT_EQ(model.kitchenChanges, sends + 1);
+    EXPECT_EQ(actionsOf(model.audits()), QStringList{QStringLiteral("pedido_qr.aceptar")});
+    EXPECT_TRUE(model.qrOrders().isEmpty());
+    ASSERT_EQ(model.qrResponses.size(), 2);
+    EXPECT_EQ(model.qrResponses[0], model.qrResponses[1]);
+
+    // Once saved, the order is forgotten: another "accepted" is a refusal again.
+    model.qrAnswers = {QrAnswer(refusedBy("accepted"))};
+    EXPECT_EQ(failureOf(model.acceptQrOrder(qrOrder(), delia())),
+              QStringLiteral("Rosa (Caja 2) ya aceptó este pedido"));
+}
+
+TEST_F(QrInboxTest, RefusalsBeforeTheBackEndIsAsked) {
+    model.restoreOperations(
+        std::nullopt, std::nullopt,
+        {dineIn(QStringLiteral("a"), {QStringLiteral("t-2")}, {lineOf(QStringLiteral("p-leche"), "l1")}),
+         dineIn(QStringLiteral("b"), {QStringLiteral("t-2")}, {lineOf(QStringLiteral("p-aji"), "l2")})},
+        {});
+    EXPECT_EQ(failureOf(model.acceptQrOrder(qrOrder(), delia())),
+              QStringLiteral("Mesa 2 tiene dos cuentas por revisar: revísalas antes de aceptar el pedido"));
+    model.restoreOperations(std::nullopt, std::nullopt, {}, {});
+
+    EXPECT_EQ(failureOf(model.acceptQrOrder(
+                  qrOrder("q2", limaAt(11, 55), {qrLine("p-causa", "Causa limeña")}), delia())),
+              QStringLiteral("Causa limeña está agotado: rechaza el pedido con «Producto agotado»"));
+    EXPECT_EQ(failureOf(model.acceptQrOrder(qrOrder(), cook())),
+              QStringLiteral("Tu rol no permite tomar pedidos"));
+    EXPECT_TRUE(model.qrResponses.isEmpty());
+    EXPECT_EQ(model.refreshes, 0);
+
+    // A product the catalogue does not know yet asks for the configuration first.
+    awaitTask(model.acceptQrOrder(qrOrder("q3", limaAt(11, 55), {qrLine("p-nuevo", "Tacu tacu")}), delia()));
+    EXPECT_EQ(model.refreshes, 1);
+}
+
+TEST_F(QrInboxTest, ARejectionNeedsAReasonOfAtMost120Letters) {
+    const struct {
+        QString reason;
+        const char* refusal;
+    } cases[] = {
+        {QStringLiteral("   "), "Elige o escribe el motivo del rechazo"},
+        {QString(121, QLatin1Char('x')), "El motivo puede tener hasta 120 letras"},
+    };
+    for (const auto& each : cases) {
+        const auto refused =
+            awaitError<PosActionException>(model.rejectQrOrder(qrOrder(), each.reason, delia()));
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->message(), QString::fromUtf8(each.refusal));
+    }
+    const auto notAllowed =
+        awaitError<PosActionException>(model.rejectQrOrder(qrOrder(), QStringLiteral("Cerrado"), cook()));
+    ASSERT_TRUE(notAllowed);
+    EXPECT_EQ(notAllowed->message(), QStringLiteral("Tu rol no permite responder pedidos"));
+    EXPECT_TRUE(model.qrResponses.isEmpty());
+
+    model.updateQrInbox({qrOrder()});
+    const QString longest = QStringLiteral(" ") + QString(120, QLatin1Char('x')) + QStringLiteral(" ");
+    awaitTask(model.rejectQrOrder(qrOrder(), longest, delia()));
+    EXPECT_EQ(model.qrResponses, QStringList{QStringLiteral("q1 rechazar ") + longest.trimmed()});
+    EXPECT_TRUE(model.qrOrders().isEmpty());
+    const QList<AuditEntry> audits = model.audits();
+    ASSERT_EQ(actionsOf(audits), QStringList{QStringLiteral("pedido_qr.rechazar")});
+    EXPECT_EQ(audits[0].entityId(), QStringLiteral("q1"));
+}
+
+TEST_F(QrInboxTest, ARejectionRefusedByTheBackEndForgetsTheOrderAndAuditsNothing) {
+    model.updateQrInbox({qrOrder()});
+    model.qrAnswers = {QrAnswer(refusedBy("accepted"))};
+    const auto refused =
+        awaitError<PosActionException>(model.rejectQrOrder(qrOrder(), QStringLiteral("Cerrado"), delia()));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(), QStringLiteral("Rosa (Caja 2) ya aceptó este pedido"));
+    EXPECT_TRUE(model.qrOrders().isEmpty());
+    EXPECT_TRUE(model.audits().isEmpty());
+}
+
+TEST(DemoQrInboxTest, TheDemonstrationAnswersAndShowsWhatIsLeft) {
+    const auto clock = std::make_shared<FixedClock>(limaAt(12));
+    InboxBackEnd model(clock);
+    model.demoQrOrders() = {qrOrder("q1"), qrOrder("q2")};
+    model.updateQrInbox(model.demoQrOrders());
+    awaitTask(model.rejectQrOrder(qrOrder("q1"), QStringLiteral("Cerrado"), delia()));
+    ASSERT_EQ(model.qrOrders().size(), 1);
+    EXPECT_EQ(model.qrOrders()[0].id(), QStringLiteral("q2"));
+}
+
+} // namespace
+} // namespace tepali
