@@ -9,8 +9,11 @@
 #include "tepali_data/outbox/outbox_repository.h"
 #include "tepali_data/services/availability_service.h"
 #include "tepali_data/services/cash_history_source.h"
+#include "tepali_data/services/delivery_orders_service.h"
 #include "tepali_data/services/einvoice_service.h"
 #include "tepali_data/services/payment_alerts_service.h"
+#include "tepali_data/services/pos_inbox_service.h"
+#include "tepali_data/services/qr_orders_service.h"
 #include "tepali_data/services/stock_service.h"
 #include "tepali_data/services/supabase_printer_reporter.h"
 #include "tepali_data/services/ticket_locks.h"
@@ -42,6 +45,11 @@ LocalPosDataParts linkedDeviceParts(const std::shared_ptr<BackendClient>& client
         .unlinker = std::make_shared<SupabaseDeviceUnlinker>(client),
         .paymentAlerts =
             std::make_shared<SupabasePaymentAlertsService>(client, std::chrono::seconds(15), options.clock),
+        .inbox = std::make_shared<SupabasePosInboxService>(client, std::chrono::seconds(15), options.clock),
+        .qrOrders =
+            std::make_shared<SupabaseQrOrdersService>(client, std::chrono::seconds(15), options.clock),
+        .deliveryOrders =
+            std::make_shared<SupabaseDeliveryOrdersService>(client, std::chrono::seconds(15), options.clock),
         .hasSession = [client] { return client->hasSession(); },
         .photoUrl =
             [client](const QString& path) {
@@ -50,6 +58,8 @@ LocalPosDataParts linkedDeviceParts(const std::shared_ptr<BackendClient>& client
         .printing = {},
         .printerPlatform = options.printerPlatform,
         .timings = options.timings,
+        .kitchenScanner = std::move(options.kitchenScanner),
+        .kitchenTimings = options.kitchenTimings,
         .clock = options.clock,
     };
     parts.printing.reporter = std::make_shared<SupabasePrinterReporter>(client);

@@ -9,11 +9,13 @@ namespace tepali {
 class BackendClient;
 
 /// What a linked device's model takes besides the backend: its clock and periods, which tests
-/// shorten.
+/// shorten, and the search for the kitchen display, which tests keep off every network.
 struct LinkedDeviceOptions {
     std::shared_ptr<const Clock> clock = Clock::system();
     LocalPosTimings timings{};
     PrinterPlatform printerPlatform = PrinterPlatform::current();
+    KitchenScanner kitchenScanner = KitchenScanner::standard();
+    KitchenClientTimings kitchenTimings{};
 };
 
 /// The model's parts for the device `identity` over its open `database`: every backend service over

@@ -21,6 +21,7 @@
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/widgets/sale/network_image.h"
 #include "tepali_data/testing/await_task.h"
+#include "tepali_data/testing/silent_kitchen_scanner.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {
@@ -76,6 +77,7 @@ protected:
         options.clock = business.clock;
         options.timings = device.timings;
         options.printerPlatform = {};
+        options.kitchenScanner = silentKitchenScanner();
         model = std::make_unique<LocalPosData>(linkedDeviceParts(
             device.client, device.database,
             DeviceIdentity(LinkedBusiness::businessId, QStringLiteral("Cevichería Rosa"), device.deviceId,

@@ -3,8 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "apps/tepali_pos/data/linked_device_parts.h"
-
 namespace tepali {
 
 namespace {
@@ -19,10 +17,8 @@ QCoro::Task<> pullConfiguration(LocalPosData& model) {
     }
 }
 
-QCoro::Task<std::unique_ptr<PosData>> open(LinkedOpening opening, LocalPosTimings timings) {
-    LinkedDeviceOptions options;
+QCoro::Task<std::unique_ptr<PosData>> open(LinkedOpening opening, LinkedDeviceOptions options) {
     options.clock = opening.clock;
-    options.timings = timings;
     auto model = std::make_unique<LocalPosData>(
         linkedDeviceParts(opening.client, opening.database, opening.identity, std::move(options)));
     std::exception_ptr failure;
@@ -49,8 +45,8 @@ QCoro::Task<std::unique_ptr<PosData>> open(LinkedOpening opening, LocalPosTiming
 
 } // namespace
 
-LinkedRoad openLinkedDevice(LocalPosTimings timings) {
-    return [timings](LinkedOpening opening) { return open(std::move(opening), timings); };
+LinkedRoad openLinkedDevice(LinkedDeviceOptions options) {
+    return [options](LinkedOpening opening) { return open(std::move(opening), options); };
 }
 
 } // namespace tepali

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "apps/tepali_pos/data/local_pos_data.h"
+#include "apps/tepali_pos/data/linked_device_parts.h"
 #include "apps/tepali_pos/startup/linked_road.h"
 
 namespace tepali {
 
-/// The road that opens a linked device's model over the backend's services, with the model's
-/// periods (tests shorten them).
-LinkedRoad openLinkedDevice(LocalPosTimings timings = {});
+/// The road that opens a linked device's model over the backend's services with `options`, whose
+/// clock gives way to start-up's.
+LinkedRoad openLinkedDevice(LinkedDeviceOptions options = {});
 
 } // namespace tepali

@@ -12,6 +12,7 @@
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/screens/pin_screen.h"
 #include "apps/tepali_pos/startup/open_linked_device.h"
+#include "tepali_data/testing/silent_kitchen_scanner.h"
 #include "apps/tepali_pos/startup/testing/startup_fixture.h"
 #include "tepali_data/backend/backend_client.h"
 #include "tepali_data/database/tepali_local_database.h"
@@ -52,7 +53,10 @@ protected:
     PosStartup& start() {
         PosStartupOptions options;
         options.clock = business.clock;
-        options.openLinked = openLinkedDevice();
+        LinkedDeviceOptions linked;
+        linked.printerPlatform = {};
+        linked.kitchenScanner = silentKitchenScanner();
+        options.openLinked = openLinkedDevice(std::move(linked));
         return StartupTest::start(client, std::move(options));
     }
 
