@@ -188,7 +188,7 @@ QWidget* SettingsScreen::detail(SettingsSection section, bool isNarrow) {
         column->addWidget(deviceSection(m_data, m_worker, m_onUnlinked));
         break;
     case SettingsSection::sync:
-        column->addWidget(new SyncSection(m_data));
+        column->addWidget(new SyncSection(m_data, m_worker));
         break;
     case SettingsSection::kitchen:
         column->addWidget(new KitchenSection(m_data, m_worker, [this] { _askKitchenAddress(); }));

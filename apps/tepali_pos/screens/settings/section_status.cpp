@@ -82,6 +82,7 @@ SyncState syncStateOf(const PosData& data) {
         .rejectedUploads = static_cast<int>(linked->rejectedUploads()),
         .lastRejection = linked->lastRejection(),
         .qrOrdersEnabled = linked->qrOrdersEnabled(),
+        .qrError = linked->qrError(),
     };
 }
 

@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/screens/settings/sync_section.h"
 
 #include <exception>
+#include <utility>
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -86,13 +87,15 @@ QWidget* syncSection(const SyncState& state, const std::optional<QString>& alert
     return body;
 }
 
-SyncSection::SyncSection(PosData& model, QWidget* parent)
-    : LiveSection(model, parent) {
+SyncSection::SyncSection(PosData& model, PosWorker worker, QWidget* parent)
+    : LiveSection(model, parent)
+    , m_worker(std::move(worker)) {
     redraw();
 }
 
 void SyncSection::build(QVBoxLayout* column) {
-    column->addWidget(syncSection(syncStateOf(data()), std::nullopt, [this] { _sync(); }));
+    column->addWidget(
+        syncSection(syncStateOf(data()), data().alertsFor(m_worker).label(), [this] { _sync(); }));
 }
 
 QCoro::Task<> SyncSection::_sync() {

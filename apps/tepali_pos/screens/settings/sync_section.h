@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "apps/tepali_pos/data/pos_worker.h"
 #include "apps/tepali_pos/screens/settings/sync_state.h"
 #include "apps/tepali_pos/widgets/settings/live_section.h"
 
@@ -21,16 +22,19 @@ QWidget* syncSection(const SyncState& state, const std::optional<QString>& alert
 
 /// The sync section of a linked device, drawn again from the model on every change: "Sincronizar
 /// ahora" runs the model's refresh, whose progress and failures show only through the model's state.
+/// The orders that sound are those of `worker`, the one shown.
 class SyncSection : public LiveSection {
     Q_OBJECT
 public:
-    explicit SyncSection(PosData& model, QWidget* parent = nullptr);
+    SyncSection(PosData& model, PosWorker worker, QWidget* parent = nullptr);
 
 protected:
     void build(QVBoxLayout* column) override;
 
 private:
     QCoro::Task<> _sync();
+
+    PosWorker m_worker;
 };
 
 } // namespace tepali

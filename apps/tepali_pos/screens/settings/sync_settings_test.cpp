@@ -135,6 +135,9 @@ TEST_F(SyncSettingsTest, OnlyALinkedDeviceOffersTheSectionAndItsButtonPullsEvery
     EXPECT_EQ(banners(), QStringList{QStringLiteral("Todo está al día con el servidor")});
     EXPECT_EQ(rowValue(QStringLiteral("Pedidos por QR")),
               QStringLiteral("Apagados (se activan en el Back Office)"));
+    // Rosa runs a business without waiters and handles its deliveries: both kinds sound for her.
+    EXPECT_EQ(rowValue(QStringLiteral("En este equipo suenan")),
+              QStringLiteral("Los dos: pedidos de las mesas y de delivery"));
     saveScreenshot(&window, QStringLiteral("settings-linked-sync"));
 }
 
