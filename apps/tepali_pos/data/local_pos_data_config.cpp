@@ -110,9 +110,25 @@ QCoro::Task<> LocalPosData::_refreshConfig(std::optional<ConfigSequences> seqs, 
     const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
     const std::shared_ptr<SyncPuller> puller = m_configPuller;
     const QString businessId = m_identity.businessId();
+    // A pull asked for outright shows as running at once, so its button cannot be pressed twice; a
+    // tick's pull shows only once it knows there is something to pull.
+    const bool outright = !seqs;
+    if (outright) {
+        m_refreshing = true;
+        notifyChanged();
+    }
 
-    auto readLastFull = settings->read(device_setting::lastFullSync);
-    const std::optional<QString> lastFullText = co_await std::move(readLastFull);
+    std::optional<QString> lastFullText;
+    try {
+        auto readLastFull = settings->read(device_setting::lastFullSync);
+        lastFullText = co_await std::move(readLastFull);
+    } catch (const std::exception&) {
+        if (self && outright) {
+            m_refreshing = false;
+            notifyChanged();
+        }
+        throw;
+    }
     if (!self) {
         co_return;
     }
@@ -132,11 +148,13 @@ QCoro::Task<> LocalPosData::_refreshConfig(std::optional<ConfigSequences> seqs, 
             co_return;
         }
     }
-    if (m_refreshing || disposed()) {
-        co_return;
+    if (!outright) {
+        if (m_refreshing || disposed()) {
+            co_return;
+        }
+        m_refreshing = true;
+        notifyChanged();
     }
-    m_refreshing = true;
-    notifyChanged();
 
     try {
         auto upload = uploadPending();

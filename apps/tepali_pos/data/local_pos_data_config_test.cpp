@@ -77,7 +77,9 @@ TEST_F(LocalPosConfigTest, AFailingPullKeepsTheConfiguration) {
     business.clock->advance(60'000);
     business.server.addFault({kProducts, Fault::drop()});
 
-    awaitTask(model.refresh());
+    auto pulling = model.refresh();
+    EXPECT_TRUE(model.refreshing()) << "a pull asked for shows as running before its first wait";
+    awaitTask(std::move(pulling));
 
     EXPECT_EQ(model.configError(), "Sin internet: se usan los datos guardados en este equipo");
     EXPECT_FALSE(model.refreshing());
