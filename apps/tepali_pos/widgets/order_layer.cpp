@@ -39,13 +39,4 @@ void DeliveryOrdersLayer::setPage(QWidget* page) {
     }
 }
 
-QrOrdersLayer::QrOrdersLayer(PosData& model, QrAlarm& alarm, std::optional<PosWorker> worker, QWidget* child,
-                             QWidget* parent)
-    : QWidget(parent)
-    , m_data(model)
-    , m_alarm(alarm)
-    , m_worker(std::move(worker)) {
-    bareLayout(this)->addWidget(child);
-}
-
 } // namespace tepali

@@ -9,7 +9,6 @@
 namespace tepali {
 
 class PosData;
-class QrAlarm;
 
 /// The link-order layer: shows the page it wraps and follows the signed-in worker, so that its
 /// banners and dialogs can reach every page. It stays in place while its page changes.
@@ -28,22 +27,6 @@ private:
     PosData& m_data;
     std::optional<PosWorker> m_worker;
     QWidget* m_page = nullptr;
-};
-
-/// The QR-order layer, outside the link-order layer: shows what it wraps, follows the signed-in
-/// worker and holds the order alarm of the run.
-class QrOrdersLayer : public QWidget {
-    Q_OBJECT
-public:
-    QrOrdersLayer(PosData& model, QrAlarm& alarm, std::optional<PosWorker> worker, QWidget* child,
-                  QWidget* parent = nullptr);
-
-    void setWorker(std::optional<PosWorker> worker) { m_worker = std::move(worker); }
-
-private:
-    PosData& m_data;
-    QrAlarm& m_alarm;
-    std::optional<PosWorker> m_worker;
 };
 
 } // namespace tepali

@@ -1,0 +1,15 @@
+#include "apps/tepali_pos/widgets/orders/order_texts.h"
+
+namespace tepali {
+
+QString productCount(int count) {
+    return count == 1 ? QStringLiteral("1 producto") : QString::number(count) + QStringLiteral(" productos");
+}
+
+QString qrOrderAgo(const QDateTime& time, const QDateTime& now) {
+    const qint64 minutes = time.secsTo(now) / 60;
+    return minutes >= 1 ? QStringLiteral("hace ") + QString::number(minutes) + QStringLiteral(" min")
+                        : QStringLiteral("recién");
+}
+
+} // namespace tepali
