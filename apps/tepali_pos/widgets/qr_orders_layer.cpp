@@ -7,7 +7,6 @@
 #include "apps/tepali_pos/qr_alarm/qr_alarm.h"
 #include "apps/tepali_pos/widgets/orders/qr_banner.h"
 #include "apps/tepali_pos/widgets/orders/qr_orders_dialog.h"
-#include "tepali_data/async/signal_wait.h"
 
 namespace tepali {
 
@@ -92,13 +91,8 @@ QCoro::Task<> QrOrdersLayer::_open() {
         co_return;
     }
     m_dialog = new QrOrdersDialog(this, m_data, *m_worker);
-    QPointer<QrOrdersDialog> dialog = m_dialog;
-    auto finished = signalOf(dialog.data(), &QDialog::finished);
-    dialog->open();
-    co_await std::move(finished);
-    if (dialog) {
-        dialog->deleteLater();
-    }
+    auto shown = OrdersDialog::showUntilClosed(m_dialog.data());
+    co_await std::move(shown);
 }
 
 } // namespace tepali

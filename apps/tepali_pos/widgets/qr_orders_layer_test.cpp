@@ -11,7 +11,7 @@
 
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/qr_alarm/qr_alarm.h"
-#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/order_layer_fixture.h"
 #include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
 #include "apps/tepali_pos/widgets/orders/order_notice.h"
 #include "apps/tepali_pos/widgets/orders/order_texts.h"
@@ -88,22 +88,11 @@ QrOrder qrOrder(const OrderSpec& spec) {
                                    .date = spec.date});
 }
 
-class QrOrdersLayerTest : public PosThemedTest {
+class QrOrdersLayerTest : public OrderLayerTest {
 protected:
-    void TearDown() override {
-        window.reset();
-        PosThemedTest::TearDown();
-    }
-
     void show(std::optional<PosWorker> worker) {
-        window = std::make_unique<QWidget>();
-        window->resize(900, 700);
-        auto* column = new QVBoxLayout(window.get());
-        column->setContentsMargins(0, 0, 0, 0);
         layer = new QrOrdersLayer(model, alarm, std::move(worker), new QWidget);
-        column->addWidget(layer);
-        window->show();
-        settle();
+        showWindow(layer);
     }
 
     /// The back end's inbox, as the device just polled it.
@@ -112,33 +101,9 @@ protected:
         model.updateQrInbox(orders);
     }
 
-    static void settle() {
-        for (int round = 0; round < 4; ++round) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QTest::qWait(5);
-        }
-    }
-
     QString bannerText(const char* key) const {
         const QrBanner* banner = layer->banner();
         return banner ? banner->findChild<ElidedLabel*>(QString::fromUtf8(key))->text() : QString();
-    }
-
-    template <typename T = QPushButton> T* find(const QString& key) const {
-        return window->findChild<T*>(key);
-    }
-
-    /// Presses the button `key`; a missing button fails the case.
-    void press(const QString& key) const {
-        QPushButton* button = find(key);
-        ASSERT_NE(button, nullptr) << key.toStdString();
-        button->click();
-    }
-
-    bool enabled(const QString& key) const {
-        const QPushButton* button = find(key);
-        EXPECT_NE(button, nullptr) << key.toStdString();
-        return button && button->isEnabled();
     }
 
     QrOrdersDialog* openDialog() {
@@ -147,20 +112,9 @@ protected:
         return layer->dialog();
     }
 
-    QString message() const {
-        QString text;
-        for (QWidget* shown : window->findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
-            if (shown->isVisible()) {
-                text = shown->findChild<QLabel*>(QStringLiteral("mensaje-flotante-texto"))->text();
-            }
-        }
-        return text;
-    }
-
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
     QrBackEnd model{clock};
     RecordingAlarm alarm;
-    std::unique_ptr<QWidget> window;
     QrOrdersLayer* layer = nullptr;
 };
 

@@ -12,4 +12,15 @@ QString qrOrderAgo(const QDateTime& time, const QDateTime& now) {
                         : QStringLiteral("recién");
 }
 
+QString deliveryOrderAgo(const QDateTime& time, const QDateTime& now) {
+    const qint64 minutes = time.secsTo(now) / 60;
+    if (minutes < 1) {
+        return QStringLiteral("recién");
+    }
+    if (minutes < 60) {
+        return QStringLiteral("hace ") + QString::number(minutes) + QStringLiteral(" min");
+    }
+    return QStringLiteral("hace ") + QString::number(minutes / 60) + QStringLiteral(" h");
+}
+
 } // namespace tepali

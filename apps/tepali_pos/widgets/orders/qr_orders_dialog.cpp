@@ -30,12 +30,8 @@ QPushButton* cardButton(const QString& text, const QString& key, ButtonVariant v
 } // namespace
 
 QrOrdersDialog::QrOrdersDialog(QWidget* context, PosData& model, PosWorker worker)
-    : PosDialog(context, {.maxWidth = kMaxWidth, .closesOnBarrier = true})
-    , m_data(model)
-    , m_worker(std::move(worker))
-    , m_context(context) {
+    : OrdersDialog(context, model, std::move(worker), kMaxWidth) {
     setObjectName(QStringLiteral("dialogo-pedidos-qr"));
-    connect(&m_data, &PosData::changed, this, &QrOrdersDialog::_onDataChanged);
     _rebuild();
 }
 
@@ -55,41 +51,17 @@ QString QrOrdersDialog::_destination(const PosData& model, const QrOrder& order)
     return text + QStringLiteral(".");
 }
 
-void QrOrdersDialog::_onDataChanged() {
-    if (m_data.qrOrders().isEmpty()) {
-        _close();
-    } else {
-        _rebuild();
-    }
+bool QrOrdersDialog::_inboxEmpty() const {
+    return m_data.qrOrders().isEmpty();
 }
 
 void QrOrdersDialog::_rebuild() {
-    if (m_body) {
-        column()->removeWidget(m_body);
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_body = new QWidget;
-    auto* body = new QVBoxLayout(m_body);
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(12);
     const QList<QrOrder> orders = m_data.qrOrders();
     const bool canAnswer = m_worker.can(Permission::ordersCreate);
-
-    auto* title = new QHBoxLayout;
-    title->addWidget(
-        label(orders.size() == 1 ? QStringLiteral("Pedido por QR")
-                                 : QString::number(orders.size()) + QStringLiteral(" pedidos por QR"),
-              TepaliTheme::light().text(TextRole::headlineSmall), QStringLiteral("titulo-pedidos-qr")),
-        1);
-    QPushButton* close =
-        button(QStringLiteral("×"), QStringLiteral("cerrar-pedidos-qr"), ButtonVariant::text);
-    close->setToolTip(QStringLiteral("Cerrar"));
-    close->setAccessibleName(QStringLiteral("Cerrar"));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    title->addWidget(close);
-    body->addLayout(title);
-
+    QVBoxLayout* body =
+        _startBody(orders.size() == 1 ? QStringLiteral("Pedido por QR")
+                                      : QString::number(orders.size()) + QStringLiteral(" pedidos por QR"),
+                   QStringLiteral("titulo-pedidos-qr"), QStringLiteral("cerrar-pedidos-qr"));
     if (!canAnswer) {
         auto* role = new OrderNotice(
             QStringLiteral("Tu rol no permite tomar pedidos: pide a un mozo o a caja que lo responda."),
@@ -97,11 +69,7 @@ void QrOrdersDialog::_rebuild() {
         role->setObjectName(QStringLiteral("aviso-rol-pedidos-qr"));
         body->addWidget(role);
     }
-    if (m_error) {
-        auto* error = new OrderNotice(*m_error, true);
-        error->setObjectName(QStringLiteral("error-pedidos-qr"));
-        body->addWidget(error);
-    }
+    _addError(body, QStringLiteral("error-pedidos-qr"));
     const QDateTime now = m_data.clock()->now();
     for (const QrOrder& order : orders) {
         const bool busy = m_busyId == order.id();
@@ -138,29 +106,17 @@ void QrOrdersDialog::_rebuild() {
         cardColumn->addWidget(new ButtonRow({reject, accept}));
         body->addWidget(card);
     }
-    column()->addWidget(m_body);
-    relayout();
+    _finishBody();
 }
 
 void QrOrdersDialog::_startAnswer(const QString& orderId) {
     m_busyId = orderId;
-    m_error.reset();
-    _rebuild();
+    _setError(std::nullopt);
 }
 
 void QrOrdersDialog::_endAnswer(std::exception_ptr failure) {
-    if (failure) {
-        m_error = describePosError(failure);
-    }
     m_busyId.reset();
-    if (!m_closing) {
-        _rebuild();
-    }
-}
-
-void QrOrdersDialog::_say(const QString& text) {
-    // On the layer, not on the dialog: the dialog may be closing because the inbox emptied.
-    showPosMessage(m_context ? m_context.data() : this, text);
+    _setError(failure ? std::optional<QString>(describePosError(failure)) : std::nullopt);
 }
 
 QCoro::Task<> QrOrdersDialog::_accept(QrOrder order) {
@@ -187,19 +143,13 @@ QCoro::Task<> QrOrdersDialog::_accept(QrOrder order) {
 
 QCoro::Task<> QrOrdersDialog::_reject(QrOrder order) {
     QPointer<QrOrdersDialog> self(this);
-    const QList<VoidReasonDialog::SummaryRow> summary = {
-        {QStringLiteral("Productos"), productCount(order.itemCount())},
-        {QStringLiteral("Total"), order.total().format()},
-    };
-    m_reason = new VoidReasonDialog(this, QStringLiteral("Rechazar pedido de ") + order.table(),
-                                    QStringLiteral("Rechazar pedido"),
-                                    {QStringLiteral("Producto agotado"), QStringLiteral("Mesa equivocada"),
-                                     QStringLiteral("Pedido duplicado")},
-                                    summary, QStringLiteral("El cliente ve el motivo en su teléfono."));
-    m_reason->setObjectName(QStringLiteral("motivo-pedido-qr"));
-    auto asking = awaitDialog(m_reason.data());
+    const QString title = QStringLiteral("Rechazar pedido de ") + order.table();
+    const QStringList reasons = {QStringLiteral("Producto agotado"), QStringLiteral("Mesa equivocada"),
+                                 QStringLiteral("Pedido duplicado")};
+    auto asking = _askReason(title, QStringLiteral("Rechazar pedido"), reasons, order.itemCount(),
+                             order.total(), QStringLiteral("motivo-pedido-qr"));
     const std::optional<QString> reason = co_await std::move(asking);
-    if (!reason || !self || m_closing) {
+    if (!reason || !self) {
         co_return;
     }
     _startAnswer(order.id());
@@ -217,21 +167,6 @@ QCoro::Task<> QrOrdersDialog::_reject(QrOrder order) {
     if (self) {
         _endAnswer(failure);
     }
-}
-
-void QrOrdersDialog::_close() {
-    if (m_closing) {
-        return;
-    }
-    m_closing = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_reason) {
-            m_reason->reject();
-        }
-        if (isVisible()) {
-            reject();
-        }
-    });
 }
 
 } // namespace tepali
