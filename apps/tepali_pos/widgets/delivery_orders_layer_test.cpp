@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
 #include "apps/tepali_pos/testing/link_recorder.h"
 #include "apps/tepali_pos/testing/order_layer_fixture.h"
 #include "apps/tepali_pos/widgets/orders/delivery_banner.h"
@@ -178,6 +179,17 @@ TEST_F(DeliveryOrdersLayerTest, TheBannerFollowsNewAndSeenOrders) {
                        QStringLiteral("pedidos_enlace_aviso_") + QString::fromUtf8(c.name).replace(' ', '_'));
         window.reset();
     }
+}
+
+TEST_F(DeliveryOrdersLayerTest, TheDemonstrationShowsNoBanner) {
+    test::OpenDemoPosData demo(clock);
+    demo.demoDeliveryOrders() = {linkOrder({})};
+    demo.updateDeliveryInbox(demo.demoDeliveryOrders());
+    ASSERT_FALSE(demo.deliveryOrders().isEmpty());
+    auto* demoLayer = new DeliveryOrdersLayer(demo, nora(), new QWidget);
+    showWindow(demoLayer);
+    EXPECT_EQ(demoLayer->banner(), nullptr);
+    window.reset();
 }
 
 TEST_F(DeliveryOrdersLayerTest, TheBannersVistoMarksTheOneNewOrderSeen) {
