@@ -28,6 +28,10 @@ QString BuildSettings::mapSearch() {
     return QString::fromUtf8(TEPALI_BUILD_MAP_SEARCH_URL);
 }
 
+QString BuildSettings::chatLinkBase() {
+    return QString::fromUtf8(TEPALI_BUILD_CHAT_LINK_BASE);
+}
+
 QString BuildSettings::invoiceLookup() {
     return QString::fromUtf8(TEPALI_BUILD_INVOICE_LOOKUP_URL);
 }

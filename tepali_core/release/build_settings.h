@@ -18,6 +18,8 @@ struct BuildSettings {
     static QString backendUrl();
     /// TEPALI_MAP_SEARCH_URL: the public map-search service, without a final "/".
     static QString mapSearch();
+    /// TEPALI_CHAT_LINK_BASE: the click-to-chat address that a phone number in digits completes.
+    static QString chatLinkBase();
     /// TEPALI_INVOICE_LOOKUP_URL: where a customer looks up an electronic document of the invoicing provider.
     static QString invoiceLookup();
     /// TEPALI_INVOICE_AUTHORISATION: the tax authority's resolution number that authorises the provider.

@@ -4,7 +4,8 @@
 
 #include "apps/tepali_pos/app/pos_home.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/widgets/order_layer.h"
+#include "apps/tepali_pos/widgets/delivery_orders_layer.h"
+#include "apps/tepali_pos/widgets/qr_orders_layer.h"
 
 namespace tepali {
 

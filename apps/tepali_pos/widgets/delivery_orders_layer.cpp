@@ -1,0 +1,144 @@
+#include "apps/tepali_pos/widgets/delivery_orders_layer.h"
+
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/widgets/orders/delivery_banner.h"
+#include "apps/tepali_pos/widgets/pos_message.h"
+
+namespace tepali {
+
+DeliveryOrdersLayer::DeliveryOrdersLayer(PosData& model, std::optional<PosWorker> worker, QWidget* page,
+                                         QWidget* parent)
+    : QWidget(parent)
+    , m_data(model)
+    , m_worker(std::move(worker))
+    , m_layout(new QVBoxLayout(this))
+    , m_noticeCount(model.deliveryNoticeCount()) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    connect(&m_data, &PosData::changed, this, &DeliveryOrdersLayer::_onDataChanged);
+    m_signature = _signature();
+    _rebuild();
+    setPage(page);
+}
+
+void DeliveryOrdersLayer::setWorker(std::optional<PosWorker> worker) {
+    m_worker = std::move(worker);
+    m_signature = _signature();
+    _rebuild();
+}
+
+void DeliveryOrdersLayer::setPage(QWidget* page) {
+    if (m_page) {
+        // The old page may be the caller (a sign-in or a switch started from inside it).
+        m_layout->removeWidget(m_page);
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    m_page = page;
+    if (page) {
+        m_layout->addWidget(page, 1);
+        // At once, not when the layout gets round to it: the page is what the worker sees next.
+        page->show();
+    }
+}
+
+QList<DeliveryOrder> DeliveryOrdersLayer::_orders() const {
+    if (m_data.isDemo() || !m_data.deliveryEnabled() || !m_data.alertsFor(m_worker).delivery) {
+        return {};
+    }
+    return m_data.deliveryOrders();
+}
+
+QString DeliveryOrdersLayer::_signature() const {
+    QStringList parts;
+    for (const DeliveryOrder& order : _orders()) {
+        parts.append(order.id() +
+                     (m_data.deliveryUnseen(order) ? QStringLiteral(":true") : QStringLiteral(":false")));
+    }
+    parts.append(m_data.deliveryError().value_or(QString()));
+    return parts.join(QLatin1Char('|'));
+}
+
+void DeliveryOrdersLayer::_onDataChanged() {
+    if (m_data.deliveryNoticeCount() != m_noticeCount) {
+        m_noticeCount = m_data.deliveryNoticeCount();
+        if (const std::optional<QString>& notice = m_data.deliveryNotice()) {
+            showPosMessage(this, *notice);
+        }
+    }
+    const QString signature = _signature();
+    if (signature != m_signature) {
+        m_signature = signature;
+        _rebuild();
+    }
+}
+
+void DeliveryOrdersLayer::_rebuild() {
+    if (m_banner) {
+        m_layout->removeWidget(m_banner);
+        m_banner->hide();
+        m_banner->deleteLater();
+        m_banner = nullptr;
+    }
+    DeliveryBannerState state;
+    state.orders = _orders();
+    if (state.orders.isEmpty()) {
+        return;
+    }
+    for (const DeliveryOrder& order : state.orders) {
+        if (m_data.deliveryUnseen(order)) {
+            state.fresh.append(order);
+        }
+    }
+    state.problem = m_data.deliveryError();
+    state.signedIn = m_worker.has_value();
+    state.canAnswer = m_worker && m_worker->can(Permission::ordersCreate);
+    state.busy = m_busy;
+    const std::optional<DeliveryOrder> single =
+        state.fresh.size() == 1 ? std::optional<DeliveryOrder>(state.fresh.first()) : std::nullopt;
+    m_banner = new DeliveryBanner(
+        state, [this] { _open(); },
+        [this, single] {
+            if (single) {
+                _markSeen(*single);
+            }
+        });
+    m_layout->insertWidget(0, m_banner, 0);
+    m_banner->show();
+}
+
+QCoro::Task<> DeliveryOrdersLayer::_markSeen(DeliveryOrder order) {
+    if (!m_worker || m_busy) {
+        co_return;
+    }
+    QPointer<DeliveryOrdersLayer> self(this);
+    m_busy = true;
+    _rebuild();
+    try {
+        auto marking = m_data.markDeliverySeen(order, *m_worker);
+        co_await std::move(marking);
+    } catch (...) {
+        if (self) {
+            showPosMessage(this, describePosError(std::current_exception()));
+        }
+    }
+    if (self) {
+        m_busy = false;
+        _rebuild();
+    }
+}
+
+QCoro::Task<> DeliveryOrdersLayer::_open() {
+    if (!m_worker || m_dialog) {
+        co_return;
+    }
+    m_dialog = new DeliveryOrdersDialog(this, m_data, *m_worker);
+    auto shown = OrdersDialog::showUntilClosed(m_dialog.data());
+    co_await std::move(shown);
+}
+
+} // namespace tepali

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/widgets/orders/delivery_orders_dialog.h"
+#include "tepali_core/inbox/delivery_order.h"
+
+class QVBoxLayout;
+
+namespace tepali {
+
+class DeliveryBanner;
+class PosData;
+
+/// The link-order layer, inside the QR-order layer: a banner over the page it wraps while link orders
+/// wait on a linked device whose business takes them, from which a signed-in worker marks a single
+/// new order seen or opens the orders. It shows the model's link-order notices as floating messages
+/// and stays in place while its page changes.
+class DeliveryOrdersLayer : public QWidget {
+    Q_OBJECT
+public:
+    DeliveryOrdersLayer(PosData& model, std::optional<PosWorker> worker, QWidget* page,
+                        QWidget* parent = nullptr);
+
+    void setWorker(std::optional<PosWorker> worker);
+    /// Shows `page` in place of the one shown, which is deleted once control returns to the event loop.
+    void setPage(QWidget* page);
+    QWidget* page() const { return m_page; }
+
+    /// The banner shown, or none.
+    DeliveryBanner* banner() const { return m_banner; }
+    /// The dialog open now, or none.
+    DeliveryOrdersDialog* dialog() const { return m_dialog; }
+
+    /// Each shown order's id and whether it is new, then the inbox problem, joined by "|".
+    QString _signature() const;
+    QCoro::Task<> _open();
+    QCoro::Task<> _markSeen(DeliveryOrder order);
+
+private:
+    QList<DeliveryOrder> _orders() const;
+    void _onDataChanged();
+    void _rebuild();
+
+    PosData& m_data;
+    std::optional<PosWorker> m_worker;
+    QVBoxLayout* m_layout;
+    QWidget* m_page = nullptr;
+    DeliveryBanner* m_banner = nullptr;
+    QPointer<DeliveryOrdersDialog> m_dialog;
+    QString m_signature;
+    int m_noticeCount = 0;
+    bool m_busy = false;
+};
+
+} // namespace tepali

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+
+#include "tepali_core/base/money.h"
+#include "tepali_core/inbox/qr_order.h"
+
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+namespace tepali {
+
+/// Pieces of the order cards. Every text a guest or a customer wrote is shown as plain text.
+
+/// A white card with the outline border and corners of 16, keyed `key`, and its column.
+QVBoxLayout* orderCard(QWidget* card, const QString& key, int borderWidth = 1, QRgb border = 0);
+/// A plain-text wrapping label in the theme's `role`, bold when `weight` says so, grey when `muted`.
+QLabel* orderText(const QString& text, int pixels, QFont::Weight weight, bool muted, const QString& key = {});
+/// The header: the place on the left, how long ago on the right in grey.
+void addOrderHeader(QVBoxLayout* column, const QString& place, const QString& ago);
+/// One row per line: "2 × Ceviche", its detail in grey below, the line total on the right.
+void addOrderLines(QVBoxLayout* column, const QList<QrOrderLine>& lines);
+/// The grey box "Nota del cliente: …".
+void addCustomerNote(QVBoxLayout* column, const QString& note);
+/// A divider, then `label` and the total in bold.
+void addOrderTotal(QVBoxLayout* column, const QString& label, Money total);
+
+} // namespace tepali
