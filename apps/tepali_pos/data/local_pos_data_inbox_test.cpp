@@ -31,19 +31,7 @@ protected:
                                                           {"qr_orders", true},
                                                           {"delivery_enabled", true},
                                                       });
-        business.functions.qrOrders = {Json{
-            {"id", "q1"},
-            {"mesa_id", LinkedBusiness::tableTwo},
-            {"mesa", "Mesa 2"},
-            {"productos", Json::array({Json{
-                              {"producto_id", LinkedBusiness::dishId},
-                              {"nombre", "Lomo saltado"},
-                              {"cantidad", 2},
-                              {"precio_cents", 3200},
-                          }})},
-            {"total_cents", 6400},
-            {"fecha", "2026-12-14T16:58:00.000Z"},
-        }};
+        business.functions.qrOrders = {LinkedBusiness::guestOrderAtTableTwo()};
     }
 
     /// The QR order as the model lists it, once the first poll brought it.

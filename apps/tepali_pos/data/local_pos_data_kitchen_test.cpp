@@ -40,16 +40,7 @@ protected:
                                                       });
     }
 
-    void announceDisplay() {
-        business.putRow(QStringLiteral("devices"), Json{
-                                                       {"id", "cocina-1"},
-                                                       {"name", "Cocina"},
-                                                       {"app", "cocina"},
-                                                       {"active", true},
-                                                       {"lan_hosts", Json::array({"127.0.0.1"})},
-                                                       {"lan_port", endpoint.port()},
-                                                   });
-    }
+    void announceDisplay() { business.announceKitchenDisplay(endpoint.port()); }
 
     bool connected() const { return model.kitchenConnection().status == KitchenLinkStatus::connected; }
 

@@ -124,6 +124,33 @@ void LinkedBusiness::putRow(const QString& table, Json row) {
     server.tables().put(table, std::move(row));
 }
 
+void LinkedBusiness::announceKitchenDisplay(quint16 port) {
+    putRow(QStringLiteral("devices"), Json{
+                                          {"id", "cocina-1"},
+                                          {"name", "Cocina"},
+                                          {"app", "cocina"},
+                                          {"active", true},
+                                          {"lan_hosts", Json::array({"127.0.0.1"})},
+                                          {"lan_port", port},
+                                      });
+}
+
+Json LinkedBusiness::guestOrderAtTableTwo() {
+    return Json{
+        {"id", "q1"},
+        {"mesa_id", tableTwo},
+        {"mesa", "Mesa 2"},
+        {"productos", Json::array({Json{
+                          {"producto_id", dishId},
+                          {"nombre", "Lomo saltado"},
+                          {"cantidad", 2},
+                          {"precio_cents", 3200},
+                      }})},
+        {"total_cents", 6400},
+        {"fecha", "2026-12-14T16:58:00.000Z"},
+    };
+}
+
 LinkedPos::LinkedPos(LinkedBusiness& owner, QString device, QString receiptSeries, QString orderLetter)
     : business(owner)
     , deviceId(std::move(device))

@@ -29,6 +29,10 @@ struct LinkedBusiness {
     void addDeviceRow(const QString& deviceId, const QString& name, const QString& userId);
     /// Puts or replaces a configuration row with the next change sequence.
     void putRow(const QString& table, Json row);
+    /// Announces the kitchen display "cocina-1" as listening on 127.0.0.1 at `port`.
+    void announceKitchenDisplay(quint16 port);
+    /// A guest's QR order "q1" for two of the dish at "Mesa 2", as the backend's inbox lists it.
+    static Json guestOrderAtTableTwo();
 
     static const QString businessId;
     static const QString tableOne;

@@ -1,0 +1,242 @@
+#include <memory>
+#include <optional>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/app/pos_home.h"
+#include "apps/tepali_pos/qr_alarm/qr_alarm.h"
+#include "apps/tepali_pos/testing/order_layer_fixture.h"
+#include "apps/tepali_pos/testing/road_device.h"
+#include "apps/tepali_pos/widgets/orders/qr_banner.h"
+#include "apps/tepali_pos/widgets/orders/qr_orders_dialog.h"
+#include "apps/tepali_pos/widgets/qr_orders_layer.h"
+#include "tepali_data/printing/testing/printer_fixtures.h"
+#include "tepali_data/testing/await_task.h"
+#include "tepali_data/testing/kitchen_test_orders.h"
+#include "tepali_data/testing/test_kitchen_display.h"
+#include "tepali_data/testing/test_network_printer.h"
+#include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali {
+namespace {
+
+using namespace std::chrono_literals;
+using test::awaitTask;
+using test::LinkedBusiness;
+using test::RoadDevice;
+using test::TestNetworkPrinter;
+
+constexpr int patience = 5000;
+const QString kDrink = QStringLiteral("chicha");
+
+/// One business on the loopback test backend with two linked devices, A and B, each opened by
+/// start-up's road: a dining room, hot dishes shown on the kitchen display announced on 127.0.0.1
+/// and drinks printed on A's kitchen printer, guests' QR orders taken. A's home shell and B's
+/// QR-order layer are destroyed before the devices' models.
+class TwoDevicesScenarioTest : public OrderLayerTest {
+protected:
+    TwoDevicesScenarioTest() {
+        business.putRow(QStringLiteral("businesses"),
+                        Json{
+                            {"id", LinkedBusiness::businessId},
+                            {"name", "Cevichería Rosa"},
+                            {"lan_key", testLanKey()},
+                            {"kitchen_output", "both"},
+                            {"kitchen_screen_categories", Json::array({"fondos"})},
+                            {"qr_orders", true},
+                        });
+        business.putRow(QStringLiteral("categories"), Json{
+                                                          {"id", "bebidas"},
+                                                          {"name", "Bebidas"},
+                                                          {"color", "#3355aa"},
+                                                          {"sort_order", 2},
+                                                          {"active", true},
+                                                      });
+        business.putRow(QStringLiteral("products"), Json{
+                                                        {"id", kDrink},
+                                                        {"name", "Chicha morada"},
+                                                        {"category_id", "bebidas"},
+                                                        {"price_cents", 800},
+                                                        {"available", true},
+                                                        {"open_price", false},
+                                                        {"track_stock", false},
+                                                        {"sort_order", 2},
+                                                        {"active", true},
+                                                    });
+        business.announceKitchenDisplay(endpoint.port());
+    }
+
+    void TearDown() override {
+        home.reset();
+        OrderLayerTest::TearDown();
+    }
+
+    static bool connected(const LocalPosData& model) {
+        return model.kitchenConnection().status == KitchenLinkStatus::connected;
+    }
+
+    static PosWorker signIn(LocalPosData& model) {
+        const std::optional<PosWorker> worker = awaitTask(model.verifyPin(QStringLiteral("1234")));
+        EXPECT_TRUE(worker.has_value()) << "the bcrypt PIN signs Rosa in";
+        return worker.value_or(test::LinkedPos::admin());
+    }
+
+    /// A line of `productId` as the sale screen adds it.
+    static TicketItem lineOf(const LocalPosData& model, const QString& productId, const QString& id) {
+        for (const Product& product : model.products()) {
+            if (product.id() == productId) {
+                return TicketItem::fromProduct(product, id, QStringLiteral("rosa"), std::nullopt, 1);
+            }
+        }
+        ADD_FAILURE() << "no product " << productId.toStdString();
+        return TicketItem::fromProduct(model.products().constFirst(), id, QStringLiteral("rosa"),
+                                       std::nullopt, 1);
+    }
+
+    /// The floating message A's home shell shows now, empty without one.
+    QString homeMessage() const {
+        for (const QLabel* label : home->findChildren<QLabel*>(QStringLiteral("mensaje-flotante-texto"))) {
+            if (label->isVisible()) {
+                return label->text();
+            }
+        }
+        return {};
+    }
+
+    LinkedBusiness business;
+    TestKitchenDisplay display{LinkedBusiness::businessId, testLanKey(), QStringLiteral("Cocina caliente")};
+    KitchenEndpoint endpoint = display.listen();
+    TestNetworkPrinter kitchenPrinter;
+    RoadDevice deviceA{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
+    RoadDevice deviceB{business, QStringLiteral("caja-b"), QStringLiteral("B02"), QStringLiteral("B")};
+    LocalPosData& a = deviceA.model();
+    LocalPosData& b = deviceB.model();
+    /// B's order alarm, recording the beeps it plays.
+    QList<quint32> beeps;
+    ChannelQrAlarm alarm{WindowsBeeps(1ms,
+                                      [this](quint32 kind) {
+                                          beeps.append(kind);
+                                          return true;
+                                      }),
+                         50ms};
+    std::unique_ptr<PosHome> home;
+};
+
+TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTheKitchenAndThePaper) {
+    awaitTask(a.refresh());
+    awaitTask(b.refresh());
+
+    // A: the cashier signs in, sets the kitchen printer and opens the cash.
+    const PosWorker onA = signIn(a);
+    awaitTask(a.savePrinter(
+        test::networkPrinter(QStringLiteral("Comandas"), kitchenPrinter.port(), QStringLiteral("comandas"))
+            .copyWith(std::nullopt, std::nullopt, true),
+        onA));
+    awaitTask(a.openCash(Money(10000), onA));
+    home = std::make_unique<PosHome>(a, onA, [] {});
+    home->resize(1280, 800);
+    home->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected(a); }, patience));
+
+    // A saves "Mesa 1" with a hot dish and a drink, as the sale screen does.
+    const Ticket ticket(Ticket::Fields{
+        .id = QStringLiteral("t-1"),
+        .mode = ServiceMode::dineIn,
+        .items = {lineOf(a, LinkedBusiness::dishId, QStringLiteral("t-1-l1")),
+                  lineOf(a, kDrink, QStringLiteral("t-1-l2"))},
+        .tableIds = {LinkedBusiness::tableOne},
+    });
+    const Ticket saved = awaitTask(a.saveToTable(ticket, onA));
+    ASSERT_EQ(saved.orderNumber(), QStringLiteral("A-1"));
+    ASSERT_EQ(a.kitchenOrdersOf(saved.id()).size(), 1);
+    const QString orderId = a.kitchenOrdersOf(saved.id()).constFirst().id();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display.orderById(orderId).has_value(); }, patience));
+    const QString shown = QString::fromStdString(display.orderById(orderId)->dump());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Lomo saltado"))) << shown.toStdString();
+
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, patience));
+    const QByteArray paper = kitchenPrinter.jobs().constFirst();
+    EXPECT_TRUE(paper.contains("A-1")) << paper.toStdString();
+    EXPECT_TRUE(paper.contains("Chicha morada")) << paper.toStdString();
+    EXPECT_FALSE(paper.contains("Lomo saltado")) << "the hot dish goes to the display only";
+
+    awaitTask(a.uploadPending());
+    awaitTask(b.syncOperationsNow());
+    ASSERT_EQ(b.openTicketsAt(LinkedBusiness::tableOne).size(), 1);
+    EXPECT_EQ(b.openTicketsAt(LinkedBusiness::tableOne).constFirst().id(), saved.id());
+
+    // The display marks the order ready: A's home shell tells it once.
+    display.advance(orderId, QStringLiteral("ready"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !homeMessage().isEmpty(); }, patience));
+    EXPECT_EQ(homeMessage(), QStringLiteral("Pedido A-1 · Mesa 1 — Salón: listo en cocina"));
+    saveScreenshot(home.get(), QStringLiteral("dos-equipos-listo-en-cocina"));
+    display.advance(orderId, QStringLiteral("ready"));
+    QTest::qWait(300);
+    EXPECT_EQ(a.kitchenNoticeCount(), 1);
+
+    // A charges; B has the sale and a free "Mesa 1" after its sync.
+    const ClosedSale sale =
+        awaitTask(a.charge(saved, {Payment(a.paymentMethods().constFirst(), Money(4000))}, std::nullopt,
+                           std::nullopt, std::nullopt, SaleDocumentKind::saleNote, onA));
+    awaitTask(a.uploadPending());
+    awaitTask(b.syncOperationsNow());
+    ASSERT_EQ(b.sales().size(), 1);
+    EXPECT_EQ(b.sales().constFirst().receipt().id(), sale.receipt().id());
+    EXPECT_TRUE(b.openTicketsAt(LinkedBusiness::tableOne).isEmpty());
+
+    // A guest orders at "Mesa 2": B's banner shows it and its alarm rings. A's shell stays out of the
+    // pictures of B's window.
+    home->hide();
+    const PosWorker onB = signIn(b);
+    business.functions.qrOrders = {LinkedBusiness::guestOrderAtTableTwo()};
+    awaitTask(b.pollQrOrders());
+    ASSERT_EQ(b.qrOrders().size(), 1);
+    auto* layer = new QrOrdersLayer(b, alarm, onB, new QWidget);
+    showWindow(layer);
+    ASSERT_NE(layer->banner(), nullptr);
+    EXPECT_EQ(layer->banner()->findChild<ElidedLabel*>(QStringLiteral("aviso-pedidos-qr-titulo"))->text(),
+              QStringLiteral("Pedido por QR · Mesa 2 · 2 productos · ") + Money(6400).format());
+    EXPECT_TRUE(alarm.isRinging());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !beeps.isEmpty(); }, patience));
+    EXPECT_EQ(beeps.constFirst(), WindowsBeeps::kExclamation);
+    saveScreenshot(window.get(), QStringLiteral("dos-equipos-pedido-qr"));
+
+    // B's worker accepts it in the dialog.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected(b); }, patience));
+    press(QStringLiteral("aviso-pedidos-qr-ver"));
+    settle();
+    QrOrdersDialog* dialog = layer->dialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::qWait(300);
+    saveScreenshot(window.get(), QStringLiteral("dos-equipos-pedido-qr-dialogo"));
+    press(QStringLiteral("aceptar-q1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, patience));
+    ASSERT_EQ(b.openTicketsAt(LinkedBusiness::tableTwo).size(), 1);
+    const Ticket accepted = b.openTicketsAt(LinkedBusiness::tableTwo).constFirst();
+    EXPECT_EQ(accepted.orderNumber(), QStringLiteral("B-1"));
+    EXPECT_EQ(message(), QStringLiteral("Pedido de Mesa 2 aceptado (pedido B-1): va a cocina"));
+    ASSERT_EQ(b.kitchenOrdersOf(accepted.id()).size(), 1);
+    const QString guestOrderId = b.kitchenOrdersOf(accepted.id()).constFirst().id();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return display.orderById(guestOrderId).has_value(); }, patience));
+    EXPECT_TRUE(business.functions.qrOrders.isEmpty());
+    EXPECT_TRUE(b.qrOrders().isEmpty());
+    EXPECT_EQ(layer->banner(), nullptr);
+    EXPECT_FALSE(alarm.isRinging());
+    const qsizetype rung = beeps.size();
+    QTest::qWait(200);
+    EXPECT_EQ(beeps.size(), rung) << "the alarm no longer rings";
+
+    awaitTask(b.uploadPending());
+    awaitTask(a.syncOperationsNow());
+    ASSERT_EQ(a.openTicketsAt(LinkedBusiness::tableTwo).size(), 1);
+    EXPECT_EQ(a.openTicketsAt(LinkedBusiness::tableTwo).constFirst().id(), accepted.id());
+}
+
+} // namespace
+} // namespace tepali
