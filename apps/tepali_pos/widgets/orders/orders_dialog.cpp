@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
@@ -11,6 +12,8 @@
 #include "apps/tepali_pos/widgets/orders/order_texts.h"
 #include "apps/tepali_pos/widgets/pos_message.h"
 #include "tepali_data/async/signal_wait.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
@@ -52,10 +55,15 @@ QVBoxLayout* OrdersDialog::_startBody(const QString& title, const QString& title
     body->setSpacing(12);
     auto* heading = new QHBoxLayout;
     heading->addWidget(label(title, TepaliTheme::light().text(TextRole::headlineSmall), titleKey), 1);
-    QPushButton* close = button(QStringLiteral("×"), closeKey, ButtonVariant::text);
+    auto* close = new QToolButton;
+    close->setObjectName(closeKey);
     close->setToolTip(QStringLiteral("Cerrar"));
     close->setAccessibleName(QStringLiteral("Cerrar"));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    close->setIcon(iconOf(TepaliIcon::close, 20, QColor::fromRgba(TepaliColors::kMuted)));
+    close->setIconSize(QSize(20, 20));
+    close->setFixedSize(40, 40);
+    setButtonVariant(close, ButtonVariant::round);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
     heading->addWidget(close);
     body->addLayout(heading);
     return body;
