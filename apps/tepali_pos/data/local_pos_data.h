@@ -281,7 +281,8 @@ protected:
     QCoro::Task<DocumentLookup> lookupDocumentOnline(CustomerDocType docType, QString number) override;
     QCoro::Task<Customer> storeCustomer(Customer customer, PosWorker worker) override;
     QCoro::Task<QList<ElectronicDocument>> requestDocuments(ClosedSale sale) override;
-    QCoro::Task<QList<ElectronicDocument>> requestReissue(ClosedSale sale, CustomerSnapshot customer,
+    QCoro::Task<QList<ElectronicDocument>> requestReissue(ClosedSale sale,
+                                                          std::optional<CustomerSnapshot> customer,
                                                           SaleDocumentKind kind, PosWorker worker) override;
     QCoro::Task<std::optional<QList<ElectronicDocument>>> requestVoidDocuments(ClosedSale sale) override;
     QCoro::Task<PaymentAlertFeed> fetchPaymentAlerts(QString workerId) override;

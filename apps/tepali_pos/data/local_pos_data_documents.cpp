@@ -47,15 +47,14 @@ QCoro::Task<QList<ElectronicDocument>> LocalPosData::_saveDocuments(ClosedSale s
 }
 
 QCoro::Task<QList<ElectronicDocument>> LocalPosData::requestReissue(ClosedSale sale,
-                                                                    CustomerSnapshot customer,
+                                                                    std::optional<CustomerSnapshot> customer,
                                                                     SaleDocumentKind kind, PosWorker worker) {
     const QPointer<LocalPosData> self(this);
     const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
     const std::shared_ptr<OperationsStore> operations = m_operations;
     auto upload = uploadPending();
     co_await std::move(upload);
-    const std::optional<CustomerSnapshot> reissuedFor = customer;
-    auto reissue = invoicing->reissue(reissuedFor, kind, sale.receipt().id(), worker.id());
+    auto reissue = invoicing->reissue(customer, kind, sale.receipt().id(), worker.id());
     Json row = co_await std::move(reissue);
     QList<PulledRow> reissued{PulledRow{kDocumentsEntity, std::move(row)}};
     auto apply = operations->applyPulled(std::move(reissued));

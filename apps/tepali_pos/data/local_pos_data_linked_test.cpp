@@ -22,6 +22,19 @@ class LocalPosLinkedTest : public ::testing::Test {
 protected:
     void SetUp() override { awaitTask(model.refresh()); }
 
+    /// Charges two dishes on table one with a boleta, the business issuing boletas.
+    ClosedSale chargeBoleta() {
+        business.putRow(
+            QStringLiteral("businesses"),
+            Json{{"id", LinkedBusiness::businessId}, {"name", "Cevichería Rosa"}, {"einvoice_boleta", true}});
+        awaitTask(model.refresh());
+        awaitTask(model.openCash(Money(10000), LinkedPos::admin()));
+        const Ticket ticket = device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2);
+        return awaitTask(model.charge(ticket, {Payment(model.paymentMethods().constFirst(), Money(6400))},
+                                      std::nullopt, std::nullopt, std::nullopt, SaleDocumentKind::boleta,
+                                      LinkedPos::admin()));
+    }
+
     LinkedBusiness business;
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
     LocalPosData& model = device.start();
@@ -93,15 +106,7 @@ TEST_F(LocalPosLinkedTest, AnotherDevicesLockIsAnsweredWithItsHolder) {
 }
 
 TEST_F(LocalPosLinkedTest, DocumentsComeFromTheInvoicingFunctionAndAreNudgedLater) {
-    business.putRow(
-        QStringLiteral("businesses"),
-        Json{{"id", LinkedBusiness::businessId}, {"name", "Cevichería Rosa"}, {"einvoice_boleta", true}});
-    awaitTask(model.refresh());
-    awaitTask(model.openCash(Money(10000), LinkedPos::admin()));
-    const Ticket ticket = device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2);
-    const ClosedSale sale = awaitTask(
-        model.charge(ticket, {Payment(model.paymentMethods().constFirst(), Money(6400))}, std::nullopt,
-                     std::nullopt, std::nullopt, SaleDocumentKind::boleta, LinkedPos::admin()));
+    const ClosedSale sale = chargeBoleta();
     business.functions.documents.append(Json{
         {"id", "d1"},
         {"business_id", LinkedBusiness::businessId},
@@ -129,6 +134,19 @@ TEST_F(LocalPosLinkedTest, DocumentsComeFromTheInvoicingFunctionAndAreNudgedLate
     awaitTask(model.syncOperationsNow());
     EXPECT_TRUE(QTest::qWaitFor([&] { return business.server.requestsTo(invoicing).size() == 2; }));
     EXPECT_FALSE(business.server.requestsTo(invoicing).constLast().body.contains("receipt_id"));
+}
+
+TEST_F(LocalPosLinkedTest, ABoletaIsIssuedAgainWithoutACustomer) {
+    const ClosedSale sale = chargeBoleta();
+    business.server.clearRequests();
+
+    awaitTask(model.reissueDocument(sale, std::nullopt, SaleDocumentKind::boleta, LinkedPos::admin()));
+
+    const auto calls = business.server.requestsTo(QStringLiteral("/rest/v1/rpc/einvoice_reissue"));
+    ASSERT_EQ(calls.size(), 1);
+    const Json& params = calls.constFirst().body;
+    EXPECT_TRUE(params.at("p_customer").is_null());
+    EXPECT_EQ(params.at("p_kind"), "boleta");
 }
 
 TEST_F(LocalPosLinkedTest, PaymentAlertsOfflineBecomeARefusalWithTheServicesText) {

@@ -285,10 +285,11 @@ public:
     /// Asks for the boleta or factura the sale was charged with and answers the sale with its
     /// documents; a nota de venta comes back unchanged.
     QCoro::Task<ClosedSale> issueDocuments(ClosedSale sale);
-    /// Issues the sale's document again as `kind` for `customer`; the document it replaces stays on
-    /// the sale marked as replaced. Answers the sale with its new documents.
-    QCoro::Task<ClosedSale> reissueDocument(ClosedSale sale, CustomerSnapshot customer, SaleDocumentKind kind,
-                                            PosWorker worker);
+    /// Issues the sale's document again as `kind` for `customer` (a boleta may go without one); the
+    /// document it replaces stays on the sale marked as replaced. Answers the sale with its new
+    /// documents.
+    QCoro::Task<ClosedSale> reissueDocument(ClosedSale sale, std::optional<CustomerSnapshot> customer,
+                                            SaleDocumentKind kind, PosWorker worker);
 
     // Voiding receipts.
 
@@ -586,7 +587,8 @@ protected:
     virtual QCoro::Task<QList<ElectronicDocument>> requestDocuments(ClosedSale sale);
     /// Asks the back end to issue the sale's document again and answers its new document list. The
     /// base invents it, refusing the same kind and customer as the current printable document.
-    virtual QCoro::Task<QList<ElectronicDocument>> requestReissue(ClosedSale sale, CustomerSnapshot customer,
+    virtual QCoro::Task<QList<ElectronicDocument>> requestReissue(ClosedSale sale,
+                                                                  std::optional<CustomerSnapshot> customer,
                                                                   SaleDocumentKind kind, PosWorker worker);
     /// A demonstration document for the sale: a factura accepted at once, else a boleta ready to send,
     /// numbered by the demonstration's own counters.

@@ -29,7 +29,8 @@ QCoro::Task<QList<ElectronicDocument>> PosData::requestDocuments(ClosedSale sale
     co_return documents;
 }
 
-QCoro::Task<QList<ElectronicDocument>> PosData::requestReissue(ClosedSale sale, CustomerSnapshot customer,
+QCoro::Task<QList<ElectronicDocument>> PosData::requestReissue(ClosedSale sale,
+                                                               std::optional<CustomerSnapshot> customer,
                                                                SaleDocumentKind kind, PosWorker /*worker*/) {
     const std::optional<ElectronicDocument> current = sale.currentDocument();
     const bool printable = current && current->isPrintable();

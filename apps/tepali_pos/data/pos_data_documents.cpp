@@ -43,7 +43,7 @@ QCoro::Task<ClosedSale> PosData::issueDocuments(ClosedSale sale) {
     co_return _replaceDocuments(sale, documents);
 }
 
-QCoro::Task<ClosedSale> PosData::reissueDocument(ClosedSale sale, CustomerSnapshot customer,
+QCoro::Task<ClosedSale> PosData::reissueDocument(ClosedSale sale, std::optional<CustomerSnapshot> customer,
                                                  SaleDocumentKind kind, PosWorker worker) {
     _require(worker, Permission::paymentsRegister, refusals::issueDocuments());
     if (sale.receipt().status() == ReceiptStatus::voided) {

@@ -34,7 +34,8 @@ protected:
         auto demo = SaleDayModel::requestDocuments(std::move(sale));
         co_return co_await std::move(demo);
     }
-    QCoro::Task<QList<ElectronicDocument>> requestReissue(ClosedSale sale, CustomerSnapshot customer,
+    QCoro::Task<QList<ElectronicDocument>> requestReissue(ClosedSale sale,
+                                                          std::optional<CustomerSnapshot> customer,
                                                           SaleDocumentKind kind, PosWorker worker) override {
         ++requests;
         auto demo =
@@ -156,7 +157,7 @@ TEST_F(DocumentsTest, AReissueThatCannotBeMadeIsRefusedBeforeAnyRequest) {
     const struct {
         const char* name;
         ClosedSale sale;
-        CustomerSnapshot customer;
+        std::optional<CustomerSnapshot> customer;
         SaleDocumentKind kind;
         PosWorker worker;
         bool facturas;
@@ -171,6 +172,8 @@ TEST_F(DocumentsTest, AReissueThatCannotBeMadeIsRefusedBeforeAnyRequest) {
         {"nota de venta", boleta, distribuidora(), SaleDocumentKind::saleNote, marta(), true,
          "El negocio no emite boletas"},
         {"factura con DNI", boleta, luis(), SaleDocumentKind::factura, marta(), true,
+         "La factura necesita el RUC del cliente"},
+        {"factura sin cliente", boleta, std::nullopt, SaleDocumentKind::factura, marta(), true,
          "La factura necesita el RUC del cliente"},
     };
     for (const auto& each : cases) {
@@ -216,6 +219,20 @@ TEST_F(DocumentsTest, AReissueReplacesTheCurrentDocument) {
     EXPECT_EQ(numbersOf(again.documents()), QStringList({"B001-1", "F001-1", "B001-2"}));
     EXPECT_EQ(again.documents()[1].replacedBy(), again.documents()[2].id());
     EXPECT_EQ(again.currentDocument()->customer(), luis());
+}
+
+TEST_F(DocumentsTest, ABoletaIsIssuedAgainWithoutACustomer) {
+    const ClosedSale factura =
+        awaitTask(model.issueDocuments(charged("f1", SaleDocumentKind::factura, distribuidora())));
+
+    const ClosedSale reissued =
+        awaitTask(model.reissueDocument(factura, std::nullopt, SaleDocumentKind::boleta, marta()));
+
+    EXPECT_EQ(numbersOf(reissued.documents()), QStringList({"F001-1", "B001-1"}));
+    EXPECT_EQ(reissued.documentKind(), SaleDocumentKind::boleta);
+    ASSERT_TRUE(reissued.currentDocument());
+    EXPECT_EQ(reissued.currentDocument()->customer(), std::nullopt);
+    EXPECT_EQ(reissued.documents()[0].replacedBy(), reissued.currentDocument()->id());
 }
 
 TEST_F(DocumentsTest, AnUnprintableDocumentIsReplacedWithoutAVoid) {

@@ -280,12 +280,7 @@ QCoro::Task<> ReceiptsScreen::_issue(ClosedSale sale) {
             co_return;
         }
     }
-    if (!choice->customer) {
-        // The model issues again only for a named customer.
-        showPosMessage(this, QStringLiteral("Elige el cliente para emitir de nuevo"));
-        co_return;
-    }
-    auto issuing = m_data.reissueDocument(sale, *choice->customer, choice->kind, m_worker);
+    auto issuing = m_data.reissueDocument(sale, choice->customer, choice->kind, m_worker);
     auto guarded = answerOrShowFailure<ClosedSale>(this, std::move(issuing));
     const std::optional<ClosedSale> updated = co_await std::move(guarded);
     if (!updated || !alive || !stillShown()) {
@@ -322,6 +317,23 @@ QCoro::Task<> ReceiptsScreen::_send(ClosedSale sale) {
     } else {
         showPosMessage(this, kind + QStringLiteral(": ") + labelOf(current->status()));
     }
+}
+
+QCoro::Task<> ReceiptsScreen::_printDeliverySlip(ClosedSale sale) {
+    const QPointer<ReceiptsScreen> alive(this);
+    const std::optional<DeliveryOrder> order = m_data.deliveryOrderForSale(sale);
+    if (!order) {
+        co_return;
+    }
+    auto printing = m_data.printDeliverySlip(*order, sale);
+    auto guarded = answerOrShowFailure<PrintResult>(this, std::move(printing));
+    const std::optional<PrintResult> result = co_await std::move(guarded);
+    if (!result || !alive || !stillShown()) {
+        co_return;
+    }
+    auto showing = showPrintResult(this, *result, QStringLiteral("Hoja del pedido ") + order->number(),
+                                   QStringLiteral("Hoja del pedido impresa"));
+    co_await std::move(showing);
 }
 
 } // namespace tepali

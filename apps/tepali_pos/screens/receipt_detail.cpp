@@ -240,6 +240,13 @@ QWidget* ReceiptDetail::content(const ClosedSale& sale) {
                                 anyIconOf(TepaliIcon::receipt, 18, QColor::fromRgba(brand))),
                    ReceiptChoice::issue));
     }
+    if (offer.deliverySlip) {
+        column->addWidget(
+            choose(actionButton(QStringLiteral("Imprimir hoja del pedido"),
+                                QStringLiteral("imprimir-hoja-del-pedido"), ButtonVariant::outlined,
+                                checkoutIcon(CheckoutIcon::print, 18, brand)),
+                   ReceiptChoice::deliverySlip));
+    }
     if (offer.reprint) {
         column->addWidget(
             choose(actionButton(QStringLiteral("Reimprimir (copia)"), QStringLiteral("reimprimir-recibo"),

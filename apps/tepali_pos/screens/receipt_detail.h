@@ -12,7 +12,7 @@ class AdaptiveSheet;
 class PosData;
 
 /// What the detail sheet closed with: the action the person chose.
-enum class ReceiptChoice { voidIt, reprint, print, issue, send };
+enum class ReceiptChoice { voidIt, reprint, print, issue, send, deliverySlip };
 
 /// The actions the detail of one sale offers, recomputed whenever the sale changes.
 struct ReceiptOffer {
@@ -21,6 +21,7 @@ struct ReceiptOffer {
     bool print = false;
     bool issue = false;
     bool send = false;
+    bool deliverySlip = false;
 };
 
 /// The searched text of a sale: its receipt number, order, document number, total, place and

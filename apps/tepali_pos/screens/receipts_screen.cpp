@@ -441,6 +441,7 @@ ReceiptOffer ReceiptsScreen::offerFor(const ClosedSale& sale) const {
         .print = printer && unprinted,
         .issue = _canIssue(sale),
         .send = electronic && !voided && (!current || current->status() == ElectronicDocumentStatus::pending),
+        .deliverySlip = printer && m_data.deliveryOrderForSale(sale).has_value(),
     };
 }
 
@@ -487,6 +488,11 @@ QCoro::Task<> ReceiptsScreen::_openDetail(ClosedSale sale) {
     }
     case ReceiptChoice::send: {
         auto running = _send(fresh);
+        co_await std::move(running);
+        break;
+    }
+    case ReceiptChoice::deliverySlip: {
+        auto running = _printDeliverySlip(fresh);
         co_await std::move(running);
         break;
     }

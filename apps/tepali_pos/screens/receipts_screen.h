@@ -60,6 +60,7 @@ private:
     QCoro::Task<> _print(ClosedSale sale);
     QCoro::Task<> _issue(ClosedSale sale);
     QCoro::Task<> _send(ClosedSale sale);
+    QCoro::Task<> _printDeliverySlip(ClosedSale sale);
     /// Whether the screen can still show the outcome of an awaited step.
     bool stillShown() const;
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/testing/gated_pos_data.h"
@@ -142,6 +143,15 @@ protected:
             }
         }
         return shown;
+    }
+
+    /// Opens, for Nora, the detail of an earlier session's sale note P01-000001 of S/ 20.00 in cash.
+    void openEarlierSaleNote() {
+        openCash();
+        showEarlier(
+            QStringLiteral("7539"),
+            {closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
+        click(QStringLiteral("recibo-P01-000001"));
     }
 
     KeptSalesPosData* keeping = nullptr;
@@ -287,8 +297,8 @@ TEST_F(ReceiptsScreenTest, TheDetailOffersTheActionsThatFitTheSale) {
          false,
          {"reimprimir-recibo", "anular-recibo"}},
     };
-    const QStringList actions{"imprimir-comprobante", "enviar-comprobante", "emitir-comprobante",
-                              "reimprimir-recibo", "anular-recibo"};
+    const QStringList actions{"imprimir-comprobante",     "enviar-comprobante", "emitir-comprobante",
+                              "imprimir-hoja-del-pedido", "reimprimir-recibo",  "anular-recibo"};
     QList<ClosedSale> sales;
     QStringList printed;
     for (const auto& c : cases) {
@@ -525,14 +535,84 @@ TEST_F(LinkedReceiptsScreenTest, AReprintOnThePrinterShowsOnlyTheMessage) {
 }
 
 TEST_F(ReceiptsScreenTest, TheDemonstrationPreviewsAReprint) {
-    openCash();
-    showEarlier(QStringLiteral("7539"),
-                {closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
-    click(QStringLiteral("recibo-P01-000001"));
+    openEarlierSaleNote();
     click(QStringLiteral("reimprimir-recibo"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<PaperPreviewDialog>() != nullptr; }, 2000));
     EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Copia del recibo P01-000001"));
     saveScreenshot(&window, QStringLiteral("receipts-reprint-preview"));
+}
+
+TEST_F(ReceiptsScreenTest, ASaleNoteIsIssuedAsABoletaWithoutACustomer) {
+    openEarlierSaleNote();
+    click(QStringLiteral("emitir-comprobante"));
+    ASSERT_NE(waitFor(QStringLiteral("emitir-boleta")), nullptr);
+    click(QStringLiteral("emitir-boleta"));
+    click(QStringLiteral("emitir-confirmar"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::optional<ClosedSale> sale = model->saleOf(QStringLiteral("r-1"));
+            return sale && sale->currentDocument();
+        },
+        2000));
+    const ClosedSale issued = *model->saleOf(QStringLiteral("r-1"));
+    EXPECT_EQ(issued.documentKind(), SaleDocumentKind::boleta);
+    EXPECT_EQ(issued.currentDocument()->customer(), std::nullopt);
+}
+
+/// The link-order inbox whose papers become previews, as in the demonstration.
+class PreviewingInbox : public InboxBackEnd {
+public:
+    using InboxBackEnd::InboxBackEnd;
+    bool isDemo() const override { return true; }
+};
+
+/// The receipts of a device that charged a link order.
+class DeliverySlipReceiptsTest : public ReceiptsScreenTest {
+protected:
+    std::unique_ptr<DemoPosData> makeModel() override {
+        auto made = std::make_unique<PreviewingInbox>(clock);
+        inbox = made.get();
+        return made;
+    }
+
+    /// Link order DL-7 of Lucía, loaded and charged S/ 28.00 in cash.
+    ClosedSale chargeLinkOrder() {
+        const DeliveryOrder order(DeliveryOrder::Fields{
+            .id = QStringLiteral("d1"),
+            .number = QStringLiteral("DL-7"),
+            .status = DeliveryStatus::pending,
+            .total = Money(2800),
+            .lines = {QrOrderLine(QrOrderLine::Fields{.productId = QStringLiteral("p-aji"),
+                                                      .name = QStringLiteral("Ají de gallina"),
+                                                      .unitPrice = Money(2800)})},
+            .customer = QStringLiteral("Lucía"),
+            .date = clock->now(),
+        });
+        inbox->demoDeliveryOrders() = {order};
+        inbox->updateDeliveryInbox({order});
+        const Ticket loaded = awaitTask(inbox->loadDeliveryOrder(order, worker(QStringLiteral("7539"))));
+        return awaitTask(inbox->charge(loaded, {Payment(kCash, Money(2800))}, std::nullopt, std::nullopt,
+                                       std::nullopt, SaleDocumentKind::saleNote,
+                                       worker(QStringLiteral("7539"))));
+    }
+
+    InboxBackEnd* inbox = nullptr;
+};
+
+TEST_F(DeliverySlipReceiptsTest, TheDemonstrationPreviewsTheSlipOfAChargedLinkOrder) {
+    openCash();
+    const ClosedSale sale = chargeLinkOrder();
+    ASSERT_TRUE(inbox->deliveryOrderForSale(sale));
+    show(QStringLiteral("7539"));
+    click(QStringLiteral("recibo-") + sale.receipt().number().format());
+    auto* slip = qobject_cast<QPushButton*>(waitFor(QStringLiteral("imprimir-hoja-del-pedido")));
+    ASSERT_NE(slip, nullptr);
+    EXPECT_EQ(slip->text(), QStringLiteral("Imprimir hoja del pedido"));
+    saveScreenshot(&window, QStringLiteral("receipts-delivery-slip-button"));
+    click(QStringLiteral("imprimir-hoja-del-pedido"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<PaperPreviewDialog>() != nullptr; }, 2000));
+    EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Hoja del pedido DL-7"));
+    saveScreenshot(&window, QStringLiteral("receipts-delivery-slip-preview"));
 }
 
 } // namespace
