@@ -15,6 +15,7 @@
 #include "apps/tepali_pos/app/pos_flow.h"
 #include "apps/tepali_pos/data/demo_pos_data.h"
 #include "apps/tepali_pos/qr_alarm/qr_alarm.h"
+#include "apps/tepali_pos/qr_alarm/windows_beeps.h"
 #include "apps/tepali_pos/startup/business_choice_dialog.h"
 #include "apps/tepali_pos/startup/link_screen.h"
 #include "apps/tepali_pos/startup/reset_data_dialog.h"
@@ -324,6 +325,8 @@ TEST_F(PosStartupTest, AnUnlinkClosesTheDialogsStopsTheAlarmAndWipesAfterTheRepa
     EXPECT_GT(paintsAtDisposal, paintsAtUnlink);
     EXPECT_FALSE(startup->wipePending());
     EXPECT_EQ(credentials->entries().value(DatabaseKeyStore::storageKey), key);
+    // The alarm's first pair of beeps plays on by itself; let it end before the test does.
+    QTest::qWait(static_cast<int>(WindowsBeeps::kGap.count()) + 100);
 }
 
 TEST_F(PosStartupTest, AWipeThatCannotDeleteStaysBoundToTheWipe) {
