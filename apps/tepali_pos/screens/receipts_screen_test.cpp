@@ -34,7 +34,7 @@ const PaymentMethod kCard = PaymentMethod::builtIn()[3];
 const PaymentMethod kQr(QStringLiteral("qr"), QStringLiteral("Código QR"), PaymentKind::other);
 
 /// What a fixture sale is made of; the rest is fixed.
-struct SaleSpec {
+struct SaleCase {
     qint64 sequence;
     qint64 totalCents;
     QList<Payment> payments;
@@ -44,45 +44,45 @@ struct SaleSpec {
     std::optional<QString> order{};
 };
 
-ClosedSale closedSale(const SaleSpec& spec, const QString& sessionId = QStringLiteral("s-anterior")) {
-    const QString id = QStringLiteral("r-%1").arg(spec.sequence);
-    const QString ticketId = QStringLiteral("t-%1").arg(spec.sequence);
+ClosedSale closedSale(const SaleCase& wanted, const QString& sessionId = QStringLiteral("s-anterior")) {
+    const QString id = QStringLiteral("r-%1").arg(wanted.sequence);
+    const QString ticketId = QStringLiteral("t-%1").arg(wanted.sequence);
     const QDateTime at(QDate(2026, 12, 10), QTime(13, 0));
     QList<ElectronicDocument> documents;
-    if (spec.document) {
-        const bool factura = spec.kind == SaleDocumentKind::factura;
-        ElectronicDocument::Fields fields{.id = QStringLiteral("d-%1").arg(spec.sequence),
+    if (wanted.document) {
+        const bool factura = wanted.kind == SaleDocumentKind::factura;
+        ElectronicDocument::Fields fields{.id = QStringLiteral("d-%1").arg(wanted.sequence),
                                           .receiptId = id,
                                           .ticketId = ticketId,
                                           .kind = factura ? ElectronicDocumentKind::factura
                                                           : ElectronicDocumentKind::boleta,
-                                          .status = *spec.document,
+                                          .status = *wanted.document,
                                           .createdAt = at};
-        if (*spec.document == ElectronicDocumentStatus::accepted) {
+        if (*wanted.document == ElectronicDocumentStatus::accepted) {
             fields.number = (factura ? QStringLiteral("F001-") : QStringLiteral("B001-")) +
-                            QString::number(spec.sequence);
+                            QString::number(wanted.sequence);
         }
         documents.append(ElectronicDocument(fields));
     }
     std::optional<CustomerSnapshot> customer;
-    if (spec.kind == SaleDocumentKind::factura) {
+    if (wanted.kind == SaleDocumentKind::factura) {
         customer = CustomerSnapshot(CustomerDocType::ruc, QStringLiteral("20607531189"),
                                     QStringLiteral("Comercial Andina SAC"), QStringLiteral("Av. Lima 123"));
     }
-    return ClosedSale(sessionId, spec.payments,
+    return ClosedSale(sessionId, wanted.payments,
                       Receipt(Receipt::Fields{.id = id,
-                                              .number = ReceiptNumber(QStringLiteral("P01"), spec.sequence),
+                                              .number = ReceiptNumber(QStringLiteral("P01"), wanted.sequence),
                                               .ticketId = ticketId,
-                                              .total = Money(spec.totalCents),
+                                              .total = Money(wanted.totalCents),
                                               .workerId = QStringLiteral("w-nora"),
                                               .createdAt = at,
-                                              .saleDocument = spec.kind,
+                                              .saleDocument = wanted.kind,
                                               .customer = customer}),
                       Ticket(Ticket::Fields{.id = ticketId,
                                             .mode = ServiceMode::dineIn,
-                                            .tableIds = spec.tables,
+                                            .tableIds = wanted.tables,
                                             .status = TicketStatus::paid,
-                                            .orderNumber = spec.order}),
+                                            .orderNumber = wanted.order}),
                       {}, documents);
 }
 
@@ -245,7 +245,7 @@ TEST_F(ReceiptsScreenTest, TheDetailOffersTheActionsThatFitTheSale) {
     const auto rejected = ElectronicDocumentStatus::rejected;
     const struct {
         const char* name;
-        SaleSpec sale;
+        SaleCase sale;
         bool printed;
         std::set<QString> buttons;
     } cases[] = {

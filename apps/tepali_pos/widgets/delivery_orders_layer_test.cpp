@@ -34,7 +34,7 @@ public:
     using InboxBackEnd::InboxBackEnd;
 };
 
-struct LinkSpec {
+struct LinkCase {
     const char* id = "d1";
     const char* number = "57";
     const char* customer = "Ana";
@@ -47,10 +47,10 @@ struct LinkSpec {
     std::optional<DeliveryLocation> location = std::nullopt;
 };
 
-DeliveryOrder linkOrder(const LinkSpec& spec) {
+DeliveryOrder linkOrder(const LinkCase& order) {
     return DeliveryOrder(DeliveryOrder::Fields{
-        .id = QString::fromUtf8(spec.id),
-        .number = QString::fromUtf8(spec.number),
+        .id = QString::fromUtf8(order.id),
+        .number = QString::fromUtf8(order.number),
         .status = DeliveryStatus::pending,
         .fulfillment = DeliveryFulfillment::delivery,
         .payment = DeliveryPayment::yape,
@@ -59,16 +59,16 @@ DeliveryOrder linkOrder(const LinkSpec& spec) {
                                                   .name = QStringLiteral("Ají de gallina"),
                                                   .quantity = 2,
                                                   .unitPrice = Money(2800)})},
-        .customer = QString::fromUtf8(spec.customer),
-        .phone = spec.phone,
+        .customer = QString::fromUtf8(order.customer),
+        .phone = order.phone,
         .address = QStringLiteral("Av. Arequipa 123"),
-        .location = spec.location,
-        .date = spec.date,
-        .seenAt = spec.seen ? std::optional<QDateTime>(spec.date) : std::nullopt,
-        .seenBy = spec.seen ? std::optional<QString>(QStringLiteral("Marta")) : std::nullopt,
-        .loadedAt = spec.loadedAt,
-        .loadedBy = spec.loadedBy,
-        .loadedDevice = spec.loadedDevice,
+        .location = order.location,
+        .date = order.date,
+        .seenAt = order.seen ? std::optional<QDateTime>(order.date) : std::nullopt,
+        .seenBy = order.seen ? std::optional<QString>(QStringLiteral("Marta")) : std::nullopt,
+        .loadedAt = order.loadedAt,
+        .loadedBy = order.loadedBy,
+        .loadedDevice = order.loadedDevice,
     });
 }
 

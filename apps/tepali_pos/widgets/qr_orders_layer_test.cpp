@@ -64,7 +64,7 @@ QrOrderLine line(const char* name, int quantity, qint64 cents = 2800) {
                                            .unitPrice = Money(cents)});
 }
 
-struct OrderSpec {
+struct OrderCase {
     const char* id = "q1";
     const char* table = "Mesa 2";
     std::optional<QString> area = std::nullopt;
@@ -73,19 +73,19 @@ struct OrderSpec {
     QDateTime date = limaAt(11, 55);
 };
 
-QrOrder qrOrder(const OrderSpec& spec) {
+QrOrder qrOrder(const OrderCase& order) {
     Money total;
-    for (const QrOrderLine& each : spec.lines) {
+    for (const QrOrderLine& each : order.lines) {
         total = total + each.unitTotal() * each.quantity();
     }
-    return QrOrder(QrOrder::Fields{.id = QString::fromUtf8(spec.id),
-                                   .tableId = QStringLiteral("t-") + QString::fromUtf8(spec.id),
-                                   .table = QString::fromUtf8(spec.table),
-                                   .area = spec.area,
-                                   .customer = spec.customer,
-                                   .lines = spec.lines,
+    return QrOrder(QrOrder::Fields{.id = QString::fromUtf8(order.id),
+                                   .tableId = QStringLiteral("t-") + QString::fromUtf8(order.id),
+                                   .table = QString::fromUtf8(order.table),
+                                   .area = order.area,
+                                   .customer = order.customer,
+                                   .lines = order.lines,
                                    .total = total,
-                                   .date = spec.date});
+                                   .date = order.date});
 }
 
 class QrOrdersLayerTest : public OrderLayerTest {
