@@ -142,6 +142,9 @@ private:
     /// Takes the ticket a void road answered and shows its message.
     void applyVoid(const VoidOutcome& outcome);
     void setBusy(bool busy);
+    /// Nothing runs and the ticket under edit may be changed now (`canEditNow`); false as well once
+    /// the screen went during the check.
+    QCoro::Task<bool> _readyToEdit();
 
     PosData& m_data;
     PosWorker m_worker;

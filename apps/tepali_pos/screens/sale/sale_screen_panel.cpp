@@ -153,13 +153,12 @@ std::optional<QString> SaleScreen::_hintFor(const Ticket& ticket) const {
 }
 
 QCoro::Task<> SaleScreen::_saveToTable() {
-    if (ticket().isEmpty() || m_busy) {
+    if (ticket().isEmpty()) {
         co_return;
     }
     const QPointer<SaleScreen> alive(this);
-    auto asking = canEditNow();
-    const bool mayEdit = co_await std::move(asking);
-    if (!alive || !mayEdit) {
+    auto readying = _readyToEdit();
+    if (!co_await std::move(readying)) {
         co_return;
     }
     Ticket toSave = ticket();
@@ -191,13 +190,9 @@ QCoro::Task<> SaleScreen::_saveToTable() {
 }
 
 QCoro::Task<> SaleScreen::_changeTables(bool join) {
-    if (m_busy) {
-        co_return;
-    }
     const QPointer<SaleScreen> alive(this);
-    auto asking = canEditNow();
-    const bool mayEdit = co_await std::move(asking);
-    if (!alive || !mayEdit) {
+    auto readying = _readyToEdit();
+    if (!co_await std::move(readying)) {
         co_return;
     }
     const QString title = join ? QStringLiteral("¿Qué mesa se une a la cuenta?")

@@ -51,13 +51,11 @@ QCoro::Task<std::optional<QString>> SaleScreen::pickTable(QString title) {
 }
 
 QCoro::Task<> SaleScreen::startCharge() {
-    if (m_busy || ticket().isEmpty()) {
+    if (ticket().isEmpty()) {
         co_return;
     }
-    const QPointer<SaleScreen> alive(this);
-    auto asking = canEditNow();
-    const bool mayEdit = co_await std::move(asking);
-    if (!alive || !mayEdit) {
+    auto readying = _readyToEdit();
+    if (!co_await std::move(readying)) {
         co_return;
     }
     ChargeRoadHooks hooks{
@@ -74,13 +72,9 @@ QCoro::Task<> SaleScreen::startCharge() {
 }
 
 QCoro::Task<> SaleScreen::voidLine(QString itemId) {
-    if (m_busy) {
-        co_return;
-    }
     const QPointer<SaleScreen> alive(this);
-    auto asking = canEditNow();
-    const bool mayEdit = co_await std::move(asking);
-    if (!alive || !mayEdit) {
+    auto readying = _readyToEdit();
+    if (!co_await std::move(readying)) {
         co_return;
     }
     VoidRoadHooks hooks{.setBusy = [this](bool busy) { setBusy(busy); },
@@ -93,13 +87,9 @@ QCoro::Task<> SaleScreen::voidLine(QString itemId) {
 }
 
 QCoro::Task<> SaleScreen::voidTicket() {
-    if (m_busy) {
-        co_return;
-    }
     const QPointer<SaleScreen> alive(this);
-    auto asking = canEditNow();
-    const bool mayEdit = co_await std::move(asking);
-    if (!alive || !mayEdit) {
+    auto readying = _readyToEdit();
+    if (!co_await std::move(readying)) {
         co_return;
     }
     VoidRoadHooks hooks{.setBusy = [this](bool busy) { setBusy(busy); },
@@ -127,6 +117,16 @@ void SaleScreen::applyVoid(const VoidOutcome& outcome) {
     if (outcome.message) {
         showMessage(*outcome.message);
     }
+}
+
+QCoro::Task<bool> SaleScreen::_readyToEdit() {
+    if (m_busy) {
+        co_return false;
+    }
+    const QPointer<SaleScreen> alive(this);
+    auto asking = canEditNow();
+    const bool mayEdit = co_await std::move(asking);
+    co_return alive&& mayEdit;
 }
 
 void SaleScreen::setBusy(bool busy) {
