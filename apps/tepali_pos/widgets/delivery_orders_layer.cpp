@@ -1,5 +1,6 @@
 #include "apps/tepali_pos/widgets/delivery_orders_layer.h"
 
+#include <QColor>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -78,6 +79,8 @@ void DeliveryOrdersLayer::_onDataChanged() {
 }
 
 void DeliveryOrdersLayer::_rebuild() {
+    const std::optional<QColor> previousFill =
+        m_banner ? std::optional<QColor>(m_banner->fill()) : std::nullopt;
     if (m_banner) {
         m_layout->removeWidget(m_banner);
         m_banner->hide();
@@ -87,6 +90,7 @@ void DeliveryOrdersLayer::_rebuild() {
     DeliveryBannerState state;
     state.orders = _orders();
     if (state.orders.isEmpty()) {
+        m_liveRegion.follow(nullptr);
         return;
     }
     for (const DeliveryOrder& order : state.orders) {
@@ -107,8 +111,12 @@ void DeliveryOrdersLayer::_rebuild() {
                 _markSeen(*single);
             }
         });
+    if (previousFill) {
+        m_banner->fadeFrom(*previousFill);
+    }
     m_layout->insertWidget(0, m_banner, 0);
     m_banner->show();
+    m_liveRegion.follow(m_banner);
 }
 
 QCoro::Task<> DeliveryOrdersLayer::_markSeen(DeliveryOrder order) {

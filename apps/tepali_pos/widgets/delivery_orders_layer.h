@@ -11,6 +11,7 @@
 
 #include "apps/tepali_pos/data/pos_worker.h"
 #include "apps/tepali_pos/widgets/orders/delivery_orders_dialog.h"
+#include "apps/tepali_pos/widgets/orders/live_region.h"
 #include "tepali_core/inbox/delivery_order.h"
 
 class QVBoxLayout;
@@ -22,8 +23,9 @@ class PosData;
 
 /// The link-order layer, inside the QR-order layer: a banner over the page it wraps while link orders
 /// wait on a linked device whose business takes them, from which a signed-in worker marks a single
-/// new order seen or opens the orders. It shows the model's link-order notices as floating messages
-/// and stays in place while its page changes.
+/// new order seen or opens the orders. The banner's colour moves from red to the brand's as the last
+/// new order is seen, and screen readers hear each new thing it says. It shows the model's
+/// link-order notices as floating messages and stays in place while its page changes.
 class DeliveryOrdersLayer : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +57,7 @@ private:
     QVBoxLayout* m_layout;
     QWidget* m_page = nullptr;
     DeliveryBanner* m_banner = nullptr;
+    LiveRegion m_liveRegion;
     QPointer<DeliveryOrdersDialog> m_dialog;
     QString m_signature;
     int m_noticeCount = 0;

@@ -16,10 +16,13 @@
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
 #include "apps/tepali_pos/testing/link_recorder.h"
 #include "apps/tepali_pos/testing/order_layer_fixture.h"
+#include "apps/tepali_pos/testing/spoken_alerts.h"
 #include "apps/tepali_pos/widgets/orders/delivery_banner.h"
 #include "apps/tepali_pos/widgets/orders/order_notice.h"
 #include "apps/tepali_pos/widgets/orders/order_texts.h"
 #include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/theme/motion_preference.h"
+#include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {
@@ -200,6 +203,40 @@ TEST_F(DeliveryOrdersLayerTest, TheBannersVistoMarksTheOneNewOrderSeen) {
                           3000);
     EXPECT_EQ(bannerText("aviso-pedidos-enlace-titulo"), QStringLiteral("Pedidos por enlace · 2 por cobrar"));
     EXPECT_FALSE(model.deliveryUnseen(model.deliveryOrders()[1]));
+}
+
+TEST_F(DeliveryOrdersLayerTest, TheBannerTurnsFromRedToTheBrandOnceSeen) {
+    const QColor red = QColor::fromRgba(TepaliColors::kDanger);
+    const QColor brand = QColor::fromRgba(TepaliColors::kBrandPurple);
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "motion");
+        MotionPreference::setCurrent(std::make_shared<FixedMotionPreference>(reduced));
+        offer({linkOrder({})});
+        show(marta());
+        EXPECT_EQ(layer->banner()->fill(), red);
+
+        offer({linkOrder({.seen = true})});
+        ASSERT_EQ(bannerText("aviso-pedidos-enlace-titulo"),
+                  QStringLiteral("Pedidos por enlace · 1 por cobrar"));
+        EXPECT_EQ(layer->banner()->fill(), reduced ? brand : red);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return layer->banner()->fill() == brand; }, 2000));
+        window.reset();
+    }
+}
+
+TEST_F(DeliveryOrdersLayerTest, ScreenReadersHearTheBannerWhenWhatItSaysChanges) {
+    const SpokenAlerts spoken;
+    const QString banner = QStringLiteral("aviso-pedidos-enlace");
+    offer({linkOrder({.id = "d3", .seen = true}), linkOrder({.id = "d1"})});
+    show(marta());
+    EXPECT_EQ(spoken.names(), QStringList{banner});
+
+    // The banner is rebuilt while "Visto" is under way, with the same words: nothing is said then.
+    press(QStringLiteral("aviso-pedidos-enlace-visto"));
+    (void)QTest::qWaitFor([&] { return bannerText("aviso-pedidos-enlace-titulo").startsWith("Pedidos por"); },
+                          3000);
+    settle();
+    EXPECT_EQ(spoken.names(), (QStringList{banner, banner}));
 }
 
 TEST_F(DeliveryOrdersLayerTest, ACardShowsWhatItsWorkerMayDo) {

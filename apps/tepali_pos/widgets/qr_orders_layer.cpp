@@ -79,11 +79,13 @@ void QrOrdersLayer::_rebuild() {
     }
     const QList<QrOrder> orders = _orders();
     if (orders.isEmpty()) {
+        m_liveRegion.follow(nullptr);
         return;
     }
     m_banner = new QrBanner(orders, m_data.qrError(), m_worker.has_value(), [this] { _open(); });
     m_layout->insertWidget(0, m_banner, 0);
     m_banner->show();
+    m_liveRegion.follow(m_banner);
 }
 
 QCoro::Task<> QrOrdersLayer::_open() {

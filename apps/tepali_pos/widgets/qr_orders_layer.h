@@ -10,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/widgets/orders/live_region.h"
 #include "apps/tepali_pos/widgets/orders/qr_orders_dialog.h"
 #include "tepali_core/inbox/qr_order.h"
 
@@ -23,8 +24,8 @@ class QrBanner;
 
 /// The outermost layer of the signed-in flow: a red banner over `child` while QR orders wait for the
 /// worker (or, on the PIN screen, for the last one who signed in), from which a signed-in worker
-/// opens the orders. After every change of the model it starts or stops the order alarm as the
-/// model wants; it never owns the alarm.
+/// opens the orders; screen readers hear each new thing the banner says. After every change of the
+/// model it starts or stops the order alarm as the model wants; it never owns the alarm.
 class QrOrdersLayer : public QWidget {
     Q_OBJECT
 public:
@@ -57,6 +58,7 @@ private:
     std::optional<PosWorker> m_worker;
     QVBoxLayout* m_layout;
     QrBanner* m_banner = nullptr;
+    LiveRegion m_liveRegion;
     QPointer<QrOrdersDialog> m_dialog;
     QString m_signature;
 };

@@ -12,6 +12,7 @@
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/qr_alarm/qr_alarm.h"
 #include "apps/tepali_pos/testing/order_layer_fixture.h"
+#include "apps/tepali_pos/testing/spoken_alerts.h"
 #include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
 #include "apps/tepali_pos/widgets/orders/order_notice.h"
 #include "apps/tepali_pos/widgets/orders/order_texts.h"
@@ -217,6 +218,27 @@ TEST_F(QrOrdersLayerTest, AChangeThatKeepsTheOrdersKeepsTheBanner) {
     EXPECT_EQ(layer->banner(), before);
     EXPECT_EQ(layer->_signature(), signature);
     EXPECT_EQ(signature, QStringLiteral("q1|"));
+}
+
+TEST_F(QrOrdersLayerTest, ScreenReadersHearTheBannerWhenWhatItSaysChanges) {
+    const SpokenAlerts spoken;
+    const QString banner = QStringLiteral("aviso-pedidos-qr");
+    offer({qrOrder({})});
+    show(std::nullopt);
+    EXPECT_EQ(spoken.names(), QStringList{banner});
+
+    model.notifyChanged();
+    EXPECT_EQ(spoken.names().size(), 1) << "nothing new to say";
+
+    layer->setWorker(delia());
+    EXPECT_EQ(spoken.names().size(), 2) << "the worker is told what to do";
+
+    offer({qrOrder({}), qrOrder({.id = "q2", .table = "Mesa 5"})});
+    EXPECT_EQ(spoken.names().size(), 3);
+
+    offer({});
+    offer({qrOrder({})});
+    EXPECT_EQ(spoken.names(), (QStringList{banner, banner, banner, banner})) << "it came back";
 }
 
 TEST_F(QrOrdersLayerTest, AWorkerWhoCannotTakeOrdersSeesThemWithDisabledButtons) {

@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/theme/pos_style.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
@@ -69,17 +71,18 @@ QPushButton* bannerButton(const QString& text, const QString& key, int width, bo
 DeliveryBanner::DeliveryBanner(const DeliveryBannerState& state, std::function<void()> onOpen,
                                std::function<void()> onSeen, QWidget* parent)
     : QWidget(parent)
-    , m_fresh(!state.fresh.isEmpty())
     , m_signedIn(state.signedIn)
+    , m_tone(QColor::fromRgba(state.fresh.isEmpty() ? TepaliColors::kBrandPurple : TepaliColors::kDanger))
+    , m_fill(m_tone)
     , m_onOpen(std::move(onOpen)) {
     setObjectName(QStringLiteral("aviso-pedidos-enlace"));
     setAccessibleName(firstLine(state));
     if (m_signedIn) {
         setCursor(Qt::PointingHandCursor);
     }
-    const QColor tone = QColor::fromRgba(m_fresh ? TepaliColors::kDanger : TepaliColors::kBrandPurple);
+    const bool fresh = !state.fresh.isEmpty();
     auto* row = new QHBoxLayout(this);
-    const int edge = m_fresh ? 12 : 8;
+    const int edge = fresh ? 12 : 8;
     row->setContentsMargins(16, edge, 16, edge);
     row->setSpacing(12);
     row->addWidget(new ScooterIcon, 0, Qt::AlignVCenter);
@@ -90,13 +93,13 @@ DeliveryBanner::DeliveryBanner(const DeliveryBannerState& state, std::function<v
     if (const std::optional<QString> second = secondLine(state)) {
         setAccessibleDescription(*second);
         lines->addWidget(bannerLine(*second, 14, QFont::DemiBold,
-                                    m_fresh ? QColor(Qt::white) : QColor::fromRgba(kQuietWhite),
+                                    fresh ? QColor(Qt::white) : QColor::fromRgba(kQuietWhite),
                                     QStringLiteral("aviso-pedidos-enlace-detalle")));
     }
     row->addLayout(lines, 1);
     if (m_signedIn && state.canAnswer && state.fresh.size() == 1) {
         QPushButton* seen = bannerButton(QStringLiteral("Visto"),
-                                         QStringLiteral("aviso-pedidos-enlace-visto"), 80, false, tone);
+                                         QStringLiteral("aviso-pedidos-enlace-visto"), 80, false, m_tone);
         seen->setEnabled(!state.busy);
         connect(seen, &QPushButton::clicked, this, [onSeen] { onSeen(); });
         row->addWidget(seen, 0, Qt::AlignVCenter);
@@ -104,10 +107,27 @@ DeliveryBanner::DeliveryBanner(const DeliveryBannerState& state, std::function<v
     if (m_signedIn) {
         QPushButton* open = bannerButton(state.orders.size() == 1 ? QStringLiteral("Ver pedido")
                                                                   : QStringLiteral("Ver pedidos"),
-                                         QStringLiteral("aviso-pedidos-enlace-ver"), 96, true, tone);
+                                         QStringLiteral("aviso-pedidos-enlace-ver"), 96, true, m_tone);
         connect(open, &QPushButton::clicked, this, [this] { m_onOpen(); });
         row->addWidget(open, 0, Qt::AlignVCenter);
     }
+}
+
+void DeliveryBanner::fadeFrom(const QColor& previous) {
+    const int duration = static_cast<int>(PosStyle::motion().count());
+    if (previous == m_tone || duration == 0) {
+        return;
+    }
+    m_fill = previous;
+    auto* fade = new QVariantAnimation(this);
+    fade->setStartValue(previous);
+    fade->setEndValue(m_tone);
+    fade->setDuration(duration);
+    connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_fill = value.value<QColor>();
+        update();
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QString DeliveryBanner::firstLine(const DeliveryBannerState& state) {
@@ -137,7 +157,7 @@ std::optional<QString> DeliveryBanner::secondLine(const DeliveryBannerState& sta
 
 void DeliveryBanner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(m_fresh ? TepaliColors::kDanger : TepaliColors::kBrandPurple));
+    painter.fillRect(rect(), m_fill);
 }
 
 void DeliveryBanner::mouseReleaseEvent(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -35,6 +36,13 @@ public:
     DeliveryBanner(const DeliveryBannerState& state, std::function<void()> onOpen,
                    std::function<void()> onSeen, QWidget* parent = nullptr);
 
+    /// The colour painted now: red while some order is new, the brand's once all were seen, or a
+    /// colour between them while it changes.
+    QColor fill() const { return m_fill; }
+    /// Goes from `previous` (the fill of the banner this one replaces) to its own colour, over the
+    /// selection animations' duration.
+    void fadeFrom(const QColor& previous);
+
     static QString firstLine(const DeliveryBannerState& state);
     /// None when every order was seen and the inbox has no problem.
     static std::optional<QString> secondLine(const DeliveryBannerState& state);
@@ -44,8 +52,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool m_fresh;
     bool m_signedIn;
+    QColor m_tone;
+    QColor m_fill;
     std::function<void()> m_onOpen;
 };
 
