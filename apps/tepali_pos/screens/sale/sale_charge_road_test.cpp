@@ -38,15 +38,24 @@ class ChargeModel : public DemoPosData {
 public:
     using DemoPosData::DemoPosData;
 
-    DocumentAnswer documents = DocumentAnswer::demo;
     QList<ElectronicDocument> scripted;
     int requests = 0;
     bool noMethods = false;
     int printFailures = 0;
     std::optional<QString> printerName;
 
-    /// Lets a held request answer.
-    void release() { Q_EMIT gate.settled(); }
+    /// How the next requests answer.
+    void answer(DocumentAnswer documents) {
+        m_documents = documents;
+        m_released = false;
+    }
+    /// Lets held requests answer, the one waiting now and any that comes later until the next
+    /// `answer`: a slow machine may release before the request reached the gate, and a request held
+    /// for ever would wake up in a model that is gone.
+    void release() {
+        m_released = true;
+        Q_EMIT m_gate.settled();
+    }
 
     QList<PaymentMethod> paymentMethods() const override {
         return noMethods ? QList<PaymentMethod>() : DemoPosData::paymentMethods();
@@ -55,14 +64,14 @@ public:
 protected:
     QCoro::Task<QList<ElectronicDocument>> requestDocuments(ClosedSale sale) override {
         ++requests;
-        if (documents == DocumentAnswer::held) {
-            auto released = signalOf(&gate, &TaskSettled::settled);
-            co_await std::move(released);
+        if (m_documents == DocumentAnswer::held && !m_released) {
+            auto opened = signalOf(&m_gate, &TaskSettled::settled);
+            co_await std::move(opened);
         }
-        if (documents == DocumentAnswer::failed) {
+        if (m_documents == DocumentAnswer::failed) {
             throw StateError(QStringLiteral("Sin conexión"));
         }
-        if (documents == DocumentAnswer::scripted) {
+        if (m_documents == DocumentAnswer::scripted) {
             co_return scripted;
         }
         auto demo = DemoPosData::requestDocuments(std::move(sale));
@@ -81,7 +90,9 @@ protected:
     }
 
 private:
-    TaskSettled gate;
+    DocumentAnswer m_documents = DocumentAnswer::demo;
+    TaskSettled m_gate;
+    bool m_released = false;
 };
 
 class ChargeRoadTest : public SaleRoadTest {
@@ -232,7 +243,7 @@ TEST_F(ChargeRoadTest, ALateOrFailedBoletaIsToldAndNothingIsPrinted) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         model = makeModel();
-        charging().documents = c.answer;
+        charging().answer(c.answer);
         leaves = 0;
         openCash();
         charge(takeAwayTicket(), QStringLiteral("9416"), kShortWait);
@@ -269,7 +280,7 @@ TEST_F(ChargeRoadTest, ALateOrFailedBoletaIsToldAndNothingIsPrinted) {
 
 TEST_F(ChargeRoadTest, AScreenThatGoesDuringTheWaitEndsTheRoadQuietly) {
     openCash();
-    charging().documents = DocumentAnswer::held;
+    charging().answer(DocumentAnswer::held);
     auto* screen = new QWidget(&window);
     screen->show();
     ChargeRoadHooks hooks = chargeHooks();
@@ -330,7 +341,7 @@ TEST_F(ChargeRoadTest, TheDocumentRequestChoosesTheSaleAndTheMessage) {
     openCash();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        charging().documents = c.answer;
+        charging().answer(c.answer);
         charging().scripted = c.documents;
         const ClosedSale sale = chargedBoleta();
         const DocumentOutcome outcome = awaitTask(issueSaleDocuments(&window, *model, sale, kShortWait));
