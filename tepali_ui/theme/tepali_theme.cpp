@@ -278,6 +278,14 @@ void setButtonVariant(QAbstractButton* button, ButtonVariant variant) {
     setStyleProperty(button, "tepaliVariant", QString::fromLatin1(names[static_cast<int>(variant)]));
 }
 
+void setDrawnButtonSize(QAbstractButton* button, QSize size) {
+    button->setFixedSize(size);
+    button->setStyleSheet(QStringLiteral("QAbstractButton { border: none; padding: 0; min-width: %1px; "
+                                         "min-height: %2px; }")
+                              .arg(size.width())
+                              .arg(size.height()));
+}
+
 void setFieldError(QWidget* field, bool error) {
     setStyleProperty(field, "error", error);
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QSize>
 #include <QString>
 
 class QAbstractButton;
@@ -89,6 +90,11 @@ private:
 
 /// Chooses how the style sheet draws `button` (plain push buttons are outlined).
 void setButtonVariant(QAbstractButton* button, ButtonVariant variant);
+
+/// Gives a button that draws itself the fixed `size`. The size is repeated in the button's own style
+/// sheet: the theme's button minimum would otherwise replace it whenever the button is polished, and
+/// a full row would squeeze the button.
+void setDrawnButtonSize(QAbstractButton* button, QSize size);
 
 /// Marks a text field as holding an error: its border turns to the danger colour.
 void setFieldError(QWidget* field, bool error);

@@ -16,7 +16,7 @@ namespace tepali {
 
 namespace {
 
-constexpr int kPillHeight = 40;
+constexpr int kPillHeight = 44;
 constexpr int kLongPressMs = 500;
 
 /// One pill: filled and outlined when selected, transparent otherwise. A long press or a right
@@ -36,8 +36,7 @@ public:
         font.setPixelSize(14);
         font.setWeight(selected ? QFont::ExtraBold : QFont::DemiBold);
         setFont(font);
-        setFixedHeight(kPillHeight);
-        setFixedWidth(QFontMetrics(font).horizontalAdvance(name) + 36);
+        setDrawnButtonSize(this, QSize(QFontMetrics(font).horizontalAdvance(name) + 36, kPillHeight));
         m_hold.setSingleShot(true);
         m_hold.setInterval(kLongPressMs);
         connect(&m_hold, &QTimer::timeout, this, [this] {

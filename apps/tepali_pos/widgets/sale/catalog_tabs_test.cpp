@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -272,6 +273,11 @@ TEST_F(CatalogTabsTest, SelectingATabBringsItsPillIntoView) {
     auto* pill = waitFor<QWidget>(key);
     auto* bar = waitFor<QWidget>(QStringLiteral("barra-pestanas"));
     ASSERT_NE(pill, nullptr);
+    for (const QPushButton* each : bar->findChildren<QPushButton*>()) {
+        if (each->objectName().startsWith(QStringLiteral("pestana-"))) {
+            EXPECT_EQ(each->size(), QSize(each->maximumWidth(), 44)) << "a full row squeezes no pill";
+        }
+    }
     const int pillCentre = pill->mapTo(bar, pill->rect().center()).x();
     EXPECT_NEAR(pillCentre, bar->width() / 2, 16);
 }

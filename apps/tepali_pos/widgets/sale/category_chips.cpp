@@ -7,12 +7,13 @@
 #include "apps/tepali_pos/widgets/sale/discard.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
 
 namespace {
 
-constexpr int kChipHeight = 40;
+constexpr int kChipHeight = 48;
 constexpr int kDot = 8;
 
 /// One chip: lilac when chosen, white with a hairline otherwise; a dot in the category's colour.
@@ -31,8 +32,7 @@ public:
         font.setPixelSize(14);
         font.setWeight(selected ? QFont::ExtraBold : QFont::Bold);
         setFont(font);
-        setFixedHeight(kChipHeight);
-        setFixedWidth(sizeHint().width());
+        setDrawnButtonSize(this, sizeHint());
     }
 
     QSize sizeHint() const override {

@@ -303,6 +303,9 @@ TEST_F(SaleCatalogTest, AVerticalWheelMovesOnlyChipsThatOverflow) {
         delete catalog;
         show({c.width, 760});
         auto* chips = find<CategoryChips>(QStringLiteral("categorias"));
+        for (const QPushButton* chip : chips->findChildren<QPushButton*>()) {
+            EXPECT_EQ(chip->size(), chip->sizeHint()) << c.name << ": a chip keeps its whole name";
+        }
         const int before = chips->horizontalScrollBar()->value();
         const QPoint at = chips->viewport()->rect().center();
         QWheelEvent wheel(at, chips->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
@@ -353,6 +356,7 @@ TEST_F(SaleCatalogTest, TheDrawerButtonFollowsTheWorkerAndTheDevicesDrawer) {
         EXPECT_EQ(button != nullptr && button->isVisible(), c.shown);
         if (button != nullptr) {
             EXPECT_TRUE(button->compact());
+            EXPECT_EQ(button->size(), QSize(48, 48));
             saveScreenshot(&window, QStringLiteral("catalogo-gaveta"));
         }
         delete catalog;
