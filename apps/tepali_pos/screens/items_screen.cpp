@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +27,7 @@
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/widgets/progress_ring.h"
+#include "tepali_ui/widgets/tepali_switch.h"
 
 namespace tepali {
 
@@ -366,12 +366,12 @@ QWidget* ItemsScreen::productRow(const Product& product) {
     if (saving) {
         line->addWidget(spinner(QStringLiteral("guardando-") + product.id()));
     } else {
-        auto* available = new QCheckBox;
+        auto* available = new TepaliSwitch;
         available->setObjectName(QStringLiteral("disponible-") + product.id());
         available->setAccessibleName(product.name());
         available->setChecked(product.available());
         available->setEnabled(canChange());
-        connect(available, &QCheckBox::clicked, this, [this, product](bool on) { _toggle(product, on); });
+        connect(available, &TepaliSwitch::clicked, this, [this, product](bool on) { _toggle(product, on); });
         line->addWidget(available);
     }
     column->addLayout(line);

@@ -1,6 +1,5 @@
 #include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -11,6 +10,7 @@
 #include "apps/tepali_pos/widgets/checkout/customer_dialog.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/tepali_switch.h"
 
 namespace tepali {
 
@@ -131,12 +131,12 @@ QWidget* CheckoutSheetState::_printRow() {
         note ? QStringLiteral("Imprimir recibo") : QStringLiteral("Imprimir ") + labelOf(m_kind).toLower();
     QLabel* text = checkoutLabel(label, 14, QFont::DemiBold, TepaliColors::kInk);
     layout->addWidget(text, 1);
-    auto* toggle = new QCheckBox;
+    auto* toggle = new TepaliSwitch;
     toggle->setObjectName(QStringLiteral("imprimir-recibo"));
     toggle->setAccessibleName(label);
     toggle->setChecked(m_printReceipt);
     text->setBuddy(toggle);
-    connect(toggle, &QCheckBox::toggled, this,
+    connect(toggle, &TepaliSwitch::toggled, this,
             [this](bool on) { _changeState([this, on] { m_printReceipt = on; }); });
     layout->addWidget(toggle);
     return row;

@@ -1,16 +1,16 @@
 #include "apps/tepali_pos/widgets/settings/switch_row.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "tepali_ui/widgets/tepali_switch.h"
 
 namespace tepali {
 
 SwitchRow::SwitchRow(const QString& title, const QString& line, bool on, const QString& key, QWidget* parent)
     : QWidget(parent)
-    , m_box(new QCheckBox(title)) {
+    , m_box(new TepaliSwitch(title)) {
     m_box->setObjectName(key);
     m_box->setChecked(on);
     TepaliTheme::setTextStyle(m_box, TepaliTheme::light().text(TextRole::bodyLarge));

@@ -1,0 +1,76 @@
+#include "tepali_ui/widgets/tepali_switch.h"
+
+#include <algorithm>
+
+#include <QPainter>
+
+#include "tepali_ui/theme/tepali_colors.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kTrackWidth = 52;
+constexpr int kTrackHeight = 32;
+constexpr int kKnob = 24;
+constexpr int kGap = 12;
+/// A finger's reach, whatever the text.
+constexpr int kMinHeight = 48;
+constexpr qreal kDisabledOpacity = 0.45;
+
+} // namespace
+
+TepaliSwitch::TepaliSwitch(const QString& text, QWidget* parent)
+    : QCheckBox(text, parent) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSize TepaliSwitch::sizeHint() const {
+    const QFontMetrics metrics(font());
+    const int textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text()) + kGap;
+    return {textWidth + kTrackWidth, std::max(kMinHeight, metrics.height())};
+}
+
+QSize TepaliSwitch::minimumSizeHint() const {
+    return {kTrackWidth, kMinHeight};
+}
+
+bool TepaliSwitch::hitButton(const QPoint& position) const {
+    return rect().contains(position);
+}
+
+void TepaliSwitch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) {
+        painter.setOpacity(kDisabledOpacity);
+    }
+    const QRectF track(width() - kTrackWidth, (height() - kTrackHeight) / 2.0, kTrackWidth, kTrackHeight);
+    if (!text().isEmpty()) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        const QRect room(0, 0, std::max(0, static_cast<int>(track.left()) - kGap), height());
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+    const bool on = isChecked();
+    if (hasFocus()) {
+        painter.setPen(QPen(QColor::fromRgba(TepaliColors::kSelectedChipBorder), 2));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF ring = track.adjusted(-3, -3, 3, 3);
+        painter.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
+    }
+    painter.setPen(on ? Qt::NoPen : QPen(QColor::fromRgba(TepaliColors::kMuted), 2));
+    painter.setBrush(on ? QColor::fromRgba(TepaliColors::kBrandPurple)
+                        : QColor::fromRgba(TepaliColors::kHairline));
+    const QRectF inner = on ? track : track.adjusted(1, 1, -1, -1);
+    painter.drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
+    const qreal inset = (kTrackHeight - kKnob) / 2.0;
+    const qreal knobLeft = on ? track.right() - inset - kKnob : track.left() + inset;
+    painter.setPen(on ? Qt::NoPen : QPen(QColor::fromRgba(TepaliColors::kMuted), 1));
+    painter.setBrush(on ? QColor(Qt::white) : QColor::fromRgba(TepaliColors::kMuted));
+    const QRectF knob(knobLeft, track.top() + inset, kKnob, kKnob);
+    painter.drawEllipse(on ? knob : knob.adjusted(4, 4, -4, -4));
+}
+
+} // namespace tepali
