@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "tepali_ui/theme/tepali_colors.h"
@@ -110,8 +111,14 @@ void PosDialog::relayout() {
     content->layout()->activate();
     const int wanted =
         content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
-    const int height = std::max(0, std::min(wanted, window->height() - 2 * m_options.edge));
-    m_card->setGeometry((window->width() - width) / 2, (window->height() - height) / 2, width, height);
+    const int room = window->height() - 2 * m_options.edge;
+    const int height = std::max(0, std::min(wanted, room));
+    // A scrolling card grows by its scroll bar, so that the content keeps the width it was measured
+    // at instead of being cut at the right.
+    const int bar = wanted > room ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
+    const int cardWidth = std::max(0, std::min(width + bar, window->width() - 2 * m_options.edge));
+    m_card->setGeometry((window->width() - cardWidth) / 2, (window->height() - height) / 2, cardWidth,
+                        height);
 }
 
 void PosDialog::showEvent(QShowEvent* event) {
