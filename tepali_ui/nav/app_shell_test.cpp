@@ -123,5 +123,15 @@ TEST_F(AppShellTest, EveryTapReportsAndPagesStayTheSameObjects) {
     EXPECT_EQ(salePage->text(), QStringLiteral("medio ticket"));
 }
 
+TEST_F(AppShellTest, TheHomeButtonsBounceKeepsItsColourValid) {
+    shell->resize(400, 700);
+    shell->setDestination(TepaliDestination::shift);
+    QTest::qWait(250);
+    // The bounce overshoots the selection past 1 for a moment, while the button repaints.
+    shell->setDestination(TepaliDestination::home);
+    QTest::qWait(250);
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace tepali

@@ -1,5 +1,7 @@
 #include "tepali_ui/nav/nav_item.h"
 
+#include <algorithm>
+
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {
@@ -25,7 +27,8 @@ void NavItem::setSelected(bool selected) {
 QColor NavItem::foreground() const {
     const qreal mutedAlpha = qAlpha(TepaliColors::kOnGradientMuted);
     QColor color(Qt::white);
-    color.setAlpha(qRound(mutedAlpha + (255 - mutedAlpha) * selection()));
+    // A bouncing curve carries the selection past 1 for a moment: the colour stops at white.
+    color.setAlpha(qRound(mutedAlpha + (255 - mutedAlpha) * std::clamp(selection(), 0.0, 1.0)));
     return color;
 }
 

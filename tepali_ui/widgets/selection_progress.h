@@ -10,7 +10,7 @@ class QWidget;
 namespace tepali {
 
 /// How selected a part looks, from 0 (not) to 1 (fully), moving to its target over a duration and
-/// repainting its widget on every step.
+/// repainting its widget on every step. A bouncing curve passes beyond 1 or below 0 on the way.
 class SelectionProgress {
 public:
     SelectionProgress(QWidget* widget, std::chrono::milliseconds duration, QEasingCurve curve);
