@@ -165,14 +165,26 @@ void FakeServiceFunctions::install(FakeBackend& server) {
         return Json{{"ok", true}};
     });
 
-    server.setRpc(QStringLiteral("einvoice_reissue"), [this](FakeBackend&, const FakeCall& call) {
-        const Json row{
+    server.setRpc(QStringLiteral("einvoice_reissue"), [this](FakeBackend& backend, const FakeCall& call) {
+        const QString receipt = textParam(call, "p_receipt");
+        Json row{
             {"id", "doc-" + std::to_string(documents.size() + 1)},
-            {"receipt_id", textParam(call, "p_receipt")},
+            {"receipt_id", receipt},
             {"kind", textParam(call, "p_kind")},
             {"status", "pending"},
             {"customer", call.params.value("p_customer", Json())},
+            {"created_at", backend.clock().now().toUTC().toString(Qt::ISODateWithMs)},
         };
+        // The backend knows the receipt's sale; here its earlier documents tell.
+        for (const Json& earlier : documents) {
+            if (earlier.value("receipt_id", std::string()) == receipt.toStdString()) {
+                for (const char* key : {"business_id", "ticket_id", "cash_session_id"}) {
+                    if (earlier.contains(key)) {
+                        row[key] = earlier.at(key);
+                    }
+                }
+            }
+        }
         documents.append(row);
         return row;
     });

@@ -35,6 +35,19 @@ protected:
                                       LinkedPos::admin()));
     }
 
+    /// The backend's boleta "d1" of `sale`, in `status`.
+    static Json boletaRow(const ClosedSale& sale, const char* status) {
+        return Json{
+            {"id", "d1"},
+            {"business_id", LinkedBusiness::businessId},
+            {"receipt_id", sale.receipt().id()},
+            {"ticket_id", "t-1"},
+            {"kind", "boleta"},
+            {"status", status},
+            {"created_at", "2026-12-14T17:00:00.000Z"},
+        };
+    }
+
     LinkedBusiness business;
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
     LocalPosData& model = device.start();
@@ -107,15 +120,7 @@ TEST_F(LocalPosLinkedTest, AnotherDevicesLockIsAnsweredWithItsHolder) {
 
 TEST_F(LocalPosLinkedTest, DocumentsComeFromTheInvoicingFunctionAndAreNudgedLater) {
     const ClosedSale sale = chargeBoleta();
-    business.functions.documents.append(Json{
-        {"id", "d1"},
-        {"business_id", LinkedBusiness::businessId},
-        {"receipt_id", sale.receipt().id()},
-        {"ticket_id", "t-1"},
-        {"kind", "boleta"},
-        {"status", "accepted"},
-        {"created_at", "2026-12-14T17:00:00.000Z"},
-    });
+    business.functions.documents.append(boletaRow(sale, "accepted"));
     const QString invoicing = QStringLiteral("/functions/v1/facturacion");
     business.server.clearRequests();
 
@@ -138,15 +143,27 @@ TEST_F(LocalPosLinkedTest, DocumentsComeFromTheInvoicingFunctionAndAreNudgedLate
 
 TEST_F(LocalPosLinkedTest, ABoletaIsIssuedAgainWithoutACustomer) {
     const ClosedSale sale = chargeBoleta();
+    business.functions.documents.append(boletaRow(sale, "rejected"));
+    business.clock->advance(60'000);
     business.server.clearRequests();
 
-    awaitTask(model.reissueDocument(sale, std::nullopt, SaleDocumentKind::boleta, LinkedPos::admin()));
+    const ClosedSale reissued =
+        awaitTask(model.reissueDocument(sale, std::nullopt, SaleDocumentKind::boleta, LinkedPos::admin()));
 
     const auto calls = business.server.requestsTo(QStringLiteral("/rest/v1/rpc/einvoice_reissue"));
     ASSERT_EQ(calls.size(), 1);
     const Json& params = calls.constFirst().body;
     EXPECT_TRUE(params.at("p_customer").is_null());
     EXPECT_EQ(params.at("p_kind"), "boleta");
+    ASSERT_TRUE(reissued.currentDocument().has_value());
+    EXPECT_EQ(reissued.currentDocument()->id(), "doc-2");
+    EXPECT_EQ(reissued.currentDocument()->status(), ElectronicDocumentStatus::pending);
+    EXPECT_EQ(model.saleOf(sale.receipt().id())->currentDocument(), reissued.currentDocument())
+        << "the sale of the day holds the new boleta";
+
+    // Stored, not only shown: a restart reads it back from the file.
+    LocalPosData& restarted = device.start();
+    EXPECT_EQ(restarted.saleOf(sale.receipt().id())->currentDocument(), reissued.currentDocument());
 }
 
 TEST_F(LocalPosLinkedTest, PaymentAlertsOfflineBecomeARefusalWithTheServicesText) {
