@@ -93,6 +93,7 @@ private:
 PosSegmented::PosSegmented(QList<PosSegment> segments, const QVariant& selected, bool expand, QWidget* parent)
     : QWidget(parent)
     , m_segments(std::move(segments))
+    , m_expand(expand)
     , m_marker(new SegmentMarker(this))
     , m_slide(new QPropertyAnimation(m_marker, "geometry", this)) {
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
@@ -112,6 +113,13 @@ QSize PosSegmented::sizeHint() const {
         widest = std::max(widest, button->labelWidth() + 2 * kSidePadding);
     }
     return QSize(static_cast<int>(widest * m_buttons.size()) + 2 * kInner, kSegmentHeight + 2 * kInner);
+}
+
+QSize PosSegmented::minimumSizeHint() const {
+    if (!m_expand) {
+        return sizeHint();
+    }
+    return QSize(static_cast<int>(m_buttons.size()) * 2 * kSidePadding + 2 * kInner, sizeHint().height());
 }
 
 QRect PosSegmented::rowRect() const {

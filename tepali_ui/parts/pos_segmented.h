@@ -32,7 +32,8 @@ public:
     void setSelected(const QVariant& selected);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    /// An expanding control goes narrower than its labels, which then scale down to fit.
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void changed(const QVariant& value);
@@ -46,6 +47,7 @@ private:
     QRect rowRect() const;
 
     QList<PosSegment> m_segments;
+    bool m_expand;
     QList<SegmentButton*> m_buttons;
     QWidget* m_marker;
     QPropertyAnimation* m_slide;

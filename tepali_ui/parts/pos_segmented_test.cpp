@@ -1,6 +1,7 @@
 #include "tepali_ui/parts/pos_segmented.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -51,6 +52,14 @@ TEST_F(PosSegmentedTest, MarkerSitsBehindTheSelectedSegmentAndSlides) {
     EXPECT_LT(marker()->geometry().right() + 1, rightEdge) << "the marker slides, it does not jump";
     EXPECT_TRUE(QTest::qWaitFor([&] { return marker()->geometry().right() + 1 == rightEdge; }, 1000));
     EXPECT_TRUE(window.findChild<QAbstractButton*>(QStringLiteral("ancho-otro"))->isChecked());
+}
+
+TEST_F(PosSegmentedTest, AnExpandingControlFitsANarrowRowByScalingItsLabels) {
+    PosSegmented* control = make(QStringLiteral("80"));
+    ASSERT_GT(control->sizeHint().width(), 240);
+    window.resize(240, 80);
+    QApplication::processEvents();
+    EXPECT_LE(control->width(), 240) << "the labels scale down instead of the row running off the edge";
 }
 
 TEST_F(PosSegmentedTest, ReducedMotionJumps) {
