@@ -281,9 +281,9 @@ ModifierGroupCard::ModifierGroupCard(Modifier modifier, QStringList chosen, std:
     buildTiles(minTileWidth * 2 + kTileGap);
 }
 
-void ModifierGroupCard::buildTiles(int inner) {
+bool ModifierGroupCard::buildTiles(int inner) {
     if (inner == m_tilesInner) {
-        return;
+        return false;
     }
     m_tilesInner = inner;
     delete m_tiles;
@@ -301,6 +301,7 @@ void ModifierGroupCard::buildTiles(int inner) {
     }
     m_tiles = new TileRows(tiles, perRow, tileWidth, kTileGap, this);
     m_tiles->show();
+    return true;
 }
 
 int ModifierGroupCard::heightForWidth(int width) const {
@@ -321,7 +322,11 @@ QSize ModifierGroupCard::minimumSizeHint() const {
 
 void ModifierGroupCard::resizeEvent(QResizeEvent*) {
     const int inner = width() - 2 * m_margin;
-    buildTiles(inner);
+    if (buildTiles(inner)) {
+        // The layout measured the card with the tiles of its former width: more or fewer columns
+        // change its height.
+        updateGeometry();
+    }
     const int headHeight = m_head->layout()->totalHeightForWidth(inner);
     m_head->setGeometry(m_margin, m_margin, inner, headHeight);
     m_tiles->setGeometry(m_margin, m_margin + headHeight + 14, inner, m_tiles->heightForWidth(inner));

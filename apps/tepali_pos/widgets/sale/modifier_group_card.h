@@ -97,7 +97,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void buildTiles(int inner);
+    /// Answers whether the tiles were built again.
+    bool buildTiles(int inner);
 
     Modifier m_modifier;
     QStringList m_chosen;

@@ -1,10 +1,13 @@
 #include "apps/tepali_pos/widgets/sale/modifier_sheet.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -193,6 +196,28 @@ TEST_F(ModifierSheetTest, EditingALineOffersToRemoveIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
     ASSERT_TRUE(answer->has_value());
     EXPECT_TRUE((*answer)->isEmpty());
+}
+
+TEST_F(ModifierSheetTest, AGroupCardIsAsTallAsItsTileRows) {
+    for (const QSize size : {QSize(1280, 800), QSize(400, 800)}) {
+        SCOPED_TRACE(size.width());
+        open(size);
+        const QList<QWidget*> cards =
+            sheet->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^grupo-")));
+        ASSERT_FALSE(cards.isEmpty());
+        for (const QWidget* card : cards) {
+            int tilesBottom = 0;
+            for (const QWidget* tile :
+                 card->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^opcion-")))) {
+                tilesBottom = std::max(tilesBottom, tile->mapTo(card, QPoint(0, tile->height())).y());
+            }
+            EXPECT_NEAR(card->height() - tilesBottom, 16, 1) << card->objectName().toStdString();
+        }
+        sheet->reject();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        answer.reset();
+        settle();
+    }
 }
 
 TEST_F(ModifierSheetTest, OnAShortScreenTheWholeSheetScrollsAsOne) {
