@@ -5,9 +5,9 @@
 
 namespace tepali {
 
-AlertAnnouncer announceAlert = _platformAlert;
+AlertAnnouncer announceAlert = platformAlert;
 
-void _platformAlert(QWidget* region) {
+void platformAlert(QWidget* region) {
     QAccessibleEvent alert(region, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
 }

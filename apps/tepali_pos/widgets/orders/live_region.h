@@ -16,7 +16,7 @@ using AlertAnnouncer = std::function<void(QWidget* region)>;
 extern AlertAnnouncer announceAlert;
 
 /// The default: an alert event for `region` to the platform's accessibility services.
-void _platformAlert(QWidget* region);
+void platformAlert(QWidget* region);
 
 /// Screen readers hear a banner over every page only when told: each banner the layer shows is
 /// followed here, and announced when what it says differs from what was last announced (a banner
