@@ -156,18 +156,13 @@ public:
     bool supportsBluetoothPrinters() const override;
 
     const DeviceIdentity& identity() const { return m_identity; }
-    const CatalogSnapshot& catalog() const { return m_catalog; }
-    const QList<StaffCredential>& staff() const { return m_staff; }
     /// Some worker can sign in; start-up waits for a first configuration pull while there is none.
     bool hasStaff() const { return !m_staff.isEmpty(); }
-    const DocumentSettings& documentSettings() const { return m_documentSettings; }
     const std::optional<ReceiptHeader>& receiptHeader() const { return m_receiptHeader; }
-    const QHash<QString, QString>& deviceNames() const { return m_deviceNames; }
     const std::optional<QString>& lanKey() const { return m_lanKey; }
     bool otherActivePos() const { return m_otherActivePos; }
     bool hasKitchenDevice() const { return m_hasKitchenDevice; }
     const QList<KitchenEndpoint>& kitchenEndpoints() const { return m_kitchenEndpoints; }
-    const std::optional<QString>& manualKitchenAddress() const { return m_manualKitchenAddress; }
     const std::optional<QString>& alertsWorkerId() const { return m_alertsWorkerId; }
     bool qrOrdersEnabled() const override { return m_qrOrdersEnabled; }
     bool deliveryEnabled() const override { return m_deliveryEnabled; }

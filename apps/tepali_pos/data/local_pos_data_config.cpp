@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tepali_core/base/json.h"
+#include "tepali_core/base/json_fields.h"
 #include "tepali_core/base/time_text.h"
 #include "tepali_data/catalog/catalog_repository.h"
 #include "tepali_data/customers/customer_directory.h"
@@ -18,14 +19,6 @@ namespace {
 const QString kDevices = QStringLiteral("devices");
 const QString kBusinesses = QStringLiteral("businesses");
 
-std::optional<QString> textAt(const Json& row, const char* key) {
-    const auto found = row.find(key);
-    if (found == row.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return QString::fromStdString(found->get<std::string>());
-}
-
 /// A device row counts as active unless it says false.
 bool activeDevice(const Json& row) {
     const auto found = row.find("active");
@@ -33,7 +26,7 @@ bool activeDevice(const Json& row) {
 }
 
 bool kitchenDevice(const Json& row) {
-    return textAt(row, "app") == QStringLiteral("cocina") && activeDevice(row);
+    return exactText(row, "app") == QStringLiteral("cocina") && activeDevice(row);
 }
 
 /// A JSON value as the kitchen display's category ids hold it: a text as it is, anything else in its
@@ -177,7 +170,7 @@ QCoro::Task<> LocalPosData::_refreshConfig(std::optional<ConfigSequences> seqs, 
         const QDateTime pulledAt = clock()->now();
         m_configSyncedAt = pulledAt;
         m_configError.reset();
-        auto storeSync = settings->write(device_setting::lastSync, isoUtcText(pulledAt));
+        auto storeSync = settings->saveLastSync(pulledAt);
         co_await std::move(storeSync);
         if (full) {
             auto storeFull = settings->write(device_setting::lastFullSync, isoUtcText(pulledAt));
@@ -235,8 +228,8 @@ QCoro::Task<> LocalPosData::_reload() {
     const QList<Json> devices = rows.rows(kDevices);
     m_deviceNames.clear();
     for (const Json& row : devices) {
-        const std::optional<QString> id = textAt(row, "id");
-        const std::optional<QString> name = textAt(row, "name");
+        const std::optional<QString> id = exactText(row, "id");
+        const std::optional<QString> name = exactText(row, "name");
         if (id && name) {
             m_deviceNames.insert(*id, *name);
         }
@@ -244,17 +237,17 @@ QCoro::Task<> LocalPosData::_reload() {
 
     std::optional<Json> business;
     for (const Json& row : rows.rows(kBusinesses)) {
-        if (textAt(row, "id") == m_identity.businessId()) {
+        if (exactText(row, "id") == m_identity.businessId()) {
             business = row;
         }
     }
-    m_lanKey = business ? textAt(*business, "lan_key") : std::nullopt;
+    m_lanKey = business ? exactText(*business, "lan_key") : std::nullopt;
     m_receiptHeader =
         business ? std::optional<ReceiptHeader>(ReceiptHeader::fromBusiness(*business)) : std::nullopt;
     m_documentSettings = DocumentSettings::fromBusiness(business);
     restoreCustomers(std::move(customerList));
 
-    const std::optional<QString> output = business ? textAt(*business, "kitchen_output") : std::nullopt;
+    const std::optional<QString> output = business ? exactText(*business, "kitchen_output") : std::nullopt;
     m_kitchenOutput = output.value_or(QStringLiteral("screen"));
     m_kitchenScreenCategories = screenCategoriesOf(business);
     m_qrOrdersEnabled = business && business->value("qr_orders", Json()) == Json(true);
@@ -264,8 +257,8 @@ QCoro::Task<> LocalPosData::_reload() {
 
     m_hasKitchenDevice = std::any_of(devices.cbegin(), devices.cend(), kitchenDevice);
     m_otherActivePos = std::any_of(devices.cbegin(), devices.cend(), [this](const Json& row) {
-        return textAt(row, "app") == QStringLiteral("pos") && activeDevice(row) &&
-               textAt(row, "id") != m_identity.deviceId();
+        return exactText(row, "app") == QStringLiteral("pos") && activeDevice(row) &&
+               exactText(row, "id") != m_identity.deviceId();
     });
     m_kitchenEndpoints = endpointsOf(devices);
     _updateKitchenLink();

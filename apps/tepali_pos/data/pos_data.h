@@ -344,14 +344,11 @@ public:
     /// Polls the link-order inbox now, sharing the poll under way.
     virtual QCoro::Task<> pollDeliveryOrders();
     bool qrPolling() const { return m_qrPolling; }
-    bool deliveryPolling() const { return m_deliveryPolling; }
     /// Why the last poll of that inbox failed; none after a good poll.
     const std::optional<QString>& qrError() const { return m_qrError; }
     const std::optional<QString>& deliveryError() const { return m_deliveryError; }
     /// The back end has no combined inbox: the two inboxes are polled apart for the rest of the run.
     bool combinedInboxUnsupported() const { return m_combinedInboxUnsupported; }
-    /// When the inbox tick last started a poll.
-    const std::optional<QDateTime>& inboxPolledAt() const { return m_inboxPolledAt; }
     bool inboxTimerRunning() const;
     const InboxTimings& inboxTimings() const { return m_inboxTimings; }
     void setInboxTimings(InboxTimings timings) { m_inboxTimings = timings; }
