@@ -133,9 +133,8 @@ private:
     void _onTicketItemTap(const QString& itemId);
     QCoro::Task<> _showItemDetail(TicketItem item);
 
-    // Where the tables sheet, the table picker, the charge and the voids meet this screen.
+    // Where the tables sheet, the charge and the voids meet this screen.
     QCoro::Task<std::optional<QString>> openTablesSheet();
-    QCoro::Task<std::optional<QString>> pickTable(QString title);
     QCoro::Task<> startCharge();
     QCoro::Task<> voidLine(QString itemId);
     QCoro::Task<> voidTicket();

@@ -9,6 +9,7 @@
 #include "apps/tepali_pos/widgets/cash/paper_preview.h"
 #include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
+#include "apps/tepali_pos/widgets/sale/table_picker_dialog.h"
 #include "apps/tepali_pos/widgets/sale/ticket_holder.h"
 #include "apps/tepali_pos/widgets/sale/ticket_line_detail_dialog.h"
 #include "tepali_core/base/errors.h"
@@ -163,13 +164,13 @@ QCoro::Task<> SaleScreen::_saveToTable() {
     }
     Ticket toSave = ticket();
     if (toSave.tableIds().isEmpty()) {
-        auto picking = pickTable(QStringLiteral("¿En qué mesa?"));
-        const std::optional<QString> tableId = co_await std::move(picking);
-        if (!alive || !tableId) {
+        auto picking = pickTablesFor(this, m_data, TablePick::save, {});
+        const std::optional<QStringList> tables = co_await std::move(picking);
+        if (!alive || !tables) {
             co_return;
         }
         try {
-            toSave = toSave.withTables({*tableId});
+            toSave = toSave.withTables(*tables);
         } catch (const TepaliError& error) {
             showMessage(error.message());
             co_return;
@@ -195,16 +196,13 @@ QCoro::Task<> SaleScreen::_changeTables(bool join) {
     if (!co_await std::move(readying)) {
         co_return;
     }
-    const QString title = join ? QStringLiteral("¿Qué mesa se une a la cuenta?")
-                               : QStringLiteral("¿A qué mesa se mueve la cuenta?");
-    auto picking = pickTable(title);
-    const std::optional<QString> tableId = co_await std::move(picking);
-    if (!alive || !tableId) {
+    auto picking = pickTablesFor(this, m_data, join ? TablePick::join : TablePick::move, ticket().tableIds());
+    const std::optional<QStringList> chosen = co_await std::move(picking);
+    if (!alive || !chosen) {
         co_return;
     }
     const Ticket current = ticket();
-    QStringList tables = join ? current.tableIds() : QStringList();
-    tables.append(*tableId);
+    const QStringList tables = *chosen;
     std::function<QCoro::Task<>()> action = [this, alive, current, tables, join]() -> QCoro::Task<> {
         auto changing = m_data.changeTables(current, tables, m_worker);
         const Ticket moved = co_await std::move(changing);

@@ -9,7 +9,6 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/screens/sale/sale_charge_road.h"
 #include "apps/tepali_pos/screens/sale/sale_void_road.h"
-#include "apps/tepali_pos/widgets/sale/table_picker_dialog.h"
 #include "apps/tepali_pos/widgets/sale/tables_sheet.h"
 
 namespace tepali {
@@ -37,16 +36,6 @@ bool usesKitchenScreen(const PosData& data) {
 QCoro::Task<std::optional<QString>> SaleScreen::openTablesSheet() {
     auto sheet = tepali::openTablesSheet(this, m_data, ticket().tableIds());
     const std::optional<QString> tableId = co_await std::move(sheet);
-    co_return tableId;
-}
-
-QCoro::Task<std::optional<QString>> SaleScreen::pickTable(QString title) {
-    const PosData& data = m_data;
-    std::function<bool(const QString&)> isBusy = [&data](const QString& tableId) {
-        return data.openTicketAt(tableId).has_value();
-    };
-    auto picking = tepali::pickTable(this, m_data.tables(), isBusy, std::move(title));
-    const std::optional<QString> tableId = co_await std::move(picking);
     co_return tableId;
 }
 

@@ -132,10 +132,6 @@ void TicketBump::setSignal(TicketBumpSignal* signal) {
     }
 }
 
-void TicketBump::setPeak(qreal peak) {
-    m_peak = peak;
-}
-
 qreal TicketBump::scale() const {
     return m_effect != nullptr ? m_effect->scale() : 1.0;
 }

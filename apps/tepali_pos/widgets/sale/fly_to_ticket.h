@@ -64,8 +64,6 @@ public:
 
     /// Listens to `signal` instead (none: to nothing).
     void setSignal(TicketBumpSignal* signal);
-    void setPeak(qreal peak);
-    qreal peak() const { return m_peak; }
     /// The scale drawn now.
     qreal scale() const;
     /// How many pulses started since creation.

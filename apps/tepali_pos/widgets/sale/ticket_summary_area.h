@@ -24,7 +24,6 @@ public:
     explicit TicketSummaryArea(std::function<void()> onOpen, QWidget* parent = nullptr);
 
     void setTicket(const Ticket& ticket, const std::optional<QString>& tablesLabel);
-    bool showsBar() const { return m_showsBar; }
     TicketSummaryBar* bar() const { return m_bar; }
 
     QSize sizeHint() const override;
