@@ -237,6 +237,7 @@ TEST_F(InboxPollingTest, SwitchingAnInboxOffEmptiesItAndClearsItsError) {
     ASSERT_EQ(model.qrOrders().size(), 1);
     model.qrFailure = std::make_exception_ptr(StateError(QStringLiteral("Sin internet")));
     awaitTask(model.pollQrOrders());
+    ASSERT_TRUE(model.qrError());
 
     model.qrOn = false;
     model._updateQrPolling();

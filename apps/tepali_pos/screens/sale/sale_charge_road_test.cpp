@@ -117,10 +117,6 @@ protected:
     void waitForEnd() {
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 3000));
     }
-    QString waitForMessage() {
-        (void)QTest::qWaitFor([&] { return !message().isEmpty(); }, 3000);
-        return message();
-    }
     ClosedSale chargedBoleta() {
         return awaitTask(model->charge(takeAwayTicket(), {cashOf(2800)}, std::nullopt, std::nullopt,
                                        std::nullopt, SaleDocumentKind::boleta, marta()));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -376,13 +377,23 @@ TEST_F(SaleScreenTest, TheTicketOutlivesTheScreenAndAReplacementShowsItsNoticeOn
     settle();
     const QString notice = QStringLiteral("La cuenta A-1 se cobró o se anuló en otro equipo");
     EXPECT_EQ(messagesSaying(notice), 1);
+    // A second showing would replace the message shown, deleting it.
+    QPointer<QWidget> shown;
+    for (QWidget* message : window.findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
+        const auto* text = message->findChild<QLabel*>(QStringLiteral("mensaje-flotante-texto"));
+        if (text != nullptr && text->text() == notice) {
+            shown = message;
+        }
+    }
+    ASSERT_NE(shown, nullptr);
     EXPECT_NE(screen->ticket().id(), saved.id()) << "the dropped ticket was left for a new one";
     EXPECT_TRUE(screen->ticket().items().isEmpty());
     EXPECT_EQ(screen->ticket().mode(), ServiceMode::dineIn);
     data.notifyChanged();
     data.notifyChanged();
     settle();
-    EXPECT_LE(messagesSaying(notice), 1) << "the notice shows once";
+    EXPECT_TRUE(shown && shown->isVisible()) << "the notice shows once";
+    EXPECT_EQ(messagesSaying(notice), 1);
 }
 
 TEST_F(SaleScreenTest, ARefusedLockMakesTheTableReadOnlyUntilALaterRequestIsGranted) {

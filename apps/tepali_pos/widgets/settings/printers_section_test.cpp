@@ -96,7 +96,9 @@ TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
     click(QStringLiteral("cambiar-") + barra);
     ASSERT_NE(dialog<PrinterDialog>(), nullptr);
     click(QStringLiteral("guardar-impresora"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return message() == QStringLiteral("Impresora «Barra» guardada. Prueba que imprima."); },
+        2000));
     settle();
     EXPECT_EQ(dialog<OrderRoutingDialog>(), nullptr) << "editing a printer asks nothing more";
 
