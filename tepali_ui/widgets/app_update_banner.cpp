@@ -77,16 +77,6 @@ private:
     bool m_mandatory;
 };
 
-QIcon downloadIcon() {
-    QPixmap pixmap(40, 40);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintDownload(painter, QRectF(1, 1, 18, 18), Qt::white);
-    return QIcon(pixmap);
-}
-
 QLabel* bannerText(const QString& text, const TextStyle& style, const QString& key) {
     auto* label = new QLabel(text);
     label->setObjectName(key);
@@ -97,6 +87,16 @@ QLabel* bannerText(const QString& text, const TextStyle& style, const QString& k
 }
 
 } // namespace
+
+QIcon downloadIcon() {
+    QPixmap pixmap(40, 40);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintDownload(painter, QRectF(1, 1, 18, 18), Qt::white);
+    return QIcon(pixmap);
+}
 
 AppUpdateBanner::AppUpdateBanner(const AppUpdate& update, const QString& title, std::function<void()> onLater,
                                  std::function<void()> onUpdate, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QIcon>
 #include <QString>
 #include <QWidget>
 
@@ -38,5 +39,8 @@ private:
     bool m_mandatory;
     QBoxLayout* m_layout;
 };
+
+/// The white download glyph of the banner's "Actualizar", for the other buttons that start an update.
+QIcon downloadIcon();
 
 } // namespace tepali

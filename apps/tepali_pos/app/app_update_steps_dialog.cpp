@@ -1,14 +1,14 @@
 #include "apps/tepali_pos/app/app_update_steps_dialog.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/startup/form_parts.h"
 #include "apps/tepali_pos/widgets/dialogs/button_row.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/widgets/app_update_banner.h"
 
 namespace tepali {
 
@@ -33,30 +33,13 @@ AppUpdateStepsDialog::AppUpdateStepsDialog(QWidget* context, AppUpdate update, Q
         column()->addWidget(step);
         column()->addSpacing(10);
     }
-    TextStyle danger = theme.text(TextRole::bodyMedium);
-    danger.font.setWeight(QFont::Bold);
-    danger.color = QColor::fromRgba(TepaliColors::kDanger);
-    m_error =
-        label(QStringLiteral("No se pudo abrir el navegador. Ábrelo y entra a ") + m_update.url().toString(),
-              danger, QStringLiteral("actualizar-error"));
-    m_error->setVisible(false);
+    m_error = formMessage(QStringLiteral("actualizar-error"), TepaliColors::kDanger);
     column()->addWidget(m_error);
     column()->addSpacing(12);
 
     m_download =
         button(QStringLiteral("Descargar"), QStringLiteral("actualizar-descargar"), ButtonVariant::filled);
-    QPixmap arrow(40, 40);
-    arrow.setDevicePixelRatio(2);
-    arrow.fill(Qt::transparent);
-    {
-        QPainter painter(&arrow);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawLine(QPointF(10, 3), QPointF(10, 12));
-        painter.drawPolyline(QList<QPointF>{{6, 9}, {10, 13}, {14, 9}});
-        painter.drawPolyline(QList<QPointF>{{3, 14}, {3, 17}, {17, 17}, {17, 14}});
-    }
-    m_download->setIcon(QIcon(arrow));
+    m_download->setIcon(downloadIcon());
     column()->addWidget(new ButtonRow({cancelButton(), m_download}));
     connect(m_download, &QPushButton::clicked, this, [this] { _download(); });
 }
@@ -90,13 +73,9 @@ QStringList AppUpdateStepsDialog::_androidSteps() {
 }
 
 QCoro::Task<> AppUpdateStepsDialog::_download() {
-    if (m_opening) {
-        co_return;
-    }
     QPointer<AppUpdateStepsDialog> self(this);
-    m_opening = true;
     m_download->setEnabled(false);
-    m_error->setVisible(false);
+    setFormMessage(m_error, {});
     bool opened = false;
     try {
         const ExternalLinkOpener open = m_openLink;
@@ -112,9 +91,9 @@ QCoro::Task<> AppUpdateStepsDialog::_download() {
         accept();
         co_return;
     }
-    m_opening = false;
     m_download->setEnabled(true);
-    m_error->setVisible(true);
+    setFormMessage(m_error, QStringLiteral("No se pudo abrir el navegador. Ábrelo y entra a ") +
+                                m_update.url().toString());
     relayout();
 }
 

@@ -40,7 +40,6 @@ private:
     ExternalLinkOpener m_openLink;
     QLabel* m_error;
     QPushButton* m_download;
-    bool m_opening = false;
 };
 
 } // namespace tepali

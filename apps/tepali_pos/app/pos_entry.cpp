@@ -1,7 +1,8 @@
 #include "apps/tepali_pos/app/pos_entry.h"
 
+#include <optional>
+
 #include <QApplication>
-#include <QEvent>
 #include <QLocale>
 #include <QScreen>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "apps/tepali_pos/startup/failure_page.h"
 #include "apps/tepali_pos/startup/initialize_backend.h"
 #include "apps/tepali_pos/startup/open_linked_device.h"
+#include "apps/tepali_pos/startup/paint_watch.h"
 #include "apps/tepali_pos/startup/pos_startup.h"
 #include "apps/tepali_pos/widgets/pos_surface.h"
 #include "tepali_core/release/backend_key.h"
@@ -30,26 +32,6 @@ constexpr QSize kWindowSize(1280, 800);
 
 const QString kSecretKeyMessage =
     QStringLiteral("supabase.json tiene la clave SECRETA: usa la clave publicable (sb_publishable_…)");
-
-/// Ends the event loop with 0 once the watched window has painted, after that paint is done.
-class FirstPaintWatch : public QObject {
-public:
-    explicit FirstPaintWatch(QApplication& application)
-        : m_application(application) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_painted) {
-            m_painted = true;
-            QTimer::singleShot(0, &m_application, [this] { m_application.exit(0); });
-        }
-        return false;
-    }
-
-private:
-    QApplication& m_application;
-    bool m_painted = false;
-};
 
 void placeWindow(QWidget& window) {
     QSize size = kWindowSize;
@@ -106,10 +88,15 @@ int runTepaliPos(QApplication& application, const EntrySettings& settings, const
     if (opened.failed && options.quitWhenReady) {
         return kExitFailed;
     }
-    FirstPaintWatch watch(application);
+    std::optional<PaintWatch> watch;
     QTimer tooLate;
     if (options.quitWhenReady) {
-        opened.window->installEventFilter(&watch);
+        watch.emplace(opened.window.get());
+        // Ends with 0 once the first paint is done, not from inside it.
+        QObject::connect(
+            &*watch, &PaintWatch::painted, &application,
+            [&application] { QTimer::singleShot(0, &application, [&application] { application.exit(0); }); },
+            Qt::SingleShotConnection);
         tooLate.setSingleShot(true);
         QObject::connect(&tooLate, &QTimer::timeout, &application,
                          [&application] { application.exit(kExitNotPainted); });

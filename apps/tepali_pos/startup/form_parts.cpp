@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
-#include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
@@ -23,10 +22,8 @@ QLineEdit* addFormField(QVBoxLayout* column, const QString& caption, const QStri
     column->addSpacing(6);
     column->addWidget(field);
     if (!help.isEmpty()) {
-        TextStyle helpStyle = theme.text(TextRole::bodySmall);
-        helpStyle.color = QColor::fromRgba(TepaliColors::kMuted);
         column->addSpacing(4);
-        column->addWidget(PosDialog::label(help, helpStyle));
+        column->addWidget(PosDialog::label(help, PosDialog::mutedText(TextRole::bodySmall)));
     }
     column->addSpacing(14);
     return field;

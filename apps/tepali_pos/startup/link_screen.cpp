@@ -47,8 +47,7 @@ LinkScreen::LinkScreen(LinkFunction link, std::function<void(DeviceIdentity)> on
     column->addWidget(PosDialog::label(QStringLiteral("Vincular este equipo"),
                                        theme.text(TextRole::titleLarge), QStringLiteral("titulo-vincular")));
     column->addSpacing(8);
-    TextStyle muted = theme.text(TextRole::bodyMedium);
-    muted.color = QColor::fromRgba(TepaliColors::kMuted);
+    const TextStyle muted = PosDialog::mutedText(TextRole::bodyMedium);
     column->addWidget(
         PosDialog::label(QStringLiteral("Un administrador del negocio inicia sesión una sola vez. "
                                         "Después, este equipo solo pide el PIN de cada trabajador."),

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "tepali_ui/theme/tepali_colors.h"
+#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/progress_ring.h"
 
@@ -21,9 +21,7 @@ LoadingPage::LoadingPage(const QString& text, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    TextStyle style = TepaliTheme::light().text(TextRole::bodyLarge);
-    style.color = QColor::fromRgba(TepaliColors::kMuted);
-    TepaliTheme::setTextStyle(label, style);
+    TepaliTheme::setTextStyle(label, PosDialog::mutedText(TextRole::bodyLarge));
     column->addWidget(label);
     column->addStretch(1);
 }

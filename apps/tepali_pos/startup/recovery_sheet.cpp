@@ -49,9 +49,8 @@ RecoverySheet::RecoverySheet(std::shared_ptr<PasswordRecovery> recovery, const Q
     titleRow->addWidget(new AdaptiveSheetClose);
     column->addLayout(titleRow);
     column->addSpacing(8);
-    TextStyle muted = theme.text(TextRole::bodyMedium);
-    muted.color = QColor::fromRgba(TepaliColors::kMuted);
-    m_text = PosDialog::label(QString(), muted, QStringLiteral("texto-recuperacion"));
+    m_text = PosDialog::label(QString(), PosDialog::mutedText(TextRole::bodyMedium),
+                              QStringLiteral("texto-recuperacion"));
     column->addWidget(m_text);
     column->addSpacing(12);
     m_info = formMessage(QStringLiteral("info-recuperacion"), TepaliColors::kSuccess);
