@@ -2,20 +2,14 @@
 
 #include <QString>
 
+#include "bench/menu_numbers.h"
 #include "tepali_core/base/json.h"
 #include "tepali_data/mirror/mirror_store.h"
 
 namespace tepali::bench {
 
-constexpr int productCount = 2000;
 constexpr int modifierCount = 300;
 constexpr int optionsPerModifier = 4;
-constexpr int modifiersPerProduct = 3;
-constexpr int categoryCount = 40;
-
-inline QString numbered(const char* prefix, int number) {
-    return QStringLiteral("%1-%2").arg(QString::fromUtf8(prefix)).arg(number, 5, 10, QChar(u'0'));
-}
 
 /// The configuration of a busy restaurant as the server sends it: 40 categories, 2,000 dishes with
 /// three of 300 option groups each, 60 tables, five payment methods and ten discounts.

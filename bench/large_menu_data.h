@@ -4,16 +4,9 @@
 #include <QString>
 
 #include "apps/tepali_pos/data/demo_pos_data.h"
+#include "bench/menu_numbers.h"
 
 namespace tepali::bench {
-
-constexpr int productCount = 2000;
-constexpr int categoryCount = 40;
-constexpr int modifiersPerProduct = 3;
-
-inline QString numbered(const char* prefix, int number) {
-    return QStringLiteral("%1-%2").arg(QString::fromUtf8(prefix)).arg(number, 5, 10, QChar(u'0'));
-}
 
 inline Modifier groupOf(int number) {
     QList<ModifierOption> options;
