@@ -52,11 +52,6 @@ public:
     /// Stops the timers and every later announcement; a check under way ends without effect.
     void dispose();
 
-    const QString& platform() const { return m_platform; }
-    const AppVersion& current() const { return m_current; }
-    const QUrl& versionsUrl() const { return m_versionsUrl; }
-    bool disposed() const { return m_disposed; }
-
 Q_SIGNALS:
     void changed();
 

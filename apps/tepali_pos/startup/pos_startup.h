@@ -68,7 +68,6 @@ public:
     /// The model of the signed-in flow; only in `ready`.
     PosData* model() const { return m_data.get(); }
     ChannelQrAlarm& alarm() const { return *m_alarm; }
-    AppUpdateChecker* updates() const { return m_updates.get(); }
     /// An unlink still has to delete the local database.
     bool wipePending() const { return m_wipePending; }
 
