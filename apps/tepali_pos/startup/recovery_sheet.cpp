@@ -146,22 +146,10 @@ QSize RecoverySheet::sizeHint() const {
 }
 
 void RecoverySheet::fitSheet() {
-    // Lines shown or hidden just now: the cached sizes are out of date.
+    // Lines shown or hidden just now: the cached sizes are out of date, and the sheet places its
+    // panel again when the new layout is asked for.
     m_content->layout()->invalidate();
     updateGeometry();
-    if (QWidget* holder = parentWidget(); holder && holder->layout()) {
-        holder->layout()->invalidate();
-    }
-    const int height = m_content->sizeHint().height();
-    AdaptiveSheet* sheet = AdaptiveSheet::of(this);
-    if (!sheet || height == m_fittedHeight) {
-        return;
-    }
-    m_fittedHeight = height;
-    // The sheet places its panel again whenever its window moves.
-    QWidget* window = sheet->parentWidget()->window();
-    QMoveEvent moved(window->pos(), window->pos());
-    QCoreApplication::sendEvent(window, &moved);
 }
 
 void RecoverySheet::_send() {

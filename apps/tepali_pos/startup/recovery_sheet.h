@@ -57,7 +57,6 @@ private:
     std::shared_ptr<PasswordRecovery> m_recovery;
     std::chrono::milliseconds m_tick;
     QWidget* m_content;
-    int m_fittedHeight = 0;
     QLabel* m_title;
     QLabel* m_text;
     QLabel* m_info;

@@ -124,6 +124,8 @@ TEST_F(RecoverySheetTest, AResetWithTheMailedCodeFillsThePasswordOfTheLinkForm) 
         << resend->text().toStdString();
     EXPECT_GE(sheet()->cooldown(), 50);
     EXPECT_FALSE(resend->isEnabled());
+    QApplication::processEvents();
+    EXPECT_GE(sheet()->height(), sheet()->sizeHint().height()) << "the sheet grew with its new lines";
     saveScreenshot(&window, QStringLiteral("recovery-code-sent"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return resend->text() == QStringLiteral("Reenviar código"); }, 5000));
     EXPECT_TRUE(resend->isEnabled());

@@ -117,6 +117,8 @@ AdaptiveSheet::AdaptiveSheet(QWidget* window, bool wide, AdaptiveSheetOptions op
     setAttribute(Qt::WA_TranslucentBackground);
     m_panel->setParent(this);
     window->installEventFilter(this);
+    // Content that shows or hides lines asks its panel for a new layout: the panel is placed again.
+    m_panel->installEventFilter(this);
 }
 
 void AdaptiveSheet::setContent(QWidget* content) {
@@ -153,8 +155,11 @@ void AdaptiveSheet::place() {
     }
 }
 
-bool AdaptiveSheet::eventFilter(QObject*, QEvent* event) {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+bool AdaptiveSheet::eventFilter(QObject* watched, QEvent* event) {
+    const bool windowMoved =
+        watched != m_panel && (event->type() == QEvent::Resize || event->type() == QEvent::Move);
+    const bool contentChanged = watched == m_panel && event->type() == QEvent::LayoutRequest && isVisible();
+    if (windowMoved || contentChanged) {
         place();
     }
     return false;
