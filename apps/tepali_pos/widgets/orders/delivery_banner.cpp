@@ -7,31 +7,16 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include "tepali_ui/parts/elided_label.h"
+#include "apps/tepali_pos/widgets/orders/banner_parts.h"
 #include "tepali_ui/theme/pos_style.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
 
 namespace {
 
-constexpr int kTextLines = 2;
-constexpr int kButtonHeight = 48;
 /// The second line once every order was seen: white at 78 %.
 constexpr QRgb kQuietWhite = 0xC7FFFFFF;
-
-ElidedLabel* bannerLine(const QString& text, int pixels, QFont::Weight weight, QColor color,
-                        const QString& key) {
-    auto* line = new ElidedLabel(text, kTextLines);
-    line->setObjectName(key);
-    TextStyle style = TepaliTheme::light().text(TextRole::bodyLarge);
-    style.font.setPixelSize(pixels);
-    style.font.setWeight(weight);
-    style.color = color;
-    TepaliTheme::setTextStyle(line, style);
-    return line;
-}
 
 /// A delivery scooter: two wheels, the deck and the handlebar, in white.
 class ScooterIcon : public QWidget {
@@ -51,20 +36,6 @@ protected:
         painter.drawRect(QRectF(4, 8, 7, 5));
     }
 };
-
-QPushButton* bannerButton(const QString& text, const QString& key, int width, bool filled, QColor tone) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(key);
-    button->setAutoDefault(false);
-    setButtonVariant(button, filled ? ButtonVariant::filled : ButtonVariant::outlined);
-    button->setMinimumSize(width, kButtonHeight);
-    button->setStyleSheet(filled
-                              ? QStringLiteral("QPushButton { background-color: white; color: %1; }")
-                                    .arg(tone.name(QColor::HexRgb))
-                              : QStringLiteral("QPushButton { background-color: transparent; color: white; "
-                                               "border: 1px solid white; }"));
-    return button;
-}
 
 } // namespace
 

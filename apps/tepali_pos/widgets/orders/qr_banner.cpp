@@ -1,36 +1,19 @@
 #include "apps/tepali_pos/widgets/orders/qr_banner.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/widgets/orders/banner_parts.h"
 #include "apps/tepali_pos/widgets/orders/order_texts.h"
-#include "tepali_ui/parts/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
 
 namespace {
-
-constexpr int kTextLines = 2;
-constexpr int kButtonWidth = 96;
-constexpr int kButtonHeight = 48;
-
-ElidedLabel* bannerLine(const QString& text, int pixels, QFont::Weight weight, const QString& key) {
-    auto* line = new ElidedLabel(text, kTextLines);
-    line->setObjectName(key);
-    TextStyle style = TepaliTheme::light().text(TextRole::bodyLarge);
-    style.font.setPixelSize(pixels);
-    style.font.setWeight(weight);
-    style.color = Qt::white;
-    TepaliTheme::setTextStyle(line, style);
-    return line;
-}
 
 /// A bell with its clapper and two ringing strokes, in white.
 class RingingBell : public QWidget {
@@ -73,20 +56,15 @@ QrBanner::QrBanner(const QList<QrOrder>& orders, const std::optional<QString>& p
     row->addWidget(new RingingBell, 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    lines->addWidget(
-        bannerLine(firstLine(orders), 16, QFont::ExtraBold, QStringLiteral("aviso-pedidos-qr-titulo")));
-    lines->addWidget(bannerLine(secondLine(problem, signedIn), 14, QFont::DemiBold,
+    lines->addWidget(bannerLine(firstLine(orders), 16, QFont::ExtraBold, Qt::white,
+                                QStringLiteral("aviso-pedidos-qr-titulo")));
+    lines->addWidget(bannerLine(secondLine(problem, signedIn), 14, QFont::DemiBold, Qt::white,
                                 QStringLiteral("aviso-pedidos-qr-detalle")));
     row->addLayout(lines, 1);
     if (signedIn) {
-        auto* open = new QPushButton(orders.size() == 1 ? QStringLiteral("Ver pedido")
-                                                        : QStringLiteral("Ver pedidos"));
-        open->setObjectName(QStringLiteral("aviso-pedidos-qr-ver"));
-        open->setAutoDefault(false);
-        setButtonVariant(open, ButtonVariant::filled);
-        open->setMinimumSize(kButtonWidth, kButtonHeight);
-        open->setStyleSheet(QStringLiteral("QPushButton { background-color: white; color: %1; }")
-                                .arg(QColor::fromRgba(TepaliColors::kDanger).name(QColor::HexRgb)));
+        QPushButton* open = bannerButton(
+            orders.size() == 1 ? QStringLiteral("Ver pedido") : QStringLiteral("Ver pedidos"),
+            QStringLiteral("aviso-pedidos-qr-ver"), 96, true, QColor::fromRgba(TepaliColors::kDanger));
         connect(open, &QPushButton::clicked, this, [this] { m_onOpen(); });
         row->addWidget(open, 0, Qt::AlignVCenter);
     }
