@@ -3,25 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "apps/tepali_pos/data/server_refusal.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/services/delivery_orders_service.h"
 #include "tepali_data/services/pos_inbox_service.h"
 #include "tepali_data/services/qr_orders_service.h"
 
 namespace tepali {
-
-namespace {
-
-/// An answer to an incoming order; a service's refusal reaches the screens as the model's own.
-template <typename Answer> QCoro::Task<Answer> onServer(QCoro::Task<Answer> action) {
-    try {
-        co_return co_await std::move(action);
-    } catch (const StateError& error) {
-        throw PosActionException(error.message());
-    }
-}
-
-} // namespace
 
 std::optional<PosWorker> LocalPosData::alertsWorker() const {
     if (!m_alertsWorkerId) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/server_refusal.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/json.h"
 #include "tepali_data/catalog/catalog_repository.h"
@@ -173,23 +174,15 @@ QCoro::Task<Customer> LocalPosData::storeCustomer(Customer customer, PosWorker w
 
 QCoro::Task<PaymentAlertFeed> LocalPosData::fetchPaymentAlerts(QString workerId) {
     const std::shared_ptr<PaymentAlertsService> alerts = m_paymentAlerts;
-    try {
-        auto recent = alerts->recent(workerId);
-        co_return co_await std::move(recent);
-    } catch (const StateError& error) {
-        throw PosActionException(error.message());
-    }
+    auto recent = onServer(alerts->recent(workerId));
+    co_return co_await std::move(recent);
 }
 
 QCoro::Task<AlertClaimResult> LocalPosData::claimPaymentAlertOnServer(QString alertId, QString ticketId,
                                                                       QString workerId) {
     const std::shared_ptr<PaymentAlertsService> alerts = m_paymentAlerts;
-    try {
-        auto claim = alerts->claim(alertId, ticketId, workerId);
-        co_return co_await std::move(claim);
-    } catch (const StateError& error) {
-        throw PosActionException(error.message());
-    }
+    auto claim = onServer(alerts->claim(alertId, ticketId, workerId));
+    co_return co_await std::move(claim);
 }
 
 } // namespace tepali
