@@ -334,8 +334,6 @@ private:
     QCoro::Task<> uploadWithin(std::chrono::milliseconds limit);
     /// Reloads the catalogue from the mirror and notifies.
     QCoro::Task<> reloadCatalog();
-    /// Stores the pulled document rows and answers the sale's stored documents.
-    QCoro::Task<QList<ElectronicDocument>> _saveDocuments(ClosedSale sale, QList<Json> rows);
     /// Reads the order counter stored under this device's letter.
     QCoro::Task<> _restoreOrderCounter();
     /// Writes a device setting without waiting; a failure is only logged.

@@ -16,25 +16,10 @@ namespace {
 
 const QString kDocumentsEntity = QStringLiteral("electronic_documents");
 
-} // namespace
-
-QCoro::Task<QList<ElectronicDocument>> LocalPosData::requestDocuments(ClosedSale sale) {
-    const QPointer<LocalPosData> self(this);
-    const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
-    auto upload = uploadPending();
-    co_await std::move(upload);
-    const std::optional<QString> receiptId = sale.receipt().id();
-    auto process = invoicing->process(receiptId);
-    QList<Json> rows = co_await std::move(process);
-    if (self) {
-        m_documentsNudgedAt = clock()->now();
-    }
-    auto saved = _saveDocuments(std::move(sale), std::move(rows));
-    co_return co_await std::move(saved);
-}
-
-QCoro::Task<QList<ElectronicDocument>> LocalPosData::_saveDocuments(ClosedSale sale, QList<Json> rows) {
-    const std::shared_ptr<OperationsStore> operations = m_operations;
+/// Stores the invoicing answer's rows as pulled documents and answers the sale's documents, through
+/// the store the request took with it, as the re-issue already did.
+QCoro::Task<QList<ElectronicDocument>> saveDocuments(std::shared_ptr<OperationsStore> operations,
+                                                     ClosedSale sale, QList<Json> rows) {
     QList<PulledRow> pulled;
     pulled.reserve(rows.size());
     for (Json& row : rows) {
@@ -44,6 +29,24 @@ QCoro::Task<QList<ElectronicDocument>> LocalPosData::_saveDocuments(ClosedSale s
     co_await std::move(apply);
     auto stored = operations->documentsFor(sale.ticket().id(), sale.receipt().id());
     co_return co_await std::move(stored);
+}
+
+} // namespace
+
+QCoro::Task<QList<ElectronicDocument>> LocalPosData::requestDocuments(ClosedSale sale) {
+    const QPointer<LocalPosData> self(this);
+    const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
+    const std::shared_ptr<OperationsStore> operations = m_operations;
+    auto upload = uploadPending();
+    co_await std::move(upload);
+    const std::optional<QString> receiptId = sale.receipt().id();
+    auto process = invoicing->process(receiptId);
+    QList<Json> rows = co_await std::move(process);
+    if (self) {
+        m_documentsNudgedAt = clock()->now();
+    }
+    auto saved = saveDocuments(operations, std::move(sale), std::move(rows));
+    co_return co_await std::move(saved);
 }
 
 QCoro::Task<QList<ElectronicDocument>> LocalPosData::requestReissue(ClosedSale sale,
@@ -66,7 +69,7 @@ QCoro::Task<QList<ElectronicDocument>> LocalPosData::requestReissue(ClosedSale s
         if (self) {
             m_documentsNudgedAt = clock()->now();
         }
-        auto saved = _saveDocuments(sale, std::move(rows));
+        auto saved = saveDocuments(operations, sale, std::move(rows));
         co_return co_await std::move(saved);
     } catch (const StateError&) {
         // The new document is stored; the back end issues it with its next processing.
@@ -81,6 +84,7 @@ QCoro::Task<std::optional<QList<ElectronicDocument>>> LocalPosData::requestVoidD
     }
     const QPointer<LocalPosData> self(this);
     const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
+    const std::shared_ptr<OperationsStore> operations = m_operations;
     auto upload = uploadPending();
     co_await std::move(upload);
     if (!self || disposed()) {
@@ -93,7 +97,7 @@ QCoro::Task<std::optional<QList<ElectronicDocument>>> LocalPosData::requestVoidD
         co_return std::nullopt;
     }
     m_documentsNudgedAt = clock()->now();
-    auto saved = _saveDocuments(std::move(sale), std::move(rows));
+    auto saved = saveDocuments(operations, std::move(sale), std::move(rows));
     co_return co_await std::move(saved);
 }
 
