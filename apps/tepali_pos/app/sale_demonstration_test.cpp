@@ -16,6 +16,7 @@
 #include "apps/tepali_pos/data/demo_pos_data.h"
 #include "apps/tepali_pos/qr_alarm/qr_alarm.h"
 #include "apps/tepali_pos/screens/sale/sale_screen.h"
+#include "apps/tepali_pos/testing/floating_message.h"
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/widgets/cash/paper_preview.h"
@@ -127,15 +128,7 @@ protected:
     }
 
     /// The text of the floating message shown last, empty without one.
-    QString message() const {
-        QString text;
-        for (QWidget* shownMessage : window.findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
-            if (shownMessage->isVisible()) {
-                text = shownMessage->findChild<QLabel*>(QStringLiteral("mensaje-flotante-texto"))->text();
-            }
-        }
-        return text;
-    }
+    QString message() const { return test::floatingMessage(window); }
 
     QString waitForMessage(const QString& expected) const {
         (void)QTest::qWaitFor([&] { return message() == expected; }, 3000);

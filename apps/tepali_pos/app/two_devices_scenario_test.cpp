@@ -2,13 +2,13 @@
 #include <optional>
 
 #include <QApplication>
-#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/app/pos_home.h"
 #include "apps/tepali_pos/qr_alarm/qr_alarm.h"
+#include "apps/tepali_pos/testing/floating_message.h"
 #include "apps/tepali_pos/testing/order_layer_fixture.h"
 #include "apps/tepali_pos/testing/road_device.h"
 #include "apps/tepali_pos/widgets/orders/qr_banner.h"
@@ -99,14 +99,7 @@ protected:
     }
 
     /// The floating message A's home shell shows now, empty without one.
-    QString homeMessage() const {
-        for (const QLabel* label : home->findChildren<QLabel*>(QStringLiteral("mensaje-flotante-texto"))) {
-            if (label->isVisible()) {
-                return label->text();
-            }
-        }
-        return {};
-    }
+    QString homeMessage() const { return test::floatingMessage(*home); }
 
     LinkedBusiness business;
     TestKitchenDisplay display{LinkedBusiness::businessId, testLanKey(), QStringLiteral("Cocina caliente")};

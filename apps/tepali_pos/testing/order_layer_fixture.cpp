@@ -1,11 +1,12 @@
 #include "apps/tepali_pos/testing/order_layer_fixture.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include "apps/tepali_pos/testing/floating_message.h"
 
 namespace tepali {
 
@@ -44,13 +45,7 @@ bool OrderLayerTest::enabled(const QString& key) const {
 }
 
 QString OrderLayerTest::message() const {
-    QString text;
-    for (QWidget* shown : window->findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
-        if (shown->isVisible()) {
-            text = shown->findChild<QLabel*>(QStringLiteral("mensaje-flotante-texto"))->text();
-        }
-    }
-    return text;
+    return test::floatingMessage(*window);
 }
 
 } // namespace tepali

@@ -4,11 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/demo_data.h"
+#include "apps/tepali_pos/testing/floating_message.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali::test {
@@ -77,12 +77,7 @@ void CashScreenTest::typeAmount(const QString& digits) {
 }
 
 QString CashScreenTest::message() const {
-    for (QWidget* shown : window.findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
-        if (shown->isVisible()) {
-            return shown->findChild<QLabel*>(QStringLiteral("mensaje-flotante-texto"))->text();
-        }
-    }
-    return {};
+    return test::floatingMessage(window);
 }
 
 QWidget* CashScreenTest::visible(const QString& key) const {
