@@ -12,5 +12,8 @@ Q_DECLARE_LOGGING_CATEGORY(syncLog)
 Q_DECLARE_LOGGING_CATEGORY(backendLog)
 Q_DECLARE_LOGGING_CATEGORY(kitchenLinkLog)
 Q_DECLARE_LOGGING_CATEGORY(printingLog)
+// The point-of-sale model: failures it swallows on purpose (a lock not renewed, a stored row
+// skipped, a count not read, an order poll that failed).
+Q_DECLARE_LOGGING_CATEGORY(posLog)
 
 } // namespace tepali
