@@ -323,23 +323,47 @@ TEST_F(BackendClientTest, ACallStillWaitingWhenItsClientGoesEndsAsALostConnectio
     EXPECT_EQ(lost->networkError(), QNetworkReply::OperationCanceledError);
 }
 
-// A body nested deeper than any record would end the program while it is read, on a 1 MB stack; it
-// reads as an unreadable answer instead.
-TEST(HttpAnswerTest, ADeeplyNestedBodyIsUnreadable) {
+// A body nested deeper than any record would end the program while it is read, on a 1 MB stack. In
+// a list only the row that nests too deep is left out; elsewhere the answer is unreadable.
+TEST(HttpAnswerTest, ADeeplyNestedRowIsLeftOutAndADeepBodyIsUnreadable) {
     test::runOnSmallStack([] {
         for (const int levels : {100, 10'000, 200'000}) {
-            const HttpAnswer answer{200,
-                                    R"({"rows":)" + QByteArray(levels, '[') + QByteArray(levels, ']') + "}",
-                                    "application/json"};
+            const HttpAnswer rows{
+                200, R"({"rows":[)" + QByteArray(levels, '[') + QByteArray(levels, ']') + R"(,{"id":"p1"}]})",
+                "application/json"};
             try {
-                answer.json();
+                EXPECT_EQ(rows.json(), Json::parse(R"({"rows":[{"id":"p1"}]})")) << levels;
+            } catch (const FormatError&) {
+                ADD_FAILURE() << levels << " levels in one row made the whole answer unreadable";
+            }
+            EXPECT_FALSE(rows.jsonIfAny()) << levels;
+
+            QByteArray objects;
+            for (int i = 0; i < levels; ++i) {
+                objects += R"({"a":)";
+            }
+            const HttpAnswer body{200, objects + "1" + QByteArray(levels, '}'), "application/json"};
+            try {
+                body.json();
                 ADD_FAILURE() << levels << " levels were read";
             } catch (const FormatError& error) {
                 EXPECT_EQ(error.message(), QStringLiteral("La respuesta del servidor no se pudo leer"));
             }
-            EXPECT_FALSE(answer.jsonIfAny()) << levels;
         }
     });
+}
+
+// One faulty configuration row must not stop the rows after it from being read, page after page.
+TEST_F(BackendClientTest, AConfigurationPageReadsWithoutItsOverDeepRow) {
+    const QByteArray deep = QByteArray(20'000, '[') + QByteArray(20'000, ']');
+    server.addFault({QStringLiteral("/rest/v1/products"),
+                     Fault::rawJson(200, R"([{"id":"p1","sync_seq":1,"tags":)" + deep +
+                                             R"(},{"id":"p2","sync_seq":2}])")});
+
+    const QList<Json> rows = awaitTask(client->select(RestQuery(QStringLiteral("products"))));
+
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.constFirst().value("id", ""), "p2");
 }
 
 TEST_F(BackendClientTest, FaultsCanSkipRequestsBeforeHittingOne) {

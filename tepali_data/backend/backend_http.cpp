@@ -12,7 +12,9 @@
 #include "tepali_data/async/delete_later.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/async/task_outcome.h"
+#include "tepali_data/backend/answer_json.h"
 #include "tepali_data/backend/backend_errors.h"
+#include "tepali_data/logging/log_categories.h"
 
 namespace tepali {
 
@@ -66,11 +68,15 @@ Json HttpAnswer::json() const {
     if (body.trimmed().isEmpty()) {
         return nullptr;
     }
-    std::optional<Json> value = parseJson(QByteArrayView(body));
-    if (!value) {
+    std::optional<AnswerJson> read = parseAnswerJson(QByteArrayView(body));
+    if (!read) {
         throw FormatError(QStringLiteral("La respuesta del servidor no se pudo leer"));
     }
-    return std::move(*value);
+    if (read->droppedRows > 0) {
+        qCWarning(backendLog).noquote() << "Left out rows of an answer nested deeper than" << kMaxJsonDepth
+                                        << "levels:" << read->droppedRows;
+    }
+    return std::move(read->value);
 }
 
 std::optional<Json> HttpAnswer::jsonIfAny() const {

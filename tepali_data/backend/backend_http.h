@@ -27,7 +27,8 @@ struct HttpAnswer {
 
     bool succeeded() const { return status >= 200 && status <= 299; }
     bool isJson() const;
-    /// The body as JSON: null for an empty body; raises `FormatError` when it is not JSON.
+    /// The body as JSON: null for an empty body; raises `FormatError` when it is not JSON. Rows
+    /// nested too deep are left out with a warning (`parseAnswerJson`).
     Json json() const;
     /// The body as JSON, or no value when it is empty or not JSON.
     std::optional<Json> jsonIfAny() const;

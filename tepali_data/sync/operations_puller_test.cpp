@@ -32,17 +32,20 @@ protected:
         for (int i = 0; i < count; ++i) {
             ++made;
             sync.append(kBusiness, QStringLiteral("caja-1"), QStringLiteral("cash_movements"),
-                        Json{
-                            {"id", QStringLiteral("mv-%1").arg(made)},
-                            {"business_id", kBusiness},
-                            {"cash_session_id", "s1"},
-                            {"kind", "in"},
-                            {"amount_cents", 100 * made},
-                            {"reason", "Sencillo"},
-                            {"worker_id", "w1"},
-                            {"created_at", isoUtcText(QDateTime(QDate(2026, 12, 14), QTime(15, 0), Qt::UTC))},
-                        });
+                        movement(made));
         }
+    }
+    static Json movement(int number) {
+        return Json{
+            {"id", QStringLiteral("mv-%1").arg(number)},
+            {"business_id", kBusiness},
+            {"cash_session_id", "s1"},
+            {"kind", "in"},
+            {"amount_cents", 100 * number},
+            {"reason", "Sencillo"},
+            {"worker_id", "w1"},
+            {"created_at", isoUtcText(QDateTime(QDate(2026, 12, 14), QTime(15, 0), Qt::UTC))},
+        };
     }
     qint64 movements() const {
         auto body = [](Transaction& transaction) {
@@ -188,17 +191,26 @@ TEST_F(OperationsPullerTest, AnAnswerWhoseRowsAreNotAListFailsAndChangesNothing)
 
 // A page nested thousands of levels deep is refused as unreadable before anything is built from it;
 // the pull fails like any other unreadable answer and leaves its start for the next one.
-TEST_F(OperationsPullerTest, ADeeplyNestedPageIsRefusedAndChangesNothing) {
+// One row too deep to read must not stop the pull for good: the rows beside it apply and the next
+// pull starts after the page.
+TEST_F(OperationsPullerTest, ARowNestedTooDeepIsLeftOutAndTheRestOfThePageApplies) {
     store(device_setting::opsWatermark, QStringLiteral("5"));
-    const int levels = 80'000;
-    const QByteArray deep = R"({"watermark":"9","rows":[{"entity":"tickets","row":{"x":)" +
-                            QByteArray(levels, '[') + QByteArray(levels, ']') + "}}]}";
-    server.addFault({kPullPath, Fault::rawJson(200, deep)});
-    const auto refused = awaitError<FormatError>(device.puller->pullAll());
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->message(), QStringLiteral("La respuesta del servidor no se pudo leer"));
-    EXPECT_EQ(watermark(), QStringLiteral("5"));
-    EXPECT_EQ(movements(), 0);
+    const int levels = 20'000;
+    const QByteArray page =
+        R"({"watermark":"9","rows":[{"entity":"cash_movements","row":{"id":"mv-0","x":)" +
+        QByteArray(levels, '[') + QByteArray(levels, ']') + R"(}},{"entity":"cash_movements","row":)" +
+        QByteArray::fromStdString(movement(1).dump()) + R"(}],"more":false,"last_seq":7})";
+    server.addFault({kPullPath, Fault::rawJson(200, page)});
+
+    const OpsPullReport report = awaitTask(device.puller->pullAll());
+
+    EXPECT_EQ(report.applied, 1);
+    EXPECT_EQ(movements(), 1);
+    EXPECT_EQ(watermark(), QStringLiteral("9"));
+    EXPECT_EQ(resume(), QString());
+
+    awaitTask(device.puller->pullAll());
+    EXPECT_EQ(pullParams().constLast().at("p_since"), "9");
 }
 
 TEST(OpsPageTest, LenientReadingOfAPage) {
