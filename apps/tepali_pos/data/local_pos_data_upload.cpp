@@ -40,6 +40,11 @@ QString describe(const std::exception& error, const QString& offline, const QStr
     return prefix + errorText(error);
 }
 
+/// A count that cannot be read keeps the last one until the next read.
+void warnUncounted(const std::exception& error) {
+    qCWarning(posLog) << "No se pudieron contar las operaciones por subir" << failureReason(error);
+}
+
 StockChanges changesOf(const QList<StockCount>& counts) {
     StockChanges changes;
     changes.reserve(counts.size());
@@ -173,18 +178,22 @@ QCoro::Task<> LocalPosData::_runUploads() {
                 co_return;
             }
             m_uploadError = describeUploadError(error);
-            break;
+            // Asked again while a push failed: the next upload tries, not this one at once.
+            m_uploadAgain = false;
+        }
+        // The run ends only after the counts are in: a caller who asks meanwhile is still told that
+        // this run pushed his operation, so the run pushes once more for him.
+        try {
+            auto counts = _refreshUploadCounts();
+            co_await std::move(counts);
+        } catch (const std::exception& error) {
+            warnUncounted(error);
+        }
+        if (!self) {
+            co_return;
         }
     } while (m_uploadAgain && !disposed());
-    try {
-        auto counts = _refreshUploadCounts();
-        co_await std::move(counts);
-    } catch (const std::exception& error) {
-        qCWarning(syncLog) << "No se pudieron contar las operaciones por subir" << failureReason(error);
-    }
-    if (self) {
-        notifyChanged();
-    }
+    notifyChanged();
 }
 
 QCoro::Task<> LocalPosData::_refreshUploadCounts() {

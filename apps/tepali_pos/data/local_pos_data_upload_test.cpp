@@ -1,19 +1,24 @@
 #include "apps/tepali_pos/data/local_pos_data.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_core/base/errors.h"
+#include "tepali_core/base/ids.h"
 #include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/link/require_session.h"
+#include "tepali_data/outbox/outbox_repository.h"
 #include "tepali_data/testing/await_task.h"
+#include "tepali_data/testing/database_hold.h"
 
 namespace tepali {
 namespace {
 
 using test::awaitTask;
+using test::DatabaseHold;
 using test::Fault;
 using test::LinkedBusiness;
 using test::LinkedPos;
@@ -53,6 +58,28 @@ TEST_F(LocalPosUploadTest, PersistsDuringAPushMakeOneMoreRun) {
     EXPECT_EQ(business.server.requestsTo(kPush).size(), 2);
     EXPECT_EQ(model.pendingUploads(), 0);
     EXPECT_EQ(device.pendingInFile(), 0);
+}
+
+// A caller who joins a run while it reads its counts is told when that run ends: the run must have
+// pushed his operation by then, or a lock is released before the last save reached the server.
+TEST_F(LocalPosUploadTest, AnUploadAskedForWhileTheCountsAreReadIsPushedByThatRun) {
+    auto first = model.uploadPending();
+    const OutboxRepository outbox(
+        device.database, [] { return newUuidV7(); }, business.clock);
+    auto stored = outbox.enqueue(QStringLiteral("customers"),
+                                 Json{{"id", "c-1"}, {"business_id", LinkedBusiness::businessId}});
+    // The run found the outbox empty before the operation was stored; its count read waits here.
+    auto hold = std::make_unique<DatabaseHold>(*device.database);
+    awaitTask(std::move(stored));
+
+    auto second = model.uploadPending();
+    hold.reset();
+    awaitTask(std::move(first));
+    awaitTask(std::move(second));
+
+    EXPECT_EQ(business.server.requestsTo(kPush).size(), 1);
+    EXPECT_EQ(device.pendingInFile(), 0);
+    EXPECT_EQ(model.pendingUploads(), 0);
 }
 
 TEST_F(LocalPosUploadTest, ALostConnectionIsReportedUntilTheNextSuccess) {
