@@ -318,6 +318,8 @@ protected:
 private:
     /// Adds the event's stock change to the mirrored rows and reloads the catalogue; failures drop.
     QCoro::Task<> _applyStock(StockDelta delta);
+    /// Re-reads `pendingUploads` after a change was stored; a failure keeps the last count.
+    QCoro::Task<> recountPending();
     /// One upload run, repeated while asked again.
     QCoro::Task<> _runUploads();
     QCoro::Task<> _syncOperations();

@@ -160,13 +160,15 @@ QCoro::Task<DocumentLookup> LocalPosData::lookupDocumentOnline(CustomerDocType d
 QCoro::Task<Customer> LocalPosData::storeCustomer(Customer customer, PosWorker worker) {
     const QPointer<LocalPosData> self(this);
     const std::shared_ptr<CustomerDirectory> directory = m_customerDirectory;
-    const std::shared_ptr<OperationsStore> operations = m_operations;
     auto save = directory->save(customer, worker.id());
     const Customer stored = co_await std::move(save);
-    auto counted = operations->pendingUploads();
-    const qint64 pending = co_await std::move(counted);
+    if (!self) {
+        co_return stored;
+    }
+    // The customer is stored: a count that cannot be read must not fail the save.
+    auto counted = recountPending();
+    co_await std::move(counted);
     if (self) {
-        m_pendingUploads = pending;
         uploadPending();
     }
     co_return stored;

@@ -74,16 +74,34 @@ QCoro::Task<> LocalPosData::persist(PosEvent event) {
     const std::shared_ptr<OperationsStore> operations = m_operations;
     auto recorded = operations->record(event);
     co_await std::move(recorded);
-    auto counted = operations->pendingUploads();
-    const qint64 pending = co_await std::move(counted);
     if (!self) {
         co_return;
     }
-    m_pendingUploads = pending;
+    // The event is stored: from here on nothing may fail the operation, or its retry would store
+    // it a second time.
+    auto counted = recountPending();
+    co_await std::move(counted);
+    if (!self) {
+        co_return;
+    }
     auto applied = _applyStock(StockDelta::of(event));
     co_await std::move(applied);
     if (self) {
         uploadPending();
+    }
+}
+
+QCoro::Task<> LocalPosData::recountPending() {
+    const QPointer<LocalPosData> self(this);
+    const std::shared_ptr<OperationsStore> operations = m_operations;
+    try {
+        auto counted = operations->pendingUploads();
+        const qint64 pending = co_await std::move(counted);
+        if (self) {
+            m_pendingUploads = pending;
+        }
+    } catch (const std::exception& error) {
+        warnUncounted(error);
     }
 }
 

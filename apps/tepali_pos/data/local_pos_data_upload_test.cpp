@@ -13,15 +13,18 @@
 #include "tepali_data/outbox/outbox_repository.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/database_hold.h"
+#include "testing/captured_warnings.h"
 
 namespace tepali {
 namespace {
 
 using test::awaitTask;
+using test::CapturedWarnings;
 using test::DatabaseHold;
 using test::Fault;
 using test::LinkedBusiness;
 using test::LinkedPos;
+using test::LoggedOperation;
 
 const QString kPush = QStringLiteral("/rest/v1/rpc/sync_push");
 const QString kOffline = QStringLiteral(
@@ -80,6 +83,64 @@ TEST_F(LocalPosUploadTest, AnUploadAskedForWhileTheCountsAreReadIsPushedByThatRu
     EXPECT_EQ(business.server.requestsTo(kPush).size(), 1);
     EXPECT_EQ(device.pendingInFile(), 0);
     EXPECT_EQ(model.pendingUploads(), 0);
+}
+
+// Once the sale is stored the charge has happened: an outbox that cannot be counted must not turn
+// it into a failure, or the cashier's retry would store a second sale under the same number.
+TEST_F(LocalPosUploadTest, AStoredChargeOrCustomerStaysDoneWhenTheCountCannotBeRead) {
+    awaitTask(model.openCash(Money(10000), LinkedPos::admin()));
+    awaitTask(model.uploadPending());
+    const qint64 counted = model.pendingUploads();
+    // The operations still go into the outbox, but any read of it fails.
+    device.execute(QStringLiteral(
+        "CREATE TEMP VIEW outbox_ops AS SELECT id, entity, payload_json, created_at, attempts, last_error, "
+        "synced_at + abs(-9223372036854775807 - 1) AS synced_at FROM main.outbox_ops"));
+    device.execute(QStringLiteral(
+        "CREATE TEMP TRIGGER keep_ops INSTEAD OF INSERT ON outbox_ops BEGIN INSERT INTO main.outbox_ops "
+        "(id, entity, payload_json, created_at) VALUES (NEW.id, NEW.entity, NEW.payload_json, "
+        "NEW.created_at); "
+        "END"));
+    const CapturedWarnings warnings;
+
+    const auto charge = [this](const QString& ticketId) {
+        return awaitTask(model.charge(device.ticketOn(ticketId, LinkedBusiness::tableOne),
+                                      {Payment(model.paymentMethods().constFirst(), Money(3200))},
+                                      std::nullopt, std::nullopt, std::nullopt, SaleDocumentKind::saleNote,
+                                      LinkedPos::admin()));
+    };
+    const ClosedSale first = charge(QStringLiteral("t-1"));
+    const ClosedSale second = charge(QStringLiteral("t-2"));
+    const Customer saved = awaitTask(model.saveCustomer(
+        CustomerSnapshot(CustomerDocType::dni, QStringLiteral("41872603"), QStringLiteral("Rosa Paredes")),
+        LinkedPos::admin()));
+
+    EXPECT_EQ(first.receipt().number().format(), "B01-000001");
+    EXPECT_EQ(second.receipt().number().format(), "B01-000002");
+    EXPECT_TRUE(model.openTickets().isEmpty());
+    EXPECT_EQ(model.sales().size(), 2);
+    EXPECT_EQ(saved.docNumber(), "41872603");
+    EXPECT_EQ(model.pendingUploads(), counted);
+    const QStringList lines = warnings.in(QStringLiteral("tepali.pos"));
+    EXPECT_FALSE(lines.isEmpty());
+    for (const QString& line : lines) {
+        EXPECT_TRUE(line.startsWith(QStringLiteral("No se pudieron contar las operaciones por subir")))
+            << qPrintable(line);
+        EXPECT_FALSE(line.contains(QStringLiteral("Rosa Paredes"))) << qPrintable(line);
+    }
+
+    // The uploads those changes started end failing; once the outbox reads again, one pushes them.
+    awaitTask(model.uploadPending());
+    device.execute(QStringLiteral("DROP VIEW temp.outbox_ops"));
+    awaitTask(model.uploadPending());
+    EXPECT_EQ(model.pendingUploads(), 0);
+    EXPECT_EQ(model.uploadError(), std::nullopt);
+    QStringList reached;
+    for (const LoggedOperation& operation : business.sync.log()) {
+        if (operation.entity == u"receipts" || operation.entity == u"customers") {
+            reached << operation.entity;
+        }
+    }
+    EXPECT_EQ(reached, (QStringList{"receipts", "receipts", "customers"}));
 }
 
 TEST_F(LocalPosUploadTest, ALostConnectionIsReportedUntilTheNextSuccess) {
