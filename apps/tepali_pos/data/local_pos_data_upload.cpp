@@ -8,6 +8,7 @@
 #include "tepali_data/async/with_timeout.h"
 #include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/catalog/catalog_repository.h"
+#include "tepali_data/link/supabase_link_backend.h"
 #include "tepali_data/logging/failure_reason.h"
 #include "tepali_data/logging/log_categories.h"
 #include "tepali_data/mirror/mirror_store.h"
@@ -27,10 +28,16 @@ QString errorText(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
+/// Whether `error` means a lost connection: the services' own test, or a time-out named in the
+/// text of an error from elsewhere, in any letter case.
+bool lostConnection(const std::exception& error) {
+    return isUnreachable(error) || lowerCasedText(error).contains(QLatin1String("timeout"));
+}
+
 /// The text of a failure as the sync section shows it: a lost connection gets `offline`, the back
 /// end's own refusal and any unexpected error `prefix` and their text, a service's sentence stays.
 QString describe(const std::exception& error, const QString& offline, const QString& prefix) {
-    if (isUnreachable(error)) {
+    if (lostConnection(error)) {
         return offline;
     }
     if (dynamic_cast<const BackendError*>(&error) == nullptr &&

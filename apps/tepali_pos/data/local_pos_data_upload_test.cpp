@@ -200,6 +200,7 @@ TEST(LocalPosErrorTextTest, DescribesEachFailureForUploadsAndSyncs) {
          syncOffline},
         {std::make_exception_ptr(std::runtime_error("SocketException: Connection reset")), kOffline,
          syncOffline},
+        {std::make_exception_ptr(std::runtime_error("Read TimeOut after 30 s")), kOffline, syncOffline},
         {std::make_exception_ptr(RestError(QStringLiteral("permiso denegado"), QStringLiteral("42501"), 403)),
          QStringLiteral("No se pudo subir: permiso denegado"),
          QStringLiteral("No se pudo sincronizar: permiso denegado")},
