@@ -51,6 +51,21 @@ TEST_F(LocalPosConfigTest, TwelveHoursAfterTheLastFullPullTheNextOneIsFull) {
     EXPECT_EQ(model.products().size(), 1);
 }
 
+// A full pull reloads even when the backend sends nothing: what the device holds may have changed
+// under the model all the same.
+TEST_F(LocalPosConfigTest, AFullPullWithNoRowsStillReloads) {
+    awaitTask(model.refresh());
+    device.execute(QStringLiteral("DELETE FROM mirror_rows WHERE entity = 'products'"));
+    business.clock->advance(12 * 3600 * 1000 + 1000);
+    business.server.addFault({QStringLiteral("/rest/v1/*"), Fault::rawJson(200, "[]"), 0, 1000, "GET"});
+
+    awaitTask(model._refreshConfig(std::nullopt, false));
+
+    ASSERT_EQ(model.configError(), std::nullopt);
+    EXPECT_EQ(device.setting(device_setting::lastFullSync), "2026-12-15T05:00:01.000Z");
+    EXPECT_TRUE(model.products().isEmpty());
+}
+
 TEST_F(LocalPosConfigTest, WithAFreshOperationsFeedAndNoNewerSequencesTheTickOnlyUploads) {
     business.sync.setConfig(Json{{"products", 1}});
     awaitTask(model.refresh());
