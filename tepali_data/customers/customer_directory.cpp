@@ -9,6 +9,7 @@
 #include "tepali_core/invoicing/customer_document.h"
 #include "tepali_core/base/time_text.h"
 #include "tepali_data/database/tepali_local_database.h"
+#include "tepali_data/logging/log_categories.h"
 
 namespace tepali {
 namespace {
@@ -52,7 +53,12 @@ QCoro::Task<QList<Customer>> CustomerDirectory::load() const {
             continue;
         }
         const auto customer = Customer::fromRow(row);
-        if (!customer || !customer->active()) {
+        if (!customer) {
+            qCWarning(databaseLog).noquote() << "Left out a saved customer that does not read:"
+                                             << exactText(row, "id").value_or(QStringLiteral("(no id)"));
+            continue;
+        }
+        if (!customer->active()) {
             continue;
         }
         const qint64 syncSeq = wholeOrZero(row, "sync_seq");

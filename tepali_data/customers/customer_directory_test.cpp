@@ -8,6 +8,7 @@
 
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/temporary_database.h"
+#include "testing/captured_warnings.h"
 
 namespace tepali {
 namespace {
@@ -77,8 +78,11 @@ TEST_F(CustomerDirectoryTest, ListsOneActiveCustomerPerDocumentOfThisBusiness) {
     put("alien", {{"doc_number", "40"}}, "b2");
     put("broken", {{"doc_type", "9"}, {"doc_number", "50"}});
     put("Zeta", {{"doc_number", "60"}, {"name", "Zeta"}});
+    const test::CapturedWarnings warnings;
 
     EXPECT_EQ(listed(), (QStringList{"Zeta", "kept", "new", "ruc", "tie-2"}));
+    EXPECT_EQ(warnings.in(QStringLiteral("tepali.database")),
+              QStringList{"Left out a saved customer that does not read: broken"});
 }
 
 TEST_F(CustomerDirectoryTest, SavesTheRowToTheMirrorAndTheOutboxTogether) {

@@ -7,6 +7,8 @@
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/database/transaction.h"
 #include "tepali_data/kitchen/kitchen_order_store.h"
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
 #include "tepali_data/operations/operation_rows.h"
 #include "tepali_data/operations/operations_store.h"
 #include "tepali_data/operations/payment_method_rows.h"
@@ -47,6 +49,13 @@ QStringList ticketIdsOf(const QList<Json>& rows) {
         }
     }
     return ids;
+}
+
+/// Notes an earlier sale left out of the list because one of its records does not read.
+void leaveOut(const Json& receipt, const std::exception& error) {
+    qCWarning(databaseLog).noquote() << "Left out the earlier sale of receipt"
+                                     << exactText(receipt, "id").value_or(QStringLiteral("(no id)")) << "-"
+                                     << failureReason(error);
 }
 
 void sortNewestFirst(QList<ClosedSale>& sales) {
@@ -295,9 +304,11 @@ QList<PreviousCashSales> OperationsStore::readPreviousSales(Transaction& transac
         try {
             sale = saleOf(receipt, ticketRows, itemsByTicket, linksByTicket, paymentRows, refundsByReceipt,
                           documentsByReceipt, methods, *sessionId);
-        } catch (const FormatError&) {
+        } catch (const FormatError& error) {
+            leaveOut(receipt, error);
             continue;
-        } catch (const InvalidArgumentError&) {
+        } catch (const InvalidArgumentError& error) {
+            leaveOut(receipt, error);
             continue;
         }
         if (!sale) {

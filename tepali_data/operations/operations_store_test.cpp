@@ -9,6 +9,7 @@
 #include "tepali_data/kitchen/kitchen_order_store.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/kitchen_test_orders.h"
+#include "testing/captured_warnings.h"
 
 namespace tepali {
 namespace {
@@ -352,6 +353,7 @@ TEST(OperationsStorePreviousSales, GroupsBySessionAndSkipsUnreadableSales) {
     fixture.execute(
         QStringLiteral("UPDATE local_records SET payload = json_remove(payload, '$.product_name') "
                        "WHERE entity = 'ticket_items' AND id = 't2i'"));
+    const CapturedWarnings warnings;
 
     const auto groups = awaitTask(fixture.store->previousSales(std::nullopt, at(0)));
     ASSERT_EQ(groups.size(), 1);
@@ -361,6 +363,9 @@ TEST(OperationsStorePreviousSales, GroupsBySessionAndSkipsUnreadableSales) {
     ASSERT_EQ(groups[0].sales.size(), 2);
     EXPECT_EQ(groups[0].sales[0].receipt().id(), QStringLiteral("r2"));
     EXPECT_EQ(groups[0].sales[1].receipt().id(), QStringLiteral("r0"));
+    EXPECT_EQ(warnings.in(QStringLiteral("tepali.database")),
+              QStringList{"Left out the earlier sale of receipt r1 - Falta «product_name» en un registro "
+                          "guardado en el equipo"});
     EXPECT_TRUE(awaitTask(fixture.store->previousSales(QStringLiteral("s0"), at(0))).isEmpty());
 }
 

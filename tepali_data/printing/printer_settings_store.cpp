@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "tepali_core/base/errors.h"
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
 
 namespace tepali {
 namespace {
@@ -14,13 +16,16 @@ QList<PrinterConfig> printersOf(const std::optional<QString>& stored) {
         return printers;
     }
     for (const Json& entry : *list) {
+        // A damaged entry is left out; the others still print.
         if (!entry.is_object()) {
+            qCWarning(printingLog).noquote() << "Left out a saved printer that is not an object";
             continue;
         }
         try {
             printers.append(PrinterConfig::fromJson(entry));
-        } catch (const TepaliError&) {
-            // A damaged entry is left out; the others still print.
+        } catch (const TepaliError& error) {
+            qCWarning(printingLog).noquote()
+                << "Left out a saved printer that does not read:" << failureReason(error);
         }
     }
     return printers;

@@ -4,6 +4,7 @@
 
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/temporary_database.h"
+#include "testing/captured_warnings.h"
 
 namespace tepali {
 namespace {
@@ -49,10 +50,12 @@ TEST_F(PrinterSettingsStoreTest, SavedPrintersLoadBackInOrder) {
 }
 
 TEST_F(PrinterSettingsStoreTest, DamagedEntriesAreSkippedAlone) {
+    const test::CapturedWarnings warnings;
     EXPECT_EQ(loadedIds(R"([1, {"id":"p1","name":"Caja"}])"), QStringList{"p1"});
     EXPECT_EQ(
         loadedIds(R"([{"id":"p1","name":"Caja","port":"9100"}, {"id":"p2","name":"Cocina"}, {"name":"x"}])"),
         QStringList{"p2"});
+    EXPECT_EQ(warnings.in(QStringLiteral("tepali.printing")).size(), 3);
     EXPECT_EQ(loadedIds(R"({"id":"p1","name":"Caja"})"), QStringList());
     EXPECT_EQ(loadedIds("no es json"), QStringList());
     EXPECT_EQ(loadedIds(""), QStringList());
