@@ -22,6 +22,11 @@ namespace {
 constexpr QRgb kBarrier = 0x66000000;
 constexpr int kPadding = 24;
 
+/// The height `widget` takes at `width`.
+int heightAt(const QWidget* widget, int width) {
+    return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+}
+
 } // namespace
 
 DialogCard::DialogCard(QColor fill, QWidget* parent)
@@ -103,16 +108,30 @@ QPushButton* PosDialog::cancelButton() {
     return cancel;
 }
 
+void PosDialog::setFooter(QWidget* footer) {
+    m_footer = new QWidget;
+    m_footer->setObjectName(QStringLiteral("pie-dialogo"));
+    auto* padded = new QVBoxLayout(m_footer);
+    padded->setContentsMargins(kPadding, 0, kPadding, kPadding - 4);
+    padded->addWidget(footer);
+    m_card->layout()->addWidget(m_footer);
+}
+
+void PosDialog::scrollTo(QWidget* widget) {
+    m_scroll->widget()->layout()->activate();
+    m_scroll->ensureWidgetVisible(widget, 0, kPadding);
+}
+
 void PosDialog::relayout() {
     const QWidget* window = parentWidget();
     setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
     const int width = std::max(0, std::min(m_options.maxWidth, window->width() - 2 * m_options.edge));
     QWidget* content = m_scroll->widget();
     content->layout()->activate();
-    const int wanted =
-        content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
-    const int room = window->height() - 2 * m_options.edge;
-    const int height = std::max(0, std::min(wanted, room));
+    const int wanted = heightAt(content, width);
+    const int footer = m_footer ? heightAt(m_footer, width) : 0;
+    const int room = std::max(0, window->height() - 2 * m_options.edge - footer);
+    const int height = std::min(wanted, room) + footer;
     // A scrolling card grows by its scroll bar, so that the content keeps the width it was measured
     // at instead of being cut at the right.
     const int bar = wanted > room ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;

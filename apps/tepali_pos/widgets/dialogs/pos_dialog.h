@@ -73,6 +73,10 @@ protected:
     void focusOnOpen(QWidget* field) { m_openFocus = field; }
     /// Places the card again after the content changed its height.
     void relayout();
+    /// Puts `footer` under the scrolling content, in sight however far the content scrolls.
+    void setFooter(QWidget* footer);
+    /// Scrolls the content so that `widget`, a part of it, shows.
+    void scrollTo(QWidget* widget);
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -86,6 +90,7 @@ private:
     QWidget* m_card;
     QScrollArea* m_scroll;
     QVBoxLayout* m_column;
+    QWidget* m_footer = nullptr;
     QPointer<QWidget> m_openFocus;
 };
 

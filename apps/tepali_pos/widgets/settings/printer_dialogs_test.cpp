@@ -163,6 +163,42 @@ TEST_F(PrinterDialogTest, EditingKeepsWhatTheDialogDoesNotShow) {
         << "the kitchen categories stay; the paper does not touch the cutter";
 }
 
+// At 1280 × 800 "Guardar" lay below the fold and the address error far under the switches, so a tap
+// meant for "Guardar" switched on the cash drawer.
+TEST_F(PrinterDialogTest, TheButtonsStayInSightAndTheErrorUnderItsField) {
+    // Wholly drawn: neither the card's edge nor the scrolling cuts it.
+    const auto inSight = [](const QWidget* widget) {
+        return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect();
+    };
+    for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        window.resize(size);
+        open(std::nullopt, false);
+        auto* save = dialog->findChild<QPushButton*>(QStringLiteral("guardar-impresora"));
+        auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cancelar-dialogo"));
+        EXPECT_TRUE(inSight(save));
+        EXPECT_TRUE(inSight(cancel));
+        saveScreenshot(&window, QStringLiteral("printer-dialog-%1x%2").arg(size.width()).arg(size.height()));
+
+        type("ip-impresora", QStringLiteral("192.168.1"));
+        click("guardar-impresora");
+        QCoreApplication::processEvents();
+        auto* message = dialog->findChild<QLabel*>(QStringLiteral("error-impresora"));
+        QLineEdit* address = field("ip-impresora");
+        EXPECT_TRUE(inSight(message));
+        EXPECT_TRUE(inSight(address));
+        const int gap =
+            message->mapToGlobal(QPoint(0, 0)).y() - address->mapToGlobal(QPoint(0, address->height())).y();
+        EXPECT_GE(gap, 0);
+        EXPECT_LE(gap, 8) << "the error sits right under the address";
+        EXPECT_TRUE(inSight(save));
+        saveScreenshot(&window,
+                       QStringLiteral("printer-dialog-error-%1x%2").arg(size.width()).arg(size.height()));
+        dialog->reject();
+        EXPECT_EQ(awaitAnswer(), std::nullopt);
+    }
+}
+
 TEST_F(PrinterDialogTest, ClosingAnyOtherWayAnswersNothing) {
     using Act = std::function<void(PrinterDialog*)>;
     const Act acts[] = {
