@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -174,9 +175,24 @@ bool PosDialog::eventFilter(QObject* watched, QEvent* event) {
 void PosDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
+        if (m_confirm && entersHere(*event)) {
+            m_confirm();
+        }
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool PosDialog::entersHere(const QKeyEvent& event) const {
+    if (event.isAutoRepeat() ||
+        (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
+        QApplication::activeModalWidget() != this) {
+        return false;
+    }
+    // A focused button or switch keeps Enter to itself.
+    const QWidget* focus = QApplication::focusWidget();
+    const auto* field = qobject_cast<const QLineEdit*>(focus);
+    return focus == nullptr || focus == this || (field && !field->isReadOnly() && isAncestorOf(field));
 }
 
 void PosDialog::mousePressEvent(QMouseEvent* event) {

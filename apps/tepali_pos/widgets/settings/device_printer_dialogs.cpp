@@ -100,6 +100,8 @@ DevicePrinterDialog::DevicePrinterDialog(QWidget* context, DeviceDialogTexts tex
     column()->addSpacing(12);
     column()->addWidget(m_options);
     addActions(QStringLiteral("guardar-impresora"), [this] { _save(); });
+    // The printer is chosen in the list by a tap: nothing to type first, so Enter saves at once.
+    focusOnOpen(this);
 }
 
 QString DevicePrinterDialog::noticeFor(const QList<DeviceChoice>&) const {

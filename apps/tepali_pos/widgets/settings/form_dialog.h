@@ -17,7 +17,7 @@ protected:
     /// `errorKey`: the key of the error line.
     FormDialog(QWidget* context, PosDialogOptions options, const QString& errorKey);
 
-    /// Adds "Cancelar" and "Guardar" (key `saveKey`) under the content; "Guardar" runs
+    /// Adds "Cancelar" and "Guardar" (key `saveKey`) under the content; "Guardar" and Enter run
     /// `onSave`.
     void addActions(const QString& saveKey, const std::function<void()>& onSave);
     /// Shows `text` as the error under `field`, a part of the content's column, and scrolls both into

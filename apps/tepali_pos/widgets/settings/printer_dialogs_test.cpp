@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {
 namespace {
+
+using test::activateAsClicked;
+using test::pressKey;
 
 QCoro::Task<> ask(PrinterDialog* dialog, std::optional<std::optional<PrinterConfig>>* answer) {
     auto asked = awaitDialog(dialog);
@@ -197,6 +202,23 @@ TEST_F(PrinterDialogTest, TheButtonsStayInSightAndTheErrorUnderItsField) {
         dialog->reject();
         EXPECT_EQ(awaitAnswer(), std::nullopt);
     }
+}
+
+TEST_F(PrinterDialogTest, EnterSavesThroughTheSameChecks) {
+    open(std::nullopt, false);
+    activateAsClicked(dialog);
+    ASSERT_EQ(QApplication::focusWidget(), field("nombre-impresora"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(error(),
+              QStringLiteral("Escribe la dirección IP de la impresora, por ejemplo 192.168.1.100 (sale "
+                             "en su hoja de configuración)"));
+    EXPECT_FALSE(answer.has_value()) << "the dialog stays open";
+    field("ip-impresora")->setFocus();
+    QTest::keyClicks(field("ip-impresora"), QStringLiteral("192.168.1.70"));
+    pressKey(Qt::Key_Return);
+    const auto saved = awaitAnswer();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->host(), QStringLiteral("192.168.1.70"));
 }
 
 TEST_F(PrinterDialogTest, ClosingAnyOtherWayAnswersNothing) {
