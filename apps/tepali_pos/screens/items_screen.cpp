@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +12,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/format/name_initial.h"
+#include "apps/tepali_pos/widgets/destination_page.h"
 #include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
 #include "apps/tepali_pos/widgets/pos_failure.h"
 #include "apps/tepali_pos/widgets/pos_message.h"
@@ -137,19 +137,8 @@ ItemsScreen::ItemsScreen(PosData& model, PosWorker worker, QWidget* parent)
 
     m_search->setObjectName(QStringLiteral("buscar-articulo"));
     m_search->setPlaceholderText(QStringLiteral("Buscar producto"));
-    m_search->addAction(anyIconOf(DialogIcon::search, 18, QColor::fromRgba(TepaliColors::kMuted)),
-                        QLineEdit::LeadingPosition);
-    QAction* clear =
-        m_search->addAction(anyIconOf(TepaliIcon::close, 18, QColor::fromRgba(TepaliColors::kMuted)),
-                            QLineEdit::TrailingPosition);
-    clear->setObjectName(QStringLiteral("borrar-busqueda"));
-    clear->setToolTip(QStringLiteral("Borrar búsqueda"));
-    clear->setVisible(false);
-    connect(clear, &QAction::triggered, m_search, &QLineEdit::clear);
-    connect(m_search, &QLineEdit::textChanged, this, [this, clear](const QString& value) {
-        clear->setVisible(!value.isEmpty());
-        rebuild();
-    });
+    addSearchActions(m_search);
+    connect(m_search, &QLineEdit::textChanged, this, &ItemsScreen::rebuild);
     m_filter->setObjectName(QStringLiteral("filtro-articulos"));
     m_filter->setSelected(false);
     connect(m_filter, &PosSegmented::changed, this, [this](const QVariant& value) {

@@ -219,9 +219,7 @@ ReceiptsScreen::ReceiptsScreen(PosData& model, PosWorker worker, QWidget* parent
     m_search->hide();
     m_search->setObjectName(QStringLiteral("buscar-recibo"));
     m_search->setPlaceholderText(QStringLiteral("Buscar recibo, pedido o monto"));
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(iconOf(TepaliIcon::receipt, 18, QColor::fromRgba(TepaliColors::kMuted)),
-                        QLineEdit::LeadingPosition);
+    addSearchActions(m_search);
     connect(m_search, &QLineEdit::textChanged, this, &ReceiptsScreen::applySearch);
 
     m_column = destinationColumn(this, m_scroll, QStringLiteral("contenido-recibos"), 16);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -19,12 +20,14 @@
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/cash/paper_preview.h"
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
 #include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
 #include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/test_network_printer.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali::test {
 namespace {
@@ -236,6 +239,39 @@ TEST_F(ReceiptsScreenTest, TheSearchFindsEarlierReceiptsByTheirText) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(visible(QStringLiteral("buscar-recibo")))->text(),
               QStringLiteral("   "))
         << "the query survives switching views";
+}
+
+TEST_F(ReceiptsScreenTest, TheSearchFieldShowsAMagnifierAndClearsWithItsCross) {
+    showEarlier(QStringLiteral("9416"),
+                {closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
+    auto* search = qobject_cast<QLineEdit*>(visible(QStringLiteral("buscar-recibo")));
+    ASSERT_NE(search, nullptr);
+    // The icons and buttons drawn in the field, from its start to its end.
+    const auto shownButtons = [search] {
+        QList<QToolButton*> shown;
+        for (QToolButton* button : search->findChildren<QToolButton*>()) {
+            if (button->isVisible()) {
+                shown.append(button);
+            }
+        }
+        std::sort(shown.begin(), shown.end(),
+                  [](const QToolButton* a, const QToolButton* b) { return a->x() < b->x(); });
+        return shown;
+    };
+    const auto image = [](const QIcon& icon) { return icon.pixmap(QSize(18, 18)).toImage(); };
+    ASSERT_EQ(shownButtons().size(), 1) << "nothing to clear in an empty field";
+    EXPECT_EQ(image(shownButtons().first()->icon()),
+              image(anyIconOf(DialogIcon::search, 18, QColor::fromRgba(TepaliColors::kMuted))));
+
+    search->setText(QStringLiteral("p01"));
+    settle();
+    ASSERT_EQ(shownButtons().size(), 2);
+    QToolButton* clear = shownButtons().last();
+    EXPECT_EQ(clear->toolTip(), QStringLiteral("Borrar búsqueda"));
+    QTest::mouseClick(clear, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(search->text(), QString());
+    EXPECT_EQ(tiles(), std::set<QString>{QStringLiteral("P01-000001")});
 }
 
 TEST_F(ReceiptsScreenTest, TheDetailOffersTheActionsThatFitTheSale) {

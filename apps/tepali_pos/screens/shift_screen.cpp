@@ -135,6 +135,8 @@ void ShiftScreen::rebuild() {
         m_header = header();
         m_column->insertWidget(0, m_header);
     }
+    // The header stays while the drawer does; the business it names may change under it.
+    m_businessLine->setText(QStringLiteral("Sesión de caja de ") + m_data.businessName());
     if (m_body) {
         m_body->hide();
         m_body->deleteLater();
@@ -155,8 +157,9 @@ QWidget* ShiftScreen::header() {
     title->setFont(display);
     title->setObjectName(QStringLiteral("titulo-destino"));
     column->addWidget(title);
-    column->addWidget(wrapped(QStringLiteral("Sesión de caja de ") + m_data.businessName(), 14, QFont::Medium,
-                              TepaliColors::kMuted));
+    m_businessLine =
+        wrapped(QString(), 14, QFont::Medium, TepaliColors::kMuted, QStringLiteral("negocio-turno"));
+    column->addWidget(m_businessLine);
     QList<QWidget*> buttons;
     if (*m_drawerShown) {
         buttons.append(new CashDrawerButton(m_data, m_worker, false));

@@ -10,6 +10,7 @@
 #include "tepali_core/cash/cash_movement.h"
 #include "tepali_core/cash/cash_session.h"
 
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -45,6 +46,7 @@ private:
     QScrollArea* m_scroll;
     QVBoxLayout* m_column;
     QWidget* m_header = nullptr;
+    QLabel* m_businessLine = nullptr;
     QWidget* m_body = nullptr;
     /// Whether the header carries the drawer button: the header is built again only when that changes,
     /// so a press in flight keeps its button.

@@ -39,6 +39,14 @@ protected:
     }
 };
 
+/// The demonstration whose business is renamed, as a configuration pull renames it on a linked device.
+class RenamedPosData : public DemoPosData {
+public:
+    using DemoPosData::DemoPosData;
+    QString name = QStringLiteral("Restaurante Demo");
+    QString businessName() const override { return name; }
+};
+
 class ShiftScreenTest : public CashScreenTest {
 protected:
     void TearDown() override {
@@ -252,6 +260,22 @@ TEST_F(ShiftScreenTest, TheNarrowScreenStacksItsParts) {
     auto* view = visible(QStringLiteral("reporte-caja"));
     ASSERT_NE(view, nullptr);
     EXPECT_LE(view->width(), 390);
+}
+
+class RenamedShiftTest : public ShiftScreenTest {
+protected:
+    std::unique_ptr<DemoPosData> makeModel() override { return std::make_unique<RenamedPosData>(clock); }
+};
+
+// The header is kept across the model's changes, so that a drawer press in flight keeps its button;
+// what it says must still follow the model.
+TEST_F(RenamedShiftTest, TheHeaderFollowsTheBusinessName) {
+    show(QStringLiteral("9416"));
+    EXPECT_EQ(textOf(QStringLiteral("negocio-turno")), QStringLiteral("Sesión de caja de Restaurante Demo"));
+    static_cast<RenamedPosData&>(*model).name = QStringLiteral("Cevichería Rosa");
+    model->notifyChanged();
+    settle();
+    EXPECT_EQ(textOf(QStringLiteral("negocio-turno")), QStringLiteral("Sesión de caja de Cevichería Rosa"));
 }
 
 class DrawerTest : public ShiftScreenTest {

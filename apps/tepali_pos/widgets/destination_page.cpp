@@ -1,10 +1,15 @@
 #include "apps/tepali_pos/widgets/destination_page.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
+#include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {
 
@@ -33,6 +38,18 @@ QVBoxLayout* destinationColumn(QWidget* owner, QScrollArea* scroll, const QStrin
     column->setSpacing(spacing);
     scroll->setWidget(page);
     return column;
+}
+
+void addSearchActions(QLineEdit* field) {
+    const QColor muted = QColor::fromRgba(TepaliColors::kMuted);
+    field->addAction(anyIconOf(DialogIcon::search, 18, muted), QLineEdit::LeadingPosition);
+    QAction* clear = field->addAction(anyIconOf(TepaliIcon::close, 18, muted), QLineEdit::TrailingPosition);
+    clear->setObjectName(QStringLiteral("borrar-busqueda"));
+    clear->setToolTip(QStringLiteral("Borrar búsqueda"));
+    clear->setVisible(!field->text().isEmpty());
+    QObject::connect(clear, &QAction::triggered, field, &QLineEdit::clear);
+    QObject::connect(field, &QLineEdit::textChanged, clear,
+                     [clear](const QString& text) { clear->setVisible(!text.isEmpty()); });
 }
 
 } // namespace tepali

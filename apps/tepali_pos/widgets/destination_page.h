@@ -1,5 +1,6 @@
 #pragma once
 
+class QLineEdit;
 class QScrollArea;
 class QString;
 class QVBoxLayout;
@@ -11,5 +12,9 @@ namespace tepali {
 /// centres one column at most 1000 pixels wide, with the destinations' margins. Answers the column,
 /// where the destination adds its parts with `spacing` between them.
 QVBoxLayout* destinationColumn(QWidget* owner, QScrollArea* scroll, const QString& pageKey, int spacing);
+
+/// Gives a destination's search field the search icon in front and, while it holds text, a clear
+/// button at its end (key "borrar-busqueda", tooltip "Borrar búsqueda") that empties it.
+void addSearchActions(QLineEdit* field);
 
 } // namespace tepali

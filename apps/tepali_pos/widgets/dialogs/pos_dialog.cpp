@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -21,6 +22,11 @@ namespace {
 
 constexpr QRgb kBarrier = 0x66000000;
 constexpr int kPadding = 24;
+
+/// The height `widget` takes at `width`.
+int heightAt(const QWidget* widget, int width) {
+    return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+}
 
 } // namespace
 
@@ -103,16 +109,30 @@ QPushButton* PosDialog::cancelButton() {
     return cancel;
 }
 
+void PosDialog::setFooter(QWidget* footer) {
+    m_footer = new QWidget;
+    m_footer->setObjectName(QStringLiteral("pie-dialogo"));
+    auto* padded = new QVBoxLayout(m_footer);
+    padded->setContentsMargins(kPadding, 0, kPadding, kPadding - 4);
+    padded->addWidget(footer);
+    m_card->layout()->addWidget(m_footer);
+}
+
+void PosDialog::scrollTo(QWidget* widget) {
+    m_scroll->widget()->layout()->activate();
+    m_scroll->ensureWidgetVisible(widget, 0, kPadding);
+}
+
 void PosDialog::relayout() {
     const QWidget* window = parentWidget();
     setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
     const int width = std::max(0, std::min(m_options.maxWidth, window->width() - 2 * m_options.edge));
     QWidget* content = m_scroll->widget();
     content->layout()->activate();
-    const int wanted =
-        content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
-    const int room = window->height() - 2 * m_options.edge;
-    const int height = std::max(0, std::min(wanted, room));
+    const int wanted = heightAt(content, width);
+    const int footer = m_footer ? heightAt(m_footer, width) : 0;
+    const int room = std::max(0, window->height() - 2 * m_options.edge - footer);
+    const int height = std::min(wanted, room) + footer;
     // A scrolling card grows by its scroll bar, so that the content keeps the width it was measured
     // at instead of being cut at the right.
     const int bar = wanted > room ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
@@ -155,9 +175,24 @@ bool PosDialog::eventFilter(QObject* watched, QEvent* event) {
 void PosDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
+        if (m_confirm && entersHere(*event)) {
+            m_confirm();
+        }
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool PosDialog::entersHere(const QKeyEvent& event) const {
+    if (event.isAutoRepeat() ||
+        (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
+        QApplication::activeModalWidget() != this) {
+        return false;
+    }
+    // A focused button or switch keeps Enter to itself.
+    const QWidget* focus = QApplication::focusWidget();
+    const auto* field = qobject_cast<const QLineEdit*>(focus);
+    return focus == nullptr || focus == this || (field && !field->isReadOnly() && isAncestorOf(field));
 }
 
 void PosDialog::mousePressEvent(QMouseEvent* event) {

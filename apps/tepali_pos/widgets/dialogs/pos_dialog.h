@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <type_traits>
 
@@ -73,20 +74,33 @@ protected:
     void focusOnOpen(QWidget* field) { m_openFocus = field; }
     /// Places the card again after the content changed its height.
     void relayout();
+    /// Makes Enter run `confirm`, as on a desktop: a press, not a repeat, of Enter or the keypad's
+    /// Enter with no Control, Alt or Meta held, while this dialog is the topmost page and nothing
+    /// holds the focus or one of its text fields does. A dialog without a text field to start in
+    /// opens with the focus on itself (`focusOnOpen(this)`), so that Enter confirms at once.
+    void confirmOnEnter(std::function<void()> confirm) { m_confirm = std::move(confirm); }
+    /// Puts `footer` under the scrolling content, in sight however far the content scrolls.
+    void setFooter(QWidget* footer);
+    /// Scrolls the content so that `widget`, a part of it, shows.
+    void scrollTo(QWidget* widget);
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    /// Enter and Return press no default button: each dialog's fields say what Enter does.
+    /// Enter and Return press no default button: they run what `confirmOnEnter` gave, if anything.
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool entersHere(const QKeyEvent& event) const;
+
     PosDialogOptions m_options;
     QWidget* m_card;
     QScrollArea* m_scroll;
     QVBoxLayout* m_column;
+    QWidget* m_footer = nullptr;
     QPointer<QWidget> m_openFocus;
+    std::function<void()> m_confirm;
 };
 
 /// Opens `dialog` with open(), waits for it to finish and answers its `outcome()`; nothing when

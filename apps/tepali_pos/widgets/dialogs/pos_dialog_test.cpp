@@ -1,6 +1,8 @@
 #include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -8,12 +10,30 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 
 namespace tepali {
 namespace {
 
 class PosDialogTest : public PosThemedTest {};
+
+/// A dialog with a field and another button, which counts what Enter confirms.
+class EnterDialog : public PosDialog {
+public:
+    explicit EnterDialog(QWidget* context)
+        : PosDialog(context, PosDialogOptions{})
+        , field(new QLineEdit)
+        , other(button(QStringLiteral("Otro"), QStringLiteral("otro"), ButtonVariant::outlined)) {
+        column()->addWidget(field);
+        column()->addWidget(other);
+        confirmOnEnter([this] { ++confirmed; });
+    }
+
+    QLineEdit* field;
+    QPushButton* other;
+    int confirmed = 0;
+};
 
 TEST_F(PosDialogTest, AScrollingCardKeepsItsContentWidth) {
     const struct {
@@ -41,6 +61,49 @@ TEST_F(PosDialogTest, AScrollingCardKeepsItsContentWidth) {
         EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.scrolls);
         EXPECT_EQ(scroll->widget()->width(), 420) << "the content is never cut at the right";
         EXPECT_EQ(dialog.card()->width(), 420 + (c.scrolls ? scroll->verticalScrollBar()->width() : 0));
+    }
+}
+
+TEST_F(PosDialogTest, EnterConfirmsOnlyAsOnADesktop) {
+    enum class Focus { field, nothing, button };
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool repeat;
+        Focus focus;
+        bool confirms;
+    } cases[] = {
+        {"Enter in the field", Qt::Key_Return, Qt::NoModifier, false, Focus::field, true},
+        {"the keypad's Enter", Qt::Key_Enter, Qt::KeypadModifier, false, Focus::field, true},
+        {"nothing focused", Qt::Key_Return, Qt::NoModifier, false, Focus::nothing, true},
+        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, false, Focus::field, false},
+        {"Alt+Enter", Qt::Key_Return, Qt::AltModifier, false, Focus::field, false},
+        {"Meta+Enter", Qt::Key_Return, Qt::MetaModifier, false, Focus::field, false},
+        {"a held Enter repeating", Qt::Key_Return, Qt::NoModifier, true, Focus::field, false},
+        {"a focused button keeps Enter", Qt::Key_Return, Qt::NoModifier, false, Focus::button, false},
+    };
+    QWidget window;
+    window.resize(800, 500);
+    window.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnterDialog dialog(&window);
+        dialog.open();
+        test::activateAsClicked(&dialog);
+        switch (c.focus) {
+        case Focus::field:
+            dialog.field->setFocus();
+            break;
+        case Focus::nothing:
+            dialog.setFocus();
+            break;
+        case Focus::button:
+            dialog.other->setFocus();
+            break;
+        }
+        test::pressKey(c.key, c.modifiers, c.repeat);
+        EXPECT_EQ(dialog.confirmed, c.confirms ? 1 : 0);
     }
 }
 

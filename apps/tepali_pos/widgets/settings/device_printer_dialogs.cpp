@@ -99,7 +99,9 @@ DevicePrinterDialog::DevicePrinterDialog(QWidget* context, DeviceDialogTexts tex
               mutedText(TextRole::bodySmall)));
     column()->addSpacing(12);
     column()->addWidget(m_options);
-    addErrorAndActions(QStringLiteral("guardar-impresora"), [this] { _save(); });
+    addActions(QStringLiteral("guardar-impresora"), [this] { _save(); });
+    // The printer is chosen in the list by a tap: nothing to type first, so Enter saves at once.
+    focusOnOpen(this);
 }
 
 QString DevicePrinterDialog::noticeFor(const QList<DeviceChoice>&) const {
@@ -168,11 +170,11 @@ void DevicePrinterDialog::showList(const QList<DeviceChoice>& devices, const QSt
 void DevicePrinterDialog::_save() {
     const QString name = m_name->text().trimmed();
     if (name.isEmpty()) {
-        showError(m_texts.nameMessage);
+        showError(m_texts.nameMessage, m_name);
         return;
     }
     if (!m_chosen || m_chosen->value.trimmed().isEmpty()) {
-        showError(m_texts.deviceMessage);
+        showError(m_texts.deviceMessage, m_list);
         return;
     }
     PrinterConfig::Fields fields = connection(*m_chosen);

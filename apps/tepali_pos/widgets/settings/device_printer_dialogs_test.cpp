@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -134,6 +135,22 @@ TEST_F(DevicePrinterDialogTest, AnUninstalledWindowsPrinterStaysChosen) {
     saveScreenshot(&window, QStringLiteral("windows-printer-uninstalled"));
     click(QStringLiteral("guardar-impresora"));
     EXPECT_EQ(awaitAnswer(), caja);
+}
+
+// The dialog opens with nothing focused, so Enter saves the printer chosen in the list.
+TEST_F(DevicePrinterDialogTest, EnterSavesTheChosenPrinter) {
+    open(new WindowsPrinterDialog(&window, QStringLiteral("p-nueva"), std::nullopt, false,
+                                  [] { return installed({QStringLiteral("POS-80")}); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dialog->findChild<QPushButton*>(QStringLiteral("windows-POS-80")) != nullptr; }, 1000));
+    test::activateAsClicked(dialog);
+    test::pressKey(Qt::Key_Return);
+    EXPECT_EQ(shownText("error-impresora"), QStringLiteral("Elige la impresora en la lista de Windows"));
+    click(QStringLiteral("windows-POS-80"));
+    test::pressKey(Qt::Key_Return);
+    const auto saved = awaitAnswer();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->windowsPrinter(), QStringLiteral("POS-80"));
 }
 
 TEST_F(DevicePrinterDialogTest, AnEmptyWindowsListSaysWhatToInstall) {

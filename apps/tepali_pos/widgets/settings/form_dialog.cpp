@@ -11,19 +11,31 @@ namespace tepali {
 
 FormDialog::FormDialog(QWidget* context, PosDialogOptions options, const QString& errorKey)
     : PosDialog(context, options)
-    , m_error(dialogErrorLabel(errorKey)) {}
-
-void FormDialog::addErrorAndActions(const QString& saveKey, const std::function<void()>& onSave) {
-    column()->addWidget(m_error);
-    column()->addSpacing(16);
-    QPushButton* save = button(QStringLiteral("Guardar"), saveKey, ButtonVariant::filled);
-    column()->addWidget(new ButtonRow({cancelButton(), save}));
-    connect(save, &QPushButton::clicked, this, onSave);
+    , m_error(dialogErrorLabel(errorKey)) {
+    m_error->setContentsMargins(0, 4, 0, 0);
 }
 
-void FormDialog::showError(const QString& text) {
+void FormDialog::addActions(const QString& saveKey, const std::function<void()>& onSave) {
+    column()->addWidget(m_error);
+    QPushButton* save = button(QStringLiteral("Guardar"), saveKey, ButtonVariant::filled);
+    setFooter(new ButtonRow({cancelButton(), save}));
+    connect(save, &QPushButton::clicked, this, onSave);
+    confirmOnEnter(onSave);
+}
+
+void FormDialog::showError(const QString& text, QWidget* field) {
+    if (field) {
+        column()->removeWidget(m_error);
+        column()->insertWidget(column()->indexOf(field) + 1, m_error);
+    }
     showDialogError(m_error, text);
     relayout();
+    if (!text.isEmpty()) {
+        scrollTo(m_error);
+        if (field) {
+            scrollTo(field);
+        }
+    }
 }
 
 } // namespace tepali

@@ -125,6 +125,8 @@ OrderRoutingDialog::OrderRoutingDialog(QWidget* context, PrinterConfig printer,
         button(QStringLiteral("Guardar"), QStringLiteral("guardar-comandas"), ButtonVariant::filled);
     column()->addWidget(new ButtonRow({cancelButton(), save}));
     connect(save, &QPushButton::clicked, this, &OrderRoutingDialog::_save);
+    confirmOnEnter([this] { _save(); });
+    focusOnOpen(this);
     showChoice(m_prints, m_onlySome);
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
 
@@ -142,6 +143,15 @@ TEST_F(OrderRoutingDialogTest, AnswersTheChoiceMade) {
         click(key("guardar-comandas"));
         EXPECT_EQ(awaitAnswer(), c.expected);
     }
+}
+
+// The dialog has no field to start in: it opens with nothing focused, so Enter saves at once.
+TEST_F(OrderRoutingDialogTest, EnterSavesAsOpened) {
+    open(printer(true, QStringList{QStringLiteral("bebidas")}), carta(), false);
+    test::activateAsClicked(dialog);
+    test::pressKey(Qt::Key_Return);
+    EXPECT_EQ(awaitAnswer(),
+              (OrderRouting{.prints = true, .categories = QStringList{QStringLiteral("bebidas")}}));
 }
 
 TEST_F(OrderRoutingDialogTest, TheLoneKitchenPrinterCannotBeSwitchedOff) {

@@ -93,7 +93,7 @@ PrinterDialog::PrinterDialog(QWidget* context, QString id, std::optional<Printer
         .cutFollowsPaper = false,
     });
     column()->addWidget(m_options);
-    addErrorAndActions(QStringLiteral("guardar-impresora"), [this] { _save(); });
+    addActions(QStringLiteral("guardar-impresora"), [this] { _save(); });
     focusOnOpen(m_name);
 }
 
@@ -103,16 +103,17 @@ void PrinterDialog::_save() {
     bool portOk = false;
     const int port = m_port->text().trimmed().toInt(&portOk);
     if (name.isEmpty()) {
-        showError(QStringLiteral("Ponle un nombre, por ejemplo «Cocina»"));
+        showError(QStringLiteral("Ponle un nombre, por ejemplo «Cocina»"), m_name);
         return;
     }
     if (!isIPv4(host)) {
         showError(QStringLiteral("Escribe la dirección IP de la impresora, por ejemplo 192.168.1.100 (sale "
-                                 "en su hoja de configuración)"));
+                                 "en su hoja de configuración)"),
+                  m_host);
         return;
     }
     if (!portOk || port < 1 || port > 65535) {
-        showError(QStringLiteral("El puerto casi siempre es 9100"));
+        showError(QStringLiteral("El puerto casi siempre es 9100"), m_port);
         return;
     }
     m_outcome = PrinterConfig(m_options->apply({

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {
 namespace {
+
+using test::activateAsClicked;
+using test::pressKey;
 
 QCoro::Task<> ask(PrinterDialog* dialog, std::optional<std::optional<PrinterConfig>>* answer) {
     auto asked = awaitDialog(dialog);
@@ -161,6 +166,59 @@ TEST_F(PrinterDialogTest, EditingKeepsWhatTheDialogDoesNotShow) {
     expected.cashDrawer = false;
     EXPECT_EQ(saved->toJson().dump(), PrinterConfig(expected).toJson().dump())
         << "the kitchen categories stay; the paper does not touch the cutter";
+}
+
+// At 1280 × 800 "Guardar" lay below the fold and the address error far under the switches, so a tap
+// meant for "Guardar" switched on the cash drawer.
+TEST_F(PrinterDialogTest, TheButtonsStayInSightAndTheErrorUnderItsField) {
+    // Wholly drawn: neither the card's edge nor the scrolling cuts it.
+    const auto inSight = [](const QWidget* widget) {
+        return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect();
+    };
+    for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        window.resize(size);
+        open(std::nullopt, false);
+        auto* save = dialog->findChild<QPushButton*>(QStringLiteral("guardar-impresora"));
+        auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cancelar-dialogo"));
+        EXPECT_TRUE(inSight(save));
+        EXPECT_TRUE(inSight(cancel));
+        saveScreenshot(&window, QStringLiteral("printer-dialog-%1x%2").arg(size.width()).arg(size.height()));
+
+        type("ip-impresora", QStringLiteral("192.168.1"));
+        click("guardar-impresora");
+        QCoreApplication::processEvents();
+        auto* message = dialog->findChild<QLabel*>(QStringLiteral("error-impresora"));
+        QLineEdit* address = field("ip-impresora");
+        EXPECT_TRUE(inSight(message));
+        EXPECT_TRUE(inSight(address));
+        const int gap =
+            message->mapToGlobal(QPoint(0, 0)).y() - address->mapToGlobal(QPoint(0, address->height())).y();
+        EXPECT_GE(gap, 0);
+        EXPECT_LE(gap, 8) << "the error sits right under the address";
+        EXPECT_TRUE(inSight(save));
+        saveScreenshot(&window,
+                       QStringLiteral("printer-dialog-error-%1x%2").arg(size.width()).arg(size.height()));
+        dialog->reject();
+        EXPECT_EQ(awaitAnswer(), std::nullopt);
+    }
+}
+
+TEST_F(PrinterDialogTest, EnterSavesThroughTheSameChecks) {
+    open(std::nullopt, false);
+    activateAsClicked(dialog);
+    ASSERT_EQ(QApplication::focusWidget(), field("nombre-impresora"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(error(),
+              QStringLiteral("Escribe la dirección IP de la impresora, por ejemplo 192.168.1.100 (sale "
+                             "en su hoja de configuración)"));
+    EXPECT_FALSE(answer.has_value()) << "the dialog stays open";
+    field("ip-impresora")->setFocus();
+    QTest::keyClicks(field("ip-impresora"), QStringLiteral("192.168.1.70"));
+    pressKey(Qt::Key_Return);
+    const auto saved = awaitAnswer();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->host(), QStringLiteral("192.168.1.70"));
 }
 
 TEST_F(PrinterDialogTest, ClosingAnyOtherWayAnswersNothing) {

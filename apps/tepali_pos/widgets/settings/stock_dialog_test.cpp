@@ -1,5 +1,6 @@
 #include "apps/tepali_pos/widgets/settings/stock_dialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -7,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {
 namespace {
+
+using test::activateAsClicked;
+using test::pressKey;
 
 QCoro::Task<> ask(StockDialog* dialog, std::optional<std::optional<StockChange>>* answer) {
     auto asked = awaitDialog(dialog);
@@ -126,6 +131,20 @@ TEST_F(StockDialogTest, TakesOnlyDigitsAndMinusAndClearsTheErrorOnEdit) {
               StockChange(StockTarget::product, QStringLiteral("p-inca"), QStringLiteral("Inca Kola"),
                           StockMode::setTo, 12, QStringLiteral("  llegó el pedido ")))
         << "the note goes as typed";
+}
+
+// At the desk the count is typed and Enter saves it, through the same checks as "Guardar".
+TEST_F(StockDialogTest, EnterConfirmsWhatIsTyped) {
+    open(5);
+    activateAsClicked(dialog);
+    ASSERT_EQ(QApplication::focusWidget(), quantity());
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(shownText("error-stock"), QStringLiteral("Escribe cuánto agregar (o restar)"));
+    EXPECT_FALSE(answer.has_value()) << "the dialog stays open";
+    QTest::keyClicks(quantity(), QStringLiteral("-2"));
+    pressKey(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(awaitAnswer(), StockChange(StockTarget::product, QStringLiteral("p-inca"),
+                                         QStringLiteral("Inca Kola"), StockMode::add, -2, QString()));
 }
 
 } // namespace

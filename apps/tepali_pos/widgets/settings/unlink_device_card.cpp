@@ -79,11 +79,14 @@ UnlinkConfirmDialog::UnlinkConfirmDialog(QWidget* context, const QString& device
     QPushButton* confirm =
         button(QStringLiteral("Desvincular"), QStringLiteral("confirmar-desvincular"), ButtonVariant::text);
     paintDanger(confirm);
-    connect(confirm, &QPushButton::clicked, this, [this] {
+    const auto confirmed = [this] {
         m_outcome = true;
         accept();
-    });
+    };
+    connect(confirm, &QPushButton::clicked, this, confirmed);
     column()->addWidget(new ButtonRow({cancelButton(), confirm}));
+    confirmOnEnter(confirmed);
+    focusOnOpen(this);
 }
 
 UnlinkingDialog::UnlinkingDialog(QWidget* context)

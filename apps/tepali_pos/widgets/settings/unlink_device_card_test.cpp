@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/gated_pos_data.h"
+#include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
 #include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
 #include "apps/tepali_pos/widgets/settings/testing/linked_settings_model.h"
@@ -79,6 +80,18 @@ TEST_F(UnlinkDeviceCardTest, TheConfirmationNamesWhatIsLost) {
     settle();
     EXPECT_EQ(dialog<SupervisorPinDialog>(), nullptr) << "dismissing the confirmation counts as no";
     EXPECT_EQ(error(), QString());
+}
+
+TEST_F(UnlinkDeviceCardTest, EnterConfirmsAndTheAdministratorsPinIsAsked) {
+    show();
+    click(QStringLiteral("desvincular-equipo"));
+    ASSERT_NE(dialog<UnlinkConfirmDialog>(), nullptr);
+    activateAsClicked(dialog<UnlinkConfirmDialog>());
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<SupervisorPinDialog>() != nullptr; }, 2000));
+    EXPECT_EQ(dialog<UnlinkConfirmDialog>(), nullptr);
+    dialog<SupervisorPinDialog>()->reject();
+    settle();
 }
 
 TEST_F(UnlinkDeviceCardTest, ACancelledPinLeavesTheCardIdle) {
