@@ -61,10 +61,13 @@ QCoro::Task<std::optional<PosWorker>> PinAttempts::check(QString pin, std::funct
         redraw();
         co_return std::nullopt;
     }
-    m_data.registerPinSuccess();
     m_message.reset();
     redraw();
     co_return worker;
+}
+
+void PinAttempts::admit() {
+    m_data.registerPinSuccess();
 }
 
 void PinAttempts::setMessage(std::optional<QString> message) {
