@@ -136,9 +136,11 @@ TEST_F(DeviceUnlinkerTest, WithoutASessionThereIsNothingToUnlinkAndServicesRefus
         _requireSession(*world.client);
         ADD_FAILURE() << "a device without a session must be refused";
     } catch (const StateError& error) {
+        // A desktop has no Android settings: the way back is this program's own unlink, which names
+        // the unsent changes before it deletes them.
         EXPECT_EQ(error.message(),
                   QStringLiteral("El equipo perdió su sesión con el servidor: hay que vincularlo de "
-                                 "nuevo (Ajustes de Android → Apps → Tepali POS → Borrar datos)"));
+                                 "nuevo (Configuración → Este equipo → Desvincular este equipo)"));
     }
 }
 

@@ -6,7 +6,8 @@ namespace tepali {
 
 class BackendClient;
 
-/// The message of a device that lost its sign-in session and has to be linked again.
+/// The message of a device that lost its sign-in session and has to be linked again, with the way
+/// back on this platform.
 extern const QString kSessionLostMessage;
 
 /// Returns when the backend client holds a sign-in session; raises a `StateError` with the

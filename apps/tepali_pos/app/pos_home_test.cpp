@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_data/testing/await_task.h"
@@ -64,6 +66,27 @@ protected:
         return {};
     }
 
+    /// The navigation item with that key in the bar shown now (both bars carry the same keys).
+    QAbstractButton* shownNavItem(const QString& key) const {
+        for (QAbstractButton* item : home->findChildren<QAbstractButton*>(key)) {
+            if (item->isVisible()) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
+    /// The name of the destination the shown navigation bar marks as current.
+    QString markedDestination() const {
+        for (TepaliDestination destination : allDestinations()) {
+            const QAbstractButton* item = shownNavItem(navKey(destination));
+            if (item != nullptr && item->isChecked()) {
+                return item->accessibleName();
+            }
+        }
+        return {};
+    }
+
     test::OpenDemoPosData model{std::make_shared<FixedClock>(kNoon)};
     std::unique_ptr<PosHome> home;
 };
@@ -101,6 +124,31 @@ TEST_F(PosHomeTest, AReadyOrderAndAPrintProblemInOneChangeShowAsOneMessageKitche
     saveScreenshot(home.get(), QStringLiteral("home-aviso-cocina-e-impresion"));
     EXPECT_EQ(model.kitchenNotice(), std::nullopt);
     EXPECT_EQ(model.printProblem(), std::nullopt);
+}
+
+// The model asks for the sale when it put a link order on the ticket under edit; the live home shows
+// "Ventas" each time it asks, whichever destination the worker was on.
+TEST_F(PosHomeTest, ALinkOrderLoadedElsewhereBringsTheSaleToTheFront) {
+    const DeliveryOrder order = test::ajiLinkOrder(kNoon);
+    model.demoDeliveryOrders() = {order};
+    const std::optional<PosWorker> nora = test::awaitTask(model.verifyPin(QStringLiteral("7539")));
+    ASSERT_TRUE(nora);
+    show();
+    for (const TepaliDestination away : {TepaliDestination::receipts, TepaliDestination::settings}) {
+        SCOPED_TRACE(label(away).toStdString());
+        QAbstractButton* tab = shownNavItem(navKey(away));
+        ASSERT_NE(tab, nullptr);
+        QTest::mouseClick(tab, Qt::LeftButton);
+        ASSERT_EQ(markedDestination(), label(away));
+        const int asked = model.goHomeCount();
+        test::awaitTask(model.loadDeliveryOrder(order, *nora));
+        ASSERT_GT(model.goHomeCount(), asked);
+        QApplication::processEvents();
+        EXPECT_EQ(markedDestination(), QStringLiteral("Ventas"));
+        const auto* sale = home->findChild<QWidget*>(QStringLiteral("pagina-home"));
+        ASSERT_NE(sale, nullptr);
+        EXPECT_TRUE(sale->isVisible());
+    }
 }
 
 } // namespace

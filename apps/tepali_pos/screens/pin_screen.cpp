@@ -126,6 +126,7 @@ QCoro::Task<> PinScreen::_onPin(QString pin) {
     auto check = m_attempts->check(std::move(pin), [] { return true; });
     const std::optional<PosWorker> worker = co_await std::move(check);
     if (self && worker) {
+        m_attempts->admit();
         m_onLogin(*worker);
     }
 }

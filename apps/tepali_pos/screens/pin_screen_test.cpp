@@ -12,6 +12,7 @@
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "testing/captured_warnings.h"
 
 namespace tepali {
 namespace {
@@ -156,15 +157,20 @@ TEST_F(PinScreenTest, APinTypedDuringACheckIsIgnored) {
     EXPECT_TRUE(signedIn.isEmpty());
 }
 
+// The failure is swallowed, so it leaves one line saying why, and never the PIN typed.
 TEST_F(PinScreenTest, AFailedCheckCountsAsAWrongPin) {
     GatedPosData data(clock);
     data.setFailing(true);
     const auto shown = show(data);
+    const test::CapturedWarnings log;
     typeDigits(&window, QStringLiteral("8052"));
     data.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 1000));
     EXPECT_EQ(message(), QStringLiteral("PIN incorrecto. Te quedan 4 intentos."));
     EXPECT_TRUE(signedIn.isEmpty());
+    EXPECT_EQ(log.in(QStringLiteral("tepali.pos")),
+              QStringList{QStringLiteral(
+                  "The PIN check failed, counted as a wrong PIN: No se pudo comprobar el PIN")});
 }
 
 } // namespace

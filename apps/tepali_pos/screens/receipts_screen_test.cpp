@@ -613,17 +613,7 @@ protected:
 
     /// Link order DL-7 of Lucía, loaded and charged S/ 28.00 in cash.
     ClosedSale chargeLinkOrder() {
-        const DeliveryOrder order(DeliveryOrder::Fields{
-            .id = QStringLiteral("d1"),
-            .number = QStringLiteral("DL-7"),
-            .status = DeliveryStatus::pending,
-            .total = Money(2800),
-            .lines = {QrOrderLine(QrOrderLine::Fields{.productId = QStringLiteral("p-aji"),
-                                                      .name = QStringLiteral("Ají de gallina"),
-                                                      .unitPrice = Money(2800)})},
-            .customer = QStringLiteral("Lucía"),
-            .date = clock->now(),
-        });
+        const DeliveryOrder order = ajiLinkOrder(clock->now());
         inbox->demoDeliveryOrders() = {order};
         inbox->updateDeliveryInbox({order});
         const Ticket loaded = awaitTask(inbox->loadDeliveryOrder(order, worker(QStringLiteral("7539"))));

@@ -3,6 +3,8 @@
 #include <QWidget>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
 #include "tepali_ui/input/pin_pad.h"
 
 namespace tepali {
@@ -35,9 +37,12 @@ QCoro::Task<std::optional<PosWorker>> PinAttempts::check(QString pin, std::funct
     try {
         auto verified = m_data.verifyPin(std::move(pin));
         worker = co_await std::move(verified);
-    } catch (...) {
+    } catch (const std::exception& error) {
         // A check that failed (the background hash check, a store error) counts as a wrong PIN.
-        worker.reset();
+        qCWarning(posLog).noquote() << "The PIN check failed, counted as a wrong PIN:"
+                                    << failureReason(error);
+    } catch (...) {
+        qCWarning(posLog).noquote() << "The PIN check failed for an unknown reason, counted as a wrong PIN";
     }
     if (!self || !stillAsking()) {
         co_return std::nullopt;
@@ -56,10 +61,13 @@ QCoro::Task<std::optional<PosWorker>> PinAttempts::check(QString pin, std::funct
         redraw();
         co_return std::nullopt;
     }
-    m_data.registerPinSuccess();
     m_message.reset();
     redraw();
     co_return worker;
+}
+
+void PinAttempts::admit() {
+    m_data.registerPinSuccess();
 }
 
 void PinAttempts::setMessage(std::optional<QString> message) {

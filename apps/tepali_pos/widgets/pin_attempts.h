@@ -31,11 +31,15 @@ public:
     PinAttempts(PosData& model, PinPrompt screen, TepaliPinPad* pad, QWidget* busy,
                 std::chrono::milliseconds unlockPeriod, QObject* owner);
 
-    /// Checks `pin` and answers the worker whose PIN it is, after clearing the failures. Answers
-    /// nothing for a wrong PIN or a failing check (counted, with the remaining tries or the lock
-    /// shown), for a PIN handed over while locked or checking (ignored), and when `stillAsking`
-    /// no longer holds once the check answers (nothing counted).
+    /// Checks `pin` and answers the worker whose PIN it is; the failures stay until the caller
+    /// `admit`s that worker, so that the right PIN of someone who may not do what is asked neither
+    /// clears nor counts. Answers nothing for a wrong PIN or a failing check (counted, with the
+    /// remaining tries or the lock shown), for a PIN handed over while locked or checking (ignored),
+    /// and when `stillAsking` no longer holds once the check answers (nothing counted).
     QCoro::Task<std::optional<PosWorker>> check(QString pin, std::function<bool()> stillAsking);
+
+    /// The worker `check` answered goes on (signs in, or authorises): the failures and locks clear.
+    void admit();
 
     /// Shows `message` under the pad (none clears it).
     void setMessage(std::optional<QString> message);

@@ -98,4 +98,7 @@ private:
 /// An answer refused with `state`, naming Rosa on Caja 2.
 InboxAnswer refusedBy(const char* state);
 
+/// Link order DL-7 of Lucía, made at `date`: one ají de gallina of S/ 28.00, waiting.
+DeliveryOrder ajiLinkOrder(const QDateTime& date);
+
 } // namespace tepali::test

@@ -82,6 +82,7 @@ QCoro::Task<> SupervisorPinDialog::_onPin(QString pin) {
         co_return;
     }
     if (found->can(m_permission)) {
+        m_attempts->admit();
         m_outcome = *found;
         accept();
         co_return;

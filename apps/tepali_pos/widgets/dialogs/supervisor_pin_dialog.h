@@ -18,8 +18,9 @@ class PosData;
 
 /// Asks a worker who holds `permission` to type their PIN so that the asking `worker` may go on
 /// with an action ("Autorización de supervisor"). Wrong PINs count in the device's PIN lockout,
-/// shared with the PIN screen; a right PIN of a worker without the permission keeps it open. It
-/// answers the authorising worker, or nothing when cancelled; a click outside does not close it.
+/// shared with the PIN screen; a right PIN of a worker without the permission keeps it open and
+/// leaves the failures as they were, or her own PIN would wipe a run of guesses at a supervisor's.
+/// It answers the authorising worker, or nothing when cancelled; a click outside does not close it.
 class SupervisorPinDialog : public PosDialog {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
@@ -184,13 +185,20 @@ TEST_F(SupervisorPinDialogTest, OnlyAWorkerWithThePermissionAuthorizes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DemoPosData data(clock);
+        test::SaleDayModel data(clock);
         SupervisorPinDialog* dialog = open(data, QStringLiteral("PIN del administrador"), c.body);
         typeDigits(dialog, QStringLiteral("1111"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return data.pinLockout().failures() == 1; }, 1000));
+        const PinLockout afterGuess = data.pinLockout();
+        const qsizetype stored = data.storedLockouts.size();
+        const qsizetype audited = data.audits().size();
         typeDigits(dialog, QStringLiteral("9416"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return message(dialog) == c.lacking; }, 1000))
             << message(dialog).toStdString();
-        EXPECT_EQ(data.pinLockout().failures(), 0) << "a right PIN clears the failures";
+        EXPECT_EQ(data.pinLockout().toJson(), afterGuess.toJson())
+            << "a right PIN that may not authorise neither clears nor counts";
+        EXPECT_EQ(data.storedLockouts.size(), stored);
+        EXPECT_EQ(data.audits().size(), audited);
         EXPECT_TRUE(dialog->isVisible());
         if (!c.body) {
             snap(QStringLiteral("supervisor-pin-lacking"));
@@ -199,7 +207,44 @@ TEST_F(SupervisorPinDialogTest, OnlyAWorkerWithThePermissionAuthorizes) {
         const std::optional<PosWorker> authoriser = awaitAnswer();
         ASSERT_TRUE(authoriser.has_value());
         EXPECT_EQ(authoriser->name(), QStringLiteral("Nora"));
+        EXPECT_EQ(data.pinLockout().toJson(), PinLockout().toJson())
+            << "an authorisation clears the failures";
     }
+}
+
+// A waiter guessing at a supervisor's PIN must not start her run of tries again by typing her own
+// PIN between the guesses: the fifth guess still locks the device and is audited.
+TEST_F(SupervisorPinDialogTest, TheAskersOwnPinDoesNotResetTheGuesses) {
+    test::SaleDayModel data(clock);
+    SupervisorPinDialog* dialog = open(data);
+    for (const QString& guess :
+         {QStringLiteral("1111"), QStringLiteral("2222"), QStringLiteral("3333"), QStringLiteral("4444")}) {
+        typeDigits(dialog, guess);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data.pinLockout().failures() == 4; }, 1000));
+    typeDigits(dialog, QStringLiteral("8052"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return message(dialog) == QStringLiteral("Delia tampoco tiene permiso para anular productos");
+        },
+        1000))
+        << message(dialog).toStdString();
+    EXPECT_EQ(data.pinLockout().failures(), 4);
+
+    typeDigits(dialog, QStringLiteral("5555"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return message(dialog) == QStringLiteral("Demasiados intentos. Espera 1 min."); }, 1000))
+        << message(dialog).toStdString();
+    EXPECT_FALSE(padTakesDigits(dialog));
+    EXPECT_EQ(data.pinLockout().remaining(clock->now()), std::chrono::seconds(60));
+    const QList<AuditEntry> audits = data.audits();
+    ASSERT_FALSE(audits.isEmpty());
+    EXPECT_EQ(audits.last().action(), QStringLiteral("pin.bloqueado"));
+    EXPECT_EQ(audits.last().details()["segundos"], Json(60));
+    EXPECT_EQ(audits.last().details()["pantalla"], Json("supervisor"));
+    EXPECT_EQ(data.storedLockouts.last().toJson(), data.pinLockout().toJson());
+    dialog->reject();
+    awaitAnswer();
 }
 
 TEST_F(SupervisorPinDialogTest, RequestAuthorizationAsksOnlyWhoLacksThePermission) {
