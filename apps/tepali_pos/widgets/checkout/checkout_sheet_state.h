@@ -38,6 +38,8 @@ public:
     static constexpr int kMaxWidth = 1000;
 
     QSize sizeHint() const override;
+    /// The sheet is as high as its size hint says, whatever its width: its content scrolls inside.
+    bool hasHeightForWidth() const override { return false; }
 
 Q_SIGNALS:
     /// The cashier confirmed: the sheet is done with this result.
