@@ -165,6 +165,27 @@ TEST_F(CheckoutLayoutsTest, ARefusalKeepsTheSheetsSizeAndItsControlsInView) {
     }
 }
 
+TEST_F(CheckoutLayoutsTest, TheDocumentChipsStayPutWhileTheMethodOrTheCashChanges) {
+    const QSize sizes[] = {{1280, 800}, {800, 600}, {420, 860}};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        open(sheetFor(Money(3750)), size);
+        const auto chipTop = [this] {
+            QWidget* chip = visible(QStringLiteral("comprobante-boleta"));
+            return chip ? chip->mapTo(sheet(), QPoint(0, 0)).y() : -1;
+        };
+        const int opened = chipTop();
+        ASSERT_GE(opened, 0);
+        for (const char* key :
+             {"metodo-tarjeta", "metodo-yape", "metodo-efectivo", "rapido-50.00", "metodo-tarjeta"}) {
+            click(QString::fromLatin1(key));
+            EXPECT_EQ(chipTop(), opened) << "after " << key;
+        }
+        sheet()->reject();
+        settle();
+    }
+}
+
 TEST_F(CheckoutLayoutsTest, FiveMethodsFillThreeColumnsOfTheWidePane) {
     open(sheetFor(Money(3750)), {1000, 700});
     QWidget* tile = visible(QStringLiteral("metodo-efectivo"));
