@@ -1,9 +1,15 @@
 #include "apps/tepali_pos/widgets/checkout/customer_dialog.h"
 #include "apps/tepali_pos/widgets/checkout/issue_document_dialog.h"
 
+#include <chrono>
+#include <memory>
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+
+#include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
 
@@ -141,8 +147,12 @@ protected:
     void openDialog(SaleDocumentKind kind, std::optional<CustomerSnapshot> current = std::nullopt) {
         window.resize(800, 700);
         window.show();
-        CustomerLookup lookup = [this](CustomerDocType type, QString number) -> QCoro::Task<DocumentLookup> {
+        CustomerLookup lookup = [this, hold = holdLookups](CustomerDocType type,
+                                                           QString number) -> QCoro::Task<DocumentLookup> {
             lookups.append(codeOf(type) + QStringLiteral(":") + number);
+            while (*hold) {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+            }
             co_return DocumentLookup::foundPerson(
                 CustomerSnapshot(type, number, QStringLiteral("Sabores del Sur SAC"),
                                  QStringLiteral("Av. Grau 120"), QStringLiteral("caja@sabores.pe")),
@@ -158,6 +168,8 @@ protected:
 
     std::optional<std::optional<CustomerSnapshot>> customer;
     QStringList lookups;
+    /// While set, lookups wait.
+    std::shared_ptr<bool> holdLookups = std::make_shared<bool>(false);
 };
 
 TEST_F(CustomerDialogTest, TypingTheNumberSwitchesBetweenDniAndRucOnly) {
@@ -265,6 +277,27 @@ TEST_F(CustomerDialogTest, ALookupFillsWhatIsMissing) {
     EXPECT_TRUE(saved);
     EXPECT_TRUE(warned);
     saveScreenshot(&window, QStringLiteral("cliente-encontrado"));
+}
+
+TEST_F(CustomerDialogTest, TheSearchButtonKeepsItsLabelWithASpinnerWhileItLooksUp) {
+    openDialog(SaleDocumentKind::boleta);
+    type(QStringLiteral("cliente-documento"), kRuc);
+    auto* search = find<QAbstractButton>(QStringLiteral("cliente-buscar"));
+    const QRect idle = search->geometry();
+    *holdLookups = true;
+    click(QStringLiteral("cliente-buscar"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lookups.isEmpty(); }, 5000));
+    EXPECT_EQ(search->text(), QStringLiteral("Buscar"));
+    EXPECT_FALSE(search->isEnabled());
+    EXPECT_EQ(search->geometry(), idle) << "the button keeps its place and size";
+    QWidget* spinner = visible(QStringLiteral("cliente-buscando"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(search->rect().contains(QRect(spinner->mapTo(search, QPoint(0, 0)), spinner->size())));
+    saveScreenshot(&window, QStringLiteral("cliente-buscando"));
+    *holdLookups = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->isEnabled(); }, 5000));
+    EXPECT_EQ(search->text(), QStringLiteral("Buscar"));
+    EXPECT_EQ(visible(QStringLiteral("cliente-buscando")), nullptr);
 }
 
 class IssueDocumentDialogTest : public CheckoutSheetTest {

@@ -13,6 +13,7 @@
 #include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/progress_ring.h"
 
 namespace tepali {
 
@@ -51,6 +52,8 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context
     , m_numberLabel(fieldLabel(QString(), m_number))
     , m_nameLabel(fieldLabel(QString(), m_name))
     , m_searchButton(new QPushButton(QStringLiteral("Buscar")))
+    , m_searchIcon(checkoutIconView(CheckoutIcon::search, 18, TepaliColors::kBrandPurple))
+    , m_searchRing(new ProgressRing(18))
     , m_infoLabel(checkoutLabel(QString(), 13, QFont::Medium, TepaliColors::kMuted))
     , m_warningLabel(checkoutLabel(QString(), 13, QFont::Bold, kCheckoutAmber))
     , m_errorLabel(checkoutLabel(QString(), 14, QFont::Bold, TepaliColors::kDanger)) {
@@ -89,10 +92,6 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context
     layout->addWidget(m_numberLabel);
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(m_number, 1);
-    m_searchButton->setObjectName(QStringLiteral("cliente-buscar"));
-    m_searchButton->setAutoDefault(false);
-    m_searchButton->setMinimumHeight(56);
-    setButtonVariant(m_searchButton, ButtonVariant::chip);
     numberRow->addWidget(m_searchButton);
     layout->addLayout(numberRow);
     m_warningLabel->setWordWrap(true);
@@ -131,7 +130,26 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context
             _search();
         }
     });
+    _buildSearchButton();
     _rebuild();
+}
+
+void CustomerDialogState::_buildSearchButton() {
+    m_searchButton->setObjectName(QStringLiteral("cliente-buscar"));
+    m_searchButton->setAutoDefault(false);
+    m_searchButton->setMinimumHeight(56);
+    setButtonVariant(m_searchButton, ButtonVariant::chip);
+    // The icon and the spinner take turns in one place left of the label, so that the label stays
+    // where it is while a lookup waits.
+    m_searchButton->setStyleSheet(QStringLiteral("QPushButton { padding-left: 40px; padding-right: 16px; }"));
+    m_searchRing->setObjectName(QStringLiteral("cliente-buscando"));
+    auto* place = new QHBoxLayout(m_searchButton);
+    place->setContentsMargins(14, 0, 0, 0);
+    for (QWidget* mark : {m_searchIcon, static_cast<QWidget*>(m_searchRing)}) {
+        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        place->addWidget(mark, 0, Qt::AlignVCenter);
+    }
+    place->addStretch(1);
 }
 
 QList<CustomerDocType> CustomerDialogState::_types() const {
@@ -159,7 +177,8 @@ void CustomerDialogState::_rebuild() {
                                                         : QStringLiteral("Nombre"));
     m_searchButton->setVisible(searches);
     m_searchButton->setEnabled(!m_searching);
-    m_searchButton->setText(m_searching ? QStringLiteral("Buscando…") : QStringLiteral("Buscar"));
+    m_searchIcon->setVisible(!m_searching);
+    m_searchRing->setVisible(m_searching);
     m_infoLabel->setText(m_info.value_or(QString()));
     m_infoLabel->setVisible(m_info.has_value());
     m_warningLabel->setText(m_warning.value_or(QString()));

@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace tepali {
 
+class ProgressRing;
+
 /// What the customer dialog is opened with.
 struct CustomerDialog {
     /// The document the customer is for: the boleta or the factura.
@@ -38,6 +40,7 @@ public:
 
 private:
     bool _factura() const { return m_dialog.kind == SaleDocumentKind::factura; }
+    void _buildSearchButton();
     QList<CustomerDocType> _types() const;
     void _changeState(const std::function<void()>& change);
     void _rebuild();
@@ -62,6 +65,8 @@ private:
     QLabel* m_numberLabel;
     QLabel* m_nameLabel;
     QPushButton* m_searchButton;
+    QWidget* m_searchIcon;
+    ProgressRing* m_searchRing;
     QLabel* m_infoLabel;
     QLabel* m_warningLabel;
     QLabel* m_errorLabel;
