@@ -5,6 +5,8 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -166,6 +168,13 @@ protected:
         return edit ? edit->accessibleName() : QString();
     }
 
+    /// Presses `key` with `modifiers` where the focus is, or on the dialog when nothing has it.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : find<QWidget>(QStringLiteral("dialogo-cliente")), key, modifiers);
+        settle();
+    }
+
     std::optional<std::optional<CustomerSnapshot>> customer;
     QStringList lookups;
     /// While set, lookups wait.
@@ -277,6 +286,72 @@ TEST_F(CustomerDialogTest, ALookupFillsWhatIsMissing) {
     EXPECT_TRUE(saved);
     EXPECT_TRUE(warned);
     saveScreenshot(&window, QStringLiteral("cliente-encontrado"));
+}
+
+TEST_F(CustomerDialogTest, EnterLooksUpTheNumberAndConfirmsElsewhere) {
+    const struct {
+        const char* name;
+        const char* typeCode;
+        /// Where the focus is; nowhere when none.
+        const char* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool confirms;
+        bool looksUp;
+    } cases[] = {
+        {"in the name", "1", "cliente-nombre", Qt::Key_Return, Qt::NoModifier, true, false},
+        {"with nothing focused", "1", nullptr, Qt::Key_Return, Qt::NoModifier, true, false},
+        {"from the numeric pad", "1", "cliente-correo", Qt::Key_Enter, Qt::KeypadModifier, true, false},
+        {"in a DNI's number", "1", "cliente-documento", Qt::Key_Return, Qt::NoModifier, false, true},
+        {"in a passport's number", "7", "cliente-documento", Qt::Key_Return, Qt::NoModifier, true, false},
+        {"with Control held", "1", "cliente-nombre", Qt::Key_Return, Qt::ControlModifier, false, false},
+        {"with Alt held in the number", "1", "cliente-documento", Qt::Key_Return, Qt::AltModifier, false,
+         false},
+        {"on a type chip", "1", "cliente-tipo-7", Qt::Key_Return, Qt::NoModifier, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openDialog(SaleDocumentKind::boleta);
+        const bool passport = QString::fromLatin1(c.typeCode) == QStringLiteral("7");
+        click(QStringLiteral("cliente-tipo-") + QString::fromLatin1(c.typeCode));
+        type(QStringLiteral("cliente-documento"),
+             passport ? QStringLiteral("AB12345") : QStringLiteral("12345678"));
+        type(QStringLiteral("cliente-nombre"), QStringLiteral("Rosa Quispe"));
+        if (c.focus) {
+            find<QWidget>(QString::fromLatin1(c.focus))->setFocus();
+        } else {
+            QApplication::focusWidget()->clearFocus();
+        }
+        press(c.key, c.modifiers);
+        EXPECT_EQ(customer.has_value(), c.confirms);
+        if (customer) {
+            ASSERT_TRUE(customer->has_value());
+            EXPECT_EQ((*customer)->name(), QStringLiteral("Rosa Quispe"));
+        } else {
+            find<QDialog>(QStringLiteral("dialogo-cliente"))->reject();
+            settle();
+        }
+        EXPECT_EQ(lookups.size(), c.looksUp ? 1 : 0);
+        customer.reset();
+        lookups.clear();
+    }
+}
+
+// As a person meets it: the dialog is the active window, with whatever Qt focused on opening. The
+// number is typed at once, and Enter looks it up.
+TEST_F(CustomerDialogTest, TheNumberIsTypedAndLookedUpAsOpened) {
+    openDialog(SaleDocumentKind::boleta);
+    auto* dialog = find<QDialog>(QStringLiteral("dialogo-cliente"));
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    settle();
+    const auto focused = [dialog] {
+        return QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : dialog;
+    };
+    QTest::keyClicks(focused(), QStringLiteral("12345678"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(lookups, QStringList{QStringLiteral("1:12345678")});
 }
 
 TEST_F(CustomerDialogTest, TheSearchButtonKeepsItsLabelWithASpinnerWhileItLooksUp) {
@@ -400,6 +475,47 @@ TEST_F(IssueDocumentDialogTest, ConfirmingChecksTheDocumentRules) {
     EXPECT_EQ(visible(QStringLiteral("quitar-cliente")), nullptr) << "a DNI customer cannot take a factura";
     click(QStringLiteral("emitir-boleta"));
     EXPECT_EQ(visible(QStringLiteral("quitar-cliente")), nullptr) << "and does not come back";
+}
+
+TEST_F(IssueDocumentDialogTest, EnterConfirmsTheDialogAsOpened) {
+    const DocumentSettings both(true, true, SaleDocumentKind::saleNote);
+    const struct {
+        const char* name;
+        /// The control focused before the key; as opened when none.
+        const char* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool confirms;
+    } cases[] = {
+        {"as opened", nullptr, Qt::Key_Return, Qt::NoModifier, true},
+        {"from the numeric pad", nullptr, Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"with Control held", nullptr, Qt::Key_Return, Qt::ControlModifier, false},
+        {"on a kind chip", "emitir-factura", Qt::Key_Return, Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openDialog(both, Money(3900));
+        auto* dialog = find<QDialog>(QStringLiteral("dialogo-emitir"));
+        // As a person meets it: the dialog is the active window, with whatever Qt focused on opening.
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        settle();
+        if (c.focus) {
+            find<QWidget>(QString::fromLatin1(c.focus))->setFocus();
+        }
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : dialog, c.key, c.modifiers);
+        settle();
+        EXPECT_EQ(choice.has_value(), c.confirms);
+        if (choice) {
+            ASSERT_TRUE(choice->has_value());
+            EXPECT_EQ((*choice)->kind, SaleDocumentKind::boleta);
+        } else {
+            dialog->reject();
+            settle();
+        }
+        choice.reset();
+    }
 }
 
 } // namespace

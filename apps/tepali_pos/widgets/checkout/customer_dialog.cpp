@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/widgets/checkout/customer_dialog.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
 #include "apps/tepali_pos/widgets/dialogs/button_row.h"
 #include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/progress_ring.h"
@@ -125,12 +127,8 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context
         }
         _onNumberChanged(upper);
     });
-    connect(m_number, &QLineEdit::returnPressed, this, [this] {
-        if (m_type == CustomerDocType::dni || m_type == CustomerDocType::ruc) {
-            _search();
-        }
-    });
     _buildSearchButton();
+    focusOnOpen(m_number);
     _rebuild();
 }
 
@@ -152,6 +150,24 @@ void CustomerDialogState::_buildSearchButton() {
     place->addStretch(1);
 }
 
+bool CustomerDialogState::_searches() const {
+    return m_type == CustomerDocType::dni || m_type == CustomerDocType::ruc;
+}
+
+void CustomerDialogState::keyPressEvent(QKeyEvent* event) {
+    if (!confirmsOnEnter(*event, this)) {
+        PosDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // Enter in the number of a DNI or RUC looks it up; anywhere else it confirms.
+    if (m_number->hasFocus() && _searches()) {
+        _search();
+    } else {
+        _confirm();
+    }
+}
+
 QList<CustomerDocType> CustomerDialogState::_types() const {
     if (_factura()) {
         return {CustomerDocType::ruc};
@@ -169,7 +185,7 @@ void CustomerDialogState::_rebuild() {
     for (qsizetype i = 0; i < m_typeChips.size(); ++i) {
         m_typeChips[i]->setChecked(types[i] == m_type);
     }
-    const bool searches = m_type == CustomerDocType::dni || m_type == CustomerDocType::ruc;
+    const bool searches = _searches();
     m_numberLabel->setText(labelOf(m_type));
     m_number->setAccessibleName(labelOf(m_type));
     m_number->setInputMethodHints(searches ? Qt::ImhDigitsOnly : Qt::ImhPreferUppercase);

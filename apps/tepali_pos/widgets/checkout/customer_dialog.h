@@ -38,8 +38,13 @@ public:
     /// The customer confirmed; none until then.
     const std::optional<CustomerSnapshot>& outcome() const { return m_chosen; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     bool _factura() const { return m_dialog.kind == SaleDocumentKind::factura; }
+    /// A DNI or RUC is looked up; other documents are only typed.
+    bool _searches() const;
     void _buildSearchButton();
     QList<CustomerDocType> _types() const;
     void _changeState(const std::function<void()>& change);
