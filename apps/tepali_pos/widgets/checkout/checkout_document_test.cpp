@@ -1,9 +1,17 @@
 #include "apps/tepali_pos/widgets/checkout/customer_dialog.h"
 #include "apps/tepali_pos/widgets/checkout/issue_document_dialog.h"
 
+#include <chrono>
+#include <memory>
+
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+
+#include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
 
@@ -141,8 +149,12 @@ protected:
     void openDialog(SaleDocumentKind kind, std::optional<CustomerSnapshot> current = std::nullopt) {
         window.resize(800, 700);
         window.show();
-        CustomerLookup lookup = [this](CustomerDocType type, QString number) -> QCoro::Task<DocumentLookup> {
+        CustomerLookup lookup = [this, hold = holdLookups](CustomerDocType type,
+                                                           QString number) -> QCoro::Task<DocumentLookup> {
             lookups.append(codeOf(type) + QStringLiteral(":") + number);
+            while (*hold) {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+            }
             co_return DocumentLookup::foundPerson(
                 CustomerSnapshot(type, number, QStringLiteral("Sabores del Sur SAC"),
                                  QStringLiteral("Av. Grau 120"), QStringLiteral("caja@sabores.pe")),
@@ -156,8 +168,17 @@ protected:
         return edit ? edit->accessibleName() : QString();
     }
 
+    /// Presses `key` with `modifiers` where the focus is, or on the dialog when nothing has it.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : find<QWidget>(QStringLiteral("dialogo-cliente")), key, modifiers);
+        settle();
+    }
+
     std::optional<std::optional<CustomerSnapshot>> customer;
     QStringList lookups;
+    /// While set, lookups wait.
+    std::shared_ptr<bool> holdLookups = std::make_shared<bool>(false);
 };
 
 TEST_F(CustomerDialogTest, TypingTheNumberSwitchesBetweenDniAndRucOnly) {
@@ -267,6 +288,93 @@ TEST_F(CustomerDialogTest, ALookupFillsWhatIsMissing) {
     saveScreenshot(&window, QStringLiteral("cliente-encontrado"));
 }
 
+TEST_F(CustomerDialogTest, EnterLooksUpTheNumberAndConfirmsElsewhere) {
+    const struct {
+        const char* name;
+        const char* typeCode;
+        /// Where the focus is; nowhere when none.
+        const char* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool confirms;
+        bool looksUp;
+    } cases[] = {
+        {"in the name", "1", "cliente-nombre", Qt::Key_Return, Qt::NoModifier, true, false},
+        {"with nothing focused", "1", nullptr, Qt::Key_Return, Qt::NoModifier, true, false},
+        {"from the numeric pad", "1", "cliente-correo", Qt::Key_Enter, Qt::KeypadModifier, true, false},
+        {"in a DNI's number", "1", "cliente-documento", Qt::Key_Return, Qt::NoModifier, false, true},
+        {"in a passport's number", "7", "cliente-documento", Qt::Key_Return, Qt::NoModifier, true, false},
+        {"with Control held", "1", "cliente-nombre", Qt::Key_Return, Qt::ControlModifier, false, false},
+        {"with Alt held in the number", "1", "cliente-documento", Qt::Key_Return, Qt::AltModifier, false,
+         false},
+        {"on a type chip", "1", "cliente-tipo-7", Qt::Key_Return, Qt::NoModifier, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openDialog(SaleDocumentKind::boleta);
+        const bool passport = QString::fromLatin1(c.typeCode) == QStringLiteral("7");
+        click(QStringLiteral("cliente-tipo-") + QString::fromLatin1(c.typeCode));
+        type(QStringLiteral("cliente-documento"),
+             passport ? QStringLiteral("AB12345") : QStringLiteral("12345678"));
+        type(QStringLiteral("cliente-nombre"), QStringLiteral("Rosa Quispe"));
+        if (c.focus) {
+            find<QWidget>(QString::fromLatin1(c.focus))->setFocus();
+        } else {
+            QApplication::focusWidget()->clearFocus();
+        }
+        press(c.key, c.modifiers);
+        EXPECT_EQ(customer.has_value(), c.confirms);
+        if (customer) {
+            ASSERT_TRUE(customer->has_value());
+            EXPECT_EQ((*customer)->name(), QStringLiteral("Rosa Quispe"));
+        } else {
+            find<QDialog>(QStringLiteral("dialogo-cliente"))->reject();
+            settle();
+        }
+        EXPECT_EQ(lookups.size(), c.looksUp ? 1 : 0);
+        customer.reset();
+        lookups.clear();
+    }
+}
+
+// As a person meets it: the dialog is the active window, with whatever Qt focused on opening. The
+// number is typed at once, and Enter looks it up.
+TEST_F(CustomerDialogTest, TheNumberIsTypedAndLookedUpAsOpened) {
+    openDialog(SaleDocumentKind::boleta);
+    auto* dialog = find<QDialog>(QStringLiteral("dialogo-cliente"));
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    settle();
+    const auto focused = [dialog] {
+        return QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : dialog;
+    };
+    QTest::keyClicks(focused(), QStringLiteral("12345678"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(lookups, QStringList{QStringLiteral("1:12345678")});
+}
+
+TEST_F(CustomerDialogTest, TheSearchButtonKeepsItsLabelWithASpinnerWhileItLooksUp) {
+    openDialog(SaleDocumentKind::boleta);
+    type(QStringLiteral("cliente-documento"), kRuc);
+    auto* search = find<QAbstractButton>(QStringLiteral("cliente-buscar"));
+    const QRect idle = search->geometry();
+    *holdLookups = true;
+    click(QStringLiteral("cliente-buscar"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lookups.isEmpty(); }, 5000));
+    EXPECT_EQ(search->text(), QStringLiteral("Buscar"));
+    EXPECT_FALSE(search->isEnabled());
+    EXPECT_EQ(search->geometry(), idle) << "the button keeps its place and size";
+    QWidget* spinner = visible(QStringLiteral("cliente-buscando"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(search->rect().contains(QRect(spinner->mapTo(search, QPoint(0, 0)), spinner->size())));
+    saveScreenshot(&window, QStringLiteral("cliente-buscando"));
+    *holdLookups = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->isEnabled(); }, 5000));
+    EXPECT_EQ(search->text(), QStringLiteral("Buscar"));
+    EXPECT_EQ(visible(QStringLiteral("cliente-buscando")), nullptr);
+}
+
 class IssueDocumentDialogTest : public CheckoutSheetTest {
 protected:
     void openDialog(DocumentSettings documents, Money total,
@@ -367,6 +475,47 @@ TEST_F(IssueDocumentDialogTest, ConfirmingChecksTheDocumentRules) {
     EXPECT_EQ(visible(QStringLiteral("quitar-cliente")), nullptr) << "a DNI customer cannot take a factura";
     click(QStringLiteral("emitir-boleta"));
     EXPECT_EQ(visible(QStringLiteral("quitar-cliente")), nullptr) << "and does not come back";
+}
+
+TEST_F(IssueDocumentDialogTest, EnterConfirmsTheDialogAsOpened) {
+    const DocumentSettings both(true, true, SaleDocumentKind::saleNote);
+    const struct {
+        const char* name;
+        /// The control focused before the key; as opened when none.
+        const char* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool confirms;
+    } cases[] = {
+        {"as opened", nullptr, Qt::Key_Return, Qt::NoModifier, true},
+        {"from the numeric pad", nullptr, Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"with Control held", nullptr, Qt::Key_Return, Qt::ControlModifier, false},
+        {"on a kind chip", "emitir-factura", Qt::Key_Return, Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openDialog(both, Money(3900));
+        auto* dialog = find<QDialog>(QStringLiteral("dialogo-emitir"));
+        // As a person meets it: the dialog is the active window, with whatever Qt focused on opening.
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        settle();
+        if (c.focus) {
+            find<QWidget>(QString::fromLatin1(c.focus))->setFocus();
+        }
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : dialog, c.key, c.modifiers);
+        settle();
+        EXPECT_EQ(choice.has_value(), c.confirms);
+        if (choice) {
+            ASSERT_TRUE(choice->has_value());
+            EXPECT_EQ((*choice)->kind, SaleDocumentKind::boleta);
+        } else {
+            dialog->reject();
+            settle();
+        }
+        choice.reset();
+    }
 }
 
 } // namespace

@@ -174,8 +174,12 @@ void CheckoutSheetState::_addPaymentBody(QVBoxLayout* body) {
     body->addWidget(_slot([this] { return _topNotices(); }));
     body->addWidget(_slot([this] { return _paymentTop(); }));
     body->addWidget(m_amountField);
-    body->addWidget(m_receivedGroup);
-    body->addWidget(_slot([this] { return _paymentBottom(); }));
+    m_byMethod = new QWidget;
+    QVBoxLayout* methodColumn = column(m_byMethod);
+    methodColumn->addWidget(m_receivedGroup);
+    methodColumn->addWidget(_slot([this] { return _paymentBottom(); }));
+    methodColumn->addStretch(1);
+    body->addWidget(m_byMethod);
 }
 
 QWidget* CheckoutSheetState::_buildWide() {
@@ -291,11 +295,25 @@ void CheckoutSheetState::_rebuild() {
     for (RebuiltSlot* slot : m_slots) {
         slot->rebuild();
     }
+    _keepMethodRoom();
     const bool refusesInput = testAttribute(Qt::WA_TransparentForMouseEvents);
     if (refusesInput != m_busy) {
         setAttribute(Qt::WA_TransparentForMouseEvents, m_busy);
         Q_EMIT busyChanged(m_busy);
     }
+}
+
+void CheckoutSheetState::_keepMethodRoom() {
+    if (!m_byMethod->isVisible()) {
+        return;
+    }
+    // The received cash and the note or Yape section of the other methods take turns here; the
+    // place keeps the most room any of them took, so that what lies under it (the document chips of
+    // the narrow form, the further actions) stays put when the cashier changes the method.
+    QLayout* layout = m_byMethod->layout();
+    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(m_byMethod->width())
+                                                   : layout->totalSizeHint().height();
+    m_byMethod->setMinimumHeight(std::max(m_byMethod->minimumHeight(), needed));
 }
 
 QWidget* CheckoutSheetState::_paymentTop() {
@@ -583,13 +601,27 @@ QWidget* CheckoutSheetState::_summary() {
     if (QWidget* discount = _discountLines()) {
         layout->addWidget(discount);
     }
-    if (m_method.isCash() && _due() != Money::zero) {
+    if (_due() != Money::zero) {
+        // The received line and the change box keep their room while hidden: the document chips
+        // under them stay put when the cashier changes the method or the cash received.
+        const bool cash = m_method.isCash();
         const std::optional<Money> received = _receivedValue();
         const Money change = _change();
-        if (received && change > Money::zero) {
-            layout->addWidget(amountLine(QStringLiteral("Recibido"), received->format()));
+        const struct {
+            QWidget* part;
+            bool shown;
+        } parts[] = {
+            {amountLine(QStringLiteral("Recibido"), received.value_or(Money::zero).format()),
+             cash && received && change > Money::zero},
+            {changeBox(change, true), cash},
+        };
+        for (const auto& [part, shown] : parts) {
+            QSizePolicy policy = part->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            part->setSizePolicy(policy);
+            layout->addWidget(part);
+            part->setHidden(!shown);
         }
-        layout->addWidget(changeBox(change, true));
     }
     if (!m_payments.isEmpty()) {
         layout->addWidget(_paidLine());

@@ -1,5 +1,7 @@
 #include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -30,8 +32,35 @@ TEST(TileGridTest, FillsRowsOfEqualWidth) {
     }
 }
 
+/// Whether the whole of `widget` lies inside every widget around it, up to its window: nothing of it is
+/// cut off by a scrolled view, the sheet's card or the window.
+bool whollyShown(const QWidget* widget) {
+    for (const QWidget* around = widget->parentWidget(); around; around = around->parentWidget()) {
+        if (!around->rect().contains(QRect(widget->mapTo(around, QPoint(0, 0)), widget->size()))) {
+            return false;
+        }
+        if (around->isWindow()) {
+            break;
+        }
+    }
+    return true;
+}
+
 class CheckoutLayoutsTest : public CheckoutSheetTest {
 protected:
+    /// The total due as the sheet shows it: in the summary pane of the wide form, in the header of the
+    /// narrow one.
+    QWidget* shownTotal(const QString& total) const {
+        if (QWidget* summary = visible(QStringLiteral("total-a-cobrar"))) {
+            return summary;
+        }
+        for (QLabel* label : sheet()->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text() == total) {
+                return label;
+            }
+        }
+        return nullptr;
+    }
     QStringList quickCash() const {
         QStringList labels;
         for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
@@ -91,6 +120,67 @@ TEST_F(CheckoutLayoutsTest, AShortWindowScrollsTheWholeNarrowSheet) {
             inScroll |= qobject_cast<QScrollArea*>(w) != nullptr;
         }
         EXPECT_EQ(inScroll, c.buttonScrolls) << "the bottom bar stays put only on a tall enough window";
+        sheet()->reject();
+        settle();
+    }
+}
+
+TEST_F(CheckoutLayoutsTest, ARefusalKeepsTheSheetsSizeAndItsControlsInView) {
+    const QSize sizes[] = {{1280, 800}, {800, 600}, {420, 860}};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        open(sheetFor(Money(3900)), size);
+        click(QStringLiteral("comprobante-factura"));
+        QWidget* card = visible(QStringLiteral("hoja-adaptable"));
+        ASSERT_NE(card, nullptr);
+        const QRect opened = card->geometry();
+        const struct {
+            std::function<void()> refuse;
+            QString message;
+        } refusals[] = {
+            {[this] { click(QStringLiteral("cobrar")); },
+             QStringLiteral("La factura necesita el RUC del cliente")},
+            {[this] {
+                 type(QStringLiteral("recibido"), QString());
+                 click(QStringLiteral("cobrar"));
+             },
+             QStringLiteral("Escribe el importe recibido")},
+        };
+        for (const auto& refusal : refusals) {
+            refusal.refuse();
+            ASSERT_EQ(message(), refusal.message);
+            EXPECT_EQ(card->height(), opened.height()) << refusal.message.toStdString();
+            EXPECT_EQ(card->y(), opened.y()) << refusal.message.toStdString();
+            for (QWidget* control :
+                 {shownTotal(QStringLiteral("S/ 39.00")), visible(QStringLiteral("agregar-cliente")),
+                  visible(QStringLiteral("cobrar")), visible(QStringLiteral("mensaje-cobro"))}) {
+                ASSERT_NE(control, nullptr) << refusal.message.toStdString();
+                EXPECT_TRUE(whollyShown(control))
+                    << control->objectName().toStdString() << " after " << refusal.message.toStdString();
+            }
+        }
+        saveScreenshot(&window, QStringLiteral("cobro-rechazo-%1x%2").arg(size.width()).arg(size.height()));
+        sheet()->reject();
+        settle();
+    }
+}
+
+TEST_F(CheckoutLayoutsTest, TheDocumentChipsStayPutWhileTheMethodOrTheCashChanges) {
+    const QSize sizes[] = {{1280, 800}, {800, 600}, {420, 860}};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        open(sheetFor(Money(3750)), size);
+        const auto chipTop = [this] {
+            QWidget* chip = visible(QStringLiteral("comprobante-boleta"));
+            return chip ? chip->mapTo(sheet(), QPoint(0, 0)).y() : -1;
+        };
+        const int opened = chipTop();
+        ASSERT_GE(opened, 0);
+        for (const char* key :
+             {"metodo-tarjeta", "metodo-yape", "metodo-efectivo", "rapido-50.00", "metodo-tarjeta"}) {
+            click(QString::fromLatin1(key));
+            EXPECT_EQ(chipTop(), opened) << "after " << key;
+        }
         sheet()->reject();
         settle();
     }

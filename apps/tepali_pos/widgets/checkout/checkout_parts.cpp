@@ -148,6 +148,10 @@ void paintCheckoutIcon(QPainter& painter, CheckoutIcon icon, const QRectF& box, 
     case CheckoutIcon::collapse:
         painter.drawPolyline(QPolygonF({QPointF(6, 15), QPointF(12, 9), QPointF(18, 15)}));
         break;
+    case CheckoutIcon::search:
+        painter.drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+        painter.drawLine(QPointF(15.5, 15.5), QPointF(20.5, 20.5));
+        break;
     }
     painter.restore();
 }

@@ -77,6 +77,7 @@ enum class CheckoutIcon {
     plusCircle,
     expand,
     collapse,
+    search,
 };
 
 /// The icon of a payment method's kind.

@@ -14,6 +14,7 @@
 #include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "apps/tepali_pos/widgets/money_field.h"
 #include "tepali_core/base/errors.h"
+#include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/parts/primary_button.h"
 
 namespace tepali {
@@ -27,15 +28,6 @@ PaymentMethod startMethod(const QList<PaymentMethod>& methods) {
         }
     }
     return methods.isEmpty() ? PaymentMethod::unknown() : methods.first();
-}
-
-bool isTextField(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (const auto* edit = qobject_cast<const QLineEdit*>(w); edit && !edit->isReadOnly()) {
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -273,11 +265,11 @@ bool CheckoutSheetState::_onKey(QKeyEvent* event) {
     QWidget* focused = QApplication::focusWidget();
     const bool nothingFocused = !focused || focused == window() || focused == this;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (nothingFocused || (isAncestorOf(focused) && isTextField(focused))) {
-            _submit();
-            return true;
+        if (!confirmsOnEnter(*event, this)) {
+            return false;
         }
-        return false;
+        _submit();
+        return true;
     }
     if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9 && nothingFocused && _receivedShown()) {
         _startReceived(QString(QChar(u'0' + (event->key() - Qt::Key_0))));

@@ -38,6 +38,8 @@ public:
     static constexpr int kMaxWidth = 1000;
 
     QSize sizeHint() const override;
+    /// The sheet is as high as its size hint says, whatever its width: its content scrolls inside.
+    bool hasHeightForWidth() const override { return false; }
 
 Q_SIGNALS:
     /// The cashier confirmed: the sheet is done with this result.
@@ -103,6 +105,8 @@ private:
     QWidget* _buildWide();
     QWidget* _buildNarrow();
     QWidget* _buildReceivedGroup();
+    /// Lets the place of the method's own controls keep the most room it took.
+    void _keepMethodRoom();
     /// A place rebuilt with the sheet.
     RebuiltSlot* _slot(std::function<QWidget*()> builder);
     /// The notices, the payment section and its fields, in both layouts.
@@ -201,6 +205,8 @@ private:
     QLabel* m_errorLabel = nullptr;
     TepaliPrimaryButton* m_mainButton = nullptr;
     QWidget* m_receivedGroup = nullptr;
+    /// Holds the received cash or the other methods' section.
+    QWidget* m_byMethod = nullptr;
     QWidget* m_keyboardHint = nullptr;
     QList<RebuiltSlot*> m_slots;
 };

@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/widgets/checkout/customer_dialog.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -11,8 +12,10 @@
 #include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
 #include "apps/tepali_pos/widgets/dialogs/button_row.h"
 #include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/progress_ring.h"
 
 namespace tepali {
 
@@ -51,6 +54,8 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context
     , m_numberLabel(fieldLabel(QString(), m_number))
     , m_nameLabel(fieldLabel(QString(), m_name))
     , m_searchButton(new QPushButton(QStringLiteral("Buscar")))
+    , m_searchIcon(checkoutIconView(CheckoutIcon::search, 18, TepaliColors::kBrandPurple))
+    , m_searchRing(new ProgressRing(18))
     , m_infoLabel(checkoutLabel(QString(), 13, QFont::Medium, TepaliColors::kMuted))
     , m_warningLabel(checkoutLabel(QString(), 13, QFont::Bold, kCheckoutAmber))
     , m_errorLabel(checkoutLabel(QString(), 14, QFont::Bold, TepaliColors::kDanger)) {
@@ -89,10 +94,6 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context
     layout->addWidget(m_numberLabel);
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(m_number, 1);
-    m_searchButton->setObjectName(QStringLiteral("cliente-buscar"));
-    m_searchButton->setAutoDefault(false);
-    m_searchButton->setMinimumHeight(56);
-    setButtonVariant(m_searchButton, ButtonVariant::chip);
     numberRow->addWidget(m_searchButton);
     layout->addLayout(numberRow);
     m_warningLabel->setWordWrap(true);
@@ -126,12 +127,45 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context
         }
         _onNumberChanged(upper);
     });
-    connect(m_number, &QLineEdit::returnPressed, this, [this] {
-        if (m_type == CustomerDocType::dni || m_type == CustomerDocType::ruc) {
-            _search();
-        }
-    });
+    _buildSearchButton();
+    focusOnOpen(m_number);
     _rebuild();
+}
+
+void CustomerDialogState::_buildSearchButton() {
+    m_searchButton->setObjectName(QStringLiteral("cliente-buscar"));
+    m_searchButton->setAutoDefault(false);
+    m_searchButton->setMinimumHeight(56);
+    setButtonVariant(m_searchButton, ButtonVariant::chip);
+    // The icon and the spinner take turns in one place left of the label, so that the label stays
+    // where it is while a lookup waits.
+    m_searchButton->setStyleSheet(QStringLiteral("QPushButton { padding-left: 40px; padding-right: 16px; }"));
+    m_searchRing->setObjectName(QStringLiteral("cliente-buscando"));
+    auto* place = new QHBoxLayout(m_searchButton);
+    place->setContentsMargins(14, 0, 0, 0);
+    for (QWidget* mark : {m_searchIcon, static_cast<QWidget*>(m_searchRing)}) {
+        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        place->addWidget(mark, 0, Qt::AlignVCenter);
+    }
+    place->addStretch(1);
+}
+
+bool CustomerDialogState::_searches() const {
+    return m_type == CustomerDocType::dni || m_type == CustomerDocType::ruc;
+}
+
+void CustomerDialogState::keyPressEvent(QKeyEvent* event) {
+    if (!confirmsOnEnter(*event, this)) {
+        PosDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // Enter in the number of a DNI or RUC looks it up; anywhere else it confirms.
+    if (m_number->hasFocus() && _searches()) {
+        _search();
+    } else {
+        _confirm();
+    }
 }
 
 QList<CustomerDocType> CustomerDialogState::_types() const {
@@ -151,7 +185,7 @@ void CustomerDialogState::_rebuild() {
     for (qsizetype i = 0; i < m_typeChips.size(); ++i) {
         m_typeChips[i]->setChecked(types[i] == m_type);
     }
-    const bool searches = m_type == CustomerDocType::dni || m_type == CustomerDocType::ruc;
+    const bool searches = _searches();
     m_numberLabel->setText(labelOf(m_type));
     m_number->setAccessibleName(labelOf(m_type));
     m_number->setInputMethodHints(searches ? Qt::ImhDigitsOnly : Qt::ImhPreferUppercase);
@@ -159,7 +193,8 @@ void CustomerDialogState::_rebuild() {
                                                         : QStringLiteral("Nombre"));
     m_searchButton->setVisible(searches);
     m_searchButton->setEnabled(!m_searching);
-    m_searchButton->setText(m_searching ? QStringLiteral("Buscando…") : QStringLiteral("Buscar"));
+    m_searchIcon->setVisible(!m_searching);
+    m_searchRing->setVisible(m_searching);
     m_infoLabel->setText(m_info.value_or(QString()));
     m_infoLabel->setVisible(m_info.has_value());
     m_warningLabel->setText(m_warning.value_or(QString()));

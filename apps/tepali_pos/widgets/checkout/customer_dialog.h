@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace tepali {
 
+class ProgressRing;
+
 /// What the customer dialog is opened with.
 struct CustomerDialog {
     /// The document the customer is for: the boleta or the factura.
@@ -36,8 +38,14 @@ public:
     /// The customer confirmed; none until then.
     const std::optional<CustomerSnapshot>& outcome() const { return m_chosen; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     bool _factura() const { return m_dialog.kind == SaleDocumentKind::factura; }
+    /// A DNI or RUC is looked up; other documents are only typed.
+    bool _searches() const;
+    void _buildSearchButton();
     QList<CustomerDocType> _types() const;
     void _changeState(const std::function<void()>& change);
     void _rebuild();
@@ -62,6 +70,8 @@ private:
     QLabel* m_numberLabel;
     QLabel* m_nameLabel;
     QPushButton* m_searchButton;
+    QWidget* m_searchIcon;
+    ProgressRing* m_searchRing;
     QLabel* m_infoLabel;
     QLabel* m_warningLabel;
     QLabel* m_errorLabel;

@@ -1,14 +1,9 @@
 #include "apps/tepali_pos/widgets/checkout/discount_picker.h"
 
-#include <memory>
-
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <qcoro/qcorosignal.h>
 
 #include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
 #include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
@@ -17,15 +12,27 @@
 
 namespace tepali {
 
-QCoro::Task<std::optional<Discount>> pickDiscount(QWidget* context, QList<Discount> discounts, Money total) {
-    auto* dialog = new PosDialog(context, {.maxWidth = 420, .closesOnBarrier = true});
-    dialog->setObjectName(QStringLiteral("dialogo-descuento"));
-    dialog->setWindowTitle(QStringLiteral("Descuento"));
-    QVBoxLayout* column = dialog->column();
-    column->setSpacing(8);
-    column->addWidget(checkoutLabel(QStringLiteral("Descuento"), 20, QFont::ExtraBold, TepaliColors::kInk));
-    auto chosen = std::make_shared<std::optional<Discount>>();
-    for (const Discount& discount : discounts) {
+namespace {
+
+/// The dialog "Descuento": one option per discount; its outcome is the option tapped.
+class DiscountDialog : public PosDialog {
+public:
+    DiscountDialog(QWidget* context, const QList<Discount>& discounts, Money total)
+        : PosDialog(context, {.maxWidth = 420, .closesOnBarrier = true}) {
+        setObjectName(QStringLiteral("dialogo-descuento"));
+        setWindowTitle(QStringLiteral("Descuento"));
+        column()->setSpacing(8);
+        column()->addWidget(
+            checkoutLabel(QStringLiteral("Descuento"), 20, QFont::ExtraBold, TepaliColors::kInk));
+        for (const Discount& discount : discounts) {
+            column()->addWidget(option(discount, total));
+        }
+    }
+
+    const std::optional<Discount>& outcome() const { return m_chosen; }
+
+private:
+    QPushButton* option(const Discount& discount, Money total) {
         auto* option = new QPushButton;
         option->setObjectName(QStringLiteral("descuento-") + discount.id());
         option->setAutoDefault(false);
@@ -41,18 +48,22 @@ QCoro::Task<std::optional<Discount>> pickDiscount(QWidget* context, QList<Discou
         row->addWidget(name, 1);
         row->addWidget(amount);
         option->setMinimumWidth(row->sizeHint().width() + 24);
-        QObject::connect(option, &QPushButton::clicked, dialog, [dialog, chosen, discount] {
-            *chosen = discount;
-            dialog->accept();
+        connect(option, &QPushButton::clicked, this, [this, discount] {
+            m_chosen = discount;
+            accept();
         });
-        column->addWidget(option);
+        return option;
     }
-    dialog->open();
-    auto finished = qCoro(dialog, &QDialog::finished);
-    co_await finished;
-    // The dialog goes only now: the signal's awaiter resumes through the event queue.
-    dialog->deleteLater();
-    co_return *chosen;
+
+    std::optional<Discount> m_chosen;
+};
+
+} // namespace
+
+QCoro::Task<std::optional<Discount>> pickDiscount(QWidget* context, QList<Discount> discounts, Money total) {
+    auto* dialog = new DiscountDialog(context, discounts, total);
+    auto picking = awaitDialog(dialog);
+    co_return co_await std::move(picking);
 }
 
 } // namespace tepali

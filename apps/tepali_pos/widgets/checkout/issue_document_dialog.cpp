@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/widgets/checkout/issue_document_dialog.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
 #include "apps/tepali_pos/widgets/checkout/customer_dialog.h"
 #include "tepali_core/invoicing/sale_document_rules.h"
+#include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
@@ -69,7 +71,20 @@ IssueDocumentDialogState::IssueDocumentDialogState(IssueDocumentDialog dialog, Q
     layout->addSpacing(8);
     layout->addWidget(new ButtonRow({cancelButton(), m_confirm}));
     connect(m_confirm, &QPushButton::clicked, this, &IssueDocumentDialogState::_confirm);
+    // Else opening hands the focus to the first chip, which would keep Enter for itself.
+    focusOnOpen(this);
     _rebuild();
+}
+
+void IssueDocumentDialogState::keyPressEvent(QKeyEvent* event) {
+    if (!confirmsOnEnter(*event, this)) {
+        PosDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (m_confirm->isEnabled()) {
+        _confirm();
+    }
 }
 
 QList<SaleDocumentKind> IssueDocumentDialogState::_kinds() const {

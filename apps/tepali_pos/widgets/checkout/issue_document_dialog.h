@@ -50,6 +50,9 @@ public:
     /// The choice confirmed; none until then.
     const std::optional<IssueDocumentChoice>& outcome() const { return m_chosen; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QList<SaleDocumentKind> _kinds() const;
     void _changeState(const std::function<void()>& change);

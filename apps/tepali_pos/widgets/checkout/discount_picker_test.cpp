@@ -1,0 +1,62 @@
+#include "apps/tepali_pos/widgets/checkout/discount_picker.h"
+
+#include <functional>
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+
+namespace tepali {
+namespace {
+
+QCoro::Task<> keepPick(QWidget* context, QList<Discount> discounts,
+                       std::optional<std::optional<Discount>>* answer) {
+    auto picking = pickDiscount(context, std::move(discounts), Money(3900));
+    *answer = co_await std::move(picking);
+}
+
+class DiscountPickerTest : public PosThemedTest {};
+
+TEST_F(DiscountPickerTest, EveryEndOfTheDialogEndsTheWait) {
+    const Discount frequent(QStringLiteral("d-frecuente"), QStringLiteral("Cliente frecuente"),
+                            DiscountKind::percent, 10);
+    const struct {
+        const char* name;
+        std::function<void(QDialog*)> end;
+        std::optional<QString> chosen;
+    } cases[] = {
+        {"an option tapped",
+         [](QDialog* dialog) {
+             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("descuento-d-frecuente")),
+                               Qt::LeftButton);
+         },
+         QStringLiteral("d-frecuente")},
+        {"dismissed", [](QDialog* dialog) { dialog->reject(); }, std::nullopt},
+        // The sheet that opened it goes, and its window's dialogs with it.
+        {"destroyed", [](QDialog* dialog) { delete dialog; }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        std::optional<std::optional<Discount>> answer;
+        keepPick(&window, {frequent}, &answer);
+        auto* dialog = window.findChild<QDialog*>(QStringLiteral("dialogo-descuento"));
+        ASSERT_NE(dialog, nullptr);
+        c.end(dialog);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+        EXPECT_EQ(answer->has_value(), c.chosen.has_value());
+        if (*answer && c.chosen) {
+            EXPECT_EQ((*answer)->id(), *c.chosen);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+} // namespace tepali
