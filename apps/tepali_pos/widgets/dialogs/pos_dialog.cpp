@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {
@@ -184,15 +185,7 @@ void PosDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 bool PosDialog::entersHere(const QKeyEvent& event) const {
-    if (event.isAutoRepeat() ||
-        (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
-        QApplication::activeModalWidget() != this) {
-        return false;
-    }
-    // A focused button or switch keeps Enter to itself.
-    const QWidget* focus = QApplication::focusWidget();
-    const auto* field = qobject_cast<const QLineEdit*>(focus);
-    return focus == nullptr || focus == this || (field && !field->isReadOnly() && isAncestorOf(field));
+    return QApplication::activeModalWidget() == this && confirmsOnEnter(event, this);
 }
 
 void PosDialog::mousePressEvent(QMouseEvent* event) {
