@@ -120,6 +120,15 @@ QCoro::Task<DeliveryAnswer> InboxBackEnd::rejectDeliveryOnServer(QString orderId
     co_return co_await std::move(demo);
 }
 
+QCoro::Task<PrintResult> InboxBackEnd::sendPaper(PrinterConfig printer, EscPosBuilder paper) {
+    ++sentPapers;
+    if (holdPapers) {
+        co_await signalOf(&paperGate, &TaskSettled::settled);
+    }
+    auto demo = ScriptedBackEnd::sendPaper(std::move(printer), std::move(paper));
+    co_return co_await std::move(demo);
+}
+
 InboxAnswer refusedBy(const char* state) {
     return InboxAnswer(false, QString::fromUtf8(state), QStringLiteral("Rosa"), QStringLiteral("Caja 2"));
 }
