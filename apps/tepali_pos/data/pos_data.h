@@ -819,6 +819,10 @@ private:
     QCoro::Task<Ticket> runSaveToTable(Ticket ticket, PosWorker worker);
     QCoro::Task<Ticket> runChangeTables(Ticket ticket, QStringList tableIds, PosWorker worker);
     QCoro::Task<ClosedSale> runCharge(ChargeRequest request);
+    /// In the queue: the accepted QR order's lines on its ticket as it stands now; refused when the
+    /// saved ticket it was accepted for is no longer open.
+    Ticket qrTicketToSave(const QString& orderId, const QString& table, const Ticket& base, bool baseSaved,
+                          const QList<TicketItem>& lines);
     QCoro::Task<std::optional<Ticket>> runVoidItem(Ticket ticket, QString itemId, PosWorker authorizer,
                                                    PosWorker worker, QString reason);
     QCoro::Task<Ticket> runVoidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker, QString reason);

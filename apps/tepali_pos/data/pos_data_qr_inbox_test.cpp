@@ -1,7 +1,9 @@
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,28 @@ protected:
     QString failureOf(QCoro::Task<Ticket>&& task) {
         const auto error = awaitError<PosActionException>(std::move(task));
         return error ? error->message() : QString();
+    }
+
+    /// Starts accepting q1 for the table's saved ticket "ticket-2" and holds the back end's answer
+    /// until `meanwhile` has changed the open tickets, as a pull does.
+    QCoro::Task<Ticket> acceptWhile(const std::function<void(const Ticket& open)>& meanwhile) {
+        const Ticket open =
+            awaitTask(model.saveToTable(dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")},
+                                               {lineOf(QStringLiteral("p-leche"), "l1")}),
+                                        delia()));
+        model.updateQrInbox({qrOrder()});
+        model.holdResponses = true;
+        auto accepting = model.acceptQrOrder(qrOrder(), delia());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !model.qrResponses.isEmpty(); }, 5000));
+        meanwhile(open);
+        model.holdResponses = false;
+        Q_EMIT model.responseGate.settled();
+        return accepting;
+    }
+
+    /// Takes the open tickets over as a pull from another device brings them.
+    void pulled(const QList<Ticket>& openTickets) {
+        model.applyRemoteOperations(model.cashSession(), {}, model.lastReceipt(), openTickets, model.sales());
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
@@ -101,6 +125,36 @@ TEST_F(QrInboxTest, AnAcceptedOrderJoinsTheTablesOpenTicketAndGoesToTheKitchen) 
     const QList<AuditEntry> audits = model.audits();
     ASSERT_EQ(actionsOf(audits), QStringList{QStringLiteral("pedido_qr.aceptar")});
     EXPECT_EQ(audits[0].details().dump(), R"({"pedido_qr":"q1","mesa":"Mesa 2","total_cents":5600})");
+}
+
+TEST_F(QrInboxTest, TheLinesJoinTheTicketAsAPullLeftItWhileTheBackEndAnswered) {
+    const Ticket saved = awaitTask(acceptWhile([this](const Ticket& open) {
+        pulled({open.voidItem(QStringLiteral("l1"), limaAt(12), QStringLiteral("w-marta"),
+                              QStringLiteral("Se equivocó de mesa"))});
+    }));
+
+    ASSERT_EQ(saved.items().size(), 2);
+    EXPECT_EQ(saved.items()[0].status(), ItemStatus::voided) << "a line voided elsewhere came back";
+    EXPECT_EQ(saved.items()[1].productId(), QStringLiteral("p-aji"));
+    EXPECT_EQ(saved.items()[1].status(), ItemStatus::sent);
+    EXPECT_EQ(model.openTickets(), QList<Ticket>{saved});
+}
+
+TEST_F(QrInboxTest, ATicketClosedElsewhereWhileTheBackEndAnsweredIsNotOpenedAgain) {
+    EXPECT_EQ(failureOf(acceptWhile([this](const Ticket&) { pulled({}); })),
+              QStringLiteral("La cuenta de Mesa 2 se cobró o se anuló en otro equipo: acepta el pedido otra "
+                             "vez para abrirle una cuenta nueva"));
+    EXPECT_TRUE(model.openTickets().isEmpty());
+    EXPECT_EQ(model.qrOrders().size(), 1);
+
+    // The back end took the accept already: the next try puts the guest's lines on a new ticket.
+    model.qrAnswers = {QrAnswer(refusedBy("accepted"))};
+    const Ticket saved = awaitTask(model.acceptQrOrder(qrOrder(), delia()));
+    EXPECT_NE(saved.id(), QStringLiteral("ticket-2"));
+    ASSERT_EQ(saved.items().size(), 1);
+    EXPECT_EQ(saved.items()[0].productId(), QStringLiteral("p-aji"));
+    EXPECT_EQ(model.openTickets(), QList<Ticket>{saved});
+    EXPECT_TRUE(model.qrOrders().isEmpty());
 }
 
 TEST_F(QrInboxTest, AnOrderForTheUnsavedTicketUnderEditKeepsTheUnsentLinesPending) {

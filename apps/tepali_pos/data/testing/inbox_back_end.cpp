@@ -54,6 +54,9 @@ QCoro::Task<QrAnswer> InboxBackEnd::respondQrOnServer(QString orderId, bool acce
     qrResponses.append(orderId + QStringLiteral(" ") +
                        (accept ? QStringLiteral("aceptar ") + ticketId.value_or(QString())
                                : QStringLiteral("rechazar ") + reason.value_or(QString())));
+    if (holdResponses) {
+        co_await signalOf(&responseGate, &TaskSettled::settled);
+    }
     if (!qrAnswers.isEmpty()) {
         const QrAnswer answer = qrAnswers.takeFirst();
         co_return answer;

@@ -60,6 +60,9 @@ public:
 
     /// Answers of the next QR responses, first first; the demonstration answers once they ran out.
     QList<QrAnswer> qrAnswers;
+    /// QR responses wait until the gate's `settled()` is emitted.
+    bool holdResponses = false;
+    TaskSettled responseGate;
     /// Each response: order id, "aceptar" or "rechazar", and the ticket id or the reason.
     QStringList qrResponses;
 
