@@ -32,6 +32,17 @@ Ticket withLines(Ticket ticket, const QList<TicketItem>& lines) {
     return ticket;
 }
 
+/// Refuses, before the back end is answered, a ticket whose total cannot be held: once saved, its
+/// charge, voids and saves would all fail.
+void ensureTotalFits(const Ticket& ticket, const QString& table) {
+    try {
+        ticket.total();
+    } catch (const StateError&) {
+        throw PosActionException(QStringLiteral("Con este pedido la cuenta de ") + table +
+                                 QStringLiteral(" suma un monto demasiado grande: rechaza el pedido"));
+    }
+}
+
 bool sameIds(const QList<QrOrder>& a, const QList<QrOrder>& b) {
     return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
                       [](const QrOrder& x, const QrOrder& y) { return x.id() == y.id(); });
@@ -155,6 +166,7 @@ QCoro::Task<Ticket> PosData::acceptQrOrder(QrOrder order, PosWorker worker) {
                 product->name() + QStringLiteral(" está agotado: rechaza el pedido con «Producto agotado»"));
         }
     }
+    ensureTotalFits(withLines(base, lines), order.table());
     m_qrTickets.insert(order.id(), ticketId);
     m_qrKept.insert(order.id(), order);
 

@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -17,11 +18,11 @@ namespace {
 
 using namespace test;
 
-QrOrderLine qrLine(const char* productId, const char* name, int quantity = 1) {
+QrOrderLine qrLine(const char* productId, const char* name, int quantity = 1, Money price = Money(2800)) {
     return QrOrderLine(QrOrderLine::Fields{.productId = QString::fromUtf8(productId),
                                            .name = QString::fromUtf8(name),
                                            .quantity = quantity,
-                                           .unitPrice = Money(2800)});
+                                           .unitPrice = price});
 }
 
 /// Guest order q1 at Mesa 2: two ají de gallina.
@@ -155,6 +156,45 @@ TEST_F(QrInboxTest, ATicketClosedElsewhereWhileTheBackEndAnsweredIsNotOpenedAgai
     EXPECT_EQ(saved.items()[0].productId(), QStringLiteral("p-aji"));
     EXPECT_EQ(model.openTickets(), QList<Ticket>{saved});
     EXPECT_TRUE(model.qrOrders().isEmpty());
+}
+
+TEST_F(QrInboxTest, AnOrderWhoseAmountsCannotBeHeldIsRefusedBeforeTheBackEnd) {
+    const QString refusal = QStringLiteral(
+        "Con este pedido la cuenta de Mesa 2 suma un monto demasiado grande: rechaza el pedido");
+    const Money huge(4'000'000'000'000'000'000);
+    const struct {
+        const char* name;
+        QList<QrOrderLine> lines;
+    } cases[] = {
+        {"diez de 1e18", {qrLine("p-aji", "Ají de gallina", 10, Money(1'000'000'000'000'000'000))}},
+        {"tres líneas de 4e18",
+         {qrLine("p-aji", "Ají de gallina", 1, huge), qrLine("p-aji", "Ají de gallina", 1, huge),
+          qrLine("p-aji", "Ají de gallina", 1, huge)}},
+    };
+    for (const auto& each : cases) {
+        const QrOrder order = qrOrder("q-grande", limaAt(11, 55), each.lines);
+        model.updateQrInbox({order});
+        EXPECT_EQ(failureOf(model.acceptQrOrder(order, delia())), refusal) << each.name;
+        EXPECT_EQ(model.qrOrders().size(), 1) << each.name;
+    }
+    EXPECT_TRUE(model.qrResponses.isEmpty());
+    EXPECT_TRUE(model.openTickets().isEmpty());
+
+    // The table stays usable, and the order can still be rejected.
+    const Ticket open =
+        awaitTask(model.saveToTable(dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")},
+                                           {lineOf(QStringLiteral("p-leche"), "l1")}),
+                                    delia()));
+    awaitTask(model.rejectQrOrder(qrOrder("q-grande"), QStringLiteral("Pedido de prueba"), delia()));
+
+    // The table's ticket counts too: a small order on a ticket that already holds nearly the most.
+    TicketItem::Fields large = open.items()[0].fields();
+    large.unitPrice = Money(std::numeric_limits<qint64>::max() - 5000);
+    model.restoreOperations(
+        std::nullopt, std::nullopt,
+        {dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")}, {TicketItem(large)})}, {});
+    EXPECT_EQ(failureOf(model.acceptQrOrder(qrOrder(), delia())), refusal);
+    EXPECT_EQ(model.qrResponses.size(), 1) << "only the rejection reached the back end";
 }
 
 TEST_F(QrInboxTest, AnOrderForTheUnsavedTicketUnderEditKeepsTheUnsentLinesPending) {
