@@ -872,9 +872,10 @@ private:
     QCoro::Task<> _runBoth();
     QCoro::Task<> _pollQr();
     QCoro::Task<> _pollDelivery();
-    /// One poll of a single inbox: its switch, polling flag, error, fetch hook, update and listed orders.
+    /// One poll of a single inbox: what its failure's log line says, its switch, polling flag, error,
+    /// fetch hook, update and listed orders.
     template <typename Order>
-    QCoro::Task<> _pollOne(bool (PosData::*enabled)() const, bool PosData::*polling,
+    QCoro::Task<> _pollOne(QString failed, bool (PosData::*enabled)() const, bool PosData::*polling,
                            std::optional<QString> PosData::*error,
                            QCoro::Task<QList<Order>> (PosData::*fetch)(),
                            void (PosData::*update)(QList<Order>), QList<Order> (PosData::*listed)() const);
