@@ -241,7 +241,8 @@ public:
 
     /// Closes the ticket under edit into a sale with the next receipt number of this device, on the
     /// open cash session, sending its pending lines to the kitchen. `discountAuthorizedBy` is the
-    /// supervisor who allowed the discount; none means the worker. Queued.
+    /// supervisor who allowed the discount; none means the worker. Queued; for a loaded link order the
+    /// slip and the registration on the server follow outside the queue before it answers.
     QCoro::Task<ClosedSale> charge(Ticket ticket, QList<Payment> payments,
                                    std::optional<CustomerSnapshot> customer, std::optional<Discount> discount,
                                    std::optional<PosWorker> discountAuthorizedBy, SaleDocumentKind kind,
@@ -729,9 +730,11 @@ protected:
 
     // Link orders charged here: the charge's part and the registration on the server.
 
-    /// After the charge of a loaded link order: remembers it, audits it, prints its slip and registers
-    /// it on the server. Never fails.
-    QCoro::Task<> _deliveryCharged(DeliveryOrder order, ClosedSale sale, PosWorker worker);
+    /// In the charge's queued step, once it closed a loaded link order: remembers and audits it.
+    void _deliveryCharged(const DeliveryOrder& order, const ClosedSale& sale, const PosWorker& worker);
+    /// After the charge's queued step: prints the link order's slip and registers it on the server.
+    /// Never fails.
+    QCoro::Task<> _printAndRegisterDelivery(DeliveryOrder order, ClosedSale sale, QString workerId);
     /// The sale of this cash session that charged the order: same order number, made after the order
     /// or less than 30 minutes before it on the same day.
     std::optional<ClosedSale> _deliverySale(const DeliveryOrder& order) const;
@@ -816,6 +819,10 @@ private:
     QCoro::Task<Ticket> runSaveToTable(Ticket ticket, PosWorker worker);
     QCoro::Task<Ticket> runChangeTables(Ticket ticket, QStringList tableIds, PosWorker worker);
     QCoro::Task<ClosedSale> runCharge(ChargeRequest request);
+    /// In the queue: the accepted QR order's lines on its ticket as it stands now; refused when the
+    /// saved ticket it was accepted for is no longer open.
+    Ticket qrTicketToSave(const QString& orderId, const QString& table, const Ticket& base, bool baseSaved,
+                          const QList<TicketItem>& lines);
     QCoro::Task<std::optional<Ticket>> runVoidItem(Ticket ticket, QString itemId, PosWorker authorizer,
                                                    PosWorker worker, QString reason);
     QCoro::Task<Ticket> runVoidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker, QString reason);
@@ -865,9 +872,10 @@ private:
     QCoro::Task<> _runBoth();
     QCoro::Task<> _pollQr();
     QCoro::Task<> _pollDelivery();
-    /// One poll of a single inbox: its switch, polling flag, error, fetch hook, update and listed orders.
+    /// One poll of a single inbox: what its failure's log line says, its switch, polling flag, error,
+    /// fetch hook, update and listed orders.
     template <typename Order>
-    QCoro::Task<> _pollOne(bool (PosData::*enabled)() const, bool PosData::*polling,
+    QCoro::Task<> _pollOne(QString failed, bool (PosData::*enabled)() const, bool PosData::*polling,
                            std::optional<QString> PosData::*error,
                            QCoro::Task<QList<Order>> (PosData::*fetch)(),
                            void (PosData::*update)(QList<Order>), QList<Order> (PosData::*listed)() const);

@@ -23,8 +23,20 @@ QCoro::Task<ClosedSale> PosData::charge(Ticket ticket, QList<Payment> payments,
         .kind = kind,
         .worker = std::move(worker),
     };
+    const QString workerId = request.worker.id();
+    const QPointer<PosData> self(this);
     auto task = _serialized([this, request = std::move(request)]() { return runCharge(request); });
-    co_return co_await std::move(task);
+    const ClosedSale sale = co_await std::move(task);
+    if (!self || disposed()) {
+        co_return sale;
+    }
+    // The slip may wait a minute on a dead printer and the registration on a lost connection: they
+    // run after the queued step, so that the device's saves and charges go on meanwhile.
+    if (const std::optional<DeliveryOrder> linkOrder = deliveryOrderForSale(sale)) {
+        auto finished = _printAndRegisterDelivery(*linkOrder, sale, workerId);
+        co_await std::move(finished);
+    }
+    co_return sale;
 }
 
 QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
@@ -102,8 +114,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
     if (loaded != m_deliveryLoaded.cend()) {
         const DeliveryOrder linkOrder = *loaded;
         m_deliveryLoaded.erase(loaded);
-        auto registered = _deliveryCharged(linkOrder, closed.sale, worker);
-        co_await std::move(registered);
+        _deliveryCharged(linkOrder, closed.sale, worker);
     }
     co_return closed.sale;
 }

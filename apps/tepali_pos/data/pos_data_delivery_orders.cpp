@@ -103,7 +103,7 @@ std::optional<DeliveryOrder> PosData::deliveryOrderForSale(const ClosedSale& sal
     return found != m_deliveryBySale.cend() ? std::optional<DeliveryOrder>(*found) : std::nullopt;
 }
 
-QCoro::Task<> PosData::_deliveryCharged(DeliveryOrder order, ClosedSale sale, PosWorker worker) {
+void PosData::_deliveryCharged(const DeliveryOrder& order, const ClosedSale& sale, const PosWorker& worker) {
     const QString ticketId = sale.ticket().id();
     m_deliveryBySale.insert(ticketId, order);
     m_deliveryPending.insert(order.id(), PendingDeliveryRegistration{order, ticketId, worker.id()});
@@ -112,7 +112,10 @@ QCoro::Task<> PosData::_deliveryCharged(DeliveryOrder order, ClosedSale sale, Po
     audit(AuditEntry::deliveryRegistered(newId(), m_clock->now(), ticketId, worker.id(), order.number(),
                                          order.id(), sale.receipt().total(), payment));
     _deliveryChanged();
+}
 
+QCoro::Task<> PosData::_printAndRegisterDelivery(DeliveryOrder order, ClosedSale sale, QString workerId) {
+    const QString ticketId = sale.ticket().id();
     const QPointer<PosData> self(this);
     if (receiptPrinter() || isDemo()) {
         std::exception_ptr failure;
@@ -130,7 +133,7 @@ QCoro::Task<> PosData::_deliveryCharged(DeliveryOrder order, ClosedSale sale, Po
                                QStringLiteral(": ") + describePosError(failure));
         }
     }
-    auto registration = _registerDelivery(order, ticketId, worker.id());
+    auto registration = _registerDelivery(order, ticketId, workerId);
     co_await std::move(registration);
 }
 

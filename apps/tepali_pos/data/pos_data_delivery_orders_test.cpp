@@ -9,6 +9,7 @@
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
 #include "tepali_core/base/errors.h"
+#include "tepali_data/async/task_outcome.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -133,6 +134,43 @@ TEST_F(DeliveryOrdersTest, ChargingALoadedOrderRegistersItOnceDespiteQuickPolls)
     EXPECT_EQ(model.deliveryNoticeCount(), 0);
     model.updateDeliveryInbox({linkOrder()});
     EXPECT_EQ(model.takes.size(), 1);
+}
+
+TEST_F(DeliveryOrdersTest, ADeadPrinterAndAnUnansweredRegistrationLeaveTheTillFree) {
+    model.restorePrinters(
+        {bluetoothPrinter(QStringLiteral("Caja"), QStringLiteral("00:11:22:33:44:55"), QStringLiteral("caja"))
+             .copyWith(false, true, true)});
+    model.holdPapers = true;
+    model.holdTakes = true;
+    const Ticket loaded = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+    auto charged = std::make_shared<TaskOutcome<ClosedSale>>();
+    settle(model.charge(loaded, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
+                        SaleDocumentKind::saleNote, marta()),
+           charged);
+    const auto savedAtOnce = [this](const char* ticketId, const char* tableId) {
+        auto saved = std::make_shared<TaskOutcome<Ticket>>();
+        settle(model.saveToTable(dineIn(QString::fromUtf8(ticketId), {QString::fromUtf8(tableId)},
+                                        {lineOf(QStringLiteral("p-leche"), "l1")}),
+                                 marta()),
+               saved);
+        return QTest::qWaitFor([&saved] { return saved->done; }, 5000) && !saved->error;
+    };
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model.sentPapers == 1; }, 5000));
+    EXPECT_TRUE(savedAtOnce("mesa-1", "t-1")) << "a save waited for the slip";
+    model.holdPapers = false;
+    Q_EMIT model.paperGate.settled();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !model.takes.isEmpty(); }, 5000));
+    EXPECT_TRUE(savedAtOnce("mesa-2", "t-2")) << "a save waited for the registration";
+    EXPECT_FALSE(charged->done);
+
+    model.holdTakes = false;
+    Q_EMIT model.takeGate.settled();
+    ASSERT_TRUE(QTest::qWaitFor([&charged] { return charged->done; }, 5000));
+    ASSERT_FALSE(charged->error);
+    EXPECT_EQ(model.takes, QStringList{QStringLiteral("d1 ") + charged->value->ticket().id()});
+    EXPECT_EQ(model.printProblemCount(), 0);
+    EXPECT_FALSE(model._deliveryUnlinkBlocker());
 }
 
 TEST_F(DeliveryOrdersTest, AnOrderDiscardedElsewhereButChargedHereIsToldToTheCashier) {

@@ -1,9 +1,13 @@
 #include "apps/tepali_pos/data/pos_data.h"
 
+#include <exception>
+#include <optional>
 #include <utility>
 
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/signal_wait.h"
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
 
 namespace tepali {
 
@@ -14,6 +18,25 @@ constexpr int kClosedCashTicks = 4;
 
 const QString kQrInboxFailed = QStringLiteral("No se pudieron consultar los pedidos por QR");
 const QString kDeliveryInboxFailed = QStringLiteral("No se pudieron consultar los pedidos por enlace");
+
+/// The one line a failed poll leaves: the inbox keeps the failure's text for the screens only.
+void logPollFailure(const QString& what, const std::optional<QString>& why) {
+    if (why) {
+        qCWarning(posLog).noquote() << what + QStringLiteral(":") << *why;
+    } else {
+        qCWarning(posLog).noquote() << what;
+    }
+}
+
+std::optional<QString> reasonOf(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return failureReason(error);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
 
 } // namespace
 
@@ -199,6 +222,7 @@ QCoro::Task<> PosData::_runBoth() {
         bool notify = false;
         if (qrOrdersEnabled()) {
             if (!inbox->qrOrders()) {
+                logPollFailure(kQrInboxFailed, inbox->qrError());
                 const QString error = inbox->qrError().value_or(kQrInboxFailed);
                 notify = notify || m_qrError != error || !qrOrders().isEmpty();
                 m_qrError = error;
@@ -210,6 +234,7 @@ QCoro::Task<> PosData::_runBoth() {
         }
         if (deliveryEnabled()) {
             if (!inbox->deliveryOrders()) {
+                logPollFailure(kDeliveryInboxFailed, inbox->deliveryError());
                 const QString error = inbox->deliveryError().value_or(kDeliveryInboxFailed);
                 notify = notify || m_deliveryError != error || !deliveryOrders().isEmpty();
                 m_deliveryError = error;
@@ -237,6 +262,7 @@ QCoro::Task<> PosData::_runBoth() {
         co_return;
     } catch (...) {
     }
+    logPollFailure(QStringLiteral("No se pudieron consultar los pedidos"), reasonOf(failure));
     const QString text = describePollFailure(failure);
     bool notify = false;
     if (qrOrdersEnabled()) {
@@ -253,18 +279,19 @@ QCoro::Task<> PosData::_runBoth() {
 }
 
 QCoro::Task<> PosData::_pollQr() {
-    return _pollOne(&PosData::qrOrdersEnabled, &PosData::m_qrPolling, &PosData::m_qrError,
+    return _pollOne(kQrInboxFailed, &PosData::qrOrdersEnabled, &PosData::m_qrPolling, &PosData::m_qrError,
                     &PosData::fetchQrInbox, &PosData::updateQrInbox, &PosData::qrOrders);
 }
 
 QCoro::Task<> PosData::_pollDelivery() {
-    return _pollOne(&PosData::deliveryEnabled, &PosData::m_deliveryPolling, &PosData::m_deliveryError,
-                    &PosData::fetchDeliveryInbox, &PosData::updateDeliveryInbox, &PosData::deliveryOrders);
+    return _pollOne(kDeliveryInboxFailed, &PosData::deliveryEnabled, &PosData::m_deliveryPolling,
+                    &PosData::m_deliveryError, &PosData::fetchDeliveryInbox, &PosData::updateDeliveryInbox,
+                    &PosData::deliveryOrders);
 }
 
 template <typename Order>
 QCoro::Task<>
-PosData::_pollOne(bool (PosData::*enabled)() const, bool PosData::*polling,
+PosData::_pollOne(QString failed, bool (PosData::*enabled)() const, bool PosData::*polling,
                   std::optional<QString> PosData::*error, QCoro::Task<QList<Order>> (PosData::*fetch)(),
                   void (PosData::*update)(QList<Order>), QList<Order> (PosData::*listed)() const) {
     if (!(this->*enabled)() || disposed()) {
@@ -284,6 +311,7 @@ PosData::_pollOne(bool (PosData::*enabled)() const, bool PosData::*polling,
         co_return;
     }
     if (failure) {
+        logPollFailure(failed, reasonOf(failure));
         const QString text = describePollFailure(failure);
         const bool fresh = this->*error != text;
         this->*error = text;

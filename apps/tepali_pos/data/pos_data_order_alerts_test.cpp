@@ -1,4 +1,5 @@
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "tepali_core/base/errors.h"
 #include "tepali_data/services/pos_inbox_service.h"
 #include "tepali_data/testing/await_task.h"
+#include "testing/captured_warnings.h"
 
 namespace tepali {
 namespace {
@@ -33,6 +35,13 @@ DeliveryOrder linkOrder(const char* id, const QDateTime& date) {
                                                .total = Money(4200),
                                                .customer = QStringLiteral("Lucía"),
                                                .date = date});
+}
+
+/// The warnings of the model's log category written while `step` ran.
+QStringList posLinesOf(const std::function<void()>& step) {
+    const CapturedWarnings warnings;
+    step();
+    return warnings.in(QStringLiteral("tepali.pos"));
 }
 
 PosWorker customWorker(PermissionSet permissions) {
@@ -229,6 +238,59 @@ TEST_F(InboxPollingTest, ASingleInboxFailureIsKeptUntilItsNextGoodPoll) {
     model.qrFailure = nullptr;
     awaitTask(model.pollQrOrders());
     EXPECT_FALSE(model.qrError());
+}
+
+TEST_F(InboxPollingTest, EachFailedPollLeavesOneWarningLine) {
+    const struct {
+        const char* name;
+        std::function<void()> poll;
+        const char* line;
+    } cases[] = {
+        {"sin conexión",
+         [this] {
+             model.inboxFailure =
+                 std::make_exception_ptr(StateError(SupabasePosInboxService::offlineMessage));
+             polledOver(32);
+         },
+         "No se pudieron consultar los pedidos: Sin internet: los pedidos por QR y por enlace necesitan "
+         "conexión"},
+        {"sin la lista de QR",
+         [this] {
+             model.inboxAnswer =
+                 PosInbox(std::nullopt, QStringLiteral("Sin permiso"), QList<DeliveryOrder>{}, std::nullopt);
+             polledOver(32);
+         },
+         "No se pudieron consultar los pedidos por QR: Sin permiso"},
+        {"sin la lista de enlace ni su motivo",
+         [this] {
+             model.inboxAnswer = PosInbox(QList<QrOrder>{}, std::nullopt, std::nullopt, std::nullopt);
+             polledOver(32);
+         },
+         "No se pudieron consultar los pedidos por enlace"},
+        {"falla la consulta de QR",
+         [this] {
+             model.qrFailure =
+                 std::make_exception_ptr(FormatError(QStringLiteral("Falta «id» en el pedido")));
+             awaitTask(model.pollQrOrders());
+         },
+         "No se pudieron consultar los pedidos por QR: Falta «id» en el pedido"},
+        {"falla la consulta de enlace",
+         [this] {
+             model.deliveryFailure = std::make_exception_ptr(
+                 StateError(QStringLiteral("Sin internet: los pedidos por enlace necesitan conexión")));
+             awaitTask(model.pollDeliveryOrders());
+         },
+         "No se pudieron consultar los pedidos por enlace: Sin internet: los pedidos por enlace necesitan "
+         "conexión"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(posLinesOf(each.poll), QStringList{QString::fromUtf8(each.line)}) << each.name;
+        model.inboxFailure = nullptr;
+        model.inboxAnswer.reset();
+        model.qrFailure = nullptr;
+        model.deliveryFailure = nullptr;
+    }
+    EXPECT_TRUE(posLinesOf([this] { polledOver(32); }).isEmpty()) << "a good poll";
 }
 
 TEST_F(InboxPollingTest, SwitchingAnInboxOffEmptiesItAndClearsItsError) {

@@ -25,6 +25,24 @@ const Product* productById(const QList<Product>& products, const QString& id) {
     return found != products.cend() ? &*found : nullptr;
 }
 
+Ticket withLines(Ticket ticket, const QList<TicketItem>& lines) {
+    for (const TicketItem& line : lines) {
+        ticket = ticket.addItem(line);
+    }
+    return ticket;
+}
+
+/// Refuses, before the back end is answered, a ticket whose total cannot be held: once saved, its
+/// charge, voids and saves would all fail.
+void ensureTotalFits(const Ticket& ticket, const QString& table) {
+    try {
+        ticket.total();
+    } catch (const StateError&) {
+        throw PosActionException(QStringLiteral("Con este pedido la cuenta de ") + table +
+                                 QStringLiteral(" suma un monto demasiado grande: rechaza el pedido"));
+    }
+}
+
 bool sameIds(const QList<QrOrder>& a, const QList<QrOrder>& b) {
     return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
                       [](const QrOrder& x, const QrOrder& y) { return x.id() == y.id(); });
@@ -129,23 +147,26 @@ QCoro::Task<Ticket> PosData::acceptQrOrder(QrOrder order, PosWorker worker) {
     const std::optional<Ticket> target = qrTargetTicket(order);
     const bool targetSaved = target && isSavedTicket(target->id());
     const QString ticketId = target ? target->id() : m_qrTickets.value(order.id(), newId());
-    Ticket ticket = targetSaved ? *target
-                                : Ticket(Ticket::Fields{
-                                      .id = ticketId,
-                                      .mode = ServiceMode::dineIn,
-                                      .tableIds = target ? target->tableIds() : QStringList{order.tableId()},
-                                      .orderNumber = target ? target->orderNumber() : std::nullopt,
-                                  });
+    const Ticket base = targetSaved
+                            ? *target
+                            : Ticket(Ticket::Fields{
+                                  .id = ticketId,
+                                  .mode = ServiceMode::dineIn,
+                                  .tableIds = target ? target->tableIds() : QStringList{order.tableId()},
+                                  .orderNumber = target ? target->orderNumber() : std::nullopt,
+                              });
     const QList<Product> current = products();
+    QList<TicketItem> lines;
     for (const QrOrderLine& line : order.lines()) {
         const Product* product = productById(current, line.productId());
         try {
-            ticket = ticket.addItem(line.toTicketItem(newId(), worker.id(), product));
+            lines.append(line.toTicketItem(newId(), worker.id(), product));
         } catch (const ProductNotSellableException&) {
             throw PosActionException(
                 product->name() + QStringLiteral(" está agotado: rechaza el pedido con «Producto agotado»"));
         }
     }
+    ensureTotalFits(withLines(base, lines), order.table());
     m_qrTickets.insert(order.id(), ticketId);
     m_qrKept.insert(order.id(), order);
 
@@ -166,7 +187,12 @@ QCoro::Task<Ticket> PosData::acceptQrOrder(QrOrder order, PosWorker worker) {
         throw PosActionException(answer.problem());
     }
 
-    auto save = saveToTable(ticket, worker);
+    // The answer may take seconds, during which a pull can change the table's ticket: the lines join
+    // that ticket as it stands when the save runs, so a line voided elsewhere meanwhile stays voided.
+    auto save =
+        _serialized([this, base, targetSaved, lines, worker, orderId = order.id(), table = order.table()]() {
+            return runSaveToTable(qrTicketToSave(orderId, table, base, targetSaved, lines), worker);
+        });
     const Ticket saved = co_await std::move(save);
     if (!self) {
         co_return saved;
@@ -207,6 +233,24 @@ QCoro::Task<> PosData::rejectQrOrder(QrOrder order, QString reason, PosWorker wo
     }
     audit(AuditEntry::qrOrderRejected(newId(), m_clock->now(), order.id(), worker.id(), order.table(),
                                       trimmed, order.total()));
+}
+
+Ticket PosData::qrTicketToSave(const QString& orderId, const QString& table, const Ticket& base,
+                               bool baseSaved, const QList<TicketItem>& lines) {
+    const auto stored = std::find_if(m_openTickets.cbegin(), m_openTickets.cend(),
+                                     [&base](const Ticket& open) { return open.id() == base.id(); });
+    if (stored != m_openTickets.cend()) {
+        return withLines(*stored, lines);
+    }
+    if (baseSaved) {
+        // Charged or voided elsewhere while the back end answered: the next accept opens a new ticket
+        // rather than reusing the id of a closed one.
+        m_qrTickets.remove(orderId);
+        throw PosActionException(QStringLiteral("La cuenta de ") + table +
+                                 QStringLiteral(" se cobró o se anuló en otro equipo: acepta el pedido otra "
+                                                "vez para abrirle una cuenta nueva"));
+    }
+    return withLines(base, lines);
 }
 
 void PosData::_forgetQrOrder(const QString& id) {

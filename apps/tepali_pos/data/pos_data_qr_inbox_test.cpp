@@ -1,7 +1,10 @@
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -15,11 +18,11 @@ namespace {
 
 using namespace test;
 
-QrOrderLine qrLine(const char* productId, const char* name, int quantity = 1) {
+QrOrderLine qrLine(const char* productId, const char* name, int quantity = 1, Money price = Money(2800)) {
     return QrOrderLine(QrOrderLine::Fields{.productId = QString::fromUtf8(productId),
                                            .name = QString::fromUtf8(name),
                                            .quantity = quantity,
-                                           .unitPrice = Money(2800)});
+                                           .unitPrice = price});
 }
 
 /// Guest order q1 at Mesa 2: two ají de gallina.
@@ -46,6 +49,28 @@ protected:
     QString failureOf(QCoro::Task<Ticket>&& task) {
         const auto error = awaitError<PosActionException>(std::move(task));
         return error ? error->message() : QString();
+    }
+
+    /// Starts accepting q1 for the table's saved ticket "ticket-2" and holds the back end's answer
+    /// until `meanwhile` has changed the open tickets, as a pull does.
+    QCoro::Task<Ticket> acceptWhile(const std::function<void(const Ticket& open)>& meanwhile) {
+        const Ticket open =
+            awaitTask(model.saveToTable(dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")},
+                                               {lineOf(QStringLiteral("p-leche"), "l1")}),
+                                        delia()));
+        model.updateQrInbox({qrOrder()});
+        model.holdResponses = true;
+        auto accepting = model.acceptQrOrder(qrOrder(), delia());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !model.qrResponses.isEmpty(); }, 5000));
+        meanwhile(open);
+        model.holdResponses = false;
+        Q_EMIT model.responseGate.settled();
+        return accepting;
+    }
+
+    /// Takes the open tickets over as a pull from another device brings them.
+    void pulled(const QList<Ticket>& openTickets) {
+        model.applyRemoteOperations(model.cashSession(), {}, model.lastReceipt(), openTickets, model.sales());
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
@@ -101,6 +126,75 @@ TEST_F(QrInboxTest, AnAcceptedOrderJoinsTheTablesOpenTicketAndGoesToTheKitchen) 
     const QList<AuditEntry> audits = model.audits();
     ASSERT_EQ(actionsOf(audits), QStringList{QStringLiteral("pedido_qr.aceptar")});
     EXPECT_EQ(audits[0].details().dump(), R"({"pedido_qr":"q1","mesa":"Mesa 2","total_cents":5600})");
+}
+
+TEST_F(QrInboxTest, TheLinesJoinTheTicketAsAPullLeftItWhileTheBackEndAnswered) {
+    const Ticket saved = awaitTask(acceptWhile([this](const Ticket& open) {
+        pulled({open.voidItem(QStringLiteral("l1"), limaAt(12), QStringLiteral("w-marta"),
+                              QStringLiteral("Se equivocó de mesa"))});
+    }));
+
+    ASSERT_EQ(saved.items().size(), 2);
+    EXPECT_EQ(saved.items()[0].status(), ItemStatus::voided) << "a line voided elsewhere came back";
+    EXPECT_EQ(saved.items()[1].productId(), QStringLiteral("p-aji"));
+    EXPECT_EQ(saved.items()[1].status(), ItemStatus::sent);
+    EXPECT_EQ(model.openTickets(), QList<Ticket>{saved});
+}
+
+TEST_F(QrInboxTest, ATicketClosedElsewhereWhileTheBackEndAnsweredIsNotOpenedAgain) {
+    EXPECT_EQ(failureOf(acceptWhile([this](const Ticket&) { pulled({}); })),
+              QStringLiteral("La cuenta de Mesa 2 se cobró o se anuló en otro equipo: acepta el pedido otra "
+                             "vez para abrirle una cuenta nueva"));
+    EXPECT_TRUE(model.openTickets().isEmpty());
+    EXPECT_EQ(model.qrOrders().size(), 1);
+
+    // The back end took the accept already: the next try puts the guest's lines on a new ticket.
+    model.qrAnswers = {QrAnswer(refusedBy("accepted"))};
+    const Ticket saved = awaitTask(model.acceptQrOrder(qrOrder(), delia()));
+    EXPECT_NE(saved.id(), QStringLiteral("ticket-2"));
+    ASSERT_EQ(saved.items().size(), 1);
+    EXPECT_EQ(saved.items()[0].productId(), QStringLiteral("p-aji"));
+    EXPECT_EQ(model.openTickets(), QList<Ticket>{saved});
+    EXPECT_TRUE(model.qrOrders().isEmpty());
+}
+
+TEST_F(QrInboxTest, AnOrderWhoseAmountsCannotBeHeldIsRefusedBeforeTheBackEnd) {
+    const QString refusal = QStringLiteral(
+        "Con este pedido la cuenta de Mesa 2 suma un monto demasiado grande: rechaza el pedido");
+    const Money huge(4'000'000'000'000'000'000);
+    const struct {
+        const char* name;
+        QList<QrOrderLine> lines;
+    } cases[] = {
+        {"diez de 1e18", {qrLine("p-aji", "Ají de gallina", 10, Money(1'000'000'000'000'000'000))}},
+        {"tres líneas de 4e18",
+         {qrLine("p-aji", "Ají de gallina", 1, huge), qrLine("p-aji", "Ají de gallina", 1, huge),
+          qrLine("p-aji", "Ají de gallina", 1, huge)}},
+    };
+    for (const auto& each : cases) {
+        const QrOrder order = qrOrder("q-grande", limaAt(11, 55), each.lines);
+        model.updateQrInbox({order});
+        EXPECT_EQ(failureOf(model.acceptQrOrder(order, delia())), refusal) << each.name;
+        EXPECT_EQ(model.qrOrders().size(), 1) << each.name;
+    }
+    EXPECT_TRUE(model.qrResponses.isEmpty());
+    EXPECT_TRUE(model.openTickets().isEmpty());
+
+    // The table stays usable, and the order can still be rejected.
+    const Ticket open =
+        awaitTask(model.saveToTable(dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")},
+                                           {lineOf(QStringLiteral("p-leche"), "l1")}),
+                                    delia()));
+    awaitTask(model.rejectQrOrder(qrOrder("q-grande"), QStringLiteral("Pedido de prueba"), delia()));
+
+    // The table's ticket counts too: a small order on a ticket that already holds nearly the most.
+    TicketItem::Fields large = open.items()[0].fields();
+    large.unitPrice = Money(std::numeric_limits<qint64>::max() - 5000);
+    model.restoreOperations(
+        std::nullopt, std::nullopt,
+        {dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")}, {TicketItem(large)})}, {});
+    EXPECT_EQ(failureOf(model.acceptQrOrder(qrOrder(), delia())), refusal);
+    EXPECT_EQ(model.qrResponses.size(), 1) << "only the rejection reached the back end";
 }
 
 TEST_F(QrInboxTest, AnOrderForTheUnsavedTicketUnderEditKeepsTheUnsentLinesPending) {

@@ -23,6 +23,7 @@
 #include "tepali_ui/parts/elided_label.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/widgets/progress_ring.h"
+#include "testing/captured_warnings.h"
 
 namespace tepali {
 namespace {
@@ -170,6 +171,8 @@ TEST_F(QrOrdersLayerTest, TheBannerSaysWhatWaitsAndWhatToDo) {
         if (c.problem) {
             model.qrOn = true;
             model.qrFailure = std::make_exception_ptr(StateError(*c.problem));
+            // The failed poll's warning line belongs to the model's log, not to this screen.
+            const CapturedWarnings modelLog;
             awaitTask(model.pollQrOrders());
         }
         show(c.worker);

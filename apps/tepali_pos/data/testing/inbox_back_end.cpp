@@ -54,6 +54,9 @@ QCoro::Task<QrAnswer> InboxBackEnd::respondQrOnServer(QString orderId, bool acce
     qrResponses.append(orderId + QStringLiteral(" ") +
                        (accept ? QStringLiteral("aceptar ") + ticketId.value_or(QString())
                                : QStringLiteral("rechazar ") + reason.value_or(QString())));
+    if (holdResponses) {
+        co_await signalOf(&responseGate, &TaskSettled::settled);
+    }
     if (!qrAnswers.isEmpty()) {
         const QrAnswer answer = qrAnswers.takeFirst();
         co_return answer;
@@ -117,6 +120,15 @@ QCoro::Task<DeliveryAnswer> InboxBackEnd::rejectDeliveryOnServer(QString orderId
     }
     auto demo =
         ScriptedBackEnd::rejectDeliveryOnServer(std::move(orderId), std::move(reason), std::move(workerId));
+    co_return co_await std::move(demo);
+}
+
+QCoro::Task<PrintResult> InboxBackEnd::sendPaper(PrinterConfig printer, EscPosBuilder paper) {
+    ++sentPapers;
+    if (holdPapers) {
+        co_await signalOf(&paperGate, &TaskSettled::settled);
+    }
+    auto demo = ScriptedBackEnd::sendPaper(std::move(printer), std::move(paper));
     co_return co_await std::move(demo);
 }
 

@@ -60,6 +60,9 @@ public:
 
     /// Answers of the next QR responses, first first; the demonstration answers once they ran out.
     QList<QrAnswer> qrAnswers;
+    /// QR responses wait until the gate's `settled()` is emitted.
+    bool holdResponses = false;
+    TaskSettled responseGate;
     /// Each response: order id, "aceptar" or "rechazar", and the ticket id or the reason.
     QStringList qrResponses;
 
@@ -75,6 +78,10 @@ public:
     TaskSettled takeGate;
     /// Each take: order id and ticket id.
     QStringList takes;
+    /// Papers, a link order's slip among them, wait until the gate's `settled()` is emitted.
+    bool holdPapers = false;
+    TaskSettled paperGate;
+    int sentPapers = 0;
 
 protected:
     QCoro::Task<PosInbox> fetchOrderInbox() override;
@@ -89,6 +96,7 @@ protected:
     QCoro::Task<DeliveryAnswer> loadDeliveryOnServer(QString orderId, QString workerId) override;
     QCoro::Task<DeliveryAnswer> rejectDeliveryOnServer(QString orderId, QString reason,
                                                        QString workerId) override;
+    QCoro::Task<PrintResult> sendPaper(PrinterConfig printer, EscPosBuilder paper) override;
 
 private:
     /// The next scripted step answer, or none to let the demonstration answer.
