@@ -24,7 +24,9 @@ QCoro::Task<ClosedSale> PosData::charge(Ticket ticket, QList<Payment> payments,
         .worker = std::move(worker),
     };
     auto task = _serialized([this, request = std::move(request)]() { return runCharge(request); });
-    co_return co_await std::move(task);
+    const ClosedSale sale = co_await std::move(task);
+    _afterTicketAction(sale.ticket().id(), std::nullopt);
+    co_return sale;
 }
 
 QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {

@@ -166,7 +166,7 @@ QCoro::Task<Ticket> PosData::acceptQrOrder(QrOrder order, PosWorker worker) {
         throw PosActionException(answer.problem());
     }
 
-    auto save = saveToTable(ticket, worker);
+    auto save = _saveQueued(ticket, worker);
     const Ticket saved = co_await std::move(save);
     if (!self) {
         co_return saved;

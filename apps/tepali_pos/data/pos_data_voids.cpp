@@ -22,11 +22,14 @@ QStringList idsOf(const QList<TicketItem>& items) {
 
 QCoro::Task<std::optional<Ticket>> PosData::voidItem(Ticket ticket, QString itemId, PosWorker authorizer,
                                                      PosWorker worker, QString reason) {
+    const QString ticketId = ticket.id();
     auto task = _serialized(
         [this, ticket = std::move(ticket), itemId = std::move(itemId), authorizer = std::move(authorizer),
          worker = std::move(worker),
          reason = std::move(reason)]() { return runVoidItem(ticket, itemId, authorizer, worker, reason); });
-    co_return co_await std::move(task);
+    const std::optional<Ticket> answer = co_await std::move(task);
+    _afterTicketAction(ticketId, answer);
+    co_return answer;
 }
 
 QCoro::Task<Ticket> PosData::voidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker,
@@ -34,7 +37,9 @@ QCoro::Task<Ticket> PosData::voidTicket(Ticket ticket, PosWorker authorizer, Pos
     auto task = _serialized(
         [this, ticket = std::move(ticket), authorizer = std::move(authorizer), worker = std::move(worker),
          reason = std::move(reason)]() { return runVoidTicket(ticket, authorizer, worker, reason); });
-    co_return co_await std::move(task);
+    const Ticket voided = co_await std::move(task);
+    _afterTicketAction(voided.id(), std::nullopt);
+    co_return voided;
 }
 
 QCoro::Task<std::optional<Ticket>> PosData::runVoidItem(Ticket ticket, QString itemId, PosWorker authorizer,
