@@ -19,6 +19,8 @@
 #include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
 #include "apps/tepali_pos/widgets/sale/testing/window_content.h"
 #include "apps/tepali_pos/widgets/sale/ticket_summary_bar.h"
+#include "tepali_data/async/signal_wait.h"
+#include "tepali_data/async/task_outcome.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
 
@@ -32,21 +34,36 @@ const QString kMarta = QStringLiteral("9416");
 const QString kDelia = QStringLiteral("8052");
 
 /// The demonstration whose back end answers the edit-lock requests from a list (granted once the
-/// list is empty), counting them.
+/// list is empty), counting them; while held, the requests wait for the release.
 class LockingDemoPosData : public DemoPosData {
 public:
     using DemoPosData::DemoPosData;
 
     QList<LockAnswer> answers;
     int asked = 0;
+    void hold() { m_held = true; }
+    /// Lets the held requests answer, and any that comes later: on a loaded machine a request may
+    /// reach the gate after the release.
+    void release() {
+        m_held = false;
+        Q_EMIT m_gate.settled();
+    }
 
 protected:
     QCoro::Task<LockAnswer> lockOnServer(QString, QString) override {
         ++asked;
+        if (m_held) {
+            auto released = signalOf(&m_gate, &TaskSettled::settled);
+            co_await std::move(released);
+        }
         const LockAnswer answer =
             answers.isEmpty() ? LockAnswer{.state = LockState::granted} : answers.takeFirst();
         co_return answer;
     }
+
+private:
+    TaskSettled m_gate;
+    bool m_held = false;
 };
 
 /// The sale screen over the demonstration, on a clock that stands still.
@@ -144,6 +161,15 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    /// The payment sheets and other adaptive sheets shown now.
+    int shownSheets() const {
+        int count = 0;
+        for (const AdaptiveSheet* sheet : window.findChildren<AdaptiveSheet*>()) {
+            count += sheet->isVisible() ? 1 : 0;
+        }
+        return count;
     }
 
     TicketBump* totalBump() const { return screen->findChild<TicketBump*>(SaleScreen::kPanelTarget); }
@@ -418,6 +444,31 @@ TEST_F(SaleScreenTest, ARefusedLockMakesTheTableReadOnlyUntilALaterRequestIsGran
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("texto-aviso-ticket")), nullptr);
     EXPECT_EQ(screen->ticket().items().size(), 2);
     EXPECT_EQ(panelButtons(), QStringList{QStringLiteral("Guardar en mesa")});
+}
+
+// A double tap on "Cobrar" while the table's lock is asked opened two payment sheets; the one left
+// underneath could claim a Yape alert for a ticket already charged.
+TEST_F(SaleScreenTest, ASecondPressWhileTheChargeStartsOpensNoSecondSheet) {
+    openCash();
+    data.setCurrentTicket(savedOnTable());
+    show(kMarta, {1000, 760});
+    data.hold();
+    tap(QStringLiteral("cobrar"));
+    tap(QStringLiteral("cobrar"));
+    data.release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shownSheets() > 0; }, 5000));
+    settle();
+    EXPECT_EQ(shownSheets(), 1);
+    EXPECT_EQ(data.asked, 1) << "the second press did nothing";
+
+    window.findChild<AdaptiveSheet*>()->reject();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shownSheets() == 0; }, 5000));
+    settle();
+    tap(QStringLiteral("cobrar"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shownSheets() == 1; }, 5000))
+        << "once the road ended, a press charges again";
+    window.findChild<AdaptiveSheet*>()->reject();
+    settle();
 }
 
 TEST_F(SaleScreenTest, AProductTapStopsAtEachRefusalInOrder) {
