@@ -419,7 +419,7 @@ void ModifierSheet::revealFlagged() {
     }
 }
 
-bool ModifierSheet::eventFilter(QObject*, QEvent* event) {
+bool ModifierSheet::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) {
         return false;
     }
@@ -427,13 +427,18 @@ bool ModifierSheet::eventFilter(QObject*, QEvent* event) {
     if (key->isAutoRepeat() || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)) {
         return false;
     }
+    const bool held = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    if (held && watched == m_note) {
+        // The note's field answers Enter whatever is held: with Ctrl, Alt or Meta it does nothing.
+        return true;
+    }
     if (m_sheet == nullptr || !m_sheet->isVisible() || m_state.closing()) {
         return false;
     }
     if (QApplication::activeModalWidget() != m_sheet) {
         return false;
     }
-    if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+    if (held) {
         return false;
     }
     if (!enterConfirmsWith(QApplication::focusWidget())) {

@@ -165,6 +165,17 @@ TEST_F(ModifierSheetTest, EnterConfirmsOnlyFromTheNoteOrNothingAndOnlyOnce) {
 
     note->setFocus();
     QTest::keyClicks(note, QStringLiteral("sin cebolla"));
+    // The field itself answers Enter whatever is held; Ctrl, Alt or Meta with it do nothing.
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers held;
+    } heldKeys[] = {{"Ctrl", Qt::ControlModifier}, {"Alt", Qt::AltModifier}, {"Meta", Qt::MetaModifier}};
+    for (const auto& held : heldKeys) {
+        QTest::keyClick(note, Qt::Key_Return, held.held);
+        QTest::keyClick(note, Qt::Key_Enter, held.held | Qt::KeypadModifier);
+        settle();
+        ASSERT_FALSE(answer.has_value()) << held.name << "+Enter in the note does nothing";
+    }
     QTest::keyClick(note, Qt::Key_Return);
     QTest::keyClick(note, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
