@@ -16,6 +16,7 @@
 #include "apps/tepali_pos/widgets/sale/drawn_icon.h"
 #include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
 #include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
+#include "apps/tepali_pos/widgets/sale/sale_icons.h"
 #include "tepali_ui/parts/badge.h"
 #include "tepali_ui/parts/primary_button.h"
 #include "tepali_ui/theme/tepali_colors.h"
@@ -79,7 +80,7 @@ QWidget* hairline(int inset = 0) {
 QLabel* groupHeading(const QString& text, const QString& key) {
     TextStyle style = styled(TextRole::labelSmall, muted(), QFont::ExtraBold);
     style.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-    QLabel* label = textLabel(text.toUpper(), style, key);
+    QLabel* label = textLabel(text, style, key);
     label->setContentsMargins(kSide, 12, kSide, 4);
     return label;
 }
@@ -123,15 +124,6 @@ QIcon dotsIcon() {
         for (int i = 0; i < 3; ++i) {
             painter.drawEllipse(QPointF(11, 5 + 6 * i), 1.8, 1.8);
         }
-    });
-}
-
-QIcon pencilIcon() {
-    return drawnIcon(14, [](QPainter& painter) {
-        painter.setPen(QPen(muted(), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawLine(QPointF(3, 11), QPointF(11, 3));
-        painter.drawLine(QPointF(3, 11), QPointF(2.5, 12.5));
-        painter.drawLine(QPointF(9.5, 1.5), QPointF(12.5, 4.5));
     });
 }
 
@@ -219,7 +211,7 @@ public:
         nameRow->addWidget(name);
         if (pending) {
             auto* pencil = new QLabel;
-            pencil->setPixmap(pencilIcon().pixmap(14, 14));
+            pencil->setPixmap(pencilIcon(14, muted()).pixmap(14, 14));
             nameRow->addWidget(pencil, 0, Qt::AlignVCenter);
         }
         nameRow->addStretch(1);
@@ -492,12 +484,7 @@ void TicketPanel::rebuildHeader() {
             add->setObjectName(QStringLiteral("nombre-cliente-llevar"));
             add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             add->setText(QStringLiteral("Nombre del cliente"));
-            add->setIcon(drawnIcon(16, [](QPainter& painter) {
-                painter.setPen(
-                    QPen(QColor::fromRgba(TepaliColors::kBrandPurple), 1.8, Qt::SolidLine, Qt::RoundCap));
-                painter.drawLine(QPointF(3, 8), QPointF(13, 8));
-                painter.drawLine(QPointF(8, 3), QPointF(8, 13));
-            }));
+            add->setIcon(plusIcon(16, QColor::fromRgba(TepaliColors::kBrandPurple)));
             add->setAutoRaise(true);
             connect(add, &QToolButton::clicked, this, [this] { run(m_input.onEditCustomerName); });
             line->addWidget(add);
@@ -518,8 +505,9 @@ void TicketPanel::rebuildHeader() {
                 QStringLiteral("Para: ") + *ticket.customerName(),
                 styled(TextRole::labelLarge, QColor::fromRgba(TepaliColors::kBrandPurple), QFont::ExtraBold),
                 QStringLiteral("para-cliente")));
-            QToolButton* edit = iconButton(pencilIcon(), QStringLiteral("Cambiar el nombre del cliente"),
-                                           QStringLiteral("editar-nombre-cliente"), 32);
+            QToolButton* edit =
+                iconButton(pencilIcon(14, muted()), QStringLiteral("Cambiar el nombre del cliente"),
+                           QStringLiteral("editar-nombre-cliente"), 32);
             connect(edit, &QToolButton::clicked, this, [this] { run(m_input.onEditCustomerName); });
             pillRow->addWidget(edit);
             if (m_input.onRemoveCustomerName) {

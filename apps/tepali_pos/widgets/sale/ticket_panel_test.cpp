@@ -100,8 +100,8 @@ TEST_F(TicketPanelTest, APendingLineShowsItsQuantityInTheStepperAndASentOneInIts
                   changes.append({id, quantity});
               },
           .onVoidItem = [&voids](const QString& id) { voids.append(id); }});
-    EXPECT_TRUE(shown(QStringLiteral("grupo-ya-en-cocina")));
-    EXPECT_TRUE(shown(QStringLiteral("grupo-por-enviar")));
+    EXPECT_EQ(text(QStringLiteral("grupo-ya-en-cocina")), QStringLiteral("Ya en cocina"));
+    EXPECT_EQ(text(QStringLiteral("grupo-por-enviar")), QStringLiteral("Por enviar"));
     auto* sent = panel->findChild<QWidget*>(QStringLiteral("linea-s"));
     EXPECT_TRUE(
         sent->findChild<QLabel*>(QStringLiteral("detalle-linea"))->text().startsWith(QStringLiteral("3 ×")));
