@@ -158,6 +158,9 @@ QLineEdit[invisible="true"] {
     selection-background-color: transparent; selection-color: transparent;
 }
 QToolTip { background: @ink; color: @surface; border: none; padding: 6px 8px; }
+QMenu { background: @surface; border: 1px solid @hairline; padding: 4px 0; }
+QMenu::item { min-height: 48px; padding: 0 24px 0 8px; color: @ink; }
+QMenu::item:selected { background: @brandTint; }
 QScrollArea { background: transparent; border: none; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 )";

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -12,8 +13,14 @@
 #include "apps/tepali_pos/app/pos_home.h"
 #include "apps/tepali_pos/data/demo_pos_data.h"
 #include "apps/tepali_pos/qr_alarm/qr_alarm.h"
+#include "apps/tepali_pos/screens/sale/sale_screen.h"
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "tepali_core/events/events.h"
+#include "tepali_data/async/signal_wait.h"
+#include "tepali_data/async/task_outcome.h"
+#include "tepali_data/testing/await_task.h"
 #include "tepali_ui/nav/app_shell.h"
 #include "tepali_ui/parts/elided_label.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -189,6 +196,140 @@ TEST_F(PosFlowTest, WorkerButtonFollowsTheWindowWidth) {
         }
         EXPECT_LE(button->geometry().right(), button->parentWidget()->width() - 16)
             << "the button stays inside the bar";
+    }
+}
+
+/// The demonstration whose saves, charges and voids wait in the store until the test lets them go,
+/// so that the worker can switch while one runs.
+class HeldStoreData : public DemoPosData {
+public:
+    using DemoPosData::DemoPosData;
+
+    /// Holds the next saves, charges and voids.
+    void hold() { m_held = true; }
+    /// Lets the held one go on, and any that reaches the store later: on a loaded machine the action
+    /// may reach the store after the release.
+    void release() {
+        m_held = false;
+        Q_EMIT m_gate.settled();
+    }
+    /// An action waits in the store.
+    bool waiting = false;
+
+protected:
+    QCoro::Task<> persist(PosEvent event) override {
+        const bool action = std::holds_alternative<TicketSaved>(event) ||
+                            std::holds_alternative<SaleClosed>(event) ||
+                            std::holds_alternative<ItemVoided>(event);
+        if (action && m_held) {
+            waiting = true;
+            auto released = signalOf(&m_gate, &TaskSettled::settled);
+            co_await std::move(released);
+            waiting = false;
+        }
+        auto stored = DemoPosData::persist(std::move(event));
+        co_await std::move(stored);
+    }
+
+private:
+    TaskSettled m_gate;
+    bool m_held = false;
+};
+
+// The worker button stays active while the sale screen saves, charges or voids; a switch removes the
+// screen before the action ends. The next worker must find what the action left, not the copy taken
+// before it: a saved ticket whose lines would go to the kitchen twice, a charged table that could be
+// saved again into a phantom account, or a voided line that could still be charged.
+TEST_F(PosFlowTest, AWorkerSwitchMidActionLeavesNoStaleTicket) {
+    enum class Action { save, charge, voidLine };
+    const struct {
+        const char* name;
+        Action action;
+        /// The lines of the ticket the next worker finds, with their status.
+        QStringList lines;
+    } cases[] = {
+        {"mid-save", Action::save, {}},
+        {"mid-charge", Action::charge, {}},
+        {"mid-void", Action::voidLine, {"l-1 sent", "l-2 voided"}},
+    };
+    const QString nora = QStringLiteral("7539");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldStoreData held(clock);
+        const PosWorker admin = *test::awaitTask(held.verifyPin(nora));
+        test::awaitTask(held.openCash(Money(5000), admin));
+        QList<TicketItem> lines;
+        for (const Product& product : held.products()) {
+            if (product.id() == QStringLiteral("p-chicha") || product.id() == QStringLiteral("p-limonada")) {
+                lines.append(TicketItem::fromProduct(product, QStringLiteral("l-%1").arg(lines.size() + 1),
+                                                     admin.id()));
+            }
+        }
+        Ticket ticket(Ticket::Fields{
+            .id = QStringLiteral("t-mesa-1"), .items = lines, .tableIds = {QStringLiteral("t-1")}});
+        if (c.action != Action::save) {
+            ticket = test::awaitTask(held.saveToTable(ticket, admin));
+        }
+        held.setCurrentTicket(ticket);
+
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* pages = new PosFlow(held, alarm);
+        layout->addWidget(pages);
+        host.resize(1280, 800);
+        host.show();
+        QApplication::setActiveWindow(&host);
+        typeDigits(&host, nora);
+        auto press = [&host](const QString& key) {
+            for (QAbstractButton* button : host.findChildren<QAbstractButton*>(key)) {
+                if (button->isVisible()) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    QApplication::processEvents();
+                    return;
+                }
+            }
+            ADD_FAILURE() << key.toStdString();
+        };
+        held.hold();
+        switch (c.action) {
+        case Action::save:
+            press(QStringLiteral("guardar-en-mesa"));
+            break;
+        case Action::charge:
+            press(QStringLiteral("cobrar"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return host.findChild<AdaptiveSheet*>() != nullptr; }, 5000));
+            QTest::mouseClick(host.findChild<AdaptiveSheet*>()->findChild<QWidget*>(QStringLiteral("cobrar")),
+                              Qt::LeftButton);
+            break;
+        case Action::voidLine:
+            press(QStringLiteral("anular-l-2"));
+            press(QStringLiteral("motivo-1"));
+            press(QStringLiteral("confirmar-anulacion"));
+            break;
+        }
+        // A held store still waiting when the case ends would wake up in a model that is gone.
+        const auto letGo = qScopeGuard([&held] {
+            held.release();
+            (void)QTest::qWaitFor([&held] { return !held.waiting; }, 5000);
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.waiting; }, 5000));
+        press(QStringLiteral("boton-trabajador"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host.findChild<SaleScreen*>() == nullptr; }, 5000))
+            << "the switch removed the sale screen";
+        held.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !held.waiting; }, 5000));
+        QApplication::processEvents();
+
+        typeDigits(&host, nora);
+        auto* screen = host.findChild<SaleScreen*>();
+        ASSERT_NE(screen, nullptr);
+        QStringList found;
+        for (const TicketItem& item : screen->ticket().items()) {
+            found.append(item.id() + QLatin1Char(' ') + codeOf(item.status()));
+        }
+        EXPECT_EQ(found, c.lines);
+        saveScreenshot(&host, QStringLiteral("flow-switch-") + QString::fromLatin1(c.name));
     }
 }
 

@@ -147,7 +147,8 @@ public:
     // Tickets, tables and the kitchen.
 
     /// Saves the dine-in ticket on its tables, gives it its order number on the first save and sends
-    /// its pending lines to the kitchen as one order. Queued.
+    /// its pending lines to the kitchen as one order; the ticket under edit is then left, as the sale
+    /// screen leaves it after a save. Queued.
     QCoro::Task<Ticket> saveToTable(Ticket ticket, PosWorker worker);
     /// Moves the saved ticket to other tables or joins more tables, relabelling its kitchen orders that
     /// are not ready; answers `ticket` (with its unsaved lines) on the new tables. Queued.
@@ -199,12 +200,13 @@ public:
     // Voiding sent lines and saved accounts. Queued.
 
     /// Voids a sent line of the saved account with the reason, on the authority of `authorizer` (the
-    /// worker himself or a supervisor). Answers the caller's ticket with the line voided, or none when
-    /// the caller's ticket had no active line left and the whole account was voided.
+    /// worker himself or a supervisor). Answers the caller's ticket with the line voided, which
+    /// becomes the ticket under edit, or none when the caller's ticket had no active line left and
+    /// the whole account was voided (the ticket under edit is then left).
     QCoro::Task<std::optional<Ticket>> voidItem(Ticket ticket, QString itemId, PosWorker authorizer,
                                                 PosWorker worker, QString reason);
     /// Voids the whole saved account: sent lines become voided, unsent ones are dropped, its tables
-    /// become free. Answers the voided ticket.
+    /// become free; the ticket under edit is left. Answers the voided ticket.
     QCoro::Task<Ticket> voidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker, QString reason);
 
     // The working set rebuilt from the stored operations.
@@ -240,9 +242,9 @@ public:
     // Charging.
 
     /// Closes the ticket under edit into a sale with the next receipt number of this device, on the
-    /// open cash session, sending its pending lines to the kitchen. `discountAuthorizedBy` is the
-    /// supervisor who allowed the discount; none means the worker. Queued; for a loaded link order the
-    /// slip and the registration on the server follow outside the queue before it answers.
+    /// open cash session, sending its pending lines to the kitchen, and leaves it. `discountAuthorizedBy`
+    /// is the supervisor who allowed the discount; none means the worker. Queued; for a loaded link
+    /// order the slip and the registration on the server follow outside the queue before it answers.
     QCoro::Task<ClosedSale> charge(Ticket ticket, QList<Payment> payments,
                                    std::optional<CustomerSnapshot> customer, std::optional<Discount> discount,
                                    std::optional<PosWorker> discountAuthorizedBy, SaleDocumentKind kind,
@@ -814,6 +816,16 @@ private:
         SaleDocumentKind kind;
         PosWorker worker;
     };
+
+    /// The save of `saveToTable` without leaving the ticket under edit: a QR order joins the ticket,
+    /// whose unsaved lines stay.
+    QCoro::Task<Ticket> _saveQueued(Ticket ticket, PosWorker worker);
+    /// The save, charge or void of the ticket `ticketId` went through. While that ticket is still the
+    /// one under edit it becomes `next` (a line void's answer) or, without one, is left as the sale
+    /// screen leaves it: lock released, read-only reason cleared, no current ticket. A worker switch
+    /// may have removed the screen while the action ran, and the next screen must not start from the
+    /// copy taken before it.
+    void _afterTicketAction(const QString& ticketId, std::optional<Ticket> next);
 
     // The bodies of the queued operations.
     QCoro::Task<Ticket> runSaveToTable(Ticket ticket, PosWorker worker);

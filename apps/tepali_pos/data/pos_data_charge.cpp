@@ -30,6 +30,7 @@ QCoro::Task<ClosedSale> PosData::charge(Ticket ticket, QList<Payment> payments,
     if (!self || disposed()) {
         co_return sale;
     }
+    _afterTicketAction(sale.ticket().id(), std::nullopt);
     // The slip may wait a minute on a dead printer and the registration on a lost connection: they
     // run after the queued step, so that the device's saves and charges go on meanwhile.
     if (const std::optional<DeliveryOrder> linkOrder = deliveryOrderForSale(sale)) {

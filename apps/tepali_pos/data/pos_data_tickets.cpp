@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <QPointer>
+
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 
@@ -34,10 +36,36 @@ QSet<QString> idsOf(const QList<TicketItem>& items) {
 } // namespace
 
 QCoro::Task<Ticket> PosData::saveToTable(Ticket ticket, PosWorker worker) {
+    const QPointer<PosData> self(this);
+    auto saving = _saveQueued(std::move(ticket), std::move(worker));
+    const Ticket saved = co_await std::move(saving);
+    if (self) {
+        _afterTicketAction(saved.id(), std::nullopt);
+    }
+    co_return saved;
+}
+
+QCoro::Task<Ticket> PosData::_saveQueued(Ticket ticket, PosWorker worker) {
     auto task = _serialized([this, ticket = std::move(ticket), worker = std::move(worker)]() {
         return runSaveToTable(ticket, worker);
     });
     co_return co_await std::move(task);
+}
+
+void PosData::_afterTicketAction(const QString& ticketId, std::optional<Ticket> next) {
+    if (disposed() || !m_currentTicket || m_currentTicket->id() != ticketId) {
+        return;
+    }
+    if (next) {
+        m_currentTicket = std::move(next);
+    } else {
+        m_currentTicket.reset();
+        m_readOnlyReason.reset();
+        // Started, not awaited, as the sale screen gives a ticket back when it leaves it.
+        auto releasing = releaseTicket();
+    }
+    ++m_currentTicketRevision;
+    notifyChanged();
 }
 
 QCoro::Task<Ticket> PosData::changeTables(Ticket ticket, QStringList tableIds, PosWorker worker) {

@@ -131,5 +131,81 @@ TEST(TicketPlacesTest, SavesAndChargesReachTheKitchenSide) {
     }
 }
 
+// The sale screen may go while its save, charge or void runs (a worker switch): the model itself
+// must not keep the copy from before the action as the ticket under edit, or the next worker saves,
+// charges or voids it again.
+TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
+    enum class Action { save, charge, voidLine, voidLastLine, voidTicket };
+    const struct {
+        const char* name;
+        Action action;
+        bool underEdit;
+        /// The ticket under edit afterwards: none when it was left.
+        std::optional<QStringList> lines;
+    } cases[] = {
+        {"a save", Action::save, true, std::nullopt},
+        {"a charge", Action::charge, true, std::nullopt},
+        {"a line void", Action::voidLine, true, QStringList{"l1 sent", "l2 voided"}},
+        {"the void of the last line", Action::voidLastLine, true, std::nullopt},
+        {"a ticket void", Action::voidTicket, true, std::nullopt},
+        {"a save of a ticket not under edit", Action::save, false, QStringList{"l9 pending"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
+        awaitTask(model.openCash(Money(0), marta()));
+        Ticket ticket = dineIn("cuenta", {"t-1"}, {lineOf(QStringLiteral("p-aji"), "l1")});
+        if (c.action == Action::voidLine) {
+            ticket = ticket.addItem(lineOf(QStringLiteral("p-chicha"), "l2"));
+        }
+        if (c.action == Action::voidLine || c.action == Action::voidLastLine ||
+            c.action == Action::voidTicket) {
+            ticket = awaitTask(model.saveToTable(ticket, delia()));
+            ASSERT_TRUE(awaitTask(model.takeTicket(ticket, marta())).granted);
+        }
+        const Ticket other = dineIn("otra", {"t-2"}, {lineOf(QStringLiteral("p-leche"), "l9")});
+        model.setCurrentTicket(c.underEdit ? ticket : other);
+        model.setReadOnlyReason(QStringLiteral("Sin internet"));
+        const int revision = model.currentTicketRevision();
+
+        switch (c.action) {
+        case Action::save:
+            awaitTask(model.saveToTable(ticket, delia()));
+            break;
+        case Action::charge:
+            awaitTask(model.charge(ticket, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
+                                   SaleDocumentKind::saleNote, marta()));
+            break;
+        case Action::voidLine:
+            awaitTask(
+                model.voidItem(ticket, QStringLiteral("l2"), nora(), marta(), QStringLiteral("Demora")));
+            break;
+        case Action::voidLastLine:
+            awaitTask(
+                model.voidItem(ticket, QStringLiteral("l1"), nora(), marta(), QStringLiteral("Demora")));
+            break;
+        case Action::voidTicket:
+            awaitTask(model.voidTicket(ticket, nora(), marta(), QStringLiteral("Cuenta duplicada")));
+            break;
+        }
+
+        const std::optional<Ticket>& current = model.currentTicket();
+        if (c.lines) {
+            ASSERT_TRUE(current.has_value());
+            QStringList lines;
+            for (const TicketItem& item : current->items()) {
+                lines.append(item.id() + QLatin1Char(' ') + codeOf(item.status()));
+            }
+            EXPECT_EQ(lines, *c.lines);
+        } else {
+            EXPECT_FALSE(current.has_value());
+            EXPECT_EQ(model.readOnlyReason(), std::nullopt);
+            EXPECT_EQ(model.lockedTicketId(), std::nullopt) << "its lock was given back";
+        }
+        EXPECT_EQ(model.currentTicketRevision(), revision + (c.underEdit ? 1 : 0))
+            << "a shown sale screen follows the model's change";
+    }
+}
+
 } // namespace
 } // namespace tepali

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <QPointer>
+
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 
@@ -22,19 +24,30 @@ QStringList idsOf(const QList<TicketItem>& items) {
 
 QCoro::Task<std::optional<Ticket>> PosData::voidItem(Ticket ticket, QString itemId, PosWorker authorizer,
                                                      PosWorker worker, QString reason) {
+    const QString ticketId = ticket.id();
+    const QPointer<PosData> self(this);
     auto task = _serialized(
         [this, ticket = std::move(ticket), itemId = std::move(itemId), authorizer = std::move(authorizer),
          worker = std::move(worker),
          reason = std::move(reason)]() { return runVoidItem(ticket, itemId, authorizer, worker, reason); });
-    co_return co_await std::move(task);
+    const std::optional<Ticket> answer = co_await std::move(task);
+    if (self) {
+        _afterTicketAction(ticketId, answer);
+    }
+    co_return answer;
 }
 
 QCoro::Task<Ticket> PosData::voidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker,
                                         QString reason) {
+    const QPointer<PosData> self(this);
     auto task = _serialized(
         [this, ticket = std::move(ticket), authorizer = std::move(authorizer), worker = std::move(worker),
          reason = std::move(reason)]() { return runVoidTicket(ticket, authorizer, worker, reason); });
-    co_return co_await std::move(task);
+    const Ticket voided = co_await std::move(task);
+    if (self) {
+        _afterTicketAction(voided.id(), std::nullopt);
+    }
+    co_return voided;
 }
 
 QCoro::Task<std::optional<Ticket>> PosData::runVoidItem(Ticket ticket, QString itemId, PosWorker authorizer,

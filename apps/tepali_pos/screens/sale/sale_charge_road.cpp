@@ -94,10 +94,26 @@ CheckoutSheet checkoutSheetFor(const QPointer<QWidget>& screen, PosData& data, c
     return sheet;
 }
 
-/// Prints the sale's receipt and tells how it went: `sold` (when given) before the preview of a paper
-/// nobody printed, the printer's name after one that came out, and a failure with "Reintentar".
-QCoro::Task<> printSaleReceipt(QPointer<QWidget> screen, PosData* data, ClosedSale sale,
+QCoro::Task<> printSaleReceipt(QPointer<QWidget> where, QPointer<PosData> data, ClosedSale sale,
+                               std::optional<QString> sold);
+
+/// The button of a floating message that prints the sale's receipt. The message stays 8 s on the
+/// window, past a worker switch that removes the screen: the button holds the model guarded and
+/// tells on the window how the printing went.
+PosMessageAction printAction(const QString& label, QWidget* screen, PosData* data, const ClosedSale& sale) {
+    return PosMessageAction{label,
+                            [window = QPointer<QWidget>(screen->window()), model = QPointer<PosData>(data),
+                             sale] { printSaleReceipt(window, model, sale, std::nullopt); }};
+}
+
+/// Prints the sale's receipt and tells on `where` how it went: `sold` (when given) before the
+/// preview of a paper nobody printed, the printer's name after one that came out, and a failure
+/// with "Reintentar". Nothing happens once the model is gone.
+QCoro::Task<> printSaleReceipt(QPointer<QWidget> where, QPointer<PosData> data, ClosedSale sale,
                                std::optional<QString> sold) {
+    if (!data) {
+        co_return;
+    }
     std::optional<PrintResult> result;
     std::exception_ptr failure;
     try {
@@ -106,23 +122,21 @@ QCoro::Task<> printSaleReceipt(QPointer<QWidget> screen, PosData* data, ClosedSa
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!screen) {
+    if (!where) {
         co_return;
     }
     if (failure) {
         const QString text = (sold ? *sold + QStringLiteral(" · ") : QString()) +
                              QStringLiteral("No se pudo imprimir el recibo: ") + describePosError(failure);
-        showPosMessage(screen, text, PosMessageAction{QStringLiteral("Reintentar"), [screen, data, sale] {
-                                                          printSaleReceipt(screen, data, sale, std::nullopt);
-                                                      }});
+        showPosMessage(where, text, printAction(QStringLiteral("Reintentar"), where, data, sale));
         co_return;
     }
     if (result->layout && sold) {
-        showPosMessage(screen, *sold);
+        showPosMessage(where, *sold);
     }
     const QString label =
         (sold ? *sold + QStringLiteral(" ·") : QStringLiteral("Recibo")) + QStringLiteral(" impreso");
-    auto shown = showPrintResult(screen, *result, receiptPaperTitle(sale), label);
+    auto shown = showPrintResult(where, *result, receiptPaperTitle(sale), label);
     co_await std::move(shown);
 }
 
@@ -142,9 +156,7 @@ QCoro::Task<> tellSold(QPointer<QWidget> screen, PosData* data, ClosedSale sale,
     if (printable && data->canPrintReceipts() && data->receiptPrintMode() != ReceiptPrintMode::never) {
         const QString label = saleNote ? QStringLiteral("Imprimir recibo")
                                        : QStringLiteral("Imprimir ") + documentWord(sale.documentKind());
-        showPosMessage(screen, sold, PosMessageAction{label, [screen, data, sale] {
-                                                          printSaleReceipt(screen, data, sale, std::nullopt);
-                                                      }});
+        showPosMessage(screen, sold, printAction(label, screen, data, sale));
         co_return;
     }
     showPosMessage(screen, sold);

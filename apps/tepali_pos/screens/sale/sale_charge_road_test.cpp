@@ -398,6 +398,52 @@ TEST_F(ChargeRoadTest, AFailedPrintOffersARetry) {
     EXPECT_EQ(model->sales().size(), 1) << "the sale stays closed";
 }
 
+// The floating message stays 8 s on the window, past a worker switch that removes the sale screen:
+// its button still prints, tells on the window how it went, and does nothing once the model went.
+TEST_F(ChargeRoadTest, AMessagesPrintButtonOutlivesTheScreen) {
+    const struct {
+        const char* name;
+        /// The sheet asked to print, and the printer failed once: the message offers a retry.
+        bool printAsked;
+        bool modelGoes;
+        QString action;
+        QString told;
+    } cases[] = {
+        {"the print offered", false, false, QStringLiteral("Imprimir recibo"),
+         QStringLiteral("Recibo impreso en «Caja»")},
+        {"the retry", true, false, QStringLiteral("Reintentar"), QStringLiteral("Recibo impreso en «Caja»")},
+        {"the model went", false, true, QStringLiteral("Imprimir recibo"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = makeModel();
+        openCash();
+        charging().printerName = QStringLiteral("Caja");
+        charging().printFailures = c.printAsked ? 1 : 0;
+        auto* screen = new QWidget(&window);
+        screen->show();
+        finished = false;
+        markDone(chargeTicket(screen, *model, takeAwayTicket(), marta(), chargeHooks()), &finished);
+        settle();
+        if (c.printAsked) {
+            click(QStringLiteral("imprimir-recibo"));
+        }
+        click(QStringLiteral("cobrar"));
+        waitForEnd();
+        auto* action = qobject_cast<QAbstractButton*>(visible(QStringLiteral("mensaje-flotante-accion")));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), c.action);
+        delete screen;
+        if (c.modelGoes) {
+            model.reset();
+        }
+        QTest::mouseClick(action, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return message() == c.told; }, 2000)) << message().toStdString();
+        hideMessage();
+    }
+}
+
 TEST_F(ChargeRoadTest, ATakeAwayNameTypedInTheSheetReachesTheTicketAndTheSale) {
     openCash();
     charge(takeAwayTicket(), QStringLiteral("9416"));

@@ -135,6 +135,7 @@ private:
 
     // Where the tables sheet, the charge and the voids meet this screen.
     QCoro::Task<std::optional<QString>> openTablesSheet();
+    /// The charge road; a press while it runs does nothing.
     QCoro::Task<> startCharge();
     QCoro::Task<> voidLine(QString itemId);
     QCoro::Task<> voidTicket();
@@ -149,6 +150,8 @@ private:
     PosWorker m_worker;
     TicketHolder* m_ticket;
     bool m_busy = false;
+    /// The charge road runs, from the check of the ticket's lock to the receipt.
+    bool m_charging = false;
     std::chrono::milliseconds m_documentWait = kDocumentWait;
     std::optional<QString> m_categoryId;
     int m_seenRevision = 0;

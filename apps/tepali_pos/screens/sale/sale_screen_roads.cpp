@@ -40,24 +40,30 @@ QCoro::Task<std::optional<QString>> SaleScreen::openTablesSheet() {
 }
 
 QCoro::Task<> SaleScreen::startCharge() {
-    if (ticket().isEmpty()) {
+    // A second press while the first one waits for the ticket's lock would open a second payment
+    // sheet, whose Yape alerts could then be claimed for a ticket already charged.
+    if (m_charging || ticket().isEmpty()) {
         co_return;
     }
+    const QPointer<SaleScreen> alive(this);
+    m_charging = true;
     auto readying = _readyToEdit();
-    if (!co_await std::move(readying)) {
-        co_return;
+    if (co_await std::move(readying)) {
+        ChargeRoadHooks hooks{
+            .setBusy = [this](bool busy) { setBusy(busy); },
+            .setCustomerName =
+                [this](const QString& ticketId, std::optional<QString> name) {
+                    setCustomerName(ticketId, std::move(name));
+                },
+            .leaveTicket = [this] { leaveTicket(); },
+            .documentWait = m_documentWait,
+        };
+        auto charging = chargeTicket(this, m_data, ticket(), m_worker, std::move(hooks));
+        co_await std::move(charging);
     }
-    ChargeRoadHooks hooks{
-        .setBusy = [this](bool busy) { setBusy(busy); },
-        .setCustomerName =
-            [this](const QString& ticketId, std::optional<QString> name) {
-                setCustomerName(ticketId, std::move(name));
-            },
-        .leaveTicket = [this] { leaveTicket(); },
-        .documentWait = m_documentWait,
-    };
-    auto charging = chargeTicket(this, m_data, ticket(), m_worker, std::move(hooks));
-    co_await std::move(charging);
+    if (alive) {
+        m_charging = false;
+    }
 }
 
 QCoro::Task<> SaleScreen::voidLine(QString itemId) {

@@ -13,13 +13,20 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/data/testing/printing_model.h"
+#include "apps/tepali_pos/testing/floating_message.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/cash/paper_preview.h"
 #include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
+#include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
 #include "apps/tepali_pos/widgets/sale/testing/window_content.h"
 #include "apps/tepali_pos/widgets/sale/ticket_summary_bar.h"
+#include "tepali_data/async/signal_wait.h"
+#include "tepali_data/async/task_outcome.h"
+#include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_data/testing/await_task.h"
+#include "tepali_data/testing/test_network_printer.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {
@@ -32,21 +39,52 @@ const QString kMarta = QStringLiteral("9416");
 const QString kDelia = QStringLiteral("8052");
 
 /// The demonstration whose back end answers the edit-lock requests from a list (granted once the
-/// list is empty), counting them.
+/// list is empty), counting them; while held, the requests wait for the release.
 class LockingDemoPosData : public DemoPosData {
 public:
     using DemoPosData::DemoPosData;
 
     QList<LockAnswer> answers;
     int asked = 0;
+    /// Products whose stock is tracked, with the units left.
+    QHash<QString, int> tracked;
+
+    QList<Product> products() const override {
+        QList<Product> all = DemoPosData::products();
+        for (Product& product : all) {
+            if (tracked.contains(product.id())) {
+                Product::Fields fields = product.fields();
+                fields.trackStock = true;
+                fields.stockQty = tracked.value(product.id());
+                product = Product(fields);
+            }
+        }
+        return all;
+    }
+
+    void hold() { m_held = true; }
+    /// Lets the held requests answer, and any that comes later: on a loaded machine a request may
+    /// reach the gate after the release.
+    void release() {
+        m_held = false;
+        Q_EMIT m_gate.settled();
+    }
 
 protected:
     QCoro::Task<LockAnswer> lockOnServer(QString, QString) override {
         ++asked;
+        if (m_held) {
+            auto released = signalOf(&m_gate, &TaskSettled::settled);
+            co_await std::move(released);
+        }
         const LockAnswer answer =
             answers.isEmpty() ? LockAnswer{.state = LockState::granted} : answers.takeFirst();
         co_return answer;
     }
+
+private:
+    TaskSettled m_gate;
+    bool m_held = false;
 };
 
 /// The sale screen over the demonstration, on a clock that stands still.
@@ -144,6 +182,72 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    /// The floating message shown now, and it goes: the next check reads only what comes after.
+    QString takeMessage() {
+        const QString shown = test::floatingMessage(window);
+        for (QWidget* message : window.findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
+            message->hide();
+            message->setObjectName(QString());
+        }
+        return shown;
+    }
+
+    /// Opens the table `tableId` from the tables sheet.
+    void openTable(const QString& tableId) {
+        tap(QStringLiteral("boton-mesas"));
+        tap(QStringLiteral("mesa-") + tableId);
+    }
+
+    /// Taps the ticket line `lineId` away from its buttons.
+    void tapLine(const QString& lineId) {
+        QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("linea-") + lineId), Qt::LeftButton, {},
+                          QPoint(20, 20));
+        settle();
+    }
+
+    /// Chooses the entry `key` of the panel's menu.
+    void chooseInMenu(const QString& key) {
+        for (QAction* action : screen->findChild<TicketPanel*>()->menu()->actions()) {
+            if (action->objectName() == key) {
+                action->trigger();
+                settle();
+                return;
+            }
+        }
+        ADD_FAILURE() << key.toStdString();
+    }
+
+    /// The lines of the ticket under edit with their quantity and status ("l-1 2 sent").
+    QStringList linesShown() const {
+        QStringList lines;
+        for (const TicketItem& item : screen->ticket().items()) {
+            lines.append(
+                QStringLiteral("%1 %2 %3").arg(item.id()).arg(item.quantity()).arg(codeOf(item.status())));
+        }
+        return lines;
+    }
+
+    /// Voids every open ticket, so that the next case starts with free tables.
+    void freeTables() {
+        delete screen;
+        screen = nullptr;
+        for (const Ticket& open : data.openTickets()) {
+            awaitTask(data.voidTicket(open, signIn(QStringLiteral("7539")), signIn(kMarta),
+                                      QStringLiteral("Prueba")));
+        }
+        data.setCurrentTicket(std::nullopt);
+        takeMessage();
+    }
+
+    /// The payment sheets and other adaptive sheets shown now.
+    int shownSheets() const {
+        int count = 0;
+        for (const AdaptiveSheet* sheet : window.findChildren<AdaptiveSheet*>()) {
+            count += sheet->isVisible() ? 1 : 0;
+        }
+        return count;
     }
 
     TicketBump* totalBump() const { return screen->findChild<TicketBump*>(SaleScreen::kPanelTarget); }
@@ -420,6 +524,31 @@ TEST_F(SaleScreenTest, ARefusedLockMakesTheTableReadOnlyUntilALaterRequestIsGran
     EXPECT_EQ(panelButtons(), QStringList{QStringLiteral("Guardar en mesa")});
 }
 
+// A double tap on "Cobrar" while the table's lock is asked opened two payment sheets; the one left
+// underneath could claim a Yape alert for a ticket already charged.
+TEST_F(SaleScreenTest, ASecondPressWhileTheChargeStartsOpensNoSecondSheet) {
+    openCash();
+    data.setCurrentTicket(savedOnTable());
+    show(kMarta, {1000, 760});
+    data.hold();
+    tap(QStringLiteral("cobrar"));
+    tap(QStringLiteral("cobrar"));
+    data.release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shownSheets() > 0; }, 5000));
+    settle();
+    EXPECT_EQ(shownSheets(), 1);
+    EXPECT_EQ(data.asked, 1) << "the second press did nothing";
+
+    window.findChild<AdaptiveSheet*>()->reject();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shownSheets() == 0; }, 5000));
+    settle();
+    tap(QStringLiteral("cobrar"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shownSheets() == 1; }, 5000))
+        << "once the road ended, a press charges again";
+    window.findChild<AdaptiveSheet*>()->reject();
+    settle();
+}
+
 TEST_F(SaleScreenTest, AProductTapStopsAtEachRefusalInOrder) {
     show(kDelia, {1000, 760});
     tap(QStringLiteral("producto-p-causa"));
@@ -490,6 +619,207 @@ TEST_F(SaleScreenTest, ATakeAwayTicketTakesAndDropsItsCustomerName) {
     tap(QStringLiteral("quitar-nombre-cliente"));
     EXPECT_EQ(screen->ticket().customerName(), std::nullopt);
     EXPECT_NE(shown(QStringLiteral("nombre-cliente-llevar")), nullptr);
+}
+
+// The tables sheet opens a table for the ticket under edit: an unsaved ticket moves onto a free
+// table, one with unsaved work stays where it is, and the ticket's own table changes nothing.
+TEST_F(SaleScreenTest, OpeningATableCarriesLeavesOrKeepsTheTicketUnderEdit) {
+    const QString busyTicket = QStringLiteral("Guarda o vacía el ticket actual antes de abrir otra mesa");
+    const Ticket fresh(Ticket::Fields{.id = QStringLiteral("t-nuevo"),
+                                      .mode = ServiceMode::takeAway,
+                                      .items = {line(QStringLiteral("p-chicha"), QStringLiteral("l-9"))}});
+    const struct {
+        const char* name;
+        std::function<Ticket()> ticket;
+        QString table;
+        QString message;
+        /// Whether the ticket under edit is still the one given, else a new empty one.
+        bool same;
+        ServiceMode mode;
+        QStringList tables;
+    } cases[] = {
+        {"an unsaved ticket, carried to a free table",
+         [&] { return fresh; },
+         QStringLiteral("t-2"),
+         QString(),
+         true,
+         ServiceMode::dineIn,
+         {QStringLiteral("t-2")}},
+        {"a saved ticket with unsaved lines, to a free table",
+         [this] { return savedOnTable().addItem(line(QStringLiteral("p-limonada"), QStringLiteral("l-2"))); },
+         QStringLiteral("t-2"),
+         busyTicket,
+         true,
+         ServiceMode::dineIn,
+         {QStringLiteral("t-1")}},
+        {"unsaved lines, to a table with its account",
+         [&] {
+             savedOnTable();
+             return fresh;
+         },
+         QStringLiteral("t-1"),
+         busyTicket,
+         true,
+         ServiceMode::takeAway,
+         {}},
+        {"the table that holds the ticket under edit",
+         [this] { return savedOnTable(); },
+         QStringLiteral("t-1"),
+         QString(),
+         true,
+         ServiceMode::dineIn,
+         {QStringLiteral("t-1")}},
+        {"a saved ticket without unsaved lines, to a free table",
+         [this] { return savedOnTable(); },
+         QStringLiteral("t-2"),
+         QString(),
+         false,
+         ServiceMode::dineIn,
+         {QStringLiteral("t-2")}},
+    };
+    openCash();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ticket before = c.ticket();
+        data.setCurrentTicket(before);
+        show(kMarta, {1000, 760});
+        const int asked = data.asked;
+        openTable(c.table);
+        EXPECT_EQ(takeMessage(), c.message);
+        EXPECT_EQ(screen->ticket().id() == before.id(), c.same);
+        EXPECT_EQ(screen->ticket().items().size(), c.same ? before.items().size() : 0);
+        EXPECT_EQ(screen->ticket().mode(), c.mode);
+        EXPECT_EQ(screen->ticket().tableIds(), c.tables);
+        EXPECT_EQ(data.asked, asked) << "no table was opened, so no lock was asked";
+        freeTables();
+    }
+}
+
+// A pending line is edited in the dish options sheet only while its dish is on the menu and the line
+// is still pending when the sheet closes.
+TEST_F(SaleScreenTest, EditingAPendingLineIsRefusedWhenItsDishOrItsLineMovedOn) {
+    openCash();
+    const TicketItem old(TicketItem::Fields{.id = QStringLiteral("l-viejo"),
+                                            .productId = QStringLiteral("p-retirado"),
+                                            .name = QStringLiteral("Plato viejo"),
+                                            .unitPrice = Money(1500),
+                                            .quantity = 1});
+    data.setCurrentTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-nuevo"), .items = {old}}));
+    show(kMarta, {1000, 760});
+    tapLine(QStringLiteral("l-viejo"));
+    EXPECT_EQ(takeMessage(),
+              QStringLiteral("Plato viejo ya no está en la carta: cambia la cantidad con − y +"));
+    EXPECT_EQ(shownSheets(), 0);
+    freeTables();
+
+    // Another device sends the line while its options are open here.
+    std::optional<Product> lomo = [this]() -> std::optional<Product> {
+        for (const Product& product : data.products()) {
+            if (product.id() == QStringLiteral("p-lomo")) {
+                return product;
+            }
+        }
+        return std::nullopt;
+    }();
+    ASSERT_TRUE(lomo.has_value());
+    const Ticket saved = savedOnTable();
+    const Ticket withLomo = saved.addItem(
+        TicketItem::fromProduct(*lomo, QStringLiteral("l-lomo"), QStringLiteral("w-marta"), std::nullopt, 1,
+                                {{QStringLiteral("m-termino"), {QStringLiteral("o-medio")}}}));
+    data.setCurrentTicket(withLomo);
+    show(kMarta, {1000, 760});
+    tapLine(QStringLiteral("l-lomo"));
+    ASSERT_EQ(shownSheets(), 1);
+    data.applyRemoteOperations(data.cashSession(), {}, std::nullopt,
+                               {withLomo.markPendingAsSent(clock->now())}, data.sales());
+    settle();
+    takeMessage();
+    tap(QStringLiteral("guardar-plato"));
+    EXPECT_EQ(takeMessage(),
+              QStringLiteral("Lomo saltado ya se envió a cocina: no se guardaron los cambios"));
+    EXPECT_EQ(linesShown(), (QStringList{QStringLiteral("l-1 1 sent"), QStringLiteral("l-lomo 1 sent")}))
+        << "the ticket stays";
+}
+
+TEST_F(SaleScreenTest, ATapWhileATableOpensAddsNothing) {
+    openCash();
+    const Ticket saved = savedOnTable();
+    show(kMarta, {1000, 760});
+    data.hold();
+    openTable(QStringLiteral("t-1"));
+    EXPECT_EQ(screen->ticket().id(), saved.id()) << "its lines show while its lock is asked";
+    tap(QStringLiteral("producto-p-limonada"));
+    EXPECT_EQ(takeMessage(), QStringLiteral("Abriendo la mesa, un momento…"));
+    EXPECT_EQ(linesShown(), QStringList{QStringLiteral("l-1 1 sent")});
+    data.release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->busy(); }, 5000));
+    tap(QStringLiteral("producto-p-limonada"));
+    EXPECT_EQ(screen->ticket().items().size(), 2) << "once open, the table takes dishes";
+}
+
+// The stepper meets the stock rule only on the way up; the mode of a ticket already in the kitchen
+// stays.
+TEST_F(SaleScreenTest, TheStepperStopsAtTheStockAndASentTicketKeepsItsMode) {
+    openCash();
+    data.tracked = {{QStringLiteral("p-chicha"), 2}};
+    TicketItem chicha = line(QStringLiteral("p-chicha"), QStringLiteral("l-9")).copyWith({.quantity = 2});
+    data.setCurrentTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-nuevo"), .items = {chicha}}));
+    show(kMarta, {1000, 760});
+    auto* stepper = screen->findChild<QWidget*>(QStringLiteral("linea-l-9"))->findChild<QuantityStepper*>();
+    QTest::mouseClick(stepper->plus(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(takeMessage(), QStringLiteral("Solo quedan 2 de Chicha morada 1 L"));
+    EXPECT_EQ(linesShown(), QStringList{QStringLiteral("l-9 2 pending")});
+    stepper = screen->findChild<QWidget*>(QStringLiteral("linea-l-9"))->findChild<QuantityStepper*>();
+    EXPECT_EQ(stepper->value(), 2) << "the stepper shows the quantity kept";
+    QTest::mouseClick(stepper->minus(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(linesShown(), QStringList{QStringLiteral("l-9 1 pending")}) << "down needs no stock";
+    freeTables();
+
+    data.setCurrentTicket(savedOnTable());
+    show(kMarta, {1000, 760});
+    tap(QStringLiteral("modalidad-takeAway"));
+    EXPECT_EQ(takeMessage(), QStringLiteral("No se cambia la modalidad de un pedido ya enviado a cocina"));
+    EXPECT_EQ(screen->ticket().mode(), ServiceMode::dineIn);
+    EXPECT_EQ(screen->ticket().tableIds(), QStringList{QStringLiteral("t-1")});
+}
+
+TEST_F(SaleScreenTest, MovingAndJoiningTablesTellWhereTheAccountIs) {
+    openCash();
+    data.setCurrentTicket(savedOnTable());
+    show(kMarta, {1000, 760});
+    chooseInMenu(QStringLiteral("mover-mesa"));
+    tap(QStringLiteral("mesa-t-2"));
+    EXPECT_EQ(takeMessage(), QStringLiteral("Cuenta movida a Mesa 2"));
+    EXPECT_EQ(screen->ticket().tableIds(), QStringList{QStringLiteral("t-2")});
+    chooseInMenu(QStringLiteral("unir-mesa"));
+    tap(QStringLiteral("mesa-t-3"));
+    EXPECT_EQ(takeMessage(), QStringLiteral("Mesas unidas: Mesa 2 + Mesa 3"));
+    EXPECT_EQ(screen->ticket().tableIds(), (QStringList{QStringLiteral("t-2"), QStringLiteral("t-3")}));
+    EXPECT_EQ(data.openTickets().constFirst().tableIds(), screen->ticket().tableIds());
+}
+
+// A device whose kitchen orders go to paper prints a saved table's order again from the panel's menu.
+TEST_F(SaleScreenTest, AKitchenOrderIsSentToPrintAgain) {
+    test::TestNetworkPrinter cocina;
+    test::PrintingModel printing(std::make_shared<FixedClock>(test::limaAt(13)));
+    printing.restorePrinters(
+        {test::networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
+    const Ticket saved =
+        awaitTask(printing.saveToTable(test::dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")},
+                                                    {test::lineOf(QStringLiteral("p-aji"), "l1")}),
+                                       test::delia()));
+    ASSERT_TRUE(cocina.waitForJobs(1));
+    printing.setCurrentTicket(saved);
+    screen = new SaleScreen(printing, test::delia());
+    test::showAlone(window, screen, {1000, 760});
+    chooseInMenu(QStringLiteral("reimprimir-comanda"));
+    tap(QStringLiteral("reimprimir-") + printing.kitchenOrdersOf(saved.id()).constFirst().id());
+    EXPECT_EQ(takeMessage(), QStringLiteral("Comanda enviada otra vez a imprimir"));
+    EXPECT_TRUE(cocina.waitForJobs(2)) << "the order came out again";
+    delete screen;
+    screen = nullptr;
 }
 
 TEST_F(SaleScreenTest, ReplacingAPendingLineKeepsThePlaceOfEveryOtherLine) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/widgets/sale/sale_icons.h"
 #include "apps/tepali_pos/widgets/sale/sale_text.h"
 #include "tepali_ui/parts/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
@@ -43,8 +44,8 @@ QWidget* centred(QWidget* column, const QString& key) {
     return scroll;
 }
 
-QPushButton* outlinedButton(const QString& text, const QString& key) {
-    auto* button = new QPushButton(text);
+QPushButton* outlinedButton(const QString& text, const QIcon& icon, const QString& key) {
+    auto* button = new QPushButton(icon, text);
     button->setObjectName(key);
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
@@ -79,7 +80,9 @@ QWidget* emptyTab(std::function<void()> onAddPlates) {
                                    TepaliColors::kInk));
     layout->addWidget(centredLabel(QStringLiteral("Agrega los que quieras, en el orden que quieras."), 14,
                                    QFont::DemiBold, TepaliColors::kMuted));
-    auto* add = outlinedButton(QStringLiteral("+  Agregar platos"), QStringLiteral("agregar-platos-pestana"));
+    auto* add =
+        outlinedButton(QStringLiteral("Agregar platos"), plusIcon(16, QColor::fromRgba(TepaliColors::kInk)),
+                       QStringLiteral("agregar-platos-pestana"));
     QObject::connect(add, &QPushButton::clicked, add,
                      [onAddPlates = std::move(onAddPlates)] { onAddPlates(); });
     layout->addSpacing(8);
@@ -123,7 +126,9 @@ QWidget* tabTools(int count, std::function<void()> onEdit) {
     TepaliTheme::setTextStyle(countLabel,
                               {saleFont(14, QFont::Bold), QColor::fromRgba(TepaliColors::kMuted)});
     row->addWidget(countLabel, 1);
-    auto* edit = outlinedButton(QStringLiteral("✎  Editar"), QStringLiteral("editar-pestana"));
+    auto* edit =
+        outlinedButton(QStringLiteral("Editar"), pencilIcon(16, QColor::fromRgba(TepaliColors::kInk)),
+                       QStringLiteral("editar-pestana"));
     QObject::connect(edit, &QPushButton::clicked, edit, [onEdit = std::move(onEdit)] { onEdit(); });
     row->addWidget(edit);
     return tools;

@@ -8,6 +8,7 @@
 
 #include "apps/tepali_pos/widgets/sale/discard.h"
 #include "apps/tepali_pos/widgets/sale/drag_strip.h"
+#include "apps/tepali_pos/widgets/sale/sale_icons.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"
@@ -132,8 +133,9 @@ void CatalogTabBar::setTabs(const QList<CatalogTab>& tabs, const std::optional<Q
         connect(pill, &QPushButton::clicked, this, [this, id = tab.id()] { m_onSelect(id); });
         m_strip->add(pill);
     }
-    auto* create = new QPushButton(QStringLiteral("+  Nueva pestaña"));
+    auto* create = new QPushButton(QStringLiteral("Nueva pestaña"));
     create->setObjectName(QStringLiteral("nueva-pestana"));
+    create->setIcon(plusIcon(16, QColor::fromRgba(TepaliColors::kBrandPurple)));
     create->setAutoDefault(false);
     create->setCursor(Qt::PointingHandCursor);
     setButtonVariant(create, ButtonVariant::text);

@@ -156,6 +156,39 @@ TEST_F(CatalogTabsTest, ANewTabIsSelectedAndFilledFromThePicker) {
     EXPECT_EQ(catalog->shownProducts().size(), 2);
 }
 
+// The buttons say their texts and nothing more: a typed "+" or "✎" is read aloud and shows in
+// whatever font holds it. The mark the design shows stands beside the text as an icon.
+TEST_F(CatalogTabsTest, TabButtonsSayTheirTextsWithTheirMarksAsIcons) {
+    const CatalogTab tab(QStringLiteral("t1"), QStringLiteral("Postres"), {});
+    awaitTask(data.saveCatalogTabs({tab}));
+    awaitTask(data.selectCatalogTab(tab.id()));
+    show(data);
+    const struct {
+        const char* key;
+        const char* text;
+        bool icon;
+    } buttons[] = {
+        {"nueva-pestana", "Nueva pestaña", true},
+        {"agregar-platos-pestana", "Agregar platos", true},
+        {"editar-pestana", "Editar", true},
+        {"agregar-platos", "Agregar platos", false},
+    };
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button.key);
+        if (QString::fromLatin1(button.key) == QStringLiteral("editar-pestana")) {
+            awaitTask(data.saveCatalogTabs({CatalogTab(tab.id(), tab.name(), {QStringLiteral("p-chicha")})}));
+            settle();
+        } else if (QString::fromLatin1(button.key) == QStringLiteral("agregar-platos")) {
+            click(QStringLiteral("editar-pestana"));
+        }
+        auto* shown = waitFor<QAbstractButton>(QString::fromLatin1(button.key));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text(), QString::fromUtf8(button.text));
+        EXPECT_EQ(!shown->icon().isNull(), button.icon);
+        saveScreenshot(&window, QStringLiteral("pestanas-boton-") + QString::fromLatin1(button.key));
+    }
+}
+
 TEST_F(CatalogTabsTest, TheThirteenthTabIsRefusedBeforeAnyDialog) {
     QList<CatalogTab> twelve;
     for (int i = 0; i < CatalogTab::maxTabs; ++i) {

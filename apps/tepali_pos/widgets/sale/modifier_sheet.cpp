@@ -48,6 +48,22 @@ bool enterConfirmsWith(const QWidget* focus) {
 
 } // namespace
 
+/// The scroll area of the sheet's body, which can keep room for a part of the sheet still hidden.
+class BodyScroll : public QScrollArea {
+public:
+    int keptRoom() const { return m_keptRoom; }
+    void setKeptRoom(int room) {
+        if (room != m_keptRoom) {
+            m_keptRoom = room;
+            updateGeometry();
+        }
+    }
+    QSize sizeHint() const override { return QScrollArea::sizeHint() + QSize(0, m_keptRoom); }
+
+private:
+    int m_keptRoom = 0;
+};
+
 ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
     : m_state(std::move(input))
     , m_sheet(sheet) {
@@ -63,7 +79,7 @@ ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
     m_bandLayout->setContentsMargins(kSide, 12, kSide, 12);
     m_bandLayout->setSpacing(10);
 
-    m_scroll = new QScrollArea;
+    m_scroll = new BodyScroll;
     m_scroll->setObjectName(QStringLiteral("cuerpo-opciones"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -124,7 +140,8 @@ QSize ModifierSheet::sizeHint() const {
         if (part == nullptr || part->isHidden()) {
             continue;
         }
-        height += part == m_scroll ? m_scroll->widget()->sizeHint().height() : part->sizeHint().height();
+        height += part == m_scroll ? m_scroll->widget()->sizeHint().height() + m_scroll->keptRoom()
+                                   : part->sizeHint().height();
     }
     return {width, height};
 }
@@ -282,6 +299,7 @@ void ModifierSheet::rebuildBand() {
         delete item;
     }
     m_band->setVisible(m_state.canSplit());
+    keepBandRoom();
     if (!m_state.canSplit()) {
         return;
     }
@@ -311,6 +329,15 @@ void ModifierSheet::rebuildBand() {
     QTimer::singleShot(0, plates, [plates, current] {
         plates->centreOn(plates->findChild<QWidget*>(QStringLiteral("plato-%1").arg(current + 1)));
     });
+}
+
+void ModifierSheet::keepBandRoom() {
+    // A centred dialog grows about its middle, which moves the footer: the band that a second dish
+    // shows takes the room the body kept for it, and the quantity's plus stays under the finger. A
+    // bottom sheet grows upwards from its footer by itself.
+    const bool keep = wide() && m_band->isHidden() && m_state.product().hasModifiers();
+    const QMargins margins = m_bandLayout->contentsMargins();
+    m_scroll->setKeptRoom(keep ? margins.top() + ModeSwitch::kHeight + margins.bottom() : 0);
 }
 
 void ModifierSheet::rebuildChoices() {
@@ -419,7 +446,7 @@ void ModifierSheet::revealFlagged() {
     }
 }
 
-bool ModifierSheet::eventFilter(QObject*, QEvent* event) {
+bool ModifierSheet::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) {
         return false;
     }
@@ -427,13 +454,18 @@ bool ModifierSheet::eventFilter(QObject*, QEvent* event) {
     if (key->isAutoRepeat() || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)) {
         return false;
     }
+    const bool held = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    if (held && watched == m_note) {
+        // The note's field answers Enter whatever is held: with Ctrl, Alt or Meta it does nothing.
+        return true;
+    }
     if (m_sheet == nullptr || !m_sheet->isVisible() || m_state.closing()) {
         return false;
     }
     if (QApplication::activeModalWidget() != m_sheet) {
         return false;
     }
-    if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+    if (held) {
         return false;
     }
     if (!enterConfirmsWith(QApplication::focusWidget())) {

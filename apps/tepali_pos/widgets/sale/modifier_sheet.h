@@ -13,12 +13,12 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace tepali {
 
 class AdaptiveSheet;
+class BodyScroll;
 class QuantityStepper;
 
 /// The dish options sheet: the header with the photo, name and price, the plates band while there
@@ -47,6 +47,8 @@ private:
     /// Draws the band, the groups, the summary and the footer again from the state.
     void refresh();
     void rebuildBand();
+    /// Keeps the plates band's room in the body while the band is hidden in a centred dialog.
+    void keepBandRoom();
     void rebuildChoices();
     QWidget* buildSummaryCard();
     void toggle(const Modifier& modifier, const ModifierOption& option);
@@ -63,7 +65,7 @@ private:
     std::optional<QList<TicketItem>> m_result;
     QWidget* m_band;
     QVBoxLayout* m_bandLayout;
-    QScrollArea* m_scroll;
+    BodyScroll* m_scroll;
     QWidget* m_choices = nullptr;
     QVBoxLayout* m_bodyLayout;
     QLineEdit* m_note;

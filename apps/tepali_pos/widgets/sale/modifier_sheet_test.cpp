@@ -138,6 +138,31 @@ TEST_F(ModifierSheetTest, SplitPlatesComeBackAsTwoLines) {
     EXPECT_EQ(lines[1].quantity(), 1);
 }
 
+// A quick second tap on the plus must land where the first did: the plates band that the second
+// dish brings may not move the footer.
+TEST_F(ModifierSheetTest, ThePlusStaysUnderTheFingerWhenTheSecondDishBringsThePlates) {
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600), QSize(420, 860)}) {
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(name.toStdString());
+        open(size);
+        QWidget* plus = find<QuantityStepper>(QStringLiteral("cantidad-producto"))->plus();
+        const QPoint before = plus->mapToGlobal(QPoint(0, 0));
+        EXPECT_EQ(find(QStringLiteral("modo-distinto")), nullptr);
+        saveScreenshot(&window, QStringLiteral("hoja-opciones-cantidad-1-") + name);
+        QTest::mouseClick(plus, Qt::LeftButton);
+        settle();
+        ASSERT_NE(find(QStringLiteral("modo-distinto")), nullptr) << "two dishes show the plates band";
+        const QPoint after = plus->mapToGlobal(QPoint(0, 0));
+        EXPECT_EQ(after.x(), before.x());
+        EXPECT_EQ(after.y(), before.y());
+        saveScreenshot(&window, QStringLiteral("hoja-opciones-cantidad-2-") + name);
+        sheet->reject();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        answer.reset();
+        settle();
+    }
+}
+
 TEST_F(ModifierSheetTest, EnterConfirmsOnlyFromTheNoteOrNothingAndOnlyOnce) {
     open();
     click(QStringLiteral("opcion-o-medio"));
@@ -165,6 +190,17 @@ TEST_F(ModifierSheetTest, EnterConfirmsOnlyFromTheNoteOrNothingAndOnlyOnce) {
 
     note->setFocus();
     QTest::keyClicks(note, QStringLiteral("sin cebolla"));
+    // The field itself answers Enter whatever is held; Ctrl, Alt or Meta with it do nothing.
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers held;
+    } heldKeys[] = {{"Ctrl", Qt::ControlModifier}, {"Alt", Qt::AltModifier}, {"Meta", Qt::MetaModifier}};
+    for (const auto& held : heldKeys) {
+        QTest::keyClick(note, Qt::Key_Return, held.held);
+        QTest::keyClick(note, Qt::Key_Enter, held.held | Qt::KeypadModifier);
+        settle();
+        ASSERT_FALSE(answer.has_value()) << held.name << "+Enter in the note does nothing";
+    }
     QTest::keyClick(note, Qt::Key_Return);
     QTest::keyClick(note, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));

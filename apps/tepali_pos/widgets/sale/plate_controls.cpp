@@ -12,8 +12,8 @@ namespace tepali {
 
 namespace {
 
-constexpr int kSegmentHeight = 44;
 constexpr int kTrackPadding = 4;
+constexpr int kSegmentHeight = ModeSwitch::kHeight - 2 * kTrackPadding;
 constexpr int kMarkSize = 18;
 constexpr QRgb kAmberMark = 0xFFD97706;
 

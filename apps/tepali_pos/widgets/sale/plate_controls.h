@@ -26,6 +26,9 @@ private:
 class ModeSwitch : public QWidget {
     Q_OBJECT
 public:
+    /// The track's height with its segments.
+    static constexpr int kHeight = 52;
+
     ModeSwitch(bool split, std::function<void(bool)> onChanged, QWidget* parent = nullptr);
 
 protected:

@@ -36,7 +36,7 @@ QToolButton* stepButton(bool plus, bool large, const QString& tip) {
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     setButtonVariant(button, ButtonVariant::outlined);
-    const int side = large ? 52 : 40;
+    const int side = large ? 52 : 48;
     button->setFixedSize(side, side);
     return button;
 }

@@ -213,7 +213,7 @@ TabEditor::TabEditor(PosData& model, CatalogTab tab, AdaptiveSheet* sheet)
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(kRowGap);
     inner->addWidget(m_list);
-    auto* add = new QPushButton(QStringLiteral("+  Agregar platos"));
+    auto* add = new QPushButton(QStringLiteral("Agregar platos"));
     add->setObjectName(QStringLiteral("agregar-platos"));
     add->setAutoDefault(false);
     add->setMinimumHeight(48);

@@ -16,6 +16,7 @@
 #include "apps/tepali_pos/widgets/sale/drawn_icon.h"
 #include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
 #include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
+#include "apps/tepali_pos/widgets/sale/sale_icons.h"
 #include "tepali_ui/parts/badge.h"
 #include "tepali_ui/parts/primary_button.h"
 #include "tepali_ui/theme/tepali_colors.h"
@@ -27,6 +28,8 @@ namespace tepali {
 namespace {
 
 constexpr int kSide = 16;
+/// The height of every icon button and menu row, as the kit's other controls.
+constexpr int kTouchTarget = 48;
 const QColor kAmberText = QColor(0x92, 0x40, 0x0E);
 const QColor kAmberFill = QColor(0xFE, 0xF3, 0xC7);
 const QColor kGreenText = QColor(0x16, 0x65, 0x34);
@@ -79,7 +82,7 @@ QWidget* hairline(int inset = 0) {
 QLabel* groupHeading(const QString& text, const QString& key) {
     TextStyle style = styled(TextRole::labelSmall, muted(), QFont::ExtraBold);
     style.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-    QLabel* label = textLabel(text.toUpper(), style, key);
+    QLabel* label = textLabel(text, style, key);
     label->setContentsMargins(kSide, 12, kSide, 4);
     return label;
 }
@@ -126,15 +129,6 @@ QIcon dotsIcon() {
     });
 }
 
-QIcon pencilIcon() {
-    return drawnIcon(14, [](QPainter& painter) {
-        painter.setPen(QPen(muted(), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawLine(QPointF(3, 11), QPointF(11, 3));
-        painter.drawLine(QPointF(3, 11), QPointF(2.5, 12.5));
-        painter.drawLine(QPointF(9.5, 1.5), QPointF(12.5, 4.5));
-    });
-}
-
 QIcon personIcon() {
     return drawnIcon(16, [](QPainter& painter) {
         painter.setPen(QPen(QColor::fromRgba(TepaliColors::kBrandPurple), 1.5));
@@ -143,7 +137,8 @@ QIcon personIcon() {
     });
 }
 
-QToolButton* iconButton(const QIcon& icon, const QString& tip, const QString& key, int side = 40) {
+/// A square icon button as large as the kit's other touch targets.
+QToolButton* iconButton(const QIcon& icon, const QString& tip, const QString& key) {
     auto* button = new QToolButton;
     button->setObjectName(key);
     button->setIcon(icon);
@@ -151,7 +146,7 @@ QToolButton* iconButton(const QIcon& icon, const QString& tip, const QString& ke
     button->setAccessibleName(tip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(side, side);
+    button->setFixedSize(kTouchTarget, kTouchTarget);
     return button;
 }
 
@@ -219,7 +214,7 @@ public:
         nameRow->addWidget(name);
         if (pending) {
             auto* pencil = new QLabel;
-            pencil->setPixmap(pencilIcon().pixmap(14, 14));
+            pencil->setPixmap(pencilIcon(14, muted()).pixmap(14, 14));
             nameRow->addWidget(pencil, 0, Qt::AlignVCenter);
         }
         nameRow->addStretch(1);
@@ -454,6 +449,10 @@ void TicketPanel::rebuildHeader() {
                                     QStringLiteral("subtitulo-ticket")));
     }
     row->addLayout(titles, 1);
+    // The two buttons touch: each is a full touch target, and the title keeps their gap.
+    auto* tools = new QHBoxLayout;
+    tools->setSpacing(0);
+    row->addLayout(tools);
 
     m_menu->clear();
     if (!m_input.menuActions.isEmpty()) {
@@ -469,17 +468,17 @@ void TicketPanel::rebuildHeader() {
             });
         }
         QToolButton* more = iconButton(dotsIcon(), QStringLiteral("Más acciones de la cuenta"),
-                                       QStringLiteral("mas-acciones-cuenta"), 44);
+                                       QStringLiteral("mas-acciones-cuenta"));
         connect(more, &QToolButton::clicked, this,
                 [this, more] { m_menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
-        row->addWidget(more, 0, Qt::AlignTop);
+        tools->addWidget(more, 0, Qt::AlignTop);
     }
     if (m_input.onClose) {
         QToolButton* close =
             iconButton(iconOf(TepaliIcon::close, 22, ink()), QStringLiteral("Salir de la mesa"),
-                       QStringLiteral("salir-de-la-mesa"), 44);
+                       QStringLiteral("salir-de-la-mesa"));
         connect(close, &QToolButton::clicked, this, [this] { run(m_input.onClose); });
-        row->addWidget(close, 0, Qt::AlignTop);
+        tools->addWidget(close, 0, Qt::AlignTop);
     }
     m_headerColumn->addWidget(top);
 
@@ -492,13 +491,9 @@ void TicketPanel::rebuildHeader() {
             add->setObjectName(QStringLiteral("nombre-cliente-llevar"));
             add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             add->setText(QStringLiteral("Nombre del cliente"));
-            add->setIcon(drawnIcon(16, [](QPainter& painter) {
-                painter.setPen(
-                    QPen(QColor::fromRgba(TepaliColors::kBrandPurple), 1.8, Qt::SolidLine, Qt::RoundCap));
-                painter.drawLine(QPointF(3, 8), QPointF(13, 8));
-                painter.drawLine(QPointF(8, 3), QPointF(8, 13));
-            }));
+            add->setIcon(plusIcon(16, QColor::fromRgba(TepaliColors::kBrandPurple)));
             add->setAutoRaise(true);
+            add->setMinimumHeight(kTouchTarget);
             connect(add, &QToolButton::clicked, this, [this] { run(m_input.onEditCustomerName); });
             line->addWidget(add);
         } else {
@@ -507,9 +502,9 @@ void TicketPanel::rebuildHeader() {
             pill->setAttribute(Qt::WA_StyledBackground);
             pill->setStyleSheet(
                 QStringLiteral("#nombre-cliente-elegido { background: #F3F0FA; border: 1px solid "
-                               "#DCD3EE; border-radius: 16px; }"));
+                               "#DCD3EE; border-radius: 24px; }"));
             auto* pillRow = new QHBoxLayout(pill);
-            pillRow->setContentsMargins(10, 2, 2, 2);
+            pillRow->setContentsMargins(12, 0, 0, 0);
             pillRow->setSpacing(4);
             auto* person = new QLabel;
             person->setPixmap(personIcon().pixmap(16, 16));
@@ -518,14 +513,15 @@ void TicketPanel::rebuildHeader() {
                 QStringLiteral("Para: ") + *ticket.customerName(),
                 styled(TextRole::labelLarge, QColor::fromRgba(TepaliColors::kBrandPurple), QFont::ExtraBold),
                 QStringLiteral("para-cliente")));
-            QToolButton* edit = iconButton(pencilIcon(), QStringLiteral("Cambiar el nombre del cliente"),
-                                           QStringLiteral("editar-nombre-cliente"), 32);
+            QToolButton* edit =
+                iconButton(pencilIcon(14, muted()), QStringLiteral("Cambiar el nombre del cliente"),
+                           QStringLiteral("editar-nombre-cliente"));
             connect(edit, &QToolButton::clicked, this, [this] { run(m_input.onEditCustomerName); });
             pillRow->addWidget(edit);
             if (m_input.onRemoveCustomerName) {
                 QToolButton* remove = iconButton(iconOf(TepaliIcon::close, 16, muted()),
                                                  QStringLiteral("Quitar el nombre del cliente"),
-                                                 QStringLiteral("quitar-nombre-cliente"), 32);
+                                                 QStringLiteral("quitar-nombre-cliente"));
                 connect(remove, &QToolButton::clicked, this, [this] { run(m_input.onRemoveCustomerName); });
                 pillRow->addWidget(remove);
             }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
@@ -100,8 +101,8 @@ TEST_F(TicketPanelTest, APendingLineShowsItsQuantityInTheStepperAndASentOneInIts
                   changes.append({id, quantity});
               },
           .onVoidItem = [&voids](const QString& id) { voids.append(id); }});
-    EXPECT_TRUE(shown(QStringLiteral("grupo-ya-en-cocina")));
-    EXPECT_TRUE(shown(QStringLiteral("grupo-por-enviar")));
+    EXPECT_EQ(text(QStringLiteral("grupo-ya-en-cocina")), QStringLiteral("Ya en cocina"));
+    EXPECT_EQ(text(QStringLiteral("grupo-por-enviar")), QStringLiteral("Por enviar"));
     auto* sent = panel->findChild<QWidget*>(QStringLiteral("linea-s"));
     EXPECT_TRUE(
         sent->findChild<QLabel*>(QStringLiteral("detalle-linea"))->text().startsWith(QStringLiteral("3 ×")));
@@ -120,6 +121,35 @@ TEST_F(TicketPanelTest, APendingLineShowsItsQuantityInTheStepperAndASentOneInIts
     panel->setInput({.ticket = ticketOf({item(QStringLiteral("s"), ItemStatus::sent, 3)})});
     test::settle();
     EXPECT_FALSE(shown(QStringLiteral("anular-s"))) << "without a void action a sent line offers none";
+}
+
+// A worker taps these with a finger: "Anular cuenta" sat in a menu row 27 pixels high.
+TEST_F(TicketPanelTest, MenuRowsAndIconButtonsAreAsHighAsTheKitsControls) {
+    const auto nothing = [] {};
+    show({.ticket = ticketOf({item(QStringLiteral("s"), ItemStatus::sent),
+                              item(QStringLiteral("p"), ItemStatus::pending)})
+                        .withCustomerName(QStringLiteral("Rosa")),
+          .onClose = nothing,
+          .onVoidItem = [](const QString&) {},
+          .menuActions = {{QStringLiteral("Mover a otra mesa"), TicketMenuIcon::swap, nothing},
+                          {QStringLiteral("Unir otra mesa"), TicketMenuIcon::link, nothing},
+                          {QStringLiteral("Reimprimir comanda"), TicketMenuIcon::print, nothing},
+                          {QStringLiteral("Anular cuenta"), TicketMenuIcon::block, nothing, true}},
+          .onEditCustomerName = nothing,
+          .onRemoveCustomerName = nothing});
+    const QList<QToolButton*> buttons = panel->findChildren<QToolButton*>();
+    EXPECT_EQ(buttons.size(), 7) << "menu, close, name edit and removal, line void, the stepper's two";
+    for (const QToolButton* button : buttons) {
+        EXPECT_GE(button->height(), 48)
+            << button->objectName().toStdString() << " " << button->toolTip().toStdString();
+    }
+    saveScreenshot(&window, QStringLiteral("panel-botones-tactiles"));
+    // Measured as laid out for its popup, which the offscreen platform cannot show.
+    QMenu* menu = panel->menu();
+    menu->adjustSize();
+    for (QAction* action : menu->actions()) {
+        EXPECT_GE(menu->actionGeometry(action).height(), 48) << action->text().toStdString();
+    }
 }
 
 TEST_F(TicketPanelTest, TheDetailOfAVoidedLineWithoutReasonSaysSo) {
