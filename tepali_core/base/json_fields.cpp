@@ -29,6 +29,13 @@ QString keyText(std::string_view key) {
     throw JsonTypeError(std::move(message));
 }
 
+/// The decimal integer a text holds, spaces around allowed.
+std::optional<qint64> decimalWhole(const Json& text) {
+    bool ok = false;
+    const qint64 number = QString::fromStdString(text.get<std::string>()).trimmed().toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
 std::optional<qint64> wholeOf(const Json& value, Fraction fraction) {
     if (value.is_number_unsigned()) {
         const auto number = value.get<quint64>();
@@ -198,15 +205,12 @@ qint64 wholeOrZero(const Json& object, std::string_view key, WholeRange range) {
     if (value == nullptr) {
         return 0;
     }
-    std::optional<qint64> whole;
-    if (value->is_string()) {
-        bool ok = false;
-        const qint64 number = QString::fromStdString(value->get<std::string>()).trimmed().toLongLong(&ok, 10);
-        whole = ok ? std::optional<qint64>(number) : std::nullopt;
-    } else {
-        whole = truncatedNumber(*value);
-    }
+    const std::optional<qint64> whole = value->is_string() ? decimalWhole(*value) : truncatedNumber(*value);
     return whole && range.contains(*whole) ? *whole : 0;
+}
+
+std::optional<qint64> exactWhole(const Json& value) {
+    return value.is_string() ? decimalWhole(value) : wholeNumber(value);
 }
 
 std::optional<QDateTime> lenientTime(const Json& object, std::string_view key) {

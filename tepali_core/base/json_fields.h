@@ -116,6 +116,10 @@ Money lenientCents(const Json& object, std::string_view key);
 /// outside `range` included.
 qint64 wholeOrZero(const Json& object, std::string_view key, WholeRange range = {});
 
+/// A whole number as configuration rows may hold it, nothing dropped: a JSON number without fraction,
+/// or a text holding a decimal integer (spaces around allowed); none for anything else, null included.
+std::optional<qint64> exactWhole(const Json& value);
+
 /// An ISO-8601 time text as it reads; none when absent, not a text or not a time.
 std::optional<QDateTime> lenientTime(const Json& object, std::string_view key);
 

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include "tepali_core/base/json_fields.h"
+#include "tepali_data/logging/log_categories.h"
 
 namespace tepali {
 namespace {
@@ -136,6 +137,18 @@ QHash<QString, Modifier> modifiersOf(const TableRows& tables) {
     return modifiers;
 }
 
+/// The price of a product row; none when "price_cents" is there but holds no whole number of
+/// céntimos (null, a word, a fraction, a number beyond `Money`), which read as 0 would sell the dish
+/// for free. Without the key it reads 0, like the other numbers.
+std::optional<Money> priceOf(const Json& row) {
+    const auto found = row.find("price_cents");
+    if (found == row.end()) {
+        return Money::zero;
+    }
+    const std::optional<qint64> cents = exactWhole(*found);
+    return cents ? std::optional<Money>(Money(*cents)) : std::nullopt;
+}
+
 QList<ProductTag> tagsOf(const Json& row) {
     QStringList codes;
     if (const Json* tags = JsonFields(row, kRow).list("tags")) {
@@ -170,7 +183,13 @@ QList<Product> productsOf(const TableRows& tables, const QSet<QString>& category
         fields.id = text(row, "id");
         fields.name = text(row, "name");
         fields.categoryId = text(row, "category_id");
-        fields.price = Money(wholeOrZero(row, "price_cents"));
+        const std::optional<Money> price = priceOf(row);
+        if (!price) {
+            qCWarning(syncLog).noquote() << "Left the product" << fields.id
+                                         << "out of the catalogue: its price_cents is not a whole number";
+            continue;
+        }
+        fields.price = *price;
         const auto imagePath = exactText(row, "image_path");
         if (imagePath && !imagePath->isEmpty()) {
             fields.imagePath = imagePath;

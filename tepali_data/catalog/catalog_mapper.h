@@ -9,9 +9,10 @@
 namespace tepali {
 
 /// Turns mirrored configuration rows into the catalogue. Inactive, deleted and orphaned rows are left
-/// out; the first row that breaks a rule fails the whole build, so no partial catalogue exists. Lists
-/// are ordered by "sort_order" (a whole number), then by name (tables by label) compared by code units,
-/// so "Zapallo" comes before "arroz".
+/// out, and so is a product whose price cannot be read (with a warning line); the first row that
+/// breaks a rule fails the whole build, so no partial catalogue exists. Lists are ordered by
+/// "sort_order" (a whole number), then by name (tables by label) compared by code units, so "Zapallo"
+/// comes before "arroz".
 class CatalogMapper {
 public:
     /// The tables a catalogue is built from, in the order they are read.

@@ -1,11 +1,16 @@
 #include "tepali_data/catalog/catalog_mapper.h"
 
+#include <QHash>
+
 #include <gtest/gtest.h>
 
 #include "tepali_core/base/errors.h"
+#include "testing/captured_warnings.h"
 
 namespace tepali {
 namespace {
+
+using test::CapturedWarnings;
 
 MirrorTables mirror(std::initializer_list<std::pair<const char*, QList<Json>>> tables) {
     MirrorTables result;
@@ -101,7 +106,7 @@ TEST(CatalogMapperTest, ReadsProductFieldsLeniently) {
         product("plain"),
         product("full",
                 {
-                    {"price_cents", 1250.9},
+                    {"price_cents", " 1250 "},
                     {"available", false},
                     {"open_price", true},
                     {"track_stock", true},
@@ -109,9 +114,8 @@ TEST(CatalogMapperTest, ReadsProductFieldsLeniently) {
                     {"image_path", "p/full.jpg"},
                     {"tags", Json::array({"promo", "nada", "promo", 3})},
                 }),
-        product(
-            "odd",
-            {{"price_cents", "doce"}, {"available", nullptr}, {"open_price", "true"}, {"image_path", ""}}),
+        product("odd",
+                {{"price_cents", 0}, {"available", nullptr}, {"open_price", "true"}, {"image_path", ""}}),
     });
     ASSERT_EQ(catalog.products().size(), 3);
     const Product& full = catalog.products()[0];
@@ -130,6 +134,56 @@ TEST(CatalogMapperTest, ReadsProductFieldsLeniently) {
     EXPECT_FALSE(odd.openPrice());
     EXPECT_EQ(odd.imagePath(), std::nullopt);
     EXPECT_TRUE(catalog.products()[2].available());
+}
+
+// An unreadable price read as 0 and sold the dish for free.
+TEST(CatalogMapperTest, AProductWhosePriceCannotBeReadIsLeftOutWithAWarning) {
+    const struct {
+        Json price;
+        std::optional<qint64> cents;
+    } cases[] = {
+        {0, 0},
+        {1250, 1250},
+        {1250.0, 1250},
+        {"1250", 1250},
+        {-500, -500},
+        {9223372036854775807LL, 9223372036854775807LL},
+        {"doce", std::nullopt},
+        {nullptr, std::nullopt},
+        {1e19, std::nullopt},
+        {1e308, std::nullopt},
+        {18446744073709551615ULL, std::nullopt},
+        {1250.9, std::nullopt},
+        {"12.50", std::nullopt},
+        {true, std::nullopt},
+        {Json::array({1250}), std::nullopt},
+    };
+    QList<Json> products{product("sin-precio")};
+    products.first().erase("price_cents");
+    for (const auto& c : cases) {
+        products.append(product(c.price.dump().c_str(), {{"price_cents", c.price}}));
+    }
+    const CapturedWarnings warnings;
+    const CatalogSnapshot catalog = withProducts(products);
+
+    QHash<QString, Money> prices;
+    for (const Product& kept : catalog.products()) {
+        prices.insert(kept.id(), kept.price());
+    }
+    EXPECT_EQ(prices.value("sin-precio", Money(-1)), Money(0)) << "a row without the key is free";
+    int leftOut = 0;
+    for (const auto& c : cases) {
+        const QString id = QString::fromStdString(c.price.dump());
+        if (c.cents) {
+            EXPECT_EQ(prices.value(id, Money(-1)), Money(*c.cents)) << id.toStdString();
+        } else {
+            EXPECT_FALSE(prices.contains(id)) << id.toStdString();
+            ++leftOut;
+        }
+    }
+    const QStringList lines = warnings.in(QStringLiteral("tepali.sync"));
+    ASSERT_EQ(lines.size(), leftOut) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("\"doce\"")).size(), 1) << "the line names the product";
 }
 
 TEST(CatalogMapperTest, LeavesOutInactiveDeletedAndOrphanedProducts) {

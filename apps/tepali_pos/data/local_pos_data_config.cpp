@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "tepali_core/base/errors.h"
 #include "tepali_core/base/json.h"
 #include "tepali_core/base/json_fields.h"
 #include "tepali_core/base/time_text.h"
 #include "tepali_data/catalog/catalog_repository.h"
 #include "tepali_data/customers/customer_directory.h"
 #include "tepali_data/device/device_settings_store.h"
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
 #include "tepali_data/mirror/mirror_store.h"
 #include "tepali_data/staff/staff_repository.h"
 
@@ -18,6 +21,10 @@ namespace {
 
 const QString kDevices = QStringLiteral("devices");
 const QString kBusinesses = QStringLiteral("businesses");
+
+// The business's devices as the mirror holds them.
+constexpr JsonRecord kDeviceRow{"un equipo del negocio"};
+constexpr WholeRange kPorts{1, 65535};
 
 /// A device row counts as active unless it says false.
 bool activeDevice(const Json& row) {
@@ -51,11 +58,27 @@ std::optional<QSet<QString>> screenCategoriesOf(const std::optional<Json>& busin
     return categories;
 }
 
+/// The port a kitchen display announced; none when it announced none. A value that is no port (a
+/// fraction, a text, out of 1 to 65535) leaves the display out with a warning line rather than being
+/// cut into another port.
+std::optional<quint16> announcedPort(const Json& row) {
+    try {
+        const std::optional<qint64> port =
+            JsonFields(row, kDeviceRow).number("lan_port", kPorts, Fraction::refused);
+        return port ? std::optional<quint16>(quint16(*port)) : std::nullopt;
+    } catch (const TepaliError& error) {
+        qCWarning(posLog).noquote() << "Se deja fuera la pantalla de cocina"
+                                    << exactText(row, "id").value_or(QStringLiteral("sin id")) << "-"
+                                    << failureReason(error);
+        return std::nullopt;
+    }
+}
+
 QList<KitchenEndpoint> endpointsOf(const QList<Json>& devices) {
     QList<KitchenEndpoint> endpoints;
     for (const Json& row : devices) {
-        const auto port = row.find("lan_port");
-        if (!kitchenDevice(row) || port == row.end() || !port->is_number()) {
+        const std::optional<quint16> port = kitchenDevice(row) ? announcedPort(row) : std::nullopt;
+        if (!port) {
             continue;
         }
         const auto hosts = row.find("lan_hosts");
@@ -64,8 +87,7 @@ QList<KitchenEndpoint> endpointsOf(const QList<Json>& devices) {
         }
         for (const Json& host : *hosts) {
             if (host.is_string()) {
-                endpoints.append(KitchenEndpoint(QString::fromStdString(host.get<std::string>()),
-                                                 static_cast<quint16>(port->get<double>())));
+                endpoints.append(KitchenEndpoint(QString::fromStdString(host.get<std::string>()), *port));
             }
         }
     }

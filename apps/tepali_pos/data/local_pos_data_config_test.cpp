@@ -1,15 +1,19 @@
 #include "apps/tepali_pos/data/local_pos_data.h"
 
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/testing/await_task.h"
+#include "testing/captured_warnings.h"
 
 namespace tepali {
 namespace {
 
 using test::awaitTask;
+using test::CapturedWarnings;
 using test::Fault;
 using test::LinkedBusiness;
 using test::LinkedPos;
@@ -221,6 +225,59 @@ TEST(LocalPosReloadTest, ReadsTheBusinessAndDeviceRows) {
         EXPECT_EQ(model.deviceNameOf(QStringLiteral("caja-b")),
                   each.devices.isEmpty() ? QStringLiteral("otro equipo") : QStringLiteral("Caja B"));
     }
+}
+
+// The port was cast unchecked: 70000, -1 or 1e12 was undefined and 9100.7 was cut to 9100.
+TEST(LocalPosReloadTest, OnlyWholePortsFromOneTo65535ReachTheKitchenLink) {
+    const struct {
+        Json port;
+        const char* endpoint;
+    } cases[] = {
+        {1, "10.0.0.1:1"},         {65535, "10.0.0.2:65535"},
+        {9100.0, "10.0.0.3:9100"}, {9100.7, nullptr},
+        {70000, nullptr},          {-1, nullptr},
+        {1e12, nullptr},           {0, nullptr},
+        {"9100", nullptr},         {true, nullptr},
+    };
+    LinkedBusiness business;
+    QStringList expected;
+    int refused = 0;
+    for (qsizetype i = 0; i < std::ssize(cases); ++i) {
+        const QString host = QStringLiteral("10.0.0.%1").arg(i + 1);
+        business.putRow(QStringLiteral("devices"), Json{
+                                                       {"id", QStringLiteral("cocina-%1").arg(i + 1)},
+                                                       {"name", "Cocina"},
+                                                       {"app", "cocina"},
+                                                       {"lan_port", cases[i].port},
+                                                       {"lan_hosts", Json::array({host})},
+                                                   });
+        if (cases[i].endpoint) {
+            expected.append(QString::fromUtf8(cases[i].endpoint));
+        } else {
+            ++refused;
+        }
+    }
+    business.putRow(QStringLiteral("devices"), Json{
+                                                   {"id", "cocina-sin-puerto"},
+                                                   {"name", "Cocina"},
+                                                   {"app", "cocina"},
+                                                   {"lan_port", nullptr},
+                                                   {"lan_hosts", Json::array({"10.0.0.99"})},
+                                               });
+    LinkedPos device(business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A"));
+    LocalPosData& model = device.start();
+    const CapturedWarnings warnings;
+    awaitTask(model.refresh());
+
+    QStringList endpoints;
+    for (const KitchenEndpoint& endpoint : model.kitchenEndpoints()) {
+        endpoints.append(endpoint.toString());
+    }
+    endpoints.sort();
+    EXPECT_EQ(endpoints, expected);
+    const QStringList lines = warnings.in(QStringLiteral("tepali.pos"));
+    EXPECT_EQ(lines.size(), refused) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("cocina-5")).size(), 1) << "the line names the display";
 }
 
 TEST(LocalPosReloadTest, ReadsTheHeaderDocumentsAndLanKeyOfTheBusinessRow) {

@@ -9,6 +9,8 @@
 #include "tepali_data/catalog/catalog_repository.h"
 #include "tepali_data/customers/customer_directory.h"
 #include "tepali_data/device/device_settings_store.h"
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
 #include "tepali_data/mirror/mirror_store.h"
 #include "tepali_data/operations/operations_store.h"
 #include "tepali_data/services/availability_service.h"
@@ -121,8 +123,13 @@ QCoro::Task<> LocalPosData::storeCatalogTabs(QList<CatalogTab> tabs) {
 
 QCoro::Task<> LocalPosData::storeSelectedCatalogTab(std::optional<QString> id) {
     const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
-    auto write = settings->write(device_setting::catalogTabSelected, id.value_or(QString()));
-    co_await std::move(write);
+    try {
+        auto write = settings->write(device_setting::catalogTabSelected, id.value_or(QString()));
+        co_await std::move(write);
+    } catch (const std::exception& error) {
+        // The selection holds for this run; the next start opens the tab stored before.
+        qCWarning(posLog).noquote() << "No se guardó la pestaña elegida:" << failureReason(error);
+    }
 }
 
 QCoro::Task<CashHistoryPage> LocalPosData::cashHistory(std::optional<QDateTime> before, PosWorker worker) {

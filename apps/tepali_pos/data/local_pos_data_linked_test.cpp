@@ -6,14 +6,17 @@
 
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_core/base/errors.h"
+#include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
+#include "testing/captured_warnings.h"
 
 namespace tepali {
 namespace {
 
 using test::awaitError;
 using test::awaitTask;
+using test::CapturedWarnings;
 using test::Fault;
 using test::LinkedBusiness;
 using test::LinkedPos;
@@ -86,6 +89,25 @@ TEST_F(LocalPosLinkedTest, TheDeviceSettingsSurviveARestart) {
     EXPECT_EQ(restarted.selectedCatalogTabId(), "tab-1");
     EXPECT_EQ(restarted.receiptPrintMode(), ReceiptPrintMode::never);
     EXPECT_EQ(restarted.alertsWorkerId(), "rosa");
+}
+
+// The failure of the write reached the caller, which does not wait for it.
+TEST_F(LocalPosLinkedTest, ASelectedTabThatCannotBeStoredHoldsForThisRun) {
+    awaitTask(model.saveCatalogTabs(
+        {CatalogTab(QStringLiteral("tab-1"), QStringLiteral("Fondos"), {LinkedBusiness::dishId})}));
+    for (const char* change : {"INSERT", "UPDATE"}) {
+        device.execute(QStringLiteral("CREATE TEMP TRIGGER refuse_%1 BEFORE %1 ON main.device_settings "
+                                      "WHEN NEW.name = 'catalog_tab_selected' "
+                                      "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
+                           .arg(QString::fromLatin1(change)));
+    }
+    const CapturedWarnings warnings;
+
+    EXPECT_NO_THROW(awaitTask(model.selectCatalogTab(QStringLiteral("tab-1"))));
+
+    EXPECT_EQ(model.selectedCatalogTabId(), "tab-1");
+    EXPECT_EQ(device.setting(device_setting::catalogTabSelected), std::nullopt);
+    EXPECT_EQ(warnings.in(QStringLiteral("tepali.pos")).size(), 1);
 }
 
 TEST_F(LocalPosLinkedTest, TheCashHistoryComesFromTheBackendOrSaysItNeedsTheConnection) {

@@ -23,46 +23,69 @@ std::optional<QString> nonEmpty(const std::optional<QString>& text) {
 } // namespace
 
 QCoro::Task<> LocalPosData::start() {
+    // Every wait below may outlive the model: each run of reads lands in locals, and the model is
+    // looked for before they are taken over.
     const QPointer<LocalPosData> self(this);
     const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
     const std::shared_ptr<OperationsStore> operations = m_operations;
+    const std::shared_ptr<TepaliLocalDatabase> database = m_database;
 
     auto lastSync = settings->lastSync();
-    m_configSyncedAt = co_await std::move(lastSync);
+    const std::optional<QDateTime> syncedAt = co_await std::move(lastSync);
     auto manual = settings->read(device_setting::kitchenManualAddress);
-    m_manualKitchenAddress = nonEmpty(co_await std::move(manual));
+    const std::optional<QString> manualAddress = co_await std::move(manual);
     auto alerts = settings->read(device_setting::alertsLastWorker);
-    m_alertsWorkerId = nonEmpty(co_await std::move(alerts));
+    const std::optional<QString> alertsWorker = co_await std::move(alerts);
+    if (!self) {
+        co_return;
+    }
+    m_configSyncedAt = syncedAt;
+    m_manualKitchenAddress = nonEmpty(manualAddress);
+    m_alertsWorkerId = nonEmpty(alertsWorker);
     auto counter = _restoreOrderCounter();
     co_await std::move(counter);
+    if (!self) {
+        co_return;
+    }
     auto reload = _reload();
     co_await std::move(reload);
 
     auto load = operations->load();
     OperationsSnapshot snapshot = co_await std::move(load);
+    if (!self) {
+        co_return;
+    }
     restoreOperations(snapshot.session, snapshot.lastReceipt, snapshot.openTickets, snapshot.sales,
                       snapshot.kitchenOrders);
     auto counts = _refreshUploadCounts();
     co_await std::move(counts);
+    if (!self) {
+        co_return;
+    }
     auto waiting = _refreshWaiting();
     co_await std::move(waiting);
 
-    const PrinterSettingsStore printerSettings{DeviceSettingsStore(m_database)};
+    const PrinterSettingsStore printerSettings{DeviceSettingsStore(database)};
     auto printers = printerSettings.load();
-    restorePrinters(co_await std::move(printers));
+    const QList<PrinterConfig> printerList = co_await std::move(printers);
     auto mode = printerSettings.loadReceiptMode();
-    restoreReceiptMode(co_await std::move(mode));
-
+    const ReceiptPrintMode receiptMode = co_await std::move(mode);
     auto printed = settings->read(device_setting::printedDocuments);
-    restorePrintedDocuments(_decodeIds(co_await std::move(printed)));
+    const std::optional<QString> printedText = co_await std::move(printed);
     auto lockout = settings->read(device_setting::pinLockout);
     const std::optional<QString> lockoutText = co_await std::move(lockout);
-    const std::optional<Json> lockoutJson = lockoutText ? parseJson(*lockoutText) : std::nullopt;
-    restorePinLockout(PinLockout::fromJson(lockoutJson.value_or(Json()), clock()->now()));
     auto tabs = settings->read(device_setting::catalogTabs);
     const std::optional<QString> tabsText = co_await std::move(tabs);
     auto selected = settings->read(device_setting::catalogTabSelected);
     const std::optional<QString> selectedText = co_await std::move(selected);
+    if (!self) {
+        co_return;
+    }
+    restorePrinters(printerList);
+    restoreReceiptMode(receiptMode);
+    restorePrintedDocuments(_decodeIds(printedText));
+    const std::optional<Json> lockoutJson = lockoutText ? parseJson(*lockoutText) : std::nullopt;
+    restorePinLockout(PinLockout::fromJson(lockoutJson.value_or(Json()), clock()->now()));
     restoreCatalogTabs(CatalogTab::decodeList(tabsText.value_or(QString())), selectedText);
 
     auto purge = m_printing->purgeQueue(clock()->now().addSecs(-kPrintQueueKeepSeconds));
@@ -87,10 +110,11 @@ QCoro::Task<> LocalPosData::start() {
 }
 
 QCoro::Task<> LocalPosData::_restoreOrderCounter() {
+    const QPointer<LocalPosData> self(this);
     const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
     auto read = settings->read(device_setting::orderCounter);
     const std::optional<QString> stored = co_await std::move(read);
-    if (stored && !disposed()) {
+    if (stored && self && !disposed()) {
         restoreOrderCounter(OrderNumberCounter::restore(stored, orderLetter()));
     }
 }

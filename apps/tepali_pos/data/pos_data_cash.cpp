@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include "apps/tepali_pos/data/model_gone.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/with_timeout.h"
@@ -25,8 +26,6 @@ constexpr std::chrono::milliseconds kCashSyncWait = 8s;
 constexpr qint64 kPreviousSalesSeconds = 2'592'000;
 constexpr qsizetype kMaxLeftSales = 20;
 constexpr qsizetype kMaxClosedReports = 50;
-/// What a caller hears when the model went away while its operation waited for the sync.
-const QString kModelGone = QStringLiteral("Se cerró el punto de venta antes de terminar: inténtalo otra vez");
 
 } // namespace
 
@@ -47,7 +46,7 @@ QCoro::Task<> PosData::syncFirst(std::chrono::milliseconds limit) {
         // A late or failed sync reports itself; the operation then decides on the state as it is.
     }
     if (!self) {
-        throw StateError(kModelGone);
+        throw modelGone();
     }
 }
 

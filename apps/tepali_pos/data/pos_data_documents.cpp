@@ -46,6 +46,9 @@ QCoro::Task<ClosedSale> PosData::issueDocuments(ClosedSale sale) {
 QCoro::Task<ClosedSale> PosData::reissueDocument(ClosedSale sale, std::optional<CustomerSnapshot> customer,
                                                  SaleDocumentKind kind, PosWorker worker) {
     _require(worker, Permission::paymentsRegister, refusals::issueDocuments());
+    // The caller's copy may be older than a void made here or pulled meanwhile: the model's own copy
+    // decides.
+    sale = saleOf(sale.receipt().id()).value_or(sale);
     if (sale.receipt().status() == ReceiptStatus::voided) {
         throw PosActionException(QStringLiteral("La venta está anulada"));
     }

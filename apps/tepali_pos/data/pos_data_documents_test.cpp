@@ -152,6 +152,9 @@ TEST_F(DocumentsTest, AReissueThatCannotBeMadeIsRefusedBeforeAnyRequest) {
     const ClosedSale voided =
         awaitTask(model.voidReceipt(charged("anulada", SaleDocumentKind::saleNote), nora(), std::nullopt,
                                     nora(), QStringLiteral("Error")));
+    // The screen's copy, taken before the receipt was voided while its dialog was open.
+    const ClosedSale voidedMeanwhile = charged("luego", SaleDocumentKind::saleNote);
+    awaitTask(model.voidReceipt(voidedMeanwhile, nora(), std::nullopt, nora(), QStringLiteral("Error")));
     model.requests = 0;
 
     const struct {
@@ -167,6 +170,8 @@ TEST_F(DocumentsTest, AReissueThatCannotBeMadeIsRefusedBeforeAnyRequest) {
          "Tu rol no permite emitir comprobantes"},
         {"anulada", voided, distribuidora(), SaleDocumentKind::factura, marta(), true,
          "La venta está anulada"},
+        {"anulada con el diálogo abierto", voidedMeanwhile, std::nullopt, SaleDocumentKind::boleta, marta(),
+         true, "La venta está anulada"},
         {"sin facturas", boleta, distribuidora(), SaleDocumentKind::factura, marta(), false,
          "El negocio no emite facturas"},
         {"nota de venta", boleta, distribuidora(), SaleDocumentKind::saleNote, marta(), true,

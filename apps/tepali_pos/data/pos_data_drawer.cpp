@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+#include "apps/tepali_pos/data/model_gone.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
@@ -46,6 +47,7 @@ QCoro::Task<QString> PosData::openCashDrawer(PosWorker worker) {
         throw PosActionException(QStringLiteral("Este equipo no tiene gaveta: actívala en Configuración → "
                                                 "Impresoras, en la impresora que la tiene conectada"));
     }
+    const QPointer<PosData> self(this);
     std::exception_ptr failure;
     try {
         auto pulse = sendCashDrawerPulse(*printer);
@@ -55,6 +57,9 @@ QCoro::Task<QString> PosData::openCashDrawer(PosWorker worker) {
     }
     if (failure) {
         throw PosActionException(pulseFailure(failure));
+    }
+    if (!self) {
+        throw modelGone();
     }
     const std::optional<CashSession> session = openCashSession();
     const std::optional<QString> sessionId = session ? std::optional<QString>(session->id()) : std::nullopt;

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "tepali_data/async/with_timeout.h"
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
 
 namespace tepali {
 
@@ -53,7 +55,9 @@ QCoro::Task<TicketAccess> PosData::takeTicket(Ticket ticket, PosWorker worker) {
     try {
         auto asked = lockOnServer(ticket.id(), worker.id());
         answer = co_await std::move(asked);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(posLog).noquote() << "No se pidió la mesa al servidor; se atiende como sin internet:"
+                                    << failureReason(error);
         answer = LockAnswer{.state = LockState::offline};
     }
     if (!self || disposed()) {
@@ -94,8 +98,9 @@ QCoro::Task<> PosData::releaseTicket() {
     try {
         auto unlocking = unlockOnServer(*held);
         co_await std::move(unlocking);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // An unreachable back end lets the lease run out on its own.
+        qCWarning(posLog).noquote() << "No se soltó la mesa en el servidor:" << failureReason(error);
     }
 }
 
@@ -122,7 +127,9 @@ QCoro::Task<> PosData::renewLock(QString ticketId, QString workerId) {
     try {
         auto asked = lockOnServer(ticketId, workerId);
         answer = co_await std::move(asked);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // The lease runs on; the next tick asks again.
+        qCWarning(posLog).noquote() << "No se renovó la mesa en el servidor:" << failureReason(error);
         co_return;
     }
     // The ticket may have been released or another taken while the back end answered.

@@ -8,6 +8,7 @@
 
 #include "apps/tepali_pos/data/testing/scripted_back_end.h"
 #include "tepali_data/testing/await_task.h"
+#include "testing/captured_warnings.h"
 
 namespace tepali {
 namespace {
@@ -205,6 +206,42 @@ TEST_F(LockTest, TheTimerRenewsAndDisposeStopsItWithoutReleasing) {
     QTest::qWait(30);
     EXPECT_EQ(model.lockCalls.size(), calls);
     EXPECT_TRUE(model.unlockCalls.isEmpty());
+}
+
+// These failures were swallowed without a trace.
+TEST(LockFailureTest, EachSwallowedFailureLeavesOneWarningLine) {
+    const struct {
+        const char* name;
+        std::function<void(Device&, const Ticket&)> run;
+    } cases[] = {
+        {"pedir la mesa",
+         [](Device& t, const Ticket& saved) {
+             t.model.lockFails = true;
+             t.take(saved);
+         }},
+        {"renovarla",
+         [](Device& t, const Ticket& saved) {
+             t.take(saved);
+             t.model.lockFails = true;
+             t.tick(saved);
+         }},
+        {"soltarla",
+         [](Device& t, const Ticket& saved) {
+             t.take(saved);
+             t.model.unlockFails = true;
+             awaitTask(t.model.releaseTicket());
+         }},
+    };
+    for (const auto& each : cases) {
+        Device fresh;
+        const Ticket saved = fresh.save(QStringLiteral("cuenta"), QStringLiteral("t-1"));
+        const CapturedWarnings warnings;
+        each.run(fresh, saved);
+        const QStringList lines = warnings.in(QStringLiteral("tepali.pos"));
+        ASSERT_EQ(lines.size(), 1) << each.name;
+        EXPECT_TRUE(lines.constFirst().contains(QStringLiteral("Sin conexión con el servidor")))
+            << each.name << ": " << lines.constFirst().toStdString();
+    }
 }
 
 TEST(DemoLockTest, EveryLockIsGrantedAndNothingRenews) {

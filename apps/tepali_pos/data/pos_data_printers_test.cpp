@@ -5,6 +5,7 @@
 
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_core/base/errors.h"
+#include "tepali_data/async/signal_wait.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -40,6 +41,20 @@ QStringList rolesOf(const QList<PrinterConfig>& printers) {
     }
     return roles;
 }
+
+/// A drawer whose pulse is still on its way when the model is destroyed.
+class SlowDrawerModel : public SaleDayModel {
+public:
+    using SaleDayModel::SaleDayModel;
+
+protected:
+    QCoro::Task<> sendCashDrawerPulse(PrinterConfig /*printer*/) override {
+        co_await signalOf(&m_gate, &QObject::objectNameChanged);
+    }
+
+private:
+    QObject m_gate;
+};
 
 class PrinterListTest : public ::testing::Test {
 protected:
@@ -223,6 +238,18 @@ TEST_F(PrinterListTest, TheDrawerOpensOnRequestInTheDemonstration) {
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("Tu rol no permite abrir la gaveta"));
     EXPECT_EQ(awaitTask(model.openCashDrawer(marta())), QStringLiteral("Gaveta abierta (demostración)"));
+}
+
+// The opening was audited by the destroyed model once the pulse had gone out.
+TEST(DrawerTest, AModelDestroyedDuringThePulseAuditsNothing) {
+    auto model = std::make_unique<SlowDrawerModel>(std::make_shared<FixedClock>(limaAt(13)));
+    model->restorePrinters({printer("a", true, true, true)});
+    auto opening = model->openCashDrawer(marta());
+    model->dispose();
+    model.reset();
+    const auto gone = awaitError<StateError>(std::move(opening));
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->message(), "Se cerró el punto de venta antes de terminar: inténtalo otra vez");
 }
 
 TEST_F(PrinterListTest, TheDemonstrationHasNoKitchenPapers) {

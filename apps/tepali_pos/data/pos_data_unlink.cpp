@@ -1,7 +1,10 @@
 #include "apps/tepali_pos/data/pos_data.h"
 
-#include "tepali_core/base/errors.h"
+#include <QPointer>
+
+#include "apps/tepali_pos/data/model_gone.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_data/kitchen/kitchen_endpoint.h"
 
 namespace tepali {
@@ -53,12 +56,20 @@ QCoro::Task<> PosData::unlinkDevice(PosWorker authoriser) {
     // what stays behind, so only what is lost here and now still refuses. A session lost during the
     // call was not confirmed that way.
     const bool hadSession = hasBackendSession();
+    const QPointer<PosData> self(this);
     auto prepared = _prepareUnlink();
     co_await std::move(prepared);
+    // Answering at all would tell the caller the device is unlinked, and it would wipe the file.
+    if (!self) {
+        throw modelGone();
+    }
     const std::optional<QString> blocker = hadSession ? unlinkBlocker() : unlinkLocalBlocker();
     if (blocker) {
         auto asked = unlinkedOnServer();
         const bool unlinked = co_await std::move(asked);
+        if (!self) {
+            throw modelGone();
+        }
         if (!unlinked) {
             throw PosActionException(*blocker);
         }

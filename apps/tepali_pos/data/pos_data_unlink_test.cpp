@@ -6,6 +6,7 @@
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
 #include "apps/tepali_pos/data/testing/scripted_back_end.h"
 #include "tepali_core/base/errors.h"
+#include "tepali_data/async/signal_wait.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -43,9 +44,45 @@ protected:
     }
 };
 
+/// Stops in one step of the unlink until it is destroyed, as when the program closes meanwhile.
+class LeavingModel : public UnlinkingModel {
+public:
+    /// Else it stops while asking the server, which then answers that the device is unlinked.
+    bool stopsPreparing = true;
+
+protected:
+    QCoro::Task<> _prepareUnlink() override {
+        if (stopsPreparing) {
+            co_await signalOf(&m_gate, &QObject::objectNameChanged);
+        }
+    }
+    QCoro::Task<bool> unlinkedOnServer() override {
+        co_await signalOf(&m_gate, &QObject::objectNameChanged);
+        co_return true;
+    }
+
+private:
+    QObject m_gate;
+};
+
 QString refusalOf(QCoro::Task<>&& task) {
     const auto refusal = awaitError<PosActionException>(std::move(task));
     return refusal ? refusal->message() : QString();
+}
+
+// The unlink went on in the destroyed model; had it answered, the caller would have wiped the file.
+TEST(UnlinkTest, AModelDestroyedDuringTheUnlinkUnlinksNothing) {
+    for (const bool preparing : {true, false}) {
+        auto model = std::make_unique<LeavingModel>();
+        model->stopsPreparing = preparing;
+        model->uploadBlocker = QStringLiteral("Queda 1 cambio por subir al servidor");
+        auto unlinking = model->unlinkDevice(nora());
+        model->dispose();
+        model.reset();
+        const auto gone = awaitError<StateError>(std::move(unlinking));
+        ASSERT_TRUE(gone) << preparing;
+        EXPECT_EQ(gone->message(), "Se cerró el punto de venta antes de terminar: inténtalo otra vez");
+    }
 }
 
 TEST(UnlinkTest, TheDemonstrationRefusesAfterThePermission) {

@@ -280,7 +280,8 @@ QCoro::Task<> ReceiptsScreen::_issue(ClosedSale sale) {
             co_return;
         }
     }
-    auto issuing = m_data.reissueDocument(sale, choice->customer, choice->kind, m_worker);
+    // The receipt may have been voided, here or on another device, while the dialog was open.
+    auto issuing = m_data.reissueDocument(_current(sale), choice->customer, choice->kind, m_worker);
     auto guarded = answerOrShowFailure<ClosedSale>(this, std::move(issuing));
     const std::optional<ClosedSale> updated = co_await std::move(guarded);
     if (!updated || !alive || !stillShown()) {

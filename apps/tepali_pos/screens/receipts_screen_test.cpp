@@ -595,6 +595,23 @@ TEST_F(ReceiptsScreenTest, ASaleNoteIsIssuedAsABoletaWithoutACustomer) {
     EXPECT_EQ(issued.currentDocument()->customer(), std::nullopt);
 }
 
+// The dialog was answered with the copy of the sale taken before it opened: a boleta was issued for a
+// receipt voided meanwhile, and its preview opened.
+TEST_F(ReceiptsScreenTest, AReceiptVoidedWhileTheIssueDialogIsOpenGetsNoDocument) {
+    openEarlierSaleNote();
+    click(QStringLiteral("emitir-comprobante"));
+    ASSERT_NE(waitFor(QStringLiteral("emitir-boleta")), nullptr);
+    awaitTask(model->voidReceipt(*model->saleOf(QStringLiteral("r-1")), worker(QStringLiteral("7539")),
+                                 std::nullopt, worker(QStringLiteral("7539")),
+                                 QStringLiteral("Error en el cobro")));
+    click(QStringLiteral("emitir-boleta"));
+    click(QStringLiteral("emitir-confirmar"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 8000));
+    EXPECT_EQ(message(), QStringLiteral("La venta está anulada"));
+    EXPECT_EQ(model->saleOf(QStringLiteral("r-1"))->currentDocument(), std::nullopt);
+    EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
+}
+
 /// The link-order inbox whose papers become previews, as in the demonstration.
 class PreviewingInbox : public InboxBackEnd {
 public:

@@ -178,6 +178,12 @@ LinkedPos::~LinkedPos() {
 }
 
 LocalPosData& LinkedPos::start() {
+    build();
+    awaitTask(m_model->start());
+    return *m_model;
+}
+
+LocalPosData& LinkedPos::build() {
     stop();
     auto outbox = std::make_shared<OutboxRepository>(
         database, [] { return newUuidV7(); }, business.clock);
@@ -215,7 +221,6 @@ LocalPosData& LinkedPos::start() {
         .clock = business.clock,
     };
     m_model = std::make_unique<QueueableLocalPos>(std::move(parts));
-    awaitTask(m_model->start());
     return *m_model;
 }
 

@@ -62,6 +62,8 @@ public:
     /// Builds the model on the device's file and starts it; the model of an earlier run is disposed
     /// and destroyed first, as after a restart.
     LocalPosData& start();
+    /// The same model built and not started, for a test that starts it itself.
+    LocalPosData& build();
     /// Disposes and destroys the model, leaving the file.
     void stop();
     LocalPosData& model() { return *m_model; }

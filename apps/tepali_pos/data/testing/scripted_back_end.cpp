@@ -28,6 +28,9 @@ QCoro::Task<> ScriptedBackEnd::unlockOnServer(QString ticketId) {
     if (holdUnlocks) {
         co_await signalOf(&unlockGate, &TaskSettled::settled);
     }
+    if (unlockFails) {
+        throw StateError(QStringLiteral("Sin conexión con el servidor"));
+    }
     ++unlocksDone;
 }
 

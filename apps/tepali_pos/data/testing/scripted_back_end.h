@@ -30,8 +30,9 @@ public:
 
     /// Answers of the next lock requests, first first; granted once they ran out.
     QList<LockAnswer> lockAnswers;
-    /// Lock requests fail as an unreachable back end would.
+    /// Lock and unlock requests fail as an unreachable back end would.
     bool lockFails = false;
+    bool unlockFails = false;
     /// Lock and unlock requests wait until the gate's `settled()` is emitted.
     bool holdLocks = false;
     bool holdUnlocks = false;
