@@ -21,6 +21,7 @@
 #include "apps/tepali_pos/widgets/sale/ticket_summary_bar.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 namespace {
@@ -80,13 +81,11 @@ protected:
         return awaitTask(data.saveToTable(fresh, signIn(kMarta)));
     }
 
-    /// The shown control with that key, searched over every window (sheets are windows of their own).
+    /// The shown control with that key, in the window or in a sheet over it.
     template <typename T = QWidget> T* shown(const QString& key) const {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            for (T* candidate : top->findChildren<T*>(key)) {
-                if (candidate->isVisible()) {
-                    return candidate;
-                }
+        for (T* candidate : window.findChildren<T*>(key)) {
+            if (candidate->isVisible()) {
+                return candidate;
             }
         }
         return nullptr;
@@ -136,14 +135,10 @@ protected:
         return labels.isEmpty() ? QString() : labels.last()->text();
     }
 
-    /// The visible dialog over the window, if any.
+    /// The topmost dialog over the window, if any.
     QDialog* openDialog() const {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QDialog*>(top); dialog != nullptr && dialog->isVisible()) {
-                return dialog;
-            }
-        }
-        return nullptr;
+        const QList<WindowLayer*> shownLayers = WindowLayer::shownLayers(&window);
+        return shownLayers.isEmpty() ? nullptr : shownLayers.last();
     }
 
     TicketBump* totalBump() const { return screen->findChild<TicketBump*>(SaleScreen::kPanelTarget); }
@@ -217,15 +212,7 @@ TEST_F(SaleScreenTest, AButtonOfTheNarrowTicketSheetClosesTheSheetBeforeItActs) 
     tap(QStringLiteral("imprimir-precuenta"));
     QTest::qWait(50);
     EXPECT_EQ(shown<TicketPanel>(QStringLiteral("panel-ticket")), nullptr) << "the sheet closed first";
-    PaperPreviewDialog* preview = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        for (auto* candidate : top->findChildren<PaperPreviewDialog*>()) {
-            preview = candidate->isVisible() ? candidate : preview;
-        }
-        if (auto* candidate = qobject_cast<PaperPreviewDialog*>(top); candidate && candidate->isVisible()) {
-            preview = candidate;
-        }
-    }
+    auto* preview = qobject_cast<PaperPreviewDialog*>(openDialog());
     ASSERT_NE(preview, nullptr) << "then the pre-bill ran";
     EXPECT_EQ(preview->title(), QStringLiteral("Precuenta"));
     preview->reject();

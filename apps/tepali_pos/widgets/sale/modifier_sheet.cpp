@@ -30,6 +30,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/gradient_button.h"
 #include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 
@@ -430,7 +431,7 @@ bool ModifierSheet::eventFilter(QObject*, QEvent* event) {
     if (m_sheet == nullptr || !m_sheet->isVisible() || m_state.closing()) {
         return false;
     }
-    if (QApplication::activeModalWidget() != m_sheet) {
+    if (!WindowLayer::isUncovered(m_sheet)) {
         return false;
     }
     if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
