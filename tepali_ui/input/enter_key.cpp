@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "tepali_ui/widgets/window_layer.h"
+
 namespace tepali {
 
 namespace {
@@ -26,7 +28,7 @@ bool confirmsOnEnter(const QKeyEvent& event, const QWidget* page) {
         return false;
     }
     const QWidget* focused = QApplication::focusWidget();
-    if (!focused || focused == page || focused == page->window()) {
+    if (!focused || focused == page || WindowLayer::isScope(focused)) {
         return true;
     }
     return page->isAncestorOf(focused) && inTextField(focused);

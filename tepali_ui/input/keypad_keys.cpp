@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "tepali_ui/widgets/window_layer.h"
+
 namespace tepali {
 
 namespace {
@@ -116,7 +118,7 @@ TepaliKeypadKeys::~TepaliKeypadKeys() {
 
 bool TepaliKeypadKeys::isTopmostPage() const {
     const QWidget* modal = QApplication::activeModalWidget();
-    return modal == nullptr || modal == window();
+    return (modal == nullptr || modal == window()) && WindowLayer::isUncovered(this);
 }
 
 bool TepaliKeypadKeys::handleKey(const QKeyEvent& event) {
@@ -146,7 +148,7 @@ bool TepaliKeypadKeys::handleKey(const QKeyEvent& event) {
     }
     const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
     const QWidget* focus = QApplication::focusWidget();
-    if (m_actions.onEnter && enter && (focus == nullptr || focus->isWindow())) {
+    if (m_actions.onEnter && enter && (focus == nullptr || WindowLayer::isScope(focus))) {
         m_actions.onEnter();
         return true;
     }

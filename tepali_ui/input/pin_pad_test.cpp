@@ -1,5 +1,8 @@
 #include "tepali_ui/input/pin_pad.h"
 
+#include <functional>
+#include <memory>
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -12,6 +15,7 @@
 
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/theme_fixture.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 namespace {
@@ -92,20 +96,30 @@ TEST_F(PinPadTest, DisabledPadIgnoresDigitsButItsDeleteKeyStillDeletes) {
 }
 
 TEST_F(PinPadTest, KeyboardDigitsReachOnlyTheDialogAbove) {
-    QDialog dialog(&window);
-    auto* supervisorPad = new TepaliPinPad;
-    (new QVBoxLayout(&dialog))->addWidget(supervisorPad);
-    QSignalSpy supervisor(supervisorPad, &TepaliPinPad::completed);
-    QSignalSpy underneath(pad, &TepaliPinPad::completed);
-    dialog.open();
-    QApplication::setActiveWindow(&dialog);
-    for (int key : {Qt::Key_1, Qt::Key_1, Qt::Key_2, Qt::Key_2}) {
-        type(&dialog, key);
+    const struct {
+        const char* name;
+        std::function<QDialog*(QWidget*)> make;
+    } cases[] = {
+        {"a dialog window", [](QWidget* page) { return new QDialog(page); }},
+        {"a layer of the window", [](QWidget* page) { return new WindowLayer(page); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> dialog(c.make(&window));
+        auto* supervisorPad = new TepaliPinPad;
+        (new QVBoxLayout(dialog.get()))->addWidget(supervisorPad);
+        QSignalSpy supervisor(supervisorPad, &TepaliPinPad::completed);
+        QSignalSpy underneath(pad, &TepaliPinPad::completed);
+        dialog->open();
+        QApplication::setActiveWindow(dialog->window());
+        for (int key : {Qt::Key_1, Qt::Key_1, Qt::Key_2, Qt::Key_2}) {
+            type(dialog.get(), key);
+        }
+        EXPECT_EQ(supervisor.size(), 1);
+        EXPECT_TRUE(underneath.isEmpty());
+        EXPECT_EQ(countText(), QStringLiteral("PIN: 0 de 4 dígitos"));
+        dialog->close();
     }
-    EXPECT_EQ(supervisor.size(), 1);
-    EXPECT_TRUE(underneath.isEmpty());
-    EXPECT_EQ(countText(), QStringLiteral("PIN: 0 de 4 dígitos"));
-    dialog.close();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tepali_ui/testing/theme_fixture.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
@@ -7,6 +9,7 @@
 
 #include "tepali_ui/theme/motion_preference.h"
 #include "tepali_ui/theme/text_scale.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 
@@ -38,6 +41,12 @@ void ThemedTest::TearDown() {
     MotionPreference::setCurrent(nullptr);
     TextScale::setCurrent(1.0);
     for (QWidget* window : QApplication::topLevelWidgets()) {
+        // Dialogs and sheets are layers of their window: they close first, topmost first.
+        QList<WindowLayer*> layers = WindowLayer::shownLayers(window);
+        std::reverse(layers.begin(), layers.end());
+        for (WindowLayer* layer : layers) {
+            layer->close();
+        }
         window->close();
     }
     // A flow awaiting a dialog closed just now ends here, while the members it writes to still live.

@@ -62,7 +62,7 @@ protected:
         }
         m_dragFrom.reset();
         if (y() - m_restingTop > height() / 3) {
-            window()->close();
+            parentWidget()->close();
         } else {
             move(x(), m_restingTop);
         }
@@ -108,15 +108,13 @@ bool AdaptiveSheet::isWide(const QWidget* context) {
 }
 
 AdaptiveSheet::AdaptiveSheet(QWidget* window, bool wide, AdaptiveSheetOptions options)
-    : QDialog(window, Qt::FramelessWindowHint)
+    : WindowLayer(window)
     , m_wide(wide)
     , m_options(std::move(options))
     , m_panel(
           new SheetPanel(wide, wide ? QColor::fromRgba(TepaliColors::kPage)
                                     : m_options.sheetColor.value_or(QColor::fromRgba(TepaliColors::kPage)))) {
-    setAttribute(Qt::WA_TranslucentBackground);
     m_panel->setParent(this);
-    window->installEventFilter(this);
     // Content that shows or hides lines asks its panel for a new layout: the panel is placed again.
     m_panel->installEventFilter(this);
 }
@@ -126,7 +124,6 @@ void AdaptiveSheet::setContent(QWidget* content) {
     for (AdaptiveSheetClose* close : content->findChildren<AdaptiveSheetClose*>()) {
         close->setVisible(m_wide);
     }
-    place();
 }
 
 void AdaptiveSheet::pop(QVariant value) {
@@ -140,29 +137,24 @@ void AdaptiveSheet::reject() {
     }
 }
 
-void AdaptiveSheet::place() {
-    const QWidget* window = parentWidget()->window();
-    setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+void AdaptiveSheet::layOut() {
     const QSize wanted = m_panel->sizeHint();
     if (m_wide) {
-        const int width = std::min(m_options.maxWidth, window->width() - 2 * 24);
+        const int width = std::min(m_options.maxWidth, this->width() - 2 * 24);
         const int height = std::min({std::max(wanted.height(), m_panel->heightForWidth(width)),
-                                     qFloor(window->height() * 0.92), window->height() - 2 * 20});
-        m_panel->setGeometry((window->width() - width) / 2, (window->height() - height) / 2, width, height);
+                                     qFloor(this->height() * 0.92), this->height() - 2 * 20});
+        m_panel->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
     } else {
-        const int height = std::min(wanted.height(), qFloor(window->height() * 0.9));
-        m_panel->setGeometry(0, window->height() - height, window->width(), height);
+        const int height = std::min(wanted.height(), qFloor(this->height() * 0.9));
+        m_panel->setGeometry(0, this->height() - height, this->width(), height);
     }
 }
 
 bool AdaptiveSheet::eventFilter(QObject* watched, QEvent* event) {
-    const bool windowMoved =
-        watched != m_panel && (event->type() == QEvent::Resize || event->type() == QEvent::Move);
-    const bool contentChanged = watched == m_panel && event->type() == QEvent::LayoutRequest && isVisible();
-    if (windowMoved || contentChanged) {
-        place();
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest && isVisible()) {
+        layOut();
     }
-    return false;
+    return WindowLayer::eventFilter(watched, event);
 }
 
 void AdaptiveSheet::mousePressEvent(QMouseEvent* event) {
@@ -187,7 +179,11 @@ AdaptiveSheetClose::AdaptiveSheetClose(QWidget* parent)
     setFixedSize(40, 40);
     setButtonVariant(this, ButtonVariant::round);
     setVisible(AdaptiveSheet::isWide(parent));
-    connect(this, &QToolButton::clicked, this, [this] { window()->close(); });
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (AdaptiveSheet* sheet = AdaptiveSheet::of(this)) {
+            sheet->close();
+        }
+    });
 }
 
 AdaptiveSheet* openAdaptiveSheet(QWidget* context, const std::function<QWidget*(AdaptiveSheet*)>& builder,

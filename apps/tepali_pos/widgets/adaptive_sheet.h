@@ -4,13 +4,13 @@
 #include <optional>
 
 #include <QColor>
-#include <QDialog>
 #include <QToolButton>
 #include <QVariant>
 
 #include <qcoro/qcorotask.h>
 
 #include "tepali_data/async/signal_wait.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 
@@ -25,7 +25,7 @@ struct AdaptiveSheetOptions {
 /// logical pixels (wide) and a bottom sheet otherwise. It covers its window with a dimmed barrier:
 /// a click on the barrier, Escape or the close button ask it to close, which it refuses while
 /// closing is refused (a busy payment sheet).
-class AdaptiveSheet : public QDialog {
+class AdaptiveSheet : public WindowLayer {
     Q_OBJECT
 public:
     static constexpr int kWideFrom = 720;
@@ -56,13 +56,12 @@ public:
     void reject() override;
 
 protected:
+    void layOut() override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void place();
-
     bool m_wide;
     AdaptiveSheetOptions m_options;
     QWidget* m_panel;

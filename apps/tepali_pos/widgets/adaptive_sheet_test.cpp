@@ -88,7 +88,7 @@ TEST_F(AdaptiveSheetTest, OutsideASheetTheCloseButtonShowsNothing) {
 
 TEST_F(AdaptiveSheetTest, PoppedValueComesBackAndTheBarrierGivesNone) {
     AdaptiveSheet* sheet = openOn({1024, 768});
-    EXPECT_EQ(sheet->findChild<QPushButton*>(QStringLiteral("mesa-4"))->window(), sheet);
+    EXPECT_EQ(AdaptiveSheet::of(sheet->findChild<QPushButton*>(QStringLiteral("mesa-4"))), sheet);
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("mesa-4")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
     EXPECT_EQ(*answer, std::optional<QString>(QStringLiteral("mesa 4")));

@@ -28,6 +28,7 @@
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/test_network_printer.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 namespace {
@@ -118,13 +119,11 @@ protected:
         return awaitTask(data.saveToTable(fresh, signIn(kMarta)));
     }
 
-    /// The shown control with that key, searched over every window (sheets are windows of their own).
+    /// The shown control with that key, in the window or in a sheet over it.
     template <typename T = QWidget> T* shown(const QString& key) const {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            for (T* candidate : top->findChildren<T*>(key)) {
-                if (candidate->isVisible()) {
-                    return candidate;
-                }
+        for (T* candidate : window.findChildren<T*>(key)) {
+            if (candidate->isVisible()) {
+                return candidate;
             }
         }
         return nullptr;
@@ -174,14 +173,10 @@ protected:
         return labels.isEmpty() ? QString() : labels.last()->text();
     }
 
-    /// The visible dialog over the window, if any.
+    /// The topmost dialog over the window, if any.
     QDialog* openDialog() const {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QDialog*>(top); dialog != nullptr && dialog->isVisible()) {
-                return dialog;
-            }
-        }
-        return nullptr;
+        const QList<WindowLayer*> shownLayers = WindowLayer::shownLayers(&window);
+        return shownLayers.isEmpty() ? nullptr : shownLayers.last();
     }
 
     /// The floating message shown now, and it goes: the next check reads only what comes after.
@@ -321,15 +316,7 @@ TEST_F(SaleScreenTest, AButtonOfTheNarrowTicketSheetClosesTheSheetBeforeItActs) 
     tap(QStringLiteral("imprimir-precuenta"));
     QTest::qWait(50);
     EXPECT_EQ(shown<TicketPanel>(QStringLiteral("panel-ticket")), nullptr) << "the sheet closed first";
-    PaperPreviewDialog* preview = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        for (auto* candidate : top->findChildren<PaperPreviewDialog*>()) {
-            preview = candidate->isVisible() ? candidate : preview;
-        }
-        if (auto* candidate = qobject_cast<PaperPreviewDialog*>(top); candidate && candidate->isVisible()) {
-            preview = candidate;
-        }
-    }
+    auto* preview = qobject_cast<PaperPreviewDialog*>(openDialog());
     ASSERT_NE(preview, nullptr) << "then the pre-bill ran";
     EXPECT_EQ(preview->title(), QStringLiteral("Precuenta"));
     preview->reject();

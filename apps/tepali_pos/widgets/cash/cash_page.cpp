@@ -1,6 +1,5 @@
 #include "apps/tepali_pos/widgets/cash/cash_page.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -17,10 +16,9 @@
 namespace tepali {
 
 CashPage::CashPage(QWidget* context, const QString& title)
-    : QDialog(context->window(), Qt::FramelessWindowHint)
+    : WindowLayer(context)
     , m_bar(new QHBoxLayout)
     , m_body(new QVBoxLayout) {
-    setModal(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -51,7 +49,6 @@ CashPage::CashPage(QWidget* context, const QString& title)
     column->addWidget(new HairlineDivider);
     m_body->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_body, 1);
-    parentWidget()->installEventFilter(this);
 }
 
 void CashPage::addAction(QWidget* action) {
@@ -71,23 +68,6 @@ QCoro::Task<> CashPage::push(CashPage* page) {
 void CashPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(TepaliColors::kPage));
-}
-
-bool CashPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-        place();
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void CashPage::showEvent(QShowEvent* event) {
-    place();
-    QDialog::showEvent(event);
-}
-
-void CashPage::place() {
-    const QWidget* window = parentWidget();
-    setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
 }
 
 } // namespace tepali

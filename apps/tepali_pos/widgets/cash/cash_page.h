@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
+
+#include "tepali_ui/widgets/window_layer.h"
 
 class QLabel;
 class QHBoxLayout;
@@ -15,7 +16,7 @@ namespace tepali {
 /// A full page pushed over the shell: it covers its window, follows its size, and has a top bar
 /// with the back arrow ("volver"), the title and the page's own actions at the end. Escape and the
 /// arrow close it.
-class CashPage : public QDialog {
+class CashPage : public WindowLayer {
     Q_OBJECT
 public:
     CashPage(QWidget* context, const QString& title);
@@ -30,12 +31,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void place();
-
     QHBoxLayout* m_bar;
     QVBoxLayout* m_body;
 };

@@ -12,6 +12,7 @@
 
 #include "apps/tepali_pos/widgets/checkout/testing/checkout_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali::test {
 namespace {
@@ -234,7 +235,8 @@ TEST_F(CheckoutLayoutsTest, QuickCashOffersRoundAmountsAboveTheAmount) {
 TEST_F(CheckoutLayoutsTest, KeysActOnlyWhereTheyBelong) {
     open(sheetFor(Money(3750)), {480, 800});
     ASSERT_FALSE(sheet()->wide());
-    EXPECT_EQ(QApplication::focusWidget(), nullptr) << "the narrow sheet focuses nothing by itself";
+    EXPECT_TRUE(!QApplication::focusWidget() || WindowLayer::isScope(QApplication::focusWidget()))
+        << "the narrow sheet focuses no control by itself";
     press(Qt::Key_5);
     EXPECT_EQ(field(QStringLiteral("recibido"))->text(), QStringLiteral("5"));
     EXPECT_EQ(field(QStringLiteral("recibido"))->cursorPosition(), 1);

@@ -1,7 +1,6 @@
 #include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include "tepali_core/base/errors.h"
 #include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/parts/primary_button.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 
@@ -83,7 +83,8 @@ void CheckoutSheetState::showEvent(QShowEvent* event) {
 void CheckoutSheetState::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // A sheet closed by its container, with or without a result, is done: its poll stops here.
-    if (m_started && !window()->isVisible()) {
+    const QWidget* sheet = AdaptiveSheet::of(this);
+    if (m_started && !(sheet ? sheet : window())->isVisible()) {
         m_closed = true;
         if (m_pollTimer) {
             m_pollTimer->stop();
@@ -179,10 +180,9 @@ void CheckoutSheetState::_close(const CheckoutResult& result) {
         return;
     }
     // Dialogs opened from the sheet close first.
-    for (QDialog* above : window()->findChildren<QDialog*>()) {
-        if (above->isVisible()) {
-            above->reject();
-        }
+    const QList<WindowLayer*> shown = WindowLayer::shownLayers(this);
+    for (qsizetype i = shown.indexOf(AdaptiveSheet::of(this)) + 1; i < shown.size(); ++i) {
+        shown[i]->reject();
     }
     m_closed = true;
     Q_EMIT confirmed(result);
@@ -253,8 +253,7 @@ bool CheckoutSheetState::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CheckoutSheetState::_isTopmost() const {
-    const QWidget* modal = QApplication::activeModalWidget();
-    return modal ? modal == window() : true;
+    return WindowLayer::isUncovered(this);
 }
 
 bool CheckoutSheetState::_onKey(QKeyEvent* event) {
@@ -263,7 +262,7 @@ bool CheckoutSheetState::_onKey(QKeyEvent* event) {
         return false;
     }
     QWidget* focused = QApplication::focusWidget();
-    const bool nothingFocused = !focused || focused == window() || focused == this;
+    const bool nothingFocused = !focused || WindowLayer::isScope(focused) || focused == this;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (!confirmsOnEnter(*event, this)) {
             return false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -52,13 +51,11 @@ void DialogCard::paintEvent(QPaintEvent*) {
 }
 
 PosDialog::PosDialog(QWidget* context, PosDialogOptions options)
-    : QDialog(context->window(), Qt::FramelessWindowHint)
+    : WindowLayer(context)
     , m_options(options)
     , m_card(new DialogCard(QColor::fromRgba(TepaliColors::kSurface)))
     , m_scroll(new QScrollArea)
     , m_column(nullptr) {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setModal(true);
     m_card->setParent(this);
     auto* content = new QWidget;
     m_column = new QVBoxLayout(content);
@@ -74,7 +71,6 @@ PosDialog::PosDialog(QWidget* context, PosDialogOptions options)
     auto* cardLayout = new QVBoxLayout(m_card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->addWidget(m_scroll);
-    parentWidget()->installEventFilter(this);
     content->installEventFilter(this);
 }
 
@@ -125,28 +121,24 @@ void PosDialog::scrollTo(QWidget* widget) {
 }
 
 void PosDialog::relayout() {
-    const QWidget* window = parentWidget();
-    setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
-    const int width = std::max(0, std::min(m_options.maxWidth, window->width() - 2 * m_options.edge));
+    const int width = std::max(0, std::min(m_options.maxWidth, this->width() - 2 * m_options.edge));
     QWidget* content = m_scroll->widget();
     content->layout()->activate();
     const int wanted = heightAt(content, width);
     const int footer = m_footer ? heightAt(m_footer, width) : 0;
-    const int room = std::max(0, window->height() - 2 * m_options.edge - footer);
+    const int room = std::max(0, this->height() - 2 * m_options.edge - footer);
     const int height = std::min(wanted, room) + footer;
     // A scrolling card grows by its scroll bar, so that the content keeps the width it was measured
     // at instead of being cut at the right.
     const int bar = wanted > room ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
-    const int cardWidth = std::max(0, std::min(width + bar, window->width() - 2 * m_options.edge));
-    m_card->setGeometry((window->width() - cardWidth) / 2, (window->height() - height) / 2, cardWidth,
-                        height);
+    const int cardWidth = std::max(0, std::min(width + bar, this->width() - 2 * m_options.edge));
+    m_card->setGeometry((this->width() - cardWidth) / 2, (this->height() - height) / 2, cardWidth, height);
 }
 
 void PosDialog::showEvent(QShowEvent* event) {
-    relayout();
-    QDialog::showEvent(event);
-    // QDialog hands the first control a tab focus after showing, which selects a field's whole text;
-    // the field to type in gets a plain focus after that, so typing adds to a prefilled text.
+    WindowLayer::showEvent(event);
+    // The field to type in gets a plain focus once the dialog is up, not a tab focus that would select
+    // its whole text, so typing adds to a prefilled text.
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -164,13 +156,10 @@ void PosDialog::showEvent(QShowEvent* event) {
 
 bool PosDialog::eventFilter(QObject* watched, QEvent* event) {
     // The content asks for a new layout when something in it shows, hides or stacks: the card follows.
-    const bool contentChanged = watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest;
-    const bool windowMoved =
-        watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move);
-    if ((contentChanged && isVisible()) || windowMoved) {
+    if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest && isVisible()) {
         relayout();
     }
-    return false;
+    return WindowLayer::eventFilter(watched, event);
 }
 
 void PosDialog::keyPressEvent(QKeyEvent* event) {
@@ -181,11 +170,11 @@ void PosDialog::keyPressEvent(QKeyEvent* event) {
         }
         return;
     }
-    QDialog::keyPressEvent(event);
+    WindowLayer::keyPressEvent(event);
 }
 
 bool PosDialog::entersHere(const QKeyEvent& event) const {
-    return QApplication::activeModalWidget() == this && confirmsOnEnter(event, this);
+    return WindowLayer::isUncovered(this) && confirmsOnEnter(event, this);
 }
 
 void PosDialog::mousePressEvent(QMouseEvent* event) {

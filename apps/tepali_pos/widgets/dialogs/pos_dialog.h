@@ -4,13 +4,13 @@
 #include <optional>
 #include <type_traits>
 
-#include <QDialog>
 #include <QPointer>
 
 #include <qcoro/qcorotask.h>
 
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 class QLabel;
 class QPushButton;
@@ -50,7 +50,7 @@ private:
 /// that covers its window, at most `maxWidth` wide and `edge` from the window's edges, its content
 /// scrolling when the window is short. It answers nothing unless a subclass closes it with an
 /// outcome; Escape and "Cancelar" buttons close it with nothing.
-class PosDialog : public QDialog {
+class PosDialog : public WindowLayer {
     Q_OBJECT
 public:
     PosDialog(QWidget* context, PosDialogOptions options);
@@ -83,6 +83,7 @@ protected:
     void setFooter(QWidget* footer);
     /// Scrolls the content so that `widget`, a part of it, shows.
     void scrollTo(QWidget* widget);
+    void layOut() override { relayout(); }
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,5 +1,9 @@
 #include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
 
+#include <functional>
+#include <memory>
+
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +16,8 @@
 
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {
 namespace {
@@ -104,6 +110,55 @@ TEST_F(PosDialogTest, EnterConfirmsOnlyAsOnADesktop) {
         }
         test::pressKey(c.key, c.modifiers, c.repeat);
         EXPECT_EQ(dialog.confirmed, c.confirms ? 1 : 0);
+    }
+}
+
+/// Opens a dialog of `content` over `window`.
+PosDialog* openDialog(QWidget* window, const std::function<void(QVBoxLayout*)>& content) {
+    auto* dialog = new PosDialog(window, PosDialogOptions{});
+    content(dialog->column());
+    dialog->open();
+    return dialog;
+}
+
+/// Opens an adaptive sheet of `content` over `window`.
+QWidget* openSheet(QWidget* window, const std::function<void(QVBoxLayout*)>& content) {
+    return openAdaptiveSheet(window, [content](AdaptiveSheet*) {
+        auto* body = new QWidget;
+        content(new QVBoxLayout(body));
+        return body;
+    });
+}
+
+// On a desktop without a compositor a backdrop drawn as a window of its own turned the whole screen
+// black: the dimming belongs to the window, over the page it dims.
+TEST_F(PosDialogTest, TheBarrierDimsThePageBehindIt) {
+    const struct {
+        const char* name;
+        QSize window;
+        std::function<QWidget*(QWidget*, const std::function<void(QVBoxLayout*)>&)> open;
+    } cases[] = {
+        {"a dialog", {1024, 768}, openDialog},
+        {"a centred sheet", {1024, 768}, openSheet},
+        {"a bottom sheet", {400, 800}, openSheet},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(c.window);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QRgb page = window.grab().toImage().pixel(5, 5);
+        std::unique_ptr<QWidget> layer(c.open(&window, [](QVBoxLayout* column) {
+            column->addWidget(PosDialog::label(QStringLiteral("¿Anular la cuenta?"),
+                                               TepaliTheme::light().text(TextRole::bodyLarge)));
+        }));
+        QApplication::processEvents();
+        const QRgb dimmed = window.grab().toImage().pixel(5, 5);
+        EXPECT_NE(dimmed, page) << "the page is dimmed";
+        EXPECT_NEAR(qRed(dimmed), qRed(page) * 0.6, 2) << "and still shows";
+        EXPECT_NEAR(qBlue(dimmed), qBlue(page) * 0.6, 2);
+        saveScreenshot(&window, QStringLiteral("barrier-") + QString::fromUtf8(c.name).replace(u' ', u'-'));
     }
 }
 

@@ -27,7 +27,7 @@ constexpr int kButtonIcon = 20;
 } // namespace
 
 SignatureDialog::SignatureDialog(QWidget* context, QString signer, QString subtitle)
-    : QDialog(context->window(), Qt::FramelessWindowHint)
+    : WindowLayer(context)
     , m_signer(std::move(signer))
     , m_subtitle(std::move(subtitle))
     , m_page(new QWidget(this))
@@ -38,7 +38,6 @@ SignatureDialog::SignatureDialog(QWidget* context, QString signer, QString subti
                                   ButtonVariant::filled))
     , m_missing(PosDialog::label(QStringLiteral("Sin firma no se cierra la caja."),
                                  PosDialog::mutedText(TextRole::bodySmall), QStringLiteral("aviso-firma"))) {
-    setModal(true);
     const TepaliTheme theme = TepaliTheme::light();
     auto* column = new QVBoxLayout(m_page);
     column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
@@ -86,7 +85,6 @@ SignatureDialog::SignatureDialog(QWidget* context, QString signer, QString subti
     connect(m_confirm, &QPushButton::clicked, this, &SignatureDialog::_confirm);
     connect(m_pad, &SignaturePad::strokeEnded, this, &SignatureDialog::onStrokeEnded);
     connect(m_pad, &SignaturePad::strokesChanged, this, &SignatureDialog::redraw);
-    parentWidget()->installEventFilter(this);
     redraw();
 }
 
@@ -123,14 +121,12 @@ void SignatureDialog::redraw() {
     m_missing->setVisible(!m_enough);
 }
 
-void SignatureDialog::place() {
-    const QWidget* window = parentWidget();
-    setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+void SignatureDialog::layOut() {
     m_page->setGeometry(rect());
 }
 
 void SignatureDialog::showEvent(QShowEvent* event) {
-    place();
+    WindowLayer::showEvent(event);
     // The pad takes its size once, from the room left under the header and over the buttons, three
     // times as wide as tall; strokes are kept in its pixels, so it keeps that size while open.
     if (!m_padSized) {
@@ -141,14 +137,6 @@ void SignatureDialog::showEvent(QShowEvent* event) {
         const int width = std::min({kMaxPadWidth, this->width() - 2 * kMargin, 3 * roomHigh});
         m_pad->setFixedSize(width, width / 3);
     }
-    QDialog::showEvent(event);
-}
-
-bool SignatureDialog::eventFilter(QObject*, QEvent* event) {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
-        place();
-    }
-    return false;
 }
 
 void SignatureDialog::paintEvent(QPaintEvent*) {

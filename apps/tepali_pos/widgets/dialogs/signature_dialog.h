@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include <QDialog>
 #include <QString>
 
 #include "tepali_core/cash/cash_signature.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 class QLabel;
 class QPushButton;
@@ -19,7 +19,7 @@ class SignaturePad;
 /// `CashSignature::isEnough` accepts, decided each time a stroke ends. It answers that signature, or
 /// nothing by the back button; a click outside the pad does not close it. The pad takes its size
 /// when the dialog opens and keeps it while open, so every stroke has the same scale.
-class SignatureDialog : public QDialog {
+class SignatureDialog : public WindowLayer {
     Q_OBJECT
 public:
     static constexpr int kMaxPadWidth = 900;
@@ -34,9 +34,9 @@ public:
     const std::optional<CashSignature>& outcome() const { return m_outcome; }
 
 protected:
+    void layOut() override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::optional<CashSignature> _signature() const;
@@ -44,7 +44,6 @@ private:
     void _confirm();
     void onStrokeEnded();
     void redraw();
-    void place();
 
     QString m_signer;
     QString m_subtitle;

@@ -42,10 +42,11 @@ TakeAwayNameDialog::TakeAwayNameDialog(QWidget* context, std::optional<QString> 
 
     QPushButton* remove =
         button(QStringLiteral("Quitar"), QStringLiteral("quitar-nombre-dialogo"), ButtonVariant::text);
-    remove->setVisible(m_takeAwayName.has_value());
     QPushButton* save =
         button(QStringLiteral("Guardar"), QStringLiteral("guardar-nombre-cliente"), ButtonVariant::filled);
     column()->addWidget(new ButtonRow({remove, cancelButton(), save}));
+    // Shown before it has a parent, the button would open as a window of its own for a moment.
+    remove->setVisible(m_takeAwayName.has_value());
 
     connect(m_name, &QLineEdit::textChanged, this, &TakeAwayNameDialog::showCount);
     connect(m_name, &QLineEdit::returnPressed, this, [this] { finish(m_name->text()); });

@@ -13,6 +13,7 @@
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 namespace {
@@ -160,10 +161,11 @@ TEST_F(TakeAwayNameDialogTest, OpensOverAnAdaptiveSheet) {
     });
     QCoreApplication::processEvents();
     ask(inside, QStringLiteral("Rosa"), &answer);
-    auto* dialog = sheet->findChild<TakeAwayNameDialog*>();
+    auto* dialog = window.findChild<TakeAwayNameDialog*>();
     ASSERT_NE(dialog, nullptr);
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->geometry(), QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
+    EXPECT_EQ(WindowLayer::shownLayers(&window), (QList<WindowLayer*>{sheet, dialog}));
+    EXPECT_EQ(dialog->geometry(), window.rect());
     EXPECT_NEAR(dialog->card()->geometry().center().x(), window.width() / 2, 1);
     QTest::keyClick(field(dialog), Qt::Key_Return);
     EXPECT_EQ(awaitAnswer(), QStringLiteral("Rosa"));

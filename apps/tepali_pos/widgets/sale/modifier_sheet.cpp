@@ -30,6 +30,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/gradient_button.h"
 #include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 
@@ -462,7 +463,7 @@ bool ModifierSheet::eventFilter(QObject* watched, QEvent* event) {
     if (m_sheet == nullptr || !m_sheet->isVisible() || m_state.closing()) {
         return false;
     }
-    if (QApplication::activeModalWidget() != m_sheet) {
+    if (!WindowLayer::isUncovered(m_sheet)) {
         return false;
     }
     if (held) {

@@ -72,14 +72,12 @@ QString TablePickerDialog::freeHint(qsizetype free) {
 
 TablePickerDialog::TablePickerDialog(QWidget* context, QList<PosTable> tables,
                                      std::function<bool(const QString&)> isBusy, QString title)
-    : QDialog(context->window(), Qt::FramelessWindowHint)
+    : WindowLayer(context)
     , m_card(new DialogCard(tone(TepaliColors::kPage)))
     , m_header(new HairlineBand(true))
     , m_content(nullptr)
     , m_footer(new HairlineBand(false)) {
     setObjectName(QStringLiteral("elegir-mesa"));
-    setAttribute(Qt::WA_TranslucentBackground);
-    setModal(true);
     m_card->setParent(this);
     const qsizetype free =
         std::count_if(tables.begin(), tables.end(), [&isBusy](const PosTable& t) { return !isBusy(t.id); });
@@ -123,7 +121,6 @@ TablePickerDialog::TablePickerDialog(QWidget* context, QList<PosTable> tables,
     cardColumn->addWidget(m_header);
     cardColumn->addWidget(scroll, 1);
     cardColumn->addWidget(m_footer);
-    parentWidget()->installEventFilter(this);
 }
 
 QWidget* TablePickerDialog::body(const QList<PosTable>& tables,
@@ -166,33 +163,23 @@ QWidget* TablePickerDialog::body(const QList<PosTable>& tables,
     return content;
 }
 
-void TablePickerDialog::relayout() {
-    const QWidget* window = parentWidget();
-    setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
-    const int width = std::max(0, std::min(kMaxWidth, window->width() - 2 * kEdge));
+void TablePickerDialog::layOut() {
+    const int width = std::max(0, std::min(kMaxWidth, this->width() - 2 * kEdge));
     m_content->layout()->activate();
     const auto heightAt = [width](const QWidget* part) {
         return part->hasHeightForWidth() ? part->heightForWidth(width) : part->sizeHint().height();
     };
     const int wanted = heightAt(m_header) + heightAt(m_content) + heightAt(m_footer);
-    const int most = std::min(qFloor(window->height() * kMostOfHeight), window->height() - 2 * kEdge);
+    const int most = std::min(qFloor(this->height() * kMostOfHeight), this->height() - 2 * kEdge);
     const int height = std::max(0, std::min(wanted, most));
-    m_card->setGeometry((window->width() - width) / 2, (window->height() - height) / 2, width, height);
-}
-
-void TablePickerDialog::showEvent(QShowEvent* event) {
-    relayout();
-    QDialog::showEvent(event);
+    m_card->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
 }
 
 bool TablePickerDialog::eventFilter(QObject* watched, QEvent* event) {
-    const bool windowMoved =
-        watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move);
-    const bool contentChanged = watched == m_content && event->type() == QEvent::LayoutRequest;
-    if (windowMoved || (contentChanged && isVisible())) {
-        relayout();
+    if (watched == m_content && event->type() == QEvent::LayoutRequest && isVisible()) {
+        layOut();
     }
-    return false;
+    return WindowLayer::eventFilter(watched, event);
 }
 
 void TablePickerDialog::mousePressEvent(QMouseEvent* event) {

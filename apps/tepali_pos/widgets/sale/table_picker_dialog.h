@@ -3,7 +3,6 @@
 #include <functional>
 #include <optional>
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/pos_table.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 
@@ -19,7 +19,7 @@ class PosData;
 /// Chooses a free table: the tables by area, each free one with a dashed outline and a tap that
 /// closes the dialog with its id, each busy one faded and deaf to taps. "Cancelar", Escape and a tap
 /// outside the card close it with nothing.
-class TablePickerDialog : public QDialog {
+class TablePickerDialog : public WindowLayer {
     Q_OBJECT
 public:
     static constexpr int kMaxWidth = 560;
@@ -38,11 +38,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void layOut() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void relayout();
     QWidget* body(const QList<PosTable>& tables, const std::function<bool(const QString&)>& isBusy);
 
     QWidget* m_card;

@@ -244,7 +244,7 @@ TEST_F(TablesSheetTest, ABottomSheetOnANarrowWindowClosesWithNothing) {
     data.notifyChanged();
     settle();
     EXPECT_EQ(bar->value(), scrolled);
-    sheet->window()->close();
+    AdaptiveSheet::of(sheet)->close();
     settle();
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, std::nullopt);

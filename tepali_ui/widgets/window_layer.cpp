@@ -1,0 +1,86 @@
+#include "tepali_ui/widgets/window_layer.h"
+
+#include <QApplication>
+
+namespace tepali {
+
+QList<WindowLayer*> WindowLayer::shownLayers(const QWidget* context) {
+    QList<WindowLayer*> shown;
+    // Layers are children of the window, stacked in the order of its children.
+    for (QObject* child : context->window()->children()) {
+        auto* layer = qobject_cast<WindowLayer*>(child);
+        if (layer && layer->isVisible()) {
+            shown.append(layer);
+        }
+    }
+    return shown;
+}
+
+bool WindowLayer::isUncovered(const QWidget* widget) {
+    const QList<WindowLayer*> shown = shownLayers(widget);
+    return shown.isEmpty() || shown.last() == widget || shown.last()->isAncestorOf(widget);
+}
+
+bool WindowLayer::isScope(const QWidget* widget) {
+    return widget->isWindow() || qobject_cast<const WindowLayer*>(widget) != nullptr;
+}
+
+WindowLayer::WindowLayer(QWidget* context)
+    // A sub-window is no window of its own, and Tab cycles among its controls only.
+    : QDialog(context->window(), Qt::SubWindow) {
+    // Closing a layer never ends the program, even while its window is hidden.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    hide();
+    parentWidget()->installEventFilter(this);
+}
+
+void WindowLayer::place() {
+    setGeometry(parentWidget()->rect());
+    layOut();
+}
+
+void WindowLayer::showEvent(QShowEvent* event) {
+    place();
+    raise();
+    QWidget* focus = window()->focusWidget();
+    m_focusBefore = focus && focus != this && !isAncestorOf(focus) ? focus : nullptr;
+    setFocus(Qt::OtherFocusReason);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget*, QWidget* now) { keepFocus(now); });
+    QDialog::showEvent(event);
+}
+
+void WindowLayer::keepFocus(QWidget* now) {
+    // A focused control that goes (a list drawn again) leaves the focus nowhere, and the keys would
+    // go to the window under the layer. A window that loses the focus to another keeps its own.
+    if (now == nullptr && isUncovered(this) && window()->isActiveWindow()) {
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void WindowLayer::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    disconnect(m_focusWatch);
+    QWidget* focus = window()->focusWidget();
+    if (focus && focus != this && !isAncestorOf(focus)) {
+        return;
+    }
+    // A focus left on a hidden control would keep receiving the keys.
+    const QList<WindowLayer*> shown = shownLayers(this);
+    if (m_focusBefore && m_focusBefore->isVisible() && isUncovered(m_focusBefore)) {
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    } else if (!shown.isEmpty()) {
+        shown.last()->setFocus(Qt::OtherFocusReason);
+    } else if (focus) {
+        focus->clearFocus();
+    }
+}
+
+bool WindowLayer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) {
+        place();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace tepali
