@@ -45,8 +45,8 @@ void WindowLayer::showEvent(QShowEvent* event) {
     QWidget* focus = window()->focusWidget();
     m_focusBefore = focus && focus != this && !isAncestorOf(focus) ? focus : nullptr;
     setFocus(Qt::OtherFocusReason);
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
-                           [this](QWidget*, QWidget* now) { keepFocus(now); });
+    m_focusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocus(now); });
     QDialog::showEvent(event);
 }
 
