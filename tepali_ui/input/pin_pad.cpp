@@ -1,5 +1,6 @@
 #include "tepali_ui/input/pin_pad.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kDot = 18;
 constexpr int kDotSpace = 10;
+constexpr int kErrorMargin = 10;
 
 /// The row of dots, the first `filled` of them filled.
 class PinDots : public QWidget {
@@ -83,12 +85,19 @@ TepaliPinPad::TepaliPinPad(QWidget* parent)
     m_error->setTextFormat(Qt::PlainText);
     m_error->setAlignment(Qt::AlignCenter);
     // A message longer than the keypad is wide ("Marta tampoco tiene permiso para anular
-    // productos") goes on a second line instead of being cut.
+    // productos") goes on a second line instead of being cut. The line keeps room for two lines
+    // whatever it shows, so that the keys stay where the finger is when a message wraps.
     m_error->setWordWrap(true);
-    m_error->setContentsMargins(0, 10, 0, 10);
+    m_error->setContentsMargins(0, kErrorMargin, 0, kErrorMargin);
     QFont errorFont(TepaliFonts::textFamily());
     errorFont.setPixelSize(14);
     errorFont.setWeight(QFont::Bold);
+    // Measured as the label measures its text, which is taller than two line spacings.
+    const int twoLines = QFontMetrics(errorFont)
+                             .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::TextWordWrap,
+                                           QStringLiteral("0\n0"))
+                             .height();
+    m_error->setMinimumHeight(twoLines + 2 * kErrorMargin);
     TepaliTheme::setTextStyle(m_error, {errorFont, QColor::fromRgba(TepaliColors::kDanger)});
     column->addWidget(m_error);
 

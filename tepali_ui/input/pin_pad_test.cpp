@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -93,6 +95,39 @@ TEST_F(PinPadTest, DisabledPadIgnoresDigitsButItsDeleteKeyStillDeletes) {
     tap(QStringLiteral("pin-borrar"));
     EXPECT_EQ(countText(), QStringLiteral("PIN: 2 de 4 dígitos"));
     EXPECT_TRUE(completed.isEmpty());
+}
+
+// A message that wraps under the dots must not push the keys away from the finger tapping them.
+TEST_F(PinPadTest, TheKeysStayPutWhateverTheErrorLineShows) {
+    window.resize(420, 700);
+    QApplication::processEvents();
+    const auto placeOf = [this](const QString& key) {
+        return window.findChild<QPushButton*>(key)->mapTo(&window, QPoint(0, 0));
+    };
+    const QPoint one = placeOf(QStringLiteral("pin-tecla-1"));
+    const QPoint erase = placeOf(QStringLiteral("pin-borrar"));
+    const struct {
+        const char* name;
+        std::optional<QString> error;
+    } cases[] = {
+        {"one line", QStringLiteral("PIN incorrecto")},
+        {"two lines", QStringLiteral("Marta tampoco tiene permiso para anular productos")},
+        {"none again", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pad->setError(c.error);
+        QApplication::processEvents();
+        EXPECT_EQ(placeOf(QStringLiteral("pin-tecla-1")), one);
+        EXPECT_EQ(placeOf(QStringLiteral("pin-borrar")), erase);
+        saveScreenshot(&window,
+                       QStringLiteral("pin-pad-error-") + QString::fromUtf8(c.name).replace(u' ', u'-'));
+    }
+    const auto* line = window.findChild<QLabel*>(QStringLiteral("pin-error"));
+    pad->setError(cases[1].error);
+    QApplication::processEvents();
+    EXPECT_GT(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width())
+        << "the long message does wrap";
 }
 
 TEST_F(PinPadTest, KeyboardDigitsReachOnlyTheDialogAbove) {

@@ -9,7 +9,14 @@
 namespace tepali {
 
 bool TepaliAppShell::isTablet(const QWidget* context) {
-    return context->window()->width() >= kTabletWidth;
+    const QWidget* window = context->window();
+    // A part still being built sits in no window yet, only in its own unsized top widget: it takes
+    // the narrow form, which fits every window, until it is placed. Its wide form would otherwise
+    // set the minimum of the window it joins and widen a narrow one for good.
+    if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized)) {
+        return false;
+    }
+    return window->width() >= kTabletWidth;
 }
 
 TepaliAppShell::TepaliAppShell(QList<QWidget*> pages, QWidget* trailing, QWidget* parent)

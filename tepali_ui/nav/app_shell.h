@@ -21,7 +21,7 @@ public:
     static constexpr int kTabletWidth = 600;
 
     /// Whether `context`'s window is at least 600 logical pixels wide: the application's one layout
-    /// breakpoint.
+    /// breakpoint. False while `context` is not yet placed in a window that was shown or sized.
     static bool isTablet(const QWidget* context);
 
     /// `pages` holds one page per destination in their order; `trailing` shows in the top bar only.

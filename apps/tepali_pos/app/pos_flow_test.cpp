@@ -148,6 +148,35 @@ TEST_F(PosFlowTest, ANarrowWindowSwitchesWorkerFromTheSettings) {
     EXPECT_TRUE(onPinScreen());
 }
 
+// The home is built before it joins the window: built in its wide form, the sale screen's ticket
+// column set the window's minimum and widened a 420 px window to 519 px for good at sign-in.
+TEST_F(PosFlowTest, ANarrowWindowKeepsItsWidthOnEveryPage) {
+    show({420, 800});
+    QApplication::processEvents();
+    EXPECT_EQ(window.width(), 420);
+    typeDigits(&window, QStringLiteral("8052"));
+    ASSERT_NE(home(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(window.width(), 420) << "at sign-in";
+    snap(QStringLiteral("home-420"));
+
+    window.resize(360, 800);
+    for (TepaliDestination destination : allDestinations()) {
+        tap(navKey(destination));
+        QApplication::processEvents();
+        SCOPED_TRACE(navKey(destination).toStdString());
+        EXPECT_LE(window.minimumSizeHint().width(), 360);
+        EXPECT_EQ(window.width(), 360);
+        snap(QStringLiteral("home-360-") + navKey(destination));
+    }
+    tap(QStringLiteral("nav-settings"));
+    tap(QStringLiteral("cambiar-trabajador"));
+    ASSERT_TRUE(onPinScreen());
+    QApplication::processEvents();
+    EXPECT_LE(window.minimumSizeHint().width(), 360) << "the PIN screen";
+    EXPECT_EQ(window.width(), 360);
+}
+
 // The lockout belongs to the device, not to the PIN screen: a lock that a supervisor prompt ran into
 // while Delia was signed in still holds on the PIN screen shown after the switch.
 TEST_F(PosFlowTest, TheLockSurvivesAWorkerSwitch) {

@@ -114,6 +114,25 @@ TEST_F(PinScreenTest, WrongPinsCountDownLockAndUnlock) {
     EXPECT_EQ(signedIn[0].name(), QStringLiteral("Delia"));
 }
 
+// The wrong-PIN message wraps to two lines on the narrow pad: the key the worker taps next must not
+// have moved under the finger.
+TEST_F(PinScreenTest, AWrongPinMessageLeavesTheKeysInPlace) {
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600), QSize(420, 800)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        DemoPosData data(clock);
+        const auto shown = show(data, size);
+        QApplication::processEvents();
+        const auto* key = window.findChild<QWidget*>(QStringLiteral("pin-tecla-1"));
+        const QPoint before = key->mapTo(&window, QPoint(0, 0));
+        typeDigits(&window, QStringLiteral("1111"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 1000));
+        QApplication::processEvents();
+        EXPECT_EQ(key->mapTo(&window, QPoint(0, 0)), before);
+        snap(QStringLiteral("pin-wrong-%1x%2").arg(size.width()).arg(size.height()));
+        delete window.layout();
+    }
+}
+
 TEST_F(PinScreenTest, ARightPinClearsTheFailuresBeforeSigningIn) {
     DemoPosData data(clock);
     const auto shown = show(data);

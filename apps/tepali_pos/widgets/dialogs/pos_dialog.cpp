@@ -121,6 +121,10 @@ void PosDialog::scrollTo(QWidget* widget) {
 }
 
 void PosDialog::relayout() {
+    placeCard(isVisible());
+}
+
+void PosDialog::placeCard(bool keepTop) {
     const int width = std::max(0, std::min(m_options.maxWidth, this->width() - 2 * m_options.edge));
     QWidget* content = m_scroll->widget();
     content->layout()->activate();
@@ -132,7 +136,9 @@ void PosDialog::relayout() {
     // at instead of being cut at the right.
     const int bar = wanted > room ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
     const int cardWidth = std::max(0, std::min(width + bar, this->width() - 2 * m_options.edge));
-    m_card->setGeometry((this->width() - cardWidth) / 2, (this->height() - height) / 2, cardWidth, height);
+    const int centred = (this->height() - height) / 2;
+    const int top = keepTop ? std::min(m_card->y(), this->height() - m_options.edge - height) : centred;
+    m_card->setGeometry((this->width() - cardWidth) / 2, top, cardWidth, height);
 }
 
 void PosDialog::showEvent(QShowEvent* event) {

@@ -72,7 +72,9 @@ public:
 protected:
     /// Gives `field` the focus once the dialog is shown, the cursor after its text.
     void focusOnOpen(QWidget* field) { m_openFocus = field; }
-    /// Places the card again after the content changed its height.
+    /// Places the card again after the content changed its height. A shown card keeps its top and
+    /// grows downwards, so that the control being tapped stays under the finger; it moves up only as
+    /// far as it must to stay inside the window.
     void relayout();
     /// Makes Enter run `confirm`, as on a desktop: a press, not a repeat, of Enter or the keypad's
     /// Enter with no Control, Alt or Meta held, while this dialog is the topmost page and nothing
@@ -83,7 +85,8 @@ protected:
     void setFooter(QWidget* footer);
     /// Scrolls the content so that `widget`, a part of it, shows.
     void scrollTo(QWidget* widget);
-    void layOut() override { relayout(); }
+    /// Opened or with its window resized, the card is centred afresh.
+    void layOut() override { placeCard(false); }
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -94,6 +97,8 @@ protected:
 
 private:
     bool entersHere(const QKeyEvent& event) const;
+    /// Sizes the card to its content, centred or, with `keepTop`, from where its top is.
+    void placeCard(bool keepTop);
 
     PosDialogOptions m_options;
     QWidget* m_card;

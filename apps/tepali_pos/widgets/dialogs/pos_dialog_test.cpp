@@ -70,6 +70,68 @@ TEST_F(PosDialogTest, AScrollingCardKeepsItsContentWidth) {
     }
 }
 
+// A message that shows under the button just tapped must not move the button: the card keeps its
+// top and grows downwards, moving up only as far as it must to stay inside the window.
+TEST_F(PosDialogTest, AGrowingCardKeepsTheTappedButtonInPlace) {
+    constexpr int kEdge = PosDialogOptions{}.edge;
+    const struct {
+        const char* name;
+        QSize window;
+        int lines;
+        bool fitsBelow;
+    } cases[] = {
+        {"a message at 1280 x 800", {1280, 800}, 3, true},
+        {"a message at 800 x 600", {800, 600}, 3, true},
+        {"a message 420 px wide", {420, 800}, 3, true},
+        {"more than fits below", {800, 600}, 14, false},
+        {"more than the window holds", {420, 800}, 60, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(c.window);
+        window.show();
+        PosDialog dialog(&window, PosDialogOptions{});
+        const TextStyle body = TepaliTheme::light().text(TextRole::bodyLarge);
+        dialog.column()->addWidget(PosDialog::label(QStringLiteral("Busca al cliente por su RUC"), body));
+        QPushButton* tapped =
+            PosDialog::button(QStringLiteral("Buscar"), QStringLiteral("buscar"), ButtonVariant::outlined);
+        dialog.column()->addWidget(tapped);
+        QList<QLabel*> message;
+        for (int i = 0; i < c.lines; ++i) {
+            message.append(PosDialog::label(QStringLiteral("Línea %1 del aviso").arg(i), body));
+            message.last()->hide();
+            dialog.column()->addWidget(message.last());
+        }
+        dialog.open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QPoint before = tapped->mapTo(&dialog, QPoint(0, 0));
+        const int top = dialog.card()->y();
+
+        for (QLabel* line : message) {
+            line->show();
+        }
+        QApplication::processEvents();
+        const QRect card = dialog.card()->geometry();
+        EXPECT_GE(card.top(), kEdge);
+        if (c.fitsBelow) {
+            EXPECT_EQ(card.top(), top);
+            EXPECT_EQ(tapped->mapTo(&dialog, QPoint(0, 0)), before);
+            EXPECT_LE(card.bottom() + 1, c.window.height() - kEdge);
+        } else {
+            EXPECT_LT(card.top(), top);
+            EXPECT_EQ(card.bottom() + 1, c.window.height() - kEdge) << "up only as far as it must";
+        }
+        saveScreenshot(&window,
+                       QStringLiteral("dialog-grown-") + QString::fromUtf8(c.name).replace(u' ', u'-'));
+
+        // A window of another size centres the card afresh.
+        window.resize(c.window.width(), c.window.height() + 100);
+        QApplication::processEvents();
+        EXPECT_NEAR(dialog.card()->geometry().center().y(), window.height() / 2, 1);
+    }
+}
+
 TEST_F(PosDialogTest, EnterConfirmsOnlyAsOnADesktop) {
     enum class Focus { field, nothing, button };
     const struct {

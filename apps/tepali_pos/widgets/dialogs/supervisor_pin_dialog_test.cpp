@@ -1,5 +1,7 @@
 #include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -209,6 +211,32 @@ TEST_F(SupervisorPinDialogTest, OnlyAWorkerWithThePermissionAuthorizes) {
         EXPECT_EQ(authoriser->name(), QStringLiteral("Nora"));
         EXPECT_EQ(data.pinLockout().toJson(), PinLockout().toJson())
             << "an authorisation clears the failures";
+    }
+}
+
+// The messages wrap under the dots: the key the supervisor taps next stays where it was, at every
+// window size.
+TEST_F(SupervisorPinDialogTest, MessagesLeaveTheKeysInPlace) {
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600), QSize(420, 800)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        window.resize(size);
+        test::SaleDayModel data(clock);
+        SupervisorPinDialog* dialog = open(data);
+        const auto* key = dialog->findChild<QWidget*>(QStringLiteral("pin-tecla-1"));
+        const QPoint before = key->mapTo(&window, QPoint(0, 0));
+        for (const auto& [typed, shown] :
+             {std::pair{QStringLiteral("1111"), QStringLiteral("PIN incorrecto. Te quedan 4 intentos.")},
+              std::pair{QStringLiteral("9416"),
+                        QStringLiteral("Marta tampoco tiene permiso para anular productos")}}) {
+            typeDigits(dialog, typed);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return message(dialog) == shown; }, 1000))
+                << message(dialog).toStdString();
+            QApplication::processEvents();
+            EXPECT_EQ(key->mapTo(&window, QPoint(0, 0)), before) << shown.toStdString();
+        }
+        snap(QStringLiteral("supervisor-pin-lacking-%1x%2").arg(size.width()).arg(size.height()));
+        dialog->reject();
+        awaitAnswer();
     }
 }
 
