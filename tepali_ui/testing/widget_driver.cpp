@@ -68,7 +68,8 @@ QWidget* WidgetDriver::lookUp(const QString& key, const QMetaObject& type, bool 
 
 bool WidgetDriver::isShown(const QString& key) const {
     const QList<QWidget*> widgets = named(key);
-    return std::any_of(widgets.begin(), widgets.end(), [](const QWidget* widget) { return widget->isVisible(); });
+    return std::any_of(widgets.begin(), widgets.end(),
+                       [](const QWidget* widget) { return widget->isVisible(); });
 }
 
 QStringList WidgetDriver::shownKeys() const {
@@ -81,9 +82,9 @@ QStringList WidgetDriver::shownKeys() const {
     return keys;
 }
 
-void WidgetDriver::tap(const QString& key) const {
+void WidgetDriver::tap(const QString& key, std::optional<QPoint> at) const {
     QWidget& target = find(key);
-    QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, target.rect().center());
+    QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, at.value_or(target.rect().center()));
     settle();
 }
 
@@ -117,8 +118,8 @@ bool WidgetDriver::waitUntil(const std::function<bool()>& condition) {
 }
 
 void WidgetDriver::fail(const QString& what) const {
-    throw WidgetNotFound((what + QStringLiteral(" Shown: ") + shownKeys().join(QStringLiteral(", ")))
-                             .toStdString());
+    throw WidgetNotFound(
+        (what + QStringLiteral(" Shown: ") + shownKeys().join(QStringLiteral(", "))).toStdString());
 }
 
 } // namespace tepali::test

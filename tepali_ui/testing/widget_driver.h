@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -46,8 +48,8 @@ public:
     /// The keys of the shown widgets, in the windows' order.
     QStringList shownKeys() const;
 
-    /// Clicks the shown widget `key` at its middle, then lets the events run.
-    void tap(const QString& key) const;
+    /// Clicks the shown widget `key` at `at` (its middle when none), then lets the events run.
+    void tap(const QString& key, std::optional<QPoint> at = std::nullopt) const;
     /// Gives the shown widget `key` the focus and types `text` into it, then lets the events run.
     void type(const QString& key, const QString& text) const;
     /// Presses and releases `pressed` on the shown widget `key`, then lets the events run.
