@@ -17,6 +17,7 @@
 #include "apps/tepali_pos/widgets/settings/stock_dialog.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali::test {
 namespace {
@@ -92,7 +93,7 @@ protected:
         return label ? label->text() : QString();
     }
     void search(const QString& text) {
-        qobject_cast<QLineEdit*>(visible(QStringLiteral("buscar-articulo")))->setText(text);
+        driver.find<QLineEdit>(QStringLiteral("buscar-articulo")).setText(text);
         settle();
     }
     bool listed(const QString& productId) const {
@@ -100,6 +101,7 @@ protected:
     }
 
     ItemsScreen* screen = nullptr;
+    WidgetDriver driver{&window};
 };
 
 TEST_F(ItemsScreenTest, ASoldOutProductIsMadeAvailable) {
@@ -108,19 +110,18 @@ TEST_F(ItemsScreenTest, ASoldOutProductIsMadeAvailable) {
     EXPECT_EQ(textOf(QStringLiteral("contador-agotados-numero")), QStringLiteral("1"));
     EXPECT_EQ(textOf(QStringLiteral("precio-p-causa")), QStringLiteral("S/ 16.00 · Agotado"));
     saveScreenshot(&window, QStringLiteral("items-wide"));
-    auto* causa = qobject_cast<QCheckBox*>(visible(QStringLiteral("disponible-p-causa")));
-    ASSERT_NE(causa, nullptr);
+    auto* causa = &driver.find<QCheckBox>(QStringLiteral("disponible-p-causa"));
     EXPECT_FALSE(causa->isChecked());
     click(QStringLiteral("disponible-p-causa"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Causa limeña está disponible"));
     settle();
     EXPECT_EQ(textOf(QStringLiteral("resumen-articulos")), QStringLiteral("Todo disponible hoy"));
-    EXPECT_TRUE(qobject_cast<QCheckBox*>(visible(QStringLiteral("disponible-p-causa")))->isChecked());
+    EXPECT_TRUE(driver.find<QCheckBox>(QStringLiteral("disponible-p-causa")).isChecked());
 
     click(QStringLiteral("disponible-p-causa"));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return message() == QStringLiteral("Causa limeña: agotado por hoy"); }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return message() == QStringLiteral("Causa limeña: agotado por hoy"); }));
 }
 
 TEST_F(ItemsScreenTest, WhileSavingTheSwitchWaits) {
@@ -130,10 +131,10 @@ TEST_F(ItemsScreenTest, WhileSavingTheSwitchWaits) {
     EXPECT_NE(visible(QStringLiteral("guardando-p-chicha")), nullptr);
     EXPECT_EQ(visible(QStringLiteral("disponible-p-chicha")), nullptr);
     EXPECT_EQ(visible(QStringLiteral("cambiar-stock-p-chicha")), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Chicha morada 1 L: agotado por hoy"));
     settle();
-    EXPECT_FALSE(qobject_cast<QCheckBox*>(visible(QStringLiteral("disponible-p-chicha")))->isChecked());
+    EXPECT_FALSE(driver.find<QCheckBox>(QStringLiteral("disponible-p-chicha")).isChecked());
     EXPECT_NE(visible(QStringLiteral("cambiar-stock-p-chicha")), nullptr);
 }
 
@@ -153,11 +154,11 @@ TEST_F(ItemsScreenTest, AStockChangeShowsTheNewCount) {
     show(QStringLiteral("9416"));
     click(QStringLiteral("cambiar-stock-p-chicha"));
     ASSERT_NE(dialog<StockDialog>(), nullptr);
-    qobject_cast<QLineEdit*>(visible(QStringLiteral("cantidad-stock")))->setText(QStringLiteral("-2"));
+    driver.find<QLineEdit>(QStringLiteral("cantidad-stock")).setText(QStringLiteral("-2"));
     settle();
     saveScreenshot(&window, QStringLiteral("items-stock-dialog"));
     click(QStringLiteral("guardar-stock"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Stock de Chicha morada 1 L: quedan 3"));
     settle();
     EXPECT_EQ(textOf(QStringLiteral("stock-p-chicha")), QStringLiteral("Stock: 3"));
