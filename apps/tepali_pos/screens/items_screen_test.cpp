@@ -1,7 +1,5 @@
 #include "apps/tepali_pos/screens/items_screen.h"
 
-#include <chrono>
-
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QHash>
@@ -10,11 +8,12 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <qcoro/qcorotimer.h>
 
 #include "apps/tepali_pos/data/demo_data.h"
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
 #include "apps/tepali_pos/widgets/settings/stock_dialog.h"
+#include "tepali_data/async/signal_wait.h"
+#include "tepali_data/async/task_outcome.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
@@ -59,12 +58,21 @@ public:
         return products;
     }
 
-    /// How long storing an availability takes.
-    std::chrono::milliseconds availabilityDelay{0};
+    /// Holds the storing of availabilities until `release`, so that a saving is seen under way.
+    void hold() { m_held = true; }
+    /// Lets the held storing go on, and any that comes later: on a loaded machine the storing may
+    /// reach the gate after the release.
+    void release() {
+        m_held = false;
+        Q_EMIT m_gate.settled();
+    }
 
 protected:
     QCoro::Task<> saveAvailability(Product product, bool available, PosWorker worker) override {
-        co_await QCoro::sleepFor(availabilityDelay);
+        if (m_held) {
+            auto released = signalOf(&m_gate, &TaskSettled::settled);
+            co_await std::move(released);
+        }
         auto saving = DemoPosData::saveAvailability(std::move(product), available, std::move(worker));
         co_await std::move(saving);
     }
@@ -75,6 +83,10 @@ protected:
         counts.insert(change.id(), next);
         co_return next;
     }
+
+private:
+    TaskSettled m_gate;
+    bool m_held = false;
 };
 
 class ItemsScreenTest : public CashScreenTest {
@@ -125,12 +137,14 @@ TEST_F(ItemsScreenTest, ASoldOutProductIsMadeAvailable) {
 }
 
 TEST_F(ItemsScreenTest, WhileSavingTheSwitchWaits) {
-    static_cast<StockedPosData&>(*model).availabilityDelay = std::chrono::milliseconds(300);
+    auto& stocked = static_cast<StockedPosData&>(*model);
+    stocked.hold();
     show(QStringLiteral("9416"));
     click(QStringLiteral("disponible-p-chicha"));
     EXPECT_NE(visible(QStringLiteral("guardando-p-chicha")), nullptr);
     EXPECT_EQ(visible(QStringLiteral("disponible-p-chicha")), nullptr);
     EXPECT_EQ(visible(QStringLiteral("cambiar-stock-p-chicha")), nullptr);
+    stocked.release();
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Chicha morada 1 L: agotado por hoy"));
     settle();
