@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>

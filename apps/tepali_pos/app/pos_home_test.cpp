@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QTest>
 
 #include <gtest/gtest.h>
 

@@ -178,11 +178,7 @@ protected:
     }
 
     /// Taps the ticket line `lineId` away from its buttons.
-    void tapLine(const QString& lineId) {
-        QTest::mouseClick(&driver.find(QStringLiteral("linea-") + lineId), Qt::LeftButton, {},
-                          QPoint(20, 20));
-        driver.settle();
-    }
+    void tapLine(const QString& lineId) { driver.tap(QStringLiteral("linea-") + lineId, QPoint(20, 20)); }
 
     /// Chooses the entry `key` of the panel's menu.
     void chooseInMenu(const QString& key) {
