@@ -10,6 +10,7 @@
 
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/theme_fixture.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
@@ -42,8 +43,7 @@ TEST_F(CodeFieldTest, TypingAndPastingFillTheBoxes) {
     window.resize(420, 120);
     window.show();
     QApplication::setActiveWindow(&window);
-    auto* input = window.findChild<QLineEdit*>(QStringLiteral("campo-codigo"));
-    ASSERT_NE(input, nullptr);
+    auto* input = &test::WidgetDriver(&window).child<QLineEdit>(QStringLiteral("campo-codigo"));
     EXPECT_TRUE(input->hasFocus()) << "the hidden field takes the focus when shown";
     EXPECT_EQ(input->accessibleName(), QStringLiteral("Código de 6 dígitos"));
 

@@ -6,17 +6,16 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/theme_fixture.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
@@ -27,18 +26,10 @@ protected:
     void SetUp() override {
         ThemedTest::SetUp();
         pad = new TepaliPinPad;
+        window.setObjectName(QStringLiteral("ventana"));
         (new QVBoxLayout(&window))->addWidget(pad);
         window.show();
         QApplication::setActiveWindow(&window);
-    }
-
-    void tap(const QString& key) { QTest::mouseClick(window.findChild<QPushButton*>(key), Qt::LeftButton); }
-
-    void type(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::KeypadModifier) {
-        const QString text =
-            key >= Qt::Key_0 && key <= Qt::Key_9 ? QString::number(key - Qt::Key_0) : QString();
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QApplication::sendEvent(target, &press);
     }
 
     /// What the row of dots announces.
@@ -53,27 +44,28 @@ protected:
 
     QWidget window;
     TepaliPinPad* pad = nullptr;
+    test::WidgetDriver driver{&window};
 };
 
 TEST_F(PinPadTest, FourthDigitHandsThePinOverAndEmptiesTheDots) {
     QSignalSpy completed(pad, &TepaliPinPad::completed);
-    tap(QStringLiteral("pin-tecla-1"));
-    tap(QStringLiteral("pin-tecla-9"));
+    driver.tap(QStringLiteral("pin-tecla-1"));
+    driver.tap(QStringLiteral("pin-tecla-9"));
     EXPECT_EQ(countText(), QStringLiteral("PIN: 2 de 4 dígitos"));
     pad->setError(QStringLiteral("PIN incorrecto"));
     saveScreenshot(&window, QStringLiteral("pin-pad-two-digits"));
-    tap(QStringLiteral("pin-borrar"));
-    tap(QStringLiteral("pin-tecla-0"));
-    tap(QStringLiteral("pin-tecla-5"));
+    driver.tap(QStringLiteral("pin-borrar"));
+    driver.tap(QStringLiteral("pin-tecla-0"));
+    driver.tap(QStringLiteral("pin-tecla-5"));
     EXPECT_TRUE(completed.isEmpty());
-    tap(QStringLiteral("pin-tecla-7"));
+    driver.tap(QStringLiteral("pin-tecla-7"));
     ASSERT_EQ(completed.size(), 1);
     EXPECT_EQ(completed.at(0).at(0).toString(), QStringLiteral("1057"));
     EXPECT_EQ(countText(), QStringLiteral("PIN: 0 de 4 dígitos"));
 
     // The numeric pad of a keyboard signs in exactly as the keys do.
-    for (int key : {Qt::Key_2, Qt::Key_4, Qt::Key_6, Qt::Key_8}) {
-        type(&window, key);
+    for (Qt::Key key : {Qt::Key_2, Qt::Key_4, Qt::Key_6, Qt::Key_8}) {
+        driver.press(QStringLiteral("ventana"), key, Qt::KeypadModifier);
     }
     ASSERT_EQ(completed.size(), 2);
     EXPECT_EQ(completed.at(1).at(0).toString(), QStringLiteral("2468"));
@@ -82,17 +74,17 @@ TEST_F(PinPadTest, FourthDigitHandsThePinOverAndEmptiesTheDots) {
 
 TEST_F(PinPadTest, DisabledPadIgnoresDigitsButItsDeleteKeyStillDeletes) {
     QSignalSpy completed(pad, &TepaliPinPad::completed);
-    tap(QStringLiteral("pin-tecla-1"));
-    tap(QStringLiteral("pin-tecla-2"));
-    tap(QStringLiteral("pin-tecla-3"));
+    driver.tap(QStringLiteral("pin-tecla-1"));
+    driver.tap(QStringLiteral("pin-tecla-2"));
+    driver.tap(QStringLiteral("pin-tecla-3"));
     pad->setInputEnabled(false);
-    tap(QStringLiteral("pin-tecla-4"));
-    type(&window, Qt::Key_4);
+    driver.tap(QStringLiteral("pin-tecla-4"));
+    driver.press(QStringLiteral("ventana"), Qt::Key_4, Qt::KeypadModifier);
     EXPECT_EQ(countText(), QStringLiteral("PIN: 3 de 4 dígitos"));
-    type(&window, Qt::Key_Backspace, Qt::NoModifier);
+    driver.press(QStringLiteral("ventana"), Qt::Key_Backspace);
     EXPECT_EQ(countText(), QStringLiteral("PIN: 3 de 4 dígitos"))
         << "the keyboard is switched off with the pad";
-    tap(QStringLiteral("pin-borrar"));
+    driver.tap(QStringLiteral("pin-borrar"));
     EXPECT_EQ(countText(), QStringLiteral("PIN: 2 de 4 dígitos"));
     EXPECT_TRUE(completed.isEmpty());
 }
@@ -102,7 +94,7 @@ TEST_F(PinPadTest, TheKeysStayPutWhateverTheErrorLineShows) {
     window.resize(420, 700);
     QApplication::processEvents();
     const auto placeOf = [this](const QString& key) {
-        return window.findChild<QPushButton*>(key)->mapTo(&window, QPoint(0, 0));
+        return driver.find<QPushButton>(key).mapTo(&window, QPoint(0, 0));
     };
     const QPoint one = placeOf(QStringLiteral("pin-tecla-1"));
     const QPoint erase = placeOf(QStringLiteral("pin-borrar"));
@@ -123,10 +115,10 @@ TEST_F(PinPadTest, TheKeysStayPutWhateverTheErrorLineShows) {
         saveScreenshot(&window,
                        QStringLiteral("pin-pad-error-") + QString::fromUtf8(c.name).replace(u' ', u'-'));
     }
-    const auto* line = window.findChild<QLabel*>(QStringLiteral("pin-error"));
     pad->setError(cases[1].error);
     QApplication::processEvents();
-    EXPECT_GT(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width())
+    const auto& line = driver.find<QLabel>(QStringLiteral("pin-error"));
+    EXPECT_GT(line.fontMetrics().horizontalAdvance(line.text()), line.contentsRect().width())
         << "the long message does wrap";
 }
 
@@ -141,14 +133,15 @@ TEST_F(PinPadTest, KeyboardDigitsReachOnlyTheDialogAbove) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QDialog> dialog(c.make(&window));
+        dialog->setObjectName(QStringLiteral("dialogo-supervisor"));
         auto* supervisorPad = new TepaliPinPad;
         (new QVBoxLayout(dialog.get()))->addWidget(supervisorPad);
         QSignalSpy supervisor(supervisorPad, &TepaliPinPad::completed);
         QSignalSpy underneath(pad, &TepaliPinPad::completed);
         dialog->open();
         QApplication::setActiveWindow(dialog->window());
-        for (int key : {Qt::Key_1, Qt::Key_1, Qt::Key_2, Qt::Key_2}) {
-            type(dialog.get(), key);
+        for (Qt::Key key : {Qt::Key_1, Qt::Key_1, Qt::Key_2, Qt::Key_2}) {
+            driver.press(QStringLiteral("dialogo-supervisor"), key, Qt::KeypadModifier);
         }
         EXPECT_EQ(supervisor.size(), 1);
         EXPECT_TRUE(underneath.isEmpty());

@@ -10,6 +10,7 @@
 
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/theme_fixture.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "tepali_ui/nav/bottom_nav.h"
 #include "tepali_ui/nav/top_nav.h"
 
@@ -28,65 +29,67 @@ protected:
         worker->setObjectName(QStringLiteral("boton-trabajador"));
         shell = new TepaliAppShell(pages, worker);
         shell->show();
+        driver = test::WidgetDriver(shell);
     }
     void TearDown() override {
         delete shell;
         ThemedTest::TearDown();
     }
 
-    template <typename T> T* find(const QString& key) { return shell->findChild<T*>(key); }
-
     QList<QWidget*> pages;
     QPushButton* worker = nullptr;
     TepaliAppShell* shell = nullptr;
+    test::WidgetDriver driver;
 };
 
 TEST_F(AppShellTest, FormFollowsTheWindowWidth) {
     shell->resize(600, 700);
     EXPECT_TRUE(TepaliAppShell::isTablet(shell));
-    EXPECT_TRUE(shell->findChild<TepaliTopNav*>()->isVisible());
-    EXPECT_FALSE(shell->findChild<TepaliBottomNav*>()->isVisible());
+    EXPECT_TRUE(driver.child<TepaliTopNav>().isVisible());
+    EXPECT_FALSE(driver.child<TepaliBottomNav>().isVisible());
     EXPECT_TRUE(worker->isVisible());
 
     shell->resize(599, 700);
     saveScreenshot(shell, QStringLiteral("shell-599"));
     EXPECT_FALSE(TepaliAppShell::isTablet(shell));
-    EXPECT_FALSE(shell->findChild<TepaliTopNav*>()->isVisible());
-    EXPECT_TRUE(shell->findChild<TepaliBottomNav*>()->isVisible());
+    EXPECT_FALSE(driver.child<TepaliTopNav>().isVisible());
+    EXPECT_TRUE(driver.child<TepaliBottomNav>().isVisible());
     EXPECT_FALSE(worker->isVisible()) << "the phone form shows no worker button";
 }
 
 TEST_F(AppShellTest, TopBarShowsEveryLabelFromAThousandPixels) {
     shell->setDestination(TepaliDestination::items);
-    auto* word = shell->findChild<TepaliTopNav*>()->findChild<QLabel*>();
+    auto* word = driver.child<TepaliTopNav>().findChild<QLabel*>();
+    ASSERT_NE(word, nullptr);
     shell->resize(1000, 700);
     saveScreenshot(shell, QStringLiteral("shell-1000"));
     EXPECT_TRUE(word->isVisible());
     for (TepaliDestination destination : allDestinations()) {
-        EXPECT_TRUE(find<QAbstractButton>(navKey(destination))->toolTip().isEmpty());
+        EXPECT_TRUE(driver.find<QAbstractButton>(navKey(destination)).toolTip().isEmpty());
     }
 
     shell->resize(999, 700);
     QTest::qWait(250); // the selection's fixed 220 ms fade, for the picture
     saveScreenshot(shell, QStringLiteral("shell-999"));
     EXPECT_FALSE(word->isVisible());
-    EXPECT_TRUE(find<QAbstractButton>(QStringLiteral("nav-items"))->toolTip().isEmpty());
-    EXPECT_EQ(find<QAbstractButton>(QStringLiteral("nav-receipts"))->toolTip(), QStringLiteral("Recibos"));
-    EXPECT_LT(find<QAbstractButton>(QStringLiteral("nav-receipts"))->width(),
-              find<QAbstractButton>(QStringLiteral("nav-items"))->width());
+    EXPECT_TRUE(driver.find<QAbstractButton>(QStringLiteral("nav-items")).toolTip().isEmpty());
+    EXPECT_EQ(driver.find<QAbstractButton>(QStringLiteral("nav-receipts")).toolTip(),
+              QStringLiteral("Recibos"));
+    EXPECT_LT(driver.find<QAbstractButton>(QStringLiteral("nav-receipts")).width(),
+              driver.find<QAbstractButton>(QStringLiteral("nav-items")).width());
 }
 
 TEST_F(AppShellTest, TabRowShrinksAsAWholeWhenItDoesNotFit) {
     worker->setText(QStringLiteral("Ana María Quispe Huamán de la Cruz (cajera principal)"));
     shell->resize(600, 700);
     saveScreenshot(shell, QStringLiteral("shell-600-long-worker"));
-    auto* receipts = find<QAbstractButton>(QStringLiteral("nav-receipts"));
-    auto* settings = find<QAbstractButton>(QStringLiteral("nav-settings"));
-    EXPECT_LT(receipts->height(), 48) << "scaled down";
-    EXPECT_LE(settings->geometry().right(), worker->geometry().left() - 12)
+    auto& receipts = driver.find<QAbstractButton>(QStringLiteral("nav-receipts"));
+    auto& settings = driver.find<QAbstractButton>(QStringLiteral("nav-settings"));
+    EXPECT_LT(receipts.height(), 48) << "scaled down";
+    EXPECT_LE(settings.geometry().right(), worker->geometry().left() - 12)
         << "the row keeps clear of the worker";
     shell->resize(1400, 700);
-    EXPECT_EQ(receipts->height(), 48) << "never scaled up";
+    EXPECT_EQ(receipts.height(), 48) << "never scaled up";
 }
 
 TEST_F(AppShellTest, EveryTapReportsAndPagesStayTheSameObjects) {
@@ -94,24 +97,18 @@ TEST_F(AppShellTest, EveryTapReportsAndPagesStayTheSameObjects) {
     for (int width : {1000, 400}) {
         shell->resize(width, 700);
         for (TepaliDestination destination : allDestinations()) {
-            QAbstractButton* item = nullptr;
-            for (auto* candidate : shell->findChildren<QAbstractButton*>(navKey(destination))) {
-                if (candidate->isVisible()) {
-                    item = candidate;
-                }
-            }
-            ASSERT_NE(item, nullptr) << navKey(destination).toStdString() << " at " << width;
+            SCOPED_TRACE(width);
             taps.clear();
-            QTest::mouseClick(item, Qt::LeftButton);
+            driver.tap(navKey(destination));
             ASSERT_EQ(taps.size(), 1);
             EXPECT_EQ(taps.at(0).at(0).value<TepaliDestination>(), destination);
         }
     }
     // The current destination's tap reports too.
     taps.clear();
-    QTest::mouseClick(find<QAbstractButton>(QStringLiteral("nav-home")), Qt::LeftButton);
+    driver.tap(QStringLiteral("nav-home"));
     EXPECT_EQ(taps.size(), 1);
-    EXPECT_TRUE(find<QAbstractButton>(QStringLiteral("nav-home"))->isChecked());
+    EXPECT_TRUE(driver.find<QAbstractButton>(QStringLiteral("nav-home")).isChecked());
 
     auto* salePage = static_cast<QLineEdit*>(pages[0]);
     salePage->setText(QStringLiteral("medio ticket"));

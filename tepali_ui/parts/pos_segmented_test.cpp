@@ -10,6 +10,7 @@
 
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/theme_fixture.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "tepali_ui/theme/motion_preference.h"
 
 namespace tepali {
@@ -34,24 +35,26 @@ protected:
         return control;
     }
 
-    QWidget* marker() const { return window.findChild<QWidget*>(QStringLiteral("marca-segmento")); }
+    QWidget& marker() const { return driver.child(QStringLiteral("marca-segmento")); }
 
     QWidget window;
+    test::WidgetDriver driver{&window};
 };
 
 TEST_F(PosSegmentedTest, MarkerSitsBehindTheSelectedSegmentAndSlides) {
     PosSegmented* control = make(QStringLiteral("80"));
-    ASSERT_TRUE(marker()->isVisible());
-    EXPECT_NEAR(marker()->geometry().center().x(), control->width() / 2, 1)
+    ASSERT_TRUE(marker().isVisible());
+    EXPECT_NEAR(marker().geometry().center().x(), control->width() / 2, 1)
         << "the middle of three is centred";
-    EXPECT_NEAR(marker()->width(), (control->width() - 6) / 3, 1);
+    EXPECT_NEAR(marker().width(), (control->width() - 6) / 3, 1);
     saveScreenshot(&window, QStringLiteral("segmented-middle"));
 
-    QTest::mouseClick(window.findChild<QAbstractButton*>(QStringLiteral("ancho-otro")), Qt::LeftButton);
+    // Clicked without letting the events run: the marker has not moved yet.
+    QTest::mouseClick(&driver.find<QAbstractButton>(QStringLiteral("ancho-otro")), Qt::LeftButton);
     const int rightEdge = control->width() - 3;
-    EXPECT_LT(marker()->geometry().right() + 1, rightEdge) << "the marker slides, it does not jump";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return marker()->geometry().right() + 1 == rightEdge; }, 1000));
-    EXPECT_TRUE(window.findChild<QAbstractButton*>(QStringLiteral("ancho-otro"))->isChecked());
+    EXPECT_LT(marker().geometry().right() + 1, rightEdge) << "the marker slides, it does not jump";
+    EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return marker().geometry().right() + 1 == rightEdge; }));
+    EXPECT_TRUE(driver.find<QAbstractButton>(QStringLiteral("ancho-otro")).isChecked());
 }
 
 TEST_F(PosSegmentedTest, AnExpandingControlFitsANarrowRowByScalingItsLabels) {
@@ -65,22 +68,22 @@ TEST_F(PosSegmentedTest, AnExpandingControlFitsANarrowRowByScalingItsLabels) {
 TEST_F(PosSegmentedTest, ReducedMotionJumps) {
     MotionPreference::setCurrent(std::make_shared<FixedMotionPreference>(true));
     PosSegmented* control = make(QStringLiteral("58"));
-    EXPECT_EQ(marker()->geometry().left(), 3);
+    EXPECT_EQ(marker().geometry().left(), 3);
     control->setSelected(QStringLiteral("otro"));
-    EXPECT_EQ(marker()->geometry().right() + 1, control->width() - 3);
+    EXPECT_EQ(marker().geometry().right() + 1, control->width() - 3);
 }
 
 TEST_F(PosSegmentedTest, NoMatchShowsNoMarkerAndTapsStillReport) {
     PosSegmented* control = make(QStringLiteral("100"));
-    EXPECT_FALSE(marker()->isVisible());
+    EXPECT_FALSE(marker().isVisible());
     for (auto* button : control->findChildren<QAbstractButton*>()) {
         EXPECT_FALSE(button->isChecked());
     }
     saveScreenshot(&window, QStringLiteral("segmented-none"));
     QObject::disconnect(control, &PosSegmented::changed, control, &PosSegmented::setSelected);
     QSignalSpy taps(control, &PosSegmented::changed);
-    QTest::mouseClick(window.findChild<QAbstractButton*>(QStringLiteral("ancho-58")), Qt::LeftButton);
-    QTest::mouseClick(window.findChild<QAbstractButton*>(QStringLiteral("ancho-58")), Qt::LeftButton);
+    driver.tap(QStringLiteral("ancho-58"));
+    driver.tap(QStringLiteral("ancho-58"));
     ASSERT_EQ(taps.size(), 2);
     EXPECT_EQ(taps.at(1).at(0).value<QVariant>().toString(), QStringLiteral("58"));
 }

@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/theme_fixture.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
@@ -28,9 +28,10 @@ TEST_F(AppUpdateBannerTest, ANormalUpdateOffersLaterAndSharesTheRowFrom620) {
     banner.resize(620, 100);
     banner.show();
     QApplication::processEvents();
-    EXPECT_EQ(banner.findChild<QLabel*>(QStringLiteral("aviso-actualizacion-titulo"))->text(),
+    const test::WidgetDriver driver(&banner);
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("aviso-actualizacion-titulo")).text(),
               QStringLiteral("Hay una versión nueva de Tepali POS: 0.54.0"));
-    EXPECT_EQ(banner.findChild<QLabel*>(QStringLiteral("aviso-actualizacion-detalle"))->text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("aviso-actualizacion-detalle")).text(),
               QStringLiteral("Tienes la 0.53.0. Se instala encima, sin borrar nada."));
     EXPECT_TRUE(banner.inOneRow());
     saveScreenshot(&banner, QStringLiteral("update-banner-620"));
@@ -42,11 +43,9 @@ TEST_F(AppUpdateBannerTest, ANormalUpdateOffersLaterAndSharesTheRowFrom620) {
     QApplication::processEvents();
     saveScreenshot(&banner, QStringLiteral("update-banner-619"));
 
-    auto* install = banner.findChild<QPushButton*>(QStringLiteral("aviso-actualizacion-actualizar"));
-    EXPECT_GE(install->height(), 48);
-    QTest::mouseClick(banner.findChild<QPushButton*>(QStringLiteral("aviso-actualizacion-despues")),
-                      Qt::LeftButton);
-    QTest::mouseClick(install, Qt::LeftButton);
+    EXPECT_GE(driver.find<QPushButton>(QStringLiteral("aviso-actualizacion-actualizar")).height(), 48);
+    driver.tap(QStringLiteral("aviso-actualizacion-despues"));
+    driver.tap(QStringLiteral("aviso-actualizacion-actualizar"));
     EXPECT_EQ(later, 1);
     EXPECT_EQ(update, 1);
 }
@@ -56,9 +55,10 @@ TEST_F(AppUpdateBannerTest, AMandatoryUpdateCannotBePutOff) {
     banner.resize(900, 100);
     banner.show();
     QApplication::processEvents();
-    EXPECT_EQ(banner.findChild<QLabel*>(QStringLiteral("aviso-actualizacion-titulo"))->text(),
+    const test::WidgetDriver driver(&banner);
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("aviso-actualizacion-titulo")).text(),
               QStringLiteral("Actualización importante de Tepali POS: 0.54.0"));
-    EXPECT_EQ(banner.findChild<QLabel*>(QStringLiteral("aviso-actualizacion-detalle"))->text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("aviso-actualizacion-detalle")).text(),
               QStringLiteral("Tienes la 0.53.0. Actualiza hoy, cuando haya poco movimiento."));
     EXPECT_EQ(banner.findChild<QPushButton*>(QStringLiteral("aviso-actualizacion-despues")), nullptr);
     saveScreenshot(&banner, QStringLiteral("update-banner-mandatory"));

@@ -12,6 +12,7 @@
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "tepali_ui/widgets/app_update_banner.h"
 
 namespace tepali {
@@ -56,11 +57,10 @@ protected:
     }
 
     AppUpdateStepsDialog* openSteps() {
-        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("aviso-actualizacion-actualizar")),
-                          Qt::LeftButton);
+        driver.tap(QStringLiteral("aviso-actualizacion-actualizar"));
         AppUpdateStepsDialog* dialog = nullptr;
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return (dialog = window.findChild<AppUpdateStepsDialog*>()); }, 5000));
+        EXPECT_TRUE(test::WidgetDriver::waitUntil(
+            [&] { return (dialog = window.findChild<AppUpdateStepsDialog*>()); }));
         return dialog;
     }
 
@@ -70,14 +70,14 @@ protected:
     AppUpdateLayer* layer = nullptr;
     QList<QUrl> opened;
     bool opens = false;
+    test::WidgetDriver driver{&window};
 };
 
 TEST_F(AppUpdateLayerTest, TheBannerFollowsTheCheckerAndLaterHidesIt) {
     show("tepali-pos-54.exe");
     ASSERT_NE(layer->banner(), nullptr);
     saveScreenshot(&window, QStringLiteral("update-layer-banner"));
-    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("aviso-actualizacion-despues")),
-                      Qt::LeftButton);
+    driver.tap(QStringLiteral("aviso-actualizacion-despues"));
     QApplication::processEvents();
     EXPECT_EQ(layer->banner(), nullptr);
 }
@@ -86,32 +86,28 @@ TEST_F(AppUpdateLayerTest, TheWindowsStepsStayOpenWithTheAddressWhenTheBrowserFa
     show("tepali-pos-54.exe");
     AppUpdateStepsDialog* dialog = openSteps();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("titulo-dialogo"))->text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("Actualizar Tepali POS a la 0.54.0"));
     EXPECT_NE(dialog->findChild<QLabel*>(QStringLiteral("actualizar-aviso-windows")), nullptr);
     EXPECT_EQ(AppUpdateStepsDialog::_windowsSteps(*checker->value(), QStringLiteral("Tepali POS")).first(),
               QStringLiteral("1. Toca «Descargar»: se baja tepali-pos-54.exe."));
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("actualizar-descargar")),
-                      Qt::LeftButton);
-    auto* error = dialog->findChild<QLabel*>(QStringLiteral("actualizar-error"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }, 5000));
-    EXPECT_EQ(error->text(), QStringLiteral("No se pudo abrir el navegador. Ábrelo y entra a ") +
-                                 checker->value()->url().toString());
-    EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("actualizar-descargar"))->isEnabled());
+    driver.tap(QStringLiteral("actualizar-descargar"));
+    auto& error = driver.waitShown<QLabel>(QStringLiteral("actualizar-error"));
+    EXPECT_EQ(error.text(), QStringLiteral("No se pudo abrir el navegador. Ábrelo y entra a ") +
+                                checker->value()->url().toString());
+    EXPECT_TRUE(driver.find<QPushButton>(QStringLiteral("actualizar-descargar")).isEnabled());
     ASSERT_EQ(opened.size(), 1);
     saveScreenshot(&window, QStringLiteral("update-steps-windows-failed"));
 
     opens = true;
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("actualizar-descargar")),
-                      Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.findChild<AppUpdateStepsDialog*>(); }, 5000));
+    driver.tap(QStringLiteral("actualizar-descargar"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !window.findChild<AppUpdateStepsDialog*>(); }));
 }
 
 TEST_F(AppUpdateLayerTest, WithoutANavigatorUpdateOpensTheDownloadItself) {
     show("tepali-pos-54.exe", QStringLiteral("pos_windows"), false);
-    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("aviso-actualizacion-actualizar")),
-                      Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
+    driver.tap(QStringLiteral("aviso-actualizacion-actualizar"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened.first(), checker->value()->url());
     EXPECT_EQ(window.findChild<AppUpdateStepsDialog*>(), nullptr);
 }

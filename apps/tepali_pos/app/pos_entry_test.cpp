@@ -13,6 +13,7 @@
 #include "apps/tepali_pos/startup/failure_page.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
@@ -69,9 +70,10 @@ TEST_F(PosEntryTest, ASecretKeyIsRefusedAloudAndTheOthersOpenTheDemonstration) {
         }
         EXPECT_EQ(QString::fromStdString(errors.str()), kSecretMessage + u'\n');
         ASSERT_NE(qobject_cast<FailurePage*>(opened.window.get()), nullptr);
-        EXPECT_EQ(opened.window->findChild<QLabel*>(QStringLiteral("titulo-fallo"))->text(),
+        const test::WidgetDriver page(opened.window.get());
+        EXPECT_EQ(page.child<QLabel>(QStringLiteral("titulo-fallo")).text(),
                   QStringLiteral("No se pudo abrir Tepali POS"));
-        EXPECT_EQ(opened.window->findChild<QLabel*>(QStringLiteral("texto-fallo"))->text(), kSecretMessage);
+        EXPECT_EQ(page.child<QLabel>(QStringLiteral("texto-fallo")).text(), kSecretMessage);
         EXPECT_TRUE(opened.window->findChildren<QAbstractButton*>().isEmpty()) << "no retry, no reset";
         opened.window->resize(1280, 800);
         opened.window->show();

@@ -24,6 +24,7 @@
 #include "tepali_ui/nav/app_shell.h"
 #include "tepali_ui/parts/elided_label.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
@@ -56,33 +57,17 @@ protected:
         QApplication::setActiveWindow(&window);
     }
 
-    /// The shown control with that key (the two bars carry the same keys).
-    template <typename T = QAbstractButton> T* shown(const QString& key) const {
-        for (T* candidate : window.findChildren<T*>(key)) {
-            if (candidate->isVisible()) {
-                return candidate;
-            }
-        }
-        return nullptr;
-    }
-
-    void tap(const QString& key) {
-        QAbstractButton* button = shown(key);
-        ASSERT_NE(button, nullptr) << key.toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
     PosHome* home() const { return qobject_cast<PosHome*>(flow->page()); }
     bool onPinScreen() const { return qobject_cast<PinScreen*>(flow->page()) != nullptr; }
 
     /// The title of the destination shown.
     QString shownDestination() const {
         // The sale screen shows no title: its page stands for it.
-        if (shown<QWidget>(QStringLiteral("pagina-home")) != nullptr) {
+        if (driver.isShown(QStringLiteral("pagina-home"))) {
             return label(TepaliDestination::home);
         }
-        QLabel* title = shown<QLabel>(QStringLiteral("titulo-destino"));
-        return title ? title->text() : QString();
+        const QString title = QStringLiteral("titulo-destino");
+        return driver.isShown(title) ? driver.find<QLabel>(title).text() : QString();
     }
 
     // Still, so that the lockout's countdown reads the same however long a step takes.
@@ -92,6 +77,8 @@ protected:
     CountingAlarm alarm;
     QWidget window;
     PosFlow* flow = nullptr;
+    // The two bars carry the same keys: the driver reaches the shown one.
+    test::WidgetDriver driver{&window};
 };
 
 TEST_F(PosFlowTest, SignInSwitchDestinationsAndSignInAgainAtTheSale) {
@@ -109,22 +96,22 @@ TEST_F(PosFlowTest, SignInSwitchDestinationsAndSignInAgainAtTheSale) {
     // Every destination keeps its page while another is shown.
     QList<QPointer<QWidget>> firstPages;
     for (TepaliDestination destination : allDestinations()) {
-        tap(navKey(destination));
+        driver.tap(navKey(destination));
         // The settings' heading spells out what its short label abbreviates.
         EXPECT_EQ(shownDestination(), destination == TepaliDestination::settings
                                           ? QStringLiteral("Configuración")
                                           : label(destination));
-        firstPages.append(shown<QWidget>(QStringLiteral("pagina-") + navKey(destination).mid(4)));
+        firstPages.append(&driver.find(QStringLiteral("pagina-") + navKey(destination).mid(4)));
     }
     snap(QStringLiteral("home-settings"));
-    tap(QStringLiteral("nav-receipts"));
-    EXPECT_EQ(shown<QWidget>(QStringLiteral("pagina-receipts")), firstPages[1]);
-    tap(QStringLiteral("nav-shift"));
+    driver.tap(QStringLiteral("nav-receipts"));
+    EXPECT_EQ(&driver.find(QStringLiteral("pagina-receipts")), firstPages[1]);
+    driver.tap(QStringLiteral("nav-shift"));
     EXPECT_EQ(shownDestination(), QStringLiteral("Turno"));
 
-    tap(QStringLiteral("boton-trabajador"));
+    driver.tap(QStringLiteral("boton-trabajador"));
     EXPECT_TRUE(onPinScreen());
-    QTest::qWait(0);
+    driver.settle();
     for (const QPointer<QWidget>& page : firstPages) {
         EXPECT_TRUE(page.isNull()) << "switching the worker removes the home with its screens";
     }
@@ -140,11 +127,11 @@ TEST_F(PosFlowTest, ANarrowWindowSwitchesWorkerFromTheSettings) {
     show({599, 800});
     typeDigits(&window, QStringLiteral("8052"));
     ASSERT_NE(home(), nullptr);
-    EXPECT_EQ(shown(QStringLiteral("boton-trabajador")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("boton-trabajador")));
     snap(QStringLiteral("home-599"));
-    tap(QStringLiteral("nav-settings"));
+    driver.tap(QStringLiteral("nav-settings"));
     snap(QStringLiteral("home-599-settings"));
-    tap(QStringLiteral("cambiar-trabajador"));
+    driver.tap(QStringLiteral("cambiar-trabajador"));
     EXPECT_TRUE(onPinScreen());
 }
 
@@ -162,15 +149,15 @@ TEST_F(PosFlowTest, ANarrowWindowKeepsItsWidthOnEveryPage) {
 
     window.resize(360, 800);
     for (TepaliDestination destination : allDestinations()) {
-        tap(navKey(destination));
+        driver.tap(navKey(destination));
         QApplication::processEvents();
         SCOPED_TRACE(navKey(destination).toStdString());
         EXPECT_LE(window.minimumSizeHint().width(), 360);
         EXPECT_EQ(window.width(), 360);
         snap(QStringLiteral("home-360-") + navKey(destination));
     }
-    tap(QStringLiteral("nav-settings"));
-    tap(QStringLiteral("cambiar-trabajador"));
+    driver.tap(QStringLiteral("nav-settings"));
+    driver.tap(QStringLiteral("cambiar-trabajador"));
     ASSERT_TRUE(onPinScreen());
     QApplication::processEvents();
     EXPECT_LE(window.minimumSizeHint().width(), 360) << "the PIN screen";
@@ -185,9 +172,9 @@ TEST_F(PosFlowTest, TheLockSurvivesAWorkerSwitch) {
     for (int i = 0; i < 5; ++i) {
         data.registerPinFailure(PinPrompt::supervisor);
     }
-    tap(QStringLiteral("boton-trabajador"));
+    driver.tap(QStringLiteral("boton-trabajador"));
     ASSERT_TRUE(onPinScreen());
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("pin-error"))->text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("pin-error")).text(),
               QStringLiteral("Demasiados intentos. Espera 1 min."));
     typeDigits(&window, QStringLiteral("8052"));
     EXPECT_TRUE(onPinScreen());
@@ -208,20 +195,21 @@ TEST_F(PosFlowTest, WorkerButtonFollowsTheWindowWidth) {
         window.resize(c.width, 800);
         QApplication::processEvents();
         SCOPED_TRACE(c.width);
-        QAbstractButton* button = shown(QStringLiteral("boton-trabajador"));
-        ASSERT_EQ(button != nullptr, c.button);
+        ASSERT_EQ(driver.isShown(QStringLiteral("boton-trabajador")), c.button);
         snap(QStringLiteral("home-%1").arg(c.width));
-        if (!button) {
+        if (!c.button) {
             continue;
         }
+        auto* button = &driver.find<QAbstractButton>(QStringLiteral("boton-trabajador"));
         EXPECT_EQ(button->toolTip(), QStringLiteral("Cambiar trabajador: Delia"));
-        EXPECT_EQ(shown<QLabel>(QStringLiteral("inicial-trabajador"))->text(), QStringLiteral("D"));
-        EXPECT_EQ(shown<QWidget>(QStringLiteral("nombre-trabajador")) != nullptr, c.name);
-        EXPECT_EQ(shown<QWidget>(QStringLiteral("rol-trabajador")) != nullptr, c.name);
+        EXPECT_EQ(driver.find<QLabel>(QStringLiteral("inicial-trabajador")).text(), QStringLiteral("D"));
+        EXPECT_EQ(driver.isShown(QStringLiteral("nombre-trabajador")), c.name);
+        EXPECT_EQ(driver.isShown(QStringLiteral("rol-trabajador")), c.name);
         if (c.name) {
-            EXPECT_EQ(shown<ElidedLabel>(QStringLiteral("nombre-trabajador"))->text(),
+            EXPECT_EQ(driver.find<ElidedLabel>(QStringLiteral("nombre-trabajador")).text(),
                       QStringLiteral("Delia"));
-            EXPECT_EQ(shown<ElidedLabel>(QStringLiteral("rol-trabajador"))->text(), QStringLiteral("Mozo"));
+            EXPECT_EQ(driver.find<ElidedLabel>(QStringLiteral("rol-trabajador")).text(),
+                      QStringLiteral("Mozo"));
         }
         EXPECT_LE(button->geometry().right(), button->parentWidget()->width() - 16)
             << "the button stays inside the bar";
@@ -310,44 +298,36 @@ TEST_F(PosFlowTest, AWorkerSwitchMidActionLeavesNoStaleTicket) {
         host.show();
         QApplication::setActiveWindow(&host);
         typeDigits(&host, nora);
-        auto press = [&host](const QString& key) {
-            for (QAbstractButton* button : host.findChildren<QAbstractButton*>(key)) {
-                if (button->isVisible()) {
-                    QTest::mouseClick(button, Qt::LeftButton);
-                    QApplication::processEvents();
-                    return;
-                }
-            }
-            ADD_FAILURE() << key.toStdString();
-        };
+        const test::WidgetDriver on(&host);
         held.hold();
         switch (c.action) {
         case Action::save:
-            press(QStringLiteral("guardar-en-mesa"));
+            on.tap(QStringLiteral("guardar-en-mesa"));
             break;
         case Action::charge:
-            press(QStringLiteral("cobrar"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return host.findChild<AdaptiveSheet*>() != nullptr; }, 5000));
-            QTest::mouseClick(host.findChild<AdaptiveSheet*>()->findChild<QWidget*>(QStringLiteral("cobrar")),
-                              Qt::LeftButton);
+            on.tap(QStringLiteral("cobrar"));
+            ASSERT_TRUE(
+                test::WidgetDriver::waitUntil([&] { return host.findChild<AdaptiveSheet*>() != nullptr; }));
+            // The sheet's "cobrar" lies over the panel's: the driver taps the one on top.
+            on.tap(QStringLiteral("cobrar"));
             break;
         case Action::voidLine:
-            press(QStringLiteral("anular-l-2"));
-            press(QStringLiteral("motivo-1"));
-            press(QStringLiteral("confirmar-anulacion"));
+            on.tap(QStringLiteral("anular-l-2"));
+            on.tap(QStringLiteral("motivo-1"));
+            on.tap(QStringLiteral("confirmar-anulacion"));
             break;
         }
         // A held store still waiting when the case ends would wake up in a model that is gone.
         const auto letGo = qScopeGuard([&held] {
             held.release();
-            (void)QTest::qWaitFor([&held] { return !held.waiting; }, 5000);
+            (void)test::WidgetDriver::waitUntil([&held] { return !held.waiting; });
         });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return held.waiting; }, 5000));
-        press(QStringLiteral("boton-trabajador"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return host.findChild<SaleScreen*>() == nullptr; }, 5000))
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return held.waiting; }));
+        on.tap(QStringLiteral("boton-trabajador"));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return host.findChild<SaleScreen*>() == nullptr; }))
             << "the switch removed the sale screen";
         held.release();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !held.waiting; }, 5000));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !held.waiting; }));
         QApplication::processEvents();
 
         typeDigits(&host, nora);

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,7 @@
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
@@ -45,6 +45,7 @@ protected:
         const std::optional<PosWorker> delia = test::awaitTask(model.verifyPin(QStringLiteral("8052")));
         ASSERT_TRUE(delia);
         home = std::make_unique<PosHome>(model, *delia, [] {});
+        driver = test::WidgetDriver(home.get());
         home->resize(1280, 800);
         home->show();
         QApplication::processEvents();
@@ -66,22 +67,13 @@ protected:
         return {};
     }
 
-    /// The navigation item with that key in the bar shown now (both bars carry the same keys).
-    QAbstractButton* shownNavItem(const QString& key) const {
-        for (QAbstractButton* item : home->findChildren<QAbstractButton*>(key)) {
-            if (item->isVisible()) {
-                return item;
-            }
-        }
-        return nullptr;
-    }
-
     /// The name of the destination the shown navigation bar marks as current.
     QString markedDestination() const {
         for (TepaliDestination destination : allDestinations()) {
-            const QAbstractButton* item = shownNavItem(navKey(destination));
-            if (item != nullptr && item->isChecked()) {
-                return item->accessibleName();
+            // Both bars carry the same keys: the driver reaches the one shown.
+            const QString key = navKey(destination);
+            if (driver.isShown(key) && driver.find<QAbstractButton>(key).isChecked()) {
+                return driver.find(key).accessibleName();
             }
         }
         return {};
@@ -89,6 +81,7 @@ protected:
 
     test::OpenDemoPosData model{std::make_shared<FixedClock>(kNoon)};
     std::unique_ptr<PosHome> home;
+    test::WidgetDriver driver;
 };
 
 TEST_F(PosHomeTest, AReadyOrderShowsOnceAndItsTextLeavesTheModel) {
@@ -136,18 +129,14 @@ TEST_F(PosHomeTest, ALinkOrderLoadedElsewhereBringsTheSaleToTheFront) {
     show();
     for (const TepaliDestination away : {TepaliDestination::receipts, TepaliDestination::settings}) {
         SCOPED_TRACE(label(away).toStdString());
-        QAbstractButton* tab = shownNavItem(navKey(away));
-        ASSERT_NE(tab, nullptr);
-        QTest::mouseClick(tab, Qt::LeftButton);
+        driver.tap(navKey(away));
         ASSERT_EQ(markedDestination(), label(away));
         const int asked = model.goHomeCount();
         test::awaitTask(model.loadDeliveryOrder(order, *nora));
         ASSERT_GT(model.goHomeCount(), asked);
         QApplication::processEvents();
         EXPECT_EQ(markedDestination(), QStringLiteral("Ventas"));
-        const auto* sale = home->findChild<QWidget*>(QStringLiteral("pagina-home"));
-        ASSERT_NE(sale, nullptr);
-        EXPECT_TRUE(sale->isVisible());
+        EXPECT_TRUE(driver.child(QStringLiteral("pagina-home")).isVisible());
     }
 }
 

@@ -22,6 +22,8 @@
 #include "apps/tepali_pos/widgets/cash/paper_preview.h"
 #include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 namespace {
@@ -44,7 +46,7 @@ protected:
         window.resize(1280, 800);
         window.show();
         QApplication::setActiveWindow(&window);
-        settle();
+        driver.settle();
     }
 
     void TearDown() override {
@@ -54,21 +56,14 @@ protected:
                 open->reject();
             }
         }
-        settle();
+        driver.settle();
         PosThemedTest::TearDown();
-    }
-
-    static void settle() {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
     }
 
     /// Saves the window as the worker sees it, and at the narrowest wide width and the widest narrow
     /// one when `widths` is set.
     void snap(const QString& name, bool widths = false) {
-        settle();
+        driver.settle();
         saveScreenshot(&window, QStringLiteral("demo-") + name);
         if (!widths) {
             return;
@@ -76,49 +71,17 @@ protected:
         const QSize size = window.size();
         for (const int width : {600, 599}) {
             window.resize(width, size.height());
-            settle();
+            driver.settle();
             saveScreenshot(&window, QStringLiteral("demo-%1-%2").arg(name).arg(width));
         }
         window.resize(size);
-        settle();
+        driver.settle();
     }
 
-    /// The open dialog drawn over the others, or the window itself.
-    QWidget* top() {
-        QWidget* found = &window;
-        for (QDialog* dialog : window.findChildren<QDialog*>()) {
-            if (dialog->isVisible()) {
-                found = dialog;
-            }
-        }
-        return found;
-    }
-
-    /// The shown widget with `key` in the dialog on top (the panel's keys repeat in the sheets).
-    template <typename T = QWidget> T* shown(const QString& key) {
-        QWidget* root = top();
-        if (auto* itself = qobject_cast<T*>(root); itself && (key.isEmpty() || root->objectName() == key)) {
-            return itself;
-        }
-        for (T* candidate : root->findChildren<T*>(key)) {
-            if (candidate->isVisible()) {
-                return candidate;
-            }
-        }
-        return nullptr;
-    }
-
-    template <typename T = QWidget> T* waitFor(const QString& key) {
-        (void)QTest::qWaitFor([&] { return shown<T>(key) != nullptr; }, 2000);
-        return shown<T>(key);
-    }
-
+    /// Taps `key` once it shows, away from the buttons a ticket line holds.
     void tap(const QString& key) {
-        QWidget* target = waitFor(key);
-        ASSERT_NE(target, nullptr) << key.toStdString();
-        QTest::mouseClick(target, Qt::LeftButton, {},
-                          QPoint(qMin(20, target->width() / 2), target->height() / 2));
-        settle();
+        QWidget& target = driver.waitShown(key);
+        driver.tap(key, QPoint(qMin(20, target.width() / 2), target.height() / 2));
     }
 
     void typePin(const QString& pin) {
@@ -131,7 +94,7 @@ protected:
     QString message() const { return test::floatingMessage(window); }
 
     QString waitForMessage(const QString& expected) const {
-        (void)QTest::qWaitFor([&] { return message() == expected; }, 3000);
+        (void)test::WidgetDriver::waitUntil([&] { return message() == expected; });
         return message();
     }
 
@@ -141,7 +104,7 @@ protected:
 
     void signIn(const QString& pin) {
         typeDigits(&window, pin);
-        settle();
+        driver.settle();
     }
 
     void switchWorker(const QString& pin) {
@@ -164,6 +127,8 @@ protected:
     SilentAlarm alarm;
     QWidget window;
     PosFlow* flow = nullptr;
+    // The panel's keys repeat in the sheets: the driver reaches the one on top.
+    test::WidgetDriver driver{&window};
 };
 
 TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaCharges) {
@@ -186,20 +151,18 @@ TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaC
     tap(QStringLiteral("producto-p-lomo"));
     tap(QStringLiteral("opcion-o-medio"));
     tap(QStringLiteral("opcion-o-huevo"));
-    auto* add = waitFor<QAbstractButton>(QStringLiteral("agregar-producto"));
-    ASSERT_NE(add, nullptr);
-    EXPECT_EQ(add->text(), QStringLiteral("Agregar · S/ 39.00"));
+    EXPECT_EQ(driver.waitShown<QAbstractButton>(QStringLiteral("agregar-producto")).text(),
+              QStringLiteral("Agregar · S/ 39.00"));
     snap(QStringLiteral("05-opciones-lomo"));
     tap(QStringLiteral("agregar-producto"));
     tap(QStringLiteral("producto-p-chicha"));
-    QTest::qWait(TicketFlights::kDurationMs + 250);
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return sale()->flights().inAir().isEmpty(); }));
     ASSERT_EQ(sale()->ticket().items().size(), 2);
     EXPECT_EQ(sale()->ticket().total(), Money(5300));
     snap(QStringLiteral("06-ticket-delia"), true);
 
     tap(QStringLiteral("guardar-en-mesa"));
-    auto* picker = waitFor<QDialog>(QStringLiteral("elegir-mesa"));
-    ASSERT_NE(picker, nullptr);
+    auto* picker = &driver.waitShown<QDialog>(QStringLiteral("elegir-mesa"));
     EXPECT_NE(picker->findChild<QLabel*>(), nullptr);
     bool titled = false;
     for (const QLabel* label : picker->findChildren<QLabel*>()) {
@@ -214,26 +177,25 @@ TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaC
     snap(QStringLiteral("08-guardado"));
 
     tap(QStringLiteral("boton-mesas"));
-    ASSERT_NE(waitFor(QStringLiteral("hoja-mesas")), nullptr);
+    driver.waitShown(QStringLiteral("hoja-mesas"));
     snap(QStringLiteral("09-mesas"));
     tap(QStringLiteral("mesa-t-1"));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return sale()->ticket().orderNumber() == QStringLiteral("A-1"); }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return sale()->ticket().orderNumber() == QStringLiteral("A-1"); }));
     snap(QStringLiteral("10-mesa-1"), true);
 
     const QString chicha = lineOf(QStringLiteral("Chicha morada 1 L"));
     ASSERT_FALSE(chicha.isEmpty());
     tap(QStringLiteral("linea-") + chicha);
-    ASSERT_NE(waitFor(QStringLiteral("detalle-plato")), nullptr);
+    driver.waitShown(QStringLiteral("detalle-plato"));
     snap(QStringLiteral("11-detalle-chicha"));
     tap(QStringLiteral("anular-plato"));
     tap(QStringLiteral("motivo-2"));
     snap(QStringLiteral("12-motivo"));
     tap(QStringLiteral("confirmar-anulacion"));
     typePin(QStringLiteral("9416"));
-    auto* error = waitFor<QLabel>(QStringLiteral("pin-error"));
-    ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->text().trimmed(), QStringLiteral("Marta tampoco tiene permiso para anular productos"));
+    EXPECT_EQ(driver.waitShown<QLabel>(QStringLiteral("pin-error")).text().trimmed(),
+              QStringLiteral("Marta tampoco tiene permiso para anular productos"));
     snap(QStringLiteral("13-pin-marta"));
     typePin(QStringLiteral("7539"));
     EXPECT_EQ(waitForMessage(QStringLiteral("Chicha morada 1 L anulado · Autorizó Nora")),
@@ -245,19 +207,21 @@ TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaC
     switchWorker(QStringLiteral("9416"));
     ASSERT_EQ(worker(), QStringLiteral("Marta"));
     ASSERT_EQ(sale()->ticket().orderNumber(), QStringLiteral("A-1")) << "Marta finds Mesa 1 open";
-    auto* charge = waitFor<QAbstractButton>(QStringLiteral("cobrar"));
-    ASSERT_NE(charge, nullptr);
-    EXPECT_EQ(charge->text(), QStringLiteral("Cobrar S/ 39.00"));
+    EXPECT_EQ(driver.waitShown<QAbstractButton>(QStringLiteral("cobrar")).text(),
+              QStringLiteral("Cobrar S/ 39.00"));
     snap(QStringLiteral("15-mesa-1-marta"), true);
     tap(QStringLiteral("cobrar"));
     tap(QStringLiteral("comprobante-boleta"));
     tap(QStringLiteral("rapido-50.00"));
     snap(QStringLiteral("16-cobro"));
     tap(QStringLiteral("cobrar"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<PaperPreviewDialog>(QString()) != nullptr; }, 3000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] {
+        const QList<WindowLayer*> layers = WindowLayer::shownLayers(&window);
+        return !layers.isEmpty() && qobject_cast<PaperPreviewDialog*>(layers.last()) != nullptr;
+    }));
     const QString sold = QStringLiteral("Pedido A-1 cobrado · Boleta B001-1 · Vuelto S/ 11.00");
     EXPECT_EQ(waitForMessage(sold), sold);
-    auto* preview = shown<PaperPreviewDialog>(QString());
+    auto* preview = &driver.find<PaperPreviewDialog>();
     EXPECT_EQ(preview->title(), QStringLiteral("Boleta B001-1"));
     bool noted = false;
     for (const QLabel* label : preview->findChildren<QLabel*>()) {

@@ -21,6 +21,7 @@
 #include "tepali_data/testing/test_network_printer.h"
 #include "tepali_ui/parts/elided_label.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
@@ -134,7 +135,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     home = std::make_unique<PosHome>(a, onA, [] {});
     home->resize(1280, 800);
     home->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connected(a); }, patience));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return connected(a); }));
 
     // A saves "Mesa 1" with a hot dish and a drink, as the sale screen does.
     const Ticket ticket(Ticket::Fields{
@@ -149,7 +150,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     ASSERT_EQ(a.kitchenOrdersOf(saved.id()).size(), 1);
     const QString orderId = a.kitchenOrdersOf(saved.id()).constFirst().id();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return display.orderById(orderId).has_value(); }, patience));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return display.orderById(orderId).has_value(); }));
     const QString shown = QString::fromStdString(display.orderById(orderId)->dump());
     EXPECT_TRUE(shown.contains(QStringLiteral("Lomo saltado"))) << shown.toStdString();
 
@@ -166,7 +167,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
 
     // The display marks the order ready: A's home shell tells it once.
     display.advance(orderId, QStringLiteral("ready"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !homeMessage().isEmpty(); }, patience));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !homeMessage().isEmpty(); }));
     EXPECT_EQ(homeMessage(), QStringLiteral("Pedido A-1 · Mesa 1 — Salón: listo en cocina"));
     saveScreenshot(home.get(), QStringLiteral("dos-equipos-listo-en-cocina"));
     display.advance(orderId, QStringLiteral("ready"));
@@ -193,15 +194,16 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     auto* layer = new QrOrdersLayer(b, alarm, onB, new QWidget);
     showWindow(layer);
     ASSERT_NE(layer->banner(), nullptr);
-    EXPECT_EQ(layer->banner()->findChild<ElidedLabel*>(QStringLiteral("aviso-pedidos-qr-titulo"))->text(),
-              QStringLiteral("Pedido por QR · Mesa 2 · 2 productos · ") + Money(6400).format());
+    EXPECT_EQ(
+        test::WidgetDriver(window.get()).find<ElidedLabel>(QStringLiteral("aviso-pedidos-qr-titulo")).text(),
+        QStringLiteral("Pedido por QR · Mesa 2 · 2 productos · ") + Money(6400).format());
     EXPECT_TRUE(alarm.isRinging());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !beeps.isEmpty(); }, patience));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !beeps.isEmpty(); }));
     EXPECT_EQ(beeps.constFirst(), WindowsBeeps::kExclamation);
     saveScreenshot(window.get(), QStringLiteral("dos-equipos-pedido-qr"));
 
     // B's worker accepts it in the dialog.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connected(b); }, patience));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return connected(b); }));
     press(QStringLiteral("aviso-pedidos-qr-ver"));
     settle();
     QrOrdersDialog* dialog = layer->dialog();
@@ -209,14 +211,14 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     QTest::qWait(300);
     saveScreenshot(window.get(), QStringLiteral("dos-equipos-pedido-qr-dialogo"));
     press(QStringLiteral("aceptar-q1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, patience));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     ASSERT_EQ(b.openTicketsAt(LinkedBusiness::tableTwo).size(), 1);
     const Ticket accepted = b.openTicketsAt(LinkedBusiness::tableTwo).constFirst();
     EXPECT_EQ(accepted.orderNumber(), QStringLiteral("B-1"));
     EXPECT_EQ(message(), QStringLiteral("Pedido de Mesa 2 aceptado (pedido B-1): va a cocina"));
     ASSERT_EQ(b.kitchenOrdersOf(accepted.id()).size(), 1);
     const QString guestOrderId = b.kitchenOrdersOf(accepted.id()).constFirst().id();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return display.orderById(guestOrderId).has_value(); }, patience));
+    EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return display.orderById(guestOrderId).has_value(); }));
     EXPECT_TRUE(business.functions.qrOrders.isEmpty());
     EXPECT_TRUE(b.qrOrders().isEmpty());
     EXPECT_EQ(layer->banner(), nullptr);

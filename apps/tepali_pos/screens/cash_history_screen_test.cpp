@@ -14,6 +14,7 @@
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/parts/settings_status.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali::test {
 namespace {
@@ -79,16 +80,19 @@ protected:
         column->addWidget(shift);
         settle();
         click(QStringLiteral("historial-cajas"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return history() && !history()->loading(); }, 3000));
+        ASSERT_TRUE(WidgetDriver::waitUntil([&] {
+            const auto* shown = dialog<CashHistoryScreen>();
+            return shown && !shown->loading();
+        }));
         settle();
     }
     /// The model the shift screen reads and who uses it: the demonstration and Nora.
     virtual PosData& shiftModel() { return *model; }
     virtual PosWorker shiftWorker() { return worker(QStringLiteral("7539")); }
-    CashHistoryScreen* history() const { return dialog<CashHistoryScreen>(); }
+    CashHistoryScreen& history() const { return driver.find<CashHistoryScreen>(); }
     QStringList tiles() const {
         QStringList ids;
-        for (QWidget* tile : history()->findChildren<QWidget*>()) {
+        for (QWidget* tile : history().findChildren<QWidget*>()) {
             if (tile->objectName().startsWith(QStringLiteral("caja-")) && tile->isVisible()) {
                 ids.append(tile->objectName().mid(5));
             }
@@ -101,6 +105,7 @@ protected:
     }
 
     ShiftScreen* shift = nullptr;
+    WidgetDriver driver{&window};
 };
 
 TEST_F(CashHistoryTest, TheDemonstrationListsItsClosesAndPrintsOne) {
@@ -108,10 +113,10 @@ TEST_F(CashHistoryTest, TheDemonstrationListsItsClosesAndPrintsOne) {
     openHistory();
     const QStringList ids = tiles();
     ASSERT_EQ(ids.size(), 3) << "the open session and two invented closes";
-    EXPECT_EQ(history()->reports().first().id(), model->cashSession()->id());
+    EXPECT_EQ(history().reports().first().id(), model->cashSession()->id());
     saveScreenshot(&window, QStringLiteral("cash-history-wide"));
 
-    const CashReport& closed = history()->reports()[1];
+    const CashReport& closed = history().reports()[1];
     click(QStringLiteral("caja-") + closed.id());
     auto* page = dialog<CashReportScreen>();
     ASSERT_NE(page, nullptr);
@@ -119,13 +124,12 @@ TEST_F(CashHistoryTest, TheDemonstrationListsItsClosesAndPrintsOne) {
               QStringLiteral("Cierre del ") + dayMonth(*closed.closedAt()));
     saveScreenshot(&window, QStringLiteral("cash-history-report"));
     click(QStringLiteral("imprimir-reporte"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<PaperPreviewDialog>() != nullptr; }, 2000));
+    ASSERT_TRUE(WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
     EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Cierre de caja"));
     click(QStringLiteral("cerrar-papel"));
-    QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("volver")), Qt::LeftButton);
-    settle();
+    driver.tap(QStringLiteral("volver"));
     EXPECT_EQ(dialog<CashReportScreen>(), nullptr);
-    EXPECT_NE(history(), nullptr) << "back goes to the list";
+    EXPECT_NE(dialog<CashHistoryScreen>(), nullptr) << "back goes to the list";
 }
 
 TEST_F(CashHistoryTest, TheNarrowHistoryStacksTheTiles) {
@@ -188,7 +192,7 @@ TEST_F(BackendHistoryTest, LoadingMorePassesTheLastOpeningTime) {
     EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize);
     EXPECT_EQ(business.server.requestsTo(path).constLast().body["p_before"], Json());
     click(QStringLiteral("cargar-mas-cajas"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !history()->loading(); }, 3000));
+    ASSERT_TRUE(WidgetDriver::waitUntil([&] { return !history().loading(); }));
     settle();
     EXPECT_EQ(business.server.requestsTo(path).constLast().body["p_before"],
               local(11, 2, 9, 0).toUTC().toString(Qt::ISODateWithMs).toStdString());
@@ -201,14 +205,14 @@ TEST_F(BackendHistoryTest, AFailedFirstLoadOffersRetry) {
     daysOfSessions(2);
     business.server.addFault({path, Fault::drop()});
     openHistory();
-    EXPECT_EQ(textIn(history(), QStringLiteral("titulo-vacio")),
+    EXPECT_EQ(textIn(&history(), QStringLiteral("titulo-vacio")),
               QStringLiteral("No se pudo traer el historial"));
-    EXPECT_EQ(textIn(history(), QStringLiteral("texto-vacio")),
+    EXPECT_EQ(textIn(&history(), QStringLiteral("texto-vacio")),
               QStringLiteral("No se pudo traer el historial: necesita internet. Revisa la conexión e "
                              "inténtalo otra vez"));
     saveScreenshot(&window, QStringLiteral("cash-history-failed"));
     click(QStringLiteral("reintentar-historial"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !history()->loading(); }, 3000));
+    ASSERT_TRUE(WidgetDriver::waitUntil([&] { return !history().loading(); }));
     settle();
     EXPECT_EQ(tiles(), (QStringList{"s2", "s1"}));
 }
@@ -218,7 +222,7 @@ TEST_F(BackendHistoryTest, AFailedNextPageKeepsTheListUnderABanner) {
     openHistory();
     business.server.addFault({path, Fault::drop()});
     click(QStringLiteral("cargar-mas-cajas"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !history()->loading(); }, 3000));
+    ASSERT_TRUE(WidgetDriver::waitUntil([&] { return !history().loading(); }));
     settle();
     EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize);
     EXPECT_NE(visible(QStringLiteral("aviso-historial")), nullptr);
@@ -230,10 +234,10 @@ TEST_F(BackendHistoryTest, RefreshingWhileTheNextPageLoadsDoesNothing) {
     openHistory();
     business.server.addFault({path, Fault::delay(150)});
     click(QStringLiteral("cargar-mas-cajas"));
-    EXPECT_TRUE(history()->loading());
+    EXPECT_TRUE(history().loading());
     EXPECT_FALSE(visible(QStringLiteral("actualizar-historial"))->isEnabled());
     click(QStringLiteral("actualizar-historial"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !history()->loading(); }, 3000));
+    ASSERT_TRUE(WidgetDriver::waitUntil([&] { return !history().loading(); }));
     settle();
     EXPECT_EQ(business.server.requestsTo(path).size(), 2) << "the first page and the next one only";
     EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize + 1);
@@ -245,13 +249,13 @@ TEST_F(BackendHistoryTest, ANightSessionAndAnUncountedClose) {
         sessionJson(QStringLiteral("sin-conteo"), local(3, 6, 9, 0), local(3, 6, 20, 0), std::nullopt),
     };
     openHistory();
-    EXPECT_EQ(
-        textIn(history()->findChild<QWidget*>(QStringLiteral("caja-noche")), QStringLiteral("rango-caja")),
-        QStringLiteral("Vie 07/03 22:10 → Sáb 08/03 01:30"));
-    QWidget* uncounted = history()->findChild<QWidget*>(QStringLiteral("caja-sin-conteo"));
-    ASSERT_NE(uncounted, nullptr);
+    EXPECT_EQ(textIn(&driver.find(QStringLiteral("caja-noche")), QStringLiteral("rango-caja")),
+              QStringLiteral("Vie 07/03 22:10 → Sáb 08/03 01:30"));
+    QWidget* uncounted = &driver.find(QStringLiteral("caja-sin-conteo"));
+    const auto* status = uncounted->findChild<SettingsStatusChip*>();
+    ASSERT_NE(status, nullptr);
     QStringList chip;
-    for (QLabel* label : uncounted->findChild<SettingsStatusChip*>()->findChildren<QLabel*>()) {
+    for (QLabel* label : status->findChildren<QLabel*>()) {
         chip.append(label->text());
     }
     EXPECT_TRUE(chip.contains(QStringLiteral("Sin conteo"))) << chip.join(',').toStdString();

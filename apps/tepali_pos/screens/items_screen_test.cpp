@@ -1,7 +1,5 @@
 #include "apps/tepali_pos/screens/items_screen.h"
 
-#include <chrono>
-
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QHash>
@@ -10,13 +8,15 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <qcoro/qcorotimer.h>
 
 #include "apps/tepali_pos/data/demo_data.h"
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
 #include "apps/tepali_pos/widgets/settings/stock_dialog.h"
+#include "tepali_data/async/signal_wait.h"
+#include "tepali_data/async/task_outcome.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali::test {
 namespace {
@@ -58,12 +58,21 @@ public:
         return products;
     }
 
-    /// How long storing an availability takes.
-    std::chrono::milliseconds availabilityDelay{0};
+    /// Holds the storing of availabilities until `release`, so that a saving is seen under way.
+    void hold() { m_held = true; }
+    /// Lets the held storing go on, and any that comes later: on a loaded machine the storing may
+    /// reach the gate after the release.
+    void release() {
+        m_held = false;
+        Q_EMIT m_gate.settled();
+    }
 
 protected:
     QCoro::Task<> saveAvailability(Product product, bool available, PosWorker worker) override {
-        co_await QCoro::sleepFor(availabilityDelay);
+        if (m_held) {
+            auto released = signalOf(&m_gate, &TaskSettled::settled);
+            co_await std::move(released);
+        }
         auto saving = DemoPosData::saveAvailability(std::move(product), available, std::move(worker));
         co_await std::move(saving);
     }
@@ -74,6 +83,10 @@ protected:
         counts.insert(change.id(), next);
         co_return next;
     }
+
+private:
+    TaskSettled m_gate;
+    bool m_held = false;
 };
 
 class ItemsScreenTest : public CashScreenTest {
@@ -92,7 +105,7 @@ protected:
         return label ? label->text() : QString();
     }
     void search(const QString& text) {
-        qobject_cast<QLineEdit*>(visible(QStringLiteral("buscar-articulo")))->setText(text);
+        driver.find<QLineEdit>(QStringLiteral("buscar-articulo")).setText(text);
         settle();
     }
     bool listed(const QString& productId) const {
@@ -100,6 +113,7 @@ protected:
     }
 
     ItemsScreen* screen = nullptr;
+    WidgetDriver driver{&window};
 };
 
 TEST_F(ItemsScreenTest, ASoldOutProductIsMadeAvailable) {
@@ -108,32 +122,33 @@ TEST_F(ItemsScreenTest, ASoldOutProductIsMadeAvailable) {
     EXPECT_EQ(textOf(QStringLiteral("contador-agotados-numero")), QStringLiteral("1"));
     EXPECT_EQ(textOf(QStringLiteral("precio-p-causa")), QStringLiteral("S/ 16.00 · Agotado"));
     saveScreenshot(&window, QStringLiteral("items-wide"));
-    auto* causa = qobject_cast<QCheckBox*>(visible(QStringLiteral("disponible-p-causa")));
-    ASSERT_NE(causa, nullptr);
+    auto* causa = &driver.find<QCheckBox>(QStringLiteral("disponible-p-causa"));
     EXPECT_FALSE(causa->isChecked());
     click(QStringLiteral("disponible-p-causa"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Causa limeña está disponible"));
     settle();
     EXPECT_EQ(textOf(QStringLiteral("resumen-articulos")), QStringLiteral("Todo disponible hoy"));
-    EXPECT_TRUE(qobject_cast<QCheckBox*>(visible(QStringLiteral("disponible-p-causa")))->isChecked());
+    EXPECT_TRUE(driver.find<QCheckBox>(QStringLiteral("disponible-p-causa")).isChecked());
 
     click(QStringLiteral("disponible-p-causa"));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return message() == QStringLiteral("Causa limeña: agotado por hoy"); }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return message() == QStringLiteral("Causa limeña: agotado por hoy"); }));
 }
 
 TEST_F(ItemsScreenTest, WhileSavingTheSwitchWaits) {
-    static_cast<StockedPosData&>(*model).availabilityDelay = std::chrono::milliseconds(300);
+    auto& stocked = static_cast<StockedPosData&>(*model);
+    stocked.hold();
     show(QStringLiteral("9416"));
     click(QStringLiteral("disponible-p-chicha"));
     EXPECT_NE(visible(QStringLiteral("guardando-p-chicha")), nullptr);
     EXPECT_EQ(visible(QStringLiteral("disponible-p-chicha")), nullptr);
     EXPECT_EQ(visible(QStringLiteral("cambiar-stock-p-chicha")), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000));
+    stocked.release();
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Chicha morada 1 L: agotado por hoy"));
     settle();
-    EXPECT_FALSE(qobject_cast<QCheckBox*>(visible(QStringLiteral("disponible-p-chicha")))->isChecked());
+    EXPECT_FALSE(driver.find<QCheckBox>(QStringLiteral("disponible-p-chicha")).isChecked());
     EXPECT_NE(visible(QStringLiteral("cambiar-stock-p-chicha")), nullptr);
 }
 
@@ -153,11 +168,11 @@ TEST_F(ItemsScreenTest, AStockChangeShowsTheNewCount) {
     show(QStringLiteral("9416"));
     click(QStringLiteral("cambiar-stock-p-chicha"));
     ASSERT_NE(dialog<StockDialog>(), nullptr);
-    qobject_cast<QLineEdit*>(visible(QStringLiteral("cantidad-stock")))->setText(QStringLiteral("-2"));
+    driver.find<QLineEdit>(QStringLiteral("cantidad-stock")).setText(QStringLiteral("-2"));
     settle();
     saveScreenshot(&window, QStringLiteral("items-stock-dialog"));
     click(QStringLiteral("guardar-stock"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Stock de Chicha morada 1 L: quedan 3"));
     settle();
     EXPECT_EQ(textOf(QStringLiteral("stock-p-chicha")), QStringLiteral("Stock: 3"));

@@ -23,6 +23,7 @@
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/silent_kitchen_scanner.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
@@ -123,7 +124,9 @@ TEST_F(LinkedPhotosTest, TheCardsLoadTheStoredPhotosAndMarkAMissingOne) {
     place(new SaleScreen(*model, LinkedPos::admin()));
     NetworkImage* served = photoIn(window, QStringLiteral("producto-causa"));
     NetworkImage* missing = photoIn(window, QStringLiteral("producto-aji"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(served) && settled(missing); }, 5000));
+    ASSERT_NE(served, nullptr);
+    ASSERT_NE(missing, nullptr);
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return settled(served) && settled(missing); }));
     QApplication::processEvents();
 
     EXPECT_EQ(served->address(), model->photoUrl(product(QStringLiteral("causa"))));
@@ -138,8 +141,8 @@ TEST_F(LinkedPhotosTest, TheCardsLoadTheStoredPhotosAndMarkAMissingOne) {
     // The business stores the dish's picture anew: the card tries the new address.
     business.putRow(QStringLiteral("products"), dish("aji", "Ají de gallina", "causa.png"));
     awaitTask(model->refresh());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window.findChild<QWidget*>(QStringLiteral("foto-aji")) != nullptr; }, 5000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return window.findChild<QWidget*>(QStringLiteral("foto-aji")) != nullptr; }));
 }
 
 TEST_F(LinkedPhotosTest, TheItemsThumbnailsLoadThePhotos) {
@@ -150,7 +153,7 @@ TEST_F(LinkedPhotosTest, TheItemsThumbnailsLoadThePhotos) {
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(photoIn(window, QStringLiteral("articulo-") + LinkedBusiness::dishId), nullptr)
         << "a dish without a picture keeps its letter tile";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(served) && settled(missing); }, 5000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return settled(served) && settled(missing); }));
     EXPECT_TRUE(served->loaded());
     EXPECT_TRUE(missing->failed());
     saveScreenshot(&window, QStringLiteral("linked-photos-items"));

@@ -12,6 +12,7 @@
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "testing/captured_warnings.h"
 
 namespace tepali {
@@ -47,21 +48,18 @@ protected:
         return shown;
     }
 
-    QString message() const {
-        return window.findChild<QLabel*>(QStringLiteral("pin-error"))->text().trimmed();
-    }
+    QString message() const { return driver.child<QLabel>(QStringLiteral("pin-error")).text().trimmed(); }
 
-    bool busyShown() const {
-        return window.findChild<QWidget*>(QStringLiteral("pin-comprobando"))->isVisible();
-    }
+    bool busyShown() const { return driver.child(QStringLiteral("pin-comprobando")).isVisible(); }
 
-    QString text(const QString& key) const { return window.findChild<QLabel*>(key)->text(); }
+    QString text(const QString& key) const { return driver.find<QLabel>(key).text(); }
 
     std::shared_ptr<FixedClock> clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC));
     QWidget window;
     PinScreen* screen = nullptr;
     QList<PosWorker> signedIn;
+    test::WidgetDriver driver{&window};
 };
 
 TEST_F(PinScreenTest, TheDemonstrationNamesItsBusinessAndItsPins) {
@@ -87,7 +85,7 @@ TEST_F(PinScreenTest, WrongPinsCountDownLockAndUnlock) {
     const auto shown = show(data);
     for (const int left : {4, 3, 2, 1}) {
         typeDigits(&window, QStringLiteral("1111"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 1000));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
         EXPECT_EQ(message(), QStringLiteral("PIN incorrecto. Te quedan %1 intentos.").arg(left));
         if (left == 4) {
             snap(QStringLiteral("pin-wrong"));
@@ -98,15 +96,15 @@ TEST_F(PinScreenTest, WrongPinsCountDownLockAndUnlock) {
     snap(QStringLiteral("pin-locked"));
 
     clock->advance(1000);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return message() == QStringLiteral("Demasiados intentos. Espera 59 s."); }, 1000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return message() == QStringLiteral("Demasiados intentos. Espera 59 s."); }));
     typeDigits(&window, QStringLiteral("8052"));
     QTest::qWait(3 * kTick.count());
     EXPECT_TRUE(signedIn.isEmpty()) << "digits are ignored while locked";
     EXPECT_TRUE(data.pinLockout().isLocked(clock->now()));
 
     clock->advance(59'000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return message().isEmpty(); }, 1000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return message().isEmpty(); }));
     typeDigits(&window, QStringLiteral("1111"));
     EXPECT_EQ(message(), QStringLiteral("PIN incorrecto. Te quedan 4 intentos."));
     typeDigits(&window, QStringLiteral("8052"));
@@ -122,12 +120,12 @@ TEST_F(PinScreenTest, AWrongPinMessageLeavesTheKeysInPlace) {
         DemoPosData data(clock);
         const auto shown = show(data, size);
         QApplication::processEvents();
-        const auto* key = window.findChild<QWidget*>(QStringLiteral("pin-tecla-1"));
-        const QPoint before = key->mapTo(&window, QPoint(0, 0));
+        const QWidget& key = driver.find(QStringLiteral("pin-tecla-1"));
+        const QPoint before = key.mapTo(&window, QPoint(0, 0));
         typeDigits(&window, QStringLiteral("1111"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 1000));
+        ASSERT_TRUE(driver.waitUntil([&] { return !message().isEmpty(); }));
         QApplication::processEvents();
-        EXPECT_EQ(key->mapTo(&window, QPoint(0, 0)), before);
+        EXPECT_EQ(key.mapTo(&window, QPoint(0, 0)), before);
         snap(QStringLiteral("pin-wrong-%1x%2").arg(size.width()).arg(size.height()));
         delete window.layout();
     }
@@ -170,7 +168,7 @@ TEST_F(PinScreenTest, APinTypedDuringACheckIsIgnored) {
     EXPECT_EQ(data.asked(), QList<QString>{QStringLiteral("1111")});
 
     data.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 1000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("PIN incorrecto. Te quedan 4 intentos."));
     EXPECT_FALSE(busyShown());
     EXPECT_TRUE(signedIn.isEmpty());
@@ -184,7 +182,7 @@ TEST_F(PinScreenTest, AFailedCheckCountsAsAWrongPin) {
     const test::CapturedWarnings log;
     typeDigits(&window, QStringLiteral("8052"));
     data.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 1000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("PIN incorrecto. Te quedan 4 intentos."));
     EXPECT_TRUE(signedIn.isEmpty());
     EXPECT_EQ(log.in(QStringLiteral("tepali.pos")),

@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/format/time_format.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali::test {
 namespace {
@@ -63,10 +64,9 @@ TEST_F(LinkedReceiptsTest, AnEarlierSessionsSalesComeBackFromTheFileAfterARestar
     EXPECT_EQ(visible(earlierTile), nullptr);
 
     click(QStringLiteral("recibos-cajas-anteriores"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return visible(earlierTile) != nullptr; }, 3000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return visible(earlierTile) != nullptr; }));
     EXPECT_EQ(visible(todayTile), nullptr) << "only earlier sessions";
-    auto* header = qobject_cast<QLabel*>(visible(QStringLiteral("caja-recibos-") + session.id()));
-    ASSERT_NE(header, nullptr);
+    auto* header = &driver.find<QLabel>(QStringLiteral("caja-recibos-") + session.id());
     EXPECT_EQ(header->text(), QStringLiteral("Caja del ") + formatShortDateTime(opened) +
                                   QStringLiteral(" · cerró ") + formatShortDateTime(closed));
     saveScreenshot(&window, QStringLiteral("recibos-enlazado-cajas-anteriores"));

@@ -27,6 +27,7 @@
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/test_network_printer.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali::test {
@@ -130,7 +131,7 @@ protected:
         keeping->kept = sales;
         show(pin);
         click(QStringLiteral("recibos-cajas-anteriores"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->previousSalesLoaded(); }, 2000));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return model->previousSalesLoaded(); }));
         settle();
     }
     QString textOf(const QString& key) const {
@@ -159,6 +160,7 @@ protected:
 
     KeptSalesPosData* keeping = nullptr;
     ReceiptsScreen* screen = nullptr;
+    WidgetDriver driver{&window};
 };
 
 TEST_F(ReceiptsScreenTest, ARoleWithoutReceiptsSeesOnlyTheCashLine) {
@@ -222,8 +224,7 @@ TEST_F(ReceiptsScreenTest, TheSearchFindsEarlierReceiptsByTheirText) {
         {QStringLiteral("   "),
          {QStringLiteral("P01-000001"), QStringLiteral("P01-000002"), QStringLiteral("P01-000003")}},
     };
-    auto* search = qobject_cast<QLineEdit*>(visible(QStringLiteral("buscar-recibo")));
-    ASSERT_NE(search, nullptr);
+    auto* search = &driver.find<QLineEdit>(QStringLiteral("buscar-recibo"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query.toStdString());
         search->setText(c.query);
@@ -236,16 +237,14 @@ TEST_F(ReceiptsScreenTest, TheSearchFindsEarlierReceiptsByTheirText) {
     }
     click(QStringLiteral("recibos-esta-caja"));
     click(QStringLiteral("recibos-cajas-anteriores"));
-    EXPECT_EQ(qobject_cast<QLineEdit*>(visible(QStringLiteral("buscar-recibo")))->text(),
-              QStringLiteral("   "))
+    EXPECT_EQ(driver.find<QLineEdit>(QStringLiteral("buscar-recibo")).text(), QStringLiteral("   "))
         << "the query survives switching views";
 }
 
 TEST_F(ReceiptsScreenTest, TheSearchFieldShowsAMagnifierAndClearsWithItsCross) {
     showEarlier(QStringLiteral("9416"),
                 {closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
-    auto* search = qobject_cast<QLineEdit*>(visible(QStringLiteral("buscar-recibo")));
-    ASSERT_NE(search, nullptr);
+    auto* search = &driver.find<QLineEdit>(QStringLiteral("buscar-recibo"));
     // The icons and buttons drawn in the field, from its start to its end.
     const auto shownButtons = [search] {
         QList<QToolButton*> shown;
@@ -357,12 +356,12 @@ TEST_F(ReceiptsScreenTest, TheDetailOffersTheActionsThatFitTheSale) {
         }
         EXPECT_EQ(shown, cases[i].buttons);
         if (i == 1) {
-            EXPECT_EQ(qobject_cast<QPushButton*>(visible(QStringLiteral("imprimir-comprobante")))->text(),
+            EXPECT_EQ(driver.find<QPushButton>(QStringLiteral("imprimir-comprobante")).text(),
                       QStringLiteral("Imprimir boleta"));
             saveScreenshot(&window, QStringLiteral("receipts-detail-boleta"));
         }
         if (i == 3) {
-            EXPECT_EQ(qobject_cast<QPushButton*>(visible(QStringLiteral("enviar-comprobante")))->text(),
+            EXPECT_EQ(driver.find<QPushButton>(QStringLiteral("enviar-comprobante")).text(),
                       QStringLiteral("Enviar factura ahora"));
         }
         dialog<AdaptiveSheet>()->reject();
@@ -402,7 +401,7 @@ TEST_F(ReceiptsScreenTest, VoidingRefundsEachMethodOnASupervisorsPin) {
     auto* pin = dialog<SupervisorPinDialog>();
     ASSERT_NE(pin, nullptr) << "a cashier does not void alone";
     typeDigits(pin, QStringLiteral("7539"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 8000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(),
               QStringLiteral("Recibo P01-000002 anulado · Devuelve S/ 20.00 en efectivo · Autorizó Nora"));
     const ClosedSale voided = *model->saleOf(QStringLiteral("r-2"));
@@ -513,7 +512,7 @@ TEST_F(ReceiptsScreenTest, AVoidAsksHowAPrintableDocumentIsUndone) {
             EXPECT_EQ(visible(QStringLiteral("titulo-alerta")), nullptr);
         }
         EXPECT_EQ(dialog<SupervisorPinDialog>(), nullptr) << "Nora voids on her own";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 8000));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
         EXPECT_EQ(message(), c.message);
     }
 }
@@ -529,8 +528,8 @@ TEST_F(ReceiptsScreenTest, AFailedLoadShowsItsMessageUntilTheNextTap) {
     keeping->kept = {
         closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})};
     click(QStringLiteral("recibos-cajas-anteriores"));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return visible(QStringLiteral("recibo-P01-000001")) != nullptr; }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return visible(QStringLiteral("recibo-P01-000001")) != nullptr; }));
     EXPECT_EQ(visible(QStringLiteral("error-recibos")), nullptr);
 }
 
@@ -558,22 +557,20 @@ TEST_F(LinkedReceiptsScreenTest, AReprintOnThePrinterShowsOnlyTheMessage) {
         << "this session's tiles show the time only";
     click(QStringLiteral("recibo-") + sale.receipt().number().format());
     click(QStringLiteral("reimprimir-recibo"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 5000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Copia del recibo P01-000001 impresa en «Caja»"));
     EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
     // The sale's kitchen order and drawer pulse reach the same printer, in an order of their own.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return std::any_of(caja.jobs().cbegin(), caja.jobs().cend(),
-                               [](const QByteArray& job) { return job.contains("P01-000001"); });
-        },
-        5000));
+    EXPECT_TRUE(test::WidgetDriver::waitUntil([&] {
+        return std::any_of(caja.jobs().cbegin(), caja.jobs().cend(),
+                           [](const QByteArray& job) { return job.contains("P01-000001"); });
+    }));
 }
 
 TEST_F(ReceiptsScreenTest, TheDemonstrationPreviewsAReprint) {
     openEarlierSaleNote();
     click(QStringLiteral("reimprimir-recibo"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<PaperPreviewDialog>() != nullptr; }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
     EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Copia del recibo P01-000001"));
     saveScreenshot(&window, QStringLiteral("receipts-reprint-preview"));
 }
@@ -584,12 +581,10 @@ TEST_F(ReceiptsScreenTest, ASaleNoteIsIssuedAsABoletaWithoutACustomer) {
     ASSERT_NE(waitFor(QStringLiteral("emitir-boleta")), nullptr);
     click(QStringLiteral("emitir-boleta"));
     click(QStringLiteral("emitir-confirmar"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const std::optional<ClosedSale> sale = model->saleOf(QStringLiteral("r-1"));
-            return sale && sale->currentDocument();
-        },
-        2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] {
+        const std::optional<ClosedSale> sale = model->saleOf(QStringLiteral("r-1"));
+        return sale && sale->currentDocument();
+    }));
     const ClosedSale issued = *model->saleOf(QStringLiteral("r-1"));
     EXPECT_EQ(issued.documentKind(), SaleDocumentKind::boleta);
     EXPECT_EQ(issued.currentDocument()->customer(), std::nullopt);
@@ -606,7 +601,7 @@ TEST_F(ReceiptsScreenTest, AReceiptVoidedWhileTheIssueDialogIsOpenGetsNoDocument
                                  QStringLiteral("Error en el cobro")));
     click(QStringLiteral("emitir-boleta"));
     click(QStringLiteral("emitir-confirmar"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 8000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("La venta está anulada"));
     EXPECT_EQ(model->saleOf(QStringLiteral("r-1"))->currentDocument(), std::nullopt);
     EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
@@ -653,7 +648,7 @@ TEST_F(DeliverySlipReceiptsTest, TheDemonstrationPreviewsTheSlipOfAChargedLinkOr
     EXPECT_EQ(slip->text(), QStringLiteral("Imprimir hoja del pedido"));
     saveScreenshot(&window, QStringLiteral("receipts-delivery-slip-button"));
     click(QStringLiteral("imprimir-hoja-del-pedido"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<PaperPreviewDialog>() != nullptr; }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
     EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Hoja del pedido DL-7"));
     saveScreenshot(&window, QStringLiteral("receipts-delivery-slip-preview"));
 }

@@ -15,6 +15,7 @@
 #include "apps/tepali_pos/widgets/settings/testing/linked_settings_model.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali::test {
 namespace {
@@ -145,7 +146,7 @@ protected:
         ASSERT_NE(field, nullptr);
         field->setText(address);
         click(QStringLiteral("guardar-direccion-cocina"));
-        (void)QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000);
+        (void)test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); });
     }
 };
 

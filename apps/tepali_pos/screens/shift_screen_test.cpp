@@ -20,6 +20,7 @@
 #include "apps/tepali_pos/widgets/dialogs/signature_dialog.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali::test {
 namespace {
@@ -84,6 +85,7 @@ protected:
     }
 
     ShiftScreen* screen = nullptr;
+    WidgetDriver driver{&window};
 };
 
 TEST_F(ShiftScreenTest, OpenMoveOutAndCloseTheCash) {
@@ -96,15 +98,15 @@ TEST_F(ShiftScreenTest, OpenMoveOutAndCloseTheCash) {
     click(QStringLiteral("monto-rapido-50.00"));
     saveScreenshot(&window, QStringLiteral("shift-open-dialog"));
     click(QStringLiteral("confirmar-monto"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sessionOpen(); }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return sessionOpen(); }));
     EXPECT_EQ(message(), QStringLiteral("Caja abierta con S/ 50.00"));
 
     click(QStringLiteral("salida-efectivo"));
     click(QStringLiteral("monto-rapido-20.00"));
     click(QStringLiteral("motivo-2"));
     click(QStringLiteral("confirmar-monto"));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return message() == QStringLiteral("Salida registrada: S/ 20.00"); }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return message() == QStringLiteral("Salida registrada: S/ 20.00"); }));
     const QList<CashMovement> movements = model->cashSession()->movements();
     ASSERT_EQ(movements.size(), 1);
     EXPECT_EQ(movements[0].reason(), QStringLiteral("Pago a proveedor"));
@@ -124,12 +126,12 @@ TEST_F(ShiftScreenTest, OpenMoveOutAndCloseTheCash) {
     EXPECT_EQ(count->fields().expectedCash, Money(3000));
     typeAmount(QStringLiteral("30"));
     sign();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sessionOpen(); }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !sessionOpen(); }));
     EXPECT_EQ(message(), QStringLiteral("Caja cerrada · Cuadra"));
     waitFor(QStringLiteral("imprimir-cierre"));
     saveScreenshot(&window, QStringLiteral("shift-offer-print"));
     click(QStringLiteral("imprimir-cierre"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<PaperPreviewDialog>() != nullptr; }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
     EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Cierre de caja"));
     click(QStringLiteral("cerrar-papel"));
 
@@ -147,9 +149,8 @@ TEST_F(ShiftScreenTest, LeavingTheSignatureKeepsTheCashOpen) {
                   "Una caja cerrada no se reabre: las correcciones van como movimiento en la siguiente."));
     typeAmount(QStringLiteral("45"));
     click(QStringLiteral("volver-firma"));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return message() == QStringLiteral("La caja sigue abierta: para cerrarla hay que firmar"); },
-        2000));
+    EXPECT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return message() == QStringLiteral("La caja sigue abierta: para cerrarla hay que firmar"); }));
     EXPECT_TRUE(sessionOpen());
 }
 
@@ -159,7 +160,7 @@ TEST_F(ShiftScreenTest, ACountShortOfTheExpectedCashNamesTheShortfall) {
     click(QStringLiteral("cerrar-caja"));
     typeAmount(QStringLiteral("115"));
     sign();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sessionOpen(); }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !sessionOpen(); }));
     EXPECT_EQ(message(), QStringLiteral("Caja cerrada · Faltan S/ 5.00"));
     click(QStringLiteral("no-imprimir-cierre"));
     EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
@@ -186,12 +187,12 @@ TEST_F(ShiftScreenTest, TheGuardAnswersFromTheSessionAndTheRole) {
         settle();
         EXPECT_EQ(visible(QStringLiteral("entendido")) != nullptr, c.alert);
         if (c.alert) {
-            EXPECT_EQ(qobject_cast<QLabel*>(visible(QStringLiteral("titulo-alerta")))->text(),
+            EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-alerta")).text(),
                       QStringLiteral("La caja está cerrada"));
             saveScreenshot(&window, QStringLiteral("shift-guard-alert"));
             click(QStringLiteral("entendido"));
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         EXPECT_EQ(*answer, c.open);
     }
 }
@@ -202,7 +203,7 @@ TEST_F(ShiftScreenTest, OpeningWhenAnotherDeviceOpenedUsesThatSession) {
     keepAnswer(openCashWithDialog(&window, *model, worker(QStringLiteral("9416"))), &answer);
     click(QStringLiteral("monto-rapido-50.00"));
     click(QStringLiteral("confirmar-monto"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     EXPECT_TRUE(*answer);
     EXPECT_EQ(message(), QStringLiteral("Ya hay una caja abierta en el negocio (la abrió Nora): se usa esa"));
     EXPECT_EQ(model->cashSession()->openingCash(), Money(8000));
@@ -257,8 +258,7 @@ TEST_F(ShiftScreenTest, TheNarrowScreenStacksItsParts) {
     openCash();
     show(QStringLiteral("7539"), {390, 800});
     saveScreenshot(&window, QStringLiteral("shift-open-narrow"));
-    auto* view = visible(QStringLiteral("reporte-caja"));
-    ASSERT_NE(view, nullptr);
+    auto* view = &driver.find(QStringLiteral("reporte-caja"));
     EXPECT_LE(view->width(), 390);
 }
 
@@ -292,15 +292,14 @@ TEST_F(DrawerTest, TwoQuickPressesFireTheDrawerOnce) {
                                                 .cashDrawer = true});
     awaitTask(model->savePrinter(printer, worker(QStringLiteral("7539"))));
     show(QStringLiteral("9416"));
-    auto* button = qobject_cast<CashDrawerButton*>(visible(QStringLiteral("abrir-gaveta")));
-    ASSERT_NE(button, nullptr);
+    auto* button = &driver.find<CashDrawerButton>(QStringLiteral("abrir-gaveta"));
     EXPECT_FALSE(button->compact());
     EXPECT_GE(button->width(), button->sizeHint().width()) << "the label shows whole";
     EXPECT_NE(visible(QStringLiteral("historial-cajas")), nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_FALSE(button->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return button->isEnabled(); }));
     EXPECT_EQ(drawer().pulses, 1);
     EXPECT_EQ(message(), QStringLiteral("Gaveta abierta (demostración)"));
     saveScreenshot(&window, QStringLiteral("shift-drawer"));

@@ -8,6 +8,7 @@
 #include "tepali_core/base/errors.h"
 
 #include "tepali_data/testing/await_task.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
@@ -138,7 +139,7 @@ TEST_F(AppUpdateCheckerTest, TheTimersCheckAndADisposedCheckerDoesNothing) {
     list = entry(54);
     checker.start();
     checker.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() >= 3; }, 5000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return asked.size() >= 3; }));
     EXPECT_TRUE(checker.value().has_value());
     checker.dispose();
     const qsizetype seen = asked.size();

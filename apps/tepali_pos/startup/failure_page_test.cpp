@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
@@ -22,13 +22,12 @@ TEST_F(FailurePageTest, AnEmptyReasonReadsUnknownAndEachButtonRunsItsAction) {
         QString(), [&] { ++retries; }, [&] { ++resets; });
     page.resize(1280, 800);
     page.show();
-    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("texto-fallo"))->text(),
-              QStringLiteral("Error desconocido"));
+    const test::WidgetDriver driver(&page);
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("texto-fallo")).text(), QStringLiteral("Error desconocido"));
     QApplication::processEvents();
     saveScreenshot(&page, QStringLiteral("failure-with-buttons"));
-    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("reintentar")), Qt::LeftButton);
-    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("borrar-datos-del-equipo")),
-                      Qt::LeftButton);
+    driver.tap(QStringLiteral("reintentar"));
+    driver.tap(QStringLiteral("borrar-datos-del-equipo"));
     EXPECT_EQ(retries, 1);
     EXPECT_EQ(resets, 1);
 }

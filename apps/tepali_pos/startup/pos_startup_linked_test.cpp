@@ -23,6 +23,7 @@
 #include "tepali_data/testing/fake_device_link.h"
 #include "tepali_data/testing/memory_session_store.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
@@ -61,7 +62,7 @@ protected:
     }
 
     QString text(const QString& key) const {
-        const auto* label = find<QLabel>(key);
+        const auto* label = startup->findChild<QLabel*>(key);
         return label ? label->text() : QString();
     }
 
@@ -69,14 +70,14 @@ protected:
     void linkThroughTheScreen() {
         waitForStage(Stage::link);
         fillLink(kEmail, kPassword);
-        click(QStringLiteral("vincular-equipo"));
-        waitForStage(Stage::ready, 10000);
+        driver.tap(QStringLiteral("vincular-equipo"));
+        waitForStage(Stage::ready);
     }
 
     /// Types a PIN on the pad's keys, as a worker does.
     void typePin(const QString& pin) {
         for (const QChar digit : pin) {
-            click(QStringLiteral("pin-tecla-") + digit);
+            driver.tap(QStringLiteral("pin-tecla-") + digit);
         }
     }
 
@@ -126,11 +127,11 @@ TEST_F(PosStartupLinkedTest, LinkingOneBusinessEndsOnItsPinScreenWhereAWorkerSig
     ASSERT_NE(startup->findChild<PinScreen*>(), nullptr);
     EXPECT_EQ(text(QStringLiteral("pin-negocio")), QStringLiteral("Cevichería Rosa"));
     EXPECT_EQ(startup->findChild<QLabel*>(QStringLiteral("pin-demo")), nullptr);
-    EXPECT_FALSE(find(QStringLiteral("reintentar-descarga"))->isVisible());
+    EXPECT_FALSE(driver.child(QStringLiteral("reintentar-descarga")).isVisible());
     saveScreenshot(startup.get(), QStringLiteral("startup-linked-pin"));
 
     typePin(QStringLiteral("1234"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return flow->worker().has_value(); }, 10000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return flow->worker().has_value(); }));
     EXPECT_EQ(flow->worker()->name(), QStringLiteral("Rosa"));
 }
 
@@ -143,11 +144,11 @@ TEST_F(PosStartupLinkedTest, WithStaffStoredTheNextRunShowsThePinScreenAtOnce) {
     // Whatever the backend answers now, the workers already stored can sign in.
     business.server.addFault({kProducts, Fault::delay(2000)});
     start();
-    waitForStage(Stage::ready, 10000);
+    waitForStage(Stage::ready);
     EXPECT_TRUE(model().refreshing());
     EXPECT_FALSE(statuses.contains(QStringLiteral("Descargando la carta y los trabajadores…")));
     EXPECT_NE(startup->findChild<PinScreen*>(), nullptr);
-    EXPECT_FALSE(find<QPushButton>(QStringLiteral("reintentar-descarga"))->isEnabled());
+    EXPECT_FALSE(driver.child<QPushButton>(QStringLiteral("reintentar-descarga")).isEnabled());
 }
 
 TEST_F(PosStartupLinkedTest, WithoutStaffAndTheDownloadDroppedThePinScreenOffersToRetry) {
@@ -159,20 +160,20 @@ TEST_F(PosStartupLinkedTest, WithoutStaffAndTheDownloadDroppedThePinScreenOffers
     EXPECT_FALSE(model().hasStaff());
     EXPECT_EQ(text(QStringLiteral("pin-negocio")), QStringLiteral("Cevichería Rosa"));
     EXPECT_EQ(text(QStringLiteral("pin-error-descarga")), kOffline);
-    auto* retry = find<QPushButton>(QStringLiteral("reintentar-descarga"));
+    auto* retry = &driver.find<QPushButton>(QStringLiteral("reintentar-descarga"));
     EXPECT_TRUE(retry->isVisible());
     EXPECT_TRUE(retry->isEnabled());
     saveScreenshot(startup.get(), QStringLiteral("startup-linked-pin-offline"));
 
     business.server.clearFaults();
     business.server.addFault({kProducts, Fault::delay(500)});
-    click(QStringLiteral("reintentar-descarga"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model().refreshing(); }, 5000));
+    driver.tap(QStringLiteral("reintentar-descarga"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return model().refreshing(); }));
     EXPECT_FALSE(retry->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model().refreshing(); }, 10000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !model().refreshing(); }));
     EXPECT_TRUE(model().hasStaff());
     EXPECT_FALSE(retry->isVisible());
-    EXPECT_FALSE(find(QStringLiteral("pin-error-descarga"))->isVisible());
+    EXPECT_FALSE(driver.child(QStringLiteral("pin-error-descarga")).isVisible());
 }
 
 TEST_F(PosStartupLinkedTest, ARecordTheWorkingSetRefusesFailsTheStartAndRetryReopensTheSameFile) {
@@ -189,10 +190,10 @@ TEST_F(PosStartupLinkedTest, ARecordTheWorkingSetRefusesFailsTheStartAndRetryReo
     saveScreenshot(startup.get(), QStringLiteral("startup-linked-record-refused"));
 
     statuses.clear();
-    click(QStringLiteral("reintentar"));
+    driver.tap(QStringLiteral("reintentar"));
     EXPECT_EQ(statuses.value(0), QStringLiteral("Abriendo los datos de este equipo…"));
     waitForStage(Stage::failed);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text(QStringLiteral("texto-fallo")) == reason; }, 5000));
+    EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return text(QStringLiteral("texto-fallo")) == reason; }));
     EXPECT_TRUE(fileExists(QStringLiteral("tepali.db")));
 }
 

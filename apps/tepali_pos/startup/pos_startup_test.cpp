@@ -31,6 +31,7 @@
 #include "tepali_data/testing/in_memory_credential_store.h"
 #include "tepali_data/testing/memory_session_store.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
@@ -124,9 +125,9 @@ TEST_F(PosStartupTest, AFreshDeviceStoresAKeyOpensAnEmptyDatabaseAndAsksToLink) 
     EXPECT_TRUE(DatabaseKeyStore::isValid(credentials->entries().value(DatabaseKeyStore::storageKey)));
     EXPECT_TRUE(fileExists(QStringLiteral("tepali.db")));
     EXPECT_NE(qobject_cast<LinkScreen*>(startup->page()), nullptr);
-    EXPECT_EQ(find<QLabel>(QStringLiteral("titulo-vincular"))->text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-vincular")).text(),
               QStringLiteral("Vincular este equipo"));
-    EXPECT_EQ(find<QLineEdit>(QStringLiteral("nombre-equipo"))->text(), QStringLiteral("Caja PC"));
+    EXPECT_EQ(driver.find<QLineEdit>(QStringLiteral("nombre-equipo")).text(), QStringLiteral("Caja PC"));
     saveScreenshot(startup.get(), QStringLiteral("startup-link-screen"));
     startup->resize(360, 640);
     QApplication::processEvents();
@@ -138,7 +139,7 @@ TEST_F(PosStartupTest, AKeychainThatCannotBeReachedShowsItsOwnFailure) {
     start();
     waitForStage(Stage::failed);
     EXPECT_FALSE(startup->error().value_or(QString()).isEmpty());
-    EXPECT_EQ(find<QLabel>(QStringLiteral("texto-fallo"))->text(), *startup->error());
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("texto-fallo")).text(), *startup->error());
     EXPECT_FALSE(fileExists(QStringLiteral("tepali.db")));
 }
 
@@ -149,8 +150,8 @@ TEST_F(PosStartupTest, EmptyFieldsShowTheServiceMessageWithoutAsking) {
     waitForStage(Stage::link);
     server.clearRequests();
     fillLink(QString(), QString());
-    click(QStringLiteral("vincular-equipo"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !linkError().isEmpty(); }, 5000));
+    driver.tap(QStringLiteral("vincular-equipo"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !linkError().isEmpty(); }));
     EXPECT_EQ(linkError(), QStringLiteral("Escribe el correo y la contraseña del administrador"));
     EXPECT_TRUE(server.requests().isEmpty());
     saveScreenshot(startup.get(), QStringLiteral("startup-link-empty-fields"));
@@ -162,11 +163,11 @@ TEST_F(PosStartupTest, AWrongPasswordShowsTheLinkRefusalUnchanged) {
     start();
     waitForStage(Stage::link);
     fillLink(kEmail, QStringLiteral("otra-clave"));
-    click(QStringLiteral("vincular-equipo"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !linkError().isEmpty(); }, 5000));
+    driver.tap(QStringLiteral("vincular-equipo"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !linkError().isEmpty(); }));
     EXPECT_EQ(linkError(), QStringLiteral("Correo o contraseña incorrectos"));
-    EXPECT_EQ(find<QLineEdit>(QStringLiteral("contrasena"))->text(), QStringLiteral("otra-clave"));
-    EXPECT_TRUE(find<QLineEdit>(QStringLiteral("correo-administrador"))->isEnabled());
+    EXPECT_EQ(driver.find<QLineEdit>(QStringLiteral("contrasena")).text(), QStringLiteral("otra-clave"));
+    EXPECT_TRUE(driver.find<QLineEdit>(QStringLiteral("correo-administrador")).isEnabled());
     EXPECT_EQ(startup->stage(), Stage::link);
 }
 
@@ -176,8 +177,10 @@ TEST_F(PosStartupTest, OneBusinessLinksStoresTheIdentityAndOpensTheDevice) {
     start();
     waitForStage(Stage::link);
     fillLink(kEmail, kPassword);
-    click(QStringLiteral("vincular-equipo"));
-    EXPECT_EQ(find<QPushButton>(QStringLiteral("vincular-equipo"))->text(), QStringLiteral("Vinculando…"));
+    // Clicked without letting the events run: the link is still under way when the button is read.
+    QTest::mouseClick(&driver.find(QStringLiteral("vincular-equipo")), Qt::LeftButton);
+    EXPECT_EQ(driver.find<QPushButton>(QStringLiteral("vincular-equipo")).text(),
+              QStringLiteral("Vinculando…"));
     waitForStage(Stage::ready);
 
     EXPECT_TRUE(statuses.contains(QStringLiteral("Equipo vinculado a Pollería Rosa")));
@@ -201,26 +204,26 @@ TEST_F(PosStartupTest, TwoBusinessesAskWhichOneAndADismissedChoiceKeepsTheForm) 
     start();
     waitForStage(Stage::link);
     fillLink(kEmail, kPassword);
-    click(QStringLiteral("vincular-equipo"));
+    driver.tap(QStringLiteral("vincular-equipo"));
     BusinessChoiceDialog* chooser = nullptr;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (chooser = startup->findChild<BusinessChoiceDialog*>()); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser->isVisible(); }, 5000));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("titulo-dialogo"))->text(),
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return (chooser = startup->findChild<BusinessChoiceDialog*>()); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return chooser->isVisible(); }));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("¿A qué negocio pertenece este equipo?"));
-    EXPECT_NE(find<QPushButton>(QStringLiteral("negocio-b1")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("negocio-b1")));
     saveScreenshot(startup.get(), QStringLiteral("startup-link-choose-business"));
     chooser->reject();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !startup->findChild<BusinessChoiceDialog*>(); }, 5000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !startup->findChild<BusinessChoiceDialog*>(); }));
     EXPECT_TRUE(linkError().isEmpty());
-    EXPECT_EQ(find<QLineEdit>(QStringLiteral("contrasena"))->text(), kPassword);
-    EXPECT_TRUE(find<QPushButton>(QStringLiteral("vincular-equipo"))->isEnabled());
+    EXPECT_EQ(driver.find<QLineEdit>(QStringLiteral("contrasena")).text(), kPassword);
+    EXPECT_TRUE(driver.find<QPushButton>(QStringLiteral("vincular-equipo")).isEnabled());
     EXPECT_TRUE(opened.isEmpty());
 
-    click(QStringLiteral("vincular-equipo"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return startup->findChild<QPushButton*>(QStringLiteral("negocio-b2")); }, 5000));
-    click(QStringLiteral("negocio-b2"));
+    driver.tap(QStringLiteral("vincular-equipo"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return startup->findChild<QPushButton*>(QStringLiteral("negocio-b2")); }));
+    driver.tap(QStringLiteral("negocio-b2"));
     waitForStage(Stage::ready);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().businessName(), QStringLiteral("Cevichería Mar"));
@@ -231,26 +234,26 @@ TEST_F(PosStartupTest, AModelThatFailsToStartShowsItsTextAndRetryReusesTheDataba
     failure = QStringLiteral("Un registro guardado no se pudo leer");
     start();
     waitForStage(Stage::failed);
-    EXPECT_EQ(find<QLabel>(QStringLiteral("texto-fallo"))->text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("texto-fallo")).text(),
               QStringLiteral("Un registro guardado no se pudo leer"));
     saveScreenshot(startup.get(), QStringLiteral("startup-failed"));
 
     failure = QString();
     statuses.clear();
-    click(QStringLiteral("reintentar"));
+    driver.tap(QStringLiteral("reintentar"));
     EXPECT_EQ(statuses.value(0), QStringLiteral("Abriendo los datos de este equipo…"));
     waitForStage(Stage::failed);
     // A failure without a text. The first failure page may still wait for its deferred deletion.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return find<QLabel>(QStringLiteral("texto-fallo"))->text() == QStringLiteral("Error desconocido");
-        },
-        5000));
+    EXPECT_TRUE(test::WidgetDriver::waitUntil([&] {
+        return driver.isShown(QStringLiteral("texto-fallo")) &&
+               driver.find<QLabel>(QStringLiteral("texto-fallo")).text() ==
+                   QStringLiteral("Error desconocido");
+    }));
     ASSERT_EQ(openedDatabases.size(), 2);
     EXPECT_EQ(openedDatabases.at(0), openedDatabases.at(1));
 
     failure.reset();
-    click(QStringLiteral("reintentar"));
+    driver.tap(QStringLiteral("reintentar"));
     waitForStage(Stage::ready);
 }
 
@@ -261,25 +264,26 @@ TEST_F(PosStartupTest, TheResetSaysWhatIsLostAndDeletesOnlyOnBorrar) {
     start();
     waitForStage(Stage::failed);
 
-    click(QStringLiteral("borrar-datos-del-equipo"));
+    driver.tap(QStringLiteral("borrar-datos-del-equipo"));
     ResetDataDialog* dialog = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = startup->findChild<ResetDataDialog*>()); }, 5000));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("cambios-por-subir"))->text(),
+    ASSERT_TRUE(
+        test::WidgetDriver::waitUntil([&] { return (dialog = startup->findChild<ResetDataDialog*>()); }));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("cambios-por-subir")).text(),
               QStringLiteral("Quedan 3 cambios por subir al servidor: se perderán."));
     saveScreenshot(startup.get(), QStringLiteral("startup-reset-confirmation"));
-    click(QStringLiteral("cancelar-dialogo"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !startup->findChild<ResetDataDialog*>(); }, 5000));
+    driver.tap(QStringLiteral("cancelar-dialogo"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !startup->findChild<ResetDataDialog*>(); }));
     EXPECT_EQ(startup->stage(), Stage::failed);
     EXPECT_TRUE(fileExists(QStringLiteral("tepali.db")));
 
-    click(QStringLiteral("borrar-datos-del-equipo"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return startup->findChild<QPushButton*>(QStringLiteral("borrar-datos-confirmar")); }, 5000));
+    driver.tap(QStringLiteral("borrar-datos-del-equipo"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return startup->findChild<QPushButton*>(QStringLiteral("borrar-datos-confirmar")); }));
     // The companions go with the file.
     QFile companion(QDir(folder.path()).filePath(QStringLiteral("tepali.db-journal")));
     ASSERT_TRUE(companion.open(QIODevice::WriteOnly));
     companion.close();
-    click(QStringLiteral("borrar-datos-confirmar"));
+    driver.tap(QStringLiteral("borrar-datos-confirmar"));
     waitForStage(Stage::link);
     EXPECT_FALSE(fileExists(QStringLiteral("tepali.db-journal")));
     EXPECT_EQ(credentials->entries().value(DatabaseKeyStore::storageKey), key);
@@ -346,12 +350,12 @@ TEST_F(PosStartupTest, AWipeThatCannotDeleteStaysBoundToTheWipe) {
     EXPECT_TRUE(startup->wipePending());
     saveScreenshot(startup.get(), QStringLiteral("startup-wipe-failed"));
 
-    click(QStringLiteral("reintentar"));
+    driver.tap(QStringLiteral("reintentar"));
     waitForStage(Stage::failed);
     EXPECT_EQ(opened.size(), 1) << "a device that was unlinked never boots on its old data";
 
     ASSERT_TRUE(QDir(blocker).removeRecursively());
-    click(QStringLiteral("reintentar"));
+    driver.tap(QStringLiteral("reintentar"));
     waitForStage(Stage::link);
     EXPECT_FALSE(fileExists(QStringLiteral("tepali.db-wal")));
 }

@@ -18,6 +18,7 @@
 #include "tepali_data/testing/memory_session_store.h"
 #include "tepali_ui/input/code_field.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
@@ -53,36 +54,32 @@ protected:
         PosThemedTest::TearDown();
     }
 
-    RecoverySheet* sheet() const { return window.findChild<RecoverySheet*>(); }
-
-    template <typename T = QWidget> T* inSheet(const QString& key) const {
-        T* found = sheet()->findChild<T*>(key);
-        EXPECT_NE(found, nullptr) << key.toStdString();
-        return found;
+    RecoverySheet& sheet() const { return driver.child<RecoverySheet>(); }
+    bool sheetShown() const {
+        const auto* shown = window.findChild<RecoverySheet*>();
+        return shown && shown->isVisible();
     }
 
     QString sheetText(const QString& key) const {
-        const auto* label = inSheet<QLabel>(key);
-        return label->isVisible() ? label->text() : QString();
+        const auto& label = driver.child<QLabel>(key);
+        return label.isVisible() ? label.text() : QString();
     }
 
     void pressMain() {
-        QTest::mouseClick(inSheet<QPushButton>(QStringLiteral("recuperacion-principal")), Qt::LeftButton);
+        QTest::mouseClick(&driver.find(QStringLiteral("recuperacion-principal")), Qt::LeftButton);
     }
 
     void waitIdle() {
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return inSheet<QPushButton>(QStringLiteral("recuperacion-principal"))->text() !=
-                       QStringLiteral("Un momento…");
-            },
-            5000));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] {
+            return driver.child<QPushButton>(QStringLiteral("recuperacion-principal")).text() !=
+                   QStringLiteral("Un momento…");
+        }));
     }
 
     void typeChange(const QString& code, const QString& password, const QString& repeat) {
-        inSheet<TepaliCodeField>(QStringLiteral("codigo-recuperacion"))->setCode(code);
-        inSheet<QLineEdit>(QStringLiteral("contrasena-nueva"))->setText(password);
-        inSheet<QLineEdit>(QStringLiteral("repite-contrasena"))->setText(repeat);
+        driver.child<TepaliCodeField>(QStringLiteral("codigo-recuperacion")).setCode(code);
+        driver.child<QLineEdit>(QStringLiteral("contrasena-nueva")).setText(password);
+        driver.child<QLineEdit>(QStringLiteral("repite-contrasena")).setText(repeat);
     }
 
     test::FakeBackend server;
@@ -90,15 +87,15 @@ protected:
         std::make_shared<BackendClient>(server.settings(), std::make_shared<test::MemorySessionStore>());
     QWidget window;
     LinkScreen* screen = nullptr;
+    test::WidgetDriver driver{&window};
 };
 
 TEST_F(RecoverySheetTest, AResetWithTheMailedCodeFillsThePasswordOfTheLinkForm) {
-    window.findChild<QLineEdit*>(QStringLiteral("correo-administrador"))
-        ->setText(QStringLiteral("ana@example"));
-    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("olvide-contrasena")), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet() && sheet()->isVisible(); }, 5000));
+    driver.find<QLineEdit>(QStringLiteral("correo-administrador")).setText(QStringLiteral("ana@example"));
+    QTest::mouseClick(&driver.find(QStringLiteral("olvide-contrasena")), Qt::LeftButton);
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return sheetShown(); }));
     EXPECT_EQ(sheetText(QStringLiteral("titulo-recuperacion")), QStringLiteral("¿Olvidaste tu contraseña?"));
-    EXPECT_EQ(inSheet<QLineEdit>(QStringLiteral("correo-recuperacion"))->text(),
+    EXPECT_EQ(driver.child<QLineEdit>(QStringLiteral("correo-recuperacion")).text(),
               QStringLiteral("ana@example"));
 
     // An address without a dot is not sent.
@@ -108,26 +105,27 @@ TEST_F(RecoverySheetTest, AResetWithTheMailedCodeFillsThePasswordOfTheLinkForm) 
               QStringLiteral("Escribe el correo de tu cuenta"));
     EXPECT_TRUE(server.requests().isEmpty());
 
-    inSheet<QLineEdit>(QStringLiteral("correo-recuperacion"))->setText(QStringLiteral(" ") + kEmail);
+    driver.child<QLineEdit>(QStringLiteral("correo-recuperacion")).setText(QStringLiteral(" ") + kEmail);
     pressMain();
     waitIdle();
-    ASSERT_TRUE(sheet()->codeSent());
+    ASSERT_TRUE(sheet().codeSent());
     EXPECT_EQ(sheetText(QStringLiteral("titulo-recuperacion")), QStringLiteral("Elige tu nueva contraseña"));
     EXPECT_EQ(
         sheetText(QStringLiteral("info-recuperacion")),
         QStringLiteral("Si hay una cuenta con ana@example.com, te llegará un código en un momento. Revisa "
                        "también la carpeta de spam."));
     EXPECT_TRUE(sheetText(QStringLiteral("error-recuperacion")).isEmpty());
-    auto* resend = inSheet<QPushButton>(QStringLiteral("reenviar-codigo"));
+    auto* resend = &driver.child<QPushButton>(QStringLiteral("reenviar-codigo"));
     EXPECT_TRUE(resend->text().startsWith(QStringLiteral("Reenviar código en ")) &&
                 resend->text().endsWith(" s"))
         << resend->text().toStdString();
-    EXPECT_GE(sheet()->cooldown(), 50);
+    EXPECT_GE(sheet().cooldown(), 50);
     EXPECT_FALSE(resend->isEnabled());
     QApplication::processEvents();
-    EXPECT_GE(sheet()->height(), sheet()->sizeHint().height()) << "the sheet grew with its new lines";
+    EXPECT_GE(sheet().height(), sheet().sizeHint().height()) << "the sheet grew with its new lines";
     saveScreenshot(&window, QStringLiteral("recovery-code-sent"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return resend->text() == QStringLiteral("Reenviar código"); }, 5000));
+    ASSERT_TRUE(
+        test::WidgetDriver::waitUntil([&] { return resend->text() == QStringLiteral("Reenviar código"); }));
     EXPECT_TRUE(resend->isEnabled());
 
     struct Case {
@@ -154,19 +152,19 @@ TEST_F(RecoverySheetTest, AResetWithTheMailedCodeFillsThePasswordOfTheLinkForm) 
     pressMain();
     waitIdle();
     EXPECT_TRUE(sheetText(QStringLiteral("error-recuperacion")).contains(QStringLiteral("código")));
-    EXPECT_TRUE(inSheet<TepaliCodeField>(QStringLiteral("codigo-recuperacion"))->code().isEmpty());
-    EXPECT_EQ(inSheet<QLineEdit>(QStringLiteral("contrasena-nueva"))->text(), QStringLiteral("nueva-clave"));
+    EXPECT_TRUE(driver.child<TepaliCodeField>(QStringLiteral("codigo-recuperacion")).code().isEmpty());
+    EXPECT_EQ(driver.child<QLineEdit>(QStringLiteral("contrasena-nueva")).text(),
+              QStringLiteral("nueva-clave"));
     saveScreenshot(&window, QStringLiteral("recovery-wrong-code"));
 
-    inSheet<TepaliCodeField>(QStringLiteral("codigo-recuperacion"))->setCode(code);
+    driver.child<TepaliCodeField>(QStringLiteral("codigo-recuperacion")).setCode(code);
     pressMain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet() || !sheet()->isVisible(); }, 5000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !sheetShown(); }));
     EXPECT_TRUE(server.auth().passwordIs(kEmail, QStringLiteral("nueva-clave")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window.findChild<QLabel*>(QStringLiteral("aviso-vinculo"))->isVisible(); }, 5000));
-    EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("contrasena"))->text(),
-              QStringLiteral("nueva-clave"));
-    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("aviso-vinculo"))->text(),
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return driver.child<QLabel>(QStringLiteral("aviso-vinculo")).isVisible(); }));
+    EXPECT_EQ(driver.find<QLineEdit>(QStringLiteral("contrasena")).text(), QStringLiteral("nueva-clave"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("aviso-vinculo")).text(),
               QStringLiteral("Contraseña cambiada. Ahora toca «Vincular equipo»."));
     saveScreenshot(&window, QStringLiteral("recovery-done-link-form"));
     // Neither the new password nor the code reaches the request log.

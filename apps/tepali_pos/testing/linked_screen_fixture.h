@@ -5,6 +5,7 @@
 #include "apps/tepali_pos/data/local_pos_data.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali::test {
 
@@ -27,6 +28,7 @@ protected:
     LinkedBusiness business;
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
     LocalPosData* linked = nullptr;
+    WidgetDriver driver{&window};
 };
 
 } // namespace tepali::test

@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/screens/sale/sale_charge_road.h"
 
 #include <chrono>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -21,12 +22,15 @@
 #include "tepali_data/async/task_outcome.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali::test {
 namespace {
 
 using namespace std::chrono_literals;
 
+/// The wait for a boleta that never answers in time: the tests look at the wait dialog while the
+/// held request is at its gate, before this time starts.
 constexpr auto kShortWait = 40ms;
 
 /// How the back end answers a document request.
@@ -43,6 +47,9 @@ public:
     bool noMethods = false;
     int printFailures = 0;
     std::optional<QString> printerName;
+    /// Runs when a held request reaches the gate: the charge has its wait dialog open and has not
+    /// started the wait's time yet, so the test sees the dialog however slow the machine is.
+    std::function<void()> atHeldRequest;
 
     /// How the next requests answer.
     void answer(DocumentAnswer documents) {
@@ -65,6 +72,9 @@ protected:
     QCoro::Task<QList<ElectronicDocument>> requestDocuments(ClosedSale sale) override {
         ++requests;
         if (m_documents == DocumentAnswer::held && !m_released) {
+            if (atHeldRequest) {
+                atHeldRequest();
+            }
             auto opened = signalOf(&m_gate, &TaskSettled::settled);
             co_await std::move(opened);
         }
@@ -115,7 +125,7 @@ protected:
     }
     /// Waits until the charge road ended.
     void waitForEnd() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 3000));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return finished; }));
     }
     ClosedSale chargedBoleta() {
         return awaitTask(model->charge(takeAwayTicket(), {cashOf(2800)}, std::nullopt, std::nullopt,
@@ -139,7 +149,7 @@ TEST_F(ChargeRoadTest, TheDemonstrationVoidsTheChichaAndChargesTheTableWithABole
     typePin(QStringLiteral("9416"));
     EXPECT_EQ(pinError(), QStringLiteral("Marta tampoco tiene permiso para anular productos"));
     typePin(QStringLiteral("7539"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return voided.has_value(); }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return voided.has_value(); }));
     EXPECT_EQ(voided->message, QStringLiteral("Chicha morada 1 L anulado · Autorizó Nora"));
     ASSERT_EQ(voided->next, VoidOutcome::Next::replace);
     EXPECT_EQ(voided->ticket->total(), Money(3900));
@@ -150,7 +160,7 @@ TEST_F(ChargeRoadTest, TheDemonstrationVoidsTheChichaAndChargesTheTableWithABole
     click(QStringLiteral("rapido-50.00"));
     saveScreenshot(&window, QStringLiteral("sale-charge-sheet"));
     click(QStringLiteral("cobrar"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<PaperPreviewDialog>() != nullptr; }, 3000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
     EXPECT_EQ(message(), QStringLiteral("Pedido A-1 cobrado · Boleta B001-1 · Vuelto S/ 11.00"));
     EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Boleta B001-1"));
     EXPECT_NE(visible(QStringLiteral("cerrar-papel")), nullptr);
@@ -216,8 +226,8 @@ TEST_F(ChargeRoadTest, RefusalsEndTheRoadBeforeTheSheet) {
 TEST_F(ChargeRoadTest, ACancelledSheetChargesNothing) {
     openCash();
     charge(takeAwayTicket(), QStringLiteral("9416"));
-    ASSERT_NE(waitFor(QStringLiteral("cobrar")), nullptr);
-    window.findChild<AdaptiveSheet*>()->reject();
+    driver.waitShown(QStringLiteral("cobrar"));
+    driver.find<AdaptiveSheet>().reject();
     waitForEnd();
     EXPECT_TRUE(model->sales().isEmpty());
     EXPECT_EQ(leaves, 0);
@@ -242,30 +252,33 @@ TEST_F(ChargeRoadTest, ALateOrFailedBoletaIsToldAndNothingIsPrinted) {
         charging().answer(c.answer);
         leaves = 0;
         openCash();
-        charge(takeAwayTicket(), QStringLiteral("9416"), kShortWait);
-        click(QStringLiteral("comprobante-boleta"));
-        click(QStringLiteral("cobrar"));
-        if (c.answer == DocumentAnswer::held) {
+        bool looked = false;
+        charging().atHeldRequest = [&] {
+            looked = true;
             auto* wait = dialog<DocumentWaitDialog>();
             ASSERT_NE(wait, nullptr);
-            EXPECT_EQ(qobject_cast<QLabel*>(visible(QStringLiteral("emitiendo-texto")))->text(),
-                      QStringLiteral("Emitiendo la boleta…"));
+            // Looked up without the driver: a throw here would end the road, not the test.
+            auto* text = qobject_cast<QLabel*>(visible(QStringLiteral("emitiendo-texto")));
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text(), QStringLiteral("Emitiendo la boleta…"));
             saveScreenshot(&window, QStringLiteral("sale-charge-document-wait"));
             wait->reject();
             EXPECT_TRUE(wait->isVisible()) << "only the charge closes the wait";
-        }
+        };
+        charge(takeAwayTicket(), QStringLiteral("9416"), kShortWait);
+        click(QStringLiteral("comprobante-boleta"));
+        click(QStringLiteral("cobrar"));
         waitForEnd();
+        EXPECT_EQ(looked, c.answer == DocumentAnswer::held);
         EXPECT_EQ(message(), c.message);
         EXPECT_EQ(visible(QStringLiteral("emitiendo-documento")), nullptr);
         EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
         EXPECT_EQ(leaves, 1);
 
         charging().release();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return c.answer == DocumentAnswer::failed || model->sales().constFirst().currentDocument();
-            },
-            2000));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] {
+            return c.answer == DocumentAnswer::failed || model->sales().constFirst().currentDocument();
+        }));
         settle();
         EXPECT_EQ(message(), c.message) << "a late answer changes nothing on screen";
         EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
@@ -279,16 +292,21 @@ TEST_F(ChargeRoadTest, AScreenThatGoesDuringTheWaitEndsTheRoadQuietly) {
     charging().answer(DocumentAnswer::held);
     auto* screen = new QWidget(&window);
     screen->show();
+    bool looked = false;
+    charging().atHeldRequest = [&] {
+        looked = true;
+        EXPECT_NE(dialog<DocumentWaitDialog>(), nullptr);
+        delete screen;
+    };
     ChargeRoadHooks hooks = chargeHooks();
     hooks.documentWait = kShortWait;
     markDone(chargeTicket(screen, *model, takeAwayTicket(), marta(), std::move(hooks)), &finished);
     settle();
     click(QStringLiteral("comprobante-boleta"));
     click(QStringLiteral("cobrar"));
-    ASSERT_NE(dialog<DocumentWaitDialog>(), nullptr);
-    delete screen;
     waitForEnd();
     settle();
+    EXPECT_TRUE(looked);
     EXPECT_EQ(leaves, 1) << "the sale was closed before the screen went";
     EXPECT_EQ(visible(QStringLiteral("emitiendo-documento")), nullptr);
     EXPECT_EQ(message(), QString());
@@ -360,11 +378,10 @@ TEST_F(ChargeRoadTest, ASaleNoteOffersItsReceiptAndPreviewsIt) {
     EXPECT_EQ(message(), QStringLiteral("Pedido A-1 cobrado · Recibo P01-000001 · Vuelto S/ 22.00"));
     EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr) << "the sheet did not ask to print";
     EXPECT_EQ(charging().requests, 0) << "a sale note asks for no document";
-    auto* action = qobject_cast<QAbstractButton*>(visible(QStringLiteral("mensaje-flotante-accion")));
-    ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->text(), QStringLiteral("Imprimir recibo"));
+    EXPECT_EQ(driver.find<QAbstractButton>(QStringLiteral("mensaje-flotante-accion")).text(),
+              QStringLiteral("Imprimir recibo"));
     click(QStringLiteral("mensaje-flotante-accion"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<PaperPreviewDialog>() != nullptr; }, 2000));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
     EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Recibo P01-000001"));
 }
 
@@ -389,12 +406,11 @@ TEST_F(ChargeRoadTest, AFailedPrintOffersARetry) {
     EXPECT_EQ(message(),
               QStringLiteral("Pedido A-1 cobrado · Recibo P01-000001 · No se pudo imprimir el recibo: "
                              "La impresora no responde"));
-    auto* retry = qobject_cast<QAbstractButton*>(visible(QStringLiteral("mensaje-flotante-accion")));
-    ASSERT_NE(retry, nullptr);
-    EXPECT_EQ(retry->text(), QStringLiteral("Reintentar"));
+    EXPECT_EQ(driver.find<QAbstractButton>(QStringLiteral("mensaje-flotante-accion")).text(),
+              QStringLiteral("Reintentar"));
     click(QStringLiteral("mensaje-flotante-accion"));
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return message() == QStringLiteral("Recibo impreso en «Caja»"); }, 2000));
+    EXPECT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return message() == QStringLiteral("Recibo impreso en «Caja»"); }));
     EXPECT_EQ(model->sales().size(), 1) << "the sale stays closed";
 }
 
@@ -430,8 +446,7 @@ TEST_F(ChargeRoadTest, AMessagesPrintButtonOutlivesTheScreen) {
         }
         click(QStringLiteral("cobrar"));
         waitForEnd();
-        auto* action = qobject_cast<QAbstractButton*>(visible(QStringLiteral("mensaje-flotante-accion")));
-        ASSERT_NE(action, nullptr);
+        auto* action = &driver.find<QAbstractButton>(QStringLiteral("mensaje-flotante-accion"));
         EXPECT_EQ(action->text(), c.action);
         delete screen;
         if (c.modelGoes) {
@@ -439,7 +454,8 @@ TEST_F(ChargeRoadTest, AMessagesPrintButtonOutlivesTheScreen) {
         }
         QTest::mouseClick(action, Qt::LeftButton);
         settle();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return message() == c.told; }, 2000)) << message().toStdString();
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return message() == c.told; }))
+            << message().toStdString();
         hideMessage();
     }
 }
@@ -447,11 +463,9 @@ TEST_F(ChargeRoadTest, AMessagesPrintButtonOutlivesTheScreen) {
 TEST_F(ChargeRoadTest, ATakeAwayNameTypedInTheSheetReachesTheTicketAndTheSale) {
     openCash();
     charge(takeAwayTicket(), QStringLiteral("9416"));
-    ASSERT_NE(waitFor(QStringLiteral("cobrar")), nullptr);
+    driver.waitShown(QStringLiteral("cobrar"));
     click(QStringLiteral("nombre-comanda-cobro"));
-    auto* field = qobject_cast<QLineEdit*>(waitFor(QStringLiteral("campo-nombre-cliente")));
-    ASSERT_NE(field, nullptr);
-    field->setText(QStringLiteral("Rosa"));
+    driver.waitShown<QLineEdit>(QStringLiteral("campo-nombre-cliente")).setText(QStringLiteral("Rosa"));
     click(QStringLiteral("guardar-nombre-cliente"));
     ASSERT_EQ(names.size(), 1);
     EXPECT_EQ(names.constFirst().second, QStringLiteral("Rosa"));

@@ -14,6 +14,7 @@
 #include "apps/tepali_pos/widgets/dialogs/document_wait_dialog.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali::test {
 namespace {
@@ -64,13 +65,9 @@ protected:
 
     /// Clicks `key` inside the shown sheet, where the screen behind may show the same key.
     void clickInSheet(const QString& key) {
-        (void)QTest::qWaitFor([&] { return dialog<AdaptiveSheet>() != nullptr; }, 5000);
-        auto* sheet = dialog<AdaptiveSheet>();
-        ASSERT_NE(sheet, nullptr) << key.toStdString();
-        auto* target = sheet->findChild<QWidget*>(key);
-        ASSERT_NE(target, nullptr) << key.toStdString();
-        QTest::mouseClick(target, Qt::LeftButton);
-        settle();
+        ASSERT_TRUE(WidgetDriver::waitUntil([&] { return dialog<AdaptiveSheet>() != nullptr; }))
+            << key.toStdString();
+        driver.tap(key);
     }
 
     bool lockHeld() const { return business.functions.locks.count(QStringLiteral("t-1")) > 0; }
@@ -104,14 +101,13 @@ TEST_F(LinkedSaleScreenTest, ARefusedLockIsShownAndTheNextTapAsksForTheTicketAga
         } else {
             click(QStringLiteral("producto-") + LinkedBusiness::dishId);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return linked->readOnlyReason().has_value(); }, 5000));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return linked->readOnlyReason().has_value(); }));
         settle();
         EXPECT_EQ(message(), refusal);
         EXPECT_EQ(visible(QStringLiteral("mensaje-flotante-accion")), nullptr)
             << "a notice, nothing to press";
         EXPECT_EQ(linked->readOnlyReason(), std::optional(refusal));
-        auto* notice = qobject_cast<QLabel*>(visible(QStringLiteral("texto-aviso-ticket")));
-        ASSERT_NE(notice, nullptr);
+        auto* notice = &driver.find<QLabel>(QStringLiteral("texto-aviso-ticket"));
         EXPECT_EQ(notice->text(), refusal);
         EXPECT_TRUE(panelButtons().isEmpty());
         EXPECT_EQ(screen->ticket().id(), QStringLiteral("t-1"));
@@ -121,7 +117,7 @@ TEST_F(LinkedSaleScreenTest, ARefusedLockIsShownAndTheNextTapAsksForTheTicketAga
 
         business.functions.locks.clear();
         click(QStringLiteral("producto-") + LinkedBusiness::dishId);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->ticket().items().size() == 2; }, 5000));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return screen->ticket().items().size() == 2; }));
         settle();
         EXPECT_EQ(callsTo(QStringLiteral("lock_ticket")), asked + 2)
             << "the next tap asked the backend again";
@@ -164,8 +160,8 @@ TEST_F(LinkedSaleScreenTest, ALockGrantedAfterTheWorkerMovedOnIsReleased) {
         } else {
             screen->leaveTicket(ServiceMode::takeAway);
         }
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return callsTo(QStringLiteral("unlock_ticket")) > released; }, 5000));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil(
+            [&] { return callsTo(QStringLiteral("unlock_ticket")) > released; }));
         EXPECT_FALSE(lockHeld());
         EXPECT_EQ(message(), QString());
         if (!c.screenGoes) {
@@ -205,7 +201,8 @@ TEST_F(LinkedSaleScreenTest, ALateOrFailedBoletaIsToldAndTheLateAnswerChangesNot
         click(QStringLiteral("cobrar"));
         clickInSheet(QStringLiteral("comprobante-boleta"));
         clickInSheet(QStringLiteral("cobrar"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return message() == c.message; }, 5000)) << message().toStdString();
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return message() == c.message; }))
+            << message().toStdString();
         const QString shown = message();
         EXPECT_EQ(dialog<DocumentWaitDialog>(), nullptr);
         EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr) << "nothing to print yet";
@@ -224,9 +221,9 @@ TEST_F(LinkedSaleScreenTest, ALateOrFailedBoletaIsToldAndTheLateAnswerChangesNot
                 {"number", "B001-1"},
                 {"created_at", "2026-12-14T17:00:00.000Z"},
             });
-            ASSERT_TRUE(
-                QTest::qWaitFor([&] { return saleOf(c.ticketId).currentDocument().has_value(); }, 5000))
-                << "the late answer reaches the model";
+            ASSERT_TRUE(test::WidgetDriver::waitUntil([&] {
+                return saleOf(c.ticketId).currentDocument().has_value();
+            })) << "the late answer reaches the model";
             settle();
         }
         EXPECT_EQ(message(), shown) << "nothing changes on screen";

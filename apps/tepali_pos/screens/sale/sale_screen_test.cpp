@@ -28,13 +28,13 @@
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/test_network_printer.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 namespace {
 
 using test::awaitTask;
-using test::settle;
 
 const QString kMarta = QStringLiteral("9416");
 const QString kDelia = QStringLiteral("8052");
@@ -119,28 +119,10 @@ protected:
         return awaitTask(data.saveToTable(fresh, signIn(kMarta)));
     }
 
-    /// The shown control with that key, in the window or in a sheet over it.
-    template <typename T = QWidget> T* shown(const QString& key) const {
-        for (T* candidate : window.findChildren<T*>(key)) {
-            if (candidate->isVisible()) {
-                return candidate;
-            }
-        }
-        return nullptr;
-    }
-
-    void tap(const QString& key) {
-        auto* button = shown<QAbstractButton>(key);
-        ASSERT_NE(button, nullptr) << key.toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-        settle();
-    }
-
     /// The panel's buttons as "label" or "label (off)", in order.
     QStringList panelButtons() const {
         QStringList labels;
-        auto* panel = screen->findChild<TicketPanel*>();
-        for (QAbstractButton* button : panel->findChildren<QAbstractButton*>()) {
+        for (QAbstractButton* button : driver.child<TicketPanel>().findChildren<QAbstractButton*>()) {
             const QString key = button->objectName();
             const bool action = key == QStringLiteral("imprimir-precuenta") ||
                                 key == QStringLiteral("cobrar") || key == QStringLiteral("guardar-en-mesa") ||
@@ -154,7 +136,7 @@ protected:
 
     QStringList menuEntries() const {
         QStringList labels;
-        for (QAction* action : screen->findChild<TicketPanel*>()->menu()->actions()) {
+        for (QAction* action : driver.child<TicketPanel>().menu()->actions()) {
             labels.append(action->text());
         }
         return labels;
@@ -191,23 +173,19 @@ protected:
 
     /// Opens the table `tableId` from the tables sheet.
     void openTable(const QString& tableId) {
-        tap(QStringLiteral("boton-mesas"));
-        tap(QStringLiteral("mesa-") + tableId);
+        driver.tap(QStringLiteral("boton-mesas"));
+        driver.tap(QStringLiteral("mesa-") + tableId);
     }
 
     /// Taps the ticket line `lineId` away from its buttons.
-    void tapLine(const QString& lineId) {
-        QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("linea-") + lineId), Qt::LeftButton, {},
-                          QPoint(20, 20));
-        settle();
-    }
+    void tapLine(const QString& lineId) { driver.tap(QStringLiteral("linea-") + lineId, QPoint(20, 20)); }
 
     /// Chooses the entry `key` of the panel's menu.
     void chooseInMenu(const QString& key) {
-        for (QAction* action : screen->findChild<TicketPanel*>()->menu()->actions()) {
+        for (QAction* action : driver.child<TicketPanel>().menu()->actions()) {
             if (action->objectName() == key) {
                 action->trigger();
-                settle();
+                driver.settle();
                 return;
             }
         }
@@ -245,7 +223,7 @@ protected:
         return count;
     }
 
-    TicketBump* totalBump() const { return screen->findChild<TicketBump*>(SaleScreen::kPanelTarget); }
+    TicketBump& totalBump() const { return driver.child<TicketBump>(SaleScreen::kPanelTarget); }
 
     std::shared_ptr<FixedClock> clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0), QTimeZone("America/Lima")));
@@ -254,25 +232,24 @@ protected:
     QWidget window;
     SaleScreen* screen = nullptr;
     int saves = 0;
+    test::WidgetDriver driver{&window};
 };
 
 TEST_F(SaleScreenTest, SixHundredPixelsPutTheTicketBesideTheCatalogue) {
     openCash();
     show(kMarta, {600, 760});
     saveScreenshot(&window, QStringLiteral("venta-600"));
-    auto* panel = shown<TicketPanel>(QStringLiteral("panel-ticket"));
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->width(), TicketPanel::kColumnWidth);
-    EXPECT_NE(shown(SaleScreen::kPanelTarget), nullptr) << "the total carries the flight target";
-    EXPECT_EQ(shown(SaleScreen::kBarTarget), nullptr);
+    EXPECT_EQ(driver.find<TicketPanel>(QStringLiteral("panel-ticket")).width(), TicketPanel::kColumnWidth);
+    EXPECT_TRUE(driver.isShown(SaleScreen::kPanelTarget)) << "the total carries the flight target";
+    EXPECT_FALSE(driver.isShown(SaleScreen::kBarTarget));
 
     window.resize(599, 760);
-    settle();
+    driver.settle();
     saveScreenshot(&window, QStringLiteral("venta-599"));
-    EXPECT_EQ(shown<TicketPanel>(QStringLiteral("panel-ticket")), nullptr);
-    EXPECT_NE(shown(SaleScreen::kBarTarget), nullptr);
-    EXPECT_NE(shown(QStringLiteral("sin-ticket")), nullptr);
-    EXPECT_EQ(shown(QStringLiteral("barra-ticket")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("panel-ticket")));
+    EXPECT_TRUE(driver.isShown(SaleScreen::kBarTarget));
+    EXPECT_TRUE(driver.isShown(QStringLiteral("sin-ticket")));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("barra-ticket")));
 }
 
 // The bar of a ticket filled on a wide window stands in full as soon as the window narrows: the
@@ -280,47 +257,45 @@ TEST_F(SaleScreenTest, SixHundredPixelsPutTheTicketBesideTheCatalogue) {
 TEST_F(SaleScreenTest, NarrowingTheWindowShowsTheTicketBarAtOnce) {
     openCash();
     show(kDelia, {1000, 760});
-    tap(QStringLiteral("producto-p-chicha"));
+    driver.tap(QStringLiteral("producto-p-chicha"));
     window.resize(599, 760);
-    settle();
-    EXPECT_NE(shown(QStringLiteral("barra-ticket")), nullptr);
-    EXPECT_EQ(shown(SaleScreen::kBarTarget)->height(), TicketSummaryBar::kHeight + 24);
+    driver.settle();
+    EXPECT_TRUE(driver.isShown(QStringLiteral("barra-ticket")));
+    EXPECT_EQ(driver.find(SaleScreen::kBarTarget).height(), TicketSummaryBar::kHeight + 24);
     saveScreenshot(&window, QStringLiteral("venta-estrecha-con-ticket"));
 }
 
 TEST_F(SaleScreenTest, TheFirstLineTurnsTheEmptyBoxIntoTheSummaryBar) {
     openCash();
     show(kDelia, {420, 800});
-    EXPECT_NE(shown(QStringLiteral("sin-ticket")), nullptr);
-    tap(QStringLiteral("producto-p-chicha"));
-    QTest::qWait(300);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("sin-ticket")));
+    driver.tap(QStringLiteral("producto-p-chicha"));
+    driver.waitGone(QStringLiteral("sin-ticket"));
     saveScreenshot(&window, QStringLiteral("venta-barra-ticket"));
-    EXPECT_EQ(shown(QStringLiteral("sin-ticket")), nullptr);
-    auto* bar = shown<TicketSummaryBar>(QStringLiteral("ver-ticket"));
-    ASSERT_NE(bar, nullptr);
-    EXPECT_NE(shown(QStringLiteral("barra-ticket")), nullptr);
-    EXPECT_EQ(bar->countLine(), QStringLiteral("1 producto"));
-    EXPECT_EQ(bar->accessibleName(), QStringLiteral("Ver ticket: 1 producto, S/ 14.00"));
+    auto& bar = driver.find<TicketSummaryBar>(QStringLiteral("ver-ticket"));
+    EXPECT_TRUE(driver.isShown(QStringLiteral("barra-ticket")));
+    EXPECT_EQ(bar.countLine(), QStringLiteral("1 producto"));
+    EXPECT_EQ(bar.accessibleName(), QStringLiteral("Ver ticket: 1 producto, S/ 14.00"));
     EXPECT_EQ(data.currentTicket()->items().size(), 1) << "the model holds the ticket under edit";
 }
 
 TEST_F(SaleScreenTest, AButtonOfTheNarrowTicketSheetClosesTheSheetBeforeItActs) {
     openCash();
     show(kDelia, {420, 800});
-    tap(QStringLiteral("producto-p-chicha"));
-    tap(QStringLiteral("ver-ticket"));
-    auto* sheet = shown<TicketPanel>(QStringLiteral("panel-ticket"));
-    ASSERT_NE(sheet, nullptr) << "the ticket opens in a sheet";
-    EXPECT_GE(sheet->height(), qRound(800 * 0.85) - 1);
+    driver.tap(QStringLiteral("producto-p-chicha"));
+    driver.tap(QStringLiteral("ver-ticket"));
+    EXPECT_GE(driver.find<TicketPanel>(QStringLiteral("panel-ticket")).height(), qRound(800 * 0.85) - 1)
+        << "the ticket opens in a sheet";
     saveScreenshot(&window, QStringLiteral("venta-hoja-ticket"));
-    tap(QStringLiteral("imprimir-precuenta"));
-    QTest::qWait(50);
-    EXPECT_EQ(shown<TicketPanel>(QStringLiteral("panel-ticket")), nullptr) << "the sheet closed first";
+    driver.tap(QStringLiteral("imprimir-precuenta"));
+    ASSERT_TRUE(
+        test::WidgetDriver::waitUntil([this] { return qobject_cast<PaperPreviewDialog*>(openDialog()); }));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("panel-ticket"))) << "the sheet closed first";
     auto* preview = qobject_cast<PaperPreviewDialog*>(openDialog());
     ASSERT_NE(preview, nullptr) << "then the pre-bill ran";
     EXPECT_EQ(preview->title(), QStringLiteral("Precuenta"));
     preview->reject();
-    settle();
+    driver.settle();
 }
 
 TEST_F(SaleScreenTest, ThePanelButtonsFollowTheTicketAndTheWorker) {
@@ -393,8 +368,8 @@ TEST_F(SaleScreenTest, ThePanelButtonsFollowTheTicketAndTheWorker) {
                        QStringLiteral("venta-botones-") + QString::fromUtf8(c.name).replace(' ', '-'));
         EXPECT_EQ(panelButtons(), c.buttons);
         EXPECT_EQ(menuEntries(), c.menu);
-        auto* hintLabel = screen->findChild<QLabel*>(QStringLiteral("pista-ticket"));
-        EXPECT_EQ(hintLabel->isVisible() ? std::optional(hintLabel->text()) : std::nullopt, c.hint);
+        auto& hintLabel = driver.child<QLabel>(QStringLiteral("pista-ticket"));
+        EXPECT_EQ(hintLabel.isVisible() ? std::optional(hintLabel.text()) : std::nullopt, c.hint);
         auto* notice = screen->findChild<QLabel*>(QStringLiteral("texto-aviso-ticket"));
         EXPECT_EQ(notice != nullptr, c.readOnly);
         EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("anular-l-1")) != nullptr,
@@ -413,50 +388,49 @@ TEST_F(SaleScreenTest, ThePanelButtonsFollowTheTicketAndTheWorker) {
 TEST_F(SaleScreenTest, AProductFliesToTheTotalWhichPulsesOncePerLanding) {
     openCash();
     show(kDelia, {1000, 760});
-    tap(QStringLiteral("producto-p-chicha"));
+    driver.tap(QStringLiteral("producto-p-chicha"));
     EXPECT_EQ(screen->flights().inAir().size(), 1);
     EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
     saveScreenshot(&window, QStringLiteral("venta-vuelo"));
-    QTest::qWait(TicketFlights::kDurationMs + 250);
-    settle();
-    EXPECT_TRUE(screen->flights().inAir().isEmpty());
+    EXPECT_TRUE(test::WidgetDriver::waitUntil([this] { return screen->flights().inAir().isEmpty(); }));
+    driver.settle();
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
-    EXPECT_EQ(totalBump()->pulses(), 1);
+    EXPECT_EQ(totalBump().pulses(), 1);
 
-    tap(QStringLiteral("producto-p-limonada"));
-    tap(QStringLiteral("producto-p-suspiro"));
+    driver.tap(QStringLiteral("producto-p-limonada"));
+    driver.tap(QStringLiteral("producto-p-suspiro"));
     EXPECT_EQ(screen->flights().inAir().size(), 2);
-    QTest::qWait(TicketFlights::kDurationMs + 300);
-    EXPECT_EQ(totalBump()->pulses(), 3) << "each landing pulses the total once more";
+    EXPECT_TRUE(test::WidgetDriver::waitUntil([this] { return totalBump().pulses() == 3; }))
+        << "each landing pulses the total once more";
     EXPECT_EQ(screen->ticket().items().size(), 3);
 }
 
 TEST_F(SaleScreenTest, LeavingMidFlightDropsTheChipWithoutAPulse) {
     openCash();
     show(kDelia, {1000, 760});
-    tap(QStringLiteral("producto-p-chicha"));
+    driver.tap(QStringLiteral("producto-p-chicha"));
     ASSERT_EQ(screen->flights().inAir().size(), 1);
     screen->hide();
-    settle();
+    driver.settle();
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
     QTest::qWait(TicketFlights::kDurationMs + 100);
-    EXPECT_EQ(totalBump()->pulses(), 0);
+    EXPECT_EQ(totalBump().pulses(), 0);
 
     screen->show();
-    tap(QStringLiteral("producto-p-chicha"));
+    driver.tap(QStringLiteral("producto-p-chicha"));
     delete screen;
     screen = nullptr;
-    settle();
+    driver.settle();
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
 }
 
 TEST_F(SaleScreenTest, TheTicketOutlivesTheScreenAndAReplacementShowsItsNoticeOnce) {
     openCash();
     show(kDelia, {1000, 760});
-    tap(QStringLiteral("producto-p-chicha"));
+    driver.tap(QStringLiteral("producto-p-chicha"));
     screen->hide();
     screen->show();
-    settle();
+    driver.settle();
     EXPECT_EQ(screen->ticket().items().size(), 1) << "another destination and back keeps the ticket";
     delete screen;
     show(kDelia, {1000, 760});
@@ -465,7 +439,7 @@ TEST_F(SaleScreenTest, TheTicketOutlivesTheScreenAndAReplacementShowsItsNoticeOn
     const Ticket saved = savedOnTable();
     screen->setTicket(saved);
     data.applyRemoteOperations(data.cashSession(), {}, std::nullopt, {}, data.sales());
-    settle();
+    driver.settle();
     const QString notice = QStringLiteral("La cuenta A-1 se cobró o se anuló en otro equipo");
     EXPECT_EQ(messagesSaying(notice), 1);
     // A second showing would replace the message shown, deleting it.
@@ -482,7 +456,7 @@ TEST_F(SaleScreenTest, TheTicketOutlivesTheScreenAndAReplacementShowsItsNoticeOn
     EXPECT_EQ(screen->ticket().mode(), ServiceMode::dineIn);
     data.notifyChanged();
     data.notifyChanged();
-    settle();
+    driver.settle();
     EXPECT_TRUE(shown && shown->isVisible()) << "the notice shows once";
     EXPECT_EQ(messagesSaying(notice), 1);
 }
@@ -494,16 +468,16 @@ TEST_F(SaleScreenTest, ARefusedLockMakesTheTableReadOnlyUntilALaterRequestIsGran
                                .deviceName = QStringLiteral("Caja 2"),
                                .workerName = QStringLiteral("Nora")}};
     show(kMarta, {1000, 760});
-    tap(QStringLiteral("producto-p-limonada"));
+    driver.tap(QStringLiteral("producto-p-limonada"));
     const QString refusal = lastMessage();
     EXPECT_FALSE(refusal.isEmpty());
     EXPECT_EQ(data.readOnlyReason(), std::optional(refusal));
-    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("texto-aviso-ticket"))->text(), refusal);
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("texto-aviso-ticket")).text(), refusal);
     EXPECT_TRUE(panelButtons().isEmpty());
     EXPECT_EQ(screen->ticket().items().size(), 1) << "nothing was added";
     saveScreenshot(&window, QStringLiteral("venta-solo-lectura"));
 
-    tap(QStringLiteral("producto-p-limonada"));
+    driver.tap(QStringLiteral("producto-p-limonada"));
     EXPECT_EQ(data.asked, 2) << "the next tap asked the back end again";
     EXPECT_EQ(data.readOnlyReason(), std::nullopt);
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("texto-aviso-ticket")), nullptr);
@@ -518,36 +492,36 @@ TEST_F(SaleScreenTest, ASecondPressWhileTheChargeStartsOpensNoSecondSheet) {
     data.setCurrentTicket(savedOnTable());
     show(kMarta, {1000, 760});
     data.hold();
-    tap(QStringLiteral("cobrar"));
-    tap(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("cobrar"));
     data.release();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shownSheets() > 0; }, 5000));
-    settle();
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return shownSheets() > 0; }));
+    driver.settle();
     EXPECT_EQ(shownSheets(), 1);
     EXPECT_EQ(data.asked, 1) << "the second press did nothing";
 
-    window.findChild<AdaptiveSheet*>()->reject();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shownSheets() == 0; }, 5000));
-    settle();
-    tap(QStringLiteral("cobrar"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shownSheets() == 1; }, 5000))
+    driver.find<AdaptiveSheet>().reject();
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return shownSheets() == 0; }));
+    driver.settle();
+    driver.tap(QStringLiteral("cobrar"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return shownSheets() == 1; }))
         << "once the road ended, a press charges again";
-    window.findChild<AdaptiveSheet*>()->reject();
-    settle();
+    driver.find<AdaptiveSheet>().reject();
+    driver.settle();
 }
 
 TEST_F(SaleScreenTest, AProductTapStopsAtEachRefusalInOrder) {
     show(kDelia, {1000, 760});
-    tap(QStringLiteral("producto-p-causa"));
+    driver.tap(QStringLiteral("producto-p-causa"));
     EXPECT_EQ(lastMessage(), QStringLiteral("Causa limeña está agotado o inactivo"))
         << "before the cash check";
     EXPECT_EQ(openDialog(), nullptr);
 
-    tap(QStringLiteral("producto-p-chicha"));
+    driver.tap(QStringLiteral("producto-p-chicha"));
     QDialog* alert = openDialog();
     ASSERT_NE(alert, nullptr) << "a waiter meets the closed cash";
     alert->reject();
-    settle();
+    driver.settle();
     EXPECT_TRUE(screen->ticket().items().isEmpty());
     EXPECT_TRUE(screen->flights().inAir().isEmpty());
 }
@@ -559,7 +533,7 @@ TEST_F(SaleScreenTest, SavingATicketOnItsTableSendsItAndStartsANewOne) {
                               .items = {line(QStringLiteral("p-chicha"), QStringLiteral("l-1"))},
                               .tableIds = {QStringLiteral("t-1")}}));
     show(kDelia, {1000, 760});
-    tap(QStringLiteral("guardar-en-mesa"));
+    driver.tap(QStringLiteral("guardar-en-mesa"));
     EXPECT_EQ(lastMessage(), QStringLiteral("Guardado en Mesa 1 · Pedido A-1"));
     ASSERT_EQ(data.openTickets().size(), 1);
     EXPECT_EQ(data.openTickets().first().items().first().status(), ItemStatus::sent);
@@ -573,16 +547,13 @@ TEST_F(SaleScreenTest, ASentLineOpensItsDetailAndAPendingOneItsOptions) {
     openCash();
     data.setCurrentTicket(savedOnTable());
     show(kMarta, {1000, 760});
-    QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("linea-l-1")), Qt::LeftButton, {},
-                      QPoint(20, 20));
-    settle();
+    tapLine(QStringLiteral("l-1"));
     QDialog* detail = openDialog();
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->objectName(), QStringLiteral("detalle-plato"));
     EXPECT_NE(detail->findChild<QWidget*>(QStringLiteral("anular-plato")), nullptr) << "voids are allowed";
     saveScreenshot(&window, QStringLiteral("venta-detalle-plato"));
-    QTest::mouseClick(detail->findChild<QAbstractButton*>(QStringLiteral("cerrar-detalle")), Qt::LeftButton);
-    settle();
+    driver.tap(QStringLiteral("cerrar-detalle"));
     EXPECT_EQ(openDialog(), nullptr);
 }
 
@@ -590,22 +561,17 @@ TEST_F(SaleScreenTest, ATakeAwayTicketTakesAndDropsItsCustomerName) {
     data.setCurrentTicket(
         Ticket(Ticket::Fields{.id = QStringLiteral("t-new"), .mode = ServiceMode::takeAway}));
     show(kDelia, {1000, 760});
-    tap(QStringLiteral("nombre-cliente-llevar"));
+    driver.tap(QStringLiteral("nombre-cliente-llevar"));
     QDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
-    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("campo-nombre-cliente")),
-                     QStringLiteral("  Rosa "));
-    QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("guardar-nombre-cliente")),
-                      Qt::LeftButton);
-    settle();
+    driver.type(QStringLiteral("campo-nombre-cliente"), QStringLiteral("  Rosa "));
+    driver.tap(QStringLiteral("guardar-nombre-cliente"));
     EXPECT_EQ(screen->ticket().customerName(), std::optional(QStringLiteral("Rosa")));
     EXPECT_EQ(data.currentTicket()->customerName(), std::optional(QStringLiteral("Rosa")));
-    auto* name = shown<QLabel>(QStringLiteral("para-cliente"));
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->text(), QStringLiteral("Para: Rosa"));
-    tap(QStringLiteral("quitar-nombre-cliente"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("para-cliente")).text(), QStringLiteral("Para: Rosa"));
+    driver.tap(QStringLiteral("quitar-nombre-cliente"));
     EXPECT_EQ(screen->ticket().customerName(), std::nullopt);
-    EXPECT_NE(shown(QStringLiteral("nombre-cliente-llevar")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("nombre-cliente-llevar")));
 }
 
 // The tables sheet opens a table for the ticket under edit: an unsaved ticket moves onto a free
@@ -719,9 +685,9 @@ TEST_F(SaleScreenTest, EditingAPendingLineIsRefusedWhenItsDishOrItsLineMovedOn) 
     ASSERT_EQ(shownSheets(), 1);
     data.applyRemoteOperations(data.cashSession(), {}, std::nullopt,
                                {withLomo.markPendingAsSent(clock->now())}, data.sales());
-    settle();
+    driver.settle();
     takeMessage();
-    tap(QStringLiteral("guardar-plato"));
+    driver.tap(QStringLiteral("guardar-plato"));
     EXPECT_EQ(takeMessage(),
               QStringLiteral("Lomo saltado ya se envió a cocina: no se guardaron los cambios"));
     EXPECT_EQ(linesShown(), (QStringList{QStringLiteral("l-1 1 sent"), QStringLiteral("l-lomo 1 sent")}))
@@ -735,12 +701,12 @@ TEST_F(SaleScreenTest, ATapWhileATableOpensAddsNothing) {
     data.hold();
     openTable(QStringLiteral("t-1"));
     EXPECT_EQ(screen->ticket().id(), saved.id()) << "its lines show while its lock is asked";
-    tap(QStringLiteral("producto-p-limonada"));
+    driver.tap(QStringLiteral("producto-p-limonada"));
     EXPECT_EQ(takeMessage(), QStringLiteral("Abriendo la mesa, un momento…"));
     EXPECT_EQ(linesShown(), QStringList{QStringLiteral("l-1 1 sent")});
     data.release();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->busy(); }, 5000));
-    tap(QStringLiteral("producto-p-limonada"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return !screen->busy(); }));
+    driver.tap(QStringLiteral("producto-p-limonada"));
     EXPECT_EQ(screen->ticket().items().size(), 2) << "once open, the table takes dishes";
 }
 
@@ -752,21 +718,23 @@ TEST_F(SaleScreenTest, TheStepperStopsAtTheStockAndASentTicketKeepsItsMode) {
     TicketItem chicha = line(QStringLiteral("p-chicha"), QStringLiteral("l-9")).copyWith({.quantity = 2});
     data.setCurrentTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-nuevo"), .items = {chicha}}));
     show(kMarta, {1000, 760});
-    auto* stepper = screen->findChild<QWidget*>(QStringLiteral("linea-l-9"))->findChild<QuantityStepper*>();
+    auto* stepper = driver.find(QStringLiteral("linea-l-9")).findChild<QuantityStepper*>();
+    ASSERT_NE(stepper, nullptr);
     QTest::mouseClick(stepper->plus(), Qt::LeftButton);
-    settle();
+    driver.settle();
     EXPECT_EQ(takeMessage(), QStringLiteral("Solo quedan 2 de Chicha morada 1 L"));
     EXPECT_EQ(linesShown(), QStringList{QStringLiteral("l-9 2 pending")});
-    stepper = screen->findChild<QWidget*>(QStringLiteral("linea-l-9"))->findChild<QuantityStepper*>();
+    stepper = driver.find(QStringLiteral("linea-l-9")).findChild<QuantityStepper*>();
+    ASSERT_NE(stepper, nullptr);
     EXPECT_EQ(stepper->value(), 2) << "the stepper shows the quantity kept";
     QTest::mouseClick(stepper->minus(), Qt::LeftButton);
-    settle();
+    driver.settle();
     EXPECT_EQ(linesShown(), QStringList{QStringLiteral("l-9 1 pending")}) << "down needs no stock";
     freeTables();
 
     data.setCurrentTicket(savedOnTable());
     show(kMarta, {1000, 760});
-    tap(QStringLiteral("modalidad-takeAway"));
+    driver.tap(QStringLiteral("modalidad-takeAway"));
     EXPECT_EQ(takeMessage(), QStringLiteral("No se cambia la modalidad de un pedido ya enviado a cocina"));
     EXPECT_EQ(screen->ticket().mode(), ServiceMode::dineIn);
     EXPECT_EQ(screen->ticket().tableIds(), QStringList{QStringLiteral("t-1")});
@@ -777,11 +745,11 @@ TEST_F(SaleScreenTest, MovingAndJoiningTablesTellWhereTheAccountIs) {
     data.setCurrentTicket(savedOnTable());
     show(kMarta, {1000, 760});
     chooseInMenu(QStringLiteral("mover-mesa"));
-    tap(QStringLiteral("mesa-t-2"));
+    driver.tap(QStringLiteral("mesa-t-2"));
     EXPECT_EQ(takeMessage(), QStringLiteral("Cuenta movida a Mesa 2"));
     EXPECT_EQ(screen->ticket().tableIds(), QStringList{QStringLiteral("t-2")});
     chooseInMenu(QStringLiteral("unir-mesa"));
-    tap(QStringLiteral("mesa-t-3"));
+    driver.tap(QStringLiteral("mesa-t-3"));
     EXPECT_EQ(takeMessage(), QStringLiteral("Mesas unidas: Mesa 2 + Mesa 3"));
     EXPECT_EQ(screen->ticket().tableIds(), (QStringList{QStringLiteral("t-2"), QStringLiteral("t-3")}));
     EXPECT_EQ(data.openTickets().constFirst().tableIds(), screen->ticket().tableIds());
@@ -802,7 +770,7 @@ TEST_F(SaleScreenTest, AKitchenOrderIsSentToPrintAgain) {
     screen = new SaleScreen(printing, test::delia());
     test::showAlone(window, screen, {1000, 760});
     chooseInMenu(QStringLiteral("reimprimir-comanda"));
-    tap(QStringLiteral("reimprimir-") + printing.kitchenOrdersOf(saved.id()).constFirst().id());
+    driver.tap(QStringLiteral("reimprimir-") + printing.kitchenOrdersOf(saved.id()).constFirst().id());
     EXPECT_EQ(takeMessage(), QStringLiteral("Comanda enviada otra vez a imprimir"));
     EXPECT_TRUE(cocina.waitForJobs(2)) << "the order came out again";
     delete screen;

@@ -12,6 +12,7 @@
 #include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali::test {
 namespace {
@@ -39,7 +40,7 @@ protected:
         settle();
     }
     void waitForOutcome() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 2000));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return outcome.has_value(); }));
     }
 
     /// The rows of the shown reason dialog, each as "label: value".

@@ -4,13 +4,13 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/parts/settings_status.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
@@ -30,8 +30,8 @@ protected:
         return shown;
     }
     qsizetype banners() const { return body->findChildren<SettingsBanner*>().size(); }
-    QPushButton* syncButton() const {
-        return body->findChild<QPushButton*>(QStringLiteral("sincronizar-ahora"));
+    QPushButton& syncButton() const {
+        return test::WidgetDriver(body.get()).find<QPushButton>(QStringLiteral("sincronizar-ahora"));
     }
 
     std::unique_ptr<QWidget> body;
@@ -63,7 +63,7 @@ TEST_F(SyncSectionTest, WithoutProblemsOneBannerSaysHowThingsStand) {
     EXPECT_TRUE(texts().contains(QStringLiteral("Activos: suena cuando llega uno")));
     EXPECT_TRUE(texts().contains(QStringLiteral("Pedidos de delivery (caja)")));
     EXPECT_FALSE(texts().contains(QStringLiteral("Rechazados (se reintentan)")));
-    QTest::mouseClick(syncButton(), Qt::LeftButton);
+    test::WidgetDriver(body.get()).tap(QStringLiteral("sincronizar-ahora"));
     EXPECT_EQ(syncs, 1);
     saveScreenshot(body.get(), QStringLiteral("sync-pending"));
 
@@ -76,9 +76,8 @@ TEST_F(SyncSectionTest, WithoutProblemsOneBannerSaysHowThingsStand) {
 
 TEST_F(SyncSectionTest, WhileSyncingTheButtonWaits) {
     show({.refreshing = true});
-    ASSERT_NE(syncButton(), nullptr);
-    EXPECT_FALSE(syncButton()->isEnabled());
-    EXPECT_EQ(syncButton()->text(), QStringLiteral("Sincronizando…"));
+    EXPECT_FALSE(syncButton().isEnabled());
+    EXPECT_EQ(syncButton().text(), QStringLiteral("Sincronizando…"));
 }
 
 } // namespace

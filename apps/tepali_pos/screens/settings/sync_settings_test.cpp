@@ -15,6 +15,7 @@
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/parts/settings_status.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
@@ -44,43 +45,28 @@ protected:
         column->addWidget(screen);
         window.resize(1280, 800);
         window.show();
-        settle();
+        driver.settle();
     }
     void TearDown() override {
         delete screen;
         PosThemedTest::TearDown();
     }
 
-    static void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-        }
-    }
-    QWidget* visible(const QString& key) const {
-        for (QWidget* widget : window.findChildren<QWidget*>(key)) {
-            if (widget->isVisible()) {
-                return widget;
-            }
-        }
-        return nullptr;
-    }
     void openSync() {
-        settle();
-        auto* tile = qobject_cast<QAbstractButton*>(visible(QStringLiteral("seccion-sync")));
-        ASSERT_NE(tile, nullptr);
-        tile->click();
-        settle();
+        driver.settle();
+        driver.tap(QStringLiteral("seccion-sync"));
     }
     QString tileStatus() const {
-        QWidget* status = visible(QStringLiteral("estado-sync"));
-        return status ? status->accessibleName() : QString();
+        const QString key = QStringLiteral("estado-sync");
+        return driver.isShown(key) ? driver.find(key).accessibleName() : QString();
     }
     QStringList banners() const {
         QStringList texts;
         for (SettingsBanner* banner : window.findChildren<SettingsBanner*>()) {
             if (banner->isVisible() && banner->parent() != nullptr &&
                 banner->parentWidget()->objectName() == QStringLiteral("seccion-sincronizacion")) {
-                texts.append(banner->findChild<QLabel*>()->text());
+                const QLabel* text = banner->findChild<QLabel*>();
+                texts.append(text ? text->text() : QString());
             }
         }
         return texts;
@@ -96,8 +82,8 @@ protected:
         }
         return QString();
     }
-    QAbstractButton* syncButton() const {
-        return qobject_cast<QAbstractButton*>(visible(QStringLiteral("sincronizar-ahora")));
+    QAbstractButton& syncButton() const {
+        return driver.find<QAbstractButton>(QStringLiteral("sincronizar-ahora"));
     }
 
     LinkedBusiness business;
@@ -107,6 +93,7 @@ protected:
     LocalPosData& model = device.start();
     QWidget window;
     SettingsScreen* screen = nullptr;
+    test::WidgetDriver driver{&window};
 };
 
 TEST_F(SyncSettingsTest, OnlyALinkedDeviceOffersTheSectionAndItsButtonPullsEverything) {
@@ -118,16 +105,17 @@ TEST_F(SyncSettingsTest, OnlyALinkedDeviceOffersTheSectionAndItsButtonPullsEvery
 
     // The menu's answer takes a while, so the pull is seen under way.
     business.server.addFault({kProducts, Fault::delay(800)});
-    syncButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return syncButton() && !syncButton()->isEnabled(); }, 2000))
-        << "the pull is under way";
-    EXPECT_EQ(syncButton()->text(), QStringLiteral("Sincronizando…"));
+    syncButton().click();
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] {
+        return driver.isShown(QStringLiteral("sincronizar-ahora")) && !syncButton().isEnabled();
+    })) << "the pull is under way";
+    EXPECT_EQ(syncButton().text(), QStringLiteral("Sincronizando…"));
     EXPECT_EQ(tileStatus(), QStringLiteral("Sincronizando…"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !model.refreshing() && model.opsPulledAt(); }, 5000));
-    settle();
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return !model.refreshing() && model.opsPulledAt(); }));
+    driver.settle();
 
-    EXPECT_TRUE(syncButton()->isEnabled());
-    EXPECT_EQ(syncButton()->text(), QStringLiteral("Sincronizar ahora"));
+    EXPECT_TRUE(syncButton().isEnabled());
+    EXPECT_EQ(syncButton().text(), QStringLiteral("Sincronizar ahora"));
     EXPECT_EQ(tileStatus(), QStringLiteral("Al día · 09:15"));
     EXPECT_EQ(rowValue(QStringLiteral("Carta y trabajadores")), QStringLiteral("14/12/2026 09:15"));
     EXPECT_EQ(rowValue(QStringLiteral("Mesas y caja de los demás equipos")),
@@ -161,7 +149,7 @@ TEST_F(SyncSettingsTest, SalesWaitingForTheServerAreCounted) {
     business.server.clearFaults();
     business.clock->advance(60'000);
     awaitTask(model.uploadPending());
-    settle();
+    driver.settle();
     EXPECT_EQ(model.pendingUploads(), 0);
     EXPECT_EQ(tileStatus(), QStringLiteral("Al día · 09:16"));
     EXPECT_EQ(rowValue(QStringLiteral("Ventas subidas")), QStringLiteral("14/12/2026 09:16"));
@@ -174,9 +162,9 @@ TEST_F(SyncSettingsTest, TheSameFailureOfBothPullsGivesOneBanner) {
     business.server.addFault({kOpsPull, Fault::drop(), 0, 10});
     openSync();
 
-    syncButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !model.refreshing() && model.opsError(); }, 5000));
-    settle();
+    syncButton().click();
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return !model.refreshing() && model.opsError(); }));
+    driver.settle();
 
     EXPECT_EQ(model.configError(), kOffline);
     EXPECT_EQ(model.opsError(), kOffline);
@@ -187,9 +175,9 @@ TEST_F(SyncSettingsTest, TheSameFailureOfBothPullsGivesOneBanner) {
     saveScreenshot(&window, QStringLiteral("settings-linked-sync-problem"));
 
     business.server.clearFaults();
-    syncButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !model.refreshing() && !model.opsError(); }, 5000));
-    settle();
+    syncButton().click();
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return !model.refreshing() && !model.opsError(); }));
+    driver.settle();
     EXPECT_EQ(tileStatus(), QStringLiteral("Al día · 09:16"));
     EXPECT_EQ(banners(), QStringList{QStringLiteral("Todo está al día con el servidor")});
 }

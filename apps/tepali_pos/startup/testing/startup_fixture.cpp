@@ -1,10 +1,10 @@
 #include "apps/tepali_pos/startup/testing/startup_fixture.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QTest>
 
 namespace tepali::test {
 
@@ -30,24 +30,21 @@ PosStartup& StartupTest::start(std::shared_ptr<BackendClient> client, PosStartup
     });
     startup->resize(1280, 800);
     startup->show();
+    driver = WidgetDriver(startup.get());
     return *startup;
 }
 
-void StartupTest::waitForStage(PosStartup::Stage stage, int milliseconds) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return startup->stage() == stage; }, milliseconds))
+void StartupTest::waitForStage(PosStartup::Stage stage) {
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return startup->stage() == stage; }))
         << "stage " << int(startup->stage()) << " status " << startup->status().toStdString() << " error "
         << startup->error().value_or(QString()).toStdString();
     QApplication::processEvents();
 }
 
-void StartupTest::click(const QString& key) const {
-    QTest::mouseClick(find<QPushButton>(key), Qt::LeftButton);
-}
-
 void StartupTest::fillLink(const QString& email, const QString& password, const QString& name) const {
-    find<QLineEdit>(QStringLiteral("correo-administrador"))->setText(email);
-    find<QLineEdit>(QStringLiteral("contrasena"))->setText(password);
-    find<QLineEdit>(QStringLiteral("nombre-equipo"))->setText(name);
+    driver.find<QLineEdit>(QStringLiteral("correo-administrador")).setText(email);
+    driver.find<QLineEdit>(QStringLiteral("contrasena")).setText(password);
+    driver.find<QLineEdit>(QStringLiteral("nombre-equipo")).setText(name);
 }
 
 bool StartupTest::fileExists(const QString& name) const {

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,6 +12,7 @@
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_data/database/database_location.h"
 #include "tepali_data/testing/in_memory_credential_store.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali::test {
 
@@ -27,15 +27,8 @@ protected:
     /// Shows a start-up over `client` with `options`, given the fixture's key store and folder and a
     /// silent alarm.
     PosStartup& start(std::shared_ptr<BackendClient> client, PosStartupOptions options);
-    void waitForStage(PosStartup::Stage stage, int milliseconds = 5000);
+    void waitForStage(PosStartup::Stage stage);
 
-    template <typename T = QWidget> T* find(const QString& key) const {
-        T* found = startup->findChild<T*>(key);
-        EXPECT_NE(found, nullptr) << key.toStdString();
-        return found;
-    }
-
-    void click(const QString& key) const;
     /// Fills the link screen's form.
     void fillLink(const QString& email, const QString& password,
                   const QString& name = QStringLiteral("Caja 1")) const;
@@ -45,6 +38,8 @@ protected:
     QTemporaryDir folder;
     QStringList statuses;
     std::unique_ptr<PosStartup> startup;
+    /// Over the start-up's window once `start` showed it.
+    WidgetDriver driver;
 };
 
 } // namespace tepali::test

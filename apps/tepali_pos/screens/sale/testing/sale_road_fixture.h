@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/screens/sale/sale_void_road.h"
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
 #include "tepali_core/sale/ticket.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali::test {
 
@@ -36,6 +37,7 @@ protected:
     QList<bool> busy;
     int leaves = 0;
     QList<QPair<QString, std::optional<QString>>> names;
+    WidgetDriver driver{&window};
 };
 
 } // namespace tepali::test

@@ -1,0 +1,125 @@
+#include "tepali_ui/testing/widget_driver.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QTest>
+
+#include "tepali_ui/widgets/window_layer.h"
+
+namespace tepali::test {
+
+namespace {
+
+/// Qt names some of its own inner widgets; they are no keys of this application.
+bool isKey(const QString& name) {
+    return !name.isEmpty() && !name.startsWith(QStringLiteral("qt_"));
+}
+
+} // namespace
+
+QList<QWidget*> WidgetDriver::windows() const {
+    QList<QWidget*> found;
+    if (m_root) {
+        found.append(m_root->window());
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!found.contains(window)) {
+            found.append(window);
+        }
+    }
+    return found;
+}
+
+QList<QWidget*> WidgetDriver::named(const QString& key) const {
+    QList<QWidget*> found;
+    for (QWidget* window : windows()) {
+        if (key.isEmpty() || window->objectName() == key) {
+            found.append(window);
+        }
+        found.append(window->findChildren<QWidget*>(key));
+    }
+    return found;
+}
+
+QWidget* WidgetDriver::lookUp(const QString& key, const QMetaObject& type, bool shownOnly) const {
+    QWidget* first = nullptr;
+    for (QWidget* widget : named(key)) {
+        if (!type.cast(widget) || (shownOnly && !widget->isVisible())) {
+            continue;
+        }
+        // A widget under an open dialog is shown too; the dialog's own one is the one meant.
+        if (!shownOnly || WindowLayer::isUncovered(widget)) {
+            return widget;
+        }
+        if (!first) {
+            first = widget;
+        }
+    }
+    if (!first) {
+        const QString named = key.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(key);
+        fail(QStringLiteral("No %1%2 is %3.")
+                 .arg(QString::fromLatin1(type.className()), named,
+                      shownOnly ? QStringLiteral("shown") : QStringLiteral("there")));
+    }
+    return first;
+}
+
+bool WidgetDriver::isShown(const QString& key) const {
+    const QList<QWidget*> widgets = named(key);
+    return std::any_of(widgets.begin(), widgets.end(),
+                       [](const QWidget* widget) { return widget->isVisible(); });
+}
+
+QStringList WidgetDriver::shownKeys() const {
+    QStringList keys;
+    for (const QWidget* widget : named(QString())) {
+        if (widget->isVisible() && isKey(widget->objectName()) && !keys.contains(widget->objectName())) {
+            keys.append(widget->objectName());
+        }
+    }
+    return keys;
+}
+
+void WidgetDriver::tap(const QString& key, std::optional<QPoint> at) const {
+    QWidget& target = find(key);
+    QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, at.value_or(target.rect().center()));
+    settle();
+}
+
+void WidgetDriver::type(const QString& key, const QString& text) const {
+    QWidget& target = find(key);
+    target.setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(&target, text);
+    settle();
+}
+
+void WidgetDriver::press(const QString& key, Qt::Key pressed, Qt::KeyboardModifiers modifiers) const {
+    QTest::keyClick(&find(key), pressed, modifiers);
+    settle();
+}
+
+void WidgetDriver::waitGone(const QString& key) const {
+    if (!waitUntil([&] { return !isShown(key); })) {
+        fail(QStringLiteral("«%1» is still shown after %2 s.").arg(key).arg(kCeiling.count() / 1000));
+    }
+}
+
+void WidgetDriver::settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+bool WidgetDriver::waitUntil(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, static_cast<int>(kCeiling.count()));
+}
+
+void WidgetDriver::fail(const QString& what) const {
+    throw WidgetNotFound(
+        (what + QStringLiteral(" Shown: ") + shownKeys().join(QStringLiteral(", "))).toStdString());
+}
+
+} // namespace tepali::test

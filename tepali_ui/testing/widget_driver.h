@@ -1,0 +1,81 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <Qt>
+
+namespace tepali::test {
+
+/// Thrown when a widget a test reaches for is not there: GoogleTest fails the test with the message,
+/// which names the key asked for and the keys shown.
+class WidgetNotFound : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Reaches the widgets of a window by their keys (object names) as a person does: only shown ones.
+/// It searches the root's window with its dialogs and sheets (layers drawn inside it) first, then
+/// every other top-level window of the test. A missing or hidden key throws `WidgetNotFound`, so a
+/// test never goes on with a widget that is not there. Waits watch the condition itself, up to a
+/// ceiling of seconds, so that a busy machine only makes them slower.
+class WidgetDriver {
+public:
+    static constexpr std::chrono::milliseconds kCeiling{10000};
+
+    /// Over `root`'s window and the other windows; without a root, over every top-level window.
+    explicit WidgetDriver(const QWidget* root = nullptr)
+        : m_root(root) {}
+
+    /// The shown widget with `key` (of any key when empty); the one on the topmost layer when
+    /// several are shown.
+    template <typename T = QWidget> T& find(const QString& key = QString()) const {
+        return *static_cast<T*>(lookUp(key, T::staticMetaObject, true));
+    }
+    /// The widget with `key`, shown or hidden, for the tests that read a hidden one.
+    template <typename T = QWidget> T& child(const QString& key = QString()) const {
+        return *static_cast<T*>(lookUp(key, T::staticMetaObject, false));
+    }
+    /// Whether a widget with `key` is shown now.
+    bool isShown(const QString& key) const;
+    /// The keys of the shown widgets, in the windows' order.
+    QStringList shownKeys() const;
+
+    /// Clicks the shown widget `key` at `at` (its middle when none), then lets the events run.
+    void tap(const QString& key, std::optional<QPoint> at = std::nullopt) const;
+    /// Gives the shown widget `key` the focus and types `text` into it, then lets the events run.
+    void type(const QString& key, const QString& text) const;
+    /// Presses and releases `pressed` on the shown widget `key`, then lets the events run.
+    void press(const QString& key, Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+
+    /// Waits until a widget with `key` is shown and answers it.
+    template <typename T = QWidget> T& waitShown(const QString& key) const {
+        (void)waitUntil([&] { return isShown(key); });
+        return find<T>(key);
+    }
+    /// Waits until no widget with `key` is shown.
+    void waitGone(const QString& key) const;
+    /// Waits until `condition` holds, at most the ceiling; answers whether it holds.
+    [[nodiscard]] static bool waitUntil(const std::function<bool()>& condition);
+
+    /// Lets queued events and deferred deletions run.
+    static void settle();
+
+private:
+    /// The windows, then their widgets, with `key`; every one when `key` is empty.
+    QList<QWidget*> named(const QString& key) const;
+    QWidget* lookUp(const QString& key, const QMetaObject& type, bool shownOnly) const;
+    QList<QWidget*> windows() const;
+    [[noreturn]] void fail(const QString& what) const;
+
+    QPointer<const QWidget> m_root;
+};
+
+} // namespace tepali::test

@@ -1,0 +1,114 @@
+#include "tepali_ui/testing/widget_driver.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "tepali_ui/testing/theme_fixture.h"
+#include "tepali_ui/widgets/window_layer.h"
+
+namespace tepali::test {
+namespace {
+
+/// A shown window with a shown button "guardar", a hidden button "borrar" and a field "nombre".
+class WidgetDriverTest : public ThemedTest {
+protected:
+    void SetUp() override {
+        ThemedTest::SetUp();
+        auto* column = new QVBoxLayout(&window);
+        for (const char* key : {"guardar", "borrar"}) {
+            auto* button = new QPushButton(QString::fromLatin1(key));
+            button->setObjectName(QString::fromLatin1(key));
+            column->addWidget(button);
+        }
+        field->setObjectName(QStringLiteral("nombre"));
+        column->addWidget(field);
+        window.resize(400, 300);
+        window.show();
+        driver.child(QStringLiteral("borrar")).hide();
+    }
+
+    QWidget window;
+    QLineEdit* field = new QLineEdit(&window);
+    WidgetDriver driver{&window};
+};
+
+TEST_F(WidgetDriverTest, AMissingOrHiddenKeyFailsWithTheShownKeys) {
+    const struct {
+        const char* name;
+        std::function<void()> reach;
+        const char* asked;
+    } cases[] = {
+        {"find a missing key", [&] { driver.find(QStringLiteral("cobrar")); }, "«cobrar»"},
+        {"find a hidden key", [&] { driver.find(QStringLiteral("borrar")); }, "«borrar»"},
+        {"find of another type", [&] { driver.find<QLineEdit>(QStringLiteral("guardar")); }, "«guardar»"},
+        {"tap a hidden key", [&] { driver.tap(QStringLiteral("borrar")); }, "«borrar»"},
+        {"type into a missing key", [&] { driver.type(QStringLiteral("apellido"), QStringLiteral("x")); },
+         "«apellido»"},
+        {"press on a missing key", [&] { driver.press(QStringLiteral("apellido"), Qt::Key_Return); },
+         "«apellido»"},
+    };
+    QSignalSpy erased(&driver.child<QPushButton>(QStringLiteral("borrar")), &QPushButton::clicked);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.reach();
+            ADD_FAILURE() << "no failure";
+        } catch (const WidgetNotFound& failure) {
+            const std::string said = failure.what();
+            EXPECT_NE(said.find(c.asked), std::string::npos) << said;
+            EXPECT_TRUE(said.ends_with("Shown: nombre, guardar")) << said;
+        }
+    }
+    EXPECT_EQ(erased.count(), 0) << "a hidden button is never clicked";
+}
+
+TEST_F(WidgetDriverTest, ActionsReachTheShownWidget) {
+    QSignalSpy saved(&driver.find<QPushButton>(QStringLiteral("guardar")), &QPushButton::clicked);
+    QSignalSpy entered(field, &QLineEdit::returnPressed);
+    driver.tap(QStringLiteral("guardar"));
+    driver.type(QStringLiteral("nombre"), QStringLiteral("Rosa"));
+    driver.press(QStringLiteral("nombre"), Qt::Key_Return);
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(field->text(), QStringLiteral("Rosa"));
+    EXPECT_EQ(entered.count(), 1);
+}
+
+// Dialogs are layers inside the window: the one on top is the one a person reaches, even when the
+// page under it has a control of the same key.
+TEST_F(WidgetDriverTest, WaitsFollowALayerOpenedAndClosedLater) {
+    WindowLayer layer(&window);
+    auto* confirm = new QPushButton(QStringLiteral("Guardar"), &layer);
+    confirm->setObjectName(QStringLiteral("guardar"));
+    QSignalSpy confirmed(confirm, &QPushButton::clicked);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("confirmar-capa")));
+    layer.setObjectName(QStringLiteral("confirmar-capa"));
+
+    QTimer::singleShot(50, &layer, [&] { layer.open(); });
+    EXPECT_EQ(&driver.waitShown<WindowLayer>(QStringLiteral("confirmar-capa")), &layer);
+    EXPECT_EQ(&driver.find(QStringLiteral("guardar")), confirm);
+    driver.tap(QStringLiteral("guardar"));
+    EXPECT_EQ(confirmed.count(), 1);
+
+    QTimer::singleShot(50, &layer, [&] { layer.close(); });
+    driver.waitGone(QStringLiteral("confirmar-capa"));
+    EXPECT_FALSE(layer.isVisible());
+    EXPECT_NE(&driver.find(QStringLiteral("guardar")), confirm);
+}
+
+TEST_F(WidgetDriverTest, OtherWindowsAreSearchedToo) {
+    QWidget other;
+    auto* print = new QPushButton(QStringLiteral("Imprimir"), &other);
+    print->setObjectName(QStringLiteral("imprimir"));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("imprimir")));
+    other.show();
+    EXPECT_EQ(&driver.find(QStringLiteral("imprimir")), print);
+    EXPECT_EQ(&WidgetDriver().find(QStringLiteral("guardar")), &driver.find(QStringLiteral("guardar")));
+}
+
+} // namespace
+} // namespace tepali::test
