@@ -7,8 +7,8 @@
 namespace tepali {
 
 /// A dialog, sheet or page drawn inside its window instead of as a window of its own. It covers the
-/// window and follows its size. Its window draws it over the page, so a translucent barrier shows the page behind it
-/// dimmed with or without a compositor. Shown, it stacks over the page and over the layers opened
+/// window and follows its size. Its window draws it over the page, so a translucent barrier shows the page
+/// behind it dimmed with or without a compositor. Shown, it stacks over the page and over the layers opened
 /// before it, takes the focus, keeps Tab among its own controls and gives the focus back when it
 /// closes.
 class WindowLayer : public QDialog {
@@ -20,6 +20,9 @@ public:
     static bool isUncovered(const QWidget* widget);
     /// Whether a focus on `widget` is on no control: on a window or on a layer itself.
     static bool isScope(const QWidget* widget);
+    /// Keeps `band`, a child of a window, over every layer of that window, also over those opened
+    /// later: a band that must stay in reach while dialogs are open.
+    static void keepAbove(QWidget* band);
 
     /// A layer over `context`'s window, hidden until opened.
     explicit WindowLayer(QWidget* context);
