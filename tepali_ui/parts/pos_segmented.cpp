@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QPainter>
 
+#include "tepali_ui/parts/pos_segmented_accessible.h"
 #include "tepali_ui/theme/pos_style.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
@@ -96,6 +97,7 @@ PosSegmented::PosSegmented(QList<PosSegment> segments, const QVariant& selected,
     , m_expand(expand)
     , m_marker(new SegmentMarker(this))
     , m_slide(new QPropertyAnimation(m_marker, "geometry", this)) {
+    installSegmentedAccessibility();
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
     for (const PosSegment& segment : m_segments) {
         auto* button = new SegmentButton(segment, this);

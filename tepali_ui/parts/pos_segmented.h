@@ -20,7 +20,8 @@ struct PosSegment {
 
 /// A stadium-shaped segmented control with a brand-purple marker ("marca-segmento") that slides
 /// behind the selected segment. It holds no state: a tap reports the segment's value (also when it
-/// is already selected) and the owner sets the selection.
+/// is already selected) and the owner sets the selection. Assistive technology reads it as a group of
+/// exclusive options named by the control's accessible name.
 class PosSegmented : public QWidget {
     Q_OBJECT
 public:

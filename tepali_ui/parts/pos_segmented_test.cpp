@@ -1,6 +1,7 @@
 #include "tepali_ui/parts/pos_segmented.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -86,6 +87,48 @@ TEST_F(PosSegmentedTest, NoMatchShowsNoMarkerAndTapsStillReport) {
     driver.tap(QStringLiteral("ancho-58"));
     ASSERT_EQ(taps.size(), 2);
     EXPECT_EQ(taps.at(1).at(0).value<QVariant>().toString(), QStringLiteral("58"));
+}
+
+// A screen reader hears one named group and, in it, radio buttons of which only the selected one is
+// checked; the marker is no option.
+TEST_F(PosSegmentedTest, AssistiveTechnologyReadsAGroupOfExclusiveOptions) {
+    PosSegmented* control = make(QStringLiteral("80"));
+    control->setAccessibleName(QStringLiteral("Ancho del papel"));
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), QStringLiteral("Ancho del papel"));
+    const auto options = [group] {
+        QStringList read;
+        for (int i = 0; i < group->childCount(); ++i) {
+            QAccessibleInterface* option = group->child(i);
+            EXPECT_EQ(option->parent(), group);
+            EXPECT_EQ(group->indexOfChild(option), i);
+            const QAccessible::State state = option->state();
+            read.append(option->text(QAccessible::Name) +
+                        (option->role() == QAccessible::RadioButton ? QStringLiteral(": radio") : QString()) +
+                        (state.checkable ? QStringLiteral(", checkable") : QString()) +
+                        (state.checked ? QStringLiteral(", checked") : QString()));
+        }
+        return read;
+    };
+    EXPECT_EQ(options(), (QStringList{QStringLiteral("58 mm: radio, checkable"),
+                                      QStringLiteral("80 mm: radio, checkable, checked"),
+                                      QStringLiteral("Otro ancho: radio, checkable")}));
+
+    QAccessibleActionInterface* press = group->child(2)->actionInterface();
+    ASSERT_NE(press, nullptr);
+    ASSERT_TRUE(press->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    press->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(options(), (QStringList{QStringLiteral("58 mm: radio, checkable"),
+                                      QStringLiteral("80 mm: radio, checkable"),
+                                      QStringLiteral("Otro ancho: radio, checkable, checked")}))
+        << "pressing an option chooses it like a tap";
+
+    control->setSelected(QStringLiteral("100"));
+    for (const QString& option : options()) {
+        EXPECT_FALSE(option.endsWith(QStringLiteral(", checked"))) << option.toStdString();
+    }
 }
 
 } // namespace

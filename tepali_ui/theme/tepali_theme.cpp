@@ -80,6 +80,7 @@ QString chipRules(const ChipStyle& chip) {
     // The chips are as high as their label line plus the padding; a stadium takes half of it.
     const int height = chip.labelPixelSize + 6 + 2 * 8 + 2 * chip.borderWidth;
     const int radius = chip.stadium ? height / 2 : chip.radius;
+    const int thicker = chip.selectedBorderWidth - chip.borderWidth;
     return withTokens(QStringLiteral(R"(
 QPushButton[tepaliVariant="chip"] {
     background: @fill; border: @borderWidthpx solid @border; border-radius: @radiuspx;
@@ -87,14 +88,18 @@ QPushButton[tepaliVariant="chip"] {
     font-size: @labelSizepx; font-weight: @labelWeight;
 }
 QPushButton[tepaliVariant="chip"]:checked {
-    background: @selectedFill; border-color: @selectedBorder; color: @selectedLabel;
+    background: @selectedFill; border: @selectedBorderWidthpx solid @selectedBorder;
+    padding: @selectedPaddingYpx @selectedPaddingXpx; color: @selectedLabel;
 }
 QPushButton[tepaliVariant="chip"]:disabled { background: @disabledFill; color: @disabledLabel; }
 )"),
                       {
                           {QStringLiteral("fill"), hex(chip.fill)},
                           {QStringLiteral("borderWidth"), QString::number(chip.borderWidth)},
+                          {QStringLiteral("selectedBorderWidth"), QString::number(chip.selectedBorderWidth)},
                           {QStringLiteral("selectedBorder"), hex(chip.selectedBorder)},
+                          {QStringLiteral("selectedPaddingY"), QString::number(8 - thicker)},
+                          {QStringLiteral("selectedPaddingX"), QString::number(10 - thicker)},
                           {QStringLiteral("border"), hex(chip.border)},
                           {QStringLiteral("radius"), QString::number(radius)},
                           {QStringLiteral("lineHeight"), QString::number(chip.labelPixelSize + 6)},
@@ -178,6 +183,7 @@ TepaliTheme TepaliTheme::light() {
         .stadium = false,
         .radius = 12,
         .borderWidth = 2,
+        .selectedBorderWidth = 2,
         .border = TepaliColors::kHairline,
         .selectedBorder = 0x00000000,
         .labelPixelSize = 15,

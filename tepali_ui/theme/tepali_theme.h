@@ -51,6 +51,8 @@ struct ChipStyle {
     bool stadium;
     int radius;
     int borderWidth;
+    /// The selected chip's border; the padding gives way to it, so selecting moves nothing.
+    int selectedBorderWidth;
     QRgb border;
     QRgb selectedBorder;
     int labelPixelSize;

@@ -4,6 +4,12 @@
 
 namespace tepali {
 
+namespace {
+
+const char* const kAboveLayers = "tepaliAboveLayers";
+
+} // namespace
+
 QList<WindowLayer*> WindowLayer::shownLayers(const QWidget* context) {
     QList<WindowLayer*> shown;
     // Layers are children of the window, stacked in the order of its children.
@@ -25,6 +31,11 @@ bool WindowLayer::isScope(const QWidget* widget) {
     return widget->isWindow() || qobject_cast<const WindowLayer*>(widget) != nullptr;
 }
 
+void WindowLayer::keepAbove(QWidget* band) {
+    band->setProperty(kAboveLayers, true);
+    band->raise();
+}
+
 WindowLayer::WindowLayer(QWidget* context)
     // A sub-window is no window of its own, and Tab cycles among its controls only.
     : QDialog(context->window(), Qt::SubWindow) {
@@ -42,6 +53,12 @@ void WindowLayer::place() {
 void WindowLayer::showEvent(QShowEvent* event) {
     place();
     raise();
+    for (QObject* sibling : parentWidget()->children()) {
+        auto* band = qobject_cast<QWidget*>(sibling);
+        if (band && band->property(kAboveLayers).toBool()) {
+            band->raise();
+        }
+    }
     QWidget* focus = window()->focusWidget();
     m_focusBefore = focus && focus != this && !isAncestorOf(focus) ? focus : nullptr;
     setFocus(Qt::OtherFocusReason);

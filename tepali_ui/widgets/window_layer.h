@@ -20,6 +20,9 @@ public:
     static bool isUncovered(const QWidget* widget);
     /// Whether a focus on `widget` is on no control: on a window or on a layer itself.
     static bool isScope(const QWidget* widget);
+    /// Keeps `band`, a child of a window, over every layer of that window, also over those opened
+    /// later: a band that must stay in reach while dialogs are open.
+    static void keepAbove(QWidget* band);
 
     /// A layer over `context`'s window, hidden until opened.
     explicit WindowLayer(QWidget* context);

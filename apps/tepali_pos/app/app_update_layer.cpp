@@ -5,6 +5,7 @@
 #include "apps/tepali_pos/app/app_update_steps_dialog.h"
 #include "apps/tepali_pos/startup/app_update_checker.h"
 #include "tepali_ui/widgets/app_update_banner.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 
@@ -41,11 +42,17 @@ AppUpdateLayer::AppUpdateLayer(AppUpdateChecker* checker, QString title, std::fu
     }
 }
 
+AppUpdateLayer::~AppUpdateLayer() {
+    // The banner belongs to the window and calls back into this layer.
+    delete m_banner;
+}
+
 void AppUpdateLayer::follow() {
     if (m_banner) {
         m_banner->hide();
         m_banner->deleteLater();
         m_banner = nullptr;
+        m_layout->setContentsMargins(0, 0, 0, 0);
     }
     const std::optional<AppUpdate> update = m_checker ? m_checker->value() : std::nullopt;
     if (!update) {
@@ -53,7 +60,37 @@ void AppUpdateLayer::follow() {
     }
     const AppUpdate shown = *update;
     m_banner = new AppUpdateBanner(shown, m_title, m_onLater, [this, shown] { _showSteps(shown); });
-    m_layout->insertWidget(0, m_banner, 0);
+    placeBanner();
+}
+
+void AppUpdateLayer::placeBanner() {
+    if (!m_banner) {
+        return;
+    }
+    // Dialogs and sheets are layers of the window: the banner sits beside them, kept above them,
+    // and the page takes the rest below it.
+    QWidget* host = window();
+    if (m_banner->parentWidget() != host) {
+        m_banner->setParent(host);
+        WindowLayer::keepAbove(m_banner);
+    }
+    // Sized to the width first, the banner arranges its row or column before it is measured.
+    m_banner->resize(width(), m_banner->height());
+    const int height =
+        m_banner->hasHeightForWidth() ? m_banner->heightForWidth(width()) : m_banner->sizeHint().height();
+    m_banner->setGeometry(QRect(mapTo(host, QPoint(0, 0)), QSize(width(), height)));
+    m_layout->setContentsMargins(0, height, 0, 0);
+    m_banner->show();
+}
+
+void AppUpdateLayer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeBanner();
+}
+
+void AppUpdateLayer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeBanner();
 }
 
 void AppUpdateLayer::_showSteps(const AppUpdate& update) {

@@ -8,32 +8,39 @@
 
 #include "apps/tepali_pos/widgets/external_link.h"
 #include "tepali_core/release/app_update.h"
+#include "tepali_ui/widgets/app_update_banner.h"
 
 class QVBoxLayout;
 
 namespace tepali {
 
-class AppUpdateBanner;
 class AppUpdateChecker;
 
 /// Puts the update banner above `child` while the checker offers an update, so that it stays over
-/// every page; without a checker `child` shows alone. "Actualizar" opens the installation steps over
-/// `navigator`, or the download itself when there is no navigator.
+/// every page and every dialog or sheet; without a checker `child` shows alone. "Actualizar" opens the
+/// installation steps over `navigator`, or the download itself when there is no navigator.
 class AppUpdateLayer : public QWidget {
     Q_OBJECT
 public:
     AppUpdateLayer(AppUpdateChecker* checker, QString title, std::function<void()> onLater,
                    ExternalLinkOpener openLink, QWidget* navigator, QWidget* child,
                    QWidget* parent = nullptr);
+    ~AppUpdateLayer() override;
 
     /// The banner shown, or none.
     AppUpdateBanner* banner() const { return m_banner; }
 
     void _showSteps(const AppUpdate& update);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     /// Shows the banner of the checker's value, or none.
     void follow();
+    /// Lays the banner over the layer's top and `child` below it.
+    void placeBanner();
 
     QPointer<AppUpdateChecker> m_checker;
     QString m_title;
@@ -41,7 +48,7 @@ private:
     ExternalLinkOpener m_openLink;
     QPointer<QWidget> m_navigator;
     QVBoxLayout* m_layout;
-    AppUpdateBanner* m_banner = nullptr;
+    QPointer<AppUpdateBanner> m_banner;
 };
 
 } // namespace tepali

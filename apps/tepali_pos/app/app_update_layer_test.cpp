@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/app/app_update_steps_dialog.h"
 #include "apps/tepali_pos/startup/app_update_checker.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
@@ -118,6 +119,51 @@ TEST_F(AppUpdateLayerTest, AnAndroidFileShowsTheAndroidSteps) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("actualizar-aviso-windows")), nullptr);
     saveScreenshot(&window, QStringLiteral("update-steps-android"));
+}
+
+// Dialogs and sheets cover the window, yet the banner stays over them where it lies, whether they
+// opened before or after it, and its buttons take a real click there (not the barrier under it).
+TEST_F(AppUpdateLayerTest, TheBannerStaysAboveDialogsAndSheetsAndTakesClicks) {
+    show("tepali-pos-54.exe");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto at = [this](const QString& key) {
+        auto* button = window.findChild<QPushButton*>(key);
+        return button ? button->mapTo(&window, button->rect().center()) : QPoint(-1, -1);
+    };
+    const auto onTop = [this, &at](const QString& key) {
+        QWidget* hit = window.childAt(at(key));
+        return hit && layer->banner() && layer->banner()->isAncestorOf(hit);
+    };
+    const auto click = [this, &at](const QString& key) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at(key));
+    };
+    const QString update = QStringLiteral("aviso-actualizacion-actualizar");
+    const QString later = QStringLiteral("aviso-actualizacion-despues");
+
+    AdaptiveSheet* sheet =
+        openAdaptiveSheet(&window, [](AdaptiveSheet*) { return new QLabel(QStringLiteral("Mesa 4")); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isVisible(); }, 5000));
+    EXPECT_TRUE(onTop(update)) << "a sheet opened while the banner shows";
+
+    click(update);
+    AppUpdateStepsDialog* steps = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (steps = window.findChild<AppUpdateStepsDialog*>()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps->isVisible(); }, 5000));
+    EXPECT_TRUE(sheet->isVisible()) << "the click went to the banner, not to the sheet's barrier";
+    EXPECT_TRUE(onTop(update)) << "a dialog opened from the banner";
+    EXPECT_TRUE(onTop(later));
+
+    const QWidget* page = layer->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(page->y(), layer->banner()->height()) << "the page starts under the banner";
+    click(later);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->banner() == nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->y() == 0; }, 5000));
+    test::awaitTask(checker->check());
+    ASSERT_NE(layer->banner(), nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(onTop(update)) << "a banner that appears over open layers";
+    EXPECT_EQ(layer->banner()->geometry(), QRect(0, 0, 1024, layer->banner()->height()));
+    saveScreenshot(&window, QStringLiteral("update-banner-over-dialogs"));
 }
 
 } // namespace

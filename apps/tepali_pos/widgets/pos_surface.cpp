@@ -10,8 +10,10 @@ TepaliTheme posTheme() {
     chips.selectedFill = TepaliColors::kBrandTint;
     chips.stadium = true;
     chips.borderWidth = 1;
+    // The tint alone hardly differs from white in a bright room: a brand-purple ring marks the choice.
+    chips.selectedBorderWidth = 2;
     chips.border = TepaliColors::kHairline;
-    chips.selectedBorder = TepaliColors::kSelectedChipBorder;
+    chips.selectedBorder = TepaliColors::kBrandPurple;
     chips.labelPixelSize = 14;
     chips.label = TepaliColors::kInk;
     chips.selectedLabel = TepaliColors::kBrandPurple;

@@ -5,7 +5,7 @@
 namespace tepali {
 
 /// The theme of the point of sale: the kit's light theme with the lighter selected chips (tinted
-/// fill, stadium shape, thin border, brand-purple label).
+/// fill, stadium shape, thin border, brand-purple ring and label).
 TepaliTheme posTheme();
 
 } // namespace tepali

@@ -1,5 +1,9 @@
 #include "apps/tepali_pos/widgets/pos_surface.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -9,6 +13,7 @@
 #include "apps/tepali_pos/testing/link_recorder.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/widgets/external_link.h"
+#include "apps/tepali_pos/widgets/sale/category_chips.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {
@@ -43,6 +48,76 @@ TEST_F(PosSurfaceTest, SelectedChipsAreTinted) {
 
     TepaliTheme::light().apply(*qApp);
     EXPECT_EQ(middle(selected), 0xFF2B1654u);
+}
+
+/// The contrast ratio of two opaque colours as accessibility guidelines measure it (1 to 21).
+double contrast(QRgb a, QRgb b) {
+    const auto luminance = [](QRgb rgb) {
+        const auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// In a bright room the chosen chip must stand out from the others by colour, not by a faint tint:
+// somewhere along its top edge, where the ring or the fill is drawn, the two differ by 3:1 at least.
+TEST_F(PosSurfaceTest, SelectedChipsStandOutFromTheOthers) {
+    using Build = std::function<std::pair<QWidget*, QWidget*>(QWidget * window)>;
+    const Build styledChips = [](QWidget* window) {
+        auto* row = new QHBoxLayout(window);
+        QPushButton* selected = chip(QStringLiteral("Factura"), true);
+        QPushButton* plain = chip(QStringLiteral("Boleta"), false);
+        row->addWidget(selected);
+        row->addWidget(plain);
+        return std::pair<QWidget*, QWidget*>(selected, plain);
+    };
+    const struct {
+        const char* name;
+        bool kitTheme;
+        Build build;
+    } cases[] = {
+        {"document and routing chips", false, styledChips},
+        {"category chips", false,
+         [](QWidget* window) {
+             auto* row = new QHBoxLayout(window);
+             auto* chips = new CategoryChips([](const std::optional<QString>&) {});
+             chips->setCategories({ProductCategory(QStringLiteral("bebidas"), QStringLiteral("Bebidas"),
+                                                   QStringLiteral("#2563EB"), 1)},
+                                  QStringLiteral("bebidas"));
+             row->addWidget(chips);
+             return std::pair<QWidget*, QWidget*>(
+                 chips->findChild<QWidget*>(QStringLiteral("categoria-bebidas")),
+                 chips->findChild<QWidget*>(QStringLiteral("categoria-todos")));
+         }},
+        {"the kit's own chips", true, styledChips},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.kitTheme) {
+            TepaliTheme::light().apply(*qApp);
+        }
+        QWidget window;
+        const auto [selected, plain] = c.build(&window);
+        window.resize(480, 80);
+        window.show();
+        saveScreenshot(&window,
+                       QStringLiteral("chips-selected-") + QString::fromLatin1(c.name).replace(u' ', u'-'));
+        const QImage chosen = selected->grab().toImage();
+        const QImage other = plain->grab().toImage();
+        double best = 1;
+        for (int y = 0; y < 6; ++y) {
+            best = std::max(best,
+                            contrast(chosen.pixel(chosen.width() / 2, y), other.pixel(other.width() / 2, y)));
+        }
+        EXPECT_GE(best, 3.0);
+        EXPECT_EQ(selected->sizeHint().height(), plain->sizeHint().height())
+            << "choosing a chip moves nothing";
+    }
 }
 
 TEST_F(PosSurfaceTest, LinksGoThroughTheReplaceableOpener) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "apps/tepali_pos/widgets/pos_surface.h"
 #include "apps/tepali_pos/widgets/sale/discard.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
@@ -16,7 +17,8 @@ namespace {
 constexpr int kChipHeight = 48;
 constexpr int kDot = 8;
 
-/// One chip: lilac when chosen, white with a hairline otherwise; a dot in the category's colour.
+/// One chip in the colours of the point of sale's chips (tinted with a brand-purple ring when
+/// chosen, white with a hairline otherwise); a dot in the category's colour.
 class CategoryChip : public QPushButton {
 public:
     CategoryChip(const QString& label, std::optional<QColor> dot, bool selected)
@@ -44,10 +46,12 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(
-            QColor::fromRgba(m_selected ? TepaliColors::kSelectedChipBorder : TepaliColors::kHairline), 1));
-        painter.setBrush(m_selected ? QColor::fromRgba(TepaliColors::kBrandTint) : QColor(Qt::white));
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const ChipStyle chip = posTheme().chips();
+        const qreal border = m_selected ? chip.selectedBorderWidth : chip.borderWidth;
+        painter.setPen(QPen(QColor::fromRgba(m_selected ? chip.selectedBorder : chip.border), border));
+        painter.setBrush(QColor::fromRgba(m_selected ? chip.selectedFill : chip.fill));
+        const qreal inset = border / 2;
+        const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
         int left = 16;
         if (m_dot) {
@@ -57,7 +61,7 @@ protected:
             left += kDot + 8;
         }
         painter.setFont(font());
-        painter.setPen(QColor::fromRgba(m_selected ? TepaliColors::kBrandPurple : TepaliColors::kInk));
+        painter.setPen(QColor::fromRgba(m_selected ? chip.selectedLabel : chip.label));
         painter.drawText(QRect(left, 0, width() - left, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     }
 
