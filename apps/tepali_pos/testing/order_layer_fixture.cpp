@@ -18,11 +18,11 @@ void OrderLayerTest::showWindow(QWidget* layer, int height) {
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(layer);
     window->show();
-    ui.settle();
+    driver.settle();
 }
 
 bool OrderLayerTest::enabled(const QString& key) const {
-    return ui.child<QPushButton>(key).isEnabled();
+    return driver.child<QPushButton>(key).isEnabled();
 }
 
 QString OrderLayerTest::message() const {

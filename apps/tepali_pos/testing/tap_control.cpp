@@ -7,13 +7,13 @@
 
 namespace tepali::test {
 
-void tapControl(const WidgetDriver& ui, const QString& key) {
-    if (auto* box = qobject_cast<QCheckBox*>(&ui.find(key))) {
+void tapControl(const WidgetDriver& driver, const QString& key) {
+    if (auto* box = qobject_cast<QCheckBox*>(&driver.find(key))) {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
         WidgetDriver::settle();
         return;
     }
-    ui.tap(key);
+    driver.tap(key);
 }
 
 } // namespace tepali::test

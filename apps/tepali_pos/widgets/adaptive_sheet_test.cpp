@@ -53,7 +53,7 @@ protected:
     }
 
     QWidget window;
-    test::WidgetDriver ui{&window};
+    test::WidgetDriver driver{&window};
     std::optional<std::optional<QString>> answer;
 };
 
@@ -65,10 +65,10 @@ TEST_F(AdaptiveSheetTest, FormFollowsTheWindowSize) {
     for (const auto& c : cases) {
         AdaptiveSheet* sheet = openOn(c.window);
         EXPECT_EQ(sheet->wide(), c.wide) << c.window.width() << " x " << c.window.height();
-        auto& close = ui.child<AdaptiveSheetClose>(QStringLiteral("cerrar-ventana"));
+        auto& close = driver.child<AdaptiveSheetClose>(QStringLiteral("cerrar-ventana"));
         EXPECT_EQ(close.isVisible(), c.wide);
         EXPECT_EQ(AdaptiveSheet::isWide(&close), c.wide);
-        const QRect panel = ui.find(QStringLiteral("hoja-adaptable")).geometry();
+        const QRect panel = driver.find(QStringLiteral("hoja-adaptable")).geometry();
         if (c.wide) {
             EXPECT_EQ(panel.width(), std::min(1040, c.window.width() - 48));
             EXPECT_NEAR(panel.center().y(), c.window.height() / 2, 1);
@@ -93,8 +93,8 @@ TEST_F(AdaptiveSheetTest, OutsideASheetTheCloseButtonShowsNothing) {
 
 TEST_F(AdaptiveSheetTest, PoppedValueComesBackAndTheBarrierGivesNone) {
     AdaptiveSheet* sheet = openOn({1024, 768});
-    EXPECT_EQ(AdaptiveSheet::of(&ui.find<QPushButton>(QStringLiteral("mesa-4"))), sheet);
-    ui.tap(QStringLiteral("mesa-4"));
+    EXPECT_EQ(AdaptiveSheet::of(&driver.find<QPushButton>(QStringLiteral("mesa-4"))), sheet);
+    driver.tap(QStringLiteral("mesa-4"));
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::optional<QString>(QStringLiteral("mesa 4")));
 
@@ -107,7 +107,7 @@ TEST_F(AdaptiveSheetTest, PoppedValueComesBackAndTheBarrierGivesNone) {
 
 TEST_F(AdaptiveSheetTest, BottomSheetClosesWhenDraggedDown) {
     openOn({400, 800});
-    QWidget* panel = &ui.find(QStringLiteral("hoja-adaptable"));
+    QWidget* panel = &driver.find(QStringLiteral("hoja-adaptable"));
     const int top = panel->y();
     QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(200, 10));
     QTest::mouseMove(panel, QPoint(200, 30));
@@ -128,13 +128,13 @@ TEST_F(AdaptiveSheetTest, BottomSheetClosesWhenDraggedDown) {
 TEST_F(AdaptiveSheetTest, RefusedCloseKeepsTheSheetOpen) {
     AdaptiveSheet* sheet = openOn({1024, 768});
     sheet->setCloseRefused(true);
-    ui.tap(QStringLiteral("cerrar-ventana"));
+    driver.tap(QStringLiteral("cerrar-ventana"));
     QTest::keyClick(sheet, Qt::Key_Escape);
     QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_FALSE(answer.has_value());
     sheet->setCloseRefused(false);
-    ui.tap(QStringLiteral("cerrar-ventana"));
+    driver.tap(QStringLiteral("cerrar-ventana"));
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
 }

@@ -108,8 +108,8 @@ protected:
     }
 
     DeliveryOrdersDialog* openDialog() {
-        ui.tap(QStringLiteral("aviso-pedidos-enlace-ver"));
-        ui.settle();
+        driver.tap(QStringLiteral("aviso-pedidos-enlace-ver"));
+        driver.settle();
         return layer->dialog();
     }
 
@@ -200,7 +200,7 @@ TEST_F(DeliveryOrdersLayerTest, TheDemonstrationShowsNoBanner) {
 TEST_F(DeliveryOrdersLayerTest, TheBannersVistoMarksTheOneNewOrderSeen) {
     offer({linkOrder({.id = "d3", .seen = true}), linkOrder({.id = "d1"})});
     show(marta());
-    ui.tap(QStringLiteral("aviso-pedidos-enlace-visto"));
+    driver.tap(QStringLiteral("aviso-pedidos-enlace-visto"));
     (void)waitUntil([&] { return bannerText("aviso-pedidos-enlace-titulo").startsWith("Pedidos por"); });
     EXPECT_EQ(bannerText("aviso-pedidos-enlace-titulo"), QStringLiteral("Pedidos por enlace · 2 por cobrar"));
     EXPECT_FALSE(model.deliveryUnseen(model.deliveryOrders()[1]));
@@ -233,9 +233,9 @@ TEST_F(DeliveryOrdersLayerTest, ScreenReadersHearTheBannerWhenWhatItSaysChanges)
     EXPECT_EQ(spoken.names(), QStringList{banner});
 
     // The banner is rebuilt while "Visto" is under way, with the same words: nothing is said then.
-    ui.tap(QStringLiteral("aviso-pedidos-enlace-visto"));
+    driver.tap(QStringLiteral("aviso-pedidos-enlace-visto"));
     (void)waitUntil([&] { return bannerText("aviso-pedidos-enlace-titulo").startsWith("Pedidos por"); });
-    ui.settle();
+    driver.settle();
     EXPECT_EQ(spoken.names(), (QStringList{banner, banner}));
 }
 
@@ -244,7 +244,7 @@ TEST_F(DeliveryOrdersLayerTest, ACardShowsWhatItsWorkerMayDo) {
     show(marta());
     auto* dialog = new DeliveryOrdersDialog(window.get(), model, delia());
     dialog->open();
-    ui.settle();
+    driver.settle();
     // A waiter takes orders but does not charge them.
     EXPECT_TRUE(enabled(QStringLiteral("descartar-d1")));
     EXPECT_TRUE(enabled(QStringLiteral("visto-d1")));
@@ -255,8 +255,8 @@ TEST_F(DeliveryOrdersLayerTest, ACardShowsWhatItsWorkerMayDo) {
     EXPECT_EQ(cardText("d1", "hace-pedido"), QStringLiteral("hace 10 min"));
     saveScreenshot(window.get(), QStringLiteral("pedidos_enlace_tarjeta"));
 
-    ui.tap(QStringLiteral("copiar-celular-d1"));
-    ui.settle();
+    driver.tap(QStringLiteral("copiar-celular-d1"));
+    driver.settle();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("987654321"));
     EXPECT_EQ(message(), QStringLiteral("Celular copiado"));
     delete dialog;
@@ -294,13 +294,13 @@ TEST_F(DeliveryOrdersLayerTest, TheChatOpensTheDigitsAndAFailedOpenerSaysSo) {
     show(marta());
     DeliveryOrdersDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
-    ui.tap(QStringLiteral("escribir-cliente-d1"));
+    driver.tap(QStringLiteral("escribir-cliente-d1"));
     (void)waitUntil([&] { return dialog->error().has_value(); });
     ASSERT_EQ(openedLinks().size(), 1);
     EXPECT_EQ(openedLinks().first(), QUrl(QStringLiteral("https://wa.me/51987654321")));
     EXPECT_EQ(dialog->error(), QStringLiteral("No se pudo abrir: https://wa.me/51987654321"));
-    ui.settle();
-    EXPECT_TRUE(ui.find<OrderNotice>(QStringLiteral("error-pedidos-enlace")).isError());
+    driver.settle();
+    EXPECT_TRUE(driver.find<OrderNotice>(QStringLiteral("error-pedidos-enlace")).isError());
 }
 
 TEST_F(DeliveryOrdersLayerTest, ALoadClosesTheDialogOnce) {
@@ -309,9 +309,9 @@ TEST_F(DeliveryOrdersLayerTest, ALoadClosesTheDialogOnce) {
     DeliveryOrdersDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     QSignalSpy finished(dialog, &QDialog::finished);
-    ui.tap(QStringLiteral("cargar-d1"));
+    driver.tap(QStringLiteral("cargar-d1"));
     (void)waitUntil([&] { return layer->dialog() == nullptr; });
-    ui.settle();
+    driver.settle();
     EXPECT_EQ(layer->dialog(), nullptr);
     EXPECT_EQ(finished.size(), 1);
     ASSERT_TRUE(model.currentTicket());
@@ -323,13 +323,13 @@ TEST_F(DeliveryOrdersLayerTest, ANoticeShowsOnce) {
     show(marta());
     EXPECT_EQ(message(), QString());
     model._deliveryNotice(QStringLiteral("Pedido 57 ya no está: lo atendió otro equipo"));
-    ui.settle();
+    driver.settle();
     EXPECT_EQ(message(), QStringLiteral("Pedido 57 ya no está: lo atendió otro equipo"));
     for (QWidget* shown : window->findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
         shown->hide();
     }
     model.notifyChanged();
-    ui.settle();
+    driver.settle();
     EXPECT_EQ(message(), QString());
 }
 

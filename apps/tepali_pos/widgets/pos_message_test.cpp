@@ -50,7 +50,7 @@ protected:
     }
 
     QWidget window;
-    test::WidgetDriver ui{&window};
+    test::WidgetDriver driver{&window};
 };
 
 TEST_F(PosMessageTest, NewMessageReplacesTheShownOneAtOnce) {
@@ -78,7 +78,7 @@ TEST_F(PosMessageTest, MessageWithActionStaysLongerAndStillGoes) {
 
     showPosMessage(&window, QStringLiteral("Impresora sin papel"),
                    PosMessageAction{QStringLiteral("Reintentar"), [&pressed] { ++pressed; }}, kDurations);
-    ui.tap(QStringLiteral("mensaje-flotante-accion"));
+    driver.tap(QStringLiteral("mensaje-flotante-accion"));
     EXPECT_EQ(pressed, 1);
     EXPECT_TRUE(shown().isEmpty());
 }

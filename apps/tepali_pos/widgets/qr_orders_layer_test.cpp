@@ -111,8 +111,8 @@ protected:
     }
 
     QrOrdersDialog* openDialog() {
-        ui.tap(QStringLiteral("aviso-pedidos-qr-ver"));
-        ui.settle();
+        driver.tap(QStringLiteral("aviso-pedidos-qr-ver"));
+        driver.settle();
         return layer->dialog();
     }
 
@@ -194,7 +194,7 @@ TEST_F(QrOrdersLayerTest, WithoutAWorkerATapOpensNothingAndTheAlarmFollowsTheMod
     show(std::nullopt);
     ASSERT_NE(layer->banner(), nullptr);
     QTest::mouseClick(layer->banner(), Qt::LeftButton);
-    ui.settle();
+    driver.settle();
     EXPECT_EQ(layer->dialog(), nullptr);
     EXPECT_EQ(alarm.ringing, model.wantsAlarmFor(std::nullopt));
     EXPECT_TRUE(alarm.ringing);
@@ -251,8 +251,8 @@ TEST_F(QrOrdersLayerTest, AWorkerWhoCannotTakeOrdersSeesThemWithDisabledButtons)
     show(std::nullopt);
     auto* dialog = new QrOrdersDialog(window.get(), model, cook());
     dialog->open();
-    ui.settle();
-    const auto& role = ui.find<OrderNotice>(QStringLiteral("aviso-rol-pedidos-qr"));
+    driver.settle();
+    const auto& role = driver.find<OrderNotice>(QStringLiteral("aviso-rol-pedidos-qr"));
     EXPECT_EQ(role.text(),
               QStringLiteral("Tu rol no permite tomar pedidos: pide a un mozo o a caja que lo responda."));
     EXPECT_FALSE(enabled(QStringLiteral("aceptar-q1")));
@@ -265,37 +265,37 @@ TEST_F(QrOrdersLayerTest, OneAnswerUnderWayHoldsEveryCardAndItsMessageFollows) {
     show(delia());
     QrOrdersDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("titulo-pedidos-qr")).text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-pedidos-qr")).text(),
               QStringLiteral("2 pedidos por QR"));
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("destino-pedido")).text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("destino-pedido")).text(),
               QStringLiteral("Al aceptarlo se abre una cuenta en Mesa 2."));
 
     model.holdSync = true;
-    ui.tap(QStringLiteral("aceptar-q1"));
-    ui.settle();
+    driver.tap(QStringLiteral("aceptar-q1"));
+    driver.settle();
     EXPECT_EQ(dialog->busyId(), QStringLiteral("q1"));
     for (const char* key : {"aceptar-q1", "rechazar-q1", "aceptar-q2", "rechazar-q2"}) {
         EXPECT_FALSE(enabled(QString::fromUtf8(key))) << key;
     }
-    EXPECT_NE(ui.find(QStringLiteral("pedido-qr-q1")).findChild<ProgressRing*>(), nullptr);
-    EXPECT_EQ(ui.find(QStringLiteral("pedido-qr-q2")).findChild<ProgressRing*>(), nullptr);
+    EXPECT_NE(driver.find(QStringLiteral("pedido-qr-q1")).findChild<ProgressRing*>(), nullptr);
+    EXPECT_EQ(driver.find(QStringLiteral("pedido-qr-q2")).findChild<ProgressRing*>(), nullptr);
     saveScreenshot(window.get(), QStringLiteral("pedidos_qr_aceptando"));
 
     model.holdSync = false;
     Q_EMIT model.syncGate.settled();
     (void)waitUntil([&] { return !dialog->busyId(); });
-    ui.settle();
+    driver.settle();
     EXPECT_TRUE(message().startsWith(QStringLiteral("Pedido de Mesa 2 aceptado"))) << message().toStdString();
     EXPECT_TRUE(message().endsWith(QStringLiteral(": va a cocina")));
     EXPECT_TRUE(enabled(QStringLiteral("aceptar-q2")));
     EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("pedido-qr-q1")), nullptr);
 
     // The last order rejected: the message, and the dialog closes with the empty inbox.
-    ui.tap(QStringLiteral("rechazar-q2"));
-    ui.settle();
-    ui.find<VoidReasonDialog>(QStringLiteral("motivo-pedido-qr"));
-    ui.tap(QStringLiteral("motivo-1"));
-    ui.tap(QStringLiteral("confirmar-anulacion"));
+    driver.tap(QStringLiteral("rechazar-q2"));
+    driver.settle();
+    driver.find<VoidReasonDialog>(QStringLiteral("motivo-pedido-qr"));
+    driver.tap(QStringLiteral("motivo-1"));
+    driver.tap(QStringLiteral("confirmar-anulacion"));
     (void)waitUntil([&] { return layer->dialog() == nullptr; });
     EXPECT_EQ(layer->dialog(), nullptr);
     EXPECT_EQ(message(), QStringLiteral("Pedido de Mesa 5 rechazado: el cliente ve el motivo"));
@@ -310,10 +310,10 @@ TEST_F(QrOrdersLayerTest, ADroppedAnswerShowsItsErrorAndKeepsTheOrder) {
     ASSERT_NE(dialog, nullptr);
     model.answerFailure = std::make_exception_ptr(
         StateError(QStringLiteral("Sin internet: los pedidos por QR necesitan conexión")));
-    ui.tap(QStringLiteral("aceptar-q1"));
+    driver.tap(QStringLiteral("aceptar-q1"));
     (void)waitUntil([&] { return dialog->error().has_value(); });
-    ui.settle();
-    const auto& error = ui.find<OrderNotice>(QStringLiteral("error-pedidos-qr"));
+    driver.settle();
+    const auto& error = driver.find<OrderNotice>(QStringLiteral("error-pedidos-qr"));
     EXPECT_TRUE(error.isError());
     EXPECT_EQ(error.text(), QStringLiteral("Sin internet: los pedidos por QR necesitan conexión"));
     EXPECT_TRUE(enabled(QStringLiteral("aceptar-q1")));
@@ -323,24 +323,24 @@ TEST_F(QrOrdersLayerTest, ADroppedAnswerShowsItsErrorAndKeepsTheOrder) {
     // The next answer clears the notice when it starts.
     model.answerFailure = nullptr;
     model.holdSync = true;
-    ui.tap(QStringLiteral("aceptar-q1"));
-    ui.settle();
+    driver.tap(QStringLiteral("aceptar-q1"));
+    driver.settle();
     EXPECT_EQ(window->findChild<OrderNotice*>(QStringLiteral("error-pedidos-qr")), nullptr);
     model.holdSync = false;
     Q_EMIT model.syncGate.settled();
-    ui.settle();
+    driver.settle();
 }
 
 TEST_F(QrOrdersLayerTest, TheLastOrderGoneElsewhereClosesTheReasonAndTheOrders) {
     offer({qrOrder({})});
     show(delia());
     ASSERT_NE(openDialog(), nullptr);
-    ui.tap(QStringLiteral("rechazar-q1"));
-    ui.settle();
-    ui.find<VoidReasonDialog>(QStringLiteral("motivo-pedido-qr"));
+    driver.tap(QStringLiteral("rechazar-q1"));
+    driver.settle();
+    driver.find<VoidReasonDialog>(QStringLiteral("motivo-pedido-qr"));
 
     offer({});
-    ui.settle();
+    driver.settle();
     EXPECT_EQ(window->findChild<VoidReasonDialog*>(QStringLiteral("motivo-pedido-qr")), nullptr);
     EXPECT_EQ(layer->dialog(), nullptr);
     EXPECT_TRUE(model.qrResponses.isEmpty());
@@ -356,13 +356,13 @@ TEST_F(QrOrdersLayerTest, CardsSayHowLongAgoAndShowGuestTextsAsWritten) {
     show(delia());
     ASSERT_NE(openDialog(), nullptr);
     const auto ago = [&](const char* id) {
-        return childOf<QLabel>(ui.find(QStringLiteral("pedido-qr-") + QString::fromUtf8(id)),
+        return childOf<QLabel>(driver.find(QStringLiteral("pedido-qr-") + QString::fromUtf8(id)),
                                QStringLiteral("hace-pedido"))
             .text();
     };
     EXPECT_EQ(ago("q1"), QStringLiteral("recién"));
     EXPECT_EQ(ago("q2"), QStringLiteral("hace 1 min"));
-    const auto& customer = ui.find<QLabel>(QStringLiteral("cliente-pedido"));
+    const auto& customer = driver.find<QLabel>(QStringLiteral("cliente-pedido"));
     EXPECT_EQ(customer.text(), QStringLiteral("A nombre de <b>Ana</b>"));
     EXPECT_EQ(customer.textFormat(), Qt::PlainText);
     saveScreenshot(window.get(), QStringLiteral("pedidos_qr_dialogo"));

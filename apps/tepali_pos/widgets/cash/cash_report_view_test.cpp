@@ -88,8 +88,8 @@ TEST_F(CashReportViewTest, FiguresAndCardsStandSideBySideFrom760Pixels) {
         ASSERT_EQ(tiles.size(), 4);
         EXPECT_EQ(tiles[0]->y() == tiles[2]->y(), c.wide) << "two columns make two rows of two";
         EXPECT_EQ(tiles[0]->y(), tiles[1]->y());
-        const QWidget& cash = ui.find(QStringLiteral("tarjeta-efectivo"));
-        const QWidget& sales = ui.find(QStringLiteral("tarjeta-ventas"));
+        const QWidget& cash = driver.find(QStringLiteral("tarjeta-efectivo"));
+        const QWidget& sales = driver.find(QStringLiteral("tarjeta-ventas"));
         EXPECT_EQ(cash.y() == sales.y(), c.wide);
         if (c.wide) {
             EXPECT_EQ(cash.height(), sales.height());
@@ -117,7 +117,7 @@ TEST_F(CashReportViewTest, AClosedSessionTellsHowTheCountCameOut) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         show(CashReport(closedFields(c.counted)));
-        const auto& difference = ui.find<QLabel>(QStringLiteral("diferencia-cierre"));
+        const auto& difference = driver.find<QLabel>(QStringLiteral("diferencia-cierre"));
         EXPECT_EQ(difference.text(), c.label);
         EXPECT_EQ(difference.palette().color(QPalette::WindowText), styleOf(c.tone).foreground);
         EXPECT_EQ(textOf(QStringLiteral("esperado-contado")), c.figures);

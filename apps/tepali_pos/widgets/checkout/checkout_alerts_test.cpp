@@ -38,14 +38,14 @@ protected:
     void awaitPolls(int count) {
         const int until = alerts->polls + count;
         EXPECT_TRUE(waitUntil([&] { return alerts->polls >= until; }));
-        ui.settle();
+        driver.settle();
     }
     bool notice() const { return visible(QStringLiteral("aviso-yape")) != nullptr; }
     /// Presses the button of the Yape card with `key`.
     void useCard(const QString& key) {
-        auto& use = childOf<QPushButton>(ui.find(key));
+        auto& use = childOf<QPushButton>(driver.find(key));
         use.setObjectName(QStringLiteral("usar-") + key);
-        ui.tap(use.objectName());
+        driver.tap(use.objectName());
     }
     QString labelText(const QString& key) const {
         auto* label = qobject_cast<QLabel*>(visible(key));
@@ -83,11 +83,11 @@ TEST_F(CheckoutAlertsTest, ANoticeProposesOneNewYapeOfTheAmountDue) {
             saveScreenshot(&window, QStringLiteral("cobro-aviso-yape"));
         }
         sheet().reject();
-        ui.settle();
+        driver.settle();
     }
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 10), alertAt("a2", 3900, 20)}, opened());
     openPolled(sheetFor(Money(3900)));
-    ui.tap(QStringLiteral("metodo-yape"));
+    driver.tap(QStringLiteral("metodo-yape"));
     EXPECT_EQ(labelText(QStringLiteral("yape-encabezado")),
               QStringLiteral("Llegaron 2 Yape de este monto: elige el del cliente"));
     EXPECT_NE(visible(QStringLiteral("yape-a1")), nullptr);
@@ -99,15 +99,15 @@ TEST_F(CheckoutAlertsTest, ARejectedNoticeNeverComesBackButStaysListed) {
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
     openPolled(sheetFor(Money(3900)));
     ASSERT_TRUE(notice());
-    ui.tap(QStringLiteral("no-es-este"));
+    driver.tap(QStringLiteral("no-es-este"));
     EXPECT_FALSE(notice());
     feed({alertAt("a1", 3900, 30)}, opened().addSecs(1));
     EXPECT_FALSE(notice()) << "a fresh feed with the same alert";
     EXPECT_TRUE(alerts->claims.isEmpty()) << "rejecting sends nothing";
-    ui.tap(QStringLiteral("metodo-yape"));
+    driver.tap(QStringLiteral("metodo-yape"));
     useCard(QStringLiteral("yape-a1"));
     EXPECT_NE(visible(QStringLiteral("yape-elegido")), nullptr);
-    ui.tap(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("cobrar"));
     ASSERT_TRUE(answer && *answer);
     EXPECT_EQ(alerts->claims, QStringList{QStringLiteral("a1")});
 }
@@ -116,7 +116,7 @@ TEST_F(CheckoutAlertsTest, WhatTheCashierTypesDecidesTheNotice) {
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
     openPolled(sheetFor(Money(3900)));
     ASSERT_TRUE(notice());
-    ui.tap(QStringLiteral("pagar-dos-metodos"));
+    driver.tap(QStringLiteral("pagar-dos-metodos"));
     type(QStringLiteral("monto"), QStringLiteral("20"));
     EXPECT_FALSE(notice()) << "another amount";
     type(QStringLiteral("monto"), QStringLiteral("39.00"));
@@ -140,24 +140,24 @@ TEST_F(CheckoutAlertsTest, ASilentPhoneIsWarnedAfterFifteenMinutes) {
         if (box) {
             EXPECT_TRUE(childOf<QLabel>(*box).text().contains(c.warning))
                 << childOf<QLabel>(*box).text().toStdString();
-            ui.tap(QStringLiteral("metodo-yape"));
+            driver.tap(QStringLiteral("metodo-yape"));
             EXPECT_EQ(visible(QStringLiteral("celular-sin-senales-arriba")), nullptr);
             EXPECT_NE(visible(QStringLiteral("celular-sin-senales")), nullptr)
                 << "in the Yape section instead";
         }
         sheet().reject();
-        ui.settle();
+        driver.settle();
     }
 }
 
 TEST_F(CheckoutAlertsTest, PollingRunsOnlyWhileTheSheetCanUseAlerts) {
     openPolled(sheetFor(Money(3900)));
     EXPECT_GT(alerts->polls, 0);
-    ui.tap(QStringLiteral("dividir-cuenta"));
+    driver.tap(QStringLiteral("dividir-cuenta"));
     const int polls = alerts->polls;
-    ui.settle();
+    driver.settle();
     EXPECT_EQ(alerts->polls, polls) << "a split stops the poll on cash";
-    ui.tap(QStringLiteral("metodo-yape"));
+    driver.tap(QStringLiteral("metodo-yape"));
     EXPECT_GT(alerts->polls, polls) << "choosing Yape polls again";
     alerts->failPolls = true;
     awaitPolls(2);
@@ -174,7 +174,7 @@ TEST_F(CheckoutAlertsTest, ChargingFromTheNoticeClaimsItFirst) {
         alerts->taken = c.taken ? QStringList{QStringLiteral("a1")} : QStringList{};
         alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
         openPolled(sheetFor(Money(3900)));
-        ui.tap(QStringLiteral("cobrar-con-este-yape"));
+        driver.tap(QStringLiteral("cobrar-con-este-yape"));
         EXPECT_EQ(alerts->claims, QStringList{QStringLiteral("a1")});
         if (c.taken) {
             EXPECT_FALSE(answer.has_value());
@@ -183,7 +183,7 @@ TEST_F(CheckoutAlertsTest, ChargingFromTheNoticeClaimsItFirst) {
                           "Ese Yape ya lo usó Rosa en Caja 2: no era de este cliente. Revisa cómo pagó."));
             EXPECT_FALSE(notice());
             sheet().reject();
-            ui.settle();
+            driver.settle();
         } else {
             ASSERT_TRUE(answer && *answer);
             ASSERT_EQ((*answer)->payments.size(), 1);
@@ -197,12 +197,12 @@ TEST_F(CheckoutAlertsTest, ChargingFromTheNoticeClaimsItFirst) {
 TEST_F(CheckoutAlertsTest, ANoticeWaitsForTheBoletaCustomer) {
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 80000, 30)}, opened());
     openPolled(sheetFor(Money(80000)));
-    ui.tap(QStringLiteral("comprobante-boleta"));
+    driver.tap(QStringLiteral("comprobante-boleta"));
     EXPECT_EQ(labelText(QStringLiteral("aviso-yape-estado")),
               QStringLiteral(
                   "Una boleta de más de S/ 700 necesita el documento del cliente: complétalo para cobrar con "
                   "este Yape"));
-    EXPECT_FALSE(ui.find(QStringLiteral("cobrar-con-este-yape")).isEnabled());
+    EXPECT_FALSE(driver.find(QStringLiteral("cobrar-con-este-yape")).isEnabled());
 }
 
 TEST_F(CheckoutAlertsTest, ATakenClaimAtTheEndRemovesThatPaymentOnly) {
@@ -210,12 +210,12 @@ TEST_F(CheckoutAlertsTest, ATakenClaimAtTheEndRemovesThatPaymentOnly) {
         true, true, {alertAt("a1", 1300, 30), alertAt("a2", 1300, 20), alertAt("a3", 1300, 10)}, opened());
     alerts->taken = {QStringLiteral("a2")};
     openPolled(sheetFor(Money(3900)));
-    ui.tap(QStringLiteral("metodo-yape"));
-    ui.tap(QStringLiteral("pagar-dos-metodos"));
+    driver.tap(QStringLiteral("metodo-yape"));
+    driver.tap(QStringLiteral("pagar-dos-metodos"));
     for (const char* id : {"a1", "a2", "a3"}) {
         type(QStringLiteral("monto"), QStringLiteral("13.00"));
         useCard(QStringLiteral("yape-") + QString::fromLatin1(id));
-        ui.tap(QStringLiteral("cobrar"));
+        driver.tap(QStringLiteral("cobrar"));
     }
     EXPECT_EQ(alerts->claims, (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}))
         << "the third is not sent";
@@ -228,7 +228,7 @@ TEST_F(CheckoutAlertsTest, ATakenClaimAtTheEndRemovesThatPaymentOnly) {
         << "the payment that carried the taken Yape is gone";
     EXPECT_EQ(field(QStringLiteral("monto")).text(), QStringLiteral("26.00"));
     saveScreenshot(&window, QStringLiteral("cobro-yape-tomado"));
-    ui.tap(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("cobrar"));
     EXPECT_EQ(alerts->claims, (QStringList{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a1")}))
         << "the first is claimed again for this ticket";
     ASSERT_TRUE(answer && *answer);
@@ -240,15 +240,15 @@ TEST_F(CheckoutAlertsTest, NothingMovesWhileClaimsWait) {
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
     alerts->holdClaims = true;
     openPolled(sheetFor(Money(3900)));
-    ui.tap(QStringLiteral("metodo-yape"));
+    driver.tap(QStringLiteral("metodo-yape"));
     useCard(QStringLiteral("yape-a1"));
-    ui.tap(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("cobrar"));
     EXPECT_EQ(buttonLabel(), QStringLiteral("Confirmando el Yape…"));
-    EXPECT_FALSE(ui.find(QStringLiteral("cobrar")).isEnabled());
+    EXPECT_FALSE(driver.find(QStringLiteral("cobrar")).isEnabled());
     sheet().reject();
     QTest::keyClick(&sheet(), Qt::Key_Escape);
-    ui.tap(QStringLiteral("metodo-efectivo"));
-    ui.settle();
+    driver.tap(QStringLiteral("metodo-efectivo"));
+    driver.settle();
     EXPECT_TRUE(sheet().isVisible()) << "a busy sheet cannot be dismissed";
     EXPECT_FALSE(answer.has_value());
     alerts->holdClaims = false;
@@ -300,16 +300,16 @@ TEST_F(CheckoutClaimsTest, AYapeClaimedForAnotherTicketTakesItsPaymentAway) {
         awaitTask(service.claim(QStringLiteral("a1"), QStringLiteral("t-otra"), QStringLiteral("w-rosa")))
             .ok());
     open(sheetForTicket(QStringLiteral("t-mesa-4"), Money(3900)));
-    ui.tap(QStringLiteral("metodo-yape"));
-    ui.tap(QStringLiteral("pagar-dos-metodos"));
+    driver.tap(QStringLiteral("metodo-yape"));
+    driver.tap(QStringLiteral("pagar-dos-metodos"));
     type(QStringLiteral("monto"), QStringLiteral("13.00"));
     ASSERT_TRUE(waitUntil([this] { return visible(QStringLiteral("yape-a1")) != nullptr; }));
-    auto& use = childOf<QPushButton>(ui.find(QStringLiteral("yape-a1")));
+    auto& use = childOf<QPushButton>(driver.find(QStringLiteral("yape-a1")));
     use.setObjectName(QStringLiteral("usar-yape-a1"));
-    ui.tap(use.objectName());
-    ui.tap(QStringLiteral("cobrar"));
-    ui.tap(QStringLiteral("metodo-efectivo"));
-    ui.tap(QStringLiteral("cobrar"));
+    driver.tap(use.objectName());
+    driver.tap(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("metodo-efectivo"));
+    driver.tap(QStringLiteral("cobrar"));
     ASSERT_TRUE(waitUntil([this] { return !message().isEmpty(); }));
     EXPECT_EQ(
         message(),

@@ -74,7 +74,7 @@ protected:
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &sheet();
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
-        ui.settle();
+        driver.settle();
     }
 };
 
@@ -103,7 +103,7 @@ TEST_F(CheckoutLayoutsTest, TheWindowSizeChoosesTheLayout) {
         EXPECT_NE(visible(QStringLiteral("vuelto")), nullptr);
         saveScreenshot(&window, QStringLiteral("cobro-%1x%2").arg(c.window.width()).arg(c.window.height()));
         sheet().reject();
-        ui.settle();
+        driver.settle();
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(CheckoutLayoutsTest, AShortWindowScrollsTheWholeNarrowSheet) {
         }
         EXPECT_EQ(inScroll, c.buttonScrolls) << "the bottom bar stays put only on a tall enough window";
         sheet().reject();
-        ui.settle();
+        driver.settle();
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(CheckoutLayoutsTest, ARefusalKeepsTheSheetsSizeAndItsControlsInView) {
     for (const QSize size : sizes) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
         open(sheetFor(Money(3900)), size);
-        ui.tap(QStringLiteral("comprobante-factura"));
+        driver.tap(QStringLiteral("comprobante-factura"));
         QWidget* card = visible(QStringLiteral("hoja-adaptable"));
         ASSERT_NE(card, nullptr);
         const QRect opened = card->geometry();
@@ -138,11 +138,11 @@ TEST_F(CheckoutLayoutsTest, ARefusalKeepsTheSheetsSizeAndItsControlsInView) {
             std::function<void()> refuse;
             QString message;
         } refusals[] = {
-            {[this] { ui.tap(QStringLiteral("cobrar")); },
+            {[this] { driver.tap(QStringLiteral("cobrar")); },
              QStringLiteral("La factura necesita el RUC del cliente")},
             {[this] {
                  type(QStringLiteral("recibido"), QString());
-                 ui.tap(QStringLiteral("cobrar"));
+                 driver.tap(QStringLiteral("cobrar"));
              },
              QStringLiteral("Escribe el importe recibido")},
         };
@@ -161,7 +161,7 @@ TEST_F(CheckoutLayoutsTest, ARefusalKeepsTheSheetsSizeAndItsControlsInView) {
         }
         saveScreenshot(&window, QStringLiteral("cobro-rechazo-%1x%2").arg(size.width()).arg(size.height()));
         sheet().reject();
-        ui.settle();
+        driver.settle();
     }
 }
 
@@ -178,11 +178,11 @@ TEST_F(CheckoutLayoutsTest, TheDocumentChipsStayPutWhileTheMethodOrTheCashChange
         ASSERT_GE(opened, 0);
         for (const char* key :
              {"metodo-tarjeta", "metodo-yape", "metodo-efectivo", "rapido-50.00", "metodo-tarjeta"}) {
-            ui.tap(QString::fromLatin1(key));
+            driver.tap(QString::fromLatin1(key));
             EXPECT_EQ(chipTop(), opened) << "after " << key;
         }
         sheet().reject();
-        ui.settle();
+        driver.settle();
     }
 }
 
@@ -194,15 +194,16 @@ TEST_F(CheckoutLayoutsTest, FiveMethodsFillThreeColumnsOfTheWidePane) {
     const TileGrid grid = tileGrid(width, 5);
     EXPECT_EQ(grid.columns, 3);
     EXPECT_EQ(tile->width(), grid.tileWidth);
-    EXPECT_EQ(ui.find(QStringLiteral("metodo-tarjeta")).y(), tile->y() + tile->height() + 8)
+    EXPECT_EQ(driver.find(QStringLiteral("metodo-tarjeta")).y(), tile->y() + tile->height() + 8)
         << "the fourth starts row two";
     EXPECT_NE(tile->findChild<QWidget*>(QStringLiteral("metodo-elegido")), nullptr) << "cash is chosen first";
-    ui.tap(QStringLiteral("metodo-yape"));
+    driver.tap(QStringLiteral("metodo-yape"));
     EXPECT_EQ(
-        ui.find(QStringLiteral("metodo-efectivo")).findChild<QWidget*>(QStringLiteral("metodo-elegido")),
+        driver.find(QStringLiteral("metodo-efectivo")).findChild<QWidget*>(QStringLiteral("metodo-elegido")),
         nullptr);
-    EXPECT_NE(ui.find(QStringLiteral("metodo-yape")).findChild<QWidget*>(QStringLiteral("metodo-elegido")),
-              nullptr);
+    EXPECT_NE(
+        driver.find(QStringLiteral("metodo-yape")).findChild<QWidget*>(QStringLiteral("metodo-elegido")),
+        nullptr);
 }
 
 TEST_F(CheckoutLayoutsTest, QuickCashOffersRoundAmountsAboveTheAmount) {
@@ -219,14 +220,14 @@ TEST_F(CheckoutLayoutsTest, QuickCashOffersRoundAmountsAboveTheAmount) {
         open(sheetFor(Money(c.total)));
         EXPECT_EQ(quickCash(), c.labels);
         sheet().reject();
-        ui.settle();
+        driver.settle();
     }
     open(sheetFor(Money(3750)));
-    ui.tap(QStringLiteral("rapido-50.00"));
+    driver.tap(QStringLiteral("rapido-50.00"));
     EXPECT_EQ(field(QStringLiteral("recibido")).text(), QStringLiteral("50.00"));
-    EXPECT_TRUE(ui.find<QAbstractButton>(QStringLiteral("rapido-50.00")).isChecked());
-    EXPECT_EQ(ui.find(QStringLiteral("vuelto")).accessibleName(), QStringLiteral("Vuelto S/ 12.50"));
-    ui.tap(QStringLiteral("pagar-dos-metodos"));
+    EXPECT_TRUE(driver.find<QAbstractButton>(QStringLiteral("rapido-50.00")).isChecked());
+    EXPECT_EQ(driver.find(QStringLiteral("vuelto")).accessibleName(), QStringLiteral("Vuelto S/ 12.50"));
+    driver.tap(QStringLiteral("pagar-dos-metodos"));
     type(QStringLiteral("monto"), QString());
     EXPECT_TRUE(quickCash().isEmpty()) << "no amount, no quick cash";
 }
@@ -245,7 +246,7 @@ TEST_F(CheckoutLayoutsTest, KeysActOnlyWhereTheyBelong) {
     EXPECT_FALSE(answer.has_value()) << "Ctrl+Enter does nothing";
     EXPECT_EQ(message(), QString());
 
-    ui.tap(QStringLiteral("pagar-dos-metodos"));
+    driver.tap(QStringLiteral("pagar-dos-metodos"));
     field(QStringLiteral("monto")).setFocus();
     field(QStringLiteral("monto")).end(false);
     press(Qt::Key_5);
@@ -272,25 +273,25 @@ TEST_F(CheckoutLayoutsTest, SplitAndTwoMethodsShowTheirControls) {
     open(sheetFor(Money(3900),
                   {ticketLine(QStringLiteral("l1"), QStringLiteral("Ceviche"), Money(2400)),
                    ticketLine(QStringLiteral("l2"), QStringLiteral("Chicha morada"), Money(750), 2)}));
-    ui.tap(QStringLiteral("metodo-tarjeta"));
-    ui.tap(QStringLiteral("pagar-dos-metodos"));
+    driver.tap(QStringLiteral("metodo-tarjeta"));
+    driver.tap(QStringLiteral("pagar-dos-metodos"));
     type(QStringLiteral("monto"), QStringLiteral("20"));
     EXPECT_EQ(buttonLabel(), QStringLiteral("Agregar S/ 20.00 y seguir"));
-    ui.tap(QStringLiteral("cobrar"));
-    ui.tap(QStringLiteral("metodo-efectivo"));
+    driver.tap(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("metodo-efectivo"));
     type(QStringLiteral("recibido"), QStringLiteral("20"));
     saveScreenshot(&window, QStringLiteral("cobro-dos-metodos"));
     EXPECT_EQ(buttonLabel(), QStringLiteral("Cobrar S/ 39.00"));
-    ui.tap(QStringLiteral("quitar-pago-1"));
+    driver.tap(QStringLiteral("quitar-pago-1"));
     EXPECT_EQ(field(QStringLiteral("monto")).text(), QStringLiteral("39.00"))
         << "a removed payment is due again";
-    ui.tap(QStringLiteral("dividir-cuenta"));
-    ui.tap(QStringLiteral("dividir-productos"));
+    driver.tap(QStringLiteral("dividir-cuenta"));
+    driver.tap(QStringLiteral("dividir-productos"));
     saveScreenshot(&window, QStringLiteral("cobro-por-productos"));
     sheet().reject();
-    ui.settle();
+    driver.settle();
     open(sheetFor(Money(3900)), {390, 844});
-    ui.tap(QStringLiteral("dividir-cuenta"));
+    driver.tap(QStringLiteral("dividir-cuenta"));
     saveScreenshot(&window, QStringLiteral("cobro-partes-angosto"));
 }
 

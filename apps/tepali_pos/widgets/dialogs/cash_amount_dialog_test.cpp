@@ -80,15 +80,15 @@ protected:
     /// Taps the keys of `keys` on the keypad: digits, "." and "<" for "borrar".
     void tapKeys(const QString& keys) const {
         for (const QChar key : keys) {
-            ui.tap(key == u'<'   ? QStringLiteral("tecla-borrar")
-                   : key == u'.' ? QStringLiteral("tecla-punto")
-                                 : QStringLiteral("tecla-") + key);
+            driver.tap(key == u'<'   ? QStringLiteral("tecla-borrar")
+                       : key == u'.' ? QStringLiteral("tecla-punto")
+                                     : QStringLiteral("tecla-") + key);
         }
     }
 
     /// The shown label `key`'s text; empty when none is shown, also once a tap closed the dialog.
     QString text(const QString& key) const {
-        return ui.isShown(key) ? ui.find<QLabel>(key).text() : QString();
+        return driver.isShown(key) ? driver.find<QLabel>(key).text() : QString();
     }
 
     void snap(const QString& name) {
@@ -105,7 +105,7 @@ protected:
     }
 
     QWidget window;
-    WidgetDriver ui{&window};
+    WidgetDriver driver{&window};
     Answer answer;
 };
 
@@ -217,10 +217,10 @@ TEST_F(CashAmountDialogTest, ConfirmChecks) {
         CashAmountDialog* dialog = open(c.fields);
         tapKeys(c.keys);
         if (!c.reasonChip.isEmpty()) {
-            ui.tap(c.reasonChip);
-            QTest::keyClicks(&ui.child<QLineEdit>(QStringLiteral("campo-motivo")), c.reasonText);
+            driver.tap(c.reasonChip);
+            QTest::keyClicks(&driver.child<QLineEdit>(QStringLiteral("campo-motivo")), c.reasonText);
         }
-        ui.tap(QStringLiteral("confirmar-monto"));
+        driver.tap(QStringLiteral("confirmar-monto"));
         EXPECT_EQ(text(QStringLiteral("error-monto")), c.error);
         if (c.answered) {
             ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
@@ -251,7 +251,7 @@ TEST_F(CashAmountDialogTest, DifferenceToTheExpectedCash) {
     for (const auto& c : cases) {
         tapKeys(QStringLiteral("<<<") + c.keys);
         EXPECT_EQ(text(QStringLiteral("diferencia")), c.told);
-        EXPECT_EQ(ui.find<QLabel>(QStringLiteral("diferencia")).palette().color(QPalette::WindowText),
+        EXPECT_EQ(driver.find<QLabel>(QStringLiteral("diferencia")).palette().color(QPalette::WindowText),
                   c.colour)
             << c.keys.toStdString();
         if (c.keys == QStringLiteral("115")) {
@@ -263,9 +263,9 @@ TEST_F(CashAmountDialogTest, DifferenceToTheExpectedCash) {
 
 TEST_F(CashAmountDialogTest, QuickAmountsTypeTheirAmount) {
     CashAmountDialog* dialog = open(cashOut());
-    auto* fifty = &ui.find<QPushButton>(QStringLiteral("monto-rapido-50.00"));
+    auto* fifty = &driver.find<QPushButton>(QStringLiteral("monto-rapido-50.00"));
     EXPECT_EQ(fifty->text(), QStringLiteral("S/ 50.00"));
-    ui.tap(QStringLiteral("monto-rapido-50.00"));
+    driver.tap(QStringLiteral("monto-rapido-50.00"));
     EXPECT_EQ(text(QStringLiteral("monto-marcado")), QStringLiteral("S/ 50"));
     EXPECT_TRUE(fifty->isChecked());
     snap(QStringLiteral("cash-amount-quick"));
@@ -283,8 +283,8 @@ TEST_F(CashAmountDialogTest, HardwareKeysReachTheKeypadUnlessTheReasonFieldHasTh
     typeDigits(dialog, QStringLiteral("5"));
     EXPECT_EQ(text(QStringLiteral("monto-marcado")), QStringLiteral("S/ 12.5"));
 
-    ui.tap(QStringLiteral("otro-motivo"));
-    auto* field = &ui.find<QLineEdit>(QStringLiteral("campo-motivo"));
+    driver.tap(QStringLiteral("otro-motivo"));
+    auto* field = &driver.find<QLineEdit>(QStringLiteral("campo-motivo"));
     ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
     QTest::keyClicks(field, QStringLiteral("Taxi 2"));
     QTest::keyClick(field, Qt::Key_Return);
@@ -307,7 +307,7 @@ TEST_F(CashAmountDialogTest, EnterConfirmsInTheActiveDialogAsOpened) {
     CashAmountDialog* dialog = open(countedCash());
     QApplication::setActiveWindow(dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    ui.settle();
+    driver.settle();
     const auto focused = [dialog] {
         return QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : dialog;
     };
@@ -336,13 +336,13 @@ TEST_F(CashAmountDialogTest, OpenPriceConfirmNamesWhatFollows) {
         ASSERT_NE(dialog, nullptr);
         QApplication::processEvents();
         EXPECT_EQ(text(QStringLiteral("titulo-dialogo")), QStringLiteral("Precio de Pescado del día"));
-        EXPECT_EQ(ui.find<QPushButton>(QStringLiteral("confirmar-monto")).text(), c.confirm);
+        EXPECT_EQ(driver.find<QPushButton>(QStringLiteral("confirmar-monto")).text(), c.confirm);
         tapKeys(QStringLiteral("0"));
-        ui.tap(QStringLiteral("confirmar-monto"));
+        driver.tap(QStringLiteral("confirmar-monto"));
         EXPECT_EQ(text(QStringLiteral("error-monto")), QStringLiteral("El precio debe ser mayor que cero"));
         tapKeys(QStringLiteral("38.5"));
         snap(QStringLiteral("open-price-") + c.confirm.toLower());
-        ui.tap(QStringLiteral("confirmar-monto"));
+        driver.tap(QStringLiteral("confirmar-monto"));
         ASSERT_TRUE(waitUntil([&] { return price.has_value(); }));
         EXPECT_EQ(*price, std::optional(Money(3'850)));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -352,8 +352,8 @@ TEST_F(CashAmountDialogTest, OpenPriceConfirmNamesWhatFollows) {
 TEST_F(CashAmountDialogTest, ANarrowWindowPutsTheKeypadUnderTheInformation) {
     window.resize(400, 900);
     CashAmountDialog* dialog = open(countedCash());
-    const QWidget& box = ui.find(QStringLiteral("caja-monto"));
-    const QWidget& one = ui.find(QStringLiteral("tecla-1"));
+    const QWidget& box = driver.find(QStringLiteral("caja-monto"));
+    const QWidget& one = driver.find(QStringLiteral("tecla-1"));
     EXPECT_GT(one.mapTo(dialog, QPoint()).y(), box.mapTo(dialog, QPoint()).y() + box.height());
     snap(QStringLiteral("cash-amount-narrow"));
     close(dialog);

@@ -96,7 +96,7 @@ protected:
     }
 
     QWidget window;
-    test::WidgetDriver ui{&window};
+    test::WidgetDriver driver{&window};
     KitchenReprintDialog* dialog = nullptr;
     std::optional<std::optional<KitchenOrder>> answer;
 };
@@ -137,7 +137,7 @@ TEST_F(KitchenReprintDialogTest, ListsNewestFirstAndRefusesAVoidedOrder) {
 }
 
 TEST_F(KitchenReprintDialogTest, CancelAnswersNothing) {
-    ui.tap(QStringLiteral("cancelar-dialogo"));
+    driver.tap(QStringLiteral("cancelar-dialogo"));
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
 }

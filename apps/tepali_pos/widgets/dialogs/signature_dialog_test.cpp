@@ -58,11 +58,11 @@ protected:
                                      QStringLiteral("Efectivo contado: S/ 120.00"));
         ask(dialog, &answer);
         QApplication::processEvents();
-        pad = &ui.find<SignaturePad>(QStringLiteral("lienzo-firma"));
-        confirm = &ui.find<QPushButton>(QStringLiteral("firmar-cierre"));
+        pad = &driver.find<SignaturePad>(QStringLiteral("lienzo-firma"));
+        confirm = &driver.find<QPushButton>(QStringLiteral("firmar-cierre"));
     }
 
-    bool missingShown() const { return ui.child<QLabel>(QStringLiteral("aviso-firma")).isVisible(); }
+    bool missingShown() const { return driver.child<QLabel>(QStringLiteral("aviso-firma")).isVisible(); }
 
     void snap(const QString& name) {
         QApplication::processEvents();
@@ -70,7 +70,7 @@ protected:
     }
 
     QWidget window;
-    test::WidgetDriver ui{&window};
+    test::WidgetDriver driver{&window};
     SignatureDialog* dialog = nullptr;
     SignaturePad* pad = nullptr;
     QPushButton* confirm = nullptr;
@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(SignatureDialogTest, ShowsWhoSignsForWhat) {
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("texto-dialogo")).text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("texto-dialogo")).text(),
               QStringLiteral("Efectivo contado: S/ 120.00 · Firma: Marta"));
     EXPECT_EQ(pad->width(), 3 * pad->height());
     EXPECT_LE(pad->width(), SignatureDialog::kMaxPadWidth);
@@ -87,7 +87,7 @@ TEST_F(SignatureDialogTest, ShowsWhoSignsForWhat) {
     snap(QStringLiteral("signature-empty"));
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(dialog->width() - 4, dialog->height() - 4));
     EXPECT_TRUE(dialog->isVisible()) << "a click beside the pad does not close it";
-    ui.tap(QStringLiteral("volver-firma"));
+    driver.tap(QStringLiteral("volver-firma"));
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
 }
@@ -103,7 +103,7 @@ TEST_F(SignatureDialogTest, AClickIsNoSignatureButADragIs) {
     EXPECT_FALSE(missingShown());
     snap(QStringLiteral("signature-enough"));
 
-    ui.tap(QStringLiteral("borrar-firma"));
+    driver.tap(QStringLiteral("borrar-firma"));
     EXPECT_TRUE(pad->strokes().isEmpty());
     EXPECT_FALSE(confirm->isEnabled());
     dialog->reject();
@@ -138,7 +138,7 @@ TEST_F(SignatureDialogTest, PastEightyStrokesATouchDrawsNothing) {
     EXPECT_EQ(pad->strokes().size(), SignaturePad::kMaxStrokes);
     EXPECT_EQ(pad->strokes().last().size(), 1) << "the moves of an ignored touch are dropped";
 
-    ui.tap(QStringLiteral("borrar-firma"));
+    driver.tap(QStringLiteral("borrar-firma"));
     drag(pad, line(QPointF(20, 100), QPointF(300, 120)));
     EXPECT_EQ(pad->strokes().size(), 1) << "after clearing, drawing works again";
     EXPECT_TRUE(confirm->isEnabled());

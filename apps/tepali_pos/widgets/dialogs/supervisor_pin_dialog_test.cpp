@@ -95,23 +95,23 @@ protected:
 
     /// Saves the window once its layouts have settled, as a person would see it.
     void snap(const QString& name) {
-        ui.settle();
+        driver.settle();
         saveScreenshot(&window, name);
     }
 
     std::shared_ptr<FixedClock> clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC));
     QWidget window;
-    WidgetDriver ui{&window};
+    WidgetDriver driver{&window};
     Answer answer;
 };
 
 TEST_F(SupervisorPinDialogTest, ExplainsWhoLacksWhat) {
     DemoPosData data(clock);
     SupervisorPinDialog* dialog = open(data);
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("Autorización de supervisor"));
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("texto-dialogo")).text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("texto-dialogo")).text(),
               QStringLiteral(
                   "Delia no tiene permiso para anular productos. Pide a un supervisor que ingrese su PIN."));
     EXPECT_TRUE(padTakesDigits(dialog));
@@ -119,7 +119,7 @@ TEST_F(SupervisorPinDialogTest, ExplainsWhoLacksWhat) {
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
     QTest::qWait(3 * kTick.count());
     EXPECT_TRUE(dialog->isVisible()) << "a click outside does not close it";
-    ui.tap(QStringLiteral("cancelar-dialogo"));
+    driver.tap(QStringLiteral("cancelar-dialogo"));
     EXPECT_EQ(awaitAnswer(), std::nullopt);
 }
 
@@ -280,12 +280,12 @@ TEST_F(SupervisorPinDialogTest, CancelDuringACheckDropsTheLateAnswer) {
     ask(dialog, &answer);
     QApplication::processEvents();
     typeDigits(dialog, QStringLiteral("1111"));
-    EXPECT_TRUE(ui.child(QStringLiteral("pin-comprobando")).isVisible());
+    EXPECT_TRUE(driver.child(QStringLiteral("pin-comprobando")).isVisible());
     typeDigits(dialog, QStringLiteral("2222"));
     EXPECT_EQ(data.asked(), QList<QString>{QStringLiteral("1111")});
     snap(QStringLiteral("supervisor-pin-checking"));
 
-    ui.tap(QStringLiteral("cancelar-dialogo"));
+    driver.tap(QStringLiteral("cancelar-dialogo"));
     EXPECT_EQ(awaitAnswer(), std::nullopt);
     data.release();
     QApplication::processEvents();

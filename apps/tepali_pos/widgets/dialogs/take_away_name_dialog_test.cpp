@@ -59,7 +59,7 @@ protected:
     }
 
     QWidget window;
-    WidgetDriver ui{&window};
+    WidgetDriver driver{&window};
     std::optional<std::optional<QString>> answer;
 };
 
@@ -118,7 +118,7 @@ TEST_F(TakeAwayNameDialogTest, OffersRemovalOnlyForACurrentName) {
          {std::optional<QString>(), std::optional(QStringLiteral("Rosa"))}) {
         TakeAwayNameDialog* dialog = open(current);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(ui.child<QPushButton>(QStringLiteral("quitar-nombre-dialogo")).isVisible(),
+        EXPECT_EQ(driver.child<QPushButton>(QStringLiteral("quitar-nombre-dialogo")).isVisible(),
                   current.has_value());
         EXPECT_TRUE(waitUntil([&] { return field(dialog).hasFocus(); })) << "the field takes the focus";
         saveScreenshot(&window, current ? QStringLiteral("take-away-name-current")
@@ -134,7 +134,7 @@ TEST_F(TakeAwayNameDialogTest, TheThirtyFirstCharacterIsRefused) {
     ASSERT_EQ(thirty.size(), 30);
     QTest::keyClicks(&field(dialog), thirty + QStringLiteral("pe"));
     EXPECT_EQ(field(dialog).text(), thirty);
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("contador-nombre-cliente")).text(), QStringLiteral("30/30"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("contador-nombre-cliente")).text(), QStringLiteral("30/30"));
     saveScreenshot(&window, QStringLiteral("take-away-name-full"));
     QTest::keyClick(&field(dialog), Qt::Key_Return);
     EXPECT_EQ(awaitAnswer(), thirty);
@@ -143,8 +143,8 @@ TEST_F(TakeAwayNameDialogTest, TheThirtyFirstCharacterIsRefused) {
 TEST_F(TakeAwayNameDialogTest, ButtonsStackOnANarrowWindow) {
     window.resize(300, 600);
     TakeAwayNameDialog* dialog = open(QStringLiteral("Rosa"));
-    const auto* save = &ui.find<QPushButton>(QStringLiteral("guardar-nombre-cliente"));
-    const auto* remove = &ui.find<QPushButton>(QStringLiteral("quitar-nombre-dialogo"));
+    const auto* save = &driver.find<QPushButton>(QStringLiteral("guardar-nombre-cliente"));
+    const auto* remove = &driver.find<QPushButton>(QStringLiteral("quitar-nombre-dialogo"));
     EXPECT_GT(save->mapTo(dialog, QPoint()).y(), remove->mapTo(dialog, QPoint()).y());
     EXPECT_TRUE(dialog->card()->rect().contains(save->mapTo(dialog->card(), save->rect().bottomRight())))
         << "the card grows to hold the stacked buttons";

@@ -60,7 +60,7 @@ protected:
     /// The shown error's text; empty when none is shown, also once a tap closed the dialog.
     QString error() const {
         const QString key = QStringLiteral("error-motivo");
-        return ui.isShown(key) ? ui.find<QLabel>(key).text() : QString();
+        return driver.isShown(key) ? driver.find<QLabel>(key).text() : QString();
     }
 
     static QLineEdit& other(QWidget* dialog) {
@@ -74,7 +74,7 @@ protected:
     }
 
     QWidget window;
-    WidgetDriver ui{&window};
+    WidgetDriver driver{&window};
     Answer answer;
 };
 
@@ -125,7 +125,7 @@ TEST_F(VoidReasonDialogTest, ConfirmsOnlyAReason) {
         SCOPED_TRACE(c.name);
         VoidReasonDialog* dialog = openForALine();
         c.act(dialog);
-        ui.tap(QStringLiteral("confirmar-anulacion"));
+        driver.tap(QStringLiteral("confirmar-anulacion"));
         QApplication::processEvents();
         EXPECT_EQ(error(), c.error);
         if (c.answered) {
@@ -143,20 +143,20 @@ TEST_F(VoidReasonDialogTest, ConfirmsOnlyAReason) {
 
 TEST_F(VoidReasonDialogTest, AChipOrATypedLetterClearsTheError) {
     VoidReasonDialog* dialog = openForALine();
-    ui.tap(QStringLiteral("confirmar-anulacion"));
+    driver.tap(QStringLiteral("confirmar-anulacion"));
     EXPECT_EQ(error(), QStringLiteral("Elige el motivo"));
     snap(QStringLiteral("void-reason-error"));
-    ui.tap(QStringLiteral("otro-motivo"));
+    driver.tap(QStringLiteral("otro-motivo"));
     EXPECT_EQ(error(), QString());
     EXPECT_TRUE(waitUntil([&] { return other(dialog).hasFocus(); })) << "the field takes the focus";
-    ui.tap(QStringLiteral("confirmar-anulacion"));
+    driver.tap(QStringLiteral("confirmar-anulacion"));
     EXPECT_EQ(error(), QStringLiteral("Escribe el motivo"));
     QTest::keyClicks(&other(dialog), QStringLiteral("x"));
     EXPECT_EQ(error(), QString());
     snap(QStringLiteral("void-reason-other"));
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_TRUE(dialog->isVisible()) << "this opener does not let a click outside cancel";
-    ui.tap(QStringLiteral("cancelar-dialogo"));
+    driver.tap(QStringLiteral("cancelar-dialogo"));
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
 }

@@ -74,12 +74,14 @@ protected:
         test::showAlone(window, catalog, size);
     }
 
-    QString message() const { return ui.waitShown<QLabel>(QStringLiteral("mensaje-flotante-texto")).text(); }
+    QString message() const {
+        return driver.waitShown<QLabel>(QStringLiteral("mensaje-flotante-texto")).text();
+    }
 
     DemoPosData data;
     TicketHolder ticket{Ticket(Ticket::Fields{.id = QStringLiteral("t-edit")})};
     QWidget window;
-    test::WidgetDriver ui{&window};
+    test::WidgetDriver driver{&window};
     SaleCatalog* catalog = nullptr;
 };
 
@@ -126,17 +128,17 @@ TEST_F(CatalogTabsTest, TheNameDialogProposesCleansAndRefuses) {
 
 TEST_F(CatalogTabsTest, ANewTabIsSelectedAndFilledFromThePicker) {
     show(data);
-    ui.tap(QStringLiteral("nueva-pestana"));
+    driver.tap(QStringLiteral("nueva-pestana"));
     saveScreenshot(&window, QStringLiteral("pestanas-nueva"));
-    ui.tap(QStringLiteral("crear-pestana"));
-    ui.waitShown(QStringLiteral("elegir-platos"));
+    driver.tap(QStringLiteral("crear-pestana"));
+    driver.waitShown(QStringLiteral("elegir-platos"));
     ASSERT_EQ(data.catalogTabs().size(), 1);
     EXPECT_EQ(data.catalogTabs().first().name(), QStringLiteral("Rápidos"));
     EXPECT_EQ(data.selectedCatalogTabId(), data.catalogTabs().first().id());
-    ui.tap(QStringLiteral("elegir-p-lomo"));
-    ui.tap(QStringLiteral("elegir-p-chicha"));
+    driver.tap(QStringLiteral("elegir-p-lomo"));
+    driver.tap(QStringLiteral("elegir-p-chicha"));
     saveScreenshot(&window, QStringLiteral("pestanas-elegir-platos"));
-    ui.tap(QStringLiteral("listo-platos"));
+    driver.tap(QStringLiteral("listo-platos"));
     ASSERT_TRUE(waitUntil([&] { return !data.catalogTabs().first().products().isEmpty(); }));
     EXPECT_EQ(data.catalogTabs().first().products(),
               (QStringList{QStringLiteral("p-lomo"), QStringLiteral("p-chicha")}));
@@ -167,9 +169,9 @@ TEST_F(CatalogTabsTest, TabButtonsSayTheirTextsWithTheirMarksAsIcons) {
             awaitTask(data.saveCatalogTabs({CatalogTab(tab.id(), tab.name(), {QStringLiteral("p-chicha")})}));
             settle();
         } else if (QString::fromLatin1(button.key) == QStringLiteral("agregar-platos")) {
-            ui.tap(QStringLiteral("editar-pestana"));
+            driver.tap(QStringLiteral("editar-pestana"));
         }
-        const auto& shown = ui.waitShown<QAbstractButton>(QString::fromLatin1(button.key));
+        const auto& shown = driver.waitShown<QAbstractButton>(QString::fromLatin1(button.key));
         EXPECT_EQ(shown.text(), QString::fromUtf8(button.text));
         EXPECT_EQ(!shown.icon().isNull(), button.icon);
         saveScreenshot(&window, QStringLiteral("pestanas-boton-") + QString::fromLatin1(button.key));
@@ -183,7 +185,7 @@ TEST_F(CatalogTabsTest, TheThirteenthTabIsRefusedBeforeAnyDialog) {
     }
     awaitTask(data.saveCatalogTabs(twelve));
     show(data);
-    ui.tap(QStringLiteral("nueva-pestana"));
+    driver.tap(QStringLiteral("nueva-pestana"));
     EXPECT_EQ(message(), QStringLiteral("Puedes tener hasta 12 pestañas: elimina una para crear otra"));
     EXPECT_EQ(window.findChild<NewTabDialog*>(), nullptr);
 }
@@ -195,9 +197,9 @@ TEST_F(CatalogTabsTest, ADishUncheckedAndCheckedAgainGoesLast) {
     awaitTask(data.saveCatalogTabs({tab}));
     show(data);
     addPlatesToCatalogTab(catalog, data, tab);
-    ui.tap(QStringLiteral("elegir-p-arroz"));
-    ui.tap(QStringLiteral("elegir-p-arroz"));
-    ui.tap(QStringLiteral("listo-platos"));
+    driver.tap(QStringLiteral("elegir-p-arroz"));
+    driver.tap(QStringLiteral("elegir-p-arroz"));
+    driver.tap(QStringLiteral("listo-platos"));
     ASSERT_TRUE(waitUntil([&] { return data.catalogTabs().first().products().size() == 3; }));
     EXPECT_EQ(data.catalogTabs().first().products(),
               (QStringList{QStringLiteral("p-lomo"), QStringLiteral("p-aji"), QStringLiteral("p-arroz")}));
@@ -216,13 +218,13 @@ TEST_F(CatalogTabsTest, TwoHundredTicksDisableTheOtherRows) {
     };
     pickAll();
     settle();
-    auto* picker = &ui.waitShown<ProductPicker>(QStringLiteral("elegir-platos"));
+    auto* picker = &driver.waitShown<ProductPicker>(QStringLiteral("elegir-platos"));
     EXPECT_EQ(childOf<QLabel>(*picker, QStringLiteral("subtitulo-hoja")).text(),
               QStringLiteral("Máximo 200 platos por pestaña"));
     const QString last = menu.products().last().id();
     EXPECT_FALSE(childOf<QCheckBox>(*picker, QStringLiteral("elegir-") + last).isEnabled());
     EXPECT_TRUE(childOf<QCheckBox>(*picker, QStringLiteral("elegir-") + full.first()).isEnabled());
-    ui.tap(QStringLiteral("elegir-") + full.first());
+    driver.tap(QStringLiteral("elegir-") + full.first());
     EXPECT_TRUE(childOf<QCheckBox>(*picker, QStringLiteral("elegir-") + last).isEnabled());
     EXPECT_EQ(childOf<QLabel>(*picker, QStringLiteral("subtitulo-hoja")).text(),
               QStringLiteral("199 platos elegidos"));
@@ -244,8 +246,9 @@ TEST_F(CatalogTabsTest, TheEditorReordersByTheHandleAndDeletingTheSelectedTabRet
     awaitTask(data.saveCatalogTabs({drinks}));
     awaitTask(data.selectCatalogTab(drinks.id()));
     show(data, {420, 860});
-    QTest::mouseClick(&ui.waitShown<QAbstractButton>(QStringLiteral("pestana-t-bebidas")), Qt::RightButton);
-    auto* editor = &ui.waitShown<TabEditor>(QStringLiteral("editar-pestana-hoja"));
+    QTest::mouseClick(&driver.waitShown<QAbstractButton>(QStringLiteral("pestana-t-bebidas")),
+                      Qt::RightButton);
+    auto* editor = &driver.waitShown<TabEditor>(QStringLiteral("editar-pestana-hoja"));
     settle();
     saveScreenshot(&window, QStringLiteral("pestanas-editor-telefono"));
     EXPECT_NE(editor->findChild<QWidget*>(QStringLiteral("precio-pestana-p-causa")), nullptr);
@@ -264,14 +267,14 @@ TEST_F(CatalogTabsTest, TheEditorReordersByTheHandleAndDeletingTheSelectedTabRet
     EXPECT_EQ(order, (QStringList{QStringLiteral("p-limonada"), QStringLiteral("p-causa"),
                                   QStringLiteral("p-chicha")}));
 
-    ui.tap(QStringLiteral("eliminar-pestana"));
-    ui.tap(QStringLiteral("confirmar-eliminar-pestana"));
+    driver.tap(QStringLiteral("eliminar-pestana"));
+    driver.tap(QStringLiteral("confirmar-eliminar-pestana"));
     EXPECT_EQ(message(), QStringLiteral("Pestaña «Bebidas» eliminada"));
     EXPECT_TRUE(data.catalogTabs().isEmpty());
     EXPECT_FALSE(data.selectedCatalogTabId());
     settle();
     EXPECT_EQ(catalog->shownProducts().size(), data.products().size());
-    EXPECT_TRUE(ui.child(QStringLiteral("categorias")).isVisible());
+    EXPECT_TRUE(driver.child(QStringLiteral("categorias")).isVisible());
 }
 
 TEST_F(CatalogTabsTest, SelectingATabBringsItsPillIntoView) {
@@ -282,10 +285,10 @@ TEST_F(CatalogTabsTest, SelectingATabBringsItsPillIntoView) {
     awaitTask(data.saveCatalogTabs(tabs));
     show(data, {420, 800});
     const QString key = QStringLiteral("pestana-t6");
-    ui.tap(key);
+    driver.tap(key);
     ASSERT_EQ(data.selectedCatalogTabId(), QStringLiteral("t6"));
-    auto* pill = &ui.waitShown(key);
-    auto* bar = &ui.waitShown(QStringLiteral("barra-pestanas"));
+    auto* pill = &driver.waitShown(key);
+    auto* bar = &driver.waitShown(QStringLiteral("barra-pestanas"));
     const auto pillCentre = [&] { return pill->mapTo(bar, pill->rect().center()).x(); };
     // The bar slides the pill in: wait for the slide to end.
     (void)waitUntil([&] { return std::abs(pillCentre() - bar->width() / 2) <= 16; });
@@ -304,7 +307,7 @@ TEST_F(CatalogTabsTest, ALongPressEditsATabButNotTheMenu) {
     show(data);
     // Held past the long press: until `held` says so, at most the driver's ceiling.
     const auto hold = [this](const QString& key, const std::function<bool()>& held) {
-        auto& pill = ui.waitShown<QAbstractButton>(key);
+        auto& pill = driver.waitShown<QAbstractButton>(key);
         QTest::mousePress(&pill, Qt::LeftButton);
         (void)waitUntil(held);
         QTest::mouseRelease(&pill, Qt::LeftButton);
@@ -316,7 +319,7 @@ TEST_F(CatalogTabsTest, ALongPressEditsATabButNotTheMenu) {
     hold(QStringLiteral("pestana-carta"), [&] { return pressed.elapsed() >= 700; });
     EXPECT_EQ(window.findChild<TabEditor*>(), nullptr);
     hold(QStringLiteral("pestana-t-bebidas"), [&] { return window.findChild<TabEditor*>() != nullptr; });
-    ui.waitShown<TabEditor>(QStringLiteral("editar-pestana-hoja"));
+    driver.waitShown<TabEditor>(QStringLiteral("editar-pestana-hoja"));
     EXPECT_FALSE(data.selectedCatalogTabId()) << "the press that edits does not select";
 }
 

@@ -66,7 +66,7 @@ protected:
         return sheet != nullptr ? sheet->findChild<QWidget*>(key) : nullptr;
     }
 
-    QString mainLabel() const { return ui.find<QPushButton>(QStringLiteral("agregar-producto")).text(); }
+    QString mainLabel() const { return driver.find<QPushButton>(QStringLiteral("agregar-producto")).text(); }
 
     void enter(QWidget* target) {
         QTest::keyClick(target, Qt::Key_Return);
@@ -75,7 +75,7 @@ protected:
 
     DemoPosData data;
     QWidget window;
-    test::WidgetDriver ui{&window};
+    test::WidgetDriver driver{&window};
     AdaptiveSheet* sheet = nullptr;
     std::optional<std::optional<QList<TicketItem>>> answer;
     int answers = 0;
@@ -84,47 +84,47 @@ protected:
 TEST_F(ModifierSheetTest, AMissingRequiredChoiceIsFlaggedAndTheTotalFollowsTheOptions) {
     open();
     saveScreenshot(&window, QStringLiteral("hoja-opciones-tableta"));
-    ui.tap(QStringLiteral("agregar-producto"));
+    driver.tap(QStringLiteral("agregar-producto"));
     EXPECT_NE(inSheet(QStringLiteral("error-grupo-m-termino")), nullptr);
     EXPECT_EQ(inSheet(QStringLiteral("error-grupo-m-extras")), nullptr);
     EXPECT_FALSE(answer.has_value());
     saveScreenshot(&window, QStringLiteral("hoja-opciones-falta-termino"));
-    ui.tap(QStringLiteral("opcion-o-medio"));
+    driver.tap(QStringLiteral("opcion-o-medio"));
     EXPECT_EQ(inSheet(QStringLiteral("error-grupo-m-termino")), nullptr);
-    ui.tap(QStringLiteral("opcion-o-huevo"));
+    driver.tap(QStringLiteral("opcion-o-huevo"));
     EXPECT_EQ(mainLabel(), QStringLiteral("Agregar · S/ 39.00"));
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("precio-producto")).text(), QStringLiteral("S/ 36.00"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("precio-producto")).text(), QStringLiteral("S/ 36.00"));
 }
 
 TEST_F(ModifierSheetTest, AFullGroupSaysItsMaximumAndBlocksTheOtherTiles) {
     open();
     for (const char* id : {"opcion-o-huevo", "opcion-o-queso", "opcion-o-palta"}) {
-        ui.tap(QString::fromLatin1(id));
+        driver.tap(QString::fromLatin1(id));
     }
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("regla-m-extras")).text(), QStringLiteral("Máximo 3"));
-    ui.tap(QStringLiteral("opcion-o-queso"));
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("regla-m-extras")).text(), QStringLiteral("Elige hasta 3"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("regla-m-extras")).text(), QStringLiteral("Máximo 3"));
+    driver.tap(QStringLiteral("opcion-o-queso"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("regla-m-extras")).text(), QStringLiteral("Elige hasta 3"));
 }
 
 TEST_F(ModifierSheetTest, SplitPlatesComeBackAsTwoLines) {
     open({420, 860});
-    auto* plus = ui.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus();
+    auto* plus = driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus();
     QTest::mouseClick(plus, Qt::LeftButton);
     settle();
-    plus = ui.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus();
+    plus = driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus();
     QTest::mouseClick(plus, Qt::LeftButton);
     settle();
-    ui.tap(QStringLiteral("modo-distinto"));
-    ui.tap(QStringLiteral("opcion-o-medio"));
-    ui.tap(QStringLiteral("plato-2"));
-    ui.tap(QStringLiteral("opcion-o-bien"));
-    ui.tap(QStringLiteral("opcion-o-palta"));
-    ui.tap(QStringLiteral("plato-3"));
-    ui.tap(QStringLiteral("opcion-o-medio"));
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("plato-actual")).text(), QStringLiteral("Plato 3 de 3"));
+    driver.tap(QStringLiteral("modo-distinto"));
+    driver.tap(QStringLiteral("opcion-o-medio"));
+    driver.tap(QStringLiteral("plato-2"));
+    driver.tap(QStringLiteral("opcion-o-bien"));
+    driver.tap(QStringLiteral("opcion-o-palta"));
+    driver.tap(QStringLiteral("plato-3"));
+    driver.tap(QStringLiteral("opcion-o-medio"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("plato-actual")).text(), QStringLiteral("Plato 3 de 3"));
     EXPECT_NE(inSheet(QStringLiteral("resumen-platos")), nullptr);
     saveScreenshot(&window, QStringLiteral("hoja-opciones-telefono-platos"));
-    ui.tap(QStringLiteral("agregar-producto"));
+    driver.tap(QStringLiteral("agregar-producto"));
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->has_value());
     const QList<TicketItem>& lines = **answer;
@@ -142,7 +142,7 @@ TEST_F(ModifierSheetTest, ThePlusStaysUnderTheFingerWhenTheSecondDishBringsThePl
         const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         SCOPED_TRACE(name.toStdString());
         open(size);
-        QWidget* plus = ui.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus();
+        QWidget* plus = driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus();
         const QPoint before = plus->mapToGlobal(QPoint(0, 0));
         EXPECT_EQ(inSheet(QStringLiteral("modo-distinto")), nullptr);
         saveScreenshot(&window, QStringLiteral("hoja-opciones-cantidad-1-") + name);
@@ -162,11 +162,12 @@ TEST_F(ModifierSheetTest, ThePlusStaysUnderTheFingerWhenTheSecondDishBringsThePl
 
 TEST_F(ModifierSheetTest, EnterConfirmsOnlyFromTheNoteOrNothingAndOnlyOnce) {
     open();
-    ui.tap(QStringLiteral("opcion-o-medio"));
+    driver.tap(QStringLiteral("opcion-o-medio"));
 
     auto* segment = inSheet(QStringLiteral("modo-distinto"));
     EXPECT_EQ(segment, nullptr) << "no plates band for one dish";
-    QTest::mouseClick(ui.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus(), Qt::LeftButton);
+    QTest::mouseClick(driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus(),
+                      Qt::LeftButton);
     settle();
     segment = inSheet(QStringLiteral("modo-distinto"));
     ASSERT_NE(segment, nullptr);
@@ -177,7 +178,7 @@ TEST_F(ModifierSheetTest, EnterConfirmsOnlyFromTheNoteOrNothingAndOnlyOnce) {
     auto* other = new TakeAwayNameDialog(&window, std::nullopt);
     other->open();
     settle();
-    auto* note = &ui.find<QLineEdit>(QStringLiteral("nota-producto"));
+    auto* note = &driver.find<QLineEdit>(QStringLiteral("nota-producto"));
     QTest::keyClick(other, Qt::Key_Return);
     settle();
     EXPECT_FALSE(answer.has_value()) << "Enter under another dialog is that dialog's";
@@ -223,9 +224,9 @@ TEST_F(ModifierSheetTest, EditingALineOffersToRemoveIt) {
     });
     open({1280, 800}, line);
     saveScreenshot(&window, QStringLiteral("hoja-opciones-editar"));
-    EXPECT_EQ(ui.find<QPushButton>(QStringLiteral("guardar-plato")).text(),
+    EXPECT_EQ(driver.find<QPushButton>(QStringLiteral("guardar-plato")).text(),
               QStringLiteral("Guardar cambios · S/ 36.00"));
-    ui.tap(QStringLiteral("quitar-plato"));
+    driver.tap(QStringLiteral("quitar-plato"));
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->has_value());
     EXPECT_TRUE((*answer)->isEmpty());
@@ -260,8 +261,8 @@ TEST_F(ModifierSheetTest, OnAShortScreenTheWholeSheetScrollsAsOne) {
     } cases[] = {{{400, 480}, true}, {{400, 800}, false}, {{1280, 800}, false}};
     for (const auto& c : cases) {
         open(c.window);
-        auto* body = &ui.find(QStringLiteral("cuerpo-opciones"));
-        auto* footer = &ui.find(QStringLiteral("pie-opciones"));
+        auto* body = &driver.find(QStringLiteral("cuerpo-opciones"));
+        auto* footer = &driver.find(QStringLiteral("pie-opciones"));
         EXPECT_EQ(body->isAncestorOf(footer), c.footerScrolls)
             << c.window.width() << "x" << c.window.height();
         if (c.footerScrolls) {

@@ -74,9 +74,9 @@ protected:
 
     void search(const QString& text) {
         if (!catalog->searchOpen()) {
-            ui.tap(QStringLiteral("buscar-producto"));
+            driver.tap(QStringLiteral("buscar-producto"));
         }
-        auto* field = &ui.find<QLineEdit>(QStringLiteral("buscar-venta"));
+        auto* field = &driver.find<QLineEdit>(QStringLiteral("buscar-venta"));
         field->clear();
         QTest::keyClicks(field, text);
         settle();
@@ -88,7 +88,7 @@ protected:
     TicketHolder ticket{dineIn(QStringLiteral("t-edit"), {})};
     std::optional<PosWorker> worker;
     QWidget window;
-    test::WidgetDriver ui{&window};
+    test::WidgetDriver driver{&window};
     SaleCatalog* catalog = nullptr;
     QStringList categories;
     QList<ServiceMode> modes;
@@ -105,15 +105,15 @@ TEST_F(SaleCatalogTest, TheHeaderGreetsCountsTablesAndOffersTheMode) {
                            {});
     show();
     saveScreenshot(&window, QStringLiteral("catalogo-tableta"));
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("saludo")).text(), QStringLiteral("Hola, Delia"));
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("fecha-venta")).text(), formatLongDay(clock->now()));
-    EXPECT_EQ(ui.find(QStringLiteral("estado-caja")).accessibleName(), QStringLiteral("Caja cerrada"));
-    EXPECT_EQ(ui.find(QStringLiteral("boton-mesas")).toolTip(), QStringLiteral("Mesas: 3 ocupadas"));
-    ui.tap(QStringLiteral("boton-mesas"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("saludo")).text(), QStringLiteral("Hola, Delia"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("fecha-venta")).text(), formatLongDay(clock->now()));
+    EXPECT_EQ(driver.find(QStringLiteral("estado-caja")).accessibleName(), QStringLiteral("Caja cerrada"));
+    EXPECT_EQ(driver.find(QStringLiteral("boton-mesas")).toolTip(), QStringLiteral("Mesas: 3 ocupadas"));
+    driver.tap(QStringLiteral("boton-mesas"));
     EXPECT_EQ(tablesOpened, 1);
-    ui.tap(QStringLiteral("modalidad-dineIn"));
+    driver.tap(QStringLiteral("modalidad-dineIn"));
     EXPECT_TRUE(modes.isEmpty()) << "the ticket's own mode changes nothing";
-    ui.tap(QStringLiteral("modalidad-takeAway"));
+    driver.tap(QStringLiteral("modalidad-takeAway"));
     EXPECT_EQ(modes, QList<ServiceMode>{ServiceMode::takeAway});
 }
 
@@ -125,10 +125,10 @@ TEST_F(SaleCatalogTest, TheHeaderWrapsItsRowsInANarrowCatalogue) {
         show({width, 760});
         SCOPED_TRACE(width);
         saveScreenshot(&window, QStringLiteral("catalogo-cabecera-%1").arg(width));
-        const QRect header = ui.find(QStringLiteral("cabecera-venta")).rect();
+        const QRect header = driver.find(QStringLiteral("cabecera-venta")).rect();
         for (const char* key : {"fecha-venta", "estado-caja", "boton-mesas", "modalidad"}) {
-            const QWidget* piece = &ui.find(QString::fromLatin1(key));
-            const QRect place(piece->mapTo(&ui.find(QStringLiteral("cabecera-venta")), QPoint(0, 0)),
+            const QWidget* piece = &driver.find(QString::fromLatin1(key));
+            const QRect place(piece->mapTo(&driver.find(QStringLiteral("cabecera-venta")), QPoint(0, 0)),
                               piece->size());
             EXPECT_TRUE(header.contains(place)) << key;
             if (QString::fromLatin1(key) != QStringLiteral("modalidad")) {
@@ -136,9 +136,11 @@ TEST_F(SaleCatalogTest, TheHeaderWrapsItsRowsInANarrowCatalogue) {
             }
         }
         const bool wraps = width < 600;
-        EXPECT_EQ(ui.find(QStringLiteral("estado-caja")).y() > ui.find(QStringLiteral("fecha-venta")).y(),
+        EXPECT_EQ(driver.find(QStringLiteral("estado-caja")).y() >
+                      driver.find(QStringLiteral("fecha-venta")).y(),
                   wraps);
-        EXPECT_EQ(ui.find(QStringLiteral("modalidad")).y() > ui.find(QStringLiteral("boton-mesas")).y(),
+        EXPECT_EQ(driver.find(QStringLiteral("modalidad")).y() >
+                      driver.find(QStringLiteral("boton-mesas")).y(),
                   wraps);
     }
 }
@@ -165,11 +167,11 @@ TEST_F(SaleCatalogTest, TheCashBannerFollowsTheWorkerAndTheWidth) {
         show({c.width, 760}, c.mayOpen);
         auto* banner = inCatalog<CashClosedBanner>(QStringLiteral("banner-caja-cerrada"));
         ASSERT_NE(banner, nullptr) << c.name;
-        EXPECT_EQ(ui.find<QLabel>(QStringLiteral("texto-caja-cerrada")).text(), c.text) << c.name;
+        EXPECT_EQ(driver.find<QLabel>(QStringLiteral("texto-caja-cerrada")).text(), c.text) << c.name;
         auto* open = inCatalog<QAbstractButton>(QStringLiteral("abrir-caja"));
         EXPECT_EQ(open != nullptr, c.button) << c.name;
         if (open != nullptr) {
-            const QWidget* text = &ui.find(QStringLiteral("texto-caja-cerrada"));
+            const QWidget* text = &driver.find(QStringLiteral("texto-caja-cerrada"));
             EXPECT_EQ(open->geometry().top() < text->geometry().bottom(), c.beside) << c.name;
             QTest::mouseClick(open, Qt::LeftButton);
         }
@@ -180,7 +182,7 @@ TEST_F(SaleCatalogTest, TheCashBannerFollowsTheWorkerAndTheWidth) {
     awaitTask(data.openCash(Money(0), awaitTask(data.verifyPin(QStringLiteral("9416"))).value()));
     settle();
     EXPECT_EQ(inCatalog(QStringLiteral("banner-caja-cerrada")), nullptr);
-    EXPECT_EQ(ui.find(QStringLiteral("estado-caja")).accessibleName(), QStringLiteral("Caja abierta"));
+    EXPECT_EQ(driver.find(QStringLiteral("estado-caja")).accessibleName(), QStringLiteral("Caja abierta"));
 }
 
 TEST_F(SaleCatalogTest, SearchFoldsAccentsAndCoversTheWholeMenu) {
@@ -194,10 +196,10 @@ TEST_F(SaleCatalogTest, SearchFoldsAccentsAndCoversTheWholeMenu) {
     search(QStringLiteral("   "));
     EXPECT_EQ(catalog->shownProducts().size(), data.products().size())
         << "spaces only show the category view";
-    ui.tap(QStringLiteral("cerrar-busqueda"));
+    driver.tap(QStringLiteral("cerrar-busqueda"));
     EXPECT_FALSE(catalog->searchOpen());
-    ui.tap(QStringLiteral("buscar-producto"));
-    EXPECT_TRUE(ui.find<QLineEdit>(QStringLiteral("buscar-venta")).text().isEmpty())
+    driver.tap(QStringLiteral("buscar-producto"));
+    EXPECT_TRUE(driver.find<QLineEdit>(QStringLiteral("buscar-venta")).text().isEmpty())
         << "closing empties the search";
 }
 
@@ -210,20 +212,20 @@ TEST_F(SaleCatalogTest, ASelectedTabFiltersEvenWithoutItsBarAndASearchLeavesItFo
     show({900, 760});
     EXPECT_EQ(namesOf(catalog->shownProducts()),
               (QStringList{QStringLiteral("Limonada frozen"), QStringLiteral("Chicha morada 1 L")}));
-    EXPECT_TRUE(ui.child(QStringLiteral("barra-pestanas")).isVisible());
-    EXPECT_FALSE(ui.child(QStringLiteral("categorias")).isVisible());
-    EXPECT_EQ(ui.find<ElidedLabel>(QStringLiteral("platos-pestana-cuenta")).text(),
+    EXPECT_TRUE(driver.child(QStringLiteral("barra-pestanas")).isVisible());
+    EXPECT_FALSE(driver.child(QStringLiteral("categorias")).isVisible());
+    EXPECT_EQ(driver.find<ElidedLabel>(QStringLiteral("platos-pestana-cuenta")).text(),
               QStringLiteral("2 platos"));
     saveScreenshot(&window, QStringLiteral("catalogo-pestana"));
 
     search(QStringLiteral("lomo"));
     EXPECT_EQ(namesOf(catalog->shownProducts()), QStringList{QStringLiteral("Lomo saltado")});
-    ui.tap(QStringLiteral("cerrar-busqueda"));
+    driver.tap(QStringLiteral("cerrar-busqueda"));
     EXPECT_EQ(catalog->shownProducts().size(), 2) << "closing the search shows the tab again";
 
     window.resize(900, 280);
     settle();
-    EXPECT_FALSE(ui.child(QStringLiteral("barra-pestanas")).isVisible());
+    EXPECT_FALSE(driver.child(QStringLiteral("barra-pestanas")).isVisible());
     EXPECT_EQ(catalog->shownProducts().size(), 2);
     EXPECT_NE(inCatalog(QStringLiteral("editar-pestana")), nullptr);
 
@@ -247,7 +249,7 @@ TEST_F(SaleCatalogTest, EmptyStatesSayWhyNothingShows) {
 
 TEST_F(SaleCatalogTest, CardsReportEveryTapAndCountTheTicket) {
     show();
-    ui.tap(QStringLiteral("producto-p-causa"));
+    driver.tap(QStringLiteral("producto-p-causa"));
     EXPECT_EQ(taps, QStringList{QStringLiteral("p-causa")}) << "a sold-out card still reports its tap";
 
     TicketItem pending = TicketItem::fromProduct(data.products()[1], QStringLiteral("l1"),
@@ -267,12 +269,12 @@ TEST_F(SaleCatalogTest, CardsReportEveryTapAndCountTheTicket) {
     ticket.setTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-edit"),
                                            .items = {pending.copyWith({.quantity = 3}), voided}}));
     settle();
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("en-ticket-") + data.products()[1].id()).text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("en-ticket-") + data.products()[1].id()).text(),
               QStringLiteral("3"));
     ticket.setTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-edit"), .items = {voided}}));
     settle();
     EXPECT_EQ(inCatalog(QStringLiteral("en-ticket-") + data.products()[1].id()), nullptr);
-    EXPECT_FALSE(ui.find(QStringLiteral("producto-") + data.products()[1].id())
+    EXPECT_FALSE(driver.find(QStringLiteral("producto-") + data.products()[1].id())
                      .accessibleName()
                      .contains(QStringLiteral("en el ticket")));
 }
@@ -283,11 +285,12 @@ TEST_F(SaleCatalogTest, ACardFollowsAChangeOfItsProduct) {
     const Product lomo = data.products()[3];
     ASSERT_EQ(lomo.id(), QStringLiteral("p-lomo"));
     EXPECT_FALSE(
-        ui.find(QStringLiteral("producto-p-lomo")).accessibleName().contains(QStringLiteral("agotado")));
+        driver.find(QStringLiteral("producto-p-lomo")).accessibleName().contains(QStringLiteral("agotado")));
     awaitTask(data.setProductAvailable(lomo, false, nora));
     settle();
-    EXPECT_TRUE(
-        ui.find(QStringLiteral("producto-p-lomo")).accessibleName().endsWith(QStringLiteral(", agotado")));
+    EXPECT_TRUE(driver.find(QStringLiteral("producto-p-lomo"))
+                    .accessibleName()
+                    .endsWith(QStringLiteral(", agotado")));
 }
 
 TEST_F(SaleCatalogTest, AVerticalWheelMovesOnlyChipsThatOverflow) {
@@ -302,7 +305,7 @@ TEST_F(SaleCatalogTest, AVerticalWheelMovesOnlyChipsThatOverflow) {
     for (const auto& c : cases) {
         delete catalog;
         show({c.width, 760});
-        auto* chips = &ui.find<CategoryChips>(QStringLiteral("categorias"));
+        auto* chips = &driver.find<CategoryChips>(QStringLiteral("categorias"));
         for (const QPushButton* chip : chips->findChildren<QPushButton*>()) {
             EXPECT_EQ(chip->size(), chip->sizeHint()) << c.name << ": a chip keeps its whole name";
         }
@@ -314,7 +317,7 @@ TEST_F(SaleCatalogTest, AVerticalWheelMovesOnlyChipsThatOverflow) {
         EXPECT_EQ(chips->horizontalScrollBar()->value() != before, c.moves) << c.name;
         EXPECT_EQ(wheel.isAccepted(), c.moves) << c.name;
     }
-    ui.tap(QStringLiteral("categoria-c-bebidas"));
+    driver.tap(QStringLiteral("categoria-c-bebidas"));
     EXPECT_EQ(categories, QStringList{QStringLiteral("c-bebidas")});
     EXPECT_EQ(namesOf(catalog->shownProducts()),
               (QStringList{QStringLiteral("Chicha morada 1 L"), QStringLiteral("Limonada frozen")}));

@@ -46,14 +46,14 @@ protected:
     }
 
     QAbstractButton& tile(const QString& id) const {
-        return ui.find<QAbstractButton>(QStringLiteral("mesa-") + id);
+        return driver.find<QAbstractButton>(QStringLiteral("mesa-") + id);
     }
 
-    QString text(const QString& key) const { return ui.find<QLabel>(key).text(); }
+    QString text(const QString& key) const { return driver.find<QLabel>(key).text(); }
 
     DemoPosData data{std::make_shared<FixedClock>(test::limaAt(20, 0))};
     QWidget window;
-    test::WidgetDriver ui{&window};
+    test::WidgetDriver driver{&window};
     TablePickerDialog* dialog = nullptr;
     std::optional<std::optional<QStringList>> answer;
 };
@@ -120,7 +120,7 @@ TEST_F(TablePickerDialogTest, WithoutAFreeTableEveryTileIsFadedAndCancelAnswersN
         EXPECT_FALSE(tile(table.id).isEnabled()) << table.id.toStdString();
     }
     saveScreenshot(&window, QStringLiteral("elegir-mesa-ninguna-libre"));
-    ui.tap(QStringLiteral("cancelar-dialogo"));
+    driver.tap(QStringLiteral("cancelar-dialogo"));
     settle();
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, std::nullopt);

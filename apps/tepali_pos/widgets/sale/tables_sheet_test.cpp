@@ -71,7 +71,7 @@ protected:
 
     virtual PosData& model() { return data; }
 
-    QString spoken(const QString& key) const { return ui.find(key).accessibleName(); }
+    QString spoken(const QString& key) const { return driver.find(key).accessibleName(); }
 
     QString emptyText() const {
         auto* none = sheet->findChild<QLabel*>(QStringLiteral("sin-mesas"));
@@ -86,7 +86,7 @@ protected:
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(kNow);
     DemoPosData data{clock};
     QWidget window;
-    test::WidgetDriver ui{&window};
+    test::WidgetDriver driver{&window};
     TablesSheet* sheet = nullptr;
     std::optional<std::optional<QString>> answer;
 };
@@ -114,7 +114,7 @@ TEST_F(TablesSheetTest, AnAgeReadsTheClockAtEachRedraw) {
         clock->set(kNow.addSecs(c.age.count()));
         data.notifyChanged();
         settle();
-        const QWidget& time = ui.find(QStringLiteral("tiempo-mesa"));
+        const QWidget& time = driver.find(QStringLiteral("tiempo-mesa"));
         EXPECT_EQ(time.accessibleName(), QString::fromUtf8(c.text));
         const QColor shown = childOf<ElidedLabel>(time).palette().color(QPalette::WindowText);
         EXPECT_EQ(shown, QColor(c.amber ? 0x92400E : 0x6B6876)) << c.text;
@@ -136,7 +136,7 @@ TEST_F(TablesSheetTest, CountsAndFiltersFollowTheModel) {
     EXPECT_EQ(spoken(QStringLiteral("mesa-t-2")),
               QStringLiteral("Mesa 2, ocupada, S/ 28.00, abierta aquí, 5 min, Delia"));
 
-    ui.tap(QStringLiteral("filtro-ocupadas"));
+    driver.tap(QStringLiteral("filtro-ocupadas"));
     EXPECT_EQ(sheet->filter(), TablesSheet::Filter::busy);
     EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("mesa-t-2")), nullptr);
     EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("mesa-t-1")), nullptr);
@@ -152,12 +152,12 @@ TEST_F(TablesSheetTest, CountsAndFiltersFollowTheModel) {
         everyTable.append(openTicket(QString::number(i), {QStringLiteral("t-%1").arg(i)}, kNow));
     }
     restore(everyTable);
-    ui.tap(QStringLiteral("filtro-libres"));
+    driver.tap(QStringLiteral("filtro-libres"));
     EXPECT_EQ(emptyText(), QStringLiteral("No hay mesas libres"));
     EXPECT_EQ(spoken(QStringLiteral("mesas-libres")), QStringLiteral("0 libres"));
     EXPECT_EQ(spoken(QStringLiteral("mesas-por-cobrar")), QStringLiteral("S/ 224.00 por cobrar"));
     saveScreenshot(&window, QStringLiteral("mesas-libres-ninguna"));
-    ui.tap(QStringLiteral("filtro-todas"));
+    driver.tap(QStringLiteral("filtro-todas"));
     EXPECT_EQ(emptyText(), QString());
 }
 
@@ -211,7 +211,7 @@ TEST_F(TablesSheetTest, BusyTilesTellWhatHappensOnTheTable) {
         << "a floor plan of one area has no area titles";
     saveScreenshot(&window, QStringLiteral("mesas-dialogo"));
 
-    ui.tap(QStringLiteral("mesa-t-4"));
+    driver.tap(QStringLiteral("mesa-t-4"));
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, QStringLiteral("t-4"));
 }
@@ -220,15 +220,15 @@ TEST_F(TablesSheetTest, ABottomSheetOnANarrowWindowClosesWithNothing) {
     restore({openTicket(QStringLiteral("a"), {QStringLiteral("t-1")}, kNow.addSecs(-13 * 3600))});
     open({420, 760});
     EXPECT_FALSE(AdaptiveSheet::isWide(sheet));
-    EXPECT_FALSE(ui.child(QStringLiteral("cerrar-ventana")).isVisible());
-    EXPECT_EQ(ui.find(QStringLiteral("filtro-mesas")).width(), sheet->width() - 28)
+    EXPECT_FALSE(driver.child(QStringLiteral("cerrar-ventana")).isVisible());
+    EXPECT_EQ(driver.find(QStringLiteral("filtro-mesas")).width(), sheet->width() - 28)
         << "the filter fills the width";
     // Two tiles to a row, whatever the width.
-    EXPECT_EQ(ui.find(QStringLiteral("mesa-t-1")).y(), ui.find(QStringLiteral("mesa-t-2")).y());
-    EXPECT_LT(ui.find(QStringLiteral("mesa-t-1")).y(), ui.find(QStringLiteral("mesa-t-3")).y());
+    EXPECT_EQ(driver.find(QStringLiteral("mesa-t-1")).y(), driver.find(QStringLiteral("mesa-t-2")).y());
+    EXPECT_LT(driver.find(QStringLiteral("mesa-t-1")).y(), driver.find(QStringLiteral("mesa-t-3")).y());
     saveScreenshot(&window, QStringLiteral("mesas-hoja"));
     // A change of the model redraws the tiles where the worker scrolled to.
-    QScrollBar* bar = ui.find<QScrollArea>(QStringLiteral("lista-mesas")).verticalScrollBar();
+    QScrollBar* bar = driver.find<QScrollArea>(QStringLiteral("lista-mesas")).verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(bar->maximum());
     const int scrolled = bar->value();
@@ -256,11 +256,13 @@ TEST_F(FloorPlanTest, AreaTitlesCountTheWholeArea) {
     }
     restore({openTicket(QStringLiteral("a"), {QStringLiteral("t-2")}, kNow)});
     open();
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("resumen-area-Salón")).text(), QStringLiteral("1 de 6 ocupada"));
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("resumen-area-Terraza")).text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("resumen-area-Salón")).text(),
+              QStringLiteral("1 de 6 ocupada"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("resumen-area-Terraza")).text(),
               QStringLiteral("0 de 2 ocupadas"));
-    ui.tap(QStringLiteral("filtro-libres"));
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("resumen-area-Salón")).text(), QStringLiteral("1 de 6 ocupada"))
+    driver.tap(QStringLiteral("filtro-libres"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("resumen-area-Salón")).text(),
+              QStringLiteral("1 de 6 ocupada"))
         << "the summary counts the tiles the filter hides too";
     EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("mesa-t-2")), nullptr);
     QTest::qWait(300); // the filter's marker slides over
@@ -272,7 +274,7 @@ TEST_F(FloorPlanTest, ABusinessWithoutTablesSaysSo) {
     EXPECT_EQ(spoken(QStringLiteral("mesas-ocupadas")), QStringLiteral("0 ocupadas"));
     EXPECT_EQ(spoken(QStringLiteral("mesas-libres")), QStringLiteral("0 libres"));
     EXPECT_EQ(spoken(QStringLiteral("mesas-por-cobrar")), QStringLiteral("S/ 0.00 por cobrar"));
-    EXPECT_FALSE(ui.child(QStringLiteral("filtro-mesas")).isVisible());
+    EXPECT_FALSE(driver.child(QStringLiteral("filtro-mesas")).isVisible());
     EXPECT_EQ(emptyText(), QStringLiteral("Este negocio aún no tiene mesas configuradas."));
 }
 

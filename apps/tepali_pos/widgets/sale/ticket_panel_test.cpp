@@ -56,7 +56,7 @@ protected:
     }
 
     QWidget window;
-    test::WidgetDriver ui{&window};
+    test::WidgetDriver driver{&window};
     TicketPanel* panel = nullptr;
 };
 
@@ -87,7 +87,7 @@ TEST_F(TicketPanelTest, VoidedLinesStayUnderTheKitchenHeadingWithTheirStruckAmou
     EXPECT_FALSE(shown(QStringLiteral("grupo-por-enviar")));
     EXPECT_EQ(text(QStringLiteral("subtitulo-ticket")), QStringLiteral("<ninguno>")) << "no product counts";
     EXPECT_EQ(text(QStringLiteral("total-ticket")), QStringLiteral("S/ 0.00"));
-    const QWidget& line = ui.find(QStringLiteral("linea-a"));
+    const QWidget& line = driver.find(QStringLiteral("linea-a"));
     const auto& amount = childOf<QLabel>(line, QStringLiteral("monto-linea"));
     EXPECT_EQ(amount.text(), QStringLiteral("S/ 25.00"));
     EXPECT_TRUE(amount.font().strikeOut());
@@ -109,17 +109,18 @@ TEST_F(TicketPanelTest, APendingLineShowsItsQuantityInTheStepperAndASentOneInIts
           .onVoidItem = [&voids](const QString& id) { voids.append(id); }});
     EXPECT_EQ(text(QStringLiteral("grupo-ya-en-cocina")), QStringLiteral("Ya en cocina"));
     EXPECT_EQ(text(QStringLiteral("grupo-por-enviar")), QStringLiteral("Por enviar"));
-    const QWidget& sent = ui.find(QStringLiteral("linea-s"));
+    const QWidget& sent = driver.find(QStringLiteral("linea-s"));
     EXPECT_TRUE(
         childOf<QLabel>(sent, QStringLiteral("detalle-linea")).text().startsWith(QStringLiteral("3 ×")));
-    const QWidget& pending = ui.find(QStringLiteral("linea-p"));
+    const QWidget& pending = driver.find(QStringLiteral("linea-p"));
     EXPECT_EQ(pending.findChild<QLabel*>(QStringLiteral("detalle-linea")), nullptr);
     EXPECT_EQ(childOf<QuantityStepper>(pending).value(), 3);
     EXPECT_EQ(text(QStringLiteral("subtitulo-ticket")), QStringLiteral("7 productos"));
 
-    QTest::mouseClick(childOf<QuantityStepper>(ui.find(QStringLiteral("linea-q"))).minus(), Qt::LeftButton);
+    QTest::mouseClick(childOf<QuantityStepper>(driver.find(QStringLiteral("linea-q"))).minus(),
+                      Qt::LeftButton);
     EXPECT_EQ(changes, (QList<std::pair<QString, int>>{{QStringLiteral("q"), 0}})) << "the screen removes it";
-    ui.tap(QStringLiteral("anular-s"));
+    driver.tap(QStringLiteral("anular-s"));
     EXPECT_EQ(voids, QStringList{QStringLiteral("s")});
 
     panel->setInput({.ticket = ticketOf({item(QStringLiteral("s"), ItemStatus::sent, 3)})});
@@ -164,11 +165,11 @@ TEST_F(TicketPanelTest, TheDetailOfAVoidedLineWithoutReasonSaysSo) {
     dialog->open();
     test::settle();
     saveScreenshot(&window, QStringLiteral("detalle-plato-anulado"));
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("valor-Motivo de anulación")).text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("valor-Motivo de anulación")).text(),
               QStringLiteral("Sin motivo"));
     EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("nota-enviado")), nullptr);
     EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("anular-plato")), nullptr) << "only \"Cerrar\"";
-    ui.tap(QStringLiteral("cerrar-detalle"));
+    driver.tap(QStringLiteral("cerrar-detalle"));
     EXPECT_EQ(dialog->outcome(), std::optional(false));
     delete dialog;
     host.setParent(nullptr);

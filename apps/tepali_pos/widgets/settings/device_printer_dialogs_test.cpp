@@ -56,7 +56,7 @@ protected:
         return label && label->isVisible() ? label->text() : QString();
     }
 
-    bool cuts() const { return ui.child<QCheckBox>(QStringLiteral("corta-papel")).isChecked(); }
+    bool cuts() const { return driver.child<QCheckBox>(QStringLiteral("corta-papel")).isChecked(); }
 
     std::optional<PrinterConfig> awaitAnswer() {
         EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
@@ -65,7 +65,7 @@ protected:
     }
 
     QWidget window;
-    test::WidgetDriver ui{&window};
+    test::WidgetDriver driver{&window};
     DevicePrinterDialog* dialog = nullptr;
     std::optional<std::optional<PrinterConfig>> answer;
 };
@@ -79,7 +79,7 @@ TEST_F(DevicePrinterDialogTest, TheDemonstrationListsNoBluetoothPrinter) {
     EXPECT_EQ(shownText("aviso-impresoras-bluetooth"),
               QStringLiteral("La demostración no usa Bluetooth: agrega la impresora en el equipo vinculado"));
     saveScreenshot(&window, QStringLiteral("bluetooth-printer-demo"));
-    tapControl(ui, QStringLiteral("guardar-impresora"));
+    tapControl(driver, QStringLiteral("guardar-impresora"));
     EXPECT_EQ(shownText("error-impresora"), QStringLiteral("Elige la impresora en la lista de emparejadas"));
     dialog->reject();
     EXPECT_EQ(awaitAnswer(), std::nullopt);
@@ -91,20 +91,20 @@ TEST_F(DevicePrinterDialogTest, ANewBluetoothPrinterCutsAsItsPaperUntilTheSwitch
     open(new BluetoothPrinterDialog(&window, QStringLiteral("p-nueva"), std::nullopt, false,
                                     [devices] { return paired(devices); }));
     EXPECT_FALSE(cuts());
-    tapControl(ui, QStringLiteral("papel-80"));
+    tapControl(driver, QStringLiteral("papel-80"));
     EXPECT_TRUE(cuts());
-    tapControl(ui, QStringLiteral("papel-58"));
+    tapControl(driver, QStringLiteral("papel-58"));
     EXPECT_FALSE(cuts());
-    tapControl(ui, QStringLiteral("corta-papel"));
-    tapControl(ui, QStringLiteral("papel-80"));
-    tapControl(ui, QStringLiteral("papel-58"));
+    tapControl(driver, QStringLiteral("corta-papel"));
+    tapControl(driver, QStringLiteral("papel-80"));
+    tapControl(driver, QStringLiteral("papel-58"));
     EXPECT_TRUE(cuts()) << "once touched, the cutter stays as set";
     ASSERT_TRUE(waitUntil(
         [&] { return dialog->findChild<QPushButton*>(QStringLiteral("bluetooth-66:22:B3:01:02:03")); }));
-    tapControl(ui, QStringLiteral("bluetooth-66:22:B3:01:02:03"));
+    tapControl(driver, QStringLiteral("bluetooth-66:22:B3:01:02:03"));
     EXPECT_EQ(shownText("impresora-elegida"), QStringLiteral("Elegida: MTP-II"));
     saveScreenshot(&window, QStringLiteral("bluetooth-printer-chosen"));
-    tapControl(ui, QStringLiteral("guardar-impresora"));
+    tapControl(driver, QStringLiteral("guardar-impresora"));
     EXPECT_EQ(awaitAnswer(), PrinterConfig({
                                  .id = QStringLiteral("p-nueva"),
                                  .name = QStringLiteral("Cocina"),
@@ -131,7 +131,7 @@ TEST_F(DevicePrinterDialogTest, AnUninstalledWindowsPrinterStaysChosen) {
         shownText("aviso-impresoras-windows"),
         QStringLiteral("«EPSON TM-T20» ya no aparece en Windows: elige otra o revisa que siga instalada."));
     saveScreenshot(&window, QStringLiteral("windows-printer-uninstalled"));
-    tapControl(ui, QStringLiteral("guardar-impresora"));
+    tapControl(driver, QStringLiteral("guardar-impresora"));
     EXPECT_EQ(awaitAnswer(), caja);
 }
 
@@ -144,7 +144,7 @@ TEST_F(DevicePrinterDialogTest, EnterSavesTheChosenPrinter) {
     test::activateAsClicked(dialog);
     test::pressKey(Qt::Key_Return);
     EXPECT_EQ(shownText("error-impresora"), QStringLiteral("Elige la impresora en la lista de Windows"));
-    tapControl(ui, QStringLiteral("windows-POS-80"));
+    tapControl(driver, QStringLiteral("windows-POS-80"));
     test::pressKey(Qt::Key_Return);
     const auto saved = awaitAnswer();
     ASSERT_TRUE(saved.has_value());
@@ -158,8 +158,8 @@ TEST_F(DevicePrinterDialogTest, AnEmptyWindowsListSaysWhatToInstall) {
     EXPECT_EQ(shownText("aviso-impresoras-windows"),
               QStringLiteral(
                   "No hay impresoras instaladas en Windows: instala el driver de tu ticketera y vuelve."));
-    ui.find<QLineEdit>(QStringLiteral("nombre-impresora")).setText(QStringLiteral("  "));
-    tapControl(ui, QStringLiteral("guardar-impresora"));
+    driver.find<QLineEdit>(QStringLiteral("nombre-impresora")).setText(QStringLiteral("  "));
+    tapControl(driver, QStringLiteral("guardar-impresora"));
     EXPECT_EQ(shownText("error-impresora"), QStringLiteral("Ponle un nombre, por ejemplo «Caja»"));
     dialog->reject();
     EXPECT_EQ(awaitAnswer(), std::nullopt);

@@ -67,7 +67,7 @@ public:
     }
 
     QString error() const {
-        const auto& label = ui.child<QLabel>(QStringLiteral("error-comandas"));
+        const auto& label = driver.child<QLabel>(QStringLiteral("error-comandas"));
         return label.isVisible() ? label.text() : QString();
     }
 
@@ -78,7 +78,7 @@ public:
     }
 
     QWidget window;
-    test::WidgetDriver ui{&window};
+    test::WidgetDriver driver{&window};
     OrderRoutingDialog* dialog = nullptr;
     std::optional<std::optional<OrderRouting>> answer;
 };
@@ -106,15 +106,15 @@ TEST_F(OrderRoutingDialogTest, AnswersTheChoiceMade) {
         {"switched on, it prints what the others leave",
          printer(false, std::nullopt),
          false,
-         [key](OrderRoutingDialogTest* t) { tapControl(t->ui, key("imprime-comandas")); },
+         [key](OrderRoutingDialogTest* t) { tapControl(t->driver, key("imprime-comandas")); },
          {.prints = true, .categories = std::nullopt}},
         {"chosen categories come back sorted",
          printer(true, std::nullopt),
          false,
          [key](OrderRoutingDialogTest* t) {
-             tapControl(t->ui, key("comandas-solo"));
-             tapControl(t->ui, key("categoria-postres"));
-             tapControl(t->ui, key("categoria-bebidas"));
+             tapControl(t->driver, key("comandas-solo"));
+             tapControl(t->driver, key("categoria-postres"));
+             tapControl(t->driver, key("categoria-bebidas"));
          },
          {.prints = true, .categories = QStringList{QStringLiteral("bebidas"), QStringLiteral("postres")}}},
         // Categories deleted from the catalogue stay chosen until the user changes the choice.
@@ -128,9 +128,9 @@ TEST_F(OrderRoutingDialogTest, AnswersTheChoiceMade) {
          printer(true, QStringList{QStringLiteral("bebidas")}),
          false,
          [key](OrderRoutingDialogTest* t) {
-             tapControl(t->ui, key("imprime-comandas"));
+             tapControl(t->driver, key("imprime-comandas"));
              EXPECT_FALSE(t->shown(key("comandas-solo")));
-             tapControl(t->ui, key("imprime-comandas"));
+             tapControl(t->driver, key("imprime-comandas"));
          },
          {.prints = true, .categories = QStringList{QStringLiteral("bebidas")}}},
     };
@@ -138,7 +138,7 @@ TEST_F(OrderRoutingDialogTest, AnswersTheChoiceMade) {
         SCOPED_TRACE(c.name);
         open(c.config, carta(), c.only);
         c.act(this);
-        tapControl(ui, key("guardar-comandas"));
+        tapControl(driver, key("guardar-comandas"));
         EXPECT_EQ(awaitAnswer(), c.expected);
     }
 }
@@ -154,7 +154,7 @@ TEST_F(OrderRoutingDialogTest, EnterSavesAsOpened) {
 
 TEST_F(OrderRoutingDialogTest, TheLoneKitchenPrinterCannotBeSwitchedOff) {
     open(printer(true, std::nullopt), carta(), true);
-    auto* prints = &ui.find<QCheckBox>(QStringLiteral("imprime-comandas"));
+    auto* prints = &driver.find<QCheckBox>(QStringLiteral("imprime-comandas"));
     EXPECT_TRUE(prints->isChecked());
     EXPECT_FALSE(prints->isEnabled());
     EXPECT_FALSE(shown(QStringLiteral("comandas-todo"))) << "no choice of categories";
@@ -172,35 +172,35 @@ TEST_F(OrderRoutingDialogTest, AnEmptyCategoryChoiceIsRefusedUntilMended) {
         OrderRouting expected;
     } cases[] = {
         {"ticking a category",
-         [](OrderRoutingDialogTest* t) { tapControl(t->ui, QStringLiteral("categoria-entradas")); },
+         [](OrderRoutingDialogTest* t) { tapControl(t->driver, QStringLiteral("categoria-entradas")); },
          {.prints = true, .categories = QStringList{QStringLiteral("entradas")}}},
         {"choosing everything else",
-         [](OrderRoutingDialogTest* t) { tapControl(t->ui, QStringLiteral("comandas-todo")); },
+         [](OrderRoutingDialogTest* t) { tapControl(t->driver, QStringLiteral("comandas-todo")); },
          {.prints = true, .categories = std::nullopt}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         open(printer(true, std::nullopt), carta(), false);
-        tapControl(ui, QStringLiteral("comandas-solo"));
-        tapControl(ui, QStringLiteral("guardar-comandas"));
+        tapControl(driver, QStringLiteral("comandas-solo"));
+        tapControl(driver, QStringLiteral("guardar-comandas"));
         QCoreApplication::processEvents();
         EXPECT_EQ(error(), message);
         EXPECT_FALSE(answer.has_value());
         saveScreenshot(&window, QStringLiteral("order-routing-empty-choice"));
         c.mend(this);
         EXPECT_EQ(error(), QString());
-        tapControl(ui, QStringLiteral("guardar-comandas"));
+        tapControl(driver, QStringLiteral("guardar-comandas"));
         EXPECT_EQ(awaitAnswer(), c.expected);
     }
 }
 
 TEST_F(OrderRoutingDialogTest, WithoutCategoriesOnlyEverythingElseSaves) {
     open(printer(true, std::nullopt), {}, false);
-    tapControl(ui, QStringLiteral("comandas-solo"));
+    tapControl(driver, QStringLiteral("comandas-solo"));
     EXPECT_TRUE(
         dialog->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^categoria-"))).isEmpty());
     saveScreenshot(&window, QStringLiteral("order-routing-no-categories"));
-    tapControl(ui, QStringLiteral("guardar-comandas"));
+    tapControl(driver, QStringLiteral("guardar-comandas"));
     QCoreApplication::processEvents();
     EXPECT_EQ(error(), QStringLiteral("Elige al menos una categoría, o «Todo lo demás»"));
     dialog->reject();

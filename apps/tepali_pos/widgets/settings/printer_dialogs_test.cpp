@@ -63,12 +63,12 @@ protected:
         return dialog;
     }
 
-    QLineEdit& field(const char* key) const { return ui.find<QLineEdit>(QString::fromLatin1(key)); }
+    QLineEdit& field(const char* key) const { return driver.find<QLineEdit>(QString::fromLatin1(key)); }
 
     void type(const char* key, const QString& text) const { field(key).setText(text); }
 
     QString error() const {
-        const auto& label = ui.child<QLabel>(QStringLiteral("error-impresora"));
+        const auto& label = driver.child<QLabel>(QStringLiteral("error-impresora"));
         return label.isVisible() ? label.text() : QString();
     }
 
@@ -79,7 +79,7 @@ protected:
     }
 
     QWidget window;
-    WidgetDriver ui{&window};
+    WidgetDriver driver{&window};
     PrinterDialog* dialog = nullptr;
     std::optional<std::optional<PrinterConfig>> answer;
 };
@@ -113,7 +113,7 @@ TEST_F(PrinterDialogTest, RefusesEachWrongFieldWithItsMessage) {
         type("nombre-impresora", QString::fromUtf8(c.name));
         type("ip-impresora", QString::fromLatin1(c.host));
         type("puerto-impresora", QString::fromLatin1(c.port));
-        ui.tap(QStringLiteral("guardar-impresora"));
+        driver.tap(QStringLiteral("guardar-impresora"));
         QCoreApplication::processEvents();
         EXPECT_EQ(error(), c.expected);
         EXPECT_FALSE(answer.has_value()) << "the dialog stays open";
@@ -134,7 +134,7 @@ TEST_F(PrinterDialogTest, StoresTheAddressTrimmedInPlainDecimal) {
     saveScreenshot(&window, QStringLiteral("printer-dialog-first"));
     type("nombre-impresora", QStringLiteral("  Cocina caliente "));
     type("ip-impresora", QStringLiteral(" 192.168.001.010 "));
-    ui.tap(QStringLiteral("guardar-impresora"));
+    driver.tap(QStringLiteral("guardar-impresora"));
     const auto saved = awaitAnswer();
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(*saved, PrinterConfig({
@@ -153,10 +153,10 @@ TEST_F(PrinterDialogTest, EditingKeepsWhatTheDialogDoesNotShow) {
     EXPECT_EQ(field("ip-impresora").text(), QStringLiteral("192.168.1.60"));
     EXPECT_EQ(field("puerto-impresora").text(), QStringLiteral("9101"));
     saveScreenshot(&window, QStringLiteral("printer-dialog-edit"));
-    ui.tap(QStringLiteral("papel-80"));
-    ui.tap(QStringLiteral("tildes-cp850"));
-    ui.tap(QStringLiteral("gaveta-dinero"));
-    ui.tap(QStringLiteral("guardar-impresora"));
+    driver.tap(QStringLiteral("papel-80"));
+    driver.tap(QStringLiteral("tildes-cp850"));
+    driver.tap(QStringLiteral("gaveta-dinero"));
+    driver.tap(QStringLiteral("guardar-impresora"));
     const auto saved = awaitAnswer();
     ASSERT_TRUE(saved.has_value());
     PrinterConfig::Fields expected = barPrinter().fields();
@@ -178,16 +178,16 @@ TEST_F(PrinterDialogTest, TheButtonsStayInSightAndTheErrorUnderItsField) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
         window.resize(size);
         open(std::nullopt, false);
-        auto* save = &ui.child<QPushButton>(QStringLiteral("guardar-impresora"));
-        auto* cancel = &ui.child<QPushButton>(QStringLiteral("cancelar-dialogo"));
+        auto* save = &driver.child<QPushButton>(QStringLiteral("guardar-impresora"));
+        auto* cancel = &driver.child<QPushButton>(QStringLiteral("cancelar-dialogo"));
         EXPECT_TRUE(inSight(save));
         EXPECT_TRUE(inSight(cancel));
         saveScreenshot(&window, QStringLiteral("printer-dialog-%1x%2").arg(size.width()).arg(size.height()));
 
         type("ip-impresora", QStringLiteral("192.168.1"));
-        ui.tap(QStringLiteral("guardar-impresora"));
+        driver.tap(QStringLiteral("guardar-impresora"));
         QCoreApplication::processEvents();
-        auto* message = &ui.child<QLabel>(QStringLiteral("error-impresora"));
+        auto* message = &driver.child<QLabel>(QStringLiteral("error-impresora"));
         QLineEdit* address = &field("ip-impresora");
         EXPECT_TRUE(inSight(message));
         EXPECT_TRUE(inSight(address));

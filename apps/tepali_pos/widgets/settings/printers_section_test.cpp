@@ -48,8 +48,8 @@ protected:
         click(QStringLiteral("agregar-impresora-red"));
         auto* dialog = this->dialog<PrinterDialog>();
         ASSERT_NE(dialog, nullptr);
-        ui.find<QLineEdit>(QStringLiteral("nombre-impresora")).setText(name);
-        ui.find<QLineEdit>(QStringLiteral("ip-impresora")).setText(host);
+        driver.find<QLineEdit>(QStringLiteral("nombre-impresora")).setText(name);
+        driver.find<QLineEdit>(QStringLiteral("ip-impresora")).setText(host);
         if (auto* box = dialog->findChild<QAbstractButton*>(QStringLiteral("imprime-comandas"))) {
             box->setChecked(orders);
         }
@@ -72,14 +72,14 @@ TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
     settle();
     EXPECT_EQ(dialog<OrderRoutingDialog>(), nullptr) << "the first printer takes every order without asking";
     const QString cocina = model->printers()[0].id();
-    EXPECT_EQ(ui.find(QStringLiteral("comandas-de-") + cocina).accessibleName(),
+    EXPECT_EQ(driver.find(QStringLiteral("comandas-de-") + cocina).accessibleName(),
               QStringLiteral("Todas las comandas"));
     EXPECT_NE(visible(QStringLiteral("estado-gaveta")), nullptr);
 
     addNetworkPrinter(QStringLiteral("Barra"), QStringLiteral("192.168.1.11"), true);
     EXPECT_EQ(message(), QStringLiteral("Impresora «Barra» guardada. Prueba que imprima."));
     ASSERT_TRUE(waitUntil([&] { return dialog<OrderRoutingDialog>() != nullptr; }));
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("Comandas en «Barra»"));
     saveScreenshot(&window, QStringLiteral("printers-second-kitchen-routing"));
     click(QStringLiteral("comandas-solo"));
@@ -87,9 +87,9 @@ TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
     click(QStringLiteral("guardar-comandas"));
     ASSERT_TRUE(waitUntil([&] { return message() == QStringLiteral("«Barra» imprime solo: Bebidas"); }));
     const QString barra = model->printers()[1].id();
-    EXPECT_EQ(ui.find(QStringLiteral("comandas-de-") + barra).accessibleName(),
+    EXPECT_EQ(driver.find(QStringLiteral("comandas-de-") + barra).accessibleName(),
               QStringLiteral("Comandas: Bebidas"));
-    EXPECT_EQ(ui.find(QStringLiteral("comandas-de-") + cocina).accessibleName(),
+    EXPECT_EQ(driver.find(QStringLiteral("comandas-de-") + cocina).accessibleName(),
               QStringLiteral("Comandas: todo lo demás"));
     saveScreenshot(&window, QStringLiteral("printers-two"));
 
@@ -188,7 +188,7 @@ TEST_F(LinkedPrintersSectionTest, TheQueueBannerCountsWhatWaitsAndWhatFailed) {
             texts.append(label->text());
         }
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.text))) << texts.join(u'|').toStdString();
-        EXPECT_TRUE(ui.find(QStringLiteral("reintentar-impresion")).isEnabled()) << "anyone may retry";
+        EXPECT_TRUE(driver.find(QStringLiteral("reintentar-impresion")).isEnabled()) << "anyone may retry";
     }
 }
 
@@ -256,7 +256,7 @@ TEST_F(LinkedPrintersSectionTest, TheDisplayRouteFollowsTheKitchenLine) {
     EXPECT_EQ(
         textOf(QStringLiteral("estado-comandas-texto")),
         QStringLiteral("Las comandas se imprimen en «Cocina», menos lo que muestra la pantalla de cocina:"));
-    EXPECT_EQ(ui.find(QStringLiteral("reparto-pantalla")).accessibleName(),
+    EXPECT_EQ(driver.find(QStringLiteral("reparto-pantalla")).accessibleName(),
               QStringLiteral("Pantalla de cocina: Fondos (no se imprime)"));
 }
 

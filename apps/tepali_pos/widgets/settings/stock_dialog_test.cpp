@@ -43,11 +43,11 @@ protected:
     }
 
     QString shownText(const char* key) const {
-        const auto& label = ui.child<QLabel>(QString::fromLatin1(key));
+        const auto& label = driver.child<QLabel>(QString::fromLatin1(key));
         return label.isVisible() ? label.text() : QString();
     }
 
-    QLineEdit& quantity() const { return ui.find<QLineEdit>(QStringLiteral("cantidad-stock")); }
+    QLineEdit& quantity() const { return driver.find<QLineEdit>(QStringLiteral("cantidad-stock")); }
 
     std::optional<StockChange> awaitAnswer() {
         EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
@@ -56,7 +56,7 @@ protected:
     }
 
     QWidget window;
-    test::WidgetDriver ui{&window};
+    test::WidgetDriver driver{&window};
     StockDialog* dialog = nullptr;
     std::optional<std::optional<StockChange>> answer;
 };
@@ -90,11 +90,11 @@ TEST_F(StockDialogTest, ChecksTheQuantityAgainstTheCurrentStock) {
         SCOPED_TRACE(std::string(codeOf(c.mode).toStdString()) + " " + c.typed);
         open(c.stock);
         if (c.mode == StockMode::setTo) {
-            ui.tap(QStringLiteral("modo-stock-set"));
+            driver.tap(QStringLiteral("modo-stock-set"));
         }
         QTest::keyClicks(&quantity(), QString::fromLatin1(c.typed));
         EXPECT_EQ(shownText("vista-stock"), QString::fromUtf8(c.preview));
-        ui.tap(QStringLiteral("guardar-stock"));
+        driver.tap(QStringLiteral("guardar-stock"));
         QCoreApplication::processEvents();
         if (c.error) {
             EXPECT_EQ(shownText("error-stock"), QString::fromUtf8(c.error));
@@ -111,21 +111,21 @@ TEST_F(StockDialogTest, ChecksTheQuantityAgainstTheCurrentStock) {
 
 TEST_F(StockDialogTest, TakesOnlyDigitsAndMinusAndClearsTheErrorOnEdit) {
     open(5);
-    ui.tap(QStringLiteral("guardar-stock"));
+    driver.tap(QStringLiteral("guardar-stock"));
     EXPECT_EQ(shownText("error-stock"), QStringLiteral("Escribe cuánto agregar (o restar)"));
     saveScreenshot(&window, QStringLiteral("stock-dialog-error"));
     QTest::keyClicks(&quantity(), QStringLiteral("1a2.5"));
     EXPECT_EQ(quantity().text(), QStringLiteral("125"));
     EXPECT_EQ(shownText("error-stock"), QString()) << "an edit clears the error";
     quantity().clear();
-    ui.tap(QStringLiteral("guardar-stock"));
+    driver.tap(QStringLiteral("guardar-stock"));
     ASSERT_EQ(shownText("error-stock"), QStringLiteral("Escribe cuánto agregar (o restar)"));
-    ui.tap(QStringLiteral("modo-stock-set"));
+    driver.tap(QStringLiteral("modo-stock-set"));
     EXPECT_EQ(shownText("error-stock"), QString()) << "a mode change clears the error";
     QTest::keyClicks(&quantity(), QStringLiteral("12"));
-    ui.find<QLineEdit>(QStringLiteral("nota-stock")).setText(QStringLiteral("  llegó el pedido "));
+    driver.find<QLineEdit>(QStringLiteral("nota-stock")).setText(QStringLiteral("  llegó el pedido "));
     saveScreenshot(&window, QStringLiteral("stock-dialog-set"));
-    ui.tap(QStringLiteral("guardar-stock"));
+    driver.tap(QStringLiteral("guardar-stock"));
     EXPECT_EQ(awaitAnswer(),
               StockChange(StockTarget::product, QStringLiteral("p-inca"), QStringLiteral("Inca Kola"),
                           StockMode::setTo, 12, QStringLiteral("  llegó el pedido ")))

@@ -72,7 +72,7 @@ TEST_F(UnlinkDeviceCardTest, TheConfirmationNamesWhatIsLost) {
     show();
     click(QStringLiteral("desvincular-equipo"));
     ASSERT_NE(dialog<UnlinkConfirmDialog>(), nullptr);
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("desvincular-perdidas")).text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("desvincular-perdidas")).text(),
               QStringLiteral("Ojo: se pierden 2 comandas que no llegaron a Velkora y 1 papel sin imprimir."));
     saveScreenshot(&window, QStringLiteral("unlink-confirm"));
     dialog<UnlinkConfirmDialog>()->reject();
@@ -98,13 +98,13 @@ TEST_F(UnlinkDeviceCardTest, ACancelledPinLeavesTheCardIdle) {
     click(QStringLiteral("desvincular-equipo"));
     click(QStringLiteral("confirmar-desvincular"));
     ASSERT_TRUE(waitUntil([&] { return dialog<SupervisorPinDialog>() != nullptr; }));
-    EXPECT_EQ(ui.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("PIN del administrador"));
     saveScreenshot(&window, QStringLiteral("unlink-pin"));
     dialog<SupervisorPinDialog>()->reject();
     settle();
     EXPECT_EQ(error(), QString());
-    EXPECT_TRUE(ui.find(QStringLiteral("desvincular-equipo")).isEnabled());
+    EXPECT_TRUE(driver.find(QStringLiteral("desvincular-equipo")).isEnabled());
     EXPECT_EQ(linked().unlinks, 0);
 }
 
@@ -115,7 +115,7 @@ TEST_F(UnlinkDeviceCardTest, ARefusedUnlinkStaysUnderTheButton) {
     ASSERT_TRUE(waitUntil([&] { return !error().isEmpty(); }));
     EXPECT_EQ(error(), QStringLiteral("Este equipo ya no está vinculado"));
     EXPECT_FALSE(unlinkingShown());
-    EXPECT_TRUE(ui.find(QStringLiteral("desvincular-equipo")).isEnabled());
+    EXPECT_TRUE(driver.find(QStringLiteral("desvincular-equipo")).isEnabled());
     EXPECT_EQ(unlinked, 0);
     saveScreenshot(&window, QStringLiteral("unlink-refused"));
 
@@ -129,7 +129,8 @@ TEST_F(UnlinkDeviceCardTest, AnAdministratorsPinUnlinks) {
     show();
     unlinkWith(QStringLiteral("7539"));
     EXPECT_TRUE(unlinkingShown());
-    EXPECT_FALSE(ui.find(QStringLiteral("desvincular-equipo")).isEnabled()) << "a second start does nothing";
+    EXPECT_FALSE(driver.find(QStringLiteral("desvincular-equipo")).isEnabled())
+        << "a second start does nothing";
     saveScreenshot(&window, QStringLiteral("unlink-running"));
     linked().holdUnlink = false;
     ASSERT_TRUE(waitUntil([&] { return unlinked == 1; }));

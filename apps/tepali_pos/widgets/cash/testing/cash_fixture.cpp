@@ -88,12 +88,12 @@ QWidget* CashScreenTest::visible(const QString& key) const {
 }
 
 void CashScreenTest::click(const QString& key) {
-    ui.waitShown(key);
-    ui.tap(key);
+    driver.waitShown(key);
+    driver.tap(key);
 }
 
 QWidget* CashScreenTest::waitFor(const QString& key) {
-    return &ui.waitShown(key);
+    return &driver.waitShown(key);
 }
 
 void CashScreenTest::place(QWidget* content, QSize size) {

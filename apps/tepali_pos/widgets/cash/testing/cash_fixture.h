@@ -71,7 +71,7 @@ protected:
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(now());
     std::unique_ptr<DemoPosData> model;
     QWidget window;
-    WidgetDriver ui{&window};
+    WidgetDriver driver{&window};
 };
 
 } // namespace tepali::test

@@ -47,7 +47,7 @@ void CheckoutSheetTest::TearDown() {
             dialog->reject();
         }
     }
-    ui.settle();
+    driver.settle();
     PosThemedTest::TearDown();
 }
 
@@ -103,7 +103,7 @@ void CheckoutSheetTest::open(CheckoutSheet sheet, QSize size) {
     window.resize(size);
     window.show();
     keepAnswer(&window, std::move(sheet), &answer);
-    ui.settle();
+    driver.settle();
 }
 
 QWidget* CheckoutSheetTest::visible(const QString& key) const {
@@ -116,7 +116,7 @@ QWidget* CheckoutSheetTest::visible(const QString& key) const {
 }
 
 QLineEdit& CheckoutSheetTest::field(const QString& key) const {
-    QWidget& widget = ui.find(key);
+    QWidget& widget = driver.find(key);
     if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
         return *edit;
     }
@@ -129,7 +129,7 @@ void CheckoutSheetTest::type(const QString& key, const QString& text) {
     edit.selectAll();
     QTest::keyClick(&edit, Qt::Key_Backspace);
     QTest::keyClicks(&edit, text);
-    ui.settle();
+    driver.settle();
 }
 
 QString CheckoutSheetTest::buttonLabel() const {

@@ -62,7 +62,7 @@ protected:
     AdaptiveSheet& sheet() const;
 
     QWidget window;
-    WidgetDriver ui{&window};
+    WidgetDriver driver{&window};
     std::shared_ptr<FixedClock> clock;
     DemoPosData model{std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(12, 0)))};
     std::shared_ptr<ScriptedAlerts> alerts = std::make_shared<ScriptedAlerts>();
