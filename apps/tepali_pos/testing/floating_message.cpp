@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "apps/tepali_pos/testing/child_widget.h"
+
 namespace tepali::test {
 
 QString floatingMessage(const QWidget& root) {
@@ -10,7 +12,7 @@ QString floatingMessage(const QWidget& root) {
     // A message on its way out may still be there: the last one shown is the one on screen.
     for (const QWidget* shown : root.findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
         if (shown->isVisible()) {
-            text = shown->findChild<QLabel*>(QStringLiteral("mensaje-flotante-texto"))->text();
+            text = childOf<QLabel>(*shown, QStringLiteral("mensaje-flotante-texto")).text();
         }
     }
     return text;

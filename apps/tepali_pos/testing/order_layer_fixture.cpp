@@ -1,10 +1,6 @@
 #include "apps/tepali_pos/testing/order_layer_fixture.h"
 
-#include <QCoreApplication>
-#include <QTest>
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/floating_message.h"
 
@@ -22,26 +18,11 @@ void OrderLayerTest::showWindow(QWidget* layer, int height) {
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(layer);
     window->show();
-    settle();
-}
-
-void OrderLayerTest::settle() {
-    for (int round = 0; round < 4; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(5);
-    }
-}
-
-void OrderLayerTest::press(const QString& key) const {
-    QPushButton* button = find(key);
-    ASSERT_NE(button, nullptr) << key.toStdString();
-    button->click();
+    driver.settle();
 }
 
 bool OrderLayerTest::enabled(const QString& key) const {
-    const QPushButton* button = find(key);
-    EXPECT_NE(button, nullptr) << key.toStdString();
-    return button && button->isEnabled();
+    return driver.child<QPushButton>(key).isEnabled();
 }
 
 QString OrderLayerTest::message() const {

@@ -8,11 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
+
+using test::waitUntil;
 
 /// The content of a sheet: a title row with the close button and a button that pops "mesa 4".
 QWidget* tableChooser(AdaptiveSheet* sheet) {
@@ -44,10 +49,11 @@ protected:
         window.resize(size);
         window.show();
         chooseTable(&window, &answer);
-        return window.findChild<AdaptiveSheet*>();
+        return &test::childOf<AdaptiveSheet>(window);
     }
 
     QWidget window;
+    test::WidgetDriver driver{&window};
     std::optional<std::optional<QString>> answer;
 };
 
@@ -58,12 +64,11 @@ TEST_F(AdaptiveSheetTest, FormFollowsTheWindowSize) {
     } cases[] = {{{720, 499}, false}, {{720, 500}, true}, {{719, 900}, false}, {{1280, 800}, true}};
     for (const auto& c : cases) {
         AdaptiveSheet* sheet = openOn(c.window);
-        ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->wide(), c.wide) << c.window.width() << " x " << c.window.height();
-        auto* close = sheet->findChild<AdaptiveSheetClose*>(QStringLiteral("cerrar-ventana"));
-        EXPECT_EQ(close->isVisible(), c.wide);
-        EXPECT_EQ(AdaptiveSheet::isWide(close), c.wide);
-        const QRect panel = sheet->findChild<QWidget*>(QStringLiteral("hoja-adaptable"))->geometry();
+        auto& close = driver.child<AdaptiveSheetClose>(QStringLiteral("cerrar-ventana"));
+        EXPECT_EQ(close.isVisible(), c.wide);
+        EXPECT_EQ(AdaptiveSheet::isWide(&close), c.wide);
+        const QRect panel = driver.find(QStringLiteral("hoja-adaptable")).geometry();
         if (c.wide) {
             EXPECT_EQ(panel.width(), std::min(1040, c.window.width() - 48));
             EXPECT_NEAR(panel.center().y(), c.window.height() / 2, 1);
@@ -73,7 +78,7 @@ TEST_F(AdaptiveSheetTest, FormFollowsTheWindowSize) {
         }
         saveScreenshot(&window, QStringLiteral("sheet-%1x%2").arg(c.window.width()).arg(c.window.height()));
         sheet->reject();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
         answer.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -88,21 +93,21 @@ TEST_F(AdaptiveSheetTest, OutsideASheetTheCloseButtonShowsNothing) {
 
 TEST_F(AdaptiveSheetTest, PoppedValueComesBackAndTheBarrierGivesNone) {
     AdaptiveSheet* sheet = openOn({1024, 768});
-    EXPECT_EQ(AdaptiveSheet::of(sheet->findChild<QPushButton*>(QStringLiteral("mesa-4"))), sheet);
-    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("mesa-4")), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    EXPECT_EQ(AdaptiveSheet::of(&driver.find<QPushButton>(QStringLiteral("mesa-4"))), sheet);
+    driver.tap(QStringLiteral("mesa-4"));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::optional<QString>(QStringLiteral("mesa 4")));
 
     answer.reset();
     sheet = openOn({400, 800});
     QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(200, 20));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
 }
 
 TEST_F(AdaptiveSheetTest, BottomSheetClosesWhenDraggedDown) {
-    AdaptiveSheet* sheet = openOn({400, 800});
-    QWidget* panel = sheet->findChild<QWidget*>(QStringLiteral("hoja-adaptable"));
+    openOn({400, 800});
+    QWidget* panel = &driver.find(QStringLiteral("hoja-adaptable"));
     const int top = panel->y();
     QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(200, 10));
     QTest::mouseMove(panel, QPoint(200, 30));
@@ -116,21 +121,21 @@ TEST_F(AdaptiveSheetTest, BottomSheetClosesWhenDraggedDown) {
                     Qt::NoModifier);
     QCoreApplication::sendEvent(panel, &far);
     QTest::mouseRelease(panel, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
 }
 
 TEST_F(AdaptiveSheetTest, RefusedCloseKeepsTheSheetOpen) {
     AdaptiveSheet* sheet = openOn({1024, 768});
     sheet->setCloseRefused(true);
-    QTest::mouseClick(sheet->findChild<AdaptiveSheetClose*>(), Qt::LeftButton);
+    driver.tap(QStringLiteral("cerrar-ventana"));
     QTest::keyClick(sheet, Qt::Key_Escape);
     QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_FALSE(answer.has_value());
     sheet->setCloseRefused(false);
-    QTest::mouseClick(sheet->findChild<AdaptiveSheetClose*>(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    driver.tap(QStringLiteral("cerrar-ventana"));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
 }
 

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include "apps/tepali_pos/testing/link_recorder.h"
 #include "apps/tepali_pos/testing/order_layer_fixture.h"
 #include "apps/tepali_pos/testing/spoken_alerts.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/orders/delivery_banner.h"
 #include "apps/tepali_pos/widgets/orders/order_notice.h"
 #include "apps/tepali_pos/widgets/orders/order_texts.h"
@@ -101,14 +101,15 @@ protected:
     }
 
     QString cardText(const char* id, const char* key) const {
-        const QWidget* card = find<QWidget>(QStringLiteral("delivery-") + QString::fromUtf8(id));
+        const QWidget* card =
+            window->findChild<QWidget*>(QStringLiteral("delivery-") + QString::fromUtf8(id));
         const QLabel* label = card ? card->findChild<QLabel*>(QString::fromUtf8(key)) : nullptr;
         return label ? label->text() : QString();
     }
 
     DeliveryOrdersDialog* openDialog() {
-        press(QStringLiteral("aviso-pedidos-enlace-ver"));
-        settle();
+        driver.tap(QStringLiteral("aviso-pedidos-enlace-ver"));
+        driver.settle();
         return layer->dialog();
     }
 
@@ -175,8 +176,9 @@ TEST_F(DeliveryOrdersLayerTest, TheBannerFollowsNewAndSeenOrders) {
         EXPECT_EQ(layer->banner() != nullptr, !c.first.isEmpty());
         EXPECT_EQ(bannerText("aviso-pedidos-enlace-titulo"), c.first);
         EXPECT_EQ(bannerText("aviso-pedidos-enlace-detalle"), c.second);
-        EXPECT_EQ(find(QStringLiteral("aviso-pedidos-enlace-visto")) != nullptr, c.seenButton);
-        const QPushButton* open = find(QStringLiteral("aviso-pedidos-enlace-ver"));
+        EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("aviso-pedidos-enlace-visto")) != nullptr,
+                  c.seenButton);
+        const QPushButton* open = window->findChild<QPushButton*>(QStringLiteral("aviso-pedidos-enlace-ver"));
         EXPECT_EQ(open ? open->text() : QString(), c.open);
         saveScreenshot(window.get(),
                        QStringLiteral("pedidos_enlace_aviso_") + QString::fromUtf8(c.name).replace(' ', '_'));
@@ -198,9 +200,8 @@ TEST_F(DeliveryOrdersLayerTest, TheDemonstrationShowsNoBanner) {
 TEST_F(DeliveryOrdersLayerTest, TheBannersVistoMarksTheOneNewOrderSeen) {
     offer({linkOrder({.id = "d3", .seen = true}), linkOrder({.id = "d1"})});
     show(marta());
-    press(QStringLiteral("aviso-pedidos-enlace-visto"));
-    (void)QTest::qWaitFor([&] { return bannerText("aviso-pedidos-enlace-titulo").startsWith("Pedidos por"); },
-                          3000);
+    driver.tap(QStringLiteral("aviso-pedidos-enlace-visto"));
+    (void)waitUntil([&] { return bannerText("aviso-pedidos-enlace-titulo").startsWith("Pedidos por"); });
     EXPECT_EQ(bannerText("aviso-pedidos-enlace-titulo"), QStringLiteral("Pedidos por enlace · 2 por cobrar"));
     EXPECT_FALSE(model.deliveryUnseen(model.deliveryOrders()[1]));
 }
@@ -219,7 +220,7 @@ TEST_F(DeliveryOrdersLayerTest, TheBannerTurnsFromRedToTheBrandOnceSeen) {
         ASSERT_EQ(bannerText("aviso-pedidos-enlace-titulo"),
                   QStringLiteral("Pedidos por enlace · 1 por cobrar"));
         EXPECT_EQ(layer->banner()->fill(), reduced ? brand : red);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return layer->banner()->fill() == brand; }, 2000));
+        EXPECT_TRUE(waitUntil([&] { return layer->banner()->fill() == brand; }));
         window.reset();
     }
 }
@@ -232,10 +233,9 @@ TEST_F(DeliveryOrdersLayerTest, ScreenReadersHearTheBannerWhenWhatItSaysChanges)
     EXPECT_EQ(spoken.names(), QStringList{banner});
 
     // The banner is rebuilt while "Visto" is under way, with the same words: nothing is said then.
-    press(QStringLiteral("aviso-pedidos-enlace-visto"));
-    (void)QTest::qWaitFor([&] { return bannerText("aviso-pedidos-enlace-titulo").startsWith("Pedidos por"); },
-                          3000);
-    settle();
+    driver.tap(QStringLiteral("aviso-pedidos-enlace-visto"));
+    (void)waitUntil([&] { return bannerText("aviso-pedidos-enlace-titulo").startsWith("Pedidos por"); });
+    driver.settle();
     EXPECT_EQ(spoken.names(), (QStringList{banner, banner}));
 }
 
@@ -244,7 +244,7 @@ TEST_F(DeliveryOrdersLayerTest, ACardShowsWhatItsWorkerMayDo) {
     show(marta());
     auto* dialog = new DeliveryOrdersDialog(window.get(), model, delia());
     dialog->open();
-    settle();
+    driver.settle();
     // A waiter takes orders but does not charge them.
     EXPECT_TRUE(enabled(QStringLiteral("descartar-d1")));
     EXPECT_TRUE(enabled(QStringLiteral("visto-d1")));
@@ -255,8 +255,8 @@ TEST_F(DeliveryOrdersLayerTest, ACardShowsWhatItsWorkerMayDo) {
     EXPECT_EQ(cardText("d1", "hace-pedido"), QStringLiteral("hace 10 min"));
     saveScreenshot(window.get(), QStringLiteral("pedidos_enlace_tarjeta"));
 
-    press(QStringLiteral("copiar-celular-d1"));
-    settle();
+    driver.tap(QStringLiteral("copiar-celular-d1"));
+    driver.settle();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("987654321"));
     EXPECT_EQ(message(), QStringLiteral("Celular copiado"));
     delete dialog;
@@ -294,15 +294,13 @@ TEST_F(DeliveryOrdersLayerTest, TheChatOpensTheDigitsAndAFailedOpenerSaysSo) {
     show(marta());
     DeliveryOrdersDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
-    press(QStringLiteral("escribir-cliente-d1"));
-    (void)QTest::qWaitFor([&] { return dialog->error().has_value(); }, 3000);
+    driver.tap(QStringLiteral("escribir-cliente-d1"));
+    (void)waitUntil([&] { return dialog->error().has_value(); });
     ASSERT_EQ(openedLinks().size(), 1);
     EXPECT_EQ(openedLinks().first(), QUrl(QStringLiteral("https://wa.me/51987654321")));
     EXPECT_EQ(dialog->error(), QStringLiteral("No se pudo abrir: https://wa.me/51987654321"));
-    settle();
-    const auto* error = find<OrderNotice>(QStringLiteral("error-pedidos-enlace"));
-    ASSERT_NE(error, nullptr);
-    EXPECT_TRUE(error->isError());
+    driver.settle();
+    EXPECT_TRUE(driver.find<OrderNotice>(QStringLiteral("error-pedidos-enlace")).isError());
 }
 
 TEST_F(DeliveryOrdersLayerTest, ALoadClosesTheDialogOnce) {
@@ -311,9 +309,9 @@ TEST_F(DeliveryOrdersLayerTest, ALoadClosesTheDialogOnce) {
     DeliveryOrdersDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     QSignalSpy finished(dialog, &QDialog::finished);
-    press(QStringLiteral("cargar-d1"));
-    (void)QTest::qWaitFor([&] { return layer->dialog() == nullptr; }, 3000);
-    settle();
+    driver.tap(QStringLiteral("cargar-d1"));
+    (void)waitUntil([&] { return layer->dialog() == nullptr; });
+    driver.settle();
     EXPECT_EQ(layer->dialog(), nullptr);
     EXPECT_EQ(finished.size(), 1);
     ASSERT_TRUE(model.currentTicket());
@@ -325,13 +323,13 @@ TEST_F(DeliveryOrdersLayerTest, ANoticeShowsOnce) {
     show(marta());
     EXPECT_EQ(message(), QString());
     model._deliveryNotice(QStringLiteral("Pedido 57 ya no está: lo atendió otro equipo"));
-    settle();
+    driver.settle();
     EXPECT_EQ(message(), QStringLiteral("Pedido 57 ya no está: lo atendió otro equipo"));
     for (QWidget* shown : window->findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
         shown->hide();
     }
     model.notifyChanged();
-    settle();
+    driver.settle();
     EXPECT_EQ(message(), QString());
 }
 

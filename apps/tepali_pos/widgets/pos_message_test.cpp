@@ -6,16 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
 
 using namespace std::chrono_literals;
+using test::waitUntil;
 
-// Short stand-ins for 4 s and 8 s.
-const PosMessageDurations kDurations{.plain = 40ms, .withAction = 600ms};
+// Short stand-ins for 4 s and 8 s, far enough apart that a busy machine keeps their order.
+const PosMessageDurations kDurations{.plain = 40ms, .withAction = 1500ms};
 
 class PosMessageTest : public PosThemedTest {
 protected:
@@ -25,9 +29,10 @@ protected:
         window.show();
     }
 
-    QList<QWidget*> shown() const {
+    /// The messages shown on `on`.
+    static QList<QWidget*> shownOn(const QWidget& on) {
         QList<QWidget*> visible;
-        for (QWidget* message : window.findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
+        for (QWidget* message : on.findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
             if (message->isVisible()) {
                 visible.append(message);
             }
@@ -35,21 +40,24 @@ protected:
         return visible;
     }
 
+    QList<QWidget*> shown() const { return shownOn(window); }
+
     QString shownText() const {
         const QList<QWidget*> messages = shown();
         return messages.size() == 1
-                   ? messages[0]->findChild<QLabel*>(QStringLiteral("mensaje-flotante-texto"))->text()
+                   ? test::childOf<QLabel>(*messages[0], QStringLiteral("mensaje-flotante-texto")).text()
                    : QString();
     }
 
     QWidget window;
+    test::WidgetDriver driver{&window};
 };
 
 TEST_F(PosMessageTest, NewMessageReplacesTheShownOneAtOnce) {
     showPosMessage(&window, QStringLiteral("Ticket guardado"), std::nullopt, kDurations);
     showPosMessage(&window, QStringLiteral("Enviado a cocina"), std::nullopt, kDurations);
     EXPECT_EQ(shownText(), QStringLiteral("Enviado a cocina"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown().isEmpty(); }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return shown().isEmpty(); }));
 }
 
 TEST_F(PosMessageTest, MessageWithActionStaysLongerAndStillGoes) {
@@ -58,15 +66,19 @@ TEST_F(PosMessageTest, MessageWithActionStaysLongerAndStillGoes) {
                    PosMessageAction{QStringLiteral("Reintentar"), [&pressed] { ++pressed; }}, kDurations);
     saveScreenshot(&window, QStringLiteral("message-with-action"));
     ASSERT_NE(window.findChild<QPushButton*>(QStringLiteral("mensaje-flotante-accion")), nullptr);
-    QTest::qWait(150);
+    // A plain message shown just after on another window: once it is gone, the plain duration is past.
+    QWidget other;
+    other.resize(1024, 700);
+    other.show();
+    showPosMessage(&other, QStringLiteral("Ticket guardado"), std::nullopt, kDurations);
+    ASSERT_TRUE(waitUntil([&] { return shownOn(other).isEmpty(); }));
     EXPECT_EQ(shown().size(), 1) << "an action keeps the message past the plain duration";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown().isEmpty(); }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return shown().isEmpty(); }));
     EXPECT_EQ(pressed, 0);
 
     showPosMessage(&window, QStringLiteral("Impresora sin papel"),
                    PosMessageAction{QStringLiteral("Reintentar"), [&pressed] { ++pressed; }}, kDurations);
-    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("mensaje-flotante-accion")),
-                      Qt::LeftButton);
+    driver.tap(QStringLiteral("mensaje-flotante-accion"));
     EXPECT_EQ(pressed, 1);
     EXPECT_TRUE(shown().isEmpty());
 }

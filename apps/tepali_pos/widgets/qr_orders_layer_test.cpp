@@ -11,8 +11,10 @@
 
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/qr_alarm/qr_alarm.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/order_layer_fixture.h"
 #include "apps/tepali_pos/testing/spoken_alerts.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
 #include "apps/tepali_pos/widgets/orders/order_notice.h"
 #include "apps/tepali_pos/widgets/orders/order_texts.h"
@@ -105,12 +107,12 @@ protected:
 
     QString bannerText(const char* key) const {
         const QrBanner* banner = layer->banner();
-        return banner ? banner->findChild<ElidedLabel*>(QString::fromUtf8(key))->text() : QString();
+        return banner ? childOf<ElidedLabel>(*banner, QString::fromUtf8(key)).text() : QString();
     }
 
     QrOrdersDialog* openDialog() {
-        press(QStringLiteral("aviso-pedidos-qr-ver"));
-        settle();
+        driver.tap(QStringLiteral("aviso-pedidos-qr-ver"));
+        driver.settle();
         return layer->dialog();
     }
 
@@ -178,7 +180,7 @@ TEST_F(QrOrdersLayerTest, TheBannerSaysWhatWaitsAndWhatToDo) {
         show(c.worker);
         EXPECT_EQ(bannerText("aviso-pedidos-qr-titulo"), c.first);
         EXPECT_EQ(bannerText("aviso-pedidos-qr-detalle"), c.second);
-        QPushButton* open = find(QStringLiteral("aviso-pedidos-qr-ver"));
+        QPushButton* open = window->findChild<QPushButton*>(QStringLiteral("aviso-pedidos-qr-ver"));
         EXPECT_EQ(open ? open->text() : QString(), c.button);
         EXPECT_TRUE(alarm.ringing);
         saveScreenshot(window.get(),
@@ -192,7 +194,7 @@ TEST_F(QrOrdersLayerTest, WithoutAWorkerATapOpensNothingAndTheAlarmFollowsTheMod
     show(std::nullopt);
     ASSERT_NE(layer->banner(), nullptr);
     QTest::mouseClick(layer->banner(), Qt::LeftButton);
-    settle();
+    driver.settle();
     EXPECT_EQ(layer->dialog(), nullptr);
     EXPECT_EQ(alarm.ringing, model.wantsAlarmFor(std::nullopt));
     EXPECT_TRUE(alarm.ringing);
@@ -249,10 +251,9 @@ TEST_F(QrOrdersLayerTest, AWorkerWhoCannotTakeOrdersSeesThemWithDisabledButtons)
     show(std::nullopt);
     auto* dialog = new QrOrdersDialog(window.get(), model, cook());
     dialog->open();
-    settle();
-    const auto* role = find<OrderNotice>(QStringLiteral("aviso-rol-pedidos-qr"));
-    ASSERT_NE(role, nullptr);
-    EXPECT_EQ(role->text(),
+    driver.settle();
+    const auto& role = driver.find<OrderNotice>(QStringLiteral("aviso-rol-pedidos-qr"));
+    EXPECT_EQ(role.text(),
               QStringLiteral("Tu rol no permite tomar pedidos: pide a un mozo o a caja que lo responda."));
     EXPECT_FALSE(enabled(QStringLiteral("aceptar-q1")));
     EXPECT_FALSE(enabled(QStringLiteral("rechazar-q1")));
@@ -264,38 +265,38 @@ TEST_F(QrOrdersLayerTest, OneAnswerUnderWayHoldsEveryCardAndItsMessageFollows) {
     show(delia());
     QrOrdersDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(find<QLabel>(QStringLiteral("titulo-pedidos-qr"))->text(), QStringLiteral("2 pedidos por QR"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("destino-pedido"))->text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-pedidos-qr")).text(),
+              QStringLiteral("2 pedidos por QR"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("destino-pedido")).text(),
               QStringLiteral("Al aceptarlo se abre una cuenta en Mesa 2."));
 
     model.holdSync = true;
-    press(QStringLiteral("aceptar-q1"));
-    settle();
+    driver.tap(QStringLiteral("aceptar-q1"));
+    driver.settle();
     EXPECT_EQ(dialog->busyId(), QStringLiteral("q1"));
     for (const char* key : {"aceptar-q1", "rechazar-q1", "aceptar-q2", "rechazar-q2"}) {
         EXPECT_FALSE(enabled(QString::fromUtf8(key))) << key;
     }
-    EXPECT_NE(find<QWidget>(QStringLiteral("pedido-qr-q1"))->findChild<ProgressRing*>(), nullptr);
-    EXPECT_EQ(find<QWidget>(QStringLiteral("pedido-qr-q2"))->findChild<ProgressRing*>(), nullptr);
+    EXPECT_NE(driver.find(QStringLiteral("pedido-qr-q1")).findChild<ProgressRing*>(), nullptr);
+    EXPECT_EQ(driver.find(QStringLiteral("pedido-qr-q2")).findChild<ProgressRing*>(), nullptr);
     saveScreenshot(window.get(), QStringLiteral("pedidos_qr_aceptando"));
 
     model.holdSync = false;
     Q_EMIT model.syncGate.settled();
-    (void)QTest::qWaitFor([&] { return !dialog->busyId(); }, 3000);
-    settle();
+    (void)waitUntil([&] { return !dialog->busyId(); });
+    driver.settle();
     EXPECT_TRUE(message().startsWith(QStringLiteral("Pedido de Mesa 2 aceptado"))) << message().toStdString();
     EXPECT_TRUE(message().endsWith(QStringLiteral(": va a cocina")));
     EXPECT_TRUE(enabled(QStringLiteral("aceptar-q2")));
-    EXPECT_EQ(find<QWidget>(QStringLiteral("pedido-qr-q1")), nullptr);
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("pedido-qr-q1")), nullptr);
 
     // The last order rejected: the message, and the dialog closes with the empty inbox.
-    press(QStringLiteral("rechazar-q2"));
-    settle();
-    auto* reason = find<VoidReasonDialog>(QStringLiteral("motivo-pedido-qr"));
-    ASSERT_NE(reason, nullptr);
-    press(QStringLiteral("motivo-1"));
-    press(QStringLiteral("confirmar-anulacion"));
-    (void)QTest::qWaitFor([&] { return layer->dialog() == nullptr; }, 3000);
+    driver.tap(QStringLiteral("rechazar-q2"));
+    driver.settle();
+    driver.find<VoidReasonDialog>(QStringLiteral("motivo-pedido-qr"));
+    driver.tap(QStringLiteral("motivo-1"));
+    driver.tap(QStringLiteral("confirmar-anulacion"));
+    (void)waitUntil([&] { return layer->dialog() == nullptr; });
     EXPECT_EQ(layer->dialog(), nullptr);
     EXPECT_EQ(message(), QStringLiteral("Pedido de Mesa 5 rechazado: el cliente ve el motivo"));
     EXPECT_EQ(model.qrResponses.last(), QStringLiteral("q2 rechazar Producto agotado"));
@@ -309,13 +310,12 @@ TEST_F(QrOrdersLayerTest, ADroppedAnswerShowsItsErrorAndKeepsTheOrder) {
     ASSERT_NE(dialog, nullptr);
     model.answerFailure = std::make_exception_ptr(
         StateError(QStringLiteral("Sin internet: los pedidos por QR necesitan conexión")));
-    press(QStringLiteral("aceptar-q1"));
-    (void)QTest::qWaitFor([&] { return dialog->error().has_value(); }, 3000);
-    settle();
-    const auto* error = find<OrderNotice>(QStringLiteral("error-pedidos-qr"));
-    ASSERT_NE(error, nullptr);
-    EXPECT_TRUE(error->isError());
-    EXPECT_EQ(error->text(), QStringLiteral("Sin internet: los pedidos por QR necesitan conexión"));
+    driver.tap(QStringLiteral("aceptar-q1"));
+    (void)waitUntil([&] { return dialog->error().has_value(); });
+    driver.settle();
+    const auto& error = driver.find<OrderNotice>(QStringLiteral("error-pedidos-qr"));
+    EXPECT_TRUE(error.isError());
+    EXPECT_EQ(error.text(), QStringLiteral("Sin internet: los pedidos por QR necesitan conexión"));
     EXPECT_TRUE(enabled(QStringLiteral("aceptar-q1")));
     EXPECT_EQ(model.qrOrders().size(), 1);
     saveScreenshot(window.get(), QStringLiteral("pedidos_qr_error"));
@@ -323,25 +323,25 @@ TEST_F(QrOrdersLayerTest, ADroppedAnswerShowsItsErrorAndKeepsTheOrder) {
     // The next answer clears the notice when it starts.
     model.answerFailure = nullptr;
     model.holdSync = true;
-    press(QStringLiteral("aceptar-q1"));
-    settle();
-    EXPECT_EQ(find<OrderNotice>(QStringLiteral("error-pedidos-qr")), nullptr);
+    driver.tap(QStringLiteral("aceptar-q1"));
+    driver.settle();
+    EXPECT_EQ(window->findChild<OrderNotice*>(QStringLiteral("error-pedidos-qr")), nullptr);
     model.holdSync = false;
     Q_EMIT model.syncGate.settled();
-    settle();
+    driver.settle();
 }
 
 TEST_F(QrOrdersLayerTest, TheLastOrderGoneElsewhereClosesTheReasonAndTheOrders) {
     offer({qrOrder({})});
     show(delia());
     ASSERT_NE(openDialog(), nullptr);
-    press(QStringLiteral("rechazar-q1"));
-    settle();
-    ASSERT_NE(find<VoidReasonDialog>(QStringLiteral("motivo-pedido-qr")), nullptr);
+    driver.tap(QStringLiteral("rechazar-q1"));
+    driver.settle();
+    driver.find<VoidReasonDialog>(QStringLiteral("motivo-pedido-qr"));
 
     offer({});
-    settle();
-    EXPECT_EQ(find<VoidReasonDialog>(QStringLiteral("motivo-pedido-qr")), nullptr);
+    driver.settle();
+    EXPECT_EQ(window->findChild<VoidReasonDialog*>(QStringLiteral("motivo-pedido-qr")), nullptr);
     EXPECT_EQ(layer->dialog(), nullptr);
     EXPECT_TRUE(model.qrResponses.isEmpty());
 }
@@ -356,15 +356,15 @@ TEST_F(QrOrdersLayerTest, CardsSayHowLongAgoAndShowGuestTextsAsWritten) {
     show(delia());
     ASSERT_NE(openDialog(), nullptr);
     const auto ago = [&](const char* id) {
-        return find<QWidget>(QStringLiteral("pedido-qr-") + QString::fromUtf8(id))
-            ->findChild<QLabel*>(QStringLiteral("hace-pedido"))
-            ->text();
+        return childOf<QLabel>(driver.find(QStringLiteral("pedido-qr-") + QString::fromUtf8(id)),
+                               QStringLiteral("hace-pedido"))
+            .text();
     };
     EXPECT_EQ(ago("q1"), QStringLiteral("recién"));
     EXPECT_EQ(ago("q2"), QStringLiteral("hace 1 min"));
-    const auto* customer = find<QLabel>(QStringLiteral("cliente-pedido"));
-    EXPECT_EQ(customer->text(), QStringLiteral("A nombre de <b>Ana</b>"));
-    EXPECT_EQ(customer->textFormat(), Qt::PlainText);
+    const auto& customer = driver.find<QLabel>(QStringLiteral("cliente-pedido"));
+    EXPECT_EQ(customer.text(), QStringLiteral("A nombre de <b>Ana</b>"));
+    EXPECT_EQ(customer.textFormat(), Qt::PlainText);
     saveScreenshot(window.get(), QStringLiteral("pedidos_qr_dialogo"));
 }
 

@@ -1,11 +1,12 @@
 #include "apps/tepali_pos/widgets/cash/cash_report_view.h"
 
 #include <QLabel>
-#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/testing/child_widget.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/cash/paper_preview.h"
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -61,10 +62,10 @@ protected:
     /// The labels of the lines of a card, top to bottom, the strong ones marked with "*".
     QStringList lines(const QString& card) const {
         QStringList found;
-        for (QWidget* line : view->findChild<QWidget*>(card)->findChildren<QWidget*>()) {
+        for (QWidget* line : childOf<QWidget>(*view, card).findChildren<QWidget*>()) {
             if (line->objectName().startsWith(QStringLiteral("linea-"))) {
-                auto* value = line->findChild<QLabel*>(QStringLiteral("valor"));
-                found.append(line->objectName().mid(6) + (value->font().pixelSize() == 18 ? "*" : ""));
+                const auto& value = childOf<QLabel>(*line, QStringLiteral("valor"));
+                found.append(line->objectName().mid(6) + (value.font().pixelSize() == 18 ? "*" : ""));
             }
         }
         return found;
@@ -87,12 +88,12 @@ TEST_F(CashReportViewTest, FiguresAndCardsStandSideBySideFrom760Pixels) {
         ASSERT_EQ(tiles.size(), 4);
         EXPECT_EQ(tiles[0]->y() == tiles[2]->y(), c.wide) << "two columns make two rows of two";
         EXPECT_EQ(tiles[0]->y(), tiles[1]->y());
-        const QWidget* cash = view->findChild<QWidget*>(QStringLiteral("tarjeta-efectivo"));
-        const QWidget* sales = view->findChild<QWidget*>(QStringLiteral("tarjeta-ventas"));
-        EXPECT_EQ(cash->y() == sales->y(), c.wide);
+        const QWidget& cash = driver.find(QStringLiteral("tarjeta-efectivo"));
+        const QWidget& sales = driver.find(QStringLiteral("tarjeta-ventas"));
+        EXPECT_EQ(cash.y() == sales.y(), c.wide);
         if (c.wide) {
-            EXPECT_EQ(cash->height(), sales->height());
-            EXPECT_EQ(cash->width(), sales->width());
+            EXPECT_EQ(cash.height(), sales.height());
+            EXPECT_EQ(cash.width(), sales.width());
         }
         saveScreenshot(&holder, QStringLiteral("cash-report-") + QString::number(c.width));
     }
@@ -116,9 +117,9 @@ TEST_F(CashReportViewTest, AClosedSessionTellsHowTheCountCameOut) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         show(CashReport(closedFields(c.counted)));
-        auto* difference = view->findChild<QLabel*>(QStringLiteral("diferencia-cierre"));
-        EXPECT_EQ(difference->text(), c.label);
-        EXPECT_EQ(difference->palette().color(QPalette::WindowText), styleOf(c.tone).foreground);
+        const auto& difference = driver.find<QLabel>(QStringLiteral("diferencia-cierre"));
+        EXPECT_EQ(difference.text(), c.label);
+        EXPECT_EQ(difference.palette().color(QPalette::WindowText), styleOf(c.tone).foreground);
         EXPECT_EQ(textOf(QStringLiteral("esperado-contado")), c.figures);
         EXPECT_EQ(lines(QStringLiteral("tarjeta-efectivo")).contains(QStringLiteral("Efectivo contado*")),
                   c.counted.has_value());
@@ -202,13 +203,13 @@ TEST_F(CashReportViewTest, PrintingTitlesTheCloseOrTheRunningReport) {
         SCOPED_TRACE(c.name);
         bool done = false;
         markDone(printCashReportFrom(&window, *model, c.report, nora), &done);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog<PaperPreviewDialog>() != nullptr; }, 2000));
+        EXPECT_TRUE(waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
         auto* preview = dialog<PaperPreviewDialog>();
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->title(), c.title);
         saveScreenshot(&window, QStringLiteral("cash-report-preview-") + QString::fromUtf8(c.name));
         click(QStringLiteral("cerrar-papel"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 1000));
+        EXPECT_TRUE(waitUntil([&] { return done; }));
     }
 }
 
@@ -223,7 +224,7 @@ TEST_F(CashReportViewTest, APrintOnPaperShowsOnlyTheMessage) {
         done = true;
     };
     auto showing = show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return done; }));
     EXPECT_EQ(message(), QStringLiteral("Cierre de caja impreso en «Caja»"));
     EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
 }

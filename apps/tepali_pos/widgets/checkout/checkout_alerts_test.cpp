@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/testing/child_widget.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/checkout/testing/checkout_fixture.h"
 #include "tepali_data/services/payment_alerts_service.h"
 #include "tepali_data/testing/await_task.h"
@@ -35,18 +37,15 @@ protected:
     }
     void awaitPolls(int count) {
         const int until = alerts->polls + count;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return alerts->polls >= until; }, 2000));
-        settle();
+        EXPECT_TRUE(waitUntil([&] { return alerts->polls >= until; }));
+        driver.settle();
     }
     bool notice() const { return visible(QStringLiteral("aviso-yape")) != nullptr; }
     /// Presses the button of the Yape card with `key`.
     void useCard(const QString& key) {
-        QWidget* card = visible(key);
-        ASSERT_NE(card, nullptr) << key.toStdString();
-        auto* use = card->findChild<QPushButton*>();
-        ASSERT_NE(use, nullptr);
-        use->setObjectName(QStringLiteral("usar-") + key);
-        click(use->objectName());
+        auto& use = childOf<QPushButton>(driver.find(key));
+        use.setObjectName(QStringLiteral("usar-") + key);
+        driver.tap(use.objectName());
     }
     QString labelText(const QString& key) const {
         auto* label = qobject_cast<QLabel*>(visible(key));
@@ -83,12 +82,12 @@ TEST_F(CheckoutAlertsTest, ANoticeProposesOneNewYapeOfTheAmountDue) {
                       QStringLiteral("Llegó un Yape de S/ 39.00"));
             saveScreenshot(&window, QStringLiteral("cobro-aviso-yape"));
         }
-        sheet()->reject();
-        settle();
+        sheet().reject();
+        driver.settle();
     }
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 10), alertAt("a2", 3900, 20)}, opened());
     openPolled(sheetFor(Money(3900)));
-    click(QStringLiteral("metodo-yape"));
+    driver.tap(QStringLiteral("metodo-yape"));
     EXPECT_EQ(labelText(QStringLiteral("yape-encabezado")),
               QStringLiteral("Llegaron 2 Yape de este monto: elige el del cliente"));
     EXPECT_NE(visible(QStringLiteral("yape-a1")), nullptr);
@@ -100,15 +99,15 @@ TEST_F(CheckoutAlertsTest, ARejectedNoticeNeverComesBackButStaysListed) {
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
     openPolled(sheetFor(Money(3900)));
     ASSERT_TRUE(notice());
-    click(QStringLiteral("no-es-este"));
+    driver.tap(QStringLiteral("no-es-este"));
     EXPECT_FALSE(notice());
     feed({alertAt("a1", 3900, 30)}, opened().addSecs(1));
     EXPECT_FALSE(notice()) << "a fresh feed with the same alert";
     EXPECT_TRUE(alerts->claims.isEmpty()) << "rejecting sends nothing";
-    click(QStringLiteral("metodo-yape"));
+    driver.tap(QStringLiteral("metodo-yape"));
     useCard(QStringLiteral("yape-a1"));
     EXPECT_NE(visible(QStringLiteral("yape-elegido")), nullptr);
-    click(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("cobrar"));
     ASSERT_TRUE(answer && *answer);
     EXPECT_EQ(alerts->claims, QStringList{QStringLiteral("a1")});
 }
@@ -117,7 +116,7 @@ TEST_F(CheckoutAlertsTest, WhatTheCashierTypesDecidesTheNotice) {
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
     openPolled(sheetFor(Money(3900)));
     ASSERT_TRUE(notice());
-    click(QStringLiteral("pagar-dos-metodos"));
+    driver.tap(QStringLiteral("pagar-dos-metodos"));
     type(QStringLiteral("monto"), QStringLiteral("20"));
     EXPECT_FALSE(notice()) << "another amount";
     type(QStringLiteral("monto"), QStringLiteral("39.00"));
@@ -139,26 +138,26 @@ TEST_F(CheckoutAlertsTest, ASilentPhoneIsWarnedAfterFifteenMinutes) {
         QWidget* box = visible(QStringLiteral("celular-sin-senales-arriba"));
         EXPECT_EQ(box != nullptr, !c.warning.isEmpty());
         if (box) {
-            EXPECT_TRUE(box->findChild<QLabel*>()->text().contains(c.warning))
-                << box->findChild<QLabel*>()->text().toStdString();
-            click(QStringLiteral("metodo-yape"));
+            EXPECT_TRUE(childOf<QLabel>(*box).text().contains(c.warning))
+                << childOf<QLabel>(*box).text().toStdString();
+            driver.tap(QStringLiteral("metodo-yape"));
             EXPECT_EQ(visible(QStringLiteral("celular-sin-senales-arriba")), nullptr);
             EXPECT_NE(visible(QStringLiteral("celular-sin-senales")), nullptr)
                 << "in the Yape section instead";
         }
-        sheet()->reject();
-        settle();
+        sheet().reject();
+        driver.settle();
     }
 }
 
 TEST_F(CheckoutAlertsTest, PollingRunsOnlyWhileTheSheetCanUseAlerts) {
     openPolled(sheetFor(Money(3900)));
     EXPECT_GT(alerts->polls, 0);
-    click(QStringLiteral("dividir-cuenta"));
+    driver.tap(QStringLiteral("dividir-cuenta"));
     const int polls = alerts->polls;
-    settle();
+    driver.settle();
     EXPECT_EQ(alerts->polls, polls) << "a split stops the poll on cash";
-    click(QStringLiteral("metodo-yape"));
+    driver.tap(QStringLiteral("metodo-yape"));
     EXPECT_GT(alerts->polls, polls) << "choosing Yape polls again";
     alerts->failPolls = true;
     awaitPolls(2);
@@ -175,7 +174,7 @@ TEST_F(CheckoutAlertsTest, ChargingFromTheNoticeClaimsItFirst) {
         alerts->taken = c.taken ? QStringList{QStringLiteral("a1")} : QStringList{};
         alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
         openPolled(sheetFor(Money(3900)));
-        click(QStringLiteral("cobrar-con-este-yape"));
+        driver.tap(QStringLiteral("cobrar-con-este-yape"));
         EXPECT_EQ(alerts->claims, QStringList{QStringLiteral("a1")});
         if (c.taken) {
             EXPECT_FALSE(answer.has_value());
@@ -183,8 +182,8 @@ TEST_F(CheckoutAlertsTest, ChargingFromTheNoticeClaimsItFirst) {
                       QStringLiteral(
                           "Ese Yape ya lo usó Rosa en Caja 2: no era de este cliente. Revisa cómo pagó."));
             EXPECT_FALSE(notice());
-            sheet()->reject();
-            settle();
+            sheet().reject();
+            driver.settle();
         } else {
             ASSERT_TRUE(answer && *answer);
             ASSERT_EQ((*answer)->payments.size(), 1);
@@ -198,12 +197,12 @@ TEST_F(CheckoutAlertsTest, ChargingFromTheNoticeClaimsItFirst) {
 TEST_F(CheckoutAlertsTest, ANoticeWaitsForTheBoletaCustomer) {
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 80000, 30)}, opened());
     openPolled(sheetFor(Money(80000)));
-    click(QStringLiteral("comprobante-boleta"));
+    driver.tap(QStringLiteral("comprobante-boleta"));
     EXPECT_EQ(labelText(QStringLiteral("aviso-yape-estado")),
               QStringLiteral(
                   "Una boleta de más de S/ 700 necesita el documento del cliente: complétalo para cobrar con "
                   "este Yape"));
-    EXPECT_FALSE(visible(QStringLiteral("cobrar-con-este-yape"))->isEnabled());
+    EXPECT_FALSE(driver.find(QStringLiteral("cobrar-con-este-yape")).isEnabled());
 }
 
 TEST_F(CheckoutAlertsTest, ATakenClaimAtTheEndRemovesThatPaymentOnly) {
@@ -211,12 +210,12 @@ TEST_F(CheckoutAlertsTest, ATakenClaimAtTheEndRemovesThatPaymentOnly) {
         true, true, {alertAt("a1", 1300, 30), alertAt("a2", 1300, 20), alertAt("a3", 1300, 10)}, opened());
     alerts->taken = {QStringLiteral("a2")};
     openPolled(sheetFor(Money(3900)));
-    click(QStringLiteral("metodo-yape"));
-    click(QStringLiteral("pagar-dos-metodos"));
+    driver.tap(QStringLiteral("metodo-yape"));
+    driver.tap(QStringLiteral("pagar-dos-metodos"));
     for (const char* id : {"a1", "a2", "a3"}) {
         type(QStringLiteral("monto"), QStringLiteral("13.00"));
         useCard(QStringLiteral("yape-") + QString::fromLatin1(id));
-        click(QStringLiteral("cobrar"));
+        driver.tap(QStringLiteral("cobrar"));
     }
     EXPECT_EQ(alerts->claims, (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}))
         << "the third is not sent";
@@ -227,9 +226,9 @@ TEST_F(CheckoutAlertsTest, ATakenClaimAtTheEndRemovesThatPaymentOnly) {
     EXPECT_NE(visible(QStringLiteral("pago-1")), nullptr);
     EXPECT_EQ(visible(QStringLiteral("pago-2")), nullptr)
         << "the payment that carried the taken Yape is gone";
-    EXPECT_EQ(field(QStringLiteral("monto"))->text(), QStringLiteral("26.00"));
+    EXPECT_EQ(field(QStringLiteral("monto")).text(), QStringLiteral("26.00"));
     saveScreenshot(&window, QStringLiteral("cobro-yape-tomado"));
-    click(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("cobrar"));
     EXPECT_EQ(alerts->claims, (QStringList{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a1")}))
         << "the first is claimed again for this ticket";
     ASSERT_TRUE(answer && *answer);
@@ -241,20 +240,19 @@ TEST_F(CheckoutAlertsTest, NothingMovesWhileClaimsWait) {
     alerts->feed = PaymentAlertFeed(true, true, {alertAt("a1", 3900, 30)}, opened());
     alerts->holdClaims = true;
     openPolled(sheetFor(Money(3900)));
-    click(QStringLiteral("metodo-yape"));
+    driver.tap(QStringLiteral("metodo-yape"));
     useCard(QStringLiteral("yape-a1"));
-    click(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("cobrar"));
     EXPECT_EQ(buttonLabel(), QStringLiteral("Confirmando el Yape…"));
-    EXPECT_FALSE(find<QWidget>(QStringLiteral("cobrar"))->isEnabled());
-    sheet()->reject();
-    QTest::keyClick(sheet(), Qt::Key_Escape);
-    click(QStringLiteral("metodo-efectivo"));
-    settle();
-    ASSERT_NE(sheet(), nullptr);
-    EXPECT_TRUE(sheet()->isVisible()) << "a busy sheet cannot be dismissed";
+    EXPECT_FALSE(driver.find(QStringLiteral("cobrar")).isEnabled());
+    sheet().reject();
+    QTest::keyClick(&sheet(), Qt::Key_Escape);
+    driver.tap(QStringLiteral("metodo-efectivo"));
+    driver.settle();
+    EXPECT_TRUE(sheet().isVisible()) << "a busy sheet cannot be dismissed";
     EXPECT_FALSE(answer.has_value());
     alerts->holdClaims = false;
-    ASSERT_TRUE(QTest::qWaitFor([this] { return answer.has_value(); }, 2000));
+    ASSERT_TRUE(waitUntil([this] { return answer.has_value(); }));
     ASSERT_TRUE(*answer);
     EXPECT_EQ((*answer)->payments.first().method().kind(), PaymentKind::yape)
         << "the tap on cash was ignored";
@@ -302,23 +300,23 @@ TEST_F(CheckoutClaimsTest, AYapeClaimedForAnotherTicketTakesItsPaymentAway) {
         awaitTask(service.claim(QStringLiteral("a1"), QStringLiteral("t-otra"), QStringLiteral("w-rosa")))
             .ok());
     open(sheetForTicket(QStringLiteral("t-mesa-4"), Money(3900)));
-    click(QStringLiteral("metodo-yape"));
-    click(QStringLiteral("pagar-dos-metodos"));
+    driver.tap(QStringLiteral("metodo-yape"));
+    driver.tap(QStringLiteral("pagar-dos-metodos"));
     type(QStringLiteral("monto"), QStringLiteral("13.00"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return visible(QStringLiteral("yape-a1")) != nullptr; }, 3000));
-    auto* use = visible(QStringLiteral("yape-a1"))->findChild<QPushButton*>();
-    use->setObjectName(QStringLiteral("usar-yape-a1"));
-    click(use->objectName());
-    click(QStringLiteral("cobrar"));
-    click(QStringLiteral("metodo-efectivo"));
-    click(QStringLiteral("cobrar"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !message().isEmpty(); }, 3000));
+    ASSERT_TRUE(waitUntil([this] { return visible(QStringLiteral("yape-a1")) != nullptr; }));
+    auto& use = childOf<QPushButton>(driver.find(QStringLiteral("yape-a1")));
+    use.setObjectName(QStringLiteral("usar-yape-a1"));
+    driver.tap(use.objectName());
+    driver.tap(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("metodo-efectivo"));
+    driver.tap(QStringLiteral("cobrar"));
+    ASSERT_TRUE(waitUntil([this] { return !message().isEmpty(); }));
     EXPECT_EQ(
         message(),
         QStringLiteral("Ese Yape ya lo usó Rosa en Caja 1. Se quitó ese pago: revisa cómo pagó el cliente."));
     EXPECT_FALSE(answer.has_value()) << "the sheet stays open";
     EXPECT_EQ(visible(QStringLiteral("pago-1")), nullptr) << "the Yape payment is gone";
-    EXPECT_EQ(field(QStringLiteral("monto"))->text(), QStringLiteral("39.00"));
+    EXPECT_EQ(field(QStringLiteral("monto")).text(), QStringLiteral("39.00"));
 }
 
 } // namespace

@@ -31,9 +31,9 @@ TEST(ShareOfDueTest, RoundsHalfUpWithoutOverflow) {
 
 class CheckoutAmountsTest : public CheckoutSheetTest {
 protected:
-    QString amount() const { return field(QStringLiteral("monto"))->text(); }
+    QString amount() const { return field(QStringLiteral("monto")).text(); }
     QString part() const {
-        auto* label = find<QLabel>(QStringLiteral("parte-actual"));
+        auto* label = window.findChild<QLabel*>(QStringLiteral("parte-actual"));
         return label ? label->text() : QString();
     }
 };
@@ -50,8 +50,8 @@ TEST_F(CheckoutAmountsTest, EqualPartsPutTheExtraCentimoFirstAndTheRestLast) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         open(sheetFor(Money(10000)));
-        click(QStringLiteral("dividir-cuenta"));
-        click(QStringLiteral("mas-partes"));
+        driver.tap(QStringLiteral("dividir-cuenta"));
+        driver.tap(QStringLiteral("mas-partes"));
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(part(), QStringLiteral("Parte %1 de 3").arg(k + 1));
             EXPECT_EQ(amount(), c.proposed[k]);
@@ -59,15 +59,15 @@ TEST_F(CheckoutAmountsTest, EqualPartsPutTheExtraCentimoFirstAndTheRestLast) {
                 type(QStringLiteral("monto"), *c.firstTyped);
             }
             if (k < 2) {
-                click(QStringLiteral("cobrar"));
+                driver.tap(QStringLiteral("cobrar"));
                 EXPECT_EQ(message(), QString());
             }
         }
         EXPECT_EQ(buttonLabel(), QStringLiteral("Cobrar S/ 100.00"))
             << "the last part charges the whole amount due";
-        EXPECT_FALSE(find<QWidget>(QStringLiteral("mas-partes"))->isEnabled())
+        EXPECT_FALSE(driver.find(QStringLiteral("mas-partes")).isEnabled())
             << "parts are fixed once one is paid";
-        click(QStringLiteral("cobrar"));
+        driver.tap(QStringLiteral("cobrar"));
         ASSERT_TRUE(answer && *answer);
         Money paid;
         for (const Payment& payment : (*answer)->payments) {
@@ -83,23 +83,24 @@ TEST_F(CheckoutAmountsTest, ByProductsSharesTheDiscountedAmount) {
     open(sheetFor(Money(10000),
                   {ticketLine(QStringLiteral("l1"), QStringLiteral("Parrilla"), Money(6000)),
                    ticketLine(QStringLiteral("l2"), QStringLiteral("Ceviche"), Money(2000), 2)}));
-    click(QStringLiteral("aplicar-descuento"));
-    click(QStringLiteral("descuento-d-frecuente"));
+    driver.tap(QStringLiteral("aplicar-descuento"));
+    driver.tap(QStringLiteral("descuento-d-frecuente"));
     EXPECT_EQ(buttonLabel(), QStringLiteral("Cobrar S/ 90.00"));
-    click(QStringLiteral("dividir-cuenta"));
-    click(QStringLiteral("dividir-productos"));
+    driver.tap(QStringLiteral("dividir-cuenta"));
+    driver.tap(QStringLiteral("dividir-productos"));
     EXPECT_EQ(amount(), QString()) << "no line ticked, nothing proposed";
-    click(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("cobrar"));
     EXPECT_EQ(message(), QStringLiteral("Elige los productos de esta parte"));
-    find<QCheckBox>(QStringLiteral("parte-linea-l1"))->setChecked(true);
-    settle();
+    driver.find<QCheckBox>(QStringLiteral("parte-linea-l1")).setChecked(true);
+    driver.settle();
     EXPECT_EQ(amount(), QStringLiteral("54.00"));
-    click(QStringLiteral("cobrar"));
-    EXPECT_EQ(find<QWidget>(QStringLiteral("parte-linea-l1")), nullptr) << "a paid line is no longer offered";
-    find<QCheckBox>(QStringLiteral("parte-linea-l2"))->setChecked(true);
-    settle();
+    driver.tap(QStringLiteral("cobrar"));
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("parte-linea-l1")), nullptr)
+        << "a paid line is no longer offered";
+    driver.find<QCheckBox>(QStringLiteral("parte-linea-l2")).setChecked(true);
+    driver.settle();
     EXPECT_EQ(amount(), QStringLiteral("36.00"));
-    click(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("cobrar"));
     ASSERT_TRUE(answer && *answer);
     EXPECT_EQ((*answer)->discount->id(), QStringLiteral("d-frecuente"));
     EXPECT_EQ((*answer)->discountAuthorizedBy->name(), QStringLiteral("Rosa"));
@@ -110,12 +111,12 @@ TEST_F(CheckoutAmountsTest, ADiscountCoveringTheTotalClosesAtOnceWithTheSaleNote
     config.discounts.append(
         Discount(QStringLiteral("d-casa"), QStringLiteral("Invita la casa"), DiscountKind::percent, 100));
     open(config);
-    click(QStringLiteral("comprobante-boleta"));
-    click(QStringLiteral("aplicar-descuento"));
-    click(QStringLiteral("descuento-d-casa"));
+    driver.tap(QStringLiteral("comprobante-boleta"));
+    driver.tap(QStringLiteral("aplicar-descuento"));
+    driver.tap(QStringLiteral("descuento-d-casa"));
     EXPECT_EQ(buttonLabel(), QStringLiteral("Cerrar venta sin cobro"));
     EXPECT_EQ(visible(QStringLiteral("comprobante-boleta")), nullptr);
-    click(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("cobrar"));
     ASSERT_TRUE(answer && *answer);
     EXPECT_TRUE((*answer)->payments.isEmpty());
     EXPECT_EQ((*answer)->documentKind, SaleDocumentKind::saleNote);
@@ -138,21 +139,21 @@ TEST_F(CheckoutAmountsTest, PaymentsAreCheckedBeforeTheyAreTaken) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount.toStdString() + " " + c.method);
         open(sheetFor(Money(3900)));
-        click(QStringLiteral("metodo-") + QString::fromLatin1(c.method));
-        click(QStringLiteral("pagar-dos-metodos"));
+        driver.tap(QStringLiteral("metodo-") + QString::fromLatin1(c.method));
+        driver.tap(QStringLiteral("pagar-dos-metodos"));
         type(QStringLiteral("monto"), c.amount);
         if (visible(QStringLiteral("recibido"))) {
             type(QStringLiteral("recibido"), c.received);
         }
-        click(QStringLiteral("cobrar"));
+        driver.tap(QStringLiteral("cobrar"));
         EXPECT_EQ(message(), c.message);
         if (c.message.isEmpty()) {
-            EXPECT_EQ(find<QLabel>(QStringLiteral("pagado"))->text(),
+            EXPECT_EQ(driver.find<QLabel>(QStringLiteral("pagado")).text(),
                       QStringLiteral("Pagado S/ 20.00 · Falta S/ 19.00"));
-            EXPECT_EQ(field(QStringLiteral("monto"))->text(), QStringLiteral("19.00"));
+            EXPECT_EQ(field(QStringLiteral("monto")).text(), QStringLiteral("19.00"));
         }
-        sheet()->reject();
-        settle();
+        sheet().reject();
+        driver.settle();
         answer.reset();
     }
 }
@@ -163,20 +164,20 @@ TEST_F(CheckoutAmountsTest, ATakeAwayNameReachesTheCallerAtOnce) {
     config.asksTakeAwayName = true;
     config.onTakeAwayNameChanged = [this](std::optional<QString> name) { namesHeard.append(name); };
     open(config);
-    click(QStringLiteral("nombre-comanda-cobro"));
+    driver.tap(QStringLiteral("nombre-comanda-cobro"));
     type(QStringLiteral("campo-nombre-cliente"), QStringLiteral("  Ana   Rosa "));
-    click(QStringLiteral("guardar-nombre-cliente"));
+    driver.tap(QStringLiteral("guardar-nombre-cliente"));
     ASSERT_EQ(namesHeard.size(), 1);
     EXPECT_EQ(namesHeard.first(), QStringLiteral("Ana Rosa"));
     EXPECT_NE(visible(QStringLiteral("nombre-comanda-elegido")), nullptr);
     saveScreenshot(&window, QStringLiteral("cobro-para-llevar"));
-    click(QStringLiteral("nombre-comanda-cobro"));
-    click(QStringLiteral("quitar-nombre-dialogo"));
+    driver.tap(QStringLiteral("nombre-comanda-cobro"));
+    driver.tap(QStringLiteral("quitar-nombre-dialogo"));
     ASSERT_EQ(namesHeard.size(), 2);
     EXPECT_EQ(namesHeard.last(), std::nullopt) << "a removed name is told as none";
     EXPECT_EQ(visible(QStringLiteral("nombre-comanda-elegido")), nullptr);
-    sheet()->reject();
-    settle();
+    sheet().reject();
+    driver.settle();
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, std::nullopt) << "dismissed, yet the name was already told";
 }

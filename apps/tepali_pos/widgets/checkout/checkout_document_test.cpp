@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/checkout/testing/checkout_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
 
@@ -39,20 +40,20 @@ class CheckoutDocumentTest : public CheckoutSheetTest {
 protected:
     /// Adds a customer through the customer dialog of the sheet.
     void addCustomer(const QString& number, const QString& name, const QString& address = {}) {
-        click(QStringLiteral("agregar-cliente"));
+        driver.tap(QStringLiteral("agregar-cliente"));
         type(QStringLiteral("cliente-documento"), number);
         type(QStringLiteral("cliente-nombre"), name);
         if (!address.isEmpty()) {
             type(QStringLiteral("cliente-direccion"), address);
         }
-        click(QStringLiteral("cliente-usar"));
+        driver.tap(QStringLiteral("cliente-usar"));
     }
     QString text(const QString& key) const {
-        auto* label = find<QLabel>(key);
+        auto* label = window.findChild<QLabel*>(key);
         return label && label->isVisible() ? label->text() : QString();
     }
     bool printing() const {
-        return static_cast<QAbstractButton*>(visible(QStringLiteral("imprimir-recibo")))->isChecked();
+        return driver.find<QAbstractButton>(QStringLiteral("imprimir-recibo")).isChecked();
     }
 };
 
@@ -69,9 +70,9 @@ TEST_F(CheckoutDocumentTest, ABoletaAboveSevenHundredNeedsTheCustomer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
         open(sheetFor(Money(c.total)));
-        click(QStringLiteral("comprobante-boleta"));
+        driver.tap(QStringLiteral("comprobante-boleta"));
         EXPECT_EQ(text(QStringLiteral("cliente-requisito")), c.hint);
-        click(QStringLiteral("cobrar"));
+        driver.tap(QStringLiteral("cobrar"));
         EXPECT_EQ(message(), c.refusal);
         EXPECT_EQ(answer.has_value(), c.refusal.isEmpty());
         if (answer && *answer) {
@@ -81,7 +82,7 @@ TEST_F(CheckoutDocumentTest, ABoletaAboveSevenHundredNeedsTheCustomer) {
         if (!c.refusal.isEmpty()) {
             addCustomer(QStringLiteral("12345678"), QStringLiteral("Rosa Quispe"));
             EXPECT_EQ(message(), QString()) << "a customer clears the refusal";
-            click(QStringLiteral("cobrar"));
+            driver.tap(QStringLiteral("cobrar"));
             ASSERT_TRUE(answer && *answer);
             EXPECT_EQ((*answer)->customer->documentLabel(), QStringLiteral("DNI 12345678"));
         }
@@ -91,27 +92,27 @@ TEST_F(CheckoutDocumentTest, ABoletaAboveSevenHundredNeedsTheCustomer) {
 
 TEST_F(CheckoutDocumentTest, TheFacturaTakesOnlyARucCustomerWithAddress) {
     open(sheetFor(Money(3900)));
-    click(QStringLiteral("comprobante-boleta"));
+    driver.tap(QStringLiteral("comprobante-boleta"));
     addCustomer(QStringLiteral("12345678"), QStringLiteral("Rosa Quispe"));
     EXPECT_NE(visible(QStringLiteral("cliente-elegido")), nullptr);
     saveScreenshot(&window, QStringLiteral("cobro-boleta-cliente"));
-    click(QStringLiteral("comprobante-factura"));
+    driver.tap(QStringLiteral("comprobante-factura"));
     EXPECT_EQ(visible(QStringLiteral("cliente-elegido")), nullptr) << "a DNI customer cannot take a factura";
-    EXPECT_EQ(find<QAbstractButton>(QStringLiteral("agregar-cliente"))->text(),
+    EXPECT_EQ(driver.find<QAbstractButton>(QStringLiteral("agregar-cliente")).text(),
               QStringLiteral("Cliente con RUC"));
-    click(QStringLiteral("comprobante-boleta"));
+    driver.tap(QStringLiteral("comprobante-boleta"));
     EXPECT_EQ(visible(QStringLiteral("cliente-elegido")), nullptr)
         << "the dropped customer does not come back";
 
-    click(QStringLiteral("comprobante-factura"));
-    click(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("comprobante-factura"));
+    driver.tap(QStringLiteral("cobrar"));
     EXPECT_EQ(message(), QStringLiteral("La factura necesita el RUC del cliente"));
     addCustomer(kRuc, QStringLiteral("Sabores  del   Sur SAC"), QStringLiteral("Av. Grau 120, Lima"));
-    click(QStringLiteral("comprobante-boleta"));
-    click(QStringLiteral("comprobante-factura"));
+    driver.tap(QStringLiteral("comprobante-boleta"));
+    driver.tap(QStringLiteral("comprobante-factura"));
     EXPECT_NE(visible(QStringLiteral("cliente-elegido")), nullptr) << "a RUC customer stays for the factura";
     saveScreenshot(&window, QStringLiteral("cobro-factura-cliente"));
-    click(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("cobrar"));
     ASSERT_TRUE(answer && *answer);
     EXPECT_EQ((*answer)->documentKind, SaleDocumentKind::factura);
     EXPECT_EQ((*answer)->customer->name(), QStringLiteral("Sabores del Sur SAC"));
@@ -121,24 +122,24 @@ TEST_F(CheckoutDocumentTest, TheFacturaTakesOnlyARucCustomerWithAddress) {
 TEST_F(CheckoutDocumentTest, ThePrintSwitchFollowsTheKindAndTheMode) {
     open(sheetFor(Money(3900)));
     EXPECT_FALSE(printing()) << "asking, with the sale note";
-    click(QStringLiteral("comprobante-boleta"));
+    driver.tap(QStringLiteral("comprobante-boleta"));
     EXPECT_TRUE(printing());
-    EXPECT_EQ(visible(QStringLiteral("imprimir-recibo"))->accessibleName(),
+    EXPECT_EQ(driver.find(QStringLiteral("imprimir-recibo")).accessibleName(),
               QStringLiteral("Imprimir boleta"));
-    click(QStringLiteral("imprimir-recibo"));
+    driver.tap(QStringLiteral("imprimir-recibo"));
     EXPECT_FALSE(printing());
-    click(QStringLiteral("comprobante-boleta"));
+    driver.tap(QStringLiteral("comprobante-boleta"));
     EXPECT_TRUE(printing()) << "choosing the kind again turns it back on";
-    sheet()->reject();
-    settle();
+    sheet().reject();
+    driver.settle();
 
     CheckoutSheet never = sheetFor(Money(3900));
     never.receiptPrintMode = ReceiptPrintMode::never;
     never.documents = DocumentSettings(false, false, SaleDocumentKind::saleNote);
     open(never);
-    EXPECT_EQ(find<QWidget>(QStringLiteral("imprimir-recibo")), nullptr);
-    EXPECT_EQ(find<QWidget>(QStringLiteral("comprobante-nota_venta")), nullptr);
-    click(QStringLiteral("cobrar"));
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("imprimir-recibo")), nullptr);
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("comprobante-nota_venta")), nullptr);
+    driver.tap(QStringLiteral("cobrar"));
     ASSERT_TRUE(answer && *answer);
     EXPECT_FALSE((*answer)->printReceipt);
     EXPECT_EQ((*answer)->documentKind, SaleDocumentKind::saleNote);
@@ -161,18 +162,21 @@ protected:
                 QStringLiteral("Contribuyente no habido"), true);
         };
         keepCustomer(&window, CustomerDialog{kind, lookup, std::move(current)}, &customer);
-        settle();
+        driver.settle();
     }
     QString label(const QString& field) const {
-        auto* edit = find<QWidget>(field);
+        auto* edit = window.findChild<QWidget*>(field);
         return edit ? edit->accessibleName() : QString();
     }
 
     /// Presses `key` with `modifiers` where the focus is, or on the dialog when nothing has it.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        QWidget* focused = QApplication::focusWidget();
-        QTest::keyClick(focused ? focused : find<QWidget>(QStringLiteral("dialogo-cliente")), key, modifiers);
-        settle();
+        if (QWidget* focused = QApplication::focusWidget()) {
+            QTest::keyClick(focused, key, modifiers);
+            driver.settle();
+        } else {
+            driver.press(QStringLiteral("dialogo-cliente"), key, modifiers);
+        }
     }
 
     std::optional<std::optional<CustomerSnapshot>> customer;
@@ -196,11 +200,11 @@ TEST_F(CustomerDialogTest, TypingTheNumberSwitchesBetweenDniAndRucOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString() + " from " + c.start);
         openDialog(SaleDocumentKind::boleta);
-        click(QStringLiteral("cliente-tipo-") + QString::fromLatin1(c.start));
+        driver.tap(QStringLiteral("cliente-tipo-") + QString::fromLatin1(c.start));
         type(QStringLiteral("cliente-documento"), c.typed);
         EXPECT_EQ(label(QStringLiteral("cliente-documento")), c.type);
-        find<QDialog>(QStringLiteral("dialogo-cliente"))->reject();
-        settle();
+        driver.find<QDialog>(QStringLiteral("dialogo-cliente")).reject();
+        driver.settle();
         ASSERT_TRUE(customer.has_value());
         EXPECT_EQ(*customer, std::nullopt) << "cancelled";
         customer.reset();
@@ -239,24 +243,24 @@ TEST_F(CustomerDialogTest, ConfirmingChecksAndTidiesWhatWasTyped) {
         SCOPED_TRACE(c.name);
         openDialog(c.kind);
         if (c.kind == SaleDocumentKind::boleta) {
-            click(QStringLiteral("cliente-tipo-") + QString::fromLatin1(c.typeCode));
+            driver.tap(QStringLiteral("cliente-tipo-") + QString::fromLatin1(c.typeCode));
         }
         type(QStringLiteral("cliente-documento"), c.number);
         type(QStringLiteral("cliente-nombre"), c.customerName);
         type(QStringLiteral("cliente-direccion"), c.address);
         type(QStringLiteral("cliente-correo"), c.email);
-        click(QStringLiteral("cliente-usar"));
+        driver.tap(QStringLiteral("cliente-usar"));
         EXPECT_FALSE(customer.has_value()) << "the dialog stays open";
-        EXPECT_EQ(find<QLabel>(QStringLiteral("cliente-error"))->text(), c.error);
-        find<QDialog>(QStringLiteral("dialogo-cliente"))->reject();
-        settle();
+        EXPECT_EQ(driver.find<QLabel>(QStringLiteral("cliente-error")).text(), c.error);
+        driver.find<QDialog>(QStringLiteral("dialogo-cliente")).reject();
+        driver.settle();
         customer.reset();
     }
     openDialog(SaleDocumentKind::boleta);
-    click(QStringLiteral("cliente-tipo-7"));
+    driver.tap(QStringLiteral("cliente-tipo-7"));
     type(QStringLiteral("cliente-documento"), QStringLiteral("ab 123 45"));
     type(QStringLiteral("cliente-nombre"), QStringLiteral("  John   Smith "));
-    click(QStringLiteral("cliente-usar"));
+    driver.tap(QStringLiteral("cliente-usar"));
     ASSERT_TRUE(customer && *customer);
     EXPECT_EQ(**customer, CustomerSnapshot(CustomerDocType::passport, QStringLiteral("AB12345"),
                                            QStringLiteral("John Smith")));
@@ -265,17 +269,17 @@ TEST_F(CustomerDialogTest, ConfirmingChecksAndTidiesWhatWasTyped) {
 TEST_F(CustomerDialogTest, ALookupFillsWhatIsMissing) {
     openDialog(SaleDocumentKind::boleta);
     type(QStringLiteral("cliente-documento"), QStringLiteral("1234"));
-    click(QStringLiteral("cliente-buscar"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("cliente-error"))->text(),
+    driver.tap(QStringLiteral("cliente-buscar"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("cliente-error")).text(),
               QStringLiteral("El DNI tiene 8 dígitos"));
     EXPECT_TRUE(lookups.isEmpty()) << "a wrong number is not looked up";
     type(QStringLiteral("cliente-documento"), kRuc);
     type(QStringLiteral("cliente-correo"), QStringLiteral("pagos@sabores.pe"));
-    click(QStringLiteral("cliente-buscar"));
+    driver.tap(QStringLiteral("cliente-buscar"));
     EXPECT_EQ(lookups, QStringList{QStringLiteral("6:") + kRuc});
-    EXPECT_EQ(field(QStringLiteral("cliente-nombre"))->text(), QStringLiteral("Sabores del Sur SAC"));
-    EXPECT_EQ(field(QStringLiteral("cliente-direccion"))->text(), QStringLiteral("Av. Grau 120"));
-    EXPECT_EQ(field(QStringLiteral("cliente-correo"))->text(), QStringLiteral("pagos@sabores.pe"))
+    EXPECT_EQ(field(QStringLiteral("cliente-nombre")).text(), QStringLiteral("Sabores del Sur SAC"));
+    EXPECT_EQ(field(QStringLiteral("cliente-direccion")).text(), QStringLiteral("Av. Grau 120"));
+    EXPECT_EQ(field(QStringLiteral("cliente-correo")).text(), QStringLiteral("pagos@sabores.pe"))
         << "typed e-mail kept";
     bool saved = false;
     bool warned = false;
@@ -313,12 +317,12 @@ TEST_F(CustomerDialogTest, EnterLooksUpTheNumberAndConfirmsElsewhere) {
         SCOPED_TRACE(c.name);
         openDialog(SaleDocumentKind::boleta);
         const bool passport = QString::fromLatin1(c.typeCode) == QStringLiteral("7");
-        click(QStringLiteral("cliente-tipo-") + QString::fromLatin1(c.typeCode));
+        driver.tap(QStringLiteral("cliente-tipo-") + QString::fromLatin1(c.typeCode));
         type(QStringLiteral("cliente-documento"),
              passport ? QStringLiteral("AB12345") : QStringLiteral("12345678"));
         type(QStringLiteral("cliente-nombre"), QStringLiteral("Rosa Quispe"));
         if (c.focus) {
-            find<QWidget>(QString::fromLatin1(c.focus))->setFocus();
+            driver.find(QString::fromLatin1(c.focus)).setFocus();
         } else {
             QApplication::focusWidget()->clearFocus();
         }
@@ -328,8 +332,8 @@ TEST_F(CustomerDialogTest, EnterLooksUpTheNumberAndConfirmsElsewhere) {
             ASSERT_TRUE(customer->has_value());
             EXPECT_EQ((*customer)->name(), QStringLiteral("Rosa Quispe"));
         } else {
-            find<QDialog>(QStringLiteral("dialogo-cliente"))->reject();
-            settle();
+            driver.find<QDialog>(QStringLiteral("dialogo-cliente")).reject();
+            driver.settle();
         }
         EXPECT_EQ(lookups.size(), c.looksUp ? 1 : 0);
         customer.reset();
@@ -341,27 +345,27 @@ TEST_F(CustomerDialogTest, EnterLooksUpTheNumberAndConfirmsElsewhere) {
 // number is typed at once, and Enter looks it up.
 TEST_F(CustomerDialogTest, TheNumberIsTypedAndLookedUpAsOpened) {
     openDialog(SaleDocumentKind::boleta);
-    auto* dialog = find<QDialog>(QStringLiteral("dialogo-cliente"));
+    auto* dialog = &driver.find<QDialog>(QStringLiteral("dialogo-cliente"));
     QApplication::setActiveWindow(dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    settle();
+    driver.settle();
     const auto focused = [dialog] {
         return QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : dialog;
     };
     QTest::keyClicks(focused(), QStringLiteral("12345678"));
     QTest::keyClick(focused(), Qt::Key_Return);
-    settle();
+    driver.settle();
     EXPECT_EQ(lookups, QStringList{QStringLiteral("1:12345678")});
 }
 
 TEST_F(CustomerDialogTest, TheSearchButtonKeepsItsLabelWithASpinnerWhileItLooksUp) {
     openDialog(SaleDocumentKind::boleta);
     type(QStringLiteral("cliente-documento"), kRuc);
-    auto* search = find<QAbstractButton>(QStringLiteral("cliente-buscar"));
+    auto* search = &driver.find<QAbstractButton>(QStringLiteral("cliente-buscar"));
     const QRect idle = search->geometry();
     *holdLookups = true;
-    click(QStringLiteral("cliente-buscar"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lookups.isEmpty(); }, 5000));
+    driver.tap(QStringLiteral("cliente-buscar"));
+    ASSERT_TRUE(waitUntil([&] { return !lookups.isEmpty(); }));
     EXPECT_EQ(search->text(), QStringLiteral("Buscar"));
     EXPECT_FALSE(search->isEnabled());
     EXPECT_EQ(search->geometry(), idle) << "the button keeps its place and size";
@@ -370,7 +374,7 @@ TEST_F(CustomerDialogTest, TheSearchButtonKeepsItsLabelWithASpinnerWhileItLooksU
     EXPECT_TRUE(search->rect().contains(QRect(spinner->mapTo(search, QPoint(0, 0)), spinner->size())));
     saveScreenshot(&window, QStringLiteral("cliente-buscando"));
     *holdLookups = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->isEnabled(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return search->isEnabled(); }));
     EXPECT_EQ(search->text(), QStringLiteral("Buscar"));
     EXPECT_EQ(visible(QStringLiteral("cliente-buscando")), nullptr);
 }
@@ -393,9 +397,11 @@ protected:
                                    kind,
                                    std::move(start)};
         keepChoice(&window, std::move(dialog), &choice);
-        settle();
+        driver.settle();
     }
-    QString confirmText() const { return find<QAbstractButton>(QStringLiteral("emitir-confirmar"))->text(); }
+    QString confirmText() const {
+        return driver.find<QAbstractButton>(QStringLiteral("emitir-confirmar")).text();
+    }
 
     std::optional<std::optional<IssueDocumentChoice>> choice;
 };
@@ -420,16 +426,16 @@ TEST_F(IssueDocumentDialogTest, StartsOnAKindTheBusinessIssues) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openDialog(c.documents, Money(3900), c.current);
-        EXPECT_EQ(find<QWidget>(QStringLiteral("emitir-boleta")) != nullptr, c.chips);
+        EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("emitir-boleta")) != nullptr, c.chips);
         EXPECT_EQ(confirmText(), c.confirm);
-        EXPECT_EQ(find<QWidget>(QStringLiteral("emitir-confirmar"))->isEnabled(), c.enabled);
+        EXPECT_EQ(driver.find(QStringLiteral("emitir-confirmar")).isEnabled(), c.enabled);
         if (c.documents.facturaEnabled() && !c.documents.boletaEnabled()) {
-            EXPECT_EQ(find<QAbstractButton>(QStringLiteral("emitir-cliente"))->text(),
+            EXPECT_EQ(driver.find<QAbstractButton>(QStringLiteral("emitir-cliente")).text(),
                       QStringLiteral("Cliente con RUC"));
             saveScreenshot(&window, QStringLiteral("emitir-solo-facturas"));
         }
-        find<QDialog>(QStringLiteral("dialogo-emitir"))->reject();
-        settle();
+        driver.find<QDialog>(QStringLiteral("dialogo-emitir")).reject();
+        driver.settle();
         choice.reset();
     }
 }
@@ -454,16 +460,16 @@ TEST_F(IssueDocumentDialogTest, ConfirmingChecksTheDocumentRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openDialog(both, Money(c.total), c.kind, c.customer);
-        click(QStringLiteral("emitir-confirmar"));
+        driver.tap(QStringLiteral("emitir-confirmar"));
         if (c.error.isEmpty()) {
             ASSERT_TRUE(choice && *choice);
             EXPECT_EQ((*choice)->kind, SaleDocumentKind::boleta);
             EXPECT_EQ((*choice)->customer, std::nullopt);
         } else {
             EXPECT_FALSE(choice.has_value());
-            EXPECT_EQ(find<QLabel>(QStringLiteral("emitir-error"))->text(), c.error);
-            find<QDialog>(QStringLiteral("dialogo-emitir"))->reject();
-            settle();
+            EXPECT_EQ(driver.find<QLabel>(QStringLiteral("emitir-error")).text(), c.error);
+            driver.find<QDialog>(QStringLiteral("dialogo-emitir")).reject();
+            driver.settle();
         }
         choice.reset();
     }
@@ -471,9 +477,9 @@ TEST_F(IssueDocumentDialogTest, ConfirmingChecksTheDocumentRules) {
                                QStringLiteral("Rosa Quispe"));
     openDialog(both, Money(3900), SaleDocumentKind::boleta, dni);
     EXPECT_NE(visible(QStringLiteral("quitar-cliente")), nullptr);
-    click(QStringLiteral("emitir-factura"));
+    driver.tap(QStringLiteral("emitir-factura"));
     EXPECT_EQ(visible(QStringLiteral("quitar-cliente")), nullptr) << "a DNI customer cannot take a factura";
-    click(QStringLiteral("emitir-boleta"));
+    driver.tap(QStringLiteral("emitir-boleta"));
     EXPECT_EQ(visible(QStringLiteral("quitar-cliente")), nullptr) << "and does not come back";
 }
 
@@ -495,24 +501,24 @@ TEST_F(IssueDocumentDialogTest, EnterConfirmsTheDialogAsOpened) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openDialog(both, Money(3900));
-        auto* dialog = find<QDialog>(QStringLiteral("dialogo-emitir"));
+        auto* dialog = &driver.find<QDialog>(QStringLiteral("dialogo-emitir"));
         // As a person meets it: the dialog is the active window, with whatever Qt focused on opening.
         QApplication::setActiveWindow(dialog);
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        settle();
+        driver.settle();
         if (c.focus) {
-            find<QWidget>(QString::fromLatin1(c.focus))->setFocus();
+            driver.find(QString::fromLatin1(c.focus)).setFocus();
         }
         QWidget* focused = QApplication::focusWidget();
         QTest::keyClick(focused ? focused : dialog, c.key, c.modifiers);
-        settle();
+        driver.settle();
         EXPECT_EQ(choice.has_value(), c.confirms);
         if (choice) {
             ASSERT_TRUE(choice->has_value());
             EXPECT_EQ((*choice)->kind, SaleDocumentKind::boleta);
         } else {
             dialog->reject();
-            settle();
+            driver.settle();
         }
         choice.reset();
     }

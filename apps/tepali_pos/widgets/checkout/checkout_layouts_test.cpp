@@ -55,7 +55,7 @@ protected:
         if (QWidget* summary = visible(QStringLiteral("total-a-cobrar"))) {
             return summary;
         }
-        for (QLabel* label : sheet()->findChildren<QLabel*>()) {
+        for (QLabel* label : sheet().findChildren<QLabel*>()) {
             if (label->isVisible() && label->text() == total) {
                 return label;
             }
@@ -72,9 +72,9 @@ protected:
         return labels;
     }
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : sheet();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &sheet();
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
-        settle();
+        driver.settle();
     }
 };
 
@@ -90,8 +90,7 @@ TEST_F(CheckoutLayoutsTest, TheWindowSizeChoosesTheLayout) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window.width());
         open(sheetFor(Money(3750)), c.window);
-        ASSERT_NE(sheet(), nullptr);
-        EXPECT_EQ(sheet()->wide(), c.wide);
+        EXPECT_EQ(sheet().wide(), c.wide);
         EXPECT_EQ(visible(QStringLiteral("total-a-cobrar")) != nullptr, c.wide)
             << "the summary pane is the wide form's";
         bool hint = false;
@@ -103,8 +102,8 @@ TEST_F(CheckoutLayoutsTest, TheWindowSizeChoosesTheLayout) {
         EXPECT_EQ(hint, c.wide);
         EXPECT_NE(visible(QStringLiteral("vuelto")), nullptr);
         saveScreenshot(&window, QStringLiteral("cobro-%1x%2").arg(c.window.width()).arg(c.window.height()));
-        sheet()->reject();
-        settle();
+        sheet().reject();
+        driver.settle();
     }
 }
 
@@ -121,8 +120,8 @@ TEST_F(CheckoutLayoutsTest, AShortWindowScrollsTheWholeNarrowSheet) {
             inScroll |= qobject_cast<QScrollArea*>(w) != nullptr;
         }
         EXPECT_EQ(inScroll, c.buttonScrolls) << "the bottom bar stays put only on a tall enough window";
-        sheet()->reject();
-        settle();
+        sheet().reject();
+        driver.settle();
     }
 }
 
@@ -131,7 +130,7 @@ TEST_F(CheckoutLayoutsTest, ARefusalKeepsTheSheetsSizeAndItsControlsInView) {
     for (const QSize size : sizes) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
         open(sheetFor(Money(3900)), size);
-        click(QStringLiteral("comprobante-factura"));
+        driver.tap(QStringLiteral("comprobante-factura"));
         QWidget* card = visible(QStringLiteral("hoja-adaptable"));
         ASSERT_NE(card, nullptr);
         const QRect opened = card->geometry();
@@ -139,11 +138,11 @@ TEST_F(CheckoutLayoutsTest, ARefusalKeepsTheSheetsSizeAndItsControlsInView) {
             std::function<void()> refuse;
             QString message;
         } refusals[] = {
-            {[this] { click(QStringLiteral("cobrar")); },
+            {[this] { driver.tap(QStringLiteral("cobrar")); },
              QStringLiteral("La factura necesita el RUC del cliente")},
             {[this] {
                  type(QStringLiteral("recibido"), QString());
-                 click(QStringLiteral("cobrar"));
+                 driver.tap(QStringLiteral("cobrar"));
              },
              QStringLiteral("Escribe el importe recibido")},
         };
@@ -161,8 +160,8 @@ TEST_F(CheckoutLayoutsTest, ARefusalKeepsTheSheetsSizeAndItsControlsInView) {
             }
         }
         saveScreenshot(&window, QStringLiteral("cobro-rechazo-%1x%2").arg(size.width()).arg(size.height()));
-        sheet()->reject();
-        settle();
+        sheet().reject();
+        driver.settle();
     }
 }
 
@@ -173,17 +172,17 @@ TEST_F(CheckoutLayoutsTest, TheDocumentChipsStayPutWhileTheMethodOrTheCashChange
         open(sheetFor(Money(3750)), size);
         const auto chipTop = [this] {
             QWidget* chip = visible(QStringLiteral("comprobante-boleta"));
-            return chip ? chip->mapTo(sheet(), QPoint(0, 0)).y() : -1;
+            return chip ? chip->mapTo(&sheet(), QPoint(0, 0)).y() : -1;
         };
         const int opened = chipTop();
         ASSERT_GE(opened, 0);
         for (const char* key :
              {"metodo-tarjeta", "metodo-yape", "metodo-efectivo", "rapido-50.00", "metodo-tarjeta"}) {
-            click(QString::fromLatin1(key));
+            driver.tap(QString::fromLatin1(key));
             EXPECT_EQ(chipTop(), opened) << "after " << key;
         }
-        sheet()->reject();
-        settle();
+        sheet().reject();
+        driver.settle();
     }
 }
 
@@ -195,15 +194,16 @@ TEST_F(CheckoutLayoutsTest, FiveMethodsFillThreeColumnsOfTheWidePane) {
     const TileGrid grid = tileGrid(width, 5);
     EXPECT_EQ(grid.columns, 3);
     EXPECT_EQ(tile->width(), grid.tileWidth);
-    EXPECT_EQ(visible(QStringLiteral("metodo-tarjeta"))->y(), tile->y() + tile->height() + 8)
+    EXPECT_EQ(driver.find(QStringLiteral("metodo-tarjeta")).y(), tile->y() + tile->height() + 8)
         << "the fourth starts row two";
     EXPECT_NE(tile->findChild<QWidget*>(QStringLiteral("metodo-elegido")), nullptr) << "cash is chosen first";
-    click(QStringLiteral("metodo-yape"));
+    driver.tap(QStringLiteral("metodo-yape"));
     EXPECT_EQ(
-        visible(QStringLiteral("metodo-efectivo"))->findChild<QWidget*>(QStringLiteral("metodo-elegido")),
+        driver.find(QStringLiteral("metodo-efectivo")).findChild<QWidget*>(QStringLiteral("metodo-elegido")),
         nullptr);
-    EXPECT_NE(visible(QStringLiteral("metodo-yape"))->findChild<QWidget*>(QStringLiteral("metodo-elegido")),
-              nullptr);
+    EXPECT_NE(
+        driver.find(QStringLiteral("metodo-yape")).findChild<QWidget*>(QStringLiteral("metodo-elegido")),
+        nullptr);
 }
 
 TEST_F(CheckoutLayoutsTest, QuickCashOffersRoundAmountsAboveTheAmount) {
@@ -219,38 +219,38 @@ TEST_F(CheckoutLayoutsTest, QuickCashOffersRoundAmountsAboveTheAmount) {
         SCOPED_TRACE(c.total);
         open(sheetFor(Money(c.total)));
         EXPECT_EQ(quickCash(), c.labels);
-        sheet()->reject();
-        settle();
+        sheet().reject();
+        driver.settle();
     }
     open(sheetFor(Money(3750)));
-    click(QStringLiteral("rapido-50.00"));
-    EXPECT_EQ(field(QStringLiteral("recibido"))->text(), QStringLiteral("50.00"));
-    EXPECT_TRUE(find<QAbstractButton>(QStringLiteral("rapido-50.00"))->isChecked());
-    EXPECT_EQ(find<QWidget>(QStringLiteral("vuelto"))->accessibleName(), QStringLiteral("Vuelto S/ 12.50"));
-    click(QStringLiteral("pagar-dos-metodos"));
+    driver.tap(QStringLiteral("rapido-50.00"));
+    EXPECT_EQ(field(QStringLiteral("recibido")).text(), QStringLiteral("50.00"));
+    EXPECT_TRUE(driver.find<QAbstractButton>(QStringLiteral("rapido-50.00")).isChecked());
+    EXPECT_EQ(driver.find(QStringLiteral("vuelto")).accessibleName(), QStringLiteral("Vuelto S/ 12.50"));
+    driver.tap(QStringLiteral("pagar-dos-metodos"));
     type(QStringLiteral("monto"), QString());
     EXPECT_TRUE(quickCash().isEmpty()) << "no amount, no quick cash";
 }
 
 TEST_F(CheckoutLayoutsTest, KeysActOnlyWhereTheyBelong) {
     open(sheetFor(Money(3750)), {480, 800});
-    ASSERT_FALSE(sheet()->wide());
+    ASSERT_FALSE(sheet().wide());
     EXPECT_TRUE(!QApplication::focusWidget() || WindowLayer::isScope(QApplication::focusWidget()))
         << "the narrow sheet focuses no control by itself";
     press(Qt::Key_5);
-    EXPECT_EQ(field(QStringLiteral("recibido"))->text(), QStringLiteral("5"));
-    EXPECT_EQ(field(QStringLiteral("recibido"))->cursorPosition(), 1);
+    EXPECT_EQ(field(QStringLiteral("recibido")).text(), QStringLiteral("5"));
+    EXPECT_EQ(field(QStringLiteral("recibido")).cursorPosition(), 1);
     EXPECT_EQ(message(), QString());
 
     press(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_FALSE(answer.has_value()) << "Ctrl+Enter does nothing";
     EXPECT_EQ(message(), QString());
 
-    click(QStringLiteral("pagar-dos-metodos"));
-    field(QStringLiteral("monto"))->setFocus();
-    field(QStringLiteral("monto"))->end(false);
+    driver.tap(QStringLiteral("pagar-dos-metodos"));
+    field(QStringLiteral("monto")).setFocus();
+    field(QStringLiteral("monto")).end(false);
     press(Qt::Key_5);
-    EXPECT_EQ(field(QStringLiteral("monto"))->text(), QStringLiteral("37.505"))
+    EXPECT_EQ(field(QStringLiteral("monto")).text(), QStringLiteral("37.505"))
         << "typed into the focused field";
 
     QWidget* chip = visible(QStringLiteral("comprobante-boleta"));
@@ -260,7 +260,7 @@ TEST_F(CheckoutLayoutsTest, KeysActOnlyWhereTheyBelong) {
     EXPECT_FALSE(answer.has_value()) << "Enter on a chip is the chip's";
     EXPECT_EQ(message(), QString());
 
-    field(QStringLiteral("monto"))->setFocus();
+    field(QStringLiteral("monto")).setFocus();
     type(QStringLiteral("monto"), QStringLiteral("37.50"));
     type(QStringLiteral("recibido"), QStringLiteral("40"));
     press(Qt::Key_Enter);
@@ -273,25 +273,25 @@ TEST_F(CheckoutLayoutsTest, SplitAndTwoMethodsShowTheirControls) {
     open(sheetFor(Money(3900),
                   {ticketLine(QStringLiteral("l1"), QStringLiteral("Ceviche"), Money(2400)),
                    ticketLine(QStringLiteral("l2"), QStringLiteral("Chicha morada"), Money(750), 2)}));
-    click(QStringLiteral("metodo-tarjeta"));
-    click(QStringLiteral("pagar-dos-metodos"));
+    driver.tap(QStringLiteral("metodo-tarjeta"));
+    driver.tap(QStringLiteral("pagar-dos-metodos"));
     type(QStringLiteral("monto"), QStringLiteral("20"));
     EXPECT_EQ(buttonLabel(), QStringLiteral("Agregar S/ 20.00 y seguir"));
-    click(QStringLiteral("cobrar"));
-    click(QStringLiteral("metodo-efectivo"));
+    driver.tap(QStringLiteral("cobrar"));
+    driver.tap(QStringLiteral("metodo-efectivo"));
     type(QStringLiteral("recibido"), QStringLiteral("20"));
     saveScreenshot(&window, QStringLiteral("cobro-dos-metodos"));
     EXPECT_EQ(buttonLabel(), QStringLiteral("Cobrar S/ 39.00"));
-    click(QStringLiteral("quitar-pago-1"));
-    EXPECT_EQ(field(QStringLiteral("monto"))->text(), QStringLiteral("39.00"))
+    driver.tap(QStringLiteral("quitar-pago-1"));
+    EXPECT_EQ(field(QStringLiteral("monto")).text(), QStringLiteral("39.00"))
         << "a removed payment is due again";
-    click(QStringLiteral("dividir-cuenta"));
-    click(QStringLiteral("dividir-productos"));
+    driver.tap(QStringLiteral("dividir-cuenta"));
+    driver.tap(QStringLiteral("dividir-productos"));
     saveScreenshot(&window, QStringLiteral("cobro-por-productos"));
-    sheet()->reject();
-    settle();
+    sheet().reject();
+    driver.settle();
     open(sheetFor(Money(3900)), {390, 844});
-    click(QStringLiteral("dividir-cuenta"));
+    driver.tap(QStringLiteral("dividir-cuenta"));
     saveScreenshot(&window, QStringLiteral("cobro-partes-angosto"));
 }
 

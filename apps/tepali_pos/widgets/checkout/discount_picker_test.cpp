@@ -3,12 +3,13 @@
 #include <functional>
 
 #include <QDialog>
-#include <QPushButton>
-#include <QTest>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/wait_until.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
@@ -30,10 +31,7 @@ TEST_F(DiscountPickerTest, EveryEndOfTheDialogEndsTheWait) {
         std::optional<QString> chosen;
     } cases[] = {
         {"an option tapped",
-         [](QDialog* dialog) {
-             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("descuento-d-frecuente")),
-                               Qt::LeftButton);
-         },
+         [](QDialog* dialog) { test::WidgetDriver(dialog).tap(QStringLiteral("descuento-d-frecuente")); },
          QStringLiteral("d-frecuente")},
         {"dismissed", [](QDialog* dialog) { dialog->reject(); }, std::nullopt},
         // The sheet that opened it goes, and its window's dialogs with it.
@@ -49,7 +47,7 @@ TEST_F(DiscountPickerTest, EveryEndOfTheDialogEndsTheWait) {
         auto* dialog = window.findChild<QDialog*>(QStringLiteral("dialogo-descuento"));
         ASSERT_NE(dialog, nullptr);
         c.end(dialog);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+        ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
         EXPECT_EQ(answer->has_value(), c.chosen.has_value());
         if (*answer && c.chosen) {
             EXPECT_EQ((*answer)->id(), *c.chosen);

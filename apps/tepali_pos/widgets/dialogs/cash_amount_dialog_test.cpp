@@ -11,14 +11,18 @@
 
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
 
 using test::typeDigits;
+using test::waitUntil;
+using test::WidgetDriver;
 using Answer = std::optional<std::optional<CashAmountResult>>;
 
 QCoro::Task<> ask(CashAmountDialog* dialog, Answer* answer) {
@@ -74,24 +78,17 @@ protected:
     }
 
     /// Taps the keys of `keys` on the keypad: digits, "." and "<" for "borrar".
-    static void tap(QWidget* dialog, const QString& keys) {
+    void tapKeys(const QString& keys) const {
         for (const QChar key : keys) {
-            const QString name = key == u'<'   ? QStringLiteral("tecla-borrar")
-                                 : key == u'.' ? QStringLiteral("tecla-punto")
-                                               : QStringLiteral("tecla-") + key;
-            auto* button = dialog->findChild<QPushButton*>(name);
-            ASSERT_NE(button, nullptr) << name.toStdString();
-            QTest::mouseClick(button, Qt::LeftButton);
+            driver.tap(key == u'<'   ? QStringLiteral("tecla-borrar")
+                       : key == u'.' ? QStringLiteral("tecla-punto")
+                                     : QStringLiteral("tecla-") + key);
         }
     }
 
-    static QString text(QWidget* dialog, const QString& key) {
-        const auto* label = dialog->findChild<QLabel*>(key);
-        return label && label->isVisible() ? label->text() : QString();
-    }
-
-    static void click(QWidget* dialog, const QString& key) {
-        QTest::mouseClick(dialog->findChild<QPushButton*>(key), Qt::LeftButton);
+    /// The shown label `key`'s text; empty when none is shown, also once a tap closed the dialog.
+    QString text(const QString& key) const {
+        return driver.isShown(key) ? driver.find<QLabel>(key).text() : QString();
     }
 
     void snap(const QString& name) {
@@ -103,11 +100,12 @@ protected:
         if (!answer) {
             dialog->reject();
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QWidget window;
+    WidgetDriver driver{&window};
     Answer answer;
 };
 
@@ -129,8 +127,8 @@ TEST_F(CashAmountDialogTest, TypingRule) {
     };
     for (const auto& c : cases) {
         CashAmountDialog* dialog = open(countedCash());
-        tap(dialog, c.keys);
-        EXPECT_EQ(text(dialog, QStringLiteral("monto-marcado")), c.shown) << c.keys.toStdString();
+        tapKeys(c.keys);
+        EXPECT_EQ(text(QStringLiteral("monto-marcado")), c.shown) << c.keys.toStdString();
         close(dialog);
     }
 }
@@ -217,15 +215,15 @@ TEST_F(CashAmountDialogTest, ConfirmChecks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CashAmountDialog* dialog = open(c.fields);
-        tap(dialog, c.keys);
+        tapKeys(c.keys);
         if (!c.reasonChip.isEmpty()) {
-            click(dialog, c.reasonChip);
-            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("campo-motivo")), c.reasonText);
+            driver.tap(c.reasonChip);
+            QTest::keyClicks(&driver.child<QLineEdit>(QStringLiteral("campo-motivo")), c.reasonText);
         }
-        click(dialog, QStringLiteral("confirmar-monto"));
-        EXPECT_EQ(text(dialog, QStringLiteral("error-monto")), c.error);
+        driver.tap(QStringLiteral("confirmar-monto"));
+        EXPECT_EQ(text(QStringLiteral("error-monto")), c.error);
         if (c.answered) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+            ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
             EXPECT_EQ(*answer, c.answered);
         } else {
             EXPECT_TRUE(dialog->isVisible());
@@ -248,15 +246,13 @@ TEST_F(CashAmountDialogTest, DifferenceToTheExpectedCash) {
         {QStringLiteral("125"), QStringLiteral("Sobran S/ 5.00"), QColor(0x166534)},
     };
     CashAmountDialog* dialog = open(countedCash());
-    EXPECT_EQ(text(dialog, QStringLiteral("efectivo-esperado")), QStringLiteral("S/ 120.00"));
-    EXPECT_EQ(text(dialog, QStringLiteral("diferencia")), QString())
-        << "no difference while nothing is typed";
+    EXPECT_EQ(text(QStringLiteral("efectivo-esperado")), QStringLiteral("S/ 120.00"));
+    EXPECT_EQ(text(QStringLiteral("diferencia")), QString()) << "no difference while nothing is typed";
     for (const auto& c : cases) {
-        tap(dialog, QStringLiteral("<<<") + c.keys);
-        EXPECT_EQ(text(dialog, QStringLiteral("diferencia")), c.told);
-        EXPECT_EQ(
-            dialog->findChild<QLabel*>(QStringLiteral("diferencia"))->palette().color(QPalette::WindowText),
-            c.colour)
+        tapKeys(QStringLiteral("<<<") + c.keys);
+        EXPECT_EQ(text(QStringLiteral("diferencia")), c.told);
+        EXPECT_EQ(driver.find<QLabel>(QStringLiteral("diferencia")).palette().color(QPalette::WindowText),
+                  c.colour)
             << c.keys.toStdString();
         if (c.keys == QStringLiteral("115")) {
             snap(QStringLiteral("cash-amount-difference"));
@@ -267,15 +263,14 @@ TEST_F(CashAmountDialogTest, DifferenceToTheExpectedCash) {
 
 TEST_F(CashAmountDialogTest, QuickAmountsTypeTheirAmount) {
     CashAmountDialog* dialog = open(cashOut());
-    auto* fifty = dialog->findChild<QPushButton*>(QStringLiteral("monto-rapido-50.00"));
-    ASSERT_NE(fifty, nullptr);
+    auto* fifty = &driver.find<QPushButton>(QStringLiteral("monto-rapido-50.00"));
     EXPECT_EQ(fifty->text(), QStringLiteral("S/ 50.00"));
-    QTest::mouseClick(fifty, Qt::LeftButton);
-    EXPECT_EQ(text(dialog, QStringLiteral("monto-marcado")), QStringLiteral("S/ 50"));
+    driver.tap(QStringLiteral("monto-rapido-50.00"));
+    EXPECT_EQ(text(QStringLiteral("monto-marcado")), QStringLiteral("S/ 50"));
     EXPECT_TRUE(fifty->isChecked());
     snap(QStringLiteral("cash-amount-quick"));
-    tap(dialog, QStringLiteral(".5"));
-    EXPECT_EQ(text(dialog, QStringLiteral("monto-marcado")), QStringLiteral("S/ 50.5"));
+    tapKeys(QStringLiteral(".5"));
+    EXPECT_EQ(text(QStringLiteral("monto-marcado")), QStringLiteral("S/ 50.5"));
     EXPECT_FALSE(fifty->isChecked());
     close(dialog);
 }
@@ -286,22 +281,22 @@ TEST_F(CashAmountDialogTest, HardwareKeysReachTheKeypadUnlessTheReasonFieldHasTh
     QTest::keyClick(dialog, Qt::Key_Backspace);
     QTest::keyClick(dialog, Qt::Key_Comma);
     typeDigits(dialog, QStringLiteral("5"));
-    EXPECT_EQ(text(dialog, QStringLiteral("monto-marcado")), QStringLiteral("S/ 12.5"));
+    EXPECT_EQ(text(QStringLiteral("monto-marcado")), QStringLiteral("S/ 12.5"));
 
-    click(dialog, QStringLiteral("otro-motivo"));
-    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("campo-motivo"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 1000));
+    driver.tap(QStringLiteral("otro-motivo"));
+    auto* field = &driver.find<QLineEdit>(QStringLiteral("campo-motivo"));
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
     QTest::keyClicks(field, QStringLiteral("Taxi 2"));
     QTest::keyClick(field, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(field->text(), QStringLiteral("Taxi 2"));
-    EXPECT_EQ(text(dialog, QStringLiteral("monto-marcado")), QStringLiteral("S/ 12.5"));
+    EXPECT_EQ(text(QStringLiteral("monto-marcado")), QStringLiteral("S/ 12.5"));
     EXPECT_TRUE(dialog->isVisible()) << "Enter in the field does not confirm";
     snap(QStringLiteral("cash-amount-reason"));
 
     field->clearFocus();
     QTest::keyClick(dialog, Qt::Key_Enter);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, (CashAmountResult{Money(1'250), QStringLiteral("Taxi 2")}));
     close(dialog);
 }
@@ -312,7 +307,7 @@ TEST_F(CashAmountDialogTest, EnterConfirmsInTheActiveDialogAsOpened) {
     CashAmountDialog* dialog = open(countedCash());
     QApplication::setActiveWindow(dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    QTest::qWait(20);
+    driver.settle();
     const auto focused = [dialog] {
         return QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : dialog;
     };
@@ -320,7 +315,7 @@ TEST_F(CashAmountDialogTest, EnterConfirmsInTheActiveDialogAsOpened) {
         QTest::keyClicks(focused(), QString::fromLatin1(digit));
     }
     QTest::keyClick(focused(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, (CashAmountResult{Money(12'000), std::nullopt}));
 }
 
@@ -340,17 +335,15 @@ TEST_F(CashAmountDialogTest, OpenPriceConfirmNamesWhatFollows) {
         auto* dialog = window.findChild<CashAmountDialog*>();
         ASSERT_NE(dialog, nullptr);
         QApplication::processEvents();
-        EXPECT_EQ(text(dialog, QStringLiteral("titulo-dialogo")),
-                  QStringLiteral("Precio de Pescado del día"));
-        EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("confirmar-monto"))->text(), c.confirm);
-        tap(dialog, QStringLiteral("0"));
-        click(dialog, QStringLiteral("confirmar-monto"));
-        EXPECT_EQ(text(dialog, QStringLiteral("error-monto")),
-                  QStringLiteral("El precio debe ser mayor que cero"));
-        tap(dialog, QStringLiteral("38.5"));
+        EXPECT_EQ(text(QStringLiteral("titulo-dialogo")), QStringLiteral("Precio de Pescado del día"));
+        EXPECT_EQ(driver.find<QPushButton>(QStringLiteral("confirmar-monto")).text(), c.confirm);
+        tapKeys(QStringLiteral("0"));
+        driver.tap(QStringLiteral("confirmar-monto"));
+        EXPECT_EQ(text(QStringLiteral("error-monto")), QStringLiteral("El precio debe ser mayor que cero"));
+        tapKeys(QStringLiteral("38.5"));
         snap(QStringLiteral("open-price-") + c.confirm.toLower());
-        click(dialog, QStringLiteral("confirmar-monto"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return price.has_value(); }, 1000));
+        driver.tap(QStringLiteral("confirmar-monto"));
+        ASSERT_TRUE(waitUntil([&] { return price.has_value(); }));
         EXPECT_EQ(*price, std::optional(Money(3'850)));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -359,9 +352,9 @@ TEST_F(CashAmountDialogTest, OpenPriceConfirmNamesWhatFollows) {
 TEST_F(CashAmountDialogTest, ANarrowWindowPutsTheKeypadUnderTheInformation) {
     window.resize(400, 900);
     CashAmountDialog* dialog = open(countedCash());
-    const QWidget* box = dialog->findChild<QWidget*>(QStringLiteral("caja-monto"));
-    const QWidget* one = dialog->findChild<QWidget*>(QStringLiteral("tecla-1"));
-    EXPECT_GT(one->mapTo(dialog, QPoint()).y(), box->mapTo(dialog, QPoint()).y() + box->height());
+    const QWidget& box = driver.find(QStringLiteral("caja-monto"));
+    const QWidget& one = driver.find(QStringLiteral("tecla-1"));
+    EXPECT_GT(one.mapTo(dialog, QPoint()).y(), box.mapTo(dialog, QPoint()).y() + box.height());
     snap(QStringLiteral("cash-amount-narrow"));
     close(dialog);
 }

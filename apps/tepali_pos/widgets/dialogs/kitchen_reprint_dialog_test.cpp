@@ -7,13 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "tepali_ui/parts/elided_label.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
+
+using test::childOf;
+using test::waitUntil;
 
 KitchenItem item(int quantity, const QString& name, bool voided = false) {
     return KitchenItem(KitchenItem::Fields{.id = name, .name = name, .quantity = quantity, .voided = voided});
@@ -90,6 +96,7 @@ protected:
     }
 
     QWidget window;
+    test::WidgetDriver driver{&window};
     KitchenReprintDialog* dialog = nullptr;
     std::optional<std::optional<KitchenOrder>> answer;
 };
@@ -108,32 +115,30 @@ TEST_F(KitchenReprintDialogTest, ListsNewestFirstAndRefusesAVoidedOrder) {
     for (const QPushButton* option : options) {
         keys.append(option->objectName());
     }
-    EXPECT_EQ(keys, (QStringList{QStringLiteral("reimprimir-k3"), QStringLiteral("reimprimir-k2"),
+    ASSERT_EQ(keys, (QStringList{QStringLiteral("reimprimir-k3"), QStringLiteral("reimprimir-k2"),
                                  QStringLiteral("reimprimir-k1")}));
-    EXPECT_EQ(options[0]->findChild<QLabel*>(QStringLiteral("titulo-comanda"))->text(),
+    EXPECT_EQ(childOf<QLabel>(*options[0], QStringLiteral("titulo-comanda")).text(),
               QStringLiteral("09:05 · Adicional · Delia"));
-    EXPECT_EQ(options[0]->findChild<ElidedLabel*>(QStringLiteral("productos-comanda"))->text(),
+    EXPECT_EQ(childOf<ElidedLabel>(*options[0], QStringLiteral("productos-comanda")).text(),
               QStringLiteral("2 x Ceviche clásico, 1 x Inca Kola"));
     EXPECT_FALSE(options[1]->isEnabled());
-    EXPECT_EQ(options[1]
-                  ->findChild<QLabel*>(QStringLiteral("titulo-comanda"))
-                  ->palette()
-                  .color(QPalette::WindowText),
-              QColor(0x6B6876));
+    EXPECT_EQ(
+        childOf<QLabel>(*options[1], QStringLiteral("titulo-comanda")).palette().color(QPalette::WindowText),
+        QColor(0x6B6876));
     saveScreenshot(&window, QStringLiteral("kitchen-reprint"));
 
     QTest::mouseClick(options[1], Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_FALSE(answer.has_value()) << "a voided order cannot be chosen";
     QTest::mouseClick(options[2], Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->has_value());
     EXPECT_EQ((*answer)->id(), QStringLiteral("k1"));
 }
 
 TEST_F(KitchenReprintDialogTest, CancelAnswersNothing) {
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancelar-dialogo")), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    driver.tap(QStringLiteral("cancelar-dialogo"));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
 }
 

@@ -5,18 +5,20 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
 #include "apps/tepali_pos/widgets/dialogs/signature_pad.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
 
+using test::waitUntil;
 using Answer = std::optional<std::optional<CashSignature>>;
 
 QCoro::Task<> ask(SignatureDialog* dialog, Answer* answer) {
@@ -56,13 +58,11 @@ protected:
                                      QStringLiteral("Efectivo contado: S/ 120.00"));
         ask(dialog, &answer);
         QApplication::processEvents();
-        pad = dialog->findChild<SignaturePad*>(QStringLiteral("lienzo-firma"));
-        confirm = dialog->findChild<QPushButton*>(QStringLiteral("firmar-cierre"));
+        pad = &driver.find<SignaturePad>(QStringLiteral("lienzo-firma"));
+        confirm = &driver.find<QPushButton>(QStringLiteral("firmar-cierre"));
     }
 
-    bool missingShown() const {
-        return dialog->findChild<QLabel*>(QStringLiteral("aviso-firma"))->isVisible();
-    }
+    bool missingShown() const { return driver.child<QLabel>(QStringLiteral("aviso-firma")).isVisible(); }
 
     void snap(const QString& name) {
         QApplication::processEvents();
@@ -70,6 +70,7 @@ protected:
     }
 
     QWidget window;
+    test::WidgetDriver driver{&window};
     SignatureDialog* dialog = nullptr;
     SignaturePad* pad = nullptr;
     QPushButton* confirm = nullptr;
@@ -77,7 +78,7 @@ protected:
 };
 
 TEST_F(SignatureDialogTest, ShowsWhoSignsForWhat) {
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("texto-dialogo"))->text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("texto-dialogo")).text(),
               QStringLiteral("Efectivo contado: S/ 120.00 · Firma: Marta"));
     EXPECT_EQ(pad->width(), 3 * pad->height());
     EXPECT_LE(pad->width(), SignatureDialog::kMaxPadWidth);
@@ -86,8 +87,8 @@ TEST_F(SignatureDialogTest, ShowsWhoSignsForWhat) {
     snap(QStringLiteral("signature-empty"));
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(dialog->width() - 4, dialog->height() - 4));
     EXPECT_TRUE(dialog->isVisible()) << "a click beside the pad does not close it";
-    QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("volver-firma")), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    driver.tap(QStringLiteral("volver-firma"));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
 }
 
@@ -102,11 +103,11 @@ TEST_F(SignatureDialogTest, AClickIsNoSignatureButADragIs) {
     EXPECT_FALSE(missingShown());
     snap(QStringLiteral("signature-enough"));
 
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("borrar-firma")), Qt::LeftButton);
+    driver.tap(QStringLiteral("borrar-firma"));
     EXPECT_TRUE(pad->strokes().isEmpty());
     EXPECT_FALSE(confirm->isEnabled());
     dialog->reject();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
 }
 
 TEST_F(SignatureDialogTest, ADragPastThePadStaysOnIt) {
@@ -115,7 +116,7 @@ TEST_F(SignatureDialogTest, ADragPastThePadStaysOnIt) {
     drag(pad, line(QPointF(size.width() / 2.0, 40), QPointF(-60, size.height() + 90)));
     ASSERT_TRUE(confirm->isEnabled());
     QTest::mouseClick(confirm, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->has_value());
     bool reachedEdges = false;
     for (const CashSignature::Stroke& stroke : (*answer)->strokes()) {
@@ -137,12 +138,12 @@ TEST_F(SignatureDialogTest, PastEightyStrokesATouchDrawsNothing) {
     EXPECT_EQ(pad->strokes().size(), SignaturePad::kMaxStrokes);
     EXPECT_EQ(pad->strokes().last().size(), 1) << "the moves of an ignored touch are dropped";
 
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("borrar-firma")), Qt::LeftButton);
+    driver.tap(QStringLiteral("borrar-firma"));
     drag(pad, line(QPointF(20, 100), QPointF(300, 120)));
     EXPECT_EQ(pad->strokes().size(), 1) << "after clearing, drawing works again";
     EXPECT_TRUE(confirm->isEnabled());
     dialog->reject();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
 }
 
 } // namespace

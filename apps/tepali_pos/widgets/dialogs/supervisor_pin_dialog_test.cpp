@@ -13,18 +13,24 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "tepali_ui/input/pin_pad.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
 
 using namespace std::chrono_literals;
+using test::childOf;
 using test::GatedPosData;
 using test::typeDigits;
+using test::waitUntil;
+using test::WidgetDriver;
 
 constexpr auto kTick = 10ms;
 const QString kVoidLines = QStringLiteral("anular productos");
@@ -68,45 +74,46 @@ protected:
     }
 
     static QString message(QWidget* dialog) {
-        return dialog->findChild<QLabel*>(QStringLiteral("pin-error"))->text().trimmed();
+        return childOf<QLabel>(*dialog, QStringLiteral("pin-error")).text().trimmed();
     }
 
     /// Whether a typed digit reaches the pad (it is then taken back).
     static bool padTakesDigits(QWidget* dialog) {
-        auto* pad = dialog->findChild<TepaliPinPad*>();
-        const int before = pad->entered();
+        const auto& pad = childOf<TepaliPinPad>(*dialog);
+        const int before = pad.entered();
         typeDigits(dialog, QStringLiteral("1"));
-        const bool took = pad->entered() > before;
+        const bool took = pad.entered() > before;
         if (took) {
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("pin-borrar")), Qt::LeftButton);
+            WidgetDriver(dialog).tap(QStringLiteral("pin-borrar"));
         }
         return took;
     }
 
     std::optional<PosWorker> awaitAnswer() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return answer.value_or(std::nullopt);
     }
 
     /// Saves the window once its layouts have settled, as a person would see it.
     void snap(const QString& name) {
-        QTest::qWait(50);
+        driver.settle();
         saveScreenshot(&window, name);
     }
 
     std::shared_ptr<FixedClock> clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC));
     QWidget window;
+    WidgetDriver driver{&window};
     Answer answer;
 };
 
 TEST_F(SupervisorPinDialogTest, ExplainsWhoLacksWhat) {
     DemoPosData data(clock);
     SupervisorPinDialog* dialog = open(data);
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("titulo-dialogo"))->text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("Autorización de supervisor"));
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("texto-dialogo"))->text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("texto-dialogo")).text(),
               QStringLiteral(
                   "Delia no tiene permiso para anular productos. Pide a un supervisor que ingrese su PIN."));
     EXPECT_TRUE(padTakesDigits(dialog));
@@ -114,7 +121,7 @@ TEST_F(SupervisorPinDialogTest, ExplainsWhoLacksWhat) {
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
     QTest::qWait(3 * kTick.count());
     EXPECT_TRUE(dialog->isVisible()) << "a click outside does not close it";
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancelar-dialogo")), Qt::LeftButton);
+    driver.tap(QStringLiteral("cancelar-dialogo"));
     EXPECT_EQ(awaitAnswer(), std::nullopt);
 }
 
@@ -148,8 +155,7 @@ TEST_F(SupervisorPinDialogTest, WrongPinsCountDownLockAndUnlock) {
         SCOPED_TRACE(s.step);
         typeDigits(dialog, s.typed);
         clock->advance(s.advanceMs);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return message(dialog) == s.message; }, 1000))
-            << message(dialog).toStdString();
+        EXPECT_TRUE(waitUntil([&] { return message(dialog) == s.message; })) << message(dialog).toStdString();
         EXPECT_EQ(padTakesDigits(dialog), s.padEnabled);
         if (s.advanceMs == 0 && !s.padEnabled) {
             snap(QStringLiteral("supervisor-pin-locked"));
@@ -190,13 +196,12 @@ TEST_F(SupervisorPinDialogTest, OnlyAWorkerWithThePermissionAuthorizes) {
         test::SaleDayModel data(clock);
         SupervisorPinDialog* dialog = open(data, QStringLiteral("PIN del administrador"), c.body);
         typeDigits(dialog, QStringLiteral("1111"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return data.pinLockout().failures() == 1; }, 1000));
+        ASSERT_TRUE(waitUntil([&] { return data.pinLockout().failures() == 1; }));
         const PinLockout afterGuess = data.pinLockout();
         const qsizetype stored = data.storedLockouts.size();
         const qsizetype audited = data.audits().size();
         typeDigits(dialog, QStringLiteral("9416"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return message(dialog) == c.lacking; }, 1000))
-            << message(dialog).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return message(dialog) == c.lacking; })) << message(dialog).toStdString();
         EXPECT_EQ(data.pinLockout().toJson(), afterGuess.toJson())
             << "a right PIN that may not authorise neither clears nor counts";
         EXPECT_EQ(data.storedLockouts.size(), stored);
@@ -249,20 +254,17 @@ TEST_F(SupervisorPinDialogTest, TheAskersOwnPinDoesNotResetTheGuesses) {
          {QStringLiteral("1111"), QStringLiteral("2222"), QStringLiteral("3333"), QStringLiteral("4444")}) {
         typeDigits(dialog, guess);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return data.pinLockout().failures() == 4; }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return data.pinLockout().failures() == 4; }));
     typeDigits(dialog, QStringLiteral("8052"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return message(dialog) == QStringLiteral("Delia tampoco tiene permiso para anular productos");
-        },
-        1000))
-        << message(dialog).toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return message(dialog) == QStringLiteral("Delia tampoco tiene permiso para anular productos");
+    })) << message(dialog).toStdString();
     EXPECT_EQ(data.pinLockout().failures(), 4);
 
     typeDigits(dialog, QStringLiteral("5555"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return message(dialog) == QStringLiteral("Demasiados intentos. Espera 1 min."); }, 1000))
-        << message(dialog).toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return message(dialog) == QStringLiteral("Demasiados intentos. Espera 1 min.");
+    })) << message(dialog).toStdString();
     EXPECT_FALSE(padTakesDigits(dialog));
     EXPECT_EQ(data.pinLockout().remaining(clock->now()), std::chrono::seconds(60));
     const QList<AuditEntry> audits = data.audits();
@@ -306,12 +308,12 @@ TEST_F(SupervisorPinDialogTest, CancelDuringACheckDropsTheLateAnswer) {
     ask(dialog, &answer);
     QApplication::processEvents();
     typeDigits(dialog, QStringLiteral("1111"));
-    EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("pin-comprobando"))->isVisible());
+    EXPECT_TRUE(driver.child(QStringLiteral("pin-comprobando")).isVisible());
     typeDigits(dialog, QStringLiteral("2222"));
     EXPECT_EQ(data.asked(), QList<QString>{QStringLiteral("1111")});
     snap(QStringLiteral("supervisor-pin-checking"));
 
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancelar-dialogo")), Qt::LeftButton);
+    driver.tap(QStringLiteral("cancelar-dialogo"));
     EXPECT_EQ(awaitAnswer(), std::nullopt);
     data.release();
     QApplication::processEvents();

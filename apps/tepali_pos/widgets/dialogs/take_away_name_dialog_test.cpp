@@ -9,14 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 namespace {
+
+using test::waitUntil;
+using test::WidgetDriver;
 
 /// Asks for the name and keeps the answer once the dialog closes.
 QCoro::Task<> ask(QWidget* context, std::optional<QString> current,
@@ -36,27 +42,24 @@ protected:
     TakeAwayNameDialog* open(std::optional<QString> current) {
         answer.reset();
         ask(&window, std::move(current), &answer);
-        auto* dialog = window.findChild<TakeAwayNameDialog*>();
+        auto* dialog = &test::childOf<TakeAwayNameDialog>(window);
         QCoreApplication::processEvents();
         return dialog;
     }
 
     /// Waits for the answer and lets the closed dialog go.
     std::optional<QString> awaitAnswer() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return answer.value_or(std::nullopt);
     }
 
-    static QLineEdit* field(TakeAwayNameDialog* dialog) {
-        return dialog->findChild<QLineEdit*>(QStringLiteral("campo-nombre-cliente"));
-    }
-
-    static void click(TakeAwayNameDialog* dialog, const char* key) {
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(key)), Qt::LeftButton);
+    static QLineEdit& field(TakeAwayNameDialog* dialog) {
+        return WidgetDriver(dialog).find<QLineEdit>(QStringLiteral("campo-nombre-cliente"));
     }
 
     QWidget window;
+    WidgetDriver driver{&window};
     std::optional<std::optional<QString>> answer;
 };
 
@@ -70,28 +73,29 @@ TEST_F(TakeAwayNameDialogTest, AnswersWhatTheWorkerChose) {
     } cases[] = {
         {"save keeps the spaces typed", std::nullopt,
          [](TakeAwayNameDialog* d) {
-             QTest::keyClicks(field(d), QStringLiteral("  Rosa  "));
-             click(d, "guardar-nombre-cliente");
+             QTest::keyClicks(&field(d), QStringLiteral("  Rosa  "));
+             WidgetDriver(d).tap(QStringLiteral("guardar-nombre-cliente"));
          },
          QStringLiteral("  Rosa  ")},
         {"enter saves like the button", QStringLiteral("Rosa"),
          [](TakeAwayNameDialog* d) {
-             QTest::keyClicks(field(d), QStringLiteral(" M."));
-             QTest::keyClick(field(d), Qt::Key_Return);
+             QTest::keyClicks(&field(d), QStringLiteral(" M."));
+             QTest::keyClick(&field(d), Qt::Key_Return);
          },
          QStringLiteral("Rosa M.")},
         {"an emptied field saves the empty text", QStringLiteral("Rosa"),
          [](TakeAwayNameDialog* d) {
-             field(d)->clear();
-             click(d, "guardar-nombre-cliente");
+             field(d).clear();
+             WidgetDriver(d).tap(QStringLiteral("guardar-nombre-cliente"));
          },
          QString()},
         {"remove answers the empty text", QStringLiteral("Rosa"),
-         [](TakeAwayNameDialog* d) { click(d, "quitar-nombre-dialogo"); }, QString()},
+         [](TakeAwayNameDialog* d) { WidgetDriver(d).tap(QStringLiteral("quitar-nombre-dialogo")); },
+         QString()},
         {"cancel answers nothing", QStringLiteral("Rosa"),
          [](TakeAwayNameDialog* d) {
-             QTest::keyClicks(field(d), QStringLiteral("x"));
-             click(d, "cancelar-dialogo");
+             QTest::keyClicks(&field(d), QStringLiteral("x"));
+             WidgetDriver(d).tap(QStringLiteral("cancelar-dialogo"));
          },
          std::nullopt},
         {"escape answers nothing", std::nullopt,
@@ -103,7 +107,7 @@ TEST_F(TakeAwayNameDialogTest, AnswersWhatTheWorkerChose) {
         SCOPED_TRACE(c.name);
         TakeAwayNameDialog* dialog = open(c.current);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(field(dialog)->text(), c.current.value_or(QString()));
+        EXPECT_EQ(field(dialog).text(), c.current.value_or(QString()));
         c.act(dialog);
         EXPECT_EQ(awaitAnswer(), c.expected);
     }
@@ -114,10 +118,9 @@ TEST_F(TakeAwayNameDialogTest, OffersRemovalOnlyForACurrentName) {
          {std::optional<QString>(), std::optional(QStringLiteral("Rosa"))}) {
         TakeAwayNameDialog* dialog = open(current);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("quitar-nombre-dialogo"))->isVisible(),
+        EXPECT_EQ(driver.child<QPushButton>(QStringLiteral("quitar-nombre-dialogo")).isVisible(),
                   current.has_value());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return field(dialog)->hasFocus(); }, 1000))
-            << "the field takes the focus";
+        EXPECT_TRUE(waitUntil([&] { return field(dialog).hasFocus(); })) << "the field takes the focus";
         saveScreenshot(&window, current ? QStringLiteral("take-away-name-current")
                                         : QStringLiteral("take-away-name-new"));
         dialog->reject();
@@ -129,20 +132,19 @@ TEST_F(TakeAwayNameDialogTest, TheThirtyFirstCharacterIsRefused) {
     TakeAwayNameDialog* dialog = open(std::nullopt);
     const QString thirty = QStringLiteral("Rosa Maria de los Angeles Quis");
     ASSERT_EQ(thirty.size(), 30);
-    QTest::keyClicks(field(dialog), thirty + QStringLiteral("pe"));
-    EXPECT_EQ(field(dialog)->text(), thirty);
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("contador-nombre-cliente"))->text(),
-              QStringLiteral("30/30"));
+    QTest::keyClicks(&field(dialog), thirty + QStringLiteral("pe"));
+    EXPECT_EQ(field(dialog).text(), thirty);
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("contador-nombre-cliente")).text(), QStringLiteral("30/30"));
     saveScreenshot(&window, QStringLiteral("take-away-name-full"));
-    QTest::keyClick(field(dialog), Qt::Key_Return);
+    QTest::keyClick(&field(dialog), Qt::Key_Return);
     EXPECT_EQ(awaitAnswer(), thirty);
 }
 
 TEST_F(TakeAwayNameDialogTest, ButtonsStackOnANarrowWindow) {
     window.resize(300, 600);
     TakeAwayNameDialog* dialog = open(QStringLiteral("Rosa"));
-    const auto* save = dialog->findChild<QPushButton*>(QStringLiteral("guardar-nombre-cliente"));
-    const auto* remove = dialog->findChild<QPushButton*>(QStringLiteral("quitar-nombre-dialogo"));
+    const auto* save = &driver.find<QPushButton>(QStringLiteral("guardar-nombre-cliente"));
+    const auto* remove = &driver.find<QPushButton>(QStringLiteral("quitar-nombre-dialogo"));
     EXPECT_GT(save->mapTo(dialog, QPoint()).y(), remove->mapTo(dialog, QPoint()).y());
     EXPECT_TRUE(dialog->card()->rect().contains(save->mapTo(dialog->card(), save->rect().bottomRight())))
         << "the card grows to hold the stacked buttons";
@@ -167,7 +169,7 @@ TEST_F(TakeAwayNameDialogTest, OpensOverAnAdaptiveSheet) {
     EXPECT_EQ(WindowLayer::shownLayers(&window), (QList<WindowLayer*>{sheet, dialog}));
     EXPECT_EQ(dialog->geometry(), window.rect());
     EXPECT_NEAR(dialog->card()->geometry().center().x(), window.width() / 2, 1);
-    QTest::keyClick(field(dialog), Qt::Key_Return);
+    QTest::keyClick(&field(dialog), Qt::Key_Return);
     EXPECT_EQ(awaitAnswer(), QStringLiteral("Rosa"));
     EXPECT_TRUE(sheet->isVisible()) << "closing the dialog leaves the sheet open";
     sheet->reject();

@@ -11,11 +11,15 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
 
+using test::waitUntil;
+using test::WidgetDriver;
 using Answer = std::optional<std::optional<QString>>;
 
 const QStringList kLineReasons = {QStringLiteral("Error al tomar el pedido"),
@@ -53,23 +57,14 @@ protected:
                     QStringLiteral("Ya se envió a cocina: avisa a cocina que se anuló."));
     }
 
-    static void click(QWidget* dialog, const QString& text) {
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->text() == text || button->objectName() == text) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        }
-        FAIL() << "no button " << text.toStdString();
+    /// The shown error's text; empty when none is shown, also once a tap closed the dialog.
+    QString error() const {
+        const QString key = QStringLiteral("error-motivo");
+        return driver.isShown(key) ? driver.find<QLabel>(key).text() : QString();
     }
 
-    static QString error(QWidget* dialog) {
-        const auto* label = dialog->findChild<QLabel*>(QStringLiteral("error-motivo"));
-        return label->isVisible() ? label->text() : QString();
-    }
-
-    static QLineEdit* other(QWidget* dialog) {
-        return dialog->findChild<QLineEdit*>(QStringLiteral("campo-motivo"));
+    static QLineEdit& other(QWidget* dialog) {
+        return WidgetDriver(dialog).child<QLineEdit>(QStringLiteral("campo-motivo"));
     }
 
     /// Saves the window once its layouts have settled, as a person would see it.
@@ -79,6 +74,7 @@ protected:
     }
 
     QWidget window;
+    WidgetDriver driver{&window};
     Answer answer;
 };
 
@@ -93,33 +89,33 @@ TEST_F(VoidReasonDialogTest, ConfirmsOnlyAReason) {
         {"no chip chosen", [](VoidReasonDialog*) {}, QStringLiteral("Elige el motivo"), std::nullopt},
         {"blank free text",
          [](VoidReasonDialog* d) {
-             click(d, QStringLiteral("Otro motivo"));
-             QTest::keyClicks(other(d), QStringLiteral("   "));
+             WidgetDriver(d).tap(QStringLiteral("otro-motivo"));
+             QTest::keyClicks(&other(d), QStringLiteral("   "));
          },
          QStringLiteral("Escribe el motivo"), std::nullopt},
         {"a listed reason as listed",
-         [](VoidReasonDialog* d) { click(d, QStringLiteral("El cliente lo canceló")); }, QString(),
+         [](VoidReasonDialog* d) { WidgetDriver(d).tap(QStringLiteral("motivo-2")); }, QString(),
          QStringLiteral("El cliente lo canceló")},
         {"free text trimmed",
          [](VoidReasonDialog* d) {
-             click(d, QStringLiteral("Otro motivo"));
-             QTest::keyClicks(other(d), QStringLiteral("  Se cayo el plato  "));
+             WidgetDriver(d).tap(QStringLiteral("otro-motivo"));
+             QTest::keyClicks(&other(d), QStringLiteral("  Se cayo el plato  "));
          },
          QString(), QStringLiteral("Se cayo el plato")},
         {"free text kept across chips",
          [](VoidReasonDialog* d) {
-             click(d, QStringLiteral("Otro motivo"));
-             QTest::keyClicks(other(d), QStringLiteral("Mesa cambiada"));
-             click(d, QStringLiteral("Demora en cocina"));
-             EXPECT_FALSE(other(d)->isVisible());
-             click(d, QStringLiteral("Otro motivo"));
+             WidgetDriver(d).tap(QStringLiteral("otro-motivo"));
+             QTest::keyClicks(&other(d), QStringLiteral("Mesa cambiada"));
+             WidgetDriver(d).tap(QStringLiteral("motivo-3"));
+             EXPECT_FALSE(other(d).isVisible());
+             WidgetDriver(d).tap(QStringLiteral("otro-motivo"));
          },
          QString(), QStringLiteral("Mesa cambiada")},
         {"enter in the free text does not confirm",
          [](VoidReasonDialog* d) {
-             click(d, QStringLiteral("Otro motivo"));
-             QTest::keyClicks(other(d), QStringLiteral("Cliente molesto"));
-             QTest::keyClick(other(d), Qt::Key_Return);
+             WidgetDriver(d).tap(QStringLiteral("otro-motivo"));
+             QTest::keyClicks(&other(d), QStringLiteral("Cliente molesto"));
+             QTest::keyClick(&other(d), Qt::Key_Return);
              QApplication::processEvents();
              EXPECT_TRUE(d->isVisible());
          },
@@ -129,16 +125,16 @@ TEST_F(VoidReasonDialogTest, ConfirmsOnlyAReason) {
         SCOPED_TRACE(c.name);
         VoidReasonDialog* dialog = openForALine();
         c.act(dialog);
-        click(dialog, QStringLiteral("confirmar-anulacion"));
+        driver.tap(QStringLiteral("confirmar-anulacion"));
         QApplication::processEvents();
-        EXPECT_EQ(error(dialog), c.error);
+        EXPECT_EQ(error(), c.error);
         if (c.answered) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+            ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
             EXPECT_EQ(*answer, c.answered);
         } else {
             EXPECT_TRUE(dialog->isVisible()) << "stays open";
             dialog->reject();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+            ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
             EXPECT_EQ(*answer, std::nullopt);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -147,22 +143,21 @@ TEST_F(VoidReasonDialogTest, ConfirmsOnlyAReason) {
 
 TEST_F(VoidReasonDialogTest, AChipOrATypedLetterClearsTheError) {
     VoidReasonDialog* dialog = openForALine();
-    click(dialog, QStringLiteral("confirmar-anulacion"));
-    EXPECT_EQ(error(dialog), QStringLiteral("Elige el motivo"));
+    driver.tap(QStringLiteral("confirmar-anulacion"));
+    EXPECT_EQ(error(), QStringLiteral("Elige el motivo"));
     snap(QStringLiteral("void-reason-error"));
-    click(dialog, QStringLiteral("Otro motivo"));
-    EXPECT_EQ(error(dialog), QString());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return other(dialog)->hasFocus(); }, 1000))
-        << "the field takes the focus";
-    click(dialog, QStringLiteral("confirmar-anulacion"));
-    EXPECT_EQ(error(dialog), QStringLiteral("Escribe el motivo"));
-    QTest::keyClicks(other(dialog), QStringLiteral("x"));
-    EXPECT_EQ(error(dialog), QString());
+    driver.tap(QStringLiteral("otro-motivo"));
+    EXPECT_EQ(error(), QString());
+    EXPECT_TRUE(waitUntil([&] { return other(dialog).hasFocus(); })) << "the field takes the focus";
+    driver.tap(QStringLiteral("confirmar-anulacion"));
+    EXPECT_EQ(error(), QStringLiteral("Escribe el motivo"));
+    QTest::keyClicks(&other(dialog), QStringLiteral("x"));
+    EXPECT_EQ(error(), QString());
     snap(QStringLiteral("void-reason-other"));
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_TRUE(dialog->isVisible()) << "this opener does not let a click outside cancel";
-    click(dialog, QStringLiteral("cancelar-dialogo"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    driver.tap(QStringLiteral("cancelar-dialogo"));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
 }
 
@@ -171,7 +166,7 @@ TEST_F(VoidReasonDialogTest, WithoutSummaryRowsNoBoxIsShown) {
     EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("resumen-anulacion")), nullptr);
     snap(QStringLiteral("void-reason-no-summary"));
     dialog->reject();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     dialog = open({}, std::nullopt);
@@ -181,7 +176,7 @@ TEST_F(VoidReasonDialogTest, WithoutSummaryRowsNoBoxIsShown) {
     EXPECT_LE(dialog->card()->height(), 480 - 2 * 16) << "a short window scrolls the content";
     snap(QStringLiteral("void-reason-short-window"));
     dialog->reject();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "apps/tepali_pos/widgets/sale/catalog_tabs.h"
 
+#include <cmath>
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/sale/new_tab_dialog.h"
 #include "apps/tepali_pos/widgets/sale/product_picker.h"
@@ -26,7 +32,9 @@ namespace tepali {
 namespace {
 
 using test::awaitTask;
+using test::childOf;
 using test::settle;
+using test::waitUntil;
 
 /// The demonstration with a longer menu: its own dishes, then `extra` plain ones.
 class LongMenuPosData : public DemoPosData {
@@ -66,32 +74,14 @@ protected:
         test::showAlone(window, catalog, size);
     }
 
-    template <typename T = QWidget> T* waitFor(const QString& key) {
-        T* found = nullptr;
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                found = window.findChild<T*>(key);
-                return found != nullptr && found->isVisible();
-            },
-            2000);
-        return shown ? found : nullptr;
-    }
-
-    void click(const QString& key) {
-        auto* button = waitFor<QAbstractButton>(key);
-        ASSERT_NE(button, nullptr) << key.toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-        settle();
-    }
-
-    QString message() {
-        auto* label = waitFor<QLabel>(QStringLiteral("mensaje-flotante-texto"));
-        return label != nullptr ? label->text() : QString();
+    QString message() const {
+        return driver.waitShown<QLabel>(QStringLiteral("mensaje-flotante-texto")).text();
     }
 
     DemoPosData data;
     TicketHolder ticket{Ticket(Ticket::Fields{.id = QStringLiteral("t-edit")})};
     QWidget window;
+    test::WidgetDriver driver{&window};
     SaleCatalog* catalog = nullptr;
 };
 
@@ -117,39 +107,39 @@ TEST_F(CatalogTabsTest, TheNameDialogProposesCleansAndRefuses) {
         auto* dialog = new NewTabDialog(&window, tabs);
         dialog->open();
         settle();
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("nombre-nueva-pestana"));
+        auto* field = &childOf<QLineEdit>(*dialog, QStringLiteral("nombre-nueva-pestana"));
         QTest::keyClicks(field, c.typed);
-        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("crear-pestana")),
+        QTest::mouseClick(&childOf<QAbstractButton>(*dialog, QStringLiteral("crear-pestana")),
                           Qt::LeftButton);
-        auto* error = dialog->findChild<QLabel*>(QStringLiteral("error-nueva-pestana"));
-        EXPECT_EQ(error->isVisibleTo(dialog), c.error.has_value()) << c.name;
+        const auto& error = childOf<QLabel>(*dialog, QStringLiteral("error-nueva-pestana"));
+        EXPECT_EQ(error.isVisibleTo(dialog), c.error.has_value()) << c.name;
         if (c.error) {
-            EXPECT_EQ(error->text(), *c.error) << c.name;
+            EXPECT_EQ(error.text(), *c.error) << c.name;
             QTest::keyClicks(field, QStringLiteral("x"));
-            EXPECT_FALSE(error->isVisibleTo(dialog)) << c.name << ": typing clears the error";
+            EXPECT_FALSE(error.isVisibleTo(dialog)) << c.name << ": typing clears the error";
         }
         EXPECT_EQ(dialog->outcome(), c.outcome) << c.name;
     }
     auto* taken =
         new NewTabDialog(&window, {CatalogTab(QStringLiteral("t2"), QStringLiteral(" rápidos "), {})});
-    EXPECT_TRUE(taken->findChild<QLineEdit*>(QStringLiteral("nombre-nueva-pestana"))->text().isEmpty());
+    EXPECT_TRUE(childOf<QLineEdit>(*taken, QStringLiteral("nombre-nueva-pestana")).text().isEmpty());
     delete taken;
 }
 
 TEST_F(CatalogTabsTest, ANewTabIsSelectedAndFilledFromThePicker) {
     show(data);
-    click(QStringLiteral("nueva-pestana"));
+    driver.tap(QStringLiteral("nueva-pestana"));
     saveScreenshot(&window, QStringLiteral("pestanas-nueva"));
-    click(QStringLiteral("crear-pestana"));
-    ASSERT_NE(waitFor(QStringLiteral("elegir-platos")), nullptr);
+    driver.tap(QStringLiteral("crear-pestana"));
+    driver.waitShown(QStringLiteral("elegir-platos"));
     ASSERT_EQ(data.catalogTabs().size(), 1);
     EXPECT_EQ(data.catalogTabs().first().name(), QStringLiteral("Rápidos"));
     EXPECT_EQ(data.selectedCatalogTabId(), data.catalogTabs().first().id());
-    click(QStringLiteral("elegir-p-lomo"));
-    click(QStringLiteral("elegir-p-chicha"));
+    driver.tap(QStringLiteral("elegir-p-lomo"));
+    driver.tap(QStringLiteral("elegir-p-chicha"));
     saveScreenshot(&window, QStringLiteral("pestanas-elegir-platos"));
-    click(QStringLiteral("listo-platos"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !data.catalogTabs().first().products().isEmpty(); }, 2000));
+    driver.tap(QStringLiteral("listo-platos"));
+    ASSERT_TRUE(waitUntil([&] { return !data.catalogTabs().first().products().isEmpty(); }));
     EXPECT_EQ(data.catalogTabs().first().products(),
               (QStringList{QStringLiteral("p-lomo"), QStringLiteral("p-chicha")}));
     settle();
@@ -179,12 +169,11 @@ TEST_F(CatalogTabsTest, TabButtonsSayTheirTextsWithTheirMarksAsIcons) {
             awaitTask(data.saveCatalogTabs({CatalogTab(tab.id(), tab.name(), {QStringLiteral("p-chicha")})}));
             settle();
         } else if (QString::fromLatin1(button.key) == QStringLiteral("agregar-platos")) {
-            click(QStringLiteral("editar-pestana"));
+            driver.tap(QStringLiteral("editar-pestana"));
         }
-        auto* shown = waitFor<QAbstractButton>(QString::fromLatin1(button.key));
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->text(), QString::fromUtf8(button.text));
-        EXPECT_EQ(!shown->icon().isNull(), button.icon);
+        const auto& shown = driver.waitShown<QAbstractButton>(QString::fromLatin1(button.key));
+        EXPECT_EQ(shown.text(), QString::fromUtf8(button.text));
+        EXPECT_EQ(!shown.icon().isNull(), button.icon);
         saveScreenshot(&window, QStringLiteral("pestanas-boton-") + QString::fromLatin1(button.key));
     }
 }
@@ -196,7 +185,7 @@ TEST_F(CatalogTabsTest, TheThirteenthTabIsRefusedBeforeAnyDialog) {
     }
     awaitTask(data.saveCatalogTabs(twelve));
     show(data);
-    click(QStringLiteral("nueva-pestana"));
+    driver.tap(QStringLiteral("nueva-pestana"));
     EXPECT_EQ(message(), QStringLiteral("Puedes tener hasta 12 pestañas: elimina una para crear otra"));
     EXPECT_EQ(window.findChild<NewTabDialog*>(), nullptr);
 }
@@ -208,10 +197,10 @@ TEST_F(CatalogTabsTest, ADishUncheckedAndCheckedAgainGoesLast) {
     awaitTask(data.saveCatalogTabs({tab}));
     show(data);
     addPlatesToCatalogTab(catalog, data, tab);
-    click(QStringLiteral("elegir-p-arroz"));
-    click(QStringLiteral("elegir-p-arroz"));
-    click(QStringLiteral("listo-platos"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return data.catalogTabs().first().products().size() == 3; }, 2000));
+    driver.tap(QStringLiteral("elegir-p-arroz"));
+    driver.tap(QStringLiteral("elegir-p-arroz"));
+    driver.tap(QStringLiteral("listo-platos"));
+    ASSERT_TRUE(waitUntil([&] { return data.catalogTabs().first().products().size() == 3; }));
     EXPECT_EQ(data.catalogTabs().first().products(),
               (QStringList{QStringLiteral("p-lomo"), QStringLiteral("p-aji"), QStringLiteral("p-arroz")}));
 }
@@ -229,19 +218,18 @@ TEST_F(CatalogTabsTest, TwoHundredTicksDisableTheOtherRows) {
     };
     pickAll();
     settle();
-    auto* picker = waitFor<ProductPicker>(QStringLiteral("elegir-platos"));
-    ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("subtitulo-hoja"))->text(),
+    auto* picker = &driver.waitShown<ProductPicker>(QStringLiteral("elegir-platos"));
+    EXPECT_EQ(childOf<QLabel>(*picker, QStringLiteral("subtitulo-hoja")).text(),
               QStringLiteral("Máximo 200 platos por pestaña"));
     const QString last = menu.products().last().id();
-    EXPECT_FALSE(picker->findChild<QCheckBox*>(QStringLiteral("elegir-") + last)->isEnabled());
-    EXPECT_TRUE(picker->findChild<QCheckBox*>(QStringLiteral("elegir-") + full.first())->isEnabled());
-    click(QStringLiteral("elegir-") + full.first());
-    EXPECT_TRUE(picker->findChild<QCheckBox*>(QStringLiteral("elegir-") + last)->isEnabled());
-    EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("subtitulo-hoja"))->text(),
+    EXPECT_FALSE(childOf<QCheckBox>(*picker, QStringLiteral("elegir-") + last).isEnabled());
+    EXPECT_TRUE(childOf<QCheckBox>(*picker, QStringLiteral("elegir-") + full.first()).isEnabled());
+    driver.tap(QStringLiteral("elegir-") + full.first());
+    EXPECT_TRUE(childOf<QCheckBox>(*picker, QStringLiteral("elegir-") + last).isEnabled());
+    EXPECT_EQ(childOf<QLabel>(*picker, QStringLiteral("subtitulo-hoja")).text(),
               QStringLiteral("199 platos elegidos"));
-    auto* search = picker->findChild<QLineEdit*>(QStringLiteral("buscar-plato"));
-    QTest::keyClicks(search, QStringLiteral("nada de esto"));
+    QTest::keyClicks(&childOf<QLineEdit>(*picker, QStringLiteral("buscar-plato")),
+                     QStringLiteral("nada de esto"));
     settle();
     EXPECT_NE(picker->findChild<QLabel*>(QStringLiteral("sin-platos")), nullptr);
     // The picker goes before `picked` and the menu do: its flow then ends with nothing picked.
@@ -258,17 +246,14 @@ TEST_F(CatalogTabsTest, TheEditorReordersByTheHandleAndDeletingTheSelectedTabRet
     awaitTask(data.saveCatalogTabs({drinks}));
     awaitTask(data.selectCatalogTab(drinks.id()));
     show(data, {420, 860});
-    auto* pill = waitFor<QAbstractButton>(QStringLiteral("pestana-t-bebidas"));
-    ASSERT_NE(pill, nullptr);
-    QTest::mouseClick(pill, Qt::RightButton);
-    auto* editor = waitFor<TabEditor>(QStringLiteral("editar-pestana-hoja"));
-    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(&driver.waitShown<QAbstractButton>(QStringLiteral("pestana-t-bebidas")),
+                      Qt::RightButton);
+    auto* editor = &driver.waitShown<TabEditor>(QStringLiteral("editar-pestana-hoja"));
     settle();
     saveScreenshot(&window, QStringLiteral("pestanas-editor-telefono"));
     EXPECT_NE(editor->findChild<QWidget*>(QStringLiteral("precio-pestana-p-causa")), nullptr);
 
-    auto* handle = editor->findChild<QWidget*>(QStringLiteral("mover-p-chicha"));
-    ASSERT_NE(handle, nullptr);
+    auto* handle = &childOf<QWidget>(*editor, QStringLiteral("mover-p-chicha"));
     QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(24, 28));
     QMouseEvent move(QEvent::MouseMove, QPointF(24, 28 + 128), handle->mapToGlobal(QPointF(24, 28 + 128)),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -282,14 +267,14 @@ TEST_F(CatalogTabsTest, TheEditorReordersByTheHandleAndDeletingTheSelectedTabRet
     EXPECT_EQ(order, (QStringList{QStringLiteral("p-limonada"), QStringLiteral("p-causa"),
                                   QStringLiteral("p-chicha")}));
 
-    click(QStringLiteral("eliminar-pestana"));
-    click(QStringLiteral("confirmar-eliminar-pestana"));
+    driver.tap(QStringLiteral("eliminar-pestana"));
+    driver.tap(QStringLiteral("confirmar-eliminar-pestana"));
     EXPECT_EQ(message(), QStringLiteral("Pestaña «Bebidas» eliminada"));
     EXPECT_TRUE(data.catalogTabs().isEmpty());
     EXPECT_FALSE(data.selectedCatalogTabId());
     settle();
     EXPECT_EQ(catalog->shownProducts().size(), data.products().size());
-    EXPECT_TRUE(window.findChild<QWidget*>(QStringLiteral("categorias"))->isVisible());
+    EXPECT_TRUE(driver.child(QStringLiteral("categorias")).isVisible());
 }
 
 TEST_F(CatalogTabsTest, SelectingATabBringsItsPillIntoView) {
@@ -300,19 +285,19 @@ TEST_F(CatalogTabsTest, SelectingATabBringsItsPillIntoView) {
     awaitTask(data.saveCatalogTabs(tabs));
     show(data, {420, 800});
     const QString key = QStringLiteral("pestana-t6");
-    click(key);
+    driver.tap(key);
     ASSERT_EQ(data.selectedCatalogTabId(), QStringLiteral("t6"));
-    QTest::qWait(400);
-    auto* pill = waitFor<QWidget>(key);
-    auto* bar = waitFor<QWidget>(QStringLiteral("barra-pestanas"));
-    ASSERT_NE(pill, nullptr);
+    auto* pill = &driver.waitShown(key);
+    auto* bar = &driver.waitShown(QStringLiteral("barra-pestanas"));
+    const auto pillCentre = [&] { return pill->mapTo(bar, pill->rect().center()).x(); };
+    // The bar slides the pill in: wait for the slide to end.
+    (void)waitUntil([&] { return std::abs(pillCentre() - bar->width() / 2) <= 16; });
     for (const QPushButton* each : bar->findChildren<QPushButton*>()) {
         if (each->objectName().startsWith(QStringLiteral("pestana-"))) {
             EXPECT_EQ(each->size(), QSize(each->maximumWidth(), 44)) << "a full row squeezes no pill";
         }
     }
-    const int pillCentre = pill->mapTo(bar, pill->rect().center()).x();
-    EXPECT_NEAR(pillCentre, bar->width() / 2, 16);
+    EXPECT_NEAR(pillCentre(), bar->width() / 2, 16);
 }
 
 TEST_F(CatalogTabsTest, ALongPressEditsATabButNotTheMenu) {
@@ -320,17 +305,21 @@ TEST_F(CatalogTabsTest, ALongPressEditsATabButNotTheMenu) {
                             {QStringLiteral("p-chicha")});
     awaitTask(data.saveCatalogTabs({drinks}));
     show(data);
-    const auto hold = [this](const QString& key) {
-        auto* pill = waitFor<QAbstractButton>(key);
-        QTest::mousePress(pill, Qt::LeftButton);
-        QTest::qWait(700);
-        QTest::mouseRelease(pill, Qt::LeftButton);
+    // Held past the long press: until `held` says so, at most the driver's ceiling.
+    const auto hold = [this](const QString& key, const std::function<bool()>& held) {
+        auto& pill = driver.waitShown<QAbstractButton>(key);
+        QTest::mousePress(&pill, Qt::LeftButton);
+        (void)waitUntil(held);
+        QTest::mouseRelease(&pill, Qt::LeftButton);
         settle();
     };
-    hold(QStringLiteral("pestana-carta"));
+    QElapsedTimer pressed;
+    pressed.start();
+    // The menu has nothing to edit: held well past the long press.
+    hold(QStringLiteral("pestana-carta"), [&] { return pressed.elapsed() >= 700; });
     EXPECT_EQ(window.findChild<TabEditor*>(), nullptr);
-    hold(QStringLiteral("pestana-t-bebidas"));
-    EXPECT_NE(waitFor<TabEditor>(QStringLiteral("editar-pestana-hoja")), nullptr);
+    hold(QStringLiteral("pestana-t-bebidas"), [&] { return window.findChild<TabEditor*>() != nullptr; });
+    driver.waitShown<TabEditor>(QStringLiteral("editar-pestana-hoja"));
     EXPECT_FALSE(data.selectedCatalogTabId()) << "the press that edits does not select";
 }
 

@@ -14,6 +14,7 @@
 
 #include "apps/tepali_pos/data/demo_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/dialogs/take_away_name_dialog.h"
 #include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
@@ -24,6 +25,7 @@ namespace tepali {
 namespace {
 
 using test::settle;
+using test::waitUntil;
 
 QCoro::Task<> openSheet(QWidget* context, ModifierSheetInput input,
                         std::optional<std::optional<QList<TicketItem>>>* answer, int* answers) {
@@ -59,18 +61,12 @@ protected:
         ASSERT_NE(sheet, nullptr);
     }
 
-    template <typename T = QWidget> T* find(const QString& key) const {
-        return sheet != nullptr ? sheet->findChild<T*>(key) : nullptr;
+    /// The widget with `key` in the sheet, or none.
+    QWidget* inSheet(const QString& key) const {
+        return sheet != nullptr ? sheet->findChild<QWidget*>(key) : nullptr;
     }
 
-    void click(const QString& key) {
-        auto* button = find<QAbstractButton>(key);
-        ASSERT_NE(button, nullptr) << key.toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-        settle();
-    }
-
-    QString mainLabel() const { return find<QPushButton>(QStringLiteral("agregar-producto"))->text(); }
+    QString mainLabel() const { return driver.find<QPushButton>(QStringLiteral("agregar-producto")).text(); }
 
     void enter(QWidget* target) {
         QTest::keyClick(target, Qt::Key_Return);
@@ -79,6 +75,7 @@ protected:
 
     DemoPosData data;
     QWidget window;
+    test::WidgetDriver driver{&window};
     AdaptiveSheet* sheet = nullptr;
     std::optional<std::optional<QList<TicketItem>>> answer;
     int answers = 0;
@@ -87,48 +84,48 @@ protected:
 TEST_F(ModifierSheetTest, AMissingRequiredChoiceIsFlaggedAndTheTotalFollowsTheOptions) {
     open();
     saveScreenshot(&window, QStringLiteral("hoja-opciones-tableta"));
-    click(QStringLiteral("agregar-producto"));
-    EXPECT_NE(find(QStringLiteral("error-grupo-m-termino")), nullptr);
-    EXPECT_EQ(find(QStringLiteral("error-grupo-m-extras")), nullptr);
+    driver.tap(QStringLiteral("agregar-producto"));
+    EXPECT_NE(inSheet(QStringLiteral("error-grupo-m-termino")), nullptr);
+    EXPECT_EQ(inSheet(QStringLiteral("error-grupo-m-extras")), nullptr);
     EXPECT_FALSE(answer.has_value());
     saveScreenshot(&window, QStringLiteral("hoja-opciones-falta-termino"));
-    click(QStringLiteral("opcion-o-medio"));
-    EXPECT_EQ(find(QStringLiteral("error-grupo-m-termino")), nullptr);
-    click(QStringLiteral("opcion-o-huevo"));
+    driver.tap(QStringLiteral("opcion-o-medio"));
+    EXPECT_EQ(inSheet(QStringLiteral("error-grupo-m-termino")), nullptr);
+    driver.tap(QStringLiteral("opcion-o-huevo"));
     EXPECT_EQ(mainLabel(), QStringLiteral("Agregar · S/ 39.00"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("precio-producto"))->text(), QStringLiteral("S/ 36.00"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("precio-producto")).text(), QStringLiteral("S/ 36.00"));
 }
 
 TEST_F(ModifierSheetTest, AFullGroupSaysItsMaximumAndBlocksTheOtherTiles) {
     open();
     for (const char* id : {"opcion-o-huevo", "opcion-o-queso", "opcion-o-palta"}) {
-        click(QString::fromLatin1(id));
+        driver.tap(QString::fromLatin1(id));
     }
-    EXPECT_EQ(find<QLabel>(QStringLiteral("regla-m-extras"))->text(), QStringLiteral("Máximo 3"));
-    click(QStringLiteral("opcion-o-queso"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("regla-m-extras"))->text(), QStringLiteral("Elige hasta 3"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("regla-m-extras")).text(), QStringLiteral("Máximo 3"));
+    driver.tap(QStringLiteral("opcion-o-queso"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("regla-m-extras")).text(), QStringLiteral("Elige hasta 3"));
 }
 
 TEST_F(ModifierSheetTest, SplitPlatesComeBackAsTwoLines) {
     open({420, 860});
-    auto* plus = find<QuantityStepper>(QStringLiteral("cantidad-producto"))->plus();
+    auto* plus = driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus();
     QTest::mouseClick(plus, Qt::LeftButton);
     settle();
-    plus = find<QuantityStepper>(QStringLiteral("cantidad-producto"))->plus();
+    plus = driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus();
     QTest::mouseClick(plus, Qt::LeftButton);
     settle();
-    click(QStringLiteral("modo-distinto"));
-    click(QStringLiteral("opcion-o-medio"));
-    click(QStringLiteral("plato-2"));
-    click(QStringLiteral("opcion-o-bien"));
-    click(QStringLiteral("opcion-o-palta"));
-    click(QStringLiteral("plato-3"));
-    click(QStringLiteral("opcion-o-medio"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("plato-actual"))->text(), QStringLiteral("Plato 3 de 3"));
-    EXPECT_NE(find(QStringLiteral("resumen-platos")), nullptr);
+    driver.tap(QStringLiteral("modo-distinto"));
+    driver.tap(QStringLiteral("opcion-o-medio"));
+    driver.tap(QStringLiteral("plato-2"));
+    driver.tap(QStringLiteral("opcion-o-bien"));
+    driver.tap(QStringLiteral("opcion-o-palta"));
+    driver.tap(QStringLiteral("plato-3"));
+    driver.tap(QStringLiteral("opcion-o-medio"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("plato-actual")).text(), QStringLiteral("Plato 3 de 3"));
+    EXPECT_NE(inSheet(QStringLiteral("resumen-platos")), nullptr);
     saveScreenshot(&window, QStringLiteral("hoja-opciones-telefono-platos"));
-    click(QStringLiteral("agregar-producto"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    driver.tap(QStringLiteral("agregar-producto"));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->has_value());
     const QList<TicketItem>& lines = **answer;
     ASSERT_EQ(lines.size(), 2);
@@ -145,19 +142,19 @@ TEST_F(ModifierSheetTest, ThePlusStaysUnderTheFingerWhenTheSecondDishBringsThePl
         const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         SCOPED_TRACE(name.toStdString());
         open(size);
-        QWidget* plus = find<QuantityStepper>(QStringLiteral("cantidad-producto"))->plus();
+        QWidget* plus = driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus();
         const QPoint before = plus->mapToGlobal(QPoint(0, 0));
-        EXPECT_EQ(find(QStringLiteral("modo-distinto")), nullptr);
+        EXPECT_EQ(inSheet(QStringLiteral("modo-distinto")), nullptr);
         saveScreenshot(&window, QStringLiteral("hoja-opciones-cantidad-1-") + name);
         QTest::mouseClick(plus, Qt::LeftButton);
         settle();
-        ASSERT_NE(find(QStringLiteral("modo-distinto")), nullptr) << "two dishes show the plates band";
+        ASSERT_NE(inSheet(QStringLiteral("modo-distinto")), nullptr) << "two dishes show the plates band";
         const QPoint after = plus->mapToGlobal(QPoint(0, 0));
         EXPECT_EQ(after.x(), before.x());
         EXPECT_EQ(after.y(), before.y());
         saveScreenshot(&window, QStringLiteral("hoja-opciones-cantidad-2-") + name);
         sheet->reject();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
         answer.reset();
         settle();
     }
@@ -165,13 +162,14 @@ TEST_F(ModifierSheetTest, ThePlusStaysUnderTheFingerWhenTheSecondDishBringsThePl
 
 TEST_F(ModifierSheetTest, EnterConfirmsOnlyFromTheNoteOrNothingAndOnlyOnce) {
     open();
-    click(QStringLiteral("opcion-o-medio"));
+    driver.tap(QStringLiteral("opcion-o-medio"));
 
-    auto* segment = find<QWidget>(QStringLiteral("modo-distinto"));
+    auto* segment = inSheet(QStringLiteral("modo-distinto"));
     EXPECT_EQ(segment, nullptr) << "no plates band for one dish";
-    QTest::mouseClick(find<QuantityStepper>(QStringLiteral("cantidad-producto"))->plus(), Qt::LeftButton);
+    QTest::mouseClick(driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus(),
+                      Qt::LeftButton);
     settle();
-    segment = find<QWidget>(QStringLiteral("modo-distinto"));
+    segment = inSheet(QStringLiteral("modo-distinto"));
     ASSERT_NE(segment, nullptr);
     segment->setFocus();
     enter(segment);
@@ -180,7 +178,7 @@ TEST_F(ModifierSheetTest, EnterConfirmsOnlyFromTheNoteOrNothingAndOnlyOnce) {
     auto* other = new TakeAwayNameDialog(&window, std::nullopt);
     other->open();
     settle();
-    auto* note = find<QLineEdit>(QStringLiteral("nota-producto"));
+    auto* note = &driver.find<QLineEdit>(QStringLiteral("nota-producto"));
     QTest::keyClick(other, Qt::Key_Return);
     settle();
     EXPECT_FALSE(answer.has_value()) << "Enter under another dialog is that dialog's";
@@ -203,7 +201,7 @@ TEST_F(ModifierSheetTest, EnterConfirmsOnlyFromTheNoteOrNothingAndOnlyOnce) {
     }
     QTest::keyClick(note, Qt::Key_Return);
     QTest::keyClick(note, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     settle();
     EXPECT_EQ(answers, 1);
     ASSERT_TRUE(answer->has_value());
@@ -226,10 +224,10 @@ TEST_F(ModifierSheetTest, EditingALineOffersToRemoveIt) {
     });
     open({1280, 800}, line);
     saveScreenshot(&window, QStringLiteral("hoja-opciones-editar"));
-    EXPECT_EQ(find<QPushButton>(QStringLiteral("guardar-plato"))->text(),
+    EXPECT_EQ(driver.find<QPushButton>(QStringLiteral("guardar-plato")).text(),
               QStringLiteral("Guardar cambios · S/ 36.00"));
-    click(QStringLiteral("quitar-plato"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+    driver.tap(QStringLiteral("quitar-plato"));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->has_value());
     EXPECT_TRUE((*answer)->isEmpty());
 }
@@ -250,7 +248,7 @@ TEST_F(ModifierSheetTest, AGroupCardIsAsTallAsItsTileRows) {
             EXPECT_NEAR(card->height() - tilesBottom, 16, 1) << card->objectName().toStdString();
         }
         sheet->reject();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
         answer.reset();
         settle();
     }
@@ -263,15 +261,15 @@ TEST_F(ModifierSheetTest, OnAShortScreenTheWholeSheetScrollsAsOne) {
     } cases[] = {{{400, 480}, true}, {{400, 800}, false}, {{1280, 800}, false}};
     for (const auto& c : cases) {
         open(c.window);
-        auto* body = find<QWidget>(QStringLiteral("cuerpo-opciones"));
-        auto* footer = find<QWidget>(QStringLiteral("pie-opciones"));
+        auto* body = &driver.find(QStringLiteral("cuerpo-opciones"));
+        auto* footer = &driver.find(QStringLiteral("pie-opciones"));
         EXPECT_EQ(body->isAncestorOf(footer), c.footerScrolls)
             << c.window.width() << "x" << c.window.height();
         if (c.footerScrolls) {
             saveScreenshot(&window, QStringLiteral("hoja-opciones-pantalla-baja"));
         }
         sheet->reject();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
         answer.reset();
         settle();
     }

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/sale/network_image.h"
 #include "tepali_ui/parts/badge.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -75,7 +77,7 @@ ProductCategory fondos() {
 QStringList badgeTexts(const QWidget& card) {
     QStringList texts;
     for (const TepaliBadge* badge : card.findChildren<TepaliBadge*>()) {
-        texts.append(badge->findChild<QLabel*>()->text());
+        texts.append(test::childOf<QLabel>(*badge).text());
     }
     return texts;
 }
@@ -173,7 +175,7 @@ TEST_F(ProductCardTest, ShowsWhatTheProductCarries) {
         EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("quedan-p-1")) != nullptr, c.fewLeftKey) << c.name;
         EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("en-ticket-p-1")) != nullptr, c.inTicket > 0)
             << c.name;
-        EXPECT_EQ(card.findChild<NetworkImage*>()->letter(), c.initial) << c.name;
+        EXPECT_EQ(test::childOf<NetworkImage>(card).letter(), c.initial) << c.name;
         EXPECT_EQ(ProductCard::priceText(card.product()), c.price) << c.name;
         EXPECT_EQ(card.accessibleName(), c.spoken) << c.name;
         QTest::mouseClick(&card, Qt::LeftButton);
@@ -197,9 +199,9 @@ TEST_F(ProductCardTest, APhotoThatFailsShowsTheInitialUntilItsAddressChanges) {
     missing.setGeometry(240, 0, 220, ProductCard::kHeight);
     row.show();
 
-    auto* servedPhoto = served.findChild<NetworkImage*>();
-    auto* missingPhoto = missing.findChild<NetworkImage*>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return servedPhoto->loaded() && missingPhoto->failed(); }, 5000));
+    auto* servedPhoto = &test::childOf<NetworkImage>(served);
+    auto* missingPhoto = &test::childOf<NetworkImage>(missing);
+    ASSERT_TRUE(test::waitUntil([&] { return servedPhoto->loaded() && missingPhoto->failed(); }));
     EXPECT_NE(served.findChild<QWidget*>(QStringLiteral("foto-p-lomo")), nullptr);
     EXPECT_EQ(missing.findChild<QWidget*>(QStringLiteral("foto-p-aji")), nullptr);
     saveScreenshot(&row, QStringLiteral("tarjetas-foto"));
@@ -210,7 +212,7 @@ TEST_F(ProductCardTest, APhotoThatFailsShowsTheInitialUntilItsAddressChanges) {
     EXPECT_EQ(server.requests(), before) << "the same address is not asked again";
     missingPhoto->setAddress(server.address(QStringLiteral("/foto.png")));
     EXPECT_FALSE(missingPhoto->failed());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return missingPhoto->loaded(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return missingPhoto->loaded(); }));
 }
 
 } // namespace

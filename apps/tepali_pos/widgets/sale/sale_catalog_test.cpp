@@ -67,20 +67,16 @@ protected:
         test::showAlone(window, catalog, size);
     }
 
-    template <typename T = QWidget> T* find(const QString& key) const { return catalog->findChild<T*>(key); }
-
-    void click(const QString& key) {
-        auto* button = find<QAbstractButton>(key);
-        ASSERT_NE(button, nullptr) << key.toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-        settle();
+    /// The widget with `key` in the catalogue, or none.
+    template <typename T = QWidget> T* inCatalog(const QString& key) const {
+        return catalog->findChild<T*>(key);
     }
 
     void search(const QString& text) {
         if (!catalog->searchOpen()) {
-            click(QStringLiteral("buscar-producto"));
+            driver.tap(QStringLiteral("buscar-producto"));
         }
-        auto* field = find<QLineEdit>(QStringLiteral("buscar-venta"));
+        auto* field = &driver.find<QLineEdit>(QStringLiteral("buscar-venta"));
         field->clear();
         QTest::keyClicks(field, text);
         settle();
@@ -92,6 +88,7 @@ protected:
     TicketHolder ticket{dineIn(QStringLiteral("t-edit"), {})};
     std::optional<PosWorker> worker;
     QWidget window;
+    test::WidgetDriver driver{&window};
     SaleCatalog* catalog = nullptr;
     QStringList categories;
     QList<ServiceMode> modes;
@@ -108,15 +105,15 @@ TEST_F(SaleCatalogTest, TheHeaderGreetsCountsTablesAndOffersTheMode) {
                            {});
     show();
     saveScreenshot(&window, QStringLiteral("catalogo-tableta"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("saludo"))->text(), QStringLiteral("Hola, Delia"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("fecha-venta"))->text(), formatLongDay(clock->now()));
-    EXPECT_EQ(find(QStringLiteral("estado-caja"))->accessibleName(), QStringLiteral("Caja cerrada"));
-    EXPECT_EQ(find(QStringLiteral("boton-mesas"))->toolTip(), QStringLiteral("Mesas: 3 ocupadas"));
-    click(QStringLiteral("boton-mesas"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("saludo")).text(), QStringLiteral("Hola, Delia"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("fecha-venta")).text(), formatLongDay(clock->now()));
+    EXPECT_EQ(driver.find(QStringLiteral("estado-caja")).accessibleName(), QStringLiteral("Caja cerrada"));
+    EXPECT_EQ(driver.find(QStringLiteral("boton-mesas")).toolTip(), QStringLiteral("Mesas: 3 ocupadas"));
+    driver.tap(QStringLiteral("boton-mesas"));
     EXPECT_EQ(tablesOpened, 1);
-    click(QStringLiteral("modalidad-dineIn"));
+    driver.tap(QStringLiteral("modalidad-dineIn"));
     EXPECT_TRUE(modes.isEmpty()) << "the ticket's own mode changes nothing";
-    click(QStringLiteral("modalidad-takeAway"));
+    driver.tap(QStringLiteral("modalidad-takeAway"));
     EXPECT_EQ(modes, QList<ServiceMode>{ServiceMode::takeAway});
 }
 
@@ -128,10 +125,10 @@ TEST_F(SaleCatalogTest, TheHeaderWrapsItsRowsInANarrowCatalogue) {
         show({width, 760});
         SCOPED_TRACE(width);
         saveScreenshot(&window, QStringLiteral("catalogo-cabecera-%1").arg(width));
-        const QRect header = find(QStringLiteral("cabecera-venta"))->rect();
+        const QRect header = driver.find(QStringLiteral("cabecera-venta")).rect();
         for (const char* key : {"fecha-venta", "estado-caja", "boton-mesas", "modalidad"}) {
-            const QWidget* piece = find(QString::fromLatin1(key));
-            const QRect place(piece->mapTo(find(QStringLiteral("cabecera-venta")), QPoint(0, 0)),
+            const QWidget* piece = &driver.find(QString::fromLatin1(key));
+            const QRect place(piece->mapTo(&driver.find(QStringLiteral("cabecera-venta")), QPoint(0, 0)),
                               piece->size());
             EXPECT_TRUE(header.contains(place)) << key;
             if (QString::fromLatin1(key) != QStringLiteral("modalidad")) {
@@ -139,8 +136,12 @@ TEST_F(SaleCatalogTest, TheHeaderWrapsItsRowsInANarrowCatalogue) {
             }
         }
         const bool wraps = width < 600;
-        EXPECT_EQ(find(QStringLiteral("estado-caja"))->y() > find(QStringLiteral("fecha-venta"))->y(), wraps);
-        EXPECT_EQ(find(QStringLiteral("modalidad"))->y() > find(QStringLiteral("boton-mesas"))->y(), wraps);
+        EXPECT_EQ(driver.find(QStringLiteral("estado-caja")).y() >
+                      driver.find(QStringLiteral("fecha-venta")).y(),
+                  wraps);
+        EXPECT_EQ(driver.find(QStringLiteral("modalidad")).y() >
+                      driver.find(QStringLiteral("boton-mesas")).y(),
+                  wraps);
     }
 }
 
@@ -164,13 +165,13 @@ TEST_F(SaleCatalogTest, TheCashBannerFollowsTheWorkerAndTheWidth) {
     for (const auto& c : cases) {
         delete catalog;
         show({c.width, 760}, c.mayOpen);
-        auto* banner = find<CashClosedBanner>(QStringLiteral("banner-caja-cerrada"));
+        auto* banner = inCatalog<CashClosedBanner>(QStringLiteral("banner-caja-cerrada"));
         ASSERT_NE(banner, nullptr) << c.name;
-        EXPECT_EQ(find<QLabel>(QStringLiteral("texto-caja-cerrada"))->text(), c.text) << c.name;
-        auto* open = find<QAbstractButton>(QStringLiteral("abrir-caja"));
+        EXPECT_EQ(driver.find<QLabel>(QStringLiteral("texto-caja-cerrada")).text(), c.text) << c.name;
+        auto* open = inCatalog<QAbstractButton>(QStringLiteral("abrir-caja"));
         EXPECT_EQ(open != nullptr, c.button) << c.name;
         if (open != nullptr) {
-            const QWidget* text = find(QStringLiteral("texto-caja-cerrada"));
+            const QWidget* text = &driver.find(QStringLiteral("texto-caja-cerrada"));
             EXPECT_EQ(open->geometry().top() < text->geometry().bottom(), c.beside) << c.name;
             QTest::mouseClick(open, Qt::LeftButton);
         }
@@ -180,8 +181,8 @@ TEST_F(SaleCatalogTest, TheCashBannerFollowsTheWorkerAndTheWidth) {
 
     awaitTask(data.openCash(Money(0), awaitTask(data.verifyPin(QStringLiteral("9416"))).value()));
     settle();
-    EXPECT_EQ(find(QStringLiteral("banner-caja-cerrada")), nullptr);
-    EXPECT_EQ(find(QStringLiteral("estado-caja"))->accessibleName(), QStringLiteral("Caja abierta"));
+    EXPECT_EQ(inCatalog(QStringLiteral("banner-caja-cerrada")), nullptr);
+    EXPECT_EQ(driver.find(QStringLiteral("estado-caja")).accessibleName(), QStringLiteral("Caja abierta"));
 }
 
 TEST_F(SaleCatalogTest, SearchFoldsAccentsAndCoversTheWholeMenu) {
@@ -191,14 +192,14 @@ TEST_F(SaleCatalogTest, SearchFoldsAccentsAndCoversTheWholeMenu) {
               (QStringList{QStringLiteral("Causa limeña"), QStringLiteral("Suspiro limeño")}));
     saveScreenshot(&window, QStringLiteral("catalogo-telefono-busqueda"));
     search(QStringLiteral("zzz"));
-    EXPECT_NE(find(QStringLiteral("sin-coincidencias")), nullptr);
+    EXPECT_NE(inCatalog(QStringLiteral("sin-coincidencias")), nullptr);
     search(QStringLiteral("   "));
     EXPECT_EQ(catalog->shownProducts().size(), data.products().size())
         << "spaces only show the category view";
-    click(QStringLiteral("cerrar-busqueda"));
+    driver.tap(QStringLiteral("cerrar-busqueda"));
     EXPECT_FALSE(catalog->searchOpen());
-    click(QStringLiteral("buscar-producto"));
-    EXPECT_TRUE(find<QLineEdit>(QStringLiteral("buscar-venta"))->text().isEmpty())
+    driver.tap(QStringLiteral("buscar-producto"));
+    EXPECT_TRUE(driver.find<QLineEdit>(QStringLiteral("buscar-venta")).text().isEmpty())
         << "closing empties the search";
 }
 
@@ -211,21 +212,22 @@ TEST_F(SaleCatalogTest, ASelectedTabFiltersEvenWithoutItsBarAndASearchLeavesItFo
     show({900, 760});
     EXPECT_EQ(namesOf(catalog->shownProducts()),
               (QStringList{QStringLiteral("Limonada frozen"), QStringLiteral("Chicha morada 1 L")}));
-    EXPECT_TRUE(find(QStringLiteral("barra-pestanas"))->isVisible());
-    EXPECT_FALSE(find(QStringLiteral("categorias"))->isVisible());
-    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("platos-pestana-cuenta"))->text(), QStringLiteral("2 platos"));
+    EXPECT_TRUE(driver.child(QStringLiteral("barra-pestanas")).isVisible());
+    EXPECT_FALSE(driver.child(QStringLiteral("categorias")).isVisible());
+    EXPECT_EQ(driver.find<ElidedLabel>(QStringLiteral("platos-pestana-cuenta")).text(),
+              QStringLiteral("2 platos"));
     saveScreenshot(&window, QStringLiteral("catalogo-pestana"));
 
     search(QStringLiteral("lomo"));
     EXPECT_EQ(namesOf(catalog->shownProducts()), QStringList{QStringLiteral("Lomo saltado")});
-    click(QStringLiteral("cerrar-busqueda"));
+    driver.tap(QStringLiteral("cerrar-busqueda"));
     EXPECT_EQ(catalog->shownProducts().size(), 2) << "closing the search shows the tab again";
 
     window.resize(900, 280);
     settle();
-    EXPECT_FALSE(find(QStringLiteral("barra-pestanas"))->isVisible());
+    EXPECT_FALSE(driver.child(QStringLiteral("barra-pestanas")).isVisible());
     EXPECT_EQ(catalog->shownProducts().size(), 2);
-    EXPECT_NE(find(QStringLiteral("editar-pestana")), nullptr);
+    EXPECT_NE(inCatalog(QStringLiteral("editar-pestana")), nullptr);
 
     awaitTask(data.selectCatalogTab(std::nullopt));
     settle();
@@ -237,17 +239,17 @@ TEST_F(SaleCatalogTest, EmptyStatesSayWhyNothingShows) {
     awaitTask(data.saveCatalogTabs({empty}));
     awaitTask(data.selectCatalogTab(empty.id()));
     show();
-    EXPECT_NE(find(QStringLiteral("pestana-vacia")), nullptr);
-    EXPECT_EQ(find(QStringLiteral("carta-vacia")), nullptr);
+    EXPECT_NE(inCatalog(QStringLiteral("pestana-vacia")), nullptr);
+    EXPECT_EQ(inCatalog(QStringLiteral("carta-vacia")), nullptr);
     awaitTask(data.selectCatalogTab(std::nullopt));
     catalog->setCategoryId(QStringLiteral("c-ninguna"));
     settle();
-    EXPECT_NE(find(QStringLiteral("categoria-vacia")), nullptr);
+    EXPECT_NE(inCatalog(QStringLiteral("categoria-vacia")), nullptr);
 }
 
 TEST_F(SaleCatalogTest, CardsReportEveryTapAndCountTheTicket) {
     show();
-    click(QStringLiteral("producto-p-causa"));
+    driver.tap(QStringLiteral("producto-p-causa"));
     EXPECT_EQ(taps, QStringList{QStringLiteral("p-causa")}) << "a sold-out card still reports its tap";
 
     TicketItem pending = TicketItem::fromProduct(data.products()[1], QStringLiteral("l1"),
@@ -259,7 +261,7 @@ TEST_F(SaleCatalogTest, CardsReportEveryTapAndCountTheTicket) {
                                          .status = ItemStatus::voided});
     ticket.setTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-edit"), .items = {pending, voided}}));
     settle();
-    auto* counter = find<QLabel>(QStringLiteral("en-ticket-") + data.products()[1].id());
+    auto* counter = inCatalog<QLabel>(QStringLiteral("en-ticket-") + data.products()[1].id());
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->text(), QStringLiteral("2"));
 
@@ -267,13 +269,13 @@ TEST_F(SaleCatalogTest, CardsReportEveryTapAndCountTheTicket) {
     ticket.setTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-edit"),
                                            .items = {pending.copyWith({.quantity = 3}), voided}}));
     settle();
-    EXPECT_EQ(find<QLabel>(QStringLiteral("en-ticket-") + data.products()[1].id())->text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("en-ticket-") + data.products()[1].id()).text(),
               QStringLiteral("3"));
     ticket.setTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-edit"), .items = {voided}}));
     settle();
-    EXPECT_EQ(find(QStringLiteral("en-ticket-") + data.products()[1].id()), nullptr);
-    EXPECT_FALSE(find(QStringLiteral("producto-") + data.products()[1].id())
-                     ->accessibleName()
+    EXPECT_EQ(inCatalog(QStringLiteral("en-ticket-") + data.products()[1].id()), nullptr);
+    EXPECT_FALSE(driver.find(QStringLiteral("producto-") + data.products()[1].id())
+                     .accessibleName()
                      .contains(QStringLiteral("en el ticket")));
 }
 
@@ -283,11 +285,12 @@ TEST_F(SaleCatalogTest, ACardFollowsAChangeOfItsProduct) {
     const Product lomo = data.products()[3];
     ASSERT_EQ(lomo.id(), QStringLiteral("p-lomo"));
     EXPECT_FALSE(
-        find(QStringLiteral("producto-p-lomo"))->accessibleName().contains(QStringLiteral("agotado")));
+        driver.find(QStringLiteral("producto-p-lomo")).accessibleName().contains(QStringLiteral("agotado")));
     awaitTask(data.setProductAvailable(lomo, false, nora));
     settle();
-    EXPECT_TRUE(
-        find(QStringLiteral("producto-p-lomo"))->accessibleName().endsWith(QStringLiteral(", agotado")));
+    EXPECT_TRUE(driver.find(QStringLiteral("producto-p-lomo"))
+                    .accessibleName()
+                    .endsWith(QStringLiteral(", agotado")));
 }
 
 TEST_F(SaleCatalogTest, AVerticalWheelMovesOnlyChipsThatOverflow) {
@@ -302,7 +305,7 @@ TEST_F(SaleCatalogTest, AVerticalWheelMovesOnlyChipsThatOverflow) {
     for (const auto& c : cases) {
         delete catalog;
         show({c.width, 760});
-        auto* chips = find<CategoryChips>(QStringLiteral("categorias"));
+        auto* chips = &driver.find<CategoryChips>(QStringLiteral("categorias"));
         for (const QPushButton* chip : chips->findChildren<QPushButton*>()) {
             EXPECT_EQ(chip->size(), chip->sizeHint()) << c.name << ": a chip keeps its whole name";
         }
@@ -314,7 +317,7 @@ TEST_F(SaleCatalogTest, AVerticalWheelMovesOnlyChipsThatOverflow) {
         EXPECT_EQ(chips->horizontalScrollBar()->value() != before, c.moves) << c.name;
         EXPECT_EQ(wheel.isAccepted(), c.moves) << c.name;
     }
-    click(QStringLiteral("categoria-c-bebidas"));
+    driver.tap(QStringLiteral("categoria-c-bebidas"));
     EXPECT_EQ(categories, QStringList{QStringLiteral("c-bebidas")});
     EXPECT_EQ(namesOf(catalog->shownProducts()),
               (QStringList{QStringLiteral("Chicha morada 1 L"), QStringLiteral("Limonada frozen")}));
@@ -352,7 +355,7 @@ TEST_F(SaleCatalogTest, TheDrawerButtonFollowsTheWorkerAndTheDevicesDrawer) {
         SCOPED_TRACE(c.name);
         data.restorePrinters(c.printers);
         show({900, 760}, true, QString::fromLatin1(c.pin));
-        auto* button = find<CashDrawerButton>(QStringLiteral("abrir-gaveta"));
+        auto* button = inCatalog<CashDrawerButton>(QStringLiteral("abrir-gaveta"));
         EXPECT_EQ(button != nullptr && button->isVisible(), c.shown);
         if (button != nullptr) {
             EXPECT_TRUE(button->compact());
@@ -367,7 +370,7 @@ TEST_F(SaleCatalogTest, TheDrawerButtonFollowsTheWorkerAndTheDevicesDrawer) {
     data.restorePrinters({});
     data.notifyChanged();
     settle();
-    EXPECT_EQ(find(QStringLiteral("abrir-gaveta")), nullptr) << "the drawer went with its printer";
+    EXPECT_EQ(inCatalog(QStringLiteral("abrir-gaveta")), nullptr) << "the drawer went with its printer";
 }
 
 } // namespace

@@ -45,16 +45,15 @@ protected:
         answer = co_await std::move(asked);
     }
 
-    QAbstractButton* tile(const QString& id) const {
-        auto* found = dialog->findChild<QAbstractButton*>(QStringLiteral("mesa-") + id);
-        EXPECT_NE(found, nullptr) << id.toStdString();
-        return found;
+    QAbstractButton& tile(const QString& id) const {
+        return driver.find<QAbstractButton>(QStringLiteral("mesa-") + id);
     }
 
-    QString text(const QString& key) const { return dialog->findChild<QLabel*>(key)->text(); }
+    QString text(const QString& key) const { return driver.find<QLabel>(key).text(); }
 
     DemoPosData data{std::make_shared<FixedClock>(test::limaAt(20, 0))};
     QWidget window;
+    test::WidgetDriver driver{&window};
     TablePickerDialog* dialog = nullptr;
     std::optional<std::optional<QStringList>> answer;
 };
@@ -63,17 +62,17 @@ TEST_F(TablePickerDialogTest, ABusyTileIgnoresClicks) {
     pick(TablePick::save, {});
     EXPECT_EQ(text(QStringLiteral("titulo-dialogo")), QStringLiteral("¿En qué mesa?"));
     EXPECT_EQ(text(QStringLiteral("mesas-libres")), QStringLiteral("Toca una mesa libre · 6 libres"));
-    EXPECT_EQ(tile(QStringLiteral("t-1"))->accessibleName(), QStringLiteral("Mesa 1, ocupada"));
-    EXPECT_EQ(tile(QStringLiteral("t-3"))->accessibleName(), QStringLiteral("Mesa 3, libre"));
+    EXPECT_EQ(tile(QStringLiteral("t-1")).accessibleName(), QStringLiteral("Mesa 1, ocupada"));
+    EXPECT_EQ(tile(QStringLiteral("t-3")).accessibleName(), QStringLiteral("Mesa 3, libre"));
     EXPECT_LE(dialog->card()->width(), TablePickerDialog::kMaxWidth);
     saveScreenshot(&window, QStringLiteral("elegir-mesa"));
 
-    QTest::mouseClick(tile(QStringLiteral("t-2")), Qt::LeftButton);
+    QTest::mouseClick(&tile(QStringLiteral("t-2")), Qt::LeftButton);
     settle();
     EXPECT_FALSE(answer.has_value());
     EXPECT_TRUE(dialog->isVisible());
 
-    QTest::mouseClick(tile(QStringLiteral("t-5")), Qt::LeftButton);
+    QTest::mouseClick(&tile(QStringLiteral("t-5")), Qt::LeftButton);
     settle();
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, QStringList{QStringLiteral("t-5")});
@@ -100,7 +99,7 @@ TEST_F(TablePickerDialogTest, AnswersTheTicketsTablesForEachUse) {
         answer.reset();
         pick(c.purpose, c.ticketTables);
         EXPECT_EQ(text(QStringLiteral("titulo-dialogo")), QString::fromUtf8(c.title));
-        QTest::mouseClick(tile(QStringLiteral("t-4")), Qt::LeftButton);
+        QTest::mouseClick(&tile(QStringLiteral("t-4")), Qt::LeftButton);
         settle();
         ASSERT_TRUE(answer.has_value()) << c.title;
         EXPECT_EQ(*answer, c.tables) << c.title;
@@ -118,11 +117,10 @@ TEST_F(TablePickerDialogTest, WithoutAFreeTableEveryTileIsFadedAndCancelAnswersN
     pick(TablePick::move, {QStringLiteral("t-1")});
     EXPECT_EQ(text(QStringLiteral("mesas-libres")), QStringLiteral("No hay mesas libres"));
     for (const PosTable& table : data.tables()) {
-        EXPECT_FALSE(tile(table.id)->isEnabled()) << table.id.toStdString();
+        EXPECT_FALSE(tile(table.id).isEnabled()) << table.id.toStdString();
     }
     saveScreenshot(&window, QStringLiteral("elegir-mesa-ninguna-libre"));
-    QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("cancelar-dialogo")),
-                      Qt::LeftButton);
+    driver.tap(QStringLiteral("cancelar-dialogo"));
     settle();
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, std::nullopt);

@@ -49,36 +49,30 @@ protected:
         answer = co_await std::move(asked);
     }
 
-    void click(const QString& key) {
-        auto* button = dialog->findChild<QAbstractButton*>(key);
-        ASSERT_NE(button, nullptr) << key.toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-        settle();
-    }
-
     DemoPosData data{std::make_shared<FixedClock>(test::limaAt(20, 0))};
     QWidget window;
+    test::WidgetDriver driver{&window};
     QList<Ticket> tickets;
     TableTicketsDialog* dialog = nullptr;
     std::optional<std::optional<Ticket>> answer;
 };
 
 TEST_F(TableTicketsDialogTest, NamesEachBillAndAnswersTheChosenOne) {
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("titulo-dialogo"))->text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("Mesa 3 tiene 2 cuentas"));
-    EXPECT_EQ(dialog->findChild<QAbstractButton*>(QStringLiteral("cuenta-a"))->text(),
+    EXPECT_EQ(driver.find<QAbstractButton>(QStringLiteral("cuenta-a")).text(),
               QStringLiteral("Pedido A-3 · S/ 28.00 · Equipo de demostración"));
-    EXPECT_EQ(dialog->findChild<QAbstractButton*>(QStringLiteral("cuenta-b"))->text(),
+    EXPECT_EQ(driver.find<QAbstractButton>(QStringLiteral("cuenta-b")).text(),
               QStringLiteral("Pedido — · S/ 28.00 · otro equipo"));
     saveScreenshot(&window, QStringLiteral("mesa-dos-cuentas"));
-    click(QStringLiteral("cuenta-b"));
+    driver.tap(QStringLiteral("cuenta-b"));
     ASSERT_TRUE(answer.has_value());
     ASSERT_TRUE(answer->has_value());
     EXPECT_EQ((*answer)->id(), QStringLiteral("b"));
 }
 
 TEST_F(TableTicketsDialogTest, CancelAnswersNothing) {
-    click(QStringLiteral("cancelar-dialogo"));
+    driver.tap(QStringLiteral("cancelar-dialogo"));
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, std::nullopt);
 }

@@ -13,6 +13,7 @@
 
 #include "apps/tepali_pos/data/demo_pos_data.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/sale/testing/window_content.h"
@@ -23,6 +24,7 @@ namespace tepali {
 namespace {
 
 using namespace std::chrono_literals;
+using test::childOf;
 using test::settle;
 
 const QDateTime kNow = test::limaAt(20, 0);
@@ -69,22 +71,11 @@ protected:
 
     virtual PosData& model() { return data; }
 
-    template <typename T = QWidget> T* find(const QString& key) const {
-        T* found = sheet->findChild<T*>(key);
-        EXPECT_NE(found, nullptr) << key.toStdString();
-        return found;
-    }
-
-    QString spoken(const QString& key) const { return find(key)->accessibleName(); }
+    QString spoken(const QString& key) const { return driver.find(key).accessibleName(); }
 
     QString emptyText() const {
         auto* none = sheet->findChild<QLabel*>(QStringLiteral("sin-mesas"));
         return none != nullptr ? none->text() : QString();
-    }
-
-    void click(const QString& key) {
-        QTest::mouseClick(find<QAbstractButton>(key), Qt::LeftButton);
-        settle();
     }
 
     void restore(const QList<Ticket>& tickets, const QList<KitchenOrder>& kitchen = {}) {
@@ -95,6 +86,7 @@ protected:
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(kNow);
     DemoPosData data{clock};
     QWidget window;
+    test::WidgetDriver driver{&window};
     TablesSheet* sheet = nullptr;
     std::optional<std::optional<QString>> answer;
 };
@@ -122,10 +114,9 @@ TEST_F(TablesSheetTest, AnAgeReadsTheClockAtEachRedraw) {
         clock->set(kNow.addSecs(c.age.count()));
         data.notifyChanged();
         settle();
-        QWidget* time = find(QStringLiteral("tiempo-mesa"));
-        ASSERT_NE(time, nullptr) << c.text;
-        EXPECT_EQ(time->accessibleName(), QString::fromUtf8(c.text));
-        const QColor shown = time->findChild<ElidedLabel*>()->palette().color(QPalette::WindowText);
+        const QWidget& time = driver.find(QStringLiteral("tiempo-mesa"));
+        EXPECT_EQ(time.accessibleName(), QString::fromUtf8(c.text));
+        const QColor shown = childOf<ElidedLabel>(time).palette().color(QPalette::WindowText);
         EXPECT_EQ(shown, QColor(c.amber ? 0x92400E : 0x6B6876)) << c.text;
         EXPECT_EQ(spoken(QStringLiteral("mesa-t-1")), QStringLiteral("Mesa 1, ocupada, S/ 28.00, ") +
                                                           QString::fromUtf8(c.text) +
@@ -145,7 +136,7 @@ TEST_F(TablesSheetTest, CountsAndFiltersFollowTheModel) {
     EXPECT_EQ(spoken(QStringLiteral("mesa-t-2")),
               QStringLiteral("Mesa 2, ocupada, S/ 28.00, abierta aquí, 5 min, Delia"));
 
-    click(QStringLiteral("filtro-ocupadas"));
+    driver.tap(QStringLiteral("filtro-ocupadas"));
     EXPECT_EQ(sheet->filter(), TablesSheet::Filter::busy);
     EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("mesa-t-2")), nullptr);
     EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("mesa-t-1")), nullptr);
@@ -161,12 +152,12 @@ TEST_F(TablesSheetTest, CountsAndFiltersFollowTheModel) {
         everyTable.append(openTicket(QString::number(i), {QStringLiteral("t-%1").arg(i)}, kNow));
     }
     restore(everyTable);
-    click(QStringLiteral("filtro-libres"));
+    driver.tap(QStringLiteral("filtro-libres"));
     EXPECT_EQ(emptyText(), QStringLiteral("No hay mesas libres"));
     EXPECT_EQ(spoken(QStringLiteral("mesas-libres")), QStringLiteral("0 libres"));
     EXPECT_EQ(spoken(QStringLiteral("mesas-por-cobrar")), QStringLiteral("S/ 224.00 por cobrar"));
     saveScreenshot(&window, QStringLiteral("mesas-libres-ninguna"));
-    click(QStringLiteral("filtro-todas"));
+    driver.tap(QStringLiteral("filtro-todas"));
     EXPECT_EQ(emptyText(), QString());
 }
 
@@ -220,7 +211,7 @@ TEST_F(TablesSheetTest, BusyTilesTellWhatHappensOnTheTable) {
         << "a floor plan of one area has no area titles";
     saveScreenshot(&window, QStringLiteral("mesas-dialogo"));
 
-    click(QStringLiteral("mesa-t-4"));
+    driver.tap(QStringLiteral("mesa-t-4"));
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, QStringLiteral("t-4"));
 }
@@ -229,15 +220,15 @@ TEST_F(TablesSheetTest, ABottomSheetOnANarrowWindowClosesWithNothing) {
     restore({openTicket(QStringLiteral("a"), {QStringLiteral("t-1")}, kNow.addSecs(-13 * 3600))});
     open({420, 760});
     EXPECT_FALSE(AdaptiveSheet::isWide(sheet));
-    EXPECT_FALSE(find(QStringLiteral("cerrar-ventana"))->isVisible());
-    EXPECT_EQ(find(QStringLiteral("filtro-mesas"))->width(), sheet->width() - 28)
+    EXPECT_FALSE(driver.child(QStringLiteral("cerrar-ventana")).isVisible());
+    EXPECT_EQ(driver.find(QStringLiteral("filtro-mesas")).width(), sheet->width() - 28)
         << "the filter fills the width";
     // Two tiles to a row, whatever the width.
-    EXPECT_EQ(find(QStringLiteral("mesa-t-1"))->y(), find(QStringLiteral("mesa-t-2"))->y());
-    EXPECT_LT(find(QStringLiteral("mesa-t-1"))->y(), find(QStringLiteral("mesa-t-3"))->y());
+    EXPECT_EQ(driver.find(QStringLiteral("mesa-t-1")).y(), driver.find(QStringLiteral("mesa-t-2")).y());
+    EXPECT_LT(driver.find(QStringLiteral("mesa-t-1")).y(), driver.find(QStringLiteral("mesa-t-3")).y());
     saveScreenshot(&window, QStringLiteral("mesas-hoja"));
     // A change of the model redraws the tiles where the worker scrolled to.
-    QScrollBar* bar = find<QScrollArea>(QStringLiteral("lista-mesas"))->verticalScrollBar();
+    QScrollBar* bar = driver.find<QScrollArea>(QStringLiteral("lista-mesas")).verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(bar->maximum());
     const int scrolled = bar->value();
@@ -265,11 +256,13 @@ TEST_F(FloorPlanTest, AreaTitlesCountTheWholeArea) {
     }
     restore({openTicket(QStringLiteral("a"), {QStringLiteral("t-2")}, kNow)});
     open();
-    EXPECT_EQ(find<QLabel>(QStringLiteral("resumen-area-Salón"))->text(), QStringLiteral("1 de 6 ocupada"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("resumen-area-Terraza"))->text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("resumen-area-Salón")).text(),
+              QStringLiteral("1 de 6 ocupada"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("resumen-area-Terraza")).text(),
               QStringLiteral("0 de 2 ocupadas"));
-    click(QStringLiteral("filtro-libres"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("resumen-area-Salón"))->text(), QStringLiteral("1 de 6 ocupada"))
+    driver.tap(QStringLiteral("filtro-libres"));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("resumen-area-Salón")).text(),
+              QStringLiteral("1 de 6 ocupada"))
         << "the summary counts the tiles the filter hides too";
     EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("mesa-t-2")), nullptr);
     QTest::qWait(300); // the filter's marker slides over
@@ -281,7 +274,7 @@ TEST_F(FloorPlanTest, ABusinessWithoutTablesSaysSo) {
     EXPECT_EQ(spoken(QStringLiteral("mesas-ocupadas")), QStringLiteral("0 ocupadas"));
     EXPECT_EQ(spoken(QStringLiteral("mesas-libres")), QStringLiteral("0 libres"));
     EXPECT_EQ(spoken(QStringLiteral("mesas-por-cobrar")), QStringLiteral("S/ 0.00 por cobrar"));
-    EXPECT_FALSE(find(QStringLiteral("filtro-mesas"))->isVisible());
+    EXPECT_FALSE(driver.child(QStringLiteral("filtro-mesas")).isVisible());
     EXPECT_EQ(emptyText(), QStringLiteral("Este negocio aún no tiene mesas configuradas."));
 }
 

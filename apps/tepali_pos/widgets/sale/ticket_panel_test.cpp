@@ -5,10 +5,13 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
 #include "apps/tepali_pos/widgets/sale/testing/window_content.h"
 #include "apps/tepali_pos/widgets/sale/ticket_line_detail_dialog.h"
@@ -17,6 +20,8 @@
 
 namespace tepali {
 namespace {
+
+using test::childOf;
 
 TicketItem item(const QString& id, ItemStatus status, int quantity = 1,
                 std::optional<QString> voidReason = std::nullopt) {
@@ -51,6 +56,7 @@ protected:
     }
 
     QWidget window;
+    test::WidgetDriver driver{&window};
     TicketPanel* panel = nullptr;
 };
 
@@ -81,13 +87,13 @@ TEST_F(TicketPanelTest, VoidedLinesStayUnderTheKitchenHeadingWithTheirStruckAmou
     EXPECT_FALSE(shown(QStringLiteral("grupo-por-enviar")));
     EXPECT_EQ(text(QStringLiteral("subtitulo-ticket")), QStringLiteral("<ninguno>")) << "no product counts";
     EXPECT_EQ(text(QStringLiteral("total-ticket")), QStringLiteral("S/ 0.00"));
-    auto* line = panel->findChild<QWidget*>(QStringLiteral("linea-a"));
-    auto* amount = line->findChild<QLabel*>(QStringLiteral("monto-linea"));
-    EXPECT_EQ(amount->text(), QStringLiteral("S/ 25.00"));
-    EXPECT_TRUE(amount->font().strikeOut());
-    EXPECT_EQ(line->findChild<QLabel*>(QStringLiteral("motivo-linea"))->text(),
+    const QWidget& line = driver.find(QStringLiteral("linea-a"));
+    const auto& amount = childOf<QLabel>(line, QStringLiteral("monto-linea"));
+    EXPECT_EQ(amount.text(), QStringLiteral("S/ 25.00"));
+    EXPECT_TRUE(amount.font().strikeOut());
+    EXPECT_EQ(childOf<QLabel>(line, QStringLiteral("motivo-linea")).text(),
               QStringLiteral("Anulado: Se cayó"));
-    EXPECT_EQ(line->findChild<QLabel*>(QStringLiteral("detalle-linea"))->text(), QStringLiteral("2 ×"));
+    EXPECT_EQ(childOf<QLabel>(line, QStringLiteral("detalle-linea")).text(), QStringLiteral("2 ×"));
 }
 
 TEST_F(TicketPanelTest, APendingLineShowsItsQuantityInTheStepperAndASentOneInItsDetails) {
@@ -103,19 +109,18 @@ TEST_F(TicketPanelTest, APendingLineShowsItsQuantityInTheStepperAndASentOneInIts
           .onVoidItem = [&voids](const QString& id) { voids.append(id); }});
     EXPECT_EQ(text(QStringLiteral("grupo-ya-en-cocina")), QStringLiteral("Ya en cocina"));
     EXPECT_EQ(text(QStringLiteral("grupo-por-enviar")), QStringLiteral("Por enviar"));
-    auto* sent = panel->findChild<QWidget*>(QStringLiteral("linea-s"));
+    const QWidget& sent = driver.find(QStringLiteral("linea-s"));
     EXPECT_TRUE(
-        sent->findChild<QLabel*>(QStringLiteral("detalle-linea"))->text().startsWith(QStringLiteral("3 ×")));
-    auto* pending = panel->findChild<QWidget*>(QStringLiteral("linea-p"));
-    EXPECT_EQ(pending->findChild<QLabel*>(QStringLiteral("detalle-linea")), nullptr);
-    EXPECT_EQ(pending->findChild<QuantityStepper*>()->value(), 3);
+        childOf<QLabel>(sent, QStringLiteral("detalle-linea")).text().startsWith(QStringLiteral("3 ×")));
+    const QWidget& pending = driver.find(QStringLiteral("linea-p"));
+    EXPECT_EQ(pending.findChild<QLabel*>(QStringLiteral("detalle-linea")), nullptr);
+    EXPECT_EQ(childOf<QuantityStepper>(pending).value(), 3);
     EXPECT_EQ(text(QStringLiteral("subtitulo-ticket")), QStringLiteral("7 productos"));
 
-    QTest::mouseClick(
-        panel->findChild<QWidget*>(QStringLiteral("linea-q"))->findChild<QuantityStepper*>()->minus(),
-        Qt::LeftButton);
+    QTest::mouseClick(childOf<QuantityStepper>(driver.find(QStringLiteral("linea-q"))).minus(),
+                      Qt::LeftButton);
     EXPECT_EQ(changes, (QList<std::pair<QString, int>>{{QStringLiteral("q"), 0}})) << "the screen removes it";
-    QTest::mouseClick(panel->findChild<QAbstractButton*>(QStringLiteral("anular-s")), Qt::LeftButton);
+    driver.tap(QStringLiteral("anular-s"));
     EXPECT_EQ(voids, QStringList{QStringLiteral("s")});
 
     panel->setInput({.ticket = ticketOf({item(QStringLiteral("s"), ItemStatus::sent, 3)})});
@@ -160,11 +165,11 @@ TEST_F(TicketPanelTest, TheDetailOfAVoidedLineWithoutReasonSaysSo) {
     dialog->open();
     test::settle();
     saveScreenshot(&window, QStringLiteral("detalle-plato-anulado"));
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("valor-Motivo de anulación"))->text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("valor-Motivo de anulación")).text(),
               QStringLiteral("Sin motivo"));
     EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("nota-enviado")), nullptr);
     EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("anular-plato")), nullptr) << "only \"Cerrar\"";
-    QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("cerrar-detalle")), Qt::LeftButton);
+    driver.tap(QStringLiteral("cerrar-detalle"));
     EXPECT_EQ(dialog->outcome(), std::optional(false));
     delete dialog;
     host.setParent(nullptr);
@@ -182,13 +187,14 @@ TEST_F(TicketPanelTest, TheSummaryBarCountsTheProductsAndPopsItsBadgeOnAChange) 
     EXPECT_EQ(bar->countLine(), QStringLiteral("2 productos · Mesa 1 + Mesa 2"));
     EXPECT_NE(bar->findChild<QWidget*>(QStringLiteral("cantidad-2")), nullptr);
     EXPECT_EQ(bar->accessibleName(), QStringLiteral("Ver ticket: 2 productos, S/ 25.00, Mesa 1 + Mesa 2"));
-    QTest::qWait(300);
+    // The first count pops too: wait for its pop to end.
+    (void)test::waitUntil(
+        [&] { return childOf<QVariantAnimation>(*bar).state() == QAbstractAnimation::Stopped; });
     EXPECT_DOUBLE_EQ(bar->badgeScale(), 1);
     bar->setTicket(ticket.addItem(item(QStringLiteral("b"), ItemStatus::pending)),
                    QStringLiteral("Mesa 1 + Mesa 2"));
     EXPECT_NE(bar->findChild<QWidget*>(QStringLiteral("cantidad-3")), nullptr);
-    QTest::qWait(40);
-    EXPECT_GT(bar->badgeScale(), 1) << "the count pops again";
+    EXPECT_TRUE(test::waitUntil([&] { return bar->badgeScale() > 1; })) << "the count pops again";
     QTest::mouseClick(bar, Qt::LeftButton);
     EXPECT_EQ(opened, 1);
 }

@@ -11,11 +11,17 @@
 #include "apps/tepali_pos/data/demo_pos_data.h"
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/tap_control.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
+
+using test::tapControl;
+using test::waitUntil;
 
 QCoro::Task<> ask(DevicePrinterDialog* dialog, std::optional<std::optional<PrinterConfig>>* answer) {
     auto asked = awaitDialog(dialog);
@@ -50,23 +56,16 @@ protected:
         return label && label->isVisible() ? label->text() : QString();
     }
 
-    void click(const QString& key) const {
-        auto* button = dialog->findChild<QAbstractButton*>(key);
-        ASSERT_NE(button, nullptr) << key.toStdString();
-        const QPoint where =
-            qobject_cast<QCheckBox*>(button) ? QPoint(8, button->height() / 2) : button->rect().center();
-        QTest::mouseClick(button, Qt::LeftButton, {}, where);
-    }
-
-    bool cuts() const { return dialog->findChild<QCheckBox*>(QStringLiteral("corta-papel"))->isChecked(); }
+    bool cuts() const { return driver.child<QCheckBox>(QStringLiteral("corta-papel")).isChecked(); }
 
     std::optional<PrinterConfig> awaitAnswer() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return answer.value_or(std::nullopt);
     }
 
     QWidget window;
+    test::WidgetDriver driver{&window};
     DevicePrinterDialog* dialog = nullptr;
     std::optional<std::optional<PrinterConfig>> answer;
 };
@@ -76,11 +75,11 @@ TEST_F(DevicePrinterDialogTest, TheDemonstrationListsNoBluetoothPrinter) {
     DemoPosData data(std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC)));
     open(new BluetoothPrinterDialog(&window, QStringLiteral("p-nueva"), std::nullopt, true,
                                     [&data] { return data.pairedBluetoothPrinters(); }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shownText("aviso-impresoras-bluetooth").isEmpty(); }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return !shownText("aviso-impresoras-bluetooth").isEmpty(); }));
     EXPECT_EQ(shownText("aviso-impresoras-bluetooth"),
               QStringLiteral("La demostración no usa Bluetooth: agrega la impresora en el equipo vinculado"));
     saveScreenshot(&window, QStringLiteral("bluetooth-printer-demo"));
-    click(QStringLiteral("guardar-impresora"));
+    tapControl(driver, QStringLiteral("guardar-impresora"));
     EXPECT_EQ(shownText("error-impresora"), QStringLiteral("Elige la impresora en la lista de emparejadas"));
     dialog->reject();
     EXPECT_EQ(awaitAnswer(), std::nullopt);
@@ -92,21 +91,20 @@ TEST_F(DevicePrinterDialogTest, ANewBluetoothPrinterCutsAsItsPaperUntilTheSwitch
     open(new BluetoothPrinterDialog(&window, QStringLiteral("p-nueva"), std::nullopt, false,
                                     [devices] { return paired(devices); }));
     EXPECT_FALSE(cuts());
-    click(QStringLiteral("papel-80"));
+    tapControl(driver, QStringLiteral("papel-80"));
     EXPECT_TRUE(cuts());
-    click(QStringLiteral("papel-58"));
+    tapControl(driver, QStringLiteral("papel-58"));
     EXPECT_FALSE(cuts());
-    click(QStringLiteral("corta-papel"));
-    click(QStringLiteral("papel-80"));
-    click(QStringLiteral("papel-58"));
+    tapControl(driver, QStringLiteral("corta-papel"));
+    tapControl(driver, QStringLiteral("papel-80"));
+    tapControl(driver, QStringLiteral("papel-58"));
     EXPECT_TRUE(cuts()) << "once touched, the cutter stays as set";
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return dialog->findChild<QPushButton*>(QStringLiteral("bluetooth-66:22:B3:01:02:03")); },
-        1000));
-    click(QStringLiteral("bluetooth-66:22:B3:01:02:03"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return dialog->findChild<QPushButton*>(QStringLiteral("bluetooth-66:22:B3:01:02:03")); }));
+    tapControl(driver, QStringLiteral("bluetooth-66:22:B3:01:02:03"));
     EXPECT_EQ(shownText("impresora-elegida"), QStringLiteral("Elegida: MTP-II"));
     saveScreenshot(&window, QStringLiteral("bluetooth-printer-chosen"));
-    click(QStringLiteral("guardar-impresora"));
+    tapControl(driver, QStringLiteral("guardar-impresora"));
     EXPECT_EQ(awaitAnswer(), PrinterConfig({
                                  .id = QStringLiteral("p-nueva"),
                                  .name = QStringLiteral("Cocina"),
@@ -128,12 +126,12 @@ TEST_F(DevicePrinterDialogTest, AnUninstalledWindowsPrinterStaysChosen) {
     });
     open(new WindowsPrinterDialog(&window, caja.id(), caja, false,
                                   [] { return installed({QStringLiteral("POS-80")}); }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shownText("aviso-impresoras-windows").isEmpty(); }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return !shownText("aviso-impresoras-windows").isEmpty(); }));
     EXPECT_EQ(
         shownText("aviso-impresoras-windows"),
         QStringLiteral("«EPSON TM-T20» ya no aparece en Windows: elige otra o revisa que siga instalada."));
     saveScreenshot(&window, QStringLiteral("windows-printer-uninstalled"));
-    click(QStringLiteral("guardar-impresora"));
+    tapControl(driver, QStringLiteral("guardar-impresora"));
     EXPECT_EQ(awaitAnswer(), caja);
 }
 
@@ -141,12 +139,12 @@ TEST_F(DevicePrinterDialogTest, AnUninstalledWindowsPrinterStaysChosen) {
 TEST_F(DevicePrinterDialogTest, EnterSavesTheChosenPrinter) {
     open(new WindowsPrinterDialog(&window, QStringLiteral("p-nueva"), std::nullopt, false,
                                   [] { return installed({QStringLiteral("POS-80")}); }));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return dialog->findChild<QPushButton*>(QStringLiteral("windows-POS-80")) != nullptr; }, 1000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return dialog->findChild<QPushButton*>(QStringLiteral("windows-POS-80")) != nullptr; }));
     test::activateAsClicked(dialog);
     test::pressKey(Qt::Key_Return);
     EXPECT_EQ(shownText("error-impresora"), QStringLiteral("Elige la impresora en la lista de Windows"));
-    click(QStringLiteral("windows-POS-80"));
+    tapControl(driver, QStringLiteral("windows-POS-80"));
     test::pressKey(Qt::Key_Return);
     const auto saved = awaitAnswer();
     ASSERT_TRUE(saved.has_value());
@@ -156,12 +154,12 @@ TEST_F(DevicePrinterDialogTest, EnterSavesTheChosenPrinter) {
 TEST_F(DevicePrinterDialogTest, AnEmptyWindowsListSaysWhatToInstall) {
     open(new WindowsPrinterDialog(&window, QStringLiteral("p-nueva"), std::nullopt, false,
                                   [] { return installed({}); }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shownText("aviso-impresoras-windows").isEmpty(); }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return !shownText("aviso-impresoras-windows").isEmpty(); }));
     EXPECT_EQ(shownText("aviso-impresoras-windows"),
               QStringLiteral(
                   "No hay impresoras instaladas en Windows: instala el driver de tu ticketera y vuelve."));
-    dialog->findChild<QLineEdit*>(QStringLiteral("nombre-impresora"))->setText(QStringLiteral("  "));
-    click(QStringLiteral("guardar-impresora"));
+    driver.find<QLineEdit>(QStringLiteral("nombre-impresora")).setText(QStringLiteral("  "));
+    tapControl(driver, QStringLiteral("guardar-impresora"));
     EXPECT_EQ(shownText("error-impresora"), QStringLiteral("Ponle un nombre, por ejemplo «Caja»"));
     dialog->reject();
     EXPECT_EQ(awaitAnswer(), std::nullopt);

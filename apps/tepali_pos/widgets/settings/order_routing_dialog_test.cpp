@@ -12,10 +12,16 @@
 
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/tap_control.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
+
+using test::tapControl;
+using test::waitUntil;
 
 QCoro::Task<> ask(OrderRoutingDialog* dialog, std::optional<std::optional<OrderRouting>>* answer) {
     auto asked = awaitDialog(dialog);
@@ -55,32 +61,24 @@ public:
         QCoreApplication::processEvents();
     }
 
-    template <typename T = QPushButton> T* find(const QString& key) const {
-        return dialog->findChild<T*>(key);
-    }
-
-    bool shown(const QString& key) const { return find<QWidget>(key) && find<QWidget>(key)->isVisible(); }
-
-    /// Clicks the button; a switch on its box, since its row is wider than what takes a click.
-    void click(const QString& key) const {
-        auto* button = find<QAbstractButton>(key);
-        const QPoint where =
-            qobject_cast<QCheckBox*>(button) ? QPoint(8, button->height() / 2) : button->rect().center();
-        QTest::mouseClick(button, Qt::LeftButton, {}, where);
+    bool shown(const QString& key) const {
+        const auto* widget = dialog->findChild<QWidget*>(key);
+        return widget && widget->isVisible();
     }
 
     QString error() const {
-        auto* label = find<QLabel>(QStringLiteral("error-comandas"));
-        return label->isVisible() ? label->text() : QString();
+        const auto& label = driver.child<QLabel>(QStringLiteral("error-comandas"));
+        return label.isVisible() ? label.text() : QString();
     }
 
     std::optional<OrderRouting> awaitAnswer() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return answer.value_or(std::nullopt);
     }
 
     QWidget window;
+    test::WidgetDriver driver{&window};
     OrderRoutingDialog* dialog = nullptr;
     std::optional<std::optional<OrderRouting>> answer;
 };
@@ -108,15 +106,15 @@ TEST_F(OrderRoutingDialogTest, AnswersTheChoiceMade) {
         {"switched on, it prints what the others leave",
          printer(false, std::nullopt),
          false,
-         [key](OrderRoutingDialogTest* t) { t->click(key("imprime-comandas")); },
+         [key](OrderRoutingDialogTest* t) { tapControl(t->driver, key("imprime-comandas")); },
          {.prints = true, .categories = std::nullopt}},
         {"chosen categories come back sorted",
          printer(true, std::nullopt),
          false,
          [key](OrderRoutingDialogTest* t) {
-             t->click(key("comandas-solo"));
-             t->click(key("categoria-postres"));
-             t->click(key("categoria-bebidas"));
+             tapControl(t->driver, key("comandas-solo"));
+             tapControl(t->driver, key("categoria-postres"));
+             tapControl(t->driver, key("categoria-bebidas"));
          },
          {.prints = true, .categories = QStringList{QStringLiteral("bebidas"), QStringLiteral("postres")}}},
         // Categories deleted from the catalogue stay chosen until the user changes the choice.
@@ -130,9 +128,9 @@ TEST_F(OrderRoutingDialogTest, AnswersTheChoiceMade) {
          printer(true, QStringList{QStringLiteral("bebidas")}),
          false,
          [key](OrderRoutingDialogTest* t) {
-             t->click(key("imprime-comandas"));
+             tapControl(t->driver, key("imprime-comandas"));
              EXPECT_FALSE(t->shown(key("comandas-solo")));
-             t->click(key("imprime-comandas"));
+             tapControl(t->driver, key("imprime-comandas"));
          },
          {.prints = true, .categories = QStringList{QStringLiteral("bebidas")}}},
     };
@@ -140,7 +138,7 @@ TEST_F(OrderRoutingDialogTest, AnswersTheChoiceMade) {
         SCOPED_TRACE(c.name);
         open(c.config, carta(), c.only);
         c.act(this);
-        click(key("guardar-comandas"));
+        tapControl(driver, key("guardar-comandas"));
         EXPECT_EQ(awaitAnswer(), c.expected);
     }
 }
@@ -156,7 +154,7 @@ TEST_F(OrderRoutingDialogTest, EnterSavesAsOpened) {
 
 TEST_F(OrderRoutingDialogTest, TheLoneKitchenPrinterCannotBeSwitchedOff) {
     open(printer(true, std::nullopt), carta(), true);
-    auto* prints = find<QCheckBox>(QStringLiteral("imprime-comandas"));
+    auto* prints = &driver.find<QCheckBox>(QStringLiteral("imprime-comandas"));
     EXPECT_TRUE(prints->isChecked());
     EXPECT_FALSE(prints->isEnabled());
     EXPECT_FALSE(shown(QStringLiteral("comandas-todo"))) << "no choice of categories";
@@ -174,35 +172,35 @@ TEST_F(OrderRoutingDialogTest, AnEmptyCategoryChoiceIsRefusedUntilMended) {
         OrderRouting expected;
     } cases[] = {
         {"ticking a category",
-         [](OrderRoutingDialogTest* t) { t->click(QStringLiteral("categoria-entradas")); },
+         [](OrderRoutingDialogTest* t) { tapControl(t->driver, QStringLiteral("categoria-entradas")); },
          {.prints = true, .categories = QStringList{QStringLiteral("entradas")}}},
         {"choosing everything else",
-         [](OrderRoutingDialogTest* t) { t->click(QStringLiteral("comandas-todo")); },
+         [](OrderRoutingDialogTest* t) { tapControl(t->driver, QStringLiteral("comandas-todo")); },
          {.prints = true, .categories = std::nullopt}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         open(printer(true, std::nullopt), carta(), false);
-        click(QStringLiteral("comandas-solo"));
-        click(QStringLiteral("guardar-comandas"));
+        tapControl(driver, QStringLiteral("comandas-solo"));
+        tapControl(driver, QStringLiteral("guardar-comandas"));
         QCoreApplication::processEvents();
         EXPECT_EQ(error(), message);
         EXPECT_FALSE(answer.has_value());
         saveScreenshot(&window, QStringLiteral("order-routing-empty-choice"));
         c.mend(this);
         EXPECT_EQ(error(), QString());
-        click(QStringLiteral("guardar-comandas"));
+        tapControl(driver, QStringLiteral("guardar-comandas"));
         EXPECT_EQ(awaitAnswer(), c.expected);
     }
 }
 
 TEST_F(OrderRoutingDialogTest, WithoutCategoriesOnlyEverythingElseSaves) {
     open(printer(true, std::nullopt), {}, false);
-    click(QStringLiteral("comandas-solo"));
+    tapControl(driver, QStringLiteral("comandas-solo"));
     EXPECT_TRUE(
         dialog->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^categoria-"))).isEmpty());
     saveScreenshot(&window, QStringLiteral("order-routing-no-categories"));
-    click(QStringLiteral("guardar-comandas"));
+    tapControl(driver, QStringLiteral("guardar-comandas"));
     QCoreApplication::processEvents();
     EXPECT_EQ(error(), QStringLiteral("Elige al menos una categoría, o «Todo lo demás»"));
     dialog->reject();

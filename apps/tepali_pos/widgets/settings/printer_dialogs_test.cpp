@@ -13,13 +13,17 @@
 
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
 
 using test::activateAsClicked;
 using test::pressKey;
+using test::waitUntil;
+using test::WidgetDriver;
 
 QCoro::Task<> ask(PrinterDialog* dialog, std::optional<std::optional<PrinterConfig>>* answer) {
     auto asked = awaitDialog(dialog);
@@ -59,28 +63,23 @@ protected:
         return dialog;
     }
 
-    QLineEdit* field(const char* key) const {
-        return dialog->findChild<QLineEdit*>(QString::fromLatin1(key));
-    }
+    QLineEdit& field(const char* key) const { return driver.find<QLineEdit>(QString::fromLatin1(key)); }
 
-    void type(const char* key, const QString& text) const { field(key)->setText(text); }
-
-    void click(const char* key) const {
-        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QString::fromLatin1(key)), Qt::LeftButton);
-    }
+    void type(const char* key, const QString& text) const { field(key).setText(text); }
 
     QString error() const {
-        auto* label = dialog->findChild<QLabel*>(QStringLiteral("error-impresora"));
-        return label->isVisible() ? label->text() : QString();
+        const auto& label = driver.child<QLabel>(QStringLiteral("error-impresora"));
+        return label.isVisible() ? label.text() : QString();
     }
 
     std::optional<PrinterConfig> awaitAnswer() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return answer.value_or(std::nullopt);
     }
 
     QWidget window;
+    WidgetDriver driver{&window};
     PrinterDialog* dialog = nullptr;
     std::optional<std::optional<PrinterConfig>> answer;
 };
@@ -114,7 +113,7 @@ TEST_F(PrinterDialogTest, RefusesEachWrongFieldWithItsMessage) {
         type("nombre-impresora", QString::fromUtf8(c.name));
         type("ip-impresora", QString::fromLatin1(c.host));
         type("puerto-impresora", QString::fromLatin1(c.port));
-        click("guardar-impresora");
+        driver.tap(QStringLiteral("guardar-impresora"));
         QCoreApplication::processEvents();
         EXPECT_EQ(error(), c.expected);
         EXPECT_FALSE(answer.has_value()) << "the dialog stays open";
@@ -128,14 +127,14 @@ TEST_F(PrinterDialogTest, RefusesEachWrongFieldWithItsMessage) {
 // decimal, whatever zeros and spaces were typed.
 TEST_F(PrinterDialogTest, StoresTheAddressTrimmedInPlainDecimal) {
     open(std::nullopt, true);
-    EXPECT_EQ(field("nombre-impresora")->text(), QStringLiteral("Cocina"));
-    EXPECT_EQ(field("puerto-impresora")->text(), QStringLiteral("9100"));
+    EXPECT_EQ(field("nombre-impresora").text(), QStringLiteral("Cocina"));
+    EXPECT_EQ(field("puerto-impresora").text(), QStringLiteral("9100"));
     EXPECT_EQ(dialog->findChild<QCheckBox*>(QStringLiteral("imprime-comandas")), nullptr)
         << "the first printer is not asked for its roles";
     saveScreenshot(&window, QStringLiteral("printer-dialog-first"));
     type("nombre-impresora", QStringLiteral("  Cocina caliente "));
     type("ip-impresora", QStringLiteral(" 192.168.001.010 "));
-    click("guardar-impresora");
+    driver.tap(QStringLiteral("guardar-impresora"));
     const auto saved = awaitAnswer();
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(*saved, PrinterConfig({
@@ -151,13 +150,13 @@ TEST_F(PrinterDialogTest, StoresTheAddressTrimmedInPlainDecimal) {
 
 TEST_F(PrinterDialogTest, EditingKeepsWhatTheDialogDoesNotShow) {
     open(barPrinter(), false);
-    EXPECT_EQ(field("ip-impresora")->text(), QStringLiteral("192.168.1.60"));
-    EXPECT_EQ(field("puerto-impresora")->text(), QStringLiteral("9101"));
+    EXPECT_EQ(field("ip-impresora").text(), QStringLiteral("192.168.1.60"));
+    EXPECT_EQ(field("puerto-impresora").text(), QStringLiteral("9101"));
     saveScreenshot(&window, QStringLiteral("printer-dialog-edit"));
-    click("papel-80");
-    click("tildes-cp850");
-    click("gaveta-dinero");
-    click("guardar-impresora");
+    driver.tap(QStringLiteral("papel-80"));
+    driver.tap(QStringLiteral("tildes-cp850"));
+    driver.tap(QStringLiteral("gaveta-dinero"));
+    driver.tap(QStringLiteral("guardar-impresora"));
     const auto saved = awaitAnswer();
     ASSERT_TRUE(saved.has_value());
     PrinterConfig::Fields expected = barPrinter().fields();
@@ -179,17 +178,17 @@ TEST_F(PrinterDialogTest, TheButtonsStayInSightAndTheErrorUnderItsField) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
         window.resize(size);
         open(std::nullopt, false);
-        auto* save = dialog->findChild<QPushButton*>(QStringLiteral("guardar-impresora"));
-        auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cancelar-dialogo"));
+        auto* save = &driver.child<QPushButton>(QStringLiteral("guardar-impresora"));
+        auto* cancel = &driver.child<QPushButton>(QStringLiteral("cancelar-dialogo"));
         EXPECT_TRUE(inSight(save));
         EXPECT_TRUE(inSight(cancel));
         saveScreenshot(&window, QStringLiteral("printer-dialog-%1x%2").arg(size.width()).arg(size.height()));
 
         type("ip-impresora", QStringLiteral("192.168.1"));
-        click("guardar-impresora");
+        driver.tap(QStringLiteral("guardar-impresora"));
         QCoreApplication::processEvents();
-        auto* message = dialog->findChild<QLabel*>(QStringLiteral("error-impresora"));
-        QLineEdit* address = field("ip-impresora");
+        auto* message = &driver.child<QLabel>(QStringLiteral("error-impresora"));
+        QLineEdit* address = &field("ip-impresora");
         EXPECT_TRUE(inSight(message));
         EXPECT_TRUE(inSight(address));
         const int gap =
@@ -207,14 +206,14 @@ TEST_F(PrinterDialogTest, TheButtonsStayInSightAndTheErrorUnderItsField) {
 TEST_F(PrinterDialogTest, EnterSavesThroughTheSameChecks) {
     open(std::nullopt, false);
     activateAsClicked(dialog);
-    ASSERT_EQ(QApplication::focusWidget(), field("nombre-impresora"));
+    ASSERT_EQ(QApplication::focusWidget(), &field("nombre-impresora"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(error(),
               QStringLiteral("Escribe la dirección IP de la impresora, por ejemplo 192.168.1.100 (sale "
                              "en su hoja de configuración)"));
     EXPECT_FALSE(answer.has_value()) << "the dialog stays open";
-    field("ip-impresora")->setFocus();
-    QTest::keyClicks(field("ip-impresora"), QStringLiteral("192.168.1.70"));
+    field("ip-impresora").setFocus();
+    QTest::keyClicks(&field("ip-impresora"), QStringLiteral("192.168.1.70"));
     pressKey(Qt::Key_Return);
     const auto saved = awaitAnswer();
     ASSERT_TRUE(saved.has_value());
@@ -224,9 +223,7 @@ TEST_F(PrinterDialogTest, EnterSavesThroughTheSameChecks) {
 TEST_F(PrinterDialogTest, ClosingAnyOtherWayAnswersNothing) {
     using Act = std::function<void(PrinterDialog*)>;
     const Act acts[] = {
-        [](PrinterDialog* d) {
-            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cancelar-dialogo")), Qt::LeftButton);
-        },
+        [](PrinterDialog* d) { WidgetDriver(d).tap(QStringLiteral("cancelar-dialogo")); },
         [](PrinterDialog* d) { QTest::keyClick(d, Qt::Key_Escape); },
         [](PrinterDialog* d) { QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(4, 4)); },
     };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
 #include "apps/tepali_pos/widgets/settings/order_routing_dialog.h"
 #include "apps/tepali_pos/widgets/settings/printer_dialogs.h"
@@ -47,13 +48,13 @@ protected:
         click(QStringLiteral("agregar-impresora-red"));
         auto* dialog = this->dialog<PrinterDialog>();
         ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QLineEdit*>(QStringLiteral("nombre-impresora"))->setText(name);
-        dialog->findChild<QLineEdit*>(QStringLiteral("ip-impresora"))->setText(host);
+        driver.find<QLineEdit>(QStringLiteral("nombre-impresora")).setText(name);
+        driver.find<QLineEdit>(QStringLiteral("ip-impresora")).setText(host);
         if (auto* box = dialog->findChild<QAbstractButton*>(QStringLiteral("imprime-comandas"))) {
             box->setChecked(orders);
         }
         click(QStringLiteral("guardar-impresora"));
-        (void)QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000);
+        (void)waitUntil([&] { return !message().isEmpty(); });
     }
 
     QScrollArea* scroll = nullptr;
@@ -71,42 +72,39 @@ TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
     settle();
     EXPECT_EQ(dialog<OrderRoutingDialog>(), nullptr) << "the first printer takes every order without asking";
     const QString cocina = model->printers()[0].id();
-    EXPECT_EQ(visible(QStringLiteral("comandas-de-") + cocina)->accessibleName(),
+    EXPECT_EQ(driver.find(QStringLiteral("comandas-de-") + cocina).accessibleName(),
               QStringLiteral("Todas las comandas"));
     EXPECT_NE(visible(QStringLiteral("estado-gaveta")), nullptr);
 
     addNetworkPrinter(QStringLiteral("Barra"), QStringLiteral("192.168.1.11"), true);
     EXPECT_EQ(message(), QStringLiteral("Impresora «Barra» guardada. Prueba que imprima."));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<OrderRoutingDialog>() != nullptr; }, 2000));
-    EXPECT_EQ(qobject_cast<QLabel*>(visible(QStringLiteral("titulo-dialogo")))->text(),
+    ASSERT_TRUE(waitUntil([&] { return dialog<OrderRoutingDialog>() != nullptr; }));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("Comandas en «Barra»"));
     saveScreenshot(&window, QStringLiteral("printers-second-kitchen-routing"));
     click(QStringLiteral("comandas-solo"));
     click(QStringLiteral("categoria-c-bebidas"));
     click(QStringLiteral("guardar-comandas"));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return message() == QStringLiteral("«Barra» imprime solo: Bebidas"); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return message() == QStringLiteral("«Barra» imprime solo: Bebidas"); }));
     const QString barra = model->printers()[1].id();
-    EXPECT_EQ(visible(QStringLiteral("comandas-de-") + barra)->accessibleName(),
+    EXPECT_EQ(driver.find(QStringLiteral("comandas-de-") + barra).accessibleName(),
               QStringLiteral("Comandas: Bebidas"));
-    EXPECT_EQ(visible(QStringLiteral("comandas-de-") + cocina)->accessibleName(),
+    EXPECT_EQ(driver.find(QStringLiteral("comandas-de-") + cocina).accessibleName(),
               QStringLiteral("Comandas: todo lo demás"));
     saveScreenshot(&window, QStringLiteral("printers-two"));
 
     click(QStringLiteral("cambiar-") + barra);
     ASSERT_NE(dialog<PrinterDialog>(), nullptr);
     click(QStringLiteral("guardar-impresora"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return message() == QStringLiteral("Impresora «Barra» guardada. Prueba que imprima."); },
-        2000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return message() == QStringLiteral("Impresora «Barra» guardada. Prueba que imprima."); }));
     settle();
     EXPECT_EQ(dialog<OrderRoutingDialog>(), nullptr) << "editing a printer asks nothing more";
 
     click(QStringLiteral("quitar-") + barra);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return message() == QStringLiteral("Se quitó «Barra» de este equipo"); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return message() == QStringLiteral("Se quitó «Barra» de este equipo"); }));
     click(QStringLiteral("quitar-") + cocina);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return visible(QStringLiteral("sin-impresoras")) != nullptr; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return visible(QStringLiteral("sin-impresoras")) != nullptr; }));
     EXPECT_EQ(visible(QStringLiteral("estado-gaveta")), nullptr);
 }
 
@@ -123,7 +121,7 @@ TEST_F(PrintersSectionTest, AWorkerWhoMayNotManageOnlyLooksAndTests) {
     }
     saveScreenshot(&window, QStringLiteral("printers-marta"));
     click(QStringLiteral("probar-p1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(),
               QStringLiteral("La demostración no imprime: prueba la impresora en el equipo vinculado"));
 }
@@ -131,7 +129,7 @@ TEST_F(PrintersSectionTest, AWorkerWhoMayNotManageOnlyLooksAndTests) {
 TEST_F(PrintersSectionTest, TheReceiptModeIsChosenByAManager) {
     show(QStringLiteral("7539"));
     click(QStringLiteral("modo-recibo-nunca"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->receiptPrintMode() == ReceiptPrintMode::never; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return model->receiptPrintMode() == ReceiptPrintMode::never; }));
     settle();
     EXPECT_EQ(textOf(QStringLiteral("explicacion-modo-recibo")),
               QStringLiteral("No se imprime al cobrar; se puede reimprimir desde Recibos."));
@@ -190,7 +188,7 @@ TEST_F(LinkedPrintersSectionTest, TheQueueBannerCountsWhatWaitsAndWhatFailed) {
             texts.append(label->text());
         }
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.text))) << texts.join(u'|').toStdString();
-        EXPECT_TRUE(visible(QStringLiteral("reintentar-impresion"))->isEnabled()) << "anyone may retry";
+        EXPECT_TRUE(driver.find(QStringLiteral("reintentar-impresion")).isEnabled()) << "anyone may retry";
     }
 }
 
@@ -201,7 +199,7 @@ TEST_F(LinkedPrintersSectionTest, TheTestPageReachesThePrinter) {
     EXPECT_EQ(textOf(QStringLiteral("estado-comandas-texto")),
               QStringLiteral("Todas las comandas de este equipo se imprimen en «Cocina»"));
     click(QStringLiteral("probar-p1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Se envió la hoja de prueba a «Cocina»"));
     EXPECT_TRUE(cocina.waitForJobs(1));
 }
@@ -258,7 +256,7 @@ TEST_F(LinkedPrintersSectionTest, TheDisplayRouteFollowsTheKitchenLine) {
     EXPECT_EQ(
         textOf(QStringLiteral("estado-comandas-texto")),
         QStringLiteral("Las comandas se imprimen en «Cocina», menos lo que muestra la pantalla de cocina:"));
-    EXPECT_EQ(visible(QStringLiteral("reparto-pantalla"))->accessibleName(),
+    EXPECT_EQ(driver.find(QStringLiteral("reparto-pantalla")).accessibleName(),
               QStringLiteral("Pantalla de cocina: Fondos (no se imprime)"));
 }
 

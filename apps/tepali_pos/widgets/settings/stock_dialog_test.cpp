@@ -10,13 +10,16 @@
 
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
 
 using test::activateAsClicked;
 using test::pressKey;
+using test::waitUntil;
 
 QCoro::Task<> ask(StockDialog* dialog, std::optional<std::optional<StockChange>>* answer) {
     auto asked = awaitDialog(dialog);
@@ -40,23 +43,20 @@ protected:
     }
 
     QString shownText(const char* key) const {
-        auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(key));
-        return label->isVisible() ? label->text() : QString();
+        const auto& label = driver.child<QLabel>(QString::fromLatin1(key));
+        return label.isVisible() ? label.text() : QString();
     }
 
-    void click(const QString& key) const {
-        QTest::mouseClick(dialog->findChild<QPushButton*>(key), Qt::LeftButton);
-    }
-
-    QLineEdit* quantity() const { return dialog->findChild<QLineEdit*>(QStringLiteral("cantidad-stock")); }
+    QLineEdit& quantity() const { return driver.find<QLineEdit>(QStringLiteral("cantidad-stock")); }
 
     std::optional<StockChange> awaitAnswer() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 1000));
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return answer.value_or(std::nullopt);
     }
 
     QWidget window;
+    test::WidgetDriver driver{&window};
     StockDialog* dialog = nullptr;
     std::optional<std::optional<StockChange>> answer;
 };
@@ -90,11 +90,11 @@ TEST_F(StockDialogTest, ChecksTheQuantityAgainstTheCurrentStock) {
         SCOPED_TRACE(std::string(codeOf(c.mode).toStdString()) + " " + c.typed);
         open(c.stock);
         if (c.mode == StockMode::setTo) {
-            click(QStringLiteral("modo-stock-set"));
+            driver.tap(QStringLiteral("modo-stock-set"));
         }
-        QTest::keyClicks(quantity(), QString::fromLatin1(c.typed));
+        QTest::keyClicks(&quantity(), QString::fromLatin1(c.typed));
         EXPECT_EQ(shownText("vista-stock"), QString::fromUtf8(c.preview));
-        click(QStringLiteral("guardar-stock"));
+        driver.tap(QStringLiteral("guardar-stock"));
         QCoreApplication::processEvents();
         if (c.error) {
             EXPECT_EQ(shownText("error-stock"), QString::fromUtf8(c.error));
@@ -111,22 +111,21 @@ TEST_F(StockDialogTest, ChecksTheQuantityAgainstTheCurrentStock) {
 
 TEST_F(StockDialogTest, TakesOnlyDigitsAndMinusAndClearsTheErrorOnEdit) {
     open(5);
-    click(QStringLiteral("guardar-stock"));
+    driver.tap(QStringLiteral("guardar-stock"));
     EXPECT_EQ(shownText("error-stock"), QStringLiteral("Escribe cuánto agregar (o restar)"));
     saveScreenshot(&window, QStringLiteral("stock-dialog-error"));
-    QTest::keyClicks(quantity(), QStringLiteral("1a2.5"));
-    EXPECT_EQ(quantity()->text(), QStringLiteral("125"));
+    QTest::keyClicks(&quantity(), QStringLiteral("1a2.5"));
+    EXPECT_EQ(quantity().text(), QStringLiteral("125"));
     EXPECT_EQ(shownText("error-stock"), QString()) << "an edit clears the error";
-    quantity()->clear();
-    click(QStringLiteral("guardar-stock"));
+    quantity().clear();
+    driver.tap(QStringLiteral("guardar-stock"));
     ASSERT_EQ(shownText("error-stock"), QStringLiteral("Escribe cuánto agregar (o restar)"));
-    click(QStringLiteral("modo-stock-set"));
+    driver.tap(QStringLiteral("modo-stock-set"));
     EXPECT_EQ(shownText("error-stock"), QString()) << "a mode change clears the error";
-    QTest::keyClicks(quantity(), QStringLiteral("12"));
-    dialog->findChild<QLineEdit*>(QStringLiteral("nota-stock"))
-        ->setText(QStringLiteral("  llegó el pedido "));
+    QTest::keyClicks(&quantity(), QStringLiteral("12"));
+    driver.find<QLineEdit>(QStringLiteral("nota-stock")).setText(QStringLiteral("  llegó el pedido "));
     saveScreenshot(&window, QStringLiteral("stock-dialog-set"));
-    click(QStringLiteral("guardar-stock"));
+    driver.tap(QStringLiteral("guardar-stock"));
     EXPECT_EQ(awaitAnswer(),
               StockChange(StockTarget::product, QStringLiteral("p-inca"), QStringLiteral("Inca Kola"),
                           StockMode::setTo, 12, QStringLiteral("  llegó el pedido ")))
@@ -137,11 +136,11 @@ TEST_F(StockDialogTest, TakesOnlyDigitsAndMinusAndClearsTheErrorOnEdit) {
 TEST_F(StockDialogTest, EnterConfirmsWhatIsTyped) {
     open(5);
     activateAsClicked(dialog);
-    ASSERT_EQ(QApplication::focusWidget(), quantity());
+    ASSERT_EQ(QApplication::focusWidget(), &quantity());
     pressKey(Qt::Key_Return);
     EXPECT_EQ(shownText("error-stock"), QStringLiteral("Escribe cuánto agregar (o restar)"));
     EXPECT_FALSE(answer.has_value()) << "the dialog stays open";
-    QTest::keyClicks(quantity(), QStringLiteral("-2"));
+    QTest::keyClicks(&quantity(), QStringLiteral("-2"));
     pressKey(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(awaitAnswer(), StockChange(StockTarget::product, QStringLiteral("p-inca"),
                                          QStringLiteral("Inca Kola"), StockMode::add, -2, QString()));

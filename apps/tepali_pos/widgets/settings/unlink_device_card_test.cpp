@@ -1,7 +1,5 @@
 #include "apps/tepali_pos/widgets/settings/unlink_device_card.h"
 
-#include <chrono>
-
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
@@ -11,6 +9,7 @@
 
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/testing/keyboard.h"
+#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
 #include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
 #include "apps/tepali_pos/widgets/settings/testing/linked_settings_model.h"
@@ -44,7 +43,7 @@ protected:
     void unlinkWith(const QString& pin) {
         click(QStringLiteral("desvincular-equipo"));
         click(QStringLiteral("confirmar-desvincular"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<SupervisorPinDialog>() != nullptr; }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return dialog<SupervisorPinDialog>() != nullptr; }));
         typeDigits(dialog<SupervisorPinDialog>(), pin);
         settle();
     }
@@ -73,7 +72,7 @@ TEST_F(UnlinkDeviceCardTest, TheConfirmationNamesWhatIsLost) {
     show();
     click(QStringLiteral("desvincular-equipo"));
     ASSERT_NE(dialog<UnlinkConfirmDialog>(), nullptr);
-    EXPECT_EQ(qobject_cast<QLabel*>(visible(QStringLiteral("desvincular-perdidas")))->text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("desvincular-perdidas")).text(),
               QStringLiteral("Ojo: se pierden 2 comandas que no llegaron a Velkora y 1 papel sin imprimir."));
     saveScreenshot(&window, QStringLiteral("unlink-confirm"));
     dialog<UnlinkConfirmDialog>()->reject();
@@ -88,7 +87,7 @@ TEST_F(UnlinkDeviceCardTest, EnterConfirmsAndTheAdministratorsPinIsAsked) {
     ASSERT_NE(dialog<UnlinkConfirmDialog>(), nullptr);
     activateAsClicked(dialog<UnlinkConfirmDialog>());
     pressKey(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<SupervisorPinDialog>() != nullptr; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return dialog<SupervisorPinDialog>() != nullptr; }));
     EXPECT_EQ(dialog<UnlinkConfirmDialog>(), nullptr);
     dialog<SupervisorPinDialog>()->reject();
     settle();
@@ -98,14 +97,14 @@ TEST_F(UnlinkDeviceCardTest, ACancelledPinLeavesTheCardIdle) {
     show();
     click(QStringLiteral("desvincular-equipo"));
     click(QStringLiteral("confirmar-desvincular"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog<SupervisorPinDialog>() != nullptr; }, 2000));
-    EXPECT_EQ(qobject_cast<QLabel*>(visible(QStringLiteral("titulo-dialogo")))->text(),
+    ASSERT_TRUE(waitUntil([&] { return dialog<SupervisorPinDialog>() != nullptr; }));
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("PIN del administrador"));
     saveScreenshot(&window, QStringLiteral("unlink-pin"));
     dialog<SupervisorPinDialog>()->reject();
     settle();
     EXPECT_EQ(error(), QString());
-    EXPECT_TRUE(visible(QStringLiteral("desvincular-equipo"))->isEnabled());
+    EXPECT_TRUE(driver.find(QStringLiteral("desvincular-equipo")).isEnabled());
     EXPECT_EQ(linked().unlinks, 0);
 }
 
@@ -113,10 +112,10 @@ TEST_F(UnlinkDeviceCardTest, ARefusedUnlinkStaysUnderTheButton) {
     linked().unlinkRefusal = QStringLiteral("Este equipo ya no está vinculado");
     show();
     unlinkWith(QStringLiteral("7539"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !error().isEmpty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !error().isEmpty(); }));
     EXPECT_EQ(error(), QStringLiteral("Este equipo ya no está vinculado"));
     EXPECT_FALSE(unlinkingShown());
-    EXPECT_TRUE(visible(QStringLiteral("desvincular-equipo"))->isEnabled());
+    EXPECT_TRUE(driver.find(QStringLiteral("desvincular-equipo")).isEnabled());
     EXPECT_EQ(unlinked, 0);
     saveScreenshot(&window, QStringLiteral("unlink-refused"));
 
@@ -126,13 +125,15 @@ TEST_F(UnlinkDeviceCardTest, ARefusedUnlinkStaysUnderTheButton) {
 }
 
 TEST_F(UnlinkDeviceCardTest, AnAdministratorsPinUnlinks) {
-    linked().unlinkDelay = std::chrono::milliseconds(300);
+    linked().holdUnlink = true;
     show();
     unlinkWith(QStringLiteral("7539"));
     EXPECT_TRUE(unlinkingShown());
-    EXPECT_FALSE(visible(QStringLiteral("desvincular-equipo"))->isEnabled()) << "a second start does nothing";
+    EXPECT_FALSE(driver.find(QStringLiteral("desvincular-equipo")).isEnabled())
+        << "a second start does nothing";
     saveScreenshot(&window, QStringLiteral("unlink-running"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unlinked == 1; }, 3000));
+    linked().holdUnlink = false;
+    ASSERT_TRUE(waitUntil([&] { return unlinked == 1; }));
     EXPECT_EQ(linked().unlinks, 1);
     settle();
     EXPECT_FALSE(unlinkingShown());

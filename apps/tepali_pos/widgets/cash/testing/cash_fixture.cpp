@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include <QCoreApplication>
 #include <QDialog>
-#include <QTest>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/demo_data.h"
@@ -90,17 +88,12 @@ QWidget* CashScreenTest::visible(const QString& key) const {
 }
 
 void CashScreenTest::click(const QString& key) {
-    QWidget* target = waitFor(key);
-    ASSERT_NE(target, nullptr) << key.toStdString();
-    QTest::mouseClick(target, Qt::LeftButton);
-    settle();
+    driver.waitShown(key);
+    driver.tap(key);
 }
 
 QWidget* CashScreenTest::waitFor(const QString& key) {
-    (void)QTest::qWaitFor([&] { return visible(key) != nullptr; }, 2000);
-    QWidget* found = visible(key);
-    EXPECT_NE(found, nullptr) << key.toStdString();
-    return found;
+    return &driver.waitShown(key);
 }
 
 void CashScreenTest::place(QWidget* content, QSize size) {
@@ -109,13 +102,6 @@ void CashScreenTest::place(QWidget* content, QSize size) {
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(content);
     settle();
-}
-
-void CashScreenTest::settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 }
 
 } // namespace tepali::test

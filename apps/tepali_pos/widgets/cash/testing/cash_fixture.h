@@ -13,6 +13,7 @@
 #include "apps/tepali_pos/data/pos_worker.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_core/base/clock.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali::test {
 
@@ -55,21 +56,22 @@ protected:
     }
     /// The visible widget with `key` anywhere in the window or its dialogs, or none.
     QWidget* visible(const QString& key) const;
-    /// Clicks the visible control with `key`; fails the test when there is none.
+    /// Waits until the control with `key` shows and clicks it; fails the test when it does not.
     void click(const QString& key);
-    /// Waits until the visible widget with `key` shows, or fails.
+    /// Waits until the widget with `key` shows, or fails the test.
     QWidget* waitFor(const QString& key);
     /// Lays `content` out to fill the window, resized to `size`, and lets it settle; the test deletes
     /// it before the model goes.
     void place(QWidget* content, QSize size = {1280, 800});
     /// Lets queued events run.
-    static void settle();
+    static void settle() { WidgetDriver::settle(); }
     /// The model the test runs on; the demonstration unless a test needs another.
     virtual std::unique_ptr<DemoPosData> makeModel();
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(now());
     std::unique_ptr<DemoPosData> model;
     QWidget window;
+    WidgetDriver driver{&window};
 };
 
 } // namespace tepali::test

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
 
 namespace tepali::test {
@@ -46,8 +47,7 @@ void CheckoutSheetTest::TearDown() {
             dialog->reject();
         }
     }
-    settle();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    driver.settle();
     PosThemedTest::TearDown();
 }
 
@@ -103,7 +103,7 @@ void CheckoutSheetTest::open(CheckoutSheet sheet, QSize size) {
     window.resize(size);
     window.show();
     keepAnswer(&window, std::move(sheet), &answer);
-    settle();
+    driver.settle();
 }
 
 QWidget* CheckoutSheetTest::visible(const QString& key) const {
@@ -115,49 +115,35 @@ QWidget* CheckoutSheetTest::visible(const QString& key) const {
     return nullptr;
 }
 
-QLineEdit* CheckoutSheetTest::field(const QString& key) const {
-    QWidget* widget = find(key);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        return edit;
+QLineEdit& CheckoutSheetTest::field(const QString& key) const {
+    QWidget& widget = driver.find(key);
+    if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
+        return *edit;
     }
-    return widget ? widget->findChild<QLineEdit*>() : nullptr;
-}
-
-void CheckoutSheetTest::click(const QString& key) {
-    QWidget* control = visible(key);
-    EXPECT_NE(control, nullptr) << key.toStdString();
-    if (control) {
-        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-    }
-    settle();
+    return childOf<QLineEdit>(widget);
 }
 
 void CheckoutSheetTest::type(const QString& key, const QString& text) {
-    QLineEdit* edit = field(key);
-    ASSERT_NE(edit, nullptr) << key.toStdString();
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-    settle();
+    QLineEdit& edit = field(key);
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClicks(&edit, text);
+    driver.settle();
 }
 
 QString CheckoutSheetTest::buttonLabel() const {
-    auto* button = find<QAbstractButton>(QStringLiteral("cobrar"));
+    auto* button = window.findChild<QAbstractButton*>(QStringLiteral("cobrar"));
     return button ? button->text() : QString();
 }
 
 QString CheckoutSheetTest::message() const {
-    auto* label = find<QLabel>(QStringLiteral("mensaje-cobro"));
+    auto* label = window.findChild<QLabel*>(QStringLiteral("mensaje-cobro"));
     return label && !label->isHidden() ? label->text() : QString();
 }
 
-void CheckoutSheetTest::settle() {
-    // Long enough for a few ticks of the millisecond alert poll.
-    for (int i = 0; i < 5; ++i) {
-        QTest::qWait(2);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+AdaptiveSheet& CheckoutSheetTest::sheet() const {
+    return childOf<AdaptiveSheet>(window);
 }
 
 } // namespace tepali::test

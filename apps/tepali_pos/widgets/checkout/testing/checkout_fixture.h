@@ -14,6 +14,7 @@
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/checkout/checkout_sheet.h"
+#include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali::test {
 
@@ -48,23 +49,20 @@ protected:
     /// Opens `sheet` on a window of `size` and waits for its first build.
     void open(CheckoutSheet sheet, QSize size = {1280, 800});
 
-    template <typename T = QWidget> T* find(const QString& key) const { return window.findChild<T*>(key); }
     /// The visible control with `key`, or none.
     QWidget* visible(const QString& key) const;
-    QLineEdit* field(const QString& key) const;
-    /// Clicks the control with `key` and lets the sheet rebuild.
-    void click(const QString& key);
+    /// The shown field with `key`, or the field inside the shown control with `key`.
+    QLineEdit& field(const QString& key) const;
     /// Types `text` into the field with `key` as a person would, replacing what it holds.
     void type(const QString& key, const QString& text);
     /// The main button's label.
     QString buttonLabel() const;
     /// The message above the main button, empty when none.
     QString message() const;
-    /// Lets queued events (rebuilds, polls, claims) run.
-    static void settle();
-    AdaptiveSheet* sheet() const { return window.findChild<AdaptiveSheet*>(); }
+    AdaptiveSheet& sheet() const;
 
     QWidget window;
+    WidgetDriver driver{&window};
     std::shared_ptr<FixedClock> clock;
     DemoPosData model{std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(12, 0)))};
     std::shared_ptr<ScriptedAlerts> alerts = std::make_shared<ScriptedAlerts>();

@@ -14,13 +14,7 @@ void showAlone(QWidget& window, QWidget* content, QSize size) {
     window.resize(size);
     window.show();
     QApplication::setActiveWindow(&window);
-    settle();
-}
-
-void settle() {
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
+    WidgetDriver::settle();
 }
 
 } // namespace tepali::test

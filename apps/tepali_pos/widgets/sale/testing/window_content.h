@@ -2,6 +2,8 @@
 
 #include <QSize>
 
+#include "tepali_ui/testing/widget_driver.h"
+
 class QWidget;
 
 namespace tepali::test {
@@ -10,6 +12,8 @@ namespace tepali::test {
 void showAlone(QWidget& window, QWidget* content, QSize size);
 
 /// Runs what is pending: queued shows, layouts, and the parts let go after a tap.
-void settle();
+inline void settle() {
+    WidgetDriver::settle();
+}
 
 } // namespace tepali::test

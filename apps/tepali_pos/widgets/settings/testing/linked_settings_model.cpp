@@ -35,7 +35,9 @@ int LinkedSettingsModel::failedPrints() const {
 
 QCoro::Task<> LinkedSettingsModel::unlinkOnServer(QString) {
     ++unlinks;
-    co_await QCoro::sleepFor(unlinkDelay);
+    while (holdUnlink) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    }
     if (unlinkRefusal) {
         throw PosActionException(*unlinkRefusal);
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -27,8 +26,8 @@ public:
     /// The server refuses the unlink with this message.
     std::optional<QString> unlinkRefusal;
     int unlinks = 0;
-    /// How long the server takes to unlink.
-    std::chrono::milliseconds unlinkDelay{0};
+    /// While set, the server's unlink waits.
+    bool holdUnlink = false;
 
     KitchenConnection kitchenConnection() const override;
     bool supportsWindowsPrinters() const override;
