@@ -80,8 +80,9 @@ public:
         setObjectName(QStringLiteral("caja-") + report.id());
         setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(14, 14, 12, 14);
-        row->setSpacing(14);
+        // Tight enough for the tile, its status chip whole, to fit a window 360 px wide.
+        row->setContentsMargins(12, 14, 10, 14);
+        row->setSpacing(10);
         row->addWidget(dateBadge(report.openedAt()), 0, Qt::AlignTop);
         auto* middle = new QVBoxLayout;
         middle->setSpacing(4);
@@ -98,7 +99,7 @@ public:
         middle->addWidget(chip, 0, Qt::AlignLeft);
         row->addLayout(middle, 1);
         auto* sold = new QWidget;
-        sold->setMinimumWidth(84);
+        sold->setMinimumWidth(72);
         sold->setMaximumWidth(112);
         auto* figures = new QVBoxLayout(sold);
         figures->setContentsMargins(0, 0, 0, 0);

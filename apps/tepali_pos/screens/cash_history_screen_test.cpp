@@ -138,6 +138,25 @@ TEST_F(CashHistoryTest, TheNarrowHistoryStacksTheTiles) {
     EXPECT_FALSE(tiles().isEmpty());
 }
 
+// A phone held upright is 360 px wide: the tiles asked for 386 and widened the window past it.
+TEST_F(CashHistoryTest, TheTilesFitAWindowOf360Px) {
+    openHistory({360, 800});
+    saveScreenshot(&window, QStringLiteral("cash-history-360"));
+    EXPECT_LE(window.minimumSizeHint().width(), 360);
+    EXPECT_EQ(window.width(), 360);
+    ASSERT_FALSE(tiles().isEmpty());
+    for (const QString& id : tiles()) {
+        SCOPED_TRACE(id.toStdString());
+        const QWidget& tile = driver.find(QStringLiteral("caja-") + id);
+        const int left = tile.mapTo(&window, QPoint(0, 0)).x();
+        EXPECT_LE(tile.mapTo(&window, QPoint(tile.width(), 0)).x(), 360 - left)
+            << "with the same margin as left";
+        const QWidget& chip = *tile.findChild<QWidget*>(QStringLiteral("estado-caja"));
+        EXPECT_GE(chip.width(), chip.sizeHint().width()) << "the status chip is whole";
+        EXPECT_LE(chip.mapTo(&window, QPoint(chip.width(), 0)).x(), 360);
+    }
+}
+
 Json sessionJson(const QString& id, const QDateTime& opened, const QDateTime& closed,
                  std::optional<qint64> counted = 10000) {
     const auto utc = [](const QDateTime& time) {
