@@ -8,6 +8,7 @@
 
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/screens/shift_screen.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/widgets/cash/paper_preview.h"
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
 #include "tepali_data/services/cash_history_source.h"
@@ -151,7 +152,7 @@ TEST_F(CashHistoryTest, TheTilesFitAWindowOf360Px) {
         const int left = tile.mapTo(&window, QPoint(0, 0)).x();
         EXPECT_LE(tile.mapTo(&window, QPoint(tile.width(), 0)).x(), 360 - left)
             << "with the same margin as left";
-        const QWidget& chip = *tile.findChild<QWidget*>(QStringLiteral("estado-caja"));
+        const QWidget& chip = test::childOf<QWidget>(tile, QStringLiteral("estado-caja"));
         EXPECT_GE(chip.width(), chip.sizeHint().width()) << "the status chip is whole";
         EXPECT_LE(chip.mapTo(&window, QPoint(chip.width(), 0)).x(), 360);
     }

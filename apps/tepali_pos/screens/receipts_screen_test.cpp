@@ -16,6 +16,7 @@
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/cash/paper_preview.h"
@@ -385,7 +386,7 @@ TEST_F(ReceiptsScreenTest, VoidingRefundsEachMethodOnASupervisorsPin) {
     ASSERT_NE(reason, nullptr);
     QStringList rows;
     for (QLabel* label :
-         reason->findChild<QWidget*>(QStringLiteral("resumen-anulacion"))->findChildren<QLabel*>()) {
+         test::childOf<QWidget>(*reason, QStringLiteral("resumen-anulacion")).findChildren<QLabel*>()) {
         rows.append(label->text());
     }
     EXPECT_EQ(rows, (QStringList{"Recibo", "P01-000002", "Total", "S/ 35.00", "Devolver en Efectivo",
