@@ -32,10 +32,10 @@ QCoro::Task<ClosedSale> PosData::charge(Ticket ticket, QList<Payment> payments,
     }
     _afterTicketAction(sale.ticket().id(), std::nullopt);
     // The slip may wait a minute on a dead printer and the registration on a lost connection: they
-    // run after the queued step, so that the device's saves and charges go on meanwhile.
+    // run on their own after the charge, with their own notices, so that neither the cashier nor the
+    // device's other saves and charges wait for them.
     if (const std::optional<DeliveryOrder> linkOrder = deliveryOrderForSale(sale)) {
-        auto finished = _printAndRegisterDelivery(*linkOrder, sale, workerId);
-        co_await std::move(finished);
+        _printAndRegisterDelivery(*linkOrder, sale, workerId);
     }
     co_return sale;
 }

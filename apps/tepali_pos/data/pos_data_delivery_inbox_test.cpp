@@ -144,10 +144,11 @@ TEST_F(DeliveryInboxTest, ASecondStepOnTheOrderWhileOneRunsIsRefused) {
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("Ya se está atendiendo este pedido"));
 
-    Q_EMIT model.takeGate.settled();
     const ClosedSale sale = awaitTask(std::move(charging));
+    EXPECT_TRUE(model.deliveryBusy(linkOrder())) << "the registration goes on after the charge";
+    Q_EMIT model.takeGate.settled();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.deliveryBusy(linkOrder()); }, 5000));
     EXPECT_EQ(model.takes.size(), 1);
-    EXPECT_FALSE(model.deliveryBusy(linkOrder()));
     EXPECT_EQ(model.deliveryOrderForSale(sale), linkOrder());
 }
 

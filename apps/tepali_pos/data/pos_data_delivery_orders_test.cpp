@@ -125,6 +125,7 @@ TEST_F(DeliveryOrdersTest, ChargingALoadedOrderRegistersItOnceDespiteQuickPolls)
     model.updateDeliveryInbox({linkOrder()});
     Q_EMIT model.takeGate.settled();
     const ClosedSale sale = awaitTask(std::move(charging));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.deliveryBusy(linkOrder()); }, 5000));
 
     EXPECT_EQ(model.takes, QStringList{QStringLiteral("d1 ") + sale.ticket().id()});
     EXPECT_EQ(model.demoTakenOrders().value(QStringLiteral("d1")), sale.ticket().id());
@@ -157,20 +158,20 @@ TEST_F(DeliveryOrdersTest, ADeadPrinterAndAnUnansweredRegistrationLeaveTheTillFr
     };
 
     ASSERT_TRUE(QTest::qWaitFor([this] { return model.sentPapers == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&charged] { return charged->done; }, 5000))
+        << "the charge waited for the slip";
+    ASSERT_FALSE(charged->error);
     EXPECT_TRUE(savedAtOnce("mesa-1", "t-1")) << "a save waited for the slip";
     model.holdPapers = false;
     Q_EMIT model.paperGate.settled();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !model.takes.isEmpty(); }, 5000));
     EXPECT_TRUE(savedAtOnce("mesa-2", "t-2")) << "a save waited for the registration";
-    EXPECT_FALSE(charged->done);
 
     model.holdTakes = false;
     Q_EMIT model.takeGate.settled();
-    ASSERT_TRUE(QTest::qWaitFor([&charged] { return charged->done; }, 5000));
-    ASSERT_FALSE(charged->error);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !model._deliveryUnlinkBlocker(); }, 5000));
     EXPECT_EQ(model.takes, QStringList{QStringLiteral("d1 ") + charged->value->ticket().id()});
     EXPECT_EQ(model.printProblemCount(), 0);
-    EXPECT_FALSE(model._deliveryUnlinkBlocker());
 }
 
 TEST_F(DeliveryOrdersTest, AnOrderDiscardedElsewhereButChargedHereIsToldToTheCashier) {
