@@ -45,6 +45,11 @@ WindowLayer::WindowLayer(QWidget* context)
     parentWidget()->installEventFilter(this);
 }
 
+WindowLayer::~WindowLayer() {
+    // A layer deleted while shown drops its focus on the way out, when it is a layer no more.
+    disconnect(m_focusWatch);
+}
+
 void WindowLayer::place() {
     setGeometry(parentWidget()->rect());
     layOut();

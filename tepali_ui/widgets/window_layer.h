@@ -26,6 +26,7 @@ public:
 
     /// A layer over `context`'s window, hidden until opened.
     explicit WindowLayer(QWidget* context);
+    ~WindowLayer() override;
 
 protected:
     /// Lays the content out over the layer's rectangle once the layer opened or moved; a layer whose

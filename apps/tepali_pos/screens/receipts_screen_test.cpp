@@ -554,6 +554,8 @@ TEST_F(LinkedReceiptsScreenTest, AReprintOnThePrinterShowsOnlyTheMessage) {
     openCash();
     const ClosedSale sale = charge();
     show(QStringLiteral("7539"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [this] { return !textOf(QStringLiteral("detalle-recibo")).isEmpty(); }));
     EXPECT_EQ(textOf(QStringLiteral("detalle-recibo")), QStringLiteral("09:15 · Para Llevar · Efectivo"))
         << "this session's tiles show the time only";
     click(QStringLiteral("recibo-") + sale.receipt().number().format());

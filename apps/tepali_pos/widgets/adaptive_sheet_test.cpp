@@ -10,14 +10,11 @@
 
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/testing/wait_until.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
-
-using test::waitUntil;
 
 /// The content of a sheet: a title row with the close button and a button that pops "mesa 4".
 QWidget* tableChooser(AdaptiveSheet* sheet) {
@@ -78,7 +75,7 @@ TEST_F(AdaptiveSheetTest, FormFollowsTheWindowSize) {
         }
         saveScreenshot(&window, QStringLiteral("sheet-%1x%2").arg(c.window.width()).arg(c.window.height()));
         sheet->reject();
-        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         answer.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -95,13 +92,13 @@ TEST_F(AdaptiveSheetTest, PoppedValueComesBackAndTheBarrierGivesNone) {
     AdaptiveSheet* sheet = openOn({1024, 768});
     EXPECT_EQ(AdaptiveSheet::of(&driver.find<QPushButton>(QStringLiteral("mesa-4"))), sheet);
     driver.tap(QStringLiteral("mesa-4"));
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::optional<QString>(QStringLiteral("mesa 4")));
 
     answer.reset();
     sheet = openOn({400, 800});
     QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(200, 20));
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
 }
 
@@ -121,7 +118,7 @@ TEST_F(AdaptiveSheetTest, BottomSheetClosesWhenDraggedDown) {
                     Qt::NoModifier);
     QCoreApplication::sendEvent(panel, &far);
     QTest::mouseRelease(panel, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
 }
 
@@ -135,7 +132,7 @@ TEST_F(AdaptiveSheetTest, RefusedCloseKeepsTheSheetOpen) {
     EXPECT_FALSE(answer.has_value());
     sheet->setCloseRefused(false);
     driver.tap(QStringLiteral("cerrar-ventana"));
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
 }
 

@@ -16,7 +16,7 @@
 #include "apps/tepali_pos/testing/link_recorder.h"
 #include "apps/tepali_pos/testing/order_layer_fixture.h"
 #include "apps/tepali_pos/testing/spoken_alerts.h"
-#include "apps/tepali_pos/testing/wait_until.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/widgets/orders/delivery_banner.h"
 #include "apps/tepali_pos/widgets/orders/order_notice.h"
 #include "apps/tepali_pos/widgets/orders/order_texts.h"
@@ -201,7 +201,8 @@ TEST_F(DeliveryOrdersLayerTest, TheBannersVistoMarksTheOneNewOrderSeen) {
     offer({linkOrder({.id = "d3", .seen = true}), linkOrder({.id = "d1"})});
     show(marta());
     driver.tap(QStringLiteral("aviso-pedidos-enlace-visto"));
-    (void)waitUntil([&] { return bannerText("aviso-pedidos-enlace-titulo").startsWith("Pedidos por"); });
+    (void)test::WidgetDriver::waitUntil(
+        [&] { return bannerText("aviso-pedidos-enlace-titulo").startsWith("Pedidos por"); });
     EXPECT_EQ(bannerText("aviso-pedidos-enlace-titulo"), QStringLiteral("Pedidos por enlace · 2 por cobrar"));
     EXPECT_FALSE(model.deliveryUnseen(model.deliveryOrders()[1]));
 }
@@ -220,7 +221,7 @@ TEST_F(DeliveryOrdersLayerTest, TheBannerTurnsFromRedToTheBrandOnceSeen) {
         ASSERT_EQ(bannerText("aviso-pedidos-enlace-titulo"),
                   QStringLiteral("Pedidos por enlace · 1 por cobrar"));
         EXPECT_EQ(layer->banner()->fill(), reduced ? brand : red);
-        EXPECT_TRUE(waitUntil([&] { return layer->banner()->fill() == brand; }));
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return layer->banner()->fill() == brand; }));
         window.reset();
     }
 }
@@ -234,7 +235,8 @@ TEST_F(DeliveryOrdersLayerTest, ScreenReadersHearTheBannerWhenWhatItSaysChanges)
 
     // The banner is rebuilt while "Visto" is under way, with the same words: nothing is said then.
     driver.tap(QStringLiteral("aviso-pedidos-enlace-visto"));
-    (void)waitUntil([&] { return bannerText("aviso-pedidos-enlace-titulo").startsWith("Pedidos por"); });
+    (void)test::WidgetDriver::waitUntil(
+        [&] { return bannerText("aviso-pedidos-enlace-titulo").startsWith("Pedidos por"); });
     driver.settle();
     EXPECT_EQ(spoken.names(), (QStringList{banner, banner}));
 }
@@ -295,7 +297,7 @@ TEST_F(DeliveryOrdersLayerTest, TheChatOpensTheDigitsAndAFailedOpenerSaysSo) {
     DeliveryOrdersDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     driver.tap(QStringLiteral("escribir-cliente-d1"));
-    (void)waitUntil([&] { return dialog->error().has_value(); });
+    (void)test::WidgetDriver::waitUntil([&] { return dialog->error().has_value(); });
     ASSERT_EQ(openedLinks().size(), 1);
     EXPECT_EQ(openedLinks().first(), QUrl(QStringLiteral("https://wa.me/51987654321")));
     EXPECT_EQ(dialog->error(), QStringLiteral("No se pudo abrir: https://wa.me/51987654321"));
@@ -310,7 +312,7 @@ TEST_F(DeliveryOrdersLayerTest, ALoadClosesTheDialogOnce) {
     ASSERT_NE(dialog, nullptr);
     QSignalSpy finished(dialog, &QDialog::finished);
     driver.tap(QStringLiteral("cargar-d1"));
-    (void)waitUntil([&] { return layer->dialog() == nullptr; });
+    (void)test::WidgetDriver::waitUntil([&] { return layer->dialog() == nullptr; });
     driver.settle();
     EXPECT_EQ(layer->dialog(), nullptr);
     EXPECT_EQ(finished.size(), 1);

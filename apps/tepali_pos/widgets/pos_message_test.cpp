@@ -8,7 +8,6 @@
 
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/testing/wait_until.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 
@@ -16,8 +15,6 @@ namespace tepali {
 namespace {
 
 using namespace std::chrono_literals;
-using test::waitUntil;
-
 // Short stand-ins for 4 s and 8 s, far enough apart that a busy machine keeps their order.
 const PosMessageDurations kDurations{.plain = 40ms, .withAction = 1500ms};
 
@@ -57,7 +54,7 @@ TEST_F(PosMessageTest, NewMessageReplacesTheShownOneAtOnce) {
     showPosMessage(&window, QStringLiteral("Ticket guardado"), std::nullopt, kDurations);
     showPosMessage(&window, QStringLiteral("Enviado a cocina"), std::nullopt, kDurations);
     EXPECT_EQ(shownText(), QStringLiteral("Enviado a cocina"));
-    EXPECT_TRUE(waitUntil([&] { return shown().isEmpty(); }));
+    EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return shown().isEmpty(); }));
 }
 
 TEST_F(PosMessageTest, MessageWithActionStaysLongerAndStillGoes) {
@@ -71,9 +68,9 @@ TEST_F(PosMessageTest, MessageWithActionStaysLongerAndStillGoes) {
     other.resize(1024, 700);
     other.show();
     showPosMessage(&other, QStringLiteral("Ticket guardado"), std::nullopt, kDurations);
-    ASSERT_TRUE(waitUntil([&] { return shownOn(other).isEmpty(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return shownOn(other).isEmpty(); }));
     EXPECT_EQ(shown().size(), 1) << "an action keeps the message past the plain duration";
-    EXPECT_TRUE(waitUntil([&] { return shown().isEmpty(); }));
+    EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return shown().isEmpty(); }));
     EXPECT_EQ(pressed, 0);
 
     showPosMessage(&window, QStringLiteral("Impresora sin papel"),

@@ -14,7 +14,7 @@
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/order_layer_fixture.h"
 #include "apps/tepali_pos/testing/spoken_alerts.h"
-#include "apps/tepali_pos/testing/wait_until.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
 #include "apps/tepali_pos/widgets/orders/order_notice.h"
 #include "apps/tepali_pos/widgets/orders/order_texts.h"
@@ -283,7 +283,7 @@ TEST_F(QrOrdersLayerTest, OneAnswerUnderWayHoldsEveryCardAndItsMessageFollows) {
 
     model.holdSync = false;
     Q_EMIT model.syncGate.settled();
-    (void)waitUntil([&] { return !dialog->busyId(); });
+    (void)test::WidgetDriver::waitUntil([&] { return !dialog->busyId(); });
     driver.settle();
     EXPECT_TRUE(message().startsWith(QStringLiteral("Pedido de Mesa 2 aceptado"))) << message().toStdString();
     EXPECT_TRUE(message().endsWith(QStringLiteral(": va a cocina")));
@@ -296,7 +296,7 @@ TEST_F(QrOrdersLayerTest, OneAnswerUnderWayHoldsEveryCardAndItsMessageFollows) {
     driver.find<VoidReasonDialog>(QStringLiteral("motivo-pedido-qr"));
     driver.tap(QStringLiteral("motivo-1"));
     driver.tap(QStringLiteral("confirmar-anulacion"));
-    (void)waitUntil([&] { return layer->dialog() == nullptr; });
+    (void)test::WidgetDriver::waitUntil([&] { return layer->dialog() == nullptr; });
     EXPECT_EQ(layer->dialog(), nullptr);
     EXPECT_EQ(message(), QStringLiteral("Pedido de Mesa 5 rechazado: el cliente ve el motivo"));
     EXPECT_EQ(model.qrResponses.last(), QStringLiteral("q2 rechazar Producto agotado"));
@@ -311,7 +311,7 @@ TEST_F(QrOrdersLayerTest, ADroppedAnswerShowsItsErrorAndKeepsTheOrder) {
     model.answerFailure = std::make_exception_ptr(
         StateError(QStringLiteral("Sin internet: los pedidos por QR necesitan conexión")));
     driver.tap(QStringLiteral("aceptar-q1"));
-    (void)waitUntil([&] { return dialog->error().has_value(); });
+    (void)test::WidgetDriver::waitUntil([&] { return dialog->error().has_value(); });
     driver.settle();
     const auto& error = driver.find<OrderNotice>(QStringLiteral("error-pedidos-qr"));
     EXPECT_TRUE(error.isError());

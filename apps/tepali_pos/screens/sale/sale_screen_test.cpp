@@ -397,8 +397,10 @@ TEST_F(SaleScreenTest, AProductFliesToTheTotalWhichPulsesOncePerLanding) {
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
     EXPECT_EQ(totalBump().pulses(), 1);
 
-    driver.tap(QStringLiteral("producto-p-limonada"));
-    driver.tap(QStringLiteral("producto-p-suspiro"));
+    // Both taps land before any event runs: a tap that let them run could see the first flight land
+    // on a slow machine.
+    QTest::mouseClick(&driver.find(QStringLiteral("producto-p-limonada")), Qt::LeftButton);
+    QTest::mouseClick(&driver.find(QStringLiteral("producto-p-suspiro")), Qt::LeftButton);
     EXPECT_EQ(screen->flights().inAir().size(), 2);
     EXPECT_TRUE(test::WidgetDriver::waitUntil([this] { return totalBump().pulses() == 3; }))
         << "each landing pulses the total once more";

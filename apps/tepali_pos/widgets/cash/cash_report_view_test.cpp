@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/child_widget.h"
-#include "apps/tepali_pos/testing/wait_until.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/widgets/cash/paper_preview.h"
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -203,13 +203,13 @@ TEST_F(CashReportViewTest, PrintingTitlesTheCloseOrTheRunningReport) {
         SCOPED_TRACE(c.name);
         bool done = false;
         markDone(printCashReportFrom(&window, *model, c.report, nora), &done);
-        EXPECT_TRUE(waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
         auto* preview = dialog<PaperPreviewDialog>();
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->title(), c.title);
         saveScreenshot(&window, QStringLiteral("cash-report-preview-") + QString::fromUtf8(c.name));
         click(QStringLiteral("cerrar-papel"));
-        EXPECT_TRUE(waitUntil([&] { return done; }));
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return done; }));
     }
 }
 
@@ -224,7 +224,7 @@ TEST_F(CashReportViewTest, APrintOnPaperShowsOnlyTheMessage) {
         done = true;
     };
     auto showing = show();
-    EXPECT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return done; }));
     EXPECT_EQ(message(), QStringLiteral("Cierre de caja impreso en «Caja»"));
     EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
 }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/child_widget.h"
-#include "apps/tepali_pos/testing/wait_until.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/widgets/checkout/testing/checkout_fixture.h"
 #include "tepali_data/services/payment_alerts_service.h"
 #include "tepali_data/testing/await_task.h"
@@ -37,7 +37,7 @@ protected:
     }
     void awaitPolls(int count) {
         const int until = alerts->polls + count;
-        EXPECT_TRUE(waitUntil([&] { return alerts->polls >= until; }));
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return alerts->polls >= until; }));
         driver.settle();
     }
     bool notice() const { return visible(QStringLiteral("aviso-yape")) != nullptr; }
@@ -252,7 +252,7 @@ TEST_F(CheckoutAlertsTest, NothingMovesWhileClaimsWait) {
     EXPECT_TRUE(sheet().isVisible()) << "a busy sheet cannot be dismissed";
     EXPECT_FALSE(answer.has_value());
     alerts->holdClaims = false;
-    ASSERT_TRUE(waitUntil([this] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return answer.has_value(); }));
     ASSERT_TRUE(*answer);
     EXPECT_EQ((*answer)->payments.first().method().kind(), PaymentKind::yape)
         << "the tap on cash was ignored";
@@ -303,14 +303,15 @@ TEST_F(CheckoutClaimsTest, AYapeClaimedForAnotherTicketTakesItsPaymentAway) {
     driver.tap(QStringLiteral("metodo-yape"));
     driver.tap(QStringLiteral("pagar-dos-metodos"));
     type(QStringLiteral("monto"), QStringLiteral("13.00"));
-    ASSERT_TRUE(waitUntil([this] { return visible(QStringLiteral("yape-a1")) != nullptr; }));
+    ASSERT_TRUE(
+        test::WidgetDriver::waitUntil([this] { return visible(QStringLiteral("yape-a1")) != nullptr; }));
     auto& use = childOf<QPushButton>(driver.find(QStringLiteral("yape-a1")));
     use.setObjectName(QStringLiteral("usar-yape-a1"));
     driver.tap(use.objectName());
     driver.tap(QStringLiteral("cobrar"));
     driver.tap(QStringLiteral("metodo-efectivo"));
     driver.tap(QStringLiteral("cobrar"));
-    ASSERT_TRUE(waitUntil([this] { return !message().isEmpty(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return !message().isEmpty(); }));
     EXPECT_EQ(
         message(),
         QStringLiteral("Ese Yape ya lo usó Rosa en Caja 1. Se quitó ese pago: revisa cómo pagó el cliente."));

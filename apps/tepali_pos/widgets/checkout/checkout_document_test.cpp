@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/testing/wait_until.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/widgets/checkout/testing/checkout_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
 
@@ -365,7 +365,7 @@ TEST_F(CustomerDialogTest, TheSearchButtonKeepsItsLabelWithASpinnerWhileItLooksU
     const QRect idle = search->geometry();
     *holdLookups = true;
     driver.tap(QStringLiteral("cliente-buscar"));
-    ASSERT_TRUE(waitUntil([&] { return !lookups.isEmpty(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !lookups.isEmpty(); }));
     EXPECT_EQ(search->text(), QStringLiteral("Buscar"));
     EXPECT_FALSE(search->isEnabled());
     EXPECT_EQ(search->geometry(), idle) << "the button keeps its place and size";
@@ -374,7 +374,7 @@ TEST_F(CustomerDialogTest, TheSearchButtonKeepsItsLabelWithASpinnerWhileItLooksU
     EXPECT_TRUE(search->rect().contains(QRect(spinner->mapTo(search, QPoint(0, 0)), spinner->size())));
     saveScreenshot(&window, QStringLiteral("cliente-buscando"));
     *holdLookups = false;
-    ASSERT_TRUE(waitUntil([&] { return search->isEnabled(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return search->isEnabled(); }));
     EXPECT_EQ(search->text(), QStringLiteral("Buscar"));
     EXPECT_EQ(visible(QStringLiteral("cliente-buscando")), nullptr);
 }

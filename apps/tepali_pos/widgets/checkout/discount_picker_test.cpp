@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/testing/wait_until.h"
 #include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
@@ -47,7 +46,7 @@ TEST_F(DiscountPickerTest, EveryEndOfTheDialogEndsTheWait) {
         auto* dialog = window.findChild<QDialog*>(QStringLiteral("dialogo-descuento"));
         ASSERT_NE(dialog, nullptr);
         c.end(dialog);
-        ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         EXPECT_EQ(answer->has_value(), c.chosen.has_value());
         if (*answer && c.chosen) {
             EXPECT_EQ((*answer)->id(), *c.chosen);

@@ -11,7 +11,6 @@
 
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -21,7 +20,6 @@ namespace tepali {
 namespace {
 
 using test::typeDigits;
-using test::waitUntil;
 using test::WidgetDriver;
 using Answer = std::optional<std::optional<CashAmountResult>>;
 
@@ -100,7 +98,7 @@ protected:
         if (!answer) {
             dialog->reject();
         }
-        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -223,7 +221,7 @@ TEST_F(CashAmountDialogTest, ConfirmChecks) {
         driver.tap(QStringLiteral("confirmar-monto"));
         EXPECT_EQ(text(QStringLiteral("error-monto")), c.error);
         if (c.answered) {
-            ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+            ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
             EXPECT_EQ(*answer, c.answered);
         } else {
             EXPECT_TRUE(dialog->isVisible());
@@ -285,7 +283,7 @@ TEST_F(CashAmountDialogTest, HardwareKeysReachTheKeypadUnlessTheReasonFieldHasTh
 
     driver.tap(QStringLiteral("otro-motivo"));
     auto* field = &driver.find<QLineEdit>(QStringLiteral("campo-motivo"));
-    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return field->hasFocus(); }));
     QTest::keyClicks(field, QStringLiteral("Taxi 2"));
     QTest::keyClick(field, Qt::Key_Return);
     QApplication::processEvents();
@@ -296,7 +294,7 @@ TEST_F(CashAmountDialogTest, HardwareKeysReachTheKeypadUnlessTheReasonFieldHasTh
 
     field->clearFocus();
     QTest::keyClick(dialog, Qt::Key_Enter);
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, (CashAmountResult{Money(1'250), QStringLiteral("Taxi 2")}));
     close(dialog);
 }
@@ -315,7 +313,7 @@ TEST_F(CashAmountDialogTest, EnterConfirmsInTheActiveDialogAsOpened) {
         QTest::keyClicks(focused(), QString::fromLatin1(digit));
     }
     QTest::keyClick(focused(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, (CashAmountResult{Money(12'000), std::nullopt}));
 }
 
@@ -343,7 +341,7 @@ TEST_F(CashAmountDialogTest, OpenPriceConfirmNamesWhatFollows) {
         tapKeys(QStringLiteral("38.5"));
         snap(QStringLiteral("open-price-") + c.confirm.toLower());
         driver.tap(QStringLiteral("confirmar-monto"));
-        ASSERT_TRUE(waitUntil([&] { return price.has_value(); }));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return price.has_value(); }));
         EXPECT_EQ(*price, std::optional(Money(3'850)));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -9,7 +9,6 @@
 
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "tepali_ui/parts/elided_label.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -19,8 +18,6 @@ namespace tepali {
 namespace {
 
 using test::childOf;
-using test::waitUntil;
-
 KitchenItem item(int quantity, const QString& name, bool voided = false) {
     return KitchenItem(KitchenItem::Fields{.id = name, .name = name, .quantity = quantity, .voided = voided});
 }
@@ -131,14 +128,14 @@ TEST_F(KitchenReprintDialogTest, ListsNewestFirstAndRefusesAVoidedOrder) {
     QApplication::processEvents();
     EXPECT_FALSE(answer.has_value()) << "a voided order cannot be chosen";
     QTest::mouseClick(options[2], Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->has_value());
     EXPECT_EQ((*answer)->id(), QStringLiteral("k1"));
 }
 
 TEST_F(KitchenReprintDialogTest, CancelAnswersNothing) {
     driver.tap(QStringLiteral("cancelar-dialogo"));
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
 }
 

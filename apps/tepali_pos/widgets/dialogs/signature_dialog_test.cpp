@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
 #include "apps/tepali_pos/widgets/dialogs/signature_pad.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -17,8 +16,6 @@
 
 namespace tepali {
 namespace {
-
-using test::waitUntil;
 using Answer = std::optional<std::optional<CashSignature>>;
 
 QCoro::Task<> ask(SignatureDialog* dialog, Answer* answer) {
@@ -88,7 +85,7 @@ TEST_F(SignatureDialogTest, ShowsWhoSignsForWhat) {
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(dialog->width() - 4, dialog->height() - 4));
     EXPECT_TRUE(dialog->isVisible()) << "a click beside the pad does not close it";
     driver.tap(QStringLiteral("volver-firma"));
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
 }
 
@@ -107,7 +104,7 @@ TEST_F(SignatureDialogTest, AClickIsNoSignatureButADragIs) {
     EXPECT_TRUE(pad->strokes().isEmpty());
     EXPECT_FALSE(confirm->isEnabled());
     dialog->reject();
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
 }
 
 TEST_F(SignatureDialogTest, ADragPastThePadStaysOnIt) {
@@ -116,7 +113,7 @@ TEST_F(SignatureDialogTest, ADragPastThePadStaysOnIt) {
     drag(pad, line(QPointF(size.width() / 2.0, 40), QPointF(-60, size.height() + 90)));
     ASSERT_TRUE(confirm->isEnabled());
     QTest::mouseClick(confirm, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->has_value());
     bool reachedEdges = false;
     for (const CashSignature::Stroke& stroke : (*answer)->strokes()) {
@@ -143,7 +140,7 @@ TEST_F(SignatureDialogTest, PastEightyStrokesATouchDrawsNothing) {
     EXPECT_EQ(pad->strokes().size(), 1) << "after clearing, drawing works again";
     EXPECT_TRUE(confirm->isEnabled());
     dialog->reject();
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "tepali_ui/input/pin_pad.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -29,7 +28,6 @@ using namespace std::chrono_literals;
 using test::childOf;
 using test::GatedPosData;
 using test::typeDigits;
-using test::waitUntil;
 using test::WidgetDriver;
 
 constexpr auto kTick = 10ms;
@@ -90,7 +88,7 @@ protected:
     }
 
     std::optional<PosWorker> awaitAnswer() {
-        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return answer.value_or(std::nullopt);
     }
@@ -155,7 +153,8 @@ TEST_F(SupervisorPinDialogTest, WrongPinsCountDownLockAndUnlock) {
         SCOPED_TRACE(s.step);
         typeDigits(dialog, s.typed);
         clock->advance(s.advanceMs);
-        EXPECT_TRUE(waitUntil([&] { return message(dialog) == s.message; })) << message(dialog).toStdString();
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return message(dialog) == s.message; }))
+            << message(dialog).toStdString();
         EXPECT_EQ(padTakesDigits(dialog), s.padEnabled);
         if (s.advanceMs == 0 && !s.padEnabled) {
             snap(QStringLiteral("supervisor-pin-locked"));
@@ -196,12 +195,13 @@ TEST_F(SupervisorPinDialogTest, OnlyAWorkerWithThePermissionAuthorizes) {
         test::SaleDayModel data(clock);
         SupervisorPinDialog* dialog = open(data, QStringLiteral("PIN del administrador"), c.body);
         typeDigits(dialog, QStringLiteral("1111"));
-        ASSERT_TRUE(waitUntil([&] { return data.pinLockout().failures() == 1; }));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return data.pinLockout().failures() == 1; }));
         const PinLockout afterGuess = data.pinLockout();
         const qsizetype stored = data.storedLockouts.size();
         const qsizetype audited = data.audits().size();
         typeDigits(dialog, QStringLiteral("9416"));
-        ASSERT_TRUE(waitUntil([&] { return message(dialog) == c.lacking; })) << message(dialog).toStdString();
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return message(dialog) == c.lacking; }))
+            << message(dialog).toStdString();
         EXPECT_EQ(data.pinLockout().toJson(), afterGuess.toJson())
             << "a right PIN that may not authorise neither clears nor counts";
         EXPECT_EQ(data.storedLockouts.size(), stored);
@@ -254,15 +254,15 @@ TEST_F(SupervisorPinDialogTest, TheAskersOwnPinDoesNotResetTheGuesses) {
          {QStringLiteral("1111"), QStringLiteral("2222"), QStringLiteral("3333"), QStringLiteral("4444")}) {
         typeDigits(dialog, guess);
     }
-    ASSERT_TRUE(waitUntil([&] { return data.pinLockout().failures() == 4; }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return data.pinLockout().failures() == 4; }));
     typeDigits(dialog, QStringLiteral("8052"));
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] {
         return message(dialog) == QStringLiteral("Delia tampoco tiene permiso para anular productos");
     })) << message(dialog).toStdString();
     EXPECT_EQ(data.pinLockout().failures(), 4);
 
     typeDigits(dialog, QStringLiteral("5555"));
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] {
         return message(dialog) == QStringLiteral("Demasiados intentos. Espera 1 min.");
     })) << message(dialog).toStdString();
     EXPECT_FALSE(padTakesDigits(dialog));

@@ -11,7 +11,6 @@
 
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/testing/wait_until.h"
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -20,8 +19,6 @@
 
 namespace tepali {
 namespace {
-
-using test::waitUntil;
 using test::WidgetDriver;
 
 /// Asks for the name and keeps the answer once the dialog closes.
@@ -49,7 +46,7 @@ protected:
 
     /// Waits for the answer and lets the closed dialog go.
     std::optional<QString> awaitAnswer() {
-        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return answer.value_or(std::nullopt);
     }
@@ -120,7 +117,8 @@ TEST_F(TakeAwayNameDialogTest, OffersRemovalOnlyForACurrentName) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(driver.child<QPushButton>(QStringLiteral("quitar-nombre-dialogo")).isVisible(),
                   current.has_value());
-        EXPECT_TRUE(waitUntil([&] { return field(dialog).hasFocus(); })) << "the field takes the focus";
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return field(dialog).hasFocus(); }))
+            << "the field takes the focus";
         saveScreenshot(&window, current ? QStringLiteral("take-away-name-current")
                                         : QStringLiteral("take-away-name-new"));
         dialog->reject();

@@ -11,14 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/testing/wait_until.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
 namespace {
-
-using test::waitUntil;
 using test::WidgetDriver;
 using Answer = std::optional<std::optional<QString>>;
 
@@ -129,12 +126,12 @@ TEST_F(VoidReasonDialogTest, ConfirmsOnlyAReason) {
         QApplication::processEvents();
         EXPECT_EQ(error(), c.error);
         if (c.answered) {
-            ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+            ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
             EXPECT_EQ(*answer, c.answered);
         } else {
             EXPECT_TRUE(dialog->isVisible()) << "stays open";
             dialog->reject();
-            ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+            ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
             EXPECT_EQ(*answer, std::nullopt);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -148,7 +145,8 @@ TEST_F(VoidReasonDialogTest, AChipOrATypedLetterClearsTheError) {
     snap(QStringLiteral("void-reason-error"));
     driver.tap(QStringLiteral("otro-motivo"));
     EXPECT_EQ(error(), QString());
-    EXPECT_TRUE(waitUntil([&] { return other(dialog).hasFocus(); })) << "the field takes the focus";
+    EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return other(dialog).hasFocus(); }))
+        << "the field takes the focus";
     driver.tap(QStringLiteral("confirmar-anulacion"));
     EXPECT_EQ(error(), QStringLiteral("Escribe el motivo"));
     QTest::keyClicks(&other(dialog), QStringLiteral("x"));
@@ -157,7 +155,7 @@ TEST_F(VoidReasonDialogTest, AChipOrATypedLetterClearsTheError) {
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_TRUE(dialog->isVisible()) << "this opener does not let a click outside cancel";
     driver.tap(QStringLiteral("cancelar-dialogo"));
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
 }
 
@@ -166,7 +164,7 @@ TEST_F(VoidReasonDialogTest, WithoutSummaryRowsNoBoxIsShown) {
     EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("resumen-anulacion")), nullptr);
     snap(QStringLiteral("void-reason-no-summary"));
     dialog->reject();
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     dialog = open({}, std::nullopt);
@@ -176,7 +174,7 @@ TEST_F(VoidReasonDialogTest, WithoutSummaryRowsNoBoxIsShown) {
     EXPECT_LE(dialog->card()->height(), 480 - 2 * 16) << "a short window scrolls the content";
     snap(QStringLiteral("void-reason-short-window"));
     dialog->reject();
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 #include "apps/tepali_pos/data/demo_pos_data.h"
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/testing/wait_until.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/sale/new_tab_dialog.h"
 #include "apps/tepali_pos/widgets/sale/product_picker.h"
@@ -34,8 +34,6 @@ namespace {
 using test::awaitTask;
 using test::childOf;
 using test::settle;
-using test::waitUntil;
-
 /// The demonstration with a longer menu: its own dishes, then `extra` plain ones.
 class LongMenuPosData : public DemoPosData {
 public:
@@ -139,7 +137,8 @@ TEST_F(CatalogTabsTest, ANewTabIsSelectedAndFilledFromThePicker) {
     driver.tap(QStringLiteral("elegir-p-chicha"));
     saveScreenshot(&window, QStringLiteral("pestanas-elegir-platos"));
     driver.tap(QStringLiteral("listo-platos"));
-    ASSERT_TRUE(waitUntil([&] { return !data.catalogTabs().first().products().isEmpty(); }));
+    ASSERT_TRUE(
+        test::WidgetDriver::waitUntil([&] { return !data.catalogTabs().first().products().isEmpty(); }));
     EXPECT_EQ(data.catalogTabs().first().products(),
               (QStringList{QStringLiteral("p-lomo"), QStringLiteral("p-chicha")}));
     settle();
@@ -200,7 +199,8 @@ TEST_F(CatalogTabsTest, ADishUncheckedAndCheckedAgainGoesLast) {
     driver.tap(QStringLiteral("elegir-p-arroz"));
     driver.tap(QStringLiteral("elegir-p-arroz"));
     driver.tap(QStringLiteral("listo-platos"));
-    ASSERT_TRUE(waitUntil([&] { return data.catalogTabs().first().products().size() == 3; }));
+    ASSERT_TRUE(
+        test::WidgetDriver::waitUntil([&] { return data.catalogTabs().first().products().size() == 3; }));
     EXPECT_EQ(data.catalogTabs().first().products(),
               (QStringList{QStringLiteral("p-lomo"), QStringLiteral("p-aji"), QStringLiteral("p-arroz")}));
 }
@@ -291,7 +291,7 @@ TEST_F(CatalogTabsTest, SelectingATabBringsItsPillIntoView) {
     auto* bar = &driver.waitShown(QStringLiteral("barra-pestanas"));
     const auto pillCentre = [&] { return pill->mapTo(bar, pill->rect().center()).x(); };
     // The bar slides the pill in: wait for the slide to end.
-    (void)waitUntil([&] { return std::abs(pillCentre() - bar->width() / 2) <= 16; });
+    (void)test::WidgetDriver::waitUntil([&] { return std::abs(pillCentre() - bar->width() / 2) <= 16; });
     for (const QPushButton* each : bar->findChildren<QPushButton*>()) {
         if (each->objectName().startsWith(QStringLiteral("pestana-"))) {
             EXPECT_EQ(each->size(), QSize(each->maximumWidth(), 44)) << "a full row squeezes no pill";
@@ -309,7 +309,7 @@ TEST_F(CatalogTabsTest, ALongPressEditsATabButNotTheMenu) {
     const auto hold = [this](const QString& key, const std::function<bool()>& held) {
         auto& pill = driver.waitShown<QAbstractButton>(key);
         QTest::mousePress(&pill, Qt::LeftButton);
-        (void)waitUntil(held);
+        (void)test::WidgetDriver::waitUntil(held);
         QTest::mouseRelease(&pill, Qt::LeftButton);
         settle();
     };

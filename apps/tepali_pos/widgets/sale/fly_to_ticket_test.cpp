@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/testing/wait_until.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/widgets/sale/testing/window_content.h"
 
 namespace tepali {
@@ -86,7 +86,7 @@ TEST_F(TicketFlightsTest, AChipFliesLandsOnceAndPulsesTheTarget) {
     ASSERT_NE(chip, nullptr);
     EXPECT_TRUE(chip->testAttribute(Qt::WA_TransparentForMouseEvents)) << "taps pass through to the screen";
     EXPECT_EQ(chip->geometry(), window.rect()) << "the layer covers the whole window";
-    ASSERT_TRUE(test::waitUntil([&] { return flights.inAir().isEmpty(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return flights.inAir().isEmpty(); }));
     test::settle();
     EXPECT_TRUE(flights.inAir().isEmpty());
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
@@ -97,7 +97,7 @@ TEST_F(TicketFlightsTest, TwoQuickFlightsPulseTwice) {
     launch();
     launch();
     EXPECT_EQ(flights.inAir().size(), 2);
-    ASSERT_TRUE(test::waitUntil([&] { return flights.inAir().isEmpty(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return flights.inAir().isEmpty(); }));
     test::settle();
     EXPECT_TRUE(flights.inAir().isEmpty());
     EXPECT_EQ(bump->pulses(), 2);
@@ -120,7 +120,7 @@ TEST_F(TicketFlightsTest, AHiddenTargetSendsTheChipAboveTheBottomCentreUntilItSh
     launch();
     EXPECT_EQ(flights.inAir().size(), 1) << "the flight starts towards the fallback point";
     target->show();
-    EXPECT_TRUE(test::waitUntil([&] { return bump->pulses() > 0; }));
+    EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return bump->pulses() > 0; }));
     EXPECT_EQ(bump->pulses(), 1);
 }
 

@@ -14,7 +14,7 @@
 
 #include "apps/tepali_pos/data/demo_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/testing/wait_until.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
 #include "apps/tepali_pos/widgets/dialogs/take_away_name_dialog.h"
 #include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
@@ -25,8 +25,6 @@ namespace tepali {
 namespace {
 
 using test::settle;
-using test::waitUntil;
-
 QCoro::Task<> openSheet(QWidget* context, ModifierSheetInput input,
                         std::optional<std::optional<QList<TicketItem>>>* answer, int* answers) {
     auto shown = showModifierSheet(context, std::move(input));
@@ -125,7 +123,7 @@ TEST_F(ModifierSheetTest, SplitPlatesComeBackAsTwoLines) {
     EXPECT_NE(inSheet(QStringLiteral("resumen-platos")), nullptr);
     saveScreenshot(&window, QStringLiteral("hoja-opciones-telefono-platos"));
     driver.tap(QStringLiteral("agregar-producto"));
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->has_value());
     const QList<TicketItem>& lines = **answer;
     ASSERT_EQ(lines.size(), 2);
@@ -154,7 +152,7 @@ TEST_F(ModifierSheetTest, ThePlusStaysUnderTheFingerWhenTheSecondDishBringsThePl
         EXPECT_EQ(after.y(), before.y());
         saveScreenshot(&window, QStringLiteral("hoja-opciones-cantidad-2-") + name);
         sheet->reject();
-        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         answer.reset();
         settle();
     }
@@ -201,7 +199,7 @@ TEST_F(ModifierSheetTest, EnterConfirmsOnlyFromTheNoteOrNothingAndOnlyOnce) {
     }
     QTest::keyClick(note, Qt::Key_Return);
     QTest::keyClick(note, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     settle();
     EXPECT_EQ(answers, 1);
     ASSERT_TRUE(answer->has_value());
@@ -227,7 +225,7 @@ TEST_F(ModifierSheetTest, EditingALineOffersToRemoveIt) {
     EXPECT_EQ(driver.find<QPushButton>(QStringLiteral("guardar-plato")).text(),
               QStringLiteral("Guardar cambios · S/ 36.00"));
     driver.tap(QStringLiteral("quitar-plato"));
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->has_value());
     EXPECT_TRUE((*answer)->isEmpty());
 }
@@ -248,7 +246,7 @@ TEST_F(ModifierSheetTest, AGroupCardIsAsTallAsItsTileRows) {
             EXPECT_NEAR(card->height() - tilesBottom, 16, 1) << card->objectName().toStdString();
         }
         sheet->reject();
-        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         answer.reset();
         settle();
     }
@@ -269,7 +267,7 @@ TEST_F(ModifierSheetTest, OnAShortScreenTheWholeSheetScrollsAsOne) {
             saveScreenshot(&window, QStringLiteral("hoja-opciones-pantalla-baja"));
         }
         sheet->reject();
-        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         answer.reset();
         settle();
     }

@@ -11,7 +11,7 @@
 
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/testing/wait_until.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/widgets/sale/network_image.h"
 #include "tepali_ui/parts/badge.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -201,7 +201,8 @@ TEST_F(ProductCardTest, APhotoThatFailsShowsTheInitialUntilItsAddressChanges) {
 
     auto* servedPhoto = &test::childOf<NetworkImage>(served);
     auto* missingPhoto = &test::childOf<NetworkImage>(missing);
-    ASSERT_TRUE(test::waitUntil([&] { return servedPhoto->loaded() && missingPhoto->failed(); }));
+    ASSERT_TRUE(
+        test::WidgetDriver::waitUntil([&] { return servedPhoto->loaded() && missingPhoto->failed(); }));
     EXPECT_NE(served.findChild<QWidget*>(QStringLiteral("foto-p-lomo")), nullptr);
     EXPECT_EQ(missing.findChild<QWidget*>(QStringLiteral("foto-p-aji")), nullptr);
     saveScreenshot(&row, QStringLiteral("tarjetas-foto"));
@@ -212,7 +213,7 @@ TEST_F(ProductCardTest, APhotoThatFailsShowsTheInitialUntilItsAddressChanges) {
     EXPECT_EQ(server.requests(), before) << "the same address is not asked again";
     missingPhoto->setAddress(server.address(QStringLiteral("/foto.png")));
     EXPECT_FALSE(missingPhoto->failed());
-    ASSERT_TRUE(test::waitUntil([&] { return missingPhoto->loaded(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return missingPhoto->loaded(); }));
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/testing/wait_until.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
 #include "apps/tepali_pos/widgets/sale/testing/window_content.h"
 #include "apps/tepali_pos/widgets/sale/ticket_line_detail_dialog.h"
@@ -188,13 +188,14 @@ TEST_F(TicketPanelTest, TheSummaryBarCountsTheProductsAndPopsItsBadgeOnAChange) 
     EXPECT_NE(bar->findChild<QWidget*>(QStringLiteral("cantidad-2")), nullptr);
     EXPECT_EQ(bar->accessibleName(), QStringLiteral("Ver ticket: 2 productos, S/ 25.00, Mesa 1 + Mesa 2"));
     // The first count pops too: wait for its pop to end.
-    (void)test::waitUntil(
+    (void)test::WidgetDriver::waitUntil(
         [&] { return childOf<QVariantAnimation>(*bar).state() == QAbstractAnimation::Stopped; });
     EXPECT_DOUBLE_EQ(bar->badgeScale(), 1);
     bar->setTicket(ticket.addItem(item(QStringLiteral("b"), ItemStatus::pending)),
                    QStringLiteral("Mesa 1 + Mesa 2"));
     EXPECT_NE(bar->findChild<QWidget*>(QStringLiteral("cantidad-3")), nullptr);
-    EXPECT_TRUE(test::waitUntil([&] { return bar->badgeScale() > 1; })) << "the count pops again";
+    EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return bar->badgeScale() > 1; }))
+        << "the count pops again";
     QTest::mouseClick(bar, Qt::LeftButton);
     EXPECT_EQ(opened, 1);
 }

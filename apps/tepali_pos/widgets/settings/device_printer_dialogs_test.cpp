@@ -12,7 +12,6 @@
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/testing/tap_control.h"
-#include "apps/tepali_pos/testing/wait_until.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
@@ -21,8 +20,6 @@ namespace tepali {
 namespace {
 
 using test::tapControl;
-using test::waitUntil;
-
 QCoro::Task<> ask(DevicePrinterDialog* dialog, std::optional<std::optional<PrinterConfig>>* answer) {
     auto asked = awaitDialog(dialog);
     *answer = co_await std::move(asked);
@@ -59,7 +56,7 @@ protected:
     bool cuts() const { return driver.child<QCheckBox>(QStringLiteral("corta-papel")).isChecked(); }
 
     std::optional<PrinterConfig> awaitAnswer() {
-        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return answer.value_or(std::nullopt);
     }
@@ -75,7 +72,8 @@ TEST_F(DevicePrinterDialogTest, TheDemonstrationListsNoBluetoothPrinter) {
     DemoPosData data(std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC)));
     open(new BluetoothPrinterDialog(&window, QStringLiteral("p-nueva"), std::nullopt, true,
                                     [&data] { return data.pairedBluetoothPrinters(); }));
-    EXPECT_TRUE(waitUntil([&] { return !shownText("aviso-impresoras-bluetooth").isEmpty(); }));
+    EXPECT_TRUE(
+        test::WidgetDriver::waitUntil([&] { return !shownText("aviso-impresoras-bluetooth").isEmpty(); }));
     EXPECT_EQ(shownText("aviso-impresoras-bluetooth"),
               QStringLiteral("La demostración no usa Bluetooth: agrega la impresora en el equipo vinculado"));
     saveScreenshot(&window, QStringLiteral("bluetooth-printer-demo"));
@@ -99,7 +97,7 @@ TEST_F(DevicePrinterDialogTest, ANewBluetoothPrinterCutsAsItsPaperUntilTheSwitch
     tapControl(driver, QStringLiteral("papel-80"));
     tapControl(driver, QStringLiteral("papel-58"));
     EXPECT_TRUE(cuts()) << "once touched, the cutter stays as set";
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return dialog->findChild<QPushButton*>(QStringLiteral("bluetooth-66:22:B3:01:02:03")); }));
     tapControl(driver, QStringLiteral("bluetooth-66:22:B3:01:02:03"));
     EXPECT_EQ(shownText("impresora-elegida"), QStringLiteral("Elegida: MTP-II"));
@@ -126,7 +124,8 @@ TEST_F(DevicePrinterDialogTest, AnUninstalledWindowsPrinterStaysChosen) {
     });
     open(new WindowsPrinterDialog(&window, caja.id(), caja, false,
                                   [] { return installed({QStringLiteral("POS-80")}); }));
-    EXPECT_TRUE(waitUntil([&] { return !shownText("aviso-impresoras-windows").isEmpty(); }));
+    EXPECT_TRUE(
+        test::WidgetDriver::waitUntil([&] { return !shownText("aviso-impresoras-windows").isEmpty(); }));
     EXPECT_EQ(
         shownText("aviso-impresoras-windows"),
         QStringLiteral("«EPSON TM-T20» ya no aparece en Windows: elige otra o revisa que siga instalada."));
@@ -139,7 +138,7 @@ TEST_F(DevicePrinterDialogTest, AnUninstalledWindowsPrinterStaysChosen) {
 TEST_F(DevicePrinterDialogTest, EnterSavesTheChosenPrinter) {
     open(new WindowsPrinterDialog(&window, QStringLiteral("p-nueva"), std::nullopt, false,
                                   [] { return installed({QStringLiteral("POS-80")}); }));
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return dialog->findChild<QPushButton*>(QStringLiteral("windows-POS-80")) != nullptr; }));
     test::activateAsClicked(dialog);
     test::pressKey(Qt::Key_Return);
@@ -154,7 +153,8 @@ TEST_F(DevicePrinterDialogTest, EnterSavesTheChosenPrinter) {
 TEST_F(DevicePrinterDialogTest, AnEmptyWindowsListSaysWhatToInstall) {
     open(new WindowsPrinterDialog(&window, QStringLiteral("p-nueva"), std::nullopt, false,
                                   [] { return installed({}); }));
-    EXPECT_TRUE(waitUntil([&] { return !shownText("aviso-impresoras-windows").isEmpty(); }));
+    EXPECT_TRUE(
+        test::WidgetDriver::waitUntil([&] { return !shownText("aviso-impresoras-windows").isEmpty(); }));
     EXPECT_EQ(shownText("aviso-impresoras-windows"),
               QStringLiteral(
                   "No hay impresoras instaladas en Windows: instala el driver de tu ticketera y vuelve."));

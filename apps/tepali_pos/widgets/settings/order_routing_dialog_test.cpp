@@ -13,7 +13,6 @@
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/testing/tap_control.h"
-#include "apps/tepali_pos/testing/wait_until.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 
@@ -21,8 +20,6 @@ namespace tepali {
 namespace {
 
 using test::tapControl;
-using test::waitUntil;
-
 QCoro::Task<> ask(OrderRoutingDialog* dialog, std::optional<std::optional<OrderRouting>>* answer) {
     auto asked = awaitDialog(dialog);
     *answer = co_await std::move(asked);
@@ -72,7 +69,7 @@ public:
     }
 
     std::optional<OrderRouting> awaitAnswer() {
-        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return answer.value_or(std::nullopt);
     }

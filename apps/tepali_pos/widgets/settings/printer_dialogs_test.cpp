@@ -13,7 +13,6 @@
 
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/testing/wait_until.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 
@@ -22,7 +21,6 @@ namespace {
 
 using test::activateAsClicked;
 using test::pressKey;
-using test::waitUntil;
 using test::WidgetDriver;
 
 QCoro::Task<> ask(PrinterDialog* dialog, std::optional<std::optional<PrinterConfig>>* answer) {
@@ -73,7 +71,7 @@ protected:
     }
 
     std::optional<PrinterConfig> awaitAnswer() {
-        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return answer.value_or(std::nullopt);
     }

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/testing/wait_until.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
 #include "apps/tepali_pos/widgets/settings/order_routing_dialog.h"
 #include "apps/tepali_pos/widgets/settings/printer_dialogs.h"
@@ -54,7 +54,7 @@ protected:
             box->setChecked(orders);
         }
         click(QStringLiteral("guardar-impresora"));
-        (void)waitUntil([&] { return !message().isEmpty(); });
+        (void)test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); });
     }
 
     QScrollArea* scroll = nullptr;
@@ -78,14 +78,15 @@ TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
 
     addNetworkPrinter(QStringLiteral("Barra"), QStringLiteral("192.168.1.11"), true);
     EXPECT_EQ(message(), QStringLiteral("Impresora «Barra» guardada. Prueba que imprima."));
-    ASSERT_TRUE(waitUntil([&] { return dialog<OrderRoutingDialog>() != nullptr; }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<OrderRoutingDialog>() != nullptr; }));
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("Comandas en «Barra»"));
     saveScreenshot(&window, QStringLiteral("printers-second-kitchen-routing"));
     click(QStringLiteral("comandas-solo"));
     click(QStringLiteral("categoria-c-bebidas"));
     click(QStringLiteral("guardar-comandas"));
-    ASSERT_TRUE(waitUntil([&] { return message() == QStringLiteral("«Barra» imprime solo: Bebidas"); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return message() == QStringLiteral("«Barra» imprime solo: Bebidas"); }));
     const QString barra = model->printers()[1].id();
     EXPECT_EQ(driver.find(QStringLiteral("comandas-de-") + barra).accessibleName(),
               QStringLiteral("Comandas: Bebidas"));
@@ -96,15 +97,17 @@ TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
     click(QStringLiteral("cambiar-") + barra);
     ASSERT_NE(dialog<PrinterDialog>(), nullptr);
     click(QStringLiteral("guardar-impresora"));
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return message() == QStringLiteral("Impresora «Barra» guardada. Prueba que imprima."); }));
     settle();
     EXPECT_EQ(dialog<OrderRoutingDialog>(), nullptr) << "editing a printer asks nothing more";
 
     click(QStringLiteral("quitar-") + barra);
-    ASSERT_TRUE(waitUntil([&] { return message() == QStringLiteral("Se quitó «Barra» de este equipo"); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return message() == QStringLiteral("Se quitó «Barra» de este equipo"); }));
     click(QStringLiteral("quitar-") + cocina);
-    ASSERT_TRUE(waitUntil([&] { return visible(QStringLiteral("sin-impresoras")) != nullptr; }));
+    ASSERT_TRUE(
+        test::WidgetDriver::waitUntil([&] { return visible(QStringLiteral("sin-impresoras")) != nullptr; }));
     EXPECT_EQ(visible(QStringLiteral("estado-gaveta")), nullptr);
 }
 
@@ -121,7 +124,7 @@ TEST_F(PrintersSectionTest, AWorkerWhoMayNotManageOnlyLooksAndTests) {
     }
     saveScreenshot(&window, QStringLiteral("printers-marta"));
     click(QStringLiteral("probar-p1"));
-    ASSERT_TRUE(waitUntil([&] { return !message().isEmpty(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(),
               QStringLiteral("La demostración no imprime: prueba la impresora en el equipo vinculado"));
 }
@@ -129,7 +132,8 @@ TEST_F(PrintersSectionTest, AWorkerWhoMayNotManageOnlyLooksAndTests) {
 TEST_F(PrintersSectionTest, TheReceiptModeIsChosenByAManager) {
     show(QStringLiteral("7539"));
     click(QStringLiteral("modo-recibo-nunca"));
-    ASSERT_TRUE(waitUntil([&] { return model->receiptPrintMode() == ReceiptPrintMode::never; }));
+    ASSERT_TRUE(
+        test::WidgetDriver::waitUntil([&] { return model->receiptPrintMode() == ReceiptPrintMode::never; }));
     settle();
     EXPECT_EQ(textOf(QStringLiteral("explicacion-modo-recibo")),
               QStringLiteral("No se imprime al cobrar; se puede reimprimir desde Recibos."));
@@ -199,7 +203,7 @@ TEST_F(LinkedPrintersSectionTest, TheTestPageReachesThePrinter) {
     EXPECT_EQ(textOf(QStringLiteral("estado-comandas-texto")),
               QStringLiteral("Todas las comandas de este equipo se imprimen en «Cocina»"));
     click(QStringLiteral("probar-p1"));
-    ASSERT_TRUE(waitUntil([&] { return !message().isEmpty(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Se envió la hoja de prueba a «Cocina»"));
     EXPECT_TRUE(cocina.waitForJobs(1));
 }

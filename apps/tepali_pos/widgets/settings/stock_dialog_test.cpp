@@ -10,7 +10,6 @@
 
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/testing/wait_until.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 
@@ -19,8 +18,6 @@ namespace {
 
 using test::activateAsClicked;
 using test::pressKey;
-using test::waitUntil;
-
 QCoro::Task<> ask(StockDialog* dialog, std::optional<std::optional<StockChange>>* answer) {
     auto asked = awaitDialog(dialog);
     *answer = co_await std::move(asked);
@@ -50,7 +47,7 @@ protected:
     QLineEdit& quantity() const { return driver.find<QLineEdit>(QStringLiteral("cantidad-stock")); }
 
     std::optional<StockChange> awaitAnswer() {
-        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return answer.value_or(std::nullopt);
     }

@@ -9,7 +9,7 @@
 
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/testing/keyboard.h"
-#include "apps/tepali_pos/testing/wait_until.h"
+#include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
 #include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
 #include "apps/tepali_pos/widgets/settings/testing/linked_settings_model.h"
@@ -43,7 +43,7 @@ protected:
     void unlinkWith(const QString& pin) {
         click(QStringLiteral("desvincular-equipo"));
         click(QStringLiteral("confirmar-desvincular"));
-        ASSERT_TRUE(waitUntil([&] { return dialog<SupervisorPinDialog>() != nullptr; }));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<SupervisorPinDialog>() != nullptr; }));
         typeDigits(dialog<SupervisorPinDialog>(), pin);
         settle();
     }
@@ -87,7 +87,7 @@ TEST_F(UnlinkDeviceCardTest, EnterConfirmsAndTheAdministratorsPinIsAsked) {
     ASSERT_NE(dialog<UnlinkConfirmDialog>(), nullptr);
     activateAsClicked(dialog<UnlinkConfirmDialog>());
     pressKey(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return dialog<SupervisorPinDialog>() != nullptr; }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<SupervisorPinDialog>() != nullptr; }));
     EXPECT_EQ(dialog<UnlinkConfirmDialog>(), nullptr);
     dialog<SupervisorPinDialog>()->reject();
     settle();
@@ -97,7 +97,7 @@ TEST_F(UnlinkDeviceCardTest, ACancelledPinLeavesTheCardIdle) {
     show();
     click(QStringLiteral("desvincular-equipo"));
     click(QStringLiteral("confirmar-desvincular"));
-    ASSERT_TRUE(waitUntil([&] { return dialog<SupervisorPinDialog>() != nullptr; }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<SupervisorPinDialog>() != nullptr; }));
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("PIN del administrador"));
     saveScreenshot(&window, QStringLiteral("unlink-pin"));
@@ -112,7 +112,7 @@ TEST_F(UnlinkDeviceCardTest, ARefusedUnlinkStaysUnderTheButton) {
     linked().unlinkRefusal = QStringLiteral("Este equipo ya no está vinculado");
     show();
     unlinkWith(QStringLiteral("7539"));
-    ASSERT_TRUE(waitUntil([&] { return !error().isEmpty(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !error().isEmpty(); }));
     EXPECT_EQ(error(), QStringLiteral("Este equipo ya no está vinculado"));
     EXPECT_FALSE(unlinkingShown());
     EXPECT_TRUE(driver.find(QStringLiteral("desvincular-equipo")).isEnabled());
@@ -133,7 +133,7 @@ TEST_F(UnlinkDeviceCardTest, AnAdministratorsPinUnlinks) {
         << "a second start does nothing";
     saveScreenshot(&window, QStringLiteral("unlink-running"));
     linked().holdUnlink = false;
-    ASSERT_TRUE(waitUntil([&] { return unlinked == 1; }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return unlinked == 1; }));
     EXPECT_EQ(linked().unlinks, 1);
     settle();
     EXPECT_FALSE(unlinkingShown());
