@@ -18,9 +18,11 @@ SupabaseDeliveryOrdersService::SupabaseDeliveryOrdersService(std::shared_ptr<Bac
 
 QCoro::Task<QList<DeliveryOrder>> SupabaseDeliveryOrdersService::inbox() {
     const QString function = QStringLiteral("delivery_inbox");
+    // The service may be gone when the answer comes: the clock comes along.
+    const std::shared_ptr<const Clock> clock = m_clock;
     QCoro::Task<Json> call = _call(function, Json::object());
     const Json answer = co_await std::move(call);
-    co_return inboxOrders<DeliveryOrder>(answer, function, *m_clock);
+    co_return inboxOrders<DeliveryOrder>(answer, function, *clock);
 }
 
 QCoro::Task<DeliveryAnswer> SupabaseDeliveryOrdersService::take(QString orderId, QString ticketId,

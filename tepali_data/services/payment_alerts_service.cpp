@@ -24,9 +24,11 @@ QCoro::Task<AlertClaimResult> SupabasePaymentAlertsService::claim(QString alertI
 
 QCoro::Task<PaymentAlertFeed> SupabasePaymentAlertsService::recent(QString workerId) {
     const Json params{{"p_worker", workerId}};
+    // The service may be gone when the answer comes (a closed payment sheet): the clock comes along.
+    const std::shared_ptr<const Clock> clock = m_clock;
     QCoro::Task<Json> call = _alertsCall(QStringLiteral("alert_recent"), params);
     const Json answer = co_await std::move(call);
-    co_return PaymentAlertFeed::fromJson(answer, *m_clock);
+    co_return PaymentAlertFeed::fromJson(answer, *clock);
 }
 
 QCoro::Task<Json> SupabasePaymentAlertsService::_alertsCall(QString function, Json params) {

@@ -18,9 +18,11 @@ SupabaseQrOrdersService::SupabaseQrOrdersService(std::shared_ptr<BackendClient> 
 
 QCoro::Task<QList<QrOrder>> SupabaseQrOrdersService::inbox() {
     const QString function = QStringLiteral("qr_inbox");
+    // The service may be gone when the answer comes: the clock comes along.
+    const std::shared_ptr<const Clock> clock = m_clock;
     QCoro::Task<Json> call = _call(function, Json::object());
     const Json answer = co_await std::move(call);
-    co_return inboxOrders<QrOrder>(answer, function, *m_clock);
+    co_return inboxOrders<QrOrder>(answer, function, *clock);
 }
 
 QCoro::Task<QrAnswer> SupabaseQrOrdersService::respond(QString orderId, bool accept, QString workerId,
