@@ -11,6 +11,18 @@ if(TEPALI_WERROR)
     list(APPEND TEPALI_WARNINGS -Werror)
 endif()
 
+# Most of a unit's compile time goes to the Qt, QCoro and GoogleTest headers, so each target is
+# compiled in batches of sources joined into one unit: on a two-core machine this halves the build.
+# File-local names must then be unique in their target (scripts/check-unity); a unit joined this way
+# is no header, so GCC's warning about types of internal linkage in headers does not apply.
+option(TEPALI_UNITY "Compile each target's sources in batches of eight" ON)
+function(tepali_unity target)
+    if(TEPALI_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+endfunction()
+
 function(tepali_library name)
     cmake_parse_arguments(ARG "TESTING_LIBRARY" "TEST_MAIN" "DEPENDS;TEST_DEPENDS;FOLDERS" ${ARGN})
     set(patterns "")
@@ -38,6 +50,7 @@ function(tepali_library name)
         endif()
     endforeach()
     add_library(${name} STATIC ${lib_sources})
+    tepali_unity(${name})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_compile_options(${name} PRIVATE ${TEPALI_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
@@ -47,6 +60,7 @@ function(tepali_library name)
     set(fixtures "")
     if(ARG_TESTING_LIBRARY AND testing_sources)
         add_library(${name}_testing STATIC ${testing_sources})
+        tepali_unity(${name}_testing)
         target_compile_options(${name}_testing PRIVATE ${TEPALI_WARNINGS})
         target_link_libraries(${name}_testing PUBLIC ${name} ${ARG_TEST_DEPENDS} Qt6::Test)
         set(fixtures ${name}_testing)
@@ -56,6 +70,7 @@ function(tepali_library name)
 
     if(test_sources)
         add_executable(${name}_tests ${test_sources})
+        tepali_unity(${name}_tests)
         # The printers must be seen by every assertion, so every test source includes them first.
         target_compile_options(${name}_tests PRIVATE ${TEPALI_WARNINGS}
             -include "${CMAKE_SOURCE_DIR}/testing/printers.h")

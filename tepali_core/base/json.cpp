@@ -73,4 +73,8 @@ QString textOf(const Json& value) {
     return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
 }
 
+Json textOrNull(const std::optional<QString>& text) {
+    return text ? Json(*text) : Json(nullptr);
+}
+
 } // namespace tepali

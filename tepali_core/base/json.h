@@ -32,6 +32,9 @@ QString dumpJson(const Json& value);
 /// A text value as it stands, any other value as its compact JSON text (6 gives "6").
 QString textOf(const Json& value);
 
+/// A text, or JSON null where there is none: an optional text as records store and send it.
+Json textOrNull(const std::optional<QString>& text);
+
 } // namespace tepali
 
 NLOHMANN_JSON_NAMESPACE_BEGIN

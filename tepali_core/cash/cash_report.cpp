@@ -11,7 +11,7 @@ namespace {
 
 /// A whole number as the history gives it: integers unchanged, other numbers rounded half away from
 /// zero, numeric texts parsed; 0 for anything else.
-qint64 wholeOf(const Json* value) {
+qint64 wholeAmountOf(const Json* value) {
     if (value == nullptr) {
         return 0;
     }
@@ -31,7 +31,7 @@ qint64 wholeOf(const Json* value) {
 }
 
 qint64 wholeAt(const Json& object, std::string_view key) {
-    return wholeOf(presentField(object, key));
+    return wholeAmountOf(presentField(object, key));
 }
 
 /// A count kept in an int: a whole number that is negative or beyond an int reads as 0.
@@ -148,7 +148,7 @@ CashReport CashReport::fromJson(const Json& object) {
              lenientTime(movement, "created_at")});
     }
     if (const Json* counted = presentField(object, "counted_cents")) {
-        fields.countedCash = Money(wholeOf(counted));
+        fields.countedCash = Money(wholeAmountOf(counted));
     }
     fields.receipts = countAt(object, "receipts");
     fields.voidedReceipts = countAt(object, "voided_receipts");

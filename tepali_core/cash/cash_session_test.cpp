@@ -22,8 +22,8 @@ CashMovement movement(CashMovementKind kind, qint64 cents,
     return CashMovement(QStringLiteral("m1"), kind, Money(cents), reason, QStringLiteral("w1"), kAt);
 }
 
-Refund refund(const PaymentMethod& method, qint64 cents,
-              std::optional<QString> previousSession = std::nullopt) {
+Refund cashRefund(const PaymentMethod& method, qint64 cents,
+                  std::optional<QString> previousSession = std::nullopt) {
     return Refund({.id = QStringLiteral("f1"),
                    .receiptId = QStringLiteral("r1"),
                    .ticketId = QStringLiteral("t1"),
@@ -41,7 +41,7 @@ TEST(CashSessionTest, ExpectedCashAndDifference) {
                               .recordPayment(Payment(kCash, Money(25000), Money(30000)))
                               .addMovement(movement(CashMovementKind::cashIn, 2000))
                               .addMovement(movement(CashMovementKind::cashOut, 3500))
-                              .recordRefund(refund(kCash, 1500));
+                              .recordRefund(cashRefund(kCash, 1500));
     EXPECT_EQ(session.cashSales(), Money(25000));
     EXPECT_EQ(session.inflows(), Money(2000));
     EXPECT_EQ(session.outflows(), Money(3500));
@@ -68,10 +68,10 @@ TEST(CashSessionTest, OtherSalesAreKeptPerMethodCodeInFirstOrder) {
 
 TEST(CashSessionTest, RefundsOfEarlierSessionsAreListedAndCashOnesLowerTheDrawer) {
     const CashSession session = openSession(10000)
-                                    .recordRefund(refund(kCash, 1000, QStringLiteral("yesterday")))
-                                    .recordRefund(refund(kVisa, 400, QStringLiteral("yesterday")))
-                                    .recordRefund(refund(kVisa, 100, QStringLiteral("s1")))
-                                    .recordRefund(refund(kMaster, 50));
+                                    .recordRefund(cashRefund(kCash, 1000, QStringLiteral("yesterday")))
+                                    .recordRefund(cashRefund(kVisa, 400, QStringLiteral("yesterday")))
+                                    .recordRefund(cashRefund(kVisa, 100, QStringLiteral("s1")))
+                                    .recordRefund(cashRefund(kMaster, 50));
     EXPECT_EQ(session.expectedCash(), Money(9000));
     EXPECT_EQ(session.cashRefunds(), Money(1000));
     EXPECT_EQ(session.otherRefunds().entries(),
@@ -90,7 +90,7 @@ TEST(CashSessionTest, RefusalsCarryTheirMessages) {
                               "La sesión de caja está cerrada: registra el ajuste en la sesión siguiente");
     expectRefused<StateError>([&] { closed.recordPayment(Payment(kCash, Money(100))); },
                               "La caja está cerrada: no se puede cobrar");
-    expectRefused<StateError>([&] { closed.recordRefund(refund(kCash, 100)); },
+    expectRefused<StateError>([&] { closed.recordRefund(cashRefund(kCash, 100)); },
                               "Abre la caja: el dinero de la devolución sale de la caja abierta");
     expectRefused<StateError>([&] { closed.close(Money(-5), QStringLiteral("w1"), kAt, std::nullopt); },
                               "La sesión ya está cerrada y no se reabre");
@@ -106,7 +106,7 @@ TEST(CashMovementTest, ReasonIsCheckedBeforeAmount) {
                                         "El motivo es obligatorio");
     expectRefused<InvalidArgumentError>([] { movement(CashMovementKind::cashOut, 0); },
                                         "El monto debe ser mayor que cero");
-    expectRefused<InvalidArgumentError>([] { refund(kCash, -5); }, "El monto debe ser mayor que cero");
+    expectRefused<InvalidArgumentError>([] { cashRefund(kCash, -5); }, "El monto debe ser mayor que cero");
     EXPECT_EQ(fromCode<CashMovementKind>(QStringLiteral("in")), CashMovementKind::cashIn);
     expectRefused<InvalidArgumentError>([] { fromCode<CashMovementKind>(QStringLiteral("IN")); },
                                         "Movimiento desconocido");

@@ -7,7 +7,7 @@
 namespace tepali {
 namespace {
 
-const PaymentMethod kCash(QStringLiteral("efectivo"), QStringLiteral("Efectivo"), PaymentKind::cash);
+const PaymentMethod kCashMethod(QStringLiteral("efectivo"), QStringLiteral("Efectivo"), PaymentKind::cash);
 const PaymentMethod kCard(QStringLiteral("tarjeta"), QStringLiteral("Tarjeta"), PaymentKind::card);
 
 std::optional<QString> problemOf(const QList<Payment>& payments, qint64 due) {
@@ -32,29 +32,29 @@ TEST(CheckoutTest, ValidateRefusesTheFirstBrokenRuleInOrder) {
          2000,
          QStringLiteral("Solo el efectivo tiene vuelto")},
         {"too little received",
-         {Payment(kCash, Money(2000), Money(1900))},
+         {Payment(kCashMethod, Money(2000), Money(1900))},
          2000,
          QStringLiteral("El importe recibido es menor que el monto a pagar")},
-        {"cash with change", {Payment(kCash, Money(2000), Money(5000))}, 2000, std::nullopt},
+        {"cash with change", {Payment(kCashMethod, Money(2000), Money(5000))}, 2000, std::nullopt},
         {"card received equal", {Payment(kCard, Money(2000), Money(2000))}, 2000, std::nullopt},
         {"short",
-         {Payment(kCash, Money(1000)), Payment(kCard, Money(500))},
+         {Payment(kCashMethod, Money(1000)), Payment(kCard, Money(500))},
          2000,
          QStringLiteral("Falta cobrar S/ 5.00")},
         {"over",
-         {Payment(kCash, Money(1500)), Payment(kCard, Money(1000))},
+         {Payment(kCashMethod, Money(1500)), Payment(kCard, Money(1000))},
          2000,
          QStringLiteral("Los pagos superan el total en S/ 5.00")},
         {"zero payment with matching sum",
-         {Payment(kCash, Money(2000)), Payment(kCard, Money(0))},
+         {Payment(kCashMethod, Money(2000)), Payment(kCard, Money(0))},
          2000,
          QStringLiteral("Cada pago debe ser mayor que cero")},
         {"zero before a later card change",
-         {Payment(kCash, Money(0)), Payment(kCard, Money(1), Money(5))},
+         {Payment(kCashMethod, Money(0)), Payment(kCard, Money(1), Money(5))},
          1,
          QStringLiteral("Cada pago debe ser mayor que cero")},
         {"negative payment",
-         {Payment(kCash, Money(-100))},
+         {Payment(kCashMethod, Money(-100))},
          -100,
          QStringLiteral("Cada pago debe ser mayor que cero")},
     };
@@ -64,11 +64,11 @@ TEST(CheckoutTest, ValidateRefusesTheFirstBrokenRuleInOrder) {
 }
 
 TEST(CheckoutTest, ChangeComesOnlyFromCashWithAReceivedAmount) {
-    EXPECT_EQ(Payment(kCash, Money(2000), Money(5000)).change(), Money(3000));
-    EXPECT_EQ(Payment(kCash, Money(2000)).change(), Money::zero);
+    EXPECT_EQ(Payment(kCashMethod, Money(2000), Money(5000)).change(), Money(3000));
+    EXPECT_EQ(Payment(kCashMethod, Money(2000)).change(), Money::zero);
     EXPECT_EQ(Payment(kCard, Money(2000), Money(2500)).change(), Money::zero);
-    EXPECT_EQ(Checkout::change({Payment(kCash, Money(2000), Money(5000)),
-                                Payment(kCash, Money(500), Money(1000)), Payment(kCard, Money(700))}),
+    EXPECT_EQ(Checkout::change({Payment(kCashMethod, Money(2000), Money(5000)),
+                                Payment(kCashMethod, Money(500), Money(1000)), Payment(kCard, Money(700))}),
               Money(3500));
     EXPECT_EQ(Checkout::change({}), Money::zero);
 }
@@ -101,7 +101,7 @@ TEST(PaymentTest, KindsFallBackToOtherAndMethodsHaveTheirBuiltInSet) {
     EXPECT_EQ(paymentKindFromCode(QStringLiteral("bitcoin")), PaymentKind::other);
     EXPECT_EQ(codeOf(PaymentKind::transfer), QStringLiteral("transfer"));
     ASSERT_EQ(PaymentMethod::builtIn().size(), 5);
-    EXPECT_EQ(PaymentMethod::builtIn().first(), kCash);
+    EXPECT_EQ(PaymentMethod::builtIn().first(), kCashMethod);
     EXPECT_EQ(PaymentMethod::builtIn().at(3), kCard);
     EXPECT_EQ(
         PaymentMethod::unknown(),

@@ -20,7 +20,7 @@ QList<ModifierOption> options(int count) {
     return list;
 }
 
-QStringList ids(std::initializer_list<const char*> names) {
+QStringList productIds(std::initializer_list<const char*> names) {
     QStringList list;
     for (const char* name : names) {
         list.append(QString::fromUtf8(name));
@@ -76,7 +76,7 @@ TEST(ProductTest, CopyWithReplacesOnlyTheGivenFields) {
 }
 
 TEST(CatalogCodesTest, TagsAndSelectionTypesFromConfiguredCodes) {
-    EXPECT_EQ(productTagsFromCodes(ids({"promo", "desconocido", "mas_vendido", "promo"})),
+    EXPECT_EQ(productTagsFromCodes(productIds({"promo", "desconocido", "mas_vendido", "promo"})),
               (QList<ProductTag>{ProductTag::bestSeller, ProductTag::promo}));
     EXPECT_EQ(labelOf(ProductTag::bestSeller), QStringLiteral("Más vendido"));
     EXPECT_EQ(labelOf(ProductTag::promo), QStringLiteral("Promo"));
@@ -110,23 +110,24 @@ TEST(ModifierTest, ValidatesChoicesInRuleOrder) {
         std::optional<QString> problem;
     } cases[] = {
         {&requiredSingle, {}, QStringLiteral("Elige una opción de Término")},
-        {&requiredSingle, ids({"o1"}), std::nullopt},
-        {&requiredSingle, ids({"o1", "o2"}), QStringLiteral("Solo puedes elegir una opción de Término")},
+        {&requiredSingle, productIds({"o1"}), std::nullopt},
+        {&requiredSingle, productIds({"o1", "o2"}),
+         QStringLiteral("Solo puedes elegir una opción de Término")},
         // The repeat is reported before the count.
-        {&requiredSingle, ids({"o1", "o1"}), QStringLiteral("Hay una opción repetida en Término")},
-        {&requiredSingle, ids({"o9"}), QStringLiteral("Opción no válida en Término")},
-        {&requiredSingle, ids({"o9", "o9"}), QStringLiteral("Hay una opción repetida en Término")},
+        {&requiredSingle, productIds({"o1", "o1"}), QStringLiteral("Hay una opción repetida en Término")},
+        {&requiredSingle, productIds({"o9"}), QStringLiteral("Opción no válida en Término")},
+        {&requiredSingle, productIds({"o9", "o9"}), QStringLiteral("Hay una opción repetida en Término")},
         {&optionalSingle, {}, std::nullopt},
-        {&optionalSingle, ids({"o3"}), std::nullopt},
-        {&optionalSingle, ids({"o3", "o1"}), QStringLiteral("Solo puedes elegir una opción de Salsa")},
-        {&atLeastTwo, ids({"o1"}), QStringLiteral("Elige al menos 2 opciones de Extras")},
+        {&optionalSingle, productIds({"o3"}), std::nullopt},
+        {&optionalSingle, productIds({"o3", "o1"}), QStringLiteral("Solo puedes elegir una opción de Salsa")},
+        {&atLeastTwo, productIds({"o1"}), QStringLiteral("Elige al menos 2 opciones de Extras")},
         {&atLeastTwo, {}, QStringLiteral("Elige al menos 2 opciones de Extras")},
-        {&atLeastTwo, ids({"o1", "o2"}), std::nullopt},
-        {&atLeastTwo, ids({"o1", "o2", "o3"}), std::nullopt},
-        {&atLeastTwo, ids({"o4", "o3", "o2", "o1"}), std::nullopt},
+        {&atLeastTwo, productIds({"o1", "o2"}), std::nullopt},
+        {&atLeastTwo, productIds({"o1", "o2", "o3"}), std::nullopt},
+        {&atLeastTwo, productIds({"o4", "o3", "o2", "o1"}), std::nullopt},
         {&upToThree, {}, QStringLiteral("Elige una opción de Extras")},
-        {&upToThree, ids({"o1", "o2", "o3"}), std::nullopt},
-        {&upToThree, ids({"o1", "o2", "o3", "o4"}),
+        {&upToThree, productIds({"o1", "o2", "o3"}), std::nullopt},
+        {&upToThree, productIds({"o1", "o2", "o3", "o4"}),
          QStringLiteral("Puedes elegir hasta 3 opciones de Extras")},
     };
     for (const auto& c : cases) {
@@ -187,10 +188,11 @@ protected:
 };
 
 TEST_F(FromProductTest, BuildsAPendingLineWithOptionsInModifierThenChosenOrder) {
-    const TicketItem item = TicketItem::fromProduct(
-        lomo, QStringLiteral("i1"), QStringLiteral("w1"), Money(1), 2,
-        {{QStringLiteral("extras"), ids({"queso", "huevo"})}, {QStringLiteral("termino"), ids({"jugoso"})}},
-        QStringLiteral("  sin cebolla "));
+    const TicketItem item =
+        TicketItem::fromProduct(lomo, QStringLiteral("i1"), QStringLiteral("w1"), Money(1), 2,
+                                {{QStringLiteral("extras"), productIds({"queso", "huevo"})},
+                                 {QStringLiteral("termino"), productIds({"jugoso"})}},
+                                QStringLiteral("  sin cebolla "));
     EXPECT_EQ(item.id(), QStringLiteral("i1"));
     EXPECT_EQ(item.productId(), QStringLiteral("lomo"));
     EXPECT_EQ(item.name(), QStringLiteral("Lomo saltado"));
@@ -243,7 +245,7 @@ TEST_F(FromProductTest, OpenPriceProductUsesTheTypedPrice) {
 
 TEST_F(FromProductTest, RefusesInTheRuleOrder) {
     const Product soldOut = lomo.copyWith({.available = false});
-    const OptionSelections foreign{{QStringLiteral("otro"), ids({"x"})}};
+    const OptionSelections foreign{{QStringLiteral("otro"), productIds({"x"})}};
     const std::function<void()> notSellableAndEverythingElseWrong = [&] {
         TicketItem::fromProduct(soldOut, QStringLiteral("i"), QStringLiteral("w"), std::nullopt, 0, foreign);
     };
@@ -258,9 +260,9 @@ TEST_F(FromProductTest, RefusesInTheRuleOrder) {
     }
     expectRefused<ModifierSelectionException>(
         [&] {
-            TicketItem::fromProduct(
-                lomo, QStringLiteral("i"), QStringLiteral("w"), std::nullopt, 1,
-                {{QStringLiteral("termino"), ids({"jugoso"})}, {QStringLiteral("otro"), ids({"x"})}});
+            TicketItem::fromProduct(lomo, QStringLiteral("i"), QStringLiteral("w"), std::nullopt, 1,
+                                    {{QStringLiteral("termino"), productIds({"jugoso"})},
+                                     {QStringLiteral("otro"), productIds({"x"})}});
         },
         QStringLiteral("Modificador desconocido para Lomo saltado"));
     expectRefused<ModifierSelectionException>(
@@ -269,8 +271,8 @@ TEST_F(FromProductTest, RefusesInTheRuleOrder) {
     expectRefused<ModifierSelectionException>(
         [&] {
             TicketItem::fromProduct(lomo, QStringLiteral("i"), QStringLiteral("w"), std::nullopt, 1,
-                                    {{QStringLiteral("termino"), ids({"cocido"})},
-                                     {QStringLiteral("extras"), ids({"huevo", "palta"})}});
+                                    {{QStringLiteral("termino"), productIds({"cocido"})},
+                                     {QStringLiteral("extras"), productIds({"huevo", "palta"})}});
         },
         QStringLiteral("Palta está agotado"));
 }

@@ -5,12 +5,12 @@
 namespace tepali {
 namespace {
 
-const QDateTime at(QDate(2026, 12, 14), QTime(21, 0), Qt::UTC);
+const QDateTime eventAt(QDate(2026, 12, 14), QTime(21, 0), Qt::UTC);
 
 TEST(EventsTest, TablesChangeIsAJoinOnlyWhenNoPreviousTableIsLeft) {
     const auto change = [](QSet<QString> previous, QStringList now) {
         return TicketTablesChanged(Ticket({.id = QStringLiteral("t1"), .tableIds = std::move(now)}),
-                                   std::move(previous), QStringLiteral("w1"), at, {});
+                                   std::move(previous), QStringLiteral("w1"), eventAt, {});
     };
     const QString m1 = QStringLiteral("m1");
     const QString m2 = QStringLiteral("m2");
@@ -21,7 +21,7 @@ TEST(EventsTest, TablesChangeIsAJoinOnlyWhenNoPreviousTableIsLeft) {
 }
 
 TEST(EventsTest, AReceiptVoidedOnItsOwnSessionIsNotFromAPreviousOne) {
-    const CashSession open = CashSession::open(QStringLiteral("s2"), Money(0), QStringLiteral("w1"), at);
+    const CashSession open = CashSession::open(QStringLiteral("s2"), Money(0), QStringLiteral("w1"), eventAt);
     const auto voidOf = [&open](const char* saleSession) {
         const ClosedSale sale(
             QString::fromUtf8(saleSession), {},

@@ -119,7 +119,7 @@ TEST(StockChangeTest, LimitsOfAManualChange) {
     EXPECT_EQ(codeOf(StockTarget::option), QStringLiteral("option"));
 }
 
-const QDateTime at(QDate(2026, 12, 14), QTime(21, 0), Qt::UTC);
+const QDateTime stockAt(QDate(2026, 12, 14), QTime(21, 0), Qt::UTC);
 
 Ticket ticketOf(QList<TicketItem> items) {
     return Ticket({.id = QStringLiteral("t1"), .items = std::move(items)});
@@ -128,7 +128,7 @@ Ticket ticketOf(QList<TicketItem> items) {
 TEST(StockDeltaTest, SentLinesTakeTheirProductsAndEachDistinctOption) {
     const QList<TicketItem> sent{line("i1", "p1", 2, ItemStatus::sent),
                                  line("i2", "p1", 1, ItemStatus::sent, {picked(cheese), picked(cheese)})};
-    const StockDelta saved = StockDelta::of(TicketSaved(ticketOf(sent), sent, true, at, std::nullopt));
+    const StockDelta saved = StockDelta::of(TicketSaved(ticketOf(sent), sent, true, stockAt, std::nullopt));
     EXPECT_EQ(saved.products(), (QList<StockCount>{{QStringLiteral("p1"), -3}}));
     EXPECT_EQ(saved.options(), (QList<StockCount>{{QStringLiteral("o1"), -1}}));
 
@@ -148,24 +148,26 @@ TEST(StockDeltaTest, SentLinesTakeTheirProductsAndEachDistinctOption) {
 TEST(StockDeltaTest, VoidedSentLinesGiveStockBack) {
     const TicketItem voided = line("i1", "p1", 2, ItemStatus::voided, {picked(cheese)});
     const StockDelta one =
-        StockDelta::of(ItemVoided(ticketOf({voided}), voided, QStringLiteral("w1"), at, {}));
+        StockDelta::of(ItemVoided(ticketOf({voided}), voided, QStringLiteral("w1"), stockAt, {}));
     EXPECT_EQ(one.products(), (QList<StockCount>{{QStringLiteral("p1"), 2}}));
     EXPECT_EQ(one.options(), (QList<StockCount>{{QStringLiteral("o1"), 2}}));
     const StockDelta all =
         StockDelta::of(TicketVoided(ticketOf({voided}), {voided, line("i2", "p3", 1, ItemStatus::voided)},
-                                    QStringLiteral("w1"), at, std::nullopt, {}));
+                                    QStringLiteral("w1"), stockAt, std::nullopt, {}));
     EXPECT_EQ(all.products(), (QList<StockCount>{{QStringLiteral("p1"), 2}, {QStringLiteral("p3"), 1}}));
 }
 
 TEST(StockDeltaTest, OtherEventsChangeNoStock) {
-    const CashSession session = CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w1"), at);
+    const CashSession session =
+        CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w1"), stockAt);
     EXPECT_TRUE(StockDelta::of(CashOpened(session)).isEmpty());
     EXPECT_TRUE(StockDelta::of(CashClosed(session)).isEmpty());
     EXPECT_TRUE(StockDelta::of(TicketTablesChanged(ticketOf({line("i1", "p1", 2, ItemStatus::sent)}), {},
-                                                   QStringLiteral("w1"), at, {}))
+                                                   QStringLiteral("w1"), stockAt, {}))
                     .isEmpty());
-    EXPECT_TRUE(StockDelta::of(Audited(AuditEntry::pinFailed(QStringLiteral("a1"), at, PinPrompt::signIn, 1)))
-                    .isEmpty());
+    EXPECT_TRUE(
+        StockDelta::of(Audited(AuditEntry::pinFailed(QStringLiteral("a1"), stockAt, PinPrompt::signIn, 1)))
+            .isEmpty());
 }
 
 } // namespace

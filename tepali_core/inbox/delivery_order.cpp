@@ -11,7 +11,7 @@
 namespace tepali {
 namespace {
 
-constexpr JsonRecord kOrder = inboxRecord("un pedido por enlace");
+constexpr JsonRecord kLinkOrder = inboxRecord("un pedido por enlace");
 
 /// The value under `key` by code; none when absent, null or unknown; a value that is not a text fails.
 template <typename Enum> std::optional<Enum> strictCode(const JsonFields& order, std::string_view key) {
@@ -71,7 +71,7 @@ DeliveryOrder::DeliveryOrder(Fields fields)
     : m(std::move(fields)) {}
 
 DeliveryOrder DeliveryOrder::fromJson(const Json& object, const Clock& clock) {
-    const JsonFields order(object, kOrder);
+    const JsonFields order(object, kLinkOrder);
     Fields fields;
     fields.id = order.requiredText("id");
     fields.number = numberOf(order, object);

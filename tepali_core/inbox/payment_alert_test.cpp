@@ -8,7 +8,7 @@ namespace tepali {
 namespace {
 
 const QDateTime now(QDate(2026, 3, 7), QTime(12, 0));
-const FixedClock clock(now);
+const FixedClock alertClock(now);
 
 PaymentAlert alertAt(const QDateTime& date) {
     return PaymentAlert({.id = "a1", .app = "yape", .amount = Money(1000), .date = date});
@@ -24,7 +24,7 @@ TEST(PaymentAlertTest, ReadsAnAlertWithFallbacks) {
             {"remitente", "  Rosa Q. "},
             {"codigo", " 123 "},
         },
-        clock);
+        alertClock);
     EXPECT_EQ(full.app(), "plin");
     EXPECT_EQ(full.amount(), Money(2550));
     EXPECT_EQ(full.date(), QDateTime(QDate(2026, 3, 7), QTime(11, 58)));
@@ -33,13 +33,13 @@ TEST(PaymentAlertTest, ReadsAnAlertWithFallbacks) {
     EXPECT_FALSE(full.isTest());
 
     const PaymentAlert bare = PaymentAlert::fromJson(
-        {{"id", "a2"}, {"monto_cents", 100}, {"fecha", "ayer"}, {"remitente", " "}}, clock);
+        {{"id", "a2"}, {"monto_cents", 100}, {"fecha", "ayer"}, {"remitente", " "}}, alertClock);
     EXPECT_EQ(bare.app(), "yape");
     EXPECT_EQ(bare.date(), now);
     EXPECT_EQ(bare.sender(), std::nullopt);
     EXPECT_TRUE(
-        PaymentAlert::fromJson({{"id", "a3"}, {"monto_cents", 1}, {"app", "prueba"}}, clock).isTest());
-    EXPECT_EQ(PaymentAlert::fromJson({{"id", "a4"}, {"monto_cents", " 1250.7 "}}, clock).amount(),
+        PaymentAlert::fromJson({{"id", "a3"}, {"monto_cents", 1}, {"app", "prueba"}}, alertClock).isTest());
+    EXPECT_EQ(PaymentAlert::fromJson({{"id", "a4"}, {"monto_cents", " 1250.7 "}}, alertClock).amount(),
               Money(1250));
 }
 
@@ -53,8 +53,9 @@ TEST(PaymentAlertTest, AnAlertWithoutIdOrAmountBreaksTheFeed) {
         {{"id", "a1"}, {"monto_cents", true}},
     };
     for (const Json& alert : broken) {
-        EXPECT_THROW(PaymentAlert::fromJson(alert, clock), FormatError) << alert.dump();
-        EXPECT_THROW(PaymentAlertFeed::fromJson({{"alertas", Json::array({alert})}}, clock), FormatError);
+        EXPECT_THROW(PaymentAlert::fromJson(alert, alertClock), FormatError) << alert.dump();
+        EXPECT_THROW(PaymentAlertFeed::fromJson({{"alertas", Json::array({alert})}}, alertClock),
+                     FormatError);
     }
 }
 
@@ -86,7 +87,7 @@ TEST(PaymentAlertTest, ReadsTheFeedAndSkipsElementsThatAreNotAlerts) {
                  {{{"id", "a1"}, {"monto_cents", 100}}, 5, "x", {{"id", "a2"}, {"monto_cents", 200}}})},
             {"ultimo_contacto", "2026-03-07T16:50:00Z"},
         },
-        clock);
+        alertClock);
     EXPECT_TRUE(feed.active());
     EXPECT_TRUE(feed.allowed());
     ASSERT_EQ(feed.alerts().size(), 2);
@@ -94,7 +95,7 @@ TEST(PaymentAlertTest, ReadsTheFeedAndSkipsElementsThatAreNotAlerts) {
     EXPECT_EQ(feed.lastContact(), QDateTime(QDate(2026, 3, 7), QTime(11, 50)));
 
     const PaymentAlertFeed empty =
-        PaymentAlertFeed::fromJson({{"activo", "true"}, {"permiso", false}}, clock);
+        PaymentAlertFeed::fromJson({{"activo", "true"}, {"permiso", false}}, alertClock);
     EXPECT_FALSE(empty.active());
     EXPECT_FALSE(empty.allowed());
     EXPECT_TRUE(empty.alerts().isEmpty());

@@ -13,7 +13,7 @@ namespace tepali {
 namespace {
 
 constexpr JsonRecord kLine = inboxRecord("una línea de pedido");
-constexpr JsonRecord kOrder = inboxRecord("un pedido QR");
+constexpr JsonRecord kQrOrder = inboxRecord("un pedido QR");
 
 // A guest's line never takes stock back nor lowers the bill: at least one of it, never below zero.
 constexpr WholeRange kQuantityRange{1, std::numeric_limits<int>::max()};
@@ -100,7 +100,7 @@ QrOrder::QrOrder(Fields fields)
     : m(std::move(fields)) {}
 
 QrOrder QrOrder::fromJson(const Json& object, const Clock& clock) {
-    const JsonFields order(object, kOrder);
+    const JsonFields order(object, kQrOrder);
     Fields fields;
     fields.id = order.requiredText("id");
     fields.tableId = order.requiredText("mesa_id");

@@ -11,9 +11,9 @@
 namespace tepali {
 namespace {
 
-const FixedClock clock(QDateTime(QDate(2026, 3, 7), QTime(12, 0)));
+const FixedClock qrClock(QDateTime(QDate(2026, 3, 7), QTime(12, 0)));
 
-Json line(Json extra = Json::object()) {
+Json qrOrderLine(Json extra = Json::object()) {
     Json json = {{"producto_id", "p1"}, {"nombre", "Lomo saltado"}, {"cantidad", 1}, {"precio_cents", 2500}};
     json.update(extra);
     return json;
@@ -34,12 +34,12 @@ TEST(QrOrderTest, ReadsTheInboxEntryWithFallbacks) {
             {"mesa", "  Mesa 4 "},
             {"cliente", " "},
             {"nota", " sin ají "},
-            {"productos",
-             Json::array({line({{"cantidad", 2.7}, {"precio_cents", 1590.9}}), 5, line({{"cantidad", 3}})})},
+            {"productos", Json::array({qrOrderLine({{"cantidad", 2.7}, {"precio_cents", 1590.9}}), 5,
+                                       qrOrderLine({{"cantidad", 3}})})},
             {"total_cents", 4500.8},
             {"fecha", "2026-03-07T14:05:00Z"},
         },
-        clock);
+        qrClock);
     EXPECT_EQ(order.table(), "Mesa 4");
     EXPECT_EQ(order.place(), "Mesa 4");
     EXPECT_EQ(order.customer(), std::nullopt);
@@ -51,15 +51,16 @@ TEST(QrOrderTest, ReadsTheInboxEntryWithFallbacks) {
     EXPECT_EQ(order.total(), Money(4500));
     EXPECT_EQ(order.date(), QDateTime(QDate(2026, 3, 7), QTime(9, 5)));
 
-    const QrOrder bare = QrOrder::fromJson({{"id", "q2"}, {"mesa_id", "t1"}, {"salon", " Terraza "}}, clock);
+    const QrOrder bare =
+        QrOrder::fromJson({{"id", "q2"}, {"mesa_id", "t1"}, {"salon", " Terraza "}}, qrClock);
     EXPECT_EQ(bare.place(), "Mesa · Terraza");
     EXPECT_EQ(bare.total(), Money::zero);
     EXPECT_TRUE(bare.lines().isEmpty());
-    EXPECT_EQ(bare.date(), clock.now());
+    EXPECT_EQ(bare.date(), qrClock.now());
 }
 
 TEST(QrOrderTest, RefusesMissingOrMistypedKeys) {
-    const Json good = {{"id", "q1"}, {"mesa_id", "t1"}, {"productos", Json::array({line()})}};
+    const Json good = {{"id", "q1"}, {"mesa_id", "t1"}, {"productos", Json::array({qrOrderLine()})}};
     const std::vector<std::function<void(Json&)>> breaks = {
         [](Json& o) { o.erase("id"); },
         [](Json& o) { o["mesa_id"] = 7; },
@@ -72,11 +73,11 @@ TEST(QrOrderTest, RefusesMissingOrMistypedKeys) {
         [](Json& o) { o["productos"][0]["precio_cents"] = nullptr; },
         [](Json& o) { o["productos"][0]["opciones"] = Json::object(); },
     };
-    EXPECT_NO_THROW(QrOrder::fromJson(good, clock));
+    EXPECT_NO_THROW(QrOrder::fromJson(good, qrClock));
     for (size_t i = 0; i < breaks.size(); ++i) {
         Json broken = good;
         breaks[i](broken);
-        EXPECT_THROW(QrOrder::fromJson(broken, clock), FormatError) << "case " << i;
+        EXPECT_THROW(QrOrder::fromJson(broken, qrClock), FormatError) << "case " << i;
     }
 }
 
@@ -108,15 +109,15 @@ TEST(QrOrderTest, QuantityAndPriceMustFitATicketLine) {
     };
     for (const Case& c : cases) {
         const Json order = {
-            {"id", "q1"}, {"mesa_id", "t1"}, {"productos", Json::array({line({{c.key, c.value}})})}};
+            {"id", "q1"}, {"mesa_id", "t1"}, {"productos", Json::array({qrOrderLine({{c.key, c.value}})})}};
         const std::string label = std::string(c.key) + " " + c.value.dump();
         if (!c.read) {
-            expectRefused<FormatError>([&] { QrOrder::fromJson(order, clock); },
+            expectRefused<FormatError>([&] { QrOrder::fromJson(order, qrClock); },
                                        QStringLiteral("«") + c.key +
                                            "» falta o no es válido en una línea de pedido");
             continue;
         }
-        const QrOrderLine read = QrOrder::fromJson(order, clock).lines().at(0);
+        const QrOrderLine read = QrOrder::fromJson(order, qrClock).lines().at(0);
         EXPECT_EQ(std::string(c.key) == "cantidad" ? read.quantity() : read.unitPrice().cents(), *c.read)
             << label;
     }
@@ -124,22 +125,22 @@ TEST(QrOrderTest, QuantityAndPriceMustFitATicketLine) {
 
 // Two guest lines of the largest quantity overflowed the int count.
 TEST(QrOrderTest, ItemCountHoldsAtTheLargestInt) {
-    const Json huge = line({{"cantidad", std::numeric_limits<int>::max()}});
-    const QrOrder order =
-        QrOrder::fromJson({{"id", "q1"}, {"mesa_id", "t1"}, {"productos", Json::array({huge, huge})}}, clock);
+    const Json huge = qrOrderLine({{"cantidad", std::numeric_limits<int>::max()}});
+    const QrOrder order = QrOrder::fromJson(
+        {{"id", "q1"}, {"mesa_id", "t1"}, {"productos", Json::array({huge, huge})}}, qrClock);
     EXPECT_EQ(order.itemCount(), std::numeric_limits<int>::max());
 }
 
 TEST(QrOrderTest, LineTotalsDetailsAndTicketItem) {
-    const QrOrderLine both = QrOrderLine::fromJson(line({
+    const QrOrderLine both = QrOrderLine::fromJson(qrOrderLine({
         {"nota", " bien cocido "},
         {"opciones", Json::array({option("Huevo", 200), "x", option("Queso", 150)})},
     }));
     EXPECT_EQ(both.unitTotal(), Money(2500 + 350));
     EXPECT_EQ(both.detail(), "Huevo · Queso · «bien cocido»");
-    EXPECT_EQ(QrOrderLine::fromJson(line({{"opciones", Json::array({option("Huevo", 0)})}})).detail(),
+    EXPECT_EQ(QrOrderLine::fromJson(qrOrderLine({{"opciones", Json::array({option("Huevo", 0)})}})).detail(),
               "Huevo");
-    EXPECT_EQ(QrOrderLine::fromJson(line()).detail(), "");
+    EXPECT_EQ(QrOrderLine::fromJson(qrOrderLine()).detail(), "");
 
     const TicketItem item = both.toTicketItem("i1", "w1");
     EXPECT_EQ(item.id(), "i1");

@@ -7,7 +7,7 @@
 namespace tepali {
 namespace {
 
-ElectronicDocument read(const std::string& extra) {
+ElectronicDocument readDocument(const std::string& extra) {
     const std::string json =
         R"({"id":"d1","receipt_id":"r1","ticket_id":"t1")" + (extra.empty() ? "" : "," + extra) + "}";
     const auto document = ElectronicDocument::fromRow(Json::parse(json));
@@ -18,7 +18,7 @@ ElectronicDocument read(const std::string& extra) {
 }
 
 TEST(ElectronicDocumentTest, ReadsAFullRow) {
-    const auto document = read(
+    const auto document = readDocument(
         R"("kind":"factura","status":"ACCEPTED","created_at":"2026-03-01T15:04:05.123Z","reference_id":"x",)"
         R"("customer":{"doc_type":"6","doc_number":"20607531189","name":"X SAC"},"number":"F001-00000012",)"
         R"("total_cents":11800,"igv_cents":"1800","taxable_cents":10000.0,"igv_rate":"0.18",)"
@@ -50,27 +50,29 @@ TEST(ElectronicDocumentTest, ReadsAFullRow) {
 }
 
 TEST(ElectronicDocumentTest, FallsBackLeniently) {
-    const auto bare = read("");
+    const auto bare = readDocument("");
     EXPECT_EQ(bare.kind(), ElectronicDocumentKind::boleta);
     EXPECT_EQ(bare.status(), ElectronicDocumentStatus::pending);
     EXPECT_EQ(bare.createdAt(), QDateTime::fromSecsSinceEpoch(0));
     EXPECT_FALSE(bare.isTest());
     EXPECT_EQ(bare.customer(), std::nullopt);
 
-    EXPECT_EQ(read(R"("status":"ACCEPTED_WITH_OBSERVATIONS")").status(), ElectronicDocumentStatus::observed);
-    EXPECT_EQ(read(R"("status":"accepted")").status(), ElectronicDocumentStatus::pending);
-    EXPECT_EQ(read(R"("kind":"ticket")").kind(), ElectronicDocumentKind::boleta);
-    EXPECT_EQ(read(R"("void_mode":"otro")").voidMode(), std::nullopt);
-    EXPECT_EQ(read(R"("created_at":1700000000)").createdAt(), QDateTime::fromSecsSinceEpoch(0));
-    EXPECT_EQ(read(R"("issue_date":"ayer")").issueDate(), std::nullopt);
+    EXPECT_EQ(readDocument(R"("status":"ACCEPTED_WITH_OBSERVATIONS")").status(),
+              ElectronicDocumentStatus::observed);
+    EXPECT_EQ(readDocument(R"("status":"accepted")").status(), ElectronicDocumentStatus::pending);
+    EXPECT_EQ(readDocument(R"("kind":"ticket")").kind(), ElectronicDocumentKind::boleta);
+    EXPECT_EQ(readDocument(R"("void_mode":"otro")").voidMode(), std::nullopt);
+    EXPECT_EQ(readDocument(R"("created_at":1700000000)").createdAt(), QDateTime::fromSecsSinceEpoch(0));
+    EXPECT_EQ(readDocument(R"("issue_date":"ayer")").issueDate(), std::nullopt);
     // A day alone is that local day from its midnight, not UTC midnight (the evening before in Lima).
-    EXPECT_EQ(read(R"("issue_date":"2026-03-06")").issueDate(), QDateTime(QDate(2026, 3, 6), QTime(0, 0)));
-    EXPECT_EQ(read(R"("issue_date":"2026-02-30")").issueDate(), std::nullopt);
-    EXPECT_EQ(read(R"("issue_date":"2026-3-6")").issueDate(), std::nullopt);
-    EXPECT_FALSE(read(R"("env":"produccion")").isTest());
-    EXPECT_EQ(read(R"("number":"  ","hash":5)").number(), std::nullopt);
-    EXPECT_EQ(read(R"("customer":"Ana")").customer(), std::nullopt);
-    EXPECT_EQ(read(R"("kind":null)").kind(), ElectronicDocumentKind::boleta);
+    EXPECT_EQ(readDocument(R"("issue_date":"2026-03-06")").issueDate(),
+              QDateTime(QDate(2026, 3, 6), QTime(0, 0)));
+    EXPECT_EQ(readDocument(R"("issue_date":"2026-02-30")").issueDate(), std::nullopt);
+    EXPECT_EQ(readDocument(R"("issue_date":"2026-3-6")").issueDate(), std::nullopt);
+    EXPECT_FALSE(readDocument(R"("env":"produccion")").isTest());
+    EXPECT_EQ(readDocument(R"("number":"  ","hash":5)").number(), std::nullopt);
+    EXPECT_EQ(readDocument(R"("customer":"Ana")").customer(), std::nullopt);
+    EXPECT_EQ(readDocument(R"("kind":null)").kind(), ElectronicDocumentKind::boleta);
 
     const struct {
         const char* value;
@@ -80,7 +82,7 @@ TEST(ElectronicDocumentTest, FallsBackLeniently) {
         {"true", std::nullopt}, {"\"doce\"", std::nullopt}, {"1e300", std::nullopt},
     };
     for (const auto& a : amounts) {
-        const auto total = read(std::string(R"("total_cents":)") + a.value).total();
+        const auto total = readDocument(std::string(R"("total_cents":)") + a.value).total();
         EXPECT_EQ(total, a.cents ? std::optional<Money>(Money(*a.cents)) : std::nullopt) << a.value;
     }
 
@@ -91,7 +93,7 @@ TEST(ElectronicDocumentTest, FallsBackLeniently) {
 
 TEST(ElectronicDocumentTest, CodesOfTheWrongTypeMakeTheRowUnreadable) {
     for (const char* extra : {R"("kind":3)", R"("status":{})", R"("void_mode":true)"}) {
-        EXPECT_THROW(read(extra), JsonTypeError) << extra;
+        EXPECT_THROW(readDocument(extra), JsonTypeError) << extra;
     }
 }
 

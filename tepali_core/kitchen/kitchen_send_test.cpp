@@ -5,15 +5,15 @@
 namespace tepali {
 namespace {
 
-const QDateTime at(QDate(2026, 12, 14), QTime(20, 30), Qt::UTC);
+const QDateTime kitchenAt(QDate(2026, 12, 14), QTime(20, 30), Qt::UTC);
 
 SelectedOption chosen(const char* modifier, const char* option) {
     return SelectedOption(QString::fromUtf8(modifier), QString::fromUtf8(modifier), QString::fromUtf8(option),
                           QString::fromUtf8(option), Money(0));
 }
 
-TicketItem line(const char* id, const char* productId, ItemStatus status = ItemStatus::sent,
-                QList<SelectedOption> selections = {}) {
+TicketItem kitchenLine(const char* id, const char* productId, ItemStatus status = ItemStatus::sent,
+                       QList<SelectedOption> selections = {}) {
     return TicketItem({.id = QString::fromUtf8(id),
                        .productId = QString::fromUtf8(productId),
                        .name = QStringLiteral("Plato ") + QString::fromUtf8(id),
@@ -25,7 +25,7 @@ TicketItem line(const char* id, const char* productId, ItemStatus status = ItemS
 }
 
 KitchenOrder::Send sendOf(QList<TicketItem> items) {
-    return {.at = at,
+    return {.at = kitchenAt,
             .categoryOf = [](const QString& productId) -> std::optional<QString> {
                 if (productId == QStringLiteral("p1")) {
                     return QStringLiteral("fondos");
@@ -45,8 +45,8 @@ KitchenOrder::Send sendOf(QList<TicketItem> items) {
 }
 
 TEST(KitchenSendTest, BuildsAPendingOrderOfTheSentLinesWithoutVoidedOnes) {
-    const auto order = KitchenOrder::send(
-        sendOf({line("i1", "p1"), line("i2", "p2", ItemStatus::voided), line("i3", "p2")}));
+    const auto order = KitchenOrder::send(sendOf(
+        {kitchenLine("i1", "p1"), kitchenLine("i2", "p2", ItemStatus::voided), kitchenLine("i3", "p2")}));
     ASSERT_TRUE(order);
     EXPECT_EQ(order->id(), QStringLiteral("k1"));
     EXPECT_EQ(order->ticketId(), QStringLiteral("t1"));
@@ -54,8 +54,8 @@ TEST(KitchenSendTest, BuildsAPendingOrderOfTheSentLinesWithoutVoidedOnes) {
     EXPECT_EQ(order->orderNumber(), QStringLiteral("B-12"));
     EXPECT_EQ(order->mode(), ServiceMode::takeAway);
     EXPECT_EQ(order->label(), QStringLiteral("Mesa 4"));
-    EXPECT_EQ(order->labelAt(), at);
-    EXPECT_EQ(order->sentAt(), at);
+    EXPECT_EQ(order->labelAt(), kitchenAt);
+    EXPECT_EQ(order->sentAt(), kitchenAt);
     EXPECT_TRUE(order->isAddition());
     EXPECT_EQ(order->status(), KitchenStatus::pending);
     EXPECT_EQ(order->sentBy(), QStringLiteral("w1"));
@@ -72,11 +72,11 @@ TEST(KitchenSendTest, BuildsAPendingOrderOfTheSentLinesWithoutVoidedOnes) {
 
 TEST(KitchenSendTest, NothingToSendGivesNoOrder) {
     EXPECT_FALSE(KitchenOrder::send(sendOf({})));
-    EXPECT_FALSE(KitchenOrder::send(sendOf({line("i1", "p1", ItemStatus::voided)})));
+    EXPECT_FALSE(KitchenOrder::send(sendOf({kitchenLine("i1", "p1", ItemStatus::voided)})));
 }
 
 TEST(KitchenSendTest, ATicketWithoutOrderNumberSendsAnEmptyOne) {
-    KitchenOrder::Send send = sendOf({line("i1", "p1")});
+    KitchenOrder::Send send = sendOf({kitchenLine("i1", "p1")});
     send.ticket = Ticket({.id = QStringLiteral("t2")});
     EXPECT_EQ(KitchenOrder::send(send)->orderNumber(), QString());
     EXPECT_EQ(KitchenOrder::send(send)->mode(), ServiceMode::dineIn);
@@ -84,14 +84,14 @@ TEST(KitchenSendTest, ATicketWithoutOrderNumberSendsAnEmptyOne) {
 
 TEST(KitchenSendTest, OptionsAreGroupedByModifierInOrderOfFirstChoice) {
     const TicketItem ticketLine =
-        line("i1", "p1", ItemStatus::sent,
-             {chosen("Término", "A punto"), chosen("Extras", "Queso"), chosen("Término", "Jugoso")});
+        kitchenLine("i1", "p1", ItemStatus::sent,
+                    {chosen("Término", "A punto"), chosen("Extras", "Queso"), chosen("Término", "Jugoso")});
     const KitchenItem item = KitchenItem::fromTicketItem(ticketLine, std::nullopt);
     EXPECT_EQ(item.options(),
               (QStringList{QStringLiteral("Término: A punto, Jugoso"), QStringLiteral("Extras: Queso")}));
     EXPECT_FALSE(item.voided());
-    EXPECT_TRUE(
-        KitchenItem::fromTicketItem(line("i2", "p1", ItemStatus::voided), QStringLiteral("c")).voided());
+    EXPECT_TRUE(KitchenItem::fromTicketItem(kitchenLine("i2", "p1", ItemStatus::voided), QStringLiteral("c"))
+                    .voided());
 }
 
 } // namespace

@@ -14,7 +14,7 @@ PrinterConfig printer(const char* id, bool isDefault, std::optional<QStringList>
     return PrinterConfig(fields);
 }
 
-KitchenItem item(const char* id, std::optional<QString> categoryId) {
+KitchenItem kitchenItem(const char* id, std::optional<QString> categoryId) {
     KitchenItem::Fields fields;
     fields.id = QString::fromUtf8(id);
     fields.name = fields.id;
@@ -29,7 +29,7 @@ KitchenOrder order(QList<KitchenItem> items) {
     return KitchenOrder(fields);
 }
 
-QStringList ids(const QList<PrinterConfig>& printers) {
+QStringList kitchenIds(const QList<PrinterConfig>& printers) {
     QStringList result;
     for (const PrinterConfig& printer : printers) {
         result.append(printer.id());
@@ -81,13 +81,14 @@ TEST(KitchenRoutingTest, PrintersOfOneLine) {
         {"not shown on the display", {allA, mainsB}, QString("food"), mainsOnScreen, {"A"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ids(KitchenRouting::printersFor(c.category, c.printers, c.screen)), c.expected) << c.name;
+        EXPECT_EQ(kitchenIds(KitchenRouting::printersFor(c.category, c.printers, c.screen)), c.expected)
+            << c.name;
     }
 }
 
 TEST(KitchenRoutingTest, SplitKeepsThePrintersOrder) {
     const KitchenOrder drinkThenFood =
-        order({item("x", "food"), item("y", "drinks"), item("z", std::nullopt)});
+        order({kitchenItem("x", "food"), kitchenItem("y", "drinks"), kitchenItem("z", std::nullopt)});
     const QList<PrinterShare> shares =
         KitchenRouting::split(drinkThenFood, {drinksA, allB}, std::nullopt, std::nullopt);
     ASSERT_EQ(shares.size(), 2);
@@ -105,7 +106,8 @@ TEST(KitchenRoutingTest, SplitKeepsThePrintersOrder) {
 }
 
 TEST(KitchenRoutingTest, PrintableLeavesOutWhatTheDisplayShows) {
-    const KitchenOrder lines = order({item("x", "mains"), item("y", "drinks"), item("z", std::nullopt)});
+    const KitchenOrder lines =
+        order({kitchenItem("x", "mains"), kitchenItem("y", "drinks"), kitchenItem("z", std::nullopt)});
     EXPECT_EQ(KitchenRouting::printable(lines, std::nullopt, QStringList{"mains"}), QStringList({"y", "z"}));
     EXPECT_EQ(KitchenRouting::printable(lines, QSet<QString>{"x", "y"}, std::nullopt),
               QStringList({"x", "y"}));
@@ -116,7 +118,7 @@ TEST(KitchenRoutingTest, SetUpChecks) {
     const auto repeated = KitchenRouting::repeated(catalogue, {drinksA, drinksFoodB});
     ASSERT_EQ(repeated.size(), 1);
     EXPECT_EQ(repeated[0].categoryId, "drinks");
-    EXPECT_EQ(ids(repeated[0].printers), QStringList({"A", "B"}));
+    EXPECT_EQ(kitchenIds(repeated[0].printers), QStringList({"A", "B"}));
     EXPECT_TRUE(KitchenRouting::repeated(catalogue, {drinksA}).isEmpty());
 
     EXPECT_EQ(KitchenRouting::uncovered(catalogue, {drinksA, dessertsB}, QStringList{"mains"}),
@@ -129,7 +131,7 @@ TEST(KitchenRoutingTest, SetUpChecks) {
     const auto fromScreen = KitchenRouting::printedFromScreen(QStringList{"food", "mains"}, {allA, mainsB});
     ASSERT_EQ(fromScreen.size(), 1);
     EXPECT_EQ(fromScreen[0].categoryId, "mains");
-    EXPECT_EQ(ids(fromScreen[0].printers), QStringList{"B"});
+    EXPECT_EQ(kitchenIds(fromScreen[0].printers), QStringList{"B"});
     EXPECT_TRUE(KitchenRouting::printedFromScreen(QStringList{"mains"}, {mainsB}).isEmpty());
 }
 

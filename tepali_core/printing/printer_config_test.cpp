@@ -8,19 +8,19 @@
 namespace tepali {
 namespace {
 
-PrinterConfig read(Json extra) {
+PrinterConfig printerRead(Json extra) {
     Json json = {{"id", "p1"}, {"name", "Caja"}};
     json.update(extra);
     return PrinterConfig::fromJson(json);
 }
 
-PrinterConfig printer(PrinterConnection connection, Json extra = Json::object()) {
+PrinterConfig configuredPrinter(PrinterConnection connection, Json extra = Json::object()) {
     extra["kind"] = codeOf(connection);
-    return read(extra);
+    return printerRead(extra);
 }
 
 TEST(PrinterConfigTest, BareEntryReadsWithDefaultsAndWritesBackInOrder) {
-    const PrinterConfig config = read(Json::object());
+    const PrinterConfig config = printerRead(Json::object());
     EXPECT_EQ(config.connection(), PrinterConnection::network);
     EXPECT_EQ(config.host(), "");
     EXPECT_EQ(config.port(), 9100);
@@ -37,7 +37,7 @@ TEST(PrinterConfigTest, BareEntryReadsWithDefaultsAndWritesBackInOrder) {
         R"("width_mm":80,"code_page":"cp850","cut":true,"default":false,"receipts":false,"categories":null,)"
         R"("cash_drawer":false})");
 
-    const PrinterConfig full = read({
+    const PrinterConfig full = printerRead({
         {"kind", "windows"},
         {"port", 9101.7},
         {"width_mm", 58.0},
@@ -58,15 +58,15 @@ TEST(PrinterConfigTest, BareEntryReadsWithDefaultsAndWritesBackInOrder) {
 }
 
 TEST(PrinterConfigTest, LenientFlagsAndCodes) {
-    EXPECT_EQ(read({{"width_mm", 57}}).width(), PaperWidth::mm80);
-    EXPECT_EQ(read({{"width_mm", "58"}}).width(), PaperWidth::mm80);
-    EXPECT_EQ(read({{"kind", "usb"}}).connection(), PrinterConnection::network);
-    EXPECT_EQ(read({{"code_page", "ASCII"}}).codePage(), PrinterCodePage::cp850);
-    EXPECT_TRUE(read({{"cut", "false"}}).cut());
-    EXPECT_FALSE(read({{"default", 1}}).isDefault());
-    EXPECT_EQ(read({{"categories", Json::array()}}).categories(), std::nullopt);
-    EXPECT_EQ(read({{"categories", "a"}}).categories(), std::nullopt);
-    EXPECT_EQ(read({{"categories", {3, "x"}}}).categories(), QStringList({"3", "x"}));
+    EXPECT_EQ(printerRead({{"width_mm", 57}}).width(), PaperWidth::mm80);
+    EXPECT_EQ(printerRead({{"width_mm", "58"}}).width(), PaperWidth::mm80);
+    EXPECT_EQ(printerRead({{"kind", "usb"}}).connection(), PrinterConnection::network);
+    EXPECT_EQ(printerRead({{"code_page", "ASCII"}}).codePage(), PrinterCodePage::cp850);
+    EXPECT_TRUE(printerRead({{"cut", "false"}}).cut());
+    EXPECT_FALSE(printerRead({{"default", 1}}).isDefault());
+    EXPECT_EQ(printerRead({{"categories", Json::array()}}).categories(), std::nullopt);
+    EXPECT_EQ(printerRead({{"categories", "a"}}).categories(), std::nullopt);
+    EXPECT_EQ(printerRead({{"categories", {3, "x"}}}).categories(), QStringList({"3", "x"}));
     EXPECT_EQ(toString(PrinterConnection::bluetooth), "PrinterConnection.bluetooth");
 }
 
@@ -106,18 +106,18 @@ TEST(PrinterConfigTest, AddressAndCompleteness) {
         bool complete;
     };
     const Case cases[] = {
-        {printer(PrinterConnection::network, {{"host", "192.168.1.50"}, {"port", 9101}}), "192.168.1.50:9101",
-         true},
-        {printer(PrinterConnection::network, {{"host", "192.168.1.50"}}), "192.168.1.50", true},
-        {printer(PrinterConnection::network, {{"host", "  "}}), "  ", false},
-        {printer(PrinterConnection::bluetooth, {{"mac", "AA:BB"}, {"device_name", "PT-210"}}),
+        {configuredPrinter(PrinterConnection::network, {{"host", "192.168.1.50"}, {"port", 9101}}),
+         "192.168.1.50:9101", true},
+        {configuredPrinter(PrinterConnection::network, {{"host", "192.168.1.50"}}), "192.168.1.50", true},
+        {configuredPrinter(PrinterConnection::network, {{"host", "  "}}), "  ", false},
+        {configuredPrinter(PrinterConnection::bluetooth, {{"mac", "AA:BB"}, {"device_name", "PT-210"}}),
          "Bluetooth · PT-210", true},
-        {printer(PrinterConnection::bluetooth, {{"mac", "AA:BB"}}), "Bluetooth · AA:BB", true},
-        {printer(PrinterConnection::bluetooth), "Bluetooth · sin elegir", false},
-        {printer(PrinterConnection::windows, {{"windows_printer", " EPSON TM "}}),
+        {configuredPrinter(PrinterConnection::bluetooth, {{"mac", "AA:BB"}}), "Bluetooth · AA:BB", true},
+        {configuredPrinter(PrinterConnection::bluetooth), "Bluetooth · sin elegir", false},
+        {configuredPrinter(PrinterConnection::windows, {{"windows_printer", " EPSON TM "}}),
          "USB de Windows · EPSON TM", true},
-        {printer(PrinterConnection::windows, {{"windows_printer", "  "}}), "USB de Windows · sin elegir",
-         false},
+        {configuredPrinter(PrinterConnection::windows, {{"windows_printer", "  "}}),
+         "USB de Windows · sin elegir", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.config.address(), QString::fromUtf8(c.address));
@@ -126,7 +126,7 @@ TEST(PrinterConfigTest, AddressAndCompleteness) {
 }
 
 TEST(PrinterConfigTest, CopiesChangeOnlyWhatTheyName) {
-    const PrinterConfig config = read({{"categories", {"a"}}});
+    const PrinterConfig config = printerRead({{"categories", {"a"}}});
     const PrinterConfig drawer = config.copyWith(true);
     EXPECT_TRUE(drawer.cashDrawer());
     EXPECT_EQ(drawer.categories(), config.categories());

@@ -47,10 +47,6 @@ std::optional<QString> cleanedOrNone(const std::optional<QString>& text, qsizety
     return result.isEmpty() ? std::nullopt : std::optional(result);
 }
 
-Json textOrNull(const std::optional<QString>& text) {
-    return text ? Json(*text) : Json(nullptr);
-}
-
 std::optional<QStringList> categoryLabels(const PrinterConfig& printer, qsizetype orderPrinterCount,
                                           const QHash<QString, QString>& categoryNames) {
     if (!printer.categories() || orderPrinterCount < 2) {

@@ -32,8 +32,8 @@ ElectronicDocument document(const char* id, ElectronicDocumentKind kind, int min
                                .replacedBy = std::move(replacedBy)});
 }
 
-ClosedSale sale(const QList<ElectronicDocument>& documents,
-                SaleDocumentKind asked = SaleDocumentKind::factura) {
+ClosedSale closedSale(const QList<ElectronicDocument>& documents,
+                      SaleDocumentKind asked = SaleDocumentKind::factura) {
     return ClosedSale(QStringLiteral("s1"), {Payment(cashMethod(), Money(2700), Money(5000))}, issued(asked),
                       openTicket(QStringLiteral("t1"), {pendingLine(QStringLiteral("a"), 3000)}), {},
                       documents);
@@ -72,33 +72,33 @@ TEST(ReceiptTest, VoidKeepsEverythingElseAndDefaultsTheFiscalMode) {
 TEST(ClosedSaleTest, CurrentDocumentSkipsReplacedDocumentsAndCreditNotes) {
     const auto factura = document("f1", ElectronicDocumentKind::factura, 0, QStringLiteral("b1"));
     const auto boleta = document("b1", ElectronicDocumentKind::boleta, 5);
-    const auto reissued = sale({factura, boleta});
+    const auto reissued = closedSale({factura, boleta});
     EXPECT_EQ(reissued.currentDocument()->id(), QStringLiteral("b1"));
     EXPECT_EQ(reissued.documentKind(), SaleDocumentKind::boleta);
     EXPECT_TRUE(reissued.isElectronic());
 
     const auto note =
         document("n1", ElectronicDocumentKind::creditNote, 9, std::nullopt, QStringLiteral("f1"));
-    const auto onlyNote = sale({note}, SaleDocumentKind::factura);
+    const auto onlyNote = closedSale({note}, SaleDocumentKind::factura);
     EXPECT_EQ(onlyNote.currentDocument(), std::nullopt);
     EXPECT_EQ(onlyNote.documentKind(), SaleDocumentKind::factura);
-    EXPECT_FALSE(sale({note}, SaleDocumentKind::saleNote).isElectronic());
+    EXPECT_FALSE(closedSale({note}, SaleDocumentKind::saleNote).isElectronic());
 
     // On equal times the first in the list stands.
     const auto first = document("x1", ElectronicDocumentKind::factura, 3);
     const auto second = document("x2", ElectronicDocumentKind::boleta, 3);
-    EXPECT_EQ(sale({first, second}).currentDocument()->id(), QStringLiteral("x1"));
-    EXPECT_EQ(sale({first, second}).documentKind(), SaleDocumentKind::factura);
+    EXPECT_EQ(closedSale({first, second}).currentDocument()->id(), QStringLiteral("x1"));
+    EXPECT_EQ(closedSale({first, second}).documentKind(), SaleDocumentKind::factura);
 
     const auto laterNote =
         document("n2", ElectronicDocumentKind::creditNote, 12, std::nullopt, QStringLiteral("f1"));
-    const auto withNotes = sale({factura, note, laterNote, boleta});
+    const auto withNotes = closedSale({factura, note, laterNote, boleta});
     EXPECT_EQ(withNotes.creditNoteFor(factura)->id(), QStringLiteral("n2"));
     EXPECT_EQ(withNotes.creditNoteFor(boleta), std::nullopt);
 }
 
 TEST(ClosedSaleTest, ChangeDocumentsAndVoidMakeNewSales) {
-    const ClosedSale plain = sale({});
+    const ClosedSale plain = closedSale({});
     EXPECT_EQ(plain.change(), Money(2300));
     const auto boleta = document("b1", ElectronicDocumentKind::boleta, 5);
     EXPECT_EQ(plain.withDocuments({boleta}).documents().size(), 1);

@@ -10,7 +10,7 @@ namespace {
 
 using namespace test;
 
-CashSession session(const QString& id) {
+CashSession receiptSession(const QString& id) {
     return CashSession::open(id, Money(10000), QStringLiteral("w1"), at(8));
 }
 
@@ -45,7 +45,7 @@ TEST(ReceiptVoidingTest, OneRefundPerMethodOfTheSale) {
     const auto sale = soldOn(
         u"s1"_qs, {Payment(cashMethod(), Money(2000), Money(5000)), Payment(yapeMethod(), Money(1500))});
     const CashSession open =
-        session(u"s1"_qs).recordPayment(sale.payments()[0]).recordPayment(sale.payments()[1]);
+        receiptSession(u"s1"_qs).recordPayment(sale.payments()[0]).recordPayment(sale.payments()[1]);
     const auto result = ReceiptVoiding::voidReceipt(voiding(sale, open, ids));
 
     ASSERT_EQ(result.refunds.size(), 2);
@@ -76,7 +76,7 @@ TEST(ReceiptVoidingTest, PaymentsOfOneMethodAreSummedAndTheLastMethodStands) {
     const PaymentMethod renamed(u"efectivo"_qs, u"Caja chica"_qs, PaymentKind::cash);
     const auto sale = soldOn(u"s1"_qs, {Payment(cashMethod(), Money(700)), Payment(cardMethod(), Money(300)),
                                         Payment(renamed, Money(500))});
-    const auto result = ReceiptVoiding::voidReceipt(voiding(sale, session(u"s1"_qs), ids));
+    const auto result = ReceiptVoiding::voidReceipt(voiding(sale, receiptSession(u"s1"_qs), ids));
     ASSERT_EQ(result.refunds.size(), 2);
     EXPECT_EQ(result.refunds[0].method(), renamed);
     EXPECT_EQ(result.refunds[0].amount(), Money(1200));
@@ -88,7 +88,7 @@ TEST(ReceiptVoidingTest, ASaleOfAnEarlierSessionIsPaidBackFromTodaysSession) {
     CountingSource ids(u"f"_qs);
     const auto yesterday =
         soldOn(u"yesterday"_qs, {Payment(cashMethod(), Money(2000)), Payment(cardMethod(), Money(800))});
-    const auto result = ReceiptVoiding::voidReceipt(voiding(yesterday, session(u"today"_qs), ids));
+    const auto result = ReceiptVoiding::voidReceipt(voiding(yesterday, receiptSession(u"today"_qs), ids));
     EXPECT_EQ(result.sale.sessionId(), u"yesterday"_qs);
     for (const Refund& refund : result.refunds) {
         EXPECT_EQ(refund.previousSessionId(), u"yesterday"_qs);
@@ -101,17 +101,17 @@ TEST(ReceiptVoidingTest, ASaleOfAnEarlierSessionIsPaidBackFromTodaysSession) {
 TEST(ReceiptVoidingTest, RefusalsChangeNothingAndTakeNoIds) {
     CountingSource ids(u"f"_qs);
     const auto sale = soldOn(u"s1"_qs, {Payment(cashMethod(), Money(2000))});
-    const CashSession closed = session(u"s1"_qs).close(Money(10000), u"w1"_qs, at(20), std::nullopt);
+    const CashSession closed = receiptSession(u"s1"_qs).close(Money(10000), u"w1"_qs, at(20), std::nullopt);
     expectRefused<PaymentException>(
         [&] { ReceiptVoiding::voidReceipt(voiding(sale, closed, ids)); },
         u"Abre la caja para anular: el dinero se devuelve desde la caja abierta"_qs);
 
-    auto blank = voiding(sale, session(u"s1"_qs), ids);
+    auto blank = voiding(sale, receiptSession(u"s1"_qs), ids);
     blank.reason = u"   "_qs;
     expectRefused<InvalidArgumentError>([&] { ReceiptVoiding::voidReceipt(blank); },
                                         QString::fromUtf8("El motivo de anulación es obligatorio"));
 
-    const auto once = ReceiptVoiding::voidReceipt(voiding(sale, session(u"s1"_qs), ids));
+    const auto once = ReceiptVoiding::voidReceipt(voiding(sale, receiptSession(u"s1"_qs), ids));
     const int idsAfterFirstVoid = ids.given();
     expectRefused<StateError>([&] { ReceiptVoiding::voidReceipt(voiding(once.sale, once.session, ids)); },
                               u"El recibo P01-000012 ya está anulado"_qs);

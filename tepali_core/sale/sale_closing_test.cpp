@@ -10,7 +10,7 @@ namespace {
 
 using namespace test;
 
-CashSession openSession() {
+CashSession saleOpenSession() {
     return CashSession::open(QStringLiteral("s1"), Money(10000), QStringLiteral("w1"), at(8));
 }
 
@@ -24,7 +24,7 @@ SaleClosing::Charge charge(Ticket ticket, QList<Payment> payments, CountingSourc
                                .customer = std::nullopt,
                                .receiptId = QStringLiteral("r1"),
                                .receiptNumber = ReceiptNumber(QStringLiteral("P01"), 42),
-                               .session = openSession(),
+                               .session = saleOpenSession(),
                                .workerId = QStringLiteral("w1"),
                                .nextOrderNumber = numbers.source()};
 }
@@ -79,7 +79,7 @@ TEST(SaleClosingTest, ChecksRunInOrderAndARefusedChargeTakesNoNumber) {
                                 .items = {pendingLine(u"a"_qs, 3000)},
                                 .status = TicketStatus::paid});
     const Ticket empty = openTicket(u"t8"_qs, {});
-    const CashSession closed = openSession().close(Money(10000), u"w1"_qs, at(9), std::nullopt);
+    const CashSession closed = saleOpenSession().close(Money(10000), u"w1"_qs, at(9), std::nullopt);
     const struct {
         const char* what;
         std::function<void(SaleClosing::Charge&)> change;

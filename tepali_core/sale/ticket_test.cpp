@@ -12,8 +12,8 @@ namespace {
 
 const QDateTime noon(QDate(2026, 12, 14), QTime(12, 0), Qt::LocalTime);
 
-TicketItem line(const QString& id, ItemStatus status = ItemStatus::pending, qint64 priceCents = 1200,
-                int quantity = 1) {
+TicketItem ticketLine(const QString& id, ItemStatus status = ItemStatus::pending, qint64 priceCents = 1200,
+                      int quantity = 1) {
     return TicketItem({.id = id,
                        .productId = QStringLiteral("p-") + id,
                        .name = QStringLiteral("Lomo saltado"),
@@ -23,8 +23,8 @@ TicketItem line(const QString& id, ItemStatus status = ItemStatus::pending, qint
                        .sentAt = status == ItemStatus::pending ? std::nullopt : std::optional(noon)});
 }
 
-Ticket ticket(QList<TicketItem> items, ServiceMode mode = ServiceMode::dineIn,
-              TicketStatus status = TicketStatus::open) {
+Ticket sampleTicket(QList<TicketItem> items, ServiceMode mode = ServiceMode::dineIn,
+                    TicketStatus status = TicketStatus::open) {
     return Ticket(
         {.id = QStringLiteral("t1"),
          .mode = mode,
@@ -33,7 +33,7 @@ Ticket ticket(QList<TicketItem> items, ServiceMode mode = ServiceMode::dineIn,
          .status = status});
 }
 
-QStringList idsOf(const QList<TicketItem>& items) {
+QStringList ticketIdsOf(const QList<TicketItem>& items) {
     QStringList ids;
     for (const TicketItem& item : items) {
         ids.append(item.id());
@@ -59,23 +59,23 @@ TEST(TicketItemTest, TotalsAddOptionsAndIgnoreVoidedLines) {
 }
 
 TEST(TicketTest, DerivedValuesCountOnlyActiveLines) {
-    const Ticket t = ticket({line(QStringLiteral("a"), ItemStatus::pending, 1000, 2),
-                             line(QStringLiteral("b"), ItemStatus::sent, 500, 3),
-                             line(QStringLiteral("c"), ItemStatus::voided, 700, 4)});
+    const Ticket t = sampleTicket({ticketLine(QStringLiteral("a"), ItemStatus::pending, 1000, 2),
+                                   ticketLine(QStringLiteral("b"), ItemStatus::sent, 500, 3),
+                                   ticketLine(QStringLiteral("c"), ItemStatus::voided, 700, 4)});
     EXPECT_EQ(t.total(), Money(3500));
     EXPECT_EQ(t.itemCount(), 5);
-    EXPECT_EQ(idsOf(t.activeItems()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-    EXPECT_EQ(idsOf(t.pendingItems()), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(ticketIdsOf(t.activeItems()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(ticketIdsOf(t.pendingItems()), QStringList{QStringLiteral("a")});
     EXPECT_TRUE(t.hasPendingItems());
     EXPECT_FALSE(t.isEmpty());
-    EXPECT_TRUE(ticket({line(QStringLiteral("c"), ItemStatus::voided)}).isEmpty());
-    EXPECT_EQ(ticket({}).total(), Money::zero);
+    EXPECT_TRUE(sampleTicket({ticketLine(QStringLiteral("c"), ItemStatus::voided)}).isEmpty());
+    EXPECT_EQ(sampleTicket({}).total(), Money::zero);
 }
 
 // A paid or voided ticket is final: any change reaching it would rewrite a closed sale.
 TEST(TicketTest, ClosedTicketRefusesEveryChange) {
     const std::pair<const char*, std::function<void(const Ticket&)>> changes[] = {
-        {"addItem", [](const Ticket& t) { t.addItem(line(QStringLiteral("n"))); }},
+        {"addItem", [](const Ticket& t) { t.addItem(ticketLine(QStringLiteral("n"))); }},
         {"changeQuantity", [](const Ticket& t) { t.changeQuantity(QStringLiteral("a"), 2); }},
         {"removePendingItem", [](const Ticket& t) { t.removePendingItem(QStringLiteral("a")); }},
         {"withTables", [](const Ticket& t) { t.withTables({QStringLiteral("m2")}); }},
@@ -90,11 +90,12 @@ TEST(TicketTest, ClosedTicketRefusesEveryChange) {
          }},
         {"voidTicket", [](const Ticket& t) { t.voidTicket(noon, QStringLiteral("w"), QStringLiteral("x")); }},
         {"withPendingFrom",
-         [](const Ticket& t) { t.withPendingFrom(ticket({line(QStringLiteral("new"))})); }},
+         [](const Ticket& t) { t.withPendingFrom(sampleTicket({ticketLine(QStringLiteral("new"))})); }},
     };
     for (const TicketStatus status : {TicketStatus::paid, TicketStatus::voided}) {
-        const Ticket closed = ticket({line(QStringLiteral("a")), line(QStringLiteral("b"), ItemStatus::sent)},
-                                     ServiceMode::dineIn, status);
+        const Ticket closed =
+            sampleTicket({ticketLine(QStringLiteral("a")), ticketLine(QStringLiteral("b"), ItemStatus::sent)},
+                         ServiceMode::dineIn, status);
         for (const auto& [name, change] : changes) {
             SCOPED_TRACE(name);
             expectRefused<StateError>([&] { change(closed); }, "El ticket ya está cerrado");
@@ -106,21 +107,22 @@ TEST(TicketTest, ClosedTicketRefusesEveryChange) {
 }
 
 TEST(TicketTest, AddItemAppendsWithoutMergingAndLeavesTheOriginal) {
-    const Ticket empty = ticket({});
-    const Ticket twice = empty.addItem(line(QStringLiteral("a"))).addItem(line(QStringLiteral("b")));
-    EXPECT_EQ(idsOf(twice.items()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    const Ticket empty = sampleTicket({});
+    const Ticket twice =
+        empty.addItem(ticketLine(QStringLiteral("a"))).addItem(ticketLine(QStringLiteral("b")));
+    EXPECT_EQ(ticketIdsOf(twice.items()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_TRUE(empty.items().isEmpty());
 }
 
 TEST(TicketTest, ChangeQuantityReplacesOrRemovesOnlyPendingLines) {
-    const Ticket t = ticket(
-        {line(QStringLiteral("a")), line(QStringLiteral("b")), line(QStringLiteral("s"), ItemStatus::sent)});
+    const Ticket t = sampleTicket({ticketLine(QStringLiteral("a")), ticketLine(QStringLiteral("b")),
+                                   ticketLine(QStringLiteral("s"), ItemStatus::sent)});
     const Ticket three = t.changeQuantity(QStringLiteral("a"), 3);
-    EXPECT_EQ(idsOf(three.items()), idsOf(t.items()));
+    EXPECT_EQ(ticketIdsOf(three.items()), ticketIdsOf(t.items()));
     EXPECT_EQ(three.items().first().quantity(), 3);
-    EXPECT_EQ(idsOf(t.changeQuantity(QStringLiteral("a"), 0).items()),
+    EXPECT_EQ(ticketIdsOf(t.changeQuantity(QStringLiteral("a"), 0).items()),
               (QStringList{QStringLiteral("b"), QStringLiteral("s")}));
-    EXPECT_EQ(idsOf(t.changeQuantity(QStringLiteral("b"), -2).items()),
+    EXPECT_EQ(ticketIdsOf(t.changeQuantity(QStringLiteral("b"), -2).items()),
               (QStringList{QStringLiteral("a"), QStringLiteral("s")}));
     for (const int quantity : {0, 2}) {
         expectRefused<StateError>(
@@ -132,8 +134,10 @@ TEST(TicketTest, ChangeQuantityReplacesOrRemovesOnlyPendingLines) {
 }
 
 TEST(TicketTest, RemovePendingItemRefusesSentLines) {
-    const Ticket t = ticket({line(QStringLiteral("a")), line(QStringLiteral("s"), ItemStatus::sent)});
-    EXPECT_EQ(idsOf(t.removePendingItem(QStringLiteral("a")).items()), QStringList{QStringLiteral("s")});
+    const Ticket t =
+        sampleTicket({ticketLine(QStringLiteral("a")), ticketLine(QStringLiteral("s"), ItemStatus::sent)});
+    EXPECT_EQ(ticketIdsOf(t.removePendingItem(QStringLiteral("a")).items()),
+              QStringList{QStringLiteral("s")});
     expectRefused<StateError>([&] { t.removePendingItem(QStringLiteral("s")); },
                               "Un producto enviado a cocina se anula con motivo, no se quita");
     try {
@@ -146,19 +150,19 @@ TEST(TicketTest, RemovePendingItemRefusesSentLines) {
 }
 
 TEST(TicketTest, TablesBelongToDineInOnly) {
-    const Ticket dineIn = ticket({});
+    const Ticket dineIn = sampleTicket({});
     EXPECT_EQ(
         dineIn.withTables({QStringLiteral("m2"), QStringLiteral("m3"), QStringLiteral("m2")}).tableIds(),
         (QStringList{QStringLiteral("m2"), QStringLiteral("m3")}));
     expectRefused<InvalidArgumentError>([&] { dineIn.withTables({}); }, "Elige al menos una mesa");
-    const Ticket takeAway = ticket({}, ServiceMode::takeAway);
+    const Ticket takeAway = sampleTicket({}, ServiceMode::takeAway);
     expectRefused<StateError>([&] { takeAway.withTables({QStringLiteral("m1")}); },
                               "Para Llevar no usa mesa");
     expectRefused<StateError>([&] { takeAway.withTables({}); }, "Para Llevar no usa mesa");
 }
 
 TEST(TicketTest, ModeChangesOnlyBeforeAnythingReachesTheKitchen) {
-    const Ticket dineIn = ticket({line(QStringLiteral("a"))});
+    const Ticket dineIn = sampleTicket({ticketLine(QStringLiteral("a"))});
     const Ticket takeAway = dineIn.withMode(ServiceMode::takeAway);
     EXPECT_EQ(takeAway.mode(), ServiceMode::takeAway);
     EXPECT_TRUE(takeAway.tableIds().isEmpty());
@@ -166,11 +170,13 @@ TEST(TicketTest, ModeChangesOnlyBeforeAnythingReachesTheKitchen) {
     EXPECT_EQ(dineIn.withMode(ServiceMode::dineIn), dineIn);
 
     for (const ItemStatus status : {ItemStatus::sent, ItemStatus::voided}) {
-        const Ticket sent = ticket({line(QStringLiteral("a")), line(QStringLiteral("s"), status)});
+        const Ticket sent =
+            sampleTicket({ticketLine(QStringLiteral("a")), ticketLine(QStringLiteral("s"), status)});
         expectRefused<StateError>([&] { sent.withMode(ServiceMode::takeAway); },
                                   "No se cambia la modalidad de un pedido ya enviado a cocina");
         EXPECT_EQ(sent.withMode(ServiceMode::dineIn), sent);
-        const Ticket sentTakeAway = ticket({line(QStringLiteral("s"), status)}, ServiceMode::takeAway);
+        const Ticket sentTakeAway =
+            sampleTicket({ticketLine(QStringLiteral("s"), status)}, ServiceMode::takeAway);
         expectRefused<StateError>([&] { sentTakeAway.withMode(ServiceMode::dineIn); },
                                   "No se cambia la modalidad de un pedido ya enviado a cocina");
     }
@@ -196,7 +202,8 @@ TEST(TicketTest, CleansCustomerNames) {
         EXPECT_EQ(Ticket::cleanCustomerName(c.typed), c.cleaned)
             << c.typed.value_or(QStringLiteral("<none>")).toStdString();
     }
-    const Ticket named = ticket({}, ServiceMode::takeAway).withCustomerName(QStringLiteral(" Ana  María "));
+    const Ticket named =
+        sampleTicket({}, ServiceMode::takeAway).withCustomerName(QStringLiteral(" Ana  María "));
     EXPECT_EQ(named.customerName(), QStringLiteral("Ana María"));
     EXPECT_EQ(named.withCustomerName(QStringLiteral("Ana María ")), named);
     EXPECT_EQ(named.withCustomerName(std::nullopt).customerName(), std::nullopt);
@@ -205,12 +212,12 @@ TEST(TicketTest, CleansCustomerNames) {
 }
 
 TEST(TicketTest, OrderNumberAndOpeningAreSetOnce) {
-    const Ticket numbered = ticket({}).withOrderNumber(QStringLiteral("A-7"));
+    const Ticket numbered = sampleTicket({}).withOrderNumber(QStringLiteral("A-7"));
     EXPECT_EQ(numbered.orderNumber(), QStringLiteral("A-7"));
     EXPECT_EQ(numbered.withOrderNumber(QStringLiteral("A-8")).orderNumber(), QStringLiteral("A-7"));
 
     const QDateTime later = noon.addSecs(600);
-    const Ticket opened = ticket({}).opened(noon, QStringLiteral("w1"));
+    const Ticket opened = sampleTicket({}).opened(noon, QStringLiteral("w1"));
     EXPECT_EQ(opened.openedBy(), QStringLiteral("w1"));
     EXPECT_EQ(opened.openedAt(), noon);
     EXPECT_EQ(opened.opened(later, QStringLiteral("w2")), opened);
@@ -222,9 +229,10 @@ TEST(TicketTest, OrderNumberAndOpeningAreSetOnce) {
 
 TEST(TicketTest, SendingMarksOnlyPendingLines) {
     const QDateTime later = noon.addSecs(600);
-    const Ticket sent = ticket({line(QStringLiteral("a")), line(QStringLiteral("s"), ItemStatus::sent),
-                                line(QStringLiteral("v"), ItemStatus::voided)})
-                            .markPendingAsSent(later);
+    const Ticket sent =
+        sampleTicket({ticketLine(QStringLiteral("a")), ticketLine(QStringLiteral("s"), ItemStatus::sent),
+                      ticketLine(QStringLiteral("v"), ItemStatus::voided)})
+            .markPendingAsSent(later);
     EXPECT_EQ(sent.items()[0].status(), ItemStatus::sent);
     EXPECT_EQ(sent.items()[0].sentAt(), later);
     EXPECT_EQ(sent.items()[1].sentAt(), noon);
@@ -233,16 +241,18 @@ TEST(TicketTest, SendingMarksOnlyPendingLines) {
 }
 
 TEST(TicketTest, MarkPaidNeedsAnActiveLine) {
-    EXPECT_EQ(ticket({line(QStringLiteral("a"))}).markPaid().status(), TicketStatus::paid);
+    EXPECT_EQ(sampleTicket({ticketLine(QStringLiteral("a"))}).markPaid().status(), TicketStatus::paid);
     for (const auto& items :
-         {QList<TicketItem>{}, QList<TicketItem>{line(QStringLiteral("v"), ItemStatus::voided)}}) {
-        expectRefused<StateError>([&] { ticket(items).markPaid(); }, "No se puede cobrar un ticket vacío");
+         {QList<TicketItem>{}, QList<TicketItem>{ticketLine(QStringLiteral("v"), ItemStatus::voided)}}) {
+        expectRefused<StateError>([&] { sampleTicket(items).markPaid(); },
+                                  "No se puede cobrar un ticket vacío");
     }
 }
 
 TEST(TicketTest, VoidItemNeedsAReasonAndASentLine) {
-    const Ticket t = ticket({line(QStringLiteral("a")), line(QStringLiteral("s"), ItemStatus::sent),
-                             line(QStringLiteral("v"), ItemStatus::voided)});
+    const Ticket t =
+        sampleTicket({ticketLine(QStringLiteral("a")), ticketLine(QStringLiteral("s"), ItemStatus::sent),
+                      ticketLine(QStringLiteral("v"), ItemStatus::voided)});
     // The reason is checked before the line is looked up.
     expectRefused<InvalidArgumentError>(
         [&] { t.voidItem(QStringLiteral("zz"), noon, QStringLiteral("w"), QStringLiteral("   ")); },
@@ -267,19 +277,20 @@ TEST(TicketTest, VoidItemNeedsAReasonAndASentLine) {
 }
 
 TEST(TicketTest, VoidTicketDropsPendingAndVoidsSentLines) {
-    const Ticket t = Ticket({.id = QStringLiteral("t1"),
-                             .items = {line(QStringLiteral("a")), line(QStringLiteral("s"), ItemStatus::sent),
-                                       line(QStringLiteral("v"), ItemStatus::voided)},
-                             .tableIds = {QStringLiteral("m1")},
-                             .orderNumber = QStringLiteral("A-3"),
-                             .needsReview = true,
-                             .openedBy = QStringLiteral("w1"),
-                             .deviceId = QStringLiteral("d1")});
+    const Ticket t =
+        Ticket({.id = QStringLiteral("t1"),
+                .items = {ticketLine(QStringLiteral("a")), ticketLine(QStringLiteral("s"), ItemStatus::sent),
+                          ticketLine(QStringLiteral("v"), ItemStatus::voided)},
+                .tableIds = {QStringLiteral("m1")},
+                .orderNumber = QStringLiteral("A-3"),
+                .needsReview = true,
+                .openedBy = QStringLiteral("w1"),
+                .deviceId = QStringLiteral("d1")});
     expectRefused<InvalidArgumentError>(
         [&] { t.voidTicket(noon, QStringLiteral("w"), QStringLiteral("\t")); },
         "El motivo de anulación es obligatorio");
     const Ticket voided = t.voidTicket(noon, QStringLiteral("sup"), QStringLiteral(" cliente se fue "));
-    EXPECT_EQ(idsOf(voided.items()), (QStringList{QStringLiteral("s"), QStringLiteral("v")}));
+    EXPECT_EQ(ticketIdsOf(voided.items()), (QStringList{QStringLiteral("s"), QStringLiteral("v")}));
     EXPECT_EQ(voided.items()[0].voidReason(), QStringLiteral("cliente se fue"));
     EXPECT_EQ(voided.status(), TicketStatus::voided);
     EXPECT_EQ(voided.total(), Money::zero);
@@ -295,17 +306,19 @@ TEST(TicketTest, VoidTicketDropsPendingAndVoidsSentLines) {
 
 // Merging a newer copy with unsaved local lines must neither lose nor double a line.
 TEST(TicketTest, WithPendingFromAppendsOnlyMissingPendingLines) {
-    const Ticket newer = ticket({line(QStringLiteral("s"), ItemStatus::sent), line(QStringLiteral("a"))});
-    const Ticket local = ticket({line(QStringLiteral("s"), ItemStatus::pending), line(QStringLiteral("a")),
-                                 line(QStringLiteral("x")), line(QStringLiteral("y")),
-                                 line(QStringLiteral("z"), ItemStatus::sent)});
+    const Ticket newer =
+        sampleTicket({ticketLine(QStringLiteral("s"), ItemStatus::sent), ticketLine(QStringLiteral("a"))});
+    const Ticket local =
+        sampleTicket({ticketLine(QStringLiteral("s"), ItemStatus::pending), ticketLine(QStringLiteral("a")),
+                      ticketLine(QStringLiteral("x")), ticketLine(QStringLiteral("y")),
+                      ticketLine(QStringLiteral("z"), ItemStatus::sent)});
     EXPECT_EQ(
-        idsOf(newer.withPendingFrom(local).items()),
+        ticketIdsOf(newer.withPendingFrom(local).items()),
         (QStringList{QStringLiteral("s"), QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("y")}));
     EXPECT_EQ(newer.withPendingFrom(local).items()[0].status(), ItemStatus::sent);
 
     const Ticket paid = newer.markPaid();
-    EXPECT_EQ(paid.withPendingFrom(ticket({line(QStringLiteral("a"))})), paid);
+    EXPECT_EQ(paid.withPendingFrom(sampleTicket({ticketLine(QStringLiteral("a"))})), paid);
     expectRefused<StateError>([&] { paid.withPendingFrom(local); }, "El ticket ya está cerrado");
 }
 

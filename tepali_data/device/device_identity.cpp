@@ -11,10 +11,6 @@ namespace {
 constexpr JsonRecord kIdentity{"la identidad del equipo", JsonErrorKind::format, "Falta «%1» en %2",
                                JsonErrorKind::type, "«%1» de %2 no es un texto"};
 
-Json textOrNull(const std::optional<QString>& text) {
-    return text ? Json(*text) : Json(nullptr);
-}
-
 } // namespace
 
 DeviceIdentity::DeviceIdentity(QString businessId, QString businessName, QString deviceId, QString app,

@@ -22,7 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::awaitTask;
 
-constexpr int patience = 5000;
+constexpr int linkPatience = 5000;
 
 QStringList loggedMessages;
 
@@ -98,23 +98,24 @@ protected:
 
 TEST_F(KitchenLinkEndToEndTest, OrdersReachTheDisplayAndItsProgressComesBack) {
     client->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client->state() == KitchenLinkState::connected; }, patience));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return client->state() == KitchenLinkState::connected; }, linkPatience));
     EXPECT_EQ(client->peerName(), QStringLiteral("Cocina caliente"));
 
     saveOnDevice(testKitchenOrder("c1", sentAt));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return display.orderById("c1").has_value(); }, patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display.orderById("c1").has_value(); }, linkPatience));
     EXPECT_EQ(display.orderById("c1")->at("items").size(), 2u);
     EXPECT_TRUE(stored("c1")->lanPending) << "nothing but the display's own version counts as delivered";
 
     display.advance("c1", "preparing");
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return stored("c1")->order.status() == KitchenStatus::preparing; }, patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("c1")->order.status() == KitchenStatus::preparing; },
+                                linkPatience));
     EXPECT_FALSE(stored("c1")->lanPending);
     EXPECT_EQ(stored("c1")->order.statusBy(), QStringLiteral("Chef"));
 
     display.advance("c1", "ready");
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return stored("c1")->order.status() == KitchenStatus::ready; }, patience));
+        QTest::qWaitFor([&] { return stored("c1")->order.status() == KitchenStatus::ready; }, linkPatience));
     EXPECT_TRUE(stored("c1")->order.readyAt().has_value());
 
     const qsizetype copies = display.receivedOrders().size();
@@ -124,26 +125,28 @@ TEST_F(KitchenLinkEndToEndTest, OrdersReachTheDisplayAndItsProgressComesBack) {
 
 TEST_F(KitchenLinkEndToEndTest, OrdersSavedWhileTheDisplayRestartsArriveAfterReconnecting) {
     client->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client->state() == KitchenLinkState::connected; }, patience));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return client->state() == KitchenLinkState::connected; }, linkPatience));
     saveOnDevice(testKitchenOrder("c1", sentAt));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return display.orderById("c1").has_value(); }, patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display.orderById("c1").has_value(); }, linkPatience));
     display.advance("c1", "preparing");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !stored("c1")->lanPending; }, patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stored("c1")->lanPending; }, linkPatience));
 
     display.shutDown();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client->state() == KitchenLinkState::unreachable; }, patience));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return client->state() == KitchenLinkState::unreachable; }, linkPatience));
     saveOnDevice(testKitchenOrder("c2", sentAt.addSecs(60), QStringLiteral("ticket-2")));
     const qsizetype before = display.receivedOrders().size();
 
     display.listen(QHostAddress::LocalHost, endpoint.port());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return display.orderById("c2").has_value(); }, patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display.orderById("c2").has_value(); }, linkPatience));
     EXPECT_EQ(client->state(), KitchenLinkState::connected);
     for (qsizetype i = before; i < display.receivedOrders().size(); ++i) {
         EXPECT_EQ(display.receivedOrders()[i]["id"], "c2") << "only orders still to deliver are sent";
     }
     display.advance("c2", "ready");
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return stored("c2")->order.status() == KitchenStatus::ready; }, patience));
+        QTest::qWaitFor([&] { return stored("c2")->order.status() == KitchenStatus::ready; }, linkPatience));
     EXPECT_FALSE(stored("c2")->lanPending);
 
     // While the display was off, each failed attempt left one line naming the address and the reason.

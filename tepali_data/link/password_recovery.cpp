@@ -14,7 +14,7 @@ namespace tepali {
 
 namespace {
 
-const QString kOffline = QStringLiteral("Sin conexión a internet");
+const QString kRecoveryOffline = QStringLiteral("Sin conexión a internet");
 
 bool isSamePassword(const AuthError& error) {
     return error.code() == QLatin1String("same_password") ||
@@ -83,7 +83,7 @@ DeviceLinkException SupabasePasswordRecovery::message(const AuthError& error) {
     const QString code = error.code();
     const QString text = error.message().toLower();
     if (SupabaseLinkBackend::_looksOffline(text)) {
-        return DeviceLinkException(kOffline);
+        return DeviceLinkException(kRecoveryOffline);
     }
     if (code == QLatin1String("otp_expired") || text.contains(QLatin1String("token has expired")) ||
         text.contains(QLatin1String("otp"))) {
@@ -119,12 +119,12 @@ void SupabasePasswordRecovery::guard(std::exception_ptr failure) {
     } catch (const AuthError& error) {
         throw message(error);
     } catch (const ConnectionLostError&) {
-        throw DeviceLinkException(kOffline);
+        throw DeviceLinkException(kRecoveryOffline);
     } catch (const TimeoutError&) {
         throw DeviceLinkException(SupabaseLinkBackend::timeoutMessage);
     } catch (const std::exception& error) {
         if (SupabaseLinkBackend::_looksOffline(lowerCasedText(error))) {
-            throw DeviceLinkException(kOffline);
+            throw DeviceLinkException(kRecoveryOffline);
         }
         throw;
     }

@@ -13,15 +13,15 @@ using test::awaitError;
 using test::awaitTask;
 using test::Fault;
 
-const QString kEmail = QStringLiteral("ana@example.com");
+const QString kRecoveryEmail = QStringLiteral("ana@example.com");
 
 class PasswordRecoveryTest : public ::testing::Test {
 protected:
     test::LinkedWorld world;
-    QString adminId = world.server.auth().addUser(kEmail, QStringLiteral("vieja1"));
+    QString adminId = world.server.auth().addUser(kRecoveryEmail, QStringLiteral("vieja1"));
     SupabasePasswordRecovery recovery{world.client, std::chrono::milliseconds(1500)};
 
-    QString code() const { return world.server.auth().lastRecoveryCode(kEmail); }
+    QString code() const { return world.server.auth().lastRecoveryCode(kRecoveryEmail); }
 
     QString failureOf(QCoro::Task<> task) {
         const auto error = awaitError<DeviceLinkException>(std::move(task));
@@ -34,31 +34,31 @@ TEST_F(PasswordRecoveryTest, ACodeFromTheEmailSetsTheNewPasswordAndLeavesNoSessi
     awaitTask(recovery.reset(QStringLiteral(" ") + code() + QStringLiteral(" "),
                              QStringLiteral(" ana@example.com"), QStringLiteral(" nueva22")));
 
-    EXPECT_TRUE(world.server.auth().passwordIs(kEmail, QStringLiteral(" nueva22")));
+    EXPECT_TRUE(world.server.auth().passwordIs(kRecoveryEmail, QStringLiteral(" nueva22")));
     EXPECT_FALSE(world.client->hasSession());
     EXPECT_EQ(world.server.auth().sessionCountOf(adminId), 0);
 }
 
 TEST_F(PasswordRecoveryTest, ResettingToTheCurrentPasswordSucceeds) {
-    awaitTask(recovery.sendCode(kEmail));
-    awaitTask(recovery.reset(code(), kEmail, QStringLiteral("vieja1")));
+    awaitTask(recovery.sendCode(kRecoveryEmail));
+    awaitTask(recovery.reset(code(), kRecoveryEmail, QStringLiteral("vieja1")));
     EXPECT_FALSE(world.client->hasSession());
 }
 
 TEST_F(PasswordRecoveryTest, RefusalsBecomeTheScreenMessagesAndNeverLeaveASession) {
-    awaitTask(recovery.sendCode(kEmail));
-    EXPECT_EQ(failureOf(recovery.reset(QStringLiteral("000000"), kEmail, QStringLiteral("nueva22"))),
+    awaitTask(recovery.sendCode(kRecoveryEmail));
+    EXPECT_EQ(failureOf(recovery.reset(QStringLiteral("000000"), kRecoveryEmail, QStringLiteral("nueva22"))),
               QStringLiteral("El código no es correcto o ya venció: revísalo o pide otro"));
 
     EXPECT_EQ(
-        failureOf(recovery.reset(code(), kEmail, QStringLiteral("abc"))),
+        failureOf(recovery.reset(code(), kRecoveryEmail, QStringLiteral("abc"))),
         QStringLiteral(
             "La contraseña debe tener al menos 6 caracteres. Pide un código nuevo para intentarlo otra vez"));
     EXPECT_FALSE(world.client->hasSession());
     EXPECT_EQ(world.server.auth().sessionCountOf(adminId), 0);
 
     world.server.addFault({QStringLiteral("/auth/v1/recover"), Fault::drop()});
-    EXPECT_EQ(failureOf(recovery.sendCode(kEmail)), QStringLiteral("Sin conexión a internet"));
+    EXPECT_EQ(failureOf(recovery.sendCode(kRecoveryEmail)), QStringLiteral("Sin conexión a internet"));
 
     world.server.addFault(
         {QStringLiteral("/auth/v1/recover"),
@@ -66,11 +66,11 @@ TEST_F(PasswordRecoveryTest, RefusalsBecomeTheScreenMessagesAndNeverLeaveASessio
                                 {"error_code", "over_email_send_rate_limit"},
                                 {"msg", "For security purposes, you can only request this after 37 seconds."},
                             })});
-    EXPECT_EQ(failureOf(recovery.sendCode(kEmail)),
+    EXPECT_EQ(failureOf(recovery.sendCode(kRecoveryEmail)),
               QStringLiteral("Espera 37 segundos antes de pedir otro código"));
 
     world.server.addFault({QStringLiteral("/auth/v1/recover"), Fault::delay(5000)});
-    EXPECT_EQ(failureOf(recovery.sendCode(kEmail)),
+    EXPECT_EQ(failureOf(recovery.sendCode(kRecoveryEmail)),
               QStringLiteral("El servidor no respondió. Revisa la conexión e inténtalo otra vez"));
 }
 

@@ -63,7 +63,7 @@ void expectNoSecret(const QStringList& lines, const QStringList& secrets) {
     }
 }
 
-KitchenScanner noScan() {
+KitchenScanner secretsNoScan() {
     using namespace std::chrono_literals;
     return KitchenScanner(
         400ms, 1, []() -> QCoro::Task<QStringList> { co_return QStringList(); },
@@ -155,7 +155,7 @@ TEST(SecretsTest, SwallowedKitchenLinkFailuresLogOneLineWithoutSecrets) {
                 co_return;
             },
             []() -> QCoro::Task<QList<KitchenOrder>> { co_return QList<KitchenOrder>(); },
-            *LanSigner::tryCreate(key), noScan(),
+            *LanSigner::tryCreate(key), secretsNoScan(),
             KitchenClientTimings{.firstSearchWait = 30s, .stepTimeout = 2s});
     };
     const QStringList secrets{displayKey, forgedKey, QStringLiteral("orden-secreta")};

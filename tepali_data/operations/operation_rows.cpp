@@ -13,10 +13,6 @@
 namespace tepali {
 namespace {
 
-Json textOrNull(const std::optional<QString>& text) {
-    return text ? Json(*text) : Json();
-}
-
 Json timeOrNull(const std::optional<QDateTime>& time) {
     return time && time->isValid() ? Json(OperationRows::timestamp(*time)) : Json();
 }

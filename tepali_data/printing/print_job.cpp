@@ -13,10 +13,6 @@ namespace {
 
 constexpr JsonRecord kStoredJob{"un registro guardado en el equipo"};
 
-Json textOrNull(const std::optional<QString>& text) {
-    return text ? Json(*text) : Json(nullptr);
-}
-
 } // namespace
 
 PrintJob::PrintJob(Fields fields)

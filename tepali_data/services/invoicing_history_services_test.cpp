@@ -16,12 +16,13 @@ using test::Fault;
 using test::ServiceWorld;
 
 const QString kFunctionPath = QStringLiteral("/functions/v1/facturacion");
-const EInvoiceTimeouts kShortTimeouts{ServiceWorld::timeout, ServiceWorld::timeout, ServiceWorld::timeout};
+const EInvoiceTimeouts kInvoicingShortTimeouts{ServiceWorld::timeout, ServiceWorld::timeout,
+                                               ServiceWorld::timeout};
 
 class InvoicingHistoryServicesTest : public ::testing::Test {
 protected:
     ServiceWorld services;
-    SupabaseEInvoiceService invoicing{services.world.client, QStringLiteral("b1"), kShortTimeouts};
+    SupabaseEInvoiceService invoicing{services.world.client, QStringLiteral("b1"), kInvoicingShortTimeouts};
     SupabaseCashHistorySource history{services.world.client, QStringLiteral("b1"), ServiceWorld::timeout};
 
     Json lastBody(const QString& path) const {

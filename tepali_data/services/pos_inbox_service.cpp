@@ -14,14 +14,14 @@ namespace tepali {
 
 namespace {
 
-const QString kFunction = QStringLiteral("pos_inbox");
+const QString kInboxFunction = QStringLiteral("pos_inbox");
 
 [[noreturn]] void raiseInboxFailure(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const RestError& error) {
-        if (error.code() == QLatin1String("PGRST202") || error.message().contains(kFunction)) {
-            throw UnsupportedError(kFunction);
+        if (error.code() == QLatin1String("PGRST202") || error.message().contains(kInboxFunction)) {
+            throw UnsupportedError(kInboxFunction);
         }
         throw StateError(error.message());
     } catch (...) {
@@ -63,7 +63,7 @@ QCoro::Task<PosInbox> SupabasePosInboxService::fetch(bool qr, bool delivery) {
     std::exception_ptr failure;
     try {
         const Json params{{"p_qr", qr}, {"p_delivery", delivery}};
-        QCoro::Task<Json> call = timedRpc(*m_client, kFunction, params, m_timeout);
+        QCoro::Task<Json> call = timedRpc(*m_client, kInboxFunction, params, m_timeout);
         answer = co_await std::move(call);
     } catch (...) {
         failure = std::current_exception();

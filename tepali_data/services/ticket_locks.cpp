@@ -13,11 +13,11 @@ namespace tepali {
 
 namespace {
 
-constexpr JsonRecord kAnswer{"«lock_ticket»", JsonErrorKind::type, "Falta «%1» en %2", JsonErrorKind::type,
-                             "«%1» de %2 no es un texto"};
+constexpr JsonRecord kLockAnswer{"«lock_ticket»", JsonErrorKind::type, "Falta «%1» en %2",
+                                 JsonErrorKind::type, "«%1» de %2 no es un texto"};
 
 std::optional<QString> holderName(const Json& answer, const char* key) {
-    return JsonFields(answer, kAnswer).optionalText(key);
+    return JsonFields(answer, kLockAnswer).optionalText(key);
 }
 
 bool isUnreachableFailure(std::exception_ptr failure) {

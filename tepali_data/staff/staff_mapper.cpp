@@ -12,8 +12,8 @@ namespace {
 
 // A key missing or of the wrong type raises the same type error.
 constexpr const char* kInvalid = "«%1» no es válido en %2";
-constexpr JsonRecord kRow{"una fila del personal", JsonErrorKind::type, kInvalid, JsonErrorKind::type,
-                          kInvalid};
+constexpr JsonRecord kStaffRow{"una fila del personal", JsonErrorKind::type, kInvalid, JsonErrorKind::type,
+                               kInvalid};
 
 QStringList permissionCodes(const JsonFields& role) {
     QStringList codes;
@@ -42,7 +42,7 @@ const QStringList& StaffMapper::tables() {
 QList<StaffCredential> StaffMapper::build(const MirrorTables& rowsByTable) {
     QHash<QString, IndexedRole> roles;
     for (const Json& row : rowsByTable.rows("roles")) {
-        const JsonFields role(row, kRow);
+        const JsonFields role(row, kStaffRow);
         const QString id = role.requiredText("id");
         const QString name = role.requiredText("name");
         const PermissionSet permissions = permissionsFromCodes(permissionCodes(role));
@@ -59,7 +59,7 @@ QList<StaffCredential> StaffMapper::build(const MirrorTables& rowsByTable) {
         if (role == roles.constEnd()) {
             continue;
         }
-        const JsonFields worker(row, kRow);
+        const JsonFields worker(row, kStaffRow);
         staff.append(StaffCredential(worker.requiredText("id"), worker.requiredText("name"), role->role,
                                      role->baseRole, worker.requiredText("pin_hash")));
     }

@@ -7,14 +7,14 @@
 namespace tepali {
 namespace {
 
-MirrorTables mirror(QList<Json> roles, QList<Json> workers) {
+MirrorTables staffMirror(QList<Json> roles, QList<Json> workers) {
     MirrorTables tables;
     tables.append("workers", std::move(workers));
     tables.append("roles", std::move(roles));
     return tables;
 }
 
-Json worker(const char* id, const char* name, Json extra = Json::object()) {
+Json staffWorker(const char* id, const char* name, Json extra = Json::object()) {
     Json row = {{"id", id}, {"name", name}, {"role_id", "r1"}, {"pin_hash", "$2a$10$x"}};
     row.update(extra);
     return row;
@@ -28,11 +28,11 @@ const Json cashier = {
 };
 
 TEST(StaffMapperTest, BuildsActiveWorkersOfKnownRolesSortedByName) {
-    const QList<StaffCredential> staff = StaffMapper::build(
-        mirror({cashier, {{"id", "r2"}, {"name", "Ayudante"}, {"base_role", "jefe"}}},
-               {worker("w1", "rosa"), worker("w2", "Luis", {{"active", nullptr}}),
-                worker("w3", "Ana", {{"active", false}}), worker("w4", "Beto", {{"role_id", "r9"}}),
-                worker("w5", "Zoe", {{"role_id", "r2"}})}));
+    const QList<StaffCredential> staff = StaffMapper::build(staffMirror(
+        {cashier, {{"id", "r2"}, {"name", "Ayudante"}, {"base_role", "jefe"}}},
+        {staffWorker("w1", "rosa"), staffWorker("w2", "Luis", {{"active", nullptr}}),
+         staffWorker("w3", "Ana", {{"active", false}}), staffWorker("w4", "Beto", {{"role_id", "r9"}}),
+         staffWorker("w5", "Zoe", {{"role_id", "r2"}})}));
     ASSERT_EQ(staff.size(), 3);
     EXPECT_EQ(staff[0].id(), "w2");
     EXPECT_EQ(staff[1].id(), "w5");
@@ -45,8 +45,8 @@ TEST(StaffMapperTest, BuildsActiveWorkersOfKnownRolesSortedByName) {
 }
 
 TEST(StaffMapperTest, ALaterRoleRowOfTheSameIdReplacesTheEarlier) {
-    const QList<StaffCredential> staff = StaffMapper::build(
-        mirror({cashier, {{"id", "r1"}, {"name", "Mozo"}, {"base_role", "waiter"}}}, {worker("w1", "Ana")}));
+    const QList<StaffCredential> staff = StaffMapper::build(staffMirror(
+        {cashier, {{"id", "r1"}, {"name", "Mozo"}, {"base_role", "waiter"}}}, {staffWorker("w1", "Ana")}));
     ASSERT_EQ(staff.size(), 1);
     EXPECT_EQ(staff[0].role().name(), "Mozo");
     EXPECT_EQ(staff[0].baseRole(), BaseRole::waiter);
@@ -54,15 +54,15 @@ TEST(StaffMapperTest, ALaterRoleRowOfTheSameIdReplacesTheEarlier) {
 
 TEST(StaffMapperTest, MistypedRowsFailTheLoad) {
     const std::pair<MirrorTables, const char*> cases[] = {
-        {mirror({{{"id", "r1"}}}, {}), "«name» no es válido en una fila del personal"},
-        {mirror({{{"id", 1}, {"name", "Caja"}}}, {}), "«id» no es válido en una fila del personal"},
-        {mirror({{{"id", "r1"}, {"name", "Caja"}, {"permissions", "caja.abrir"}}}, {}),
+        {staffMirror({{{"id", "r1"}}}, {}), "«name» no es válido en una fila del personal"},
+        {staffMirror({{{"id", 1}, {"name", "Caja"}}}, {}), "«id» no es válido en una fila del personal"},
+        {staffMirror({{{"id", "r1"}, {"name", "Caja"}, {"permissions", "caja.abrir"}}}, {}),
          "«permissions» no es válido en una fila del personal"},
-        {mirror({{{"id", "r1"}, {"name", "Caja"}, {"permissions", Json::array({"caja.abrir", 3})}}}, {}),
+        {staffMirror({{{"id", "r1"}, {"name", "Caja"}, {"permissions", Json::array({"caja.abrir", 3})}}}, {}),
          "«permissions» no es válido en una fila del personal"},
-        {mirror({cashier}, {worker("w1", "Ana", {{"pin_hash", nullptr}})}),
+        {staffMirror({cashier}, {staffWorker("w1", "Ana", {{"pin_hash", nullptr}})}),
          "«pin_hash» no es válido en una fila del personal"},
-        {mirror({cashier}, {{{"id", "w1"}, {"name", "Ana"}, {"role_id", "r1"}}}),
+        {staffMirror({cashier}, {{{"id", "w1"}, {"name", "Ana"}, {"role_id", "r1"}}}),
          "«pin_hash» no es válido en una fila del personal"},
     };
     for (const auto& [tables, message] : cases) {
@@ -74,7 +74,7 @@ TEST(StaffMapperTest, MistypedRowsFailTheLoad) {
         }
     }
     // A skipped worker is never read, so its broken keys do not matter.
-    EXPECT_TRUE(StaffMapper::build(mirror({cashier}, {{{"id", 5}, {"active", false}}})).isEmpty());
+    EXPECT_TRUE(StaffMapper::build(staffMirror({cashier}, {{{"id", 5}, {"active", false}}})).isEmpty());
 }
 
 } // namespace

@@ -8,14 +8,6 @@
 
 namespace tepali {
 
-namespace {
-
-Json textOrNull(const std::optional<QString>& text) {
-    return text ? Json(*text) : Json();
-}
-
-} // namespace
-
 std::optional<OperationsPuller::Resume> OperationsPuller::Resume::parse(const std::optional<QString>& text) {
     if (!text || text->isEmpty()) {
         return std::nullopt;

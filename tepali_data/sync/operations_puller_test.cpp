@@ -18,27 +18,27 @@ using test::awaitTask;
 using test::Fault;
 
 const QString kPullPath = QStringLiteral("/rest/v1/rpc/sync_pull_ops");
-const QString kBusiness = QStringLiteral("b1");
+const QString kOperationsBusiness = QStringLiteral("b1");
 
 class OperationsPullerTest : public ::testing::Test {
 protected:
     test::FakeBackend server;
     test::FakeSyncServer sync{server};
-    test::SyncDevice device{server, sync, kBusiness, QStringLiteral("caja-2")};
+    test::SyncDevice device{server, sync, kOperationsBusiness, QStringLiteral("caja-2")};
     int made = 0;
 
     // Cash movements of another device, as that device pushed them.
     void othersPushed(int count) {
         for (int i = 0; i < count; ++i) {
             ++made;
-            sync.append(kBusiness, QStringLiteral("caja-1"), QStringLiteral("cash_movements"),
+            sync.append(kOperationsBusiness, QStringLiteral("caja-1"), QStringLiteral("cash_movements"),
                         movement(made));
         }
     }
     static Json movement(int number) {
         return Json{
             {"id", QStringLiteral("mv-%1").arg(number)},
-            {"business_id", kBusiness},
+            {"business_id", kOperationsBusiness},
             {"cash_session_id", "s1"},
             {"kind", "in"},
             {"amount_cents", 100 * number},

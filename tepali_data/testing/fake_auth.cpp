@@ -10,7 +10,7 @@ namespace {
 
 constexpr qint64 kTokenLifetimeSeconds = 3600;
 
-FakeAuth::Reply refusal(int status, const char* code, const char* message) {
+FakeAuth::Reply fakeRefusal(int status, const char* code, const char* message) {
     return {status, Json{{"code", status}, {"error_code", code}, {"msg", message}}};
 }
 
@@ -98,7 +98,7 @@ FakeAuth::Reply FakeAuth::handle(const QByteArray& method, const QString& route,
     if (method == "PUT" && route == QLatin1String("user")) {
         return updateUser(bearer, body);
     }
-    return refusal(404, "not_found", "Not Found");
+    return fakeRefusal(404, "not_found", "Not Found");
 }
 
 FakeAuth::Reply FakeAuth::openSession(const QString& userId) {
@@ -121,10 +121,10 @@ FakeAuth::Reply FakeAuth::token(const QUrlQuery& query, const Json& body) {
     if (grant == QLatin1String("password")) {
         User* user = userByEmail(text(body, "email"));
         if (!user || user->password != text(body, "password")) {
-            return refusal(400, "invalid_credentials", "Invalid login credentials");
+            return fakeRefusal(400, "invalid_credentials", "Invalid login credentials");
         }
         if (!user->confirmed) {
-            return refusal(400, "email_not_confirmed", "Email not confirmed");
+            return fakeRefusal(400, "email_not_confirmed", "Email not confirmed");
         }
         return openSession(user->id);
     }
@@ -137,7 +137,7 @@ FakeAuth::Reply FakeAuth::token(const QUrlQuery& query, const Json& body) {
                 return openSession(userId);
             }
         }
-        return refusal(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
+        return fakeRefusal(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
     }
     if (grant == QLatin1String("pkce")) {
         const QString authCode = text(body, "auth_code");
@@ -151,23 +151,23 @@ FakeAuth::Reply FakeAuth::token(const QUrlQuery& query, const Json& body) {
                 QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256)
                     .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
             if (challenge != flow.challenge) {
-                return refusal(403, "bad_code_verifier",
-                               "code challenge does not match previously saved code verifier");
+                return fakeRefusal(403, "bad_code_verifier",
+                                   "code challenge does not match previously saved code verifier");
             }
             m_pkceFlows.removeAt(i);
             return openSession(flow.userId);
         }
-        return refusal(404, "flow_state_not_found", "invalid flow state, no valid flow state found");
+        return fakeRefusal(404, "flow_state_not_found", "invalid flow state, no valid flow state found");
     }
-    return refusal(400, "validation_failed", "unsupported_grant_type");
+    return fakeRefusal(400, "validation_failed", "unsupported_grant_type");
 }
 
 FakeAuth::Reply FakeAuth::signUp(const Json& body) {
     if (!text(body, "email").isEmpty()) {
-        return refusal(422, "signup_disabled", "Signups not allowed for this instance");
+        return fakeRefusal(422, "signup_disabled", "Signups not allowed for this instance");
     }
     if (!m_anonymousEnabled) {
-        return refusal(422, "anonymous_provider_disabled", "Anonymous sign-ins are disabled");
+        return fakeRefusal(422, "anonymous_provider_disabled", "Anonymous sign-ins are disabled");
     }
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_users.insert(id, User{id, QString(), QString(), true, true});
@@ -181,7 +181,7 @@ FakeAuth::Reply FakeAuth::logout(const QString& bearer) {
             return {204, Json()};
         }
     }
-    return refusal(401, "bad_jwt", "invalid JWT: unable to parse or verify signature, token is expired");
+    return fakeRefusal(401, "bad_jwt", "invalid JWT: unable to parse or verify signature, token is expired");
 }
 
 FakeAuth::Reply FakeAuth::recover(const Json& body) {
@@ -200,7 +200,7 @@ FakeAuth::Reply FakeAuth::verify(const Json& body) {
     User* user = userByEmail(text(body, "email"));
     if (text(body, "type") != QLatin1String("recovery") || !user || text(body, "token").isEmpty() ||
         m_recoveryCodes.value(user->email) != text(body, "token")) {
-        return refusal(403, "otp_expired", "Token has expired or is invalid");
+        return fakeRefusal(403, "otp_expired", "Token has expired or is invalid");
     }
     m_recoveryCodes.remove(user->email);
     return openSession(user->id);
@@ -209,15 +209,16 @@ FakeAuth::Reply FakeAuth::verify(const Json& body) {
 FakeAuth::Reply FakeAuth::updateUser(const QString& bearer, const Json& body) {
     const auto userId = userOfAccessToken(bearer);
     if (!userId) {
-        return refusal(401, "bad_jwt", "invalid JWT: unable to parse or verify signature, token is expired");
+        return fakeRefusal(401, "bad_jwt",
+                           "invalid JWT: unable to parse or verify signature, token is expired");
     }
     User& user = m_users[*userId];
     const QString password = text(body, "password");
     if (password == user.password) {
-        return refusal(422, "same_password", "New password should be different from the old password.");
+        return fakeRefusal(422, "same_password", "New password should be different from the old password.");
     }
     if (password.size() < 6) {
-        return refusal(422, "weak_password", "Password should be at least 6 characters.");
+        return fakeRefusal(422, "weak_password", "Password should be at least 6 characters.");
     }
     user.password = password;
     return {200, userJson(user)};

@@ -19,7 +19,7 @@ QString idOf(const Json& row) {
 }
 
 // How the service compares a stored value with the text of a filter.
-QString textOf(const Json& value) {
+QString fakeTextOf(const Json& value) {
     if (value.is_string()) {
         return QString::fromStdString(value.get<std::string>());
     }
@@ -31,7 +31,7 @@ std::optional<double> numberOf(const Json& value) {
         return value.get<double>();
     }
     bool ok = false;
-    const double number = textOf(value).toDouble(&ok);
+    const double number = fakeTextOf(value).toDouble(&ok);
     return ok ? std::optional<double>(number) : std::nullopt;
 }
 
@@ -43,7 +43,7 @@ int compareWith(const Json& value, const QString& text) {
     if (number && ok) {
         return *number < other ? -1 : (*number > other ? 1 : 0);
     }
-    return textOf(value).compare(text);
+    return fakeTextOf(value).compare(text);
 }
 
 QStringList splitTopLevel(const QString& text) {
@@ -103,13 +103,13 @@ bool matches(const Json& row, const QString& column, const QString& filter) {
         if (argument == QLatin1String("null")) {
             return value.is_null();
         }
-        return value.is_boolean() && textOf(value) == argument;
+        return value.is_boolean() && fakeTextOf(value) == argument;
     }
     if (value.is_null()) {
         return false;
     }
     if (op == QLatin1String("eq")) {
-        return compareWith(value, argument) == 0 || textOf(value) == argument;
+        return compareWith(value, argument) == 0 || fakeTextOf(value) == argument;
     }
     if (op == QLatin1String("neq")) {
         return compareWith(value, argument) != 0;
@@ -132,7 +132,7 @@ bool matches(const Json& row, const QString& column, const QString& filter) {
         }
         const QStringList items = splitTopLevel(argument.mid(1, argument.size() - 2));
         return std::any_of(items.begin(), items.end(),
-                           [&](const QString& item) { return textOf(value) == unquote(item); });
+                           [&](const QString& item) { return fakeTextOf(value) == unquote(item); });
     }
     throw badQuery(QStringLiteral("\"failed to parse filter (%1)\"").arg(filter));
 }
@@ -257,7 +257,7 @@ Json FakeTables::select(const QString& table, const QUrlQuery& query) const {
                 return nullsFirst ? (left.is_null() && !right.is_null())
                                   : (!left.is_null() && right.is_null());
             }
-            const int compared = compareWith(left, textOf(right));
+            const int compared = compareWith(left, fakeTextOf(right));
             return descending ? compared > 0 : compared < 0;
         });
     }

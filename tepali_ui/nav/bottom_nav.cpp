@@ -14,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kBarHeight = 68;
-constexpr int kMiddleGap = 78;
+constexpr int kCentreButtonGap = 78;
 
 /// One of the four items beside the home button: a small pill around the icon, the label under it.
 class SideItem : public NavItem {
@@ -81,12 +81,12 @@ QRectF TepaliBottomNav::barRect() const {
 
 void TepaliBottomNav::resizeEvent(QResizeEvent*) {
     const QRectF bar = barRect().adjusted(6, 0, -6, 0);
-    const int itemWidth = qFloor((bar.width() - kMiddleGap) / 4);
+    const int itemWidth = qFloor((bar.width() - kCentreButtonGap) / 4);
     // receipts, items, the room of the home button, shift, settings
     int x = qRound(bar.left());
     for (int i = 1; i < m_items.size(); ++i) {
         if (i == 3) {
-            x += kMiddleGap;
+            x += kCentreButtonGap;
         }
         m_items[i]->setFixedWidth(itemWidth);
         m_items[i]->move(x, qRound(bar.top() + (bar.height() - m_items[i]->height()) / 2));

@@ -4,7 +4,7 @@ namespace tepali {
 
 namespace {
 
-double& slot() {
+double& textScaleSlot() {
     static double scale = 1.0;
     return scale;
 }
@@ -12,11 +12,11 @@ double& slot() {
 } // namespace
 
 double TextScale::current() {
-    return slot();
+    return textScaleSlot();
 }
 
 void TextScale::setCurrent(double scale) {
-    slot() = scale;
+    textScaleSlot() = scale;
 }
 
 } // namespace tepali

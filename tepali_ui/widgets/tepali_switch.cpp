@@ -13,7 +13,7 @@ namespace {
 constexpr int kTrackWidth = 52;
 constexpr int kTrackHeight = 32;
 constexpr int kKnob = 24;
-constexpr int kGap = 12;
+constexpr int kSwitchGap = 12;
 /// A finger's reach, whatever the text.
 constexpr int kMinHeight = 48;
 constexpr qreal kDisabledOpacity = 0.45;
@@ -27,7 +27,7 @@ TepaliSwitch::TepaliSwitch(const QString& text, QWidget* parent)
 
 QSize TepaliSwitch::sizeHint() const {
     const QFontMetrics metrics(font());
-    const int textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text()) + kGap;
+    const int textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text()) + kSwitchGap;
     return {textWidth + kTrackWidth, std::max(kMinHeight, metrics.height())};
 }
 
@@ -49,7 +49,7 @@ void TepaliSwitch::paintEvent(QPaintEvent*) {
     if (!text().isEmpty()) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.setFont(font());
-        const QRect room(0, 0, std::max(0, static_cast<int>(track.left()) - kGap), height());
+        const QRect room(0, 0, std::max(0, static_cast<int>(track.left()) - kSwitchGap), height());
         painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
                          fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
     }

@@ -21,7 +21,7 @@ using test::awaitTask;
 using test::LinkedBusiness;
 using test::LinkedPos;
 
-constexpr int patience = 5000;
+constexpr int kitchenPatience = 5000;
 
 /// A business whose kitchen display runs on loopback and announces itself in its device row.
 class LocalPosKitchenTest : public ::testing::Test {
@@ -53,24 +53,24 @@ protected:
 
 TEST_F(LocalPosKitchenTest, ASavedOrderReachesTheDisplayAndItsReadinessIsToldOnce) {
     awaitTask(model.refresh());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connected(); }, patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected(); }, kitchenPatience));
     EXPECT_EQ(model.kitchenConnection().peerName, QStringLiteral("Cocina caliente"));
     EXPECT_EQ(model.kitchenConnection().endpoint, endpoint.toString());
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return device.setting(device_setting::kitchenLastEndpoint).has_value(); }, patience));
+        [&] { return device.setting(device_setting::kitchenLastEndpoint).has_value(); }, kitchenPatience));
 
     awaitTask(model.saveToTable(device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne),
                                 LinkedPos::admin()));
     const QString orderId = model.kitchenOrdersOf(QStringLiteral("t-1")).constFirst().id();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return display.orderById(orderId).has_value(); }, patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display.orderById(orderId).has_value(); }, kitchenPatience));
 
     display.advance(orderId, QStringLiteral("preparing"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.kitchenWaiting() == 0; }, patience))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.kitchenWaiting() == 0; }, kitchenPatience))
         << "the display's own version covers the order";
     EXPECT_EQ(model.kitchenNoticeCount(), 0);
 
     display.advance(orderId, QStringLiteral("ready"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.kitchenNoticeCount() == 1; }, patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.kitchenNoticeCount() == 1; }, kitchenPatience));
     EXPECT_EQ(model.kitchenNotice(), QStringLiteral("Pedido A-1 · Mesa 1 — Salón: listo en cocina"));
     EXPECT_EQ(model.kitchenOrdersOf(QStringLiteral("t-1")).constFirst().status(), KitchenStatus::ready);
 
@@ -92,7 +92,7 @@ TEST_F(LocalPosKitchenTest, OnlyANewKeyRebuildsTheClient) {
     setBusiness(testLanKey('\x22'), QStringLiteral("screen"));
     awaitTask(model.refresh());
     EXPECT_NE(model.kitchenClient(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, patience)) << "the old client went";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, kitchenPatience)) << "the old client went";
 }
 
 TEST_F(LocalPosKitchenTest, TheStatusFollowsTheKeyAndTheOutput) {
@@ -135,7 +135,7 @@ TEST_F(LocalPosKitchenTest, TheTypedAddressIsCheckedStoredPlainAndClearedAgain) 
     awaitTask(model.setKitchenAddress(QStringLiteral("  127.000.000.001:") +
                                       QString::number(endpoint.port()) + QStringLiteral(" ")));
     EXPECT_EQ(device.setting(device_setting::kitchenManualAddress), typed);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connected(); }, patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected(); }, kitchenPatience));
     EXPECT_EQ(model.kitchenConnection().manualAddress, typed);
 
     awaitTask(model.setKitchenAddress(QStringLiteral(" ")));

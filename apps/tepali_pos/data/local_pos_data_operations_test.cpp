@@ -14,7 +14,7 @@ using test::awaitTask;
 using test::LinkedBusiness;
 using test::LinkedPos;
 
-const QString kProducts = QStringLiteral("/rest/v1/products");
+const QString kProductsPath = QStringLiteral("/rest/v1/products");
 
 /// Runs the task to its end, then raises the flag.
 QCoro::Task<> flagWhenDone(QCoro::Task<> task, std::shared_ptr<bool> done) {
@@ -69,7 +69,7 @@ TEST_F(LocalPosOperationsTest, AnnouncedSequencesDecideWhetherTheConfigurationIs
     awaitTask(model.syncOperationsNow());
 
     EXPECT_EQ(model.configSyncedAt(), business.clock->now());
-    EXPECT_TRUE(business.server.requestsTo(kProducts).isEmpty());
+    EXPECT_TRUE(business.server.requestsTo(kProductsPath).isEmpty());
 
     business.putRow(QStringLiteral("products"), Json{
                                                     {"id", "chicha"},
@@ -89,7 +89,7 @@ TEST_F(LocalPosOperationsTest, AnnouncedSequencesDecideWhetherTheConfigurationIs
     awaitTask(model.syncOperationsNow());
 
     EXPECT_TRUE(QTest::qWaitFor([this] { return model.products().size() == 2 && !model.refreshing(); }));
-    EXPECT_EQ(business.server.requestsTo(kProducts).size(), 1);
+    EXPECT_EQ(business.server.requestsTo(kProductsPath).size(), 1);
     EXPECT_TRUE(business.server.requestsTo(QStringLiteral("/rest/v1/workers")).isEmpty());
 }
 

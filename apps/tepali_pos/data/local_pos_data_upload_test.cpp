@@ -26,7 +26,7 @@ using test::LinkedBusiness;
 using test::LinkedPos;
 using test::LoggedOperation;
 
-const QString kPush = QStringLiteral("/rest/v1/rpc/sync_push");
+const QString kPushPath = QStringLiteral("/rest/v1/rpc/sync_push");
 const QString kOffline = QStringLiteral(
     "Sin internet: las ventas están guardadas en este equipo y se subirán solas al volver la conexión");
 
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(LocalPosUploadTest, PersistsDuringAPushMakeOneMoreRun) {
-    business.server.addFault({kPush, Fault::delay(1500)});
+    business.server.addFault({kPushPath, Fault::delay(1500)});
 
     save(QStringLiteral("t-1"), LinkedBusiness::tableOne);
     const Ticket second = awaitTask(model.saveToTable(
@@ -58,7 +58,7 @@ TEST_F(LocalPosUploadTest, PersistsDuringAPushMakeOneMoreRun) {
     awaitTask(model.saveToTable(second.addItem(more), LinkedPos::admin()));
     awaitTask(model.uploadPending());
 
-    EXPECT_EQ(business.server.requestsTo(kPush).size(), 2);
+    EXPECT_EQ(business.server.requestsTo(kPushPath).size(), 2);
     EXPECT_EQ(model.pendingUploads(), 0);
     EXPECT_EQ(device.pendingInFile(), 0);
 }
@@ -80,7 +80,7 @@ TEST_F(LocalPosUploadTest, AnUploadAskedForWhileTheCountsAreReadIsPushedByThatRu
     awaitTask(std::move(first));
     awaitTask(std::move(second));
 
-    EXPECT_EQ(business.server.requestsTo(kPush).size(), 1);
+    EXPECT_EQ(business.server.requestsTo(kPushPath).size(), 1);
     EXPECT_EQ(device.pendingInFile(), 0);
     EXPECT_EQ(model.pendingUploads(), 0);
 }
@@ -146,7 +146,7 @@ TEST_F(LocalPosUploadTest, AStoredChargeOrCustomerStaysDoneWhenTheCountCannotBeR
 TEST_F(LocalPosUploadTest, ALostConnectionIsReportedUntilTheNextSuccess) {
     const QDateTime lastSuccess = business.clock->now();
     business.clock->advance(60'000);
-    business.server.addFault({kPush, Fault::drop(), 0, 3});
+    business.server.addFault({kPushPath, Fault::drop(), 0, 3});
 
     save(QStringLiteral("t-1"), LinkedBusiness::tableOne);
     awaitTask(model.uploadPending());

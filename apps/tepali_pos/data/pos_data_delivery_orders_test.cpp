@@ -27,8 +27,8 @@ QrOrderLine dishLine(const char* productId, const char* name) {
 }
 
 /// Link order DL-7 of Lucía, placed at 11:30 and paid by Yape.
-DeliveryOrder linkOrder(const QDateTime& date = limaAt(11, 30),
-                        const QList<QrOrderLine>& lines = {dishLine("p-aji", "Ají de gallina")}) {
+DeliveryOrder datedLinkOrder(const QDateTime& date = limaAt(11, 30),
+                             const QList<QrOrderLine>& lines = {dishLine("p-aji", "Ají de gallina")}) {
     return DeliveryOrder(DeliveryOrder::Fields{
         .id = QStringLiteral("d1"),
         .number = QStringLiteral("DL-7"),
@@ -51,13 +51,13 @@ protected:
     }
 
     void list() {
-        model.demoDeliveryOrders() = {linkOrder()};
-        model.updateDeliveryInbox({linkOrder()});
+        model.demoDeliveryOrders() = {datedLinkOrder()};
+        model.updateDeliveryInbox({datedLinkOrder()});
     }
 
     /// Loads DL-7 and charges it in cash, the take answered as each case says.
     ClosedSale loadAndCharge() {
-        const Ticket loaded = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+        const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
         return awaitTask(model.charge(loaded, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
                                       SaleDocumentKind::saleNote, marta()));
     }
@@ -68,7 +68,7 @@ protected:
 
 TEST_F(DeliveryOrdersTest, LoadingPutsTheOrderOnANewTakeAwayTicketUnderEdit) {
     const int home = model.goHomeCount();
-    const Ticket loaded = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+    const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
 
     EXPECT_EQ(model.currentTicket(), loaded);
     EXPECT_EQ(loaded.mode(), ServiceMode::takeAway);
@@ -78,19 +78,19 @@ TEST_F(DeliveryOrdersTest, LoadingPutsTheOrderOnANewTakeAwayTicketUnderEdit) {
     EXPECT_EQ(model.currentTicketNotice(),
               QStringLiteral("Pedido DL-7 de Lucía cargado: cóbralo cuando llegue el pago"));
     EXPECT_EQ(model.goHomeCount(), home + 1);
-    EXPECT_TRUE(model.deliveryLoadedHere(linkOrder()));
+    EXPECT_TRUE(model.deliveryLoadedHere(datedLinkOrder()));
     EXPECT_EQ(model.kitchenLabel(loaded), QStringLiteral("Recojo · Lucía"));
     EXPECT_EQ(model.demoDeliveryOrders()[0].loadedBy(), QStringLiteral("Marta"));
 
     // Loading it again only brings the sale to the front.
-    const Ticket again = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+    const Ticket again = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
     EXPECT_EQ(again.id(), loaded.id());
     EXPECT_EQ(model.goHomeCount(), home + 2);
 }
 
 TEST_F(DeliveryOrdersTest, ASoldOutDishIsNamedButStillLoaded) {
-    const DeliveryOrder order =
-        linkOrder(limaAt(11, 30), {dishLine("p-causa", "Causa limeña"), dishLine("p-aji", "Ají de gallina")});
+    const DeliveryOrder order = datedLinkOrder(
+        limaAt(11, 30), {dishLine("p-causa", "Causa limeña"), dishLine("p-aji", "Ají de gallina")});
     model.demoDeliveryOrders() = {order};
     const Ticket loaded = awaitTask(model.loadDeliveryOrder(order, marta()));
     EXPECT_EQ(loaded.items().size(), 2);
@@ -100,40 +100,41 @@ TEST_F(DeliveryOrdersTest, ASoldOutDishIsNamedButStillLoaded) {
 
 TEST_F(DeliveryOrdersTest, ATicketUnderWayMustBeFinishedFirst) {
     const auto refusal = [&](const PosWorker& worker) {
-        const auto refused = awaitError<PosActionException>(model.loadDeliveryOrder(linkOrder(), worker));
+        const auto refused =
+            awaitError<PosActionException>(model.loadDeliveryOrder(datedLinkOrder(), worker));
         return refused ? refused->message() : QString();
     };
     EXPECT_EQ(refusal(delia()), QStringLiteral("Tu rol no permite cobrar: pide a caja que cargue el pedido"));
     model.setCurrentTicket(takeAway(QStringLiteral("draft"), {lineOf(QStringLiteral("p-leche"), "l1")}));
     EXPECT_EQ(refusal(marta()),
               QStringLiteral("Termina o vacía la cuenta que estás armando antes de cargar el pedido"));
-    EXPECT_FALSE(model.deliveryLoadedHere(linkOrder()));
+    EXPECT_FALSE(model.deliveryLoadedHere(datedLinkOrder()));
 
     // An empty ticket under edit gives way.
     model.setCurrentTicket(takeAway(QStringLiteral("draft"), {}));
-    const Ticket loaded = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+    const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
     EXPECT_NE(loaded.id(), QStringLiteral("draft"));
 }
 
 TEST_F(DeliveryOrdersTest, ChargingALoadedOrderRegistersItOnceDespiteQuickPolls) {
-    const Ticket loaded = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+    const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
     model.holdTakes = true;
     auto charging = model.charge(loaded, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
                                  SaleDocumentKind::saleNote, marta());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.takes.isEmpty(); }, 2000));
-    model.updateDeliveryInbox({linkOrder()});
-    model.updateDeliveryInbox({linkOrder()});
+    model.updateDeliveryInbox({datedLinkOrder()});
+    model.updateDeliveryInbox({datedLinkOrder()});
     Q_EMIT model.takeGate.settled();
     const ClosedSale sale = awaitTask(std::move(charging));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.deliveryBusy(linkOrder()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.deliveryBusy(datedLinkOrder()); }, 5000));
 
     EXPECT_EQ(model.takes, QStringList{QStringLiteral("d1 ") + sale.ticket().id()});
     EXPECT_EQ(model.demoTakenOrders().value(QStringLiteral("d1")), sale.ticket().id());
-    EXPECT_EQ(model.deliveryOrderForSale(sale), linkOrder());
+    EXPECT_EQ(model.deliveryOrderForSale(sale), datedLinkOrder());
     EXPECT_TRUE(model.deliveryOrders().isEmpty());
     EXPECT_FALSE(model._deliveryUnlinkBlocker());
     EXPECT_EQ(model.deliveryNoticeCount(), 0);
-    model.updateDeliveryInbox({linkOrder()});
+    model.updateDeliveryInbox({datedLinkOrder()});
     EXPECT_EQ(model.takes.size(), 1);
 }
 
@@ -143,7 +144,7 @@ TEST_F(DeliveryOrdersTest, ADeadPrinterAndAnUnansweredRegistrationLeaveTheTillFr
              .copyWith(false, true, true)});
     model.holdPapers = true;
     model.holdTakes = true;
-    const Ticket loaded = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+    const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
     auto charged = std::make_shared<TaskOutcome<ClosedSale>>();
     settle(model.charge(loaded, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
                         SaleDocumentKind::saleNote, marta()),
@@ -188,16 +189,16 @@ TEST_F(DeliveryOrdersTest, AnOrderDiscardedElsewhereButChargedHereIsToldToTheCas
     for (const auto& each : cases) {
         InboxBackEnd charging(clock);
         awaitTask(charging.openCash(Money(10000), marta()));
-        charging.demoDeliveryOrders() = {linkOrder()};
+        charging.demoDeliveryOrders() = {datedLinkOrder()};
         charging.takeAnswers = {DeliveryAnswer(refusedBy(each.state))};
-        const Ticket loaded = awaitTask(charging.loadDeliveryOrder(linkOrder(), marta()));
+        const Ticket loaded = awaitTask(charging.loadDeliveryOrder(datedLinkOrder(), marta()));
         awaitTask(charging.charge(loaded, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
                                   SaleDocumentKind::saleNote, marta()));
         EXPECT_EQ(charging.deliveryNoticeCount(), 1) << each.state;
         EXPECT_EQ(charging.deliveryNotice(), QString::fromUtf8(each.notice));
         // The sale stands and the order is not registered again.
         EXPECT_FALSE(charging._deliveryUnlinkBlocker());
-        charging.updateDeliveryInbox({linkOrder()});
+        charging.updateDeliveryInbox({datedLinkOrder()});
         EXPECT_EQ(charging.takes.size(), 1);
     }
 }
@@ -213,7 +214,7 @@ TEST_F(DeliveryOrdersTest, ALostConnectionRetriesSilentlyAndAnotherFailureIsTold
                        "a internet y espera un momento"));
 
     model.takeFailure = std::make_exception_ptr(StateError(QStringLiteral("El servidor no responde")));
-    model.updateDeliveryInbox({linkOrder()});
+    model.updateDeliveryInbox({datedLinkOrder()});
     model.updateDeliveryInbox({});
     EXPECT_EQ(model.takes.size(), 3);
     EXPECT_EQ(model.deliveryNoticeCount(), 1);
@@ -250,7 +251,7 @@ TEST_F(DeliveryOrdersTest, ASaleMatchesAnOrderPlacedLittleAfterItOnTheSameDay) {
                                   .withOrderNumber(QStringLiteral("DL-7"));
         awaitTask(day.charge(ticket, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
                              SaleDocumentKind::saleNote, marta()));
-        EXPECT_EQ(day._deliverySale(linkOrder(each.placed)).has_value(), each.matches) << each.name;
+        EXPECT_EQ(day._deliverySale(datedLinkOrder(each.placed)).has_value(), each.matches) << each.name;
     }
 }
 
@@ -263,7 +264,7 @@ TEST_F(DeliveryOrdersTest, ASaleOfAnotherSeriesIsNeverRegisteredHere) {
                            SaleDocumentKind::saleNote, marta()));
     model.series = QStringLiteral("P01");
 
-    model.updateDeliveryInbox({linkOrder()});
+    model.updateDeliveryInbox({datedLinkOrder()});
     awaitTask(model._registerDeliveriesNow());
     EXPECT_TRUE(model.takes.isEmpty());
     EXPECT_TRUE(model.deliveryOrders().isEmpty());
@@ -271,7 +272,7 @@ TEST_F(DeliveryOrdersTest, ASaleOfAnotherSeriesIsNeverRegisteredHere) {
 
     // The same sale made with this device's series is registered from the inbox.
     model.series = QStringLiteral("P02");
-    model.updateDeliveryInbox({linkOrder()});
+    model.updateDeliveryInbox({datedLinkOrder()});
     EXPECT_EQ(model.takes.size(), 1);
 }
 
@@ -281,9 +282,9 @@ TEST(DeliverySlipTest, AChargedOrderPrintsItsSlipAndIsAudited) {
     TestNetworkPrinter caja;
     model.restorePrinters({networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
                                .copyWith(false, true, true)});
-    model.demoDeliveryOrders() = {linkOrder()};
+    model.demoDeliveryOrders() = {datedLinkOrder()};
     awaitTask(model.openCash(Money(10000), marta()));
-    const Ticket loaded = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+    const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
     model.persisted.clear();
 
     const ClosedSale sale = awaitTask(model.charge(loaded, {yapeOf(2800)}, std::nullopt, std::nullopt,

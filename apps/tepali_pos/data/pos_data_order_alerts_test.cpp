@@ -28,7 +28,7 @@ QrOrder qrOrderAt(const char* id, const QDateTime& date) {
                                    .date = date});
 }
 
-DeliveryOrder linkOrder(const char* id, const QDateTime& date) {
+DeliveryOrder alertLinkOrder(const char* id, const QDateTime& date) {
     return DeliveryOrder(DeliveryOrder::Fields{.id = QString::fromUtf8(id),
                                                .number = QStringLiteral("DL-7"),
                                                .status = DeliveryStatus::pending,
@@ -103,11 +103,11 @@ TEST(OrderAlertsTest, TheAlarmSoundsForTheOrdersTheWorkerTakes) {
     EXPECT_TRUE(model.wantsAlarmFor(delia()));
     EXPECT_FALSE(model.wantsAlarmFor(marta()));
 
-    model.updateDeliveryInbox({linkOrder("d1", limaAt(11, 50))});
+    model.updateDeliveryInbox({alertLinkOrder("d1", limaAt(11, 50))});
     EXPECT_TRUE(model.wantsAlarmFor(marta()));
     // A link order marked seen on the server rings no more.
     model.updateDeliveryInbox({DeliveryOrder([] {
-        DeliveryOrder::Fields fields = linkOrder("d1", limaAt(11, 50)).fields();
+        DeliveryOrder::Fields fields = alertLinkOrder("d1", limaAt(11, 50)).fields();
         fields.seenAt = limaAt(11, 51);
         return fields;
     }())});
@@ -174,7 +174,7 @@ TEST_F(InboxPollingTest, WithTheCashOpenTheInboxesArePolledEveryTickElseEveryFou
 TEST_F(InboxPollingTest, ABackEndWithoutTheCombinedInboxIsPolledTwiceForTheRestOfTheRun) {
     // What the inbox service raises for "PGRST202".
     model.inboxFailure = std::make_exception_ptr(UnsupportedError(QStringLiteral("pos_inbox")));
-    model.demoDeliveryOrders() = {linkOrder("d1", limaAt(11, 50))};
+    model.demoDeliveryOrders() = {alertLinkOrder("d1", limaAt(11, 50))};
     polledOver(8);
     EXPECT_TRUE(model.combinedInboxUnsupported());
     EXPECT_EQ(model.qrPolls, 1);
@@ -191,7 +191,7 @@ TEST_F(InboxPollingTest, ABackEndWithoutTheCombinedInboxIsPolledTwiceForTheRestO
 
 TEST_F(InboxPollingTest, ALostConnectionShowsWhyAndKeepsTheLastLists) {
     model.demoQrOrders() = {qrOrderAt("q1", limaAt(11, 58))};
-    model.demoDeliveryOrders() = {linkOrder("d1", limaAt(11, 50))};
+    model.demoDeliveryOrders() = {alertLinkOrder("d1", limaAt(11, 50))};
     polledOver(8);
     ASSERT_EQ(model.qrOrders().size(), 1);
 
@@ -215,7 +215,7 @@ TEST_F(InboxPollingTest, ALostConnectionShowsWhyAndKeepsTheLastLists) {
 
 TEST_F(InboxPollingTest, AListMissingFromTheCombinedAnswerFailsThatInboxAlone) {
     model.inboxAnswer = PosInbox(std::nullopt, std::nullopt,
-                                 QList<DeliveryOrder>{linkOrder("d1", limaAt(11, 50))}, std::nullopt);
+                                 QList<DeliveryOrder>{alertLinkOrder("d1", limaAt(11, 50))}, std::nullopt);
     polledOver(8);
     EXPECT_EQ(model.qrError(), QStringLiteral("No se pudieron consultar los pedidos por QR"));
     EXPECT_FALSE(model.deliveryError());
@@ -313,7 +313,7 @@ TEST_F(InboxPollingTest, SwitchingAnInboxOffEmptiesItAndClearsItsError) {
 }
 
 TEST_F(InboxPollingTest, CallersDuringAPollShareIt) {
-    model.demoDeliveryOrders() = {linkOrder("d1", limaAt(11, 50))};
+    model.demoDeliveryOrders() = {alertLinkOrder("d1", limaAt(11, 50))};
     model.holdPolls = true;
     auto first = model.pollDeliveryOrders();
     auto second = model.pollDeliveryOrders();

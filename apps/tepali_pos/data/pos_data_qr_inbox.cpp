@@ -19,7 +19,7 @@ const QString kAnswering = QStringLiteral("Ya se está respondiendo este pedido"
 const QString kAccepted = QStringLiteral("accepted");
 const QString kLocked = QStringLiteral("bloqueada");
 
-const Product* productById(const QList<Product>& products, const QString& id) {
+const Product* qrProductById(const QList<Product>& products, const QString& id) {
     const auto found = std::find_if(products.cbegin(), products.cend(),
                                     [&id](const Product& product) { return product.id() == id; });
     return found != products.cend() ? &*found : nullptr;
@@ -125,7 +125,7 @@ QCoro::Task<Ticket> PosData::acceptQrOrder(QrOrder order, PosWorker worker) {
     });
     const bool productsKnown =
         std::all_of(order.lines().cbegin(), order.lines().cend(), [&known](const QrOrderLine& line) {
-            return productById(known, line.productId()) != nullptr;
+            return qrProductById(known, line.productId()) != nullptr;
         });
     if (!tableKnown || !productsKnown) {
         try {
@@ -158,7 +158,7 @@ QCoro::Task<Ticket> PosData::acceptQrOrder(QrOrder order, PosWorker worker) {
     const QList<Product> current = products();
     QList<TicketItem> lines;
     for (const QrOrderLine& line : order.lines()) {
-        const Product* product = productById(current, line.productId());
+        const Product* product = qrProductById(current, line.productId());
         try {
             lines.append(line.toTicketItem(newId(), worker.id(), product));
         } catch (const ProductNotSellableException&) {

@@ -14,33 +14,33 @@ namespace {
 using namespace test;
 
 /// What a refused operation must leave exactly as it was.
-struct Till {
+struct RefusalTill {
     QList<Ticket> openTickets;
     QList<ClosedSale> sales;
     std::optional<CashSession> cashSession;
     QHash<QString, KitchenOrder> kitchenOrders;
     qsizetype persisted;
 
-    static Till of(const SaleDayModel& model) {
+    static RefusalTill of(const SaleDayModel& model) {
         return {model.openTickets(), model.sales(), model.cashSession(), model.kitchenOrders(),
                 model.persisted.size()};
     }
-    bool operator==(const Till&) const = default;
+    bool operator==(const RefusalTill&) const = default;
 };
 
-QCoro::Task<> ignored(QCoro::Task<Ticket> task) {
+QCoro::Task<> ignoredTask(QCoro::Task<Ticket> task) {
     co_await std::move(task);
 }
-QCoro::Task<> ignored(QCoro::Task<ClosedSale> task) {
+QCoro::Task<> ignoredTask(QCoro::Task<ClosedSale> task) {
     co_await std::move(task);
 }
-QCoro::Task<> ignored(QCoro::Task<CashSession> task) {
+QCoro::Task<> ignoredTask(QCoro::Task<CashSession> task) {
     co_await std::move(task);
 }
-QCoro::Task<> ignored(QCoro::Task<CashHistoryPage> task) {
+QCoro::Task<> ignoredTask(QCoro::Task<CashHistoryPage> task) {
     co_await std::move(task);
 }
-QCoro::Task<> ignored(QCoro::Task<Customer> task) {
+QCoro::Task<> ignoredTask(QCoro::Task<Customer> task) {
     co_await std::move(task);
 }
 
@@ -61,32 +61,32 @@ TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
         Operation run;
         const char* refusal;
     } cases[] = {
-        {"guardar (cocina)", [&](SaleDayModel& m) { return ignored(m.saveToTable(withNewLine, cook())); },
+        {"guardar (cocina)", [&](SaleDayModel& m) { return ignoredTask(m.saveToTable(withNewLine, cook())); },
          "Tu rol no permite tomar pedidos"},
         {"mover (cocina)",
-         [&](SaleDayModel& m) { return ignored(m.changeTables(saved, {QStringLiteral("t-2")}, cook())); },
+         [&](SaleDayModel& m) { return ignoredTask(m.changeTables(saved, {QStringLiteral("t-2")}, cook())); },
          "Tu rol no permite mover mesas"},
         {"cobrar (mozo)",
          [&](SaleDayModel& m) {
-             return ignored(m.charge(saved, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
-                                     SaleDocumentKind::saleNote, delia()));
+             return ignoredTask(m.charge(saved, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
+                                         SaleDocumentKind::saleNote, delia()));
          },
          "Tu rol no permite cobrar. Pide a caja que cobre esta cuenta."},
         {"descuento autorizado por un mozo",
          [&](SaleDayModel& m) {
-             return ignored(m.charge(saved, {cashOf(2520)}, std::nullopt, frequent, delia(),
-                                     SaleDocumentKind::saleNote, nora()));
+             return ignoredTask(m.charge(saved, {cashOf(2520)}, std::nullopt, frequent, delia(),
+                                         SaleDocumentKind::saleNote, nora()));
          },
          "Delia no tiene permiso para aplicar descuentos"},
         {"descuento sin autorizador (cocina)",
          [&](SaleDayModel& m) {
              const PosWorker payer(QStringLiteral("w-caja"), QStringLiteral("Lucho"), QStringLiteral("Caja"),
                                    {Permission::paymentsRegister}, std::nullopt);
-             return ignored(m.charge(saved, {cashOf(2520)}, std::nullopt, frequent, std::nullopt,
-                                     SaleDocumentKind::saleNote, payer));
+             return ignoredTask(m.charge(saved, {cashOf(2520)}, std::nullopt, frequent, std::nullopt,
+                                         SaleDocumentKind::saleNote, payer));
          },
          "Lucho no tiene permiso para aplicar descuentos"},
-        {"abrir caja (mozo)", [&](SaleDayModel& m) { return ignored(m.openCash(Money(0), delia())); },
+        {"abrir caja (mozo)", [&](SaleDayModel& m) { return ignoredTask(m.openCash(Money(0), delia())); },
          "Tu rol no permite abrir la caja"},
         {"movimiento (mozo)",
          [&](SaleDayModel& m) {
@@ -94,24 +94,25 @@ TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
          },
          "Tu rol no permite registrar movimientos de caja"},
         {"cerrar caja (mozo)",
-         [&](SaleDayModel& m) { return ignored(m.closeCash(Money(10000), std::nullopt, delia())); },
+         [&](SaleDayModel& m) { return ignoredTask(m.closeCash(Money(10000), std::nullopt, delia())); },
          "Tu rol no permite cerrar la caja"},
-        {"historial (mozo)", [&](SaleDayModel& m) { return ignored(m.cashHistory(std::nullopt, delia())); },
+        {"historial (mozo)",
+         [&](SaleDayModel& m) { return ignoredTask(m.cashHistory(std::nullopt, delia())); },
          "Tu rol no tiene acceso a la caja"},
         {"guardar cliente (mozo)",
          [&](SaleDayModel& m) {
              const CustomerSnapshot luis(CustomerDocType::dni, QStringLiteral("41872603"),
                                          QStringLiteral("LUIS EJEMPLO QUISPE"));
-             return ignored(m.saveCustomer(luis, delia()));
+             return ignoredTask(m.saveCustomer(luis, delia()));
          },
          "Tu rol no permite registrar clientes"},
     };
     for (const auto& each : cases) {
-        const Till before = Till::of(model);
+        const RefusalTill before = RefusalTill::of(model);
         const auto refusal = awaitError<PosActionException>(each.run(model));
         ASSERT_TRUE(refusal) << each.operation;
         EXPECT_EQ(refusal->message(), QString::fromUtf8(each.refusal)) << each.operation;
-        EXPECT_TRUE(Till::of(model) == before) << each.operation;
+        EXPECT_TRUE(RefusalTill::of(model) == before) << each.operation;
     }
 }
 
@@ -127,16 +128,17 @@ TEST(PosRefusalsTest, TicketsThatCannotBeSavedOrMoved) {
         const char* refusal;
     } cases[] = {
         {"para llevar",
-         [&] { return ignored(model.saveToTable(takeAway(QStringLiteral("x"), {line}), delia())); },
+         [&] { return ignoredTask(model.saveToTable(takeAway(QStringLiteral("x"), {line}), delia())); },
          "Elige una mesa para guardar el pedido"},
         {"sin mesa",
-         [&] { return ignored(model.saveToTable(dineIn(QStringLiteral("x"), {}, {line}), delia())); },
+         [&] { return ignoredTask(model.saveToTable(dineIn(QStringLiteral("x"), {}, {line}), delia())); },
          "Elige una mesa para guardar el pedido"},
-        {"vacía", [&] { return ignored(model.saveToTable(empty, delia())); }, "El ticket está vacío"},
+        {"vacía", [&] { return ignoredTask(model.saveToTable(empty, delia())); }, "El ticket está vacío"},
         {"mover sin guardar",
          [&] {
-             return ignored(model.changeTables(dineIn(QStringLiteral("x"), {QStringLiteral("t-1")}, {line}),
-                                               {QStringLiteral("t-2")}, delia()));
+             return ignoredTask(
+                 model.changeTables(dineIn(QStringLiteral("x"), {QStringLiteral("t-1")}, {line}),
+                                    {QStringLiteral("t-2")}, delia()));
          },
          "Guarda la cuenta en su mesa antes de moverla"},
     };
@@ -156,12 +158,12 @@ TEST(PosRefusalsTest, TheCashStateRefusals) {
     ASSERT_TRUE(noMovement);
     EXPECT_EQ(noMovement->message(), QStringLiteral("Abre la caja antes de registrar movimientos"));
     const auto notOpen =
-        awaitError<PosActionException>(ignored(model.closeCash(Money(0), std::nullopt, marta())));
+        awaitError<PosActionException>(ignoredTask(model.closeCash(Money(0), std::nullopt, marta())));
     ASSERT_TRUE(notOpen);
     EXPECT_EQ(notOpen->message(), QStringLiteral("La caja ya está cerrada (se cerró en este u otro equipo)"));
 
     const CashSession open = awaitTask(model.openCash(Money(10000), marta()));
-    const auto twice = awaitError<CashAlreadyOpenException>(ignored(model.openCash(Money(500), nora())));
+    const auto twice = awaitError<CashAlreadyOpenException>(ignoredTask(model.openCash(Money(500), nora())));
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice->message(),
               QStringLiteral("Ya hay una caja abierta en el negocio (la abrió Marta): se usa esa"));
@@ -169,7 +171,7 @@ TEST(PosRefusalsTest, TheCashStateRefusals) {
 
     awaitTask(model.closeCash(Money(10000), std::nullopt, marta()));
     const auto closedTwice =
-        awaitError<PosActionException>(ignored(model.closeCash(Money(10000), std::nullopt, nora())));
+        awaitError<PosActionException>(ignoredTask(model.closeCash(Money(10000), std::nullopt, nora())));
     ASSERT_TRUE(closedTwice);
     EXPECT_EQ(closedTwice->message(),
               QStringLiteral("La caja ya está cerrada (se cerró en este u otro equipo)"));

@@ -12,7 +12,7 @@ namespace tepali {
 
 namespace {
 
-QStringList idsOf(const QList<TicketItem>& items) {
+QStringList itemIdsOf(const QList<TicketItem>& items) {
     QStringList ids;
     for (const TicketItem& item : items) {
         ids.append(item.id());
@@ -62,7 +62,7 @@ QCoro::Task<std::optional<Ticket>> PosData::runVoidItem(Ticket ticket, QString i
     if (answer.isEmpty()) {
         const Ticket voided = saved.voidTicket(now, authorizer.id(), reason);
         const QList<TicketItem> newlyVoided = _newlyVoided(saved, voided);
-        const QStringList ids = idsOf(newlyVoided);
+        const QStringList ids = itemIdsOf(newlyVoided);
         const QList<KitchenOrder> orders = _voidInKitchen(ticket.id(), ids);
         auto persisted = persist(TicketVoided(voided, newlyVoided, worker.id(), now, itemId, orders));
         co_await std::move(persisted);
@@ -102,7 +102,7 @@ QCoro::Task<Ticket> PosData::runVoidTicket(Ticket ticket, PosWorker authorizer, 
     const QDateTime now = m_clock->now();
     const Ticket voided = saved.voidTicket(now, authorizer.id(), reason);
     const QList<TicketItem> newlyVoided = _newlyVoided(saved, voided);
-    const QStringList ids = idsOf(newlyVoided);
+    const QStringList ids = itemIdsOf(newlyVoided);
     const QList<KitchenOrder> orders = _voidInKitchen(ticket.id(), ids);
 
     auto persisted = persist(TicketVoided(voided, newlyVoided, worker.id(), now, std::nullopt, orders));

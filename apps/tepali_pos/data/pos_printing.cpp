@@ -22,7 +22,7 @@ namespace tepali {
 
 namespace {
 
-const QString kScreenOutput = QStringLiteral("screen");
+const QString kScreenOutputName = QStringLiteral("screen");
 
 /// The screens show a printer's failure as a refusal with its message; other errors pass unchanged.
 template <typename T> QCoro::Task<T> asPosAction(QCoro::Task<T> task) {
@@ -179,7 +179,7 @@ QCoro::Task<> PosPrinting::purgeQueue(QDateTime before) {
 void PosPrinting::kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order,
                                const QStringList& voidedItemIds) {
     const PosData* model = liveModel();
-    if (!model || model->kitchenOutput() == kScreenOutput) {
+    if (!model || model->kitchenOutput() == kScreenOutputName) {
         return;
     }
     const bool isVoid = kind == KitchenPrintKind::voided;

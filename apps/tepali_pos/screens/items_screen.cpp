@@ -41,7 +41,8 @@ struct OptionEntry {
     ModifierOption option;
 };
 
-QLabel* text(const QString& value, int pixelSize, QFont::Weight weight, QRgb color, const QString& key = {}) {
+QLabel* itemLabel(const QString& value, int pixelSize, QFont::Weight weight, QRgb color,
+                  const QString& key = {}) {
     return settingsText(value, pixelSize, weight, color, key);
 }
 
@@ -67,8 +68,8 @@ QWidget* thumb(const Product& product, const std::optional<QString>& photo) {
     tile->setFixedSize(kThumb, kThumb);
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(0, 0, 0, 0);
-    QLabel* letter = text(nameInitial(product.name()), 20, QFont::ExtraBold,
-                          sellable ? TepaliColors::kBrandPurple : 0x991C1A22);
+    QLabel* letter = itemLabel(nameInitial(product.name()), 20, QFont::ExtraBold,
+                               sellable ? TepaliColors::kBrandPurple : 0x991C1A22);
     letter->setAlignment(Qt::AlignCenter);
     column->addWidget(letter);
     return tile;
@@ -81,9 +82,9 @@ QWidget* counter(const AnyIcon& icon, QRgb tone, qsizetype count, const QString&
     row->setContentsMargins(14, 10, 16, 10);
     row->setSpacing(10);
     row->addWidget(new AnyIconView(icon, 22, QColor::fromRgba(tone)));
-    row->addWidget(text(QString::number(count), 20, QFont::ExtraBold, TepaliColors::kInk,
-                        key + QStringLiteral("-numero")));
-    row->addWidget(text(label, 14, QFont::Normal, TepaliColors::kMuted));
+    row->addWidget(itemLabel(QString::number(count), 20, QFont::ExtraBold, TepaliColors::kInk,
+                             key + QStringLiteral("-numero")));
+    row->addWidget(itemLabel(label, 14, QFont::Normal, TepaliColors::kMuted));
     return box;
 }
 
@@ -91,7 +92,7 @@ QWidget* countPill(qsizetype count) {
     auto* pill = new RoundedSurface(QColor::fromRgba(TepaliColors::kSoftFill), -1);
     auto* row = new QHBoxLayout(pill);
     row->setContentsMargins(10, 2, 10, 2);
-    row->addWidget(text(QString::number(count), 12, QFont::Bold, TepaliColors::kMuted));
+    row->addWidget(itemLabel(QString::number(count), 12, QFont::Bold, TepaliColors::kMuted));
     return pill;
 }
 
@@ -150,8 +151,8 @@ ItemsScreen::ItemsScreen(PosData& model, PosWorker worker, QWidget* parent)
     m_searchRow->addWidget(m_search, 1);
     m_searchRow->addWidget(m_filter);
 
-    m_column->addWidget(text(QStringLiteral("Artículos"), 26, QFont::ExtraBold, TepaliColors::kInk,
-                             QStringLiteral("titulo-destino")));
+    m_column->addWidget(itemLabel(QStringLiteral("Artículos"), 26, QFont::ExtraBold, TepaliColors::kInk,
+                                  QStringLiteral("titulo-destino")));
     m_column->addLayout(m_searchRow);
     if (!canChange()) {
         auto* notice = new RoundedSurface(QColor::fromRgba(TepaliColors::kSoftFill), 12);
@@ -161,9 +162,9 @@ ItemsScreen::ItemsScreen(PosData& model, PosWorker worker, QWidget* parent)
         row->addWidget(new AnyIconView(DialogIcon::lock, 18, QColor::fromRgba(TepaliColors::kMuted)), 0,
                        Qt::AlignTop);
         row->addWidget(
-            text(QStringLiteral("Tu rol solo puede ver la disponibilidad. La cambia la cajera o el "
-                                "administrador."),
-                 14, QFont::Normal, TepaliColors::kMuted, QStringLiteral("aviso-solo-ver-texto")),
+            itemLabel(QStringLiteral("Tu rol solo puede ver la disponibilidad. La cambia la cajera o el "
+                                     "administrador."),
+                      14, QFont::Normal, TepaliColors::kMuted, QStringLiteral("aviso-solo-ver-texto")),
             1);
         m_column->addWidget(notice);
     }
@@ -247,7 +248,7 @@ void ItemsScreen::rebuild() {
         summary = QString::number(soldOut) + QStringLiteral(" productos agotados hoy");
     }
     topColumn->addWidget(
-        text(summary, 15, QFont::DemiBold, TepaliColors::kMuted, QStringLiteral("resumen-articulos")));
+        itemLabel(summary, 15, QFont::DemiBold, TepaliColors::kMuted, QStringLiteral("resumen-articulos")));
     auto* counters = new QWidget;
     auto* flow = new FlowLayout(12, counters);
     flow->addWidget(counter(TepaliIcon::checkCircle, TepaliColors::kSuccess, products.size() - soldOut,
@@ -310,9 +311,9 @@ void ItemsScreen::rebuild() {
             new AnyIconView(DialogIcon::search, 40, QColor::fromRgba(TepaliColors::kMuted)), 0,
             Qt::AlignHCenter);
         QLabel* label =
-            text(m_onlySoldOut && query.isEmpty() ? QStringLiteral("No hay productos agotados hoy")
-                                                  : QStringLiteral("No hay productos que coincidan"),
-                 15, QFont::DemiBold, TepaliColors::kMuted, QStringLiteral("sin-articulos"));
+            itemLabel(m_onlySoldOut && query.isEmpty() ? QStringLiteral("No hay productos agotados hoy")
+                                                       : QStringLiteral("No hay productos que coincidan"),
+                      15, QFont::DemiBold, TepaliColors::kMuted, QStringLiteral("sin-articulos"));
         label->setAlignment(Qt::AlignCenter);
         emptyColumn->addWidget(label);
         listColumn->addWidget(empty);
@@ -347,7 +348,7 @@ QWidget* ItemsScreen::productRow(const Product& product) {
                                      QColor::fromRgba(TepaliColors::kInk)});
     texts->addWidget(name);
     const QString price = product.openPrice() ? QStringLiteral("Precio libre") : product.price().format();
-    texts->addWidget(text(
+    texts->addWidget(itemLabel(
         price + QStringLiteral(" · ") + (sellable ? QStringLiteral("Disponible") : QStringLiteral("Agotado")),
         13, sellable ? QFont::Normal : QFont::Bold, sellable ? TepaliColors::kMuted : TepaliColors::kDanger,
         QStringLiteral("precio-") + product.id()));
@@ -380,9 +381,9 @@ QWidget* ItemsScreen::optionRow(const QString& modifierName, const ModifierOptio
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(14, 10, 14, 10);
     column->setSpacing(6);
-    column->addWidget(text(soldOut ? name + QStringLiteral(" · Agotado") : name, 15, QFont::Bold,
-                           soldOut ? TepaliColors::kDanger : TepaliColors::kInk,
-                           QStringLiteral("nombre-opcion-") + option.id()));
+    column->addWidget(itemLabel(soldOut ? name + QStringLiteral(" · Agotado") : name, 15, QFont::Bold,
+                                soldOut ? TepaliColors::kDanger : TepaliColors::kInk,
+                                QStringLiteral("nombre-opcion-") + option.id()));
     column->addWidget(stockLine(option.id(), option.stockQty(), StockTarget::option, name));
     return row;
 }
@@ -392,9 +393,9 @@ QWidget* ItemsScreen::stockLine(const QString& id, qint64 stock, StockTarget tar
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(text(QStringLiteral("Stock: ") + QString::number(stock), 14, QFont::DemiBold,
-                        stock <= 0 ? TepaliColors::kDanger : TepaliColors::kInk,
-                        QStringLiteral("stock-") + id));
+    row->addWidget(itemLabel(QStringLiteral("Stock: ") + QString::number(stock), 14, QFont::DemiBold,
+                             stock <= 0 ? TepaliColors::kDanger : TepaliColors::kInk,
+                             QStringLiteral("stock-") + id));
     if (canChange() && !m_saving.contains(id)) {
         QPushButton* change =
             settingsButton(QStringLiteral("Cambiar stock"), QStringLiteral("cambiar-stock-") + id,

@@ -28,8 +28,8 @@ struct Line {
     std::optional<QRgb> color{};
 };
 
-QLabel* wrappedLabel(const QString& value, int pixelSize, QFont::Weight weight, QRgb color,
-                     const QString& key = {}) {
+QLabel* detailLabel(const QString& value, int pixelSize, QFont::Weight weight, QRgb color,
+                    const QString& key = {}) {
     QLabel* label = checkoutLabel(value, pixelSize, weight, color);
     label->setWordWrap(true);
     label->setObjectName(key);
@@ -39,10 +39,10 @@ QLabel* wrappedLabel(const QString& value, int pixelSize, QFont::Weight weight, 
 void addLine(QVBoxLayout* column, const Line& line) {
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(wrappedLabel(line.label, line.bold ? 15 : 14, line.bold ? QFont::ExtraBold : QFont::Medium,
-                                TepaliColors::kMuted),
+    row->addWidget(detailLabel(line.label, line.bold ? 15 : 14, line.bold ? QFont::ExtraBold : QFont::Medium,
+                               TepaliColors::kMuted),
                    0, Qt::AlignTop);
-    QLabel* value = wrappedLabel(
+    QLabel* value = detailLabel(
         line.value, line.bold ? 18 : 15, QFont::ExtraBold, line.color.value_or(TepaliColors::kInk),
         QStringLiteral("valor-") + line.label.trimmed().toLower().replace(u' ', u'-'));
     value->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -57,12 +57,12 @@ void addDivider(QVBoxLayout* column) {
     column->addWidget(divider);
 }
 
-QString lowerLabel(SaleDocumentKind kind) {
+QString lowerKindLabel(SaleDocumentKind kind) {
     return labelOf(kind).toLower();
 }
 
-QPushButton* actionButton(const QString& label, const QString& key, ButtonVariant variant,
-                          const QIcon& icon) {
+QPushButton* detailActionButton(const QString& label, const QString& key, ButtonVariant variant,
+                                const QIcon& icon) {
     auto* button = new QPushButton(label);
     button->setObjectName(key);
     button->setAutoDefault(false);
@@ -112,14 +112,14 @@ QWidget* ReceiptDetail::content(const ClosedSale& sale) {
     column->setContentsMargins(20, 16, 20, 24);
     column->setSpacing(8);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(wrappedLabel(QStringLiteral("Recibo ") + receipt.number().format(), 22,
-                                    QFont::ExtraBold, TepaliColors::kInk,
-                                    QStringLiteral("titulo-detalle-recibo")),
+    heading->addWidget(detailLabel(QStringLiteral("Recibo ") + receipt.number().format(), 22,
+                                   QFont::ExtraBold, TepaliColors::kInk,
+                                   QStringLiteral("titulo-detalle-recibo")),
                        1);
     heading->addWidget(new AdaptiveSheetClose);
     column->addLayout(heading);
-    column->addWidget(wrappedLabel(labelOf(kind) + QStringLiteral(" · ") + m_data.businessName(), 14,
-                                   QFont::Medium, TepaliColors::kMuted));
+    column->addWidget(detailLabel(labelOf(kind) + QStringLiteral(" · ") + m_data.businessName(), 14,
+                                  QFont::Medium, TepaliColors::kMuted));
     column->addSpacing(8);
 
     const QString worker = m_data.workerName(receipt.workerId());
@@ -155,12 +155,12 @@ QWidget* ReceiptDetail::content(const ClosedSale& sale) {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         QLabel* quantity =
-            wrappedLabel(QString::number(item.quantity()) + u'×', 14, QFont::ExtraBold, TepaliColors::kInk);
+            detailLabel(QString::number(item.quantity()) + u'×', 14, QFont::ExtraBold, TepaliColors::kInk);
         quantity->setFixedWidth(34);
         row->addWidget(quantity, 0, Qt::AlignTop);
         auto* names = new QVBoxLayout;
         names->setSpacing(2);
-        names->addWidget(wrappedLabel(item.name(), 14, QFont::Bold, TepaliColors::kInk));
+        names->addWidget(detailLabel(item.name(), 14, QFont::Bold, TepaliColors::kInk));
         QStringList extras;
         for (const SelectedOption& option : item.selections()) {
             extras.append(option.optionName());
@@ -170,11 +170,11 @@ QWidget* ReceiptDetail::content(const ClosedSale& sale) {
         }
         if (!extras.isEmpty()) {
             names->addWidget(
-                wrappedLabel(extras.join(QStringLiteral(" · ")), 13, QFont::Medium, TepaliColors::kMuted));
+                detailLabel(extras.join(QStringLiteral(" · ")), 13, QFont::Medium, TepaliColors::kMuted));
         }
         row->addLayout(names, 1);
         QLabel* amount =
-            wrappedLabel((item.unitTotal() * item.quantity()).format(), 14, QFont::Bold, TepaliColors::kInk);
+            detailLabel((item.unitTotal() * item.quantity()).format(), 14, QFont::Bold, TepaliColors::kInk);
         amount->setWordWrap(false);
         row->addWidget(amount, 0, Qt::AlignTop);
         column->addLayout(row);
@@ -220,41 +220,42 @@ QWidget* ReceiptDetail::content(const ClosedSale& sale) {
     };
     const QRgb brand = TepaliColors::kBrandPurple;
     if (offer.print) {
-        column->addWidget(choose(actionButton(QStringLiteral("Imprimir ") + lowerLabel(kind),
-                                              QStringLiteral("imprimir-comprobante"), ButtonVariant::filled,
-                                              checkoutIcon(CheckoutIcon::print, 18, 0xFFFFFFFF)),
-                                 ReceiptChoice::print));
+        column->addWidget(
+            choose(detailActionButton(QStringLiteral("Imprimir ") + lowerKindLabel(kind),
+                                      QStringLiteral("imprimir-comprobante"), ButtonVariant::filled,
+                                      checkoutIcon(CheckoutIcon::print, 18, 0xFFFFFFFF)),
+                   ReceiptChoice::print));
     }
     if (offer.send) {
-        column->addWidget(
-            choose(actionButton(QStringLiteral("Enviar ") + lowerLabel(kind) + QStringLiteral(" ahora"),
-                                QStringLiteral("enviar-comprobante"), ButtonVariant::outlined,
-                                anyIconOf(DialogIcon::arrowOut, 18, QColor::fromRgba(brand))),
-                   ReceiptChoice::send));
+        column->addWidget(choose(
+            detailActionButton(QStringLiteral("Enviar ") + lowerKindLabel(kind) + QStringLiteral(" ahora"),
+                               QStringLiteral("enviar-comprobante"), ButtonVariant::outlined,
+                               anyIconOf(DialogIcon::arrowOut, 18, QColor::fromRgba(brand))),
+            ReceiptChoice::send));
     }
     if (offer.issue) {
-        column->addWidget(
-            choose(actionButton(kind == SaleDocumentKind::saleNote ? QStringLiteral("Emitir boleta o factura")
-                                                                   : QStringLiteral("Emitir de nuevo"),
-                                QStringLiteral("emitir-comprobante"), ButtonVariant::outlined,
-                                anyIconOf(TepaliIcon::receipt, 18, QColor::fromRgba(brand))),
-                   ReceiptChoice::issue));
+        column->addWidget(choose(
+            detailActionButton(kind == SaleDocumentKind::saleNote ? QStringLiteral("Emitir boleta o factura")
+                                                                  : QStringLiteral("Emitir de nuevo"),
+                               QStringLiteral("emitir-comprobante"), ButtonVariant::outlined,
+                               anyIconOf(TepaliIcon::receipt, 18, QColor::fromRgba(brand))),
+            ReceiptChoice::issue));
     }
     if (offer.deliverySlip) {
         column->addWidget(
-            choose(actionButton(QStringLiteral("Imprimir hoja del pedido"),
-                                QStringLiteral("imprimir-hoja-del-pedido"), ButtonVariant::outlined,
-                                checkoutIcon(CheckoutIcon::print, 18, brand)),
+            choose(detailActionButton(QStringLiteral("Imprimir hoja del pedido"),
+                                      QStringLiteral("imprimir-hoja-del-pedido"), ButtonVariant::outlined,
+                                      checkoutIcon(CheckoutIcon::print, 18, brand)),
                    ReceiptChoice::deliverySlip));
     }
     if (offer.reprint) {
-        column->addWidget(
-            choose(actionButton(QStringLiteral("Reimprimir (copia)"), QStringLiteral("reimprimir-recibo"),
-                                ButtonVariant::outlined, checkoutIcon(CheckoutIcon::print, 18, brand)),
-                   ReceiptChoice::reprint));
+        column->addWidget(choose(
+            detailActionButton(QStringLiteral("Reimprimir (copia)"), QStringLiteral("reimprimir-recibo"),
+                               ButtonVariant::outlined, checkoutIcon(CheckoutIcon::print, 18, brand)),
+            ReceiptChoice::reprint));
     }
     if (!voided && offer.voidIt) {
-        QPushButton* voidButton = actionButton(
+        QPushButton* voidButton = detailActionButton(
             QStringLiteral("Anular recibo"), QStringLiteral("anular-recibo"), ButtonVariant::outlined,
             anyIconOf(DialogIcon::block, 18, QColor::fromRgba(TepaliColors::kDanger)));
         voidButton->setStyleSheet(QStringLiteral("QPushButton { color: #B42318; border-color: #B42318; }"));
@@ -265,20 +266,20 @@ QWidget* ReceiptDetail::content(const ClosedSale& sale) {
         const bool open = session && session->isOpen();
         if (!offer.voidIt && !open) {
             column->addWidget(
-                wrappedLabel(QStringLiteral("Abre la caja para devolver el dinero de esta venta."), 13,
-                             QFont::Medium, TepaliColors::kMuted, QStringLiteral("nota-anular")));
+                detailLabel(QStringLiteral("Abre la caja para devolver el dinero de esta venta."), 13,
+                            QFont::Medium, TepaliColors::kMuted, QStringLiteral("nota-anular")));
         } else if (offer.voidIt && sale.sessionId() != session->id()) {
             column->addWidget(
-                wrappedLabel(QStringLiteral("Es de una caja ya cerrada: al anular, el dinero sale de la caja "
-                                            "abierta y esa caja no cambia."),
-                             13, QFont::Medium, TepaliColors::kMuted, QStringLiteral("nota-anular")));
+                detailLabel(QStringLiteral("Es de una caja ya cerrada: al anular, el dinero sale de la caja "
+                                           "abierta y esa caja no cambia."),
+                            13, QFont::Medium, TepaliColors::kMuted, QStringLiteral("nota-anular")));
         }
     }
     if (kind == SaleDocumentKind::saleNote) {
         column->addSpacing(8);
         column->addWidget(
-            wrappedLabel(QStringLiteral("Nota de venta: comprobante interno, no es boleta ni factura."), 13,
-                         QFont::Medium, TepaliColors::kMuted));
+            detailLabel(QStringLiteral("Nota de venta: comprobante interno, no es boleta ni factura."), 13,
+                        QFont::Medium, TepaliColors::kMuted));
     }
     column->addStretch(1);
     return page;
@@ -294,7 +295,7 @@ void ReceiptDetail::addDocumentLines(QWidget* into, const ClosedSale& sale) {
             addLine(column, {QStringLiteral("Cliente"),
                              customer->name() + QStringLiteral(" · ") + customer->documentLabel()});
         }
-        column->addWidget(wrappedLabel(
+        column->addWidget(detailLabel(
             QStringLiteral("Se envía a SUNAT cuando la venta llega al servidor (necesita internet)."), 13,
             QFont::Medium, TepaliColors::kMuted));
         return;
@@ -310,9 +311,9 @@ void ReceiptDetail::addDocumentLines(QWidget* into, const ClosedSale& sale) {
                          customer->name() + QStringLiteral(" · ") + customer->documentLabel()});
     }
     if (current->message()) {
-        column->addWidget(wrappedLabel(*current->message(), 13, QFont::DemiBold,
-                                       alarming ? TepaliColors::kDanger : TepaliColors::kMuted,
-                                       QStringLiteral("mensaje-comprobante")));
+        column->addWidget(detailLabel(*current->message(), 13, QFont::DemiBold,
+                                      alarming ? TepaliColors::kDanger : TepaliColors::kMuted,
+                                      QStringLiteral("mensaje-comprobante")));
     }
     if (const std::optional<QString> voidLabel = current->voidLabel()) {
         addLine(column, {QStringLiteral("Anulación"), *voidLabel});

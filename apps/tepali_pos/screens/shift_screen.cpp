@@ -56,8 +56,8 @@ private:
     QBoxLayout* m_layout;
 };
 
-QLabel* wrapped(const QString& text, int pixelSize, QFont::Weight weight, QRgb color,
-                const QString& key = {}) {
+QLabel* wrappedShiftLabel(const QString& text, int pixelSize, QFont::Weight weight, QRgb color,
+                          const QString& key = {}) {
     QLabel* label = checkoutLabel(text, pixelSize, weight, color);
     label->setWordWrap(true);
     label->setObjectName(key);
@@ -75,10 +75,10 @@ QWidget* notice(TepaliIcon icon, const QString& title, const QString& text, QWid
                    0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
+    column->addWidget(wrappedShiftLabel(title, 18, QFont::ExtraBold, TepaliColors::kInk,
+                                        QStringLiteral("titulo-aviso-caja")));
     column->addWidget(
-        wrapped(title, 18, QFont::ExtraBold, TepaliColors::kInk, QStringLiteral("titulo-aviso-caja")));
-    column->addWidget(
-        wrapped(text, 14, QFont::Medium, TepaliColors::kMuted, QStringLiteral("texto-aviso-caja")));
+        wrappedShiftLabel(text, 14, QFont::Medium, TepaliColors::kMuted, QStringLiteral("texto-aviso-caja")));
     if (button) {
         column->addSpacing(8);
         column->addWidget(button, 0, Qt::AlignLeft);
@@ -157,8 +157,8 @@ QWidget* ShiftScreen::header() {
     title->setFont(display);
     title->setObjectName(QStringLiteral("titulo-destino"));
     column->addWidget(title);
-    m_businessLine =
-        wrapped(QString(), 14, QFont::Medium, TepaliColors::kMuted, QStringLiteral("negocio-turno"));
+    m_businessLine = wrappedShiftLabel(QString(), 14, QFont::Medium, TepaliColors::kMuted,
+                                       QStringLiteral("negocio-turno"));
     column->addWidget(m_businessLine);
     QList<QWidget*> buttons;
     if (*m_drawerShown) {
@@ -225,8 +225,8 @@ QWidget* ShiftScreen::closedBody() {
             outlined(QStringLiteral("Imprimir cierre"), QStringLiteral("imprimir-ultimo-cierre"),
                      brandIcon(CheckoutIcon::print));
         connect(print, &QPushButton::clicked, this, [this] { _print(); });
-        QLabel* title = wrapped(QStringLiteral("Último cierre"), 18, QFont::ExtraBold, TepaliColors::kInk,
-                                QStringLiteral("ultimo-cierre"));
+        QLabel* title = wrappedShiftLabel(QStringLiteral("Último cierre"), 18, QFont::ExtraBold,
+                                          TepaliColors::kInk, QStringLiteral("ultimo-cierre"));
         column->addSpacing(4);
         column->addWidget(new SideBySide(title, print, 480));
         column->addWidget(new CashReportView(m_data.reportOf(*last)));

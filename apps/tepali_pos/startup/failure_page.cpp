@@ -13,7 +13,7 @@ namespace tepali {
 
 namespace {
 
-constexpr int kMaxTextWidth = 520;
+constexpr int kFailureTextWidth = 520;
 
 QLabel* centredText(const QString& text, const TextStyle& style) {
     auto* label = new QLabel(text);
@@ -32,7 +32,7 @@ FailurePage::FailurePage(const QString& error, std::function<void()> onRetry, st
     const TepaliTheme theme = TepaliTheme::light();
     // The texts wrap in a column at most 520 wide, centred in the page.
     auto* box = new QWidget;
-    box->setMaximumWidth(kMaxTextWidth);
+    box->setMaximumWidth(kFailureTextWidth);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout;
     row->addStretch(0);

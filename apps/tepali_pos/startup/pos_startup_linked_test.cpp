@@ -36,8 +36,8 @@ using Stage = PosStartup::Stage;
 
 const QString kEmail = QStringLiteral("rosa@example.com");
 const QString kPassword = QStringLiteral("secreto1");
-const QString kProducts = QStringLiteral("/rest/v1/products");
-const QString kOffline = QStringLiteral("Sin internet: se usan los datos guardados en este equipo");
+const QString kPosProducts = QStringLiteral("/rest/v1/products");
+const QString kPosOffline = QStringLiteral("Sin internet: se usan los datos guardados en este equipo");
 
 /// A linked build's start-up opening the real model over the test business on loopback: its
 /// database in a private folder, its key in memory.
@@ -142,7 +142,7 @@ TEST_F(PosStartupLinkedTest, WithStaffStoredTheNextRunShowsThePinScreenAtOnce) {
     statuses.clear();
 
     // Whatever the backend answers now, the workers already stored can sign in.
-    business.server.addFault({kProducts, Fault::delay(2000)});
+    business.server.addFault({kPosProducts, Fault::delay(2000)});
     start();
     waitForStage(Stage::ready);
     EXPECT_TRUE(model().refreshing());
@@ -153,20 +153,20 @@ TEST_F(PosStartupLinkedTest, WithStaffStoredTheNextRunShowsThePinScreenAtOnce) {
 
 TEST_F(PosStartupLinkedTest, WithoutStaffAndTheDownloadDroppedThePinScreenOffersToRetry) {
     linkedWithoutConfiguration();
-    business.server.addFault({.path = kProducts, .fault = Fault::drop(), .times = 100});
+    business.server.addFault({.path = kPosProducts, .fault = Fault::drop(), .times = 100});
     start();
     waitForStage(Stage::ready);
     EXPECT_TRUE(statuses.contains(QStringLiteral("Descargando la carta y los trabajadores…")));
     EXPECT_FALSE(model().hasStaff());
     EXPECT_EQ(text(QStringLiteral("pin-negocio")), QStringLiteral("Cevichería Rosa"));
-    EXPECT_EQ(text(QStringLiteral("pin-error-descarga")), kOffline);
+    EXPECT_EQ(text(QStringLiteral("pin-error-descarga")), kPosOffline);
     auto* retry = &driver.find<QPushButton>(QStringLiteral("reintentar-descarga"));
     EXPECT_TRUE(retry->isVisible());
     EXPECT_TRUE(retry->isEnabled());
     saveScreenshot(startup.get(), QStringLiteral("startup-linked-pin-offline"));
 
     business.server.clearFaults();
-    business.server.addFault({kProducts, Fault::delay(500)});
+    business.server.addFault({kPosProducts, Fault::delay(500)});
     driver.tap(QStringLiteral("reintentar-descarga"));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return model().refreshing(); }));
     EXPECT_FALSE(retry->isEnabled());

@@ -38,7 +38,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::awaitTask;
-using Stage = PosStartup::Stage;
+using PosStage = PosStartup::Stage;
 
 /// Counts every paint of every widget.
 class PaintCounter : public QObject {
@@ -60,8 +60,8 @@ private:
     int& m_paints;
 };
 
-const QString kEmail = QStringLiteral("ana@example.com");
-const QString kPassword = QStringLiteral("secreto1");
+const QString kSignInEmail = QStringLiteral("ana@example.com");
+const QString kSignInPassword = QStringLiteral("secreto1");
 
 /// A linked build's start-up against the test backend, its database in a private folder, its key
 /// in memory. Opening a linked device gives the demonstration model, or the road's `failure`.
@@ -121,7 +121,7 @@ protected:
 
 TEST_F(PosStartupTest, AFreshDeviceStoresAKeyOpensAnEmptyDatabaseAndAsksToLink) {
     start();
-    waitForStage(Stage::link);
+    waitForStage(PosStage::link);
     EXPECT_TRUE(DatabaseKeyStore::isValid(credentials->entries().value(DatabaseKeyStore::storageKey)));
     EXPECT_TRUE(fileExists(QStringLiteral("tepali.db")));
     EXPECT_NE(qobject_cast<LinkScreen*>(startup->page()), nullptr);
@@ -137,17 +137,17 @@ TEST_F(PosStartupTest, AFreshDeviceStoresAKeyOpensAnEmptyDatabaseAndAsksToLink) 
 TEST_F(PosStartupTest, AKeychainThatCannotBeReachedShowsItsOwnFailure) {
     credentials->setFailing(true);
     start();
-    waitForStage(Stage::failed);
+    waitForStage(PosStage::failed);
     EXPECT_FALSE(startup->error().value_or(QString()).isEmpty());
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("texto-fallo")).text(), *startup->error());
     EXPECT_FALSE(fileExists(QStringLiteral("tepali.db")));
 }
 
 TEST_F(PosStartupTest, EmptyFieldsShowTheServiceMessageWithoutAsking) {
-    test::addBusinessMember(server, QStringLiteral("b1"), QStringLiteral("Pollería Rosa"), kEmail, kPassword,
-                            QStringLiteral("owner"));
+    test::addBusinessMember(server, QStringLiteral("b1"), QStringLiteral("Pollería Rosa"), kSignInEmail,
+                            kSignInPassword, QStringLiteral("owner"));
     start();
-    waitForStage(Stage::link);
+    waitForStage(PosStage::link);
     server.clearRequests();
     fillLink(QString(), QString());
     driver.tap(QStringLiteral("vincular-equipo"));
@@ -158,30 +158,30 @@ TEST_F(PosStartupTest, EmptyFieldsShowTheServiceMessageWithoutAsking) {
 }
 
 TEST_F(PosStartupTest, AWrongPasswordShowsTheLinkRefusalUnchanged) {
-    test::addBusinessMember(server, QStringLiteral("b1"), QStringLiteral("Pollería Rosa"), kEmail, kPassword,
-                            QStringLiteral("owner"));
+    test::addBusinessMember(server, QStringLiteral("b1"), QStringLiteral("Pollería Rosa"), kSignInEmail,
+                            kSignInPassword, QStringLiteral("owner"));
     start();
-    waitForStage(Stage::link);
-    fillLink(kEmail, QStringLiteral("otra-clave"));
+    waitForStage(PosStage::link);
+    fillLink(kSignInEmail, QStringLiteral("otra-clave"));
     driver.tap(QStringLiteral("vincular-equipo"));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !linkError().isEmpty(); }));
     EXPECT_EQ(linkError(), QStringLiteral("Correo o contraseña incorrectos"));
     EXPECT_EQ(driver.find<QLineEdit>(QStringLiteral("contrasena")).text(), QStringLiteral("otra-clave"));
     EXPECT_TRUE(driver.find<QLineEdit>(QStringLiteral("correo-administrador")).isEnabled());
-    EXPECT_EQ(startup->stage(), Stage::link);
+    EXPECT_EQ(startup->stage(), PosStage::link);
 }
 
 TEST_F(PosStartupTest, OneBusinessLinksStoresTheIdentityAndOpensTheDevice) {
-    test::addBusinessMember(server, QStringLiteral("b1"), QStringLiteral("Pollería Rosa"), kEmail, kPassword,
-                            QStringLiteral("owner"));
+    test::addBusinessMember(server, QStringLiteral("b1"), QStringLiteral("Pollería Rosa"), kSignInEmail,
+                            kSignInPassword, QStringLiteral("owner"));
     start();
-    waitForStage(Stage::link);
-    fillLink(kEmail, kPassword);
+    waitForStage(PosStage::link);
+    fillLink(kSignInEmail, kSignInPassword);
     // Clicked without letting the events run: the link is still under way when the button is read.
     QTest::mouseClick(&driver.find(QStringLiteral("vincular-equipo")), Qt::LeftButton);
     EXPECT_EQ(driver.find<QPushButton>(QStringLiteral("vincular-equipo")).text(),
               QStringLiteral("Vinculando…"));
-    waitForStage(Stage::ready);
+    waitForStage(PosStage::ready);
 
     EXPECT_TRUE(statuses.contains(QStringLiteral("Equipo vinculado a Pollería Rosa")));
     ASSERT_EQ(opened.size(), 1);
@@ -192,18 +192,18 @@ TEST_F(PosStartupTest, OneBusinessLinksStoresTheIdentityAndOpensTheDevice) {
     // The secrets typed never reach the request log.
     for (const test::FakeRequest& request : server.requests()) {
         const QString body = QString::fromStdString(request.body.dump());
-        EXPECT_FALSE(body.contains(kPassword)) << request.path.toStdString();
+        EXPECT_FALSE(body.contains(kSignInPassword)) << request.path.toStdString();
     }
 }
 
 TEST_F(PosStartupTest, TwoBusinessesAskWhichOneAndADismissedChoiceKeepsTheForm) {
-    test::addBusinessMember(server, QStringLiteral("b1"), QStringLiteral("Pollería Rosa"), kEmail, kPassword,
-                            QStringLiteral("owner"));
-    test::addBusinessMember(server, QStringLiteral("b2"), QStringLiteral("Cevichería Mar"), kEmail, kPassword,
-                            QStringLiteral("admin"));
+    test::addBusinessMember(server, QStringLiteral("b1"), QStringLiteral("Pollería Rosa"), kSignInEmail,
+                            kSignInPassword, QStringLiteral("owner"));
+    test::addBusinessMember(server, QStringLiteral("b2"), QStringLiteral("Cevichería Mar"), kSignInEmail,
+                            kSignInPassword, QStringLiteral("admin"));
     start();
-    waitForStage(Stage::link);
-    fillLink(kEmail, kPassword);
+    waitForStage(PosStage::link);
+    fillLink(kSignInEmail, kSignInPassword);
     driver.tap(QStringLiteral("vincular-equipo"));
     BusinessChoiceDialog* chooser = nullptr;
     ASSERT_TRUE(test::WidgetDriver::waitUntil(
@@ -216,7 +216,7 @@ TEST_F(PosStartupTest, TwoBusinessesAskWhichOneAndADismissedChoiceKeepsTheForm) 
     chooser->reject();
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !startup->findChild<BusinessChoiceDialog*>(); }));
     EXPECT_TRUE(linkError().isEmpty());
-    EXPECT_EQ(driver.find<QLineEdit>(QStringLiteral("contrasena")).text(), kPassword);
+    EXPECT_EQ(driver.find<QLineEdit>(QStringLiteral("contrasena")).text(), kSignInPassword);
     EXPECT_TRUE(driver.find<QPushButton>(QStringLiteral("vincular-equipo")).isEnabled());
     EXPECT_TRUE(opened.isEmpty());
 
@@ -224,7 +224,7 @@ TEST_F(PosStartupTest, TwoBusinessesAskWhichOneAndADismissedChoiceKeepsTheForm) 
     ASSERT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return startup->findChild<QPushButton*>(QStringLiteral("negocio-b2")); }));
     driver.tap(QStringLiteral("negocio-b2"));
-    waitForStage(Stage::ready);
+    waitForStage(PosStage::ready);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().businessName(), QStringLiteral("Cevichería Mar"));
 }
@@ -233,7 +233,7 @@ TEST_F(PosStartupTest, AModelThatFailsToStartShowsItsTextAndRetryReusesTheDataba
     linkedBefore();
     failure = QStringLiteral("Un registro guardado no se pudo leer");
     start();
-    waitForStage(Stage::failed);
+    waitForStage(PosStage::failed);
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("texto-fallo")).text(),
               QStringLiteral("Un registro guardado no se pudo leer"));
     saveScreenshot(startup.get(), QStringLiteral("startup-failed"));
@@ -242,7 +242,7 @@ TEST_F(PosStartupTest, AModelThatFailsToStartShowsItsTextAndRetryReusesTheDataba
     statuses.clear();
     driver.tap(QStringLiteral("reintentar"));
     EXPECT_EQ(statuses.value(0), QStringLiteral("Abriendo los datos de este equipo…"));
-    waitForStage(Stage::failed);
+    waitForStage(PosStage::failed);
     // A failure without a text. The first failure page may still wait for its deferred deletion.
     EXPECT_TRUE(test::WidgetDriver::waitUntil([&] {
         return driver.isShown(QStringLiteral("texto-fallo")) &&
@@ -254,7 +254,7 @@ TEST_F(PosStartupTest, AModelThatFailsToStartShowsItsTextAndRetryReusesTheDataba
 
     failure.reset();
     driver.tap(QStringLiteral("reintentar"));
-    waitForStage(Stage::ready);
+    waitForStage(PosStage::ready);
 }
 
 TEST_F(PosStartupTest, TheResetSaysWhatIsLostAndDeletesOnlyOnBorrar) {
@@ -262,7 +262,7 @@ TEST_F(PosStartupTest, TheResetSaysWhatIsLostAndDeletesOnlyOnBorrar) {
     const QString key = credentials->entries().value(DatabaseKeyStore::storageKey);
     failure = QStringLiteral("Un registro guardado no se pudo leer");
     start();
-    waitForStage(Stage::failed);
+    waitForStage(PosStage::failed);
 
     driver.tap(QStringLiteral("borrar-datos-del-equipo"));
     ResetDataDialog* dialog = nullptr;
@@ -273,7 +273,7 @@ TEST_F(PosStartupTest, TheResetSaysWhatIsLostAndDeletesOnlyOnBorrar) {
     saveScreenshot(startup.get(), QStringLiteral("startup-reset-confirmation"));
     driver.tap(QStringLiteral("cancelar-dialogo"));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !startup->findChild<ResetDataDialog*>(); }));
-    EXPECT_EQ(startup->stage(), Stage::failed);
+    EXPECT_EQ(startup->stage(), PosStage::failed);
     EXPECT_TRUE(fileExists(QStringLiteral("tepali.db")));
 
     driver.tap(QStringLiteral("borrar-datos-del-equipo"));
@@ -284,7 +284,7 @@ TEST_F(PosStartupTest, TheResetSaysWhatIsLostAndDeletesOnlyOnBorrar) {
     ASSERT_TRUE(companion.open(QIODevice::WriteOnly));
     companion.close();
     driver.tap(QStringLiteral("borrar-datos-confirmar"));
-    waitForStage(Stage::link);
+    waitForStage(PosStage::link);
     EXPECT_FALSE(fileExists(QStringLiteral("tepali.db-journal")));
     EXPECT_EQ(credentials->entries().value(DatabaseKeyStore::storageKey), key);
     // The new database has no identity: nothing more was opened.
@@ -307,7 +307,7 @@ TEST_F(PosStartupTest, AnUnlinkClosesTheDialogsStopsTheAlarmAndWipesAfterTheRepa
     linkedBefore(2);
     const QString key = credentials->entries().value(DatabaseKeyStore::storageKey);
     start();
-    waitForStage(Stage::ready);
+    waitForStage(PosStage::ready);
     auto* dialog = new ResetDataDialog(startup.get(), std::nullopt);
     dialog->open();
     startup->alarm().start();
@@ -325,7 +325,7 @@ TEST_F(PosStartupTest, AnUnlinkClosesTheDialogsStopsTheAlarmAndWipesAfterTheRepa
     EXPECT_FALSE(startup->alarm().isRinging());
     EXPECT_EQ(startup->status(), QStringLiteral("Borrando los datos de este equipo…"));
     EXPECT_EQ(startup->model(), nullptr);
-    waitForStage(Stage::link);
+    waitForStage(PosStage::link);
     EXPECT_GT(paintsAtDisposal, paintsAtUnlink);
     EXPECT_FALSE(startup->wipePending());
     EXPECT_EQ(credentials->entries().value(DatabaseKeyStore::storageKey), key);
@@ -336,12 +336,12 @@ TEST_F(PosStartupTest, AnUnlinkClosesTheDialogsStopsTheAlarmAndWipesAfterTheRepa
 TEST_F(PosStartupTest, AWipeThatCannotDeleteStaysBoundToTheWipe) {
     linkedBefore();
     start();
-    waitForStage(Stage::ready);
+    waitForStage(PosStage::ready);
     // The tests run as root, so a folder where a file should be is what stops a deletion.
     const QString blocker = QDir(folder.path()).filePath(QStringLiteral("tepali.db-wal"));
     ASSERT_TRUE(QDir().mkpath(QDir(blocker).filePath(QStringLiteral("dentro"))));
     startup->onUnlinked();
-    waitForStage(Stage::failed);
+    waitForStage(PosStage::failed);
     const QString text = startup->error().value_or(QString());
     EXPECT_TRUE(
         text.startsWith(QStringLiteral("El equipo se desvinculó, pero no se pudieron borrar sus datos (")))
@@ -351,12 +351,12 @@ TEST_F(PosStartupTest, AWipeThatCannotDeleteStaysBoundToTheWipe) {
     saveScreenshot(startup.get(), QStringLiteral("startup-wipe-failed"));
 
     driver.tap(QStringLiteral("reintentar"));
-    waitForStage(Stage::failed);
+    waitForStage(PosStage::failed);
     EXPECT_EQ(opened.size(), 1) << "a device that was unlinked never boots on its old data";
 
     ASSERT_TRUE(QDir(blocker).removeRecursively());
     driver.tap(QStringLiteral("reintentar"));
-    waitForStage(Stage::link);
+    waitForStage(PosStage::link);
     EXPECT_FALSE(fileExists(QStringLiteral("tepali.db-wal")));
 }
 

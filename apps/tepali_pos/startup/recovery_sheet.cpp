@@ -25,7 +25,7 @@ namespace tepali {
 
 namespace {
 
-constexpr int kMaxWidth = 440;
+constexpr int kSheetMaxWidth = 440;
 const QString kCodeWord = QStringLiteral("código");
 
 } // namespace
@@ -37,7 +37,7 @@ RecoverySheet::RecoverySheet(std::shared_ptr<PasswordRecovery> recovery, const Q
     , m_tick(tick) {
     const TepaliTheme theme = TepaliTheme::light();
     m_content = new QWidget;
-    m_content->setMaximumWidth(kMaxWidth);
+    m_content->setMaximumWidth(kSheetMaxWidth);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);

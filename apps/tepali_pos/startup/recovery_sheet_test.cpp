@@ -25,7 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kEmail = QStringLiteral("ana@example.com");
+const QString kRecoveryEmail = QStringLiteral("ana@example.com");
 
 /// The link screen with its recovery sheet over the test backend's sign-in service; the countdown
 /// ticks every 30 ms.
@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         PosThemedTest::SetUp();
         test::awaitTask(client->initialize());
-        server.auth().addUser(kEmail, QStringLiteral("vieja-clave"));
+        server.auth().addUser(kRecoveryEmail, QStringLiteral("vieja-clave"));
         LinkFunction link = [](QString, QString, QString,
                                std::optional<QString>) -> QCoro::Task<DeviceIdentity> {
             throw StateError(QStringLiteral("no se vincula en esta prueba"));
@@ -105,7 +105,8 @@ TEST_F(RecoverySheetTest, AResetWithTheMailedCodeFillsThePasswordOfTheLinkForm) 
               QStringLiteral("Escribe el correo de tu cuenta"));
     EXPECT_TRUE(server.requests().isEmpty());
 
-    driver.child<QLineEdit>(QStringLiteral("correo-recuperacion")).setText(QStringLiteral(" ") + kEmail);
+    driver.child<QLineEdit>(QStringLiteral("correo-recuperacion"))
+        .setText(QStringLiteral(" ") + kRecoveryEmail);
     pressMain();
     waitIdle();
     ASSERT_TRUE(sheet().codeSent());
@@ -144,7 +145,7 @@ TEST_F(RecoverySheetTest, AResetWithTheMailedCodeFillsThePasswordOfTheLinkForm) 
     }
 
     // A wrong or expired code is typed again; the passwords stay.
-    const QString code = server.auth().lastRecoveryCode(kEmail);
+    const QString code = server.auth().lastRecoveryCode(kRecoveryEmail);
     ASSERT_EQ(code.size(), 6);
     const QString wrong =
         code == QStringLiteral("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
@@ -160,7 +161,7 @@ TEST_F(RecoverySheetTest, AResetWithTheMailedCodeFillsThePasswordOfTheLinkForm) 
     driver.child<TepaliCodeField>(QStringLiteral("codigo-recuperacion")).setCode(code);
     pressMain();
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !sheetShown(); }));
-    EXPECT_TRUE(server.auth().passwordIs(kEmail, QStringLiteral("nueva-clave")));
+    EXPECT_TRUE(server.auth().passwordIs(kRecoveryEmail, QStringLiteral("nueva-clave")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return driver.child<QLabel>(QStringLiteral("aviso-vinculo")).isVisible(); }));
     EXPECT_EQ(driver.find<QLineEdit>(QStringLiteral("contrasena")).text(), QStringLiteral("nueva-clave"));

@@ -15,7 +15,7 @@ namespace tepali {
 
 namespace {
 
-constexpr int kMaxWidth = 1000;
+constexpr int kPageMaxWidth = 1000;
 
 } // namespace
 
@@ -31,7 +31,7 @@ QVBoxLayout* destinationColumn(QWidget* owner, QScrollArea* scroll, const QStrin
     auto* centred = new QHBoxLayout(page);
     centred->setContentsMargins(16, 20, 16, 32);
     auto* content = new QWidget;
-    content->setMaximumWidth(kMaxWidth);
+    content->setMaximumWidth(kPageMaxWidth);
     centred->addWidget(content, 1, Qt::AlignTop);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);

@@ -61,7 +61,7 @@ protected:
     }
 };
 
-QrOrderLine line(const char* name, int quantity, qint64 cents = 2800) {
+QrOrderLine qrLine(const char* name, int quantity, qint64 cents = 2800) {
     return QrOrderLine(QrOrderLine::Fields{.productId = QStringLiteral("p-") + QString::fromUtf8(name),
                                            .name = QString::fromUtf8(name),
                                            .quantity = quantity,
@@ -73,7 +73,7 @@ struct OrderCase {
     const char* table = "Mesa 2";
     std::optional<QString> area = std::nullopt;
     std::optional<QString> customer = std::nullopt;
-    QList<QrOrderLine> lines = {line("Ají de gallina", 2)};
+    QList<QrOrderLine> lines = {qrLine("Ají de gallina", 2)};
     QDateTime date = limaAt(11, 55);
 };
 
@@ -135,7 +135,7 @@ TEST_F(QrOrdersLayerTest, TheBannerSaysWhatWaitsAndWhatToDo) {
     const QrOrder terrace = qrOrder({.id = "q4",
                                      .table = "Mesa 4",
                                      .area = QStringLiteral("Terraza"),
-                                     .lines = {line("Ceviche", 1, 3500), line("Chicha", 2, 800)}});
+                                     .lines = {qrLine("Ceviche", 1, 3500), qrLine("Chicha", 2, 800)}});
     const QList<QrOrder> three = {qrOrder({.id = "q1", .table = "Mesa 2"}),
                                   qrOrder({.id = "q2", .table = "Mesa 5"}),
                                   qrOrder({.id = "q3", .table = "Mesa 7"})};

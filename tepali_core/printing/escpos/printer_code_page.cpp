@@ -14,22 +14,22 @@ constexpr CodePageInfo codePages[] = {
     {PrinterCodePage::ascii, "ascii", "Sin tildes"},
 };
 
-const CodePageInfo& info(PrinterCodePage codePage) {
+const CodePageInfo& codePageInfo(PrinterCodePage codePage) {
     return codePages[static_cast<int>(codePage)];
 }
 
 } // namespace
 
 QString code(PrinterCodePage codePage) {
-    return QLatin1String(info(codePage).code);
+    return QLatin1String(codePageInfo(codePage).code);
 }
 
 QString label(PrinterCodePage codePage) {
-    return QString::fromUtf8(info(codePage).label);
+    return QString::fromUtf8(codePageInfo(codePage).label);
 }
 
 QString toString(PrinterCodePage codePage) {
-    return QStringLiteral("PrinterCodePage.") + QLatin1String(info(codePage).code);
+    return QStringLiteral("PrinterCodePage.") + QLatin1String(codePageInfo(codePage).code);
 }
 
 QDebug operator<<(QDebug debug, PrinterCodePage codePage) {

@@ -7,10 +7,10 @@
 namespace tepali {
 namespace {
 
-const QDateTime openedAt(QDate(2026, 3, 7), QTime(8, 0));
+const QDateTime cashOpenedAt(QDate(2026, 3, 7), QTime(8, 0));
 const QDateTime closedAt(QDate(2026, 3, 7), QTime(22, 30));
 
-PrinterConfig printer(PaperWidth width) {
+PrinterConfig cashPrinter(PaperWidth width) {
     return test::receiptPrinter(width);
 }
 
@@ -18,7 +18,7 @@ CashReport::Fields shift() {
     return {.id = "s1",
             .isOpen = false,
             .openedByName = "Rosa Huamán",
-            .openedAt = openedAt,
+            .openedAt = cashOpenedAt,
             .closedByName = QStringLiteral("Luis Torres"),
             .closedAt = closedAt,
             .openingCash = Money(10000),
@@ -27,7 +27,7 @@ CashReport::Fields shift() {
             .cashRefunds = Money(1500),
             .refundLines = {{"Tarjeta", Money(3000)}},
             .movements = {{CashMovementKind::cashIn, Money(2000), "Sencillo", "Rosa Huamán",
-                           openedAt.addSecs(900)},
+                           cashOpenedAt.addSecs(900)},
                           {CashMovementKind::cashOut, Money(3500), "Compra de hielo", "Luis Torres",
                            std::nullopt}},
             .countedCash = Money(131550),
@@ -36,13 +36,13 @@ CashReport::Fields shift() {
             .hasLateSales = true,
             .closingSignature = CashSignature({{20, 150, 120, 40, 200, 160, 320, 30, 420, 170, 560, 60}}),
             .previousRefunds = {
-                {"B01-000100", "Efectivo", Money(500), true, openedAt.addSecs(5400)},
+                {"B01-000100", "Efectivo", Money(500), true, cashOpenedAt.addSecs(5400)},
                 {"Recibo", "Tarjeta", Money(1000), false, std::nullopt},
             }};
 }
 
 EscPosBuilder paperOf(const CashReport::Fields& fields, PaperWidth width = PaperWidth::mm58) {
-    return CashReportPrintout::build("Caja 1", closedAt.addSecs(120), "Luis Torres", printer(width),
+    return CashReportPrintout::build("Caja 1", closedAt.addSecs(120), "Luis Torres", cashPrinter(width),
                                      CashReport(fields));
 }
 

@@ -7,7 +7,8 @@
 namespace tepali {
 namespace {
 
-PrinterConfig printer(PaperWidth width, bool cut = true, PrinterCodePage codePage = PrinterCodePage::cp850) {
+PrinterConfig kitchenPrinter(PaperWidth width, bool cut = true,
+                             PrinterCodePage codePage = PrinterCodePage::cp850) {
     PrinterConfig::Fields fields;
     fields.id = "p1";
     fields.name = "Cocina";
@@ -18,8 +19,8 @@ PrinterConfig printer(PaperWidth width, bool cut = true, PrinterCodePage codePag
     return PrinterConfig(fields);
 }
 
-KitchenItem item(const char* id, int quantity, const char* name, QStringList options = {},
-                 std::optional<QString> note = std::nullopt, bool voided = false) {
+KitchenItem kitchenPrintoutItem(const char* id, int quantity, const char* name, QStringList options = {},
+                                std::optional<QString> note = std::nullopt, bool voided = false) {
     KitchenItem::Fields fields;
     fields.id = QString::fromUtf8(id);
     fields.name = QString::fromUtf8(name);
@@ -30,9 +31,9 @@ KitchenItem item(const char* id, int quantity, const char* name, QStringList opt
     return KitchenItem(fields);
 }
 
-const QDateTime sentAt(QDate(2026, 3, 7), QTime(13, 5));
+const QDateTime kitchenSentAt(QDate(2026, 3, 7), QTime(13, 5));
 
-KitchenOrder order(bool isAddition = false, std::optional<QString> sender = QStringLiteral("Rosa")) {
+KitchenOrder kitchenOrder(bool isAddition = false, std::optional<QString> sender = QStringLiteral("Rosa")) {
     KitchenOrder::Fields fields;
     fields.id = "k1";
     fields.ticketId = "t1";
@@ -41,12 +42,12 @@ KitchenOrder order(bool isAddition = false, std::optional<QString> sender = QStr
     fields.isAddition = isAddition;
     fields.sentBy = "w1";
     fields.sentByName = std::move(sender);
-    fields.sentAt = sentAt;
+    fields.sentAt = kitchenSentAt;
     fields.items = {
-        item("i1", 2, "Lomo saltado", {"Término: Tres cuartos", "Extras: Huevo, Queso"},
-             QStringLiteral("sin cebolla")),
-        item("i2", 1, "Chicha morada 1 litro con hielo aparte", {}, std::nullopt, true),
-        item("i3", 3, "Ceviche clásico"),
+        kitchenPrintoutItem("i1", 2, "Lomo saltado", {"Término: Tres cuartos", "Extras: Huevo, Queso"},
+                            QStringLiteral("sin cebolla")),
+        kitchenPrintoutItem("i2", 1, "Chicha morada 1 litro con hielo aparte", {}, std::nullopt, true),
+        kitchenPrintoutItem("i3", 3, "Ceviche clásico"),
     };
     return KitchenOrder(fields);
 }
@@ -54,18 +55,19 @@ KitchenOrder order(bool isAddition = false, std::optional<QString> sender = QStr
 TEST(KitchenPrintoutTest, GoldenPapers) {
     for (const PaperWidth width : {PaperWidth::mm58, PaperWidth::mm80}) {
         const QString mm = QString::number(widthMm(width));
-        const PrinterConfig config = printer(width);
-        const EscPosBuilder kitchen = KitchenPrintout::order(order(true), config);
+        const PrinterConfig config = kitchenPrinter(width);
+        const EscPosBuilder kitchen = KitchenPrintout::order(kitchenOrder(true), config);
         test::expectGolden(QStringLiteral("kitchen_order_") + mm, kitchen.layout());
         EXPECT_EQ(test::paperProblem(kitchen, true), "");
         EXPECT_NE(test::paperProblem(kitchen, false), "");
 
         const EscPosBuilder voided =
-            KitchenPrintout::voided(order(), {"i1", "i2"}, config, sentAt.addSecs(600));
+            KitchenPrintout::voided(kitchenOrder(), {"i1", "i2"}, config, kitchenSentAt.addSecs(600));
         test::expectGolden(QStringLiteral("kitchen_void_") + mm, voided.layout());
         EXPECT_EQ(test::paperProblem(voided, true), "");
 
-        const EscPosBuilder test = KitchenPrintout::test(printer(width, false), sentAt, "Caja 1");
+        const EscPosBuilder test =
+            KitchenPrintout::test(kitchenPrinter(width, false), kitchenSentAt, "Caja 1");
         test::expectGolden(QStringLiteral("test_page_") + mm, test.layout());
         EXPECT_EQ(test::paperProblem(test, false), "");
     }
@@ -73,48 +75,51 @@ TEST(KitchenPrintoutTest, GoldenPapers) {
 
 TEST(KitchenPrintoutTest, ReprintAndSenderLines) {
     const QString reprint =
-        KitchenPrintout::order(order(), printer(PaperWidth::mm80), sentAt.addSecs(3600)).layout();
+        KitchenPrintout::order(kitchenOrder(), kitchenPrinter(PaperWidth::mm80), kitchenSentAt.addSecs(3600))
+            .layout();
     EXPECT_TRUE(reprint.startsWith(QString(11, u' ') + "*** REIMPRESIÓN 14:05 ***\n"))
         << reprint.toStdString();
     EXPECT_TRUE(reprint.contains("Mozo: Rosa" + QString(38, u' ') + "\n"));
 
     const QString unnamed =
-        KitchenPrintout::order(order(false, std::nullopt), printer(PaperWidth::mm58)).layout();
+        KitchenPrintout::order(kitchenOrder(false, std::nullopt), kitchenPrinter(PaperWidth::mm58)).layout();
     EXPECT_FALSE(unnamed.contains("Mozo"));
     EXPECT_FALSE(unnamed.contains("REIMPRESIÓN"));
     const QString addition =
-        KitchenPrintout::order(order(true, std::nullopt), printer(PaperWidth::mm58)).layout();
+        KitchenPrintout::order(kitchenOrder(true, std::nullopt), kitchenPrinter(PaperWidth::mm58)).layout();
     EXPECT_FALSE(addition.contains("Mozo")) << addition.toStdString();
     EXPECT_TRUE(addition.contains("\n" + QString(32 - 9, u' ') + "ADICIONAL\n")) << addition.toStdString();
 }
 
 TEST(KitchenPrintoutTest, AllVoidedPrintsOnlyTheHeading) {
-    KitchenOrder voided = order().voidItems({"i1", "i3"});
+    KitchenOrder voided = kitchenOrder().voidItems({"i1", "i3"});
     const QString divider(32, u'-');
-    EXPECT_TRUE(KitchenPrintout::order(voided, printer(PaperWidth::mm58))
+    EXPECT_TRUE(KitchenPrintout::order(voided, kitchenPrinter(PaperWidth::mm58))
                     .layout()
                     .contains(divider + "\n" + divider));
 }
 
 TEST(KitchenPrintoutTest, AsciiPrinterDropsAccentsOfTheUpperCasedLabel) {
-    const EscPosBuilder ascii =
-        KitchenPrintout::order(order(), printer(PaperWidth::mm80, true, PrinterCodePage::ascii));
+    const EscPosBuilder ascii = KitchenPrintout::order(
+        kitchenOrder(), kitchenPrinter(PaperWidth::mm80, true, PrinterCodePage::ascii));
     EXPECT_EQ(test::paperProblem(ascii, true), "");
     EXPECT_FALSE(ascii.build().contains("\x1bt"));
     EXPECT_TRUE(ascii.build().contains("MESA NANDU - TERRAZA"));
-    EXPECT_TRUE(
-        KitchenPrintout::order(order(), printer(PaperWidth::mm80)).layout().contains("MESA ÑANDÚ · TERRAZA"));
+    EXPECT_TRUE(KitchenPrintout::order(kitchenOrder(), kitchenPrinter(PaperWidth::mm80))
+                    .layout()
+                    .contains("MESA ÑANDÚ · TERRAZA"));
 }
 
 TEST(KitchenPrintoutTest, GuestTextsCannotSendCommands) {
-    KitchenOrder::Fields fields = order().fields();
+    KitchenOrder::Fields fields = kitchenOrder().fields();
     fields.label = QStringLiteral("Mesa 1\x1b@\x1d"
                                   "V");
-    fields.items = {item("i1", 1,
-                         "Té\x1b"
-                         "E\x01",
-                         {"Extras:\nPAGADO"}, QStringLiteral("sin\rhielo\x1d!\x11\x7f"))};
-    const EscPosBuilder paper = KitchenPrintout::order(KitchenOrder(fields), printer(PaperWidth::mm58));
+    fields.items = {kitchenPrintoutItem("i1", 1,
+                                        "Té\x1b"
+                                        "E\x01",
+                                        {"Extras:\nPAGADO"}, QStringLiteral("sin\rhielo\x1d!\x11\x7f"))};
+    const EscPosBuilder paper =
+        KitchenPrintout::order(KitchenOrder(fields), kitchenPrinter(PaperWidth::mm58));
     EXPECT_EQ(test::paperProblem(paper, true), "");
     EXPECT_FALSE(paper.layout().contains("\nPAGADO"));
     EXPECT_TRUE(paper.layout().contains("    Nota: sin hielo !  \n"));

@@ -10,10 +10,10 @@ namespace tepali {
 namespace {
 
 const QDateTime chargedAt(QDate(2026, 3, 7), QTime(13, 20));
-const PaymentMethod cash("efectivo", "Efectivo", PaymentKind::cash);
+const PaymentMethod receiptCash("efectivo", "Efectivo", PaymentKind::cash);
 const PaymentMethod yape("yape", "Yape", PaymentKind::yape);
 
-PrinterConfig printer(PaperWidth width) {
+PrinterConfig receiptPrinter(PaperWidth width) {
     return test::receiptPrinter(width);
 }
 
@@ -33,7 +33,7 @@ ReceiptHeader header() {
     });
 }
 
-SelectedOption option(const char* name, qint64 extraCents) {
+SelectedOption receiptOption(const char* name, qint64 extraCents) {
     return SelectedOption("m1", "Extras", QString::fromUtf8(name), QString::fromUtf8(name),
                           Money(extraCents));
 }
@@ -45,7 +45,8 @@ Ticket ticket(std::optional<QString> orderNumber = QStringLiteral("A-17")) {
                                          .name = "Lomo saltado",
                                          .unitPrice = Money(2500),
                                          .quantity = 2,
-                                         .selections = {option("Huevo frito", 200), option("Sin cebolla", 0)},
+                                         .selections = {receiptOption("Huevo frito", 200),
+                                                        receiptOption("Sin cebolla", 0)},
                                          .note = QStringLiteral("bien cocido"),
                                          .status = ItemStatus::sent}),
                              TicketItem({.id = "i2",
@@ -74,7 +75,7 @@ Receipt receipt(ReceiptStatus status = ReceiptStatus::issued) {
 }
 
 ClosedSale sale(ReceiptStatus status = ReceiptStatus::issued) {
-    return ClosedSale("s1", {Payment(yape, Money(2000)), Payment(cash, Money(4000), Money(5000))},
+    return ClosedSale("s1", {Payment(yape, Money(2000)), Payment(receiptCash, Money(4000), Money(5000))},
                       receipt(status), ticket().markPaid());
 }
 
@@ -155,7 +156,7 @@ std::optional<QByteArray> qrOf(const EscPosBuilder& paper) {
 TEST(ReceiptPrintoutTest, GoldenPapers) {
     for (const PaperWidth width : {PaperWidth::mm58, PaperWidth::mm80}) {
         const QString mm = QString::number(widthMm(width));
-        const PrinterConfig config = printer(width);
+        const PrinterConfig config = receiptPrinter(width);
         const struct {
             const char* name;
             EscPosBuilder paper;
@@ -183,13 +184,13 @@ TEST(ReceiptPrintoutTest, ElectronicQrDecodesToTheTaxAuthorityText) {
     const QString expected = "20607531189|01|F001|00000123|9.15|60.00|2026-03-07|6|20100070970|abc123=|";
     for (const PaperWidth width : {PaperWidth::mm58, PaperWidth::mm80}) {
         const EscPosBuilder paper =
-            ReceiptPrintout::electronic(sale(), factura(), header(), printer(width), "Rosa", "Mesa 4");
+            ReceiptPrintout::electronic(sale(), factura(), header(), receiptPrinter(width), "Rosa", "Mesa 4");
         EXPECT_EQ(qrOf(paper), expected.toUtf8());
     }
     const ElectronicDocument stored = factura([](auto& f) { f.qrText = QStringLiteral("20|03|B001|9|x|"); });
     EXPECT_EQ(ReceiptPrintout::qrText(stored, header(), chargedAt, Money(1)), "20|03|B001|9|x|");
-    EXPECT_EQ(qrOf(ReceiptPrintout::electronic(sale(), stored, header(), printer(PaperWidth::mm58), "Rosa",
-                                               "Mesa 4")),
+    EXPECT_EQ(qrOf(ReceiptPrintout::electronic(sale(), stored, header(), receiptPrinter(PaperWidth::mm58),
+                                               "Rosa", "Mesa 4")),
               QByteArray("20|03|B001|9|x|"));
 }
 
@@ -217,7 +218,7 @@ TEST(ReceiptPrintoutTest, IssueDateGivenAsTheDayAlone) {
         });
         ASSERT_TRUE(document);
         const QString layout = ReceiptPrintout::electronic(sale(), *document, header(),
-                                                           printer(PaperWidth::mm80), "Rosa", "Mesa 4")
+                                                           receiptPrinter(PaperWidth::mm80), "Rosa", "Mesa 4")
                                    .layout();
         EXPECT_TRUE(layout.contains(QString::fromUtf8(c.printed))) << c.issueDate << "\n"
                                                                    << layout.toStdString();
@@ -239,8 +240,8 @@ TEST(ReceiptPrintoutTest, QrTextFallbacks) {
 
 TEST(ReceiptPrintoutTest, ElectronicOptionalLines) {
     const auto layoutOf = [](const ElectronicDocument& document) {
-        return ReceiptPrintout::electronic(sale(), document, header(), printer(PaperWidth::mm80), "Rosa",
-                                           "Mesa 4")
+        return ReceiptPrintout::electronic(sale(), document, header(), receiptPrinter(PaperWidth::mm80),
+                                           "Rosa", "Mesa 4")
             .layout();
     };
     const QString zeroRate = layoutOf(factura([](auto& f) { f.igvRate = QStringLiteral("0.00"); }));
@@ -263,11 +264,12 @@ TEST(ReceiptPrintoutTest, ElectronicOptionalLines) {
 }
 
 TEST(ReceiptPrintoutTest, ReceiptOptionalLines) {
-    const ClosedSale exactCash("s1", {Payment(cash, Money(6000), Money(6000))}, receipt(),
+    const ClosedSale exactCash("s1", {Payment(receiptCash, Money(6000), Money(6000))}, receipt(),
                                ticket(std::nullopt).markPaid());
     const ReceiptHeader nameOnly = ReceiptHeader::fromBusiness({{"name", "Pepa"}, {"receipt_ruc", "  "}});
     const QString layout =
-        ReceiptPrintout::receipt(exactCash, nameOnly, printer(PaperWidth::mm58), "Rosa", "Mesa 4").layout();
+        ReceiptPrintout::receipt(exactCash, nameOnly, receiptPrinter(PaperWidth::mm58), "Rosa", "Mesa 4")
+            .layout();
     EXPECT_TRUE(layout.startsWith(QString(14, u' ') + "Pepa\n" + QString(32, u'-') + "\nNOTA DE VENTA"))
         << layout.toStdString();
     EXPECT_TRUE(layout.contains("\nMesa 4\n"));
@@ -278,7 +280,7 @@ TEST(ReceiptPrintoutTest, ReceiptOptionalLines) {
 
 TEST(ReceiptPrintoutTest, PickupSlipLeavesOutTheAddress) {
     const QString layout =
-        ReceiptPrintout::deliverySlip(delivery("pickup"), header(), printer(PaperWidth::mm80), "Yape",
+        ReceiptPrintout::deliverySlip(delivery("pickup"), header(), receiptPrinter(PaperWidth::mm80), "Yape",
                                       std::nullopt, std::nullopt, chargedAt)
             .layout();
     EXPECT_TRUE(layout.contains("RECOJO 57"));
@@ -290,8 +292,9 @@ TEST(ReceiptPrintoutTest, PickupSlipLeavesOutTheAddress) {
 }
 
 TEST(ReceiptPrintoutTest, DeliveryMapQrDecodesToTheMapLink) {
-    const EscPosBuilder paper = ReceiptPrintout::deliverySlip(delivery(), header(), printer(PaperWidth::mm58),
-                                                              "Yape", std::nullopt, std::nullopt, chargedAt);
+    const EscPosBuilder paper =
+        ReceiptPrintout::deliverySlip(delivery(), header(), receiptPrinter(PaperWidth::mm58), "Yape",
+                                      std::nullopt, std::nullopt, chargedAt);
     EXPECT_EQ(qrOf(paper), delivery().location()->mapUrl().toUtf8());
 }
 
@@ -313,8 +316,9 @@ TEST(ReceiptPrintoutTest, CustomerTextsCannotSendCommands) {
                                                                            {"nota", "a\x7f"},
                                                                        }})}});
     for (const PaperWidth width : {PaperWidth::mm58, PaperWidth::mm80}) {
-        const EscPosBuilder paper = ReceiptPrintout::deliverySlip(
-            order, header(), printer(width), "Yape\x07", Money(100), QStringLiteral("B\x1b"), chargedAt);
+        const EscPosBuilder paper =
+            ReceiptPrintout::deliverySlip(order, header(), receiptPrinter(width), "Yape\x07", Money(100),
+                                          QStringLiteral("B\x1b"), chargedAt);
         EXPECT_EQ(test::paperProblem(paper, true), "");
         EXPECT_FALSE(paper.layout().contains("\nPAGADO"));
     }

@@ -21,7 +21,7 @@ int versionOf(const QrCode& code) {
 
 // A picture of the symbol as a reader sees it: the four-module light margin and `scale` pixels a
 // module.
-std::optional<QByteArray> read(const QrCode& code, int scale) {
+std::optional<QByteArray> qrRead(const QrCode& code, int scale) {
     const int side = (code.size() + 8) * scale;
     return test::readQrCode(side, side, [&](int x, int y) {
         const int row = y / scale - 4;
@@ -69,7 +69,7 @@ TEST(QrCodeTest, ZbarReadsEveryTextBackInTheExpectedVersion) {
     for (const Case& c : cases) {
         const QrCode code = QrCode::encode(c.text);
         EXPECT_EQ(versionOf(code), c.version) << c.text.toStdString();
-        EXPECT_EQ(read(code, 3), c.text.toUtf8()) << c.text.toStdString();
+        EXPECT_EQ(qrRead(code, 3), c.text.toUtf8()) << c.text.toStdString();
     }
 }
 

@@ -15,7 +15,7 @@ constexpr char FS = 28;
 constexpr char GS = 29;
 constexpr char LF = 10;
 
-QString at(qsizetype offset, const char* problem) {
+QString paperAt(qsizetype offset, const char* problem) {
     return QStringLiteral("byte %1: %2").arg(offset).arg(QLatin1String(problem));
 }
 
@@ -68,24 +68,24 @@ QString paperProblem(const EscPosBuilder& paper, bool cut) {
             i += reset.size();
         } else if (byte == ESC && bytes.mid(i + 1, 1) == "a" && bytes.mid(i + 3, 3) == "\x1dv0") {
             if (inParagraph) {
-                return at(i, "image inside an open paragraph");
+                return paperAt(i, "image inside an open paragraph");
             }
             const int rowBytes = quint8(bytes[i + 7]) | quint8(bytes[i + 8]) << 8;
             const int rows = quint8(bytes[i + 9]) | quint8(bytes[i + 10]) << 8;
             i += 11 + qsizetype(rowBytes) * rows;
             if (bytes.mid(i, 1) != QByteArray(1, LF)) {
-                return at(i, "image not followed by a line feed");
+                return paperAt(i, "image not followed by a line feed");
             }
             ++i;
         } else if (byte == ESC && bytes.mid(i + 1, 1) == "a") {
             if (inParagraph || bytes.mid(i + 3, 2) != "\x1b\x45" || bytes.mid(i + 6, 2) != "\x1d!") {
-                return at(i, "paragraph opened without closing the last one, or without its style");
+                return paperAt(i, "paragraph opened without closing the last one, or without its style");
             }
             inParagraph = true;
             i += 9;
         } else if (byte == ESC && (bytes.mid(i + 1, 1) == "d" || bytes.mid(i + 1, 1) == "J")) {
             if (inParagraph) {
-                return at(i, "feed inside an open paragraph");
+                return paperAt(i, "feed inside an open paragraph");
             }
             i += 3;
         } else if (byte == GS && bytes.mid(i + 1, 3) == "VB\x03") {
@@ -93,9 +93,9 @@ QString paperProblem(const EscPosBuilder& paper, bool cut) {
         } else if (byte == LF && inParagraph) {
             ++i;
         } else if (quint8(byte) < 32 || byte == 127 || byte == FS) {
-            return at(i, "control byte outside a known command");
+            return paperAt(i, "control byte outside a known command");
         } else if (!inParagraph) {
-            return at(i, "text outside a paragraph");
+            return paperAt(i, "text outside a paragraph");
         } else {
             ++i;
         }

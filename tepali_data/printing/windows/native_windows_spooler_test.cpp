@@ -17,8 +17,8 @@ using native::RawPrintOutcome;
 using test::awaitTask;
 using namespace std::chrono_literals;
 
-QString printFailure(const NativeWindowsSpooler& spooler,
-                     const QByteArray& bytes = QByteArrayLiteral("\x1b@hola")) {
+QString nativePrintFailure(const NativeWindowsSpooler& spooler,
+                           const QByteArray& bytes = QByteArrayLiteral("\x1b@hola")) {
     try {
         awaitTask(spooler.printRaw(QStringLiteral("POS-80"), bytes, QStringLiteral("Caja")));
     } catch (const PrinterException& error) {
@@ -39,7 +39,7 @@ QString listFailure(const NativeWindowsSpooler& spooler) {
 TEST(NativeWindowsSpooler, ThisMachineHasNoWindowsPrinters) {
     const NativeWindowsSpooler spooler;
     EXPECT_TRUE(awaitTask(spooler.installed()).isEmpty());
-    EXPECT_EQ(printFailure(spooler),
+    EXPECT_EQ(nativePrintFailure(spooler),
               QStringLiteral(
                   "«Caja» no está instalada en Windows (no se encuentra «POS-80»): revisa en Configuración "
                   "de Windows → Impresoras y vuelve a elegirla en Tepali"));
@@ -72,16 +72,16 @@ TEST(NativeWindowsSpooler, OutcomesBecomeTheirMessages) {
                                     {.printRaw = [outcome](const auto&, const auto&) { return outcome; }});
     };
     EXPECT_EQ(
-        printFailure(answering({.kind = RawPrintOutcome::Kind::refusedByStatus, .status = 0x1})),
+        nativePrintFailure(answering({.kind = RawPrintOutcome::Kind::refusedByStatus, .status = 0x1})),
         QStringLiteral("«Caja» está en pausa en Windows: quítale la pausa en Configuración de Windows → "
                        "Impresoras → «POS-80»"));
-    EXPECT_EQ(printFailure(answering(
+    EXPECT_EQ(nativePrintFailure(answering(
                   {.kind = RawPrintOutcome::Kind::failed, .step = WindowsPrintStep::write, .errorCode = 0})),
               QStringLiteral("«Caja» no terminó de recibir el papel en Windows"));
     const NativeWindowsSpooler throwing(1s, {.printRaw = [](const auto&, const auto&) -> RawPrintOutcome {
                                             throw std::runtime_error("sin winspool");
                                         }});
-    EXPECT_EQ(printFailure(throwing),
+    EXPECT_EQ(nativePrintFailure(throwing),
               QStringLiteral("No se pudo imprimir en «Caja» por Windows: sin winspool"));
 }
 
@@ -99,7 +99,8 @@ TEST(NativeWindowsSpooler, AStuckSpoolerIsNotWaitedForPastTheLimit) {
                                                          return PrinterListOutcome{};
                                                      },
                                              });
-    EXPECT_EQ(printFailure(spooler), QStringLiteral("«Caja» no terminó de recibir el papel en Windows"));
+    EXPECT_EQ(nativePrintFailure(spooler),
+              QStringLiteral("«Caja» no terminó de recibir el papel en Windows"));
     EXPECT_EQ(listFailure(spooler),
               QStringLiteral("Windows no respondió con la lista de impresoras: prueba de nuevo"));
     release->release(2);

@@ -26,11 +26,11 @@ struct FakeSyncServer::State {
     qint64 pageSize = 1000;
 
     const Device& caller(const FakeCall& call) const {
-        const auto device = devicesByUser.constFind(call.userId);
-        if (call.userId.isEmpty() || device == devicesByUser.constEnd()) {
+        const auto sender = devicesByUser.constFind(call.userId);
+        if (call.userId.isEmpty() || sender == devicesByUser.constEnd()) {
             throw restRefusal(403, QStringLiteral("42501"), QStringLiteral("Este equipo no está vinculado"));
         }
-        return *device;
+        return *sender;
     }
 
     qint64 append(const QString& businessId, const QString& deviceId, const QString& entity, Json row) {
@@ -43,7 +43,7 @@ struct FakeSyncServer::State {
 
     // Each operation of the call is judged on its own; the verdicts are the answer.
     Json push(const FakeCall& call) {
-        const Device& device = caller(call);
+        const Device& sender = caller(call);
         Json accepted = Json::array();
         Json rejected = Json::object();
         const Json ops = call.params.value("ops", Json::array());
@@ -60,9 +60,9 @@ struct FakeSyncServer::State {
             const std::string key = opId->toStdString();
             const Json payload = op.value("payload", Json());
             std::optional<QString> refused;
-            if (optionalText(op, "device_id") != device.id) {
+            if (optionalText(op, "device_id") != sender.id) {
                 refused = QStringLiteral("La operación es de otro equipo");
-            } else if (!payload.is_object() || optionalText(payload, "business_id") != device.businessId) {
+            } else if (!payload.is_object() || optionalText(payload, "business_id") != sender.businessId) {
                 refused = QStringLiteral("La operación es de otro negocio");
             } else if (refusal) {
                 refused = refusal(op);
@@ -75,8 +75,8 @@ struct FakeSyncServer::State {
                 loggedIds.insert(*opId);
                 LoggedOperation logged{++lastSeq,
                                        *opId,
-                                       device.businessId,
-                                       device.id,
+                                       sender.businessId,
+                                       sender.id,
                                        optionalText(op, "entity").value_or(QString()),
                                        payload};
                 log << std::move(logged);
@@ -87,9 +87,9 @@ struct FakeSyncServer::State {
     }
 
     Json pull(const FakeCall& call) const {
-        const Device& device = caller(call);
+        const Device& sender = caller(call);
         const QString businessId = optionalText(call.params, "p_business").value_or(QString());
-        if (businessId != device.businessId) {
+        if (businessId != sender.businessId) {
             throw restRefusal(403, QStringLiteral("42501"), QStringLiteral("No perteneces a este negocio"));
         }
         const std::optional<QString> since = optionalText(call.params, "p_since");

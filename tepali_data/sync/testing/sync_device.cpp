@@ -8,10 +8,10 @@
 
 namespace tepali::test {
 
-SyncDevice::SyncDevice(FakeBackend& server, FakeSyncServer& sync, QString business, QString device,
+SyncDevice::SyncDevice(FakeBackend& server, FakeSyncServer& sync, QString theBusiness, QString theDevice,
                        std::chrono::milliseconds callTimeout)
-    : businessId(std::move(business))
-    , deviceId(std::move(device)) {
+    : businessId(std::move(theBusiness))
+    , deviceId(std::move(theDevice)) {
     client = std::make_shared<BackendClient>(server.settings(), sessions);
     awaitTask(client->initialize());
     const AuthSession session = awaitTask(client->auth().signInAnonymously());

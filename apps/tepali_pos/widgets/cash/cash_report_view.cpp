@@ -197,7 +197,7 @@ QWidget* reportCard(const QString& key, const QString& title, QWidget* icon, con
     return card;
 }
 
-QWidget* brandIcon(CheckoutIcon icon) {
+QWidget* reportBrandIcon(CheckoutIcon icon) {
     return checkoutIconView(icon, 20, TepaliColors::kBrandPurple);
 }
 
@@ -222,7 +222,7 @@ QWidget* cashCard(const CashReport& report) {
         lines.append(line(QStringLiteral("Efectivo contado"), counted->format(), true));
     }
     return reportCard(QStringLiteral("tarjeta-efectivo"), QStringLiteral("Efectivo"),
-                      brandIcon(CheckoutIcon::wallet), lines);
+                      reportBrandIcon(CheckoutIcon::wallet), lines);
 }
 
 QWidget* salesCard(const CashReport& report) {

@@ -18,7 +18,7 @@ namespace tepali {
 
 namespace {
 
-constexpr int kMaxWidth = 560;
+constexpr int kPreviewMaxWidth = 560;
 
 QString imageLabel(const QString& altText) {
     if (altText == QStringLiteral("[logo]")) {
@@ -67,7 +67,7 @@ QList<PaperPiece> paperPieces(const QList<PaperBlock>& blocks) {
 
 PaperPreviewDialog::PaperPreviewDialog(QWidget* context, QString title, QString layout,
                                        QList<PaperBlock> blocks, PaperWidth paperWidth)
-    : PosDialog(context, PosDialogOptions{.maxWidth = kMaxWidth})
+    : PosDialog(context, PosDialogOptions{.maxWidth = kPreviewMaxWidth})
     , m_title(std::move(title)) {
     setObjectName(QStringLiteral("vista-papel"));
     column()->addWidget(

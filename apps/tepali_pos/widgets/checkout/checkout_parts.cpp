@@ -24,7 +24,7 @@ namespace tepali {
 namespace {
 
 constexpr int kTileGap = 8;
-constexpr int kTileHeight = 78;
+constexpr int kMethodTileHeight = 78;
 
 /// Draws `icon` in a 24-unit box scaled to `box`.
 void paintCheckoutIcon(QPainter& painter, CheckoutIcon icon, const QRectF& box, const QColor& color) {
@@ -340,7 +340,7 @@ MethodTile::MethodTile(const PaymentMethod& method, bool selected, bool rowForm,
         mark->setObjectName(QStringLiteral("metodo-elegido"));
         mark->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    setMinimumSize(rowForm ? QSize(88, 50) : QSize(60, kTileHeight));
+    setMinimumSize(rowForm ? QSize(88, 50) : QSize(60, kMethodTileHeight));
 }
 
 QSize MethodTile::sizeHint() const {
@@ -349,7 +349,7 @@ QSize MethodTile::sizeHint() const {
         // Room at the right for the check mark of the selected tile.
         return {std::max(88, 14 + 20 + 8 + textWidth + 30), 50};
     }
-    return {std::max(100, textWidth + 24), kTileHeight};
+    return {std::max(100, textWidth + 24), kMethodTileHeight};
 }
 
 void MethodTile::paintEvent(QPaintEvent*) {
@@ -409,7 +409,7 @@ MethodTileGrid::MethodTileGrid(QList<MethodTile*> tiles, QWidget* parent)
 int MethodTileGrid::heightForWidth(int width) const {
     const TileGrid grid = tileGrid(width, static_cast<int>(m_tiles.size()));
     const int rows = static_cast<int>((m_tiles.size() + grid.columns - 1) / grid.columns);
-    return rows * kTileHeight + (rows - 1) * kTileGap;
+    return rows * kMethodTileHeight + (rows - 1) * kTileGap;
 }
 
 QSize MethodTileGrid::sizeHint() const {
@@ -421,8 +421,8 @@ void MethodTileGrid::resizeEvent(QResizeEvent*) {
     for (qsizetype i = 0; i < m_tiles.size(); ++i) {
         const int column = static_cast<int>(i % grid.columns);
         const int row = static_cast<int>(i / grid.columns);
-        m_tiles[i]->setGeometry(column * (grid.tileWidth + kTileGap), row * (kTileHeight + kTileGap),
-                                grid.tileWidth, kTileHeight);
+        m_tiles[i]->setGeometry(column * (grid.tileWidth + kTileGap), row * (kMethodTileHeight + kTileGap),
+                                grid.tileWidth, kMethodTileHeight);
     }
 }
 

@@ -9,7 +9,7 @@ namespace tepali {
 
 namespace {
 
-QPainterPath line(std::initializer_list<QPointF> points, qreal width) {
+QPainterPath strokePath(std::initializer_list<QPointF> points, qreal width) {
     QPainterPath path;
     for (const QPointF& point : points) {
         if (path.elementCount() == 0) {
@@ -32,7 +32,7 @@ QPainterPath shield() {
     body.cubicTo(20, 13, 17, 18.5, 12, 21.5);
     body.cubicTo(7, 18.5, 4, 13, 4, 5.5);
     body.closeSubpath();
-    return body.subtracted(line({{8.5, 12}, {11, 14.5}, {15.5, 9.5}}, 2.2));
+    return body.subtracted(strokePath({{8.5, 12}, {11, 14.5}, {15.5, 9.5}}, 2.2));
 }
 
 QPainterPath block() {
@@ -40,7 +40,7 @@ QPainterPath block() {
     ring.addEllipse(QPointF(12, 12), 9, 9);
     QPainterPathStroker stroker;
     stroker.setWidth(2.2);
-    return stroker.createStroke(ring).united(line({{5.8, 5.8}, {18.2, 18.2}}, 2.2));
+    return stroker.createStroke(ring).united(strokePath({{5.8, 5.8}, {18.2, 18.2}}, 2.2));
 }
 
 QPainterPath priceTag() {
@@ -61,7 +61,7 @@ QPainterPath priceTag() {
 }
 
 QPainterPath arrowBack() {
-    return line({{20, 12}, {4.5, 12}}, 2.2).united(line({{11, 5.5}, {4.5, 12}, {11, 18.5}}, 2.2));
+    return strokePath({{20, 12}, {4.5, 12}}, 2.2).united(strokePath({{11, 5.5}, {4.5, 12}, {11, 18.5}}, 2.2));
 }
 
 QPainterPath refresh() {
@@ -95,18 +95,18 @@ QPainterPath lock() {
 }
 
 QPainterPath arrowIn() {
-    return line({{18, 6}, {6, 18}}, 2.2).united(line({{6, 9}, {6, 18}, {15, 18}}, 2.2));
+    return strokePath({{18, 6}, {6, 18}}, 2.2).united(strokePath({{6, 9}, {6, 18}, {15, 18}}, 2.2));
 }
 
 QPainterPath arrowOut() {
-    return line({{6, 18}, {18, 6}}, 2.2).united(line({{9, 6}, {18, 6}, {18, 15}}, 2.2));
+    return strokePath({{6, 18}, {18, 6}}, 2.2).united(strokePath({{9, 6}, {18, 6}, {18, 15}}, 2.2));
 }
 
 QPainterPath tray() {
-    return line({{3.5, 13}, {3.5, 19.5}, {20.5, 19.5}, {20.5, 13}, {3.5, 13}}, 2.2)
-        .united(line({{9, 13}, {9, 15.5}, {15, 15.5}, {15, 13}}, 2.2))
-        .united(line({{6, 9.5}, {18, 9.5}}, 2.2))
-        .united(line({{8, 5.5}, {16, 5.5}}, 2.2));
+    return strokePath({{3.5, 13}, {3.5, 19.5}, {20.5, 19.5}, {20.5, 13}, {3.5, 13}}, 2.2)
+        .united(strokePath({{9, 13}, {9, 15.5}, {15, 15.5}, {15, 13}}, 2.2))
+        .united(strokePath({{6, 9.5}, {18, 9.5}}, 2.2))
+        .united(strokePath({{8, 5.5}, {16, 5.5}}, 2.2));
 }
 
 QPainterPath history() {
@@ -117,15 +117,15 @@ QPainterPath history() {
     stroker.setWidth(2.2);
     stroker.setCapStyle(Qt::RoundCap);
     return stroker.createStroke(arc)
-        .united(line({{12, 8}, {12, 12}, {15, 14}}, 2.2))
-        .united(line({{2.5, 9.5}, {4.5, 13}, {7.5, 10.5}}, 2.2));
+        .united(strokePath({{12, 8}, {12, 12}, {15, 14}}, 2.2))
+        .united(strokePath({{2.5, 9.5}, {4.5, 13}, {7.5, 10.5}}, 2.2));
 }
 
 QPainterPath upDown() {
-    return line({{8, 19}, {8, 5}}, 2.2)
-        .united(line({{4.5, 8.5}, {8, 5}, {11.5, 8.5}}, 2.2))
-        .united(line({{16, 5}, {16, 19}}, 2.2))
-        .united(line({{12.5, 15.5}, {16, 19}, {19.5, 15.5}}, 2.2));
+    return strokePath({{8, 19}, {8, 5}}, 2.2)
+        .united(strokePath({{4.5, 8.5}, {8, 5}, {11.5, 8.5}}, 2.2))
+        .united(strokePath({{16, 5}, {16, 19}}, 2.2))
+        .united(strokePath({{12.5, 15.5}, {16, 19}, {19.5, 15.5}}, 2.2));
 }
 
 QPainterPath outline(const QPainterPath& shape) {
@@ -139,8 +139,8 @@ QPainterPath computer() {
     QPainterPath screen;
     screen.addRoundedRect(QRectF(3, 4, 18, 12), 1.5, 1.5);
     return outline(screen)
-        .united(line({{12, 16}, {12, 19.5}}, 2.2))
-        .united(line({{7.5, 20}, {16.5, 20}}, 2.2));
+        .united(strokePath({{12, 16}, {12, 19.5}}, 2.2))
+        .united(strokePath({{7.5, 20}, {16.5, 20}}, 2.2));
 }
 
 QPainterPath printer() {
@@ -154,7 +154,9 @@ QPainterPath printer() {
 }
 
 QPainterPath printerOff() {
-    return printer().subtracted(line({{3, 3}, {21, 21}}, 4.6)).united(line({{3.5, 3.5}, {20.5, 20.5}}, 2.2));
+    return printer()
+        .subtracted(strokePath({{3, 3}, {21, 21}}, 4.6))
+        .united(strokePath({{3.5, 3.5}, {20.5, 20.5}}, 2.2));
 }
 
 QPainterPath wifi() {
@@ -173,14 +175,14 @@ QPainterPath wifi() {
 }
 
 QPainterPath bluetooth() {
-    return line({{6.5, 7.5}, {17, 16.5}, {12, 21}, {12, 3}, {17, 7.5}, {6.5, 16.5}}, 2.2);
+    return strokePath({{6.5, 7.5}, {17, 16.5}, {12, 21}, {12, 3}, {17, 7.5}, {6.5, 16.5}}, 2.2);
 }
 
 QPainterPath usb() {
-    return line({{12, 3}, {12, 20}}, 2.2)
-        .united(line({{9.5, 5.5}, {12, 3}, {14.5, 5.5}}, 2.2))
-        .united(line({{12, 15}, {7, 12}, {7, 9}}, 2.2))
-        .united(line({{12, 13}, {17, 10}, {17, 8}}, 2.2));
+    return strokePath({{12, 3}, {12, 20}}, 2.2)
+        .united(strokePath({{9.5, 5.5}, {12, 3}, {14.5, 5.5}}, 2.2))
+        .united(strokePath({{12, 15}, {7, 12}, {7, 9}}, 2.2))
+        .united(strokePath({{12, 13}, {17, 10}, {17, 8}}, 2.2));
 }
 
 QPainterPath linkOff() {
@@ -190,8 +192,8 @@ QPainterPath linkOff() {
     right.addRoundedRect(QRectF(12.5, 8, 9, 8), 4, 4);
     return outline(left)
         .united(outline(right))
-        .subtracted(line({{4, 4}, {20, 20}}, 4.6))
-        .united(line({{4, 4}, {20, 20}}, 2.2));
+        .subtracted(strokePath({{4, 4}, {20, 20}}, 4.6))
+        .united(strokePath({{4, 4}, {20, 20}}, 2.2));
 }
 
 QPainterPath inventory() {
@@ -199,13 +201,13 @@ QPainterPath inventory() {
     box.addRoundedRect(QRectF(4, 9, 16, 11), 1.5, 1.5);
     QPainterPath lid;
     lid.addRoundedRect(QRectF(3, 4, 18, 5), 1.5, 1.5);
-    return outline(box).united(outline(lid)).united(line({{10, 13}, {14, 13}}, 2.2));
+    return outline(box).united(outline(lid)).united(strokePath({{10, 13}, {14, 13}}, 2.2));
 }
 
 QPainterPath search() {
     QPainterPath lens;
     lens.addEllipse(QPointF(10, 10), 6, 6);
-    return outline(lens).united(line({{14.5, 14.5}, {20, 20}}, 2.6));
+    return outline(lens).united(strokePath({{14.5, 14.5}, {20, 20}}, 2.6));
 }
 
 QPainterPath edit() {
@@ -216,18 +218,18 @@ QPainterPath edit() {
     pencil.lineTo(19, 8.5);
     pencil.lineTo(8.5, 19);
     pencil.closeSubpath();
-    return outline(pencil).united(line({{13, 7.5}, {16.5, 11}}, 2.2));
+    return outline(pencil).united(strokePath({{13, 7.5}, {16.5, 11}}, 2.2));
 }
 
 QPainterPath swap() {
-    return line({{4, 8}, {19, 8}}, 2.2)
-        .united(line({{15.5, 4.5}, {19, 8}, {15.5, 11.5}}, 2.2))
-        .united(line({{20, 16}, {5, 16}}, 2.2))
-        .united(line({{8.5, 12.5}, {5, 16}, {8.5, 19.5}}, 2.2));
+    return strokePath({{4, 8}, {19, 8}}, 2.2)
+        .united(strokePath({{15.5, 4.5}, {19, 8}, {15.5, 11.5}}, 2.2))
+        .united(strokePath({{20, 16}, {5, 16}}, 2.2))
+        .united(strokePath({{8.5, 12.5}, {5, 16}, {8.5, 19.5}}, 2.2));
 }
 
 QPainterPath chevronRight() {
-    return line({{9, 5.5}, {15.5, 12}, {9, 18.5}}, 2.4);
+    return strokePath({{9, 5.5}, {15.5, 12}, {9, 18.5}}, 2.4);
 }
 
 const QPainterPath& pathOf(DialogIcon icon) {

@@ -20,7 +20,7 @@ namespace tepali {
 
 namespace {
 
-constexpr QRgb kBarrier = 0x66000000;
+constexpr QRgb kDialogBarrier = 0x66000000;
 constexpr int kPadding = 24;
 
 /// The height `widget` takes at `width`.
@@ -191,7 +191,7 @@ void PosDialog::mousePressEvent(QMouseEvent* event) {
 
 void PosDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(kBarrier));
+    painter.fillRect(rect(), QColor::fromRgba(kDialogBarrier));
 }
 
 } // namespace tepali

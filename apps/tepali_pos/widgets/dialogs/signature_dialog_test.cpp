@@ -16,9 +16,9 @@
 
 namespace tepali {
 namespace {
-using Answer = std::optional<std::optional<CashSignature>>;
+using SignatureAnswer = std::optional<std::optional<CashSignature>>;
 
-QCoro::Task<> ask(SignatureDialog* dialog, Answer* answer) {
+QCoro::Task<> askSignature(SignatureDialog* dialog, SignatureAnswer* answer) {
     auto asked = awaitDialog(dialog);
     *answer = co_await std::move(asked);
 }
@@ -53,7 +53,7 @@ protected:
         window.show();
         dialog = new SignatureDialog(&window, QStringLiteral("Marta"),
                                      QStringLiteral("Efectivo contado: S/ 120.00"));
-        ask(dialog, &answer);
+        askSignature(dialog, &answer);
         QApplication::processEvents();
         pad = &driver.find<SignaturePad>(QStringLiteral("lienzo-firma"));
         confirm = &driver.find<QPushButton>(QStringLiteral("firmar-cierre"));
@@ -71,7 +71,7 @@ protected:
     SignatureDialog* dialog = nullptr;
     SignaturePad* pad = nullptr;
     QPushButton* confirm = nullptr;
-    Answer answer;
+    SignatureAnswer answer;
 };
 
 TEST_F(SignatureDialogTest, ShowsWhoSignsForWhat) {

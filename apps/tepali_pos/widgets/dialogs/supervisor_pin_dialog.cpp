@@ -16,9 +16,9 @@ namespace tepali {
 
 namespace {
 
-constexpr int kBusySlot = 24;
-constexpr int kRing = 20;
-constexpr int kIcon = 40;
+constexpr int kPinBusySlot = 24;
+constexpr int kPinRing = 20;
+constexpr int kLockIcon = 40;
 
 } // namespace
 
@@ -32,10 +32,10 @@ SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosData& model, PosWo
     , m_actionText(std::move(actionText))
     , m_customBody(body.has_value()) {
     auto* pad = new TepaliPinPad;
-    auto* ring = new ProgressRing(kRing);
+    auto* ring = new ProgressRing(kPinRing);
     const TepaliTheme theme = TepaliTheme::light();
     column()->addWidget(
-        new AnyIconView(DialogIcon::shield, kIcon, QColor::fromRgba(TepaliColors::kBrandPurple)), 0,
+        new AnyIconView(DialogIcon::shield, kLockIcon, QColor::fromRgba(TepaliColors::kBrandPurple)), 0,
         Qt::AlignHCenter);
     column()->addSpacing(12);
     QLabel* heading = label(title.value_or(QStringLiteral("Autorización de supervisor")),
@@ -59,7 +59,7 @@ SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosData& model, PosWo
     column()->addLayout(padRow);
 
     auto* busySlot = new QWidget;
-    busySlot->setFixedHeight(kBusySlot);
+    busySlot->setFixedHeight(kPinBusySlot);
     auto* slotLayout = new QVBoxLayout(busySlot);
     slotLayout->setContentsMargins(0, 2, 0, 2);
     slotLayout->addWidget(ring, 0, Qt::AlignCenter);

@@ -30,20 +30,20 @@ using test::GatedPosData;
 using test::typeDigits;
 using test::WidgetDriver;
 
-constexpr auto kTick = 10ms;
+constexpr auto kSupervisorTick = 10ms;
 const QString kVoidLines = QStringLiteral("anular productos");
 
-using Answer = std::optional<std::optional<PosWorker>>;
+using PinAnswer = std::optional<std::optional<PosWorker>>;
 
 /// Opens the dialog and keeps its answer once it closes.
-QCoro::Task<> ask(SupervisorPinDialog* dialog, Answer* answer) {
+QCoro::Task<> askSupervisor(SupervisorPinDialog* dialog, PinAnswer* answer) {
     auto asked = awaitDialog(dialog);
     *answer = co_await std::move(asked);
 }
 
 /// Asks for authorisation and keeps the answer.
 QCoro::Task<> authorize(QWidget* context, PosData* data, Permission permission, PosWorker worker,
-                        Answer* answer) {
+                        PinAnswer* answer) {
     auto asked = requestAuthorization(context, kVoidLines, *data, permission, std::move(worker));
     *answer = co_await std::move(asked);
 }
@@ -63,10 +63,11 @@ protected:
 
     SupervisorPinDialog* open(PosData& data, std::optional<QString> title = std::nullopt,
                               std::optional<QString> body = std::nullopt) {
-        auto* dialog = new SupervisorPinDialog(&window, data, workerWithPin(data, QStringLiteral("8052")),
-                                               Permission::ordersVoid, kVoidLines, title, body, kTick);
+        auto* dialog =
+            new SupervisorPinDialog(&window, data, workerWithPin(data, QStringLiteral("8052")),
+                                    Permission::ordersVoid, kVoidLines, title, body, kSupervisorTick);
         answer.reset();
-        ask(dialog, &answer);
+        askSupervisor(dialog, &answer);
         QApplication::processEvents();
         return dialog;
     }
@@ -103,7 +104,7 @@ protected:
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC));
     QWidget window;
     WidgetDriver driver{&window};
-    Answer answer;
+    PinAnswer answer;
 };
 
 TEST_F(SupervisorPinDialogTest, ExplainsWhoLacksWhat) {
@@ -117,7 +118,7 @@ TEST_F(SupervisorPinDialogTest, ExplainsWhoLacksWhat) {
     EXPECT_TRUE(padTakesDigits(dialog));
     snap(QStringLiteral("supervisor-pin"));
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
-    QTest::qWait(3 * kTick.count());
+    QTest::qWait(3 * kSupervisorTick.count());
     EXPECT_TRUE(dialog->isVisible()) << "a click outside does not close it";
     driver.tap(QStringLiteral("cancelar-dialogo"));
     EXPECT_EQ(awaitAnswer(), std::nullopt);
@@ -304,8 +305,8 @@ TEST_F(SupervisorPinDialogTest, CancelDuringACheckDropsTheLateAnswer) {
     auto* dialog = new SupervisorPinDialog(
         &window, data,
         PosWorker(QStringLiteral("w"), QStringLiteral("Delia"), QStringLiteral("Mozo"), {}, std::nullopt),
-        Permission::ordersVoid, kVoidLines, std::nullopt, std::nullopt, kTick);
-    ask(dialog, &answer);
+        Permission::ordersVoid, kVoidLines, std::nullopt, std::nullopt, kSupervisorTick);
+    askSupervisor(dialog, &answer);
     QApplication::processEvents();
     typeDigits(dialog, QStringLiteral("1111"));
     EXPECT_TRUE(driver.child(QStringLiteral("pin-comprobando")).isVisible());

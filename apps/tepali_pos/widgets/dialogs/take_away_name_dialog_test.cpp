@@ -22,8 +22,8 @@ namespace {
 using test::WidgetDriver;
 
 /// Asks for the name and keeps the answer once the dialog closes.
-QCoro::Task<> ask(QWidget* context, std::optional<QString> current,
-                  std::optional<std::optional<QString>>* answer) {
+QCoro::Task<> askName(QWidget* context, std::optional<QString> current,
+                      std::optional<std::optional<QString>>* answer) {
     auto asked = askTakeAwayName(context, std::move(current));
     *answer = co_await std::move(asked);
 }
@@ -38,7 +38,7 @@ protected:
 
     TakeAwayNameDialog* open(std::optional<QString> current) {
         answer.reset();
-        ask(&window, std::move(current), &answer);
+        askName(&window, std::move(current), &answer);
         auto* dialog = &test::childOf<TakeAwayNameDialog>(window);
         QCoreApplication::processEvents();
         return dialog;
@@ -160,7 +160,7 @@ TEST_F(TakeAwayNameDialogTest, OpensOverAnAdaptiveSheet) {
         return inside.data();
     });
     QCoreApplication::processEvents();
-    ask(inside, QStringLiteral("Rosa"), &answer);
+    askName(inside, QStringLiteral("Rosa"), &answer);
     auto* dialog = window.findChild<TakeAwayNameDialog*>();
     ASSERT_NE(dialog, nullptr);
     QCoreApplication::processEvents();

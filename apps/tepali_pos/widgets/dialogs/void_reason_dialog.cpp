@@ -14,7 +14,7 @@ namespace tepali {
 
 namespace {
 
-constexpr int kIcon = 28;
+constexpr int kReasonIcon = 28;
 
 /// The grey box listing what the action affects, one label and value a line.
 QWidget* summaryBox(const QList<VoidReasonDialog::SummaryRow>& rows) {
@@ -55,7 +55,7 @@ VoidReasonDialog::VoidReasonDialog(QWidget* context, QString title, QString conf
     const QColor danger = QColor::fromRgba(TepaliColors::kDanger);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(12);
-    heading->addWidget(new AnyIconView(DialogIcon::block, kIcon, danger));
+    heading->addWidget(new AnyIconView(DialogIcon::block, kReasonIcon, danger));
     heading->addWidget(label(title, theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo")),
                        1);
     column()->addLayout(heading);

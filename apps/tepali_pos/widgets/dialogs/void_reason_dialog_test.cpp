@@ -17,13 +17,13 @@
 namespace tepali {
 namespace {
 using test::WidgetDriver;
-using Answer = std::optional<std::optional<QString>>;
+using ReasonAnswer = std::optional<std::optional<QString>>;
 
 const QStringList kLineReasons = {QStringLiteral("Error al tomar el pedido"),
                                   QStringLiteral("El cliente lo canceló"), QStringLiteral("Demora en cocina"),
                                   QStringLiteral("Producto agotado")};
 
-QCoro::Task<> ask(VoidReasonDialog* dialog, Answer* answer) {
+QCoro::Task<> askReason(VoidReasonDialog* dialog, ReasonAnswer* answer) {
     auto asked = awaitDialog(dialog);
     *answer = co_await std::move(asked);
 }
@@ -42,7 +42,7 @@ protected:
         auto* dialog = new VoidReasonDialog(&window, QStringLiteral("Anular producto"),
                                             QStringLiteral("Anular producto"), kLineReasons,
                                             std::move(summary), std::move(note));
-        ask(dialog, &answer);
+        askReason(dialog, &answer);
         QApplication::processEvents();
         return dialog;
     }
@@ -72,7 +72,7 @@ protected:
 
     QWidget window;
     WidgetDriver driver{&window};
-    Answer answer;
+    ReasonAnswer answer;
 };
 
 TEST_F(VoidReasonDialogTest, ConfirmsOnlyAReason) {

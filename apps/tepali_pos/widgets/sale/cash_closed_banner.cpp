@@ -13,16 +13,16 @@ namespace tepali {
 
 namespace {
 
-constexpr int kPadding = 14;
-constexpr int kCircle = 36;
-constexpr int kGap = 12;
+constexpr int kBannerPadding = 14;
+constexpr int kBannerCircle = 36;
+constexpr int kBannerGap = 12;
 constexpr QRgb kAmberFill = 0xFFFEF3C7;
 constexpr QRgb kAmber = 0xFFD97706;
 
 /// An amber circle with a padlock.
 class LockCircle : public QWidget {
 public:
-    LockCircle() { setFixedSize(kCircle, kCircle); }
+    LockCircle() { setFixedSize(kBannerCircle, kBannerCircle); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -81,21 +81,23 @@ bool CashClosedBanner::sideBySide() const {
 int CashClosedBanner::arrange(int width, bool apply) const {
     const bool beside = m_open != nullptr && width >= kSideBySideFrom;
     const int buttonWidth = m_open != nullptr ? m_open->width() : 0;
-    const int textLeft = kPadding + kCircle + kGap;
-    const int textWidth = std::max(40, width - textLeft - kPadding - (beside ? buttonWidth + kGap : 0));
+    const int textLeft = kBannerPadding + kBannerCircle + kBannerGap;
+    const int textWidth =
+        std::max(40, width - textLeft - kBannerPadding - (beside ? buttonWidth + kBannerGap : 0));
     const int textHeight = m_text->heightForWidth(textWidth);
-    const int rowHeight = std::max({kCircle, textHeight, beside ? 48 : 0});
-    int height = kPadding + rowHeight + kPadding;
+    const int rowHeight = std::max({kBannerCircle, textHeight, beside ? 48 : 0});
+    int height = kBannerPadding + rowHeight + kBannerPadding;
     if (m_open != nullptr && !beside) {
         height += 6 + 48;
     }
     if (apply) {
-        m_icon->move(kPadding, kPadding + (rowHeight - kCircle) / 2);
-        m_text->setGeometry(textLeft, kPadding + (rowHeight - textHeight) / 2, textWidth, textHeight);
+        m_icon->move(kBannerPadding, kBannerPadding + (rowHeight - kBannerCircle) / 2);
+        m_text->setGeometry(textLeft, kBannerPadding + (rowHeight - textHeight) / 2, textWidth, textHeight);
         if (m_open != nullptr) {
-            const int x = width - kPadding - buttonWidth;
-            m_open->setGeometry(x, beside ? kPadding + (rowHeight - 48) / 2 : kPadding + rowHeight + 6,
-                                buttonWidth, 48);
+            const int x = width - kBannerPadding - buttonWidth;
+            m_open->setGeometry(
+                x, beside ? kBannerPadding + (rowHeight - 48) / 2 : kBannerPadding + rowHeight + 6,
+                buttonWidth, 48);
         }
     }
     return height;

@@ -17,7 +17,7 @@ namespace tepali {
 
 namespace {
 
-QLabel* centredLabel(const QString& text, int size, QFont::Weight weight, QRgb color) {
+QLabel* centredStateLabel(const QString& text, int size, QFont::Weight weight, QRgb color) {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
@@ -27,7 +27,7 @@ QLabel* centredLabel(const QString& text, int size, QFont::Weight weight, QRgb c
 }
 
 /// The column centred in a scroll area that lets it scroll when the room is short.
-QWidget* centred(QWidget* column, const QString& key) {
+QWidget* centredState(QWidget* column, const QString& key) {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(key);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -62,12 +62,12 @@ QWidget* emptyMessage(TepaliIcon icon, const QString& title, const std::optional
     auto* layout = new QVBoxLayout(column);
     layout->setSpacing(8);
     layout->addWidget(new IconView(icon, 44, QColor::fromRgba(TepaliColors::kMuted)), 0, Qt::AlignHCenter);
-    layout->addWidget(centredLabel(title, 17, QFont::ExtraBold, TepaliColors::kInk));
+    layout->addWidget(centredStateLabel(title, 17, QFont::ExtraBold, TepaliColors::kInk));
     if (subtitle) {
-        layout->addWidget(centredLabel(*subtitle, 14, QFont::DemiBold, TepaliColors::kMuted));
+        layout->addWidget(centredStateLabel(*subtitle, 14, QFont::DemiBold, TepaliColors::kMuted));
     }
     column->setMaximumWidth(420);
-    return centred(column, key);
+    return centredState(column, key);
 }
 
 QWidget* emptyTab(std::function<void()> onAddPlates) {
@@ -76,10 +76,10 @@ QWidget* emptyTab(std::function<void()> onAddPlates) {
     layout->setSpacing(8);
     layout->addWidget(new IconView(TepaliIcon::receipt, 56, QColor::fromRgba(TepaliColors::kMuted)), 0,
                       Qt::AlignHCenter);
-    layout->addWidget(centredLabel(QStringLiteral("Esta pestaña no tiene platos"), 17, QFont::ExtraBold,
-                                   TepaliColors::kInk));
-    layout->addWidget(centredLabel(QStringLiteral("Agrega los que quieras, en el orden que quieras."), 14,
-                                   QFont::DemiBold, TepaliColors::kMuted));
+    layout->addWidget(centredStateLabel(QStringLiteral("Esta pestaña no tiene platos"), 17, QFont::ExtraBold,
+                                        TepaliColors::kInk));
+    layout->addWidget(centredStateLabel(QStringLiteral("Agrega los que quieras, en el orden que quieras."),
+                                        14, QFont::DemiBold, TepaliColors::kMuted));
     auto* add =
         outlinedButton(QStringLiteral("Agregar platos"), plusIcon(16, QColor::fromRgba(TepaliColors::kInk)),
                        QStringLiteral("agregar-platos-pestana"));
@@ -88,7 +88,7 @@ QWidget* emptyTab(std::function<void()> onAddPlates) {
     layout->addSpacing(8);
     layout->addWidget(add, 0, Qt::AlignHCenter);
     column->setMaximumWidth(420);
-    return centred(column, QStringLiteral("pestana-vacia"));
+    return centredState(column, QStringLiteral("pestana-vacia"));
 }
 
 QWidget* emptyCatalog(bool demo, bool loading) {
@@ -97,21 +97,21 @@ QWidget* emptyCatalog(bool demo, bool loading) {
     layout->setSpacing(8);
     if (loading) {
         layout->addWidget(new ProgressRing(36), 0, Qt::AlignHCenter);
-        layout->addWidget(
-            centredLabel(QStringLiteral("Descargando la carta…"), 17, QFont::ExtraBold, TepaliColors::kInk));
-        return centred(column, QStringLiteral("carta-descargando"));
+        layout->addWidget(centredStateLabel(QStringLiteral("Descargando la carta…"), 17, QFont::ExtraBold,
+                                            TepaliColors::kInk));
+        return centredState(column, QStringLiteral("carta-descargando"));
     }
     layout->addWidget(new IconView(TepaliIcon::restaurantMenu, 44, QColor::fromRgba(TepaliColors::kMuted)), 0,
                       Qt::AlignHCenter);
-    layout->addWidget(centredLabel(QStringLiteral("Aún no hay productos en este equipo"), 17,
-                                   QFont::ExtraBold, TepaliColors::kInk));
+    layout->addWidget(centredStateLabel(QStringLiteral("Aún no hay productos en este equipo"), 17,
+                                        QFont::ExtraBold, TepaliColors::kInk));
     if (!demo) {
-        layout->addWidget(
-            centredLabel(QStringLiteral("Revisa la conexión y toca «Sincronizar ahora» en Configuración."),
-                         14, QFont::DemiBold, TepaliColors::kMuted));
+        layout->addWidget(centredStateLabel(
+            QStringLiteral("Revisa la conexión y toca «Sincronizar ahora» en Configuración."), 14,
+            QFont::DemiBold, TepaliColors::kMuted));
     }
     column->setMaximumWidth(420);
-    return centred(column, QStringLiteral("carta-vacia"));
+    return centredState(column, QStringLiteral("carta-vacia"));
 }
 
 QWidget* tabTools(int count, std::function<void()> onEdit) {

@@ -15,7 +15,7 @@ namespace tepali {
 
 namespace {
 
-bool shown(const QPointer<QWidget>& context) {
+bool isShownIn(const QPointer<QWidget>& context) {
     return context != nullptr && context->isVisible();
 }
 
@@ -31,7 +31,7 @@ QCoro::Task<bool> saveTabs(QPointer<QWidget> context, PosData& data, QList<Catal
     if (!failure) {
         co_return true;
     }
-    if (shown(context)) {
+    if (isShownIn(context)) {
         showPosMessage(context,
                        QStringLiteral("No se pudo guardar la pestaña: ") + describePosError(failure));
     }
@@ -78,7 +78,7 @@ QCoro::Task<> createCatalogTab(QWidget* context, PosData& data) {
     }
     auto ask = awaitDialog(new NewTabDialog(context, data.catalogTabs()));
     const std::optional<QString> name = co_await std::move(ask);
-    if (!name || !shown(alive)) {
+    if (!name || !isShownIn(alive)) {
         co_return;
     }
     const CatalogTab tab(newUuidV7(), *name, {});
@@ -89,7 +89,7 @@ QCoro::Task<> createCatalogTab(QWidget* context, PosData& data) {
         co_return;
     }
     data.selectCatalogTab(tab.id());
-    if (shown(alive)) {
+    if (isShownIn(alive)) {
         auto pick = addPlatesToCatalogTab(alive, data, tab);
         co_await std::move(pick);
     }
@@ -100,7 +100,7 @@ QCoro::Task<> addPlatesToCatalogTab(QWidget* context, PosData& data, CatalogTab 
     const QStringList checked = idsOf(tab.productsFrom(data.products()));
     auto pick = pickProducts(context, data, checked);
     const std::optional<QStringList> picked = co_await std::move(pick);
-    if (!picked || !shown(alive)) {
+    if (!picked || !isShownIn(alive)) {
         co_return;
     }
     const std::optional<CatalogTab> current = tabById(data, tab.id());
@@ -115,7 +115,7 @@ QCoro::Task<> editCatalogTab(QWidget* context, PosData& data, CatalogTab tab) {
     QPointer<QWidget> alive(context);
     auto open = showTabEditor(context, data, tab);
     const std::optional<TabEdit> edit = co_await std::move(open);
-    if (!edit || !shown(alive)) {
+    if (!edit || !isShownIn(alive)) {
         co_return;
     }
     if (!edit->tab) {
@@ -128,7 +128,7 @@ QCoro::Task<> editCatalogTab(QWidget* context, PosData& data, CatalogTab tab) {
         if (!data.selectedCatalogTabId()) {
             data.selectCatalogTab(std::nullopt);
         }
-        if (shown(alive)) {
+        if (isShownIn(alive)) {
             showPosMessage(alive, QStringLiteral("Pestaña «") + tab.name() + QStringLiteral("» eliminada"));
         }
         co_return;

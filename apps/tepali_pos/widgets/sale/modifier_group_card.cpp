@@ -24,9 +24,9 @@ namespace {
 constexpr int kIndicator = 22;
 constexpr int kTilePadding = 12;
 constexpr int kTileMinHeight = 56;
-constexpr int kTileGap = 10;
-constexpr QRgb kAmber = 0xFF92400E;
-constexpr QRgb kAmberFill = 0xFFFEF3C7;
+constexpr int kOptionTileGap = 10;
+constexpr QRgb kRequiredAmber = 0xFF92400E;
+constexpr QRgb kRequiredAmberFill = 0xFFFEF3C7;
 constexpr QRgb kGreenText = 0xFF166534;
 constexpr QRgb kGreenFill = 0xFFDCF2E3;
 
@@ -213,7 +213,7 @@ void TileRows::resizeEvent(QResizeEvent*) {
 }
 
 std::pair<int, int> ModifierGroupCard::tileGrid(int inner, int minTileWidth) {
-    const RowGrid grid = rowGrid(inner, kTileGap, minTileWidth);
+    const RowGrid grid = rowGrid(inner, kOptionTileGap, minTileWidth);
     return {grid.perRow, grid.tileWidth};
 }
 
@@ -254,7 +254,8 @@ ModifierGroupCard::ModifierGroupCard(Modifier modifier, QStringList chosen, std:
     titleRow->addLayout(titles, 1);
     TepaliBadge* badge = nullptr;
     if (minimum > 0 && count < minimum) {
-        badge = new TepaliBadge(QStringLiteral("Obligatorio"), tone(kAmberFill), tone(kAmber));
+        badge =
+            new TepaliBadge(QStringLiteral("Obligatorio"), tone(kRequiredAmberFill), tone(kRequiredAmber));
     } else if (minimum > 0) {
         badge = new TepaliBadge(QStringLiteral("✓ Listo"), tone(kGreenFill), tone(kGreenText));
     } else {
@@ -278,7 +279,7 @@ ModifierGroupCard::ModifierGroupCard(Modifier modifier, QStringList chosen, std:
         errorLayout->addWidget(text, 1);
         head->addWidget(errorRow);
     }
-    buildTiles(minTileWidth * 2 + kTileGap);
+    buildTiles(minTileWidth * 2 + kOptionTileGap);
 }
 
 bool ModifierGroupCard::buildTiles(int inner) {
@@ -299,7 +300,7 @@ bool ModifierGroupCard::buildTiles(int inner) {
         tiles.append(new OptionTile(option, multiple, selected, atMaximum && !selected, wide, priceWidth,
                                     [this, option] { m_onToggle(option); }));
     }
-    m_tiles = new TileRows(tiles, perRow, tileWidth, kTileGap, this);
+    m_tiles = new TileRows(tiles, perRow, tileWidth, kOptionTileGap, this);
     m_tiles->show();
     return true;
 }
@@ -312,7 +313,7 @@ int ModifierGroupCard::heightForWidth(int width) const {
 }
 
 QSize ModifierGroupCard::sizeHint() const {
-    const int width = 2 * m_minTileWidth + kTileGap + 2 * m_margin;
+    const int width = 2 * m_minTileWidth + kOptionTileGap + 2 * m_margin;
     return {width, heightForWidth(width)};
 }
 

@@ -25,8 +25,8 @@ namespace tepali {
 namespace {
 
 using test::settle;
-QCoro::Task<> openSheet(QWidget* context, ModifierSheetInput input,
-                        std::optional<std::optional<QList<TicketItem>>>* answer, int* answers) {
+QCoro::Task<> modifierOpenSheet(QWidget* context, ModifierSheetInput input,
+                                std::optional<std::optional<QList<TicketItem>>>* answer, int* answers) {
     auto shown = showModifierSheet(context, std::move(input));
     *answer = co_await std::move(shown);
     ++*answers;
@@ -53,7 +53,7 @@ protected:
                                  .openPrice = std::nullopt,
                                  .ticketItems = editing ? QList<TicketItem>{*editing} : QList<TicketItem>{},
                                  .photo = std::nullopt};
-        openSheet(&window, std::move(input), &answer, &answers);
+        modifierOpenSheet(&window, std::move(input), &answer, &answers);
         settle();
         sheet = window.findChild<AdaptiveSheet*>();
         ASSERT_NE(sheet, nullptr);

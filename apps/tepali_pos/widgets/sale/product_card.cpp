@@ -22,7 +22,7 @@ namespace tepali {
 
 namespace {
 
-constexpr int kMargin = 8;
+constexpr int kCardMargin = 8;
 constexpr int kNameHeight = 36;
 constexpr int kPriceHeight = 22;
 constexpr int kCounter = 28;
@@ -192,22 +192,22 @@ void ProductCard::resizeEvent(QResizeEvent*) {
 
 void ProductCard::placeParts() {
     m_content->setGeometry(rect());
-    const int inner = width() - 2 * kMargin;
-    const int photoHeight = height() - 2 * kMargin - 8 - kNameHeight - 2 - kPriceHeight;
-    m_photo->setGeometry(kMargin, kMargin, inner, photoHeight);
+    const int inner = width() - 2 * kCardMargin;
+    const int photoHeight = height() - 2 * kCardMargin - 8 - kNameHeight - 2 - kPriceHeight;
+    m_photo->setGeometry(kCardMargin, kCardMargin, inner, photoHeight);
     const int badgeRight = m_counter != nullptr ? 40 : 6;
     const int badgeWidth = std::max(0, inner - 6 - badgeRight);
-    m_badges->setGeometry(kMargin + 6, kMargin + 6, badgeWidth,
+    m_badges->setGeometry(kCardMargin + 6, kCardMargin + 6, badgeWidth,
                           m_badges->layout()->heightForWidth(badgeWidth));
     if (m_counter != nullptr) {
-        m_counter->move(kMargin + inner - 4 - m_counter->width(), kMargin + 4);
+        m_counter->move(kCardMargin + inner - 4 - m_counter->width(), kCardMargin + 4);
         m_counter->raise();
     }
-    const int nameTop = kMargin + photoHeight + 8;
-    m_name->setGeometry(kMargin, nameTop, inner, kNameHeight);
+    const int nameTop = kCardMargin + photoHeight + 8;
+    m_name->setGeometry(kCardMargin, nameTop, inner, kNameHeight);
     const int priceTop = nameTop + kNameHeight + 2;
-    m_dot->setGeometry(kMargin, priceTop + (kPriceHeight - 7) / 2, 7, 7);
-    m_price->setGeometry(kMargin + 13, priceTop, inner - 13, kPriceHeight);
+    m_dot->setGeometry(kCardMargin, priceTop + (kPriceHeight - 7) / 2, 7, 7);
+    m_price->setGeometry(kCardMargin + 13, priceTop, inner - 13, kPriceHeight);
 }
 
 void ProductCard::paintEvent(QPaintEvent*) {

@@ -11,7 +11,7 @@ namespace tepali {
 
 namespace {
 
-constexpr int kPadding = 16;
+constexpr int kGridPadding = 16;
 
 ProductCategory fallbackCategory() {
     return ProductCategory(QString(), QStringLiteral("Sin categoría"), QStringLiteral("#6B6876"), 0);
@@ -63,11 +63,11 @@ void ProductGrid::dropTiles() {
 
 void ProductGrid::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
-    const int width = viewport()->width() - 2 * kPadding;
+    const int width = viewport()->width() - 2 * kGridPadding;
     const int columns = columnsFor(width);
     const int tileWidth = std::max(0, (width - kGap * (columns - 1)) / columns);
     const int rows = static_cast<int>((m_products.size() + columns - 1) / columns);
-    const int height = 2 * kPadding + rows * ProductCard::kHeight + std::max(0, rows - 1) * kGap;
+    const int height = 2 * kGridPadding + rows * ProductCard::kHeight + std::max(0, rows - 1) * kGap;
     if (columns != m_columns || tileWidth != m_tileWidth) {
         dropTiles();
         m_columns = columns;
@@ -88,8 +88,8 @@ void ProductGrid::layTiles() {
     }
     const int rowStep = ProductCard::kHeight + kGap;
     const int top = verticalScrollBar()->value();
-    const int firstRow = std::max(0, (top - kPadding) / rowStep);
-    const int lastRow = std::max(0, (top + viewport()->height() - kPadding) / rowStep);
+    const int firstRow = std::max(0, (top - kGridPadding) / rowStep);
+    const int lastRow = std::max(0, (top + viewport()->height() - kGridPadding) / rowStep);
     const int first = firstRow * m_columns;
     const int last = std::min(static_cast<int>(m_products.size()) - 1, (lastRow + 1) * m_columns - 1);
     for (auto it = m_tiles.begin(); it != m_tiles.end();) {
@@ -112,8 +112,9 @@ void ProductGrid::layTiles() {
         connect(card, &QAbstractButton::clicked, this, [this, card] { m_onTap(card->product(), card); });
         const int row = index / m_columns;
         const int column = index % m_columns;
-        card->setGeometry(kPadding + column * (m_tileWidth + kGap),
-                          kPadding + row * (ProductCard::kHeight + kGap), m_tileWidth, ProductCard::kHeight);
+        card->setGeometry(kGridPadding + column * (m_tileWidth + kGap),
+                          kGridPadding + row * (ProductCard::kHeight + kGap), m_tileWidth,
+                          ProductCard::kHeight);
         card->show();
         m_tiles.insert(index, card);
     }

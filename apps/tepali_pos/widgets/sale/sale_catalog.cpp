@@ -31,7 +31,7 @@ namespace tepali {
 namespace {
 
 constexpr int kToolRowHeight = 56;
-constexpr int kSide = 16;
+constexpr int kCatalogSide = 16;
 constexpr qreal kTopShare = 0.55;
 
 /// A magnifying glass, the search's mark.
@@ -118,7 +118,7 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
     auto* topContent = new QWidget;
     topContent->setAutoFillBackground(false);
     m_topColumn = new QVBoxLayout(topContent);
-    m_topColumn->setContentsMargins(kSide, kSide, kSide, 4);
+    m_topColumn->setContentsMargins(kCatalogSide, kCatalogSide, kCatalogSide, 4);
     m_topColumn->setSpacing(12);
     m_top->setWidget(topContent);
     m_column->addWidget(m_top);
@@ -127,7 +127,7 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
     m_tools->setObjectName(QStringLiteral("fila-herramientas"));
     m_tools->setFixedHeight(kToolRowHeight);
     auto* tools = new QHBoxLayout(m_tools);
-    tools->setContentsMargins(kSide, 4, kSide, 4);
+    tools->setContentsMargins(kCatalogSide, 4, kCatalogSide, 4);
     tools->setSpacing(10);
     auto* searchButton = new QToolButton;
     searchButton->setObjectName(QStringLiteral("buscar-producto"));

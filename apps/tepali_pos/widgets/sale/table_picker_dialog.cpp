@@ -27,13 +27,13 @@ namespace tepali {
 
 namespace {
 
-constexpr QRgb kBarrier = 0x66000000;
+constexpr QRgb kPickerBarrier = 0x66000000;
 constexpr int kEdge = 20;
 constexpr qreal kMostOfHeight = 0.85;
-constexpr int kSide = 18;
-constexpr int kGap = 10;
+constexpr int kPickerSide = 18;
+constexpr int kPickerGap = 10;
 constexpr int kMinimumTile = 120;
-constexpr int kTileHeight = 76;
+constexpr int kTableTileHeight = 76;
 constexpr qreal kBusyOpacity = 0.55;
 
 TableTileFrame* pickTile(const PosTable& table, bool busy) {
@@ -83,7 +83,7 @@ TablePickerDialog::TablePickerDialog(QWidget* context, QList<PosTable> tables,
         std::count_if(tables.begin(), tables.end(), [&isBusy](const PosTable& t) { return !isBusy(t.id); });
 
     auto* headerColumn = new QVBoxLayout(m_header);
-    headerColumn->setContentsMargins(kSide + 2, 18, kSide + 2, 14);
+    headerColumn->setContentsMargins(kPickerSide + 2, 18, kPickerSide + 2, 14);
     headerColumn->setSpacing(4);
     auto* titleLabel =
         PosDialog::label(title, {saleFont(20, QFont::ExtraBold, true), tone(TepaliColors::kBrandPurple)},
@@ -108,7 +108,7 @@ TablePickerDialog::TablePickerDialog(QWidget* context, QList<PosTable> tables,
     m_content->installEventFilter(this);
 
     auto* footerRow = new QHBoxLayout(m_footer);
-    footerRow->setContentsMargins(kSide, 10, kSide, 10);
+    footerRow->setContentsMargins(kPickerSide, 10, kPickerSide, 10);
     footerRow->addStretch(1);
     auto* cancel = PosDialog::button(QStringLiteral("Cancelar"), QStringLiteral("cancelar-dialogo"),
                                      ButtonVariant::text);
@@ -127,7 +127,7 @@ QWidget* TablePickerDialog::body(const QList<PosTable>& tables,
                                  const std::function<bool(const QString&)>& isBusy) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(kSide, 16, kSide, 18);
+    column->setContentsMargins(kPickerSide, 16, kPickerSide, 18);
     column->setSpacing(0);
     if (tables.isEmpty()) {
         auto* none = PosDialog::label(QStringLiteral("Este negocio aún no tiene mesas configuradas."),
@@ -149,7 +149,7 @@ QWidget* TablePickerDialog::body(const QList<PosTable>& tables,
             column->addSpacing(8);
         }
         auto* tiles = new QWidget;
-        auto* rows = new TileRowsLayout(kGap, kMinimumTile, kTileHeight, tiles);
+        auto* rows = new TileRowsLayout(kPickerGap, kMinimumTile, kTableTileHeight, tiles);
         for (const PosTable& table : areas[i].tables) {
             TableTileFrame* tile = pickTile(table, isBusy(table.id));
             connect(tile, &QAbstractButton::clicked, this, [this, id = table.id] {
@@ -190,7 +190,7 @@ void TablePickerDialog::mousePressEvent(QMouseEvent* event) {
 
 void TablePickerDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(kBarrier));
+    painter.fillRect(rect(), QColor::fromRgba(kPickerBarrier));
 }
 
 QString tablePickTitle(TablePick purpose) {

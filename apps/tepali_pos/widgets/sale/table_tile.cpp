@@ -23,7 +23,7 @@ namespace tepali {
 
 namespace {
 
-constexpr int kPadding = 14;
+constexpr int kTableTilePadding = 14;
 
 /// What a busy table shows of its open tickets.
 struct BusyTableFacts {
@@ -182,7 +182,7 @@ void fillBusy(TableTileFrame* tile, const PosTable& table, const BusyTableFacts&
 
 TableTileFrame* tableSheetTile(const PosData& data, const PosTable& table, bool here, bool wide) {
     const QList<Ticket> tickets = data.openTicketsAt(table.id);
-    auto* tile = new TableTileFrame(!tickets.isEmpty(), here, kPadding);
+    auto* tile = new TableTileFrame(!tickets.isEmpty(), here, kTableTilePadding);
     tile->setObjectName(QStringLiteral("mesa-") + table.id);
     if (tickets.isEmpty()) {
         fillFree(tile, table, here);

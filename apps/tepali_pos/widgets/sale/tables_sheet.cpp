@@ -37,7 +37,8 @@ constexpr SheetForm kDialogForm{20, 12, 176, 128};
 constexpr SheetForm kBottomForm{14, 10, 150, 118};
 
 /// A count of the header: the value extra bold, the label grey, an optional dot in front.
-QWidget* stat(const QString& key, const QString& value, const QString& label, std::optional<QColor> dot) {
+QWidget* tableStat(const QString& key, const QString& value, const QString& label,
+                   std::optional<QColor> dot) {
     auto* box = new QWidget;
     box->setObjectName(key);
     box->setAccessibleName(value + u' ' + label);
@@ -178,14 +179,14 @@ QWidget* TablesSheet::statsRow(qsizetype busy, qsizetype free, const QString& am
     auto* row = new QWidget;
     margins->addWidget(row);
     auto* flow = new FlowLayout(18, row);
-    flow->addWidget(stat(QStringLiteral("mesas-ocupadas"), QString::number(busy),
-                         busy == 1 ? QStringLiteral("ocupada") : QStringLiteral("ocupadas"),
-                         tone(TepaliColors::kBrandPurple)));
-    flow->addWidget(stat(QStringLiteral("mesas-libres"), QString::number(free),
-                         free == 1 ? QStringLiteral("libre") : QStringLiteral("libres"),
-                         tone(TepaliColors::kSuccess)));
+    flow->addWidget(tableStat(QStringLiteral("mesas-ocupadas"), QString::number(busy),
+                              busy == 1 ? QStringLiteral("ocupada") : QStringLiteral("ocupadas"),
+                              tone(TepaliColors::kBrandPurple)));
+    flow->addWidget(tableStat(QStringLiteral("mesas-libres"), QString::number(free),
+                              free == 1 ? QStringLiteral("libre") : QStringLiteral("libres"),
+                              tone(TepaliColors::kSuccess)));
     flow->addWidget(
-        stat(QStringLiteral("mesas-por-cobrar"), amount, QStringLiteral("por cobrar"), std::nullopt));
+        tableStat(QStringLiteral("mesas-por-cobrar"), amount, QStringLiteral("por cobrar"), std::nullopt));
     return box;
 }
 

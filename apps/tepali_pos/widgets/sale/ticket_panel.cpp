@@ -27,13 +27,13 @@ namespace tepali {
 
 namespace {
 
-constexpr int kSide = 16;
+constexpr int kPanelSide = 16;
 /// The height of every icon button and menu row, as the kit's other controls.
 constexpr int kTouchTarget = 48;
 const QColor kAmberText = QColor(0x92, 0x40, 0x0E);
-const QColor kAmberFill = QColor(0xFE, 0xF3, 0xC7);
-const QColor kGreenText = QColor(0x16, 0x65, 0x34);
-const QColor kGreenFill = QColor(0xDC, 0xF2, 0xE3);
+const QColor kPanelAmberFill = QColor(0xFE, 0xF3, 0xC7);
+const QColor kPanelGreenText = QColor(0x16, 0x65, 0x34);
+const QColor kPanelGreenFill = QColor(0xDC, 0xF2, 0xE3);
 
 QColor muted() {
     return QColor::fromRgba(TepaliColors::kMuted);
@@ -53,7 +53,7 @@ QLabel* textLabel(const QString& text, TextStyle style, const QString& key = {})
     return label;
 }
 
-TextStyle styled(TextRole role, QColor color, int weight = -1, int pixelSize = -1) {
+TextStyle panelStyle(TextRole role, QColor color, int weight = -1, int pixelSize = -1) {
     TextStyle style = TepaliTheme::light().text(role);
     style.color = std::move(color);
     if (weight >= 0) {
@@ -80,10 +80,10 @@ QWidget* hairline(int inset = 0) {
 }
 
 QLabel* groupHeading(const QString& text, const QString& key) {
-    TextStyle style = styled(TextRole::labelSmall, muted(), QFont::ExtraBold);
+    TextStyle style = panelStyle(TextRole::labelSmall, muted(), QFont::ExtraBold);
     style.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     QLabel* label = textLabel(text, style, key);
-    label->setContentsMargins(kSide, 12, kSide, 4);
+    label->setContentsMargins(kPanelSide, 12, kPanelSide, 4);
     return label;
 }
 
@@ -200,14 +200,14 @@ public:
         setAccessibleDescription(pending ? QStringLiteral("Toca para editar")
                                          : QStringLiteral("Toca para ver el detalle"));
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(kSide, 10, kSide - 4, 10);
+        row->setContentsMargins(kPanelSide, 10, kPanelSide - 4, 10);
         row->setSpacing(10);
 
         auto* column = new QVBoxLayout;
         column->setSpacing(2);
         auto* nameRow = new QHBoxLayout;
         nameRow->setSpacing(4);
-        TextStyle nameStyle = styled(TextRole::bodyLarge, voided ? muted() : ink(), QFont::Bold);
+        TextStyle nameStyle = panelStyle(TextRole::bodyLarge, voided ? muted() : ink(), QFont::Bold);
         nameStyle.font.setStrikeOut(voided);
         QLabel* name = textLabel(item.name(), nameStyle, QStringLiteral("nombre-linea"));
         name->setWordWrap(true);
@@ -221,24 +221,24 @@ public:
         column->addLayout(nameRow);
         const QString details = detailsOf(item);
         if (!details.isEmpty()) {
-            TextStyle detailStyle = styled(TextRole::bodySmall, muted());
+            TextStyle detailStyle = panelStyle(TextRole::bodySmall, muted());
             detailStyle.font.setStrikeOut(voided);
             QLabel* detailLabel = textLabel(details, detailStyle, QStringLiteral("detalle-linea"));
             detailLabel->setWordWrap(true);
             column->addWidget(detailLabel);
         }
         if (voided && item.voidReason()) {
-            QLabel* reason =
-                textLabel(QStringLiteral("Anulado: ") + *item.voidReason(),
-                          styled(TextRole::bodySmall, QColor::fromRgba(TepaliColors::kDanger), QFont::Bold),
-                          QStringLiteral("motivo-linea"));
+            QLabel* reason = textLabel(
+                QStringLiteral("Anulado: ") + *item.voidReason(),
+                panelStyle(TextRole::bodySmall, QColor::fromRgba(TepaliColors::kDanger), QFont::Bold),
+                QStringLiteral("motivo-linea"));
             reason->setWordWrap(true);
             column->addWidget(reason);
         }
         row->addLayout(column, 1);
 
         const Money amount = voided ? item.unitTotal() * item.quantity() : item.total();
-        TextStyle amountStyle = styled(TextRole::bodyLarge, voided ? muted() : ink(), QFont::Bold);
+        TextStyle amountStyle = panelStyle(TextRole::bodyLarge, voided ? muted() : ink(), QFont::Bold);
         amountStyle.font.setStrikeOut(voided);
         QLabel* amountLabel = textLabel(amount.format(), amountStyle, QStringLiteral("monto-linea"));
         row->addWidget(amountLabel, 0, Qt::AlignTop);
@@ -293,13 +293,13 @@ TicketPanel::TicketPanel(TicketPanelInput input, QWidget* parent)
     , m_bodyWidget(new QWidget)
     , m_bodyColumn(new QVBoxLayout(m_bodyWidget))
     , m_emptyText(textLabel(QStringLiteral("Toca un producto para agregarlo"),
-                            styled(TextRole::bodyMedium, muted()), QStringLiteral("ticket-vacio")))
+                            panelStyle(TextRole::bodyMedium, muted()), QStringLiteral("ticket-vacio")))
     , m_sentHeading(groupHeading(QStringLiteral("Ya en cocina"), QStringLiteral("grupo-ya-en-cocina")))
     , m_pendingHeading(groupHeading(QStringLiteral("Por enviar"), QStringLiteral("grupo-por-enviar")))
-    , m_total(textLabel(QString(), styled(TextRole::headlineMedium, ink(), QFont::ExtraBold, 26),
+    , m_total(textLabel(QString(), panelStyle(TextRole::headlineMedium, ink(), QFont::ExtraBold, 26),
                         QStringLiteral("total-ticket")))
     , m_totalBump(new TicketBump(nullptr, 1.08, m_total))
-    , m_hint(textLabel(QString(), styled(TextRole::bodySmall, muted()), QStringLiteral("pista-ticket")))
+    , m_hint(textLabel(QString(), panelStyle(TextRole::bodySmall, muted()), QStringLiteral("pista-ticket")))
     , m_actions(new QWidget)
     , m_actionColumn(new QVBoxLayout(m_actions))
     , m_menu(new QMenu(this)) {
@@ -344,11 +344,11 @@ TicketPanel::TicketPanel(TicketPanelInput input, QWidget* parent)
     column->addWidget(hairline());
     auto* footer = new QWidget;
     auto* footerColumn = new QVBoxLayout(footer);
-    footerColumn->setContentsMargins(kSide, 12, kSide, kSide);
+    footerColumn->setContentsMargins(kPanelSide, 12, kPanelSide, kPanelSide);
     footerColumn->setSpacing(0);
     auto* totalRow = new QHBoxLayout;
     totalRow->addWidget(
-        textLabel(QStringLiteral("Total"), styled(TextRole::titleMedium, ink(), QFont::Bold)));
+        textLabel(QStringLiteral("Total"), panelStyle(TextRole::titleMedium, ink(), QFont::Bold)));
     totalRow->addStretch(1);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totalRow->addWidget(m_totalBump);
@@ -407,7 +407,7 @@ void TicketPanel::rebuildHeader() {
     auto* top = new QWidget;
     auto* row = new QHBoxLayout(top);
     const bool buttons = !m_input.menuActions.isEmpty() || m_input.onClose;
-    row->setContentsMargins(kSide, 12, buttons ? 4 : kSide, 0);
+    row->setContentsMargins(kPanelSide, 12, buttons ? 4 : kPanelSide, 0);
     row->setSpacing(8);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -416,7 +416,7 @@ void TicketPanel::rebuildHeader() {
     const QString modeLabel = labelOf(ticket.mode());
     const QString title = m_input.tablesLabel.value_or(
         ticket.mode() == ServiceMode::takeAway ? QStringLiteral("Para Llevar") : QStringLiteral("Ticket"));
-    QLabel* titleLabel = textLabel(title, styled(TextRole::titleLarge, ink(), QFont::ExtraBold, 20),
+    QLabel* titleLabel = textLabel(title, panelStyle(TextRole::titleLarge, ink(), QFont::ExtraBold, 20),
                                    QStringLiteral("titulo-ticket"));
     titleLabel->setWordWrap(true);
     titleRow->addWidget(titleLabel, 1);
@@ -431,7 +431,8 @@ void TicketPanel::rebuildHeader() {
         const QString text = ready                              ? QStringLiteral("Listo en cocina")
                              : status == KitchenStatus::pending ? QStringLiteral("En cocina")
                                                                 : QStringLiteral("En preparación");
-        auto* badge = new TepaliBadge(text, ready ? kGreenFill : kAmberFill, ready ? kGreenText : kAmberText);
+        auto* badge = new TepaliBadge(text, ready ? kPanelGreenFill : kPanelAmberFill,
+                                      ready ? kPanelGreenText : kAmberText);
         badge->setObjectName(QStringLiteral("estado-cocina"));
         titleRow->addWidget(badge, 0, Qt::AlignVCenter);
     }
@@ -445,7 +446,7 @@ void TicketPanel::rebuildHeader() {
     }
     if (!subtitle.isEmpty()) {
         titles->addWidget(textLabel(subtitle.join(QStringLiteral(" · ")),
-                                    styled(TextRole::bodyMedium, muted()),
+                                    panelStyle(TextRole::bodyMedium, muted()),
                                     QStringLiteral("subtitulo-ticket")));
     }
     row->addLayout(titles, 1);
@@ -485,7 +486,7 @@ void TicketPanel::rebuildHeader() {
     if (m_input.onEditCustomerName) {
         auto* holder = new QWidget;
         auto* line = new QHBoxLayout(holder);
-        line->setContentsMargins(kSide - 4, 0, kSide, 0);
+        line->setContentsMargins(kPanelSide - 4, 0, kPanelSide, 0);
         if (!ticket.customerName()) {
             auto* add = new QToolButton;
             add->setObjectName(QStringLiteral("nombre-cliente-llevar"));
@@ -509,10 +510,11 @@ void TicketPanel::rebuildHeader() {
             auto* person = new QLabel;
             person->setPixmap(personIcon().pixmap(16, 16));
             pillRow->addWidget(person);
-            pillRow->addWidget(textLabel(
-                QStringLiteral("Para: ") + *ticket.customerName(),
-                styled(TextRole::labelLarge, QColor::fromRgba(TepaliColors::kBrandPurple), QFont::ExtraBold),
-                QStringLiteral("para-cliente")));
+            pillRow->addWidget(
+                textLabel(QStringLiteral("Para: ") + *ticket.customerName(),
+                          panelStyle(TextRole::labelLarge, QColor::fromRgba(TepaliColors::kBrandPurple),
+                                     QFont::ExtraBold),
+                          QStringLiteral("para-cliente")));
             QToolButton* edit =
                 iconButton(pencilIcon(14, muted()), QStringLiteral("Cambiar el nombre del cliente"),
                            QStringLiteral("editar-nombre-cliente"));
@@ -538,13 +540,13 @@ void TicketPanel::rebuildHeader() {
         auto* boxRow = new QHBoxLayout(box);
         boxRow->setContentsMargins(12, 10, 12, 10);
         boxRow->addWidget(new IconView(TepaliIcon::info, 18, kAmberText), 0, Qt::AlignTop);
-        QLabel* text = textLabel(*m_input.notice, styled(TextRole::bodyMedium, kAmberText, QFont::Bold),
+        QLabel* text = textLabel(*m_input.notice, panelStyle(TextRole::bodyMedium, kAmberText, QFont::Bold),
                                  QStringLiteral("texto-aviso-ticket"));
         text->setWordWrap(true);
         boxRow->addWidget(text, 1);
         auto* holder = new QWidget;
         auto* line = new QHBoxLayout(holder);
-        line->setContentsMargins(kSide, 0, kSide, 0);
+        line->setContentsMargins(kPanelSide, 0, kPanelSide, 0);
         line->addWidget(box);
         m_headerColumn->addWidget(holder);
     }
@@ -606,7 +608,7 @@ void TicketPanel::rebuildBody() {
         for (qsizetype i = 0; i < items.size(); ++i) {
             if (i > 0) {
                 if (dividers == m_dividers.size()) {
-                    QWidget* divider = hairline(kSide);
+                    QWidget* divider = hairline(kPanelSide);
                     divider->setParent(m_bodyWidget);
                     m_dividers.append(divider);
                 }

@@ -23,8 +23,8 @@ namespace {
 
 using test::childOf;
 
-TicketItem item(const QString& id, ItemStatus status, int quantity = 1,
-                std::optional<QString> voidReason = std::nullopt) {
+TicketItem ticketItem(const QString& id, ItemStatus status, int quantity = 1,
+                      std::optional<QString> voidReason = std::nullopt) {
     return TicketItem(TicketItem::Fields{.id = id,
                                          .productId = QStringLiteral("p-") + id,
                                          .name = QStringLiteral("Plato ") + id,
@@ -80,8 +80,9 @@ TEST_F(TicketPanelTest, AnEmptyTicketNamesItsModeAndInvitesATap) {
 }
 
 TEST_F(TicketPanelTest, VoidedLinesStayUnderTheKitchenHeadingWithTheirStruckAmount) {
-    show({.ticket = ticketOf({item(QStringLiteral("a"), ItemStatus::voided, 2, QStringLiteral("Se cayó")),
-                              item(QStringLiteral("b"), ItemStatus::voided)})});
+    show({.ticket =
+              ticketOf({ticketItem(QStringLiteral("a"), ItemStatus::voided, 2, QStringLiteral("Se cayó")),
+                        ticketItem(QStringLiteral("b"), ItemStatus::voided)})});
     saveScreenshot(&window, QStringLiteral("panel-anulados"));
     EXPECT_TRUE(shown(QStringLiteral("grupo-ya-en-cocina")));
     EXPECT_FALSE(shown(QStringLiteral("grupo-por-enviar")));
@@ -99,9 +100,9 @@ TEST_F(TicketPanelTest, VoidedLinesStayUnderTheKitchenHeadingWithTheirStruckAmou
 TEST_F(TicketPanelTest, APendingLineShowsItsQuantityInTheStepperAndASentOneInItsDetails) {
     QList<std::pair<QString, int>> changes;
     QStringList voids;
-    show({.ticket = ticketOf({item(QStringLiteral("s"), ItemStatus::sent, 3),
-                              item(QStringLiteral("p"), ItemStatus::pending, 3),
-                              item(QStringLiteral("q"), ItemStatus::pending, 1)}),
+    show({.ticket = ticketOf({ticketItem(QStringLiteral("s"), ItemStatus::sent, 3),
+                              ticketItem(QStringLiteral("p"), ItemStatus::pending, 3),
+                              ticketItem(QStringLiteral("q"), ItemStatus::pending, 1)}),
           .onQuantityChanged =
               [&changes](const QString& id, int quantity) {
                   changes.append({id, quantity});
@@ -123,7 +124,7 @@ TEST_F(TicketPanelTest, APendingLineShowsItsQuantityInTheStepperAndASentOneInIts
     driver.tap(QStringLiteral("anular-s"));
     EXPECT_EQ(voids, QStringList{QStringLiteral("s")});
 
-    panel->setInput({.ticket = ticketOf({item(QStringLiteral("s"), ItemStatus::sent, 3)})});
+    panel->setInput({.ticket = ticketOf({ticketItem(QStringLiteral("s"), ItemStatus::sent, 3)})});
     test::settle();
     EXPECT_FALSE(shown(QStringLiteral("anular-s"))) << "without a void action a sent line offers none";
 }
@@ -131,8 +132,8 @@ TEST_F(TicketPanelTest, APendingLineShowsItsQuantityInTheStepperAndASentOneInIts
 // A worker taps these with a finger: "Anular cuenta" sat in a menu row 27 pixels high.
 TEST_F(TicketPanelTest, MenuRowsAndIconButtonsAreAsHighAsTheKitsControls) {
     const auto nothing = [] {};
-    show({.ticket = ticketOf({item(QStringLiteral("s"), ItemStatus::sent),
-                              item(QStringLiteral("p"), ItemStatus::pending)})
+    show({.ticket = ticketOf({ticketItem(QStringLiteral("s"), ItemStatus::sent),
+                              ticketItem(QStringLiteral("p"), ItemStatus::pending)})
                         .withCustomerName(QStringLiteral("Rosa")),
           .onClose = nothing,
           .onVoidItem = [](const QString&) {},
@@ -160,7 +161,7 @@ TEST_F(TicketPanelTest, MenuRowsAndIconButtonsAreAsHighAsTheKitsControls) {
 TEST_F(TicketPanelTest, TheDetailOfAVoidedLineWithoutReasonSaysSo) {
     QWidget host;
     test::showAlone(window, &host, {600, 700});
-    auto* dialog = new TicketLineDetailDialog(&window, item(QStringLiteral("v"), ItemStatus::voided),
+    auto* dialog = new TicketLineDetailDialog(&window, ticketItem(QStringLiteral("v"), ItemStatus::voided),
                                               std::nullopt, std::nullopt, false);
     dialog->open();
     test::settle();
@@ -177,7 +178,7 @@ TEST_F(TicketPanelTest, TheDetailOfAVoidedLineWithoutReasonSaysSo) {
 
 TEST_F(TicketPanelTest, TheSummaryBarCountsTheProductsAndPopsItsBadgeOnAChange) {
     auto ticket = Ticket(Ticket::Fields{.id = QStringLiteral("t-1"),
-                                        .items = {item(QStringLiteral("a"), ItemStatus::pending, 2)},
+                                        .items = {ticketItem(QStringLiteral("a"), ItemStatus::pending, 2)},
                                         .tableIds = {QStringLiteral("t-1"), QStringLiteral("t-2")}});
     int opened = 0;
     auto* bar = new TicketSummaryBar(
@@ -191,7 +192,7 @@ TEST_F(TicketPanelTest, TheSummaryBarCountsTheProductsAndPopsItsBadgeOnAChange) 
     (void)test::WidgetDriver::waitUntil(
         [&] { return childOf<QVariantAnimation>(*bar).state() == QAbstractAnimation::Stopped; });
     EXPECT_DOUBLE_EQ(bar->badgeScale(), 1);
-    bar->setTicket(ticket.addItem(item(QStringLiteral("b"), ItemStatus::pending)),
+    bar->setTicket(ticket.addItem(ticketItem(QStringLiteral("b"), ItemStatus::pending)),
                    QStringLiteral("Mesa 1 + Mesa 2"));
     EXPECT_NE(bar->findChild<QWidget*>(QStringLiteral("cantidad-3")), nullptr);
     EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return bar->badgeScale() > 1; }))

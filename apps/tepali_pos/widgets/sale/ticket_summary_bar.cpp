@@ -15,9 +15,9 @@ namespace tepali {
 
 namespace {
 
-constexpr int kMargin = 12;
+constexpr int kBarMargin = 12;
 constexpr int kBadgeSide = 38;
-constexpr qreal kRadius = 20;
+constexpr qreal kBarRadius = 20;
 constexpr std::chrono::milliseconds kPop{240};
 
 QFont roleFont(TextRole role, int weight, int pixelSize = -1) {
@@ -95,20 +95,20 @@ void TicketSummaryBar::updateTexts() {
 }
 
 QSize TicketSummaryBar::sizeHint() const {
-    return {360, kHeight + 2 * kMargin};
+    return {360, kHeight + 2 * kBarMargin};
 }
 
 QSize TicketSummaryBar::minimumSizeHint() const {
-    return {160, kHeight + 2 * kMargin};
+    return {160, kHeight + 2 * kBarMargin};
 }
 
 void TicketSummaryBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bar = QRectF(rect()).adjusted(kMargin, kMargin - 4, -kMargin, -kMargin - 4);
-    paintSoftShadow(painter, bar, kRadius, 40, 4, 12);
+    const QRectF bar = QRectF(rect()).adjusted(kBarMargin, kBarMargin - 4, -kBarMargin, -kBarMargin - 4);
+    paintSoftShadow(painter, bar, kBarRadius, 40, 4, 12);
     QPainterPath shape;
-    shape.addRoundedRect(bar, kRadius, kRadius);
+    shape.addRoundedRect(bar, kBarRadius, kBarRadius);
     painter.fillPath(shape, brandGradient(bar));
     if (isDown()) {
         painter.fillPath(shape, QColor(0, 0, 0, 30));

@@ -20,7 +20,8 @@ namespace tepali {
 namespace {
 
 using test::tapControl;
-QCoro::Task<> ask(DevicePrinterDialog* dialog, std::optional<std::optional<PrinterConfig>>* answer) {
+QCoro::Task<> askDevicePrinter(DevicePrinterDialog* dialog,
+                               std::optional<std::optional<PrinterConfig>>* answer) {
     auto asked = awaitDialog(dialog);
     *answer = co_await std::move(asked);
 }
@@ -44,7 +45,7 @@ protected:
     void open(DevicePrinterDialog* opened) {
         answer.reset();
         dialog = opened;
-        ask(dialog, &answer);
+        askDevicePrinter(dialog, &answer);
         QCoreApplication::processEvents();
     }
 

@@ -19,21 +19,21 @@ namespace tepali {
 
 namespace {
 
-constexpr int kDot = 10;
+constexpr int kRoutingDot = 10;
 
 /// The small dot in the category's colour that leads its chip.
 QIcon dotIcon(const QColor& color) {
-    QPixmap pixmap(kDot * 2, kDot * 2);
+    QPixmap pixmap(kRoutingDot * 2, kRoutingDot * 2);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    painter.drawEllipse(QRectF(0, 0, kDot * 2, kDot * 2));
+    painter.drawEllipse(QRectF(0, 0, kRoutingDot * 2, kRoutingDot * 2));
     return QIcon(pixmap);
 }
 
-QPushButton* chip(const QString& text, const QString& key, bool selected) {
+QPushButton* routingChip(const QString& text, const QString& key, bool selected) {
     QPushButton* button = PosDialog::button(text, key, ButtonVariant::chip);
     button->setCheckable(true);
     button->setChecked(selected);
@@ -75,9 +75,9 @@ OrderRoutingDialog::OrderRoutingDialog(QWidget* context, PrinterConfig printer,
     choice->addWidget(label(QStringLiteral("Qué imprime"), heading));
     auto* chips = new QWidget;
     auto* chipRow = new FlowLayout(8, chips);
-    m_everything = chip(QStringLiteral("Todo lo demás"), QStringLiteral("comandas-todo"), !m_onlySome);
+    m_everything = routingChip(QStringLiteral("Todo lo demás"), QStringLiteral("comandas-todo"), !m_onlySome);
     m_onlySomeChip =
-        chip(QStringLiteral("Solo estas categorías"), QStringLiteral("comandas-solo"), m_onlySome);
+        routingChip(QStringLiteral("Solo estas categorías"), QStringLiteral("comandas-solo"), m_onlySome);
     chipRow->addWidget(m_everything);
     chipRow->addWidget(m_onlySomeChip);
     choice->addWidget(chips);
@@ -100,8 +100,9 @@ OrderRoutingDialog::OrderRoutingDialog(QWidget* context, PrinterConfig printer,
     } else {
         auto* flow = new FlowLayout(8, m_categoryArea);
         for (const ProductCategory& category : m_categories) {
-            QPushButton* categoryChip = chip(category.name(), QStringLiteral("categoria-") + category.id(),
-                                             m_chosen.contains(category.id()));
+            QPushButton* categoryChip =
+                routingChip(category.name(), QStringLiteral("categoria-") + category.id(),
+                            m_chosen.contains(category.id()));
             categoryChip->setIcon(dotIcon(TepaliColors::category(category.color())));
             flow->addWidget(categoryChip);
             connect(categoryChip, &QPushButton::toggled, this, [this, id = category.id()](bool selected) {

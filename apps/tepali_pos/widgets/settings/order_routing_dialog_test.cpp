@@ -20,7 +20,7 @@ namespace tepali {
 namespace {
 
 using test::tapControl;
-QCoro::Task<> ask(OrderRoutingDialog* dialog, std::optional<std::optional<OrderRouting>>* answer) {
+QCoro::Task<> askRouting(OrderRoutingDialog* dialog, std::optional<std::optional<OrderRouting>>* answer) {
     auto asked = awaitDialog(dialog);
     *answer = co_await std::move(asked);
 }
@@ -54,7 +54,7 @@ public:
     void open(PrinterConfig config, QList<ProductCategory> categories, bool only) {
         answer.reset();
         dialog = new OrderRoutingDialog(&window, std::move(config), std::move(categories), only);
-        ask(dialog, &answer);
+        askRouting(dialog, &answer);
         QCoreApplication::processEvents();
     }
 

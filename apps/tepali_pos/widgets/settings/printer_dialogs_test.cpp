@@ -23,7 +23,7 @@ using test::activateAsClicked;
 using test::pressKey;
 using test::WidgetDriver;
 
-QCoro::Task<> ask(PrinterDialog* dialog, std::optional<std::optional<PrinterConfig>>* answer) {
+QCoro::Task<> askPrinter(PrinterDialog* dialog, std::optional<std::optional<PrinterConfig>>* answer) {
     auto asked = awaitDialog(dialog);
     *answer = co_await std::move(asked);
 }
@@ -56,7 +56,7 @@ protected:
         answer.reset();
         const QString id = current ? current->id() : QStringLiteral("p-nueva");
         dialog = new PrinterDialog(&window, id, std::move(current), isFirst);
-        ask(dialog, &answer);
+        askPrinter(dialog, &answer);
         QCoreApplication::processEvents();
         return dialog;
     }

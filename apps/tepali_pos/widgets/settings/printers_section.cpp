@@ -101,7 +101,7 @@ QString _alsoPrinted(const QList<ProductCategory>& categories, const QList<Categ
     return categoryPrinters(categories, byCategory, QStringLiteral(" en "));
 }
 
-QStringList idsOf(const QList<ProductCategory>& categories) {
+QStringList printerIdsOf(const QList<ProductCategory>& categories) {
     QStringList ids;
     for (const ProductCategory& category : categories) {
         ids.append(category.id());
@@ -288,7 +288,7 @@ QWidget* PrintersSection::summaryCard() const {
                 QStringLiteral("aviso-todo-lo-demas")));
         }
         const QStringList uncovered =
-            KitchenRouting::uncovered(idsOf(categories), data().printers(), mode.screenSet);
+            KitchenRouting::uncovered(printerIdsOf(categories), data().printers(), mode.screenSet);
         const QString first = quoted(mode.orderPrinters.first().name());
         if (uncovered.size() == 1) {
             lines->addWidget(warningBox(
@@ -303,9 +303,9 @@ QWidget* PrintersSection::summaryCard() const {
                                    "demás»."),
                 QStringLiteral("aviso-sin-impresora")));
         }
-        const QString repeated =
-            categoryPrinters(categories, KitchenRouting::repeated(idsOf(categories), data().printers()),
-                             QStringLiteral(" sale en "));
+        const QString repeated = categoryPrinters(
+            categories, KitchenRouting::repeated(printerIdsOf(categories), data().printers()),
+            QStringLiteral(" sale en "));
         if (!repeated.isEmpty()) {
             lines->addWidget(
                 warningBox(repeated + QStringLiteral(": sale repetido, un papel en cada una. Si no lo "

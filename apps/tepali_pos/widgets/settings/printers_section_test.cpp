@@ -20,8 +20,8 @@
 namespace tepali::test {
 namespace {
 
-PrinterConfig printer(const QString& id, const QString& name, bool orders,
-                      std::optional<QStringList> categories = std::nullopt) {
+PrinterConfig sectionPrinter(const QString& id, const QString& name, bool orders,
+                             std::optional<QStringList> categories = std::nullopt) {
     return networkPrinter(name, 9100, id)
         .copyWith(std::nullopt, std::nullopt, orders)
         .withOrderCategories(categories);
@@ -112,7 +112,7 @@ TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
 }
 
 TEST_F(PrintersSectionTest, AWorkerWhoMayNotManageOnlyLooksAndTests) {
-    model->restorePrinters({printer(QStringLiteral("p1"), QStringLiteral("Cocina"), true)});
+    model->restorePrinters({sectionPrinter(QStringLiteral("p1"), QStringLiteral("Cocina"), true)});
     show(QStringLiteral("9416"));
     for (const char* key : {"agregar-impresora-red", "agregar-impresora-bluetooth", "comandas-p1",
                             "cambiar-p1", "quitar-p1", "usar-para-recibos-p1"}) {
@@ -218,22 +218,22 @@ TEST_F(LinkedPrintersSectionTest, TheRoutingWarnsOfGapsAndRepeats) {
     };
     const QList<Case> cases{
         {QStringLiteral("two catch-all printers"),
-         {printer(QStringLiteral("a"), QStringLiteral("Cocina"), true),
-          printer(QStringLiteral("b"), QStringLiteral("Parrilla"), true)},
+         {sectionPrinter(QStringLiteral("a"), QStringLiteral("Cocina"), true),
+          sectionPrinter(QStringLiteral("b"), QStringLiteral("Parrilla"), true)},
          QStringLiteral("aviso-todo-lo-demas"),
          QStringLiteral("«Cocina» y «Parrilla» imprimen todo lo demás: lo que no tenga otra impresora sale "
                         "repetido. Elige las categorías de una de ellas en «Comandas».")},
         {QStringLiteral("one category listed twice"),
-         {printer(QStringLiteral("a"), QStringLiteral("Cocina"), true),
-          printer(QStringLiteral("b"), QStringLiteral("Barra"), true, bebidas),
-          printer(QStringLiteral("c"), QStringLiteral("Terraza"), true, bebidas)},
+         {sectionPrinter(QStringLiteral("a"), QStringLiteral("Cocina"), true),
+          sectionPrinter(QStringLiteral("b"), QStringLiteral("Barra"), true, bebidas),
+          sectionPrinter(QStringLiteral("c"), QStringLiteral("Terraza"), true, bebidas)},
          QStringLiteral("aviso-repetidas"),
          QStringLiteral("Bebidas sale en «Barra» y «Terraza»: sale repetido, un papel en cada una. Si no lo "
                         "quieres así, quítala de una en «Comandas».")},
         {QStringLiteral("categories without a printer"),
-         {printer(QStringLiteral("b"), QStringLiteral("Barra"), true, bebidas),
-          printer(QStringLiteral("c"), QStringLiteral("Postres"), true,
-                  QStringList{QStringLiteral("c-postres")})},
+         {sectionPrinter(QStringLiteral("b"), QStringLiteral("Barra"), true, bebidas),
+          sectionPrinter(QStringLiteral("c"), QStringLiteral("Postres"), true,
+                         QStringList{QStringLiteral("c-postres")})},
          QStringLiteral("aviso-sin-impresora"),
          QStringLiteral(
              "Entradas, Fondos no tienen impresora: salen en «Barra». Márcalas en una impresora o deja "
@@ -255,7 +255,7 @@ TEST_F(LinkedPrintersSectionTest, TheRoutingWarnsOfGapsAndRepeats) {
 TEST_F(LinkedPrintersSectionTest, TheDisplayRouteFollowsTheKitchenLine) {
     linked().output = QStringLiteral("mixed");
     linked().screenCategories = QSet<QString>{QStringLiteral("c-fondos")};
-    model->restorePrinters({printer(QStringLiteral("a"), QStringLiteral("Cocina"), true)});
+    model->restorePrinters({sectionPrinter(QStringLiteral("a"), QStringLiteral("Cocina"), true)});
     show(QStringLiteral("7539"));
     EXPECT_EQ(
         textOf(QStringLiteral("estado-comandas-texto")),

@@ -16,7 +16,7 @@ namespace tepali {
 
 namespace {
 
-TextStyle weighted(TextRole role, QFont::Weight weight) {
+TextStyle stockWeight(TextRole role, QFont::Weight weight) {
     TextStyle style = TepaliTheme::light().text(role);
     style.font.setWeight(weight);
     return style;
@@ -39,16 +39,17 @@ StockDialog::StockDialog(QWidget* context, StockTarget target, QString id, QStri
     , m_stock(stock)
     , m_addChip(modeChip(StockMode::add, QStringLiteral("Agregar")))
     , m_setChip(modeChip(StockMode::setTo, QStringLiteral("Poner en")))
-    , m_quantityLabel(label(QString(), weighted(TextRole::labelLarge, QFont::Bold)))
+    , m_quantityLabel(label(QString(), stockWeight(TextRole::labelLarge, QFont::Bold)))
     , m_quantity(new QLineEdit)
     , m_quantityHelp(label(QStringLiteral("Para restar una merma escribe, por ejemplo, -2"),
                            mutedText(TextRole::bodySmall)))
-    , m_preview(label(QString(), weighted(TextRole::titleMedium, QFont::Bold), QStringLiteral("vista-stock")))
+    , m_preview(
+          label(QString(), stockWeight(TextRole::titleMedium, QFont::Bold), QStringLiteral("vista-stock")))
     , m_note(new QLineEdit)
     , m_noteCount(label(QString(), mutedText(TextRole::bodySmall), QStringLiteral("contador-nota-stock")))
     , m_error(dialogErrorLabel(QStringLiteral("error-stock"))) {
     column()->addWidget(label(QStringLiteral("Stock de ") + m_name,
-                              weighted(TextRole::headlineSmall, QFont::Bold),
+                              stockWeight(TextRole::headlineSmall, QFont::Bold),
                               QStringLiteral("titulo-dialogo")));
     column()->addWidget(
         label(QStringLiteral("Ahora quedan %1").arg(m_stock), mutedText(TextRole::bodyMedium)));
@@ -69,7 +70,7 @@ StockDialog::StockDialog(QWidget* context, StockTarget target, QString id, QStri
     m_quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_quantity->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), m_quantity));
-    TepaliTheme::setTextStyle(m_quantity, weighted(TextRole::headlineSmall, QFont::Bold));
+    TepaliTheme::setTextStyle(m_quantity, stockWeight(TextRole::headlineSmall, QFont::Bold));
     m_quantityLabel->setBuddy(m_quantity);
     column()->addWidget(m_quantity);
     column()->addWidget(m_quantityHelp);
@@ -80,7 +81,8 @@ StockDialog::StockDialog(QWidget* context, StockTarget target, QString id, QStri
     });
     column()->addSpacing(12);
 
-    QLabel* noteLabel = label(QStringLiteral("Nota (opcional)"), weighted(TextRole::labelLarge, QFont::Bold));
+    QLabel* noteLabel =
+        label(QStringLiteral("Nota (opcional)"), stockWeight(TextRole::labelLarge, QFont::Bold));
     noteLabel->setBuddy(m_note);
     column()->addWidget(noteLabel);
     m_note->setObjectName(QStringLiteral("nota-stock"));

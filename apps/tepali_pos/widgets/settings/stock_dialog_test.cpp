@@ -18,7 +18,7 @@ namespace {
 
 using test::activateAsClicked;
 using test::pressKey;
-QCoro::Task<> ask(StockDialog* dialog, std::optional<std::optional<StockChange>>* answer) {
+QCoro::Task<> askStock(StockDialog* dialog, std::optional<std::optional<StockChange>>* answer) {
     auto asked = awaitDialog(dialog);
     *answer = co_await std::move(asked);
 }
@@ -35,7 +35,7 @@ protected:
         answer.reset();
         dialog = new StockDialog(&window, StockTarget::product, QStringLiteral("p-inca"),
                                  QStringLiteral("Inca Kola"), stock);
-        ask(dialog, &answer);
+        askStock(dialog, &answer);
         QCoreApplication::processEvents();
     }
 
