@@ -10,13 +10,14 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "apps/tepali_pos/app/pos_flow.h"
 #include "apps/tepali_pos/app/tepali_pos_app.h"
+#include "apps/tepali_pos/qr_alarm/qr_alarm.h"
 #include "apps/tepali_pos/startup/error_text.h"
 #include "apps/tepali_pos/startup/failure_page.h"
 #include "apps/tepali_pos/startup/initialize_backend.h"
 #include "apps/tepali_pos/startup/open_linked_device.h"
 #include "apps/tepali_pos/startup/paint_watch.h"
-#include "apps/tepali_pos/startup/pos_startup.h"
 #include "apps/tepali_pos/widgets/pos_surface.h"
 #include "tepali_core/release/backend_key.h"
 #include "tepali_core/release/build_settings.h"
@@ -45,6 +46,12 @@ void placeWindow(QWidget& window) {
 
 EntrySettings EntrySettings::fromBuild() {
     return {BuildSettings::backendUrl(), BuildSettings::backendKey()};
+}
+
+PosStartupOptions::SignedInFlow signedInFlow() {
+    return [](PosData& data, ChannelQrAlarm& alarm, std::function<void()> onUnlinked) -> QWidget* {
+        return new PosFlow(data, alarm, std::move(onUnlinked));
+    };
 }
 
 void prepareApplication(QApplication& application) {
@@ -76,6 +83,7 @@ EntryWindow openTepaliPos(const EntrySettings& settings, std::ostream& errors) {
     PosStartupOptions options;
     options.updates = AppUpdateChecker::fromEnvironment(BuildSettings::updateChannel());
     options.openLinked = openLinkedDevice();
+    options.signedInFlow = signedInFlow();
     auto startup = std::make_unique<PosStartup>(std::move(client), std::move(options));
     startup->setWindowTitle(QStringLiteral("Tepali POS"));
     return {std::move(startup), false};

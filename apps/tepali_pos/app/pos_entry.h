@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "apps/tepali_pos/startup/pos_startup.h"
+
 class QApplication;
 
 namespace tepali {
@@ -34,6 +36,9 @@ struct EntryWindow {
     std::unique_ptr<QWidget> window;
     bool failed = false;
 };
+
+/// The signed-in flow that a linked build's start-up opens once its model is ready.
+PosStartupOptions::SignedInFlow signedInFlow();
 
 /// The application frame: the English (United States) locale, with our own fixed Spanish texts,
 /// and the point of sale's theme at the root.

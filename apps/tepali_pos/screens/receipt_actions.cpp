@@ -14,9 +14,9 @@
 #include "apps/tepali_pos/widgets/cash/paper_preview.h"
 #include "apps/tepali_pos/widgets/checkout/issue_document_dialog.h"
 #include "apps/tepali_pos/widgets/dialogs/button_row.h"
-#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
 #include "apps/tepali_pos/widgets/pos_message.h"
+#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
 
 namespace tepali {
 

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/app/app_update_layer.h"
-#include "apps/tepali_pos/app/pos_flow.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/qr_alarm/qr_alarm.h"
 #include "apps/tepali_pos/startup/app_update_checker.h"
@@ -128,7 +127,7 @@ QWidget* PosStartup::buildPage() {
     }
     case Stage::ready:
         if (m_data) {
-            return new PosFlow(*m_data, *m_alarm, [this] { onUnlinked(); });
+            return m_options.signedInFlow(*m_data, *m_alarm, [this] { onUnlinked(); });
         }
         break;
     case Stage::failed:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,12 @@ struct PosStartupOptions {
     std::chrono::milliseconds recoveryTick{std::chrono::seconds(1)};
     /// The longest an unlink waits for the window to repaint without the signed-in flow.
     std::chrono::milliseconds frameWait{std::chrono::seconds(1)};
+    /// Builds the signed-in flow over the ready model and the alarm; the flow calls `onUnlinked`
+    /// once the backend has unlinked the device. The entry hands it, so that start-up does not
+    /// depend on the screens it leads to.
+    using SignedInFlow =
+        std::function<QWidget*(PosData& data, ChannelQrAlarm& alarm, std::function<void()> onUnlinked)>;
+    SignedInFlow signedInFlow;
 };
 
 /// The root page of a linked build. It owns, for the whole run, the encrypted local database, the

@@ -14,8 +14,8 @@
 #include "apps/tepali_pos/widgets/cash/paper_preview.h"
 #include "apps/tepali_pos/widgets/checkout/checkout_sheet.h"
 #include "apps/tepali_pos/widgets/dialogs/document_wait_dialog.h"
-#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "apps/tepali_pos/widgets/pos_message.h"
+#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/async/task_outcome.h"
 

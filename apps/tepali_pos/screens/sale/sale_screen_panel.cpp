@@ -7,11 +7,12 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/widgets/cash/paper_preview.h"
-#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
 #include "apps/tepali_pos/widgets/sale/table_picker_dialog.h"
 #include "apps/tepali_pos/widgets/sale/ticket_holder.h"
 #include "apps/tepali_pos/widgets/sale/ticket_line_detail_dialog.h"
+#include "apps/tepali_pos/widgets/dialogs/take_away_name_dialog.h"
+#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "tepali_core/base/errors.h"
 
 namespace tepali {

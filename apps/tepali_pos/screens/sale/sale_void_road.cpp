@@ -10,8 +10,8 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
+#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
 
 namespace tepali {
 

@@ -1,4 +1,5 @@
 #include "apps/tepali_pos/startup/testing/startup_fixture.h"
+#include "apps/tepali_pos/app/pos_entry.h"
 #include "tepali_ui/testing/widget_driver.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ PosStartup& StartupTest::start(std::shared_ptr<BackendClient> client, PosStartup
     options.location = location();
     // Silent; a pair of beeps under way may finish after the test.
     options.beep = [](quint32) { return true; };
+    options.signedInFlow = signedInFlow();
     startup = std::make_unique<PosStartup>(std::move(client), std::move(options));
     QObject::connect(startup.get(), &PosStartup::pageChanged, startup.get(), [this] {
         if (startup->stage() == PosStartup::Stage::loading) {

@@ -92,4 +92,16 @@ QCoro::Task<> SupervisorPinDialog::_onPin(QString pin) {
                            m_actionText);
 }
 
+QCoro::Task<std::optional<PosWorker>> requestAuthorization(QWidget* context, QString actionText,
+                                                           PosData& data, Permission permission,
+                                                           PosWorker worker) {
+    if (worker.can(permission)) {
+        co_return worker;
+    }
+    auto* dialog =
+        new SupervisorPinDialog(context, data, std::move(worker), permission, std::move(actionText));
+    auto answer = awaitDialog(dialog);
+    co_return co_await std::move(answer);
+}
+
 } // namespace tepali

@@ -53,4 +53,11 @@ private:
     PinAttempts* m_attempts = nullptr;
 };
 
+/// Answers `worker` at once when they hold `permission`; otherwise opens the supervisor PIN dialog
+/// for `actionText` (the words after "no tiene permiso para") and answers the worker who authorised
+/// the action, or nothing when cancelled.
+QCoro::Task<std::optional<PosWorker>> requestAuthorization(QWidget* context, QString actionText,
+                                                           PosData& data, Permission permission,
+                                                           PosWorker worker);
+
 } // namespace tepali

@@ -16,7 +16,6 @@
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "tepali_ui/input/pin_pad.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"

@@ -65,4 +65,10 @@ void TakeAwayNameDialog::showCount() {
     m_count->setText(QStringLiteral("%1/%2").arg(m_name->text().size()).arg(kMaxLength));
 }
 
+QCoro::Task<std::optional<QString>> askTakeAwayName(QWidget* context, std::optional<QString> currentName) {
+    auto* dialog = new TakeAwayNameDialog(context, std::move(currentName));
+    auto answer = awaitDialog(dialog);
+    co_return co_await std::move(answer);
+}
+
 } // namespace tepali

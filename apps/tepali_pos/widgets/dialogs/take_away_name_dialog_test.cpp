@@ -12,7 +12,6 @@
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 #include "tepali_ui/widgets/window_layer.h"
