@@ -9,10 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "apps/tepali_pos/app/pos_entry.h"
-#include "apps/tepali_pos/data/demo_pos_data.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/checkout/checkout_sheet.h"
+#include "apps/tepali_pos/startup/pos_entry.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/checkout/checkout_sheet.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
 

@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "apps/tepali_pos/data/document_nudge.h"
+#include "apps/tepali_pos/data/documents/document_nudge.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
 

@@ -13,10 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "apps/tepali_pos/app/pos_entry.h"
+#include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
-#include "apps/tepali_pos/widgets/sale/sale_catalog.h"
-#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
+#include "apps/tepali_pos/sale/catalog/sale_catalog.h"
+#include "apps/tepali_pos/sale/parts/ticket_holder.h"
 #include "bench/catalogue_mirror.h"
 #include "bench/catalog_keystrokes.h"
 #include "bench/median.h"

@@ -19,7 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorosignal.h>
 
-#include "apps/tepali_pos/data/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/local_pos_data.h"
 #include "bench/median.h"
 #include "bench/operations_year.h"
 #include "bench/recording_reporter.h"

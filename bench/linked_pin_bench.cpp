@@ -14,9 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "apps/tepali_pos/app/pos_entry.h"
+#include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
-#include "apps/tepali_pos/screens/pin_screen.h"
+#include "apps/tepali_pos/signin/pin_screen.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
 #include "tepali_data/testing/await_task.h"

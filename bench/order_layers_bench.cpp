@@ -12,11 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "apps/tepali_pos/app/pos_entry.h"
+#include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
-#include "apps/tepali_pos/qr_alarm/qr_alarm.h"
-#include "apps/tepali_pos/widgets/delivery_orders_layer.h"
-#include "apps/tepali_pos/widgets/qr_orders_layer.h"
+#include "apps/tepali_pos/orders/qr_alarm.h"
+#include "apps/tepali_pos/orders/delivery_orders_layer.h"
+#include "apps/tepali_pos/orders/qr_orders_layer.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
 

@@ -14,10 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "apps/tepali_pos/app/pos_entry.h"
-#include "apps/tepali_pos/app/pos_home.h"
-#include "apps/tepali_pos/data/demo_pos_data.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
+#include "apps/tepali_pos/startup/pos_entry.h"
+#include "apps/tepali_pos/shell/pos_home.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/common/pos_message.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
 #include "bench/repaint_timing.h"

@@ -11,8 +11,8 @@
 #include <qrcodegen/qrcodegen.hpp>
 
 #include "bench/recording_reporter.h"
-#include "tepali_core/printing/escpos/escpos_builder.h"
-#include "tepali_core/printing/qr/qr_code.h"
+#include "tepali_core/escpos/escpos_builder.h"
+#include "tepali_core/qr/qr_code.h"
 
 namespace {
 

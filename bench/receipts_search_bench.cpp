@@ -11,9 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "apps/tepali_pos/app/pos_entry.h"
-#include "apps/tepali_pos/data/demo_pos_data.h"
-#include "apps/tepali_pos/screens/receipts_screen.h"
+#include "apps/tepali_pos/startup/pos_entry.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/receipts/receipts_screen.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
 #include "bench/repaint_timing.h"

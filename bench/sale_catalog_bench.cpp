@@ -11,10 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "apps/tepali_pos/app/pos_entry.h"
-#include "apps/tepali_pos/data/demo_pos_data.h"
-#include "apps/tepali_pos/widgets/sale/sale_catalog.h"
-#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
+#include "apps/tepali_pos/startup/pos_entry.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/sale/catalog/sale_catalog.h"
+#include "apps/tepali_pos/sale/parts/ticket_holder.h"
 #include "bench/large_menu_data.h"
 #include "bench/catalog_keystrokes.h"
 #include "bench/median.h"

@@ -11,8 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "apps/tepali_pos/app/pos_entry.h"
-#include "apps/tepali_pos/screens/sale/sale_screen.h"
+#include "apps/tepali_pos/startup/pos_entry.h"
+#include "apps/tepali_pos/sale/sale_screen.h"
 #include "bench/large_menu_data.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"

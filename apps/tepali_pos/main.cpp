@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QStringList>
 
-#include "apps/tepali_pos/app/pos_entry.h"
+#include "apps/tepali_pos/startup/pos_entry.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -7,7 +7,7 @@
 #include <QSizeF>
 
 #include "tepali_core/base/json.h"
-#include "tepali_core/printing/escpos/bit_image.h"
+#include "tepali_core/escpos/bit_image.h"
 
 namespace tepali {
 

@@ -1,4 +1,4 @@
-#include "tepali_core/printing/escpos/bit_image.h"
+#include "tepali_core/escpos/bit_image.h"
 
 #include <utility>
 

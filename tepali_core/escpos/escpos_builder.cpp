@@ -1,12 +1,12 @@
-#include "tepali_core/printing/escpos/escpos_builder.h"
+#include "tepali_core/escpos/escpos_builder.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
 
 #include "tepali_core/base/errors.h"
-#include "tepali_core/printing/escpos/paper_text.h"
-#include "tepali_core/printing/qr/qr_code.h"
+#include "tepali_core/escpos/paper_text.h"
+#include "tepali_core/qr/qr_code.h"
 
 namespace tepali {
 namespace {

@@ -7,10 +7,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "tepali_core/printing/escpos/paper_block.h"
-#include "tepali_core/printing/escpos/paper_width.h"
-#include "tepali_core/printing/escpos/print_style.h"
-#include "tepali_core/printing/escpos/printer_code_page.h"
+#include "tepali_core/escpos/paper_block.h"
+#include "tepali_core/escpos/paper_width.h"
+#include "tepali_core/escpos/print_style.h"
+#include "tepali_core/escpos/printer_code_page.h"
 
 namespace tepali {
 

@@ -1,10 +1,10 @@
-#include "tepali_core/printing/escpos/escpos_builder.h"
+#include "tepali_core/escpos/escpos_builder.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tepali_core/printing/qr/qr_code.h"
+#include "tepali_core/qr/qr_code.h"
 #include "tepali_core/printing/testing/qr_reader.h"
 
 namespace tepali {

@@ -1,6 +1,6 @@
 // The builder's text helpers: the printer bytes of a line and the wrapping of a paragraph.
 
-#include "tepali_core/printing/escpos/escpos_builder.h"
+#include "tepali_core/escpos/escpos_builder.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tepali_core/printing/escpos/paper_block.h"
+#include "tepali_core/escpos/paper_block.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "tepali_core/printing/escpos/paper_text.h"
+#include "tepali_core/escpos/paper_text.h"
 
 namespace tepali {
 

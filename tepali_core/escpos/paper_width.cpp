@@ -1,4 +1,4 @@
-#include "tepali_core/printing/escpos/paper_width.h"
+#include "tepali_core/escpos/paper_width.h"
 
 namespace tepali {
 namespace {

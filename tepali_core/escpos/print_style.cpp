@@ -1,4 +1,4 @@
-#include "tepali_core/printing/escpos/print_style.h"
+#include "tepali_core/escpos/print_style.h"
 
 namespace tepali {
 namespace {

@@ -1,4 +1,4 @@
-#include "tepali_core/printing/escpos/printer_code_page.h"
+#include "tepali_core/escpos/printer_code_page.h"
 
 namespace tepali {
 namespace {

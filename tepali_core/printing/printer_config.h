@@ -9,8 +9,8 @@
 
 #include "tepali_core/base/enum_table.h"
 #include "tepali_core/base/json.h"
-#include "tepali_core/printing/escpos/paper_width.h"
-#include "tepali_core/printing/escpos/printer_code_page.h"
+#include "tepali_core/escpos/paper_width.h"
+#include "tepali_core/escpos/printer_code_page.h"
 
 namespace tepali {
 

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "tepali_core/base/json.h"
-#include "tepali_core/printing/escpos/paper_width.h"
+#include "tepali_core/escpos/paper_width.h"
 #include "tepali_core/printing/printer_config.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "tepali_core/printing/qr/qr_code.h"
+#include "tepali_core/qr/qr_code.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,9 +7,9 @@
 #include <QByteArray>
 
 #include "tepali_core/base/errors.h"
-#include "tepali_core/printing/qr/private/qr_codewords.h"
-#include "tepali_core/printing/qr/private/qr_matrix.h"
-#include "tepali_core/printing/qr/private/qr_tables.h"
+#include "tepali_core/qr/private/qr_codewords.h"
+#include "tepali_core/qr/private/qr_matrix.h"
+#include "tepali_core/qr/private/qr_tables.h"
 
 namespace tepali {
 

@@ -1,4 +1,4 @@
-#include "tepali_core/printing/qr/qr_code.h"
+#include "tepali_core/qr/qr_code.h"
 
 #include <climits>
 #include <cstdlib>
@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "tepali_core/base/errors.h"
-#include "tepali_core/printing/qr/private/qr_codewords.h"
-#include "tepali_core/printing/qr/private/qr_galois.h"
-#include "tepali_core/printing/qr/private/qr_matrix.h"
-#include "tepali_core/printing/qr/private/qr_tables.h"
+#include "tepali_core/qr/private/qr_codewords.h"
+#include "tepali_core/qr/private/qr_galois.h"
+#include "tepali_core/qr/private/qr_matrix.h"
+#include "tepali_core/qr/private/qr_tables.h"
 #include "tepali_core/printing/testing/qr_reader.h"
 
 namespace tepali {

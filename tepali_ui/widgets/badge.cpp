@@ -1,4 +1,4 @@
-#include "tepali_ui/parts/badge.h"
+#include "tepali_ui/widgets/badge.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

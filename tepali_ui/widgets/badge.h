@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QString>
 
-#include "tepali_ui/parts/rounded_surface.h"
+#include "tepali_ui/widgets/rounded_surface.h"
 
 namespace tepali {
 

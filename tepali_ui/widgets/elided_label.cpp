@@ -1,4 +1,4 @@
-#include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/widgets/elided_label.h"
 
 #include <QPainter>
 #include <QTextLayout>

@@ -1,4 +1,4 @@
-#include "tepali_ui/parts/pos_dot.h"
+#include "tepali_ui/widgets/pos_dot.h"
 
 #include <QPainter>
 #include <QPainterPath>

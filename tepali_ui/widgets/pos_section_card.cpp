@@ -1,9 +1,9 @@
-#include "tepali_ui/parts/pos_section_card.h"
+#include "tepali_ui/widgets/pos_section_card.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

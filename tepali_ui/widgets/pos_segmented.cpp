@@ -1,9 +1,9 @@
-#include "tepali_ui/parts/pos_segmented.h"
+#include "tepali_ui/widgets/pos_segmented.h"
 
 #include <QAbstractButton>
 #include <QPainter>
 
-#include "tepali_ui/parts/pos_segmented_accessible.h"
+#include "tepali_ui/widgets/pos_segmented_accessible.h"
 #include "tepali_ui/theme/pos_style.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"

@@ -1,9 +1,9 @@
-#include "tepali_ui/parts/pos_segmented_accessible.h"
+#include "tepali_ui/widgets/pos_segmented_accessible.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 
-#include "tepali_ui/parts/pos_segmented.h"
+#include "tepali_ui/widgets/pos_segmented.h"
 
 namespace tepali {
 

@@ -1,4 +1,4 @@
-#include "tepali_ui/parts/pos_segmented.h"
+#include "tepali_ui/widgets/pos_segmented.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "tepali_ui/parts/primary_button.h"
+#include "tepali_ui/widgets/primary_button.h"
 
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/gradient_button.h"

@@ -1,4 +1,4 @@
-#include "tepali_ui/parts/rounded_surface.h"
+#include "tepali_ui/widgets/rounded_surface.h"
 
 #include <QPainter>
 

@@ -1,10 +1,10 @@
-#include "tepali_ui/parts/settings_cards.h"
+#include "tepali_ui/widgets/settings_cards.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "tepali_ui/parts/pos_section_card.h"
+#include "tepali_ui/widgets/pos_section_card.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

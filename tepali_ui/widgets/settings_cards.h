@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "tepali_ui/parts/rounded_surface.h"
+#include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {

@@ -1,10 +1,10 @@
-#include "tepali_ui/parts/settings_status.h"
+#include "tepali_ui/widgets/settings_status.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "tepali_ui/parts/elided_label.h"
-#include "tepali_ui/parts/pos_dot.h"
+#include "tepali_ui/widgets/elided_label.h"
+#include "tepali_ui/widgets/pos_dot.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "tepali_ui/parts/rounded_surface.h"
-#include "tepali_ui/parts/settings_tone.h"
+#include "tepali_ui/widgets/rounded_surface.h"
+#include "tepali_ui/widgets/settings_tone.h"
 
 namespace tepali {
 

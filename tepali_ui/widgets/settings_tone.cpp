@@ -1,4 +1,4 @@
-#include "tepali_ui/parts/settings_tone.h"
+#include "tepali_ui/widgets/settings_tone.h"
 
 namespace tepali {
 

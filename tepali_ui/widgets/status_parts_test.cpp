@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tepali_ui/parts/badge.h"
-#include "tepali_ui/parts/pos_dot.h"
-#include "tepali_ui/parts/pos_section_card.h"
-#include "tepali_ui/parts/primary_button.h"
-#include "tepali_ui/parts/settings_cards.h"
-#include "tepali_ui/parts/settings_status.h"
+#include "tepali_ui/widgets/badge.h"
+#include "tepali_ui/widgets/pos_dot.h"
+#include "tepali_ui/widgets/pos_section_card.h"
+#include "tepali_ui/widgets/primary_button.h"
+#include "tepali_ui/widgets/settings_cards.h"
+#include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/theme_fixture.h"
 

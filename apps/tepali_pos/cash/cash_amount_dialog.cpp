@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/cash_amount_dialog.h"
+#include "apps/tepali_pos/cash/cash_amount_dialog.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
-#include "apps/tepali_pos/widgets/dialogs/reason_choice.h"
+#include "apps/tepali_pos/common/flow_layout.h"
+#include "apps/tepali_pos/common/reason_choice.h"
 #include "tepali_ui/input/keypad_keys.h"
-#include "tepali_ui/parts/primary_button.h"
+#include "tepali_ui/widgets/primary_button.h"
 
 namespace tepali {
 

@@ -8,8 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/common/dialog_icons.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
 #include "tepali_core/base/money.h"
 #include "tepali_ui/theme/tepali_colors.h"
 

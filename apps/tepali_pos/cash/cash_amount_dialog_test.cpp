@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/cash_amount_dialog.h"
+#include "apps/tepali_pos/cash/cash_amount_dialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,7 +11,7 @@
 
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
+#include "apps/tepali_pos/sale/sale_dialogs.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/cash/cash_drawer_button.h"
+#include "apps/tepali_pos/cash/cash_drawer_button.h"
 
 #include <exception>
 #include <utility>
@@ -7,8 +7,8 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
+#include "apps/tepali_pos/common/dialog_icons.h"
+#include "apps/tepali_pos/common/pos_message.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 

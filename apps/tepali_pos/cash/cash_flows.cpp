@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/cash_flows.h"
+#include "apps/tepali_pos/cash/cash_flows.h"
 
 #include <exception>
 #include <optional>
@@ -11,13 +11,13 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/widgets/cash/cash_report_view.h"
-#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
-#include "apps/tepali_pos/widgets/dialogs/cash_amount_dialog.h"
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
-#include "apps/tepali_pos/widgets/dialogs/signature_dialog.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
+#include "apps/tepali_pos/cash/cash_report_view.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/common/button_row.h"
+#include "apps/tepali_pos/cash/cash_amount_dialog.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
+#include "apps/tepali_pos/cash/signature_dialog.h"
+#include "apps/tepali_pos/common/pos_message.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_ui/theme/tepali_colors.h"
 

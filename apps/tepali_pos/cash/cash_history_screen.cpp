@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/cash_history_screen.h"
+#include "apps/tepali_pos/cash/cash_history_screen.h"
 
 #include <exception>
 #include <functional>
@@ -17,12 +17,12 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/format/time_format.h"
-#include "apps/tepali_pos/widgets/cash/cash_report_view.h"
-#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
-#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
-#include "tepali_ui/parts/rounded_surface.h"
-#include "tepali_ui/parts/settings_status.h"
+#include "apps/tepali_pos/common/format/time_format.h"
+#include "apps/tepali_pos/cash/cash_report_view.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/common/dialog_icons.h"
+#include "tepali_ui/widgets/rounded_surface.h"
+#include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/progress_ring.h"

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/cash_history_screen.h"
+#include "apps/tepali_pos/cash/cash_history_screen.h"
 
 #include <QLabel>
 #include <QTest>
@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/testing/linked_pos.h"
-#include "apps/tepali_pos/screens/shift_screen.h"
+#include "apps/tepali_pos/cash/shift_screen.h"
 #include "apps/tepali_pos/testing/child_widget.h"
-#include "apps/tepali_pos/widgets/cash/paper_preview.h"
-#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/common/paper_preview.h"
+#include "apps/tepali_pos/cash/testing/cash_fixture.h"
 #include "tepali_data/services/cash_history_source.h"
 #include "tepali_data/testing/await_task.h"
-#include "tepali_ui/parts/settings_status.h"
+#include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 

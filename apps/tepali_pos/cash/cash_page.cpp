@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/cash/cash_page.h"
+#include "apps/tepali_pos/cash/cash_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,10 +7,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
-#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/common/dialog_icons.h"
 #include "tepali_data/async/signal_wait.h"
-#include "tepali_ui/parts/rounded_surface.h"
+#include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

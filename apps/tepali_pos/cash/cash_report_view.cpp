@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/cash/cash_report_view.h"
+#include "apps/tepali_pos/cash/cash_report_view.h"
 
 #include <algorithm>
 #include <exception>
@@ -13,18 +13,18 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/format/time_format.h"
-#include "apps/tepali_pos/widgets/cash/paper_preview.h"
-#include "apps/tepali_pos/widgets/cash/raised_card.h"
-#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
-#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
-#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
+#include "apps/tepali_pos/common/format/time_format.h"
+#include "apps/tepali_pos/common/paper_preview.h"
+#include "apps/tepali_pos/common/raised_card.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/common/dialog_icons.h"
+#include "apps/tepali_pos/common/flow_layout.h"
+#include "apps/tepali_pos/common/pos_message.h"
 #include "tepali_ui/paper/signature_view.h"
-#include "tepali_ui/parts/pos_section_card.h"
-#include "tepali_ui/parts/rounded_surface.h"
-#include "tepali_ui/parts/settings_cards.h"
-#include "tepali_ui/parts/settings_status.h"
+#include "tepali_ui/widgets/pos_section_card.h"
+#include "tepali_ui/widgets/rounded_surface.h"
+#include "tepali_ui/widgets/settings_cards.h"
+#include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 

@@ -8,10 +8,10 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "tepali_core/base/money.h"
 #include "tepali_core/cash/cash_report.h"
-#include "tepali_ui/parts/settings_tone.h"
+#include "tepali_ui/widgets/settings_tone.h"
 
 class QBoxLayout;
 class QGridLayout;

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/cash/cash_report_view.h"
+#include "apps/tepali_pos/cash/cash_report_view.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -7,8 +7,8 @@
 
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "tepali_ui/testing/widget_driver.h"
-#include "apps/tepali_pos/widgets/cash/paper_preview.h"
-#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/common/paper_preview.h"
+#include "apps/tepali_pos/cash/testing/cash_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali::test {

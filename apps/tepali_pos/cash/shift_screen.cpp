@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/shift_screen.h"
+#include "apps/tepali_pos/cash/shift_screen.h"
 
 #include <utility>
 
@@ -10,16 +10,16 @@
 #include <QScrollBar>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/screens/cash_flows.h"
-#include "apps/tepali_pos/screens/cash_history_screen.h"
-#include "apps/tepali_pos/widgets/cash/cash_drawer_button.h"
-#include "apps/tepali_pos/widgets/cash/raised_card.h"
-#include "apps/tepali_pos/widgets/cash/cash_report_view.h"
-#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
-#include "apps/tepali_pos/widgets/destination_page.h"
-#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
-#include "tepali_ui/parts/primary_button.h"
-#include "tepali_ui/parts/settings_cards.h"
+#include "apps/tepali_pos/cash/cash_flows.h"
+#include "apps/tepali_pos/cash/cash_history_screen.h"
+#include "apps/tepali_pos/cash/cash_drawer_button.h"
+#include "apps/tepali_pos/common/raised_card.h"
+#include "apps/tepali_pos/cash/cash_report_view.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/common/destination_page.h"
+#include "apps/tepali_pos/common/dialog_icons.h"
+#include "tepali_ui/widgets/primary_button.h"
+#include "tepali_ui/widgets/settings_cards.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

@@ -6,7 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "tepali_core/cash/cash_movement.h"
 #include "tepali_core/cash/cash_session.h"
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/shift_screen.h"
+#include "apps/tepali_pos/cash/shift_screen.h"
 
 #include <chrono>
 
@@ -12,12 +12,12 @@
 #include <qcoro/qcorotimer.h>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/screens/cash_flows.h"
-#include "apps/tepali_pos/widgets/cash/cash_drawer_button.h"
-#include "apps/tepali_pos/widgets/cash/paper_preview.h"
-#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
-#include "apps/tepali_pos/widgets/dialogs/cash_amount_dialog.h"
-#include "apps/tepali_pos/widgets/dialogs/signature_dialog.h"
+#include "apps/tepali_pos/cash/cash_flows.h"
+#include "apps/tepali_pos/cash/cash_drawer_button.h"
+#include "apps/tepali_pos/common/paper_preview.h"
+#include "apps/tepali_pos/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/cash/cash_amount_dialog.h"
+#include "apps/tepali_pos/cash/signature_dialog.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"

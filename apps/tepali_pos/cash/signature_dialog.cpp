@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/signature_dialog.h"
+#include "apps/tepali_pos/cash/signature_dialog.h"
 
 #include <algorithm>
 
@@ -9,10 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
-#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
-#include "apps/tepali_pos/widgets/dialogs/signature_pad.h"
+#include "apps/tepali_pos/common/button_row.h"
+#include "apps/tepali_pos/common/dialog_icons.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
+#include "apps/tepali_pos/cash/signature_pad.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/signature_dialog.h"
+#include "apps/tepali_pos/cash/signature_dialog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
-#include "apps/tepali_pos/widgets/dialogs/signature_pad.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
+#include "apps/tepali_pos/cash/signature_pad.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/signature_pad.h"
+#include "apps/tepali_pos/cash/signature_pad.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
+#include "apps/tepali_pos/checkout/checkout_sheet_state.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"

@@ -7,7 +7,7 @@
 
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "tepali_ui/testing/widget_driver.h"
-#include "apps/tepali_pos/widgets/checkout/testing/checkout_fixture.h"
+#include "apps/tepali_pos/checkout/testing/checkout_fixture.h"
 #include "tepali_data/services/payment_alerts_service.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/fake_service_functions.h"

@@ -1,11 +1,11 @@
-#include "apps/tepali_pos/widgets/checkout/checkout_amounts.h"
+#include "apps/tepali_pos/checkout/checkout_amounts.h"
 
 #include <algorithm>
 
 #include <QLineEdit>
 
-#include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
-#include "apps/tepali_pos/widgets/money_field.h"
+#include "apps/tepali_pos/checkout/checkout_sheet_state.h"
+#include "apps/tepali_pos/common/money_field.h"
 
 namespace tepali {
 

@@ -1,11 +1,11 @@
-#include "apps/tepali_pos/widgets/checkout/checkout_amounts.h"
+#include "apps/tepali_pos/checkout/checkout_amounts.h"
 
 #include <QCheckBox>
 #include <QLabel>
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/widgets/checkout/testing/checkout_fixture.h"
+#include "apps/tepali_pos/checkout/testing/checkout_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali::test {

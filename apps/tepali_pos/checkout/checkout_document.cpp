@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
+#include "apps/tepali_pos/checkout/checkout_sheet_state.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
-#include "apps/tepali_pos/widgets/checkout/customer_dialog.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/checkout/customer_dialog.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/tepali_switch.h"

@@ -1,5 +1,5 @@
-#include "apps/tepali_pos/widgets/checkout/customer_dialog.h"
-#include "apps/tepali_pos/widgets/checkout/issue_document_dialog.h"
+#include "apps/tepali_pos/checkout/customer_dialog.h"
+#include "apps/tepali_pos/checkout/issue_document_dialog.h"
 
 #include <chrono>
 #include <memory>
@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "tepali_ui/testing/widget_driver.h"
-#include "apps/tepali_pos/widgets/checkout/testing/checkout_fixture.h"
+#include "apps/tepali_pos/checkout/testing/checkout_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali::test {

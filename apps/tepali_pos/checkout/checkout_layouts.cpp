@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
+#include "apps/tepali_pos/checkout/checkout_sheet_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +14,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
-#include "apps/tepali_pos/widgets/money_field.h"
-#include "tepali_ui/parts/elided_label.h"
-#include "tepali_ui/parts/primary_button.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/common/money_field.h"
+#include "tepali_ui/widgets/elided_label.h"
+#include "tepali_ui/widgets/primary_button.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 

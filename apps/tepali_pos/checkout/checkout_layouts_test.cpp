@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
 
 #include <functional>
 
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/widgets/checkout/testing/checkout_fixture.h"
+#include "apps/tepali_pos/checkout/testing/checkout_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/widgets/window_layer.h"
 

@@ -1,7 +1,7 @@
-#include "apps/tepali_pos/widgets/checkout/checkout_sheet.h"
+#include "apps/tepali_pos/checkout/checkout_sheet.h"
 
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/checkout/checkout_sheet_state.h"
 
 namespace tepali {
 

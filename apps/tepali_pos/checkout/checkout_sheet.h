@@ -12,7 +12,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "tepali_core/base/enum_table.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_core/base/money.h"

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
+#include "apps/tepali_pos/checkout/checkout_sheet_state.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -7,14 +7,14 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
-#include "apps/tepali_pos/widgets/checkout/discount_picker.h"
-#include "apps/tepali_pos/widgets/money_field.h"
-#include "apps/tepali_pos/widgets/dialogs/take_away_name_dialog.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/checkout/discount_picker.h"
+#include "apps/tepali_pos/common/money_field.h"
+#include "apps/tepali_pos/checkout/take_away_name_dialog.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_ui/input/enter_key.h"
-#include "tepali_ui/parts/primary_button.h"
+#include "tepali_ui/widgets/primary_button.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {

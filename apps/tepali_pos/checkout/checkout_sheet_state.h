@@ -11,7 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/widgets/checkout/checkout_sheet.h"
+#include "apps/tepali_pos/checkout/checkout_sheet.h"
 
 class QLabel;
 class QLineEdit;

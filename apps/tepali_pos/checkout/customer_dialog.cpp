@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/checkout/customer_dialog.h"
+#include "apps/tepali_pos/checkout/customer_dialog.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,9 +9,9 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/common/button_row.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
 #include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"

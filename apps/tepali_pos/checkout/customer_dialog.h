@@ -7,8 +7,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/widgets/checkout/checkout_sheet.h"
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/checkout/checkout_sheet.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,12 +1,12 @@
-#include "apps/tepali_pos/widgets/checkout/discount_picker.h"
+#include "apps/tepali_pos/checkout/discount_picker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 

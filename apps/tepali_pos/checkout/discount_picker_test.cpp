@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/checkout/discount_picker.h"
+#include "apps/tepali_pos/checkout/discount_picker.h"
 
 #include <functional>
 

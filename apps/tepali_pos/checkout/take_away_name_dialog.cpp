@@ -1,11 +1,11 @@
-#include "apps/tepali_pos/widgets/dialogs/take_away_name_dialog.h"
+#include "apps/tepali_pos/checkout/take_away_name_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
+#include "apps/tepali_pos/common/button_row.h"
 
 namespace tepali {
 

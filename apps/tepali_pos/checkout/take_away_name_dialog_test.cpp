@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/take_away_name_dialog.h"
+#include "apps/tepali_pos/checkout/take_away_name_dialog.h"
 
 #include <functional>
 
@@ -11,7 +11,7 @@
 
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 #include "tepali_ui/widgets/window_layer.h"

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
 
 #include <QMouseEvent>
 #include <QPainter>

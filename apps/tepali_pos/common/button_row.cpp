@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
+#include "apps/tepali_pos/common/button_row.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/destination_page.h"
+#include "apps/tepali_pos/common/destination_page.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
+#include "apps/tepali_pos/common/dialog_icons.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
+#include "apps/tepali_pos/common/dialog_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/external_link.h"
+#include "apps/tepali_pos/common/external_link.h"
 
 #include <QDesktopServices>
 

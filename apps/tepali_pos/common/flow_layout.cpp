@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
+#include "apps/tepali_pos/common/flow_layout.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "apps/tepali_pos/startup/form_parts.h"
+#include "apps/tepali_pos/common/form_parts.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/qr_alarm/message_beep.h"
+#include "apps/tepali_pos/common/message_beep.h"
 
 #include <QLibrary>
 

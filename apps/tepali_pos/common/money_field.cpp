@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/money_field.h"
+#include "apps/tepali_pos/common/money_field.h"
 
 #include <QLabel>
 #include <QValidator>

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/network_image.h"
+#include "apps/tepali_pos/common/network_image.h"
 
 #include <algorithm>
 

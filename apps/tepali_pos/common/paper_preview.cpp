@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/cash/paper_preview.h"
+#include "apps/tepali_pos/common/paper_preview.h"
 
 #include <utility>
 #include <variant>
@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
-#include "tepali_ui/parts/rounded_surface.h"
+#include "apps/tepali_pos/common/button_row.h"
+#include "apps/tepali_pos/common/pos_message.h"
+#include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

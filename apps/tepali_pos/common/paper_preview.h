@@ -5,9 +5,9 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/print_result.h"
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
-#include "tepali_core/printing/escpos/paper_block.h"
+#include "apps/tepali_pos/data/printing/print_result.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
+#include "tepali_core/escpos/paper_block.h"
 #include "tepali_ui/paper/paper_view.h"
 
 namespace tepali {

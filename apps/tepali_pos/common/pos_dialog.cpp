@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +16,7 @@
 
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {

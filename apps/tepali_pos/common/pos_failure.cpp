@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/pos_failure.h"
+#include "apps/tepali_pos/common/pos_failure.h"
 
 #include "apps/tepali_pos/data/pos_error.h"
 

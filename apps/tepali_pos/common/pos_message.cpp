@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/pos_message.h"
+#include "apps/tepali_pos/common/pos_message.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

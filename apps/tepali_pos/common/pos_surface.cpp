@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/pos_surface.h"
+#include "apps/tepali_pos/common/pos_surface.h"
 
 #include "tepali_ui/theme/tepali_colors.h"
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/pos_surface.h"
+#include "apps/tepali_pos/common/pos_surface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,8 @@
 
 #include "apps/tepali_pos/testing/link_recorder.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/widgets/external_link.h"
-#include "apps/tepali_pos/widgets/sale/category_chips.h"
+#include "apps/tepali_pos/common/external_link.h"
+#include "apps/tepali_pos/sale/catalog/category_chips.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/cash/raised_card.h"
+#include "apps/tepali_pos/common/raised_card.h"
 
 #include <QPainter>
 

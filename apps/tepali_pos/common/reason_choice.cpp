@@ -1,11 +1,11 @@
-#include "apps/tepali_pos/widgets/dialogs/reason_choice.h"
+#include "apps/tepali_pos/common/reason_choice.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
+#include "apps/tepali_pos/common/flow_layout.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
+#include "apps/tepali_pos/common/void_reason_dialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
-#include "apps/tepali_pos/widgets/dialogs/reason_choice.h"
+#include "apps/tepali_pos/common/dialog_icons.h"
+#include "apps/tepali_pos/common/reason_choice.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
+#include "apps/tepali_pos/common/void_reason_dialog.h"
 
 #include <functional>
 

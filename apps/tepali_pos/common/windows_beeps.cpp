@@ -1,10 +1,10 @@
-#include "apps/tepali_pos/qr_alarm/windows_beeps.h"
+#include "apps/tepali_pos/common/windows_beeps.h"
 
 #include <QLoggingCategory>
 
 #include <qcoro/qcorotimer.h>
 
-#include "apps/tepali_pos/qr_alarm/message_beep.h"
+#include "apps/tepali_pos/common/message_beep.h"
 #include "tepali_core/base/errors.h"
 
 namespace tepali {

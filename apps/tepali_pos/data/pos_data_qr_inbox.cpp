@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "apps/tepali_pos/data/order_reason.h"
+#include "apps/tepali_pos/data/inbox/order_reason.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/with_timeout.h"

@@ -12,10 +12,10 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/bluetooth_printer_choice.h"
-#include "apps/tepali_pos/data/print_result.h"
+#include "apps/tepali_pos/data/printing/bluetooth_printer_choice.h"
+#include "apps/tepali_pos/data/printing/print_result.h"
 #include "tepali_core/kitchen/kitchen.h"
-#include "tepali_core/printing/escpos/escpos_builder.h"
+#include "tepali_core/escpos/escpos_builder.h"
 #include "tepali_core/printing/kitchen_routing.h"
 #include "tepali_core/printing/printer_config.h"
 #include "tepali_data/device/device_settings_store.h"

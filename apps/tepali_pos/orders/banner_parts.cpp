@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/orders/banner_parts.h"
+#include "apps/tepali_pos/orders/banner_parts.h"
 
 #include <QPushButton>
 

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QString>
 
-#include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/widgets/elided_label.h"
 
 class QPushButton;
 

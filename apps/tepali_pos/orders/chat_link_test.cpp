@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/orders/chat_link.h"
+#include "apps/tepali_pos/orders/chat_link.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/orders/delivery_banner.h"
+#include "apps/tepali_pos/orders/delivery_banner.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include "apps/tepali_pos/widgets/orders/banner_parts.h"
+#include "apps/tepali_pos/orders/banner_parts.h"
 #include "tepali_ui/theme/pos_style.h"
 #include "tepali_ui/theme/tepali_colors.h"
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/orders/delivery_card.h"
+#include "apps/tepali_pos/orders/delivery_card.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
-#include "apps/tepali_pos/widgets/orders/order_card_parts.h"
-#include "apps/tepali_pos/widgets/orders/order_texts.h"
+#include "apps/tepali_pos/common/button_row.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
+#include "apps/tepali_pos/orders/order_card_parts.h"
+#include "apps/tepali_pos/orders/order_texts.h"
 #include "tepali_core/base/enum_table.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/widgets/progress_ring.h"

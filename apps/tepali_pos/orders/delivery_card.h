@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "tepali_core/inbox/delivery_order.h"
 
 class QWidget;

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/orders/delivery_orders_dialog.h"
+#include "apps/tepali_pos/orders/delivery_orders_dialog.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -11,13 +11,13 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
-#include "apps/tepali_pos/widgets/external_link.h"
-#include "apps/tepali_pos/widgets/orders/chat_link.h"
-#include "apps/tepali_pos/widgets/orders/delivery_card.h"
-#include "apps/tepali_pos/widgets/orders/order_notice.h"
-#include "apps/tepali_pos/widgets/orders/order_texts.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
+#include "apps/tepali_pos/common/void_reason_dialog.h"
+#include "apps/tepali_pos/common/external_link.h"
+#include "apps/tepali_pos/orders/chat_link.h"
+#include "apps/tepali_pos/orders/delivery_card.h"
+#include "apps/tepali_pos/orders/order_notice.h"
+#include "apps/tepali_pos/orders/order_texts.h"
+#include "apps/tepali_pos/common/pos_message.h"
 #include "tepali_core/release/build_settings.h"
 
 namespace tepali {

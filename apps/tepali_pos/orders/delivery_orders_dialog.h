@@ -7,7 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/widgets/orders/orders_dialog.h"
+#include "apps/tepali_pos/orders/orders_dialog.h"
 #include "tepali_core/inbox/delivery_order.h"
 
 namespace tepali {

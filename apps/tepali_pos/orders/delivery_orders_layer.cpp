@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/delivery_orders_layer.h"
+#include "apps/tepali_pos/orders/delivery_orders_layer.h"
 
 #include <QColor>
 #include <QStringList>
@@ -6,8 +6,8 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/widgets/orders/delivery_banner.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
+#include "apps/tepali_pos/orders/delivery_banner.h"
+#include "apps/tepali_pos/common/pos_message.h"
 
 namespace tepali {
 

@@ -9,9 +9,9 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_worker.h"
-#include "apps/tepali_pos/widgets/orders/delivery_orders_dialog.h"
-#include "apps/tepali_pos/widgets/orders/live_region.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
+#include "apps/tepali_pos/orders/delivery_orders_dialog.h"
+#include "apps/tepali_pos/orders/live_region.h"
 #include "tepali_core/inbox/delivery_order.h"
 
 class QVBoxLayout;

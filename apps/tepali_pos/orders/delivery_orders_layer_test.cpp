@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/delivery_orders_layer.h"
+#include "apps/tepali_pos/orders/delivery_orders_layer.h"
 
 #include <memory>
 
@@ -14,13 +14,13 @@
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
 #include "apps/tepali_pos/testing/link_recorder.h"
-#include "apps/tepali_pos/testing/order_layer_fixture.h"
+#include "apps/tepali_pos/orders/testing/order_layer_fixture.h"
 #include "apps/tepali_pos/testing/spoken_alerts.h"
 #include "tepali_ui/testing/widget_driver.h"
-#include "apps/tepali_pos/widgets/orders/delivery_banner.h"
-#include "apps/tepali_pos/widgets/orders/order_notice.h"
-#include "apps/tepali_pos/widgets/orders/order_texts.h"
-#include "tepali_ui/parts/elided_label.h"
+#include "apps/tepali_pos/orders/delivery_banner.h"
+#include "apps/tepali_pos/orders/order_notice.h"
+#include "apps/tepali_pos/orders/order_texts.h"
+#include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/motion_preference.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/testing/screenshots.h"

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/orders/live_region.h"
+#include "apps/tepali_pos/orders/live_region.h"
 
 #include <QAccessible>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/orders/order_card_parts.h"
+#include "apps/tepali_pos/orders/order_card_parts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/orders/order_notice.h"
+#include "apps/tepali_pos/orders/order_notice.h"
 
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"

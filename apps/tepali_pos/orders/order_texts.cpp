@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/orders/order_texts.h"
+#include "apps/tepali_pos/orders/order_texts.h"
 
 namespace tepali {
 

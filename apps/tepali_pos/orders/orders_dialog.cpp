@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/orders/orders_dialog.h"
+#include "apps/tepali_pos/orders/orders_dialog.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
-#include "apps/tepali_pos/widgets/orders/order_notice.h"
-#include "apps/tepali_pos/widgets/orders/order_texts.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
+#include "apps/tepali_pos/common/void_reason_dialog.h"
+#include "apps/tepali_pos/orders/order_notice.h"
+#include "apps/tepali_pos/orders/order_texts.h"
+#include "apps/tepali_pos/common/pos_message.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/widgets/tepali_icon.h"

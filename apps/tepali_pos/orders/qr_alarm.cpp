@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/qr_alarm/qr_alarm.h"
+#include "apps/tepali_pos/orders/qr_alarm.h"
 
 namespace tepali {
 

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "apps/tepali_pos/qr_alarm/windows_beeps.h"
+#include "apps/tepali_pos/common/windows_beeps.h"
 
 namespace tepali {
 

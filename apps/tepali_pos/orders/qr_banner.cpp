@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/orders/qr_banner.h"
+#include "apps/tepali_pos/orders/qr_banner.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/orders/banner_parts.h"
-#include "apps/tepali_pos/widgets/orders/order_texts.h"
+#include "apps/tepali_pos/orders/banner_parts.h"
+#include "apps/tepali_pos/orders/order_texts.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/orders/qr_orders_dialog.h"
+#include "apps/tepali_pos/orders/qr_orders_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,12 +8,12 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
-#include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
-#include "apps/tepali_pos/widgets/orders/order_card_parts.h"
-#include "apps/tepali_pos/widgets/orders/order_notice.h"
-#include "apps/tepali_pos/widgets/orders/order_texts.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
+#include "apps/tepali_pos/common/button_row.h"
+#include "apps/tepali_pos/common/void_reason_dialog.h"
+#include "apps/tepali_pos/orders/order_card_parts.h"
+#include "apps/tepali_pos/orders/order_notice.h"
+#include "apps/tepali_pos/orders/order_texts.h"
+#include "apps/tepali_pos/common/pos_message.h"
 #include "tepali_ui/widgets/progress_ring.h"
 
 namespace tepali {

@@ -1,12 +1,12 @@
-#include "apps/tepali_pos/widgets/qr_orders_layer.h"
+#include "apps/tepali_pos/orders/qr_orders_layer.h"
 
 #include <QStringList>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/qr_alarm/qr_alarm.h"
-#include "apps/tepali_pos/widgets/orders/qr_banner.h"
-#include "apps/tepali_pos/widgets/orders/qr_orders_dialog.h"
+#include "apps/tepali_pos/orders/qr_alarm.h"
+#include "apps/tepali_pos/orders/qr_banner.h"
+#include "apps/tepali_pos/orders/qr_orders_dialog.h"
 
 namespace tepali {
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/qr_orders_layer.h"
+#include "apps/tepali_pos/orders/qr_orders_layer.h"
 
 #include <memory>
 
@@ -10,19 +10,19 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
-#include "apps/tepali_pos/qr_alarm/qr_alarm.h"
+#include "apps/tepali_pos/orders/qr_alarm.h"
 #include "apps/tepali_pos/testing/child_widget.h"
-#include "apps/tepali_pos/testing/order_layer_fixture.h"
+#include "apps/tepali_pos/orders/testing/order_layer_fixture.h"
 #include "apps/tepali_pos/testing/spoken_alerts.h"
 #include "tepali_ui/testing/widget_driver.h"
-#include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
-#include "apps/tepali_pos/widgets/orders/order_notice.h"
-#include "apps/tepali_pos/widgets/orders/order_texts.h"
-#include "apps/tepali_pos/widgets/orders/qr_banner.h"
-#include "apps/tepali_pos/widgets/orders/qr_orders_dialog.h"
+#include "apps/tepali_pos/common/void_reason_dialog.h"
+#include "apps/tepali_pos/orders/order_notice.h"
+#include "apps/tepali_pos/orders/order_texts.h"
+#include "apps/tepali_pos/orders/qr_banner.h"
+#include "apps/tepali_pos/orders/qr_orders_dialog.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_task.h"
-#include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/widgets/progress_ring.h"
 #include "testing/captured_warnings.h"

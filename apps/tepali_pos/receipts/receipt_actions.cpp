@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/receipt_actions.h"
+#include "apps/tepali_pos/receipts/receipt_actions.h"
 
 #include <utility>
 
@@ -9,14 +9,14 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/format/time_format.h"
-#include "apps/tepali_pos/screens/receipts_screen.h"
-#include "apps/tepali_pos/widgets/cash/paper_preview.h"
-#include "apps/tepali_pos/widgets/checkout/issue_document_dialog.h"
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
-#include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
-#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
+#include "apps/tepali_pos/common/format/time_format.h"
+#include "apps/tepali_pos/receipts/receipts_screen.h"
+#include "apps/tepali_pos/common/paper_preview.h"
+#include "apps/tepali_pos/checkout/issue_document_dialog.h"
+#include "apps/tepali_pos/common/button_row.h"
+#include "apps/tepali_pos/common/void_reason_dialog.h"
+#include "apps/tepali_pos/common/pos_message.h"
+#include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
 
 namespace tepali {
 

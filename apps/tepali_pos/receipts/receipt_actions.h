@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
 #include "tepali_core/invoicing/einvoice.h"
 
 namespace tepali {

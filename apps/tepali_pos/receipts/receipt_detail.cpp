@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/receipt_detail.h"
+#include "apps/tepali_pos/receipts/receipt_detail.h"
 
 #include <utility>
 
@@ -9,10 +9,10 @@
 #include <QScrollArea>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/format/time_format.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
-#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
+#include "apps/tepali_pos/common/format/time_format.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/common/dialog_icons.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/receipts_screen.h"
+#include "apps/tepali_pos/receipts/receipts_screen.h"
 
 #include <utility>
 
@@ -15,12 +15,12 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/format/search_text.h"
-#include "apps/tepali_pos/format/time_format.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
-#include "apps/tepali_pos/widgets/destination_page.h"
-#include "apps/tepali_pos/widgets/cash/raised_card.h"
+#include "apps/tepali_pos/common/format/search_text.h"
+#include "apps/tepali_pos/common/format/time_format.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/common/destination_page.h"
+#include "apps/tepali_pos/common/raised_card.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

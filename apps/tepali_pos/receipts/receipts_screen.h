@@ -4,8 +4,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_worker.h"
-#include "apps/tepali_pos/screens/receipt_detail.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
+#include "apps/tepali_pos/receipts/receipt_detail.h"
 #include "tepali_core/sale/closed_sale.h"
 
 class QLineEdit;

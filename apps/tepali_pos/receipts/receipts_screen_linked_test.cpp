@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/receipts_screen.h"
+#include "apps/tepali_pos/receipts/receipts_screen.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/linked_screen_fixture.h"
-#include "apps/tepali_pos/format/time_format.h"
+#include "apps/tepali_pos/common/format/time_format.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/receipts_screen.h"
+#include "apps/tepali_pos/receipts/receipts_screen.h"
 
 #include <algorithm>
 #include <set>
@@ -18,12 +18,12 @@
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/gated_pos_data.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/cash/paper_preview.h"
-#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
-#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
-#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
-#include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/common/paper_preview.h"
+#include "apps/tepali_pos/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/common/dialog_icons.h"
+#include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
+#include "apps/tepali_pos/common/void_reason_dialog.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/test_network_printer.h"

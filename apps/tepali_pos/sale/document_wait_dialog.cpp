@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/document_wait_dialog.h"
+#include "apps/tepali_pos/sale/document_wait_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/kitchen_reprint_dialog.h"
+#include "apps/tepali_pos/sale/kitchen_reprint_dialog.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
-#include "tepali_ui/parts/elided_label.h"
+#include "apps/tepali_pos/common/button_row.h"
+#include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/kitchen_reprint_dialog.h"
+#include "apps/tepali_pos/sale/kitchen_reprint_dialog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,8 +9,8 @@
 
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
-#include "tepali_ui/parts/elided_label.h"
+#include "apps/tepali_pos/sale/sale_dialogs.h"
+#include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 

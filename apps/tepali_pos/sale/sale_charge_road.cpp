@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/sale/sale_charge_road.h"
+#include "apps/tepali_pos/sale/sale_charge_road.h"
 
 #include <exception>
 #include <memory>
@@ -8,14 +8,14 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/format/sold_message.h"
-#include "apps/tepali_pos/qr_alarm/windows_beeps.h"
-#include "apps/tepali_pos/screens/cash_flows.h"
-#include "apps/tepali_pos/widgets/cash/paper_preview.h"
-#include "apps/tepali_pos/widgets/checkout/checkout_sheet.h"
-#include "apps/tepali_pos/widgets/dialogs/document_wait_dialog.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
-#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
+#include "apps/tepali_pos/common/format/sold_message.h"
+#include "apps/tepali_pos/common/windows_beeps.h"
+#include "apps/tepali_pos/cash/cash_flows.h"
+#include "apps/tepali_pos/common/paper_preview.h"
+#include "apps/tepali_pos/checkout/checkout_sheet.h"
+#include "apps/tepali_pos/sale/document_wait_dialog.h"
+#include "apps/tepali_pos/common/pos_message.h"
+#include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/async/task_outcome.h"
 

@@ -8,7 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "tepali_core/sale/closed_sale.h"
 #include "tepali_core/sale/ticket.h"
 

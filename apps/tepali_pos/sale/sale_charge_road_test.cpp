@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/sale/sale_charge_road.h"
+#include "apps/tepali_pos/sale/sale_charge_road.h"
 
 #include <chrono>
 #include <functional>
@@ -12,11 +12,11 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
-#include "apps/tepali_pos/screens/sale/sale_void_road.h"
-#include "apps/tepali_pos/screens/sale/testing/sale_road_fixture.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/cash/paper_preview.h"
-#include "apps/tepali_pos/widgets/dialogs/document_wait_dialog.h"
+#include "apps/tepali_pos/sale/sale_void_road.h"
+#include "apps/tepali_pos/sale/testing/sale_road_fixture.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/common/paper_preview.h"
+#include "apps/tepali_pos/sale/document_wait_dialog.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/async/task_outcome.h"

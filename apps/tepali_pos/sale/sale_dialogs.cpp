@@ -1,7 +1,7 @@
-#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
+#include "apps/tepali_pos/sale/sale_dialogs.h"
 
-#include "apps/tepali_pos/widgets/dialogs/cash_amount_dialog.h"
-#include "apps/tepali_pos/widgets/dialogs/kitchen_reprint_dialog.h"
+#include "apps/tepali_pos/cash/cash_amount_dialog.h"
+#include "apps/tepali_pos/sale/kitchen_reprint_dialog.h"
 
 namespace tepali {
 

@@ -1,18 +1,18 @@
-#include "apps/tepali_pos/screens/sale/sale_screen.h"
+#include "apps/tepali_pos/sale/sale_screen.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/local_pos_data.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/screens/cash_flows.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
-#include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
-#include "apps/tepali_pos/widgets/sale/sale_catalog.h"
-#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
-#include "apps/tepali_pos/widgets/sale/ticket_summary_area.h"
+#include "apps/tepali_pos/cash/cash_flows.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/common/pos_message.h"
+#include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
+#include "apps/tepali_pos/sale/catalog/sale_catalog.h"
+#include "apps/tepali_pos/sale/parts/ticket_holder.h"
+#include "apps/tepali_pos/sale/ticket/ticket_summary_area.h"
 #include "tepali_core/base/ids.h"
 #include "tepali_ui/nav/app_shell.h"
 #include "tepali_ui/theme/tepali_colors.h"

@@ -13,10 +13,10 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_worker.h"
-#include "apps/tepali_pos/screens/sale/sale_charge_road.h"
-#include "apps/tepali_pos/screens/sale/sale_void_road.h"
-#include "apps/tepali_pos/widgets/sale/ticket_panel.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
+#include "apps/tepali_pos/sale/sale_charge_road.h"
+#include "apps/tepali_pos/sale/sale_void_road.h"
+#include "apps/tepali_pos/sale/ticket/ticket_panel.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_core/sale/service_mode.h"
 #include "tepali_core/sale/ticket.h"

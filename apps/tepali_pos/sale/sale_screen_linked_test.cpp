@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/sale/sale_screen.h"
+#include "apps/tepali_pos/sale/sale_screen.h"
 
 #include <chrono>
 
@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/linked_screen_fixture.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/cash/paper_preview.h"
-#include "apps/tepali_pos/widgets/dialogs/document_wait_dialog.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/common/paper_preview.h"
+#include "apps/tepali_pos/sale/document_wait_dialog.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"

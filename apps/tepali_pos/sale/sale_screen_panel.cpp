@@ -2,17 +2,17 @@
 // voiding: saving on a table, moving and joining tables, the pre-bill, the kitchen reprint, the
 // take-away name and the detail of a sent line.
 
-#include "apps/tepali_pos/screens/sale/sale_screen.h"
+#include "apps/tepali_pos/sale/sale_screen.h"
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/widgets/cash/paper_preview.h"
-#include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
-#include "apps/tepali_pos/widgets/sale/table_picker_dialog.h"
-#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
-#include "apps/tepali_pos/widgets/sale/ticket_line_detail_dialog.h"
-#include "apps/tepali_pos/widgets/dialogs/take_away_name_dialog.h"
-#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
+#include "apps/tepali_pos/common/paper_preview.h"
+#include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
+#include "apps/tepali_pos/sale/tables/table_picker_dialog.h"
+#include "apps/tepali_pos/sale/parts/ticket_holder.h"
+#include "apps/tepali_pos/sale/ticket/ticket_line_detail_dialog.h"
+#include "apps/tepali_pos/checkout/take_away_name_dialog.h"
+#include "apps/tepali_pos/sale/sale_dialogs.h"
 #include "tepali_core/base/errors.h"
 
 namespace tepali {

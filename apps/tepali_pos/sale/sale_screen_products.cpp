@@ -1,17 +1,17 @@
 // The sale screen's road from a product tap to new lines, the editing of pending lines, the service
 // mode and the opening of tables.
 
-#include "apps/tepali_pos/screens/sale/sale_screen.h"
+#include "apps/tepali_pos/sale/sale_screen.h"
 
-#include "apps/tepali_pos/data/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/local_pos_data.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/screens/cash_flows.h"
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
-#include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
-#include "apps/tepali_pos/widgets/sale/modifier_sheet.h"
-#include "apps/tepali_pos/widgets/sale/table_tickets_dialog.h"
-#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
-#include "apps/tepali_pos/widgets/dialogs/sale_dialogs.h"
+#include "apps/tepali_pos/cash/cash_flows.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
+#include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
+#include "apps/tepali_pos/sale/options/modifier_sheet.h"
+#include "apps/tepali_pos/sale/tables/table_tickets_dialog.h"
+#include "apps/tepali_pos/sale/parts/ticket_holder.h"
+#include "apps/tepali_pos/sale/sale_dialogs.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/ids.h"
 #include "tepali_core/events/stock.h"

@@ -1,15 +1,15 @@
 // Where the tables sheet, the table picker, the charge and the voids join the sale screen.
 
-#include "apps/tepali_pos/screens/sale/sale_screen.h"
+#include "apps/tepali_pos/sale/sale_screen.h"
 
 #include <utility>
 
 #include <QPointer>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/screens/sale/sale_charge_road.h"
-#include "apps/tepali_pos/screens/sale/sale_void_road.h"
-#include "apps/tepali_pos/widgets/sale/tables_sheet.h"
+#include "apps/tepali_pos/sale/sale_charge_road.h"
+#include "apps/tepali_pos/sale/sale_void_road.h"
+#include "apps/tepali_pos/sale/tables/tables_sheet.h"
 
 namespace tepali {
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/sale/sale_screen.h"
+#include "apps/tepali_pos/sale/sale_screen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,16 +12,16 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
 #include "apps/tepali_pos/testing/floating_message.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/cash/paper_preview.h"
-#include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
-#include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
-#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
-#include "apps/tepali_pos/widgets/sale/ticket_summary_bar.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/common/paper_preview.h"
+#include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
+#include "apps/tepali_pos/sale/parts/quantity_stepper.h"
+#include "apps/tepali_pos/sale/testing/window_content.h"
+#include "apps/tepali_pos/sale/ticket/ticket_summary_bar.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/async/task_outcome.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"

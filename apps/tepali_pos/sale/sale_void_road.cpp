@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/sale/sale_void_road.h"
+#include "apps/tepali_pos/sale/sale_void_road.h"
 
 #include <algorithm>
 #include <exception>
@@ -10,8 +10,8 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
-#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
+#include "apps/tepali_pos/common/void_reason_dialog.h"
+#include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
 
 namespace tepali {
 

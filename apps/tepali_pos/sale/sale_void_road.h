@@ -7,7 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "tepali_core/sale/ticket.h"
 
 class QWidget;

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/sale/sale_void_road.h"
+#include "apps/tepali_pos/sale/sale_void_road.h"
 
 #include <QLabel>
 #include <QTest>
@@ -7,9 +7,9 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
-#include "apps/tepali_pos/screens/sale/testing/sale_road_fixture.h"
-#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
-#include "apps/tepali_pos/widgets/dialogs/void_reason_dialog.h"
+#include "apps/tepali_pos/sale/testing/sale_road_fixture.h"
+#include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
+#include "apps/tepali_pos/common/void_reason_dialog.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"

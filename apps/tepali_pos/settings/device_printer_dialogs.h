@@ -9,8 +9,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/bluetooth_printer_choice.h"
-#include "apps/tepali_pos/widgets/settings/form_dialog.h"
+#include "apps/tepali_pos/data/printing/bluetooth_printer_choice.h"
+#include "apps/tepali_pos/settings/form_dialog.h"
 #include "tepali_core/printing/printer_config.h"
 
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/settings/device_printer_dialogs.h"
+#include "apps/tepali_pos/settings/device_printer_dialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/testing/tap_control.h"

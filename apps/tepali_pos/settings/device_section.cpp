@@ -1,15 +1,15 @@
-#include "apps/tepali_pos/screens/settings/device_section.h"
+#include "apps/tepali_pos/settings/device_section.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/widgets/settings/live_section.h"
-#include "apps/tepali_pos/widgets/settings/settings_parts.h"
-#include "apps/tepali_pos/widgets/settings/unlink_device_card.h"
+#include "apps/tepali_pos/settings/live_section.h"
+#include "apps/tepali_pos/settings/settings_parts.h"
+#include "apps/tepali_pos/settings/unlink_device_card.h"
 #include "tepali_core/release/app_update.h"
-#include "tepali_ui/parts/settings_cards.h"
-#include "tepali_ui/parts/settings_status.h"
+#include "tepali_ui/widgets/settings_cards.h"
+#include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

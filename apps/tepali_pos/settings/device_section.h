@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 
 class QWidget;
 

@@ -1,8 +1,8 @@
-#include "apps/tepali_pos/widgets/settings/dialog_error.h"
+#include "apps/tepali_pos/settings/dialog_error.h"
 
 #include <QLabel>
 
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

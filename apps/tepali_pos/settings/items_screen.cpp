@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/items_screen.h"
+#include "apps/tepali_pos/settings/items_screen.h"
 
 #include <utility>
 
@@ -8,22 +8,22 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-#include "apps/tepali_pos/data/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/local_pos_data.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/format/name_initial.h"
-#include "apps/tepali_pos/widgets/destination_page.h"
-#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
-#include "apps/tepali_pos/widgets/pos_failure.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
-#include "apps/tepali_pos/widgets/settings/settings_parts.h"
-#include "apps/tepali_pos/widgets/sale/network_image.h"
-#include "apps/tepali_pos/widgets/settings/stock_dialog.h"
-#include "tepali_ui/parts/elided_label.h"
-#include "tepali_ui/parts/pos_dot.h"
-#include "tepali_ui/parts/pos_section_card.h"
-#include "tepali_ui/parts/pos_segmented.h"
-#include "tepali_ui/parts/rounded_surface.h"
+#include "apps/tepali_pos/common/format/name_initial.h"
+#include "apps/tepali_pos/common/destination_page.h"
+#include "apps/tepali_pos/common/flow_layout.h"
+#include "apps/tepali_pos/common/pos_failure.h"
+#include "apps/tepali_pos/common/pos_message.h"
+#include "apps/tepali_pos/settings/settings_parts.h"
+#include "apps/tepali_pos/common/network_image.h"
+#include "apps/tepali_pos/settings/stock_dialog.h"
+#include "tepali_ui/widgets/elided_label.h"
+#include "tepali_ui/widgets/pos_dot.h"
+#include "tepali_ui/widgets/pos_section_card.h"
+#include "tepali_ui/widgets/pos_segmented.h"
+#include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/widgets/progress_ring.h"

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/items_screen.h"
+#include "apps/tepali_pos/settings/items_screen.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/demo_data.h"
-#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
-#include "apps/tepali_pos/widgets/settings/stock_dialog.h"
+#include "apps/tepali_pos/data/demo/demo_data.h"
+#include "apps/tepali_pos/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/settings/stock_dialog.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/async/task_outcome.h"
 #include "tepali_data/testing/await_task.h"

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/settings/kitchen_section.h"
+#include "apps/tepali_pos/settings/kitchen_section.h"
 
 #include <utility>
 
@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/screens/settings/section_status.h"
-#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
-#include "apps/tepali_pos/widgets/settings/settings_parts.h"
-#include "tepali_ui/parts/settings_cards.h"
-#include "tepali_ui/parts/settings_status.h"
+#include "apps/tepali_pos/settings/section_status.h"
+#include "apps/tepali_pos/common/flow_layout.h"
+#include "apps/tepali_pos/settings/settings_parts.h"
+#include "tepali_ui/widgets/settings_cards.h"
+#include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "apps/tepali_pos/data/pos_worker.h"
-#include "apps/tepali_pos/widgets/settings/live_section.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
+#include "apps/tepali_pos/settings/live_section.h"
 
 namespace tepali {
 

@@ -13,13 +13,13 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/demo_pos_data.h"
-#include "apps/tepali_pos/data/linked_device_parts.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_device_parts.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
-#include "apps/tepali_pos/screens/items_screen.h"
-#include "apps/tepali_pos/screens/sale/sale_screen.h"
+#include "apps/tepali_pos/settings/items_screen.h"
+#include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/widgets/sale/network_image.h"
+#include "apps/tepali_pos/common/network_image.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/silent_kitchen_scanner.h"
 #include "tepali_ui/testing/screenshots.h"

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/settings/order_routing_dialog.h"
+#include "apps/tepali_pos/settings/order_routing_dialog.h"
 
 #include <utility>
 
@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
-#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
-#include "apps/tepali_pos/widgets/settings/dialog_error.h"
-#include "apps/tepali_pos/widgets/settings/switch_row.h"
+#include "apps/tepali_pos/common/button_row.h"
+#include "apps/tepali_pos/common/flow_layout.h"
+#include "apps/tepali_pos/settings/dialog_error.h"
+#include "apps/tepali_pos/settings/switch_row.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_core/printing/printer_config.h"
 

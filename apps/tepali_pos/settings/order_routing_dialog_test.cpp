@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/settings/order_routing_dialog.h"
+#include "apps/tepali_pos/settings/order_routing_dialog.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
-#include "apps/tepali_pos/widgets/settings/paper_width_picker.h"
+#include "apps/tepali_pos/settings/paper_width_picker.h"
 
 #include <utility>
 
 #include <QVBoxLayout>
 
-#include "tepali_ui/parts/pos_segmented.h"
+#include "tepali_ui/widgets/pos_segmented.h"
 
 namespace tepali {
 

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "tepali_core/printing/escpos/paper_width.h"
+#include "tepali_core/escpos/paper_width.h"
 
 namespace tepali {
 

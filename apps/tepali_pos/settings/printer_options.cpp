@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/settings/printer_options.h"
+#include "apps/tepali_pos/settings/printer_options.h"
 
 #include <utility>
 
@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
-#include "apps/tepali_pos/widgets/settings/paper_width_picker.h"
-#include "apps/tepali_pos/widgets/settings/switch_row.h"
-#include "tepali_ui/parts/pos_segmented.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
+#include "apps/tepali_pos/settings/paper_width_picker.h"
+#include "apps/tepali_pos/settings/switch_row.h"
+#include "tepali_ui/widgets/pos_segmented.h"
 
 namespace tepali {
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/settings/printers_section.h"
+#include "apps/tepali_pos/settings/printers_section.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,19 +10,19 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
-#include "apps/tepali_pos/widgets/pos_failure.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
-#include "apps/tepali_pos/widgets/settings/device_printer_dialogs.h"
-#include "apps/tepali_pos/widgets/settings/order_routing_dialog.h"
-#include "apps/tepali_pos/widgets/settings/printer_dialogs.h"
-#include "apps/tepali_pos/widgets/settings/settings_parts.h"
+#include "apps/tepali_pos/common/flow_layout.h"
+#include "apps/tepali_pos/common/pos_failure.h"
+#include "apps/tepali_pos/common/pos_message.h"
+#include "apps/tepali_pos/settings/device_printer_dialogs.h"
+#include "apps/tepali_pos/settings/order_routing_dialog.h"
+#include "apps/tepali_pos/settings/printer_dialogs.h"
+#include "apps/tepali_pos/settings/settings_parts.h"
 #include "tepali_core/base/ids.h"
 #include "tepali_core/printing/kitchen_routing.h"
-#include "tepali_ui/parts/badge.h"
-#include "tepali_ui/parts/rounded_surface.h"
-#include "tepali_ui/parts/settings_cards.h"
-#include "tepali_ui/parts/settings_status.h"
+#include "tepali_ui/widgets/badge.h"
+#include "tepali_ui/widgets/rounded_surface.h"
+#include "tepali_ui/widgets/settings_cards.h"
+#include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

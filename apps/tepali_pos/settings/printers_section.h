@@ -6,8 +6,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_worker.h"
-#include "apps/tepali_pos/widgets/settings/live_section.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
+#include "apps/tepali_pos/settings/live_section.h"
 #include "tepali_core/printing/printer_config.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/settings/printers_section.h"
+#include "apps/tepali_pos/settings/printers_section.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "tepali_ui/testing/widget_driver.h"
-#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
-#include "apps/tepali_pos/widgets/settings/order_routing_dialog.h"
-#include "apps/tepali_pos/widgets/settings/printer_dialogs.h"
-#include "apps/tepali_pos/widgets/settings/testing/linked_settings_model.h"
+#include "apps/tepali_pos/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/settings/order_routing_dialog.h"
+#include "apps/tepali_pos/settings/printer_dialogs.h"
+#include "apps/tepali_pos/settings/testing/linked_settings_model.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_data/testing/test_network_printer.h"
 #include "tepali_ui/testing/screenshots.h"

@@ -1,6 +1,6 @@
-#include "apps/tepali_pos/screens/settings/section_status.h"
+#include "apps/tepali_pos/settings/section_status.h"
 
-#include "apps/tepali_pos/data/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/local_pos_data.h"
 #include "apps/tepali_pos/data/pos_data.h"
 
 namespace tepali {

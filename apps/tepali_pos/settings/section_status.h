@@ -3,10 +3,10 @@
 #include <QList>
 #include <QString>
 
-#include "apps/tepali_pos/data/kitchen_connection.h"
-#include "apps/tepali_pos/screens/settings/settings_section.h"
-#include "apps/tepali_pos/screens/settings/sync_state.h"
-#include "tepali_ui/parts/settings_tone.h"
+#include "apps/tepali_pos/data/printing/kitchen_connection.h"
+#include "apps/tepali_pos/settings/settings_section.h"
+#include "apps/tepali_pos/settings/sync_state.h"
+#include "tepali_ui/widgets/settings_tone.h"
 
 namespace tepali {
 

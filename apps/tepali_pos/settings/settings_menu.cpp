@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/settings/settings_menu.h"
+#include "apps/tepali_pos/settings/settings_menu.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -7,14 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/format/name_initial.h"
-#include "apps/tepali_pos/screens/settings/section_status.h"
-#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
-#include "apps/tepali_pos/widgets/settings/settings_parts.h"
-#include "tepali_ui/parts/elided_label.h"
-#include "tepali_ui/parts/pos_section_card.h"
-#include "tepali_ui/parts/rounded_surface.h"
-#include "tepali_ui/parts/settings_status.h"
+#include "apps/tepali_pos/common/format/name_initial.h"
+#include "apps/tepali_pos/settings/section_status.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/settings/settings_parts.h"
+#include "tepali_ui/widgets/elided_label.h"
+#include "tepali_ui/widgets/pos_section_card.h"
+#include "tepali_ui/widgets/rounded_surface.h"
+#include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

@@ -1,12 +1,12 @@
-#include "apps/tepali_pos/widgets/settings/settings_parts.h"
+#include "apps/tepali_pos/settings/settings_parts.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/checkout/checkout_parts.h"
-#include "tepali_ui/parts/pos_section_card.h"
-#include "tepali_ui/parts/rounded_surface.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
+#include "tepali_ui/widgets/pos_section_card.h"
+#include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

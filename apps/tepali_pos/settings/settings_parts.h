@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QString>
 
-#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
+#include "apps/tepali_pos/common/dialog_icons.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 class QLabel;

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/settings_screen.h"
+#include "apps/tepali_pos/settings/settings_screen.h"
 
 #include <utility>
 
@@ -11,18 +11,18 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/screens/settings/device_section.h"
-#include "apps/tepali_pos/screens/settings/kitchen_address_dialog.h"
-#include "apps/tepali_pos/screens/settings/kitchen_section.h"
-#include "apps/tepali_pos/screens/settings/section_status.h"
-#include "apps/tepali_pos/screens/settings/settings_menu.h"
-#include "apps/tepali_pos/screens/settings/sync_section.h"
-#include "apps/tepali_pos/widgets/pos_failure.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
-#include "apps/tepali_pos/widgets/settings/printers_section.h"
-#include "apps/tepali_pos/widgets/settings/settings_parts.h"
-#include "tepali_ui/parts/rounded_surface.h"
-#include "tepali_ui/parts/settings_status.h"
+#include "apps/tepali_pos/settings/device_section.h"
+#include "apps/tepali_pos/settings/kitchen_address_dialog.h"
+#include "apps/tepali_pos/settings/kitchen_section.h"
+#include "apps/tepali_pos/settings/section_status.h"
+#include "apps/tepali_pos/settings/settings_menu.h"
+#include "apps/tepali_pos/settings/sync_section.h"
+#include "apps/tepali_pos/common/pos_failure.h"
+#include "apps/tepali_pos/common/pos_message.h"
+#include "apps/tepali_pos/settings/printers_section.h"
+#include "apps/tepali_pos/settings/settings_parts.h"
+#include "tepali_ui/widgets/rounded_surface.h"
+#include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

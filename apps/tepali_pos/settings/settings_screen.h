@@ -8,8 +8,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_worker.h"
-#include "apps/tepali_pos/screens/settings/settings_section.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
+#include "apps/tepali_pos/settings/settings_section.h"
 
 class QHBoxLayout;
 class QScrollArea;

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/settings_screen.h"
+#include "apps/tepali_pos/settings/settings_screen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/screens/settings/kitchen_address_dialog.h"
-#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
-#include "apps/tepali_pos/widgets/settings/device_printer_dialogs.h"
-#include "apps/tepali_pos/widgets/settings/testing/linked_settings_model.h"
+#include "apps/tepali_pos/settings/kitchen_address_dialog.h"
+#include "apps/tepali_pos/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/settings/device_printer_dialogs.h"
+#include "apps/tepali_pos/settings/testing/linked_settings_model.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/settings/settings_section.h"
+#include "apps/tepali_pos/settings/settings_section.h"
 
 namespace tepali {
 

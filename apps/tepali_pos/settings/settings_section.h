@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
+#include "apps/tepali_pos/common/dialog_icons.h"
 
 namespace tepali {
 

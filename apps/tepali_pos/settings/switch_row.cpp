@@ -1,9 +1,9 @@
-#include "apps/tepali_pos/widgets/settings/switch_row.h"
+#include "apps/tepali_pos/settings/switch_row.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
 #include "tepali_ui/widgets/tepali_switch.h"
 
 namespace tepali {

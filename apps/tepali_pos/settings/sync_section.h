@@ -7,9 +7,9 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_worker.h"
-#include "apps/tepali_pos/screens/settings/sync_state.h"
-#include "apps/tepali_pos/widgets/settings/live_section.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
+#include "apps/tepali_pos/settings/sync_state.h"
+#include "apps/tepali_pos/settings/live_section.h"
 
 namespace tepali {
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/settings/sync_section.h"
+#include "apps/tepali_pos/settings/sync_section.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "tepali_ui/parts/settings_status.h"
+#include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 

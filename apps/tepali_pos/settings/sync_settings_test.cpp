@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/testing/linked_pos.h"
-#include "apps/tepali_pos/screens/settings_screen.h"
+#include "apps/tepali_pos/settings/settings_screen.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_data/testing/await_task.h"
-#include "tepali_ui/parts/settings_status.h"
+#include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 

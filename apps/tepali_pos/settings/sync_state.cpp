@@ -1,6 +1,6 @@
-#include "apps/tepali_pos/screens/settings/sync_state.h"
+#include "apps/tepali_pos/settings/sync_state.h"
 
-#include "apps/tepali_pos/format/time_format.h"
+#include "apps/tepali_pos/common/format/time_format.h"
 
 namespace tepali {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "tepali_ui/parts/settings_tone.h"
+#include "tepali_ui/widgets/settings_tone.h"
 
 namespace tepali {
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/settings/sync_state.h"
+#include "apps/tepali_pos/settings/sync_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/settings/unlink_device_card.h"
+#include "apps/tepali_pos/settings/unlink_device_card.h"
 
 #include <utility>
 
@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
-#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
-#include "apps/tepali_pos/widgets/settings/settings_parts.h"
+#include "apps/tepali_pos/common/button_row.h"
+#include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
+#include "apps/tepali_pos/settings/settings_parts.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/widgets/progress_ring.h"

@@ -9,8 +9,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_worker.h"
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
 
 class QLabel;
 class QPushButton;

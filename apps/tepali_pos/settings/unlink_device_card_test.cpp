@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/settings/unlink_device_card.h"
+#include "apps/tepali_pos/settings/unlink_device_card.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -10,9 +10,9 @@
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "tepali_ui/testing/widget_driver.h"
-#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
-#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
-#include "apps/tepali_pos/widgets/settings/testing/linked_settings_model.h"
+#include "apps/tepali_pos/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
+#include "apps/tepali_pos/settings/testing/linked_settings_model.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali::test {

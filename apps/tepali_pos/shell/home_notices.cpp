@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/app/home_notices.h"
+#include "apps/tepali_pos/shell/home_notices.h"
 
 #include <QStringList>
 

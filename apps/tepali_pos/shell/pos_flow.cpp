@@ -1,11 +1,11 @@
-#include "apps/tepali_pos/app/pos_flow.h"
+#include "apps/tepali_pos/shell/pos_flow.h"
 
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/app/pos_home.h"
+#include "apps/tepali_pos/shell/pos_home.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/widgets/delivery_orders_layer.h"
-#include "apps/tepali_pos/widgets/qr_orders_layer.h"
+#include "apps/tepali_pos/orders/delivery_orders_layer.h"
+#include "apps/tepali_pos/orders/qr_orders_layer.h"
 
 namespace tepali {
 

@@ -6,8 +6,8 @@
 
 #include <QWidget>
 
-#include "apps/tepali_pos/data/pos_worker.h"
-#include "apps/tepali_pos/screens/pin_screen.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
+#include "apps/tepali_pos/signin/pin_screen.h"
 
 namespace tepali {
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/app/pos_flow.h"
+#include "apps/tepali_pos/shell/pos_flow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,19 +10,19 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/app/pos_home.h"
-#include "apps/tepali_pos/data/demo_pos_data.h"
-#include "apps/tepali_pos/qr_alarm/qr_alarm.h"
-#include "apps/tepali_pos/screens/sale/sale_screen.h"
+#include "apps/tepali_pos/shell/pos_home.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/orders/qr_alarm.h"
+#include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "tepali_core/events/events.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/async/task_outcome.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/nav/app_shell.h"
-#include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 

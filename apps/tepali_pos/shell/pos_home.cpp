@@ -1,15 +1,15 @@
-#include "apps/tepali_pos/app/pos_home.h"
+#include "apps/tepali_pos/shell/pos_home.h"
 
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/app/worker_button.h"
+#include "apps/tepali_pos/shell/worker_button.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/screens/items_screen.h"
-#include "apps/tepali_pos/screens/receipts_screen.h"
-#include "apps/tepali_pos/screens/settings_screen.h"
-#include "apps/tepali_pos/screens/sale/sale_screen.h"
-#include "apps/tepali_pos/screens/shift_screen.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
+#include "apps/tepali_pos/settings/items_screen.h"
+#include "apps/tepali_pos/receipts/receipts_screen.h"
+#include "apps/tepali_pos/settings/settings_screen.h"
+#include "apps/tepali_pos/sale/sale_screen.h"
+#include "apps/tepali_pos/cash/shift_screen.h"
+#include "apps/tepali_pos/common/pos_message.h"
 #include "tepali_ui/nav/app_shell.h"
 
 namespace tepali {

@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
-#include "apps/tepali_pos/app/home_notices.h"
-#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/shell/home_notices.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "tepali_ui/nav/destinations.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/app/pos_home.h"
+#include "apps/tepali_pos/shell/pos_home.h"
 
 #include <memory>
 

@@ -11,16 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/app/pos_flow.h"
-#include "apps/tepali_pos/app/pos_home.h"
-#include "apps/tepali_pos/data/demo_pos_data.h"
-#include "apps/tepali_pos/qr_alarm/qr_alarm.h"
-#include "apps/tepali_pos/screens/sale/sale_screen.h"
+#include "apps/tepali_pos/shell/pos_flow.h"
+#include "apps/tepali_pos/shell/pos_home.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/orders/qr_alarm.h"
+#include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/testing/floating_message.h"
 #include "apps/tepali_pos/testing/gated_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/widgets/cash/paper_preview.h"
-#include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
+#include "apps/tepali_pos/common/paper_preview.h"
+#include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 #include "tepali_ui/widgets/window_layer.h"

@@ -1,10 +1,10 @@
-#include "apps/tepali_pos/app/tepali_pos_app.h"
+#include "apps/tepali_pos/shell/tepali_pos_app.h"
 
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/app/pos_flow.h"
-#include "apps/tepali_pos/data/demo_pos_data.h"
-#include "apps/tepali_pos/qr_alarm/qr_alarm.h"
+#include "apps/tepali_pos/shell/pos_flow.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/orders/qr_alarm.h"
 
 namespace tepali {
 

@@ -6,20 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/app/pos_home.h"
-#include "apps/tepali_pos/qr_alarm/qr_alarm.h"
+#include "apps/tepali_pos/shell/pos_home.h"
+#include "apps/tepali_pos/orders/qr_alarm.h"
 #include "apps/tepali_pos/testing/floating_message.h"
-#include "apps/tepali_pos/testing/order_layer_fixture.h"
-#include "apps/tepali_pos/testing/road_device.h"
-#include "apps/tepali_pos/widgets/orders/qr_banner.h"
-#include "apps/tepali_pos/widgets/orders/qr_orders_dialog.h"
-#include "apps/tepali_pos/widgets/qr_orders_layer.h"
+#include "apps/tepali_pos/orders/testing/order_layer_fixture.h"
+#include "apps/tepali_pos/sale/testing/road_device.h"
+#include "apps/tepali_pos/orders/qr_banner.h"
+#include "apps/tepali_pos/orders/qr_orders_dialog.h"
+#include "apps/tepali_pos/orders/qr_orders_layer.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/kitchen_test_orders.h"
 #include "tepali_data/testing/test_kitchen_display.h"
 #include "tepali_data/testing/test_network_printer.h"
-#include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 

@@ -1,11 +1,11 @@
-#include "apps/tepali_pos/app/worker_button.h"
+#include "apps/tepali_pos/shell/worker_button.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
-#include "apps/tepali_pos/format/name_initial.h"
-#include "tepali_ui/parts/elided_label.h"
+#include "apps/tepali_pos/common/format/name_initial.h"
+#include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QString>
 
-#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 
 class QLabel;
 

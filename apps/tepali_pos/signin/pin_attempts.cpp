@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/pin_attempts.h"
+#include "apps/tepali_pos/signin/pin_attempts.h"
 
 #include <QWidget>
 

@@ -11,7 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "tepali_core/events/audit.h"
 
 class QWidget;

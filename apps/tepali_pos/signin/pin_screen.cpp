@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/pin_screen.h"
+#include "apps/tepali_pos/signin/pin_screen.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -6,9 +6,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/local_pos_data.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/widgets/pin_attempts.h"
+#include "apps/tepali_pos/signin/pin_attempts.h"
 #include "tepali_ui/input/pin_pad.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"

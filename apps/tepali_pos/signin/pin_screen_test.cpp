@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/screens/pin_screen.h"
+#include "apps/tepali_pos/signin/pin_screen.h"
 
 #include <memory>
 

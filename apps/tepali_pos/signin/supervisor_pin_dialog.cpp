@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
+#include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/pin_attempts.h"
-#include "apps/tepali_pos/widgets/dialogs/dialog_icons.h"
+#include "apps/tepali_pos/signin/pin_attempts.h"
+#include "apps/tepali_pos/common/dialog_icons.h"
 #include "tepali_ui/input/pin_pad.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/widgets/progress_ring.h"

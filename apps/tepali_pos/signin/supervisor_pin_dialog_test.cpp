@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/dialogs/supervisor_pin_dialog.h"
+#include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
 
 #include <utility>
 

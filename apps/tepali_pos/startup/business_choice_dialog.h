@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
 #include "tepali_data/link/admin_business.h"
 
 namespace tepali {

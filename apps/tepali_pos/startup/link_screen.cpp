@@ -9,13 +9,13 @@
 
 #include "apps/tepali_pos/startup/business_choice_dialog.h"
 #include "apps/tepali_pos/startup/error_text.h"
-#include "apps/tepali_pos/startup/form_parts.h"
+#include "apps/tepali_pos/common/form_parts.h"
 #include "apps/tepali_pos/startup/recovery_sheet.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
 #include "tepali_data/link/admin_business.h"
 #include "tepali_data/link/password_recovery.h"
-#include "tepali_ui/parts/primary_button.h"
+#include "tepali_ui/widgets/primary_button.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 

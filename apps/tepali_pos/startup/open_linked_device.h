@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apps/tepali_pos/data/linked_device_parts.h"
+#include "apps/tepali_pos/data/linked/linked_device_parts.h"
 #include "apps/tepali_pos/startup/linked_road.h"
 
 namespace tepali {

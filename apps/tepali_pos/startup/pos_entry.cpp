@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/app/pos_entry.h"
+#include "apps/tepali_pos/startup/pos_entry.h"
 
 #include <optional>
 
@@ -10,15 +10,15 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/app/pos_flow.h"
-#include "apps/tepali_pos/app/tepali_pos_app.h"
-#include "apps/tepali_pos/qr_alarm/qr_alarm.h"
+#include "apps/tepali_pos/shell/pos_flow.h"
+#include "apps/tepali_pos/shell/tepali_pos_app.h"
+#include "apps/tepali_pos/orders/qr_alarm.h"
 #include "apps/tepali_pos/startup/error_text.h"
 #include "apps/tepali_pos/startup/failure_page.h"
 #include "apps/tepali_pos/startup/initialize_backend.h"
 #include "apps/tepali_pos/startup/open_linked_device.h"
 #include "apps/tepali_pos/startup/paint_watch.h"
-#include "apps/tepali_pos/widgets/pos_surface.h"
+#include "apps/tepali_pos/common/pos_surface.h"
 #include "tepali_core/release/backend_key.h"
 #include "tepali_core/release/build_settings.h"
 #include "tepali_data/backend/backend_client.h"

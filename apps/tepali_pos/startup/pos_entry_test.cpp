@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/app/pos_entry.h"
+#include "apps/tepali_pos/startup/pos_entry.h"
 
 #include <sstream>
 
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/app/tepali_pos_app.h"
+#include "apps/tepali_pos/shell/tepali_pos_app.h"
 #include "apps/tepali_pos/startup/failure_page.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/screenshots.h"

@@ -4,17 +4,17 @@
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/app/app_update_layer.h"
+#include "apps/tepali_pos/update/app_update_layer.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/qr_alarm/qr_alarm.h"
-#include "apps/tepali_pos/startup/app_update_checker.h"
+#include "apps/tepali_pos/orders/qr_alarm.h"
+#include "apps/tepali_pos/update/app_update_checker.h"
 #include "apps/tepali_pos/startup/error_text.h"
 #include "apps/tepali_pos/startup/link_screen.h"
 #include "apps/tepali_pos/startup/loading_page.h"
 #include "apps/tepali_pos/startup/paint_watch.h"
 #include "apps/tepali_pos/startup/failure_page.h"
 #include "apps/tepali_pos/startup/reset_data_dialog.h"
-#include "apps/tepali_pos/widgets/external_link.h"
+#include "apps/tepali_pos/common/external_link.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/ids.h"
 #include "tepali_data/async/signal_wait.h"

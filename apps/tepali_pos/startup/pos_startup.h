@@ -11,8 +11,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/qr_alarm/windows_beeps.h"
-#include "apps/tepali_pos/startup/app_update_checker.h"
+#include "apps/tepali_pos/common/windows_beeps.h"
+#include "apps/tepali_pos/update/app_update_checker.h"
 #include "apps/tepali_pos/startup/linked_road.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_data/database/database_location.h"

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/app/pos_flow.h"
-#include "apps/tepali_pos/data/local_pos_data.h"
+#include "apps/tepali_pos/shell/pos_flow.h"
+#include "apps/tepali_pos/data/linked/local_pos_data.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
-#include "apps/tepali_pos/screens/pin_screen.h"
+#include "apps/tepali_pos/signin/pin_screen.h"
 #include "apps/tepali_pos/startup/open_linked_device.h"
 #include "tepali_data/testing/silent_kitchen_scanner.h"
 #include "apps/tepali_pos/startup/testing/startup_fixture.h"

@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/app/pos_flow.h"
-#include "apps/tepali_pos/data/demo_pos_data.h"
-#include "apps/tepali_pos/qr_alarm/qr_alarm.h"
-#include "apps/tepali_pos/qr_alarm/windows_beeps.h"
+#include "apps/tepali_pos/shell/pos_flow.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/orders/qr_alarm.h"
+#include "apps/tepali_pos/common/windows_beeps.h"
 #include "apps/tepali_pos/startup/business_choice_dialog.h"
 #include "apps/tepali_pos/startup/link_screen.h"
 #include "apps/tepali_pos/startup/reset_data_dialog.h"

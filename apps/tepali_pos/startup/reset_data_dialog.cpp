@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
+#include "apps/tepali_pos/common/button_row.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

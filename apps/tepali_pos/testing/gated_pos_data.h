@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
 
 namespace tepali::test {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/widgets/external_link.h"
+#include "apps/tepali_pos/common/external_link.h"
 
 namespace tepali {
 

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include "apps/tepali_pos/data/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/local_pos_data.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
-#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/cash/testing/cash_fixture.h"
 #include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali::test {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apps/tepali_pos/widgets/pos_surface.h"
+#include "apps/tepali_pos/common/pos_surface.h"
 #include "tepali_ui/testing/theme_fixture.h"
 
 namespace tepali {

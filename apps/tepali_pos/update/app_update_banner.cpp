@@ -1,4 +1,4 @@
-#include "tepali_ui/widgets/app_update_banner.h"
+#include "apps/tepali_pos/update/app_update_banner.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -15,8 +15,8 @@ namespace tepali {
 
 namespace {
 
-constexpr int kCircle = 36;
-constexpr int kButtonHeight = 48;
+constexpr int kUpdateCircle = 36;
+constexpr int kUpdateButtonHeight = 48;
 
 QColor toneOf(bool mandatory) {
     return QColor::fromRgba(mandatory ? TepaliColors::kDanger : TepaliColors::kBrandPurple);
@@ -53,7 +53,7 @@ class BannerIcon : public QWidget {
 public:
     explicit BannerIcon(bool mandatory)
         : m_mandatory(mandatory) {
-        setFixedSize(kCircle, kCircle);
+        setFixedSize(kUpdateCircle, kUpdateCircle);
     }
 
 protected:
@@ -144,7 +144,7 @@ AppUpdateBanner::AppUpdateBanner(const AppUpdate& update, const QString& title, 
         auto* later = new QPushButton(QStringLiteral("Después"));
         later->setObjectName(QStringLiteral("aviso-actualizacion-despues"));
         setButtonVariant(later, ButtonVariant::text);
-        later->setMinimumHeight(kButtonHeight);
+        later->setMinimumHeight(kUpdateButtonHeight);
         connect(later, &QPushButton::clicked, this, [onLater] {
             if (onLater) {
                 onLater();
@@ -155,7 +155,7 @@ AppUpdateBanner::AppUpdateBanner(const AppUpdate& update, const QString& title, 
     auto* install = new QPushButton(downloadIcon(), QStringLiteral("Actualizar"));
     install->setObjectName(QStringLiteral("aviso-actualizacion-actualizar"));
     setButtonVariant(install, ButtonVariant::filled);
-    install->setMinimumHeight(kButtonHeight);
+    install->setMinimumHeight(kUpdateButtonHeight);
     install->setStyleSheet(
         QStringLiteral("QPushButton { background-color: %1; color: white; }").arg(tone.name(QColor::HexRgb)));
     connect(install, &QPushButton::clicked, this, [onUpdate] {

@@ -1,4 +1,4 @@
-#include "tepali_ui/widgets/app_update_banner.h"
+#include "apps/tepali_pos/update/app_update_banner.h"
 
 #include <QApplication>
 #include <QLabel>

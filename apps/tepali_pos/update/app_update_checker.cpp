@@ -1,8 +1,8 @@
-#include "apps/tepali_pos/startup/app_update_checker.h"
+#include "apps/tepali_pos/update/app_update_checker.h"
 
 #include <QUrlQuery>
 
-#include "apps/tepali_pos/startup/fetch_app_versions.h"
+#include "apps/tepali_pos/update/fetch_app_versions.h"
 #include "tepali_core/release/build_settings.h"
 
 namespace tepali {

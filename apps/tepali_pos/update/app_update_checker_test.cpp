@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/startup/app_update_checker.h"
+#include "apps/tepali_pos/update/app_update_checker.h"
 
 #include <QTest>
 #include <QUrlQuery>

@@ -1,10 +1,10 @@
-#include "apps/tepali_pos/app/app_update_layer.h"
+#include "apps/tepali_pos/update/app_update_layer.h"
 
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/app/app_update_steps_dialog.h"
-#include "apps/tepali_pos/startup/app_update_checker.h"
-#include "tepali_ui/widgets/app_update_banner.h"
+#include "apps/tepali_pos/update/app_update_steps_dialog.h"
+#include "apps/tepali_pos/update/app_update_checker.h"
+#include "apps/tepali_pos/update/app_update_banner.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {

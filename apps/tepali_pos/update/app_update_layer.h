@@ -6,9 +6,9 @@
 #include <QString>
 #include <QWidget>
 
-#include "apps/tepali_pos/widgets/external_link.h"
+#include "apps/tepali_pos/common/external_link.h"
 #include "tepali_core/release/app_update.h"
-#include "tepali_ui/widgets/app_update_banner.h"
+#include "apps/tepali_pos/update/app_update_banner.h"
 
 class QVBoxLayout;
 

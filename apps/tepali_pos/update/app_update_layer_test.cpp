@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/app/app_update_layer.h"
+#include "apps/tepali_pos/update/app_update_layer.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/app/app_update_steps_dialog.h"
-#include "apps/tepali_pos/startup/app_update_checker.h"
+#include "apps/tepali_pos/update/app_update_steps_dialog.h"
+#include "apps/tepali_pos/update/app_update_checker.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
-#include "tepali_ui/widgets/app_update_banner.h"
+#include "apps/tepali_pos/update/app_update_banner.h"
 
 namespace tepali {
 namespace {

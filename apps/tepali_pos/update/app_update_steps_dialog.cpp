@@ -1,14 +1,14 @@
-#include "apps/tepali_pos/app/app_update_steps_dialog.h"
+#include "apps/tepali_pos/update/app_update_steps_dialog.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/startup/form_parts.h"
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
+#include "apps/tepali_pos/common/form_parts.h"
+#include "apps/tepali_pos/common/button_row.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/widgets/app_update_banner.h"
+#include "apps/tepali_pos/update/app_update_banner.h"
 
 namespace tepali {
 

@@ -7,8 +7,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
-#include "apps/tepali_pos/widgets/external_link.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
+#include "apps/tepali_pos/common/external_link.h"
 #include "tepali_core/release/app_update.h"
 
 class QLabel;

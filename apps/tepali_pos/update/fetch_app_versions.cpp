@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/startup/fetch_app_versions.h"
+#include "apps/tepali_pos/update/fetch_app_versions.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@
 #include <QNetworkRequest>
 #include <QObject>
 
-#include "apps/tepali_pos/startup/reply_progress.h"
+#include "apps/tepali_pos/update/reply_progress.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/delete_later.h"
 #include "tepali_data/async/signal_wait.h"

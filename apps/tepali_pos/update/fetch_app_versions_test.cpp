@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/startup/fetch_app_versions.h"
+#include "apps/tepali_pos/update/fetch_app_versions.h"
 
 #include <QHostAddress>
 #include <QTcpServer>

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/startup/reply_progress.h"
+#include "apps/tepali_pos/update/reply_progress.h"
 
 namespace tepali {
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "tepali_core/cash/cash_report.h"
-#include "tepali_core/printing/escpos/escpos_builder.h"
+#include "tepali_core/escpos/escpos_builder.h"
 #include "tepali_core/printing/printer_config.h"
 
 namespace tepali {

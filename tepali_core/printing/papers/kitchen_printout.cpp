@@ -1,6 +1,6 @@
 #include "tepali_core/printing/papers/kitchen_printout.h"
 
-#include "tepali_core/printing/escpos/paper_text.h"
+#include "tepali_core/escpos/paper_text.h"
 
 namespace tepali {
 namespace {

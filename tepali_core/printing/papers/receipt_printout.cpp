@@ -1,7 +1,7 @@
 #include "tepali_core/printing/papers/receipt_printout.h"
 
 #include "tepali_core/invoicing/amount_in_words.h"
-#include "tepali_core/printing/escpos/paper_text.h"
+#include "tepali_core/escpos/paper_text.h"
 #include "tepali_core/release/build_settings.h"
 
 namespace tepali {

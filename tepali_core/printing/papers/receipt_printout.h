@@ -8,7 +8,7 @@
 #include "tepali_core/sale/closed_sale.h"
 #include "tepali_core/inbox/delivery_order.h"
 #include "tepali_core/invoicing/einvoice.h"
-#include "tepali_core/printing/escpos/escpos_builder.h"
+#include "tepali_core/escpos/escpos_builder.h"
 #include "tepali_core/printing/printer_config.h"
 #include "tepali_core/printing/papers/receipt_header.h"
 #include "tepali_core/sale/ticket.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "tepali_core/printing/escpos/escpos_builder.h"
+#include "tepali_core/escpos/escpos_builder.h"
 #include "tepali_core/printing/printer_config.h"
 
 namespace tepali::test {

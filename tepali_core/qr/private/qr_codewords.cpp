@@ -1,10 +1,10 @@
-#include "tepali_core/printing/qr/private/qr_codewords.h"
+#include "tepali_core/qr/private/qr_codewords.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "tepali_core/printing/qr/private/qr_galois.h"
-#include "tepali_core/printing/qr/private/qr_tables.h"
+#include "tepali_core/qr/private/qr_galois.h"
+#include "tepali_core/qr/private/qr_tables.h"
 
 namespace tepali::qr {
 namespace {

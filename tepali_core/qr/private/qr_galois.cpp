@@ -1,4 +1,4 @@
-#include "tepali_core/printing/qr/private/qr_galois.h"
+#include "tepali_core/qr/private/qr_galois.h"
 
 namespace tepali::qr {
 

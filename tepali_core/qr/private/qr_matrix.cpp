@@ -1,10 +1,10 @@
-#include "tepali_core/printing/qr/private/qr_matrix.h"
+#include "tepali_core/qr/private/qr_matrix.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 
-#include "tepali_core/printing/qr/private/qr_tables.h"
+#include "tepali_core/qr/private/qr_tables.h"
 
 namespace tepali::qr {
 namespace {

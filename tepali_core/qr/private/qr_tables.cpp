@@ -1,4 +1,4 @@
-#include "tepali_core/printing/qr/private/qr_tables.h"
+#include "tepali_core/qr/private/qr_tables.h"
 
 #include <array>
 

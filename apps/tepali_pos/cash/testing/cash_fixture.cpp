@@ -1,11 +1,11 @@
-#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/cash/testing/cash_fixture.h"
 
 #include <algorithm>
 
 #include <QDialog>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/demo_data.h"
+#include "apps/tepali_pos/data/demo/demo_data.h"
 #include "apps/tepali_pos/testing/floating_message.h"
 #include "tepali_data/testing/await_task.h"
 

@@ -9,8 +9,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/demo_pos_data.h"
-#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_ui/testing/widget_driver.h"

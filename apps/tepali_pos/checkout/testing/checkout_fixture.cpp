@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/checkout/testing/checkout_fixture.h"
+#include "apps/tepali_pos/checkout/testing/checkout_fixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -7,7 +7,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include "apps/tepali_pos/testing/child_widget.h"
-#include "apps/tepali_pos/widgets/checkout/checkout_sheet_state.h"
+#include "apps/tepali_pos/checkout/checkout_sheet_state.h"
 
 namespace tepali::test {
 

@@ -10,10 +10,10 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/checkout/checkout_sheet.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/checkout/checkout_sheet.h"
 #include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali::test {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/format/name_initial.h"
+#include "apps/tepali_pos/common/format/name_initial.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/format/search_text.h"
+#include "apps/tepali_pos/common/format/search_text.h"
 
 namespace tepali {
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/format/sold_message.h"
+#include "apps/tepali_pos/common/format/sold_message.h"
 
 #include "tepali_core/base/enum_table.h"
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/format/table_age.h"
+#include "apps/tepali_pos/common/format/table_age.h"
 
 namespace tepali {
 

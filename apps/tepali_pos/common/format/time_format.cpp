@@ -1,8 +1,8 @@
-#include "apps/tepali_pos/format/time_format.h"
+#include "apps/tepali_pos/common/format/time_format.h"
 
 #include <array>
 
-#include "tepali_core/printing/escpos/paper_text.h"
+#include "tepali_core/escpos/paper_text.h"
 
 namespace tepali {
 

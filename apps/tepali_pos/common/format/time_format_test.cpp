@@ -1,10 +1,10 @@
-#include "apps/tepali_pos/format/time_format.h"
+#include "apps/tepali_pos/common/format/time_format.h"
 
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/format/search_text.h"
+#include "apps/tepali_pos/common/format/search_text.h"
 
 namespace tepali {
 namespace {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/demo_cash_history.h"
+#include "apps/tepali_pos/data/demo/demo_cash_history.h"
 
 #include <QTime>
 

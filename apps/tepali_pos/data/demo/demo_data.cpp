@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/demo_data.h"
+#include "apps/tepali_pos/data/demo/demo_data.h"
 
 namespace tepali {
 

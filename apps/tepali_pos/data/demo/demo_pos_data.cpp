@@ -1,10 +1,10 @@
-#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "apps/tepali_pos/data/demo_cash_history.h"
-#include "apps/tepali_pos/data/demo_data.h"
+#include "apps/tepali_pos/data/demo/demo_cash_history.h"
+#include "apps/tepali_pos/data/demo/demo_data.h"
 #include "tepali_core/base/errors.h"
 
 namespace tepali {

@@ -1,8 +1,8 @@
-#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
 
 #include <utility>
 
-#include "apps/tepali_pos/data/demo_data.h"
+#include "apps/tepali_pos/data/demo/demo_data.h"
 
 namespace tepali {
 

@@ -1,10 +1,10 @@
-#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/demo_data.h"
+#include "apps/tepali_pos/data/demo/demo_data.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"

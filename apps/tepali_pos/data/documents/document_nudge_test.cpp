@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/document_nudge.h"
+#include "apps/tepali_pos/data/documents/document_nudge.h"
 
 #include <optional>
 

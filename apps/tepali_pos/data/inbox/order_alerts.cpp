@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/order_alerts.h"
+#include "apps/tepali_pos/data/inbox/order_alerts.h"
 
 namespace tepali {
 

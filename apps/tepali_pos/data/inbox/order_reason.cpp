@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/order_reason.h"
+#include "apps/tepali_pos/data/inbox/order_reason.h"
 
 #include "tepali_core/base/errors.h"
 

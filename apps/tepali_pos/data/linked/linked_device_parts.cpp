@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked_device_parts.h"
+#include "apps/tepali_pos/data/linked/linked_device_parts.h"
 
 #include <utility>
 

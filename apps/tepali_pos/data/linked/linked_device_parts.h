@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "apps/tepali_pos/data/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/local_pos_data.h"
 
 namespace tepali {
 

@@ -16,7 +16,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/kitchen_connection.h"
+#include "apps/tepali_pos/data/printing/kitchen_connection.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_printing.h"
 #include "tepali_core/base/json.h"

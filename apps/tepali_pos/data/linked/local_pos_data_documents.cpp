@@ -1,8 +1,8 @@
-#include "apps/tepali_pos/data/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/local_pos_data.h"
 
 #include <utility>
 
-#include "apps/tepali_pos/data/document_nudge.h"
+#include "apps/tepali_pos/data/documents/document_nudge.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/logging/failure_reason.h"
 #include "tepali_data/logging/log_categories.h"

@@ -1,9 +1,9 @@
-#include "apps/tepali_pos/data/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/local_pos_data.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "apps/tepali_pos/data/server_refusal.h"
+#include "apps/tepali_pos/data/linked/server_refusal.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/services/delivery_orders_service.h"
 #include "tepali_data/services/pos_inbox_service.h"

@@ -1,9 +1,9 @@
-#include "apps/tepali_pos/data/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/local_pos_data.h"
 
 #include <utility>
 
 #include "apps/tepali_pos/data/pos_refusals.h"
-#include "apps/tepali_pos/data/server_refusal.h"
+#include "apps/tepali_pos/data/linked/server_refusal.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/json.h"
 #include "tepali_data/catalog/catalog_repository.h"

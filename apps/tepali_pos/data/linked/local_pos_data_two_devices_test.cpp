@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/local_pos_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/print_result.h"
+#include "apps/tepali_pos/data/printing/print_result.h"
 
 namespace tepali {
 

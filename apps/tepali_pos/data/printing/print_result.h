@@ -5,9 +5,9 @@
 #include <QList>
 #include <QString>
 
-#include "tepali_core/printing/escpos/escpos_builder.h"
-#include "tepali_core/printing/escpos/paper_block.h"
-#include "tepali_core/printing/escpos/paper_width.h"
+#include "tepali_core/escpos/escpos_builder.h"
+#include "tepali_core/escpos/paper_block.h"
+#include "tepali_core/escpos/paper_width.h"
 
 namespace tepali {
 

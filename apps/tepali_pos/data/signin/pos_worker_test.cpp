@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 
 #include <gtest/gtest.h>
 

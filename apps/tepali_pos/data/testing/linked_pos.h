@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QString>
 
-#include "apps/tepali_pos/data/local_pos_data.h"
-#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_core/base/json.h"
 #include "tepali_core/sale/ticket.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
 
 namespace tepali::test {
 

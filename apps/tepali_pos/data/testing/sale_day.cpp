@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QTime>
 
-#include "apps/tepali_pos/data/demo_data.h"
+#include "apps/tepali_pos/data/demo/demo_data.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_task.h"
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_core/cash/cash_report.h"

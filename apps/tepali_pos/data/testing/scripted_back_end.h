@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "apps/tepali_pos/data/testing/sale_day.h"
-#include "apps/tepali_pos/data/ticket_lock.h"
+#include "apps/tepali_pos/data/tickets/ticket_lock.h"
 #include "tepali_data/async/task_outcome.h"
 
 namespace tepali::test {

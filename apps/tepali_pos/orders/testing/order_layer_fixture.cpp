@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/testing/order_layer_fixture.h"
+#include "apps/tepali_pos/orders/testing/order_layer_fixture.h"
 
 #include <QVBoxLayout>
 

@@ -1,10 +1,10 @@
-#include "apps/tepali_pos/widgets/sale/cash_closed_banner.h"
+#include "apps/tepali_pos/sale/catalog/cash_closed_banner.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
-#include "apps/tepali_pos/widgets/sale/height_for_width.h"
+#include "apps/tepali_pos/sale/parts/height_for_width.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

@@ -1,13 +1,13 @@
-#include "apps/tepali_pos/widgets/sale/catalog_empty_states.h"
+#include "apps/tepali_pos/sale/catalog/catalog_empty_states.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/sale/sale_icons.h"
-#include "apps/tepali_pos/widgets/sale/sale_text.h"
-#include "tepali_ui/parts/elided_label.h"
+#include "apps/tepali_pos/sale/parts/sale_icons.h"
+#include "apps/tepali_pos/sale/parts/sale_text.h"
+#include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

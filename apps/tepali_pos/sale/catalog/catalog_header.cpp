@@ -1,16 +1,16 @@
-#include "apps/tepali_pos/widgets/sale/catalog_header.h"
+#include "apps/tepali_pos/sale/catalog/catalog_header.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
-#include "apps/tepali_pos/widgets/sale/height_for_width.h"
-#include "apps/tepali_pos/widgets/sale/sale_text.h"
-#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
+#include "apps/tepali_pos/common/flow_layout.h"
+#include "apps/tepali_pos/sale/parts/height_for_width.h"
+#include "apps/tepali_pos/sale/parts/sale_text.h"
+#include "apps/tepali_pos/sale/parts/ticket_holder.h"
 #include "tepali_core/base/enum_table.h"
-#include "tepali_ui/parts/pos_segmented.h"
+#include "tepali_ui/widgets/pos_segmented.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

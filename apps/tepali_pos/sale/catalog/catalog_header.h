@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "apps/tepali_pos/data/pos_worker.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "tepali_core/sale/service_mode.h"
 
 namespace tepali {

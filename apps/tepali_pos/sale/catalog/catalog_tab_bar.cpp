@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/catalog_tab_bar.h"
+#include "apps/tepali_pos/sale/catalog/catalog_tab_bar.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "apps/tepali_pos/widgets/sale/discard.h"
-#include "apps/tepali_pos/widgets/sale/drag_strip.h"
-#include "apps/tepali_pos/widgets/sale/sale_icons.h"
+#include "apps/tepali_pos/sale/parts/discard.h"
+#include "apps/tepali_pos/sale/parts/drag_strip.h"
+#include "apps/tepali_pos/sale/parts/sale_icons.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

@@ -1,14 +1,14 @@
-#include "apps/tepali_pos/widgets/sale/catalog_tabs.h"
+#include "apps/tepali_pos/sale/catalog/catalog_tabs.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/widgets/pos_message.h"
-#include "apps/tepali_pos/widgets/sale/new_tab_dialog.h"
-#include "apps/tepali_pos/widgets/sale/product_picker.h"
-#include "apps/tepali_pos/widgets/sale/tab_editor.h"
+#include "apps/tepali_pos/common/pos_message.h"
+#include "apps/tepali_pos/sale/catalog/new_tab_dialog.h"
+#include "apps/tepali_pos/sale/catalog/product_picker.h"
+#include "apps/tepali_pos/sale/catalog/tab_editor.h"
 #include "tepali_core/base/ids.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/catalog_tabs.h"
+#include "apps/tepali_pos/sale/catalog/catalog_tabs.h"
 
 #include <cmath>
 #include <functional>
@@ -14,17 +14,17 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/widget_driver.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/sale/new_tab_dialog.h"
-#include "apps/tepali_pos/widgets/sale/product_picker.h"
-#include "apps/tepali_pos/widgets/sale/sale_catalog.h"
-#include "apps/tepali_pos/widgets/sale/tab_editor.h"
-#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
-#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/sale/catalog/new_tab_dialog.h"
+#include "apps/tepali_pos/sale/catalog/product_picker.h"
+#include "apps/tepali_pos/sale/catalog/sale_catalog.h"
+#include "apps/tepali_pos/sale/catalog/tab_editor.h"
+#include "apps/tepali_pos/sale/testing/window_content.h"
+#include "apps/tepali_pos/sale/parts/ticket_holder.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
 

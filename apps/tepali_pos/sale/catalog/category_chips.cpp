@@ -1,11 +1,11 @@
-#include "apps/tepali_pos/widgets/sale/category_chips.h"
+#include "apps/tepali_pos/sale/catalog/category_chips.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 
-#include "apps/tepali_pos/widgets/pos_surface.h"
-#include "apps/tepali_pos/widgets/sale/discard.h"
+#include "apps/tepali_pos/common/pos_surface.h"
+#include "apps/tepali_pos/sale/parts/discard.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

@@ -5,7 +5,7 @@
 
 #include <QList>
 
-#include "apps/tepali_pos/widgets/sale/drag_strip.h"
+#include "apps/tepali_pos/sale/parts/drag_strip.h"
 #include "tepali_core/catalog/catalog.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/new_tab_dialog.h"
+#include "apps/tepali_pos/sale/catalog/new_tab_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
+#include "apps/tepali_pos/common/button_row.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

@@ -1,19 +1,19 @@
-#include "apps/tepali_pos/widgets/sale/product_card.h"
+#include "apps/tepali_pos/sale/catalog/product_card.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
-#include "apps/tepali_pos/format/name_initial.h"
-#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
-#include "apps/tepali_pos/widgets/sale/discard.h"
-#include "apps/tepali_pos/widgets/sale/network_image.h"
-#include "apps/tepali_pos/widgets/sale/sale_text.h"
+#include "apps/tepali_pos/common/format/name_initial.h"
+#include "apps/tepali_pos/common/flow_layout.h"
+#include "apps/tepali_pos/sale/parts/discard.h"
+#include "apps/tepali_pos/common/network_image.h"
+#include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "tepali_core/base/enum_table.h"
-#include "tepali_ui/parts/badge.h"
-#include "tepali_ui/parts/elided_label.h"
-#include "tepali_ui/parts/pos_dot.h"
+#include "tepali_ui/widgets/badge.h"
+#include "tepali_ui/widgets/elided_label.h"
+#include "tepali_ui/widgets/pos_dot.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

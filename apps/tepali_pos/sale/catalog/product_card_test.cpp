@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/product_card.h"
+#include "apps/tepali_pos/sale/catalog/product_card.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -12,8 +12,8 @@
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/widget_driver.h"
-#include "apps/tepali_pos/widgets/sale/network_image.h"
-#include "tepali_ui/parts/badge.h"
+#include "apps/tepali_pos/common/network_image.h"
+#include "tepali_ui/widgets/badge.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {

@@ -1,11 +1,11 @@
-#include "apps/tepali_pos/widgets/sale/product_grid.h"
+#include "apps/tepali_pos/sale/catalog/product_grid.h"
 
 #include <QScrollBar>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/widgets/sale/discard.h"
-#include "apps/tepali_pos/widgets/sale/product_card.h"
-#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
+#include "apps/tepali_pos/sale/parts/discard.h"
+#include "apps/tepali_pos/sale/catalog/product_card.h"
+#include "apps/tepali_pos/sale/parts/ticket_holder.h"
 
 namespace tepali {
 

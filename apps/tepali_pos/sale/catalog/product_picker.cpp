@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/product_picker.h"
+#include "apps/tepali_pos/sale/catalog/product_picker.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -11,13 +11,13 @@
 #include <qcoro/qcorosignal.h>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/format/search_text.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/sale/discard.h"
-#include "apps/tepali_pos/widgets/sale/sale_text.h"
-#include "apps/tepali_pos/widgets/sale/sheet_parts.h"
-#include "tepali_ui/parts/elided_label.h"
-#include "tepali_ui/parts/pos_dot.h"
+#include "apps/tepali_pos/common/format/search_text.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/sale/parts/discard.h"
+#include "apps/tepali_pos/sale/parts/sale_text.h"
+#include "apps/tepali_pos/sale/parts/sheet_parts.h"
+#include "tepali_ui/widgets/elided_label.h"
+#include "tepali_ui/widgets/pos_dot.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

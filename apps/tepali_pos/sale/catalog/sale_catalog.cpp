@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/sale_catalog.h"
+#include "apps/tepali_pos/sale/catalog/sale_catalog.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -10,19 +10,19 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/format/search_text.h"
-#include "apps/tepali_pos/format/time_format.h"
-#include "apps/tepali_pos/widgets/cash/cash_drawer_button.h"
-#include "apps/tepali_pos/widgets/sale/cash_closed_banner.h"
-#include "apps/tepali_pos/widgets/sale/catalog_empty_states.h"
-#include "apps/tepali_pos/widgets/sale/catalog_header.h"
-#include "apps/tepali_pos/widgets/sale/catalog_tab_bar.h"
-#include "apps/tepali_pos/widgets/sale/catalog_tabs.h"
-#include "apps/tepali_pos/widgets/sale/category_chips.h"
-#include "apps/tepali_pos/widgets/sale/discard.h"
-#include "apps/tepali_pos/widgets/sale/drawn_icon.h"
-#include "apps/tepali_pos/widgets/sale/product_grid.h"
-#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
+#include "apps/tepali_pos/common/format/search_text.h"
+#include "apps/tepali_pos/common/format/time_format.h"
+#include "apps/tepali_pos/cash/cash_drawer_button.h"
+#include "apps/tepali_pos/sale/catalog/cash_closed_banner.h"
+#include "apps/tepali_pos/sale/catalog/catalog_empty_states.h"
+#include "apps/tepali_pos/sale/catalog/catalog_header.h"
+#include "apps/tepali_pos/sale/catalog/catalog_tab_bar.h"
+#include "apps/tepali_pos/sale/catalog/catalog_tabs.h"
+#include "apps/tepali_pos/sale/catalog/category_chips.h"
+#include "apps/tepali_pos/sale/parts/discard.h"
+#include "apps/tepali_pos/sale/parts/drawn_icon.h"
+#include "apps/tepali_pos/sale/catalog/product_grid.h"
+#include "apps/tepali_pos/sale/parts/ticket_holder.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/sale_catalog.h"
+#include "apps/tepali_pos/sale/catalog/sale_catalog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,17 +11,17 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/demo_pos_data.h"
-#include "apps/tepali_pos/format/time_format.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/widgets/cash/cash_drawer_button.h"
-#include "apps/tepali_pos/widgets/sale/cash_closed_banner.h"
-#include "apps/tepali_pos/widgets/sale/category_chips.h"
-#include "apps/tepali_pos/widgets/sale/product_grid.h"
-#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
-#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
+#include "apps/tepali_pos/cash/cash_drawer_button.h"
+#include "apps/tepali_pos/sale/catalog/cash_closed_banner.h"
+#include "apps/tepali_pos/sale/catalog/category_chips.h"
+#include "apps/tepali_pos/sale/catalog/product_grid.h"
+#include "apps/tepali_pos/sale/testing/window_content.h"
+#include "apps/tepali_pos/sale/parts/ticket_holder.h"
 #include "tepali_data/testing/await_task.h"
-#include "tepali_ui/parts/elided_label.h"
+#include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/tab_editor.h"
+#include "apps/tepali_pos/sale/catalog/tab_editor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,16 +11,16 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/sale/await_sheet.h"
-#include "apps/tepali_pos/widgets/sale/catalog_tabs.h"
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
-#include "apps/tepali_pos/widgets/sale/discard.h"
-#include "apps/tepali_pos/widgets/sale/product_picker.h"
-#include "apps/tepali_pos/widgets/sale/sale_text.h"
-#include "apps/tepali_pos/widgets/sale/sheet_parts.h"
-#include "tepali_ui/parts/elided_label.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/sale/parts/await_sheet.h"
+#include "apps/tepali_pos/sale/catalog/catalog_tabs.h"
+#include "apps/tepali_pos/common/button_row.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
+#include "apps/tepali_pos/sale/parts/discard.h"
+#include "apps/tepali_pos/sale/catalog/product_picker.h"
+#include "apps/tepali_pos/sale/parts/sale_text.h"
+#include "apps/tepali_pos/sale/parts/sheet_parts.h"
+#include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

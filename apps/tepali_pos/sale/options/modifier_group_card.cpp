@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/modifier_group_card.h"
+#include "apps/tepali_pos/sale/options/modifier_group_card.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,12 +6,12 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/sale/height_for_width.h"
-#include "apps/tepali_pos/widgets/sale/modifier_sheet_state.h"
-#include "apps/tepali_pos/widgets/sale/sale_text.h"
-#include "apps/tepali_pos/widgets/sale/tile_grid.h"
-#include "tepali_ui/parts/badge.h"
-#include "tepali_ui/parts/elided_label.h"
+#include "apps/tepali_pos/sale/parts/height_for_width.h"
+#include "apps/tepali_pos/sale/options/modifier_sheet_state.h"
+#include "apps/tepali_pos/sale/parts/sale_text.h"
+#include "apps/tepali_pos/sale/parts/tile_grid.h"
+#include "tepali_ui/widgets/badge.h"
+#include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/modifier_sheet.h"
+#include "apps/tepali_pos/sale/options/modifier_sheet.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -12,19 +12,19 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/format/name_initial.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/sale/await_sheet.h"
-#include "apps/tepali_pos/widgets/sale/discard.h"
-#include "apps/tepali_pos/widgets/sale/drag_strip.h"
-#include "apps/tepali_pos/widgets/sale/modifier_group_card.h"
-#include "apps/tepali_pos/widgets/sale/network_image.h"
-#include "apps/tepali_pos/widgets/sale/plate_controls.h"
-#include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
-#include "apps/tepali_pos/widgets/sale/sale_text.h"
-#include "apps/tepali_pos/widgets/sale/sheet_parts.h"
-#include "tepali_ui/parts/elided_label.h"
-#include "tepali_ui/parts/rounded_surface.h"
+#include "apps/tepali_pos/common/format/name_initial.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/sale/parts/await_sheet.h"
+#include "apps/tepali_pos/sale/parts/discard.h"
+#include "apps/tepali_pos/sale/parts/drag_strip.h"
+#include "apps/tepali_pos/sale/options/modifier_group_card.h"
+#include "apps/tepali_pos/common/network_image.h"
+#include "apps/tepali_pos/sale/options/plate_controls.h"
+#include "apps/tepali_pos/sale/parts/quantity_stepper.h"
+#include "apps/tepali_pos/sale/parts/sale_text.h"
+#include "apps/tepali_pos/sale/parts/sheet_parts.h"
+#include "tepali_ui/widgets/elided_label.h"
+#include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

@@ -8,7 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/widgets/sale/modifier_sheet_state.h"
+#include "apps/tepali_pos/sale/options/modifier_sheet_state.h"
 
 class QLabel;
 class QLineEdit;

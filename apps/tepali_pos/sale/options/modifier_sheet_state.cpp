@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/modifier_sheet_state.h"
+#include "apps/tepali_pos/sale/options/modifier_sheet_state.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/modifier_sheet.h"
+#include "apps/tepali_pos/sale/options/modifier_sheet.h"
 
 #include <algorithm>
 
@@ -12,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/widget_driver.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/dialogs/take_away_name_dialog.h"
-#include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
-#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/checkout/take_away_name_dialog.h"
+#include "apps/tepali_pos/sale/parts/quantity_stepper.h"
+#include "apps/tepali_pos/sale/testing/window_content.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {

@@ -1,9 +1,9 @@
-#include "apps/tepali_pos/widgets/sale/plate_controls.h"
+#include "apps/tepali_pos/sale/options/plate_controls.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 
-#include "apps/tepali_pos/widgets/sale/sale_text.h"
+#include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/widgets/tepali_icon.h"

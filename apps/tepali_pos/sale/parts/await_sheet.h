@@ -7,7 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "tepali_data/async/signal_wait.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/discard.h"
+#include "apps/tepali_pos/sale/parts/discard.h"
 
 #include <QWidget>
 

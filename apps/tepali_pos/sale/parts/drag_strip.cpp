@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/drag_strip.h"
+#include "apps/tepali_pos/sale/parts/drag_strip.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/drawn_icon.h"
+#include "apps/tepali_pos/sale/parts/drawn_icon.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,11 +1,11 @@
-#include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
+#include "apps/tepali_pos/sale/parts/quantity_stepper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
 
-#include "apps/tepali_pos/widgets/sale/drawn_icon.h"
+#include "apps/tepali_pos/sale/parts/drawn_icon.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

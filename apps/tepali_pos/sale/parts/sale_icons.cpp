@@ -1,8 +1,8 @@
-#include "apps/tepali_pos/widgets/sale/sale_icons.h"
+#include "apps/tepali_pos/sale/parts/sale_icons.h"
 
 #include <QPainter>
 
-#include "apps/tepali_pos/widgets/sale/drawn_icon.h"
+#include "apps/tepali_pos/sale/parts/drawn_icon.h"
 
 namespace tepali {
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/sale_text.h"
+#include "apps/tepali_pos/sale/parts/sale_text.h"
 
 #include "tepali_ui/theme/tepali_fonts.h"
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/sheet_parts.h"
+#include "apps/tepali_pos/sale/parts/sheet_parts.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/ticket_holder.h"
+#include "apps/tepali_pos/sale/parts/ticket_holder.h"
 
 namespace tepali {
 

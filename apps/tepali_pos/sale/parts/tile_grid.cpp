@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/tile_grid.h"
+#include "apps/tepali_pos/sale/parts/tile_grid.h"
 
 #include <algorithm>
 

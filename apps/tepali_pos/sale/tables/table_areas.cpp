@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/table_areas.h"
+#include "apps/tepali_pos/sale/tables/table_areas.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/table_picker_dialog.h"
+#include "apps/tepali_pos/sale/tables/table_picker_dialog.h"
 
 #include <algorithm>
 
@@ -12,14 +12,14 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
-#include "apps/tepali_pos/widgets/sale/sale_text.h"
-#include "apps/tepali_pos/widgets/sale/sheet_parts.h"
-#include "apps/tepali_pos/widgets/sale/table_areas.h"
-#include "apps/tepali_pos/widgets/sale/table_tile_frame.h"
-#include "apps/tepali_pos/widgets/sale/tile_grid.h"
-#include "tepali_ui/parts/elided_label.h"
-#include "tepali_ui/parts/settings_tone.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
+#include "apps/tepali_pos/sale/parts/sale_text.h"
+#include "apps/tepali_pos/sale/parts/sheet_parts.h"
+#include "apps/tepali_pos/sale/tables/table_areas.h"
+#include "apps/tepali_pos/sale/tables/table_tile_frame.h"
+#include "apps/tepali_pos/sale/parts/tile_grid.h"
+#include "tepali_ui/widgets/elided_label.h"
+#include "tepali_ui/widgets/settings_tone.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/table_picker_dialog.h"
+#include "apps/tepali_pos/sale/tables/table_picker_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
+#include "apps/tepali_pos/sale/testing/window_content.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {

@@ -1,11 +1,11 @@
-#include "apps/tepali_pos/widgets/sale/table_tickets_dialog.h"
+#include "apps/tepali_pos/sale/tables/table_tickets_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
+#include "apps/tepali_pos/common/button_row.h"
 
 namespace tepali {
 

@@ -7,7 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/widgets/dialogs/pos_dialog.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
 #include "tepali_core/sale/ticket.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/table_tile.h"
+#include "apps/tepali_pos/sale/tables/table_tile.h"
 
 #include <optional>
 
@@ -7,15 +7,15 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/format/table_age.h"
-#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
-#include "apps/tepali_pos/widgets/sale/sale_text.h"
-#include "apps/tepali_pos/widgets/sale/table_tile_frame.h"
+#include "apps/tepali_pos/common/format/table_age.h"
+#include "apps/tepali_pos/common/flow_layout.h"
+#include "apps/tepali_pos/sale/parts/sale_text.h"
+#include "apps/tepali_pos/sale/tables/table_tile_frame.h"
 #include "tepali_core/base/money.h"
 #include "tepali_core/sale/ticket.h"
-#include "tepali_ui/parts/badge.h"
-#include "tepali_ui/parts/elided_label.h"
-#include "tepali_ui/parts/settings_tone.h"
+#include "tepali_ui/widgets/badge.h"
+#include "tepali_ui/widgets/elided_label.h"
+#include "tepali_ui/widgets/settings_tone.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/table_tile_frame.h"
+#include "apps/tepali_pos/sale/tables/table_tile_frame.h"
 
 #include <algorithm>
 
@@ -7,9 +7,9 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/sale/sale_text.h"
-#include "tepali_ui/parts/elided_label.h"
-#include "tepali_ui/parts/pos_dot.h"
+#include "apps/tepali_pos/sale/parts/sale_text.h"
+#include "tepali_ui/widgets/elided_label.h"
+#include "tepali_ui/widgets/pos_dot.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/soft_shadow.h"

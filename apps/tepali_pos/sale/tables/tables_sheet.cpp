@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/tables_sheet.h"
+#include "apps/tepali_pos/sale/tables/tables_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,17 +7,17 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/dialogs/flow_layout.h"
-#include "apps/tepali_pos/widgets/sale/discard.h"
-#include "apps/tepali_pos/widgets/sale/sale_text.h"
-#include "apps/tepali_pos/widgets/sale/sheet_parts.h"
-#include "apps/tepali_pos/widgets/sale/table_areas.h"
-#include "apps/tepali_pos/widgets/sale/table_tile.h"
-#include "apps/tepali_pos/widgets/sale/table_tile_frame.h"
-#include "apps/tepali_pos/widgets/sale/tile_grid.h"
-#include "tepali_ui/parts/pos_dot.h"
-#include "tepali_ui/parts/pos_segmented.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/common/flow_layout.h"
+#include "apps/tepali_pos/sale/parts/discard.h"
+#include "apps/tepali_pos/sale/parts/sale_text.h"
+#include "apps/tepali_pos/sale/parts/sheet_parts.h"
+#include "apps/tepali_pos/sale/tables/table_areas.h"
+#include "apps/tepali_pos/sale/tables/table_tile.h"
+#include "apps/tepali_pos/sale/tables/table_tile_frame.h"
+#include "apps/tepali_pos/sale/parts/tile_grid.h"
+#include "tepali_ui/widgets/pos_dot.h"
+#include "tepali_ui/widgets/pos_segmented.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 

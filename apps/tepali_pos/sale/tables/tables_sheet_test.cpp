@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/tables_sheet.h"
+#include "apps/tepali_pos/sale/tables/tables_sheet.h"
 
 #include <chrono>
 
@@ -11,13 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
-#include "apps/tepali_pos/widgets/adaptive_sheet.h"
-#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
-#include "tepali_ui/parts/elided_label.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/sale/testing/window_content.h"
+#include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {

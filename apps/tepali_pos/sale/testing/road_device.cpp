@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/testing/road_device.h"
+#include "apps/tepali_pos/sale/testing/road_device.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "apps/tepali_pos/data/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/local_pos_data.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 
 namespace tepali::test {

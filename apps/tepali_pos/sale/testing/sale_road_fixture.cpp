@@ -1,8 +1,8 @@
-#include "apps/tepali_pos/screens/sale/testing/sale_road_fixture.h"
+#include "apps/tepali_pos/sale/testing/sale_road_fixture.h"
 
 #include <QLabel>
 
-#include "apps/tepali_pos/data/demo_data.h"
+#include "apps/tepali_pos/data/demo/demo_data.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_data/testing/await_task.h"
 

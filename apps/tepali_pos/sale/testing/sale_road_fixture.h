@@ -6,9 +6,9 @@
 #include <QPair>
 #include <QString>
 
-#include "apps/tepali_pos/screens/sale/sale_charge_road.h"
-#include "apps/tepali_pos/screens/sale/sale_void_road.h"
-#include "apps/tepali_pos/widgets/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/sale/sale_charge_road.h"
+#include "apps/tepali_pos/sale/sale_void_road.h"
+#include "apps/tepali_pos/cash/testing/cash_fixture.h"
 #include "tepali_core/sale/ticket.h"
 #include "tepali_ui/testing/widget_driver.h"
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
+#include "apps/tepali_pos/sale/testing/window_content.h"
 
 #include <QApplication>
 #include <QVBoxLayout>

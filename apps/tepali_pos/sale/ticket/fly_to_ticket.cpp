@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
+#include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include "apps/tepali_pos/widgets/sale/network_image.h"
+#include "apps/tepali_pos/common/network_image.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/widgets/soft_shadow.h"
 

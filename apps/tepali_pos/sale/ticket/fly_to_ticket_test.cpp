@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
+#include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
 
 #include <QLabel>
 #include <QTest>
@@ -7,7 +7,7 @@
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/widget_driver.h"
-#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
+#include "apps/tepali_pos/sale/testing/window_content.h"
 
 namespace tepali {
 namespace {

@@ -1,13 +1,13 @@
-#include "apps/tepali_pos/widgets/sale/ticket_line_detail_dialog.h"
+#include "apps/tepali_pos/sale/ticket/ticket_line_detail_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/format/time_format.h"
-#include "apps/tepali_pos/widgets/dialogs/button_row.h"
-#include "tepali_ui/parts/badge.h"
+#include "apps/tepali_pos/common/format/time_format.h"
+#include "apps/tepali_pos/common/button_row.h"
+#include "tepali_ui/widgets/badge.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

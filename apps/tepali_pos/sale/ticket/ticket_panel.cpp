@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/ticket_panel.h"
+#include "apps/tepali_pos/sale/ticket/ticket_panel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,13 +12,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/widgets/sale/discard.h"
-#include "apps/tepali_pos/widgets/sale/drawn_icon.h"
-#include "apps/tepali_pos/widgets/sale/fly_to_ticket.h"
-#include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
-#include "apps/tepali_pos/widgets/sale/sale_icons.h"
-#include "tepali_ui/parts/badge.h"
-#include "tepali_ui/parts/primary_button.h"
+#include "apps/tepali_pos/sale/parts/discard.h"
+#include "apps/tepali_pos/sale/parts/drawn_icon.h"
+#include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
+#include "apps/tepali_pos/sale/parts/quantity_stepper.h"
+#include "apps/tepali_pos/sale/parts/sale_icons.h"
+#include "tepali_ui/widgets/badge.h"
+#include "tepali_ui/widgets/primary_button.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/tepali_icon.h"

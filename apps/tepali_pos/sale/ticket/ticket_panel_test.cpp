@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/sale/ticket_panel.h"
+#include "apps/tepali_pos/sale/ticket/ticket_panel.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -12,10 +12,10 @@
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/widget_driver.h"
-#include "apps/tepali_pos/widgets/sale/quantity_stepper.h"
-#include "apps/tepali_pos/widgets/sale/testing/window_content.h"
-#include "apps/tepali_pos/widgets/sale/ticket_line_detail_dialog.h"
-#include "apps/tepali_pos/widgets/sale/ticket_summary_bar.h"
+#include "apps/tepali_pos/sale/parts/quantity_stepper.h"
+#include "apps/tepali_pos/sale/testing/window_content.h"
+#include "apps/tepali_pos/sale/ticket/ticket_line_detail_dialog.h"
+#include "apps/tepali_pos/sale/ticket/ticket_summary_bar.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {

@@ -1,10 +1,10 @@
-#include "apps/tepali_pos/widgets/sale/ticket_summary_area.h"
+#include "apps/tepali_pos/sale/ticket/ticket_summary_area.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include "apps/tepali_pos/widgets/sale/ticket_summary_bar.h"
+#include "apps/tepali_pos/sale/ticket/ticket_summary_bar.h"
 #include "tepali_ui/theme/pos_style.h"
 
 namespace tepali {

@@ -1,10 +1,10 @@
-#include "apps/tepali_pos/widgets/sale/ticket_summary_bar.h"
+#include "apps/tepali_pos/sale/ticket/ticket_summary_bar.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
 
-#include "apps/tepali_pos/widgets/sale/ticket_panel.h"
+#include "apps/tepali_pos/sale/ticket/ticket_panel.h"
 #include "tepali_ui/theme/pos_style.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"

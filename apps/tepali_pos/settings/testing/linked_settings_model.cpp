@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/widgets/settings/testing/linked_settings_model.h"
+#include "apps/tepali_pos/settings/testing/linked_settings_model.h"
 
 #include <qcoro/qcorotimer.h>
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "apps/tepali_pos/data/kitchen_connection.h"
+#include "apps/tepali_pos/data/printing/kitchen_connection.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
 
 namespace tepali::test {

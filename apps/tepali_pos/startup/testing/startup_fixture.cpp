@@ -1,5 +1,5 @@
 #include "apps/tepali_pos/startup/testing/startup_fixture.h"
-#include "apps/tepali_pos/app/pos_entry.h"
+#include "apps/tepali_pos/startup/pos_entry.h"
 #include "tepali_ui/testing/widget_driver.h"
 
 #include <QApplication>
