@@ -4,8 +4,8 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/settings/live_section.h"
-#include "apps/tepali_pos/settings/settings_parts.h"
+#include "apps/tepali_pos/settings/parts/live_section.h"
+#include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "apps/tepali_pos/settings/unlink_device_card.h"
 #include "tepali_core/release/app_update.h"
 #include "tepali_ui/widgets/settings_cards.h"

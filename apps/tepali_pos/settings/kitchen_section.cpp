@@ -9,7 +9,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/settings/section_status.h"
 #include "apps/tepali_pos/common/flow_layout.h"
-#include "apps/tepali_pos/settings/settings_parts.h"
+#include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "tepali_ui/widgets/settings_cards.h"
 #include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/theme/tepali_colors.h"

@@ -10,7 +10,7 @@
 #include "apps/tepali_pos/common/format/name_initial.h"
 #include "apps/tepali_pos/settings/section_status.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
-#include "apps/tepali_pos/settings/settings_parts.h"
+#include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/pos_section_card.h"
 #include "tepali_ui/widgets/rounded_surface.h"

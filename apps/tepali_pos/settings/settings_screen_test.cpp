@@ -11,7 +11,7 @@
 
 #include "apps/tepali_pos/settings/kitchen_address_dialog.h"
 #include "apps/tepali_pos/cash/testing/cash_fixture.h"
-#include "apps/tepali_pos/settings/device_printer_dialogs.h"
+#include "apps/tepali_pos/settings/printers/device_printer_dialogs.h"
 #include "apps/tepali_pos/settings/testing/linked_settings_model.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_ui/testing/screenshots.h"

@@ -9,7 +9,7 @@
 
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/settings/sync_state.h"
-#include "apps/tepali_pos/settings/live_section.h"
+#include "apps/tepali_pos/settings/parts/live_section.h"
 
 namespace tepali {
 

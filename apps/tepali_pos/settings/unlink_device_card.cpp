@@ -10,7 +10,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/common/button_row.h"
 #include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
-#include "apps/tepali_pos/settings/settings_parts.h"
+#include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/widgets/progress_ring.h"

@@ -4,7 +4,7 @@
 
 #include "apps/tepali_pos/shell/worker_button.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/settings/items_screen.h"
+#include "apps/tepali_pos/settings/items/items_screen.h"
 #include "apps/tepali_pos/receipts/receipts_screen.h"
 #include "apps/tepali_pos/settings/settings_screen.h"
 #include "apps/tepali_pos/sale/sale_screen.h"

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/items_screen.h"
+#include "apps/tepali_pos/settings/items/items_screen.h"
 
 #include <utility>
 
@@ -16,9 +16,9 @@
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/common/pos_failure.h"
 #include "apps/tepali_pos/common/pos_message.h"
-#include "apps/tepali_pos/settings/settings_parts.h"
+#include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "apps/tepali_pos/common/network_image.h"
-#include "apps/tepali_pos/settings/stock_dialog.h"
+#include "apps/tepali_pos/settings/items/stock_dialog.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/pos_dot.h"
 #include "tepali_ui/widgets/pos_section_card.h"

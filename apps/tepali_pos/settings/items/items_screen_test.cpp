@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/items_screen.h"
+#include "apps/tepali_pos/settings/items/items_screen.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -11,7 +11,7 @@
 
 #include "apps/tepali_pos/data/demo/demo_data.h"
 #include "apps/tepali_pos/cash/testing/cash_fixture.h"
-#include "apps/tepali_pos/settings/stock_dialog.h"
+#include "apps/tepali_pos/settings/items/stock_dialog.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/async/task_outcome.h"
 #include "tepali_data/testing/await_task.h"

@@ -16,7 +16,7 @@
 #include "apps/tepali_pos/data/demo/demo_pos_data.h"
 #include "apps/tepali_pos/data/linked/linked_device_parts.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
-#include "apps/tepali_pos/settings/items_screen.h"
+#include "apps/tepali_pos/settings/items/items_screen.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/common/network_image.h"

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/stock_dialog.h"
+#include "apps/tepali_pos/settings/items/stock_dialog.h"
 
 #include <utility>
 
@@ -10,7 +10,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/settings/dialog_error.h"
+#include "apps/tepali_pos/settings/parts/dialog_error.h"
 
 namespace tepali {
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/stock_dialog.h"
+#include "apps/tepali_pos/settings/items/stock_dialog.h"
 
 #include <QApplication>
 #include <QLabel>

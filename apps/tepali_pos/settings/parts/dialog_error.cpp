@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/dialog_error.h"
+#include "apps/tepali_pos/settings/parts/dialog_error.h"
 
 #include <QLabel>
 

@@ -1,11 +1,11 @@
-#include "apps/tepali_pos/settings/form_dialog.h"
+#include "apps/tepali_pos/settings/parts/form_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/common/button_row.h"
-#include "apps/tepali_pos/settings/dialog_error.h"
+#include "apps/tepali_pos/settings/parts/dialog_error.h"
 
 namespace tepali {
 

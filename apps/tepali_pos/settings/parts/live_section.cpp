@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/live_section.h"
+#include "apps/tepali_pos/settings/parts/live_section.h"
 
 #include <QVBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/settings_parts.h"
+#include "apps/tepali_pos/settings/parts/settings_parts.h"
 
 #include <QLabel>
 #include <QPushButton>

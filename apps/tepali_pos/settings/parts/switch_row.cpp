@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/switch_row.h"
+#include "apps/tepali_pos/settings/parts/switch_row.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

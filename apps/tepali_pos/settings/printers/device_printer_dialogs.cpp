@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/device_printer_dialogs.h"
+#include "apps/tepali_pos/settings/printers/device_printer_dialogs.h"
 
 #include <utility>
 
@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/settings/printer_options.h"
+#include "apps/tepali_pos/settings/printers/printer_options.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

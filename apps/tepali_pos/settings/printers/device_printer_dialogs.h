@@ -10,7 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/printing/bluetooth_printer_choice.h"
-#include "apps/tepali_pos/settings/form_dialog.h"
+#include "apps/tepali_pos/settings/parts/form_dialog.h"
 #include "tepali_core/printing/printer_config.h"
 
 class QLineEdit;

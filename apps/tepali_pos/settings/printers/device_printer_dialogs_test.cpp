@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/device_printer_dialogs.h"
+#include "apps/tepali_pos/settings/printers/device_printer_dialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/order_routing_dialog.h"
+#include "apps/tepali_pos/settings/printers/order_routing_dialog.h"
 
 #include <utility>
 
@@ -11,8 +11,8 @@
 
 #include "apps/tepali_pos/common/button_row.h"
 #include "apps/tepali_pos/common/flow_layout.h"
-#include "apps/tepali_pos/settings/dialog_error.h"
-#include "apps/tepali_pos/settings/switch_row.h"
+#include "apps/tepali_pos/settings/parts/dialog_error.h"
+#include "apps/tepali_pos/settings/parts/switch_row.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/order_routing_dialog.h"
+#include "apps/tepali_pos/settings/printers/order_routing_dialog.h"
 
 #include <functional>
 

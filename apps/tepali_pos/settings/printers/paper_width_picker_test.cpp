@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/paper_width_picker.h"
+#include "apps/tepali_pos/settings/printers/paper_width_picker.h"
 
 #include <QAbstractButton>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/printer_dialogs.h"
+#include "apps/tepali_pos/settings/printers/printer_dialogs.h"
 
 #include <utility>
 
@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/settings/printer_options.h"
+#include "apps/tepali_pos/settings/printers/printer_options.h"
 #include "tepali_core/base/ipv4_text.h"
 
 namespace tepali {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "apps/tepali_pos/settings/form_dialog.h"
+#include "apps/tepali_pos/settings/parts/form_dialog.h"
 #include "tepali_core/printing/printer_config.h"
 
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/printer_dialogs.h"
+#include "apps/tepali_pos/settings/printers/printer_dialogs.h"
 
 #include <functional>
 

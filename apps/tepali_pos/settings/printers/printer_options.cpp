@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/printer_options.h"
+#include "apps/tepali_pos/settings/printers/printer_options.h"
 
 #include <utility>
 
@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/common/pos_dialog.h"
-#include "apps/tepali_pos/settings/paper_width_picker.h"
-#include "apps/tepali_pos/settings/switch_row.h"
+#include "apps/tepali_pos/settings/printers/paper_width_picker.h"
+#include "apps/tepali_pos/settings/parts/switch_row.h"
 #include "tepali_ui/widgets/pos_segmented.h"
 
 namespace tepali {

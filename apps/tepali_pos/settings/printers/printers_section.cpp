@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/printers_section.h"
+#include "apps/tepali_pos/settings/printers/printers_section.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,10 +13,10 @@
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/common/pos_failure.h"
 #include "apps/tepali_pos/common/pos_message.h"
-#include "apps/tepali_pos/settings/device_printer_dialogs.h"
-#include "apps/tepali_pos/settings/order_routing_dialog.h"
-#include "apps/tepali_pos/settings/printer_dialogs.h"
-#include "apps/tepali_pos/settings/settings_parts.h"
+#include "apps/tepali_pos/settings/printers/device_printer_dialogs.h"
+#include "apps/tepali_pos/settings/printers/order_routing_dialog.h"
+#include "apps/tepali_pos/settings/printers/printer_dialogs.h"
+#include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "tepali_core/base/ids.h"
 #include "tepali_core/printing/kitchen_routing.h"
 #include "tepali_ui/widgets/badge.h"

@@ -7,7 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/signin/pos_worker.h"
-#include "apps/tepali_pos/settings/live_section.h"
+#include "apps/tepali_pos/settings/parts/live_section.h"
 #include "tepali_core/printing/printer_config.h"
 
 namespace tepali {

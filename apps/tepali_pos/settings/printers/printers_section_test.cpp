@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/settings/printers_section.h"
+#include "apps/tepali_pos/settings/printers/printers_section.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -10,8 +10,8 @@
 
 #include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/cash/testing/cash_fixture.h"
-#include "apps/tepali_pos/settings/order_routing_dialog.h"
-#include "apps/tepali_pos/settings/printer_dialogs.h"
+#include "apps/tepali_pos/settings/printers/order_routing_dialog.h"
+#include "apps/tepali_pos/settings/printers/printer_dialogs.h"
 #include "apps/tepali_pos/settings/testing/linked_settings_model.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_data/testing/test_network_printer.h"
