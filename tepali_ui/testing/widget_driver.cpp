@@ -83,7 +83,10 @@ QStringList WidgetDriver::shownKeys() const {
 }
 
 void WidgetDriver::tap(const QString& key, std::optional<QPoint> at) const {
-    QWidget& target = find(key);
+    tap(find(key), at);
+}
+
+void WidgetDriver::tap(QWidget& target, std::optional<QPoint> at) const {
     QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, at.value_or(target.rect().center()));
     settle();
 }

@@ -50,6 +50,8 @@ public:
 
     /// Clicks the shown widget `key` at `at` (its middle when none), then lets the events run.
     void tap(const QString& key, std::optional<QPoint> at = std::nullopt) const;
+    /// Clicks `target`, as found or waited for (`tap(waitShown(key))`), then lets the events run.
+    void tap(QWidget& target, std::optional<QPoint> at = std::nullopt) const;
     /// Gives the shown widget `key` the focus and types `text` into it, then lets the events run.
     void type(const QString& key, const QString& text) const;
     /// Presses and releases `pressed` on the shown widget `key`, then lets the events run.

@@ -79,13 +79,13 @@ protected:
         auto* column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(shift);
-        settle();
-        click(QStringLiteral("historial-cajas"));
+        WidgetDriver::settle();
+        driver.tap(driver.waitShown(QStringLiteral("historial-cajas")));
         ASSERT_TRUE(WidgetDriver::waitUntil([&] {
             const auto* shown = dialog<CashHistoryScreen>();
             return shown && !shown->loading();
         }));
-        settle();
+        WidgetDriver::settle();
     }
     /// The model the shift screen reads and who uses it: the demonstration and Nora.
     virtual PosData& shiftModel() { return *model; }
@@ -118,16 +118,16 @@ TEST_F(CashHistoryTest, TheDemonstrationListsItsClosesAndPrintsOne) {
     saveScreenshot(&window, QStringLiteral("cash-history-wide"));
 
     const CashReport& closed = history().reports()[1];
-    click(QStringLiteral("caja-") + closed.id());
+    driver.tap(driver.waitShown(QStringLiteral("caja-") + closed.id()));
     auto* page = dialog<CashReportScreen>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(textIn(page, QStringLiteral("titulo-pagina")),
               QStringLiteral("Cierre del ") + dayMonth(*closed.closedAt()));
     saveScreenshot(&window, QStringLiteral("cash-history-report"));
-    click(QStringLiteral("imprimir-reporte"));
+    driver.tap(driver.waitShown(QStringLiteral("imprimir-reporte")));
     ASSERT_TRUE(WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
     EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Cierre de caja"));
-    click(QStringLiteral("cerrar-papel"));
+    driver.tap(driver.waitShown(QStringLiteral("cerrar-papel")));
     driver.tap(QStringLiteral("volver"));
     EXPECT_EQ(dialog<CashReportScreen>(), nullptr);
     EXPECT_NE(dialog<CashHistoryScreen>(), nullptr) << "back goes to the list";
@@ -211,9 +211,9 @@ TEST_F(BackendHistoryTest, LoadingMorePassesTheLastOpeningTime) {
     openHistory();
     EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize);
     EXPECT_EQ(business.server.requestsTo(path).constLast().body["p_before"], Json());
-    click(QStringLiteral("cargar-mas-cajas"));
+    driver.tap(driver.waitShown(QStringLiteral("cargar-mas-cajas")));
     ASSERT_TRUE(WidgetDriver::waitUntil([&] { return !history().loading(); }));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(business.server.requestsTo(path).constLast().body["p_before"],
               local(11, 2, 9, 0).toUTC().toString(Qt::ISODateWithMs).toStdString());
     EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize + 1);
@@ -231,9 +231,9 @@ TEST_F(BackendHistoryTest, AFailedFirstLoadOffersRetry) {
               QStringLiteral("No se pudo traer el historial: necesita internet. Revisa la conexión e "
                              "inténtalo otra vez"));
     saveScreenshot(&window, QStringLiteral("cash-history-failed"));
-    click(QStringLiteral("reintentar-historial"));
+    driver.tap(driver.waitShown(QStringLiteral("reintentar-historial")));
     ASSERT_TRUE(WidgetDriver::waitUntil([&] { return !history().loading(); }));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(tiles(), (QStringList{"s2", "s1"}));
 }
 
@@ -241,9 +241,9 @@ TEST_F(BackendHistoryTest, AFailedNextPageKeepsTheListUnderABanner) {
     daysOfSessions(SupabaseCashHistorySource::pageSize + 1);
     openHistory();
     business.server.addFault({path, Fault::drop()});
-    click(QStringLiteral("cargar-mas-cajas"));
+    driver.tap(driver.waitShown(QStringLiteral("cargar-mas-cajas")));
     ASSERT_TRUE(WidgetDriver::waitUntil([&] { return !history().loading(); }));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize);
     EXPECT_NE(visible(QStringLiteral("aviso-historial")), nullptr);
     EXPECT_NE(visible(QStringLiteral("cargar-mas-cajas")), nullptr);
@@ -253,12 +253,12 @@ TEST_F(BackendHistoryTest, RefreshingWhileTheNextPageLoadsDoesNothing) {
     daysOfSessions(SupabaseCashHistorySource::pageSize + 1);
     openHistory();
     business.server.addFault({path, Fault::delay(150)});
-    click(QStringLiteral("cargar-mas-cajas"));
+    driver.tap(driver.waitShown(QStringLiteral("cargar-mas-cajas")));
     EXPECT_TRUE(history().loading());
     EXPECT_FALSE(visible(QStringLiteral("actualizar-historial"))->isEnabled());
-    click(QStringLiteral("actualizar-historial"));
+    driver.tap(driver.waitShown(QStringLiteral("actualizar-historial")));
     ASSERT_TRUE(WidgetDriver::waitUntil([&] { return !history().loading(); }));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(business.server.requestsTo(path).size(), 2) << "the first page and the next one only";
     EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize + 1);
 }
@@ -281,7 +281,7 @@ TEST_F(BackendHistoryTest, ANightSessionAndAnUncountedClose) {
     EXPECT_TRUE(chip.contains(QStringLiteral("Sin conteo"))) << chip.join(',').toStdString();
     EXPECT_EQ(textIn(uncounted, QStringLiteral("recibos-caja")), QStringLiteral("1 recibo"));
     saveScreenshot(&window, QStringLiteral("cash-history-backend"));
-    click(QStringLiteral("caja-sin-conteo"));
+    driver.tap(driver.waitShown(QStringLiteral("caja-sin-conteo")));
     auto* page = dialog<CashReportScreen>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(textIn(page, QStringLiteral("diferencia-cierre")), QStringLiteral("Sin conteo"));

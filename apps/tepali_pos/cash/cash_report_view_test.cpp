@@ -52,7 +52,7 @@ protected:
         column->insertWidget(0, view);
         holder.resize(width, 1600);
         holder.show();
-        settle();
+        WidgetDriver::settle();
         return view;
     }
     QString textOf(const QString& key) const {
@@ -208,7 +208,7 @@ TEST_F(CashReportViewTest, PrintingTitlesTheCloseOrTheRunningReport) {
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->title(), c.title);
         saveScreenshot(&window, QStringLiteral("cash-report-preview-") + QString::fromUtf8(c.name));
-        click(QStringLiteral("cerrar-papel"));
+        driver.tap(driver.waitShown(QStringLiteral("cerrar-papel")));
         EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return done; }));
     }
 }

@@ -60,7 +60,7 @@ protected:
         auto* column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(screen);
-        settle();
+        WidgetDriver::settle();
     }
     QString textOf(const QString& key) const {
         auto* label = qobject_cast<QLabel*>(visible(key));
@@ -69,7 +69,7 @@ protected:
     bool sessionOpen() const { return model->cashSession() && model->cashSession()->isOpen(); }
     /// Signs the shown pad with one long stroke and confirms.
     void sign() {
-        auto* pad = waitFor(QStringLiteral("lienzo-firma"));
+        auto* pad = &driver.waitShown(QStringLiteral("lienzo-firma"));
         ASSERT_NE(pad, nullptr);
         const auto send = [pad](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
             QMouseEvent event(type, at, pad->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
@@ -80,8 +80,8 @@ protected:
             send(QEvent::MouseMove, QPointF(40 + i * 12, 40 + (i % 5) * 10), Qt::LeftButton);
         }
         send(QEvent::MouseButtonRelease, QPointF(400, 40), Qt::NoButton);
-        settle();
-        click(QStringLiteral("firmar-cierre"));
+        WidgetDriver::settle();
+        driver.tap(driver.waitShown(QStringLiteral("firmar-cierre")));
     }
 
     ShiftScreen* screen = nullptr;
@@ -94,17 +94,17 @@ TEST_F(ShiftScreenTest, OpenMoveOutAndCloseTheCash) {
     EXPECT_EQ(visible(QStringLiteral("ultimo-cierre")), nullptr) << "no session yet";
     saveScreenshot(&window, QStringLiteral("shift-closed-first"));
 
-    click(QStringLiteral("abrir-caja"));
-    click(QStringLiteral("monto-rapido-50.00"));
+    driver.tap(driver.waitShown(QStringLiteral("abrir-caja")));
+    driver.tap(driver.waitShown(QStringLiteral("monto-rapido-50.00")));
     saveScreenshot(&window, QStringLiteral("shift-open-dialog"));
-    click(QStringLiteral("confirmar-monto"));
+    driver.tap(driver.waitShown(QStringLiteral("confirmar-monto")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return sessionOpen(); }));
     EXPECT_EQ(message(), QStringLiteral("Caja abierta con S/ 50.00"));
 
-    click(QStringLiteral("salida-efectivo"));
-    click(QStringLiteral("monto-rapido-20.00"));
-    click(QStringLiteral("motivo-2"));
-    click(QStringLiteral("confirmar-monto"));
+    driver.tap(driver.waitShown(QStringLiteral("salida-efectivo")));
+    driver.tap(driver.waitShown(QStringLiteral("monto-rapido-20.00")));
+    driver.tap(driver.waitShown(QStringLiteral("motivo-2")));
+    driver.tap(driver.waitShown(QStringLiteral("confirmar-monto")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return message() == QStringLiteral("Salida registrada: S/ 20.00"); }));
     const QList<CashMovement> movements = model->cashSession()->movements();
@@ -116,7 +116,7 @@ TEST_F(ShiftScreenTest, OpenMoveOutAndCloseTheCash) {
     EXPECT_EQ(textOf(QStringLiteral("nota-caja")),
               QStringLiteral("1 mesa abierta: si cierras la caja, pasa a la siguiente sesión."));
     saveScreenshot(&window, QStringLiteral("shift-open-wide"));
-    click(QStringLiteral("cerrar-caja"));
+    driver.tap(driver.waitShown(QStringLiteral("cerrar-caja")));
     auto* count = dialog<CashAmountDialog>();
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(
@@ -128,12 +128,12 @@ TEST_F(ShiftScreenTest, OpenMoveOutAndCloseTheCash) {
     sign();
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !sessionOpen(); }));
     EXPECT_EQ(message(), QStringLiteral("Caja cerrada · Cuadra"));
-    waitFor(QStringLiteral("imprimir-cierre"));
+    driver.waitShown(QStringLiteral("imprimir-cierre"));
     saveScreenshot(&window, QStringLiteral("shift-offer-print"));
-    click(QStringLiteral("imprimir-cierre"));
+    driver.tap(driver.waitShown(QStringLiteral("imprimir-cierre")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
     EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Cierre de caja"));
-    click(QStringLiteral("cerrar-papel"));
+    driver.tap(driver.waitShown(QStringLiteral("cerrar-papel")));
 
     EXPECT_EQ(textOf(QStringLiteral("ultimo-cierre")), QStringLiteral("Último cierre"));
     EXPECT_EQ(textOf(QStringLiteral("diferencia-cierre")), QStringLiteral("Cuadra"));
@@ -143,12 +143,12 @@ TEST_F(ShiftScreenTest, OpenMoveOutAndCloseTheCash) {
 TEST_F(ShiftScreenTest, LeavingTheSignatureKeepsTheCashOpen) {
     openCash();
     show(QStringLiteral("9416"));
-    click(QStringLiteral("cerrar-caja"));
+    driver.tap(driver.waitShown(QStringLiteral("cerrar-caja")));
     EXPECT_EQ(dialog<CashAmountDialog>()->fields().note,
               QStringLiteral(
                   "Una caja cerrada no se reabre: las correcciones van como movimiento en la siguiente."));
     typeAmount(QStringLiteral("45"));
-    click(QStringLiteral("volver-firma"));
+    driver.tap(driver.waitShown(QStringLiteral("volver-firma")));
     EXPECT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return message() == QStringLiteral("La caja sigue abierta: para cerrarla hay que firmar"); }));
     EXPECT_TRUE(sessionOpen());
@@ -157,12 +157,12 @@ TEST_F(ShiftScreenTest, LeavingTheSignatureKeepsTheCashOpen) {
 TEST_F(ShiftScreenTest, ACountShortOfTheExpectedCashNamesTheShortfall) {
     openCash(12000);
     show(QStringLiteral("7539"));
-    click(QStringLiteral("cerrar-caja"));
+    driver.tap(driver.waitShown(QStringLiteral("cerrar-caja")));
     typeAmount(QStringLiteral("115"));
     sign();
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !sessionOpen(); }));
     EXPECT_EQ(message(), QStringLiteral("Caja cerrada · Faltan S/ 5.00"));
-    click(QStringLiteral("no-imprimir-cierre"));
+    driver.tap(driver.waitShown(QStringLiteral("no-imprimir-cierre")));
     EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
 }
 
@@ -184,13 +184,13 @@ TEST_F(ShiftScreenTest, TheGuardAnswersFromTheSessionAndTheRole) {
         }
         std::optional<bool> answer;
         keepAnswer(ensureCashOpen(&window, *model, worker(c.pin)), &answer);
-        settle();
+        WidgetDriver::settle();
         EXPECT_EQ(visible(QStringLiteral("entendido")) != nullptr, c.alert);
         if (c.alert) {
             EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-alerta")).text(),
                       QStringLiteral("La caja está cerrada"));
             saveScreenshot(&window, QStringLiteral("shift-guard-alert"));
-            click(QStringLiteral("entendido"));
+            driver.tap(driver.waitShown(QStringLiteral("entendido")));
         }
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         EXPECT_EQ(*answer, c.open);
@@ -201,8 +201,8 @@ TEST_F(ShiftScreenTest, OpeningWhenAnotherDeviceOpenedUsesThatSession) {
     openCash(8000);
     std::optional<bool> answer;
     keepAnswer(openCashWithDialog(&window, *model, worker(QStringLiteral("9416"))), &answer);
-    click(QStringLiteral("monto-rapido-50.00"));
-    click(QStringLiteral("confirmar-monto"));
+    driver.tap(driver.waitShown(QStringLiteral("monto-rapido-50.00")));
+    driver.tap(driver.waitShown(QStringLiteral("confirmar-monto")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     EXPECT_TRUE(*answer);
     EXPECT_EQ(message(), QStringLiteral("Ya hay una caja abierta en el negocio (la abrió Nora): se usa esa"));
@@ -212,8 +212,8 @@ TEST_F(ShiftScreenTest, OpeningWhenAnotherDeviceOpenedUsesThatSession) {
 TEST_F(ShiftScreenTest, CancellingTheCountChangesNothing) {
     openCash();
     show(QStringLiteral("7539"));
-    click(QStringLiteral("cerrar-caja"));
-    click(QStringLiteral("cancelar-dialogo"));
+    driver.tap(driver.waitShown(QStringLiteral("cerrar-caja")));
+    driver.tap(driver.waitShown(QStringLiteral("cancelar-dialogo")));
     EXPECT_EQ(dialog<SignatureDialog>(), nullptr);
     EXPECT_EQ(message(), QString());
     EXPECT_TRUE(sessionOpen());
@@ -274,7 +274,7 @@ TEST_F(RenamedShiftTest, TheHeaderFollowsTheBusinessName) {
     EXPECT_EQ(textOf(QStringLiteral("negocio-turno")), QStringLiteral("Sesión de caja de Restaurante Demo"));
     static_cast<RenamedPosData&>(*model).name = QStringLiteral("Cevichería Rosa");
     model->notifyChanged();
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(textOf(QStringLiteral("negocio-turno")), QStringLiteral("Sesión de caja de Cevichería Rosa"));
 }
 

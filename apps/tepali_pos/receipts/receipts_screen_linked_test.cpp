@@ -34,10 +34,10 @@ protected:
     /// Types `text` in the search field. The screen is rebuilt on every change of the model, which
     /// shows its new view on the next turn of the event loop: the checks wait for what they expect.
     void search(const QString& text) {
-        auto* field = qobject_cast<QLineEdit*>(waitFor(QStringLiteral("buscar-recibo")));
+        auto* field = qobject_cast<QLineEdit*>(&driver.waitShown(QStringLiteral("buscar-recibo")));
         ASSERT_NE(field, nullptr);
         field->setText(text);
-        settle();
+        WidgetDriver::settle();
     }
 
     ReceiptsScreen* screen = nullptr;
@@ -60,10 +60,10 @@ TEST_F(LinkedReceiptsTest, AnEarlierSessionsSalesComeBackFromTheFileAfterARestar
     show();
     const QString earlierTile = QStringLiteral("recibo-") + earlier.receipt().number().format();
     const QString todayTile = QStringLiteral("recibo-") + today.receipt().number().format();
-    EXPECT_NE(waitFor(todayTile), nullptr) << "this session's sale";
+    driver.waitShown(todayTile); // this session's sale
     EXPECT_EQ(visible(earlierTile), nullptr);
 
-    click(QStringLiteral("recibos-cajas-anteriores"));
+    driver.tap(driver.waitShown(QStringLiteral("recibos-cajas-anteriores")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return visible(earlierTile) != nullptr; }));
     EXPECT_EQ(visible(todayTile), nullptr) << "only earlier sessions";
     auto* header = &driver.find<QLabel>(QStringLiteral("caja-recibos-") + session.id());
@@ -72,9 +72,9 @@ TEST_F(LinkedReceiptsTest, AnEarlierSessionsSalesComeBackFromTheFileAfterARestar
     saveScreenshot(&window, QStringLiteral("recibos-enlazado-cajas-anteriores"));
 
     search(QStringLiteral("64.00"));
-    EXPECT_NE(waitFor(earlierTile), nullptr);
+    driver.waitShown(earlierTile);
     search(QStringLiteral("99.00"));
-    EXPECT_NE(waitFor(QStringLiteral("sin-recibos")), nullptr);
+    driver.waitShown(QStringLiteral("sin-recibos"));
     EXPECT_EQ(visible(earlierTile), nullptr);
 }
 

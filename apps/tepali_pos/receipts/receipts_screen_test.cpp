@@ -126,14 +126,14 @@ protected:
         auto* column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(screen);
-        settle();
+        WidgetDriver::settle();
     }
     void showEarlier(const QString& pin, const QList<ClosedSale>& sales) {
         keeping->kept = sales;
         show(pin);
-        click(QStringLiteral("recibos-cajas-anteriores"));
+        driver.tap(driver.waitShown(QStringLiteral("recibos-cajas-anteriores")));
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return model->previousSalesLoaded(); }));
-        settle();
+        WidgetDriver::settle();
     }
     QString textOf(const QString& key) const {
         auto* label = qobject_cast<QLabel*>(visible(key));
@@ -156,7 +156,7 @@ protected:
         showEarlier(
             QStringLiteral("7539"),
             {closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
-        click(QStringLiteral("recibo-P01-000001"));
+        driver.tap(driver.waitShown(QStringLiteral("recibo-P01-000001")));
     }
 
     KeptSalesPosData* keeping = nullptr;
@@ -179,7 +179,7 @@ TEST_F(ReceiptsScreenTest, ANeverOpenedCashShowsNoReceipts) {
     show(QStringLiteral("9416"));
     EXPECT_EQ(textOf(QStringLiteral("linea-caja")), QStringLiteral("Aún no se abrió la caja en este equipo"));
     EXPECT_EQ(textOf(QStringLiteral("sin-recibos")), QStringLiteral("Todavía no hay recibos en esta caja"));
-    click(QStringLiteral("recibos-cajas-anteriores"));
+    driver.tap(driver.waitShown(QStringLiteral("recibos-cajas-anteriores")));
     EXPECT_EQ(textOf(QStringLiteral("sin-recibos")),
               QStringLiteral("No hay ventas de cajas anteriores guardadas en este equipo"));
     EXPECT_EQ(textOf(QStringLiteral("nota-cajas-anteriores")),
@@ -229,15 +229,15 @@ TEST_F(ReceiptsScreenTest, TheSearchFindsEarlierReceiptsByTheirText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query.toStdString());
         search->setText(c.query);
-        settle();
+        WidgetDriver::settle();
         EXPECT_EQ(tiles(), c.found);
         if (c.found.empty()) {
             EXPECT_EQ(textOf(QStringLiteral("sin-recibos")),
                       QStringLiteral("Ningún recibo coincide con la búsqueda"));
         }
     }
-    click(QStringLiteral("recibos-esta-caja"));
-    click(QStringLiteral("recibos-cajas-anteriores"));
+    driver.tap(driver.waitShown(QStringLiteral("recibos-esta-caja")));
+    driver.tap(driver.waitShown(QStringLiteral("recibos-cajas-anteriores")));
     EXPECT_EQ(driver.find<QLineEdit>(QStringLiteral("buscar-recibo")).text(), QStringLiteral("   "))
         << "the query survives switching views";
 }
@@ -264,12 +264,12 @@ TEST_F(ReceiptsScreenTest, TheSearchFieldShowsAMagnifierAndClearsWithItsCross) {
               image(anyIconOf(DialogIcon::search, 18, QColor::fromRgba(TepaliColors::kMuted))));
 
     search->setText(QStringLiteral("p01"));
-    settle();
+    WidgetDriver::settle();
     ASSERT_EQ(shownButtons().size(), 2);
     QToolButton* clear = shownButtons().last();
     EXPECT_EQ(clear->toolTip(), QStringLiteral("Borrar búsqueda"));
     QTest::mouseClick(clear, Qt::LeftButton);
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(search->text(), QString());
     EXPECT_EQ(tiles(), std::set<QString>{QStringLiteral("P01-000001")});
 }
@@ -347,8 +347,8 @@ TEST_F(ReceiptsScreenTest, TheDetailOffersTheActionsThatFitTheSale) {
     showEarlier(QStringLiteral("9416"), sales);
     for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].name);
-        click(QStringLiteral("recibo-") + sales[i].receipt().number().format());
-        ASSERT_NE(waitFor(QStringLiteral("titulo-detalle-recibo")), nullptr);
+        driver.tap(driver.waitShown(QStringLiteral("recibo-") + sales[i].receipt().number().format()));
+        driver.waitShown(QStringLiteral("titulo-detalle-recibo"));
         std::set<QString> shown;
         for (const QString& key : actions) {
             if (visible(key)) {
@@ -366,7 +366,7 @@ TEST_F(ReceiptsScreenTest, TheDetailOffersTheActionsThatFitTheSale) {
                       QStringLiteral("Enviar factura ahora"));
         }
         dialog<AdaptiveSheet>()->reject();
-        settle();
+        WidgetDriver::settle();
     }
 }
 
@@ -376,12 +376,12 @@ TEST_F(ReceiptsScreenTest, VoidingRefundsEachMethodOnASupervisorsPin) {
                 {closedSale({.sequence = 2,
                              .totalCents = 3500,
                              .payments = {Payment(kCash, Money(2000)), Payment(kCard, Money(1500))}})});
-    click(QStringLiteral("recibo-P01-000002"));
+    driver.tap(driver.waitShown(QStringLiteral("recibo-P01-000002")));
     EXPECT_EQ(textOf(QStringLiteral("nota-anular")),
               QStringLiteral(
                   "Es de una caja ya cerrada: al anular, el dinero sale de la caja abierta y esa caja no "
                   "cambia."));
-    click(QStringLiteral("anular-recibo"));
+    driver.tap(driver.waitShown(QStringLiteral("anular-recibo")));
     auto* reason = dialog<VoidReasonDialog>();
     ASSERT_NE(reason, nullptr);
     QStringList rows;
@@ -397,8 +397,8 @@ TEST_F(ReceiptsScreenTest, VoidingRefundsEachMethodOnASupervisorsPin) {
                        "efectivo salen de la caja abierta. Lo pagado con Tarjeta se devuelve por ese medio; "
                        "Tepali solo lo registra. El recibo queda anulado y no se puede reactivar."));
     saveScreenshot(&window, QStringLiteral("receipts-void-reason"));
-    click(QStringLiteral("motivo-1"));
-    click(QStringLiteral("confirmar-anulacion"));
+    driver.tap(driver.waitShown(QStringLiteral("motivo-1")));
+    driver.tap(driver.waitShown(QStringLiteral("confirmar-anulacion")));
     auto* pin = dialog<SupervisorPinDialog>();
     ASSERT_NE(pin, nullptr) << "a cashier does not void alone";
     typeDigits(pin, QStringLiteral("7539"));
@@ -408,7 +408,7 @@ TEST_F(ReceiptsScreenTest, VoidingRefundsEachMethodOnASupervisorsPin) {
     const ClosedSale voided = *model->saleOf(QStringLiteral("r-2"));
     EXPECT_EQ(voided.receipt().status(), ReceiptStatus::voided);
     EXPECT_EQ(voided.refunds().size(), 2);
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(textOf(QStringLiteral("detalle-recibo")),
               QStringLiteral("10/12 13:00 · Comer Aquí · Efectivo + Tarjeta · ANULADO"));
     saveScreenshot(&window, QStringLiteral("receipts-voided"));
@@ -418,12 +418,12 @@ TEST_F(ReceiptsScreenTest, TheOpenDetailShowsAVoidAtOnce) {
     openCash();
     showEarlier(QStringLiteral("7539"),
                 {closedSale({.sequence = 2, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
-    click(QStringLiteral("recibo-P01-000002"));
+    driver.tap(driver.waitShown(QStringLiteral("recibo-P01-000002")));
     ASSERT_NE(visible(QStringLiteral("anular-recibo")), nullptr);
     awaitTask(model->voidReceipt(*model->saleOf(QStringLiteral("r-2")), worker(QStringLiteral("7539")),
                                  std::nullopt, worker(QStringLiteral("7539")),
                                  QStringLiteral("Error en el cobro")));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(textOf(QStringLiteral("valor-estado")), QStringLiteral("Anulado"));
     EXPECT_EQ(textOf(QStringLiteral("valor-motivo")), QStringLiteral("Error en el cobro"));
     EXPECT_EQ(visible(QStringLiteral("anular-recibo")), nullptr);
@@ -450,27 +450,27 @@ TEST_F(ReceiptsScreenTest, TheDetailNamesAnotherDeviceAndTheChangeGiven) {
         fields.deviceId = c.device;
         showEarlier(QStringLiteral("9416"),
                     {ClosedSale(base.sessionId(), base.payments(), Receipt(fields), base.ticket())});
-        click(QStringLiteral("recibo-P01-000001"));
+        driver.tap(driver.waitShown(QStringLiteral("recibo-P01-000001")));
         EXPECT_EQ(textOf(QStringLiteral("valor-equipo")), c.shown);
         EXPECT_EQ(textOf(QStringLiteral("valor-recibido-·-vuelto")), QStringLiteral("S/ 50.00 · S/ 30.00"));
         EXPECT_EQ(textOf(QStringLiteral("valor-vuelto-entregado")), QStringLiteral("S/ 30.00"));
         EXPECT_EQ(textOf(QStringLiteral("valor-caja")), QStringLiteral("Cerrada · abrió 10/12 09:15"));
         dialog<AdaptiveSheet>()->reject();
-        settle();
+        WidgetDriver::settle();
     }
 }
 
 TEST_F(ReceiptsScreenTest, TheDetailClosesWhenTheScreenGoes) {
     showEarlier(QStringLiteral("9416"),
                 {closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
-    click(QStringLiteral("recibo-P01-000001"));
+    driver.tap(driver.waitShown(QStringLiteral("recibo-P01-000001")));
     ASSERT_NE(dialog<AdaptiveSheet>(), nullptr);
     delete screen;
     screen = nullptr;
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(dialog<AdaptiveSheet>(), nullptr);
     model->notifyChanged();
-    settle();
+    WidgetDriver::settle();
 }
 
 TEST_F(ReceiptsScreenTest, AVoidAsksHowAPrintableDocumentIsUndone) {
@@ -500,15 +500,15 @@ TEST_F(ReceiptsScreenTest, AVoidAsksHowAPrintableDocumentIsUndone) {
                                                          .payments = {Payment(kCash, Money(2000))},
                                                          .kind = SaleDocumentKind::boleta,
                                                          .document = c.status})});
-        click(QStringLiteral("recibo-P01-000001"));
-        click(QStringLiteral("anular-recibo"));
-        click(QStringLiteral("motivo-1"));
-        click(QStringLiteral("confirmar-anulacion"));
+        driver.tap(driver.waitShown(QStringLiteral("recibo-P01-000001")));
+        driver.tap(driver.waitShown(QStringLiteral("anular-recibo")));
+        driver.tap(driver.waitShown(QStringLiteral("motivo-1")));
+        driver.tap(driver.waitShown(QStringLiteral("confirmar-anulacion")));
         if (c.answer) {
-            ASSERT_NE(waitFor(QStringLiteral("titulo-alerta")), nullptr);
+            driver.waitShown(QStringLiteral("titulo-alerta"));
             EXPECT_EQ(textOf(QStringLiteral("titulo-alerta")),
                       QStringLiteral("¿El cliente se llevó la boleta B001-1?"));
-            click(QString::fromUtf8(c.answer));
+            driver.tap(driver.waitShown(QString::fromUtf8(c.answer)));
         } else {
             EXPECT_EQ(visible(QStringLiteral("titulo-alerta")), nullptr);
         }
@@ -521,14 +521,14 @@ TEST_F(ReceiptsScreenTest, AVoidAsksHowAPrintableDocumentIsUndone) {
 TEST_F(ReceiptsScreenTest, AFailedLoadShowsItsMessageUntilTheNextTap) {
     keeping->failing = true;
     show(QStringLiteral("9416"));
-    click(QStringLiteral("recibos-cajas-anteriores"));
-    ASSERT_NE(waitFor(QStringLiteral("error-recibos")), nullptr);
+    driver.tap(driver.waitShown(QStringLiteral("recibos-cajas-anteriores")));
+    driver.waitShown(QStringLiteral("error-recibos"));
     EXPECT_EQ(textOf(QStringLiteral("error-recibos")),
               QStringLiteral("No se pudieron leer las ventas guardadas"));
     keeping->failing = false;
     keeping->kept = {
         closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})};
-    click(QStringLiteral("recibos-cajas-anteriores"));
+    driver.tap(driver.waitShown(QStringLiteral("recibos-cajas-anteriores")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return visible(QStringLiteral("recibo-P01-000001")) != nullptr; }));
     EXPECT_EQ(visible(QStringLiteral("error-recibos")), nullptr);
@@ -558,8 +558,8 @@ TEST_F(LinkedReceiptsScreenTest, AReprintOnThePrinterShowsOnlyTheMessage) {
         [this] { return !textOf(QStringLiteral("detalle-recibo")).isEmpty(); }));
     EXPECT_EQ(textOf(QStringLiteral("detalle-recibo")), QStringLiteral("09:15 · Para Llevar · Efectivo"))
         << "this session's tiles show the time only";
-    click(QStringLiteral("recibo-") + sale.receipt().number().format());
-    click(QStringLiteral("reimprimir-recibo"));
+    driver.tap(driver.waitShown(QStringLiteral("recibo-") + sale.receipt().number().format()));
+    driver.tap(driver.waitShown(QStringLiteral("reimprimir-recibo")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Copia del recibo P01-000001 impresa en «Caja»"));
     EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
@@ -572,7 +572,7 @@ TEST_F(LinkedReceiptsScreenTest, AReprintOnThePrinterShowsOnlyTheMessage) {
 
 TEST_F(ReceiptsScreenTest, TheDemonstrationPreviewsAReprint) {
     openEarlierSaleNote();
-    click(QStringLiteral("reimprimir-recibo"));
+    driver.tap(driver.waitShown(QStringLiteral("reimprimir-recibo")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
     EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Copia del recibo P01-000001"));
     saveScreenshot(&window, QStringLiteral("receipts-reprint-preview"));
@@ -580,10 +580,10 @@ TEST_F(ReceiptsScreenTest, TheDemonstrationPreviewsAReprint) {
 
 TEST_F(ReceiptsScreenTest, ASaleNoteIsIssuedAsABoletaWithoutACustomer) {
     openEarlierSaleNote();
-    click(QStringLiteral("emitir-comprobante"));
-    ASSERT_NE(waitFor(QStringLiteral("emitir-boleta")), nullptr);
-    click(QStringLiteral("emitir-boleta"));
-    click(QStringLiteral("emitir-confirmar"));
+    driver.tap(driver.waitShown(QStringLiteral("emitir-comprobante")));
+    driver.waitShown(QStringLiteral("emitir-boleta"));
+    driver.tap(driver.waitShown(QStringLiteral("emitir-boleta")));
+    driver.tap(driver.waitShown(QStringLiteral("emitir-confirmar")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] {
         const std::optional<ClosedSale> sale = model->saleOf(QStringLiteral("r-1"));
         return sale && sale->currentDocument();
@@ -597,13 +597,13 @@ TEST_F(ReceiptsScreenTest, ASaleNoteIsIssuedAsABoletaWithoutACustomer) {
 // receipt voided meanwhile, and its preview opened.
 TEST_F(ReceiptsScreenTest, AReceiptVoidedWhileTheIssueDialogIsOpenGetsNoDocument) {
     openEarlierSaleNote();
-    click(QStringLiteral("emitir-comprobante"));
-    ASSERT_NE(waitFor(QStringLiteral("emitir-boleta")), nullptr);
+    driver.tap(driver.waitShown(QStringLiteral("emitir-comprobante")));
+    driver.waitShown(QStringLiteral("emitir-boleta"));
     awaitTask(model->voidReceipt(*model->saleOf(QStringLiteral("r-1")), worker(QStringLiteral("7539")),
                                  std::nullopt, worker(QStringLiteral("7539")),
                                  QStringLiteral("Error en el cobro")));
-    click(QStringLiteral("emitir-boleta"));
-    click(QStringLiteral("emitir-confirmar"));
+    driver.tap(driver.waitShown(QStringLiteral("emitir-boleta")));
+    driver.tap(driver.waitShown(QStringLiteral("emitir-confirmar")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("La venta está anulada"));
     EXPECT_EQ(model->saleOf(QStringLiteral("r-1"))->currentDocument(), std::nullopt);
@@ -645,12 +645,12 @@ TEST_F(DeliverySlipReceiptsTest, TheDemonstrationPreviewsTheSlipOfAChargedLinkOr
     const ClosedSale sale = chargeLinkOrder();
     ASSERT_TRUE(inbox->deliveryOrderForSale(sale));
     show(QStringLiteral("7539"));
-    click(QStringLiteral("recibo-") + sale.receipt().number().format());
-    auto* slip = qobject_cast<QPushButton*>(waitFor(QStringLiteral("imprimir-hoja-del-pedido")));
+    driver.tap(driver.waitShown(QStringLiteral("recibo-") + sale.receipt().number().format()));
+    auto* slip = qobject_cast<QPushButton*>(&driver.waitShown(QStringLiteral("imprimir-hoja-del-pedido")));
     ASSERT_NE(slip, nullptr);
     EXPECT_EQ(slip->text(), QStringLiteral("Imprimir hoja del pedido"));
     saveScreenshot(&window, QStringLiteral("receipts-delivery-slip-button"));
-    click(QStringLiteral("imprimir-hoja-del-pedido"));
+    driver.tap(driver.waitShown(QStringLiteral("imprimir-hoja-del-pedido")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
     EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Hoja del pedido DL-7"));
     saveScreenshot(&window, QStringLiteral("receipts-delivery-slip-preview"));

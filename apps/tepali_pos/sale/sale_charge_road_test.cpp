@@ -116,7 +116,7 @@ protected:
         hooks.documentWait = wait;
         finished = false;
         markDone(chargeTicket(&window, *model, ticket, worker(pin), std::move(hooks)), &finished);
-        settle();
+        WidgetDriver::settle();
     }
     void hideMessage() {
         for (QWidget* shown : window.findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
@@ -144,7 +144,7 @@ TEST_F(ChargeRoadTest, TheDemonstrationVoidsTheChichaAndChargesTheTableWithABole
     keepAnswer(voidTicketLine(&window, *model, saved, QStringLiteral("l-chicha"),
                               worker(QStringLiteral("8052")), voidHooks()),
                &voided);
-    settle();
+    WidgetDriver::settle();
     giveReason(2);
     typePin(QStringLiteral("9416"));
     EXPECT_EQ(pinError(), QStringLiteral("Marta tampoco tiene permiso para anular productos"));
@@ -156,16 +156,16 @@ TEST_F(ChargeRoadTest, TheDemonstrationVoidsTheChichaAndChargesTheTableWithABole
 
     busy.clear();
     charge(*voided->ticket, QStringLiteral("9416"));
-    click(QStringLiteral("comprobante-boleta"));
-    click(QStringLiteral("rapido-50.00"));
+    driver.tap(driver.waitShown(QStringLiteral("comprobante-boleta")));
+    driver.tap(driver.waitShown(QStringLiteral("rapido-50.00")));
     saveScreenshot(&window, QStringLiteral("sale-charge-sheet"));
-    click(QStringLiteral("cobrar"));
+    driver.tap(driver.waitShown(QStringLiteral("cobrar")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
     EXPECT_EQ(message(), QStringLiteral("Pedido A-1 cobrado · Boleta B001-1 · Vuelto S/ 11.00"));
     EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Boleta B001-1"));
     EXPECT_NE(visible(QStringLiteral("cerrar-papel")), nullptr);
     saveScreenshot(&window, QStringLiteral("sale-charge-boleta-preview"));
-    click(QStringLiteral("cerrar-papel"));
+    driver.tap(driver.waitShown(QStringLiteral("cerrar-papel")));
     waitForEnd();
 
     EXPECT_EQ(leaves, 1);
@@ -211,9 +211,9 @@ TEST_F(ChargeRoadTest, RefusalsEndTheRoadBeforeTheSheet) {
         }
         finished = false;
         markDone(chargeTicket(&window, *model, ticket, who, chargeHooks()), &finished);
-        settle();
+        WidgetDriver::settle();
         if (c.cashAlert) {
-            click(QStringLiteral("entendido"));
+            driver.tap(driver.waitShown(QStringLiteral("entendido")));
         }
         waitForEnd();
         EXPECT_EQ(message(), c.message);
@@ -266,8 +266,8 @@ TEST_F(ChargeRoadTest, ALateOrFailedBoletaIsToldAndNothingIsPrinted) {
             EXPECT_TRUE(wait->isVisible()) << "only the charge closes the wait";
         };
         charge(takeAwayTicket(), QStringLiteral("9416"), kShortWait);
-        click(QStringLiteral("comprobante-boleta"));
-        click(QStringLiteral("cobrar"));
+        driver.tap(driver.waitShown(QStringLiteral("comprobante-boleta")));
+        driver.tap(driver.waitShown(QStringLiteral("cobrar")));
         waitForEnd();
         EXPECT_EQ(looked, c.answer == DocumentAnswer::held);
         EXPECT_EQ(message(), c.message);
@@ -279,7 +279,7 @@ TEST_F(ChargeRoadTest, ALateOrFailedBoletaIsToldAndNothingIsPrinted) {
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] {
             return c.answer == DocumentAnswer::failed || model->sales().constFirst().currentDocument();
         }));
-        settle();
+        WidgetDriver::settle();
         EXPECT_EQ(message(), c.message) << "a late answer changes nothing on screen";
         EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
         EXPECT_EQ(leaves, 1);
@@ -301,18 +301,18 @@ TEST_F(ChargeRoadTest, AScreenThatGoesDuringTheWaitEndsTheRoadQuietly) {
     ChargeRoadHooks hooks = chargeHooks();
     hooks.documentWait = kShortWait;
     markDone(chargeTicket(screen, *model, takeAwayTicket(), marta(), std::move(hooks)), &finished);
-    settle();
-    click(QStringLiteral("comprobante-boleta"));
-    click(QStringLiteral("cobrar"));
+    WidgetDriver::settle();
+    driver.tap(driver.waitShown(QStringLiteral("comprobante-boleta")));
+    driver.tap(driver.waitShown(QStringLiteral("cobrar")));
     waitForEnd();
-    settle();
+    WidgetDriver::settle();
     EXPECT_TRUE(looked);
     EXPECT_EQ(leaves, 1) << "the sale was closed before the screen went";
     EXPECT_EQ(visible(QStringLiteral("emitiendo-documento")), nullptr);
     EXPECT_EQ(message(), QString());
     EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
     charging().release();
-    settle();
+    WidgetDriver::settle();
 }
 
 TEST_F(ChargeRoadTest, TheDocumentRequestChoosesTheSaleAndTheMessage) {
@@ -365,22 +365,22 @@ TEST_F(ChargeRoadTest, TheDocumentRequestChoosesTheSaleAndTheMessage) {
             << "a late or failed request goes on with the sale as charged";
         EXPECT_EQ(visible(QStringLiteral("emitiendo-documento")), nullptr);
         charging().release();
-        settle();
+        WidgetDriver::settle();
     }
 }
 
 TEST_F(ChargeRoadTest, ASaleNoteOffersItsReceiptAndPreviewsIt) {
     openCash();
     charge(takeAwayTicket(), QStringLiteral("9416"));
-    click(QStringLiteral("rapido-50.00"));
-    click(QStringLiteral("cobrar"));
+    driver.tap(driver.waitShown(QStringLiteral("rapido-50.00")));
+    driver.tap(driver.waitShown(QStringLiteral("cobrar")));
     waitForEnd();
     EXPECT_EQ(message(), QStringLiteral("Pedido A-1 cobrado · Recibo P01-000001 · Vuelto S/ 22.00"));
     EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr) << "the sheet did not ask to print";
     EXPECT_EQ(charging().requests, 0) << "a sale note asks for no document";
     EXPECT_EQ(driver.find<QAbstractButton>(QStringLiteral("mensaje-flotante-accion")).text(),
               QStringLiteral("Imprimir recibo"));
-    click(QStringLiteral("mensaje-flotante-accion"));
+    driver.tap(driver.waitShown(QStringLiteral("mensaje-flotante-accion")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
     EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Recibo P01-000001"));
 }
@@ -389,7 +389,7 @@ TEST_F(ChargeRoadTest, WithPrintingNeverTheMessageOffersNoPrint) {
     openCash();
     awaitTask(model->setReceiptPrintMode(ReceiptPrintMode::never, nora()));
     charge(takeAwayTicket(), QStringLiteral("9416"));
-    click(QStringLiteral("cobrar"));
+    driver.tap(driver.waitShown(QStringLiteral("cobrar")));
     waitForEnd();
     EXPECT_EQ(message(), QStringLiteral("Pedido A-1 cobrado · Recibo P01-000001"));
     EXPECT_EQ(visible(QStringLiteral("mensaje-flotante-accion")), nullptr);
@@ -400,15 +400,15 @@ TEST_F(ChargeRoadTest, AFailedPrintOffersARetry) {
     charging().printFailures = 1;
     charging().printerName = QStringLiteral("Caja");
     charge(takeAwayTicket(), QStringLiteral("9416"));
-    click(QStringLiteral("imprimir-recibo"));
-    click(QStringLiteral("cobrar"));
+    driver.tap(driver.waitShown(QStringLiteral("imprimir-recibo")));
+    driver.tap(driver.waitShown(QStringLiteral("cobrar")));
     waitForEnd();
     EXPECT_EQ(message(),
               QStringLiteral("Pedido A-1 cobrado · Recibo P01-000001 · No se pudo imprimir el recibo: "
                              "La impresora no responde"));
     EXPECT_EQ(driver.find<QAbstractButton>(QStringLiteral("mensaje-flotante-accion")).text(),
               QStringLiteral("Reintentar"));
-    click(QStringLiteral("mensaje-flotante-accion"));
+    driver.tap(driver.waitShown(QStringLiteral("mensaje-flotante-accion")));
     EXPECT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return message() == QStringLiteral("Recibo impreso en «Caja»"); }));
     EXPECT_EQ(model->sales().size(), 1) << "the sale stays closed";
@@ -440,11 +440,11 @@ TEST_F(ChargeRoadTest, AMessagesPrintButtonOutlivesTheScreen) {
         screen->show();
         finished = false;
         markDone(chargeTicket(screen, *model, takeAwayTicket(), marta(), chargeHooks()), &finished);
-        settle();
+        WidgetDriver::settle();
         if (c.printAsked) {
-            click(QStringLiteral("imprimir-recibo"));
+            driver.tap(driver.waitShown(QStringLiteral("imprimir-recibo")));
         }
-        click(QStringLiteral("cobrar"));
+        driver.tap(driver.waitShown(QStringLiteral("cobrar")));
         waitForEnd();
         auto* action = &driver.find<QAbstractButton>(QStringLiteral("mensaje-flotante-accion"));
         EXPECT_EQ(action->text(), c.action);
@@ -453,7 +453,7 @@ TEST_F(ChargeRoadTest, AMessagesPrintButtonOutlivesTheScreen) {
             model.reset();
         }
         QTest::mouseClick(action, Qt::LeftButton);
-        settle();
+        WidgetDriver::settle();
         EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return message() == c.told; }))
             << message().toStdString();
         hideMessage();
@@ -464,12 +464,12 @@ TEST_F(ChargeRoadTest, ATakeAwayNameTypedInTheSheetReachesTheTicketAndTheSale) {
     openCash();
     charge(takeAwayTicket(), QStringLiteral("9416"));
     driver.waitShown(QStringLiteral("cobrar"));
-    click(QStringLiteral("nombre-comanda-cobro"));
+    driver.tap(driver.waitShown(QStringLiteral("nombre-comanda-cobro")));
     driver.waitShown<QLineEdit>(QStringLiteral("campo-nombre-cliente")).setText(QStringLiteral("Rosa"));
-    click(QStringLiteral("guardar-nombre-cliente"));
+    driver.tap(driver.waitShown(QStringLiteral("guardar-nombre-cliente")));
     ASSERT_EQ(names.size(), 1);
     EXPECT_EQ(names.constFirst().second, QStringLiteral("Rosa"));
-    click(QStringLiteral("cobrar"));
+    driver.tap(driver.waitShown(QStringLiteral("cobrar")));
     waitForEnd();
     ASSERT_EQ(model->sales().size(), 1);
     EXPECT_EQ(names.constFirst().first, model->sales().constFirst().ticket().id());

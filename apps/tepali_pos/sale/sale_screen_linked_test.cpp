@@ -96,13 +96,13 @@ TEST_F(LinkedSaleScreenTest, ARefusedLockIsShownAndTheNextTapAsksForTheTicketAga
         show();
         const int asked = callsTo(QStringLiteral("lock_ticket"));
         if (c.fromTables) {
-            click(QStringLiteral("boton-mesas"));
-            click(QStringLiteral("mesa-") + LinkedBusiness::tableOne);
+            driver.tap(driver.waitShown(QStringLiteral("boton-mesas")));
+            driver.tap(driver.waitShown(QStringLiteral("mesa-") + LinkedBusiness::tableOne));
         } else {
-            click(QStringLiteral("producto-") + LinkedBusiness::dishId);
+            driver.tap(driver.waitShown(QStringLiteral("producto-") + LinkedBusiness::dishId));
         }
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return linked->readOnlyReason().has_value(); }));
-        settle();
+        WidgetDriver::settle();
         EXPECT_EQ(message(), refusal);
         EXPECT_EQ(visible(QStringLiteral("mensaje-flotante-accion")), nullptr)
             << "a notice, nothing to press";
@@ -116,9 +116,9 @@ TEST_F(LinkedSaleScreenTest, ARefusedLockIsShownAndTheNextTapAsksForTheTicketAga
         saveScreenshot(&window, QStringLiteral("venta-enlazada-solo-lectura"));
 
         business.functions.locks.clear();
-        click(QStringLiteral("producto-") + LinkedBusiness::dishId);
+        driver.tap(driver.waitShown(QStringLiteral("producto-") + LinkedBusiness::dishId));
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return screen->ticket().items().size() == 2; }));
-        settle();
+        WidgetDriver::settle();
         EXPECT_EQ(callsTo(QStringLiteral("lock_ticket")), asked + 2)
             << "the next tap asked the backend again";
         EXPECT_TRUE(lockHeld());
@@ -133,7 +133,7 @@ TEST_F(LinkedSaleScreenTest, ARefusedLockIsShownAndTheNextTapAsksForTheTicketAga
         delete screen;
         screen = nullptr;
         awaitTask(linked->releaseTicket());
-        settle();
+        WidgetDriver::settle();
     }
 }
 
@@ -152,8 +152,8 @@ TEST_F(LinkedSaleScreenTest, ALockGrantedAfterTheWorkerMovedOnIsReleased) {
         ASSERT_FALSE(lockHeld());
         const int released = callsTo(QStringLiteral("unlock_ticket"));
         business.server.addFault({QStringLiteral("/rest/v1/rpc/lock_ticket"), Fault::delay(300)});
-        click(QStringLiteral("boton-mesas"));
-        click(QStringLiteral("mesa-") + LinkedBusiness::tableOne);
+        driver.tap(driver.waitShown(QStringLiteral("boton-mesas")));
+        driver.tap(driver.waitShown(QStringLiteral("mesa-") + LinkedBusiness::tableOne));
         EXPECT_EQ(screen->ticket().id(), QStringLiteral("t-1")) << "the table shows while its lock is asked";
         if (c.screenGoes) {
             delete screen;
@@ -170,7 +170,7 @@ TEST_F(LinkedSaleScreenTest, ALockGrantedAfterTheWorkerMovedOnIsReleased) {
             delete screen;
         }
         screen = nullptr;
-        settle();
+        WidgetDriver::settle();
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(LinkedSaleScreenTest, ALateOrFailedBoletaIsToldAndTheLateAnswerChangesNot
         screen->setDocumentWait(c.wait);
         // A dropped call is tried again: every try fails.
         business.server.addFault({QStringLiteral("/functions/v1/facturacion"), c.fault, 0, c.times});
-        click(QStringLiteral("cobrar"));
+        driver.tap(driver.waitShown(QStringLiteral("cobrar")));
         clickInSheet(QStringLiteral("comprobante-boleta"));
         clickInSheet(QStringLiteral("cobrar"));
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return message() == c.message; }))
@@ -224,7 +224,7 @@ TEST_F(LinkedSaleScreenTest, ALateOrFailedBoletaIsToldAndTheLateAnswerChangesNot
             ASSERT_TRUE(test::WidgetDriver::waitUntil([&] {
                 return saleOf(c.ticketId).currentDocument().has_value();
             })) << "the late answer reaches the model";
-            settle();
+            WidgetDriver::settle();
         }
         EXPECT_EQ(message(), shown) << "nothing changes on screen";
         EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
@@ -233,7 +233,7 @@ TEST_F(LinkedSaleScreenTest, ALateOrFailedBoletaIsToldAndTheLateAnswerChangesNot
 
         delete screen;
         screen = nullptr;
-        settle();
+        WidgetDriver::settle();
     }
 }
 

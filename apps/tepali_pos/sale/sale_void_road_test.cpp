@@ -30,14 +30,14 @@ protected:
         hooks.kitchenScreen = kitchenScreen;
         outcome.reset();
         keepAnswer(voidTicketLine(&window, *model, ticket, itemId, worker(pin), std::move(hooks)), &outcome);
-        settle();
+        WidgetDriver::settle();
     }
     void voidAll(const Ticket& ticket, const QString& pin, bool kitchenScreen = false) {
         VoidRoadHooks hooks = voidHooks();
         hooks.kitchenScreen = kitchenScreen;
         outcome.reset();
         keepAnswer(voidWholeTicket(&window, *model, ticket, worker(pin), std::move(hooks)), &outcome);
-        settle();
+        WidgetDriver::settle();
     }
     void waitForOutcome() {
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return outcome.has_value(); }));
@@ -137,7 +137,7 @@ TEST_F(VoidRoadTest, CancellingTheReasonOrThePinChangesNothing) {
         if (atPin) {
             giveReason(1);
         }
-        click(QStringLiteral("cancelar-dialogo"));
+        driver.tap(driver.waitShown(QStringLiteral("cancelar-dialogo")));
         waitForOutcome();
         EXPECT_EQ(outcome->next, VoidOutcome::Next::keep);
         EXPECT_EQ(outcome->message, std::nullopt);
@@ -179,7 +179,7 @@ TEST_F(VoidRoadTest, AScreenThatGoesWhileTheReasonIsAskedVoidsNothing) {
     screen->show();
     keepAnswer(voidTicketLine(screen, *model, saved, QStringLiteral("l-chicha"), nora(), voidHooks()),
                &outcome);
-    settle();
+    WidgetDriver::settle();
     delete screen;
     giveReason(1);
     waitForOutcome();
@@ -226,7 +226,7 @@ TEST_F(VoidRoadTest, TheAccountVoidShowsTheSavedVersionAndFreesTheTable) {
                   (QStringList{"Mesa: Mesa 1", "Pedido: A-1", "Productos enviados: 2", "Total: S/ 53.00"}));
         EXPECT_TRUE(shows(c.note));
         saveScreenshot(&window, QStringLiteral("sale-void-ticket-reason"));
-        click(QStringLiteral("cancelar-dialogo"));
+        driver.tap(driver.waitShown(QStringLiteral("cancelar-dialogo")));
         waitForOutcome();
     }
 

@@ -33,7 +33,7 @@ protected:
     }
     void resize(QSize size) {
         window.resize(size);
-        settle();
+        WidgetDriver::settle();
     }
     QString textOf(const QString& key) const {
         auto* label = qobject_cast<QLabel*>(visible(key));
@@ -76,7 +76,7 @@ TEST_F(SettingsScreenTest, TheDemonstrationShowsTheDeviceAndItsPrinters) {
     EXPECT_EQ(textOf(QStringLiteral("inicial-trabajador")), QStringLiteral("N"));
     saveScreenshot(&window, QStringLiteral("settings-demo-device"));
 
-    click(QStringLiteral("seccion-printers"));
+    driver.tap(driver.waitShown(QStringLiteral("seccion-printers")));
     EXPECT_EQ(shownSection(), QStringLiteral("Impresoras"));
     EXPECT_EQ(
         textOf(QStringLiteral("estado-comandas-texto")),
@@ -87,15 +87,15 @@ TEST_F(SettingsScreenTest, TheDemonstrationShowsTheDeviceAndItsPrinters) {
     EXPECT_NE(visible(QStringLiteral("agregar-impresora-red")), nullptr);
     saveScreenshot(&window, QStringLiteral("settings-demo-printers"));
 
-    click(QStringLiteral("agregar-impresora-bluetooth"));
-    ASSERT_NE(waitFor(QStringLiteral("aviso-impresoras-bluetooth")), nullptr);
+    driver.tap(driver.waitShown(QStringLiteral("agregar-impresora-bluetooth")));
+    driver.waitShown(QStringLiteral("aviso-impresoras-bluetooth"));
     EXPECT_EQ(textOf(QStringLiteral("aviso-impresoras-bluetooth")),
               QStringLiteral("La demostración no usa Bluetooth: agrega la impresora en el equipo vinculado"));
     saveScreenshot(&window, QStringLiteral("settings-demo-bluetooth"));
 
     dialog<BluetoothPrinterDialog>()->reject();
-    settle();
-    click(QStringLiteral("cambiar-trabajador"));
+    WidgetDriver::settle();
+    driver.tap(driver.waitShown(QStringLiteral("cambiar-trabajador")));
     EXPECT_EQ(switches, 1);
 }
 
@@ -105,25 +105,25 @@ TEST_F(SettingsScreenTest, ANarrowWindowShowsTheMenuThenTheSection) {
     EXPECT_EQ(shownSection(), QString()) << "679 px: the menu alone";
     saveScreenshot(&window, QStringLiteral("settings-679-menu"));
 
-    click(QStringLiteral("seccion-printers"));
+    driver.tap(driver.waitShown(QStringLiteral("seccion-printers")));
     EXPECT_FALSE(menuShown());
     EXPECT_EQ(shownSection(), QStringLiteral("Impresoras"));
     saveScreenshot(&window, QStringLiteral("settings-679-printers"));
-    click(QStringLiteral("volver-configuracion"));
+    driver.tap(driver.waitShown(QStringLiteral("volver-configuracion")));
     EXPECT_TRUE(menuShown());
     EXPECT_EQ(shownSection(), QString());
 
-    click(QStringLiteral("seccion-device"));
+    driver.tap(driver.waitShown(QStringLiteral("seccion-device")));
     QKeyEvent back(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(screen, &back);
-    settle();
+    WidgetDriver::settle();
     EXPECT_TRUE(menuShown()) << "the back action returns to the menu";
 
     resize({680, 800});
     EXPECT_TRUE(menuShown());
     EXPECT_EQ(shownSection(), QStringLiteral("Este equipo")) << "680 px: side by side";
     EXPECT_EQ(visible(QStringLiteral("volver-configuracion")), nullptr);
-    click(QStringLiteral("seccion-printers"));
+    driver.tap(driver.waitShown(QStringLiteral("seccion-printers")));
     resize({600, 800});
     EXPECT_EQ(shownSection(), QStringLiteral("Impresoras")) << "the open section stays open when narrowed";
     EXPECT_FALSE(menuShown());
@@ -141,11 +141,11 @@ protected:
     LinkedSettingsModel& linked() { return static_cast<LinkedSettingsModel&>(*model); }
     /// Types `address` in the kitchen address dialog and saves it.
     void writeAddress(const QString& address) {
-        click(QStringLiteral("escribir-direccion"));
-        auto* field = qobject_cast<QLineEdit*>(waitFor(QStringLiteral("direccion-cocina")));
+        driver.tap(driver.waitShown(QStringLiteral("escribir-direccion")));
+        auto* field = qobject_cast<QLineEdit*>(&driver.waitShown(QStringLiteral("direccion-cocina")));
         ASSERT_NE(field, nullptr);
         field->setText(address);
-        click(QStringLiteral("guardar-direccion-cocina"));
+        driver.tap(driver.waitShown(QStringLiteral("guardar-direccion-cocina")));
         (void)test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); });
     }
 };
@@ -153,7 +153,7 @@ protected:
 TEST_F(LinkedSettingsScreenTest, TheKitchenSectionTellsHowTheLinkStands) {
     show(QStringLiteral("7539"));
     EXPECT_EQ(tileStatus(QStringLiteral("kitchen")), QStringLiteral("Sin conexión"));
-    click(QStringLiteral("seccion-kitchen"));
+    driver.tap(driver.waitShown(QStringLiteral("seccion-kitchen")));
     EXPECT_EQ(shownSection(), QStringLiteral("Velkora"));
     EXPECT_TRUE(
         showsText(QStringLiteral("Sin conexión: las comandas esperan en este equipo y se envían solas")));
@@ -161,7 +161,7 @@ TEST_F(LinkedSettingsScreenTest, TheKitchenSectionTellsHowTheLinkStands) {
     EXPECT_TRUE(showsText(QStringLiteral("Todo")));
     saveScreenshot(&window, QStringLiteral("settings-kitchen"));
 
-    click(QStringLiteral("buscar-cocina"));
+    driver.tap(driver.waitShown(QStringLiteral("buscar-cocina")));
     EXPECT_EQ(linked().searches, 1);
 
     writeAddress(QStringLiteral("300.1.1.1"));
@@ -175,7 +175,7 @@ TEST_F(LinkedSettingsScreenTest, TheKitchenSectionTellsHowTheLinkStands) {
     // The business turns to kitchen printers while the section is open: it leaves the menu.
     linked().kitchen = {};
     model->notifyChanged();
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(visible(QStringLiteral("seccion-kitchen")), nullptr);
     EXPECT_EQ(shownSection(), QStringLiteral("Este equipo"));
 }
@@ -193,7 +193,7 @@ TEST_F(LinkedSettingsScreenTest, TheUnlinkCardNeedsStartUpsStep) {
 
 TEST_F(LinkedSettingsScreenTest, EveryoneSearchesButOnlyAManagerTypesTheAddress) {
     show(QStringLiteral("9416"));
-    click(QStringLiteral("seccion-kitchen"));
+    driver.tap(driver.waitShown(QStringLiteral("seccion-kitchen")));
     EXPECT_NE(visible(QStringLiteral("buscar-cocina")), nullptr);
     EXPECT_EQ(visible(QStringLiteral("escribir-direccion")), nullptr);
 }
@@ -202,7 +202,7 @@ TEST_F(LinkedSettingsScreenTest, TheDisplaysCategoriesAndWhereTheRestGoes) {
     linked().output = QStringLiteral("mixed");
     linked().screenCategories = QSet<QString>{QStringLiteral("c-fondos"), QStringLiteral("c-entradas")};
     show(QStringLiteral("7539"));
-    click(QStringLiteral("seccion-kitchen"));
+    driver.tap(driver.waitShown(QStringLiteral("seccion-kitchen")));
     EXPECT_TRUE(showsText(QStringLiteral("Entradas, Fondos")));
     EXPECT_TRUE(showsText(
         QStringLiteral("Lo demás sale en las impresoras de comandas (Configuración → Impresoras).")));
@@ -210,7 +210,7 @@ TEST_F(LinkedSettingsScreenTest, TheDisplaysCategoriesAndWhereTheRestGoes) {
     linked().output = QStringLiteral("screen");
     linked().screenCategories = QSet<QString>{QStringLiteral("c-gone")};
     model->notifyChanged();
-    settle();
+    WidgetDriver::settle();
     EXPECT_TRUE(showsText(QStringLiteral("Categorías que ya no están en la carta")));
     EXPECT_TRUE(
         showsText(QStringLiteral("Lo demás no sale en la cocina ni se imprime: queda solo en la cuenta del "
@@ -244,7 +244,7 @@ TEST_F(LinkedSettingsScreenTest, ThePrintersTileSaysWhatNeedsAttention) {
         linked().pending = c.pending;
         linked().failed = c.failed;
         model->notifyChanged();
-        settle();
+        WidgetDriver::settle();
         EXPECT_EQ(tileStatus(QStringLiteral("printers")), QString::fromUtf8(c.status)) << c.status;
     }
 }

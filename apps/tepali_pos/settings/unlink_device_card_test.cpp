@@ -41,11 +41,11 @@ protected:
     }
     /// Presses the button, confirms and types `pin` in the PIN dialog.
     void unlinkWith(const QString& pin) {
-        click(QStringLiteral("desvincular-equipo"));
-        click(QStringLiteral("confirmar-desvincular"));
+        driver.tap(driver.waitShown(QStringLiteral("desvincular-equipo")));
+        driver.tap(driver.waitShown(QStringLiteral("confirmar-desvincular")));
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<SupervisorPinDialog>() != nullptr; }));
         typeDigits(dialog<SupervisorPinDialog>(), pin);
-        settle();
+        WidgetDriver::settle();
     }
     bool unlinkingShown() const { return visible(QStringLiteral("desvinculando")) != nullptr; }
 
@@ -57,7 +57,7 @@ TEST_F(UnlinkDeviceCardTest, AHalfBuiltTicketBlocksAtOnce) {
     model->setCurrentTicket(
         takeAway(QStringLiteral("t1"), {lineOf(QStringLiteral("p-aji"), QStringLiteral("l1"))}));
     show();
-    click(QStringLiteral("desvincular-equipo"));
+    driver.tap(driver.waitShown(QStringLiteral("desvincular-equipo")));
     EXPECT_EQ(error(),
               QStringLiteral("Hay una cuenta a medio armar en Ventas: guárdala, cóbrala o vacíala antes de "
                              "desvincular"));
@@ -70,39 +70,39 @@ TEST_F(UnlinkDeviceCardTest, TheConfirmationNamesWhatIsLost) {
     linked().kitchen.waiting = 2;
     linked().failed = 1;
     show();
-    click(QStringLiteral("desvincular-equipo"));
+    driver.tap(driver.waitShown(QStringLiteral("desvincular-equipo")));
     ASSERT_NE(dialog<UnlinkConfirmDialog>(), nullptr);
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("desvincular-perdidas")).text(),
               QStringLiteral("Ojo: se pierden 2 comandas que no llegaron a Velkora y 1 papel sin imprimir."));
     saveScreenshot(&window, QStringLiteral("unlink-confirm"));
     dialog<UnlinkConfirmDialog>()->reject();
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(dialog<SupervisorPinDialog>(), nullptr) << "dismissing the confirmation counts as no";
     EXPECT_EQ(error(), QString());
 }
 
 TEST_F(UnlinkDeviceCardTest, EnterConfirmsAndTheAdministratorsPinIsAsked) {
     show();
-    click(QStringLiteral("desvincular-equipo"));
+    driver.tap(driver.waitShown(QStringLiteral("desvincular-equipo")));
     ASSERT_NE(dialog<UnlinkConfirmDialog>(), nullptr);
     activateAsClicked(dialog<UnlinkConfirmDialog>());
     pressKey(Qt::Key_Return);
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<SupervisorPinDialog>() != nullptr; }));
     EXPECT_EQ(dialog<UnlinkConfirmDialog>(), nullptr);
     dialog<SupervisorPinDialog>()->reject();
-    settle();
+    WidgetDriver::settle();
 }
 
 TEST_F(UnlinkDeviceCardTest, ACancelledPinLeavesTheCardIdle) {
     show();
-    click(QStringLiteral("desvincular-equipo"));
-    click(QStringLiteral("confirmar-desvincular"));
+    driver.tap(driver.waitShown(QStringLiteral("desvincular-equipo")));
+    driver.tap(driver.waitShown(QStringLiteral("confirmar-desvincular")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<SupervisorPinDialog>() != nullptr; }));
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("PIN del administrador"));
     saveScreenshot(&window, QStringLiteral("unlink-pin"));
     dialog<SupervisorPinDialog>()->reject();
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(error(), QString());
     EXPECT_TRUE(driver.find(QStringLiteral("desvincular-equipo")).isEnabled());
     EXPECT_EQ(linked().unlinks, 0);
@@ -120,7 +120,7 @@ TEST_F(UnlinkDeviceCardTest, ARefusedUnlinkStaysUnderTheButton) {
     saveScreenshot(&window, QStringLiteral("unlink-refused"));
 
     // Pressing again clears the message first.
-    click(QStringLiteral("desvincular-equipo"));
+    driver.tap(driver.waitShown(QStringLiteral("desvincular-equipo")));
     EXPECT_EQ(error(), QString());
 }
 
@@ -135,7 +135,7 @@ TEST_F(UnlinkDeviceCardTest, AnAdministratorsPinUnlinks) {
     linked().holdUnlink = false;
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return unlinked == 1; }));
     EXPECT_EQ(linked().unlinks, 1);
-    settle();
+    WidgetDriver::settle();
     EXPECT_FALSE(unlinkingShown());
     EXPECT_EQ(error(), QString());
 }

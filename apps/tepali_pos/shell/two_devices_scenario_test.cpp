@@ -204,13 +204,13 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
 
     // B's worker accepts it in the dialog.
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return connected(b); }));
-    press(QStringLiteral("aviso-pedidos-qr-ver"));
-    settle();
+    driver.tap(QStringLiteral("aviso-pedidos-qr-ver"));
+    test::WidgetDriver::settle();
     QrOrdersDialog* dialog = layer->dialog();
     ASSERT_NE(dialog, nullptr);
     QTest::qWait(300);
     saveScreenshot(window.get(), QStringLiteral("dos-equipos-pedido-qr-dialogo"));
-    press(QStringLiteral("aceptar-q1"));
+    driver.tap(QStringLiteral("aceptar-q1"));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     ASSERT_EQ(b.openTicketsAt(LinkedBusiness::tableTwo).size(), 1);
     const Ticket accepted = b.openTicketsAt(LinkedBusiness::tableTwo).constFirst();

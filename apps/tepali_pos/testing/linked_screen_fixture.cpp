@@ -16,12 +16,12 @@ void LinkedScreenTest::TearDown() {
     for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         delete child;
     }
-    settle();
+    WidgetDriver::settle();
 }
 
 void LinkedScreenTest::openLinkedCash(qint64 cents) {
     awaitTask(linked->openCash(Money(cents), LinkedPos::admin()));
-    settle();
+    WidgetDriver::settle();
 }
 
 void LinkedScreenTest::issueBoletas() {

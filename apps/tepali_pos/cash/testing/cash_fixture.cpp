@@ -30,7 +30,7 @@ void CashScreenTest::TearDown() {
             open->reject();
         }
     }
-    settle();
+    WidgetDriver::settle();
     PosThemedTest::TearDown();
 }
 
@@ -50,7 +50,7 @@ PosWorker CashScreenTest::worker(const QString& pin) {
 
 void CashScreenTest::openCash(qint64 cents) {
     awaitTask(model->openCash(Money(cents), worker(QStringLiteral("7539"))));
-    settle();
+    WidgetDriver::settle();
 }
 
 void CashScreenTest::openTable() {
@@ -64,14 +64,15 @@ void CashScreenTest::openTable() {
                                                        .items = {item},
                                                        .tableIds = {QStringLiteral("t-1")}}),
                                  worker(QStringLiteral("7539"))));
-    settle();
+    WidgetDriver::settle();
 }
 
 void CashScreenTest::typeAmount(const QString& digits) {
     for (const QChar digit : digits) {
-        click(QStringLiteral("tecla-") + (digit == u'.' ? QStringLiteral("punto") : QString(digit)));
+        driver.tap(driver.waitShown(QStringLiteral("tecla-") +
+                                    (digit == u'.' ? QStringLiteral("punto") : QString(digit))));
     }
-    click(QStringLiteral("confirmar-monto"));
+    driver.tap(driver.waitShown(QStringLiteral("confirmar-monto")));
 }
 
 QString CashScreenTest::message() const {
@@ -87,21 +88,12 @@ QWidget* CashScreenTest::visible(const QString& key) const {
     return nullptr;
 }
 
-void CashScreenTest::click(const QString& key) {
-    driver.waitShown(key);
-    driver.tap(key);
-}
-
-QWidget* CashScreenTest::waitFor(const QString& key) {
-    return &driver.waitShown(key);
-}
-
 void CashScreenTest::place(QWidget* content, QSize size) {
     window.resize(size);
     QLayout* column = window.layout() ? window.layout() : new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(content);
-    settle();
+    WidgetDriver::settle();
 }
 
 } // namespace tepali::test

@@ -25,7 +25,8 @@ template <typename T> QCoro::Task<> keepAnswer(QCoro::Task<T> task, std::optiona
 QCoro::Task<> markDone(QCoro::Task<> task, bool* done);
 
 /// A shown window over the demonstration at a fixed time, with the helpers the cash screens' tests
-/// share: the workers by PIN, the floating message, the open dialogs and clicks by key.
+/// share: the workers by PIN, the floating message, the open dialogs; its `driver` reaches the widgets by
+/// key.
 class CashScreenTest : public PosThemedTest {
 protected:
     void SetUp() override;
@@ -56,15 +57,9 @@ protected:
     }
     /// The visible widget with `key` anywhere in the window or its dialogs, or none.
     QWidget* visible(const QString& key) const;
-    /// Waits until the control with `key` shows and clicks it; fails the test when it does not.
-    void click(const QString& key);
-    /// Waits until the widget with `key` shows, or fails the test.
-    QWidget* waitFor(const QString& key);
     /// Lays `content` out to fill the window, resized to `size`, and lets it settle; the test deletes
     /// it before the model goes.
     void place(QWidget* content, QSize size = {1280, 800});
-    /// Lets queued events run.
-    static void settle() { WidgetDriver::settle(); }
     /// The model the test runs on; the demonstration unless a test needs another.
     virtual std::unique_ptr<DemoPosData> makeModel();
 

@@ -19,10 +19,6 @@ protected:
 
     /// A new window of 900 by `height` holding `layer`, shown.
     void showWindow(QWidget* layer, int height = 700);
-    /// Presses the shown button `key`; a missing or hidden one fails the case.
-    void press(const QString& key) const { driver.tap(key); }
-    /// Lets the events run and the deleted widgets go.
-    static void settle() { test::WidgetDriver::settle(); }
     /// Whether the button `key`, shown or not, acts; a missing button fails the case.
     bool enabled(const QString& key) const;
     /// The floating message shown now, empty without one.

@@ -33,7 +33,7 @@ namespace {
 
 using test::awaitTask;
 using test::childOf;
-using test::settle;
+using test::WidgetDriver;
 /// The demonstration with a longer menu: its own dishes, then `extra` plain ones.
 class LongMenuPosData : public DemoPosData {
 public:
@@ -104,7 +104,7 @@ TEST_F(CatalogTabsTest, TheNameDialogProposesCleansAndRefuses) {
     for (const auto& c : cases) {
         auto* dialog = new NewTabDialog(&window, tabs);
         dialog->open();
-        settle();
+        WidgetDriver::settle();
         auto* field = &childOf<QLineEdit>(*dialog, QStringLiteral("nombre-nueva-pestana"));
         QTest::keyClicks(field, c.typed);
         QTest::mouseClick(&childOf<QAbstractButton>(*dialog, QStringLiteral("crear-pestana")),
@@ -141,7 +141,7 @@ TEST_F(CatalogTabsTest, ANewTabIsSelectedAndFilledFromThePicker) {
         test::WidgetDriver::waitUntil([&] { return !data.catalogTabs().first().products().isEmpty(); }));
     EXPECT_EQ(data.catalogTabs().first().products(),
               (QStringList{QStringLiteral("p-lomo"), QStringLiteral("p-chicha")}));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(catalog->shownProducts().size(), 2);
 }
 
@@ -166,7 +166,7 @@ TEST_F(CatalogTabsTest, TabButtonsSayTheirTextsWithTheirMarksAsIcons) {
         SCOPED_TRACE(button.key);
         if (QString::fromLatin1(button.key) == QStringLiteral("editar-pestana")) {
             awaitTask(data.saveCatalogTabs({CatalogTab(tab.id(), tab.name(), {QStringLiteral("p-chicha")})}));
-            settle();
+            WidgetDriver::settle();
         } else if (QString::fromLatin1(button.key) == QStringLiteral("agregar-platos")) {
             driver.tap(QStringLiteral("editar-pestana"));
         }
@@ -217,7 +217,7 @@ TEST_F(CatalogTabsTest, TwoHundredTicksDisableTheOtherRows) {
         picked = co_await std::move(pick);
     };
     pickAll();
-    settle();
+    WidgetDriver::settle();
     auto* picker = &driver.waitShown<ProductPicker>(QStringLiteral("elegir-platos"));
     EXPECT_EQ(childOf<QLabel>(*picker, QStringLiteral("subtitulo-hoja")).text(),
               QStringLiteral("Máximo 200 platos por pestaña"));
@@ -230,11 +230,11 @@ TEST_F(CatalogTabsTest, TwoHundredTicksDisableTheOtherRows) {
               QStringLiteral("199 platos elegidos"));
     QTest::keyClicks(&childOf<QLineEdit>(*picker, QStringLiteral("buscar-plato")),
                      QStringLiteral("nada de esto"));
-    settle();
+    WidgetDriver::settle();
     EXPECT_NE(picker->findChild<QLabel*>(QStringLiteral("sin-platos")), nullptr);
     // The picker goes before `picked` and the menu do: its flow then ends with nothing picked.
     delete window.findChild<AdaptiveSheet*>();
-    settle();
+    WidgetDriver::settle();
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(*picked, std::nullopt);
 }
@@ -249,7 +249,7 @@ TEST_F(CatalogTabsTest, TheEditorReordersByTheHandleAndDeletingTheSelectedTabRet
     QTest::mouseClick(&driver.waitShown<QAbstractButton>(QStringLiteral("pestana-t-bebidas")),
                       Qt::RightButton);
     auto* editor = &driver.waitShown<TabEditor>(QStringLiteral("editar-pestana-hoja"));
-    settle();
+    WidgetDriver::settle();
     saveScreenshot(&window, QStringLiteral("pestanas-editor-telefono"));
     EXPECT_NE(editor->findChild<QWidget*>(QStringLiteral("precio-pestana-p-causa")), nullptr);
 
@@ -259,7 +259,7 @@ TEST_F(CatalogTabsTest, TheEditorReordersByTheHandleAndDeletingTheSelectedTabRet
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(handle, &move);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(24, 28 + 128));
-    settle();
+    WidgetDriver::settle();
     QStringList order;
     for (const Product& product : editor->products()) {
         order.append(product.id());
@@ -272,7 +272,7 @@ TEST_F(CatalogTabsTest, TheEditorReordersByTheHandleAndDeletingTheSelectedTabRet
     EXPECT_EQ(message(), QStringLiteral("Pestaña «Bebidas» eliminada"));
     EXPECT_TRUE(data.catalogTabs().isEmpty());
     EXPECT_FALSE(data.selectedCatalogTabId());
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(catalog->shownProducts().size(), data.products().size());
     EXPECT_TRUE(driver.child(QStringLiteral("categorias")).isVisible());
 }
@@ -311,7 +311,7 @@ TEST_F(CatalogTabsTest, ALongPressEditsATabButNotTheMenu) {
         QTest::mousePress(&pill, Qt::LeftButton);
         (void)test::WidgetDriver::waitUntil(held);
         QTest::mouseRelease(&pill, Qt::LeftButton);
-        settle();
+        WidgetDriver::settle();
     };
     QElapsedTimer pressed;
     pressed.start();

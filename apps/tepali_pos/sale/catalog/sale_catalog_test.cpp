@@ -28,7 +28,7 @@ namespace tepali {
 namespace {
 
 using test::awaitTask;
-using test::settle;
+using test::WidgetDriver;
 
 Ticket dineIn(const QString& id, const QStringList& tables) {
     return Ticket(Ticket::Fields{.id = id, .mode = ServiceMode::dineIn, .tableIds = tables});
@@ -79,7 +79,7 @@ protected:
         auto* field = &driver.find<QLineEdit>(QStringLiteral("buscar-venta"));
         field->clear();
         QTest::keyClicks(field, text);
-        settle();
+        WidgetDriver::settle();
     }
 
     std::shared_ptr<FixedClock> clock =
@@ -180,7 +180,7 @@ TEST_F(SaleCatalogTest, TheCashBannerFollowsTheWorkerAndTheWidth) {
     saveScreenshot(&window, QStringLiteral("catalogo-sin-permiso-de-caja"));
 
     awaitTask(data.openCash(Money(0), awaitTask(data.verifyPin(QStringLiteral("9416"))).value()));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(inCatalog(QStringLiteral("banner-caja-cerrada")), nullptr);
     EXPECT_EQ(driver.find(QStringLiteral("estado-caja")).accessibleName(), QStringLiteral("Caja abierta"));
 }
@@ -224,13 +224,13 @@ TEST_F(SaleCatalogTest, ASelectedTabFiltersEvenWithoutItsBarAndASearchLeavesItFo
     EXPECT_EQ(catalog->shownProducts().size(), 2) << "closing the search shows the tab again";
 
     window.resize(900, 280);
-    settle();
+    WidgetDriver::settle();
     EXPECT_FALSE(driver.child(QStringLiteral("barra-pestanas")).isVisible());
     EXPECT_EQ(catalog->shownProducts().size(), 2);
     EXPECT_NE(inCatalog(QStringLiteral("editar-pestana")), nullptr);
 
     awaitTask(data.selectCatalogTab(std::nullopt));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(catalog->shownProducts().size(), data.products().size());
 }
 
@@ -243,7 +243,7 @@ TEST_F(SaleCatalogTest, EmptyStatesSayWhyNothingShows) {
     EXPECT_EQ(inCatalog(QStringLiteral("carta-vacia")), nullptr);
     awaitTask(data.selectCatalogTab(std::nullopt));
     catalog->setCategoryId(QStringLiteral("c-ninguna"));
-    settle();
+    WidgetDriver::settle();
     EXPECT_NE(inCatalog(QStringLiteral("categoria-vacia")), nullptr);
 }
 
@@ -260,7 +260,7 @@ TEST_F(SaleCatalogTest, CardsReportEveryTapAndCountTheTicket) {
                                          .unitPrice = Money(1800),
                                          .status = ItemStatus::voided});
     ticket.setTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-edit"), .items = {pending, voided}}));
-    settle();
+    WidgetDriver::settle();
     auto* counter = inCatalog<QLabel>(QStringLiteral("en-ticket-") + data.products()[1].id());
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->text(), QStringLiteral("2"));
@@ -268,11 +268,11 @@ TEST_F(SaleCatalogTest, CardsReportEveryTapAndCountTheTicket) {
     // The tile follows its count in place, down to no counter at all.
     ticket.setTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-edit"),
                                            .items = {pending.copyWith({.quantity = 3}), voided}}));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("en-ticket-") + data.products()[1].id()).text(),
               QStringLiteral("3"));
     ticket.setTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-edit"), .items = {voided}}));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(inCatalog(QStringLiteral("en-ticket-") + data.products()[1].id()), nullptr);
     EXPECT_FALSE(driver.find(QStringLiteral("producto-") + data.products()[1].id())
                      .accessibleName()
@@ -287,7 +287,7 @@ TEST_F(SaleCatalogTest, ACardFollowsAChangeOfItsProduct) {
     EXPECT_FALSE(
         driver.find(QStringLiteral("producto-p-lomo")).accessibleName().contains(QStringLiteral("agotado")));
     awaitTask(data.setProductAvailable(lomo, false, nora));
-    settle();
+    WidgetDriver::settle();
     EXPECT_TRUE(driver.find(QStringLiteral("producto-p-lomo"))
                     .accessibleName()
                     .endsWith(QStringLiteral(", agotado")));
@@ -369,7 +369,7 @@ TEST_F(SaleCatalogTest, TheDrawerButtonFollowsTheWorkerAndTheDevicesDrawer) {
     show({900, 760}, true, QStringLiteral("9416"));
     data.restorePrinters({});
     data.notifyChanged();
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(inCatalog(QStringLiteral("abrir-gaveta")), nullptr) << "the drawer went with its printer";
 }
 

@@ -24,7 +24,7 @@
 namespace tepali {
 namespace {
 
-using test::settle;
+using test::WidgetDriver;
 QCoro::Task<> modifierOpenSheet(QWidget* context, ModifierSheetInput input,
                                 std::optional<std::optional<QList<TicketItem>>>* answer, int* answers) {
     auto shown = showModifierSheet(context, std::move(input));
@@ -54,7 +54,7 @@ protected:
                                  .ticketItems = editing ? QList<TicketItem>{*editing} : QList<TicketItem>{},
                                  .photo = std::nullopt};
         modifierOpenSheet(&window, std::move(input), &answer, &answers);
-        settle();
+        WidgetDriver::settle();
         sheet = window.findChild<AdaptiveSheet*>();
         ASSERT_NE(sheet, nullptr);
     }
@@ -68,7 +68,7 @@ protected:
 
     void enter(QWidget* target) {
         QTest::keyClick(target, Qt::Key_Return);
-        settle();
+        WidgetDriver::settle();
     }
 
     DemoPosData data;
@@ -108,10 +108,10 @@ TEST_F(ModifierSheetTest, SplitPlatesComeBackAsTwoLines) {
     open({420, 860});
     auto* plus = driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus();
     QTest::mouseClick(plus, Qt::LeftButton);
-    settle();
+    WidgetDriver::settle();
     plus = driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus();
     QTest::mouseClick(plus, Qt::LeftButton);
-    settle();
+    WidgetDriver::settle();
     driver.tap(QStringLiteral("modo-distinto"));
     driver.tap(QStringLiteral("opcion-o-medio"));
     driver.tap(QStringLiteral("plato-2"));
@@ -145,7 +145,7 @@ TEST_F(ModifierSheetTest, ThePlusStaysUnderTheFingerWhenTheSecondDishBringsThePl
         EXPECT_EQ(inSheet(QStringLiteral("modo-distinto")), nullptr);
         saveScreenshot(&window, QStringLiteral("hoja-opciones-cantidad-1-") + name);
         QTest::mouseClick(plus, Qt::LeftButton);
-        settle();
+        WidgetDriver::settle();
         ASSERT_NE(inSheet(QStringLiteral("modo-distinto")), nullptr) << "two dishes show the plates band";
         const QPoint after = plus->mapToGlobal(QPoint(0, 0));
         EXPECT_EQ(after.x(), before.x());
@@ -154,7 +154,7 @@ TEST_F(ModifierSheetTest, ThePlusStaysUnderTheFingerWhenTheSecondDishBringsThePl
         sheet->reject();
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         answer.reset();
-        settle();
+        WidgetDriver::settle();
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(ModifierSheetTest, EnterConfirmsOnlyFromTheNoteOrNothingAndOnlyOnce) {
     EXPECT_EQ(segment, nullptr) << "no plates band for one dish";
     QTest::mouseClick(driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus(),
                       Qt::LeftButton);
-    settle();
+    WidgetDriver::settle();
     segment = inSheet(QStringLiteral("modo-distinto"));
     ASSERT_NE(segment, nullptr);
     segment->setFocus();
@@ -175,14 +175,14 @@ TEST_F(ModifierSheetTest, EnterConfirmsOnlyFromTheNoteOrNothingAndOnlyOnce) {
 
     auto* other = new TakeAwayNameDialog(&window, std::nullopt);
     other->open();
-    settle();
+    WidgetDriver::settle();
     auto* note = &driver.find<QLineEdit>(QStringLiteral("nota-producto"));
     QTest::keyClick(other, Qt::Key_Return);
-    settle();
+    WidgetDriver::settle();
     EXPECT_FALSE(answer.has_value()) << "Enter under another dialog is that dialog's";
     other->reject();
     delete other;
-    settle();
+    WidgetDriver::settle();
 
     note->setFocus();
     QTest::keyClicks(note, QStringLiteral("sin cebolla"));
@@ -194,13 +194,13 @@ TEST_F(ModifierSheetTest, EnterConfirmsOnlyFromTheNoteOrNothingAndOnlyOnce) {
     for (const auto& held : heldKeys) {
         QTest::keyClick(note, Qt::Key_Return, held.held);
         QTest::keyClick(note, Qt::Key_Enter, held.held | Qt::KeypadModifier);
-        settle();
+        WidgetDriver::settle();
         ASSERT_FALSE(answer.has_value()) << held.name << "+Enter in the note does nothing";
     }
     QTest::keyClick(note, Qt::Key_Return);
     QTest::keyClick(note, Qt::Key_Return);
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(answers, 1);
     ASSERT_TRUE(answer->has_value());
     ASSERT_EQ((*answer)->size(), 1);
@@ -248,7 +248,7 @@ TEST_F(ModifierSheetTest, AGroupCardIsAsTallAsItsTileRows) {
         sheet->reject();
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         answer.reset();
-        settle();
+        WidgetDriver::settle();
     }
 }
 
@@ -269,7 +269,7 @@ TEST_F(ModifierSheetTest, OnAShortScreenTheWholeSheetScrollsAsOne) {
         sheet->reject();
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         answer.reset();
-        settle();
+        WidgetDriver::settle();
     }
 }
 

@@ -16,7 +16,7 @@
 namespace tepali {
 namespace {
 
-using test::settle;
+using test::WidgetDriver;
 
 /// The picker over the demonstration's tables, Mesa 1 and Mesa 2 holding one saved account.
 class TablePickerDialogTest : public PosThemedTest {
@@ -35,7 +35,7 @@ protected:
 
     void pick(TablePick purpose, QStringList ticketTables) {
         run(purpose, std::move(ticketTables));
-        settle();
+        WidgetDriver::settle();
         dialog = window.findChild<TablePickerDialog*>();
         ASSERT_NE(dialog, nullptr);
     }
@@ -68,12 +68,12 @@ TEST_F(TablePickerDialogTest, ABusyTileIgnoresClicks) {
     saveScreenshot(&window, QStringLiteral("elegir-mesa"));
 
     QTest::mouseClick(&tile(QStringLiteral("t-2")), Qt::LeftButton);
-    settle();
+    WidgetDriver::settle();
     EXPECT_FALSE(answer.has_value());
     EXPECT_TRUE(dialog->isVisible());
 
     QTest::mouseClick(&tile(QStringLiteral("t-5")), Qt::LeftButton);
-    settle();
+    WidgetDriver::settle();
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, QStringList{QStringLiteral("t-5")});
 }
@@ -100,7 +100,7 @@ TEST_F(TablePickerDialogTest, AnswersTheTicketsTablesForEachUse) {
         pick(c.purpose, c.ticketTables);
         EXPECT_EQ(text(QStringLiteral("titulo-dialogo")), QString::fromUtf8(c.title));
         QTest::mouseClick(&tile(QStringLiteral("t-4")), Qt::LeftButton);
-        settle();
+        WidgetDriver::settle();
         ASSERT_TRUE(answer.has_value()) << c.title;
         EXPECT_EQ(*answer, c.tables) << c.title;
     }
@@ -121,7 +121,7 @@ TEST_F(TablePickerDialogTest, WithoutAFreeTableEveryTileIsFadedAndCancelAnswersN
     }
     saveScreenshot(&window, QStringLiteral("elegir-mesa-ninguna-libre"));
     driver.tap(QStringLiteral("cancelar-dialogo"));
-    settle();
+    WidgetDriver::settle();
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, std::nullopt);
 }
@@ -134,7 +134,7 @@ TEST_F(TablePickerDialogTest, ABusinessWithoutTablesCanOnlyCancel) {
         chosen = co_await std::move(asked);
     };
     run();
-    settle();
+    WidgetDriver::settle();
     dialog = window.findChild<TablePickerDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(text(QStringLiteral("sin-mesas")),
@@ -143,7 +143,7 @@ TEST_F(TablePickerDialogTest, ABusinessWithoutTablesCanOnlyCancel) {
     saveScreenshot(&window, QStringLiteral("elegir-mesa-sin-mesas"));
     // A tap outside the card closes it.
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
-    settle();
+    WidgetDriver::settle();
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(*chosen, std::nullopt);
 }

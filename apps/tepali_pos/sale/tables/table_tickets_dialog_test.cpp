@@ -16,7 +16,7 @@
 namespace tepali {
 namespace {
 
-using test::settle;
+using test::WidgetDriver;
 
 /// Mesa 3 opened on this device and on another one while both were without internet.
 class TableTicketsDialogTest : public PosThemedTest {
@@ -39,7 +39,7 @@ protected:
         window.show();
         QApplication::setActiveWindow(&window);
         run();
-        settle();
+        WidgetDriver::settle();
         dialog = window.findChild<TableTicketsDialog*>();
         ASSERT_NE(dialog, nullptr);
     }

@@ -25,7 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::childOf;
-using test::settle;
+using test::WidgetDriver;
 
 const QDateTime kNow = test::limaAt(20, 0);
 
@@ -59,7 +59,7 @@ protected:
         window.show();
         QApplication::setActiveWindow(&window);
         run(model(), std::move(here));
-        settle();
+        WidgetDriver::settle();
         sheet = window.findChild<TablesSheet*>();
         ASSERT_NE(sheet, nullptr);
     }
@@ -80,7 +80,7 @@ protected:
 
     void restore(const QList<Ticket>& tickets, const QList<KitchenOrder>& kitchen = {}) {
         model().restoreOperations(std::nullopt, std::nullopt, tickets, {}, kitchen);
-        settle();
+        WidgetDriver::settle();
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(kNow);
@@ -113,7 +113,7 @@ TEST_F(TablesSheetTest, AnAgeReadsTheClockAtEachRedraw) {
     for (const auto& c : cases) {
         clock->set(kNow.addSecs(c.age.count()));
         data.notifyChanged();
-        settle();
+        WidgetDriver::settle();
         const QWidget& time = driver.find(QStringLiteral("tiempo-mesa"));
         EXPECT_EQ(time.accessibleName(), QString::fromUtf8(c.text));
         const QColor shown = childOf<ElidedLabel>(time).palette().color(QPalette::WindowText);
@@ -233,10 +233,10 @@ TEST_F(TablesSheetTest, ABottomSheetOnANarrowWindowClosesWithNothing) {
     bar->setValue(bar->maximum());
     const int scrolled = bar->value();
     data.notifyChanged();
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(bar->value(), scrolled);
     AdaptiveSheet::of(sheet)->close();
-    settle();
+    WidgetDriver::settle();
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, std::nullopt);
 }

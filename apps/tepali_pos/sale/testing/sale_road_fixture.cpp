@@ -33,7 +33,7 @@ Ticket SaleRoadTest::savedOnMesa1() {
         Ticket(Ticket::Fields{
             .id = model->newId(), .items = {lomo, chicha}, .tableIds = {QStringLiteral("t-1")}}),
         worker(QStringLiteral("8052"))));
-    settle();
+    WidgetDriver::settle();
     return saved;
 }
 
@@ -43,9 +43,9 @@ Ticket SaleRoadTest::takeAwayTicket() {
 
 void SaleRoadTest::typePin(const QString& pin) {
     for (const QChar digit : pin) {
-        click(QStringLiteral("pin-tecla-") + digit);
+        driver.tap(driver.waitShown(QStringLiteral("pin-tecla-") + digit));
     }
-    settle();
+    WidgetDriver::settle();
 }
 
 QString SaleRoadTest::pinError() const {
@@ -54,8 +54,8 @@ QString SaleRoadTest::pinError() const {
 }
 
 void SaleRoadTest::giveReason(int position) {
-    click(QStringLiteral("motivo-%1").arg(position));
-    click(QStringLiteral("confirmar-anulacion"));
+    driver.tap(driver.waitShown(QStringLiteral("motivo-%1").arg(position)));
+    driver.tap(driver.waitShown(QStringLiteral("confirmar-anulacion")));
 }
 
 ChargeRoadHooks SaleRoadTest::chargeHooks() {

@@ -87,7 +87,7 @@ TEST_F(TicketFlightsTest, AChipFliesLandsOnceAndPulsesTheTarget) {
     EXPECT_TRUE(chip->testAttribute(Qt::WA_TransparentForMouseEvents)) << "taps pass through to the screen";
     EXPECT_EQ(chip->geometry(), window.rect()) << "the layer covers the whole window";
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return flights.inAir().isEmpty(); }));
-    test::settle();
+    test::WidgetDriver::settle();
     EXPECT_TRUE(flights.inAir().isEmpty());
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
     EXPECT_EQ(bump->pulses(), 1);
@@ -98,7 +98,7 @@ TEST_F(TicketFlightsTest, TwoQuickFlightsPulseTwice) {
     launch();
     EXPECT_EQ(flights.inAir().size(), 2);
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return flights.inAir().isEmpty(); }));
-    test::settle();
+    test::WidgetDriver::settle();
     EXPECT_TRUE(flights.inAir().isEmpty());
     EXPECT_EQ(bump->pulses(), 2);
 }
@@ -106,7 +106,7 @@ TEST_F(TicketFlightsTest, TwoQuickFlightsPulseTwice) {
 TEST_F(TicketFlightsTest, DisposingDropsTheChipsWithoutLandingAndIgnoresLaterLaunches) {
     launch();
     flights.dispose();
-    test::settle();
+    test::WidgetDriver::settle();
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
     launch();
     EXPECT_TRUE(flights.inAir().isEmpty());

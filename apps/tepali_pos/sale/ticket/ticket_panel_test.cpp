@@ -69,12 +69,12 @@ TEST_F(TicketPanelTest, AnEmptyTicketNamesItsModeAndInvitesATap) {
     EXPECT_TRUE(shown(QStringLiteral("modalidad-ticket"))) << "\"Comer Aquí\" differs from the title";
 
     panel->setInput({.ticket = ticketOf({}, ServiceMode::takeAway)});
-    test::settle();
+    test::WidgetDriver::settle();
     EXPECT_EQ(text(QStringLiteral("titulo-ticket")), QStringLiteral("Para Llevar"));
     EXPECT_FALSE(shown(QStringLiteral("modalidad-ticket"))) << "a take-away ticket never says it twice";
 
     panel->setInput({.ticket = ticketOf({}), .tablesLabel = QStringLiteral("Mesa 1 + Mesa 2")});
-    test::settle();
+    test::WidgetDriver::settle();
     EXPECT_EQ(text(QStringLiteral("titulo-ticket")), QStringLiteral("Mesa 1 + Mesa 2"));
     EXPECT_TRUE(shown(QStringLiteral("modalidad-ticket")));
 }
@@ -125,7 +125,7 @@ TEST_F(TicketPanelTest, APendingLineShowsItsQuantityInTheStepperAndASentOneInIts
     EXPECT_EQ(voids, QStringList{QStringLiteral("s")});
 
     panel->setInput({.ticket = ticketOf({ticketItem(QStringLiteral("s"), ItemStatus::sent, 3)})});
-    test::settle();
+    test::WidgetDriver::settle();
     EXPECT_FALSE(shown(QStringLiteral("anular-s"))) << "without a void action a sent line offers none";
 }
 
@@ -164,7 +164,7 @@ TEST_F(TicketPanelTest, TheDetailOfAVoidedLineWithoutReasonSaysSo) {
     auto* dialog = new TicketLineDetailDialog(&window, ticketItem(QStringLiteral("v"), ItemStatus::voided),
                                               std::nullopt, std::nullopt, false);
     dialog->open();
-    test::settle();
+    test::WidgetDriver::settle();
     saveScreenshot(&window, QStringLiteral("detalle-plato-anulado"));
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("valor-Motivo de anulación")).text(),
               QStringLiteral("Sin motivo"));

@@ -106,7 +106,7 @@ protected:
     }
     void search(const QString& text) {
         driver.find<QLineEdit>(QStringLiteral("buscar-articulo")).setText(text);
-        settle();
+        WidgetDriver::settle();
     }
     bool listed(const QString& productId) const {
         return visible(QStringLiteral("articulo-") + productId) != nullptr;
@@ -124,14 +124,14 @@ TEST_F(ItemsScreenTest, ASoldOutProductIsMadeAvailable) {
     saveScreenshot(&window, QStringLiteral("items-wide"));
     auto* causa = &driver.find<QCheckBox>(QStringLiteral("disponible-p-causa"));
     EXPECT_FALSE(causa->isChecked());
-    click(QStringLiteral("disponible-p-causa"));
+    driver.tap(driver.waitShown(QStringLiteral("disponible-p-causa")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Causa limeña está disponible"));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(textOf(QStringLiteral("resumen-articulos")), QStringLiteral("Todo disponible hoy"));
     EXPECT_TRUE(driver.find<QCheckBox>(QStringLiteral("disponible-p-causa")).isChecked());
 
-    click(QStringLiteral("disponible-p-causa"));
+    driver.tap(driver.waitShown(QStringLiteral("disponible-p-causa")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return message() == QStringLiteral("Causa limeña: agotado por hoy"); }));
 }
@@ -140,14 +140,14 @@ TEST_F(ItemsScreenTest, WhileSavingTheSwitchWaits) {
     auto& stocked = static_cast<StockedPosData&>(*model);
     stocked.hold();
     show(QStringLiteral("9416"));
-    click(QStringLiteral("disponible-p-chicha"));
+    driver.tap(driver.waitShown(QStringLiteral("disponible-p-chicha")));
     EXPECT_NE(visible(QStringLiteral("guardando-p-chicha")), nullptr);
     EXPECT_EQ(visible(QStringLiteral("disponible-p-chicha")), nullptr);
     EXPECT_EQ(visible(QStringLiteral("cambiar-stock-p-chicha")), nullptr);
     stocked.release();
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Chicha morada 1 L: agotado por hoy"));
-    settle();
+    WidgetDriver::settle();
     EXPECT_FALSE(driver.find<QCheckBox>(QStringLiteral("disponible-p-chicha")).isChecked());
     EXPECT_NE(visible(QStringLiteral("cambiar-stock-p-chicha")), nullptr);
 }
@@ -166,15 +166,15 @@ TEST_F(ItemsScreenTest, AWaiterOnlyLooks) {
 
 TEST_F(ItemsScreenTest, AStockChangeShowsTheNewCount) {
     show(QStringLiteral("9416"));
-    click(QStringLiteral("cambiar-stock-p-chicha"));
+    driver.tap(driver.waitShown(QStringLiteral("cambiar-stock-p-chicha")));
     ASSERT_NE(dialog<StockDialog>(), nullptr);
     driver.find<QLineEdit>(QStringLiteral("cantidad-stock")).setText(QStringLiteral("-2"));
-    settle();
+    WidgetDriver::settle();
     saveScreenshot(&window, QStringLiteral("items-stock-dialog"));
-    click(QStringLiteral("guardar-stock"));
+    driver.tap(driver.waitShown(QStringLiteral("guardar-stock")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Stock de Chicha morada 1 L: quedan 3"));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(textOf(QStringLiteral("stock-p-chicha")), QStringLiteral("Stock: 3"));
 }
 
@@ -191,14 +191,14 @@ TEST_F(ItemsScreenTest, SearchFoldsAccentsAndTheFilterKeepsTheSoldOut) {
     EXPECT_EQ(textOf(QStringLiteral("sin-articulos")), QStringLiteral("No hay productos que coincidan"));
 
     search(QString());
-    click(QStringLiteral("filtro-agotados"));
+    driver.tap(driver.waitShown(QStringLiteral("filtro-agotados")));
     EXPECT_TRUE(listed(QStringLiteral("p-causa")));
     EXPECT_FALSE(listed(QStringLiteral("p-lomo")));
     EXPECT_NE(visible(QStringLiteral("opcion-o-queso")), nullptr);
     saveScreenshot(&window, QStringLiteral("items-sold-out"));
     static_cast<StockedPosData&>(*model).counts.insert(QStringLiteral("o-queso"), 4);
     awaitTask(model->setProductAvailable(DemoData::products()[2], true, worker(QStringLiteral("7539"))));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(textOf(QStringLiteral("sin-articulos")), QStringLiteral("No hay productos agotados hoy"));
 }
 

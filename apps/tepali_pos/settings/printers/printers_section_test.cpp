@@ -45,7 +45,7 @@ protected:
     }
     /// Fills the shown network printer dialog and saves it.
     void addNetworkPrinter(const QString& name, const QString& host, bool orders) {
-        click(QStringLiteral("agregar-impresora-red"));
+        driver.tap(driver.waitShown(QStringLiteral("agregar-impresora-red")));
         auto* dialog = this->dialog<PrinterDialog>();
         ASSERT_NE(dialog, nullptr);
         driver.find<QLineEdit>(QStringLiteral("nombre-impresora")).setText(name);
@@ -53,7 +53,7 @@ protected:
         if (auto* box = dialog->findChild<QAbstractButton*>(QStringLiteral("imprime-comandas"))) {
             box->setChecked(orders);
         }
-        click(QStringLiteral("guardar-impresora"));
+        driver.tap(driver.waitShown(QStringLiteral("guardar-impresora")));
         (void)test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); });
     }
 
@@ -69,7 +69,7 @@ TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
     EXPECT_EQ(message(), QStringLiteral("Impresora «Cocina» guardada. Prueba que imprima."));
     ASSERT_EQ(model->printers().size(), 1);
     EXPECT_EQ(model->printers()[0].host(), QStringLiteral("192.168.1.10"));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(dialog<OrderRoutingDialog>(), nullptr) << "the first printer takes every order without asking";
     const QString cocina = model->printers()[0].id();
     EXPECT_EQ(driver.find(QStringLiteral("comandas-de-") + cocina).accessibleName(),
@@ -82,9 +82,9 @@ TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("Comandas en «Barra»"));
     saveScreenshot(&window, QStringLiteral("printers-second-kitchen-routing"));
-    click(QStringLiteral("comandas-solo"));
-    click(QStringLiteral("categoria-c-bebidas"));
-    click(QStringLiteral("guardar-comandas"));
+    driver.tap(driver.waitShown(QStringLiteral("comandas-solo")));
+    driver.tap(driver.waitShown(QStringLiteral("categoria-c-bebidas")));
+    driver.tap(driver.waitShown(QStringLiteral("guardar-comandas")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return message() == QStringLiteral("«Barra» imprime solo: Bebidas"); }));
     const QString barra = model->printers()[1].id();
@@ -94,18 +94,18 @@ TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
               QStringLiteral("Comandas: todo lo demás"));
     saveScreenshot(&window, QStringLiteral("printers-two"));
 
-    click(QStringLiteral("cambiar-") + barra);
+    driver.tap(driver.waitShown(QStringLiteral("cambiar-") + barra));
     ASSERT_NE(dialog<PrinterDialog>(), nullptr);
-    click(QStringLiteral("guardar-impresora"));
+    driver.tap(driver.waitShown(QStringLiteral("guardar-impresora")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return message() == QStringLiteral("Impresora «Barra» guardada. Prueba que imprima."); }));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(dialog<OrderRoutingDialog>(), nullptr) << "editing a printer asks nothing more";
 
-    click(QStringLiteral("quitar-") + barra);
+    driver.tap(driver.waitShown(QStringLiteral("quitar-") + barra));
     ASSERT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return message() == QStringLiteral("Se quitó «Barra» de este equipo"); }));
-    click(QStringLiteral("quitar-") + cocina);
+    driver.tap(driver.waitShown(QStringLiteral("quitar-") + cocina));
     ASSERT_TRUE(
         test::WidgetDriver::waitUntil([&] { return visible(QStringLiteral("sin-impresoras")) != nullptr; }));
     EXPECT_EQ(visible(QStringLiteral("estado-gaveta")), nullptr);
@@ -123,7 +123,7 @@ TEST_F(PrintersSectionTest, AWorkerWhoMayNotManageOnlyLooksAndTests) {
         EXPECT_FALSE(visible(QString::fromUtf8(key))->isEnabled()) << key;
     }
     saveScreenshot(&window, QStringLiteral("printers-marta"));
-    click(QStringLiteral("probar-p1"));
+    driver.tap(driver.waitShown(QStringLiteral("probar-p1")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(),
               QStringLiteral("La demostración no imprime: prueba la impresora en el equipo vinculado"));
@@ -131,10 +131,10 @@ TEST_F(PrintersSectionTest, AWorkerWhoMayNotManageOnlyLooksAndTests) {
 
 TEST_F(PrintersSectionTest, TheReceiptModeIsChosenByAManager) {
     show(QStringLiteral("7539"));
-    click(QStringLiteral("modo-recibo-nunca"));
+    driver.tap(driver.waitShown(QStringLiteral("modo-recibo-nunca")));
     ASSERT_TRUE(
         test::WidgetDriver::waitUntil([&] { return model->receiptPrintMode() == ReceiptPrintMode::never; }));
-    settle();
+    WidgetDriver::settle();
     EXPECT_EQ(textOf(QStringLiteral("explicacion-modo-recibo")),
               QStringLiteral("No se imprime al cobrar; se puede reimprimir desde Recibos."));
 }
@@ -180,7 +180,7 @@ TEST_F(LinkedPrintersSectionTest, TheQueueBannerCountsWhatWaitsAndWhatFailed) {
         linked().pending = c.pending;
         linked().failed = c.failed;
         model->notifyChanged();
-        settle();
+        WidgetDriver::settle();
         QWidget* banner = visible(QStringLiteral("cola-impresion"));
         if (!c.text) {
             EXPECT_EQ(banner, nullptr);
@@ -202,7 +202,7 @@ TEST_F(LinkedPrintersSectionTest, TheTestPageReachesThePrinter) {
     show(QStringLiteral("9416"));
     EXPECT_EQ(textOf(QStringLiteral("estado-comandas-texto")),
               QStringLiteral("Todas las comandas de este equipo se imprimen en «Cocina»"));
-    click(QStringLiteral("probar-p1"));
+    driver.tap(driver.waitShown(QStringLiteral("probar-p1")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Se envió la hoja de prueba a «Cocina»"));
     EXPECT_TRUE(cocina.waitForJobs(1));
@@ -243,7 +243,7 @@ TEST_F(LinkedPrintersSectionTest, TheRoutingWarnsOfGapsAndRepeats) {
     for (const Case& c : cases) {
         model->restorePrinters(c.printers);
         model->notifyChanged();
-        settle();
+        WidgetDriver::settle();
         EXPECT_EQ(textOf(QStringLiteral("estado-comandas-texto")),
                   QStringLiteral("Las comandas se reparten por categoría:"))
             << c.name.toStdString();
