@@ -75,8 +75,8 @@ void updateDeliveryInbox(benchmark::State& state) {
             .items = {TicketItem::fromProduct(DemoData::products().at(5), QStringLiteral("v-%1").arg(i),
                                               QStringLiteral("w-marta"))}});
         const Payment cash(PaymentMethod::builtIn().at(0), ticket.total());
-        awaitTask(model.charge(ticket, {cash}, std::nullopt, std::nullopt, std::nullopt,
-                               SaleDocumentKind::saleNote, cashier()));
+        awaitTask(model.charge(
+            {.ticket = ticket, .payments = {cash}, .kind = SaleDocumentKind::saleNote, .worker = cashier()}));
     }
     const QList<DeliveryOrder> orders = inbox();
     model.updateDeliveryInbox(orders);

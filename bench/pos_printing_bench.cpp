@@ -131,8 +131,8 @@ void printReceipt(benchmark::State& state) {
                        .mode = ServiceMode::takeAway,
                        .items = {test::lineOf(QStringLiteral("p-aji"), QStringLiteral("l1"))}});
     const Payment cash(PaymentMethod::builtIn().at(3), ticket.total());
-    const ClosedSale sale = awaitTask(model.charge(ticket, {cash}, std::nullopt, std::nullopt, std::nullopt,
-                                                   SaleDocumentKind::saleNote, test::marta()));
+    const ClosedSale sale = awaitTask(model.charge(
+        {.ticket = ticket, .payments = {cash}, .kind = SaleDocumentKind::saleNote, .worker = test::marta()}));
     const std::vector<TestNetworkPrinter*> printers{&caja};
     for (auto _ : state) {
         const auto start = Clock::now();

@@ -60,8 +60,8 @@ OperationsSnapshot busyDay() {
                                            .mode = ServiceMode::takeAway,
                                            .items = {line(QStringLiteral("v-%1").arg(i))}});
         const Payment cash(PaymentMethod::builtIn().at(0), ticket.total());
-        awaitTask(model.charge(ticket, {cash}, std::nullopt, std::nullopt, std::nullopt,
-                               SaleDocumentKind::saleNote, cashier()));
+        awaitTask(model.charge(
+            {.ticket = ticket, .payments = {cash}, .kind = SaleDocumentKind::saleNote, .worker = cashier()}));
     }
     for (int i = 0; i < kOpenTickets; ++i) {
         Ticket ticket(Ticket::Fields{.id = QStringLiteral("cuenta-%1").arg(i),

@@ -52,8 +52,8 @@ QCoro::Task<ClosedSale> chargeTakeAway(OpenDemoPosData& model, int number) {
     const Ticket ticket(
         Ticket::Fields{.id = takeAwayId(number), .mode = ServiceMode::takeAway, .items = {line(number)}});
     const Payment cash(PaymentMethod::builtIn().at(0), ticket.total());
-    return model.charge(ticket, {cash}, std::nullopt, std::nullopt, std::nullopt, SaleDocumentKind::saleNote,
-                        cashier());
+    return model.charge(
+        {.ticket = ticket, .payments = {cash}, .kind = SaleDocumentKind::saleNote, .worker = cashier()});
 }
 
 /// The demonstration after a long day, on a clock that stands at one o'clock in the afternoon.

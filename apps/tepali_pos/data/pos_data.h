@@ -19,6 +19,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "apps/tepali_pos/data/charge_request.h"
 #include "apps/tepali_pos/data/printing/bluetooth_printer_choice.h"
 #include "apps/tepali_pos/data/inbox/inbox_timings.h"
 #include "apps/tepali_pos/data/printing/kitchen_connection.h"
@@ -242,13 +243,9 @@ public:
     // Charging.
 
     /// Closes the ticket under edit into a sale with the next receipt number of this device, on the
-    /// open cash session, sending its pending lines to the kitchen, and leaves it. `discountAuthorizedBy`
-    /// is the supervisor who allowed the discount; none means the worker. Queued; for a loaded link
+    /// open cash session, sending its pending lines to the kitchen, and leaves it. Queued; for a loaded link
     /// order the slip and the registration on the server follow outside the queue before it answers.
-    QCoro::Task<ClosedSale> charge(Ticket ticket, QList<Payment> payments,
-                                   std::optional<CustomerSnapshot> customer, std::optional<Discount> discount,
-                                   std::optional<PosWorker> discountAuthorizedBy, SaleDocumentKind kind,
-                                   PosWorker worker);
+    QCoro::Task<ClosedSale> charge(ChargeRequest request);
 
     // The cash session and its history.
 
@@ -805,18 +802,6 @@ protected:
     const std::optional<ReceiptNumber>& lastReceipt() const { return m_lastReceipt; }
 
 private:
-    /// What the sale screen hands over to charge a ticket.
-    struct ChargeRequest {
-        Ticket ticket;
-        QList<Payment> payments;
-        std::optional<CustomerSnapshot> customer;
-        std::optional<Discount> discount;
-        /// Whose permission allows the discount: the supervisor who authorised it, else the worker.
-        PosWorker discountAuthorizer;
-        SaleDocumentKind kind;
-        PosWorker worker;
-    };
-
     /// The save of `saveToTable` without leaving the ticket under edit: a QR order joins the ticket,
     /// whose unsaved lines stay.
     QCoro::Task<Ticket> _saveQueued(Ticket ticket, PosWorker worker);

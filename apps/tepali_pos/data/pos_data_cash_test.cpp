@@ -19,8 +19,10 @@ protected:
         const QString id = awaitTask(model.openCash(Money(0), marta())).id();
         const Ticket ticket =
             takeAway(QStringLiteral("llevar-%1").arg(number), {lineOf(QStringLiteral("p-leche"), "l1")});
-        awaitTask(model.charge(ticket, {cashOf(1800)}, std::nullopt, std::nullopt, std::nullopt,
-                               SaleDocumentKind::saleNote, marta()));
+        awaitTask(model.charge({.ticket = ticket,
+                                .payments = {cashOf(1800)},
+                                .kind = SaleDocumentKind::saleNote,
+                                .worker = marta()}));
         awaitTask(model.closeCash(Money(1800), std::nullopt, marta()));
         clock->advance(3'600'000);
         return id;

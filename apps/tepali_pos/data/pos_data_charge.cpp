@@ -9,20 +9,7 @@
 
 namespace tepali {
 
-QCoro::Task<ClosedSale> PosData::charge(Ticket ticket, QList<Payment> payments,
-                                        std::optional<CustomerSnapshot> customer,
-                                        std::optional<Discount> discount,
-                                        std::optional<PosWorker> discountAuthorizedBy, SaleDocumentKind kind,
-                                        PosWorker worker) {
-    ChargeRequest request{
-        .ticket = std::move(ticket),
-        .payments = std::move(payments),
-        .customer = std::move(customer),
-        .discount = std::move(discount),
-        .discountAuthorizer = discountAuthorizedBy.value_or(worker),
-        .kind = kind,
-        .worker = std::move(worker),
-    };
+QCoro::Task<ClosedSale> PosData::charge(ChargeRequest request) {
     const QString workerId = request.worker.id();
     const QPointer<PosData> self(this);
     auto task = _serialized([this, request = std::move(request)]() { return runCharge(request); });
@@ -43,10 +30,13 @@ QCoro::Task<ClosedSale> PosData::charge(Ticket ticket, QList<Payment> payments,
 QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
     const PosWorker& worker = request.worker;
     const Ticket& ticket = request.ticket;
+    // Whose permission allows the discount: the supervisor who authorised it, else the worker.
+    const PosWorker& discountAuthorizer =
+        request.discountAuthorizedBy ? *request.discountAuthorizedBy : worker;
     _require(worker, Permission::paymentsRegister, refusals::chargeTicket());
     if (request.discount) {
-        _require(request.discountAuthorizer, Permission::discountsApply,
-                 refusals::discountNotAllowed(request.discountAuthorizer.name()));
+        _require(discountAuthorizer, Permission::discountsApply,
+                 refusals::discountNotAllowed(discountAuthorizer.name()));
     }
     if (std::any_of(m_sales.cbegin(), m_sales.cend(),
                     [&ticket](const ClosedSale& sale) { return sale.ticket().id() == ticket.id(); })) {
@@ -70,7 +60,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         .ticket = ticket,
         .payments = request.payments,
         .discount = request.discount,
-        .discountAuthorizedBy = request.discountAuthorizer.id(),
+        .discountAuthorizedBy = discountAuthorizer.id(),
         .document = request.kind,
         .customer = request.customer,
         .receiptId = newId(),

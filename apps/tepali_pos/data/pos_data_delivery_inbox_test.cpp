@@ -134,8 +134,10 @@ TEST_F(DeliveryInboxTest, ASecondStepOnTheOrderWhileOneRunsIsRefused) {
     awaitTask(model.openCash(Money(10000), marta()));
     const Ticket loaded = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
     model.holdTakes = true;
-    auto charging = model.charge(loaded, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
-                                 SaleDocumentKind::saleNote, marta());
+    auto charging = model.charge({.ticket = loaded,
+                                  .payments = {cashOf(2800)},
+                                  .kind = SaleDocumentKind::saleNote,
+                                  .worker = marta()});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.takes.isEmpty(); }, 2000));
     EXPECT_TRUE(model.deliveryBusy(linkOrder()));
 

@@ -58,8 +58,10 @@ protected:
     /// Loads DL-7 and charges it in cash, the take answered as each case says.
     ClosedSale loadAndCharge() {
         const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
-        return awaitTask(model.charge(loaded, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
-                                      SaleDocumentKind::saleNote, marta()));
+        return awaitTask(model.charge({.ticket = loaded,
+                                       .payments = {cashOf(2800)},
+                                       .kind = SaleDocumentKind::saleNote,
+                                       .worker = marta()}));
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
@@ -119,8 +121,10 @@ TEST_F(DeliveryOrdersTest, ATicketUnderWayMustBeFinishedFirst) {
 TEST_F(DeliveryOrdersTest, ChargingALoadedOrderRegistersItOnceDespiteQuickPolls) {
     const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
     model.holdTakes = true;
-    auto charging = model.charge(loaded, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
-                                 SaleDocumentKind::saleNote, marta());
+    auto charging = model.charge({.ticket = loaded,
+                                  .payments = {cashOf(2800)},
+                                  .kind = SaleDocumentKind::saleNote,
+                                  .worker = marta()});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.takes.isEmpty(); }, 2000));
     model.updateDeliveryInbox({datedLinkOrder()});
     model.updateDeliveryInbox({datedLinkOrder()});
@@ -146,8 +150,10 @@ TEST_F(DeliveryOrdersTest, ADeadPrinterAndAnUnansweredRegistrationLeaveTheTillFr
     model.holdTakes = true;
     const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
     auto charged = std::make_shared<TaskOutcome<ClosedSale>>();
-    settle(model.charge(loaded, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
-                        SaleDocumentKind::saleNote, marta()),
+    settle(model.charge({.ticket = loaded,
+                         .payments = {cashOf(2800)},
+                         .kind = SaleDocumentKind::saleNote,
+                         .worker = marta()}),
            charged);
     const auto savedAtOnce = [this](const char* ticketId, const char* tableId) {
         auto saved = std::make_shared<TaskOutcome<Ticket>>();
@@ -192,8 +198,10 @@ TEST_F(DeliveryOrdersTest, AnOrderDiscardedElsewhereButChargedHereIsToldToTheCas
         charging.demoDeliveryOrders() = {datedLinkOrder()};
         charging.takeAnswers = {DeliveryAnswer(refusedBy(each.state))};
         const Ticket loaded = awaitTask(charging.loadDeliveryOrder(datedLinkOrder(), marta()));
-        awaitTask(charging.charge(loaded, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
-                                  SaleDocumentKind::saleNote, marta()));
+        awaitTask(charging.charge({.ticket = loaded,
+                                   .payments = {cashOf(2800)},
+                                   .kind = SaleDocumentKind::saleNote,
+                                   .worker = marta()}));
         EXPECT_EQ(charging.deliveryNoticeCount(), 1) << each.state;
         EXPECT_EQ(charging.deliveryNotice(), QString::fromUtf8(each.notice));
         // The sale stands and the order is not registered again.
@@ -249,8 +257,10 @@ TEST_F(DeliveryOrdersTest, ASaleMatchesAnOrderPlacedLittleAfterItOnTheSameDay) {
         awaitTask(day.openCash(Money(10000), marta()));
         const Ticket ticket = takeAway(QStringLiteral("t"), {lineOf(QStringLiteral("p-aji"), "l1")})
                                   .withOrderNumber(QStringLiteral("DL-7"));
-        awaitTask(day.charge(ticket, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
-                             SaleDocumentKind::saleNote, marta()));
+        awaitTask(day.charge({.ticket = ticket,
+                              .payments = {cashOf(2800)},
+                              .kind = SaleDocumentKind::saleNote,
+                              .worker = marta()}));
         EXPECT_EQ(day._deliverySale(datedLinkOrder(each.placed)).has_value(), each.matches) << each.name;
     }
 }
@@ -260,8 +270,10 @@ TEST_F(DeliveryOrdersTest, ASaleOfAnotherSeriesIsNeverRegisteredHere) {
     model.series = QStringLiteral("P02");
     const Ticket ticket = takeAway(QStringLiteral("t"), {lineOf(QStringLiteral("p-aji"), "l1")})
                               .withOrderNumber(QStringLiteral("DL-7"));
-    awaitTask(model.charge(ticket, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
-                           SaleDocumentKind::saleNote, marta()));
+    awaitTask(model.charge({.ticket = ticket,
+                            .payments = {cashOf(2800)},
+                            .kind = SaleDocumentKind::saleNote,
+                            .worker = marta()}));
     model.series = QStringLiteral("P01");
 
     model.updateDeliveryInbox({datedLinkOrder()});
@@ -287,8 +299,10 @@ TEST(DeliverySlipTest, AChargedOrderPrintsItsSlipAndIsAudited) {
     const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
     model.persisted.clear();
 
-    const ClosedSale sale = awaitTask(model.charge(loaded, {yapeOf(2800)}, std::nullopt, std::nullopt,
-                                                   std::nullopt, SaleDocumentKind::saleNote, marta()));
+    const ClosedSale sale = awaitTask(model.charge({.ticket = loaded,
+                                                    .payments = {yapeOf(2800)},
+                                                    .kind = SaleDocumentKind::saleNote,
+                                                    .worker = marta()}));
 
     const auto slipPrinted = [&caja] {
         return std::any_of(caja.jobs().cbegin(), caja.jobs().cend(),

@@ -73,8 +73,11 @@ protected:
         const Ticket ticket = takeAway(ticketId, {lineOf(QStringLiteral("p-aji"), "l1", 3),
                                                   lineOf(QStringLiteral("p-chicha"), "l2"),
                                                   lineOf(QStringLiteral("p-suspiro"), "l3", 2)});
-        return awaitTask(
-            model.charge(ticket, {cashOf(11800)}, customer, std::nullopt, std::nullopt, kind, marta()));
+        return awaitTask(model.charge({.ticket = ticket,
+                                       .payments = {cashOf(11800)},
+                                       .customer = customer,
+                                       .kind = kind,
+                                       .worker = marta()}));
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));

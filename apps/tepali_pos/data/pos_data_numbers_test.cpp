@@ -14,8 +14,10 @@ namespace {
 using namespace test;
 
 QCoro::Task<ClosedSale> chargeInCash(SaleDayModel& model, const Ticket& ticket) {
-    return model.charge(ticket, {cashOf(ticket.total().cents())}, std::nullopt, std::nullopt, std::nullopt,
-                        SaleDocumentKind::saleNote, marta());
+    return model.charge({.ticket = ticket,
+                         .payments = {cashOf(ticket.total().cents())},
+                         .kind = SaleDocumentKind::saleNote,
+                         .worker = marta()});
 }
 
 // The kitchen and the customers read these numbers aloud: a night shift after midnight must go on

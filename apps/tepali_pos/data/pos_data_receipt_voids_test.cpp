@@ -76,7 +76,7 @@ protected:
         const Ticket ticket =
             takeAway(ticketId, {lineOf(QStringLiteral("p-aji"), ticketId + QStringLiteral("-1"))});
         return awaitTask(
-            model.charge(ticket, payments, std::nullopt, std::nullopt, std::nullopt, kind, marta()));
+            model.charge({.ticket = ticket, .payments = payments, .kind = kind, .worker = marta()}));
     }
 
     /// The sale with an accepted electronic document of that kind, as the back end reports it.
@@ -258,10 +258,12 @@ TEST_F(ReceiptVoidsTest, TheDemonstrationWithdrawsTheDocumentOrIssuesACreditNote
                                         QStringLiteral("Jr. Ejemplo 456, Lima"));
         const Ticket ticket =
             takeAway(QString::fromUtf8(each.ticket), {lineOf(QStringLiteral("p-aji"), "l1")});
-        const ClosedSale sale =
-            withDocument(awaitTask(model.charge(ticket, {cashOf(2800)}, customer, std::nullopt, std::nullopt,
-                                                each.asked, marta())),
-                         each.kind);
+        const ClosedSale sale = withDocument(awaitTask(model.charge({.ticket = ticket,
+                                                                     .payments = {cashOf(2800)},
+                                                                     .customer = customer,
+                                                                     .kind = each.asked,
+                                                                     .worker = marta()})),
+                                             each.kind);
         awaitTask(model.voidReceipt(sale, nora(), each.mode, nora(), QStringLiteral("Error")));
 
         const ClosedSale stored = *model.saleOf(sale.receipt().id());

@@ -68,22 +68,31 @@ TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
          "Tu rol no permite mover mesas"},
         {"cobrar (mozo)",
          [&](SaleDayModel& m) {
-             return ignoredTask(m.charge(saved, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
-                                         SaleDocumentKind::saleNote, delia()));
+             return ignoredTask(m.charge({.ticket = saved,
+                                          .payments = {cashOf(2800)},
+                                          .kind = SaleDocumentKind::saleNote,
+                                          .worker = delia()}));
          },
          "Tu rol no permite cobrar. Pide a caja que cobre esta cuenta."},
         {"descuento autorizado por un mozo",
          [&](SaleDayModel& m) {
-             return ignoredTask(m.charge(saved, {cashOf(2520)}, std::nullopt, frequent, delia(),
-                                         SaleDocumentKind::saleNote, nora()));
+             return ignoredTask(m.charge({.ticket = saved,
+                                          .payments = {cashOf(2520)},
+                                          .discount = frequent,
+                                          .discountAuthorizedBy = delia(),
+                                          .kind = SaleDocumentKind::saleNote,
+                                          .worker = nora()}));
          },
          "Delia no tiene permiso para aplicar descuentos"},
         {"descuento sin autorizador (cocina)",
          [&](SaleDayModel& m) {
              const PosWorker payer(QStringLiteral("w-caja"), QStringLiteral("Lucho"), QStringLiteral("Caja"),
                                    {Permission::paymentsRegister}, std::nullopt);
-             return ignoredTask(m.charge(saved, {cashOf(2520)}, std::nullopt, frequent, std::nullopt,
-                                         SaleDocumentKind::saleNote, payer));
+             return ignoredTask(m.charge({.ticket = saved,
+                                          .payments = {cashOf(2520)},
+                                          .discount = frequent,
+                                          .kind = SaleDocumentKind::saleNote,
+                                          .worker = payer}));
          },
          "Lucho no tiene permiso para aplicar descuentos"},
         {"abrir caja (mozo)", [&](SaleDayModel& m) { return ignoredTask(m.openCash(Money(0), delia())); },

@@ -21,9 +21,10 @@ TEST(SaleDayTest, TheDaysRoad) {
     SaleDayModel model(clock);
 
     const Ticket early = takeAway(QStringLiteral("temprano"), {lineOf(QStringLiteral("p-leche"), "l0")});
-    const auto noCash =
-        awaitError<PaymentException>(model.charge(early, {cashOf(1800)}, std::nullopt, std::nullopt,
-                                                  std::nullopt, SaleDocumentKind::saleNote, marta()));
+    const auto noCash = awaitError<PaymentException>(model.charge({.ticket = early,
+                                                                   .payments = {cashOf(1800)},
+                                                                   .kind = SaleDocumentKind::saleNote,
+                                                                   .worker = marta()}));
     ASSERT_TRUE(noCash);
     EXPECT_EQ(noCash->message(), QStringLiteral("Abre la caja en «Turno» antes de cobrar"));
 
@@ -73,8 +74,10 @@ TEST(SaleDayTest, TheDaysRoad) {
     EXPECT_FALSE(model.openTicketAt(QStringLiteral("t-3")));
 
     clock->set(limaAt(13));
-    const ClosedSale first = awaitTask(model.charge(moved, {cashOf(5200)}, std::nullopt, std::nullopt,
-                                                    std::nullopt, SaleDocumentKind::saleNote, marta()));
+    const ClosedSale first = awaitTask(model.charge({.ticket = moved,
+                                                     .payments = {cashOf(5200)},
+                                                     .kind = SaleDocumentKind::saleNote,
+                                                     .worker = marta()}));
     EXPECT_EQ(first.receipt().number().format(), QStringLiteral("P01-000001"));
     EXPECT_TRUE(model.openTickets().isEmpty());
     EXPECT_FALSE(model.openTicketAt(QStringLiteral("t-4")));
@@ -84,8 +87,8 @@ TEST(SaleDayTest, TheDaysRoad) {
 
     const Ticket away = takeAway(QStringLiteral("llevar-1"), {lineOf(QStringLiteral("p-leche"), "l4"),
                                                               lineOf(QStringLiteral("p-limonada"), "l5")});
-    const ClosedSale second = awaitTask(model.charge(away, {cardOf(3000)}, std::nullopt, std::nullopt,
-                                                     std::nullopt, SaleDocumentKind::saleNote, marta()));
+    const ClosedSale second = awaitTask(model.charge(
+        {.ticket = away, .payments = {cardOf(3000)}, .kind = SaleDocumentKind::saleNote, .worker = marta()}));
     EXPECT_EQ(second.receipt().number().format(), QStringLiteral("P01-000002"));
     EXPECT_EQ(second.ticket().orderNumber(), QStringLiteral("A-2"));
     const QList<KitchenOrder> awayOrders = model.kitchenOrdersOf(QStringLiteral("llevar-1"));
@@ -96,7 +99,7 @@ TEST(SaleDayTest, TheDaysRoad) {
     EXPECT_TRUE(std::get<SaleClosed>(model.persisted.last()).neverSaved());
 
     const auto again = awaitError<PosActionException>(model.charge(
-        away, {cardOf(3000)}, std::nullopt, std::nullopt, std::nullopt, SaleDocumentKind::saleNote, marta()));
+        {.ticket = away, .payments = {cardOf(3000)}, .kind = SaleDocumentKind::saleNote, .worker = marta()}));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->message(), QStringLiteral("Este ticket ya se cobró"));
 

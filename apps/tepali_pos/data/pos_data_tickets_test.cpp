@@ -115,9 +115,10 @@ TEST(TicketPlacesTest, SavesAndChargesReachTheKitchenSide) {
             model.saveToTable(dineIn("cuenta", {"t-1"}, {lineOf(QStringLiteral("p-aji"), "l1")}), delia()));
         clock->advance(60'000);
         awaitTask(model.changeTables(saved, {"t-2"}, delia()));
-        awaitTask(model.charge(takeAway("llevar", {lineOf(QStringLiteral("p-leche"), "l2")}), {cashOf(1800)},
-                               std::nullopt, std::nullopt, std::nullopt, SaleDocumentKind::saleNote,
-                               marta()));
+        awaitTask(model.charge({.ticket = takeAway("llevar", {lineOf(QStringLiteral("p-leche"), "l2")}),
+                                .payments = {cashOf(1800)},
+                                .kind = SaleDocumentKind::saleNote,
+                                .worker = marta()}));
 
         EXPECT_EQ(model.kitchenChanges, 3) << "demo " << demo;
         if (demo) {
@@ -173,8 +174,10 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
             awaitTask(model.saveToTable(ticket, delia()));
             break;
         case Action::charge:
-            awaitTask(model.charge(ticket, {cashOf(2800)}, std::nullopt, std::nullopt, std::nullopt,
-                                   SaleDocumentKind::saleNote, marta()));
+            awaitTask(model.charge({.ticket = ticket,
+                                    .payments = {cashOf(2800)},
+                                    .kind = SaleDocumentKind::saleNote,
+                                    .worker = marta()}));
             break;
         case Action::voidLine:
             awaitTask(

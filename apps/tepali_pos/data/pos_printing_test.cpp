@@ -94,8 +94,8 @@ protected:
     ClosedSale charged(const QString& ticketId, const QList<Payment>& payments) {
         const Ticket ticket =
             takeAway(ticketId, {lineOf(QStringLiteral("p-aji"), ticketId + QStringLiteral("-1"))});
-        return awaitTask(model.charge(ticket, payments, std::nullopt, std::nullopt, std::nullopt,
-                                      SaleDocumentKind::saleNote, marta()));
+        return awaitTask(model.charge(
+            {.ticket = ticket, .payments = payments, .kind = SaleDocumentKind::saleNote, .worker = marta()}));
     }
 
     bool waitForProblems(int count) {

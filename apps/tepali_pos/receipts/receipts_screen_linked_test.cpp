@@ -26,9 +26,11 @@ protected:
     /// Charges two "Lomo saltado" on `tableId` in cash (S/ 64.00), with a sale note.
     ClosedSale charge(const QString& ticketId, const QString& tableId) {
         const Ticket ticket = device.ticketOn(ticketId, tableId, 2);
-        return awaitTask(linked->charge(ticket, {Payment(linked->paymentMethods().constFirst(), Money(6400))},
-                                        std::nullopt, std::nullopt, std::nullopt, SaleDocumentKind::saleNote,
-                                        LinkedPos::admin()));
+        return awaitTask(
+            linked->charge({.ticket = ticket,
+                            .payments = {Payment(linked->paymentMethods().constFirst(), Money(6400))},
+                            .kind = SaleDocumentKind::saleNote,
+                            .worker = LinkedPos::admin()}));
     }
 
     /// Types `text` in the search field. The screen is rebuilt on every change of the model, which

@@ -542,8 +542,10 @@ protected:
     ClosedSale charge() {
         const Ticket ticket =
             takeAway(QStringLiteral("t1"), {lineOf(QStringLiteral("p-aji"), QStringLiteral("l1"))});
-        return awaitTask(model->charge(ticket, {Payment(kCash, Money(2800))}, std::nullopt, std::nullopt,
-                                       std::nullopt, SaleDocumentKind::saleNote, marta()));
+        return awaitTask(model->charge({.ticket = ticket,
+                                        .payments = {Payment(kCash, Money(2800))},
+                                        .kind = SaleDocumentKind::saleNote,
+                                        .worker = marta()}));
     }
 };
 
@@ -632,9 +634,10 @@ protected:
         inbox->demoDeliveryOrders() = {order};
         inbox->updateDeliveryInbox({order});
         const Ticket loaded = awaitTask(inbox->loadDeliveryOrder(order, worker(QStringLiteral("7539"))));
-        return awaitTask(inbox->charge(loaded, {Payment(kCash, Money(2800))}, std::nullopt, std::nullopt,
-                                       std::nullopt, SaleDocumentKind::saleNote,
-                                       worker(QStringLiteral("7539"))));
+        return awaitTask(inbox->charge({.ticket = loaded,
+                                        .payments = {Payment(kCash, Money(2800))},
+                                        .kind = SaleDocumentKind::saleNote,
+                                        .worker = worker(QStringLiteral("7539"))}));
     }
 
     InboxBackEnd* inbox = nullptr;

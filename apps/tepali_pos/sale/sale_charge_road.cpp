@@ -208,8 +208,13 @@ QCoro::Task<> chargeTicket(QWidget* screenWidget, PosData& data, Ticket ticket, 
     std::optional<ClosedSale> sale;
     std::exception_ptr refusal;
     try {
-        auto charging = data.charge(ticket, result->payments, result->customer, result->discount,
-                                    result->discountAuthorizedBy, result->documentKind, worker);
+        auto charging = data.charge({.ticket = ticket,
+                                     .payments = result->payments,
+                                     .customer = result->customer,
+                                     .discount = result->discount,
+                                     .discountAuthorizedBy = result->discountAuthorizedBy,
+                                     .kind = result->documentKind,
+                                     .worker = worker});
         sale = co_await std::move(charging);
     } catch (...) {
         refusal = std::current_exception();

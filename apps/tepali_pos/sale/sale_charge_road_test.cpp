@@ -128,8 +128,10 @@ protected:
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return finished; }));
     }
     ClosedSale chargedBoleta() {
-        return awaitTask(model->charge(takeAwayTicket(), {cashOf(2800)}, std::nullopt, std::nullopt,
-                                       std::nullopt, SaleDocumentKind::boleta, marta()));
+        return awaitTask(model->charge({.ticket = takeAwayTicket(),
+                                        .payments = {cashOf(2800)},
+                                        .kind = SaleDocumentKind::boleta,
+                                        .worker = marta()}));
     }
 
     bool finished = false;

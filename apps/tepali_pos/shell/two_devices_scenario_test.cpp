@@ -176,8 +176,10 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
 
     // A charges; B has the sale and a free "Mesa 1" after its sync.
     const ClosedSale sale =
-        awaitTask(a.charge(saved, {Payment(a.paymentMethods().constFirst(), Money(4000))}, std::nullopt,
-                           std::nullopt, std::nullopt, SaleDocumentKind::saleNote, onA));
+        awaitTask(a.charge({.ticket = saved,
+                            .payments = {Payment(a.paymentMethods().constFirst(), Money(4000))},
+                            .kind = SaleDocumentKind::saleNote,
+                            .worker = onA}));
     awaitTask(a.uploadPending());
     awaitTask(b.syncOperationsNow());
     ASSERT_EQ(b.sales().size(), 1);

@@ -71,9 +71,11 @@ protected:
     }
 
     ClosedSale charge(const Ticket& ticket) {
-        return awaitTask(model.charge(ticket, {Payment(model.paymentMethods().constFirst(), Money(3200))},
-                                      std::nullopt, std::nullopt, std::nullopt, SaleDocumentKind::saleNote,
-                                      LinkedPos::admin()));
+        return awaitTask(
+            model.charge({.ticket = ticket,
+                          .payments = {Payment(model.paymentMethods().constFirst(), Money(3200))},
+                          .kind = SaleDocumentKind::saleNote,
+                          .worker = LinkedPos::admin()}));
     }
 
     LinkedBusiness business;
@@ -183,9 +185,11 @@ TEST_F(LocalPosInboxTest, AChargedLinkOrderIsRegisteredOnceDespiteQuickPolls) {
     EXPECT_EQ(business.functions.deliveryOrders.size(), 1) << "a loaded order stays pending";
 
     const QString take = QStringLiteral("/rest/v1/rpc/delivery_take");
-    const ClosedSale sale = awaitTask(
-        model.charge(loaded, {Payment(model.paymentMethods().constFirst(), Money(3200))}, std::nullopt,
-                     std::nullopt, std::nullopt, SaleDocumentKind::saleNote, LinkedPos::admin()));
+    const ClosedSale sale =
+        awaitTask(model.charge({.ticket = loaded,
+                                .payments = {Payment(model.paymentMethods().constFirst(), Money(3200))},
+                                .kind = SaleDocumentKind::saleNote,
+                                .worker = LinkedPos::admin()}));
     model.pollDeliveryOrders();
     model.pollDeliveryOrders();
 

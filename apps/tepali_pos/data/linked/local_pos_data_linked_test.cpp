@@ -33,9 +33,11 @@ protected:
         awaitTask(model.refresh());
         awaitTask(model.openCash(Money(10000), LinkedPos::admin()));
         const Ticket ticket = device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2);
-        return awaitTask(model.charge(ticket, {Payment(model.paymentMethods().constFirst(), Money(6400))},
-                                      std::nullopt, std::nullopt, std::nullopt, SaleDocumentKind::boleta,
-                                      LinkedPos::admin()));
+        return awaitTask(
+            model.charge({.ticket = ticket,
+                          .payments = {Payment(model.paymentMethods().constFirst(), Money(6400))},
+                          .kind = SaleDocumentKind::boleta,
+                          .worker = LinkedPos::admin()}));
     }
 
     /// The backend's boleta "d1" of `sale`, in `status`.

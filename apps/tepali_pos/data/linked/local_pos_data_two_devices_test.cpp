@@ -38,8 +38,10 @@ TEST(LocalPosTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsT
     b.setCurrentTicket(seen.addItem(more));
 
     const ClosedSale sale =
-        awaitTask(a.charge(saved, {Payment(a.paymentMethods().constFirst(), Money(6400))}, std::nullopt,
-                           std::nullopt, std::nullopt, SaleDocumentKind::saleNote, rosa));
+        awaitTask(a.charge({.ticket = saved,
+                            .payments = {Payment(a.paymentMethods().constFirst(), Money(6400))},
+                            .kind = SaleDocumentKind::saleNote,
+                            .worker = rosa}));
     awaitTask(a.uploadPending());
     const int revision = b.currentTicketRevision();
 

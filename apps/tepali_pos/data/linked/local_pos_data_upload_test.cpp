@@ -103,10 +103,11 @@ TEST_F(LocalPosUploadTest, AStoredChargeOrCustomerStaysDoneWhenTheCountCannotBeR
     const CapturedWarnings warnings;
 
     const auto charge = [this](const QString& ticketId) {
-        return awaitTask(model.charge(device.ticketOn(ticketId, LinkedBusiness::tableOne),
-                                      {Payment(model.paymentMethods().constFirst(), Money(3200))},
-                                      std::nullopt, std::nullopt, std::nullopt, SaleDocumentKind::saleNote,
-                                      LinkedPos::admin()));
+        return awaitTask(
+            model.charge({.ticket = device.ticketOn(ticketId, LinkedBusiness::tableOne),
+                          .payments = {Payment(model.paymentMethods().constFirst(), Money(3200))},
+                          .kind = SaleDocumentKind::saleNote,
+                          .worker = LinkedPos::admin()}));
     };
     const ClosedSale first = charge(QStringLiteral("t-1"));
     const ClosedSale second = charge(QStringLiteral("t-2"));
