@@ -78,4 +78,12 @@ void PosData::_require(const PosWorker& worker, Permission permission, const QSt
     }
 }
 
+std::optional<SyncFigures> PosData::syncFigures() const {
+    return std::nullopt;
+}
+
+std::optional<QString> PosData::photoUrl(const Product&) const {
+    return std::nullopt;
+}
+
 } // namespace tepali

@@ -21,6 +21,7 @@
 
 #include "apps/tepali_pos/data/charge_request.h"
 #include "apps/tepali_pos/data/printing/bluetooth_printer_choice.h"
+#include "apps/tepali_pos/data/sync_figures.h"
 #include "apps/tepali_pos/data/inbox/inbox_timings.h"
 #include "apps/tepali_pos/data/printing/kitchen_connection.h"
 #include "apps/tepali_pos/data/operation_queue.h"
@@ -517,6 +518,12 @@ public:
     /// Whether the device still holds its backend session; always on the base. Without one nothing
     /// of this device can reach the server again.
     virtual bool hasBackendSession() const;
+    /// How a linked device's copies stand against the backend; none in the demonstration, which has
+    /// no backend.
+    virtual std::optional<SyncFigures> syncFigures() const;
+    /// The public address of `product`'s photo; none for a product without one, and in the
+    /// demonstration, which keeps no photos.
+    virtual std::optional<QString> photoUrl(const Product& product) const;
 
     // State. The counters are one-time signals: a screen remembers the last count it saw and acts once
     // when it differs.

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/cash/cash_flows.h"
@@ -51,8 +50,8 @@ SaleScreen::SaleScreen(PosData& model, PosWorker worker, QWidget* parent)
     CatalogDevice device;
     device.photoOf = [this](const Product& product) { return photoOf(product); };
     device.refreshing = [this] {
-        const auto* linked = qobject_cast<const LocalPosData*>(&m_data);
-        return linked != nullptr && linked->refreshing();
+        const std::optional<SyncFigures> figures = m_data.syncFigures();
+        return figures && figures->refreshing;
     };
     m_catalog = new SaleCatalog(m_data, m_worker, m_categoryId, m_ticket, std::move(actions), m_data.clock(),
                                 std::move(device));

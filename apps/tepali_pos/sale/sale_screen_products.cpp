@@ -3,7 +3,6 @@
 
 #include "apps/tepali_pos/sale/sale_screen.h"
 
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/cash/cash_flows.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
@@ -20,9 +19,7 @@
 namespace tepali {
 
 std::optional<QString> SaleScreen::photoOf(const Product& product) const {
-    // Only a linked device keeps product photos; the demonstration shows none.
-    const auto* linked = qobject_cast<const LocalPosData*>(&m_data);
-    return linked != nullptr ? linked->photoUrl(product) : std::nullopt;
+    return m_data.photoUrl(product);
 }
 
 std::optional<Product> SaleScreen::_productOf(const QString& productId) const {

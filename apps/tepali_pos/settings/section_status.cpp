@@ -1,6 +1,5 @@
 #include "apps/tepali_pos/settings/section_status.h"
 
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
 #include "apps/tepali_pos/data/pos_data.h"
 
 namespace tepali {
@@ -41,7 +40,7 @@ SettingsStatus deviceStatus(const PosData& data) {
 
 QList<SettingsSection> sectionsFor(const PosData& data) {
     QList<SettingsSection> sections{SettingsSection::device};
-    if (qobject_cast<const LocalPosData*>(&data) != nullptr) {
+    if (data.syncFigures()) {
         sections.append(SettingsSection::sync);
     }
     if (data.kitchenConnection().status != KitchenLinkStatus::notUsed) {
@@ -66,23 +65,23 @@ SettingsStatus statusOf(SettingsSection section, const PosData& data) {
 }
 
 SyncState syncStateOf(const PosData& data) {
-    const auto* linked = qobject_cast<const LocalPosData*>(&data);
-    if (linked == nullptr) {
+    const std::optional<SyncFigures> figures = data.syncFigures();
+    if (!figures) {
         return {};
     }
     return {
-        .refreshing = linked->refreshing(),
-        .configSyncedAt = linked->configSyncedAt(),
-        .configError = linked->configError(),
-        .opsPulledAt = linked->opsPulledAt(),
-        .opsError = linked->opsError(),
-        .uploadedAt = linked->uploadedAt(),
-        .uploadError = linked->uploadError(),
-        .pendingUploads = static_cast<int>(linked->pendingUploads()),
-        .rejectedUploads = static_cast<int>(linked->rejectedUploads()),
-        .lastRejection = linked->lastRejection(),
-        .qrOrdersEnabled = linked->qrOrdersEnabled(),
-        .qrError = linked->qrError(),
+        .refreshing = figures->refreshing,
+        .configSyncedAt = figures->configSyncedAt,
+        .configError = figures->configError,
+        .opsPulledAt = figures->opsPulledAt,
+        .opsError = figures->opsError,
+        .uploadedAt = figures->uploadedAt,
+        .uploadError = figures->uploadError,
+        .pendingUploads = static_cast<int>(figures->pendingUploads),
+        .rejectedUploads = static_cast<int>(figures->rejectedUploads),
+        .lastRejection = figures->lastRejection,
+        .qrOrdersEnabled = data.qrOrdersEnabled(),
+        .qrError = data.qrError(),
     };
 }
 

@@ -6,7 +6,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/signin/pin_attempts.h"
 #include "tepali_ui/input/pin_pad.h"
@@ -37,7 +36,7 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
                      std::chrono::milliseconds unlockPeriod, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_linked(qobject_cast<LocalPosData*>(&model))
+    , m_linked(model.syncFigures().has_value())
     , m_onLogin(std::move(onLogin)) {
     auto* pad = new TepaliPinPad;
     auto* ring = new ProgressRing(kRing);
@@ -79,7 +78,7 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
         setButtonVariant(m_retryDownload, ButtonVariant::text);
         connect(m_retryDownload, &QPushButton::clicked, this, [this] {
             // The model keeps the pull's outcome in `configError` and announces it as a change.
-            m_linked->refresh();
+            m_model.refresh();
         });
         column->addSpacing(12);
         column->addWidget(m_configError);
@@ -114,11 +113,12 @@ void PinScreen::redraw() {
     if (!m_linked) {
         return;
     }
-    const std::optional<QString>& error = m_linked->configError();
+    const std::optional<SyncFigures> figures = m_model.syncFigures();
+    const std::optional<QString> error = figures ? figures->configError : std::nullopt;
     m_configError->setText(error.value_or(QString()));
     m_configError->setVisible(error.has_value());
     m_retryDownload->setVisible(error.has_value());
-    m_retryDownload->setEnabled(!m_linked->refreshing());
+    m_retryDownload->setEnabled(!figures || !figures->refreshing);
 }
 
 QCoro::Task<> PinScreen::_onPin(QString pin) {

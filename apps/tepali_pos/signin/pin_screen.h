@@ -16,7 +16,6 @@ class QPushButton;
 
 namespace tepali {
 
-class LocalPosData;
 class PinAttempts;
 class PosData;
 
@@ -41,8 +40,8 @@ private:
     void redraw();
 
     PosData& m_model;
-    /// The same model on a linked device; none in the demonstration.
-    LocalPosData* m_linked;
+    /// A linked device: it shows the configuration pull's error and "Reintentar descarga".
+    bool m_linked;
     std::function<void(PosWorker)> m_onLogin;
     PinAttempts* m_attempts = nullptr;
     QLabel* m_business;

@@ -194,6 +194,21 @@ std::optional<QString> LocalPosData::photoUrl(const Product& product) const {
     return m_photoUrl(*product.imagePath());
 }
 
+std::optional<SyncFigures> LocalPosData::syncFigures() const {
+    return SyncFigures{
+        .refreshing = m_refreshing,
+        .configSyncedAt = m_configSyncedAt,
+        .configError = m_configError,
+        .opsPulledAt = m_opsPulledAt,
+        .opsError = m_opsError,
+        .uploadedAt = m_uploadedAt,
+        .uploadError = m_uploadError,
+        .pendingUploads = m_pendingUploads,
+        .rejectedUploads = m_rejectedUploads,
+        .lastRejection = m_lastRejection,
+    };
+}
+
 PosWorker LocalPosData::_posWorker(const StaffCredential& credential) {
     return PosWorker(credential.id(), credential.name(), credential.role().name(),
                      credential.role().permissions(), credential.baseRole());

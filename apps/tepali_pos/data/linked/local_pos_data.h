@@ -168,8 +168,8 @@ public:
     bool deliveryEnabled() const override { return m_deliveryEnabled; }
     /// The staff member stored as the last to sign in here; none when he left the staff.
     std::optional<PosWorker> alertsWorker() const override;
-    /// The public address of the product's photo; none for a product without one.
-    std::optional<QString> photoUrl(const Product& product) const;
+    std::optional<QString> photoUrl(const Product& product) const override;
+    std::optional<SyncFigures> syncFigures() const override;
 
     // The configuration pull.
 

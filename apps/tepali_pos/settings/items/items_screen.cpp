@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/common/format/name_initial.h"
@@ -333,8 +332,7 @@ QWidget* ItemsScreen::productRow(const Product& product) {
     column->setSpacing(6);
     auto* line = new QHBoxLayout;
     line->setSpacing(12);
-    const auto* linked = qobject_cast<const LocalPosData*>(&m_data);
-    QWidget* tile = thumb(product, linked != nullptr ? linked->photoUrl(product) : std::nullopt);
+    QWidget* tile = thumb(product, m_data.photoUrl(product));
     line->addWidget(tile);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
