@@ -24,6 +24,9 @@ struct SyncFigures {
     qint64 pendingUploads = 0;
     qint64 rejectedUploads = 0;
     std::optional<QString> lastRejection{};
+    /// The business takes orders by QR, and the error of the last failed look for them.
+    bool qrOrdersEnabled = false;
+    std::optional<QString> qrError{};
 };
 
 } // namespace tepali

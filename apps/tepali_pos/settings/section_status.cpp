@@ -65,24 +65,7 @@ SettingsStatus statusOf(SettingsSection section, const PosData& data) {
 }
 
 SyncState syncStateOf(const PosData& data) {
-    const std::optional<SyncFigures> figures = data.syncFigures();
-    if (!figures) {
-        return {};
-    }
-    return {
-        .refreshing = figures->refreshing,
-        .configSyncedAt = figures->configSyncedAt,
-        .configError = figures->configError,
-        .opsPulledAt = figures->opsPulledAt,
-        .opsError = figures->opsError,
-        .uploadedAt = figures->uploadedAt,
-        .uploadError = figures->uploadError,
-        .pendingUploads = static_cast<int>(figures->pendingUploads),
-        .rejectedUploads = static_cast<int>(figures->rejectedUploads),
-        .lastRejection = figures->lastRejection,
-        .qrOrdersEnabled = data.qrOrdersEnabled(),
-        .qrError = data.qrError(),
-    };
+    return data.syncFigures().value_or(SyncState{});
 }
 
 SettingsStatus kitchenStatusOf(KitchenLinkStatus status) {

@@ -206,6 +206,8 @@ std::optional<SyncFigures> LocalPosData::syncFigures() const {
         .pendingUploads = m_pendingUploads,
         .rejectedUploads = m_rejectedUploads,
         .lastRejection = m_lastRejection,
+        .qrOrdersEnabled = qrOrdersEnabled(),
+        .qrError = qrError(),
     };
 }
 
