@@ -36,7 +36,6 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
                      std::chrono::milliseconds unlockPeriod, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_linked(model.syncFigures().has_value())
     , m_onLogin(std::move(onLogin)) {
     auto* pad = new TepaliPinPad;
     auto* ring = new ProgressRing(kRing);
@@ -69,7 +68,8 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
     column->addSpacing(8);
     column->addWidget(busySlot);
 
-    if (m_linked) {
+    // Only a linked device downloads its configuration, and may fail to.
+    if (model.syncFigures()) {
         TextStyle danger = theme.text(TextRole::bodySmall);
         danger.color = QColor::fromRgba(TepaliColors::kDanger);
         m_configError = centredLabel(QString(), danger, QStringLiteral("pin-error-descarga"));
@@ -110,15 +110,14 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
 
 void PinScreen::redraw() {
     m_business->setText(m_model.businessName());
-    if (!m_linked) {
+    if (!m_configError) {
         return;
     }
-    const std::optional<SyncFigures> figures = m_model.syncFigures();
-    const std::optional<QString> error = figures ? figures->configError : std::nullopt;
-    m_configError->setText(error.value_or(QString()));
-    m_configError->setVisible(error.has_value());
-    m_retryDownload->setVisible(error.has_value());
-    m_retryDownload->setEnabled(!figures || !figures->refreshing);
+    const SyncFigures figures = m_model.syncFigures().value_or(SyncFigures{});
+    m_configError->setText(figures.configError.value_or(QString()));
+    m_configError->setVisible(figures.configError.has_value());
+    m_retryDownload->setVisible(figures.configError.has_value());
+    m_retryDownload->setEnabled(!figures.refreshing);
 }
 
 QCoro::Task<> PinScreen::_onPin(QString pin) {

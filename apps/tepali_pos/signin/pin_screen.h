@@ -40,8 +40,6 @@ private:
     void redraw();
 
     PosData& m_model;
-    /// A linked device: it shows the configuration pull's error and "Reintentar descarga".
-    bool m_linked;
     std::function<void(PosWorker)> m_onLogin;
     PinAttempts* m_attempts = nullptr;
     QLabel* m_business;
