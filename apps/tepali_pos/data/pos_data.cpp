@@ -7,8 +7,9 @@
 
 namespace tepali {
 
-PosData::PosData(std::shared_ptr<const Clock> clock, QObject* parent)
+PosData::PosData(PosBackend& backend, std::shared_ptr<const Clock> clock, QObject* parent)
     : QObject(parent)
+    , m_backend(&backend)
     , m_clock(std::move(clock)) {}
 
 PosData::~PosData() = default;
@@ -20,6 +21,10 @@ void PosData::notifyChanged() {
 }
 
 void PosData::dispose() {
+    if (m_disposed) {
+        return;
+    }
+    m_backend->shutDown();
     m_disposed = true;
     stopLockTimer();
     stopInboxTimer();
@@ -31,34 +36,14 @@ QString PosData::newId() const {
 }
 
 void PosData::audit(AuditEntry entry) {
-    m_queue.post([this, event = PosEvent(Audited(std::move(entry)))] { return persist(event); });
+    m_queue.post([this, event = PosEvent(Audited(std::move(entry)))] { return m_backend->persist(event); });
 }
 
 void PosData::rememberWorker(PosWorker worker) {
+    m_backend->workerSignedIn(worker);
     m_worker = std::move(worker);
     notifyChanged();
 }
-
-QCoro::Task<> PosData::syncOperationsNow() {
-    co_return;
-}
-
-QString PosData::kitchenOutput() const {
-    return QStringLiteral("screen");
-}
-
-std::optional<QSet<QString>> PosData::kitchenScreenCategories() const {
-    return std::nullopt;
-}
-
-void PosData::savePinLockout(const PinLockout& /*lockout*/) {}
-
-void PosData::saveOrderCounter(const OrderNumberCounter& /*counter*/) {}
-
-void PosData::kitchenOrdersChanged() {}
-
-void PosData::kitchenPrint(KitchenPrintKind /*kind*/, const KitchenOrder& /*order*/,
-                           const QStringList& /*itemIds*/) {}
 
 void PosData::setCurrentTicket(std::optional<Ticket> ticket) {
     m_currentTicket = std::move(ticket);
@@ -76,14 +61,6 @@ void PosData::_require(const PosWorker& worker, Permission permission, const QSt
     if (!worker.can(permission)) {
         throw PosActionException(refusal);
     }
-}
-
-std::optional<SyncFigures> PosData::syncFigures() const {
-    return std::nullopt;
-}
-
-std::optional<QString> PosData::photoUrl(const Product&) const {
-    return std::nullopt;
 }
 
 } // namespace tepali

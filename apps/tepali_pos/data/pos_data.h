@@ -20,6 +20,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/charge_request.h"
+#include "apps/tepali_pos/data/pos_backend.h"
 #include "apps/tepali_pos/data/printing/bluetooth_printer_choice.h"
 #include "apps/tepali_pos/data/sync_figures.h"
 #include "apps/tepali_pos/data/inbox/inbox_timings.h"
@@ -65,21 +66,24 @@ namespace tepali {
 
 /// The one application model of the point of sale. Screens read its state, re-read it on every
 /// `changed()`, and call its operations; they write only the ticket under edit, its notice and the
-/// read-only reason. The back-end work goes through the virtual hooks that the linked device and the
-/// demonstration supply. The state-changing operations run one after another in the model's queue.
+/// read-only reason. What differs between a linked device and the demonstration is asked of its
+/// `PosBackend`. The state-changing operations run one after another in the model's queue.
 class PosData : public QObject {
     Q_OBJECT
 
 public:
-    explicit PosData(std::shared_ptr<const Clock> clock = Clock::system(), QObject* parent = nullptr);
+    /// The model asking `backend`, which must outlive it.
+    explicit PosData(PosBackend& backend, std::shared_ptr<const Clock> clock = Clock::system(),
+                     QObject* parent = nullptr);
     ~PosData() override;
 
     /// Set once by `dispose`; late work tests it and drops its result.
     bool disposed() const { return m_disposed; }
     /// Emits `changed()` unless the model was disposed.
     void notifyChanged();
-    /// Final: notifications stop, the lock refresh timer goes, and nobody hears `changed()` again.
-    virtual void dispose();
+    /// Final: the back end shuts down, notifications stop, the lock refresh timer goes, and nobody hears
+    /// `changed()` again. A second call does nothing.
+    void dispose();
 
     const std::shared_ptr<const Clock>& clock() const { return m_clock; }
     /// A new UUID version 7 id; sheets take it as their source of new ids.
@@ -89,50 +93,36 @@ public:
     /// failure is dropped.
     void audit(AuditEntry entry);
 
-    // What the back end answers.
+    // What the back end answers; `PosBackend` says what each means.
 
-    /// True for the in-memory demonstration, false on a linked device.
-    virtual bool isDemo() const = 0;
-    virtual QString deviceId() const = 0;
-    /// The name of the business device with that id; this device's own name for none.
-    virtual QString deviceNameOf(const std::optional<QString>& deviceId) const = 0;
-    virtual QString businessName() const = 0;
-    /// The catalogue's categories in catalogue order.
-    virtual QList<ProductCategory> categories() const = 0;
-    /// The business's active payment methods, in the order the payment sheet offers them.
-    virtual QList<PaymentMethod> paymentMethods() const = 0;
-    /// The business's configured discounts.
-    virtual QList<Discount> discounts() const = 0;
+    bool isDemo() const { return m_backend->isDemo(); }
+    QString deviceId() const { return m_backend->deviceId(); }
+    QString deviceNameOf(const std::optional<QString>& deviceId) const {
+        return m_backend->deviceNameOf(deviceId);
+    }
+    QString businessName() const { return m_backend->businessName(); }
+    QList<ProductCategory> categories() const { return m_backend->categories(); }
+    QList<PaymentMethod> paymentMethods() const { return m_backend->paymentMethods(); }
+    QList<Discount> discounts() const { return m_backend->discounts(); }
 
-    // Hooks the screens call directly.
-
-    /// The worker whose PIN this is; none when no worker has it.
-    virtual QCoro::Task<std::optional<PosWorker>> verifyPin(QString pin) = 0;
-    /// The floor plan's tables in the business's order.
-    virtual QList<PosTable> tables() const = 0;
-    /// The catalogue's products with their current stock and availability, in catalogue order.
-    virtual QList<Product> products() const = 0;
-    /// The name of the worker with that id; "Trabajador" when there is none.
-    virtual QString workerName(const QString& id) const = 0;
-    /// Reloads the business configuration.
-    virtual QCoro::Task<> refresh() = 0;
-    /// Some worker of the business works as a waiter (`PosWorker::waiterLike`).
-    virtual bool hasActiveWaiter() const = 0;
-    /// Remembers the worker who signed in and notifies.
-    virtual void rememberWorker(PosWorker worker);
-    /// Brings in the operations of the other devices; completes at once where there is no sync.
-    virtual QCoro::Task<> syncOperationsNow();
-    /// The receipt series of this device (a capital letter and two digits); none when it has none.
-    virtual std::optional<QString> receiptSeries() const = 0;
-    /// The letter of this device's daily order numbers.
-    virtual QString orderLetter() const = 0;
-    /// The documents the business issues at a charge.
-    virtual DocumentSettings chargeDocuments() const = 0;
-    /// The business's kitchen output: "printer" sends every kitchen order to paper, "screen" to the
-    /// kitchen display, anything else splits them by the display's categories. "screen" on the base.
-    virtual QString kitchenOutput() const;
-    /// The categories the kitchen display shows; none (everything) on the base.
-    virtual std::optional<QSet<QString>> kitchenScreenCategories() const;
+    QCoro::Task<std::optional<PosWorker>> verifyPin(QString pin) {
+        return m_backend->verifyPin(std::move(pin));
+    }
+    QList<PosTable> tables() const { return m_backend->tables(); }
+    QList<Product> products() const { return m_backend->products(); }
+    QString workerName(const QString& id) const { return m_backend->workerName(id); }
+    QCoro::Task<> refresh() { return m_backend->refresh(); }
+    bool hasActiveWaiter() const { return m_backend->hasActiveWaiter(); }
+    /// Remembers the worker who signed in, tells the back end and notifies.
+    void rememberWorker(PosWorker worker);
+    QCoro::Task<> syncOperationsNow() { return m_backend->syncOperationsNow(); }
+    std::optional<QString> receiptSeries() const { return m_backend->receiptSeries(); }
+    QString orderLetter() const { return m_backend->orderLetter(); }
+    DocumentSettings chargeDocuments() const { return m_backend->chargeDocuments(); }
+    QString kitchenOutput() const { return m_backend->kitchenOutput(); }
+    std::optional<QSet<QString>> kitchenScreenCategories() const {
+        return m_backend->kitchenScreenCategories();
+    }
 
     // PIN sign-in and lockout.
 
@@ -269,8 +259,12 @@ public:
     CashReport reportOf(const CashSession& session) const;
     /// The display name of a payment method id: the business's, else the built-in one, else the id.
     QString paymentMethodName(const QString& id) const;
-    /// The reports of sessions opened before `before` (all without it), newest first.
-    virtual QCoro::Task<CashHistoryPage> cashHistory(std::optional<QDateTime> before, PosWorker worker);
+    QCoro::Task<CashHistoryPage> cashHistory(std::optional<QDateTime> before, PosWorker worker) {
+        return m_backend->cashHistory(std::move(before), std::move(worker));
+    }
+    /// The reports of the open session and of those closed here during this run, opened before
+    /// `before` (all without it), newest first.
+    CashHistoryPage historyOfThisRun(const std::optional<QDateTime>& before) const;
     /// Loads the sales of earlier sessions of the last 30 days; callers during a load share it. Queued.
     QCoro::Task<> loadPreviousSales();
     /// The earlier sessions' sales as last loaded, newest session first.
@@ -335,11 +329,9 @@ public:
     /// Whether the order alarm should sound now: a visible QR order for a worker who takes table
     /// orders, else an unseen link order for one who handles them.
     bool wantsAlarmFor(const std::optional<PosWorker>& worker = std::nullopt) const;
-    /// The worker who last signed in on this device; `worker` on the base.
-    virtual std::optional<PosWorker> alertsWorker() const;
-    /// Whether the business takes QR orders and link orders; neither on the base.
-    virtual bool qrOrdersEnabled() const;
-    virtual bool deliveryEnabled() const;
+    std::optional<PosWorker> alertsWorker() const { return m_backend->alertsWorker(); }
+    bool qrOrdersEnabled() const { return m_backend->qrOrdersEnabled(); }
+    bool deliveryEnabled() const { return m_backend->deliveryEnabled(); }
     /// Polls the QR inbox now, sharing the poll under way.
     QCoro::Task<> pollQrOrders();
     /// Polls the link-order inbox now, sharing the poll under way.
@@ -453,27 +445,19 @@ public:
     QCoro::Task<> setReceiptPrintMode(ReceiptPrintMode mode, PosWorker worker);
     /// Takes a printer list over, normalised.
     void restorePrinters(const QList<PrinterConfig>& printers);
-    /// The printers installed in the Windows spooler, for the printer dialog. The base answers as the
-    /// demonstration, which uses no real printer: it refuses, and so do the two below.
-    virtual QCoro::Task<QStringList> installedWindowsPrinters();
-    /// The paired Bluetooth printers, in the bridge's order.
-    virtual QCoro::Task<QList<BluetoothPrinterChoice>> pairedBluetoothPrinters();
-    /// Prints the test page on the printer.
-    virtual QCoro::Task<> testPrinter(PrinterConfig printer);
-    /// Whether this platform reaches the printers of the Windows spooler; never on the base.
-    virtual bool supportsWindowsPrinters() const;
-    /// Whether this platform reaches paired Bluetooth printers; never on the base.
-    virtual bool supportsBluetoothPrinters() const;
+    QCoro::Task<QStringList> installedWindowsPrinters() { return m_backend->installedWindowsPrinters(); }
+    QCoro::Task<QList<BluetoothPrinterChoice>> pairedBluetoothPrinters() {
+        return m_backend->pairedBluetoothPrinters();
+    }
+    QCoro::Task<> testPrinter(PrinterConfig printer) { return m_backend->testPrinter(std::move(printer)); }
+    bool supportsWindowsPrinters() const { return m_backend->supportsWindowsPrinters(); }
+    bool supportsBluetoothPrinters() const { return m_backend->supportsBluetoothPrinters(); }
 
     // The kitchen-display link.
 
-    /// The link as the settings show it; not used on the base.
-    virtual KitchenConnection kitchenConnection() const;
-    /// Asks the kitchen-display client to look for the display now. Nothing on the base.
-    virtual void searchKitchen();
-    /// Keeps the display address typed on this device, a blank text clearing it. A text that is no
-    /// address is refused and changes nothing; the base keeps nothing.
-    virtual QCoro::Task<> setKitchenAddress(QString text);
+    KitchenConnection kitchenConnection() const { return m_backend->kitchenConnection(); }
+    void searchKitchen() { return m_backend->searchKitchen(); }
+    QCoro::Task<> setKitchenAddress(QString text) { return m_backend->setKitchenAddress(std::move(text)); }
 
     // Unlinking this device from the business.
 
@@ -487,7 +471,7 @@ public:
     /// the display.
     std::optional<QString> unlinkLocalBlocker() const;
     /// What unlinking now would lose, in the order the settings list it.
-    virtual QStringList unlinkLosses() const;
+    QStringList unlinkLosses() const;
 
     // Kitchen papers and the cash drawer.
 
@@ -497,11 +481,9 @@ public:
     std::optional<QStringList> paperScreenCategories() const;
     /// Prints the order's active lines again on the printers that print them.
     QCoro::Task<> reprintKitchenOrder(KitchenOrder order, PosWorker worker);
-    /// Retries the kitchen papers that failed. Nothing on the base.
-    virtual QCoro::Task<> retryPrints();
-    /// The kitchen papers waiting to print and those that failed; 0 on the base.
-    virtual int pendingPrints() const;
-    virtual int failedPrints() const;
+    QCoro::Task<> retryPrints() { return m_backend->retryPrints(); }
+    int pendingPrints() const { return m_backend->pendingPrints(); }
+    int failedPrints() const { return m_backend->failedPrints(); }
     /// Pulses the drawer and answers the text to show.
     QCoro::Task<QString> openCashDrawer(PosWorker worker);
     /// Makes `text` the print problem the home shows once.
@@ -515,15 +497,9 @@ public:
     void restoreOrderCounter(OrderNumberCounter counter);
     /// Takes the stored receipt print mode over.
     void restoreReceiptMode(ReceiptPrintMode mode);
-    /// Whether the device still holds its backend session; always on the base. Without one nothing
-    /// of this device can reach the server again.
-    virtual bool hasBackendSession() const;
-    /// How a linked device's copies stand against the backend; none in the demonstration, which has
-    /// no backend.
-    virtual std::optional<SyncFigures> syncFigures() const;
-    /// The public address of `product`'s photo; none for a product without one, and in the
-    /// demonstration, which keeps no photos.
-    virtual std::optional<QString> photoUrl(const Product& product) const;
+    bool hasBackendSession() const { return m_backend->hasBackendSession(); }
+    std::optional<SyncFigures> syncFigures() const { return m_backend->syncFigures(); }
+    std::optional<QString> photoUrl(const Product& product) const { return m_backend->photoUrl(product); }
 
     // State. The counters are one-time signals: a screen remembers the last count it saw and acts once
     // when it differs.
@@ -569,38 +545,6 @@ Q_SIGNALS:
 protected:
     // Hooks the model's own operations call.
 
-    /// Stores the event (linked device) or applies its stock change (demonstration).
-    virtual QCoro::Task<> persist(PosEvent event) = 0;
-    /// Stores a stock change and answers the new count.
-    virtual QCoro::Task<qint64> saveStock(StockChange change, PosWorker worker) = 0;
-    virtual QCoro::Task<> saveAvailability(Product product, bool available, PosWorker worker) = 0;
-    /// Gives pending work its chance to reach the server before unlinking. Nothing on the base.
-    virtual QCoro::Task<> _prepareUnlink();
-    /// What the server still lacks of this device; none on the base.
-    virtual std::optional<QString> _unlinkUploadBlocker() const;
-    virtual QCoro::Task<> unlinkOnServer(QString workerId) = 0;
-    /// Whether the server already has this device as unlinked.
-    virtual QCoro::Task<bool> unlinkedOnServer() = 0;
-    /// The back end's lookup of a DNI or RUC that no saved customer has.
-    virtual QCoro::Task<DocumentLookup> lookupDocumentOnline(CustomerDocType docType, QString number) = 0;
-    /// Stores the customer in the business's directory and answers it as stored; the base answers it
-    /// unchanged.
-    virtual QCoro::Task<Customer> storeCustomer(Customer customer, PosWorker worker);
-    /// Asks the back end for the sale's documents and answers its document list. The base invents the
-    /// demonstration's document when the sale has none yet.
-    virtual QCoro::Task<QList<ElectronicDocument>> requestDocuments(ClosedSale sale);
-    /// Asks the back end to issue the sale's document again and answers its new document list. The
-    /// base invents it, refusing the same kind and customer as the current printable document.
-    virtual QCoro::Task<QList<ElectronicDocument>> requestReissue(ClosedSale sale,
-                                                                  std::optional<CustomerSnapshot> customer,
-                                                                  SaleDocumentKind kind, PosWorker worker);
-    /// A demonstration document for the sale: a factura accepted at once, else a boleta ready to send,
-    /// numbered by the demonstration's own counters.
-    ElectronicDocument _demoDocument(const ClosedSale& sale, SaleDocumentKind kind,
-                                     const std::optional<CustomerSnapshot>& customer);
-    /// Asks the back end to withdraw the voided sale's electronic document; answers the sale's new
-    /// document list, or none when there is nothing to withdraw. The base invents the withdrawal.
-    virtual QCoro::Task<std::optional<QList<ElectronicDocument>>> requestVoidDocuments(ClosedSale sale);
     /// The withdrawal of a voided sale's document, started without waiting after the void was stored:
     /// its answer replaces the sale's documents and any failure is dropped, since the documents' nudge
     /// keeps the back end working on it.
@@ -611,57 +555,9 @@ protected:
     /// Replaces the sale with that receipt id in the earlier sessions that hold it; a sale is replaced,
     /// never changed in place.
     void _replacePreviousSale(const ClosedSale& sale);
-    /// A copy of the demonstration document with another status, void mode and void state, replaced
-    /// by `replacedBy` when given; the QR text and the void message stay behind.
-    static ElectronicDocument _demoCopy(const ElectronicDocument& document, ElectronicDocumentStatus status,
-                                        std::optional<FiscalVoidMode> voidMode,
-                                        std::optional<QString> voidState,
-                                        std::optional<QString> replacedBy = std::nullopt);
 
-    /// The recent payment alerts of the business as the worker may see them.
-    virtual QCoro::Task<PaymentAlertFeed> fetchPaymentAlerts(QString workerId) = 0;
-    /// Claims the alert for the ticket on the back end; answers who used it when it was taken.
-    virtual QCoro::Task<AlertClaimResult> claimPaymentAlertOnServer(QString alertId, QString ticketId,
-                                                                    QString workerId) = 0;
     /// The business's saved customers, sorted by name.
     const QList<Customer>& customers() const { return m_customers; }
-
-    /// Stores the lockout as the device setting; nothing on the base.
-    virtual void savePinLockout(const PinLockout& lockout);
-    /// Stores the order counter as the device setting; nothing on the base.
-    virtual void saveOrderCounter(const OrderNumberCounter& counter);
-    /// The kitchen orders changed: a linked device recounts what waits for the kitchen display and
-    /// delivers it, without waiting. Nothing on the base.
-    virtual void kitchenOrdersChanged();
-    /// Queues the kitchen papers of an order (the voided lines `itemIds` for a void paper), without
-    /// waiting. Nothing on the base.
-    virtual void kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order, const QStringList& itemIds);
-    /// Asks the back end for the ticket's edit lock. Granted at once on the base.
-    virtual QCoro::Task<LockAnswer> lockOnServer(QString ticketId, QString workerId);
-    /// Gives the ticket's edit lock back. Nothing on the base.
-    virtual QCoro::Task<> unlockOnServer(QString ticketId);
-    /// Stores this device's quick tabs. Kept in memory only on the base.
-    virtual QCoro::Task<> storeCatalogTabs(QList<CatalogTab> tabs);
-    /// Stores the selected quick tab. Kept in memory only on the base.
-    virtual QCoro::Task<> storeSelectedCatalogTab(std::optional<QString> id);
-    /// The earlier sessions' sales since `since`, leaving out `currentSessionId`: on the base, those of
-    /// the sessions that ended during this run.
-    virtual QCoro::Task<QList<PreviousCashSales>> fetchPreviousSales(std::optional<QString> currentSessionId,
-                                                                     QDateTime since);
-
-    /// What tops the printed papers: a header holding only `businessName` on the base.
-    virtual ReceiptHeader paperHeader() const;
-    /// Sends a paper to the printer. The base prints nothing and answers the paper's preview.
-    virtual QCoro::Task<PrintResult> sendPaper(PrinterConfig printer, EscPosBuilder paper);
-    /// Stores the printed documents' ids, without waiting. Kept in memory only on the base.
-    virtual void storePrintedDocuments(QStringList ids);
-    /// Stores this device's printer list and receipt print mode. Kept in memory only on the base.
-    virtual QCoro::Task<> storePrinters(QList<PrinterConfig> printers);
-    virtual QCoro::Task<> storeReceiptMode(ReceiptPrintMode mode);
-    /// Queues the reprint of each printer's lines, without waiting. Nothing on the base.
-    virtual void kitchenReprint(const KitchenOrder& order, const QList<PrinterShare>& split);
-    /// Pulses the cash drawer connected to the printer. Nothing on the base.
-    virtual QCoro::Task<> sendCashDrawerPulse(PrinterConfig printer);
 
     /// The preview printer of the demonstration: 58 mm, code page 850, no cutter and no role.
     static PrinterConfig previewPrinter();
@@ -696,31 +592,14 @@ protected:
     void _scheduledInbox();
     /// The combined poll of both inboxes, sharing the one under way.
     QCoro::Task<> _pollBoth();
-    /// Both inboxes in one call; raises `UnsupportedError` where the back end has no such call.
-    virtual QCoro::Task<PosInbox> fetchOrderInbox() = 0;
-    virtual QCoro::Task<QList<QrOrder>> fetchQrInbox() = 0;
-    virtual QCoro::Task<QList<DeliveryOrder>> fetchDeliveryInbox() = 0;
-    /// The inbox error shown for a failed poll: a state error's own message (the services word lost
-    /// connections so), else "No se pudo sincronizar: " and the error's text.
-    virtual QString describePollFailure(std::exception_ptr error) const;
 
     // QR orders: the back end's answer and the order's forgetting.
 
-    /// Accepts (with the ticket the lines go to) or rejects (with the reason) the order on the back end.
-    virtual QCoro::Task<QrAnswer> respondQrOnServer(QString orderId, bool accept, QString workerId,
-                                                    std::optional<QString> reason,
-                                                    std::optional<QString> ticketId) = 0;
     /// Drops the order from the kept, ticket and accepted-here memories and from the inbox; notifies.
     void _forgetQrOrder(const QString& id);
 
     // Link orders: the guarded server steps and the inbox's bookkeeping.
 
-    virtual QCoro::Task<DeliveryAnswer> takeDeliveryOnServer(QString orderId, QString ticketId,
-                                                             QString workerId) = 0;
-    virtual QCoro::Task<DeliveryAnswer> seenDeliveryOnServer(QString orderId, QString workerId) = 0;
-    virtual QCoro::Task<DeliveryAnswer> loadDeliveryOnServer(QString orderId, QString workerId) = 0;
-    virtual QCoro::Task<DeliveryAnswer> rejectDeliveryOnServer(QString orderId, QString reason,
-                                                               QString workerId) = 0;
     /// Runs one server step on the order under its busy mark; a refused step forgets the order (unless
     /// it is being charged elsewhere) and raises `DeliveryMovedException`.
     QCoro::Task<DeliveryAnswer> _deliveryCall(DeliveryOrder order,
@@ -881,7 +760,7 @@ private:
     template <typename Order>
     QCoro::Task<> _pollOne(QString failed, bool (PosData::*enabled)() const, bool PosData::*polling,
                            std::optional<QString> PosData::*error,
-                           QCoro::Task<QList<Order>> (PosData::*fetch)(),
+                           QCoro::Task<QList<Order>> (PosBackend::*fetch)(),
                            void (PosData::*update)(QList<Order>), QList<Order> (PosData::*listed)() const);
     void stopInboxTimer();
 
@@ -896,6 +775,7 @@ private:
         QString workerId;
     };
 
+    PosBackend* m_backend;
     std::shared_ptr<const Clock> m_clock;
     OperationQueue m_queue;
 
@@ -952,8 +832,6 @@ private:
     std::optional<PosWorker> m_worker;
     QHash<QString, std::shared_ptr<TaskOutcome<void>>> m_deliveryRegistrations;
     QList<Customer> m_customers;
-    int m_demoFacturaCount = 0;
-    int m_demoBoletaCount = 0;
     std::optional<bool> m_paymentAlertsActive;
 
     // Order alerts and inbox polling.

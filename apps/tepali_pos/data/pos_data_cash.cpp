@@ -67,7 +67,7 @@ QCoro::Task<CashSession> PosData::runOpenCash(Money amount, PosWorker worker) {
     const CashSession session = CashSession::open(newId(), amount, worker.id(), m_clock->now());
     const std::optional<CashSession> previous = m_cashSession;
 
-    auto stored = persist(CashOpened(session));
+    auto stored = m_backend->persist(CashOpened(session));
     co_await std::move(stored);
     if (disposed()) {
         co_return session;
@@ -103,7 +103,7 @@ QCoro::Task<> PosData::runAddCashMovement(Money amount, CashMovementKind kind, Q
     const CashMovement movement(newId(), kind, amount, reason, worker.id(), m_clock->now());
     const CashSession session = open->addMovement(movement);
 
-    auto stored = persist(CashMovementAdded(session, movement));
+    auto stored = m_backend->persist(CashMovementAdded(session, movement));
     co_await std::move(stored);
     if (disposed()) {
         co_return;
@@ -132,7 +132,7 @@ QCoro::Task<CashSession> PosData::runCloseCash(Money countedCash, std::optional<
     }
     const CashSession closed = open->close(countedCash, worker.id(), m_clock->now(), signature);
 
-    auto stored = persist(CashClosed(closed));
+    auto stored = m_backend->persist(CashClosed(closed));
     co_await std::move(stored);
     if (disposed()) {
         co_return closed;
@@ -170,8 +170,7 @@ QString PosData::paymentMethodName(const QString& id) const {
     return id;
 }
 
-QCoro::Task<CashHistoryPage> PosData::cashHistory(std::optional<QDateTime> before, PosWorker worker) {
-    _require(worker, Permission::cashView, refusals::cashAccess());
+CashHistoryPage PosData::historyOfThisRun(const std::optional<QDateTime>& before) const {
     QList<CashReport> reports;
     if (const std::optional<CashSession> open = openCashSession()) {
         reports.append(reportOf(*open));
@@ -183,7 +182,7 @@ QCoro::Task<CashHistoryPage> PosData::cashHistory(std::optional<QDateTime> befor
             page.sessions.append(report);
         }
     }
-    co_return page;
+    return page;
 }
 
 QCoro::Task<> PosData::loadPreviousSales() {
@@ -220,7 +219,7 @@ QCoro::Task<> PosData::_readPreviousSales() {
     const QDateTime since = m_clock->now().addSecs(-kPreviousSalesSeconds);
     const std::optional<QString> current =
         m_cashSession ? std::optional<QString>(m_cashSession->id()) : std::nullopt;
-    auto fetch = fetchPreviousSales(current, since);
+    auto fetch = m_backend->fetchPreviousSales(current, since);
     const QList<PreviousCashSales> read = co_await std::move(fetch);
     if (disposed()) {
         co_return;
@@ -234,24 +233,6 @@ QCoro::Task<> PosData::_readPreviousSales() {
     m_previousSales = kept;
     m_previousLoaded = true;
     notifyChanged();
-}
-
-QCoro::Task<QList<PreviousCashSales>> PosData::fetchPreviousSales(std::optional<QString> currentSessionId,
-                                                                  QDateTime since) {
-    QList<PreviousCashSales> found;
-    for (const PreviousCashSales& entry : m_leftSales) {
-        if (currentSessionId && entry.sessionId == *currentSessionId) {
-            continue;
-        }
-        PreviousCashSales chosen{entry.sessionId, entry.openedAt, entry.closedAt, {}};
-        for (const ClosedSale& sale : entry.sales) {
-            if (sale.receipt().createdAt() >= since) {
-                chosen.sales.append(saleOf(sale.receipt().id()).value_or(sale));
-            }
-        }
-        found.append(chosen);
-    }
-    co_return found;
 }
 
 std::optional<ClosedSale> PosData::saleOf(const QString& receiptId) const {

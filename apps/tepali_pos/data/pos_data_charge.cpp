@@ -88,7 +88,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         pendingIds.isEmpty() ? std::nullopt : kitchenSend(charged, sent, isAddition, worker, now);
     const bool neverSaved = !isSavedTicket(ticket.id());
 
-    auto stored = persist(SaleClosed(closed.sale, sent, neverSaved, order));
+    auto stored = m_backend->persist(SaleClosed(closed.sale, sent, neverSaved, order));
     co_await std::move(stored);
     if (disposed()) {
         co_return closed.sale;

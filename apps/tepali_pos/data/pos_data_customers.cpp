@@ -51,7 +51,7 @@ QCoro::Task<DocumentLookup> PosData::lookupCustomer(CustomerDocType docType, QSt
     }
     std::exception_ptr failure;
     try {
-        auto online = lookupDocumentOnline(docType, normalized);
+        auto online = m_backend->lookupDocumentOnline(docType, normalized);
         co_return co_await std::move(online);
     } catch (...) {
         failure = std::current_exception();
@@ -92,7 +92,7 @@ QCoro::Task<Customer> PosData::runSaveCustomer(CustomerSnapshot customer, PosWor
                    kept(customer.email(), &Customer::email),
                    existing ? existing->phone() : std::optional<QString>(), true);
 
-    auto store = storeCustomer(std::move(built), worker);
+    auto store = m_backend->storeCustomer(std::move(built), worker);
     const Customer stored = co_await std::move(store);
     if (disposed()) {
         co_return stored;
@@ -102,10 +102,6 @@ QCoro::Task<Customer> PosData::runSaveCustomer(CustomerSnapshot customer, PosWor
     sortByName(m_customers);
     notifyChanged();
     co_return stored;
-}
-
-QCoro::Task<Customer> PosData::storeCustomer(Customer customer, PosWorker /*worker*/) {
-    co_return customer;
 }
 
 } // namespace tepali

@@ -165,8 +165,10 @@ QCoro::Task<> PosData::markDeliverySeen(DeliveryOrder order, PosWorker worker) {
     _deliveryChanged();
     const QPointer<PosData> self(this);
     try {
-        const std::function<QCoro::Task<DeliveryAnswer>()> step =
-            [this, id = order.id(), workerId = worker.id()] { return seenDeliveryOnServer(id, workerId); };
+        const std::function<QCoro::Task<DeliveryAnswer>()> step = [this, id = order.id(),
+                                                                   workerId = worker.id()] {
+            return m_backend->seenDeliveryOnServer(id, workerId);
+        };
         auto call = _deliveryCall(order, step);
         co_await std::move(call);
     } catch (const DeliveryMovedException&) {
@@ -189,7 +191,7 @@ QCoro::Task<> PosData::rejectDelivery(DeliveryOrder order, QString reason, PosWo
     const QPointer<PosData> self(this);
     const std::function<QCoro::Task<DeliveryAnswer>()> step = [this, id = order.id(), trimmed,
                                                                workerId = worker.id()] {
-        return rejectDeliveryOnServer(id, trimmed, workerId);
+        return m_backend->rejectDeliveryOnServer(id, trimmed, workerId);
     };
     auto call = _deliveryCall(order, step);
     co_await std::move(call);

@@ -49,8 +49,10 @@ QCoro::Task<Ticket> PosData::loadDeliveryOrder(DeliveryOrder order, PosWorker wo
     }
 
     const QPointer<PosData> self(this);
-    const std::function<QCoro::Task<DeliveryAnswer>()> step =
-        [this, id = order.id(), workerId = worker.id()] { return loadDeliveryOnServer(id, workerId); };
+    const std::function<QCoro::Task<DeliveryAnswer>()> step = [this, id = order.id(),
+                                                               workerId = worker.id()] {
+        return m_backend->loadDeliveryOnServer(id, workerId);
+    };
     auto call = _deliveryCall(order, step);
     co_await std::move(call);
     if (!self) {
@@ -211,7 +213,7 @@ QCoro::Task<> PosData::_takeDelivery(DeliveryOrder order, QString ticketId, QStr
     std::exception_ptr failure;
     std::optional<DeliveryAnswer> answer;
     try {
-        auto take = takeDeliveryOnServer(order.id(), ticketId, workerId);
+        auto take = m_backend->takeDeliveryOnServer(order.id(), ticketId, workerId);
         answer.emplace(co_await std::move(take));
     } catch (...) {
         failure = std::current_exception();

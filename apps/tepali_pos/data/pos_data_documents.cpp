@@ -35,7 +35,7 @@ QCoro::Task<ClosedSale> PosData::issueDocuments(ClosedSale sale) {
     if (sale.documentKind() == SaleDocumentKind::saleNote) {
         co_return sale;
     }
-    auto request = requestDocuments(sale);
+    auto request = m_backend->requestDocuments(sale);
     const QList<ElectronicDocument> documents = co_await std::move(request);
     if (disposed()) {
         co_return sale.withDocuments(documents);
@@ -59,7 +59,7 @@ QCoro::Task<ClosedSale> PosData::reissueDocument(ClosedSale sale, std::optional<
             SaleDocumentRules::problem(customer, kind, sale.receipt().total())) {
         throw PosActionException(*problem);
     }
-    auto request = requestReissue(sale, std::move(customer), kind, std::move(worker));
+    auto request = m_backend->requestReissue(sale, std::move(customer), kind, std::move(worker));
     const QList<ElectronicDocument> documents = co_await std::move(request);
     if (disposed()) {
         co_return sale.withDocuments(documents);

@@ -36,10 +36,6 @@ void PosData::notifyPrintProblem(const QString& text) {
     notifyChanged();
 }
 
-QCoro::Task<> PosData::sendCashDrawerPulse(PrinterConfig /*printer*/) {
-    co_return;
-}
-
 QCoro::Task<QString> PosData::openCashDrawer(PosWorker worker) {
     _require(worker, Permission::paymentsRegister, refusals::openDrawer());
     const std::optional<PrinterConfig> printer = drawerPrinter();
@@ -50,7 +46,7 @@ QCoro::Task<QString> PosData::openCashDrawer(PosWorker worker) {
     const QPointer<PosData> self(this);
     std::exception_ptr failure;
     try {
-        auto pulse = sendCashDrawerPulse(*printer);
+        auto pulse = m_backend->sendCashDrawerPulse(*printer);
         co_await std::move(pulse);
     } catch (...) {
         failure = std::current_exception();
@@ -81,7 +77,7 @@ QCoro::Task<> PosData::_pulseAfterSale(PrinterConfig printer) {
     const QPointer<PosData> self(this);
     std::exception_ptr failure;
     try {
-        auto pulse = sendCashDrawerPulse(std::move(printer));
+        auto pulse = m_backend->sendCashDrawerPulse(std::move(printer));
         co_await std::move(pulse);
     } catch (...) {
         failure = std::current_exception();

@@ -50,22 +50,8 @@ QCoro::Task<> PosData::reprintKitchenOrder(KitchenOrder order, PosWorker worker)
         throw PosActionException(
             QStringLiteral("Esta comanda se ve en la pantalla de cocina: no tiene papel que reimprimir"));
     }
-    kitchenReprint(order, split);
+    m_backend->kitchenReprint(order, split);
     co_return;
-}
-
-void PosData::kitchenReprint(const KitchenOrder& /*order*/, const QList<PrinterShare>& /*split*/) {}
-
-QCoro::Task<> PosData::retryPrints() {
-    co_return;
-}
-
-int PosData::pendingPrints() const {
-    return 0;
-}
-
-int PosData::failedPrints() const {
-    return 0;
 }
 
 } // namespace tepali

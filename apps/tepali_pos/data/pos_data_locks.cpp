@@ -53,7 +53,7 @@ QCoro::Task<TicketAccess> PosData::takeTicket(Ticket ticket, PosWorker worker) {
 
     LockAnswer answer;
     try {
-        auto asked = lockOnServer(ticket.id(), worker.id());
+        auto asked = m_backend->lockOnServer(ticket.id(), worker.id());
         answer = co_await std::move(asked);
     } catch (const std::exception& error) {
         qCWarning(posLog).noquote() << "No se pidió la mesa al servidor; se atiende como sin internet:"
@@ -96,7 +96,7 @@ QCoro::Task<> PosData::releaseTicket() {
         co_return;
     }
     try {
-        auto unlocking = unlockOnServer(*held);
+        auto unlocking = m_backend->unlockOnServer(*held);
         co_await std::move(unlocking);
     } catch (const std::exception& error) {
         // An unreachable back end lets the lease run out on its own.
@@ -108,14 +108,6 @@ void PosData::touchTicket() {
     m_lastTouch = m_clock->now();
 }
 
-QCoro::Task<LockAnswer> PosData::lockOnServer(QString /*ticketId*/, QString /*workerId*/) {
-    co_return LockAnswer{.state = LockState::granted};
-}
-
-QCoro::Task<> PosData::unlockOnServer(QString /*ticketId*/) {
-    co_return;
-}
-
 QCoro::Task<> PosData::renewLock(QString ticketId, QString workerId) {
     const QDateTime now = m_clock->now();
     if (now > m_lastTouch.addMSecs(m_lockTimings.lease.count())) {
@@ -125,7 +117,7 @@ QCoro::Task<> PosData::renewLock(QString ticketId, QString workerId) {
     QPointer<PosData> self(this);
     LockAnswer answer;
     try {
-        auto asked = lockOnServer(ticketId, workerId);
+        auto asked = m_backend->lockOnServer(ticketId, workerId);
         answer = co_await std::move(asked);
     } catch (const std::exception& error) {
         // The lease runs on; the next tick asks again.

@@ -57,34 +57,8 @@ bool PosData::wantsAlarmFor(const std::optional<PosWorker>& worker) const {
     return alerts.delivery && deliveryAlarm();
 }
 
-std::optional<PosWorker> PosData::alertsWorker() const {
-    return m_worker;
-}
-
-bool PosData::qrOrdersEnabled() const {
-    return false;
-}
-
-bool PosData::deliveryEnabled() const {
-    return false;
-}
-
 bool PosData::inboxTimerRunning() const {
     return m_inboxTimer && m_inboxTimer->isActive();
-}
-
-QString PosData::describePollFailure(std::exception_ptr error) const {
-    try {
-        std::rethrow_exception(error);
-    } catch (const StateError& state) {
-        return state.message();
-    } catch (const TepaliError& other) {
-        return QStringLiteral("No se pudo sincronizar: ") + other.message();
-    } catch (const std::exception& other) {
-        return QStringLiteral("No se pudo sincronizar: ") + QString::fromUtf8(other.what());
-    } catch (...) {
-        return QStringLiteral("No se pudo sincronizar");
-    }
 }
 
 void PosData::_updateQrPolling() {
@@ -210,7 +184,7 @@ QCoro::Task<> PosData::_runBoth() {
     std::exception_ptr failure;
     std::optional<PosInbox> inbox;
     try {
-        auto fetch = fetchOrderInbox();
+        auto fetch = m_backend->fetchOrderInbox();
         inbox.emplace(co_await std::move(fetch));
     } catch (...) {
         failure = std::current_exception();
@@ -263,7 +237,7 @@ QCoro::Task<> PosData::_runBoth() {
     } catch (...) {
     }
     logPollFailure(QStringLiteral("No se pudieron consultar los pedidos"), reasonOf(failure));
-    const QString text = describePollFailure(failure);
+    const QString text = m_backend->describePollFailure(failure);
     bool notify = false;
     if (qrOrdersEnabled()) {
         notify = notify || m_qrError != text;
@@ -280,19 +254,19 @@ QCoro::Task<> PosData::_runBoth() {
 
 QCoro::Task<> PosData::_pollQr() {
     return _pollOne(kQrInboxFailed, &PosData::qrOrdersEnabled, &PosData::m_qrPolling, &PosData::m_qrError,
-                    &PosData::fetchQrInbox, &PosData::updateQrInbox, &PosData::qrOrders);
+                    &PosBackend::fetchQrInbox, &PosData::updateQrInbox, &PosData::qrOrders);
 }
 
 QCoro::Task<> PosData::_pollDelivery() {
     return _pollOne(kDeliveryInboxFailed, &PosData::deliveryEnabled, &PosData::m_deliveryPolling,
-                    &PosData::m_deliveryError, &PosData::fetchDeliveryInbox, &PosData::updateDeliveryInbox,
+                    &PosData::m_deliveryError, &PosBackend::fetchDeliveryInbox, &PosData::updateDeliveryInbox,
                     &PosData::deliveryOrders);
 }
 
 template <typename Order>
 QCoro::Task<>
 PosData::_pollOne(QString failed, bool (PosData::*enabled)() const, bool PosData::*polling,
-                  std::optional<QString> PosData::*error, QCoro::Task<QList<Order>> (PosData::*fetch)(),
+                  std::optional<QString> PosData::*error, QCoro::Task<QList<Order>> (PosBackend::*fetch)(),
                   void (PosData::*update)(QList<Order>), QList<Order> (PosData::*listed)() const) {
     if (!(this->*enabled)() || disposed()) {
         co_return;
@@ -302,7 +276,7 @@ PosData::_pollOne(QString failed, bool (PosData::*enabled)() const, bool PosData
     std::exception_ptr failure;
     QList<Order> orders;
     try {
-        auto fetched = (this->*fetch)();
+        auto fetched = (m_backend->*fetch)();
         orders = co_await std::move(fetched);
     } catch (...) {
         failure = std::current_exception();
@@ -312,7 +286,7 @@ PosData::_pollOne(QString failed, bool (PosData::*enabled)() const, bool PosData
     }
     if (failure) {
         logPollFailure(failed, reasonOf(failure));
-        const QString text = describePollFailure(failure);
+        const QString text = m_backend->describePollFailure(failure);
         const bool fresh = this->*error != text;
         this->*error = text;
         if (fresh || !(this->*listed)().isEmpty()) {

@@ -40,16 +40,6 @@ PrinterConfig PosData::previewPrinter() {
     });
 }
 
-ReceiptHeader PosData::paperHeader() const {
-    return ReceiptHeader(ReceiptHeader::Fields{.name = businessName()});
-}
-
-QCoro::Task<PrintResult> PosData::sendPaper(PrinterConfig /*printer*/, EscPosBuilder paper) {
-    co_return PrintResult::preview(paper);
-}
-
-void PosData::storePrintedDocuments(QStringList /*ids*/) {}
-
 PrinterConfig PosData::_paperPrinter() const {
     if (const std::optional<PrinterConfig> printer = receiptPrinter()) {
         return *printer;
@@ -69,15 +59,16 @@ EscPosBuilder PosData::_receiptPaper(const ClosedSale& sale, const PrinterConfig
     if (!document || !document->isPrintable()) {
         throw PosActionException(unprintableReason(sale));
     }
-    return ReceiptPrintout::electronic(sale, *document, paperHeader(), printer,
+    return ReceiptPrintout::electronic(sale, *document, m_backend->paperHeader(), printer,
                                        workerName(sale.receipt().workerId()), kitchenLabel(sale.ticket()),
                                        copyOf(copy, m_clock->now(), copyBy), sale.creditNoteFor(*document));
 }
 
 EscPosBuilder PosData::_saleNotePaper(const ClosedSale& sale, const PrinterConfig& printer, bool copy,
                                       const std::optional<QString>& copyBy) const {
-    return ReceiptPrintout::receipt(sale, paperHeader(), printer, workerName(sale.receipt().workerId()),
-                                    kitchenLabel(sale.ticket()), copyOf(copy, m_clock->now(), copyBy));
+    return ReceiptPrintout::receipt(sale, m_backend->paperHeader(), printer,
+                                    workerName(sale.receipt().workerId()), kitchenLabel(sale.ticket()),
+                                    copyOf(copy, m_clock->now(), copyBy));
 }
 
 QString PosData::unprintableReason(const ClosedSale& sale) const {
@@ -125,13 +116,13 @@ void PosData::_rememberPrinted(const ClosedSale& sale) {
     while (m_printedDocumentIds.size() > kMaxPrintedDocuments) {
         m_printedDocumentIds.removeFirst();
     }
-    storePrintedDocuments(m_printedDocumentIds);
+    m_backend->storePrintedDocuments(m_printedDocumentIds);
 }
 
 QCoro::Task<PrintResult> PosData::printReceipt(ClosedSale sale) {
     const PrinterConfig printer = _paperPrinter();
     EscPosBuilder paper = _receiptPaper(sale, printer);
-    auto sent = sendPaper(printer, std::move(paper));
+    auto sent = m_backend->sendPaper(printer, std::move(paper));
     PrintResult result = co_await std::move(sent);
     if (!disposed()) {
         _rememberPrinted(sale);
@@ -143,7 +134,7 @@ QCoro::Task<PrintResult> PosData::reprintReceipt(ClosedSale sale, PosWorker auth
     _require(authoriser, Permission::receiptsReprint, refusals::reprintNotAllowed(authoriser.name()));
     const PrinterConfig printer = _paperPrinter();
     EscPosBuilder paper = _receiptPaper(sale, printer, true, authoriser.name());
-    auto sent = sendPaper(printer, std::move(paper));
+    auto sent = m_backend->sendPaper(printer, std::move(paper));
     PrintResult result = co_await std::move(sent);
     if (disposed()) {
         co_return result;
@@ -160,9 +151,9 @@ QCoro::Task<PrintResult> PosData::reprintReceipt(ClosedSale sale, PosWorker auth
 QCoro::Task<PrintResult> PosData::printPreBill(Ticket ticket, PosWorker worker) {
     const PrinterConfig printer = _paperPrinter();
     const QString waiter = ticket.openedBy() ? workerName(*ticket.openedBy()) : worker.name();
-    EscPosBuilder paper = ReceiptPrintout::preBill(ticket, paperHeader(), printer, preBillPlace(ticket),
-                                                   waiter, m_clock->now());
-    auto sent = sendPaper(printer, std::move(paper));
+    EscPosBuilder paper = ReceiptPrintout::preBill(ticket, m_backend->paperHeader(), printer,
+                                                   preBillPlace(ticket), waiter, m_clock->now());
+    auto sent = m_backend->sendPaper(printer, std::move(paper));
     co_return co_await std::move(sent);
 }
 
@@ -185,10 +176,10 @@ QCoro::Task<PrintResult> PosData::printDeliverySlip(DeliveryOrder order, ClosedS
         }
     }
     const std::optional<Money> toCollect = cash.cents() >= 1 ? std::optional<Money>(cash) : std::nullopt;
-    EscPosBuilder paper =
-        ReceiptPrintout::deliverySlip(order, paperHeader(), printer, methods.join(QStringLiteral(" + ")),
-                                      toCollect, documentNumber, m_clock->now());
-    auto sent = sendPaper(printer, std::move(paper));
+    EscPosBuilder paper = ReceiptPrintout::deliverySlip(order, m_backend->paperHeader(), printer,
+                                                        methods.join(QStringLiteral(" + ")), toCollect,
+                                                        documentNumber, m_clock->now());
+    auto sent = m_backend->sendPaper(printer, std::move(paper));
     co_return co_await std::move(sent);
 }
 
@@ -197,7 +188,7 @@ QCoro::Task<PrintResult> PosData::printCashReport(CashReport report, PosWorker w
     const PrinterConfig printer = _paperPrinter();
     EscPosBuilder paper =
         CashReportPrintout::build(deviceNameOf(std::nullopt), m_clock->now(), worker.name(), printer, report);
-    auto sent = sendPaper(printer, std::move(paper));
+    auto sent = m_backend->sendPaper(printer, std::move(paper));
     co_return co_await std::move(sent);
 }
 

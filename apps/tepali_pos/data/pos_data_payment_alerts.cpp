@@ -9,7 +9,7 @@ namespace tepali {
 
 QCoro::Task<PaymentAlertFeed> PosData::paymentAlerts(PosWorker worker) {
     // No permission check: the sheet decides from the feed and the worker's permissions what to show.
-    auto fetch = fetchPaymentAlerts(worker.id());
+    auto fetch = m_backend->fetchPaymentAlerts(worker.id());
     PaymentAlertFeed feed = co_await std::move(fetch);
     if (!disposed()) {
         m_paymentAlertsActive = feed.active();
@@ -20,7 +20,7 @@ QCoro::Task<PaymentAlertFeed> PosData::paymentAlerts(PosWorker worker) {
 QCoro::Task<> PosData::claimPaymentAlert(PaymentAlert alert, QString ticketId, PosWorker worker) {
     _require(worker, Permission::paymentsRegister, refusals::charge());
     _require(worker, Permission::paymentAlertsView, refusals::usePaymentAlerts());
-    auto claim = claimPaymentAlertOnServer(alert.id(), std::move(ticketId), worker.id());
+    auto claim = m_backend->claimPaymentAlertOnServer(alert.id(), std::move(ticketId), worker.id());
     const AlertClaimResult answer = co_await std::move(claim);
     if (!answer.ok()) {
         throw PaymentAlertTakenException(answer.takenMessage());

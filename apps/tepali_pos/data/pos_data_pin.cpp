@@ -11,7 +11,7 @@ PinLockout PosData::registerPinFailure(PinPrompt screen) {
     }
     const int attempt = m_pinLockout.failures() + 1;
     m_pinLockout = m_pinLockout.registerFailure(now);
-    savePinLockout(m_pinLockout);
+    m_backend->savePinLockout(m_pinLockout);
     audit(AuditEntry::pinFailed(newId(), now, screen, attempt));
     if (m_pinLockout.isLocked(now)) {
         const auto seconds =
@@ -26,7 +26,7 @@ void PosData::registerPinSuccess() {
         return;
     }
     m_pinLockout = m_pinLockout.registerSuccess();
-    savePinLockout(m_pinLockout);
+    m_backend->savePinLockout(m_pinLockout);
 }
 
 } // namespace tepali

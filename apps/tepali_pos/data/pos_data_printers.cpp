@@ -110,7 +110,7 @@ void PosData::restorePrinters(const QList<PrinterConfig>& printers) {
 
 QCoro::Task<> PosData::keepPrinters(QList<PrinterConfig> printers) {
     const QList<PrinterConfig> list = _normalized(printers);
-    auto stored = storePrinters(list);
+    auto stored = m_backend->storePrinters(list);
     co_await std::move(stored);
     if (disposed()) {
         co_return;
@@ -190,39 +190,13 @@ QCoro::Task<> PosData::setReceiptPrinter(QString printerId, PosWorker worker) {
 
 QCoro::Task<> PosData::setReceiptPrintMode(ReceiptPrintMode mode, PosWorker worker) {
     _require(worker, Permission::printersManage, refusals::configurePrinters());
-    auto stored = storeReceiptMode(mode);
+    auto stored = m_backend->storeReceiptMode(mode);
     co_await std::move(stored);
     if (disposed()) {
         co_return;
     }
     m_receiptPrintMode = mode;
     notifyChanged();
-}
-
-QCoro::Task<> PosData::storePrinters(QList<PrinterConfig> /*printers*/) {
-    co_return;
-}
-
-QCoro::Task<> PosData::storeReceiptMode(ReceiptPrintMode /*mode*/) {
-    co_return;
-}
-
-QCoro::Task<QStringList> PosData::installedWindowsPrinters() {
-    throw PosActionException(QStringLiteral(
-        "La demostración no usa impresoras de Windows: agrega la impresora en el equipo vinculado"));
-    co_return {};
-}
-
-QCoro::Task<QList<BluetoothPrinterChoice>> PosData::pairedBluetoothPrinters() {
-    throw PosActionException(
-        QStringLiteral("La demostración no usa Bluetooth: agrega la impresora en el equipo vinculado"));
-    co_return {};
-}
-
-QCoro::Task<> PosData::testPrinter(PrinterConfig /*printer*/) {
-    throw PosActionException(
-        QStringLiteral("La demostración no imprime: prueba la impresora en el equipo vinculado"));
-    co_return;
 }
 
 } // namespace tepali

@@ -171,7 +171,7 @@ QCoro::Task<Ticket> PosData::acceptQrOrder(QrOrder order, PosWorker worker) {
     m_qrKept.insert(order.id(), order);
 
     const QPointer<PosData> self(this);
-    auto respond = respondQrOnServer(order.id(), true, worker.id(), std::nullopt, ticketId);
+    auto respond = m_backend->respondQrOnServer(order.id(), true, worker.id(), std::nullopt, ticketId);
     const QrAnswer answer = co_await std::move(respond);
     if (!self) {
         throw StateError(QStringLiteral("Se cerró el punto de venta antes de terminar: inténtalo otra vez"));
@@ -222,7 +222,7 @@ QCoro::Task<> PosData::rejectQrOrder(QrOrder order, QString reason, PosWorker wo
     m_qrKept.insert(order.id(), order);
 
     const QPointer<PosData> self(this);
-    auto respond = respondQrOnServer(order.id(), false, worker.id(), trimmed, std::nullopt);
+    auto respond = m_backend->respondQrOnServer(order.id(), false, worker.id(), trimmed, std::nullopt);
     const QrAnswer answer = co_await std::move(respond);
     if (!self) {
         co_return;

@@ -73,8 +73,8 @@ QCoro::Task<ClosedSale> PosData::runVoidReceipt(ClosedSale sale, PosWorker autho
     });
     const std::optional<QDateTime> earlierOpening =
         earlier ? std::optional<QDateTime>(earlier->openedAt) : std::nullopt;
-    auto stored =
-        persist(ReceiptVoided(voided.sale, voided.session, voided.refunds, worker.id(), earlierOpening));
+    auto stored = m_backend->persist(
+        ReceiptVoided(voided.sale, voided.session, voided.refunds, worker.id(), earlierOpening));
     co_await std::move(stored);
     if (disposed()) {
         co_return voided.sale;
@@ -96,7 +96,7 @@ QCoro::Task<ClosedSale> PosData::runVoidReceipt(ClosedSale sale, PosWorker autho
 QCoro::Task<> PosData::_sendFiscalVoid(ClosedSale sale) {
     const QPointer<PosData> self(this);
     try {
-        auto request = requestVoidDocuments(sale);
+        auto request = m_backend->requestVoidDocuments(sale);
         const std::optional<QList<ElectronicDocument>> documents = co_await std::move(request);
         if (documents && self && !self->disposed()) {
             _replaceDocuments(sale, *documents);

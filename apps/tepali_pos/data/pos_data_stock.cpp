@@ -16,7 +16,7 @@ QCoro::Task<qint64> PosData::changeStock(StockChange change, PosWorker worker) {
         throw PosActionException(*problem);
     }
     QPointer<PosData> self(this);
-    auto saving = saveStock(std::move(change), std::move(worker));
+    auto saving = m_backend->saveStock(std::move(change), std::move(worker));
     const qint64 count = co_await std::move(saving);
     if (self) {
         notifyChanged();
@@ -40,7 +40,7 @@ std::optional<StockLevel> PosData::_stockNow(const StockChange& change) const {
 QCoro::Task<> PosData::setProductAvailable(Product product, bool available, PosWorker worker) {
     _require(worker, Permission::productsAvailability, refusals::changeAvailability());
     QPointer<PosData> self(this);
-    auto saving = saveAvailability(std::move(product), available, std::move(worker));
+    auto saving = m_backend->saveAvailability(std::move(product), available, std::move(worker));
     co_await std::move(saving);
     if (self) {
         notifyChanged();

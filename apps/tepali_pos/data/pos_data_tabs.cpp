@@ -11,7 +11,7 @@ QCoro::Task<> PosData::selectCatalogTab(std::optional<QString> id) {
     }
     m_selectedTabId = id;
     notifyChanged();
-    auto storing = storeSelectedCatalogTab(std::move(id));
+    auto storing = m_backend->storeSelectedCatalogTab(std::move(id));
     co_await std::move(storing);
 }
 
@@ -28,7 +28,7 @@ std::optional<QString> PosData::selectedCatalogTabId() const {
 QCoro::Task<> PosData::saveCatalogTabs(QList<CatalogTab> tabs) {
     QPointer<PosData> self(this);
     const QList<CatalogTab> normalized = CatalogTab::normalize(tabs);
-    auto storing = storeCatalogTabs(normalized);
+    auto storing = m_backend->storeCatalogTabs(normalized);
     co_await std::move(storing);
     if (!self) {
         co_return;
@@ -40,14 +40,6 @@ QCoro::Task<> PosData::saveCatalogTabs(QList<CatalogTab> tabs) {
 void PosData::restoreCatalogTabs(const QList<CatalogTab>& tabs, const std::optional<QString>& selected) {
     m_catalogTabs = CatalogTab::normalize(tabs);
     m_selectedTabId = selected && !selected->isEmpty() ? selected : std::nullopt;
-}
-
-QCoro::Task<> PosData::storeCatalogTabs(QList<CatalogTab> /*tabs*/) {
-    co_return;
-}
-
-QCoro::Task<> PosData::storeSelectedCatalogTab(std::optional<QString> /*id*/) {
-    co_return;
 }
 
 } // namespace tepali

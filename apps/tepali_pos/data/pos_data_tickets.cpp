@@ -105,7 +105,7 @@ QCoro::Task<Ticket> PosData::runSaveToTable(Ticket ticket, PosWorker worker) {
     }
     const std::optional<KitchenOrder> order = kitchenSend(saved, sent, isAddition, worker, now);
 
-    auto stored = persist(TicketSaved(saved, sent, neverSaved, now, order));
+    auto stored = m_backend->persist(TicketSaved(saved, sent, neverSaved, now, order));
     co_await std::move(stored);
     if (disposed()) {
         co_return saved;
@@ -150,7 +150,7 @@ QCoro::Task<Ticket> PosData::runChangeTables(Ticket ticket, QStringList tableIds
     }
 
     const QSet<QString> previous(previousTables.cbegin(), previousTables.cend());
-    auto persisted = persist(TicketTablesChanged(moved, previous, worker.id(), now, relabelled));
+    auto persisted = m_backend->persist(TicketTablesChanged(moved, previous, worker.id(), now, relabelled));
     co_await std::move(persisted);
     if (disposed()) {
         co_return answer;
@@ -164,7 +164,7 @@ QCoro::Task<Ticket> PosData::runChangeTables(Ticket ticket, QStringList tableIds
     }
     _rememberKitchen(relabelled);
     if (!relabelled.isEmpty()) {
-        kitchenOrdersChanged();
+        m_backend->kitchenOrdersChanged();
     }
     notifyChanged();
     co_return answer;
@@ -177,7 +177,7 @@ OrderNumber PosData::takeOrderNumber(const QDateTime& now) {
     auto [counter, number] = m_orderCounter->next(now);
     m_orderCounter = counter;
     if (!isDemo()) {
-        saveOrderCounter(counter);
+        m_backend->saveOrderCounter(counter);
     }
     return number;
 }
@@ -335,9 +335,9 @@ void PosData::afterKitchenSend(const std::optional<KitchenOrder>& order) {
         return;
     }
     _rememberKitchen({*order});
-    kitchenOrdersChanged();
+    m_backend->kitchenOrdersChanged();
     if (!isDemo()) {
-        kitchenPrint(KitchenPrintKind::order, *order, {});
+        m_backend->kitchenPrint(KitchenPrintKind::order, *order, {});
     }
 }
 

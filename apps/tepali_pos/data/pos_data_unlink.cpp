@@ -5,7 +5,6 @@
 #include "apps/tepali_pos/data/model_gone.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
-#include "tepali_data/kitchen/kitchen_endpoint.h"
 
 namespace tepali {
 
@@ -21,29 +20,6 @@ bool halfBuilt(const PosData& data, const Ticket& ticket) {
 
 } // namespace
 
-bool PosData::supportsWindowsPrinters() const {
-    return false;
-}
-
-bool PosData::supportsBluetoothPrinters() const {
-    return false;
-}
-
-KitchenConnection PosData::kitchenConnection() const {
-    return {};
-}
-
-void PosData::searchKitchen() {}
-
-QCoro::Task<> PosData::setKitchenAddress(QString text) {
-    const QString trimmed = text.trimmed();
-    if (!trimmed.isEmpty() && !KitchenEndpoint::tryParse(trimmed)) {
-        throw PosActionException(
-            QStringLiteral("Escribe la dirección como aparece en Velkora, por ejemplo 192.168.1.50"));
-    }
-    co_return;
-}
-
 QCoro::Task<> PosData::unlinkDevice(PosWorker authoriser) {
     _require(authoriser, Permission::workersManage, refusals::unlinkNotAllowed(authoriser.name()));
     if (isDemo()) {
@@ -57,7 +33,7 @@ QCoro::Task<> PosData::unlinkDevice(PosWorker authoriser) {
     // call was not confirmed that way.
     const bool hadSession = hasBackendSession();
     const QPointer<PosData> self(this);
-    auto prepared = _prepareUnlink();
+    auto prepared = m_backend->prepareUnlink();
     co_await std::move(prepared);
     // Answering at all would tell the caller the device is unlinked, and it would wipe the file.
     if (!self) {
@@ -65,7 +41,7 @@ QCoro::Task<> PosData::unlinkDevice(PosWorker authoriser) {
     }
     const std::optional<QString> blocker = hadSession ? unlinkBlocker() : unlinkLocalBlocker();
     if (blocker) {
-        auto asked = unlinkedOnServer();
+        auto asked = m_backend->unlinkedOnServer();
         const bool unlinked = co_await std::move(asked);
         if (!self) {
             throw modelGone();
@@ -74,7 +50,7 @@ QCoro::Task<> PosData::unlinkDevice(PosWorker authoriser) {
             throw PosActionException(*blocker);
         }
     }
-    auto unlinking = unlinkOnServer(authoriser.id());
+    auto unlinking = m_backend->unlinkOnServer(authoriser.id());
     co_await std::move(unlinking);
 }
 
@@ -82,7 +58,7 @@ std::optional<QString> PosData::unlinkBlocker() const {
     if (std::optional<QString> local = unlinkLocalBlocker()) {
         return local;
     }
-    return _unlinkUploadBlocker();
+    return m_backend->unlinkUploadBlocker();
 }
 
 std::optional<QString> PosData::unlinkLocalBlocker() const {
@@ -117,19 +93,8 @@ QStringList PosData::unlinkLosses() const {
     } else if (unprinted > 1) {
         losses.append(QStringLiteral("%1 papeles sin imprimir").arg(unprinted));
     }
+    losses.append(m_backend->uploadLosses());
     return losses;
-}
-
-QCoro::Task<> PosData::_prepareUnlink() {
-    co_return;
-}
-
-std::optional<QString> PosData::_unlinkUploadBlocker() const {
-    return std::nullopt;
-}
-
-bool PosData::hasBackendSession() const {
-    return true;
 }
 
 } // namespace tepali

@@ -32,11 +32,11 @@ public:
     int pendingPrints() const override { return unprinted; }
 
 protected:
-    QCoro::Task<> _prepareUnlink() override {
+    QCoro::Task<> prepareUnlink() override {
         ++prepared;
         co_return;
     }
-    std::optional<QString> _unlinkUploadBlocker() const override { return uploadBlocker; }
+    std::optional<QString> unlinkUploadBlocker() const override { return uploadBlocker; }
     QCoro::Task<bool> unlinkedOnServer() override { co_return serverUnlinked; }
     QCoro::Task<> unlinkOnServer(QString workerId) override {
         unlinkedBy.append(workerId);
@@ -51,7 +51,7 @@ public:
     bool stopsPreparing = true;
 
 protected:
-    QCoro::Task<> _prepareUnlink() override {
+    QCoro::Task<> prepareUnlink() override {
         if (stopsPreparing) {
             co_await signalOf(&m_gate, &QObject::objectNameChanged);
         }

@@ -64,7 +64,8 @@ QCoro::Task<std::optional<Ticket>> PosData::runVoidItem(Ticket ticket, QString i
         const QList<TicketItem> newlyVoided = _newlyVoided(saved, voided);
         const QStringList ids = itemIdsOf(newlyVoided);
         const QList<KitchenOrder> orders = _voidInKitchen(ticket.id(), ids);
-        auto persisted = persist(TicketVoided(voided, newlyVoided, worker.id(), now, itemId, orders));
+        auto persisted =
+            m_backend->persist(TicketVoided(voided, newlyVoided, worker.id(), now, itemId, orders));
         co_await std::move(persisted);
         if (disposed()) {
             co_return std::nullopt;
@@ -78,7 +79,7 @@ QCoro::Task<std::optional<Ticket>> PosData::runVoidItem(Ticket ticket, QString i
     const auto line = std::find_if(savedWithVoid.items().cbegin(), savedWithVoid.items().cend(),
                                    [&itemId](const TicketItem& item) { return item.id() == itemId; });
     const QList<KitchenOrder> orders = _voidInKitchen(ticket.id(), {itemId});
-    auto persisted = persist(ItemVoided(savedWithVoid, *line, worker.id(), now, orders));
+    auto persisted = m_backend->persist(ItemVoided(savedWithVoid, *line, worker.id(), now, orders));
     co_await std::move(persisted);
     if (disposed()) {
         co_return answer;
@@ -105,7 +106,8 @@ QCoro::Task<Ticket> PosData::runVoidTicket(Ticket ticket, PosWorker authorizer, 
     const QStringList ids = itemIdsOf(newlyVoided);
     const QList<KitchenOrder> orders = _voidInKitchen(ticket.id(), ids);
 
-    auto persisted = persist(TicketVoided(voided, newlyVoided, worker.id(), now, std::nullopt, orders));
+    auto persisted =
+        m_backend->persist(TicketVoided(voided, newlyVoided, worker.id(), now, std::nullopt, orders));
     co_await std::move(persisted);
     if (disposed()) {
         co_return voided;
@@ -158,7 +160,7 @@ void PosData::_afterKitchenVoid(const QList<KitchenOrder>& orders, const QString
         return;
     }
     _rememberKitchen(orders);
-    kitchenOrdersChanged();
+    m_backend->kitchenOrdersChanged();
     if (isDemo()) {
         return;
     }
@@ -171,7 +173,7 @@ void PosData::_afterKitchenVoid(const QList<KitchenOrder>& orders, const QString
             }
         }
         if (!carried.isEmpty()) {
-            kitchenPrint(KitchenPrintKind::voided, order, carried);
+            m_backend->kitchenPrint(KitchenPrintKind::voided, order, carried);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "apps/tepali_pos/data/demo/demo_cash_history.h"
 #include "apps/tepali_pos/data/demo/demo_data.h"
+#include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 
 namespace tepali {
@@ -41,7 +42,7 @@ std::optional<Product> productById(const QList<Product>& products, const QString
 } // namespace
 
 DemoPosData::DemoPosData(std::shared_ptr<const Clock> clock, QObject* parent)
-    : PosData(std::move(clock), parent) {}
+    : PosData(*this, std::move(clock), parent) {}
 
 QString DemoPosData::deviceId() const {
     return kDeviceId;
@@ -130,8 +131,8 @@ DocumentSettings DemoPosData::chargeDocuments() const {
 }
 
 QCoro::Task<CashHistoryPage> DemoPosData::cashHistory(std::optional<QDateTime> before, PosWorker worker) {
-    auto base = PosData::cashHistory(before, std::move(worker));
-    CashHistoryPage page = co_await std::move(base);
+    _require(worker, Permission::cashView, refusals::cashAccess());
+    CashHistoryPage page = historyOfThisRun(before);
     for (const CashReport& report : demoClosedReports(clock()->now().toLocalTime().date())) {
         if (!before || report.openedAt() < *before) {
             page.sessions.append(report);

@@ -12,10 +12,11 @@
 
 namespace tepali {
 
-/// The model of the demonstration: the fixed `DemoData` with everything kept in memory for one run.
-/// Availability and stock set in the run lie over the fixed products; nothing else is stored, since
-/// tickets, sales, the cash session and kitchen orders live in the model's own state.
-class DemoPosData : public PosData {
+/// The model of the demonstration, its own back end: the fixed `DemoData` with everything kept in
+/// memory for one run. Availability and stock set in the run lie over the fixed products; nothing
+/// else is stored, since tickets, sales, the cash session and kitchen orders live in the model's own
+/// state.
+class DemoPosData : public PosData, public PosBackend {
     Q_OBJECT
 
 public:
@@ -51,6 +52,67 @@ public:
     QCoro::Task<CashHistoryPage> cashHistory(std::optional<QDateTime> before, PosWorker worker) override;
     /// Takes the demonstration's own link orders into the inbox.
     QCoro::Task<> pollDeliveryOrders() override;
+
+    // What a device stores, prints or sends: kept for the run, previewed, or nothing.
+
+    void shutDown() override;
+    void workerSignedIn(const PosWorker& worker) override;
+    /// Completes at once: no other device shares the demonstration.
+    QCoro::Task<> syncOperationsNow() override;
+    /// "screen".
+    QString kitchenOutput() const override;
+    std::optional<QSet<QString>> kitchenScreenCategories() const override;
+    /// The model's `worker`.
+    std::optional<PosWorker> alertsWorker() const override;
+    bool qrOrdersEnabled() const override;
+    bool deliveryEnabled() const override;
+    QString describePollFailure(std::exception_ptr error) const override;
+    QCoro::Task<QStringList> installedWindowsPrinters() override;
+    QCoro::Task<QList<BluetoothPrinterChoice>> pairedBluetoothPrinters() override;
+    QCoro::Task<> testPrinter(PrinterConfig printer) override;
+    bool supportsWindowsPrinters() const override;
+    bool supportsBluetoothPrinters() const override;
+    KitchenConnection kitchenConnection() const override;
+    void searchKitchen() override;
+    /// Checks the address and keeps nothing.
+    QCoro::Task<> setKitchenAddress(QString text) override;
+    QCoro::Task<> retryPrints() override;
+    int pendingPrints() const override;
+    int failedPrints() const override;
+    bool hasBackendSession() const override;
+    std::optional<SyncFigures> syncFigures() const override;
+    std::optional<QString> photoUrl(const Product& product) const override;
+    QCoro::Task<> prepareUnlink() override;
+    std::optional<QString> unlinkUploadBlocker() const override;
+    QStringList uploadLosses() const override;
+    QCoro::Task<Customer> storeCustomer(Customer customer, PosWorker worker) override;
+    /// Invents the document when the sale has none yet.
+    QCoro::Task<QList<ElectronicDocument>> requestDocuments(ClosedSale sale) override;
+    /// Invents the new document, refusing the same kind and customer as the current printable one.
+    QCoro::Task<QList<ElectronicDocument>> requestReissue(ClosedSale sale,
+                                                          std::optional<CustomerSnapshot> customer,
+                                                          SaleDocumentKind kind, PosWorker worker) override;
+    /// Invents the withdrawal.
+    QCoro::Task<std::optional<QList<ElectronicDocument>>> requestVoidDocuments(ClosedSale sale) override;
+    void savePinLockout(const PinLockout& lockout) override;
+    void saveOrderCounter(const OrderNumberCounter& counter) override;
+    void kitchenOrdersChanged() override;
+    void kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order, const QStringList& itemIds) override;
+    /// Granted at once.
+    QCoro::Task<LockAnswer> lockOnServer(QString ticketId, QString workerId) override;
+    QCoro::Task<> unlockOnServer(QString ticketId) override;
+    QCoro::Task<> storeCatalogTabs(QList<CatalogTab> tabs) override;
+    QCoro::Task<> storeSelectedCatalogTab(std::optional<QString> id) override;
+    /// Those of the sessions that ended during this run.
+    QCoro::Task<QList<PreviousCashSales>> fetchPreviousSales(std::optional<QString> currentSessionId,
+                                                             QDateTime since) override;
+    /// Prints nothing and answers the paper's preview.
+    QCoro::Task<PrintResult> sendPaper(PrinterConfig printer, EscPosBuilder paper) override;
+    void storePrintedDocuments(QStringList ids) override;
+    QCoro::Task<> storePrinters(QList<PrinterConfig> printers) override;
+    QCoro::Task<> storeReceiptMode(ReceiptPrintMode mode) override;
+    void kitchenReprint(const KitchenOrder& order, const QList<PrinterShare>& split) override;
+    QCoro::Task<> sendCashDrawerPulse(PrinterConfig printer) override;
 
 protected:
     /// "Restaurante Demo" with its legal name, RUC, address, phone and footer, without a logo.
@@ -95,6 +157,17 @@ protected:
     /// The ticket each taken link order was charged on, by order id.
     const QHash<QString, QString>& demoTakenOrders() const { return m_takenOrders; }
 
+    /// A demonstration document for the sale: a factura accepted at once, else a boleta ready to send,
+    /// numbered by the demonstration's own counters.
+    ElectronicDocument _demoDocument(const ClosedSale& sale, SaleDocumentKind kind,
+                                     const std::optional<CustomerSnapshot>& customer);
+    /// A copy of the demonstration document with another status, void mode and void state, replaced
+    /// by `replacedBy` when given; the QR text and the void message stay behind.
+    static ElectronicDocument _demoCopy(const ElectronicDocument& document, ElectronicDocumentStatus status,
+                                        std::optional<FiscalVoidMode> voidMode,
+                                        std::optional<QString> voidState,
+                                        std::optional<QString> replacedBy = std::nullopt);
+
 private:
     /// Applies `change` to the listed order with that id: none removes it, an order replaces it.
     /// Answers ok with the new order's status, or `state` when the order went; "expired" when the
@@ -121,6 +194,8 @@ private:
     QList<QrOrder> m_qrOrders;
     QList<DeliveryOrder> m_deliveryOrders;
     QHash<QString, QString> m_takenOrders;
+    int m_demoFacturaCount = 0;
+    int m_demoBoletaCount = 0;
 };
 
 } // namespace tepali

@@ -39,7 +39,7 @@ PrinterPlatform PrinterPlatform::current() {
 }
 
 LocalPosData::LocalPosData(LocalPosDataParts parts, QObject* parent)
-    : PosData(parts.clock, parent)
+    : PosData(*this, parts.clock, parent)
     , m_identity(std::move(parts.identity))
     , m_database(std::move(parts.database))
     , m_configPuller(std::move(parts.configPuller))
@@ -88,15 +88,11 @@ void LocalPosData::stopTimers() {
     delete m_operationsTimer.data();
 }
 
-void LocalPosData::dispose() {
-    if (disposed()) {
-        return;
-    }
+void LocalPosData::shutDown() {
     stopTimers();
     _stopKitchen();
     // The spooler's last job may still be on its printer: it stops by itself, nobody waits for it.
     m_printing->dispose();
-    PosData::dispose();
 }
 
 QString LocalPosData::deviceId() const {

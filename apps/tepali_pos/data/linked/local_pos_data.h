@@ -119,7 +119,7 @@ struct LocalPosDataParts {
 /// database, the business configuration comes from the mirror that the configuration pull fills,
 /// every change is stored with its operations for the server and uploaded, and the other devices'
 /// operations come in through the operations sync.
-class LocalPosData : public PosData {
+class LocalPosData : public PosData, public PosBackend {
     Q_OBJECT
 
 public:
@@ -129,8 +129,8 @@ public:
     /// Restores the device's state from its file and starts the timers; an error reaches the caller,
     /// which disposes the model.
     QCoro::Task<> start();
-    /// Stops the timers, the printing and every late step, then the base model.
-    void dispose() override;
+    /// Stops the timers, the kitchen link and the printing.
+    void shutDown() override;
 
     // The business configuration, from the mirror.
 
@@ -237,16 +237,15 @@ public:
 
     // Unlinking.
 
-    /// The base's losses; without a backend session also the operations that will never reach the
-    /// server.
-    QStringList unlinkLosses() const override;
+    /// Without a backend session, the operations that will never reach the server.
+    QStringList uploadLosses() const override;
     bool hasBackendSession() const override;
 
     // Linked bodies the screens call.
 
     QCoro::Task<std::optional<PosWorker>> verifyPin(QString pin) override;
     /// Remembers the worker for the order alerts, stored as "alerts_last_worker".
-    void rememberWorker(PosWorker worker) override;
+    void workerSignedIn(const PosWorker& worker) override;
     QCoro::Task<CashHistoryPage> cashHistory(std::optional<QDateTime> before, PosWorker worker) override;
     QCoro::Task<QStringList> installedWindowsPrinters() override;
     QCoro::Task<QList<BluetoothPrinterChoice>> pairedBluetoothPrinters() override;
@@ -269,8 +268,8 @@ protected:
     QCoro::Task<> persist(PosEvent event) override;
     QCoro::Task<qint64> saveStock(StockChange change, PosWorker worker) override;
     QCoro::Task<> saveAvailability(Product product, bool available, PosWorker worker) override;
-    QCoro::Task<> _prepareUnlink() override;
-    std::optional<QString> _unlinkUploadBlocker() const override;
+    QCoro::Task<> prepareUnlink() override;
+    std::optional<QString> unlinkUploadBlocker() const override;
     QCoro::Task<> unlinkOnServer(QString workerId) override;
     QCoro::Task<bool> unlinkedOnServer() override;
     QCoro::Task<DocumentLookup> lookupDocumentOnline(CustomerDocType docType, QString number) override;

@@ -32,7 +32,7 @@ QString LocalPosData::describePollFailure(std::exception_ptr error) const {
     } catch (const std::exception& other) {
         return describeSyncError(other);
     } catch (...) {
-        return PosData::describePollFailure(std::current_exception());
+        return QStringLiteral("No se pudo sincronizar");
     }
 }
 

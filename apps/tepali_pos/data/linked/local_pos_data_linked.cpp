@@ -36,9 +36,8 @@ QCoro::Task<std::optional<PosWorker>> LocalPosData::verifyPin(QString pin) {
     co_return _posWorker(*credential);
 }
 
-void LocalPosData::rememberWorker(PosWorker worker) {
+void LocalPosData::workerSignedIn(const PosWorker& worker) {
     m_alertsWorkerId = worker.id();
-    PosData::rememberWorker(worker);
     writeSetting(device_setting::alertsLastWorker, worker.id());
 }
 

@@ -5,7 +5,7 @@
 namespace tepali {
 
 ReceiptHeader LocalPosData::paperHeader() const {
-    return m_receiptHeader ? *m_receiptHeader : PosData::paperHeader();
+    return m_receiptHeader ? *m_receiptHeader : ReceiptHeader(ReceiptHeader::Fields{.name = businessName()});
 }
 
 QCoro::Task<PrintResult> LocalPosData::sendPaper(PrinterConfig printer, EscPosBuilder paper) {

@@ -7,7 +7,7 @@
 
 namespace tepali {
 
-QCoro::Task<> LocalPosData::_prepareUnlink() {
+QCoro::Task<> LocalPosData::prepareUnlink() {
     const QPointer<LocalPosData> self(this);
     auto upload = uploadWithin(m_timings.unlinkUploadWait);
     co_await std::move(upload);
@@ -17,7 +17,7 @@ QCoro::Task<> LocalPosData::_prepareUnlink() {
     }
 }
 
-std::optional<QString> LocalPosData::_unlinkUploadBlocker() const {
+std::optional<QString> LocalPosData::unlinkUploadBlocker() const {
     if (std::optional<QString> deliveries = _deliveryUnlinkBlocker()) {
         return deliveries;
     }
@@ -45,8 +45,8 @@ std::optional<QString> LocalPosData::_unlinkUploadBlocker() const {
     return std::nullopt;
 }
 
-QStringList LocalPosData::unlinkLosses() const {
-    QStringList losses = PosData::unlinkLosses();
+QStringList LocalPosData::uploadLosses() const {
+    QStringList losses;
     if (hasBackendSession()) {
         return losses;
     }

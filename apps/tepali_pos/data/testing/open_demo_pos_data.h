@@ -8,6 +8,8 @@ namespace tepali::test {
 /// the model's tests and benchmarks.
 class OpenDemoPosData : public DemoPosData {
 public:
+    using DemoPosData::_demoCopy;
+    using DemoPosData::_demoDocument;
     using DemoPosData::claimPaymentAlertOnServer;
     using DemoPosData::demoDeliveryOrders;
     using DemoPosData::DemoPosData;
@@ -25,8 +27,6 @@ public:
     using DemoPosData::unlinkedOnServer;
     using DemoPosData::unlinkOnServer;
     using PosData::_afterKitchenVoid;
-    using PosData::_demoCopy;
-    using PosData::_demoDocument;
     using PosData::_leaveSales;
     using PosData::_newerReceipt;
     using PosData::_newlyVoided;
@@ -44,15 +44,10 @@ public:
     using PosData::customers;
     using PosData::lastReceipt;
     using PosData::leftSales;
-    using PosData::lockOnServer;
     using PosData::lockRenewing;
     using PosData::lockTimings;
     using PosData::renewLock;
     using PosData::setLockTimings;
-    using PosData::storeCatalogTabs;
-    using PosData::storeCustomer;
-    using PosData::storeSelectedCatalogTab;
-    using PosData::unlockOnServer;
 };
 
 } // namespace tepali::test

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_pos_data.h"
 
 #include <utility>
 
@@ -21,7 +21,7 @@ bool sameKind(const ElectronicDocument& document, SaleDocumentKind kind) {
 
 } // namespace
 
-QCoro::Task<QList<ElectronicDocument>> PosData::requestDocuments(ClosedSale sale) {
+QCoro::Task<QList<ElectronicDocument>> DemoPosData::requestDocuments(ClosedSale sale) {
     QList<ElectronicDocument> documents = sale.documents();
     if (!sale.currentDocument()) {
         documents.append(_demoDocument(sale, sale.documentKind(), sale.receipt().customer()));
@@ -29,9 +29,10 @@ QCoro::Task<QList<ElectronicDocument>> PosData::requestDocuments(ClosedSale sale
     co_return documents;
 }
 
-QCoro::Task<QList<ElectronicDocument>> PosData::requestReissue(ClosedSale sale,
-                                                               std::optional<CustomerSnapshot> customer,
-                                                               SaleDocumentKind kind, PosWorker /*worker*/) {
+QCoro::Task<QList<ElectronicDocument>> DemoPosData::requestReissue(ClosedSale sale,
+                                                                   std::optional<CustomerSnapshot> customer,
+                                                                   SaleDocumentKind kind,
+                                                                   PosWorker /*worker*/) {
     const std::optional<ElectronicDocument> current = sale.currentDocument();
     const bool printable = current && current->isPrintable();
     if (printable && sameKind(*current, kind) && current->customer() == customer) {
@@ -54,8 +55,8 @@ QCoro::Task<QList<ElectronicDocument>> PosData::requestReissue(ClosedSale sale,
     co_return documents;
 }
 
-ElectronicDocument PosData::_demoDocument(const ClosedSale& sale, SaleDocumentKind kind,
-                                          const std::optional<CustomerSnapshot>& customer) {
+ElectronicDocument DemoPosData::_demoDocument(const ClosedSale& sale, SaleDocumentKind kind,
+                                              const std::optional<CustomerSnapshot>& customer) {
     const bool factura = kind == SaleDocumentKind::factura;
     const int count = factura ? ++m_demoFacturaCount : ++m_demoBoletaCount;
     const QString series = factura ? QStringLiteral("F001") : QStringLiteral("B001");
@@ -82,9 +83,10 @@ ElectronicDocument PosData::_demoDocument(const ClosedSale& sale, SaleDocumentKi
     });
 }
 
-ElectronicDocument PosData::_demoCopy(const ElectronicDocument& document, ElectronicDocumentStatus status,
-                                      std::optional<FiscalVoidMode> voidMode,
-                                      std::optional<QString> voidState, std::optional<QString> replacedBy) {
+ElectronicDocument DemoPosData::_demoCopy(const ElectronicDocument& document, ElectronicDocumentStatus status,
+                                          std::optional<FiscalVoidMode> voidMode,
+                                          std::optional<QString> voidState,
+                                          std::optional<QString> replacedBy) {
     return ElectronicDocument({
         .id = document.id(),
         .receiptId = document.receiptId(),
@@ -111,7 +113,7 @@ ElectronicDocument PosData::_demoCopy(const ElectronicDocument& document, Electr
     });
 }
 
-QCoro::Task<std::optional<QList<ElectronicDocument>>> PosData::requestVoidDocuments(ClosedSale sale) {
+QCoro::Task<std::optional<QList<ElectronicDocument>>> DemoPosData::requestVoidDocuments(ClosedSale sale) {
     const std::optional<ElectronicDocument> current = sale.currentDocument();
     const std::optional<FiscalVoidMode> mode = sale.receipt().fiscalVoidMode();
     if (!current || !current->isPrintable() || !mode) {
