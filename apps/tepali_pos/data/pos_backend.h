@@ -192,7 +192,8 @@ public:
     /// demonstration invents it, refusing the same kind and customer as the current printable document.
     virtual QCoro::Task<QList<ElectronicDocument>> requestReissue(ClosedSale sale,
                                                                   std::optional<CustomerSnapshot> customer,
-                                                                  SaleDocumentKind kind, PosWorker worker) = 0;
+                                                                  SaleDocumentKind kind,
+                                                                  PosWorker worker) = 0;
     /// Asks the back end to withdraw the voided sale's electronic document; answers the sale's new
     /// document list, or none when there is nothing to withdraw. The demonstration invents the withdrawal.
     virtual QCoro::Task<std::optional<QList<ElectronicDocument>>> requestVoidDocuments(ClosedSale sale) = 0;
@@ -216,7 +217,8 @@ public:
     virtual void kitchenOrdersChanged() = 0;
     /// Queues the kitchen papers of an order (the voided lines `itemIds` for a void paper), without
     /// waiting. Nothing in the demonstration.
-    virtual void kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order, const QStringList& itemIds) = 0;
+    virtual void kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order,
+                              const QStringList& itemIds) = 0;
     /// Asks the back end for the ticket's edit lock. Granted at once in the demonstration.
     virtual QCoro::Task<LockAnswer> lockOnServer(QString ticketId, QString workerId) = 0;
     /// Gives the ticket's edit lock back. Nothing in the demonstration.

@@ -32,6 +32,7 @@
 #include "apps/tepali_pos/data/printing/print_result.h"
 #include "apps/tepali_pos/data/tickets/stock_level.h"
 #include "apps/tepali_pos/data/tickets/ticket_lock.h"
+#include "apps/tepali_pos/data/void_request.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_core/base/money.h"
 #include "tepali_core/cash/cash_movement.h"
@@ -288,13 +289,10 @@ public:
 
     // Voiding receipts.
 
-    /// Voids the charged sale with the reason, on the authority of `authoriser` (the worker himself or a
-    /// supervisor), giving one refund per payment method out of the session open now, whichever
-    /// session the sale was charged on; `mode` is how its electronic document is undone (none: a
-    /// credit note for a boleta or factura). A sale of an earlier session first waits, outside the
-    /// queue, at most 5 s for the other devices' operations. Answers the voided sale. Queued.
-    QCoro::Task<ClosedSale> voidReceipt(ClosedSale sale, PosWorker authoriser,
-                                        std::optional<FiscalVoidMode> mode, PosWorker worker, QString reason);
+    /// Voids the request's sale with its reason, giving one refund per payment method out of the session
+    /// open now, whichever session the sale was charged on. A sale of an earlier session first waits,
+    /// outside the queue, at most 5 s for the other devices' operations. Answers the voided sale. Queued.
+    QCoro::Task<ClosedSale> voidReceipt(VoidRequest request);
 
     // Customers.
 
@@ -713,9 +711,7 @@ private:
     QCoro::Task<> runAddCashMovement(Money amount, CashMovementKind kind, QString reason, PosWorker worker);
     QCoro::Task<CashSession> runCloseCash(Money countedCash, std::optional<CashSignature> signature,
                                           PosWorker worker);
-    QCoro::Task<ClosedSale> runVoidReceipt(ClosedSale sale, PosWorker authoriser,
-                                           std::optional<FiscalVoidMode> mode, PosWorker worker,
-                                           QString reason);
+    QCoro::Task<ClosedSale> runVoidReceipt(VoidRequest request);
     QCoro::Task<Customer> runSaveCustomer(CustomerSnapshot customer, PosWorker worker);
     QCoro::Task<> _readPreviousSales();
     /// Stores the list normalised, then takes it over and notifies; a failed store changes nothing.

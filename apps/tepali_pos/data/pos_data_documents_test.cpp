@@ -153,11 +153,16 @@ TEST_F(DocumentsTest, AReissueThatCannotBeMadeIsRefusedBeforeAnyRequest) {
         awaitTask(model.issueDocuments(charged("f1", SaleDocumentKind::factura, distribuidora())));
     const ClosedSale boleta = awaitTask(model.issueDocuments(charged("b1", SaleDocumentKind::boleta)));
     const ClosedSale voided =
-        awaitTask(model.voidReceipt(charged("anulada", SaleDocumentKind::saleNote), nora(), std::nullopt,
-                                    nora(), QStringLiteral("Error")));
+        awaitTask(model.voidReceipt({.sale = charged("anulada", SaleDocumentKind::saleNote),
+                                     .authoriser = nora(),
+                                     .worker = nora(),
+                                     .reason = QStringLiteral("Error")}));
     // The screen's copy, taken before the receipt was voided while its dialog was open.
     const ClosedSale voidedMeanwhile = charged("luego", SaleDocumentKind::saleNote);
-    awaitTask(model.voidReceipt(voidedMeanwhile, nora(), std::nullopt, nora(), QStringLiteral("Error")));
+    awaitTask(model.voidReceipt({.sale = voidedMeanwhile,
+                                 .authoriser = nora(),
+                                 .worker = nora(),
+                                 .reason = QStringLiteral("Error")}));
     model.requests = 0;
 
     const struct {

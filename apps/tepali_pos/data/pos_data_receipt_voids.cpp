@@ -22,24 +22,19 @@ constexpr std::chrono::milliseconds kPreviousSaleSyncWait = 5s;
 
 } // namespace
 
-QCoro::Task<ClosedSale> PosData::voidReceipt(ClosedSale sale, PosWorker authoriser,
-                                             std::optional<FiscalVoidMode> mode, PosWorker worker,
-                                             QString reason) {
-    if (_previousCashWith(sale.receipt().id())) {
+QCoro::Task<ClosedSale> PosData::voidReceipt(VoidRequest request) {
+    if (_previousCashWith(request.sale.receipt().id())) {
         auto sync = syncFirst(kPreviousSaleSyncWait);
         co_await std::move(sync);
     }
-    auto task = _serialized(
-        [this, sale = std::move(sale), authoriser = std::move(authoriser), mode, worker = std::move(worker),
-         reason = std::move(reason)]() { return runVoidReceipt(sale, authoriser, mode, worker, reason); });
+    auto task = _serialized([this, request = std::move(request)]() { return runVoidReceipt(request); });
     co_return co_await std::move(task);
 }
 
-QCoro::Task<ClosedSale> PosData::runVoidReceipt(ClosedSale sale, PosWorker authoriser,
-                                                std::optional<FiscalVoidMode> mode, PosWorker worker,
-                                                QString reason) {
+QCoro::Task<ClosedSale> PosData::runVoidReceipt(VoidRequest request) {
+    const PosWorker& authoriser = request.authoriser;
     _require(authoriser, Permission::ordersVoid, refusals::voidNotAllowed(authoriser.name()));
-    const QString receiptId = sale.receipt().id();
+    const QString receiptId = request.sale.receipt().id();
     const auto sameReceipt = [&receiptId](const ClosedSale& each) {
         return each.receipt().id() == receiptId;
     };
@@ -64,17 +59,17 @@ QCoro::Task<ClosedSale> PosData::runVoidReceipt(ClosedSale sale, PosWorker autho
     const ReceiptVoidingResult voided = ReceiptVoiding::voidReceipt({
         .at = m_clock->now(),
         .authorizedBy = authoriser.id(),
-        .mode = mode,
+        .mode = request.mode,
         .newId = [this] { return newId(); },
-        .workerId = worker.id(),
-        .reason = reason,
+        .workerId = request.worker.id(),
+        .reason = request.reason,
         .sale = *current,
         .session = *open,
     });
     const std::optional<QDateTime> earlierOpening =
         earlier ? std::optional<QDateTime>(earlier->openedAt) : std::nullopt;
     auto stored = m_backend->persist(
-        ReceiptVoided(voided.sale, voided.session, voided.refunds, worker.id(), earlierOpening));
+        ReceiptVoided(voided.sale, voided.session, voided.refunds, request.worker.id(), earlierOpening));
     co_await std::move(stored);
     if (disposed()) {
         co_return voided.sale;

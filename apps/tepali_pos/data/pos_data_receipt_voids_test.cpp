@@ -124,8 +124,10 @@ TEST_F(ReceiptVoidsTest, EachMethodIsRefundedAndOnlyCashLeavesTheDrawer) {
     const Money cashBefore = model.cashSession()->expectedCash();
     model.syncs = 0;
 
-    const ClosedSale voided =
-        awaitTask(model.voidReceipt(sale, nora(), std::nullopt, marta(), QStringLiteral("  Error de mesa ")));
+    const ClosedSale voided = awaitTask(model.voidReceipt({.sale = sale,
+                                                           .authoriser = nora(),
+                                                           .worker = marta(),
+                                                           .reason = QStringLiteral("  Error de mesa ")}));
 
     EXPECT_EQ(voided.receipt().status(), ReceiptStatus::voided);
     EXPECT_EQ(voided.receipt().voidReason(), QStringLiteral("Error de mesa"));
@@ -153,8 +155,8 @@ TEST_F(ReceiptVoidsTest, AnEarlierSessionsSaleIsRefundedFromTodaysSession) {
     const QDateTime yesterdayOpened = model.previousCashSales().first().openedAt;
     model.syncs = 0;
 
-    const ClosedSale voided =
-        awaitTask(model.voidReceipt(sale, nora(), std::nullopt, nora(), QStringLiteral("Cobro repetido")));
+    const ClosedSale voided = awaitTask(model.voidReceipt(
+        {.sale = sale, .authoriser = nora(), .worker = nora(), .reason = QStringLiteral("Cobro repetido")}));
 
     EXPECT_EQ(model.syncs, 1);
     ASSERT_EQ(voided.refunds().size(), 1);
@@ -211,8 +213,8 @@ TEST_F(ReceiptVoidsTest, AVoidThatCannotBeMadeChangesNothing) {
         }
         model.failPersist = each.failPersist;
         const Till before = Till::of(model);
-        const auto failure = awaitError<TepaliError>(
-            ignored(model.voidReceipt(each.sale, each.authoriser, std::nullopt, nora(), each.reason)));
+        const auto failure = awaitError<TepaliError>(ignored(model.voidReceipt(
+            {.sale = each.sale, .authoriser = each.authoriser, .worker = nora(), .reason = each.reason})));
         model.failPersist = false;
         ASSERT_TRUE(failure) << each.name;
         EXPECT_EQ(failure->message(), QString::fromUtf8(each.message)) << each.name;
@@ -223,11 +225,12 @@ TEST_F(ReceiptVoidsTest, AVoidThatCannotBeMadeChangesNothing) {
 TEST_F(ReceiptVoidsTest, AReceiptIsVoidedOnce) {
     awaitTask(model.openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("una"), {cashOf(2800)});
-    awaitTask(model.voidReceipt(sale, nora(), std::nullopt, nora(), QStringLiteral("Error")));
+    awaitTask(model.voidReceipt(
+        {.sale = sale, .authoriser = nora(), .worker = nora(), .reason = QStringLiteral("Error")}));
     const Till before = Till::of(model);
 
-    const auto twice = awaitError<TepaliError>(
-        ignored(model.voidReceipt(sale, nora(), std::nullopt, nora(), QStringLiteral("Otra vez"))));
+    const auto twice = awaitError<TepaliError>(ignored(model.voidReceipt(
+        {.sale = sale, .authoriser = nora(), .worker = nora(), .reason = QStringLiteral("Otra vez")})));
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice->message(), QStringLiteral("El recibo P01-000001 ya está anulado"));
     EXPECT_TRUE(Till::of(model) == before);
@@ -264,7 +267,11 @@ TEST_F(ReceiptVoidsTest, TheDemonstrationWithdrawsTheDocumentOrIssuesACreditNote
                                                                      .kind = each.asked,
                                                                      .worker = marta()})),
                                              each.kind);
-        awaitTask(model.voidReceipt(sale, nora(), each.mode, nora(), QStringLiteral("Error")));
+        awaitTask(model.voidReceipt({.sale = sale,
+                                     .authoriser = nora(),
+                                     .mode = each.mode,
+                                     .worker = nora(),
+                                     .reason = QStringLiteral("Error")}));
 
         const ClosedSale stored = *model.saleOf(sale.receipt().id());
         const QList<ElectronicDocument>& documents = stored.documents();
@@ -293,8 +300,8 @@ TEST_F(ReceiptVoidsTest, TheDemonstrationWithdrawsTheDocumentOrIssuesACreditNote
 TEST_F(ReceiptVoidsTest, ANotaDeVentaAsksForNoWithdrawal) {
     awaitTask(model.openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("nota"), {cashOf(2800)});
-    const ClosedSale voided =
-        awaitTask(model.voidReceipt(sale, nora(), std::nullopt, nora(), QStringLiteral("Error")));
+    const ClosedSale voided = awaitTask(model.voidReceipt(
+        {.sale = sale, .authoriser = nora(), .worker = nora(), .reason = QStringLiteral("Error")}));
     EXPECT_EQ(voided.receipt().fiscalVoidMode(), std::nullopt);
     EXPECT_TRUE(model.withdrawals.isEmpty());
 }
@@ -306,8 +313,8 @@ TEST_F(ReceiptVoidsTest, AFailedWithdrawalLeavesTheVoidAndTheDocuments) {
                      ElectronicDocumentKind::boleta);
     model.failWithdrawal = true;
 
-    const ClosedSale voided =
-        awaitTask(model.voidReceipt(sale, nora(), std::nullopt, nora(), QStringLiteral("Error")));
+    const ClosedSale voided = awaitTask(model.voidReceipt(
+        {.sale = sale, .authoriser = nora(), .worker = nora(), .reason = QStringLiteral("Error")}));
 
     EXPECT_EQ(model.withdrawals, QStringList{"P01-000001"});
     EXPECT_EQ(model.sales(), QList<ClosedSale>{voided});

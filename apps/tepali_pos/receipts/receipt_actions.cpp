@@ -183,7 +183,8 @@ QCoro::Task<> ReceiptsScreen::_voidReceipt(ClosedSale sale) {
     if (!authoriser || !alive || !stillShown()) {
         co_return;
     }
-    auto voiding = m_data.voidReceipt(sale, *authoriser, mode, m_worker, *reason);
+    auto voiding = m_data.voidReceipt(
+        {.sale = sale, .authoriser = *authoriser, .mode = mode, .worker = m_worker, .reason = *reason});
     auto guarded = answerOrShowFailure<ClosedSale>(this, std::move(voiding));
     const std::optional<ClosedSale> done = co_await std::move(guarded);
     if (!done || !alive || !stillShown()) {

@@ -420,9 +420,10 @@ TEST_F(ReceiptsScreenTest, TheOpenDetailShowsAVoidAtOnce) {
                 {closedSale({.sequence = 2, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
     driver.tap(driver.waitShown(QStringLiteral("recibo-P01-000002")));
     ASSERT_NE(visible(QStringLiteral("anular-recibo")), nullptr);
-    awaitTask(model->voidReceipt(*model->saleOf(QStringLiteral("r-2")), worker(QStringLiteral("7539")),
-                                 std::nullopt, worker(QStringLiteral("7539")),
-                                 QStringLiteral("Error en el cobro")));
+    awaitTask(model->voidReceipt({.sale = *model->saleOf(QStringLiteral("r-2")),
+                                  .authoriser = worker(QStringLiteral("7539")),
+                                  .worker = worker(QStringLiteral("7539")),
+                                  .reason = QStringLiteral("Error en el cobro")}));
     WidgetDriver::settle();
     EXPECT_EQ(textOf(QStringLiteral("valor-estado")), QStringLiteral("Anulado"));
     EXPECT_EQ(textOf(QStringLiteral("valor-motivo")), QStringLiteral("Error en el cobro"));
@@ -601,9 +602,10 @@ TEST_F(ReceiptsScreenTest, AReceiptVoidedWhileTheIssueDialogIsOpenGetsNoDocument
     openEarlierSaleNote();
     driver.tap(driver.waitShown(QStringLiteral("emitir-comprobante")));
     driver.waitShown(QStringLiteral("emitir-boleta"));
-    awaitTask(model->voidReceipt(*model->saleOf(QStringLiteral("r-1")), worker(QStringLiteral("7539")),
-                                 std::nullopt, worker(QStringLiteral("7539")),
-                                 QStringLiteral("Error en el cobro")));
+    awaitTask(model->voidReceipt({.sale = *model->saleOf(QStringLiteral("r-1")),
+                                  .authoriser = worker(QStringLiteral("7539")),
+                                  .worker = worker(QStringLiteral("7539")),
+                                  .reason = QStringLiteral("Error en el cobro")}));
     driver.tap(driver.waitShown(QStringLiteral("emitir-boleta")));
     driver.tap(driver.waitShown(QStringLiteral("emitir-confirmar")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));

@@ -138,7 +138,7 @@ void DemoPosData::saveOrderCounter(const OrderNumberCounter& /*counter*/) {}
 void DemoPosData::kitchenOrdersChanged() {}
 
 void DemoPosData::kitchenPrint(KitchenPrintKind /*kind*/, const KitchenOrder& /*order*/,
-                           const QStringList& /*itemIds*/) {}
+                               const QStringList& /*itemIds*/) {}
 
 QCoro::Task<LockAnswer> DemoPosData::lockOnServer(QString /*ticketId*/, QString /*workerId*/) {
     co_return LockAnswer{.state = LockState::granted};
@@ -157,7 +157,7 @@ QCoro::Task<> DemoPosData::storeSelectedCatalogTab(std::optional<QString> /*id*/
 }
 
 QCoro::Task<QList<PreviousCashSales>> DemoPosData::fetchPreviousSales(std::optional<QString> currentSessionId,
-                                                                  QDateTime since) {
+                                                                      QDateTime since) {
     QList<PreviousCashSales> found;
     for (const PreviousCashSales& entry : leftSales()) {
         if (currentSessionId && entry.sessionId == *currentSessionId) {
