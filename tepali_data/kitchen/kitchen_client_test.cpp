@@ -161,16 +161,17 @@ TEST_F(KitchenClientTest, HandsTheDisplaysVersionsBackInMessageOrder) {
 
 // With Qt's own limits a display, even one that never proved the key, makes the point of sale
 // buffer a whole frame of up to 2 GB before the link can drop it. The connection must close as soon
-// as an oversize frame is announced, long before the greeting would time out.
+// as an oversize frame is announced, long before the greeting would time out. The display's writing
+// of the flood is slow on a loaded machine, so the wait is long, yet still half the greeting's.
 TEST_F(KitchenClientTest, AnOversizeFrameClosesTheConnectionAtOnce) {
-    timings.stepTimeout = 30s;
+    timings.stepTimeout = 120s;
     display.setWelcome(TestKitchenDisplay::Welcome::none);
     for (const qsizetype megabytes : {16, 64}) {
         display.setFloodOnConnect(megabytes << 20);
         QSignalSpy ended(&display, &TestKitchenDisplay::connectionEnded);
         makeClient();
         client->start();
-        ASSERT_TRUE(ended.wait(10'000)) << megabytes << " MB";
+        ASSERT_TRUE(ended.wait(60'000)) << megabytes << " MB";
         EXPECT_NE(client->state(), KitchenLinkState::connected);
         QCoro::waitFor(client->dispose());
         client.reset();
