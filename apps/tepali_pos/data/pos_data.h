@@ -64,7 +64,7 @@
 namespace tepali {
 
 /// The one application model of the point of sale. Screens read its state, re-read it on every
-/// `changed()`, and call its operations; they write only the ticket under edit, its notice and the
+/// `changed()`, and call its operations; they write only the ticket under edit and the
 /// read-only reason. The back-end work goes through the virtual hooks that the linked device and the
 /// demonstration supply. The state-changing operations run one after another in the model's queue.
 class PosData : public QObject {
@@ -78,7 +78,8 @@ public:
     bool disposed() const { return m_disposed; }
     /// Emits `changed()` unless the model was disposed.
     void notifyChanged();
-    /// Final: notifications stop, the lock refresh timer goes, and nobody hears `changed()` again.
+    /// Final: notifications stop, the lock refresh timer goes, and nobody hears `changed()` or a
+    /// one-time signal again.
     virtual void dispose();
 
     const std::shared_ptr<const Clock>& clock() const { return m_clock; }
@@ -504,7 +505,7 @@ public:
     virtual int failedPrints() const;
     /// Pulses the drawer and answers the text to show.
     QCoro::Task<QString> openCashDrawer(PosWorker worker);
-    /// Makes `text` the print problem the home shows once.
+    /// Emits `printProblem(text)` and notifies.
     void notifyPrintProblem(const QString& text);
 
     // What a linked device restores at start, and whether it can still reach the server.
@@ -525,25 +526,13 @@ public:
     /// demonstration, which keeps no photos.
     virtual std::optional<QString> photoUrl(const Product& product) const;
 
-    // State. The counters are one-time signals: a screen remembers the last count it saw and acts once
-    // when it differs.
+    // State.
 
     const QHash<QString, KitchenOrder>& kitchenOrders() const { return m_kitchenOrders; }
-    int kitchenNoticeCount() const { return m_kitchenNoticeCount; }
-    const std::optional<QString>& kitchenNotice() const { return m_kitchenNotice; }
     const QList<PrinterConfig>& printers() const { return m_printers; }
-    int printProblemCount() const { return m_printProblemCount; }
-    const std::optional<QString>& printProblem() const { return m_printProblem; }
     ReceiptPrintMode receiptPrintMode() const { return m_receiptPrintMode; }
     const QList<CatalogTab>& catalogTabs() const { return m_catalogTabs; }
     const PinLockout& pinLockout() const { return m_pinLockout; }
-    int deliveryNoticeCount() const { return m_deliveryNoticeCount; }
-    const std::optional<QString>& deliveryNotice() const { return m_deliveryNotice; }
-    int goHomeCount() const { return m_goHomeCount; }
-    /// Forgets the kitchen notice once the home has shown it; its count stays, so nothing shows twice.
-    void clearKitchenNotice() { m_kitchenNotice.reset(); }
-    /// Forgets the print problem once the home has shown it.
-    void clearPrintProblem() { m_printProblem.reset(); }
     /// The worker remembered at the last sign-in.
     const std::optional<PosWorker>& worker() const { return m_worker; }
     /// Whether the payment-alert feed was active at the last fetch; none before the first.
@@ -553,11 +542,6 @@ public:
 
     const std::optional<Ticket>& currentTicket() const { return m_currentTicket; }
     void setCurrentTicket(std::optional<Ticket> ticket);
-    /// Bumped when the model replaced or dropped the ticket under edit.
-    int currentTicketRevision() const { return m_currentTicketRevision; }
-    /// One-time message that goes with such a replacement.
-    const std::optional<QString>& currentTicketNotice() const { return m_currentTicketNotice; }
-    void setCurrentTicketNotice(std::optional<QString> notice);
     /// Why the open saved ticket may not be edited here.
     const std::optional<QString>& readOnlyReason() const { return m_readOnlyReason; }
     void setReadOnlyReason(std::optional<QString> reason);
@@ -565,6 +549,21 @@ public:
 Q_SIGNALS:
     /// The model's one change notification.
     void changed();
+
+    // One-time events. Each is emitted inside the model step that raised it, before that step's
+    // `changed()`, and never once the model was disposed; nothing keeps it for a later listener.
+
+    /// A kitchen order sent from this device became ready.
+    void kitchenNotice(const QString& text);
+    /// A kitchen paper, a link order's slip or the cash drawer failed (`notifyPrintProblem`).
+    void printProblem(const QString& text);
+    /// What the link-order layer tells the cashier about a link order charged here.
+    void deliveryNotice(const QString& text);
+    /// The model put a link order on the ticket under edit: the sale destination comes to the front.
+    void goHomeAsked();
+    /// The model replaced or dropped the ticket under edit, as `currentTicket` now holds it, with the
+    /// message that goes with the change when there is one.
+    void currentTicketReplaced(const std::optional<QString>& notice);
 
 protected:
     // Hooks the model's own operations call.
@@ -728,7 +727,7 @@ protected:
     void _forgetDelivery(const QString& id);
     /// Keeps the signature of what the screens show and notifies.
     void _deliveryChanged();
-    /// Makes `text` the link-order notice the layer shows once.
+    /// Emits `deliveryNotice(text)` and notifies.
     void _deliveryNotice(const QString& text);
     /// For each listed order: id, status, unseen, loaded time, busy and loaded here; then the inbox
     /// error.
@@ -901,11 +900,7 @@ private:
 
     bool m_disposed = false;
     QHash<QString, KitchenOrder> m_kitchenOrders;
-    int m_kitchenNoticeCount = 0;
-    std::optional<QString> m_kitchenNotice;
     QList<PrinterConfig> m_printers;
-    int m_printProblemCount = 0;
-    std::optional<QString> m_printProblem;
     ReceiptPrintMode m_receiptPrintMode = ReceiptPrintMode::ask;
     /// Oldest first.
     QStringList m_printedDocumentIds;
@@ -924,8 +919,6 @@ private:
     QList<ClosedSale> m_sales;
     std::optional<ReceiptNumber> m_lastReceipt;
     std::optional<Ticket> m_currentTicket;
-    int m_currentTicketRevision = 0;
-    std::optional<QString> m_currentTicketNotice;
     std::optional<QString> m_readOnlyReason;
     QList<CashReport> m_closedReports;
     QList<PreviousCashSales> m_previousSales;
@@ -946,9 +939,6 @@ private:
     QHash<QString, PendingDeliveryRegistration> m_deliveryPending;
     QSet<QString> m_deliveryTaken;
     QHash<QString, QString> m_deliveryPlaces;
-    int m_deliveryNoticeCount = 0;
-    std::optional<QString> m_deliveryNotice;
-    int m_goHomeCount = 0;
     std::optional<PosWorker> m_worker;
     QHash<QString, std::shared_ptr<TaskOutcome<void>>> m_deliveryRegistrations;
     QList<Customer> m_customers;
