@@ -29,6 +29,11 @@ void PosData::dispose() {
     stopLockTimer();
     stopInboxTimer();
     disconnect(this, &PosData::changed, nullptr, nullptr);
+    disconnect(this, &PosData::kitchenNotice, nullptr, nullptr);
+    disconnect(this, &PosData::printProblem, nullptr, nullptr);
+    disconnect(this, &PosData::deliveryNotice, nullptr, nullptr);
+    disconnect(this, &PosData::goHomeAsked, nullptr, nullptr);
+    disconnect(this, &PosData::currentTicketReplaced, nullptr, nullptr);
 }
 
 QString PosData::newId() const {
@@ -47,10 +52,6 @@ void PosData::rememberWorker(PosWorker worker) {
 
 void PosData::setCurrentTicket(std::optional<Ticket> ticket) {
     m_currentTicket = std::move(ticket);
-}
-
-void PosData::setCurrentTicketNotice(std::optional<QString> notice) {
-    m_currentTicketNotice = std::move(notice);
 }
 
 void PosData::setReadOnlyReason(std::optional<QString> reason) {

@@ -66,9 +66,9 @@
 namespace tepali {
 
 /// The one application model of the point of sale. Screens read its state, re-read it on every
-/// `changed()`, and call its operations; they write only the ticket under edit, its notice and the
-/// read-only reason. What differs between a linked device and the demonstration is asked of its
-/// `PosBackend`. The state-changing operations run one after another in the model's queue.
+/// `changed()`, and call its operations; they write only the ticket under edit and the read-only
+/// reason. What differs between a linked device and the demonstration is asked of its `PosBackend`.
+/// The state-changing operations run one after another in the model's queue.
 class PosData : public QObject {
     Q_OBJECT
 
@@ -83,7 +83,7 @@ public:
     /// Emits `changed()` unless the model was disposed.
     void notifyChanged();
     /// Final: the back end shuts down, notifications stop, the lock refresh timer goes, and nobody hears
-    /// `changed()` again. A second call does nothing.
+    /// `changed()` or a one-time signal again. A second call does nothing.
     void dispose();
 
     const std::shared_ptr<const Clock>& clock() const { return m_clock; }
@@ -484,7 +484,7 @@ public:
     int failedPrints() const { return m_backend->failedPrints(); }
     /// Pulses the drawer and answers the text to show.
     QCoro::Task<QString> openCashDrawer(PosWorker worker);
-    /// Makes `text` the print problem the home shows once.
+    /// Emits `printProblem(text)` and notifies.
     void notifyPrintProblem(const QString& text);
 
     // What a linked device restores at start, and whether it can still reach the server.
@@ -499,25 +499,13 @@ public:
     std::optional<SyncFigures> syncFigures() const { return m_backend->syncFigures(); }
     std::optional<QString> photoUrl(const Product& product) const { return m_backend->photoUrl(product); }
 
-    // State. The counters are one-time signals: a screen remembers the last count it saw and acts once
-    // when it differs.
+    // State.
 
     const QHash<QString, KitchenOrder>& kitchenOrders() const { return m_kitchenOrders; }
-    int kitchenNoticeCount() const { return m_kitchenNoticeCount; }
-    const std::optional<QString>& kitchenNotice() const { return m_kitchenNotice; }
     const QList<PrinterConfig>& printers() const { return m_printers; }
-    int printProblemCount() const { return m_printProblemCount; }
-    const std::optional<QString>& printProblem() const { return m_printProblem; }
     ReceiptPrintMode receiptPrintMode() const { return m_receiptPrintMode; }
     const QList<CatalogTab>& catalogTabs() const { return m_catalogTabs; }
     const PinLockout& pinLockout() const { return m_pinLockout; }
-    int deliveryNoticeCount() const { return m_deliveryNoticeCount; }
-    const std::optional<QString>& deliveryNotice() const { return m_deliveryNotice; }
-    int goHomeCount() const { return m_goHomeCount; }
-    /// Forgets the kitchen notice once the home has shown it; its count stays, so nothing shows twice.
-    void clearKitchenNotice() { m_kitchenNotice.reset(); }
-    /// Forgets the print problem once the home has shown it.
-    void clearPrintProblem() { m_printProblem.reset(); }
     /// The worker remembered at the last sign-in.
     const std::optional<PosWorker>& worker() const { return m_worker; }
     /// Whether the payment-alert feed was active at the last fetch; none before the first.
@@ -527,11 +515,6 @@ public:
 
     const std::optional<Ticket>& currentTicket() const { return m_currentTicket; }
     void setCurrentTicket(std::optional<Ticket> ticket);
-    /// Bumped when the model replaced or dropped the ticket under edit.
-    int currentTicketRevision() const { return m_currentTicketRevision; }
-    /// One-time message that goes with such a replacement.
-    const std::optional<QString>& currentTicketNotice() const { return m_currentTicketNotice; }
-    void setCurrentTicketNotice(std::optional<QString> notice);
     /// Why the open saved ticket may not be edited here.
     const std::optional<QString>& readOnlyReason() const { return m_readOnlyReason; }
     void setReadOnlyReason(std::optional<QString> reason);
@@ -539,6 +522,21 @@ public:
 Q_SIGNALS:
     /// The model's one change notification.
     void changed();
+
+    // One-time events. Each is emitted inside the model step that raised it, before that step's
+    // `changed()`, and never once the model was disposed; nothing keeps it for a later listener.
+
+    /// A kitchen order sent from this device became ready.
+    void kitchenNotice(const QString& text);
+    /// A kitchen paper, a link order's slip or the cash drawer failed (`notifyPrintProblem`).
+    void printProblem(const QString& text);
+    /// What the link-order layer tells the cashier about a link order charged here.
+    void deliveryNotice(const QString& text);
+    /// The model put a link order on the ticket under edit: the sale destination comes to the front.
+    void goHomeAsked();
+    /// The model replaced or dropped the ticket under edit, as `currentTicket` now holds it, with the
+    /// message that goes with the change when there is one.
+    void currentTicketReplaced(const std::optional<QString>& notice);
 
 protected:
     // Hooks the model's own operations call.
@@ -605,7 +603,7 @@ protected:
     void _forgetDelivery(const QString& id);
     /// Keeps the signature of what the screens show and notifies.
     void _deliveryChanged();
-    /// Makes `text` the link-order notice the layer shows once.
+    /// Emits `deliveryNotice(text)` and notifies.
     void _deliveryNotice(const QString& text);
     /// For each listed order: id, status, unseen, loaded time, busy and loaded here; then the inbox
     /// error.
@@ -777,11 +775,7 @@ private:
 
     bool m_disposed = false;
     QHash<QString, KitchenOrder> m_kitchenOrders;
-    int m_kitchenNoticeCount = 0;
-    std::optional<QString> m_kitchenNotice;
     QList<PrinterConfig> m_printers;
-    int m_printProblemCount = 0;
-    std::optional<QString> m_printProblem;
     ReceiptPrintMode m_receiptPrintMode = ReceiptPrintMode::ask;
     /// Oldest first.
     QStringList m_printedDocumentIds;
@@ -800,8 +794,6 @@ private:
     QList<ClosedSale> m_sales;
     std::optional<ReceiptNumber> m_lastReceipt;
     std::optional<Ticket> m_currentTicket;
-    int m_currentTicketRevision = 0;
-    std::optional<QString> m_currentTicketNotice;
     std::optional<QString> m_readOnlyReason;
     QList<CashReport> m_closedReports;
     QList<PreviousCashSales> m_previousSales;
@@ -822,9 +814,6 @@ private:
     QHash<QString, PendingDeliveryRegistration> m_deliveryPending;
     QSet<QString> m_deliveryTaken;
     QHash<QString, QString> m_deliveryPlaces;
-    int m_deliveryNoticeCount = 0;
-    std::optional<QString> m_deliveryNotice;
-    int m_goHomeCount = 0;
     std::optional<PosWorker> m_worker;
     QHash<QString, std::shared_ptr<TaskOutcome<void>>> m_deliveryRegistrations;
     QList<Customer> m_customers;

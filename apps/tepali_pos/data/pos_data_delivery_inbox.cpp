@@ -69,8 +69,9 @@ void PosData::_deliveryChanged() {
 }
 
 void PosData::_deliveryNotice(const QString& text) {
-    m_deliveryNotice = text;
-    ++m_deliveryNoticeCount;
+    if (!m_disposed) {
+        Q_EMIT deliveryNotice(text);
+    }
     notifyChanged();
 }
 
@@ -203,9 +204,10 @@ QCoro::Task<> PosData::rejectDelivery(DeliveryOrder order, QString reason, PosWo
     if (m_currentTicket && m_currentTicket->orderNumber() == order.number() &&
         !isSavedTicket(m_currentTicket->id())) {
         m_currentTicket.reset();
-        m_currentTicketNotice =
-            QStringLiteral("Pedido ") + order.number() + QStringLiteral(" descartado: se quitó de la venta");
-        ++m_currentTicketRevision;
+        if (!m_disposed) {
+            Q_EMIT currentTicketReplaced(QStringLiteral("Pedido ") + order.number() +
+                                         QStringLiteral(" descartado: se quitó de la venta"));
+        }
         notifyChanged();
     }
     audit(AuditEntry::deliveryRejected(newId(), m_clock->now(), order.id(), worker.id(), order.number(),

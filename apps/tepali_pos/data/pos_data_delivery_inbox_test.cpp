@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -157,13 +158,13 @@ TEST_F(DeliveryInboxTest, ASecondStepOnTheOrderWhileOneRunsIsRefused) {
 TEST_F(DeliveryInboxTest, DiscardingTheOrderLoadedUnderEditDropsThatTicket) {
     list({linkOrder()});
     awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
-    const int revision = model.currentTicketRevision();
+    const OneTimeEvents heard(model);
 
     awaitTask(model.rejectDelivery(linkOrder(), QStringLiteral("  Fuera de zona  "), marta()));
 
     EXPECT_FALSE(model.currentTicket());
-    EXPECT_EQ(model.currentTicketNotice(), QStringLiteral("Pedido DL-7 descartado: se quitó de la venta"));
-    EXPECT_EQ(model.currentTicketRevision(), revision + 1);
+    EXPECT_EQ(heard.ticketReplacements,
+              QList<std::optional<QString>>{QStringLiteral("Pedido DL-7 descartado: se quitó de la venta")});
     EXPECT_FALSE(model.deliveryLoadedHere(linkOrder()));
     EXPECT_TRUE(model.deliveryOrders().isEmpty());
     EXPECT_TRUE(model.demoDeliveryOrders().isEmpty());

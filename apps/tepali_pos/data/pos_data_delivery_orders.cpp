@@ -35,7 +35,9 @@ QCoro::Task<Ticket> PosData::loadDeliveryOrder(DeliveryOrder order, PosWorker wo
     if (m_currentTicket) {
         const auto loaded = m_deliveryLoaded.constFind(m_currentTicket->id());
         if (loaded != m_deliveryLoaded.cend() && loaded->id() == order.id()) {
-            ++m_goHomeCount;
+            if (!m_disposed) {
+                Q_EMIT goHomeAsked();
+            }
             notifyChanged();
             const Ticket current = *m_currentTicket;
             co_return current;
@@ -89,13 +91,15 @@ QCoro::Task<Ticket> PosData::loadDeliveryOrder(DeliveryOrder order, PosWorker wo
     m_deliveryPlaces.insert(ticket.id(), order.place());
     m_currentTicket = ticket;
     m_readOnlyReason.reset();
-    m_currentTicketNotice =
+    const QString notice =
         soldOut.isEmpty() ? QStringLiteral("Pedido ") + order.number() + QStringLiteral(" de ") +
                                 order.customer() + QStringLiteral(" cargado: cóbralo cuando llegue el pago")
                           : QStringLiteral("Pedido ") + order.number() + QStringLiteral(" cargado. Ojo: ") +
                                 soldOut.join(QStringLiteral(", ")) + QStringLiteral(" figura agotado");
-    ++m_currentTicketRevision;
-    ++m_goHomeCount;
+    if (!m_disposed) {
+        Q_EMIT currentTicketReplaced(notice);
+        Q_EMIT goHomeAsked();
+    }
     _deliveryChanged();
     co_return ticket;
 }

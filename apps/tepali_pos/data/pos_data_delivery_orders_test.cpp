@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/task_outcome.h"
@@ -66,10 +67,10 @@ protected:
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
     InboxBackEnd model{clock};
+    OneTimeEvents heard{model};
 };
 
 TEST_F(DeliveryOrdersTest, LoadingPutsTheOrderOnANewTakeAwayTicketUnderEdit) {
-    const int home = model.goHomeCount();
     const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
 
     EXPECT_EQ(model.currentTicket(), loaded);
@@ -77,9 +78,9 @@ TEST_F(DeliveryOrdersTest, LoadingPutsTheOrderOnANewTakeAwayTicketUnderEdit) {
     EXPECT_EQ(loaded.orderNumber(), QStringLiteral("DL-7"));
     ASSERT_EQ(loaded.items().size(), 1);
     EXPECT_EQ(loaded.items()[0].status(), ItemStatus::pending);
-    EXPECT_EQ(model.currentTicketNotice(),
-              QStringLiteral("Pedido DL-7 de Lucía cargado: cóbralo cuando llegue el pago"));
-    EXPECT_EQ(model.goHomeCount(), home + 1);
+    EXPECT_EQ(heard.ticketReplacements, QList<std::optional<QString>>{QStringLiteral(
+                                            "Pedido DL-7 de Lucía cargado: cóbralo cuando llegue el pago")});
+    EXPECT_EQ(heard.goHomeAsks, 1);
     EXPECT_TRUE(model.deliveryLoadedHere(datedLinkOrder()));
     EXPECT_EQ(model.kitchenLabel(loaded), QStringLiteral("Recojo · Lucía"));
     EXPECT_EQ(model.demoDeliveryOrders()[0].loadedBy(), QStringLiteral("Marta"));
@@ -87,7 +88,7 @@ TEST_F(DeliveryOrdersTest, LoadingPutsTheOrderOnANewTakeAwayTicketUnderEdit) {
     // Loading it again only brings the sale to the front.
     const Ticket again = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
     EXPECT_EQ(again.id(), loaded.id());
-    EXPECT_EQ(model.goHomeCount(), home + 2);
+    EXPECT_EQ(heard.goHomeAsks, 2);
 }
 
 TEST_F(DeliveryOrdersTest, ASoldOutDishIsNamedButStillLoaded) {
@@ -96,8 +97,8 @@ TEST_F(DeliveryOrdersTest, ASoldOutDishIsNamedButStillLoaded) {
     model.demoDeliveryOrders() = {order};
     const Ticket loaded = awaitTask(model.loadDeliveryOrder(order, marta()));
     EXPECT_EQ(loaded.items().size(), 2);
-    EXPECT_EQ(model.currentTicketNotice(),
-              QStringLiteral("Pedido DL-7 cargado. Ojo: Causa limeña figura agotado"));
+    EXPECT_EQ(heard.ticketReplacements, QList<std::optional<QString>>{QStringLiteral(
+                                            "Pedido DL-7 cargado. Ojo: Causa limeña figura agotado")});
 }
 
 TEST_F(DeliveryOrdersTest, ATicketUnderWayMustBeFinishedFirst) {
@@ -137,7 +138,7 @@ TEST_F(DeliveryOrdersTest, ChargingALoadedOrderRegistersItOnceDespiteQuickPolls)
     EXPECT_EQ(model.deliveryOrderForSale(sale), datedLinkOrder());
     EXPECT_TRUE(model.deliveryOrders().isEmpty());
     EXPECT_FALSE(model._deliveryUnlinkBlocker());
-    EXPECT_EQ(model.deliveryNoticeCount(), 0);
+    EXPECT_TRUE(heard.deliveryNotices.isEmpty());
     model.updateDeliveryInbox({datedLinkOrder()});
     EXPECT_EQ(model.takes.size(), 1);
 }
@@ -178,7 +179,7 @@ TEST_F(DeliveryOrdersTest, ADeadPrinterAndAnUnansweredRegistrationLeaveTheTillFr
     Q_EMIT model.takeGate.settled();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !model._deliveryUnlinkBlocker(); }, 5000));
     EXPECT_EQ(model.takes, QStringList{QStringLiteral("d1 ") + charged->value->ticket().id()});
-    EXPECT_EQ(model.printProblemCount(), 0);
+    EXPECT_TRUE(heard.printProblems.isEmpty());
 }
 
 TEST_F(DeliveryOrdersTest, AnOrderDiscardedElsewhereButChargedHereIsToldToTheCashier) {
@@ -194,6 +195,7 @@ TEST_F(DeliveryOrdersTest, AnOrderDiscardedElsewhereButChargedHereIsToldToTheCas
     };
     for (const auto& each : cases) {
         InboxBackEnd charging(clock);
+        const OneTimeEvents chargingHeard(charging);
         awaitTask(charging.openCash(Money(10000), marta()));
         charging.demoDeliveryOrders() = {datedLinkOrder()};
         charging.takeAnswers = {DeliveryAnswer(refusedBy(each.state))};
@@ -202,8 +204,7 @@ TEST_F(DeliveryOrdersTest, AnOrderDiscardedElsewhereButChargedHereIsToldToTheCas
                                    .payments = {cashOf(2800)},
                                    .kind = SaleDocumentKind::saleNote,
                                    .worker = marta()}));
-        EXPECT_EQ(charging.deliveryNoticeCount(), 1) << each.state;
-        EXPECT_EQ(charging.deliveryNotice(), QString::fromUtf8(each.notice));
+        EXPECT_EQ(chargingHeard.deliveryNotices, QStringList{QString::fromUtf8(each.notice)}) << each.state;
         // The sale stands and the order is not registered again.
         EXPECT_FALSE(charging._deliveryUnlinkBlocker());
         charging.updateDeliveryInbox({datedLinkOrder()});
@@ -215,7 +216,7 @@ TEST_F(DeliveryOrdersTest, ALostConnectionRetriesSilentlyAndAnotherFailureIsTold
     model.takeFailure = std::make_exception_ptr(
         StateError(QStringLiteral("Sin internet: los pedidos por enlace necesitan conexión")));
     loadAndCharge();
-    EXPECT_EQ(model.deliveryNoticeCount(), 0);
+    EXPECT_TRUE(heard.deliveryNotices.isEmpty());
     EXPECT_EQ(
         model._deliveryUnlinkBlocker(),
         QStringLiteral("Hay pedidos por enlace cobrados aquí que el servidor todavía no registra: conéctate "
@@ -225,18 +226,16 @@ TEST_F(DeliveryOrdersTest, ALostConnectionRetriesSilentlyAndAnotherFailureIsTold
     model.updateDeliveryInbox({datedLinkOrder()});
     model.updateDeliveryInbox({});
     EXPECT_EQ(model.takes.size(), 3);
-    EXPECT_EQ(model.deliveryNoticeCount(), 1);
-    EXPECT_EQ(
-        model.deliveryNotice(),
-        QStringLiteral("No se pudo registrar el pedido DL-7 en el servidor: El servidor no responde. Se "
-                       "reintenta solo"));
+    EXPECT_EQ(heard.deliveryNotices,
+              QStringList{QStringLiteral("No se pudo registrar el pedido DL-7 en el servidor: El servidor no "
+                                         "responde. Se reintenta solo")});
 
     // Before unlinking, the registrations are given their chance.
     model.takeFailure = nullptr;
     awaitTask(model._registerDeliveriesNow());
     EXPECT_EQ(model.takes.size(), 4);
     EXPECT_FALSE(model._deliveryUnlinkBlocker());
-    EXPECT_EQ(model.deliveryNoticeCount(), 1);
+    EXPECT_EQ(heard.deliveryNotices.size(), 1);
 }
 
 TEST_F(DeliveryOrdersTest, ASaleMatchesAnOrderPlacedLittleAfterItOnTheSameDay) {
@@ -291,6 +290,7 @@ TEST_F(DeliveryOrdersTest, ASaleOfAnotherSeriesIsNeverRegisteredHere) {
 TEST(DeliverySlipTest, AChargedOrderPrintsItsSlipAndIsAudited) {
     const auto clock = std::make_shared<FixedClock>(limaAt(12));
     PrintingModel model(clock);
+    const OneTimeEvents heard(model);
     TestNetworkPrinter caja;
     model.restorePrinters({networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
                                .copyWith(false, true, true)});
@@ -309,7 +309,7 @@ TEST(DeliverySlipTest, AChargedOrderPrintsItsSlipAndIsAudited) {
                            [](const QByteArray& job) { return job.contains("RECOJO DL-7"); });
     };
     EXPECT_TRUE(QTest::qWaitFor(slipPrinted, 5000));
-    EXPECT_EQ(model.printProblemCount(), 0);
+    EXPECT_TRUE(heard.printProblems.isEmpty());
     EXPECT_EQ(model.demoTakenOrders().value(QStringLiteral("d1")), sale.ticket().id());
     QList<AuditEntry> registered;
     for (const AuditEntry& entry : model.audits()) {

@@ -31,8 +31,9 @@ QString pulseFailure(const std::exception_ptr& failure) {
 } // namespace
 
 void PosData::notifyPrintProblem(const QString& text) {
-    m_printProblem = text;
-    ++m_printProblemCount;
+    if (!m_disposed) {
+        Q_EMIT printProblem(text);
+    }
     notifyChanged();
 }
 

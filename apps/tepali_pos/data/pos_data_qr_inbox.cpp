@@ -200,9 +200,10 @@ QCoro::Task<Ticket> PosData::acceptQrOrder(QrOrder order, PosWorker worker) {
     _forgetQrOrder(order.id());
     if (m_currentTicket && m_currentTicket->id() == saved.id()) {
         m_currentTicket = saved.withPendingFrom(*m_currentTicket);
-        m_currentTicketNotice = QStringLiteral("Se sumó el pedido por QR de ") + order.table() +
-                                QStringLiteral(" a esta cuenta y se envió a cocina");
-        ++m_currentTicketRevision;
+        if (!m_disposed) {
+            Q_EMIT currentTicketReplaced(QStringLiteral("Se sumó el pedido por QR de ") + order.table() +
+                                         QStringLiteral(" a esta cuenta y se envió a cocina"));
+        }
         notifyChanged();
     }
     audit(AuditEntry::qrOrderAccepted(newId(), m_clock->now(), saved.id(), worker.id(), order.id(),

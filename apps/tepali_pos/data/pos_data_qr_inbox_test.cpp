@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -200,7 +201,7 @@ TEST_F(QrInboxTest, AnOrderWhoseAmountsCannotBeHeldIsRefusedBeforeTheBackEnd) {
 TEST_F(QrInboxTest, AnOrderForTheUnsavedTicketUnderEditKeepsTheUnsentLinesPending) {
     model.setCurrentTicket(
         dineIn(QStringLiteral("draft"), {QStringLiteral("t-2")}, {lineOf(QStringLiteral("p-leche"), "l1")}));
-    const int revision = model.currentTicketRevision();
+    const OneTimeEvents heard(model);
 
     const Ticket saved = awaitTask(model.acceptQrOrder(qrOrder(), delia()));
 
@@ -211,9 +212,9 @@ TEST_F(QrInboxTest, AnOrderForTheUnsavedTicketUnderEditKeepsTheUnsentLinesPendin
     ASSERT_EQ(model.currentTicket()->items().size(), 2);
     EXPECT_EQ(model.currentTicket()->items()[1].id(), QStringLiteral("l1"));
     EXPECT_EQ(model.currentTicket()->items()[1].status(), ItemStatus::pending);
-    EXPECT_EQ(model.currentTicketNotice(),
-              QStringLiteral("Se sumó el pedido por QR de Mesa 2 a esta cuenta y se envió a cocina"));
-    EXPECT_EQ(model.currentTicketRevision(), revision + 1);
+    EXPECT_EQ(heard.ticketReplacements,
+              QList<std::optional<QString>>{
+                  QStringLiteral("Se sumó el pedido por QR de Mesa 2 a esta cuenta y se envió a cocina")});
 }
 
 TEST_F(QrInboxTest, ASecondAnswerWhileOneRunsIsRefusedAtOnce) {

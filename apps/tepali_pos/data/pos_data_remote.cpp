@@ -39,9 +39,10 @@ void PosData::applyRemoteOperations(std::optional<CashSession> session,
     const QString& id = before->id();
     const auto after = std::find_if(m_openTickets.cbegin(), m_openTickets.cend(),
                                     [&id](const Ticket& open) { return open.id() == id; });
+    QString notice;
     if (after == m_openTickets.cend()) {
-        m_currentTicketNotice = QStringLiteral("La cuenta ") + before->orderNumber().value_or(QString()) +
-                                QStringLiteral(" se cobró o se anuló en otro equipo");
+        notice = QStringLiteral("La cuenta ") + before->orderNumber().value_or(QString()) +
+                 QStringLiteral(" se cobró o se anuló en otro equipo");
         m_currentTicket.reset();
         m_readOnlyReason.reset();
     } else {
@@ -53,10 +54,12 @@ void PosData::applyRemoteOperations(std::optional<CashSession> session,
             return;
         }
         m_currentTicket = after->withPendingFrom(*m_currentTicket);
-        m_currentTicketNotice = QStringLiteral("La cuenta ") + after->orderNumber().value_or(QString()) +
-                                QStringLiteral(" cambió en otro equipo");
+        notice = QStringLiteral("La cuenta ") + after->orderNumber().value_or(QString()) +
+                 QStringLiteral(" cambió en otro equipo");
     }
-    ++m_currentTicketRevision;
+    if (!m_disposed) {
+        Q_EMIT currentTicketReplaced(notice);
+    }
     notifyChanged();
 }
 
@@ -64,6 +67,7 @@ void PosData::applyKitchenOrders(const QList<KitchenOrder>& orders) {
     const std::optional<QSet<QString>> screen =
         kitchenOutput() != QStringLiteral("printer") ? kitchenScreenCategories() : std::nullopt;
     bool anyChanged = false;
+    QStringList ready;
     for (const KitchenOrder& incoming : orders) {
         const auto known = m_kitchenOrders.constFind(incoming.id());
         if (known == m_kitchenOrders.cend()) {
@@ -84,9 +88,13 @@ void PosData::applyKitchenOrders(const QList<KitchenOrder>& orders) {
         }
         const std::optional<KitchenOrder> shown = merged.forScreen(screen);
         if (shown && !shown->activeItems().isEmpty()) {
-            m_kitchenNotice = QStringLiteral("Pedido ") + merged.orderNumber() + QStringLiteral(" · ") +
-                              merged.label() + QStringLiteral(": listo en cocina");
-            ++m_kitchenNoticeCount;
+            ready.append(QStringLiteral("Pedido ") + merged.orderNumber() + QStringLiteral(" · ") +
+                         merged.label() + QStringLiteral(": listo en cocina"));
+        }
+    }
+    if (!m_disposed) {
+        for (const QString& notice : ready) {
+            Q_EMIT kitchenNotice(notice);
         }
     }
     if (anyChanged) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -64,12 +65,13 @@ TEST(RemoteOperationsTest, TheTicketUnderEditFollowsItsSavedVersion) {
         model.setReadOnlyReason(QStringLiteral("Rosa está editando esta mesa. Espera a que la suelte."));
         int notifications = 0;
         QObject::connect(&model, &PosData::changed, [&notifications] { ++notifications; });
+        const OneTimeEvents heard(model);
 
         model.applyRemoteOperations(std::nullopt, {}, std::nullopt, each.pulled, {});
         EXPECT_EQ(model.openTickets(), each.pulled) << each.name;
         EXPECT_EQ(model.currentTicket(), each.after) << each.name;
-        EXPECT_EQ(model.currentTicketNotice(), each.notice) << each.name;
-        EXPECT_EQ(model.currentTicketRevision(), each.revisions) << each.name;
+        EXPECT_EQ(heard.ticketReplacements, QList<std::optional<QString>>(each.revisions, each.notice))
+            << each.name;
         EXPECT_EQ(model.readOnlyReason().has_value(), each.after.has_value()) << each.name;
         EXPECT_EQ(notifications, 1 + each.revisions) << each.name;
     }
@@ -99,21 +101,6 @@ TEST(RemoteOperationsTest, ThePulledReceiptNumberWinsOnlyWhenFurtherOnInTheSameS
     }
 }
 
-KitchenOrder kitchenOrder(const char* id, const char* deviceId, KitchenStatus status, bool voided = false) {
-    return KitchenOrder(KitchenOrder::Fields{
-        .id = QString::fromUtf8(id),
-        .ticketId = QStringLiteral("cuenta"),
-        .deviceId = QString::fromUtf8(deviceId),
-        .orderNumber = QStringLiteral("A-3"),
-        .label = QStringLiteral("Mesa 1"),
-        .status = status,
-        .items = {KitchenItem(
-            {.id = QStringLiteral("l1"), .name = QStringLiteral("Ají de gallina"), .voided = voided})},
-        .sentBy = QStringLiteral("w-delia"),
-        .sentAt = limaAt(12),
-    });
-}
-
 // Orders changed on the kitchen display or other devices: progress never moves back, and the home
 // shell hears once that an order sent from here is ready.
 TEST(RemoteOperationsTest, KitchenOrdersMergeAndAnnounceWhatBecameReadyHere) {
@@ -125,40 +112,41 @@ TEST(RemoteOperationsTest, KitchenOrdersMergeAndAnnounceWhatBecameReadyHere) {
         int notices;
     } cases[] = {
         {"lista aquí, pendiente afuera",
-         {kitchenOrder("k", "equipo-demo", KitchenStatus::ready)},
-         kitchenOrder("k", "equipo-demo", KitchenStatus::pending),
+         {ajiKitchenOrder("k", "equipo-demo", KitchenStatus::ready)},
+         ajiKitchenOrder("k", "equipo-demo", KitchenStatus::pending),
          KitchenStatus::ready,
          0},
         {"enviada desde aquí, ahora lista",
-         {kitchenOrder("k", "equipo-demo", KitchenStatus::preparing)},
-         kitchenOrder("k", "equipo-demo", KitchenStatus::ready),
+         {ajiKitchenOrder("k", "equipo-demo", KitchenStatus::preparing)},
+         ajiKitchenOrder("k", "equipo-demo", KitchenStatus::ready),
          KitchenStatus::ready,
          1},
         {"enviada desde otro equipo",
-         {kitchenOrder("k", "caja-2", KitchenStatus::pending)},
-         kitchenOrder("k", "caja-2", KitchenStatus::ready),
+         {ajiKitchenOrder("k", "caja-2", KitchenStatus::pending)},
+         ajiKitchenOrder("k", "caja-2", KitchenStatus::ready),
          KitchenStatus::ready,
          0},
         {"desconocida y ya lista",
          {},
-         kitchenOrder("k", "equipo-demo", KitchenStatus::ready),
+         ajiKitchenOrder("k", "equipo-demo", KitchenStatus::ready),
          KitchenStatus::ready,
          0},
         {"solo líneas anuladas",
-         {kitchenOrder("k", "equipo-demo", KitchenStatus::pending, true)},
-         kitchenOrder("k", "equipo-demo", KitchenStatus::ready, true),
+         {ajiKitchenOrder("k", "equipo-demo", KitchenStatus::pending, true)},
+         ajiKitchenOrder("k", "equipo-demo", KitchenStatus::ready, true),
          KitchenStatus::ready,
          0},
     };
     for (const auto& each : cases) {
         OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(13)));
+        const OneTimeEvents heard(model);
         model._rememberKitchen(each.known);
         model.applyRemoteOperations(std::nullopt, {each.incoming}, std::nullopt, {}, {});
         model.applyKitchenOrders({each.incoming});
         EXPECT_EQ(model.kitchenOrders().constFind(QStringLiteral("k"))->status(), each.status) << each.name;
-        EXPECT_EQ(model.kitchenNoticeCount(), each.notices) << each.name;
+        EXPECT_EQ(heard.kitchenNotices.size(), each.notices) << each.name;
         if (each.notices > 0) {
-            EXPECT_EQ(model.kitchenNotice(), QStringLiteral("Pedido A-3 · Mesa 1: listo en cocina"));
+            EXPECT_EQ(heard.kitchenNotices.last(), QStringLiteral("Pedido A-3 · Mesa 1: listo en cocina"));
         }
     }
 }
@@ -166,9 +154,9 @@ TEST(RemoteOperationsTest, KitchenOrdersMergeAndAnnounceWhatBecameReadyHere) {
 TEST(RemoteOperationsTest, RestoringMergesKitchenOrdersAndReplacesTheRest) {
     OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(13)));
     model.restoreOperations(std::nullopt, std::nullopt, {account({line("l1")})}, {},
-                            {kitchenOrder("k", "equipo-demo", KitchenStatus::ready)});
+                            {ajiKitchenOrder("k", "equipo-demo", KitchenStatus::ready)});
     model.restoreOperations(std::nullopt, std::nullopt, {}, {},
-                            {kitchenOrder("k", "equipo-demo", KitchenStatus::pending)});
+                            {ajiKitchenOrder("k", "equipo-demo", KitchenStatus::pending)});
     EXPECT_TRUE(model.openTickets().isEmpty());
     EXPECT_EQ(model.kitchenOrders().constFind(QStringLiteral("k"))->status(), KitchenStatus::ready);
 }

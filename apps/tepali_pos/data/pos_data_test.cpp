@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_core/base/errors.h"
+#include "tepali_data/testing/await_task.h"
 
 namespace tepali {
 namespace {
 
+using test::OneTimeEvents;
 using test::OpenDemoPosData;
 
 // A screen that outlives the model must not be called back after start-up disposed of it.
@@ -30,6 +35,52 @@ TEST(PosDataTest, NoChangeIsHeardAfterDispose) {
         PosWorker(QStringLiteral("w1"), QStringLiteral("Ana"), QStringLiteral("Mozo"), {}, std::nullopt));
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(spy.count(), 0);
+}
+
+/// The demonstration with its link-order notice opened.
+class NoticeModel : public OpenDemoPosData {
+public:
+    using OpenDemoPosData::OpenDemoPosData;
+    using PosData::_deliveryNotice;
+};
+
+/// How many events the recorder heard of each kind: kitchen, print, link order, go home, replaced ticket.
+QList<qsizetype> countsOf(const OneTimeEvents& heard) {
+    return {heard.kitchenNotices.size(), heard.printProblems.size(), heard.deliveryNotices.size(),
+            heard.goHomeAsks, heard.ticketReplacements.size()};
+}
+
+// A screen that outlives the model must not be told a one-time event after start-up disposed of it.
+TEST(PosDataTest, NoOneTimeEventIsHeardAfterDispose) {
+    NoticeModel model(std::make_shared<FixedClock>(test::limaAt(12)));
+    const DeliveryOrder order = test::ajiLinkOrder(test::limaAt(11));
+    model.demoDeliveryOrders() = {order};
+    const Ticket loaded = test::awaitTask(model.loadDeliveryOrder(order, test::marta()));
+    const auto raiseEach = [&](const QString& round) {
+        const QString kitchenId = QStringLiteral("k-") + round;
+        const QString here = model.deviceId();
+        model._rememberKitchen({test::ajiKitchenOrder(kitchenId, here, KitchenStatus::preparing)});
+        model.applyKitchenOrders({test::ajiKitchenOrder(kitchenId, here, KitchenStatus::ready)});
+        model.notifyPrintProblem(QStringLiteral("Cocina: la impresora no responde"));
+        model._deliveryNotice(QStringLiteral("No se pudo registrar el pedido DL-7 en el servidor"));
+        model.setCurrentTicket(loaded);
+        test::awaitTask(model.loadDeliveryOrder(order, test::marta()));
+        const Ticket saved = test::dineIn(QStringLiteral("cuenta-") + round, {QStringLiteral("t-1")},
+                                          {test::lineOf(QStringLiteral("p-aji"), "l1")});
+        model.restoreOperations(std::nullopt, std::nullopt, {saved}, {});
+        model.setCurrentTicket(saved);
+        model.applyRemoteOperations(std::nullopt, {}, std::nullopt, {}, {});
+    };
+    const OneTimeEvents before(model);
+    raiseEach(QStringLiteral("1"));
+    const QList<qsizetype> once{1, 1, 1, 1, 1};
+    ASSERT_EQ(countsOf(before), once) << "each event is heard while the model lives";
+
+    model.dispose();
+    const OneTimeEvents after(model);
+    raiseEach(QStringLiteral("2"));
+    EXPECT_EQ(countsOf(before), once);
+    EXPECT_EQ(countsOf(after), QList<qsizetype>(5, 0));
 }
 
 TEST(PosDataTest, NewIdsAreTimeOrderedUuids) {

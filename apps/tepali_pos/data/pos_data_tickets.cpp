@@ -64,7 +64,7 @@ void PosData::_afterTicketAction(const QString& ticketId, std::optional<Ticket> 
         // Started, not awaited, as the sale screen gives a ticket back when it leaves it.
         auto releasing = releaseTicket();
     }
-    ++m_currentTicketRevision;
+    Q_EMIT currentTicketReplaced(std::nullopt);
     notifyChanged();
 }
 

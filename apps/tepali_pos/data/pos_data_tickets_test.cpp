@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -167,7 +168,7 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
         const Ticket other = dineIn("otra", {"t-2"}, {lineOf(QStringLiteral("p-leche"), "l9")});
         model.setCurrentTicket(c.underEdit ? ticket : other);
         model.setReadOnlyReason(QStringLiteral("Sin internet"));
-        const int revision = model.currentTicketRevision();
+        const OneTimeEvents heard(model);
 
         switch (c.action) {
         case Action::save:
@@ -205,7 +206,7 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
             EXPECT_EQ(model.readOnlyReason(), std::nullopt);
             EXPECT_EQ(model.lockedTicketId(), std::nullopt) << "its lock was given back";
         }
-        EXPECT_EQ(model.currentTicketRevision(), revision + (c.underEdit ? 1 : 0))
+        EXPECT_EQ(heard.ticketReplacements, QList<std::optional<QString>>(c.underEdit ? 1 : 0, std::nullopt))
             << "a shown sale screen follows the model's change";
     }
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/printing/printer_settings_store.h"
@@ -99,11 +100,12 @@ protected:
     }
 
     bool waitForProblems(int count) {
-        return QTest::qWaitFor([&] { return model.printProblemCount() >= count; }, 5000);
+        return QTest::qWaitFor([&] { return heard.printProblems.size() >= count; }, 5000);
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(13));
     PrintingModel model{clock};
+    OneTimeEvents heard{model};
 };
 
 TEST_F(PosPrintingTest, AReceiptAndAPreBillSentTogetherComeOutOneAfterTheOther) {
@@ -242,6 +244,7 @@ TEST(PosPrintingRouting, KitchenPapersFollowTheKitchenOutput) {
     int atBar = 0;
     for (const auto& c : cases) {
         PrintingModel model(std::make_shared<FixedClock>(limaAt(13)));
+        const OneTimeEvents caseHeard(model);
         model.output = c.output;
         model.screenCategories = c.screen;
         model.restorePrinters(c.printers);
@@ -255,14 +258,14 @@ TEST(PosPrintingRouting, KitchenPapersFollowTheKitchenOutput) {
         atBar += static_cast<int>(c.jobs.filter(QRegularExpression(QStringLiteral("^barra:"))).size());
         EXPECT_TRUE(cocina.waitForJobs(atKitchen)) << c.name;
         EXPECT_TRUE(barra.waitForJobs(atBar)) << c.name;
-        EXPECT_EQ(model.printProblemCount(), 0) << c.name;
+        EXPECT_TRUE(caseHeard.printProblems.isEmpty()) << c.name;
     }
 }
 
 TEST_F(PosPrintingTest, AnOrderForADeviceWithoutPrintersIsQueuedAndReportedAsMissingAPrinter) {
     model.kitchenPrint(KitchenPrintKind::order, orderA12(), {});
     ASSERT_TRUE(waitForProblems(1));
-    EXPECT_EQ(model.printProblem(),
+    EXPECT_EQ(heard.printProblems.last(),
               QStringLiteral("No se pudo imprimir la comanda A-12: configura la impresora en Configuración"));
     EXPECT_EQ(jobTexts(model.storedJobs()), QStringList{QStringLiteral("-: ceviche,lomo,chicha")});
 
@@ -291,16 +294,17 @@ TEST_F(PosPrintingTest, AKitchenJobTheQueueCannotStoreIsAPrintProblemAndTheSaveS
         delia()));
     EXPECT_TRUE(model.isSavedTicket(saved.id()));
     ASSERT_TRUE(waitForProblems(1));
-    EXPECT_EQ(model.printProblemCount(), 1);
-    EXPECT_TRUE(model.printProblem()->startsWith(QStringLiteral("No se pudo imprimir la comanda A-12: ")))
-        << model.printProblem()->toStdString();
+    EXPECT_EQ(heard.printProblems.size(), 1);
+    EXPECT_TRUE(
+        heard.printProblems.last().startsWith(QStringLiteral("No se pudo imprimir la comanda A-12: ")))
+        << heard.printProblems.last().toStdString();
     EXPECT_TRUE(model.storedJobs().isEmpty());
 
     // The reprint's jobs are reported the same way.
     const KitchenOrder order = model.kitchenOrdersOf(saved.id()).at(0);
     awaitTask(model.reprintKitchenOrder(order, delia()));
     ASSERT_TRUE(waitForProblems(2));
-    EXPECT_TRUE(model.printProblem()->startsWith(
+    EXPECT_TRUE(heard.printProblems.last().startsWith(
         QStringLiteral("No se pudo imprimir la comanda A-12 (reimpresión): ")));
 }
 
@@ -349,7 +353,7 @@ TEST_F(PosPrintingTest, TheDrawerPulsesAfterACashSaleOnly) {
     ASSERT_TRUE(caja.waitForJobs(1));
     // The lane keeps the order of sends: a pulse after the card sale would have come first.
     EXPECT_EQ(caja.jobs(), QList<QByteArray>{kDrawerPulse});
-    EXPECT_EQ(model.printProblemCount(), 0);
+    EXPECT_TRUE(heard.printProblems.isEmpty());
 }
 
 TEST_F(PosPrintingTest, TheDrawerOpensWithoutAnOpenSessionAndAuditsIt) {
@@ -376,7 +380,7 @@ TEST_F(PosPrintingTest, AFailedPulseIsAPrintProblemAfterASaleAndARefusalOnReques
     const ClosedSale sale = charged(QStringLiteral("t1"), {cashOf(2800)});
     EXPECT_EQ(model.sales().at(0).receipt().id(), sale.receipt().id());
     ASSERT_TRUE(waitForProblems(1));
-    const QString problem = *model.printProblem();
+    const QString problem = heard.printProblems.last();
     EXPECT_TRUE(problem.startsWith(QStringLiteral("No se pudo abrir la gaveta: ")));
     EXPECT_TRUE(problem.contains(QStringLiteral("«Caja»"))) << problem.toStdString();
 

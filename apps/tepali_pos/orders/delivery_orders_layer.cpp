@@ -16,11 +16,12 @@ DeliveryOrdersLayer::DeliveryOrdersLayer(PosData& model, std::optional<PosWorker
     : QWidget(parent)
     , m_data(model)
     , m_worker(std::move(worker))
-    , m_layout(new QVBoxLayout(this))
-    , m_noticeCount(model.deliveryNoticeCount()) {
+    , m_layout(new QVBoxLayout(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     connect(&m_data, &PosData::changed, this, &DeliveryOrdersLayer::_onDataChanged);
+    connect(&m_data, &PosData::deliveryNotice, this,
+            [this](const QString& text) { showPosMessage(this, text); });
     m_signature = _signature();
     _rebuild();
     setPage(page);
@@ -65,12 +66,6 @@ QString DeliveryOrdersLayer::_signature() const {
 }
 
 void DeliveryOrdersLayer::_onDataChanged() {
-    if (m_data.deliveryNoticeCount() != m_noticeCount) {
-        m_noticeCount = m_data.deliveryNoticeCount();
-        if (const std::optional<QString>& notice = m_data.deliveryNotice()) {
-            showPosMessage(this, *notice);
-        }
-    }
     const QString signature = _signature();
     if (signature != m_signature) {
         m_signature = signature;

@@ -60,7 +60,6 @@ private:
     LiveRegion m_liveRegion;
     QPointer<DeliveryOrdersDialog> m_dialog;
     QString m_signature;
-    int m_noticeCount = 0;
     bool m_busy = false;
 };
 

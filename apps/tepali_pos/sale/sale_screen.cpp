@@ -29,7 +29,6 @@ SaleScreen::SaleScreen(PosData& model, PosWorker worker, QWidget* parent)
     , m_data(model)
     , m_worker(std::move(worker))
     , m_ticket(new TicketHolder(model.currentTicket().value_or(_emptyTicket(ServiceMode::dineIn, {})), this))
-    , m_seenRevision(model.currentTicketRevision())
     , m_flights(new TicketFlights(this))
     , m_bumpSignal(new TicketBumpSignal(this)) {
     setObjectName(QStringLiteral("pagina-home"));
@@ -80,6 +79,7 @@ SaleScreen::SaleScreen(PosData& model, PosWorker worker, QWidget* parent)
 
     connect(m_ticket, &TicketHolder::changed, this, &SaleScreen::onTicketChanged);
     connect(&m_data, &PosData::changed, this, &SaleScreen::onDataChanged);
+    connect(&m_data, &PosData::currentTicketReplaced, this, &SaleScreen::onTicketReplaced);
     refresh();
 }
 
@@ -111,20 +111,18 @@ void SaleScreen::onTicketChanged() {
 }
 
 void SaleScreen::onDataChanged() {
-    if (m_data.currentTicketRevision() != m_seenRevision) {
-        m_seenRevision = m_data.currentTicketRevision();
-        const std::optional<QString> notice = m_data.currentTicketNotice();
-        m_data.setCurrentTicketNotice(std::nullopt);
-        if (const std::optional<Ticket> current = m_data.currentTicket()) {
-            setTicket(*current);
-        } else {
-            leaveTicket();
-        }
-        if (notice) {
-            showMessage(*notice);
-        }
-    }
     refresh();
+}
+
+void SaleScreen::onTicketReplaced(const std::optional<QString>& notice) {
+    if (const std::optional<Ticket> current = m_data.currentTicket()) {
+        setTicket(*current);
+    } else {
+        leaveTicket();
+    }
+    if (notice) {
+        showMessage(*notice);
+    }
 }
 
 bool SaleScreen::wide() const {

@@ -91,6 +91,8 @@ protected:
 private:
     // The screen's state and layout (sale_screen.cpp).
     void onDataChanged();
+    /// Takes the model's ticket under edit after the model replaced or dropped it.
+    void onTicketReplaced(const std::optional<QString>& notice);
     void onTicketChanged();
     /// Draws the panel, the summary area and the layout again from the state.
     void refresh();
@@ -154,7 +156,6 @@ private:
     bool m_charging = false;
     std::chrono::milliseconds m_documentWait = kDocumentWait;
     std::optional<QString> m_categoryId;
-    int m_seenRevision = 0;
     TicketFlights* m_flights;
     TicketBumpSignal* m_bumpSignal;
     /// A saved ticket is being opened.

@@ -4,30 +4,32 @@
 
 namespace tepali {
 
-HomeSeen seenNow(const HomeSignals& now) {
-    return {now.kitchenNoticeCount, now.printProblemCount, now.goHomeCount};
+void HomeNotices::kitchenNotice(const QString& text) {
+    m_kitchen = text;
 }
 
-HomeNoticeStep takeHomeNotices(const HomeSeen& seen, const HomeSignals& now, TepaliDestination shown) {
+void HomeNotices::printProblem(const QString& text) {
+    m_print = text;
+}
+
+void HomeNotices::goHomeAsked() {
+    m_goHome = true;
+}
+
+HomeNoticeStep HomeNotices::take(TepaliDestination shown) {
     HomeNoticeStep step;
-    step.seen = seenNow(now);
-    step.goHome = now.goHomeCount != seen.goHome && shown != TepaliDestination::home;
+    step.goHome = m_goHome && shown != TepaliDestination::home;
     QStringList texts;
-    if (now.kitchenNoticeCount != seen.kitchen) {
-        if (now.kitchenNotice) {
-            texts.append(*now.kitchenNotice);
-        }
-        step.clearKitchenNotice = true;
+    if (m_kitchen) {
+        texts.append(*m_kitchen);
     }
-    if (now.printProblemCount != seen.print) {
-        if (now.printProblem) {
-            texts.append(*now.printProblem);
-        }
-        step.clearPrintProblem = true;
+    if (m_print) {
+        texts.append(*m_print);
     }
     if (!texts.isEmpty()) {
         step.message = texts.join(u'\n');
     }
+    *this = HomeNotices();
     return step;
 }
 

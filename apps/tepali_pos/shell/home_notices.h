@@ -8,42 +8,32 @@
 
 namespace tepali {
 
-/// The model's one-time signals that the home shell reads: two counters with their texts and the
-/// counter that asks for the sale destination.
-struct HomeSignals {
-    int kitchenNoticeCount = 0;
-    std::optional<QString> kitchenNotice;
-    int printProblemCount = 0;
-    std::optional<QString> printProblem;
-    int goHomeCount = 0;
-};
-
-/// The counters the home shell last saw.
-struct HomeSeen {
-    int kitchen = 0;
-    int print = 0;
-    int goHome = 0;
-
-    bool operator==(const HomeSeen&) const = default;
-};
-
-/// What one change notification asks of the home shell.
+/// What the home shell does at the end of one model step.
 struct HomeNoticeStep {
-    HomeSeen seen;
     /// The texts to show as one floating message, the kitchen line first.
     std::optional<QString> message;
-    /// Whether the kitchen notice and the print problem were consumed: the model's texts go.
-    bool clearKitchenNotice = false;
-    bool clearPrintProblem = false;
     /// Show the sale destination.
     bool goHome = false;
 };
 
-/// The counters as they stand: what a home shell shown now has already seen.
-HomeSeen seenNow(const HomeSignals& now);
+/// The model's one-time events that the home shell heard during one model step, acted on together
+/// when the step's change notification comes: a ready order and a print problem of one step make one
+/// message, and the sale destination comes forward only from another destination.
+class HomeNotices {
+public:
+    /// Of several notices of one kind in a step, the last one shows.
+    void kitchenNotice(const QString& text);
+    void printProblem(const QString& text);
+    void goHomeAsked();
 
-/// Compares the model's signals with what was seen on `shown`: a changed counter acts once, a counter
-/// without text shows nothing, and the sale destination is shown only when another one is.
-HomeNoticeStep takeHomeNotices(const HomeSeen& seen, const HomeSignals& now, TepaliDestination shown);
+    /// What the step heard asks of the home shell while `shown` is on screen; it is then forgotten,
+    /// so each event acts once.
+    HomeNoticeStep take(TepaliDestination shown);
+
+private:
+    std::optional<QString> m_kitchen;
+    std::optional<QString> m_print;
+    bool m_goHome = false;
+};
 
 } // namespace tepali

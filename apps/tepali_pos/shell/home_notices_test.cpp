@@ -6,79 +6,66 @@ namespace tepali {
 namespace {
 
 const QString kKitchen = QStringLiteral("Pedido A-3 · Mesa 4: listo en cocina");
+const QString kLaterKitchen = QStringLiteral("Pedido A-5 · Mesa 2: listo en cocina");
 const QString kPrint = QStringLiteral("Cocina: la impresora no responde");
 
-TEST(HomeNoticesTest, EachChangeActsOnce) {
-    const HomeSeen seen{2, 5, 1};
+/// One event heard during a model step.
+struct Heard {
+    enum Kind { kitchen, print, goHome } kind;
+    QString text;
+};
+
+TEST(HomeNoticesTest, EachStepActsOnceOnWhatItHeard) {
     const struct {
         const char* what;
-        HomeSignals now;
+        QList<Heard> heard;
         TepaliDestination shown;
         std::optional<QString> message;
-        bool clearKitchen;
-        bool clearPrint;
         bool goHome;
     } cases[] = {
-        {"nothing changed",
-         {2, kKitchen, 5, kPrint, 1},
-         TepaliDestination::receipts,
-         std::nullopt,
-         false,
-         false,
-         false},
-        {"both in one change: one message, kitchen first",
-         {3, kKitchen, 6, kPrint, 1},
+        // A home shown after notices were raised heard none of them.
+        {"nothing heard since the home was shown", {}, TepaliDestination::receipts, std::nullopt, false},
+        {"both in one step: one message, kitchen first",
+         {{Heard::print, kPrint}, {Heard::kitchen, kKitchen}},
          TepaliDestination::home,
          kKitchen + u'\n' + kPrint,
-         true,
-         true,
          false},
-        {"a print problem alone",
-         {2, std::nullopt, 6, kPrint, 1},
+        {"a print problem alone", {{Heard::print, kPrint}}, TepaliDestination::home, kPrint, false},
+        {"two ready orders in one step: the last one shows",
+         {{Heard::kitchen, kKitchen}, {Heard::kitchen, kLaterKitchen}},
          TepaliDestination::home,
-         kPrint,
-         false,
-         true,
+         kLaterKitchen,
          false},
-        {"a count without text shows nothing",
-         {3, std::nullopt, 5, std::nullopt, 1},
-         TepaliDestination::home,
-         std::nullopt,
-         true,
-         false,
-         false},
-        {"go home from the receipts",
-         {2, std::nullopt, 5, std::nullopt, 2},
-         TepaliDestination::receipts,
-         std::nullopt,
-         false,
-         false,
-         true},
+        {"go home from the receipts", {{Heard::goHome, {}}}, TepaliDestination::receipts, std::nullopt, true},
         {"go home on the sale: nothing moves",
-         {2, std::nullopt, 5, std::nullopt, 2},
+         {{Heard::goHome, {}}},
          TepaliDestination::home,
          std::nullopt,
-         false,
-         false,
          false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const HomeNoticeStep step = takeHomeNotices(seen, c.now, c.shown);
+        HomeNotices notices;
+        for (const Heard& event : c.heard) {
+            switch (event.kind) {
+            case Heard::kitchen:
+                notices.kitchenNotice(event.text);
+                break;
+            case Heard::print:
+                notices.printProblem(event.text);
+                break;
+            case Heard::goHome:
+                notices.goHomeAsked();
+                break;
+            }
+        }
+        const HomeNoticeStep step = notices.take(c.shown);
         EXPECT_EQ(step.message, c.message);
-        EXPECT_EQ(step.clearKitchenNotice, c.clearKitchen);
-        EXPECT_EQ(step.clearPrintProblem, c.clearPrint);
         EXPECT_EQ(step.goHome, c.goHome);
-        EXPECT_EQ(step.seen, seenNow(c.now)) << "what was acted on is not acted on again";
+        const HomeNoticeStep next = notices.take(TepaliDestination::receipts);
+        EXPECT_EQ(next.message, std::nullopt) << "what was acted on is not acted on again";
+        EXPECT_FALSE(next.goHome) << "what was acted on is not acted on again";
     }
-}
-
-// A home shown after notices arrived starts from the counters as they stand.
-TEST(HomeNoticesTest, NoticesFromBeforeTheFirstShowAreNotShown) {
-    const HomeSignals now{4, kKitchen, 2, kPrint, 3};
-    const HomeNoticeStep step = takeHomeNotices(seenNow(now), now, TepaliDestination::receipts);
-    EXPECT_FALSE(step.message);
-    EXPECT_FALSE(step.goHome);
 }
 
 } // namespace

@@ -33,8 +33,13 @@ PosHome::PosHome(PosData& model, PosWorker worker, std::function<void()> onSwitc
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_shell);
 
-    // Notices from before the home was shown are never shown.
-    m_seen = seenNow(signalsNow());
+    // Notices raised before the home was shown are never shown. Those of one model step wait for its
+    // change notification, so that a ready order and a print problem of one step make one message.
+    connect(&m_data, &PosData::kitchenNotice, this,
+            [this](const QString& text) { m_notices.kitchenNotice(text); });
+    connect(&m_data, &PosData::printProblem, this,
+            [this](const QString& text) { m_notices.printProblem(text); });
+    connect(&m_data, &PosData::goHomeAsked, this, [this] { m_notices.goHomeAsked(); });
     connect(&m_data, &PosData::changed, this, &PosHome::_onDataChanged);
 }
 
@@ -59,25 +64,8 @@ QWidget* PosHome::_screenFor(TepaliDestination destination) {
     Q_UNREACHABLE();
 }
 
-HomeSignals PosHome::signalsNow() const {
-    return {
-        .kitchenNoticeCount = m_data.kitchenNoticeCount(),
-        .kitchenNotice = m_data.kitchenNotice(),
-        .printProblemCount = m_data.printProblemCount(),
-        .printProblem = m_data.printProblem(),
-        .goHomeCount = m_data.goHomeCount(),
-    };
-}
-
 void PosHome::_onDataChanged() {
-    const HomeNoticeStep step = takeHomeNotices(m_seen, signalsNow(), m_destination);
-    m_seen = step.seen;
-    if (step.clearKitchenNotice) {
-        m_data.clearKitchenNotice();
-    }
-    if (step.clearPrintProblem) {
-        m_data.clearPrintProblem();
-    }
+    const HomeNoticeStep step = m_notices.take(m_destination);
     if (step.goHome) {
         setDestination(TepaliDestination::home);
     }

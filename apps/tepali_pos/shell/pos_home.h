@@ -28,14 +28,13 @@ public:
 private:
     QWidget* _screenFor(TepaliDestination destination);
     void _onDataChanged();
-    HomeSignals signalsNow() const;
 
     PosData& m_data;
     PosWorker m_worker;
     std::function<void()> m_onSwitchWorker;
     std::function<void()> m_onUnlinked;
     TepaliDestination m_destination = TepaliDestination::home;
-    HomeSeen m_seen;
+    HomeNotices m_notices;
     TepaliAppShell* m_shell;
 };
 

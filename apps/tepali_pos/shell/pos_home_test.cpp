@@ -5,11 +5,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
-#include <QSignalBlocker>
 
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_data/testing/await_task.h"
@@ -79,19 +79,30 @@ protected:
         return {};
     }
 
+    /// Hides the messages shown and lets the model notify a change: answers whether none shows again.
+    bool anotherChangeShowsNothing() {
+        for (QWidget* message : home->findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {
+            message->hide();
+        }
+        model.notifyChanged();
+        QApplication::processEvents();
+        return shownMessage().isEmpty();
+    }
+
     test::OpenDemoPosData model{std::make_shared<FixedClock>(kNoon)};
+    test::OneTimeEvents heard{model};
     std::unique_ptr<PosHome> home;
     test::WidgetDriver driver;
 };
 
-TEST_F(PosHomeTest, AReadyOrderShowsOnceAndItsTextLeavesTheModel) {
+TEST_F(PosHomeTest, AReadyOrderShowsOnce) {
     show();
     orderBecomesReady();
     EXPECT_EQ(shownMessage(), QStringLiteral("Pedido A-3 · Mesa 1: listo en cocina"));
     saveScreenshot(home.get(), QStringLiteral("home-aviso-cocina"));
-    EXPECT_EQ(model.kitchenNotice(), std::nullopt);
-    EXPECT_EQ(model.kitchenNoticeCount(), 1);
+    EXPECT_EQ(heard.kitchenNotices.size(), 1);
     EXPECT_EQ(home->destination(), TepaliDestination::home);
+    EXPECT_TRUE(anotherChangeShowsNothing());
 }
 
 TEST_F(PosHomeTest, ANoticeFromBeforeTheFirstShowIsNeverShown) {
@@ -106,17 +117,13 @@ TEST_F(PosHomeTest, AReadyOrderAndAPrintProblemInOneChangeShowAsOneMessageKitche
     const QString problem =
         QStringLiteral("No se pudo imprimir la comanda A-12: configura la impresora en Configuración");
     show();
-    {
-        // The sync that brings the ready order also brings the printing failure: one change.
-        const QSignalBlocker together(model);
-        orderBecomesReady();
-    }
-    model.notifyPrintProblem(problem);
-    QApplication::processEvents();
+    // The printing failure comes inside the step that brings the ready order, before its change.
+    QObject listening;
+    QObject::connect(&model, &PosData::kitchenNotice, &listening, [&] { model.notifyPrintProblem(problem); });
+    orderBecomesReady();
     EXPECT_EQ(shownMessage(), QStringLiteral("Pedido A-3 · Mesa 1: listo en cocina\n") + problem);
     saveScreenshot(home.get(), QStringLiteral("home-aviso-cocina-e-impresion"));
-    EXPECT_EQ(model.kitchenNotice(), std::nullopt);
-    EXPECT_EQ(model.printProblem(), std::nullopt);
+    EXPECT_TRUE(anotherChangeShowsNothing());
 }
 
 // The model asks for the sale when it put a link order on the ticket under edit; the live home shows
@@ -131,9 +138,9 @@ TEST_F(PosHomeTest, ALinkOrderLoadedElsewhereBringsTheSaleToTheFront) {
         SCOPED_TRACE(label(away).toStdString());
         driver.tap(navKey(away));
         ASSERT_EQ(markedDestination(), label(away));
-        const int asked = model.goHomeCount();
+        const int asked = heard.goHomeAsks;
         test::awaitTask(model.loadDeliveryOrder(order, *nora));
-        ASSERT_GT(model.goHomeCount(), asked);
+        ASSERT_GT(heard.goHomeAsks, asked);
         QApplication::processEvents();
         EXPECT_EQ(markedDestination(), QStringLiteral("Ventas"));
         EXPECT_TRUE(driver.child(QStringLiteral("pagina-home")).isVisible());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/shell/pos_home.h"
+#include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"
 #include "apps/tepali_pos/testing/floating_message.h"
 #include "apps/tepali_pos/orders/testing/order_layer_fixture.h"
@@ -122,6 +123,7 @@ protected:
 };
 
 TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTheKitchenAndThePaper) {
+    const test::OneTimeEvents heardOnA(a);
     awaitTask(a.refresh());
     awaitTask(b.refresh());
 
@@ -172,7 +174,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     saveScreenshot(home.get(), QStringLiteral("dos-equipos-listo-en-cocina"));
     display.advance(orderId, QStringLiteral("ready"));
     QTest::qWait(300);
-    EXPECT_EQ(a.kitchenNoticeCount(), 1);
+    EXPECT_EQ(heardOnA.kitchenNotices.size(), 1);
 
     // A charges; B has the sale and a free "Mesa 1" after its sync.
     const ClosedSale sale =

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/testing/await_error.h"
@@ -20,6 +21,7 @@ using test::awaitError;
 using test::awaitTask;
 using test::LinkedBusiness;
 using test::LinkedPos;
+using test::OneTimeEvents;
 
 constexpr int kitchenPatience = 5000;
 
@@ -49,6 +51,7 @@ protected:
     KitchenEndpoint endpoint = display.listen();
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
     LocalPosData& model = device.start();
+    OneTimeEvents heard{model};
 };
 
 TEST_F(LocalPosKitchenTest, ASavedOrderReachesTheDisplayAndItsReadinessIsToldOnce) {
@@ -67,16 +70,16 @@ TEST_F(LocalPosKitchenTest, ASavedOrderReachesTheDisplayAndItsReadinessIsToldOnc
     display.advance(orderId, QStringLiteral("preparing"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.kitchenWaiting() == 0; }, kitchenPatience))
         << "the display's own version covers the order";
-    EXPECT_EQ(model.kitchenNoticeCount(), 0);
+    EXPECT_TRUE(heard.kitchenNotices.isEmpty());
 
     display.advance(orderId, QStringLiteral("ready"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.kitchenNoticeCount() == 1; }, kitchenPatience));
-    EXPECT_EQ(model.kitchenNotice(), QStringLiteral("Pedido A-1 · Mesa 1 — Salón: listo en cocina"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.kitchenNotices.size() == 1; }, kitchenPatience));
+    EXPECT_EQ(heard.kitchenNotices.last(), QStringLiteral("Pedido A-1 · Mesa 1 — Salón: listo en cocina"));
     EXPECT_EQ(model.kitchenOrdersOf(QStringLiteral("t-1")).constFirst().status(), KitchenStatus::ready);
 
     display.advance(orderId, QStringLiteral("ready"));
     QTest::qWait(300);
-    EXPECT_EQ(model.kitchenNoticeCount(), 1);
+    EXPECT_EQ(heard.kitchenNotices.size(), 1);
 }
 
 TEST_F(LocalPosKitchenTest, OnlyANewKeyRebuildsTheClient) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali {
@@ -11,6 +12,7 @@ namespace {
 using test::awaitTask;
 using test::LinkedBusiness;
 using test::LinkedPos;
+using test::OneTimeEvents;
 
 TEST(LocalPosTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsTheTicket) {
     LinkedBusiness business;
@@ -43,14 +45,14 @@ TEST(LocalPosTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsT
                             .kind = SaleDocumentKind::saleNote,
                             .worker = rosa}));
     awaitTask(a.uploadPending());
-    const int revision = b.currentTicketRevision();
+    const OneTimeEvents heardOnB(b);
 
     awaitTask(b.syncOperationsNow());
 
     EXPECT_EQ(b.opsError(), std::nullopt);
     EXPECT_EQ(b.currentTicket(), std::nullopt);
-    EXPECT_GT(b.currentTicketRevision(), revision);
-    EXPECT_EQ(b.currentTicketNotice(), "La cuenta A-1 se cobró o se anuló en otro equipo");
+    ASSERT_FALSE(heardOnB.ticketReplacements.isEmpty());
+    EXPECT_EQ(heardOnB.ticketReplacements.last(), "La cuenta A-1 se cobró o se anuló en otro equipo");
     EXPECT_TRUE(b.openTicketsAt(LinkedBusiness::tableOne).isEmpty());
     ASSERT_EQ(b.sales().size(), 1);
     EXPECT_EQ(b.sales().constFirst().receipt().id(), sale.receipt().id());

@@ -60,6 +60,21 @@ Ticket takeAway(const QString& id, const QList<TicketItem>& lines) {
     return Ticket(Ticket::Fields{.id = id, .mode = ServiceMode::takeAway, .items = lines});
 }
 
+KitchenOrder ajiKitchenOrder(const QString& id, const QString& deviceId, KitchenStatus status, bool voided) {
+    return KitchenOrder(KitchenOrder::Fields{
+        .id = id,
+        .ticketId = QStringLiteral("cuenta"),
+        .deviceId = deviceId,
+        .orderNumber = QStringLiteral("A-3"),
+        .label = QStringLiteral("Mesa 1"),
+        .status = status,
+        .items = {KitchenItem(
+            {.id = QStringLiteral("l1"), .name = QStringLiteral("Ají de gallina"), .voided = voided})},
+        .sentBy = QStringLiteral("w-delia"),
+        .sentAt = limaAt(12),
+    });
+}
+
 QStringList idsOf(const QList<CashReport>& reports) {
     QStringList ids;
     for (const CashReport& report : reports) {

@@ -32,6 +32,11 @@ TicketItem lineOf(const QString& productId, const QString& lineId, int quantity 
 Ticket dineIn(const QString& id, const QStringList& tableIds, const QList<TicketItem>& lines);
 Ticket takeAway(const QString& id, const QList<TicketItem>& lines);
 
+/// Kitchen order A-3 of "Mesa 1" ("cuenta"), one line of ají de gallina sent at noon by Delia from
+/// the device `deviceId` ("equipo-demo" is the demonstration itself).
+KitchenOrder ajiKitchenOrder(const QString& id, const QString& deviceId, KitchenStatus status,
+                             bool voided = false);
+
 /// The ids of reports and of kitchen lines, in order, for comparing lists at a glance.
 QStringList idsOf(const QList<CashReport>& reports);
 QStringList idsOf(const QList<KitchenItem>& items);

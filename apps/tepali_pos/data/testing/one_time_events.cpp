@@ -1,0 +1,19 @@
+#include "apps/tepali_pos/data/testing/one_time_events.h"
+
+#include "apps/tepali_pos/data/pos_data.h"
+
+namespace tepali::test {
+
+OneTimeEvents::OneTimeEvents(PosData& model) {
+    QObject::connect(&model, &PosData::kitchenNotice, &m_listening,
+                     [this](const QString& text) { kitchenNotices.append(text); });
+    QObject::connect(&model, &PosData::printProblem, &m_listening,
+                     [this](const QString& text) { printProblems.append(text); });
+    QObject::connect(&model, &PosData::deliveryNotice, &m_listening,
+                     [this](const QString& text) { deliveryNotices.append(text); });
+    QObject::connect(&model, &PosData::goHomeAsked, &m_listening, [this] { ++goHomeAsks; });
+    QObject::connect(&model, &PosData::currentTicketReplaced, &m_listening,
+                     [this](const std::optional<QString>& notice) { ticketReplacements.append(notice); });
+}
+
+} // namespace tepali::test
