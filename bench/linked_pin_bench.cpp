@@ -125,7 +125,7 @@ void wrongPinOnLinkedScreen(benchmark::State& state) {
         state.SetIterationTime(took / 1e3);
 
         // Five failures would lock the pad.
-        model.registerPinSuccess();
+        model.signIn().registerPinSuccess();
         screen.close();
         QApplication::processEvents();
     }

@@ -10,7 +10,10 @@ namespace tepali {
 PosData::PosData(PosBackend& backend, std::shared_ptr<const Clock> clock, QObject* parent)
     : QObject(parent)
     , m_backend(&backend)
-    , m_clock(std::move(clock)) {}
+    , m_clock(std::move(clock))
+    , m_signIn(
+          m_clock, [this](const PinLockout& lockout) { m_backend->savePinLockout(lockout); },
+          [this](AuditEntry entry) { audit(std::move(entry)); }) {}
 
 PosData::~PosData() = default;
 

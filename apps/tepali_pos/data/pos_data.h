@@ -28,6 +28,7 @@
 #include "apps/tepali_pos/data/operation_queue.h"
 #include "apps/tepali_pos/data/inbox/order_alerts.h"
 #include "apps/tepali_pos/data/tickets/pos_table.h"
+#include "apps/tepali_pos/data/signin/pin_sign_in.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/data/printing/print_result.h"
 #include "apps/tepali_pos/data/tickets/stock_level.h"
@@ -125,17 +126,11 @@ public:
         return m_backend->kitchenScreenCategories();
     }
 
-    // PIN sign-in and lockout.
+    // The topics the model owns.
 
-    /// Counts a wrong PIN typed on `screen` and answers the lockout as it now stands. While locked
-    /// nothing is counted, stored or audited.
-    PinLockout registerPinFailure(PinPrompt screen);
-    /// Clears the lockout. Only two callers may report a success: the PIN screen once a worker signed
-    /// in, and the supervisor dialog once the PIN's worker holds the permission asked for. The right
-    /// PIN of a worker who lacks that permission is no success: the dialog reports nothing, so it
-    /// neither clears nor counts, or a signed-in worker could guess a supervisor's PIN four times, type
-    /// his own, and start again for ever.
-    void registerPinSuccess();
+    /// The PIN lockout of the sign-in screen and the supervisor's dialog.
+    PinSignIn& signIn() { return m_signIn; }
+    const PinSignIn& signIn() const { return m_signIn; }
 
     // Tickets, tables and the kitchen.
 
@@ -489,8 +484,6 @@ public:
 
     // What a linked device restores at start, and whether it can still reach the server.
 
-    /// Takes the stored lockout over.
-    void restorePinLockout(PinLockout lockout);
     /// Takes the stored order counter over.
     void restoreOrderCounter(OrderNumberCounter counter);
     /// Takes the stored receipt print mode over.
@@ -505,7 +498,6 @@ public:
     const QList<PrinterConfig>& printers() const { return m_printers; }
     ReceiptPrintMode receiptPrintMode() const { return m_receiptPrintMode; }
     const QList<CatalogTab>& catalogTabs() const { return m_catalogTabs; }
-    const PinLockout& pinLockout() const { return m_pinLockout; }
     /// The worker remembered at the last sign-in.
     const std::optional<PosWorker>& worker() const { return m_worker; }
     /// Whether the payment-alert feed was active at the last fetch; none before the first.
@@ -772,6 +764,7 @@ private:
     PosBackend* m_backend;
     std::shared_ptr<const Clock> m_clock;
     OperationQueue m_queue;
+    PinSignIn m_signIn;
 
     bool m_disposed = false;
     QHash<QString, KitchenOrder> m_kitchenOrders;
@@ -786,7 +779,6 @@ private:
     TicketLockTimings m_lockTimings;
     QDateTime m_lockUntil = QDateTime::fromMSecsSinceEpoch(0);
     QDateTime m_lastTouch = QDateTime::fromMSecsSinceEpoch(0);
-    PinLockout m_pinLockout;
     std::optional<OrderNumberCounter> m_orderCounter;
     std::optional<CashSession> m_cashSession;
     QList<Ticket> m_openTickets;

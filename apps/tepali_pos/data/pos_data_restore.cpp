@@ -4,10 +4,6 @@
 
 namespace tepali {
 
-void PosData::restorePinLockout(PinLockout lockout) {
-    m_pinLockout = std::move(lockout);
-}
-
 void PosData::restoreOrderCounter(OrderNumberCounter counter) {
     m_orderCounter = std::move(counter);
 }

@@ -170,7 +170,7 @@ TEST_F(PosFlowTest, TheLockSurvivesAWorkerSwitch) {
     show();
     typeDigits(&window, QStringLiteral("8052"));
     for (int i = 0; i < 5; ++i) {
-        data.registerPinFailure(PinPrompt::supervisor);
+        data.signIn().registerPinFailure(PinPrompt::supervisor);
     }
     driver.tap(QStringLiteral("boton-trabajador"));
     ASSERT_TRUE(onPinScreen());

@@ -19,15 +19,15 @@ PinAttempts::PinAttempts(PosData& model, PinPrompt screen, TepaliPinPad* pad, QW
     , m_unlockPeriod(unlockPeriod) {
     connect(&m_data, &PosData::changed, this, &PinAttempts::redraw);
     const QDateTime now = m_data.clock()->now();
-    if (m_data.pinLockout().isLocked(now)) {
-        m_message = m_data.pinLockout().lockedMessage(now);
+    if (m_data.signIn().pinLockout().isLocked(now)) {
+        m_message = m_data.signIn().pinLockout().lockedMessage(now);
         startUnlockTimer();
     }
     redraw();
 }
 
 QCoro::Task<std::optional<PosWorker>> PinAttempts::check(QString pin, std::function<bool()> stillAsking) {
-    if (m_data.pinLockout().isLocked(m_data.clock()->now()) || m_busy) {
+    if (m_data.signIn().pinLockout().isLocked(m_data.clock()->now()) || m_busy) {
         co_return std::nullopt;
     }
     m_busy = true;
@@ -50,7 +50,7 @@ QCoro::Task<std::optional<PosWorker>> PinAttempts::check(QString pin, std::funct
     m_busy = false;
     if (!worker) {
         const QDateTime now = m_data.clock()->now();
-        const PinLockout lockout = m_data.registerPinFailure(m_screen);
+        const PinLockout lockout = m_data.signIn().registerPinFailure(m_screen);
         if (lockout.isLocked(now)) {
             m_message = lockout.lockedMessage(now);
             startUnlockTimer();
@@ -67,7 +67,7 @@ QCoro::Task<std::optional<PosWorker>> PinAttempts::check(QString pin, std::funct
 }
 
 void PinAttempts::admit() {
-    m_data.registerPinSuccess();
+    m_data.signIn().registerPinSuccess();
 }
 
 void PinAttempts::setMessage(std::optional<QString> message) {
@@ -88,8 +88,8 @@ void PinAttempts::startUnlockTimer() {
 
 void PinAttempts::onUnlockTick() {
     const QDateTime now = m_data.clock()->now();
-    if (m_data.pinLockout().isLocked(now)) {
-        m_message = m_data.pinLockout().lockedMessage(now);
+    if (m_data.signIn().pinLockout().isLocked(now)) {
+        m_message = m_data.signIn().pinLockout().lockedMessage(now);
     } else {
         m_unlockTimer->stop();
         m_unlockTimer->deleteLater();
@@ -99,7 +99,7 @@ void PinAttempts::onUnlockTick() {
 }
 
 void PinAttempts::redraw() {
-    const bool locked = m_data.pinLockout().isLocked(m_data.clock()->now());
+    const bool locked = m_data.signIn().pinLockout().isLocked(m_data.clock()->now());
     m_pad->setInputEnabled(!locked && !m_busy);
     m_pad->setError(m_message);
     m_busyView->setVisible(m_busy);

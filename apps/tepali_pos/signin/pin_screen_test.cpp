@@ -101,7 +101,7 @@ TEST_F(PinScreenTest, WrongPinsCountDownLockAndUnlock) {
     typeDigits(&window, QStringLiteral("8052"));
     QTest::qWait(3 * kTick.count());
     EXPECT_TRUE(signedIn.isEmpty()) << "digits are ignored while locked";
-    EXPECT_TRUE(data.pinLockout().isLocked(clock->now()));
+    EXPECT_TRUE(data.signIn().pinLockout().isLocked(clock->now()));
 
     clock->advance(59'000);
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return message().isEmpty(); }));
@@ -136,18 +136,18 @@ TEST_F(PinScreenTest, ARightPinClearsTheFailuresBeforeSigningIn) {
     const auto shown = show(data);
     typeDigits(&window, QStringLiteral("1111"));
     typeDigits(&window, QStringLiteral("2222"));
-    ASSERT_EQ(data.pinLockout().failures(), 2);
+    ASSERT_EQ(data.signIn().pinLockout().failures(), 2);
     typeDigits(&window, QStringLiteral("9416"));
     ASSERT_EQ(signedIn.size(), 1);
     EXPECT_EQ(signedIn[0].name(), QStringLiteral("Marta"));
-    EXPECT_EQ(data.pinLockout().failures(), 0);
+    EXPECT_EQ(data.signIn().pinLockout().failures(), 0);
     EXPECT_TRUE(message().isEmpty());
 }
 
 TEST_F(PinScreenTest, AScreenShownWhileLockedCountsDownAtOnce) {
     DemoPosData data(clock);
     for (int i = 0; i < 5; ++i) {
-        data.registerPinFailure(PinPrompt::supervisor);
+        data.signIn().registerPinFailure(PinPrompt::supervisor);
     }
     clock->advance(30'000);
     const auto shown = show(data);

@@ -169,7 +169,7 @@ TEST_F(SupervisorPinDialogTest, WrongPinsCountDownLockAndUnlock) {
 TEST_F(SupervisorPinDialogTest, ALockStartedOnThePinScreenDisablesThePadAtOnce) {
     DemoPosData data(clock);
     for (int i = 0; i < PinLockout::maxFailures; ++i) {
-        data.registerPinFailure(PinPrompt::signIn);
+        data.signIn().registerPinFailure(PinPrompt::signIn);
     }
     clock->advance(30'000);
     SupervisorPinDialog* dialog = open(data);
@@ -195,14 +195,15 @@ TEST_F(SupervisorPinDialogTest, OnlyAWorkerWithThePermissionAuthorizes) {
         test::SaleDayModel data(clock);
         SupervisorPinDialog* dialog = open(data, QStringLiteral("PIN del administrador"), c.body);
         typeDigits(dialog, QStringLiteral("1111"));
-        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return data.pinLockout().failures() == 1; }));
-        const PinLockout afterGuess = data.pinLockout();
+        ASSERT_TRUE(
+            test::WidgetDriver::waitUntil([&] { return data.signIn().pinLockout().failures() == 1; }));
+        const PinLockout afterGuess = data.signIn().pinLockout();
         const qsizetype stored = data.storedLockouts.size();
         const qsizetype audited = data.audits().size();
         typeDigits(dialog, QStringLiteral("9416"));
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return message(dialog) == c.lacking; }))
             << message(dialog).toStdString();
-        EXPECT_EQ(data.pinLockout().toJson(), afterGuess.toJson())
+        EXPECT_EQ(data.signIn().pinLockout().toJson(), afterGuess.toJson())
             << "a right PIN that may not authorise neither clears nor counts";
         EXPECT_EQ(data.storedLockouts.size(), stored);
         EXPECT_EQ(data.audits().size(), audited);
@@ -214,7 +215,7 @@ TEST_F(SupervisorPinDialogTest, OnlyAWorkerWithThePermissionAuthorizes) {
         const std::optional<PosWorker> authoriser = awaitAnswer();
         ASSERT_TRUE(authoriser.has_value());
         EXPECT_EQ(authoriser->name(), QStringLiteral("Nora"));
-        EXPECT_EQ(data.pinLockout().toJson(), PinLockout().toJson())
+        EXPECT_EQ(data.signIn().pinLockout().toJson(), PinLockout().toJson())
             << "an authorisation clears the failures";
     }
 }
@@ -254,25 +255,25 @@ TEST_F(SupervisorPinDialogTest, TheAskersOwnPinDoesNotResetTheGuesses) {
          {QStringLiteral("1111"), QStringLiteral("2222"), QStringLiteral("3333"), QStringLiteral("4444")}) {
         typeDigits(dialog, guess);
     }
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return data.pinLockout().failures() == 4; }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return data.signIn().pinLockout().failures() == 4; }));
     typeDigits(dialog, QStringLiteral("8052"));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] {
         return message(dialog) == QStringLiteral("Delia tampoco tiene permiso para anular productos");
     })) << message(dialog).toStdString();
-    EXPECT_EQ(data.pinLockout().failures(), 4);
+    EXPECT_EQ(data.signIn().pinLockout().failures(), 4);
 
     typeDigits(dialog, QStringLiteral("5555"));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] {
         return message(dialog) == QStringLiteral("Demasiados intentos. Espera 1 min.");
     })) << message(dialog).toStdString();
     EXPECT_FALSE(padTakesDigits(dialog));
-    EXPECT_EQ(data.pinLockout().remaining(clock->now()), std::chrono::seconds(60));
+    EXPECT_EQ(data.signIn().pinLockout().remaining(clock->now()), std::chrono::seconds(60));
     const QList<AuditEntry> audits = data.audits();
     ASSERT_FALSE(audits.isEmpty());
     EXPECT_EQ(audits.last().action(), QStringLiteral("pin.bloqueado"));
     EXPECT_EQ(audits.last().details()["segundos"], Json(60));
     EXPECT_EQ(audits.last().details()["pantalla"], Json("supervisor"));
-    EXPECT_EQ(data.storedLockouts.last().toJson(), data.pinLockout().toJson());
+    EXPECT_EQ(data.storedLockouts.last().toJson(), data.signIn().pinLockout().toJson());
     dialog->reject();
     awaitAnswer();
 }
@@ -317,7 +318,7 @@ TEST_F(SupervisorPinDialogTest, CancelDuringACheckDropsTheLateAnswer) {
     EXPECT_EQ(awaitAnswer(), std::nullopt);
     data.release();
     QApplication::processEvents();
-    EXPECT_EQ(data.pinLockout().failures(), 0);
+    EXPECT_EQ(data.signIn().pinLockout().failures(), 0);
 }
 
 } // namespace

@@ -75,7 +75,7 @@ TEST_F(LocalPosLinkedTest, StockAndAvailabilityGoThroughTheBackendIntoTheMirror)
 }
 
 TEST_F(LocalPosLinkedTest, TheDeviceSettingsSurviveARestart) {
-    model.registerPinFailure(PinPrompt::signIn);
+    model.signIn().registerPinFailure(PinPrompt::signIn);
     awaitTask(model.saveCatalogTabs(
         {CatalogTab(QStringLiteral("tab-1"), QStringLiteral("Fondos"), {LinkedBusiness::dishId})}));
     awaitTask(model.selectCatalogTab(QStringLiteral("tab-1")));
@@ -85,7 +85,7 @@ TEST_F(LocalPosLinkedTest, TheDeviceSettingsSurviveARestart) {
 
     LocalPosData& restarted = device.start();
 
-    EXPECT_EQ(restarted.pinLockout().failures(), 1);
+    EXPECT_EQ(restarted.signIn().pinLockout().failures(), 1);
     ASSERT_EQ(restarted.catalogTabs().size(), 1);
     EXPECT_EQ(restarted.catalogTabs().constFirst().name(), "Fondos");
     EXPECT_EQ(restarted.selectedCatalogTabId(), "tab-1");

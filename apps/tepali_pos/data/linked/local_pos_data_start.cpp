@@ -85,7 +85,7 @@ QCoro::Task<> LocalPosData::start() {
     restoreReceiptMode(receiptMode);
     restorePrintedDocuments(_decodeIds(printedText));
     const std::optional<Json> lockoutJson = lockoutText ? parseJson(*lockoutText) : std::nullopt;
-    restorePinLockout(PinLockout::fromJson(lockoutJson.value_or(Json()), clock()->now()));
+    signIn().restorePinLockout(PinLockout::fromJson(lockoutJson.value_or(Json()), clock()->now()));
     restoreCatalogTabs(CatalogTab::decodeList(tabsText.value_or(QString())), selectedText);
 
     auto purge = m_printing->purgeQueue(clock()->now().addSecs(-kPrintQueueKeepSeconds));

@@ -30,7 +30,7 @@ class PinLockoutTest : public ::testing::Test {
 protected:
     void fail(int times, PinPrompt screen = PinPrompt::signIn) {
         for (int i = 0; i < times; ++i) {
-            model.registerPinFailure(screen);
+            model.signIn().registerPinFailure(screen);
         }
     }
 
@@ -40,32 +40,33 @@ protected:
 
 TEST_F(PinLockoutTest, FiveWrongPinsLockLongerEachRun) {
     fail(5);
-    EXPECT_TRUE(model.pinLockout().isLocked(clock->now()));
-    EXPECT_EQ(model.pinLockout().remaining(clock->now()), 60s);
+    EXPECT_TRUE(model.signIn().pinLockout().isLocked(clock->now()));
+    EXPECT_EQ(model.signIn().pinLockout().remaining(clock->now()), 60s);
     EXPECT_EQ(describe(model.audits()),
               (QStringList{"pin.fallido ingreso 1", "pin.fallido ingreso 2", "pin.fallido ingreso 3",
                            "pin.fallido ingreso 4", "pin.fallido ingreso 5", "pin.bloqueado ingreso 60"}));
 
     QStringList locks;
     for (int run = 0; run < 4; ++run) {
-        clock->advance(std::chrono::milliseconds(model.pinLockout().remaining(clock->now())).count());
-        EXPECT_FALSE(model.pinLockout().isLocked(clock->now()));
+        clock->advance(
+            std::chrono::milliseconds(model.signIn().pinLockout().remaining(clock->now())).count());
+        EXPECT_FALSE(model.signIn().pinLockout().isLocked(clock->now()));
         fail(5, PinPrompt::supervisor);
         locks.append(describe(model.audits()).last());
     }
     EXPECT_EQ(locks, (QStringList{"pin.bloqueado supervisor 300", "pin.bloqueado supervisor 900",
                                   "pin.bloqueado supervisor 1800", "pin.bloqueado supervisor 1800"}));
-    EXPECT_EQ(model.storedLockouts.last(), model.pinLockout()) << "every new state is stored";
+    EXPECT_EQ(model.storedLockouts.last(), model.signIn().pinLockout()) << "every new state is stored";
 }
 
 TEST_F(PinLockoutTest, AFailureWhileLockedChangesAndAuditsNothing) {
     fail(5);
-    const PinLockout locked = model.pinLockout();
+    const PinLockout locked = model.signIn().pinLockout();
     const qsizetype audited = model.audits().size();
     const qsizetype stored = model.storedLockouts.size();
     clock->advance(59'000);
-    EXPECT_EQ(model.registerPinFailure(PinPrompt::signIn), locked);
-    EXPECT_EQ(model.pinLockout(), locked);
+    EXPECT_EQ(model.signIn().registerPinFailure(PinPrompt::signIn), locked);
+    EXPECT_EQ(model.signIn().pinLockout(), locked);
     EXPECT_EQ(model.audits().size(), audited);
     EXPECT_EQ(model.storedLockouts.size(), stored);
 }
@@ -74,21 +75,21 @@ TEST_F(PinLockoutTest, AFailureWhileLockedChangesAndAuditsNothing) {
 // lock is a short one.
 TEST_F(PinLockoutTest, ASignInClearsTheCountAndTheLockouts) {
     fail(4);
-    model.registerPinSuccess();
-    EXPECT_EQ(model.pinLockout(), PinLockout());
-    EXPECT_EQ(model.registerPinFailure(PinPrompt::signIn).failures(), 1);
+    model.signIn().registerPinSuccess();
+    EXPECT_EQ(model.signIn().pinLockout(), PinLockout());
+    EXPECT_EQ(model.signIn().registerPinFailure(PinPrompt::signIn).failures(), 1);
     EXPECT_EQ(describe(model.audits()).last(), QStringLiteral("pin.fallido ingreso 1"));
 
     fail(4);
     clock->advance(60'000);
     fail(5);
-    model.registerPinSuccess();
+    model.signIn().registerPinSuccess();
     fail(5);
-    EXPECT_EQ(model.pinLockout().remaining(clock->now()), 60s);
+    EXPECT_EQ(model.signIn().pinLockout().remaining(clock->now()), 60s);
 }
 
 TEST_F(PinLockoutTest, ASuccessWithNothingToClearStoresNothing) {
-    model.registerPinSuccess();
+    model.signIn().registerPinSuccess();
     EXPECT_TRUE(model.storedLockouts.isEmpty());
 }
 
