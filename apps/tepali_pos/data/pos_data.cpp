@@ -1,5 +1,6 @@
 #include "apps/tepali_pos/data/pos_data.h"
 
+#include <memory>
 #include <utility>
 
 #include "tepali_core/base/errors.h"
@@ -10,7 +11,10 @@ namespace tepali {
 PosData::PosData(PosBackend& backend, std::shared_ptr<const Clock> clock, QObject* parent)
     : QObject(parent)
     , m_backend(&backend)
-    , m_clock(std::move(clock)) {}
+    , m_clock(std::move(clock))
+    , m_inbox(std::make_unique<OrderInbox>(*this, backend)) {
+    connect(m_inbox.get(), &OrderInbox::changed, this, &PosData::notifyChanged);
+}
 
 PosData::~PosData() = default;
 
@@ -27,7 +31,7 @@ void PosData::dispose() {
     m_backend->shutDown();
     m_disposed = true;
     stopLockTimer();
-    stopInboxTimer();
+    m_inbox->stopInboxTimer();
     disconnect(this, &PosData::changed, nullptr, nullptr);
 }
 

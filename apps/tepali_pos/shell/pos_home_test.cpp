@@ -132,7 +132,7 @@ TEST_F(PosHomeTest, ALinkOrderLoadedElsewhereBringsTheSaleToTheFront) {
         driver.tap(navKey(away));
         ASSERT_EQ(markedDestination(), label(away));
         const int asked = model.goHomeCount();
-        test::awaitTask(model.loadDeliveryOrder(order, *nora));
+        test::awaitTask(model.inbox().loadDeliveryOrder(order, *nora));
         ASSERT_GT(model.goHomeCount(), asked);
         QApplication::processEvents();
         EXPECT_EQ(markedDestination(), QStringLiteral("Ventas"));
