@@ -88,9 +88,9 @@ struct ShownLayers {
         model.deliveryOn = true;
         const QDateTime placed = test::limaAt(11, 55);
         model.demoQrOrders() = qrOrders(placed);
-        model.updateQrInbox(model.demoQrOrders());
+        model.inbox().updateQrInbox(model.demoQrOrders());
         model.demoDeliveryOrders() = linkOrders(placed);
-        model.updateDeliveryInbox(model.demoDeliveryOrders());
+        model.inbox().updateDeliveryInbox(model.demoDeliveryOrders());
         auto* delivery = new DeliveryOrdersLayer(model, std::nullopt, new QWidget);
         auto* qr = new QrOrdersLayer(model, alarm, std::nullopt, delivery, &window);
         qr->resize(1280, 800);
@@ -102,7 +102,8 @@ struct ShownLayers {
 
 void unchangedNotification(benchmark::State& state) {
     ShownLayers shown;
-    if (shown.model.qrOrders().size() != kOrders || shown.model.deliveryOrders().size() != kOrders) {
+    if (shown.model.inbox().qrOrders().size() != kOrders ||
+        shown.model.inbox().deliveryOrders().size() != kOrders) {
         state.SkipWithError("the orders are not all waiting");
         return;
     }

@@ -79,17 +79,17 @@ void updateDeliveryInbox(benchmark::State& state) {
             {.ticket = ticket, .payments = {cash}, .kind = SaleDocumentKind::saleNote, .worker = cashier()}));
     }
     const QList<DeliveryOrder> orders = inbox();
-    model.updateDeliveryInbox(orders);
+    model.inbox().updateDeliveryInbox(orders);
     int notifications = 0;
     QObject::connect(&model, &PosData::changed, [&notifications] { ++notifications; });
     for (auto _ : state) {
         const auto start = Clock::now();
-        model.updateDeliveryInbox(orders);
+        model.inbox().updateDeliveryInbox(orders);
         const std::chrono::duration<double> took = Clock::now() - start;
         state.SetIterationTime(took.count());
         updateTimes.push_back(took.count() * 1e3);
     }
-    if (notifications != 0 || model.deliveryOrders().size() != kOrders) {
+    if (notifications != 0 || model.inbox().deliveryOrders().size() != kOrders) {
         state.SkipWithError("the same inbox again notified the screens or lost orders");
     }
 }

@@ -114,6 +114,9 @@ public:
     /// Whether the business takes QR orders and link orders; neither in the demonstration.
     virtual bool qrOrdersEnabled() const = 0;
     virtual bool deliveryEnabled() const = 0;
+    /// The link orders a poll takes straight into the inbox, whatever the business's switch says:
+    /// the demonstration's own, which no server lists; none on a linked device, which polls its server.
+    virtual std::optional<QList<DeliveryOrder>> ownDeliveryOrders() const = 0;
 
     // Printers and the kitchen-display link.
 

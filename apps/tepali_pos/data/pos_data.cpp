@@ -1,5 +1,6 @@
 #include "apps/tepali_pos/data/pos_data.h"
 
+#include <memory>
 #include <utility>
 
 #include "tepali_core/base/errors.h"
@@ -13,7 +14,10 @@ PosData::PosData(PosBackend& backend, std::shared_ptr<const Clock> clock, QObjec
     , m_clock(std::move(clock))
     , m_signIn(
           m_clock, [this](const PinLockout& lockout) { m_backend->savePinLockout(lockout); },
-          [this](AuditEntry entry) { audit(std::move(entry)); }) {}
+          [this](AuditEntry entry) { audit(std::move(entry)); })
+    , m_inbox(std::make_unique<OrderInbox>(*this, backend)) {
+    connect(m_inbox.get(), &OrderInbox::changed, this, &PosData::notifyChanged);
+}
 
 PosData::~PosData() = default;
 
@@ -30,11 +34,10 @@ void PosData::dispose() {
     m_backend->shutDown();
     m_disposed = true;
     stopLockTimer();
-    stopInboxTimer();
+    m_inbox->stopInboxTimer();
     disconnect(this, &PosData::changed, nullptr, nullptr);
     disconnect(this, &PosData::kitchenNotice, nullptr, nullptr);
     disconnect(this, &PosData::printProblem, nullptr, nullptr);
-    disconnect(this, &PosData::deliveryNotice, nullptr, nullptr);
     disconnect(this, &PosData::goHomeAsked, nullptr, nullptr);
     disconnect(this, &PosData::currentTicketReplaced, nullptr, nullptr);
 }

@@ -20,13 +20,12 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/charge_request.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_backend.h"
 #include "apps/tepali_pos/data/printing/bluetooth_printer_choice.h"
 #include "apps/tepali_pos/data/sync_figures.h"
-#include "apps/tepali_pos/data/inbox/inbox_timings.h"
 #include "apps/tepali_pos/data/printing/kitchen_connection.h"
 #include "apps/tepali_pos/data/operation_queue.h"
-#include "apps/tepali_pos/data/inbox/order_alerts.h"
 #include "apps/tepali_pos/data/tickets/pos_table.h"
 #include "apps/tepali_pos/data/signin/pin_sign_in.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
@@ -47,8 +46,6 @@
 #include "tepali_core/events/events.h"
 #include "tepali_core/events/stock.h"
 #include "tepali_core/inbox/delivery_order.h"
-#include "tepali_core/inbox/payment_alert.h"
-#include "tepali_core/inbox/qr_order.h"
 #include "tepali_core/invoicing/customer.h"
 #include "tepali_core/invoicing/sale_document.h"
 #include "tepali_core/kitchen/kitchen.h"
@@ -62,7 +59,6 @@
 #include "tepali_core/sale/ticket.h"
 #include "tepali_core/staff/pin_lockout.h"
 #include "tepali_data/async/task_outcome.h"
-#include "tepali_data/services/pos_inbox.h"
 
 namespace tepali {
 
@@ -72,6 +68,9 @@ namespace tepali {
 /// The state-changing operations run one after another in the model's queue.
 class PosData : public QObject {
     Q_OBJECT
+
+    /// The inbox edits the ticket under edit and saves in the queue as the model's own operations do.
+    friend class OrderInbox;
 
 public:
     /// The model asking `backend`, which must outlive it.
@@ -94,6 +93,11 @@ public:
     /// Records an audit entry through the queue and returns at once; nobody waits for it and a
     /// failure is dropped.
     void audit(AuditEntry entry);
+
+    /// The incoming orders: QR orders, link orders and payment alerts. Its changes are the model's
+    /// `changed()` too.
+    OrderInbox& inbox() { return *m_inbox; }
+    const OrderInbox& inbox() const { return *m_inbox; }
 
     // What the back end answers; `PosBackend` says what each means.
 
@@ -304,87 +308,6 @@ public:
     /// document, keeping the saved address, e-mail and phone the snapshot lacks. Queued.
     QCoro::Task<Customer> saveCustomer(CustomerSnapshot customer, PosWorker worker);
 
-    // Payment alerts relayed by the business's alerts phone.
-
-    /// The recent alerts as the worker may see them; keeps whether the feed is active. Fails with a
-    /// `PosActionException` when the back end cannot be reached.
-    QCoro::Task<PaymentAlertFeed> paymentAlerts(PosWorker worker);
-    /// Claims the alert for the ticket so that no other sale uses it; fails with
-    /// `PaymentAlertTakenException` when another sale already did.
-    QCoro::Task<> claimPaymentAlert(PaymentAlert alert, QString ticketId, PosWorker worker);
-
-    // Order alerts and inbox polling. The polls run on the event loop outside the queue, change the
-    // inbox state directly and never fail their callers.
-
-    /// Which incoming orders ring for `worker`, or for the worker who last signed in on this device
-    /// when none is given; both ring when there is nobody.
-    OrderAlerts alertsFor(const std::optional<PosWorker>& worker = std::nullopt) const;
-    /// Whether the order alarm should sound now: a visible QR order for a worker who takes table
-    /// orders, else an unseen link order for one who handles them.
-    bool wantsAlarmFor(const std::optional<PosWorker>& worker = std::nullopt) const;
-    std::optional<PosWorker> alertsWorker() const { return m_backend->alertsWorker(); }
-    bool qrOrdersEnabled() const { return m_backend->qrOrdersEnabled(); }
-    bool deliveryEnabled() const { return m_backend->deliveryEnabled(); }
-    /// Polls the QR inbox now, sharing the poll under way.
-    QCoro::Task<> pollQrOrders();
-    /// Polls the link-order inbox now, sharing the poll under way.
-    virtual QCoro::Task<> pollDeliveryOrders();
-    bool qrPolling() const { return m_qrPolling; }
-    /// Why the last poll of that inbox failed; none after a good poll.
-    const std::optional<QString>& qrError() const { return m_qrError; }
-    const std::optional<QString>& deliveryError() const { return m_deliveryError; }
-    /// The back end has no combined inbox: the two inboxes are polled apart for the rest of the run.
-    bool combinedInboxUnsupported() const { return m_combinedInboxUnsupported; }
-    bool inboxTimerRunning() const;
-    const InboxTimings& inboxTimings() const { return m_inboxTimings; }
-    void setInboxTimings(InboxTimings timings) { m_inboxTimings = timings; }
-
-    // QR orders placed by guests at their tables.
-
-    /// The QR orders to show now: those of the last inbox placed at most 21 minutes ago, then those
-    /// being answered here.
-    QList<QrOrder> qrOrders() const;
-    /// Takes a fresh inbox; notifies only when the ids or their order changed.
-    void updateQrInbox(QList<QrOrder> orders);
-    /// The ticket the order would join: the table's saved open ticket, else the unsaved ticket under
-    /// edit on that table.
-    std::optional<Ticket> qrTargetTicket(const QrOrder& order) const;
-    /// Accepts the order on the back end and saves its lines on the table's ticket, sent to the
-    /// kitchen; answers the saved ticket. An accept this device got answered ok whose save failed is
-    /// saved at the next try even though the back end then says it was already accepted.
-    QCoro::Task<Ticket> acceptQrOrder(QrOrder order, PosWorker worker);
-    /// Rejects the order with the reason (at most 120 characters once trimmed).
-    QCoro::Task<> rejectQrOrder(QrOrder order, QString reason, PosWorker worker);
-
-    // Link orders placed through the chat link.
-
-    /// The listed link orders: pending, not forgotten here and not charged in this cash session.
-    QList<DeliveryOrder> deliveryOrders() const;
-    /// Neither the server nor this device has marked it seen.
-    bool deliveryUnseen(const DeliveryOrder& order) const;
-    /// Some listed order is unseen.
-    bool deliveryAlarm() const;
-    /// A server step on the order runs here.
-    bool deliveryBusy(const DeliveryOrder& order) const;
-    /// The order is loaded into a ticket on this device.
-    bool deliveryLoadedHere(const DeliveryOrder& order) const;
-    /// Takes a fresh inbox, notifies when what the screens show changed, and registers the orders
-    /// charged here that the server has not registered yet.
-    void updateDeliveryInbox(QList<DeliveryOrder> orders);
-    /// Marks the order seen on the server; nothing when it is seen already.
-    QCoro::Task<> markDeliverySeen(DeliveryOrder order, PosWorker worker);
-    /// Discards the order with the reason (at most 120 characters once trimmed); an unsaved ticket
-    /// under edit holding it is dropped.
-    QCoro::Task<> rejectDelivery(DeliveryOrder order, QString reason, PosWorker worker);
-
-    // Link orders loaded, charged and registered here.
-
-    /// Loads the order into a new take-away ticket under edit, to charge it when the payment arrives;
-    /// answers the ticket under edit.
-    QCoro::Task<Ticket> loadDeliveryOrder(DeliveryOrder order, PosWorker worker);
-    /// The link order the sale charged on this device.
-    std::optional<DeliveryOrder> deliveryOrderForSale(const ClosedSale& sale) const;
-
     // Papers on this device's receipt printer, printed outside the queue; the papers of one printer
     // come out in the order they were sent.
 
@@ -500,8 +423,6 @@ public:
     const QList<CatalogTab>& catalogTabs() const { return m_catalogTabs; }
     /// The worker remembered at the last sign-in.
     const std::optional<PosWorker>& worker() const { return m_worker; }
-    /// Whether the payment-alert feed was active at the last fetch; none before the first.
-    const std::optional<bool>& paymentAlertsActive() const { return m_paymentAlertsActive; }
 
     // Written by the sale screen.
 
@@ -522,8 +443,6 @@ Q_SIGNALS:
     void kitchenNotice(const QString& text);
     /// A kitchen paper, a link order's slip or the cash drawer failed (`notifyPrintProblem`).
     void printProblem(const QString& text);
-    /// What the link-order layer tells the cashier about a link order charged here.
-    void deliveryNotice(const QString& text);
     /// The model put a link order on the ticket under edit: the sale destination comes to the front.
     void goHomeAsked();
     /// The model replaced or dropped the ticket under edit, as `currentTicket` now holds it, with the
@@ -565,68 +484,6 @@ protected:
     void _openDrawerAfterSale(const ClosedSale& sale);
     /// Pulses the drawer; a failure becomes a print problem.
     QCoro::Task<> _pulseAfterSale(PrinterConfig printer);
-
-    // Order alerts and inbox polling: the switches a configuration reload calls, the tick, and what
-    // the back end answers.
-
-    /// Turns the polling of that inbox on (polling it at once) or off (emptying it and its error)
-    /// as the business's switch says, and keeps the inbox timer in step.
-    void _updateQrPolling();
-    void _updateDeliveryPolling();
-    /// Runs the inbox timer while some inbox is polled and the model is not disposed.
-    void _updateInboxTimer();
-    /// One inbox tick: polls what is due unless the last poll is more recent than the period (one
-    /// tick with the cash open, four without) minus half a tick.
-    void _scheduledInbox();
-    /// The combined poll of both inboxes, sharing the one under way.
-    QCoro::Task<> _pollBoth();
-
-    // QR orders: the back end's answer and the order's forgetting.
-
-    /// Drops the order from the kept, ticket and accepted-here memories and from the inbox; notifies.
-    void _forgetQrOrder(const QString& id);
-
-    // Link orders: the guarded server steps and the inbox's bookkeeping.
-
-    /// Runs one server step on the order under its busy mark; a refused step forgets the order (unless
-    /// it is being charged elsewhere) and raises `DeliveryMovedException`.
-    QCoro::Task<DeliveryAnswer> _deliveryCall(DeliveryOrder order,
-                                              std::function<QCoro::Task<DeliveryAnswer>()> step);
-    void _forgetDelivery(const QString& id);
-    /// Keeps the signature of what the screens show and notifies.
-    void _deliveryChanged();
-    /// Emits `deliveryNotice(text)` and notifies.
-    void _deliveryNotice(const QString& text);
-    /// For each listed order: id, status, unseen, loaded time, busy and loaded here; then the inbox
-    /// error.
-    QString _deliveryState() const;
-
-    // Link orders charged here: the charge's part and the registration on the server.
-
-    /// In the charge's queued step, once it closed a loaded link order: remembers and audits it.
-    void _deliveryCharged(const DeliveryOrder& order, const ClosedSale& sale, const PosWorker& worker);
-    /// After the charge's queued step: prints the link order's slip and registers it on the server.
-    /// Never fails.
-    QCoro::Task<> _printAndRegisterDelivery(DeliveryOrder order, ClosedSale sale, QString workerId);
-    /// The sale of this cash session that charged the order: same order number, made after the order
-    /// or less than 30 minutes before it on the same day.
-    std::optional<ClosedSale> _deliverySale(const DeliveryOrder& order) const;
-    /// The sales of this cash session that carry the order number of one of `orders`, by that number,
-    /// newest first; what the checks of a whole inbox look the sales up in.
-    QHash<QString, QList<ClosedSale>> _salesByOrderNumber(const QList<DeliveryOrder>& orders) const;
-    /// Of `sales`, newest first and all with the order's number, the one that charged the order.
-    static std::optional<ClosedSale> _chargeOf(const DeliveryOrder& order, const QList<ClosedSale>& sales);
-    /// The registration of the order under way, or a new one.
-    QCoro::Task<> _registerDelivery(DeliveryOrder order, QString ticketId, QString workerId);
-    /// One registration attempt; never fails.
-    QCoro::Task<> _takeDelivery(DeliveryOrder order, QString ticketId, QString workerId);
-    /// The listed orders not forgotten that a sale with this device's receipt series charged.
-    QList<std::pair<DeliveryOrder, ClosedSale>> _deliveryChargedHere() const;
-    /// Registers the link orders charged here before unlinking, waiting for them a bounded time;
-    /// never fails.
-    QCoro::Task<> _registerDeliveriesNow();
-    /// What forbids unlinking while link orders charged here are not registered on the server.
-    std::optional<QString> _deliveryUnlinkBlocker() const;
 
     /// Runs `operation` (a callable answering a `QCoro::Task`) in the model's queue, after every
     /// operation queued before it and never inside this call; answers its own result or error.
@@ -690,10 +547,6 @@ private:
     QCoro::Task<Ticket> runSaveToTable(Ticket ticket, PosWorker worker);
     QCoro::Task<Ticket> runChangeTables(Ticket ticket, QStringList tableIds, PosWorker worker);
     QCoro::Task<ClosedSale> runCharge(ChargeRequest request);
-    /// In the queue: the accepted QR order's lines on its ticket as it stands now; refused when the
-    /// saved ticket it was accepted for is no longer open.
-    Ticket qrTicketToSave(const QString& orderId, const QString& table, const Ticket& base, bool baseSaved,
-                          const QList<TicketItem>& lines);
     QCoro::Task<std::optional<Ticket>> runVoidItem(Ticket ticket, QString itemId, PosWorker authorizer,
                                                    PosWorker worker, QString reason);
     QCoro::Task<Ticket> runVoidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker, QString reason);
@@ -732,35 +585,6 @@ private:
     void _dropLockState();
     void stopLockTimer();
 
-    // Order alerts and inbox polling.
-    /// The poll of that kind under way, shared by every caller; forgotten when it ends.
-    QCoro::Task<> _sharedPoll(std::shared_ptr<TaskOutcome<void>> PosData::*slot,
-                              QCoro::Task<> (PosData::*run)());
-    QCoro::Task<> trackPoll(std::shared_ptr<TaskOutcome<void>> PosData::*slot,
-                            QCoro::Task<> (PosData::*run)(), std::shared_ptr<TaskOutcome<void>> outcome);
-    QCoro::Task<> _runBoth();
-    QCoro::Task<> _pollQr();
-    QCoro::Task<> _pollDelivery();
-    /// One poll of a single inbox: what its failure's log line says, its switch, polling flag, error,
-    /// fetch hook, update and listed orders.
-    template <typename Order>
-    QCoro::Task<> _pollOne(QString failed, bool (PosData::*enabled)() const, bool PosData::*polling,
-                           std::optional<QString> PosData::*error,
-                           QCoro::Task<QList<Order>> (PosBackend::*fetch)(),
-                           void (PosData::*update)(QList<Order>), QList<Order> (PosData::*listed)() const);
-    void stopInboxTimer();
-
-    // Link orders: the registration under way.
-    QCoro::Task<> trackRegistration(QString orderId, QCoro::Task<> attempt,
-                                    std::shared_ptr<TaskOutcome<void>> outcome);
-
-    /// A link order charged here and not yet registered on the server.
-    struct PendingDeliveryRegistration {
-        DeliveryOrder order;
-        QString ticketId;
-        QString workerId;
-    };
-
     PosBackend* m_backend;
     std::shared_ptr<const Clock> m_clock;
     OperationQueue m_queue;
@@ -792,41 +616,10 @@ private:
     bool m_previousLoaded = false;
     std::shared_ptr<TaskOutcome<void>> m_previousLoad;
     QList<PreviousCashSales> m_leftSales;
-    QList<QrOrder> m_qrInbox;
-    QHash<QString, QrOrder> m_qrKept;
-    QHash<QString, QString> m_qrTickets;
-    QSet<QString> m_qrAnswered;
-    QList<DeliveryOrder> m_deliveryInbox;
-    QString m_deliverySignature;
-    QSet<QString> m_deliveryBusy;
-    QSet<QString> m_deliverySeen;
-    QSet<QString> m_deliveryForgotten;
-    QHash<QString, DeliveryOrder> m_deliveryLoaded;
-    QHash<QString, DeliveryOrder> m_deliveryBySale;
-    QHash<QString, PendingDeliveryRegistration> m_deliveryPending;
-    QSet<QString> m_deliveryTaken;
-    QHash<QString, QString> m_deliveryPlaces;
     std::optional<PosWorker> m_worker;
-    QHash<QString, std::shared_ptr<TaskOutcome<void>>> m_deliveryRegistrations;
     QList<Customer> m_customers;
-    std::optional<bool> m_paymentAlertsActive;
-
-    // Order alerts and inbox polling.
-    InboxTimings m_inboxTimings;
-    bool m_qrPolling = false;
-    bool m_deliveryPolling = false;
-    std::optional<QString> m_qrError;
-    std::optional<QString> m_deliveryError;
-    bool m_combinedInboxUnsupported = false;
-    QPointer<QTimer> m_inboxTimer;
-    std::optional<QDateTime> m_inboxPolledAt;
-    std::shared_ptr<TaskOutcome<void>> m_qrPoll;
-    std::shared_ptr<TaskOutcome<void>> m_deliveryPoll;
-    std::shared_ptr<TaskOutcome<void>> m_bothPoll;
-
-    // QR orders.
-    /// The orders whose accept this device got answered ok and whose save has not succeeded yet.
-    QSet<QString> m_qrAcceptedHere;
+    /// Last, so that it goes before the queue and the state it reaches through the model.
+    std::unique_ptr<OrderInbox> m_inbox;
 };
 
 } // namespace tepali

@@ -21,8 +21,8 @@ QCoro::Task<ClosedSale> PosData::charge(ChargeRequest request) {
     // The slip may wait a minute on a dead printer and the registration on a lost connection: they
     // run on their own after the charge, with their own notices, so that neither the cashier nor the
     // device's other saves and charges wait for them.
-    if (const std::optional<DeliveryOrder> linkOrder = deliveryOrderForSale(sale)) {
-        _printAndRegisterDelivery(*linkOrder, sale, workerId);
+    if (const std::optional<DeliveryOrder> linkOrder = m_inbox->deliveryOrderForSale(sale)) {
+        m_inbox->printAndRegisterDelivery(*linkOrder, sale, workerId);
     }
     co_return sale;
 }
@@ -101,12 +101,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
     m_sales.prepend(closed.sale);
     notifyChanged();
     _openDrawerAfterSale(closed.sale);
-    const auto loaded = m_deliveryLoaded.constFind(ticket.id());
-    if (loaded != m_deliveryLoaded.cend()) {
-        const DeliveryOrder linkOrder = *loaded;
-        m_deliveryLoaded.erase(loaded);
-        _deliveryCharged(linkOrder, closed.sale, worker);
-    }
+    m_inbox->deliveryCharged(ticket.id(), closed.sale, worker);
     co_return closed.sale;
 }
 

@@ -88,7 +88,7 @@ QString PosData::unprintableReason(const ClosedSale& sale) const {
 }
 
 QString PosData::preBillPlace(const Ticket& ticket) const {
-    if (!ticket.tableIds().isEmpty() || m_deliveryPlaces.contains(ticket.id())) {
+    if (!ticket.tableIds().isEmpty() || m_inbox->deliveryPlace(ticket.id())) {
         return kitchenLabel(ticket);
     }
     return ticket.mode() == ServiceMode::takeAway ? QStringLiteral("PARA LLEVAR")

@@ -37,13 +37,6 @@ TEST(PosDataTest, NoChangeIsHeardAfterDispose) {
     EXPECT_EQ(spy.count(), 0);
 }
 
-/// The demonstration with its link-order notice opened.
-class NoticeModel : public OpenDemoPosData {
-public:
-    using OpenDemoPosData::OpenDemoPosData;
-    using PosData::_deliveryNotice;
-};
-
 /// How many events the recorder heard of each kind: kitchen, print, link order, go home, replaced ticket.
 QList<qsizetype> countsOf(const OneTimeEvents& heard) {
     return {heard.kitchenNotices.size(), heard.printProblems.size(), heard.deliveryNotices.size(),
@@ -52,19 +45,20 @@ QList<qsizetype> countsOf(const OneTimeEvents& heard) {
 
 // A screen that outlives the model must not be told a one-time event after start-up disposed of it.
 TEST(PosDataTest, NoOneTimeEventIsHeardAfterDispose) {
-    NoticeModel model(std::make_shared<FixedClock>(test::limaAt(12)));
+    OpenDemoPosData model(std::make_shared<FixedClock>(test::limaAt(12)));
     const DeliveryOrder order = test::ajiLinkOrder(test::limaAt(11));
     model.demoDeliveryOrders() = {order};
-    const Ticket loaded = test::awaitTask(model.loadDeliveryOrder(order, test::marta()));
+    const Ticket loaded = test::awaitTask(model.inbox().loadDeliveryOrder(order, test::marta()));
     const auto raiseEach = [&](const QString& round) {
         const QString kitchenId = QStringLiteral("k-") + round;
         const QString here = model.deviceId();
         model._rememberKitchen({test::ajiKitchenOrder(kitchenId, here, KitchenStatus::preparing)});
         model.applyKitchenOrders({test::ajiKitchenOrder(kitchenId, here, KitchenStatus::ready)});
         model.notifyPrintProblem(QStringLiteral("Cocina: la impresora no responde"));
-        model._deliveryNotice(QStringLiteral("No se pudo registrar el pedido DL-7 en el servidor"));
+        model.inbox().raiseDeliveryNotice(
+            QStringLiteral("No se pudo registrar el pedido DL-7 en el servidor"));
         model.setCurrentTicket(loaded);
-        test::awaitTask(model.loadDeliveryOrder(order, test::marta()));
+        test::awaitTask(model.inbox().loadDeliveryOrder(order, test::marta()));
         const Ticket saved = test::dineIn(QStringLiteral("cuenta-") + round, {QStringLiteral("t-1")},
                                           {test::lineOf(QStringLiteral("p-aji"), "l1")});
         model.restoreOperations(std::nullopt, std::nullopt, {saved}, {});

@@ -223,7 +223,7 @@ QString PosData::tablesLabel(const QStringList& tableIds) const {
 
 QString PosData::kitchenLabel(const Ticket& ticket) const {
     if (ticket.tableIds().isEmpty()) {
-        if (const auto place = m_deliveryPlaces.constFind(ticket.id()); place != m_deliveryPlaces.cend()) {
+        if (const std::optional<QString> place = m_inbox->deliveryPlace(ticket.id())) {
             return *place;
         }
         if (ticket.orderNumber() && ticket.orderNumber()->startsWith(QStringLiteral("DL-"))) {
@@ -257,7 +257,7 @@ QString PosData::kitchenLabel(const Ticket& ticket) const {
 
 bool PosData::takesCustomerName(const Ticket& ticket) const {
     return ticket.isOpen() && ticket.mode() == ServiceMode::takeAway && ticket.tableIds().isEmpty() &&
-           !m_deliveryPlaces.contains(ticket.id()) &&
+           !m_inbox->deliveryPlace(ticket.id()) &&
            !(ticket.orderNumber() && ticket.orderNumber()->startsWith(QStringLiteral("DL-")));
 }
 

@@ -63,7 +63,7 @@ void addPlace(QVBoxLayout* column, const DeliveryOrder& order) {
 } // namespace
 
 QString deliveryStatus(const PosData& data, const DeliveryOrder& order) {
-    if (data.deliveryLoadedHere(order)) {
+    if (data.inbox().deliveryLoadedHere(order)) {
         return QStringLiteral("Cargado en este equipo");
     }
     if (order.loadedAt() && order.loadedAt()->secsTo(data.clock()->now()) < kChargingSeconds) {
@@ -74,7 +74,7 @@ QString deliveryStatus(const PosData& data, const DeliveryOrder& order) {
         }
         return text;
     }
-    if (data.deliveryUnseen(order)) {
+    if (data.inbox().deliveryUnseen(order)) {
         return QStringLiteral("Nuevo: revisa el WhatsApp");
     }
     return order.seenBy() ? QStringLiteral("Visto por ") + *order.seenBy() : QStringLiteral("Visto");
@@ -82,8 +82,8 @@ QString deliveryStatus(const PosData& data, const DeliveryOrder& order) {
 
 QWidget* deliveryCard(const PosData& data, const PosWorker& worker, const DeliveryOrder& order,
                       const DeliveryCardActions& actions) {
-    const bool busy = data.deliveryBusy(order);
-    const bool unseen = data.deliveryUnseen(order);
+    const bool busy = data.inbox().deliveryBusy(order);
+    const bool unseen = data.inbox().deliveryUnseen(order);
     const bool canAnswer = worker.can(Permission::ordersCreate);
     const bool canCharge = worker.can(Permission::paymentsRegister);
     const QString id = order.id();

@@ -29,14 +29,14 @@ DeliveryOrdersDialog::DeliveryOrdersDialog(QWidget* context, PosData& model, Pos
 }
 
 bool DeliveryOrdersDialog::_inboxEmpty() const {
-    return m_data.deliveryOrders().isEmpty();
+    return m_data.inbox().deliveryOrders().isEmpty();
 }
 
 void DeliveryOrdersDialog::_rebuild() {
     QList<DeliveryOrder> orders;
     QList<DeliveryOrder> seen;
-    for (const DeliveryOrder& order : m_data.deliveryOrders()) {
-        (m_data.deliveryUnseen(order) ? orders : seen).append(order);
+    for (const DeliveryOrder& order : m_data.inbox().deliveryOrders()) {
+        (m_data.inbox().deliveryUnseen(order) ? orders : seen).append(order);
     }
     orders.append(seen);
 
@@ -49,7 +49,7 @@ void DeliveryOrdersDialog::_rebuild() {
                                        "Cuando el cliente pague, toca «Cargar para cobrar» y cóbralo "
                                        "como siempre."),
                         false));
-    if (const std::optional<QString>& problem = m_data.deliveryError()) {
+    if (const std::optional<QString>& problem = m_data.inbox().deliveryError()) {
         auto* notice =
             new OrderNotice(*problem + QStringLiteral(". Se podrán atender al volver la conexión."), false);
         notice->setObjectName(QStringLiteral("problema-pedidos-enlace"));
@@ -58,8 +58,10 @@ void DeliveryOrdersDialog::_rebuild() {
     _addError(body, QStringLiteral("error-pedidos-enlace"));
     for (const DeliveryOrder& order : orders) {
         DeliveryCardActions actions{
-            .onSeen = [this,
-                       order] { _run([this, order] { return m_data.markDeliverySeen(order, m_worker); }); },
+            .onSeen =
+                [this, order] {
+                    _run([this, order] { return m_data.inbox().markDeliverySeen(order, m_worker); });
+                },
             .onLoad = [this, order] { _load(order); },
             .onReject = [this, order] { _reject(order); },
             .onCopy =
@@ -104,7 +106,7 @@ QCoro::Task<bool> DeliveryOrdersDialog::_run(std::function<QCoro::Task<>()> step
 }
 
 QCoro::Task<> DeliveryOrdersDialog::_loadStep(DeliveryOrder order) {
-    auto loading = m_data.loadDeliveryOrder(std::move(order), m_worker);
+    auto loading = m_data.inbox().loadDeliveryOrder(std::move(order), m_worker);
     co_await std::move(loading);
 }
 
@@ -134,7 +136,7 @@ QCoro::Task<> DeliveryOrdersDialog::_reject(DeliveryOrder order) {
     }
     const QString chosen = *reason;
     std::function<QCoro::Task<>()> step = [this, order, chosen] {
-        return m_data.rejectDelivery(order, chosen, m_worker);
+        return m_data.inbox().rejectDelivery(order, chosen, m_worker);
     };
     std::optional<QString> done = order.label() + QStringLiteral(": descartado");
     auto running = _run(std::move(step), std::move(done));

@@ -20,7 +20,7 @@ DeliveryOrdersLayer::DeliveryOrdersLayer(PosData& model, std::optional<PosWorker
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     connect(&m_data, &PosData::changed, this, &DeliveryOrdersLayer::_onDataChanged);
-    connect(&m_data, &PosData::deliveryNotice, this,
+    connect(&m_data.inbox(), &OrderInbox::deliveryNotice, this,
             [this](const QString& text) { showPosMessage(this, text); });
     m_signature = _signature();
     _rebuild();
@@ -49,19 +49,20 @@ void DeliveryOrdersLayer::setPage(QWidget* page) {
 }
 
 QList<DeliveryOrder> DeliveryOrdersLayer::_orders() const {
-    if (m_data.isDemo() || !m_data.deliveryEnabled() || !m_data.alertsFor(m_worker).delivery) {
+    if (m_data.isDemo() || !m_data.inbox().deliveryEnabled() ||
+        !m_data.inbox().alertsFor(m_worker).delivery) {
         return {};
     }
-    return m_data.deliveryOrders();
+    return m_data.inbox().deliveryOrders();
 }
 
 QString DeliveryOrdersLayer::_signature() const {
     QStringList parts;
     for (const DeliveryOrder& order : _orders()) {
-        parts.append(order.id() +
-                     (m_data.deliveryUnseen(order) ? QStringLiteral(":true") : QStringLiteral(":false")));
+        parts.append(order.id() + (m_data.inbox().deliveryUnseen(order) ? QStringLiteral(":true")
+                                                                        : QStringLiteral(":false")));
     }
-    parts.append(m_data.deliveryError().value_or(QString()));
+    parts.append(m_data.inbox().deliveryError().value_or(QString()));
     return parts.join(QLatin1Char('|'));
 }
 
@@ -89,11 +90,11 @@ void DeliveryOrdersLayer::_rebuild() {
         return;
     }
     for (const DeliveryOrder& order : state.orders) {
-        if (m_data.deliveryUnseen(order)) {
+        if (m_data.inbox().deliveryUnseen(order)) {
             state.fresh.append(order);
         }
     }
-    state.problem = m_data.deliveryError();
+    state.problem = m_data.inbox().deliveryError();
     state.signedIn = m_worker.has_value();
     state.canAnswer = m_worker && m_worker->can(Permission::ordersCreate);
     state.busy = m_busy;
@@ -122,7 +123,7 @@ QCoro::Task<> DeliveryOrdersLayer::_markSeen(DeliveryOrder order) {
     m_busy = true;
     _rebuild();
     try {
-        auto marking = m_data.markDeliverySeen(order, *m_worker);
+        auto marking = m_data.inbox().markDeliverySeen(order, *m_worker);
         co_await std::move(marking);
     } catch (...) {
         if (self) {

@@ -30,13 +30,6 @@ namespace {
 
 using namespace test;
 
-/// A linked device's back end whose link-order notices the case gives.
-class NoticeBackEnd : public InboxBackEnd {
-public:
-    using InboxBackEnd::_deliveryNotice;
-    using InboxBackEnd::InboxBackEnd;
-};
-
 struct LinkCase {
     const char* id = "d1";
     const char* number = "57";
@@ -86,7 +79,7 @@ protected:
     /// The back end's inbox, as the device just polled it.
     void offer(const QList<DeliveryOrder>& orders) {
         model.demoDeliveryOrders() = orders;
-        model.updateDeliveryInbox(orders);
+        model.inbox().updateDeliveryInbox(orders);
     }
 
     void show(std::optional<PosWorker> worker) {
@@ -114,7 +107,7 @@ protected:
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
-    NoticeBackEnd model{clock};
+    InboxBackEnd model{clock};
     DeliveryOrdersLayer* layer = nullptr;
 };
 
@@ -189,8 +182,8 @@ TEST_F(DeliveryOrdersLayerTest, TheBannerFollowsNewAndSeenOrders) {
 TEST_F(DeliveryOrdersLayerTest, TheDemonstrationShowsNoBanner) {
     test::OpenDemoPosData demo(clock);
     demo.demoDeliveryOrders() = {linkOrder({})};
-    demo.updateDeliveryInbox(demo.demoDeliveryOrders());
-    ASSERT_FALSE(demo.deliveryOrders().isEmpty());
+    demo.inbox().updateDeliveryInbox(demo.demoDeliveryOrders());
+    ASSERT_FALSE(demo.inbox().deliveryOrders().isEmpty());
     auto* demoLayer = new DeliveryOrdersLayer(demo, nora(), new QWidget);
     showWindow(demoLayer);
     EXPECT_EQ(demoLayer->banner(), nullptr);
@@ -204,7 +197,7 @@ TEST_F(DeliveryOrdersLayerTest, TheBannersVistoMarksTheOneNewOrderSeen) {
     (void)test::WidgetDriver::waitUntil(
         [&] { return bannerText("aviso-pedidos-enlace-titulo").startsWith("Pedidos por"); });
     EXPECT_EQ(bannerText("aviso-pedidos-enlace-titulo"), QStringLiteral("Pedidos por enlace · 2 por cobrar"));
-    EXPECT_FALSE(model.deliveryUnseen(model.deliveryOrders()[1]));
+    EXPECT_FALSE(model.inbox().deliveryUnseen(model.inbox().deliveryOrders()[1]));
 }
 
 TEST_F(DeliveryOrdersLayerTest, TheBannerTurnsFromRedToTheBrandOnceSeen) {
@@ -321,10 +314,10 @@ TEST_F(DeliveryOrdersLayerTest, ALoadClosesTheDialogOnce) {
 
 TEST_F(DeliveryOrdersLayerTest, ANoticeShowsOnce) {
     offer({linkOrder({})});
-    model._deliveryNotice(QStringLiteral("antes de la capa"));
+    model.inbox().raiseDeliveryNotice(QStringLiteral("antes de la capa"));
     show(marta());
     EXPECT_EQ(message(), QString());
-    model._deliveryNotice(QStringLiteral("Pedido 57 ya no está: lo atendió otro equipo"));
+    model.inbox().raiseDeliveryNotice(QStringLiteral("Pedido 57 ya no está: lo atendió otro equipo"));
     driver.settle();
     EXPECT_EQ(message(), QStringLiteral("Pedido 57 ya no está: lo atendió otro equipo"));
     for (QWidget* shown : window->findChildren<QWidget*>(QStringLiteral("mensaje-flotante"))) {

@@ -36,7 +36,7 @@ QrOrdersDialog::QrOrdersDialog(QWidget* context, PosData& model, PosWorker worke
 }
 
 QString QrOrdersDialog::_destination(const PosData& model, const QrOrder& order) {
-    const std::optional<Ticket> target = model.qrTargetTicket(order);
+    const std::optional<Ticket> target = model.inbox().qrTargetTicket(order);
     if (!target) {
         return QStringLiteral("Al aceptarlo se abre una cuenta en ") + order.table() + QStringLiteral(".");
     }
@@ -52,11 +52,11 @@ QString QrOrdersDialog::_destination(const PosData& model, const QrOrder& order)
 }
 
 bool QrOrdersDialog::_inboxEmpty() const {
-    return m_data.qrOrders().isEmpty();
+    return m_data.inbox().qrOrders().isEmpty();
 }
 
 void QrOrdersDialog::_rebuild() {
-    const QList<QrOrder> orders = m_data.qrOrders();
+    const QList<QrOrder> orders = m_data.inbox().qrOrders();
     const bool canAnswer = m_worker.can(Permission::ordersCreate);
     QVBoxLayout* body =
         _startBody(orders.size() == 1 ? QStringLiteral("Pedido por QR")
@@ -124,7 +124,7 @@ QCoro::Task<> QrOrdersDialog::_accept(QrOrder order) {
     _startAnswer(order.id());
     std::exception_ptr failure;
     try {
-        auto accepting = m_data.acceptQrOrder(order, m_worker);
+        auto accepting = m_data.inbox().acceptQrOrder(order, m_worker);
         const Ticket ticket = co_await std::move(accepting);
         if (self) {
             QString text = QStringLiteral("Pedido de ") + order.table() + QStringLiteral(" aceptado");
@@ -155,7 +155,7 @@ QCoro::Task<> QrOrdersDialog::_reject(QrOrder order) {
     _startAnswer(order.id());
     std::exception_ptr failure;
     try {
-        auto rejecting = m_data.rejectQrOrder(order, *reason, m_worker);
+        auto rejecting = m_data.inbox().rejectQrOrder(order, *reason, m_worker);
         co_await std::move(rejecting);
         if (self) {
             _say(QStringLiteral("Pedido de ") + order.table() +

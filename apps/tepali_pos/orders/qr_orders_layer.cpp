@@ -38,10 +38,10 @@ void QrOrdersLayer::setWorker(std::optional<PosWorker> worker) {
 }
 
 QList<QrOrder> QrOrdersLayer::_orders() const {
-    if (!m_data.alertsFor(m_worker).tables) {
+    if (!m_data.inbox().alertsFor(m_worker).tables) {
         return {};
     }
-    return m_data.qrOrders();
+    return m_data.inbox().qrOrders();
 }
 
 QString QrOrdersLayer::_signature() const {
@@ -49,12 +49,12 @@ QString QrOrdersLayer::_signature() const {
     for (const QrOrder& order : _orders()) {
         parts.append(order.id());
     }
-    parts.append(m_data.qrError().value_or(QString()));
+    parts.append(m_data.inbox().qrError().value_or(QString()));
     return parts.join(QLatin1Char('|'));
 }
 
 void QrOrdersLayer::_syncAlarm() {
-    if (m_data.wantsAlarmFor(m_worker)) {
+    if (m_data.inbox().wantsAlarmFor(m_worker)) {
         m_alarm.start();
     } else {
         m_alarm.stop();
@@ -82,7 +82,7 @@ void QrOrdersLayer::_rebuild() {
         m_liveRegion.follow(nullptr);
         return;
     }
-    m_banner = new QrBanner(orders, m_data.qrError(), m_worker.has_value(), [this] { _open(); });
+    m_banner = new QrBanner(orders, m_data.inbox().qrError(), m_worker.has_value(), [this] { _open(); });
     m_layout->insertWidget(0, m_banner, 0);
     m_banner->show();
     m_liveRegion.follow(m_banner);

@@ -102,7 +102,7 @@ protected:
     /// The back end's inbox, as the device just polled it.
     void offer(const QList<QrOrder>& orders) {
         model.demoQrOrders() = orders;
-        model.updateQrInbox(orders);
+        model.inbox().updateQrInbox(orders);
     }
 
     QString bannerText(const char* key) const {
@@ -175,7 +175,7 @@ TEST_F(QrOrdersLayerTest, TheBannerSaysWhatWaitsAndWhatToDo) {
             model.qrFailure = std::make_exception_ptr(StateError(*c.problem));
             // The failed poll's warning line belongs to the model's log, not to this screen.
             const CapturedWarnings modelLog;
-            awaitTask(model.pollQrOrders());
+            awaitTask(model.inbox().pollQrOrders());
         }
         show(c.worker);
         EXPECT_EQ(bannerText("aviso-pedidos-qr-titulo"), c.first);
@@ -196,7 +196,7 @@ TEST_F(QrOrdersLayerTest, WithoutAWorkerATapOpensNothingAndTheAlarmFollowsTheMod
     QTest::mouseClick(layer->banner(), Qt::LeftButton);
     driver.settle();
     EXPECT_EQ(layer->dialog(), nullptr);
-    EXPECT_EQ(alarm.ringing, model.wantsAlarmFor(std::nullopt));
+    EXPECT_EQ(alarm.ringing, model.inbox().wantsAlarmFor(std::nullopt));
     EXPECT_TRUE(alarm.ringing);
 
     // The answer came from another device: the banner goes and the alarm stops.
@@ -317,7 +317,7 @@ TEST_F(QrOrdersLayerTest, ADroppedAnswerShowsItsErrorAndKeepsTheOrder) {
     EXPECT_TRUE(error.isError());
     EXPECT_EQ(error.text(), QStringLiteral("Sin internet: los pedidos por QR necesitan conexión"));
     EXPECT_TRUE(enabled(QStringLiteral("aceptar-q1")));
-    EXPECT_EQ(model.qrOrders().size(), 1);
+    EXPECT_EQ(model.inbox().qrOrders().size(), 1);
     saveScreenshot(window.get(), QStringLiteral("pedidos_qr_error"));
 
     // The next answer clears the notice when it starts.

@@ -323,7 +323,7 @@ QCoro::Task<> ReceiptsScreen::_send(ClosedSale sale) {
 
 QCoro::Task<> ReceiptsScreen::_printDeliverySlip(ClosedSale sale) {
     const QPointer<ReceiptsScreen> alive(this);
-    const std::optional<DeliveryOrder> order = m_data.deliveryOrderForSale(sale);
+    const std::optional<DeliveryOrder> order = m_data.inbox().deliveryOrderForSale(sale);
     if (!order) {
         co_return;
     }

@@ -439,7 +439,7 @@ ReceiptOffer ReceiptsScreen::offerFor(const ClosedSale& sale) const {
         .print = printer && unprinted,
         .issue = _canIssue(sale),
         .send = electronic && !voided && (!current || current->status() == ElectronicDocumentStatus::pending),
-        .deliverySlip = printer && m_data.deliveryOrderForSale(sale).has_value(),
+        .deliverySlip = printer && m_data.inbox().deliveryOrderForSale(sale).has_value(),
     };
 }
 

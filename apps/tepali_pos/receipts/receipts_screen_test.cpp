@@ -634,8 +634,9 @@ protected:
     ClosedSale chargeLinkOrder() {
         const DeliveryOrder order = ajiLinkOrder(clock->now());
         inbox->demoDeliveryOrders() = {order};
-        inbox->updateDeliveryInbox({order});
-        const Ticket loaded = awaitTask(inbox->loadDeliveryOrder(order, worker(QStringLiteral("7539"))));
+        inbox->inbox().updateDeliveryInbox({order});
+        const Ticket loaded =
+            awaitTask(inbox->inbox().loadDeliveryOrder(order, worker(QStringLiteral("7539"))));
         return awaitTask(inbox->charge({.ticket = loaded,
                                         .payments = {Payment(kCash, Money(2800))},
                                         .kind = SaleDocumentKind::saleNote,
@@ -648,7 +649,7 @@ protected:
 TEST_F(DeliverySlipReceiptsTest, TheDemonstrationPreviewsTheSlipOfAChargedLinkOrder) {
     openCash();
     const ClosedSale sale = chargeLinkOrder();
-    ASSERT_TRUE(inbox->deliveryOrderForSale(sale));
+    ASSERT_TRUE(inbox->inbox().deliveryOrderForSale(sale));
     show(QStringLiteral("7539"));
     driver.tap(driver.waitShown(QStringLiteral("recibo-") + sale.receipt().number().format()));
     auto* slip = qobject_cast<QPushButton*>(&driver.waitShown(QStringLiteral("imprimir-hoja-del-pedido")));

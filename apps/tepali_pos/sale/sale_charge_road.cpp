@@ -68,11 +68,11 @@ CheckoutSheet checkoutSheetFor(const QPointer<QWidget>& screen, PosData& data, c
                                              Permission::discountsApply, worker)
                       : nobody();
     };
-    sheet.fetchAlerts = [model, worker] { return model->paymentAlerts(worker); };
+    sheet.fetchAlerts = [model, worker] { return model->inbox().paymentAlerts(worker); };
     sheet.claimAlert = [model, ticketId = ticket.id(), worker](PaymentAlert alert) {
-        return model->claimPaymentAlert(std::move(alert), ticketId, worker);
+        return model->inbox().claimPaymentAlert(std::move(alert), ticketId, worker);
     };
-    sheet.alertsEnabled = data.paymentAlertsActive();
+    sheet.alertsEnabled = data.inbox().paymentAlertsActive();
     sheet.now = data.clock();
     sheet.alertsAllowed = PaymentAlertFeed::notifies(worker.permissions());
     sheet.ringAlert = [] { ringYapeNotice(); };

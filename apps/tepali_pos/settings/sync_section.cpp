@@ -95,7 +95,7 @@ SyncSection::SyncSection(PosData& model, PosWorker worker, QWidget* parent)
 
 void SyncSection::build(QVBoxLayout* column) {
     column->addWidget(
-        syncSection(syncStateOf(data()), data().alertsFor(m_worker).label(), [this] { _sync(); }));
+        syncSection(syncStateOf(data()), data().inbox().alertsFor(m_worker).label(), [this] { _sync(); }));
 }
 
 QCoro::Task<> SyncSection::_sync() {

@@ -139,7 +139,7 @@ TEST_F(PosHomeTest, ALinkOrderLoadedElsewhereBringsTheSaleToTheFront) {
         driver.tap(navKey(away));
         ASSERT_EQ(markedDestination(), label(away));
         const int asked = heard.goHomeAsks;
-        test::awaitTask(model.loadDeliveryOrder(order, *nora));
+        test::awaitTask(model.inbox().loadDeliveryOrder(order, *nora));
         ASSERT_GT(heard.goHomeAsks, asked);
         QApplication::processEvents();
         EXPECT_EQ(markedDestination(), QStringLiteral("Ventas"));

@@ -193,8 +193,8 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     home->hide();
     const PosWorker onB = signIn(b);
     business.functions.qrOrders = {LinkedBusiness::guestOrderAtTableTwo()};
-    awaitTask(b.pollQrOrders());
-    ASSERT_EQ(b.qrOrders().size(), 1);
+    awaitTask(b.inbox().pollQrOrders());
+    ASSERT_EQ(b.inbox().qrOrders().size(), 1);
     auto* layer = new QrOrdersLayer(b, alarm, onB, new QWidget);
     showWindow(layer);
     ASSERT_NE(layer->banner(), nullptr);
@@ -224,7 +224,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     const QString guestOrderId = b.kitchenOrdersOf(accepted.id()).constFirst().id();
     EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return display.orderById(guestOrderId).has_value(); }));
     EXPECT_TRUE(business.functions.qrOrders.isEmpty());
-    EXPECT_TRUE(b.qrOrders().isEmpty());
+    EXPECT_TRUE(b.inbox().qrOrders().isEmpty());
     EXPECT_EQ(layer->banner(), nullptr);
     EXPECT_FALSE(alarm.isRinging());
     const qsizetype rung = beeps.size();

@@ -230,9 +230,8 @@ Product DemoPosData::_current(const Product& product) const {
     return product.copyWith(changes);
 }
 
-QCoro::Task<> DemoPosData::pollDeliveryOrders() {
-    updateDeliveryInbox(m_deliveryOrders);
-    co_return;
+std::optional<QList<DeliveryOrder>> DemoPosData::ownDeliveryOrders() const {
+    return m_deliveryOrders;
 }
 
 QCoro::Task<PosInbox> DemoPosData::fetchOrderInbox() {
@@ -253,7 +252,7 @@ QCoro::Task<QrAnswer> DemoPosData::respondQrOnServer(QString orderId, bool accep
                                                      std::optional<QString> /*reason*/,
                                                      std::optional<QString> /*ticketId*/) {
     m_qrOrders.removeIf([&orderId](const QrOrder& order) { return order.id() == orderId; });
-    updateQrInbox(m_qrOrders);
+    inbox().updateQrInbox(m_qrOrders);
     co_return QrAnswer(InboxAnswer(true, accept ? QStringLiteral("accepted") : QStringLiteral("rejected"),
                                    std::nullopt, std::nullopt));
 }

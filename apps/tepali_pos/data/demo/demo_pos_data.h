@@ -50,8 +50,6 @@ public:
     DocumentSettings chargeDocuments() const override;
     /// The base page, then two invented closes of the two days before today.
     QCoro::Task<CashHistoryPage> cashHistory(std::optional<QDateTime> before, PosWorker worker) override;
-    /// Takes the demonstration's own link orders into the inbox.
-    QCoro::Task<> pollDeliveryOrders() override;
 
     // What a device stores, prints or sends: kept for the run, previewed, or nothing.
 
@@ -66,6 +64,8 @@ public:
     std::optional<PosWorker> alertsWorker() const override;
     bool qrOrdersEnabled() const override;
     bool deliveryEnabled() const override;
+    /// The demonstration's own link orders.
+    std::optional<QList<DeliveryOrder>> ownDeliveryOrders() const override;
     QString describePollFailure(std::exception_ptr error) const override;
     QCoro::Task<QStringList> installedWindowsPrinters() override;
     QCoro::Task<QList<BluetoothPrinterChoice>> pairedBluetoothPrinters() override;

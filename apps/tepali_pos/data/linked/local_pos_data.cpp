@@ -203,7 +203,7 @@ std::optional<SyncFigures> LocalPosData::syncFigures() const {
         .rejectedUploads = m_rejectedUploads,
         .lastRejection = m_lastRejection,
         .qrOrdersEnabled = qrOrdersEnabled(),
-        .qrError = qrError(),
+        .qrError = inbox().qrError(),
     };
 }
 

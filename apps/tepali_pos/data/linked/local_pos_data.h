@@ -166,6 +166,8 @@ public:
     const std::optional<QString>& alertsWorkerId() const { return m_alertsWorkerId; }
     bool qrOrdersEnabled() const override { return m_qrOrdersEnabled; }
     bool deliveryEnabled() const override { return m_deliveryEnabled; }
+    /// None: the link orders come from the server's inbox.
+    std::optional<QList<DeliveryOrder>> ownDeliveryOrders() const override { return std::nullopt; }
     /// The staff member stored as the last to sign in here; none when he left the staff.
     std::optional<PosWorker> alertsWorker() const override;
     std::optional<QString> photoUrl(const Product& product) const override;

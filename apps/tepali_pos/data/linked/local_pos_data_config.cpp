@@ -274,8 +274,8 @@ QCoro::Task<> LocalPosData::_reload() {
     m_kitchenScreenCategories = screenCategoriesOf(business);
     m_qrOrdersEnabled = business && business->value("qr_orders", Json()) == Json(true);
     m_deliveryEnabled = business && business->value("delivery_enabled", Json()) == Json(true);
-    _updateQrPolling();
-    _updateDeliveryPolling();
+    inbox().updateQrPolling();
+    inbox().updateDeliveryPolling();
 
     m_hasKitchenDevice = std::any_of(devices.cbegin(), devices.cend(), kitchenDevice);
     m_otherActivePos = std::any_of(devices.cbegin(), devices.cend(), [this](const Json& row) {

@@ -214,7 +214,7 @@ TEST(LocalPosReloadTest, ReadsTheBusinessAndDeviceRows) {
         EXPECT_EQ(model.kitchenOutput(), each.output);
         EXPECT_EQ(model.kitchenScreenCategories(), each.screenCategories);
         EXPECT_EQ(model.qrOrdersEnabled(), each.qrOrders);
-        EXPECT_EQ(model.deliveryEnabled(), each.delivery);
+        EXPECT_EQ(model.inbox().deliveryEnabled(), each.delivery);
         EXPECT_EQ(model.hasKitchenDevice(), each.kitchenDevice);
         EXPECT_EQ(model.otherActivePos(), each.otherPos);
         QStringList endpoints;

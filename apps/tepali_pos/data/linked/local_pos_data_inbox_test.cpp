@@ -36,8 +36,8 @@ protected:
 
     /// The QR order as the model lists it, once the first poll brought it.
     QrOrder listedOrder() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model.qrOrders().size() == 1; }, patience));
-        return model.qrOrders().constFirst();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model.inbox().qrOrders().size() == 1; }, patience));
+        return model.inbox().qrOrders().constFirst();
     }
 
     qint64 accepts() const {
@@ -65,9 +65,10 @@ protected:
             {"fecha", "2026-12-14T16:58:00.000Z"},
         }};
         awaitTask(model.refresh());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model.deliveryOrders().size() == 1; }, patience));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model.inbox().deliveryOrders().size() == 1; }, patience));
         awaitTask(model.openCash(Money(10000), LinkedPos::admin()));
-        return awaitTask(model.loadDeliveryOrder(model.deliveryOrders().constFirst(), LinkedPos::admin()));
+        return awaitTask(
+            model.inbox().loadDeliveryOrder(model.inbox().deliveryOrders().constFirst(), LinkedPos::admin()));
     }
 
     ClosedSale charge(const Ticket& ticket) {
@@ -85,7 +86,8 @@ protected:
 
 TEST_F(LocalPosInboxTest, TheOrdersRingForTheWorkerWhoLastSignedInHere) {
     awaitTask(model.refresh());
-    EXPECT_EQ(model.alertsFor(), (OrderAlerts{.tables = true, .delivery = true})) << "nobody signed in yet";
+    EXPECT_EQ(model.inbox().alertsFor(), (OrderAlerts{.tables = true, .delivery = true}))
+        << "nobody signed in yet";
 
     model.rememberWorker(LinkedPos::admin());
     EXPECT_TRUE(QTest::qWaitFor(
@@ -94,7 +96,7 @@ TEST_F(LocalPosInboxTest, TheOrdersRingForTheWorkerWhoLastSignedInHere) {
     LocalPosData& restarted = device.start();
     ASSERT_TRUE(restarted.alertsWorker().has_value());
     EXPECT_EQ(restarted.alertsWorker()->name(), QStringLiteral("Rosa"));
-    EXPECT_EQ(restarted.alertsFor(), (OrderAlerts{.tables = true, .delivery = true}));
+    EXPECT_EQ(restarted.inbox().alertsFor(), (OrderAlerts{.tables = true, .delivery = true}));
 
     // Once the business has a waiter, the administrator's device leaves the tables to him.
     business.putRow(QStringLiteral("roles"), Json{
@@ -111,7 +113,7 @@ TEST_F(LocalPosInboxTest, TheOrdersRingForTheWorkerWhoLastSignedInHere) {
                                                    {"active", true},
                                                });
     awaitTask(restarted.refresh());
-    EXPECT_EQ(restarted.alertsFor(), (OrderAlerts{.tables = false, .delivery = true}));
+    EXPECT_EQ(restarted.inbox().alertsFor(), (OrderAlerts{.tables = false, .delivery = true}));
 }
 
 TEST_F(LocalPosInboxTest, AnOrderAcceptedHereWhoseSaveFailedIsSavedAtTheNextTry) {
@@ -121,20 +123,20 @@ TEST_F(LocalPosInboxTest, AnOrderAcceptedHereWhoseSaveFailedIsSavedAtTheNextTry)
     device.execute(
         QStringLiteral("CREATE TEMP TRIGGER refuse_tickets BEFORE INSERT ON main.local_records "
                        "WHEN NEW.entity = 'tickets' BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
-    EXPECT_ANY_THROW(awaitTask(model.acceptQrOrder(order, LinkedPos::admin())));
+    EXPECT_ANY_THROW(awaitTask(model.inbox().acceptQrOrder(order, LinkedPos::admin())));
     EXPECT_TRUE(business.functions.qrOrders.isEmpty()) << "the back end took the accept";
-    ASSERT_EQ(model.qrOrders().size(), 1) << "the guest's order is still to be saved";
+    ASSERT_EQ(model.inbox().qrOrders().size(), 1) << "the guest's order is still to be saved";
     EXPECT_EQ(accepts(), 0);
 
     device.execute(QStringLiteral("DROP TRIGGER refuse_tickets"));
-    const Ticket saved = awaitTask(model.acceptQrOrder(order, LinkedPos::admin()));
+    const Ticket saved = awaitTask(model.inbox().acceptQrOrder(order, LinkedPos::admin()));
 
     ASSERT_EQ(saved.items().size(), 1);
     EXPECT_EQ(saved.items().constFirst().quantity(), 2);
     EXPECT_EQ(saved.tableIds(), QStringList{LinkedBusiness::tableTwo});
     EXPECT_EQ(model.kitchenOrdersOf(saved.id()).size(), 1);
     EXPECT_EQ(accepts(), 1);
-    EXPECT_TRUE(model.qrOrders().isEmpty());
+    EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
 }
 
 TEST_F(LocalPosInboxTest, AnOrderAcceptedElsewhereStaysRefused) {
@@ -144,32 +146,33 @@ TEST_F(LocalPosInboxTest, AnOrderAcceptedElsewhereStaysRefused) {
     business.functions.handledOrders[QStringLiteral("q1")] =
         Json{{"ok", false}, {"estado", "accepted"}, {"trabajador", "Luis"}, {"equipo", "Caja B"}};
 
-    EXPECT_THROW(awaitTask(model.acceptQrOrder(order, LinkedPos::admin())), PosActionException);
+    EXPECT_THROW(awaitTask(model.inbox().acceptQrOrder(order, LinkedPos::admin())), PosActionException);
 
     EXPECT_TRUE(model.openTickets().isEmpty());
-    EXPECT_TRUE(model.qrOrders().isEmpty());
+    EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
 }
 
 TEST_F(LocalPosInboxTest, ALostConnectionKeepsTheListAndAMissingCombinedCallSplitsThePolls) {
-    model.setInboxTimings(InboxTimings{.tick = std::chrono::milliseconds(50)});
+    model.inbox().setInboxTimings(InboxTimings{.tick = std::chrono::milliseconds(50)});
     awaitTask(model.refresh());
     listedOrder();
     const QString combined = QStringLiteral("/rest/v1/rpc/pos_inbox");
 
     business.server.addFault({combined, Fault::drop()});
     business.clock->advance(60'000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.qrError().has_value(); }, patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.inbox().qrError().has_value(); }, patience));
     const QString offline =
         QStringLiteral("Sin internet: los pedidos por QR y por enlace necesitan conexión");
-    EXPECT_EQ(model.qrError(), offline);
-    EXPECT_EQ(model.deliveryError(), offline);
-    EXPECT_EQ(model.qrOrders().size(), 1);
+    EXPECT_EQ(model.inbox().qrError(), offline);
+    EXPECT_EQ(model.inbox().deliveryError(), offline);
+    EXPECT_EQ(model.inbox().qrOrders().size(), 1);
 
     business.server.addFault(
         {combined, Fault::answer(404, Json{{"code", "PGRST202"}, {"message", "Function not found"}})});
     business.clock->advance(60'000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.combinedInboxUnsupported(); }, patience));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.qrError() && !model.deliveryError(); }, patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.inbox().combinedInboxUnsupported(); }, patience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.inbox().qrError() && !model.inbox().deliveryError(); },
+                                patience));
 
     const qsizetype combinedCalls = business.server.requestsTo(combined).size();
     business.clock->advance(60'000);
@@ -190,11 +193,11 @@ TEST_F(LocalPosInboxTest, AChargedLinkOrderIsRegisteredOnceDespiteQuickPolls) {
                                 .payments = {Payment(model.paymentMethods().constFirst(), Money(3200))},
                                 .kind = SaleDocumentKind::saleNote,
                                 .worker = LinkedPos::admin()}));
-    model.pollDeliveryOrders();
-    model.pollDeliveryOrders();
+    model.inbox().pollDeliveryOrders();
+    model.inbox().pollDeliveryOrders();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return business.functions.deliveryOrders.isEmpty(); }, patience));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.deliveryOrders().isEmpty(); }, patience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.inbox().deliveryOrders().isEmpty(); }, patience));
     QTest::qWait(200);
     EXPECT_EQ(business.server.requestsTo(take).size(), 1);
     EXPECT_EQ(business.server.requestsTo(take).constFirst().body.value("p_ticket", std::string()),
@@ -212,7 +215,7 @@ TEST_F(LocalPosInboxTest, AChargedLinkOrderIsRegisteredOnceDespiteQuickPolls) {
 TEST_F(LocalPosInboxTest, UnlinkingWaitsForTheLinkOrdersChargedHere) {
     const QString take = QStringLiteral("/rest/v1/rpc/delivery_take");
     business.server.addFault({.path = take, .fault = Fault::drop(), .times = 1000});
-    model.setInboxTimings(InboxTimings{.registerWait = std::chrono::milliseconds(300)});
+    model.inbox().setInboxTimings(InboxTimings{.registerWait = std::chrono::milliseconds(300)});
     charge(loadLinkOrder());
     model.setCurrentTicket(std::nullopt);
 

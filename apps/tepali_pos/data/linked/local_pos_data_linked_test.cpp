@@ -198,27 +198,27 @@ TEST_F(LocalPosLinkedTest, AYapeClaimedForATicketIsRefusedToAnotherAndClaimedAga
     const PosWorker cashier(QStringLiteral("rosa"), QStringLiteral("Rosa"), QStringLiteral("Caja"),
                             PermissionSet{Permission::paymentsRegister, Permission::paymentAlertsView},
                             BaseRole::cashier);
-    const PaymentAlertFeed feed = awaitTask(model.paymentAlerts(cashier));
+    const PaymentAlertFeed feed = awaitTask(model.inbox().paymentAlerts(cashier));
     ASSERT_EQ(feed.alerts().size(), 1);
     const PaymentAlert yape = feed.alerts().constFirst();
 
-    awaitTask(model.claimPaymentAlert(yape, QStringLiteral("t-1"), cashier));
+    awaitTask(model.inbox().claimPaymentAlert(yape, QStringLiteral("t-1"), cashier));
 
     LinkedPos other(business, QStringLiteral("caja-b"), QStringLiteral("B02"), QStringLiteral("B"));
     const auto taken = awaitError<PaymentAlertTakenException>(
-        other.start().claimPaymentAlert(yape, QStringLiteral("t-2"), cashier));
+        other.start().inbox().claimPaymentAlert(yape, QStringLiteral("t-2"), cashier));
     ASSERT_TRUE(taken.has_value());
     EXPECT_EQ(taken->message(), QStringLiteral("Ese Yape ya lo usó Rosa en Caja A"));
 
     // The charge of the ticket that holds it may be tried again: its claim still goes through.
-    EXPECT_NO_THROW(awaitTask(model.claimPaymentAlert(yape, QStringLiteral("t-1"), cashier)));
+    EXPECT_NO_THROW(awaitTask(model.inbox().claimPaymentAlert(yape, QStringLiteral("t-1"), cashier)));
     EXPECT_EQ(business.functions.claims.at(QStringLiteral("a1")).ticketId, QStringLiteral("t-1"));
 }
 
 TEST_F(LocalPosLinkedTest, PaymentAlertsOfflineBecomeARefusalWithTheServicesText) {
     business.server.addFault({QStringLiteral("/rest/v1/rpc/alert_recent"), Fault::drop()});
 
-    const auto refused = awaitError<PosActionException>(model.paymentAlerts(LinkedPos::admin()));
+    const auto refused = awaitError<PosActionException>(model.inbox().paymentAlerts(LinkedPos::admin()));
 
     ASSERT_TRUE(refused.has_value());
     EXPECT_FALSE(refused->message().isEmpty());

@@ -12,13 +12,13 @@ QCoro::Task<> LocalPosData::prepareUnlink() {
     auto upload = uploadWithin(m_timings.unlinkUploadWait);
     co_await std::move(upload);
     if (self) {
-        auto registered = _registerDeliveriesNow();
+        auto registered = inbox().registerDeliveriesNow();
         co_await std::move(registered);
     }
 }
 
 std::optional<QString> LocalPosData::unlinkUploadBlocker() const {
-    if (std::optional<QString> deliveries = _deliveryUnlinkBlocker()) {
+    if (std::optional<QString> deliveries = inbox().deliveryUnlinkBlocker()) {
         return deliveries;
     }
     if (m_rejectedUploads > 0) {

@@ -20,15 +20,6 @@ class InboxBackEnd : public ScriptedBackEnd {
 public:
     explicit InboxBackEnd(std::shared_ptr<FixedClock> clock);
 
-    using PosData::_deliveryChargedHere;
-    using PosData::_deliverySale;
-    using PosData::_deliveryState;
-    using PosData::_deliveryUnlinkBlocker;
-    using PosData::_registerDeliveriesNow;
-    using PosData::_scheduledInbox;
-    using PosData::_updateDeliveryPolling;
-    using PosData::_updateQrPolling;
-
     bool qrOrdersEnabled() const override { return qrOn; }
     bool deliveryEnabled() const override { return deliveryOn; }
     bool hasActiveWaiter() const override {
@@ -36,8 +27,8 @@ public:
     }
     QCoro::Task<> refresh() override;
     std::optional<QString> receiptSeries() const override { return series; }
-    /// Polls as a linked device does, not as the demonstration re-reads its list.
-    QCoro::Task<> pollDeliveryOrders() override { return PosData::pollDeliveryOrders(); }
+    /// None: polls as a linked device does, not as the demonstration re-reads its list.
+    std::optional<QList<DeliveryOrder>> ownDeliveryOrders() const override { return std::nullopt; }
 
     bool qrOn = false;
     bool deliveryOn = false;

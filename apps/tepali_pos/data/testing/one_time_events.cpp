@@ -9,7 +9,7 @@ OneTimeEvents::OneTimeEvents(PosData& model) {
                      [this](const QString& text) { kitchenNotices.append(text); });
     QObject::connect(&model, &PosData::printProblem, &m_listening,
                      [this](const QString& text) { printProblems.append(text); });
-    QObject::connect(&model, &PosData::deliveryNotice, &m_listening,
+    QObject::connect(&model.inbox(), &OrderInbox::deliveryNotice, &m_listening,
                      [this](const QString& text) { deliveryNotices.append(text); });
     QObject::connect(&model, &PosData::goHomeAsked, &m_listening, [this] { ++goHomeAsks; });
     QObject::connect(&model, &PosData::currentTicketReplaced, &m_listening,

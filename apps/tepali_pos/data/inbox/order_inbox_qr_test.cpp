@@ -59,9 +59,9 @@ protected:
             awaitTask(model.saveToTable(dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")},
                                                {lineOf(QStringLiteral("p-leche"), "l1")}),
                                         delia()));
-        model.updateQrInbox({qrOrder()});
+        model.inbox().updateQrInbox({qrOrder()});
         model.holdResponses = true;
-        auto accepting = model.acceptQrOrder(qrOrder(), delia());
+        auto accepting = model.inbox().acceptQrOrder(qrOrder(), delia());
         EXPECT_TRUE(QTest::qWaitFor([this] { return !model.qrResponses.isEmpty(); }, 5000));
         meanwhile(open);
         model.holdResponses = false;
@@ -79,29 +79,29 @@ protected:
 };
 
 TEST_F(QrInboxTest, OrdersOlderThanTwentyOneMinutesShowOnlyWhileAnsweredHere) {
-    model.updateQrInbox({qrOrder("q-old", limaAt(11, 38)), qrOrder("q-new", limaAt(11, 50)),
-                         qrOrder("q-new", limaAt(11, 50))});
-    ASSERT_EQ(model.qrOrders().size(), 1);
-    EXPECT_EQ(model.qrOrders()[0].id(), QStringLiteral("q-new"));
+    model.inbox().updateQrInbox({qrOrder("q-old", limaAt(11, 38)), qrOrder("q-new", limaAt(11, 50)),
+                                 qrOrder("q-new", limaAt(11, 50))});
+    ASSERT_EQ(model.inbox().qrOrders().size(), 1);
+    EXPECT_EQ(model.inbox().qrOrders()[0].id(), QStringLiteral("q-new"));
 
     // An order being answered here stays visible, old as it is.
     model.holdSync = true;
-    auto accepting = model.acceptQrOrder(qrOrder("q-old", limaAt(11, 38)), delia());
-    ASSERT_EQ(model.qrOrders().size(), 1);
+    auto accepting = model.inbox().acceptQrOrder(qrOrder("q-old", limaAt(11, 38)), delia());
+    ASSERT_EQ(model.inbox().qrOrders().size(), 1);
     model.qrAnswers = {QrAnswer(refusedBy("bloqueada"))};
     model.holdSync = false;
     Q_EMIT model.syncGate.settled();
     awaitError<PosActionException>(std::move(accepting));
-    ASSERT_EQ(model.qrOrders().size(), 2);
-    EXPECT_EQ(model.qrOrders()[1].id(), QStringLiteral("q-old"));
+    ASSERT_EQ(model.inbox().qrOrders().size(), 2);
+    EXPECT_EQ(model.inbox().qrOrders()[1].id(), QStringLiteral("q-old"));
 }
 
 TEST_F(QrInboxTest, TheSameOrdersAgainDoNotNotify) {
-    model.updateQrInbox({qrOrder("q1"), qrOrder("q2")});
+    model.inbox().updateQrInbox({qrOrder("q1"), qrOrder("q2")});
     QSignalSpy changes(&model, &PosData::changed);
-    model.updateQrInbox({qrOrder("q1"), qrOrder("q2")});
+    model.inbox().updateQrInbox({qrOrder("q1"), qrOrder("q2")});
     EXPECT_EQ(changes.size(), 0);
-    model.updateQrInbox({qrOrder("q2"), qrOrder("q1")});
+    model.inbox().updateQrInbox({qrOrder("q2"), qrOrder("q1")});
     EXPECT_EQ(changes.size(), 1);
 }
 
@@ -110,11 +110,11 @@ TEST_F(QrInboxTest, AnAcceptedOrderJoinsTheTablesOpenTicketAndGoesToTheKitchen) 
         awaitTask(model.saveToTable(dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")},
                                            {lineOf(QStringLiteral("p-leche"), "l1")}),
                                     delia()));
-    model.updateQrInbox({qrOrder()});
+    model.inbox().updateQrInbox({qrOrder()});
     model.persisted.clear();
     const int sends = model.kitchenChanges;
 
-    const Ticket saved = awaitTask(model.acceptQrOrder(qrOrder(), delia()));
+    const Ticket saved = awaitTask(model.inbox().acceptQrOrder(qrOrder(), delia()));
 
     EXPECT_EQ(saved.id(), open.id());
     ASSERT_EQ(saved.items().size(), 2);
@@ -123,7 +123,7 @@ TEST_F(QrInboxTest, AnAcceptedOrderJoinsTheTablesOpenTicketAndGoesToTheKitchen) 
     EXPECT_EQ(saved.items()[1].status(), ItemStatus::sent);
     EXPECT_EQ(model.kitchenChanges, sends + 1);
     EXPECT_EQ(model.qrResponses, QStringList{QStringLiteral("q1 aceptar ticket-2")});
-    EXPECT_TRUE(model.qrOrders().isEmpty());
+    EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
     const QList<AuditEntry> audits = model.audits();
     ASSERT_EQ(actionsOf(audits), QStringList{QStringLiteral("pedido_qr.aceptar")});
     EXPECT_EQ(audits[0].details().dump(), R"({"pedido_qr":"q1","mesa":"Mesa 2","total_cents":5600})");
@@ -147,16 +147,16 @@ TEST_F(QrInboxTest, ATicketClosedElsewhereWhileTheBackEndAnsweredIsNotOpenedAgai
               QStringLiteral("La cuenta de Mesa 2 se cobró o se anuló en otro equipo: acepta el pedido otra "
                              "vez para abrirle una cuenta nueva"));
     EXPECT_TRUE(model.openTickets().isEmpty());
-    EXPECT_EQ(model.qrOrders().size(), 1);
+    EXPECT_EQ(model.inbox().qrOrders().size(), 1);
 
     // The back end took the accept already: the next try puts the guest's lines on a new ticket.
     model.qrAnswers = {QrAnswer(refusedBy("accepted"))};
-    const Ticket saved = awaitTask(model.acceptQrOrder(qrOrder(), delia()));
+    const Ticket saved = awaitTask(model.inbox().acceptQrOrder(qrOrder(), delia()));
     EXPECT_NE(saved.id(), QStringLiteral("ticket-2"));
     ASSERT_EQ(saved.items().size(), 1);
     EXPECT_EQ(saved.items()[0].productId(), QStringLiteral("p-aji"));
     EXPECT_EQ(model.openTickets(), QList<Ticket>{saved});
-    EXPECT_TRUE(model.qrOrders().isEmpty());
+    EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
 }
 
 TEST_F(QrInboxTest, AnOrderWhoseAmountsCannotBeHeldIsRefusedBeforeTheBackEnd) {
@@ -174,9 +174,9 @@ TEST_F(QrInboxTest, AnOrderWhoseAmountsCannotBeHeldIsRefusedBeforeTheBackEnd) {
     };
     for (const auto& each : cases) {
         const QrOrder order = qrOrder("q-grande", limaAt(11, 55), each.lines);
-        model.updateQrInbox({order});
-        EXPECT_EQ(failureOf(model.acceptQrOrder(order, delia())), refusal) << each.name;
-        EXPECT_EQ(model.qrOrders().size(), 1) << each.name;
+        model.inbox().updateQrInbox({order});
+        EXPECT_EQ(failureOf(model.inbox().acceptQrOrder(order, delia())), refusal) << each.name;
+        EXPECT_EQ(model.inbox().qrOrders().size(), 1) << each.name;
     }
     EXPECT_TRUE(model.qrResponses.isEmpty());
     EXPECT_TRUE(model.openTickets().isEmpty());
@@ -186,7 +186,7 @@ TEST_F(QrInboxTest, AnOrderWhoseAmountsCannotBeHeldIsRefusedBeforeTheBackEnd) {
         awaitTask(model.saveToTable(dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")},
                                            {lineOf(QStringLiteral("p-leche"), "l1")}),
                                     delia()));
-    awaitTask(model.rejectQrOrder(qrOrder("q-grande"), QStringLiteral("Pedido de prueba"), delia()));
+    awaitTask(model.inbox().rejectQrOrder(qrOrder("q-grande"), QStringLiteral("Pedido de prueba"), delia()));
 
     // The table's ticket counts too: a small order on a ticket that already holds nearly the most.
     TicketItem::Fields large = open.items()[0].fields();
@@ -194,7 +194,7 @@ TEST_F(QrInboxTest, AnOrderWhoseAmountsCannotBeHeldIsRefusedBeforeTheBackEnd) {
     model.restoreOperations(
         std::nullopt, std::nullopt,
         {dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")}, {TicketItem(large)})}, {});
-    EXPECT_EQ(failureOf(model.acceptQrOrder(qrOrder(), delia())), refusal);
+    EXPECT_EQ(failureOf(model.inbox().acceptQrOrder(qrOrder(), delia())), refusal);
     EXPECT_EQ(model.qrResponses.size(), 1) << "only the rejection reached the back end";
 }
 
@@ -203,7 +203,7 @@ TEST_F(QrInboxTest, AnOrderForTheUnsavedTicketUnderEditKeepsTheUnsentLinesPendin
         dineIn(QStringLiteral("draft"), {QStringLiteral("t-2")}, {lineOf(QStringLiteral("p-leche"), "l1")}));
     const OneTimeEvents heard(model);
 
-    const Ticket saved = awaitTask(model.acceptQrOrder(qrOrder(), delia()));
+    const Ticket saved = awaitTask(model.inbox().acceptQrOrder(qrOrder(), delia()));
 
     EXPECT_EQ(saved.id(), QStringLiteral("draft"));
     ASSERT_EQ(saved.items().size(), 1);
@@ -219,11 +219,11 @@ TEST_F(QrInboxTest, AnOrderForTheUnsavedTicketUnderEditKeepsTheUnsentLinesPendin
 
 TEST_F(QrInboxTest, ASecondAnswerWhileOneRunsIsRefusedAtOnce) {
     model.holdSync = true;
-    auto first = model.acceptQrOrder(qrOrder(), delia());
-    EXPECT_EQ(failureOf(model.acceptQrOrder(qrOrder(), delia())),
+    auto first = model.inbox().acceptQrOrder(qrOrder(), delia());
+    EXPECT_EQ(failureOf(model.inbox().acceptQrOrder(qrOrder(), delia())),
               QStringLiteral("Ya se está respondiendo este pedido"));
-    const auto reject =
-        awaitError<PosActionException>(model.rejectQrOrder(qrOrder(), QStringLiteral("Cerrado"), delia()));
+    const auto reject = awaitError<PosActionException>(
+        model.inbox().rejectQrOrder(qrOrder(), QStringLiteral("Cerrado"), delia()));
     ASSERT_TRUE(reject);
     EXPECT_EQ(reject->message(), QStringLiteral("Ya se está respondiendo este pedido"));
     model.holdSync = false;
@@ -233,14 +233,14 @@ TEST_F(QrInboxTest, ASecondAnswerWhileOneRunsIsRefusedAtOnce) {
 }
 
 TEST_F(QrInboxTest, AfterALockedTableTheNextAcceptUsesTheSameTicket) {
-    model.updateQrInbox({qrOrder()});
+    model.inbox().updateQrInbox({qrOrder()});
     model.qrAnswers = {QrAnswer(refusedBy("bloqueada"))};
-    EXPECT_EQ(failureOf(model.acceptQrOrder(qrOrder(), delia())),
+    EXPECT_EQ(failureOf(model.inbox().acceptQrOrder(qrOrder(), delia())),
               QStringLiteral("Rosa (Caja 2) está editando la cuenta de esta mesa: espera a que la suelte e "
                              "inténtalo otra vez"));
-    EXPECT_EQ(model.qrOrders().size(), 1);
+    EXPECT_EQ(model.inbox().qrOrders().size(), 1);
 
-    const Ticket saved = awaitTask(model.acceptQrOrder(qrOrder(), delia()));
+    const Ticket saved = awaitTask(model.inbox().acceptQrOrder(qrOrder(), delia()));
     ASSERT_EQ(model.qrResponses.size(), 2);
     EXPECT_EQ(model.qrResponses[0], model.qrResponses[1]);
     EXPECT_EQ(model.qrResponses[1], QStringLiteral("q1 aceptar ") + saved.id());
@@ -257,11 +257,12 @@ TEST_F(QrInboxTest, ARefusalByTheBackEndForgetsTheOrderWithWhoWasFirst) {
         {"no_existe", "No se pudo responder el pedido"},
     };
     for (const auto& each : cases) {
-        model.updateQrInbox({qrOrder()});
+        model.inbox().updateQrInbox({qrOrder()});
         model.qrAnswers = {QrAnswer(refusedBy(each.state))};
-        EXPECT_EQ(failureOf(model.acceptQrOrder(qrOrder(), delia())), QString::fromUtf8(each.message));
-        EXPECT_TRUE(model.qrOrders().isEmpty()) << each.state;
-        model.updateQrInbox({});
+        EXPECT_EQ(failureOf(model.inbox().acceptQrOrder(qrOrder(), delia())),
+                  QString::fromUtf8(each.message));
+        EXPECT_TRUE(model.inbox().qrOrders().isEmpty()) << each.state;
+        model.inbox().updateQrInbox({});
     }
     EXPECT_TRUE(model.openTickets().isEmpty());
     EXPECT_TRUE(model.audits().isEmpty());
@@ -270,30 +271,30 @@ TEST_F(QrInboxTest, ARefusalByTheBackEndForgetsTheOrderWithWhoWasFirst) {
 TEST_F(QrInboxTest, AnAcceptWhoseSaveFailedIsSavedOnceAtTheNextTry) {
     // The back end took the accept, then the local save failed: the guest's order must still reach
     // the ticket and the kitchen, once.
-    model.updateQrInbox({qrOrder()});
+    model.inbox().updateQrInbox({qrOrder()});
     model.failPersist = true;
-    const auto failed = awaitError<StateError>(model.acceptQrOrder(qrOrder(), delia()));
+    const auto failed = awaitError<StateError>(model.inbox().acceptQrOrder(qrOrder(), delia()));
     ASSERT_TRUE(failed);
-    EXPECT_EQ(model.qrOrders().size(), 1);
+    EXPECT_EQ(model.inbox().qrOrders().size(), 1);
     EXPECT_TRUE(model.openTickets().isEmpty());
 
     model.failPersist = false;
     model.persisted.clear();
     const int sends = model.kitchenChanges;
     model.qrAnswers = {QrAnswer(refusedBy("accepted"))};
-    const Ticket saved = awaitTask(model.acceptQrOrder(qrOrder(), delia()));
+    const Ticket saved = awaitTask(model.inbox().acceptQrOrder(qrOrder(), delia()));
 
     ASSERT_EQ(model.openTickets().size(), 1);
     EXPECT_EQ(saved.items().size(), 1);
     EXPECT_EQ(model.kitchenChanges, sends + 1);
     EXPECT_EQ(actionsOf(model.audits()), QStringList{QStringLiteral("pedido_qr.aceptar")});
-    EXPECT_TRUE(model.qrOrders().isEmpty());
+    EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
     ASSERT_EQ(model.qrResponses.size(), 2);
     EXPECT_EQ(model.qrResponses[0], model.qrResponses[1]);
 
     // Once saved, the order is forgotten: another "accepted" is a refusal again.
     model.qrAnswers = {QrAnswer(refusedBy("accepted"))};
-    EXPECT_EQ(failureOf(model.acceptQrOrder(qrOrder(), delia())),
+    EXPECT_EQ(failureOf(model.inbox().acceptQrOrder(qrOrder(), delia())),
               QStringLiteral("Rosa (Caja 2) ya aceptó este pedido"));
 }
 
@@ -303,20 +304,21 @@ TEST_F(QrInboxTest, RefusalsBeforeTheBackEndIsAsked) {
         {dineIn(QStringLiteral("a"), {QStringLiteral("t-2")}, {lineOf(QStringLiteral("p-leche"), "l1")}),
          dineIn(QStringLiteral("b"), {QStringLiteral("t-2")}, {lineOf(QStringLiteral("p-aji"), "l2")})},
         {});
-    EXPECT_EQ(failureOf(model.acceptQrOrder(qrOrder(), delia())),
+    EXPECT_EQ(failureOf(model.inbox().acceptQrOrder(qrOrder(), delia())),
               QStringLiteral("Mesa 2 tiene dos cuentas por revisar: revísalas antes de aceptar el pedido"));
     model.restoreOperations(std::nullopt, std::nullopt, {}, {});
 
-    EXPECT_EQ(failureOf(model.acceptQrOrder(
+    EXPECT_EQ(failureOf(model.inbox().acceptQrOrder(
                   qrOrder("q2", limaAt(11, 55), {qrLine("p-causa", "Causa limeña")}), delia())),
               QStringLiteral("Causa limeña está agotado: rechaza el pedido con «Producto agotado»"));
-    EXPECT_EQ(failureOf(model.acceptQrOrder(qrOrder(), cook())),
+    EXPECT_EQ(failureOf(model.inbox().acceptQrOrder(qrOrder(), cook())),
               QStringLiteral("Tu rol no permite tomar pedidos"));
     EXPECT_TRUE(model.qrResponses.isEmpty());
     EXPECT_EQ(model.refreshes, 0);
 
     // A product the catalogue does not know yet asks for the configuration first.
-    awaitTask(model.acceptQrOrder(qrOrder("q3", limaAt(11, 55), {qrLine("p-nuevo", "Tacu tacu")}), delia()));
+    awaitTask(model.inbox().acceptQrOrder(qrOrder("q3", limaAt(11, 55), {qrLine("p-nuevo", "Tacu tacu")}),
+                                          delia()));
     EXPECT_EQ(model.refreshes, 1);
 }
 
@@ -330,34 +332,34 @@ TEST_F(QrInboxTest, ARejectionNeedsAReasonOfAtMost120Letters) {
     };
     for (const auto& each : cases) {
         const auto refused =
-            awaitError<PosActionException>(model.rejectQrOrder(qrOrder(), each.reason, delia()));
+            awaitError<PosActionException>(model.inbox().rejectQrOrder(qrOrder(), each.reason, delia()));
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->message(), QString::fromUtf8(each.refusal));
     }
-    const auto notAllowed =
-        awaitError<PosActionException>(model.rejectQrOrder(qrOrder(), QStringLiteral("Cerrado"), cook()));
+    const auto notAllowed = awaitError<PosActionException>(
+        model.inbox().rejectQrOrder(qrOrder(), QStringLiteral("Cerrado"), cook()));
     ASSERT_TRUE(notAllowed);
     EXPECT_EQ(notAllowed->message(), QStringLiteral("Tu rol no permite responder pedidos"));
     EXPECT_TRUE(model.qrResponses.isEmpty());
 
-    model.updateQrInbox({qrOrder()});
+    model.inbox().updateQrInbox({qrOrder()});
     const QString longest = QStringLiteral(" ") + QString(120, QLatin1Char('x')) + QStringLiteral(" ");
-    awaitTask(model.rejectQrOrder(qrOrder(), longest, delia()));
+    awaitTask(model.inbox().rejectQrOrder(qrOrder(), longest, delia()));
     EXPECT_EQ(model.qrResponses, QStringList{QStringLiteral("q1 rechazar ") + longest.trimmed()});
-    EXPECT_TRUE(model.qrOrders().isEmpty());
+    EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
     const QList<AuditEntry> audits = model.audits();
     ASSERT_EQ(actionsOf(audits), QStringList{QStringLiteral("pedido_qr.rechazar")});
     EXPECT_EQ(audits[0].entityId(), QStringLiteral("q1"));
 }
 
 TEST_F(QrInboxTest, ARejectionRefusedByTheBackEndForgetsTheOrderAndAuditsNothing) {
-    model.updateQrInbox({qrOrder()});
+    model.inbox().updateQrInbox({qrOrder()});
     model.qrAnswers = {QrAnswer(refusedBy("accepted"))};
-    const auto refused =
-        awaitError<PosActionException>(model.rejectQrOrder(qrOrder(), QStringLiteral("Cerrado"), delia()));
+    const auto refused = awaitError<PosActionException>(
+        model.inbox().rejectQrOrder(qrOrder(), QStringLiteral("Cerrado"), delia()));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("Rosa (Caja 2) ya aceptó este pedido"));
-    EXPECT_TRUE(model.qrOrders().isEmpty());
+    EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
     EXPECT_TRUE(model.audits().isEmpty());
 }
 
@@ -365,10 +367,10 @@ TEST(DemoQrInboxTest, TheDemonstrationAnswersAndShowsWhatIsLeft) {
     const auto clock = std::make_shared<FixedClock>(limaAt(12));
     InboxBackEnd model(clock);
     model.demoQrOrders() = {qrOrder("q1"), qrOrder("q2")};
-    model.updateQrInbox(model.demoQrOrders());
-    awaitTask(model.rejectQrOrder(qrOrder("q1"), QStringLiteral("Cerrado"), delia()));
-    ASSERT_EQ(model.qrOrders().size(), 1);
-    EXPECT_EQ(model.qrOrders()[0].id(), QStringLiteral("q2"));
+    model.inbox().updateQrInbox(model.demoQrOrders());
+    awaitTask(model.inbox().rejectQrOrder(qrOrder("q1"), QStringLiteral("Cerrado"), delia()));
+    ASSERT_EQ(model.inbox().qrOrders().size(), 1);
+    EXPECT_EQ(model.inbox().qrOrders()[0].id(), QStringLiteral("q2"));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/inbox/order_reason.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
@@ -51,7 +52,7 @@ bool sameIds(const QList<QrOrder>& a, const QList<QrOrder>& b) {
 /// Takes the id out of the set when the answer ends, whichever way it ends.
 class AnswerMark {
 public:
-    AnswerMark(PosData* model, QSet<QString>& marks, QString id)
+    AnswerMark(OrderInbox* model, QSet<QString>& marks, QString id)
         : m_model(model)
         , m_marks(marks)
         , m_id(std::move(id)) {}
@@ -64,15 +65,15 @@ public:
     AnswerMark& operator=(const AnswerMark&) = delete;
 
 private:
-    QPointer<PosData> m_model;
+    QPointer<OrderInbox> m_model;
     QSet<QString>& m_marks;
     QString m_id;
 };
 
 } // namespace
 
-QList<QrOrder> PosData::qrOrders() const {
-    const QDateTime now = m_clock->now();
+QList<QrOrder> OrderInbox::qrOrders() const {
+    const QDateTime now = m_model.clock()->now();
     QList<QrOrder> visible;
     QSet<QString> taken;
     for (const QrOrder& order : m_qrInbox) {
@@ -90,7 +91,7 @@ QList<QrOrder> PosData::qrOrders() const {
     return visible;
 }
 
-void PosData::updateQrInbox(QList<QrOrder> orders) {
+void OrderInbox::updateQrInbox(QList<QrOrder> orders) {
     if (sameIds(orders, m_qrInbox)) {
         return;
     }
@@ -98,28 +99,28 @@ void PosData::updateQrInbox(QList<QrOrder> orders) {
     notifyChanged();
 }
 
-std::optional<Ticket> PosData::qrTargetTicket(const QrOrder& order) const {
-    const QList<Ticket> open = openTicketsAt(order.tableId());
+std::optional<Ticket> OrderInbox::qrTargetTicket(const QrOrder& order) const {
+    const QList<Ticket> open = m_model.openTicketsAt(order.tableId());
     if (!open.isEmpty()) {
         return open.first();
     }
-    if (m_currentTicket && !isSavedTicket(m_currentTicket->id()) &&
-        m_currentTicket->tableIds().contains(order.tableId())) {
-        return m_currentTicket;
+    if (m_model.m_currentTicket && !m_model.isSavedTicket(m_model.m_currentTicket->id()) &&
+        m_model.m_currentTicket->tableIds().contains(order.tableId())) {
+        return m_model.m_currentTicket;
     }
     return std::nullopt;
 }
 
-QCoro::Task<Ticket> PosData::acceptQrOrder(QrOrder order, PosWorker worker) {
-    _require(worker, Permission::ordersCreate, refusals::takeOrders());
+QCoro::Task<Ticket> OrderInbox::acceptQrOrder(QrOrder order, PosWorker worker) {
+    PosData::_require(worker, Permission::ordersCreate, refusals::takeOrders());
     if (m_qrAnswered.contains(order.id())) {
         throw PosActionException(kAnswering);
     }
     m_qrAnswered.insert(order.id());
     const AnswerMark mark(this, m_qrAnswered, order.id());
 
-    const QList<Product> known = products();
-    const QList<PosTable> floor = tables();
+    const QList<Product> known = m_model.products();
+    const QList<PosTable> floor = m_model.tables();
     const bool tableKnown = std::any_of(floor.cbegin(), floor.cend(), [&order](const PosTable& table) {
         return table.id == order.tableId();
     });
@@ -129,24 +130,24 @@ QCoro::Task<Ticket> PosData::acceptQrOrder(QrOrder order, PosWorker worker) {
         });
     if (!tableKnown || !productsKnown) {
         try {
-            auto pull = refresh();
+            auto pull = m_model.refresh();
             auto bounded = withTimeout(std::move(pull), m_inboxTimings.configWait, QString());
             co_await std::move(bounded);
         } catch (const std::exception&) {
             // A late or failed pull reports itself; the order is then accepted on what is known.
         }
     }
-    auto sync = syncFirst(m_inboxTimings.syncWait);
+    auto sync = m_model.syncFirst(m_inboxTimings.syncWait);
     co_await std::move(sync);
 
-    if (openTicketsAt(order.tableId()).size() >= 2) {
+    if (m_model.openTicketsAt(order.tableId()).size() >= 2) {
         throw PosActionException(
             order.table() +
             QStringLiteral(" tiene dos cuentas por revisar: revísalas antes de aceptar el pedido"));
     }
     const std::optional<Ticket> target = qrTargetTicket(order);
-    const bool targetSaved = target && isSavedTicket(target->id());
-    const QString ticketId = target ? target->id() : m_qrTickets.value(order.id(), newId());
+    const bool targetSaved = target && m_model.isSavedTicket(target->id());
+    const QString ticketId = target ? target->id() : m_qrTickets.value(order.id(), m_model.newId());
     const Ticket base = targetSaved
                             ? *target
                             : Ticket(Ticket::Fields{
@@ -155,12 +156,12 @@ QCoro::Task<Ticket> PosData::acceptQrOrder(QrOrder order, PosWorker worker) {
                                   .tableIds = target ? target->tableIds() : QStringList{order.tableId()},
                                   .orderNumber = target ? target->orderNumber() : std::nullopt,
                               });
-    const QList<Product> current = products();
+    const QList<Product> current = m_model.products();
     QList<TicketItem> lines;
     for (const QrOrderLine& line : order.lines()) {
         const Product* product = qrProductById(current, line.productId());
         try {
-            lines.append(line.toTicketItem(newId(), worker.id(), product));
+            lines.append(line.toTicketItem(m_model.newId(), worker.id(), product));
         } catch (const ProductNotSellableException&) {
             throw PosActionException(
                 product->name() + QStringLiteral(" está agotado: rechaza el pedido con «Producto agotado»"));
@@ -170,8 +171,8 @@ QCoro::Task<Ticket> PosData::acceptQrOrder(QrOrder order, PosWorker worker) {
     m_qrTickets.insert(order.id(), ticketId);
     m_qrKept.insert(order.id(), order);
 
-    const QPointer<PosData> self(this);
-    auto respond = m_backend->respondQrOnServer(order.id(), true, worker.id(), std::nullopt, ticketId);
+    const QPointer<OrderInbox> self(this);
+    auto respond = m_backend.respondQrOnServer(order.id(), true, worker.id(), std::nullopt, ticketId);
     const QrAnswer answer = co_await std::move(respond);
     if (!self) {
         throw StateError(QStringLiteral("Se cerró el punto de venta antes de terminar: inténtalo otra vez"));
@@ -189,30 +190,31 @@ QCoro::Task<Ticket> PosData::acceptQrOrder(QrOrder order, PosWorker worker) {
 
     // The answer may take seconds, during which a pull can change the table's ticket: the lines join
     // that ticket as it stands when the save runs, so a line voided elsewhere meanwhile stays voided.
-    auto save =
-        _serialized([this, base, targetSaved, lines, worker, orderId = order.id(), table = order.table()]() {
-            return runSaveToTable(qrTicketToSave(orderId, table, base, targetSaved, lines), worker);
+    auto save = m_model._serialized(
+        [this, base, targetSaved, lines, worker, orderId = order.id(), table = order.table()]() {
+            return m_model.runSaveToTable(qrTicketToSave(orderId, table, base, targetSaved, lines), worker);
         });
     const Ticket saved = co_await std::move(save);
     if (!self) {
         co_return saved;
     }
     _forgetQrOrder(order.id());
-    if (m_currentTicket && m_currentTicket->id() == saved.id()) {
-        m_currentTicket = saved.withPendingFrom(*m_currentTicket);
-        if (!m_disposed) {
-            Q_EMIT currentTicketReplaced(QStringLiteral("Se sumó el pedido por QR de ") + order.table() +
-                                         QStringLiteral(" a esta cuenta y se envió a cocina"));
+    if (m_model.m_currentTicket && m_model.m_currentTicket->id() == saved.id()) {
+        m_model.m_currentTicket = saved.withPendingFrom(*m_model.m_currentTicket);
+        if (!m_model.disposed()) {
+            Q_EMIT m_model.currentTicketReplaced(QStringLiteral("Se sumó el pedido por QR de ") +
+                                                 order.table() +
+                                                 QStringLiteral(" a esta cuenta y se envió a cocina"));
         }
         notifyChanged();
     }
-    audit(AuditEntry::qrOrderAccepted(newId(), m_clock->now(), saved.id(), worker.id(), order.id(),
-                                      order.table(), order.total()));
+    m_model.audit(AuditEntry::qrOrderAccepted(m_model.newId(), m_model.clock()->now(), saved.id(),
+                                              worker.id(), order.id(), order.table(), order.total()));
     co_return saved;
 }
 
-QCoro::Task<> PosData::rejectQrOrder(QrOrder order, QString reason, PosWorker worker) {
-    _require(worker, Permission::ordersCreate, refusals::answerOrders());
+QCoro::Task<> OrderInbox::rejectQrOrder(QrOrder order, QString reason, PosWorker worker) {
+    PosData::_require(worker, Permission::ordersCreate, refusals::answerOrders());
     const QString trimmed =
         checkedOrderReason(reason, QStringLiteral("Elige o escribe el motivo del rechazo"));
     if (m_qrAnswered.contains(order.id())) {
@@ -222,8 +224,8 @@ QCoro::Task<> PosData::rejectQrOrder(QrOrder order, QString reason, PosWorker wo
     const AnswerMark mark(this, m_qrAnswered, order.id());
     m_qrKept.insert(order.id(), order);
 
-    const QPointer<PosData> self(this);
-    auto respond = m_backend->respondQrOnServer(order.id(), false, worker.id(), trimmed, std::nullopt);
+    const QPointer<OrderInbox> self(this);
+    auto respond = m_backend.respondQrOnServer(order.id(), false, worker.id(), trimmed, std::nullopt);
     const QrAnswer answer = co_await std::move(respond);
     if (!self) {
         co_return;
@@ -232,15 +234,15 @@ QCoro::Task<> PosData::rejectQrOrder(QrOrder order, QString reason, PosWorker wo
     if (!answer.ok()) {
         throw PosActionException(answer.problem());
     }
-    audit(AuditEntry::qrOrderRejected(newId(), m_clock->now(), order.id(), worker.id(), order.table(),
-                                      trimmed, order.total()));
+    m_model.audit(AuditEntry::qrOrderRejected(m_model.newId(), m_model.clock()->now(), order.id(),
+                                              worker.id(), order.table(), trimmed, order.total()));
 }
 
-Ticket PosData::qrTicketToSave(const QString& orderId, const QString& table, const Ticket& base,
-                               bool baseSaved, const QList<TicketItem>& lines) {
-    const auto stored = std::find_if(m_openTickets.cbegin(), m_openTickets.cend(),
+Ticket OrderInbox::qrTicketToSave(const QString& orderId, const QString& table, const Ticket& base,
+                                  bool baseSaved, const QList<TicketItem>& lines) {
+    const auto stored = std::find_if(m_model.openTickets().cbegin(), m_model.openTickets().cend(),
                                      [&base](const Ticket& open) { return open.id() == base.id(); });
-    if (stored != m_openTickets.cend()) {
+    if (stored != m_model.openTickets().cend()) {
         return withLines(*stored, lines);
     }
     if (baseSaved) {
@@ -254,7 +256,7 @@ Ticket PosData::qrTicketToSave(const QString& orderId, const QString& table, con
     return withLines(base, lines);
 }
 
-void PosData::_forgetQrOrder(const QString& id) {
+void OrderInbox::_forgetQrOrder(const QString& id) {
     m_qrKept.remove(id);
     m_qrTickets.remove(id);
     m_qrAcceptedHere.remove(id);

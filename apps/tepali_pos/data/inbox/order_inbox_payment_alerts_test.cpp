@@ -62,7 +62,7 @@ TEST_F(PaymentAlertsTest, AnAlertUsedElsewhereSaysWhoUsedIt) {
     for (const auto& each : cases) {
         model.claimAnswer = AlertClaimResult(false, each.worker, each.device);
         const auto taken = awaitError<PaymentAlertTakenException>(
-            model.claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-1"), marta()));
+            model.inbox().claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-1"), marta()));
         ASSERT_TRUE(taken) << each.message;
         EXPECT_EQ(taken->message(), QString::fromUtf8(each.message));
     }
@@ -87,7 +87,7 @@ TEST_F(PaymentAlertsTest, TheChargePermissionIsCheckedBeforeTheAlertsOneAndBefor
     };
     for (const auto& each : cases) {
         const auto refusal = awaitError<PosActionException>(
-            model.claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-1"), each.worker));
+            model.inbox().claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-1"), each.worker));
         ASSERT_TRUE(refusal) << each.refusal;
         EXPECT_EQ(refusal->message(), QString::fromUtf8(each.refusal));
     }
@@ -96,19 +96,19 @@ TEST_F(PaymentAlertsTest, TheChargePermissionIsCheckedBeforeTheAlertsOneAndBefor
 
 TEST_F(PaymentAlertsTest, AFeedWithoutPermissionKeyIsPermittedAndItsActiveFlagIsKept) {
     AlertsBackEnd model(clock);
-    EXPECT_EQ(model.paymentAlertsActive(), std::nullopt);
+    EXPECT_EQ(model.inbox().paymentAlertsActive(), std::nullopt);
     model.feedAnswer = Json{
         {"activo", true},
         {"alertas", Json::array({Json{{"id", "a-1"}, {"monto_cents", 2500}}})},
     };
-    const PaymentAlertFeed feed = awaitTask(model.paymentAlerts(marta()));
+    const PaymentAlertFeed feed = awaitTask(model.inbox().paymentAlerts(marta()));
     EXPECT_TRUE(feed.allowed());
     EXPECT_EQ(feed.alerts().size(), 1);
-    EXPECT_EQ(model.paymentAlertsActive(), true);
+    EXPECT_EQ(model.inbox().paymentAlertsActive(), true);
 
     model.feedAnswer = Json{{"activo", false}, {"permiso", false}};
-    EXPECT_FALSE(awaitTask(model.paymentAlerts(marta())).allowed());
-    EXPECT_EQ(model.paymentAlertsActive(), false);
+    EXPECT_FALSE(awaitTask(model.inbox().paymentAlerts(marta())).allowed());
+    EXPECT_EQ(model.inbox().paymentAlertsActive(), false);
 }
 
 TEST_F(PaymentAlertsTest, TheDemonstrationFeedIsInactiveAndPermittedByRole) {
@@ -129,19 +129,19 @@ TEST_F(PaymentAlertsTest, TheDemonstrationFeedIsInactiveAndPermittedByRole) {
         EXPECT_TRUE(feed.alerts().isEmpty()) << each.workerId;
         EXPECT_EQ(feed.lastContact(), std::nullopt) << each.workerId;
     }
-    awaitTask(model.paymentAlerts(nora()));
-    EXPECT_EQ(model.paymentAlertsActive(), false);
+    awaitTask(model.inbox().paymentAlerts(nora()));
+    EXPECT_EQ(model.inbox().paymentAlertsActive(), false);
 }
 
 TEST_F(PaymentAlertsTest, TheDemonstrationLetsOnlyTheClaimingTicketClaimAgain) {
     SaleDayModel model(clock);
-    awaitTask(model.claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-1"), nora()));
-    awaitTask(model.claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-1"), nora()));
+    awaitTask(model.inbox().claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-1"), nora()));
+    awaitTask(model.inbox().claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-1"), nora()));
     const auto taken = awaitError<PaymentAlertTakenException>(
-        model.claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-2"), nora()));
+        model.inbox().claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-2"), nora()));
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->message(), QStringLiteral("Ese Yape ya se usó en otro cobro"));
-    awaitTask(model.claimPaymentAlert(alertOf("a-2"), QStringLiteral("ticket-2"), nora()));
+    awaitTask(model.inbox().claimPaymentAlert(alertOf("a-2"), QStringLiteral("ticket-2"), nora()));
 }
 
 } // namespace

@@ -1,9 +1,10 @@
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 
 #include <utility>
 
 #include <QDeadlineTimer>
 
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
@@ -30,30 +31,31 @@ QCoro::Task<> settled(std::shared_ptr<TaskOutcome<void>> outcome,
 
 } // namespace
 
-QCoro::Task<Ticket> PosData::loadDeliveryOrder(DeliveryOrder order, PosWorker worker) {
-    _require(worker, Permission::paymentsRegister, refusals::loadOrderForCharging());
-    if (m_currentTicket) {
-        const auto loaded = m_deliveryLoaded.constFind(m_currentTicket->id());
+QCoro::Task<Ticket> OrderInbox::loadDeliveryOrder(DeliveryOrder order, PosWorker worker) {
+    PosData::_require(worker, Permission::paymentsRegister, refusals::loadOrderForCharging());
+    if (m_model.m_currentTicket) {
+        const auto loaded = m_deliveryLoaded.constFind(m_model.m_currentTicket->id());
         if (loaded != m_deliveryLoaded.cend() && loaded->id() == order.id()) {
-            if (!m_disposed) {
-                Q_EMIT goHomeAsked();
+            if (!m_model.disposed()) {
+                Q_EMIT m_model.goHomeAsked();
             }
             notifyChanged();
-            const Ticket current = *m_currentTicket;
+            const Ticket current = *m_model.m_currentTicket;
             co_return current;
         }
-        const bool busy = isSavedTicket(m_currentTicket->id()) ? m_currentTicket->hasPendingItems()
-                                                               : !m_currentTicket->isEmpty();
+        const bool busy = m_model.isSavedTicket(m_model.m_currentTicket->id())
+                              ? m_model.m_currentTicket->hasPendingItems()
+                              : !m_model.m_currentTicket->isEmpty();
         if (busy) {
             throw PosActionException(
                 QStringLiteral("Termina o vacía la cuenta que estás armando antes de cargar el pedido"));
         }
     }
 
-    const QPointer<PosData> self(this);
+    const QPointer<OrderInbox> self(this);
     const std::function<QCoro::Task<DeliveryAnswer>()> step = [this, id = order.id(),
                                                                workerId = worker.id()] {
-        return m_backend->loadDeliveryOnServer(id, workerId);
+        return m_backend.loadDeliveryOnServer(id, workerId);
     };
     auto call = _deliveryCall(order, step);
     co_await std::move(call);
@@ -64,14 +66,14 @@ QCoro::Task<Ticket> PosData::loadDeliveryOrder(DeliveryOrder order, PosWorker wo
     pollDeliveryOrders();
 
     Ticket ticket(Ticket::Fields{
-        .id = newId(),
+        .id = m_model.newId(),
         .mode = ServiceMode::takeAway,
         .orderNumber = order.number(),
     });
-    const QList<Product> current = products();
+    const QList<Product> current = m_model.products();
     QStringList soldOut;
     for (const QrOrderLine& line : order.lines()) {
-        ticket = ticket.addItem(line.toTicketItem(newId(), worker.id()));
+        ticket = ticket.addItem(line.toTicketItem(m_model.newId(), worker.id()));
         for (const Product& product : current) {
             if (product.id() == line.productId() &&
                 (!product.available() || (product.trackStock() && product.stockQty() < 1))) {
@@ -80,8 +82,8 @@ QCoro::Task<Ticket> PosData::loadDeliveryOrder(DeliveryOrder order, PosWorker wo
             }
         }
     }
-    if (m_currentTicket && isSavedTicket(m_currentTicket->id())) {
-        auto release = releaseTicket();
+    if (m_model.m_currentTicket && m_model.isSavedTicket(m_model.m_currentTicket->id())) {
+        auto release = m_model.releaseTicket();
         co_await std::move(release);
         if (!self) {
             co_return ticket;
@@ -89,44 +91,57 @@ QCoro::Task<Ticket> PosData::loadDeliveryOrder(DeliveryOrder order, PosWorker wo
     }
     m_deliveryLoaded.insert(ticket.id(), order);
     m_deliveryPlaces.insert(ticket.id(), order.place());
-    m_currentTicket = ticket;
-    m_readOnlyReason.reset();
+    m_model.m_currentTicket = ticket;
+    m_model.m_readOnlyReason.reset();
     const QString notice =
         soldOut.isEmpty() ? QStringLiteral("Pedido ") + order.number() + QStringLiteral(" de ") +
                                 order.customer() + QStringLiteral(" cargado: cóbralo cuando llegue el pago")
                           : QStringLiteral("Pedido ") + order.number() + QStringLiteral(" cargado. Ojo: ") +
                                 soldOut.join(QStringLiteral(", ")) + QStringLiteral(" figura agotado");
-    if (!m_disposed) {
-        Q_EMIT currentTicketReplaced(notice);
-        Q_EMIT goHomeAsked();
+    if (!m_model.disposed()) {
+        Q_EMIT m_model.currentTicketReplaced(notice);
+        Q_EMIT m_model.goHomeAsked();
     }
     _deliveryChanged();
     co_return ticket;
 }
 
-std::optional<DeliveryOrder> PosData::deliveryOrderForSale(const ClosedSale& sale) const {
+std::optional<DeliveryOrder> OrderInbox::deliveryOrderForSale(const ClosedSale& sale) const {
     const auto found = m_deliveryBySale.constFind(sale.ticket().id());
     return found != m_deliveryBySale.cend() ? std::optional<DeliveryOrder>(*found) : std::nullopt;
 }
 
-void PosData::_deliveryCharged(const DeliveryOrder& order, const ClosedSale& sale, const PosWorker& worker) {
+std::optional<QString> OrderInbox::deliveryPlace(const QString& ticketId) const {
+    const auto found = m_deliveryPlaces.constFind(ticketId);
+    return found != m_deliveryPlaces.cend() ? std::optional<QString>(*found) : std::nullopt;
+}
+
+void OrderInbox::deliveryCharged(const QString& chargedTicketId, const ClosedSale& sale,
+                                 const PosWorker& worker) {
+    const auto loaded = m_deliveryLoaded.constFind(chargedTicketId);
+    if (loaded == m_deliveryLoaded.cend()) {
+        return;
+    }
+    const DeliveryOrder order = *loaded;
+    m_deliveryLoaded.erase(loaded);
     const QString ticketId = sale.ticket().id();
     m_deliveryBySale.insert(ticketId, order);
     m_deliveryPending.insert(order.id(), PendingDeliveryRegistration{order, ticketId, worker.id()});
     const std::optional<QString> payment =
         order.payment() ? std::optional<QString>(codeOf(*order.payment())) : std::nullopt;
-    audit(AuditEntry::deliveryRegistered(newId(), m_clock->now(), ticketId, worker.id(), order.number(),
-                                         order.id(), sale.receipt().total(), payment));
+    m_model.audit(AuditEntry::deliveryRegistered(m_model.newId(), m_model.clock()->now(), ticketId,
+                                                 worker.id(), order.number(), order.id(),
+                                                 sale.receipt().total(), payment));
     _deliveryChanged();
 }
 
-QCoro::Task<> PosData::_printAndRegisterDelivery(DeliveryOrder order, ClosedSale sale, QString workerId) {
+QCoro::Task<> OrderInbox::printAndRegisterDelivery(DeliveryOrder order, ClosedSale sale, QString workerId) {
     const QString ticketId = sale.ticket().id();
-    const QPointer<PosData> self(this);
-    if (receiptPrinter() || isDemo()) {
+    const QPointer<OrderInbox> self(this);
+    if (m_model.receiptPrinter() || m_model.isDemo()) {
         std::exception_ptr failure;
         try {
-            auto slip = printDeliverySlip(order, sale);
+            auto slip = m_model.printDeliverySlip(order, sale);
             co_await std::move(slip);
         } catch (...) {
             failure = std::current_exception();
@@ -135,17 +150,17 @@ QCoro::Task<> PosData::_printAndRegisterDelivery(DeliveryOrder order, ClosedSale
             co_return;
         }
         if (failure) {
-            notifyPrintProblem(QStringLiteral("No se imprimió la hoja del pedido ") + order.number() +
-                               QStringLiteral(": ") + describePosError(failure));
+            m_model.notifyPrintProblem(QStringLiteral("No se imprimió la hoja del pedido ") + order.number() +
+                                       QStringLiteral(": ") + describePosError(failure));
         }
     }
     auto registration = _registerDelivery(order, ticketId, workerId);
     co_await std::move(registration);
 }
 
-std::optional<ClosedSale> PosData::_deliverySale(const DeliveryOrder& order) const {
+std::optional<ClosedSale> OrderInbox::deliverySale(const DeliveryOrder& order) const {
     QList<ClosedSale> numbered;
-    for (const ClosedSale& sale : m_sales) {
+    for (const ClosedSale& sale : m_model.sales()) {
         if (sale.ticket().orderNumber() == order.number()) {
             numbered.append(sale);
         }
@@ -153,14 +168,14 @@ std::optional<ClosedSale> PosData::_deliverySale(const DeliveryOrder& order) con
     return _chargeOf(order, numbered);
 }
 
-QHash<QString, QList<ClosedSale>> PosData::_salesByOrderNumber(const QList<DeliveryOrder>& orders) const {
+QHash<QString, QList<ClosedSale>> OrderInbox::_salesByOrderNumber(const QList<DeliveryOrder>& orders) const {
     QSet<QString> numbers;
     numbers.reserve(orders.size());
     for (const DeliveryOrder& order : orders) {
         numbers.insert(order.number());
     }
     QHash<QString, QList<ClosedSale>> byNumber;
-    for (const ClosedSale& sale : m_sales) {
+    for (const ClosedSale& sale : m_model.sales()) {
         const std::optional<QString>& number = sale.ticket().orderNumber();
         if (number && numbers.contains(*number)) {
             byNumber[*number].append(sale);
@@ -169,7 +184,7 @@ QHash<QString, QList<ClosedSale>> PosData::_salesByOrderNumber(const QList<Deliv
     return byNumber;
 }
 
-std::optional<ClosedSale> PosData::_chargeOf(const DeliveryOrder& order, const QList<ClosedSale>& sales) {
+std::optional<ClosedSale> OrderInbox::_chargeOf(const DeliveryOrder& order, const QList<ClosedSale>& sales) {
     const QDateTime placed = order.date();
     const QDate placedDay = placed.toLocalTime().date();
     for (const ClosedSale& sale : sales) {
@@ -184,7 +199,7 @@ std::optional<ClosedSale> PosData::_chargeOf(const DeliveryOrder& order, const Q
     return std::nullopt;
 }
 
-QCoro::Task<> PosData::_registerDelivery(DeliveryOrder order, QString ticketId, QString workerId) {
+QCoro::Task<> OrderInbox::_registerDelivery(DeliveryOrder order, QString ticketId, QString workerId) {
     std::shared_ptr<TaskOutcome<void>> outcome = m_deliveryRegistrations.value(order.id());
     if (!outcome) {
         outcome = std::make_shared<TaskOutcome<void>>();
@@ -197,9 +212,9 @@ QCoro::Task<> PosData::_registerDelivery(DeliveryOrder order, QString ticketId, 
     co_await std::move(waited);
 }
 
-QCoro::Task<> PosData::trackRegistration(QString orderId, QCoro::Task<> attempt,
-                                         std::shared_ptr<TaskOutcome<void>> outcome) {
-    const QPointer<PosData> self(this);
+QCoro::Task<> OrderInbox::trackRegistration(QString orderId, QCoro::Task<> attempt,
+                                            std::shared_ptr<TaskOutcome<void>> outcome) {
+    const QPointer<OrderInbox> self(this);
     co_await std::move(attempt);
     if (self && self->m_deliveryRegistrations.value(orderId) == outcome) {
         self->m_deliveryRegistrations.remove(orderId);
@@ -208,16 +223,16 @@ QCoro::Task<> PosData::trackRegistration(QString orderId, QCoro::Task<> attempt,
     Q_EMIT outcome->signal.settled();
 }
 
-QCoro::Task<> PosData::_takeDelivery(DeliveryOrder order, QString ticketId, QString workerId) {
+QCoro::Task<> OrderInbox::_takeDelivery(DeliveryOrder order, QString ticketId, QString workerId) {
     if (m_deliveryBusy.contains(order.id())) {
         co_return;
     }
     m_deliveryBusy.insert(order.id());
-    const QPointer<PosData> self(this);
+    const QPointer<OrderInbox> self(this);
     std::exception_ptr failure;
     std::optional<DeliveryAnswer> answer;
     try {
-        auto take = m_backend->takeDeliveryOnServer(order.id(), ticketId, workerId);
+        auto take = m_backend.takeDeliveryOnServer(order.id(), ticketId, workerId);
         answer.emplace(co_await std::move(take));
     } catch (...) {
         failure = std::current_exception();
@@ -233,25 +248,25 @@ QCoro::Task<> PosData::_takeDelivery(DeliveryOrder order, QString ticketId, QStr
                 answer->state() == kRejected
                     ? QStringLiteral("), pero se cobró aquí: avísale al cliente o anula la venta")
                     : QStringLiteral("). Revisa que no se haya cobrado dos veces");
-            _deliveryNotice(QStringLiteral("Ojo: ") + answer->problem() + QStringLiteral(" (") +
-                            order.number() + tail);
+            raiseDeliveryNotice(QStringLiteral("Ojo: ") + answer->problem() + QStringLiteral(" (") +
+                                order.number() + tail);
         }
     } else {
         const QString message = describePosError(failure);
         if (!message.startsWith(kOffline) && !m_deliveryTaken.contains(order.id())) {
             m_deliveryTaken.insert(order.id());
-            _deliveryNotice(QStringLiteral("No se pudo registrar el pedido ") + order.number() +
-                            QStringLiteral(" en el servidor: ") + message +
-                            QStringLiteral(". Se reintenta solo"));
+            raiseDeliveryNotice(QStringLiteral("No se pudo registrar el pedido ") + order.number() +
+                                QStringLiteral(" en el servidor: ") + message +
+                                QStringLiteral(". Se reintenta solo"));
         }
     }
     m_deliveryBusy.remove(order.id());
     _deliveryChanged();
 }
 
-QList<std::pair<DeliveryOrder, ClosedSale>> PosData::_deliveryChargedHere() const {
+QList<std::pair<DeliveryOrder, ClosedSale>> OrderInbox::_deliveryChargedHere() const {
     QList<std::pair<DeliveryOrder, ClosedSale>> charged;
-    const std::optional<QString> series = receiptSeries();
+    const std::optional<QString> series = m_model.receiptSeries();
     if (!series) {
         return charged;
     }
@@ -268,8 +283,8 @@ QList<std::pair<DeliveryOrder, ClosedSale>> PosData::_deliveryChargedHere() cons
     return charged;
 }
 
-QCoro::Task<> PosData::_registerDeliveriesNow() {
-    const QPointer<PosData> self(this);
+QCoro::Task<> OrderInbox::registerDeliveriesNow() {
+    const QPointer<OrderInbox> self(this);
     auto poll = pollDeliveryOrders();
     co_await std::move(poll);
     if (!self) {
@@ -290,7 +305,7 @@ QCoro::Task<> PosData::_registerDeliveriesNow() {
     }
 }
 
-std::optional<QString> PosData::_deliveryUnlinkBlocker() const {
+std::optional<QString> OrderInbox::deliveryUnlinkBlocker() const {
     if (m_deliveryPending.isEmpty() && _deliveryChargedHere().isEmpty()) {
         return std::nullopt;
     }

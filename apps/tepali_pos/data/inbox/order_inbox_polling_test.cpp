@@ -84,11 +84,11 @@ TEST(OrderAlertsTest, WhoseDeviceRingsForWhichOrders) {
     };
     for (const auto& each : cases) {
         model.activeWaiter = each.activeWaiter;
-        EXPECT_EQ(model.alertsFor(each.worker), each.expected) << each.name;
+        EXPECT_EQ(model.inbox().alertsFor(each.worker), each.expected) << each.name;
         if (each.worker) {
             // The device remembers the last worker who signed in and rings for him when none is given.
             model.rememberWorker(*each.worker);
-            EXPECT_EQ(model.alertsFor(), each.expected) << each.name;
+            EXPECT_EQ(model.inbox().alertsFor(), each.expected) << each.name;
         }
     }
 }
@@ -97,21 +97,21 @@ TEST(OrderAlertsTest, TheAlarmSoundsForTheOrdersTheWorkerTakes) {
     const auto clock = std::make_shared<FixedClock>(limaAt(12));
     InboxBackEnd model(clock);
     model.activeWaiter = true;
-    EXPECT_FALSE(model.wantsAlarmFor(delia()));
+    EXPECT_FALSE(model.inbox().wantsAlarmFor(delia()));
 
-    model.updateQrInbox({qrOrderAt("q1", limaAt(11, 55))});
-    EXPECT_TRUE(model.wantsAlarmFor(delia()));
-    EXPECT_FALSE(model.wantsAlarmFor(marta()));
+    model.inbox().updateQrInbox({qrOrderAt("q1", limaAt(11, 55))});
+    EXPECT_TRUE(model.inbox().wantsAlarmFor(delia()));
+    EXPECT_FALSE(model.inbox().wantsAlarmFor(marta()));
 
-    model.updateDeliveryInbox({alertLinkOrder("d1", limaAt(11, 50))});
-    EXPECT_TRUE(model.wantsAlarmFor(marta()));
+    model.inbox().updateDeliveryInbox({alertLinkOrder("d1", limaAt(11, 50))});
+    EXPECT_TRUE(model.inbox().wantsAlarmFor(marta()));
     // A link order marked seen on the server rings no more.
-    model.updateDeliveryInbox({DeliveryOrder([] {
+    model.inbox().updateDeliveryInbox({DeliveryOrder([] {
         DeliveryOrder::Fields fields = alertLinkOrder("d1", limaAt(11, 50)).fields();
         fields.seenAt = limaAt(11, 51);
         return fields;
     }())});
-    EXPECT_FALSE(model.wantsAlarmFor(marta()));
+    EXPECT_FALSE(model.inbox().wantsAlarmFor(marta()));
 }
 
 /// The inboxes of a linked device switched on, driven tick by tick on a standing clock.
@@ -120,9 +120,9 @@ protected:
     void SetUp() override {
         model.qrOn = true;
         model.deliveryOn = true;
-        model.setInboxTimings(InboxTimings{.tick = 8s});
-        model._updateQrPolling();
-        model._updateDeliveryPolling();
+        model.inbox().setInboxTimings(InboxTimings{.tick = 8s});
+        model.inbox().updateQrPolling();
+        model.inbox().updateDeliveryPolling();
         model.qrPolls = 0;
         model.deliveryPolls = 0;
     }
@@ -133,7 +133,7 @@ protected:
         for (int at = 8; at <= seconds; at += 8) {
             clock->advance(8000);
             const int before = model.combinedPolls + model.qrPolls + model.deliveryPolls;
-            model._scheduledInbox();
+            model.inbox().tick();
             polls += model.combinedPolls + model.qrPolls + model.deliveryPolls > before ? 1 : 0;
         }
         return polls;
@@ -149,19 +149,23 @@ TEST(InboxSwitchTest, SwitchingAnInboxOnPollsItAtOnceAndStartsTheTick) {
     model.qrOn = true;
     model.deliveryOn = true;
     model.demoQrOrders() = {qrOrderAt("q1", limaAt(11, 58))};
-    model.setInboxTimings(InboxTimings{.tick = 20ms});
-    model._updateQrPolling();
+    model.inbox().setInboxTimings(InboxTimings{.tick = 20ms});
+    model.inbox().updateQrPolling();
     EXPECT_EQ(model.qrPolls, 1);
-    EXPECT_EQ(model.qrOrders().size(), 1);
-    EXPECT_TRUE(model.inboxTimerRunning());
+    EXPECT_EQ(model.inbox().qrOrders().size(), 1);
+    EXPECT_TRUE(model.inbox().inboxTimerRunning());
 
-    model._updateDeliveryPolling();
+    model.inbox().updateDeliveryPolling();
     EXPECT_EQ(model.deliveryPolls, 1);
     // The first tick polls both inboxes in one call.
     EXPECT_TRUE(QTest::qWaitFor([&] { return model.combinedPolls == 1; }, 2000));
 
     model.dispose();
-    EXPECT_FALSE(model.inboxTimerRunning());
+    EXPECT_FALSE(model.inbox().inboxTimerRunning());
+    // Whatever still reaches the inbox, nobody hears of it once the model is disposed.
+    QSignalSpy inboxChanges(&model.inbox(), &OrderInbox::changed);
+    model.inbox().updateQrInbox({});
+    EXPECT_EQ(inboxChanges.count(), 0);
 }
 
 TEST_F(InboxPollingTest, WithTheCashOpenTheInboxesArePolledEveryTickElseEveryFourth) {
@@ -176,11 +180,11 @@ TEST_F(InboxPollingTest, ABackEndWithoutTheCombinedInboxIsPolledTwiceForTheRestO
     model.inboxFailure = std::make_exception_ptr(UnsupportedError(QStringLiteral("pos_inbox")));
     model.demoDeliveryOrders() = {alertLinkOrder("d1", limaAt(11, 50))};
     polledOver(8);
-    EXPECT_TRUE(model.combinedInboxUnsupported());
+    EXPECT_TRUE(model.inbox().combinedInboxUnsupported());
     EXPECT_EQ(model.qrPolls, 1);
     EXPECT_EQ(model.deliveryPolls, 1);
-    EXPECT_EQ(model.deliveryOrders().size(), 1);
-    EXPECT_FALSE(model.qrError());
+    EXPECT_EQ(model.inbox().deliveryOrders().size(), 1);
+    EXPECT_FALSE(model.inbox().qrError());
 
     model.inboxFailure = nullptr;
     polledOver(40);
@@ -193,23 +197,23 @@ TEST_F(InboxPollingTest, ALostConnectionShowsWhyAndKeepsTheLastLists) {
     model.demoQrOrders() = {qrOrderAt("q1", limaAt(11, 58))};
     model.demoDeliveryOrders() = {alertLinkOrder("d1", limaAt(11, 50))};
     polledOver(8);
-    ASSERT_EQ(model.qrOrders().size(), 1);
+    ASSERT_EQ(model.inbox().qrOrders().size(), 1);
 
     model.inboxFailure = std::make_exception_ptr(StateError(SupabasePosInboxService::offlineMessage));
     QSignalSpy changes(&model, &PosData::changed);
     polledOver(32);
     const QString offline =
         QStringLiteral("Sin internet: los pedidos por QR y por enlace necesitan conexión");
-    EXPECT_EQ(model.qrError(), offline);
-    EXPECT_EQ(model.deliveryError(), offline);
-    EXPECT_EQ(model.qrOrders().size(), 1);
-    EXPECT_EQ(model.deliveryOrders().size(), 1);
+    EXPECT_EQ(model.inbox().qrError(), offline);
+    EXPECT_EQ(model.inbox().deliveryError(), offline);
+    EXPECT_EQ(model.inbox().qrOrders().size(), 1);
+    EXPECT_EQ(model.inbox().deliveryOrders().size(), 1);
     EXPECT_EQ(changes.size(), 1);
 
     model.inboxFailure = nullptr;
     polledOver(32);
-    EXPECT_FALSE(model.qrError());
-    EXPECT_FALSE(model.deliveryError());
+    EXPECT_FALSE(model.inbox().qrError());
+    EXPECT_FALSE(model.inbox().deliveryError());
     EXPECT_EQ(changes.size(), 2);
 }
 
@@ -217,27 +221,27 @@ TEST_F(InboxPollingTest, AListMissingFromTheCombinedAnswerFailsThatInboxAlone) {
     model.inboxAnswer = PosInbox(std::nullopt, std::nullopt,
                                  QList<DeliveryOrder>{alertLinkOrder("d1", limaAt(11, 50))}, std::nullopt);
     polledOver(8);
-    EXPECT_EQ(model.qrError(), QStringLiteral("No se pudieron consultar los pedidos por QR"));
-    EXPECT_FALSE(model.deliveryError());
-    EXPECT_EQ(model.deliveryOrders().size(), 1);
+    EXPECT_EQ(model.inbox().qrError(), QStringLiteral("No se pudieron consultar los pedidos por QR"));
+    EXPECT_FALSE(model.inbox().deliveryError());
+    EXPECT_EQ(model.inbox().deliveryOrders().size(), 1);
 
     model.inboxAnswer = PosInbox(QList<QrOrder>{}, std::nullopt, std::nullopt, QStringLiteral("Sin permiso"));
     polledOver(32);
-    EXPECT_FALSE(model.qrError());
-    EXPECT_EQ(model.deliveryError(), QStringLiteral("Sin permiso"));
+    EXPECT_FALSE(model.inbox().qrError());
+    EXPECT_EQ(model.inbox().deliveryError(), QStringLiteral("Sin permiso"));
 }
 
 TEST_F(InboxPollingTest, ASingleInboxFailureIsKeptUntilItsNextGoodPoll) {
     model.qrFailure = std::make_exception_ptr(
         StateError(QStringLiteral("Sin internet: los pedidos por QR necesitan conexión")));
-    awaitTask(model.pollQrOrders());
-    EXPECT_EQ(model.qrError(), QStringLiteral("Sin internet: los pedidos por QR necesitan conexión"));
+    awaitTask(model.inbox().pollQrOrders());
+    EXPECT_EQ(model.inbox().qrError(), QStringLiteral("Sin internet: los pedidos por QR necesitan conexión"));
     model.qrFailure = std::make_exception_ptr(FormatError(QStringLiteral("Falta «id» en el pedido")));
-    awaitTask(model.pollQrOrders());
-    EXPECT_EQ(model.qrError(), QStringLiteral("No se pudo sincronizar: Falta «id» en el pedido"));
+    awaitTask(model.inbox().pollQrOrders());
+    EXPECT_EQ(model.inbox().qrError(), QStringLiteral("No se pudo sincronizar: Falta «id» en el pedido"));
     model.qrFailure = nullptr;
-    awaitTask(model.pollQrOrders());
-    EXPECT_FALSE(model.qrError());
+    awaitTask(model.inbox().pollQrOrders());
+    EXPECT_FALSE(model.inbox().qrError());
 }
 
 TEST_F(InboxPollingTest, EachFailedPollLeavesOneWarningLine) {
@@ -271,14 +275,14 @@ TEST_F(InboxPollingTest, EachFailedPollLeavesOneWarningLine) {
          [this] {
              model.qrFailure =
                  std::make_exception_ptr(FormatError(QStringLiteral("Falta «id» en el pedido")));
-             awaitTask(model.pollQrOrders());
+             awaitTask(model.inbox().pollQrOrders());
          },
          "No se pudieron consultar los pedidos por QR: Falta «id» en el pedido"},
         {"falla la consulta de enlace",
          [this] {
              model.deliveryFailure = std::make_exception_ptr(
                  StateError(QStringLiteral("Sin internet: los pedidos por enlace necesitan conexión")));
-             awaitTask(model.pollDeliveryOrders());
+             awaitTask(model.inbox().pollDeliveryOrders());
          },
          "No se pudieron consultar los pedidos por enlace: Sin internet: los pedidos por enlace necesitan "
          "conexión"},
@@ -295,33 +299,33 @@ TEST_F(InboxPollingTest, EachFailedPollLeavesOneWarningLine) {
 
 TEST_F(InboxPollingTest, SwitchingAnInboxOffEmptiesItAndClearsItsError) {
     model.demoQrOrders() = {qrOrderAt("q1", limaAt(11, 58))};
-    awaitTask(model.pollQrOrders());
-    ASSERT_EQ(model.qrOrders().size(), 1);
+    awaitTask(model.inbox().pollQrOrders());
+    ASSERT_EQ(model.inbox().qrOrders().size(), 1);
     model.qrFailure = std::make_exception_ptr(StateError(QStringLiteral("Sin internet")));
-    awaitTask(model.pollQrOrders());
-    ASSERT_TRUE(model.qrError());
+    awaitTask(model.inbox().pollQrOrders());
+    ASSERT_TRUE(model.inbox().qrError());
 
     model.qrOn = false;
-    model._updateQrPolling();
-    EXPECT_FALSE(model.qrPolling());
-    EXPECT_FALSE(model.qrError());
-    EXPECT_TRUE(model.qrOrders().isEmpty());
-    EXPECT_TRUE(model.inboxTimerRunning());
+    model.inbox().updateQrPolling();
+    EXPECT_FALSE(model.inbox().qrPolling());
+    EXPECT_FALSE(model.inbox().qrError());
+    EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
+    EXPECT_TRUE(model.inbox().inboxTimerRunning());
     model.deliveryOn = false;
-    model._updateDeliveryPolling();
-    EXPECT_FALSE(model.inboxTimerRunning());
+    model.inbox().updateDeliveryPolling();
+    EXPECT_FALSE(model.inbox().inboxTimerRunning());
 }
 
 TEST_F(InboxPollingTest, CallersDuringAPollShareIt) {
     model.demoDeliveryOrders() = {alertLinkOrder("d1", limaAt(11, 50))};
     model.holdPolls = true;
-    auto first = model.pollDeliveryOrders();
-    auto second = model.pollDeliveryOrders();
+    auto first = model.inbox().pollDeliveryOrders();
+    auto second = model.inbox().pollDeliveryOrders();
     Q_EMIT model.pollGate.settled();
     awaitTask(std::move(first));
     awaitTask(std::move(second));
     EXPECT_EQ(model.deliveryPolls, 1);
-    EXPECT_EQ(model.deliveryOrders().size(), 1);
+    EXPECT_EQ(model.inbox().deliveryOrders().size(), 1);
 }
 
 } // namespace

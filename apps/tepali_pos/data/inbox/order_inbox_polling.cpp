@@ -1,9 +1,10 @@
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 
 #include <exception>
 #include <optional>
 #include <utility>
 
+#include "apps/tepali_pos/data/pos_data.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/logging/failure_reason.h"
@@ -40,16 +41,17 @@ std::optional<QString> reasonOf(std::exception_ptr failure) {
 
 } // namespace
 
-OrderAlerts PosData::alertsFor(const std::optional<PosWorker>& worker) const {
-    const std::optional<PosWorker> whom = worker ? worker : alertsWorker();
+OrderAlerts OrderInbox::alertsFor(const std::optional<PosWorker>& worker) const {
+    const std::optional<PosWorker> whom = worker ? worker : m_backend.alertsWorker();
     if (!whom) {
         return OrderAlerts{.tables = true, .delivery = true};
     }
-    const bool tables = whom->isWaiter() || (!hasActiveWaiter() && whom->can(Permission::ordersCreate));
+    const bool tables =
+        whom->isWaiter() || (!m_model.hasActiveWaiter() && whom->can(Permission::ordersCreate));
     return OrderAlerts{.tables = tables, .delivery = whom->handlesDelivery()};
 }
 
-bool PosData::wantsAlarmFor(const std::optional<PosWorker>& worker) const {
+bool OrderInbox::wantsAlarmFor(const std::optional<PosWorker>& worker) const {
     const OrderAlerts alerts = alertsFor(worker);
     if (alerts.tables && !qrOrders().isEmpty()) {
         return true;
@@ -57,12 +59,12 @@ bool PosData::wantsAlarmFor(const std::optional<PosWorker>& worker) const {
     return alerts.delivery && deliveryAlarm();
 }
 
-bool PosData::inboxTimerRunning() const {
+bool OrderInbox::inboxTimerRunning() const {
     return m_inboxTimer && m_inboxTimer->isActive();
 }
 
-void PosData::_updateQrPolling() {
-    if (!qrOrdersEnabled() || disposed()) {
+void OrderInbox::updateQrPolling() {
+    if (!qrOrdersEnabled() || m_model.disposed()) {
         m_qrPolling = false;
         m_qrError.reset();
         updateQrInbox({});
@@ -73,8 +75,8 @@ void PosData::_updateQrPolling() {
     _updateInboxTimer();
 }
 
-void PosData::_updateDeliveryPolling() {
-    if (!deliveryEnabled() || disposed()) {
+void OrderInbox::updateDeliveryPolling() {
+    if (!deliveryEnabled() || m_model.disposed()) {
         m_deliveryPolling = false;
         m_deliveryError.reset();
         updateDeliveryInbox({});
@@ -85,8 +87,8 @@ void PosData::_updateDeliveryPolling() {
     _updateInboxTimer();
 }
 
-void PosData::_updateInboxTimer() {
-    if ((!m_qrPolling && !m_deliveryPolling) || disposed()) {
+void OrderInbox::_updateInboxTimer() {
+    if ((!m_qrPolling && !m_deliveryPolling) || m_model.disposed()) {
         stopInboxTimer();
         return;
     }
@@ -95,12 +97,12 @@ void PosData::_updateInboxTimer() {
     }
     auto* timer = new QTimer(this);
     timer->setInterval(m_inboxTimings.tick);
-    connect(timer, &QTimer::timeout, this, &PosData::_scheduledInbox);
+    connect(timer, &QTimer::timeout, this, &OrderInbox::tick);
     timer->start();
     m_inboxTimer = timer;
 }
 
-void PosData::stopInboxTimer() {
+void OrderInbox::stopInboxTimer() {
     if (m_inboxTimer) {
         m_inboxTimer->stop();
         m_inboxTimer->deleteLater();
@@ -108,12 +110,13 @@ void PosData::stopInboxTimer() {
     }
 }
 
-void PosData::_scheduledInbox() {
-    if (disposed()) {
+void OrderInbox::tick() {
+    if (m_model.disposed()) {
         return;
     }
-    const auto period = openCashSession() ? m_inboxTimings.tick : kClosedCashTicks * m_inboxTimings.tick;
-    const QDateTime now = m_clock->now();
+    const auto period =
+        m_model.openCashSession() ? m_inboxTimings.tick : kClosedCashTicks * m_inboxTimings.tick;
+    const QDateTime now = m_model.clock()->now();
     if (m_inboxPolledAt && m_inboxPolledAt->msecsTo(now) < (period - m_inboxTimings.tick / 2).count()) {
         return;
     }
@@ -132,20 +135,25 @@ void PosData::_scheduledInbox() {
     }
 }
 
-QCoro::Task<> PosData::_pollBoth() {
-    return _sharedPoll(&PosData::m_bothPoll, &PosData::_runBoth);
+QCoro::Task<> OrderInbox::_pollBoth() {
+    return _sharedPoll(&OrderInbox::m_bothPoll, &OrderInbox::_runBoth);
 }
 
-QCoro::Task<> PosData::pollQrOrders() {
-    return _sharedPoll(&PosData::m_qrPoll, &PosData::_pollQr);
+QCoro::Task<> OrderInbox::pollQrOrders() {
+    return _sharedPoll(&OrderInbox::m_qrPoll, &OrderInbox::_pollQr);
 }
 
-QCoro::Task<> PosData::pollDeliveryOrders() {
-    return _sharedPoll(&PosData::m_deliveryPoll, &PosData::_pollDelivery);
+QCoro::Task<> OrderInbox::pollDeliveryOrders() {
+    if (std::optional<QList<DeliveryOrder>> own = m_backend.ownDeliveryOrders()) {
+        updateDeliveryInbox(std::move(*own));
+        co_return;
+    }
+    auto poll = _sharedPoll(&OrderInbox::m_deliveryPoll, &OrderInbox::_pollDelivery);
+    co_await std::move(poll);
 }
 
-QCoro::Task<> PosData::_sharedPoll(std::shared_ptr<TaskOutcome<void>> PosData::*slot,
-                                   QCoro::Task<> (PosData::*run)()) {
+QCoro::Task<> OrderInbox::_sharedPoll(std::shared_ptr<TaskOutcome<void>> OrderInbox::*slot,
+                                      QCoro::Task<> (OrderInbox::*run)()) {
     std::shared_ptr<TaskOutcome<void>> outcome = this->*slot;
     if (!outcome) {
         outcome = std::make_shared<TaskOutcome<void>>();
@@ -157,10 +165,10 @@ QCoro::Task<> PosData::_sharedPoll(std::shared_ptr<TaskOutcome<void>> PosData::*
     }
 }
 
-QCoro::Task<> PosData::trackPoll(std::shared_ptr<TaskOutcome<void>> PosData::*slot,
-                                 QCoro::Task<> (PosData::*run)(),
-                                 std::shared_ptr<TaskOutcome<void>> outcome) {
-    const QPointer<PosData> self(this);
+QCoro::Task<> OrderInbox::trackPoll(std::shared_ptr<TaskOutcome<void>> OrderInbox::*slot,
+                                    QCoro::Task<> (OrderInbox::*run)(),
+                                    std::shared_ptr<TaskOutcome<void>> outcome) {
+    const QPointer<OrderInbox> self(this);
     try {
         auto polled = (this->*run)();
         co_await std::move(polled);
@@ -174,22 +182,22 @@ QCoro::Task<> PosData::trackPoll(std::shared_ptr<TaskOutcome<void>> PosData::*sl
     Q_EMIT outcome->signal.settled();
 }
 
-QCoro::Task<> PosData::_runBoth() {
-    if (disposed() || m_qrPoll || m_deliveryPoll) {
+QCoro::Task<> OrderInbox::_runBoth() {
+    if (m_model.disposed() || m_qrPoll || m_deliveryPoll) {
         co_return;
     }
-    const QPointer<PosData> self(this);
+    const QPointer<OrderInbox> self(this);
     const bool hadQrError = m_qrError.has_value();
     const bool hadDeliveryError = m_deliveryError.has_value();
     std::exception_ptr failure;
     std::optional<PosInbox> inbox;
     try {
-        auto fetch = m_backend->fetchOrderInbox();
+        auto fetch = m_backend.fetchOrderInbox();
         inbox.emplace(co_await std::move(fetch));
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || disposed()) {
+    if (!self || m_model.disposed()) {
         co_return;
     }
     if (inbox) {
@@ -237,7 +245,7 @@ QCoro::Task<> PosData::_runBoth() {
     } catch (...) {
     }
     logPollFailure(QStringLiteral("No se pudieron consultar los pedidos"), reasonOf(failure));
-    const QString text = m_backend->describePollFailure(failure);
+    const QString text = m_backend.describePollFailure(failure);
     bool notify = false;
     if (qrOrdersEnabled()) {
         notify = notify || m_qrError != text;
@@ -252,41 +260,43 @@ QCoro::Task<> PosData::_runBoth() {
     }
 }
 
-QCoro::Task<> PosData::_pollQr() {
-    return _pollOne(kQrInboxFailed, &PosData::qrOrdersEnabled, &PosData::m_qrPolling, &PosData::m_qrError,
-                    &PosBackend::fetchQrInbox, &PosData::updateQrInbox, &PosData::qrOrders);
+QCoro::Task<> OrderInbox::_pollQr() {
+    return _pollOne(kQrInboxFailed, &OrderInbox::qrOrdersEnabled, &OrderInbox::m_qrPolling,
+                    &OrderInbox::m_qrError, &PosBackend::fetchQrInbox, &OrderInbox::updateQrInbox,
+                    &OrderInbox::qrOrders);
 }
 
-QCoro::Task<> PosData::_pollDelivery() {
-    return _pollOne(kDeliveryInboxFailed, &PosData::deliveryEnabled, &PosData::m_deliveryPolling,
-                    &PosData::m_deliveryError, &PosBackend::fetchDeliveryInbox, &PosData::updateDeliveryInbox,
-                    &PosData::deliveryOrders);
+QCoro::Task<> OrderInbox::_pollDelivery() {
+    return _pollOne(kDeliveryInboxFailed, &OrderInbox::deliveryEnabled, &OrderInbox::m_deliveryPolling,
+                    &OrderInbox::m_deliveryError, &PosBackend::fetchDeliveryInbox,
+                    &OrderInbox::updateDeliveryInbox, &OrderInbox::deliveryOrders);
 }
 
 template <typename Order>
-QCoro::Task<>
-PosData::_pollOne(QString failed, bool (PosData::*enabled)() const, bool PosData::*polling,
-                  std::optional<QString> PosData::*error, QCoro::Task<QList<Order>> (PosBackend::*fetch)(),
-                  void (PosData::*update)(QList<Order>), QList<Order> (PosData::*listed)() const) {
-    if (!(this->*enabled)() || disposed()) {
+QCoro::Task<> OrderInbox::_pollOne(QString failed, bool (OrderInbox::*enabled)() const,
+                                   bool OrderInbox::*polling, std::optional<QString> OrderInbox::*error,
+                                   QCoro::Task<QList<Order>> (PosBackend::*fetch)(),
+                                   void (OrderInbox::*update)(QList<Order>),
+                                   QList<Order> (OrderInbox::*listed)() const) {
+    if (!(this->*enabled)() || m_model.disposed()) {
         co_return;
     }
-    const QPointer<PosData> self(this);
+    const QPointer<OrderInbox> self(this);
     const bool hadError = (this->*error).has_value();
     std::exception_ptr failure;
     QList<Order> orders;
     try {
-        auto fetched = (m_backend->*fetch)();
+        auto fetched = (m_backend.*fetch)();
         orders = co_await std::move(fetched);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || disposed()) {
+    if (!self || m_model.disposed()) {
         co_return;
     }
     if (failure) {
         logPollFailure(failed, reasonOf(failure));
-        const QString text = m_backend->describePollFailure(failure);
+        const QString text = m_backend.describePollFailure(failure);
         const bool fresh = this->*error != text;
         this->*error = text;
         if (fresh || !(this->*listed)().isEmpty()) {

@@ -1,8 +1,9 @@
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/inbox/order_reason.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
@@ -20,7 +21,7 @@ QString flag(bool value) {
 
 } // namespace
 
-QList<DeliveryOrder> PosData::deliveryOrders() const {
+QList<DeliveryOrder> OrderInbox::deliveryOrders() const {
     QList<DeliveryOrder> listed;
     const QHash<QString, QList<ClosedSale>> byNumber = _salesByOrderNumber(m_deliveryInbox);
     for (const DeliveryOrder& order : m_deliveryInbox) {
@@ -31,26 +32,26 @@ QList<DeliveryOrder> PosData::deliveryOrders() const {
     return listed;
 }
 
-bool PosData::deliveryUnseen(const DeliveryOrder& order) const {
+bool OrderInbox::deliveryUnseen(const DeliveryOrder& order) const {
     return !order.seenAt() && !m_deliverySeen.contains(order.id());
 }
 
-bool PosData::deliveryAlarm() const {
+bool OrderInbox::deliveryAlarm() const {
     const QList<DeliveryOrder> listed = deliveryOrders();
     return std::any_of(listed.cbegin(), listed.cend(),
                        [this](const DeliveryOrder& order) { return deliveryUnseen(order); });
 }
 
-bool PosData::deliveryBusy(const DeliveryOrder& order) const {
+bool OrderInbox::deliveryBusy(const DeliveryOrder& order) const {
     return m_deliveryBusy.contains(order.id());
 }
 
-bool PosData::deliveryLoadedHere(const DeliveryOrder& order) const {
+bool OrderInbox::deliveryLoadedHere(const DeliveryOrder& order) const {
     return std::any_of(m_deliveryLoaded.cbegin(), m_deliveryLoaded.cend(),
                        [&order](const DeliveryOrder& loaded) { return loaded.id() == order.id(); });
 }
 
-QString PosData::_deliveryState() const {
+QString OrderInbox::_deliveryState() const {
     QStringList parts;
     for (const DeliveryOrder& order : deliveryOrders()) {
         const QString loadedAt =
@@ -63,24 +64,24 @@ QString PosData::_deliveryState() const {
     return parts.join(QLatin1Char('|'));
 }
 
-void PosData::_deliveryChanged() {
+void OrderInbox::_deliveryChanged() {
     m_deliverySignature = _deliveryState();
     notifyChanged();
 }
 
-void PosData::_deliveryNotice(const QString& text) {
-    if (!m_disposed) {
+void OrderInbox::raiseDeliveryNotice(const QString& text) {
+    if (!m_model.disposed()) {
         Q_EMIT deliveryNotice(text);
     }
     notifyChanged();
 }
 
-void PosData::_forgetDelivery(const QString& id) {
+void OrderInbox::_forgetDelivery(const QString& id) {
     m_deliveryInbox.removeIf([&id](const DeliveryOrder& order) { return order.id() == id; });
     _deliveryChanged();
 }
 
-void PosData::updateDeliveryInbox(QList<DeliveryOrder> orders) {
+void OrderInbox::updateDeliveryInbox(QList<DeliveryOrder> orders) {
     QSet<QString> ids;
     ids.reserve(orders.size());
     for (const DeliveryOrder& order : orders) {
@@ -102,7 +103,7 @@ void PosData::updateDeliveryInbox(QList<DeliveryOrder> orders) {
     }
 
     // The retries of registrations: nobody waits for them and they report their own failures.
-    const std::optional<QString> series = receiptSeries();
+    const std::optional<QString> series = m_model.receiptSeries();
     const QHash<QString, QList<ClosedSale>> byNumber = _salesByOrderNumber(orders);
     for (const DeliveryOrder& order : orders) {
         if (m_deliveryBusy.contains(order.id()) || m_deliveryForgotten.contains(order.id())) {
@@ -121,14 +122,14 @@ void PosData::updateDeliveryInbox(QList<DeliveryOrder> orders) {
     }
 }
 
-QCoro::Task<DeliveryAnswer> PosData::_deliveryCall(DeliveryOrder order,
-                                                   std::function<QCoro::Task<DeliveryAnswer>()> step) {
+QCoro::Task<DeliveryAnswer> OrderInbox::_deliveryCall(DeliveryOrder order,
+                                                      std::function<QCoro::Task<DeliveryAnswer>()> step) {
     if (m_deliveryBusy.contains(order.id())) {
         throw PosActionException(QStringLiteral("Ya se está atendiendo este pedido"));
     }
     m_deliveryBusy.insert(order.id());
     _deliveryChanged();
-    const QPointer<PosData> self(this);
+    const QPointer<OrderInbox> self(this);
     std::exception_ptr failure;
     std::optional<DeliveryAnswer> answer;
     try {
@@ -157,18 +158,18 @@ QCoro::Task<DeliveryAnswer> PosData::_deliveryCall(DeliveryOrder order,
     co_return *answer;
 }
 
-QCoro::Task<> PosData::markDeliverySeen(DeliveryOrder order, PosWorker worker) {
-    _require(worker, Permission::ordersCreate, refusals::attendOrders());
+QCoro::Task<> OrderInbox::markDeliverySeen(DeliveryOrder order, PosWorker worker) {
+    PosData::_require(worker, Permission::ordersCreate, refusals::attendOrders());
     if (!deliveryUnseen(order)) {
         co_return;
     }
     m_deliverySeen.insert(order.id());
     _deliveryChanged();
-    const QPointer<PosData> self(this);
+    const QPointer<OrderInbox> self(this);
     try {
         const std::function<QCoro::Task<DeliveryAnswer>()> step = [this, id = order.id(),
                                                                    workerId = worker.id()] {
-            return m_backend->seenDeliveryOnServer(id, workerId);
+            return m_backend.seenDeliveryOnServer(id, workerId);
         };
         auto call = _deliveryCall(order, step);
         co_await std::move(call);
@@ -186,13 +187,13 @@ QCoro::Task<> PosData::markDeliverySeen(DeliveryOrder order, PosWorker worker) {
     }
 }
 
-QCoro::Task<> PosData::rejectDelivery(DeliveryOrder order, QString reason, PosWorker worker) {
-    _require(worker, Permission::ordersCreate, refusals::attendOrders());
+QCoro::Task<> OrderInbox::rejectDelivery(DeliveryOrder order, QString reason, PosWorker worker) {
+    PosData::_require(worker, Permission::ordersCreate, refusals::attendOrders());
     const QString trimmed = checkedOrderReason(reason, QStringLiteral("Elige o escribe el motivo"));
-    const QPointer<PosData> self(this);
+    const QPointer<OrderInbox> self(this);
     const std::function<QCoro::Task<DeliveryAnswer>()> step = [this, id = order.id(), trimmed,
                                                                workerId = worker.id()] {
-        return m_backend->rejectDeliveryOnServer(id, trimmed, workerId);
+        return m_backend.rejectDeliveryOnServer(id, trimmed, workerId);
     };
     auto call = _deliveryCall(order, step);
     co_await std::move(call);
@@ -201,17 +202,17 @@ QCoro::Task<> PosData::rejectDelivery(DeliveryOrder order, QString reason, PosWo
     }
     _forgetDelivery(order.id());
     m_deliveryLoaded.removeIf([&order](const auto& entry) { return entry.value().id() == order.id(); });
-    if (m_currentTicket && m_currentTicket->orderNumber() == order.number() &&
-        !isSavedTicket(m_currentTicket->id())) {
-        m_currentTicket.reset();
-        if (!m_disposed) {
-            Q_EMIT currentTicketReplaced(QStringLiteral("Pedido ") + order.number() +
-                                         QStringLiteral(" descartado: se quitó de la venta"));
+    if (m_model.m_currentTicket && m_model.m_currentTicket->orderNumber() == order.number() &&
+        !m_model.isSavedTicket(m_model.m_currentTicket->id())) {
+        m_model.m_currentTicket.reset();
+        if (!m_model.disposed()) {
+            Q_EMIT m_model.currentTicketReplaced(QStringLiteral("Pedido ") + order.number() +
+                                                 QStringLiteral(" descartado: se quitó de la venta"));
         }
         notifyChanged();
     }
-    audit(AuditEntry::deliveryRejected(newId(), m_clock->now(), order.id(), worker.id(), order.number(),
-                                       trimmed, order.total()));
+    m_model.audit(AuditEntry::deliveryRejected(m_model.newId(), m_model.clock()->now(), order.id(),
+                                               worker.id(), order.number(), trimmed, order.total()));
 }
 
 } // namespace tepali

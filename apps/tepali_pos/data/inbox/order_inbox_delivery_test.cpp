@@ -51,7 +51,7 @@ protected:
     /// The order listed both in the demonstration's own list and in the inbox.
     void list(const QList<DeliveryOrder>& orders) {
         model.demoDeliveryOrders() = orders;
-        model.updateDeliveryInbox(orders);
+        model.inbox().updateDeliveryInbox(orders);
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
@@ -60,48 +60,53 @@ protected:
 
 TEST_F(DeliveryInboxTest, OnlyPendingOrdersAreListedAndTheSameInboxAgainDoesNotNotify) {
     QSignalSpy changes(&model, &PosData::changed);
-    model.updateDeliveryInbox({linkOrder("d1"), linkOrder("d2", DeliveryStatus::accepted), linkOrder("d3")});
-    EXPECT_EQ(idsOf(model.deliveryOrders()), (QStringList{QStringLiteral("d1"), QStringLiteral("d3")}));
+    model.inbox().updateDeliveryInbox(
+        {linkOrder("d1"), linkOrder("d2", DeliveryStatus::accepted), linkOrder("d3")});
+    EXPECT_EQ(idsOf(model.inbox().deliveryOrders()),
+              (QStringList{QStringLiteral("d1"), QStringLiteral("d3")}));
     EXPECT_EQ(changes.size(), 1);
-    model.updateDeliveryInbox({linkOrder("d1"), linkOrder("d2", DeliveryStatus::accepted), linkOrder("d3")});
+    model.inbox().updateDeliveryInbox(
+        {linkOrder("d1"), linkOrder("d2", DeliveryStatus::accepted), linkOrder("d3")});
     EXPECT_EQ(changes.size(), 1);
     // A seen mark from the server changes what the layer shows.
-    model.updateDeliveryInbox({seenOnServer(linkOrder("d1")), linkOrder("d3")});
+    model.inbox().updateDeliveryInbox({seenOnServer(linkOrder("d1")), linkOrder("d3")});
     EXPECT_EQ(changes.size(), 2);
-    EXPECT_FALSE(model.deliveryUnseen(model.deliveryOrders()[0]));
-    EXPECT_TRUE(model.deliveryAlarm());
+    EXPECT_FALSE(model.inbox().deliveryUnseen(model.inbox().deliveryOrders()[0]));
+    EXPECT_TRUE(model.inbox().deliveryAlarm());
 }
 
 TEST_F(DeliveryInboxTest, MarkingSeenKeepsTheMarkUntilTheServerShowsItsOwn) {
     model.demoDeliveryOrders() = {linkOrder()};
     model.deliveryOn = true;
-    model._updateDeliveryPolling();
-    awaitTask(model.markDeliverySeen(linkOrder(), marta()));
-    EXPECT_FALSE(model.deliveryUnseen(linkOrder()));
-    EXPECT_FALSE(model.deliveryAlarm());
+    model.inbox().updateDeliveryPolling();
+    awaitTask(model.inbox().markDeliverySeen(linkOrder(), marta()));
+    EXPECT_FALSE(model.inbox().deliveryUnseen(linkOrder()));
+    EXPECT_FALSE(model.inbox().deliveryAlarm());
     // The poll that follows brought the server's mark.
-    ASSERT_EQ(model.deliveryOrders().size(), 1);
-    EXPECT_EQ(model.deliveryOrders()[0].seenBy(), QStringLiteral("Marta"));
-    EXPECT_EQ(model.deliveryOrders()[0].seenDevice(), QStringLiteral("Equipo de demostración"));
+    ASSERT_EQ(model.inbox().deliveryOrders().size(), 1);
+    EXPECT_EQ(model.inbox().deliveryOrders()[0].seenBy(), QStringLiteral("Marta"));
+    EXPECT_EQ(model.inbox().deliveryOrders()[0].seenDevice(), QStringLiteral("Equipo de demostración"));
 }
 
 TEST_F(DeliveryInboxTest, AMarkThatFailsForLackOfConnectionIsTakenBack) {
     list({linkOrder()});
     model.stepFailure = std::make_exception_ptr(
         StateError(QStringLiteral("Sin internet: los pedidos por enlace necesitan conexión")));
-    const auto failed = awaitError<StateError>(model.markDeliverySeen(linkOrder(), marta()));
+    const auto failed = awaitError<StateError>(model.inbox().markDeliverySeen(linkOrder(), marta()));
     ASSERT_TRUE(failed);
-    EXPECT_TRUE(model.deliveryUnseen(linkOrder()));
-    EXPECT_EQ(model.deliveryOrders().size(), 1);
+    EXPECT_TRUE(model.inbox().deliveryUnseen(linkOrder()));
+    EXPECT_EQ(model.inbox().deliveryOrders().size(), 1);
 
     model.stepFailure = nullptr;
     model.stepAnswers = {DeliveryAnswer(refusedBy("cargado"))};
-    const auto moved = awaitError<DeliveryMovedException>(model.markDeliverySeen(linkOrder(), marta()));
+    const auto moved =
+        awaitError<DeliveryMovedException>(model.inbox().markDeliverySeen(linkOrder(), marta()));
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->message(), QStringLiteral("Rosa (Caja 2) lo está cobrando"));
-    EXPECT_FALSE(model.deliveryUnseen(linkOrder()));
+    EXPECT_FALSE(model.inbox().deliveryUnseen(linkOrder()));
 
-    const auto refused = awaitError<PosActionException>(model.markDeliverySeen(linkOrder("d2"), cook()));
+    const auto refused =
+        awaitError<PosActionException>(model.inbox().markDeliverySeen(linkOrder("d2"), cook()));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("Tu rol no permite atender pedidos"));
 }
@@ -121,11 +126,11 @@ TEST_F(DeliveryInboxTest, ARefusedStepDropsTheOrderUnlessItIsBeingChargedElsewhe
         list({linkOrder()});
         model.stepAnswers = {DeliveryAnswer(refusedBy(each.state))};
         const auto moved = awaitError<DeliveryMovedException>(
-            model.rejectDelivery(linkOrder(), QStringLiteral("Sin stock"), marta()));
+            model.inbox().rejectDelivery(linkOrder(), QStringLiteral("Sin stock"), marta()));
         ASSERT_TRUE(moved) << each.state;
         EXPECT_EQ(moved->message(), QString::fromUtf8(each.message));
-        EXPECT_EQ(model.deliveryOrders().size(), each.listed ? 1 : 0) << each.state;
-        EXPECT_FALSE(model.deliveryBusy(linkOrder()));
+        EXPECT_EQ(model.inbox().deliveryOrders().size(), each.listed ? 1 : 0) << each.state;
+        EXPECT_FALSE(model.inbox().deliveryBusy(linkOrder()));
     }
     EXPECT_TRUE(model.audits().isEmpty());
 }
@@ -133,40 +138,40 @@ TEST_F(DeliveryInboxTest, ARefusedStepDropsTheOrderUnlessItIsBeingChargedElsewhe
 TEST_F(DeliveryInboxTest, ASecondStepOnTheOrderWhileOneRunsIsRefused) {
     list({linkOrder()});
     awaitTask(model.openCash(Money(10000), marta()));
-    const Ticket loaded = awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+    const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(linkOrder(), marta()));
     model.holdTakes = true;
     auto charging = model.charge({.ticket = loaded,
                                   .payments = {cashOf(2800)},
                                   .kind = SaleDocumentKind::saleNote,
                                   .worker = marta()});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.takes.isEmpty(); }, 2000));
-    EXPECT_TRUE(model.deliveryBusy(linkOrder()));
+    EXPECT_TRUE(model.inbox().deliveryBusy(linkOrder()));
 
     const auto refused = awaitError<PosActionException>(
-        model.rejectDelivery(linkOrder(), QStringLiteral("Sin stock"), marta()));
+        model.inbox().rejectDelivery(linkOrder(), QStringLiteral("Sin stock"), marta()));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("Ya se está atendiendo este pedido"));
 
     const ClosedSale sale = awaitTask(std::move(charging));
-    EXPECT_TRUE(model.deliveryBusy(linkOrder())) << "the registration goes on after the charge";
+    EXPECT_TRUE(model.inbox().deliveryBusy(linkOrder())) << "the registration goes on after the charge";
     Q_EMIT model.takeGate.settled();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.deliveryBusy(linkOrder()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.inbox().deliveryBusy(linkOrder()); }, 5000));
     EXPECT_EQ(model.takes.size(), 1);
-    EXPECT_EQ(model.deliveryOrderForSale(sale), linkOrder());
+    EXPECT_EQ(model.inbox().deliveryOrderForSale(sale), linkOrder());
 }
 
 TEST_F(DeliveryInboxTest, DiscardingTheOrderLoadedUnderEditDropsThatTicket) {
     list({linkOrder()});
-    awaitTask(model.loadDeliveryOrder(linkOrder(), marta()));
+    awaitTask(model.inbox().loadDeliveryOrder(linkOrder(), marta()));
     const OneTimeEvents heard(model);
 
-    awaitTask(model.rejectDelivery(linkOrder(), QStringLiteral("  Fuera de zona  "), marta()));
+    awaitTask(model.inbox().rejectDelivery(linkOrder(), QStringLiteral("  Fuera de zona  "), marta()));
 
     EXPECT_FALSE(model.currentTicket());
     EXPECT_EQ(heard.ticketReplacements,
               QList<std::optional<QString>>{QStringLiteral("Pedido DL-7 descartado: se quitó de la venta")});
-    EXPECT_FALSE(model.deliveryLoadedHere(linkOrder()));
-    EXPECT_TRUE(model.deliveryOrders().isEmpty());
+    EXPECT_FALSE(model.inbox().deliveryLoadedHere(linkOrder()));
+    EXPECT_TRUE(model.inbox().deliveryOrders().isEmpty());
     EXPECT_TRUE(model.demoDeliveryOrders().isEmpty());
     const QList<AuditEntry> audits = model.audits();
     ASSERT_EQ(audits.size(), 1);
@@ -181,7 +186,7 @@ TEST_F(DeliveryInboxTest, ASavedTicketWithTheSameNumberIsLeftAlone) {
                                                      delia()))
                              .withOrderNumber(QStringLiteral("DL-7"));
     model.setCurrentTicket(saved);
-    awaitTask(model.rejectDelivery(linkOrder(), QStringLiteral("Fuera de zona"), marta()));
+    awaitTask(model.inbox().rejectDelivery(linkOrder(), QStringLiteral("Fuera de zona"), marta()));
     EXPECT_TRUE(model.currentTicket());
 }
 
@@ -196,12 +201,12 @@ TEST_F(DeliveryInboxTest, ADiscardNeedsAReasonOfAtMost120Letters) {
     };
     for (const auto& each : cases) {
         const auto refused =
-            awaitError<PosActionException>(model.rejectDelivery(linkOrder(), each.reason, marta()));
+            awaitError<PosActionException>(model.inbox().rejectDelivery(linkOrder(), each.reason, marta()));
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->message(), QString::fromUtf8(each.refusal));
     }
     EXPECT_EQ(model.demoDeliveryOrders().size(), 1);
-    awaitTask(model.rejectDelivery(linkOrder(), QString(120, QLatin1Char('x')), marta()));
+    awaitTask(model.inbox().rejectDelivery(linkOrder(), QString(120, QLatin1Char('x')), marta()));
     EXPECT_TRUE(model.demoDeliveryOrders().isEmpty());
 }
 
@@ -211,11 +216,12 @@ TEST(DemoDeliveryServerTest, TheDemonstrationAnswersLikeTheBackEnd) {
     model.demoDeliveryOrders() = {linkOrder("d1"), linkOrder("d2")};
 
     // An order the demonstration does not list has expired.
-    const auto gone = awaitError<DeliveryMovedException>(model.markDeliverySeen(linkOrder("d9"), marta()));
+    const auto gone =
+        awaitError<DeliveryMovedException>(model.inbox().markDeliverySeen(linkOrder("d9"), marta()));
     ASSERT_TRUE(gone);
     EXPECT_EQ(gone->message(), QStringLiteral("El pedido venció (pasaron 6 horas)"));
 
-    awaitTask(model.loadDeliveryOrder(linkOrder("d1"), marta()));
+    awaitTask(model.inbox().loadDeliveryOrder(linkOrder("d1"), marta()));
     const DeliveryOrder loaded = model.demoDeliveryOrders()[0];
     EXPECT_EQ(loaded.loadedAt(), limaAt(12));
     EXPECT_EQ(loaded.loadedBy(), QStringLiteral("Marta"));
@@ -223,7 +229,7 @@ TEST(DemoDeliveryServerTest, TheDemonstrationAnswersLikeTheBackEnd) {
 
     // Seen marks already set stay as they were.
     clock->advance(60000);
-    awaitTask(model.markDeliverySeen(linkOrder("d2"), nora()));
+    awaitTask(model.inbox().markDeliverySeen(linkOrder("d2"), nora()));
     EXPECT_EQ(model.demoDeliveryOrders()[1].seenBy(), QStringLiteral("Nora"));
     EXPECT_EQ(model.demoDeliveryOrders()[0].seenAt(), limaAt(12));
 }
@@ -231,14 +237,14 @@ TEST(DemoDeliveryServerTest, TheDemonstrationAnswersLikeTheBackEnd) {
 TEST(DemoDeliveryServerTest, APollReReadsTheDemonstrationsOwnList) {
     const auto clock = std::make_shared<FixedClock>(limaAt(12));
     SaleDayModel model(clock);
-    awaitTask(model.pollDeliveryOrders());
-    EXPECT_TRUE(model.deliveryOrders().isEmpty());
-    EXPECT_FALSE(model.wantsAlarmFor(marta()));
+    awaitTask(model.inbox().pollDeliveryOrders());
+    EXPECT_TRUE(model.inbox().deliveryOrders().isEmpty());
+    EXPECT_FALSE(model.inbox().wantsAlarmFor(marta()));
 
     model.demoDeliveryOrders() = {linkOrder("d1")};
-    awaitTask(model.pollDeliveryOrders());
-    EXPECT_EQ(idsOf(model.deliveryOrders()), QStringList{QStringLiteral("d1")});
-    EXPECT_TRUE(model.wantsAlarmFor(marta()));
+    awaitTask(model.inbox().pollDeliveryOrders());
+    EXPECT_EQ(idsOf(model.inbox().deliveryOrders()), QStringList{QStringLiteral("d1")});
+    EXPECT_TRUE(model.inbox().wantsAlarmFor(marta()));
 }
 
 } // namespace

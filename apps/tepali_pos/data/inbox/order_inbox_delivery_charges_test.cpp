@@ -53,12 +53,12 @@ protected:
 
     void list() {
         model.demoDeliveryOrders() = {datedLinkOrder()};
-        model.updateDeliveryInbox({datedLinkOrder()});
+        model.inbox().updateDeliveryInbox({datedLinkOrder()});
     }
 
     /// Loads DL-7 and charges it in cash, the take answered as each case says.
     ClosedSale loadAndCharge() {
-        const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
+        const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
         return awaitTask(model.charge({.ticket = loaded,
                                        .payments = {cashOf(2800)},
                                        .kind = SaleDocumentKind::saleNote,
@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_F(DeliveryOrdersTest, LoadingPutsTheOrderOnANewTakeAwayTicketUnderEdit) {
-    const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
+    const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
 
     EXPECT_EQ(model.currentTicket(), loaded);
     EXPECT_EQ(loaded.mode(), ServiceMode::takeAway);
@@ -81,12 +81,12 @@ TEST_F(DeliveryOrdersTest, LoadingPutsTheOrderOnANewTakeAwayTicketUnderEdit) {
     EXPECT_EQ(heard.ticketReplacements, QList<std::optional<QString>>{QStringLiteral(
                                             "Pedido DL-7 de Lucía cargado: cóbralo cuando llegue el pago")});
     EXPECT_EQ(heard.goHomeAsks, 1);
-    EXPECT_TRUE(model.deliveryLoadedHere(datedLinkOrder()));
+    EXPECT_TRUE(model.inbox().deliveryLoadedHere(datedLinkOrder()));
     EXPECT_EQ(model.kitchenLabel(loaded), QStringLiteral("Recojo · Lucía"));
     EXPECT_EQ(model.demoDeliveryOrders()[0].loadedBy(), QStringLiteral("Marta"));
 
     // Loading it again only brings the sale to the front.
-    const Ticket again = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
+    const Ticket again = awaitTask(model.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
     EXPECT_EQ(again.id(), loaded.id());
     EXPECT_EQ(heard.goHomeAsks, 2);
 }
@@ -95,7 +95,7 @@ TEST_F(DeliveryOrdersTest, ASoldOutDishIsNamedButStillLoaded) {
     const DeliveryOrder order = datedLinkOrder(
         limaAt(11, 30), {dishLine("p-causa", "Causa limeña"), dishLine("p-aji", "Ají de gallina")});
     model.demoDeliveryOrders() = {order};
-    const Ticket loaded = awaitTask(model.loadDeliveryOrder(order, marta()));
+    const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(order, marta()));
     EXPECT_EQ(loaded.items().size(), 2);
     EXPECT_EQ(heard.ticketReplacements, QList<std::optional<QString>>{QStringLiteral(
                                             "Pedido DL-7 cargado. Ojo: Causa limeña figura agotado")});
@@ -104,42 +104,42 @@ TEST_F(DeliveryOrdersTest, ASoldOutDishIsNamedButStillLoaded) {
 TEST_F(DeliveryOrdersTest, ATicketUnderWayMustBeFinishedFirst) {
     const auto refusal = [&](const PosWorker& worker) {
         const auto refused =
-            awaitError<PosActionException>(model.loadDeliveryOrder(datedLinkOrder(), worker));
+            awaitError<PosActionException>(model.inbox().loadDeliveryOrder(datedLinkOrder(), worker));
         return refused ? refused->message() : QString();
     };
     EXPECT_EQ(refusal(delia()), QStringLiteral("Tu rol no permite cobrar: pide a caja que cargue el pedido"));
     model.setCurrentTicket(takeAway(QStringLiteral("draft"), {lineOf(QStringLiteral("p-leche"), "l1")}));
     EXPECT_EQ(refusal(marta()),
               QStringLiteral("Termina o vacía la cuenta que estás armando antes de cargar el pedido"));
-    EXPECT_FALSE(model.deliveryLoadedHere(datedLinkOrder()));
+    EXPECT_FALSE(model.inbox().deliveryLoadedHere(datedLinkOrder()));
 
     // An empty ticket under edit gives way.
     model.setCurrentTicket(takeAway(QStringLiteral("draft"), {}));
-    const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
+    const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
     EXPECT_NE(loaded.id(), QStringLiteral("draft"));
 }
 
 TEST_F(DeliveryOrdersTest, ChargingALoadedOrderRegistersItOnceDespiteQuickPolls) {
-    const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
+    const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
     model.holdTakes = true;
     auto charging = model.charge({.ticket = loaded,
                                   .payments = {cashOf(2800)},
                                   .kind = SaleDocumentKind::saleNote,
                                   .worker = marta()});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.takes.isEmpty(); }, 2000));
-    model.updateDeliveryInbox({datedLinkOrder()});
-    model.updateDeliveryInbox({datedLinkOrder()});
+    model.inbox().updateDeliveryInbox({datedLinkOrder()});
+    model.inbox().updateDeliveryInbox({datedLinkOrder()});
     Q_EMIT model.takeGate.settled();
     const ClosedSale sale = awaitTask(std::move(charging));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.deliveryBusy(datedLinkOrder()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.inbox().deliveryBusy(datedLinkOrder()); }, 5000));
 
     EXPECT_EQ(model.takes, QStringList{QStringLiteral("d1 ") + sale.ticket().id()});
     EXPECT_EQ(model.demoTakenOrders().value(QStringLiteral("d1")), sale.ticket().id());
-    EXPECT_EQ(model.deliveryOrderForSale(sale), datedLinkOrder());
-    EXPECT_TRUE(model.deliveryOrders().isEmpty());
-    EXPECT_FALSE(model._deliveryUnlinkBlocker());
+    EXPECT_EQ(model.inbox().deliveryOrderForSale(sale), datedLinkOrder());
+    EXPECT_TRUE(model.inbox().deliveryOrders().isEmpty());
+    EXPECT_FALSE(model.inbox().deliveryUnlinkBlocker());
     EXPECT_TRUE(heard.deliveryNotices.isEmpty());
-    model.updateDeliveryInbox({datedLinkOrder()});
+    model.inbox().updateDeliveryInbox({datedLinkOrder()});
     EXPECT_EQ(model.takes.size(), 1);
 }
 
@@ -149,7 +149,7 @@ TEST_F(DeliveryOrdersTest, ADeadPrinterAndAnUnansweredRegistrationLeaveTheTillFr
              .copyWith(false, true, true)});
     model.holdPapers = true;
     model.holdTakes = true;
-    const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
+    const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
     auto charged = std::make_shared<TaskOutcome<ClosedSale>>();
     settle(model.charge({.ticket = loaded,
                          .payments = {cashOf(2800)},
@@ -177,7 +177,7 @@ TEST_F(DeliveryOrdersTest, ADeadPrinterAndAnUnansweredRegistrationLeaveTheTillFr
 
     model.holdTakes = false;
     Q_EMIT model.takeGate.settled();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !model._deliveryUnlinkBlocker(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !model.inbox().deliveryUnlinkBlocker(); }, 5000));
     EXPECT_EQ(model.takes, QStringList{QStringLiteral("d1 ") + charged->value->ticket().id()});
     EXPECT_TRUE(heard.printProblems.isEmpty());
 }
@@ -199,15 +199,15 @@ TEST_F(DeliveryOrdersTest, AnOrderDiscardedElsewhereButChargedHereIsToldToTheCas
         awaitTask(charging.openCash(Money(10000), marta()));
         charging.demoDeliveryOrders() = {datedLinkOrder()};
         charging.takeAnswers = {DeliveryAnswer(refusedBy(each.state))};
-        const Ticket loaded = awaitTask(charging.loadDeliveryOrder(datedLinkOrder(), marta()));
+        const Ticket loaded = awaitTask(charging.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
         awaitTask(charging.charge({.ticket = loaded,
                                    .payments = {cashOf(2800)},
                                    .kind = SaleDocumentKind::saleNote,
                                    .worker = marta()}));
         EXPECT_EQ(chargingHeard.deliveryNotices, QStringList{QString::fromUtf8(each.notice)}) << each.state;
         // The sale stands and the order is not registered again.
-        EXPECT_FALSE(charging._deliveryUnlinkBlocker());
-        charging.updateDeliveryInbox({datedLinkOrder()});
+        EXPECT_FALSE(charging.inbox().deliveryUnlinkBlocker());
+        charging.inbox().updateDeliveryInbox({datedLinkOrder()});
         EXPECT_EQ(charging.takes.size(), 1);
     }
 }
@@ -218,13 +218,13 @@ TEST_F(DeliveryOrdersTest, ALostConnectionRetriesSilentlyAndAnotherFailureIsTold
     loadAndCharge();
     EXPECT_TRUE(heard.deliveryNotices.isEmpty());
     EXPECT_EQ(
-        model._deliveryUnlinkBlocker(),
+        model.inbox().deliveryUnlinkBlocker(),
         QStringLiteral("Hay pedidos por enlace cobrados aquí que el servidor todavía no registra: conéctate "
                        "a internet y espera un momento"));
 
     model.takeFailure = std::make_exception_ptr(StateError(QStringLiteral("El servidor no responde")));
-    model.updateDeliveryInbox({datedLinkOrder()});
-    model.updateDeliveryInbox({});
+    model.inbox().updateDeliveryInbox({datedLinkOrder()});
+    model.inbox().updateDeliveryInbox({});
     EXPECT_EQ(model.takes.size(), 3);
     EXPECT_EQ(heard.deliveryNotices,
               QStringList{QStringLiteral("No se pudo registrar el pedido DL-7 en el servidor: El servidor no "
@@ -232,9 +232,9 @@ TEST_F(DeliveryOrdersTest, ALostConnectionRetriesSilentlyAndAnotherFailureIsTold
 
     // Before unlinking, the registrations are given their chance.
     model.takeFailure = nullptr;
-    awaitTask(model._registerDeliveriesNow());
+    awaitTask(model.inbox().registerDeliveriesNow());
     EXPECT_EQ(model.takes.size(), 4);
-    EXPECT_FALSE(model._deliveryUnlinkBlocker());
+    EXPECT_FALSE(model.inbox().deliveryUnlinkBlocker());
     EXPECT_EQ(heard.deliveryNotices.size(), 1);
 }
 
@@ -260,7 +260,8 @@ TEST_F(DeliveryOrdersTest, ASaleMatchesAnOrderPlacedLittleAfterItOnTheSameDay) {
                               .payments = {cashOf(2800)},
                               .kind = SaleDocumentKind::saleNote,
                               .worker = marta()}));
-        EXPECT_EQ(day._deliverySale(datedLinkOrder(each.placed)).has_value(), each.matches) << each.name;
+        EXPECT_EQ(day.inbox().deliverySale(datedLinkOrder(each.placed)).has_value(), each.matches)
+            << each.name;
     }
 }
 
@@ -275,15 +276,15 @@ TEST_F(DeliveryOrdersTest, ASaleOfAnotherSeriesIsNeverRegisteredHere) {
                             .worker = marta()}));
     model.series = QStringLiteral("P01");
 
-    model.updateDeliveryInbox({datedLinkOrder()});
-    awaitTask(model._registerDeliveriesNow());
+    model.inbox().updateDeliveryInbox({datedLinkOrder()});
+    awaitTask(model.inbox().registerDeliveriesNow());
     EXPECT_TRUE(model.takes.isEmpty());
-    EXPECT_TRUE(model.deliveryOrders().isEmpty());
-    EXPECT_FALSE(model._deliveryUnlinkBlocker());
+    EXPECT_TRUE(model.inbox().deliveryOrders().isEmpty());
+    EXPECT_FALSE(model.inbox().deliveryUnlinkBlocker());
 
     // The same sale made with this device's series is registered from the inbox.
     model.series = QStringLiteral("P02");
-    model.updateDeliveryInbox({datedLinkOrder()});
+    model.inbox().updateDeliveryInbox({datedLinkOrder()});
     EXPECT_EQ(model.takes.size(), 1);
 }
 
@@ -296,7 +297,7 @@ TEST(DeliverySlipTest, AChargedOrderPrintsItsSlipAndIsAudited) {
                                .copyWith(false, true, true)});
     model.demoDeliveryOrders() = {datedLinkOrder()};
     awaitTask(model.openCash(Money(10000), marta()));
-    const Ticket loaded = awaitTask(model.loadDeliveryOrder(datedLinkOrder(), marta()));
+    const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
     model.persisted.clear();
 
     const ClosedSale sale = awaitTask(model.charge({.ticket = loaded,

@@ -1,0 +1,19 @@
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
+
+#include "apps/tepali_pos/data/pos_data.h"
+
+namespace tepali {
+
+OrderInbox::OrderInbox(PosData& model, PosBackend& backend)
+    : m_model(model)
+    , m_backend(backend) {}
+
+OrderInbox::~OrderInbox() = default;
+
+void OrderInbox::notifyChanged() {
+    if (!m_model.disposed()) {
+        Q_EMIT changed();
+    }
+}
+
+} // namespace tepali
