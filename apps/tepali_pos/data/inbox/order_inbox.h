@@ -182,7 +182,7 @@ private:
     template <typename Order>
     QCoro::Task<>
     _pollOne(QString failed, bool (OrderInbox::*enabled)() const, bool OrderInbox::*polling,
-             std::optional<QString> OrderInbox::*error, QCoro::Task<QList<Order>> (PosBackend::*fetch)(),
+             std::optional<QString> OrderInbox::*error, std::function<QCoro::Task<QList<Order>>()> fetch,
              void (OrderInbox::*update)(QList<Order>), QList<Order> (OrderInbox::*listed)() const);
 
     // QR orders.

@@ -261,21 +261,22 @@ QCoro::Task<> OrderInbox::_runBoth() {
 }
 
 QCoro::Task<> OrderInbox::_pollQr() {
-    return _pollOne(kQrInboxFailed, &OrderInbox::qrOrdersEnabled, &OrderInbox::m_qrPolling,
-                    &OrderInbox::m_qrError, &PosBackend::fetchQrInbox, &OrderInbox::updateQrInbox,
-                    &OrderInbox::qrOrders);
+    return _pollOne<QrOrder>(
+        kQrInboxFailed, &OrderInbox::qrOrdersEnabled, &OrderInbox::m_qrPolling, &OrderInbox::m_qrError,
+        [this] { return m_backend.fetchQrInbox(); }, &OrderInbox::updateQrInbox, &OrderInbox::qrOrders);
 }
 
 QCoro::Task<> OrderInbox::_pollDelivery() {
-    return _pollOne(kDeliveryInboxFailed, &OrderInbox::deliveryEnabled, &OrderInbox::m_deliveryPolling,
-                    &OrderInbox::m_deliveryError, &PosBackend::fetchDeliveryInbox,
-                    &OrderInbox::updateDeliveryInbox, &OrderInbox::deliveryOrders);
+    return _pollOne<DeliveryOrder>(
+        kDeliveryInboxFailed, &OrderInbox::deliveryEnabled, &OrderInbox::m_deliveryPolling,
+        &OrderInbox::m_deliveryError, [this] { return m_backend.fetchDeliveryInbox(); },
+        &OrderInbox::updateDeliveryInbox, &OrderInbox::deliveryOrders);
 }
 
 template <typename Order>
 QCoro::Task<> OrderInbox::_pollOne(QString failed, bool (OrderInbox::*enabled)() const,
                                    bool OrderInbox::*polling, std::optional<QString> OrderInbox::*error,
-                                   QCoro::Task<QList<Order>> (PosBackend::*fetch)(),
+                                   std::function<QCoro::Task<QList<Order>>()> fetch,
                                    void (OrderInbox::*update)(QList<Order>),
                                    QList<Order> (OrderInbox::*listed)() const) {
     if (!(this->*enabled)() || m_model.disposed()) {
@@ -286,7 +287,7 @@ QCoro::Task<> OrderInbox::_pollOne(QString failed, bool (OrderInbox::*enabled)()
     std::exception_ptr failure;
     QList<Order> orders;
     try {
-        auto fetched = (m_backend.*fetch)();
+        auto fetched = fetch();
         orders = co_await std::move(fetched);
     } catch (...) {
         failure = std::current_exception();
