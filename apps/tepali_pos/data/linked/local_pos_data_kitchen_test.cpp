@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "apps/tepali_pos/data/testing/linked_pos.h"
@@ -96,6 +97,19 @@ TEST_F(LocalPosKitchenTest, OnlyANewKeyRebuildsTheClient) {
     awaitTask(model.refresh());
     EXPECT_NE(model.kitchenClient(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, kitchenPatience)) << "the old client went";
+}
+
+// Start-up disposes of a model whose start failed, and the model may outlive that a while: once
+// disposed, the device must stop talking to the kitchen display.
+TEST_F(LocalPosKitchenTest, DisposingTheModelEndsTheKitchenLink) {
+    awaitTask(model.refresh());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected(); }, kitchenPatience));
+    const QPointer<const KitchenClient> client(model.kitchenClient());
+    QSignalSpy ended(&display, &TestKitchenDisplay::connectionEnded);
+    model.dispose();
+    EXPECT_EQ(model.kitchenClient(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return client.isNull(); }, kitchenPatience)) << "the client went";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, kitchenPatience)) << "the display was left";
 }
 
 TEST_F(LocalPosKitchenTest, TheStatusFollowsTheKeyAndTheOutput) {
