@@ -45,7 +45,7 @@ std::unique_ptr<OpenDemoPosData> withCustomers() {
                                   QStringLiteral("CLIENTE %1").arg(i, 5, 10, QLatin1Char('0')),
                                   QStringLiteral("Av. Ejemplo %1").arg(i), std::nullopt, std::nullopt, true));
     }
-    model->restoreCustomers(customers);
+    model->customers().restoreCustomers(customers);
     return model;
 }
 
@@ -53,8 +53,8 @@ void lookupCustomer(benchmark::State& state) {
     const auto model = withCustomers();
     for (auto _ : state) {
         const auto start = Clock::now();
-        const DocumentLookup answer =
-            awaitTask(model->lookupCustomer(CustomerDocType::passport, QStringLiteral(" ab 123 456 ")));
+        const DocumentLookup answer = awaitTask(
+            model->customers().lookupCustomer(CustomerDocType::passport, QStringLiteral(" ab 123 456 ")));
         const std::chrono::duration<double> took = Clock::now() - start;
         benchmark::DoNotOptimize(answer);
         state.SetIterationTime(took.count());
@@ -69,7 +69,7 @@ void customerChanged(benchmark::State& state) {
                                  QStringLiteral("Av. Ejemplo 0"));
     for (auto _ : state) {
         const auto start = Clock::now();
-        const bool changed = model->customerChanged(first);
+        const bool changed = model->customers().customerChanged(first);
         const std::chrono::duration<double> took = Clock::now() - start;
         benchmark::DoNotOptimize(changed);
         state.SetIterationTime(took.count());

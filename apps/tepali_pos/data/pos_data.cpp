@@ -15,7 +15,9 @@ PosData::PosData(PosBackend& backend, std::shared_ptr<const Clock> clock, QObjec
     , m_signIn(
           m_clock, [this](const PinLockout& lockout) { m_backend->savePinLockout(lockout); },
           [this](AuditEntry entry) { audit(std::move(entry)); })
+    , m_customers(std::make_unique<PosCustomers>(*this, backend))
     , m_inbox(std::make_unique<OrderInbox>(*this, backend)) {
+    connect(m_customers.get(), &PosCustomers::changed, this, &PosData::notifyChanged);
     connect(m_inbox.get(), &OrderInbox::changed, this, &PosData::notifyChanged);
 }
 

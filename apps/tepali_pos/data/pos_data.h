@@ -20,6 +20,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/charge_request.h"
+#include "apps/tepali_pos/data/documents/pos_customers.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_backend.h"
 #include "apps/tepali_pos/data/printing/bluetooth_printer_choice.h"
@@ -71,6 +72,7 @@ class PosData : public QObject {
 
     /// The inbox edits the ticket under edit and saves in the queue as the model's own operations do.
     friend class OrderInbox;
+    friend class PosCustomers;
 
 public:
     /// The model asking `backend`, which must outlive it.
@@ -98,6 +100,9 @@ public:
     /// `changed()` too.
     OrderInbox& inbox() { return *m_inbox; }
     const OrderInbox& inbox() const { return *m_inbox; }
+    /// The business's saved customers. Their changes are the model's `changed()` too.
+    PosCustomers& customers() { return *m_customers; }
+    const PosCustomers& customers() const { return *m_customers; }
 
     // What the back end answers; `PosBackend` says what each means.
 
@@ -293,21 +298,6 @@ public:
     /// outside the queue, at most 5 s for the other devices' operations. Answers the voided sale. Queued.
     QCoro::Task<ClosedSale> voidReceipt(VoidRequest request);
 
-    // Customers.
-
-    /// Takes the business's saved customers over, sorted by name.
-    void restoreCustomers(QList<Customer> customers);
-    /// Looks a typed document number up: among the saved customers first, then online for a DNI or
-    /// RUC. Never fails: an invalid number or a failed online lookup answers not found with the text
-    /// the dialog shows.
-    QCoro::Task<DocumentLookup> lookupCustomer(CustomerDocType docType, QString number);
-    /// Saving the snapshot would add a customer or change the saved one; an address or e-mail the
-    /// snapshot lacks is no change.
-    bool customerChanged(const CustomerSnapshot& customer) const;
-    /// Adds the snapshot's customer to the business's customers, or updates the one saved under its
-    /// document, keeping the saved address, e-mail and phone the snapshot lacks. Queued.
-    QCoro::Task<Customer> saveCustomer(CustomerSnapshot customer, PosWorker worker);
-
     // Papers on this device's receipt printer, printed outside the queue; the papers of one printer
     // come out in the order they were sent.
 
@@ -463,9 +453,6 @@ protected:
     /// never changed in place.
     void _replacePreviousSale(const ClosedSale& sale);
 
-    /// The business's saved customers, sorted by name.
-    const QList<Customer>& customers() const { return m_customers; }
-
     /// The preview printer of the demonstration: 58 mm, code page 850, no cutter and no role.
     static PrinterConfig previewPrinter();
     /// The printer for papers; the demonstration previews on `previewPrinter` when it has none.
@@ -555,7 +542,6 @@ private:
     QCoro::Task<CashSession> runCloseCash(Money countedCash, std::optional<CashSignature> signature,
                                           PosWorker worker);
     QCoro::Task<ClosedSale> runVoidReceipt(VoidRequest request);
-    QCoro::Task<Customer> runSaveCustomer(CustomerSnapshot customer, PosWorker worker);
     QCoro::Task<> _readPreviousSales();
     /// Stores the list normalised, then takes it over and notifies; a failed store changes nothing.
     QCoro::Task<> keepPrinters(QList<PrinterConfig> printers);
@@ -617,8 +603,8 @@ private:
     std::shared_ptr<TaskOutcome<void>> m_previousLoad;
     QList<PreviousCashSales> m_leftSales;
     std::optional<PosWorker> m_worker;
-    QList<Customer> m_customers;
-    /// Last, so that it goes before the queue and the state it reaches through the model.
+    /// Last, so that they go before the queue and the state they reach through the model.
+    std::unique_ptr<PosCustomers> m_customers;
     std::unique_ptr<OrderInbox> m_inbox;
 };
 

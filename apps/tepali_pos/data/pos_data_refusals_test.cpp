@@ -112,7 +112,7 @@ TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
          [&](SaleDayModel& m) {
              const CustomerSnapshot luis(CustomerDocType::dni, QStringLiteral("41872603"),
                                          QStringLiteral("LUIS EJEMPLO QUISPE"));
-             return ignoredTask(m.saveCustomer(luis, delia()));
+             return ignoredTask(m.customers().saveCustomer(luis, delia()));
          },
          "Tu rol no permite registrar clientes"},
     };

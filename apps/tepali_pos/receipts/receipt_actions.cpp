@@ -257,7 +257,7 @@ QCoro::Task<> ReceiptsScreen::_issue(ClosedSale sale) {
         .documents = m_data.chargeDocuments(),
         .total = sale.receipt().total(),
         .lookupCustomer = [model](CustomerDocType type,
-                                  QString number) { return model->lookupCustomer(type, number); },
+                                  QString number) { return model->customers().lookupCustomer(type, number); },
         .title = sale.documentKind() == SaleDocumentKind::saleNote ? QStringLiteral("Emitir boleta o factura")
                                                                    : QStringLiteral("Emitir de nuevo"),
         .message = message,
@@ -270,9 +270,9 @@ QCoro::Task<> ReceiptsScreen::_issue(ClosedSale sale) {
     if (!choice || !alive || !stillShown()) {
         co_return;
     }
-    if (choice->customer && m_data.customerChanged(*choice->customer)) {
+    if (choice->customer && m_data.customers().customerChanged(*choice->customer)) {
         try {
-            auto saving = m_data.saveCustomer(*choice->customer, m_worker);
+            auto saving = m_data.customers().saveCustomer(*choice->customer, m_worker);
             co_await std::move(saving);
         } catch (...) {
             // A customer that could not be saved still gets the document.

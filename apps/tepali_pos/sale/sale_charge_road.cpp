@@ -81,7 +81,7 @@ CheckoutSheet checkoutSheetFor(const QPointer<QWidget>& screen, PosData& data, c
     }
     sheet.documents = data.chargeDocuments();
     sheet.lookupCustomer = [model](CustomerDocType type, QString number) {
-        return model->lookupCustomer(type, std::move(number));
+        return model->customers().lookupCustomer(type, std::move(number));
     };
     sheet.asksTakeAwayName = asksName;
     if (asksName) {
@@ -192,9 +192,9 @@ QCoro::Task<> chargeTicket(QWidget* screenWidget, PosData& data, Ticket ticket, 
     if (asksName) {
         ticket = ticket.withCustomerName(result->takeAwayName);
     }
-    if (result->customer && data.customerChanged(*result->customer)) {
+    if (result->customer && data.customers().customerChanged(*result->customer)) {
         try {
-            auto saving = data.saveCustomer(*result->customer, worker);
+            auto saving = data.customers().saveCustomer(*result->customer, worker);
             co_await std::move(saving);
         } catch (...) {
             // A customer that could not be saved is asked again next time; the sale goes on.

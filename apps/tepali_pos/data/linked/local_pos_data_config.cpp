@@ -267,7 +267,7 @@ QCoro::Task<> LocalPosData::_reload() {
     m_receiptHeader =
         business ? std::optional<ReceiptHeader>(ReceiptHeader::fromBusiness(*business)) : std::nullopt;
     m_documentSettings = DocumentSettings::fromBusiness(business);
-    restoreCustomers(std::move(customerList));
+    PosData::customers().restoreCustomers(std::move(customerList));
 
     const std::optional<QString> output = business ? exactText(*business, "kitchen_output") : std::nullopt;
     m_kitchenOutput = output.value_or(QStringLiteral("screen"));

@@ -34,7 +34,7 @@ protected:
 
     /// Saves a customer: one operation for the server.
     void saveCustomer(const char* dni, const char* name) {
-        awaitTask(model.saveCustomer(customer(dni, name), LinkedPos::admin()));
+        awaitTask(model.customers().saveCustomer(customer(dni, name), LinkedPos::admin()));
         awaitTask(model.uploadPending());
     }
 

@@ -111,7 +111,7 @@ TEST_F(LocalPosUploadTest, AStoredChargeOrCustomerStaysDoneWhenTheCountCannotBeR
     };
     const ClosedSale first = charge(QStringLiteral("t-1"));
     const ClosedSale second = charge(QStringLiteral("t-2"));
-    const Customer saved = awaitTask(model.saveCustomer(
+    const Customer saved = awaitTask(model.customers().saveCustomer(
         CustomerSnapshot(CustomerDocType::dni, QStringLiteral("41872603"), QStringLiteral("Rosa Paredes")),
         LinkedPos::admin()));
 

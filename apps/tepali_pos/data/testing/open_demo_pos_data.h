@@ -41,7 +41,6 @@ public:
     using PosData::_stockNow;
     using PosData::_voidInKitchen;
     using PosData::closedReports;
-    using PosData::customers;
     using PosData::lastReceipt;
     using PosData::leftSales;
     using PosData::lockRenewing;

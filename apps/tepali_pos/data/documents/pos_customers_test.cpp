@@ -1,6 +1,7 @@
 #include <memory>
 #include <optional>
 
+#include <QSignalSpy>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ protected:
 };
 
 TEST_F(CustomersTest, LookupsAnswerFromTheSavedCustomersBeforeGoingOnline) {
-    model.restoreCustomers({savedRosa()});
+    model.customers().restoreCustomers({savedRosa()});
     const struct {
         const char* name;
         CustomerDocType type;
@@ -105,7 +106,7 @@ TEST_F(CustomersTest, LookupsAnswerFromTheSavedCustomersBeforeGoingOnline) {
         model.onlineNumbers.clear();
         model.networkDown = each.networkDown;
         const DocumentLookup answer =
-            awaitTask(model.lookupCustomer(each.type, QString::fromUtf8(each.typed)));
+            awaitTask(model.customers().lookupCustomer(each.type, QString::fromUtf8(each.typed)));
         ASSERT_EQ(answer.found(), each.found) << each.name;
         EXPECT_EQ(answer.found() ? answer.person()->name() : answer.message().value_or(QString()),
                   QString::fromUtf8(each.text))
@@ -116,20 +117,20 @@ TEST_F(CustomersTest, LookupsAnswerFromTheSavedCustomersBeforeGoingOnline) {
 }
 
 TEST_F(CustomersTest, ASnapshotWithoutEmailKeepsTheSavedOneAndChangesNothing) {
-    model.restoreCustomers({savedRosa()});
+    model.customers().restoreCustomers({savedRosa()});
     const CustomerSnapshot typed(CustomerDocType::dni, QStringLiteral("41872603"),
                                  QStringLiteral("ROSA PAREDES"), QStringLiteral("Av. Sol 12"));
-    EXPECT_FALSE(model.customerChanged(typed));
+    EXPECT_FALSE(model.customers().customerChanged(typed));
 
-    const Customer stored = awaitTask(model.saveCustomer(typed, marta()));
+    const Customer stored = awaitTask(model.customers().saveCustomer(typed, marta()));
     EXPECT_EQ(stored.id(), QStringLiteral("c-rosa"));
     EXPECT_EQ(stored.email(), QStringLiteral("rosa@ejemplo.pe"));
     EXPECT_EQ(stored.phone(), QStringLiteral("999 111 222"));
-    EXPECT_FALSE(model.customerChanged(typed));
+    EXPECT_FALSE(model.customers().customerChanged(typed));
 }
 
 TEST_F(CustomersTest, WhatCountsAsAChange) {
-    model.restoreCustomers({savedRosa()});
+    model.customers().restoreCustomers({savedRosa()});
     const auto rosa = [](const char* name, std::optional<QString> address, std::optional<QString> email) {
         return CustomerSnapshot(CustomerDocType::dni, QStringLiteral("41872603"), QString::fromUtf8(name),
                                 std::move(address), std::move(email));
@@ -150,38 +151,40 @@ TEST_F(CustomersTest, WhatCountsAsAChange) {
          true},
     };
     for (const auto& each : cases) {
-        EXPECT_EQ(model.customerChanged(each.snapshot), each.changed) << each.name;
+        EXPECT_EQ(model.customers().customerChanged(each.snapshot), each.changed) << each.name;
     }
 }
 
 TEST_F(CustomersTest, SavingTheSameDocumentTwiceKeepsOneEntryUnderTheFirstId) {
-    model.restoreCustomers({savedRosa()});
+    model.customers().restoreCustomers({savedRosa()});
+    const QSignalSpy changes(&model, &PosData::changed);
     const CustomerSnapshot distribuidora(CustomerDocType::ruc, QStringLiteral("20543812961"),
                                          QStringLiteral("DISTRIBUIDORA EJEMPLO S.A.C."),
                                          QStringLiteral("Jr. Ejemplo 456, Lima"));
-    const Customer first = awaitTask(model.saveCustomer(distribuidora, marta()));
+    const Customer first = awaitTask(model.customers().saveCustomer(distribuidora, marta()));
     const CustomerSnapshot renamed(CustomerDocType::ruc, QStringLiteral("20543812961"),
                                    QStringLiteral("ALMACENES EJEMPLO S.A.C."));
-    const Customer second = awaitTask(model.saveCustomer(renamed, marta()));
+    const Customer second = awaitTask(model.customers().saveCustomer(renamed, marta()));
 
     EXPECT_EQ(second.id(), first.id());
     EXPECT_EQ(second.address(), QStringLiteral("Jr. Ejemplo 456, Lima"));
+    EXPECT_EQ(changes.count(), 2) << "each save is a change of the model";
     QStringList names;
-    for (const Customer& customer : model.customers()) {
+    for (const Customer& customer : model.customers().saved()) {
         names.append(customer.name());
     }
     EXPECT_EQ(names, QStringList({"ALMACENES EJEMPLO S.A.C.", "ROSA PAREDES"}));
 }
 
 TEST_F(CustomersTest, AFailedStoreLeavesTheCustomersAsTheyWere) {
-    model.restoreCustomers({savedRosa()});
+    model.customers().restoreCustomers({savedRosa()});
     model.failStore = true;
     const CustomerSnapshot renamed(CustomerDocType::dni, QStringLiteral("41872603"),
                                    QStringLiteral("ROSA LUNA"));
-    const auto failure = awaitError<StateError>(model.saveCustomer(renamed, marta()));
+    const auto failure = awaitError<StateError>(model.customers().saveCustomer(renamed, marta()));
     ASSERT_TRUE(failure);
-    ASSERT_EQ(model.customers().size(), 1);
-    EXPECT_EQ(model.customers().first().name(), QStringLiteral("ROSA PAREDES"));
+    ASSERT_EQ(model.customers().saved().size(), 1);
+    EXPECT_EQ(model.customers().saved().first().name(), QStringLiteral("ROSA PAREDES"));
 }
 
 } // namespace

@@ -1,9 +1,10 @@
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/documents/pos_customers.h"
 
 #include <algorithm>
 #include <exception>
 #include <utility>
 
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 
@@ -30,20 +31,24 @@ void sortByName(QList<Customer>& customers) {
 
 } // namespace
 
-void PosData::restoreCustomers(QList<Customer> customers) {
+PosCustomers::PosCustomers(PosData& model, PosBackend& backend)
+    : m_model(model)
+    , m_backend(backend) {}
+
+void PosCustomers::restoreCustomers(QList<Customer> customers) {
     sortByName(customers);
-    m_customers = std::move(customers);
+    m_saved = std::move(customers);
 }
 
-QCoro::Task<DocumentLookup> PosData::lookupCustomer(CustomerDocType docType, QString number) {
+QCoro::Task<DocumentLookup> PosCustomers::lookupCustomer(CustomerDocType docType, QString number) {
     const QString normalized = normalizeDocNumber(number);
     if (const std::optional<QString> problem = problemWith(docType, normalized)) {
         co_return DocumentLookup::notFound(*problem);
     }
-    const auto saved = std::find_if(m_customers.cbegin(), m_customers.cend(), [&](const Customer& customer) {
+    const auto saved = std::find_if(m_saved.cbegin(), m_saved.cend(), [&](const Customer& customer) {
         return sameDocument(customer, docType, normalized);
     });
-    if (saved != m_customers.cend()) {
+    if (saved != m_saved.cend()) {
         co_return DocumentLookup::foundPerson(saved->snapshot(), std::nullopt, true);
     }
     if (docType != CustomerDocType::dni && docType != CustomerDocType::ruc) {
@@ -51,7 +56,7 @@ QCoro::Task<DocumentLookup> PosData::lookupCustomer(CustomerDocType docType, QSt
     }
     std::exception_ptr failure;
     try {
-        auto online = m_backend->lookupDocumentOnline(docType, normalized);
+        auto online = m_backend.lookupDocumentOnline(docType, normalized);
         co_return co_await std::move(online);
     } catch (...) {
         failure = std::current_exception();
@@ -59,8 +64,8 @@ QCoro::Task<DocumentLookup> PosData::lookupCustomer(CustomerDocType docType, QSt
     co_return DocumentLookup::notFound(describePosError(failure));
 }
 
-bool PosData::customerChanged(const CustomerSnapshot& customer) const {
-    const Customer* saved = savedUnder(m_customers, customer.docType(), customer.docNumber());
+bool PosCustomers::customerChanged(const CustomerSnapshot& customer) const {
+    const Customer* saved = savedUnder(m_saved, customer.docType(), customer.docNumber());
     if (!saved || saved->name() != customer.name()) {
         return true;
     }
@@ -70,16 +75,16 @@ bool PosData::customerChanged(const CustomerSnapshot& customer) const {
     return customer.email() && customer.email() != saved->email();
 }
 
-QCoro::Task<Customer> PosData::saveCustomer(CustomerSnapshot customer, PosWorker worker) {
-    auto task = _serialized([this, customer = std::move(customer), worker = std::move(worker)]() {
+QCoro::Task<Customer> PosCustomers::saveCustomer(CustomerSnapshot customer, PosWorker worker) {
+    auto task = m_model._serialized([this, customer = std::move(customer), worker = std::move(worker)]() {
         return runSaveCustomer(customer, worker);
     });
     co_return co_await std::move(task);
 }
 
-QCoro::Task<Customer> PosData::runSaveCustomer(CustomerSnapshot customer, PosWorker worker) {
-    _require(worker, Permission::paymentsRegister, refusals::registerCustomers());
-    const Customer* existing = savedUnder(m_customers, customer.docType(), customer.docNumber());
+QCoro::Task<Customer> PosCustomers::runSaveCustomer(CustomerSnapshot customer, PosWorker worker) {
+    PosData::_require(worker, Permission::paymentsRegister, refusals::registerCustomers());
+    const Customer* existing = savedUnder(m_saved, customer.docType(), customer.docNumber());
     const auto kept = [existing](const std::optional<QString>& given,
                                  const std::optional<QString>& (Customer::*field)() const) {
         if (given || !existing) {
@@ -87,20 +92,22 @@ QCoro::Task<Customer> PosData::runSaveCustomer(CustomerSnapshot customer, PosWor
         }
         return (existing->*field)();
     };
-    Customer built(existing ? existing->id() : newId(), customer.docType(), customer.docNumber(),
+    Customer built(existing ? existing->id() : m_model.newId(), customer.docType(), customer.docNumber(),
                    customer.name(), kept(customer.address(), &Customer::address),
                    kept(customer.email(), &Customer::email),
                    existing ? existing->phone() : std::optional<QString>(), true);
 
-    auto store = m_backend->storeCustomer(std::move(built), worker);
+    auto store = m_backend.storeCustomer(std::move(built), worker);
     const Customer stored = co_await std::move(store);
-    if (disposed()) {
+    if (m_model.disposed()) {
         co_return stored;
     }
-    m_customers.removeIf([&stored](const Customer& saved) { return saved.id() == stored.id(); });
-    m_customers.append(stored);
-    sortByName(m_customers);
-    notifyChanged();
+    m_saved.removeIf([&stored](const Customer& saved) { return saved.id() == stored.id(); });
+    m_saved.append(stored);
+    sortByName(m_saved);
+    if (!m_model.disposed()) {
+        Q_EMIT changed();
+    }
     co_return stored;
 }
 

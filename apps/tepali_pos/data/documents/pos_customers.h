@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include "apps/tepali_pos/data/pos_backend.h"
+#include "tepali_core/invoicing/customer.h"
+
+namespace tepali {
+
+class PosData;
+
+/// The business's saved customers, whom a sale document names: looked up by the document number
+/// typed at the till, then online for a DNI or RUC, and saved or updated through the model's queue.
+class PosCustomers : public QObject {
+    Q_OBJECT
+
+public:
+    /// The customers of `model`, asking `backend`; both outlive them.
+    PosCustomers(PosData& model, PosBackend& backend);
+
+    /// The saved customers, sorted by name.
+    const QList<Customer>& saved() const { return m_saved; }
+    /// Takes the business's saved customers over, sorted by name.
+    void restoreCustomers(QList<Customer> customers);
+    /// Looks a typed document number up: among the saved customers first, then online for a DNI or
+    /// RUC. Never fails: an invalid number or a failed online lookup answers not found with the text
+    /// the dialog shows.
+    QCoro::Task<DocumentLookup> lookupCustomer(CustomerDocType docType, QString number);
+    /// Saving the snapshot would add a customer or change the saved one; an address or e-mail the
+    /// snapshot lacks is no change.
+    bool customerChanged(const CustomerSnapshot& customer) const;
+    /// Adds the snapshot's customer to the business's customers, or updates the one saved under its
+    /// document, keeping the saved address, e-mail and phone the snapshot lacks. Queued.
+    QCoro::Task<Customer> saveCustomer(CustomerSnapshot customer, PosWorker worker);
+
+Q_SIGNALS:
+    /// The saved customers changed; silent once the model is disposed.
+    void changed();
+
+private:
+    /// The body of `saveCustomer`, run in the model's queue.
+    QCoro::Task<Customer> runSaveCustomer(CustomerSnapshot customer, PosWorker worker);
+
+    PosData& m_model;
+    PosBackend& m_backend;
+    QList<Customer> m_saved;
+};
+
+} // namespace tepali
