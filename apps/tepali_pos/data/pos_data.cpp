@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "apps/tepali_pos/data/catalog/pos_catalogue.h"
+#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/ids.h"
 
@@ -16,9 +18,12 @@ PosData::PosData(PosBackend& backend, std::shared_ptr<const Clock> clock, QObjec
           m_clock, [this](const PinLockout& lockout) { m_backend->savePinLockout(lockout); },
           [this](AuditEntry entry) { audit(std::move(entry)); })
     , m_customers(std::make_unique<PosCustomers>(*this, backend))
-    , m_inbox(std::make_unique<OrderInbox>(*this, backend)) {
+    , m_inbox(std::make_unique<OrderInbox>(*this, backend))
+    , m_locks(std::make_unique<PosTicketLocks>(*this, backend))
+    , m_catalogue(std::make_unique<PosCatalogue>(*this, backend)) {
     connect(m_customers.get(), &PosCustomers::changed, this, &PosData::notifyChanged);
     connect(m_inbox.get(), &OrderInbox::changed, this, &PosData::notifyChanged);
+    connect(m_catalogue.get(), &PosCatalogue::changed, this, &PosData::notifyChanged);
 }
 
 PosData::~PosData() = default;
@@ -35,7 +40,7 @@ void PosData::dispose() {
     }
     m_backend->shutDown();
     m_disposed = true;
-    stopLockTimer();
+    m_locks->stopLockTimer();
     m_inbox->stopInboxTimer();
     disconnect(this, &PosData::changed, nullptr, nullptr);
     disconnect(this, &PosData::kitchenNotice, nullptr, nullptr);

@@ -31,7 +31,6 @@
 #include "apps/tepali_pos/data/signin/pin_sign_in.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/data/printing/print_result.h"
-#include "apps/tepali_pos/data/tickets/stock_level.h"
 #include "apps/tepali_pos/data/tickets/ticket_lock.h"
 #include "apps/tepali_pos/data/void_request.h"
 #include "tepali_core/base/clock.h"
@@ -63,6 +62,9 @@
 
 namespace tepali {
 
+class PosCatalogue;
+class PosTicketLocks;
+
 /// The one application model of the point of sale. Screens read its state, re-read it on every
 /// `changed()`, and call its operations; they write only the ticket under edit and the read-only
 /// reason. What differs between a linked device and the demonstration is asked of its `PosBackend`.
@@ -73,6 +75,7 @@ class PosData : public QObject {
     /// The inbox edits the ticket under edit and saves in the queue as the model's own operations do.
     friend class OrderInbox;
     friend class PosCustomers;
+    friend class PosCatalogue;
 
 public:
     /// The model asking `backend`, which must outlive it.
@@ -103,6 +106,12 @@ public:
     /// The business's saved customers. Their changes are the model's `changed()` too.
     PosCustomers& customers() { return *m_customers; }
     const PosCustomers& customers() const { return *m_customers; }
+    /// The edit locks of saved tickets.
+    PosTicketLocks& locks() { return *m_locks; }
+    const PosTicketLocks& locks() const { return *m_locks; }
+    /// Stock, availability and the quick tabs. Their changes are the model's `changed()` too.
+    PosCatalogue& catalogue() { return *m_catalogue; }
+    const PosCatalogue& catalogue() const { return *m_catalogue; }
 
     // What the back end answers; `PosBackend` says what each means.
 
@@ -174,26 +183,6 @@ public:
     /// without an order with an active line.
     std::optional<KitchenStatus> kitchenStatusOf(const QString& ticketId) const;
 
-    // Edit locks of saved tickets. The checks run outside the queue; two in flight both ask the back
-    // end and the later answer decides.
-
-    /// The access check before an edit of the ticket under edit: a ticket never saved needs no lock,
-    /// a lease held here and not about to end is trusted, otherwise the back end is asked.
-    QCoro::Task<TicketAccess> ensureTicketLock(Ticket ticket, PosWorker worker);
-    /// Asks the back end for the ticket's lock now; the lock of another ticket held here is released
-    /// without waiting for it.
-    QCoro::Task<TicketAccess> takeTicket(Ticket ticket, PosWorker worker);
-    /// Gives the held lock back; completes once the release was attempted and never fails.
-    QCoro::Task<> releaseTicket();
-    /// The ticket under edit was just edited: keeps its lease renewing.
-    void touchTicket();
-    /// The ticket whose edit lock this device holds.
-    const std::optional<QString>& lockedTicketId() const { return m_lockedTicketId; }
-    /// The end of the held lease; the epoch when none is held.
-    const QDateTime& lockUntil() const { return m_lockUntil; }
-    /// The last edit or access check of the ticket under edit.
-    const QDateTime& lastTouch() const { return m_lastTouch; }
-
     // Voiding sent lines and saved accounts. Queued.
 
     /// Voids a sent line of the saved account with the reason, on the authority of `authorizer` (the
@@ -220,21 +209,6 @@ public:
     /// Merges kitchen orders changed elsewhere (the kitchen display, other devices) into
     /// `kitchenOrders`, with a notice when an order sent from here became ready.
     void applyKitchenOrders(const QList<KitchenOrder>& orders);
-
-    // Stock, availability and quick tabs.
-
-    /// Adds to or sets a product's or option's stock; answers the new count.
-    QCoro::Task<qint64> changeStock(StockChange change, PosWorker worker);
-    /// Marks the product available or sold out.
-    QCoro::Task<> setProductAvailable(Product product, bool available, PosWorker worker);
-    /// Selects a quick tab, or the catalogue itself for none.
-    QCoro::Task<> selectCatalogTab(std::optional<QString> id);
-    /// The selected quick tab; none when the catalogue is selected or the tab no longer exists.
-    std::optional<QString> selectedCatalogTabId() const;
-    /// Keeps the normalised tabs; a failed store leaves `catalogTabs` unchanged.
-    QCoro::Task<> saveCatalogTabs(QList<CatalogTab> tabs);
-    /// The stored tabs and selection, once at start.
-    void restoreCatalogTabs(const QList<CatalogTab>& tabs, const std::optional<QString>& selected);
 
     // Charging.
 
@@ -410,7 +384,6 @@ public:
     const QHash<QString, KitchenOrder>& kitchenOrders() const { return m_kitchenOrders; }
     const QList<PrinterConfig>& printers() const { return m_printers; }
     ReceiptPrintMode receiptPrintMode() const { return m_receiptPrintMode; }
-    const QList<CatalogTab>& catalogTabs() const { return m_catalogTabs; }
     /// The worker remembered at the last sign-in.
     const std::optional<PosWorker>& worker() const { return m_worker; }
 
@@ -491,13 +464,6 @@ protected:
     /// both are of one series and `b` is further on.
     static std::optional<ReceiptNumber> _newerReceipt(const std::optional<ReceiptNumber>& a,
                                                       const std::optional<ReceiptNumber>& b);
-    /// One tick of the lease renewal: renews while the ticket was touched within the lease, else
-    /// stops the timer and lets the lease run out.
-    QCoro::Task<> renewLock(QString ticketId, QString workerId);
-    /// Whether the renewal timer runs.
-    bool lockRenewing() const;
-    const TicketLockTimings& lockTimings() const { return m_lockTimings; }
-    void setLockTimings(TicketLockTimings timings) { m_lockTimings = timings; }
 
     /// Same number of lines and, position by position, the same id and status.
     static bool _sameItems(const Ticket& a, const Ticket& b);
@@ -507,8 +473,6 @@ protected:
     QList<KitchenOrder> _voidInKitchen(const QString& ticketId, const QStringList& itemIds) const;
     /// Remembers the orders a void changed, tells the kitchen side and queues the void papers.
     void _afterKitchenVoid(const QList<KitchenOrder>& orders, const QStringList& itemIds);
-    /// The present stock of the product or option the change names; none when not found.
-    std::optional<StockLevel> _stockNow(const StockChange& change) const;
 
     /// The earlier session in `previousCashSales` that holds a sale with that receipt id.
     std::optional<PreviousCashSales> _previousCashWith(const QString& receiptId) const;
@@ -563,14 +527,6 @@ private:
     /// The saved open ticket with that id; raises `PosActionException(refusal)` when there is none.
     Ticket savedVersionOf(const QString& ticketId, const QString& refusal) const;
 
-    /// Without a connection only the device that owns the ticket may edit it.
-    TicketAccess _offlineAccess(const Ticket& ticket) const;
-    /// Starts a new lease of the ticket's lock, renewed by a timer where the back end holds locks.
-    void _holdLock(const QString& ticketId, const QString& workerId);
-    /// Forgets the held lock without telling the back end; `lastTouch` stays.
-    void _dropLockState();
-    void stopLockTimer();
-
     PosBackend* m_backend;
     std::shared_ptr<const Clock> m_clock;
     OperationQueue m_queue;
@@ -582,13 +538,6 @@ private:
     ReceiptPrintMode m_receiptPrintMode = ReceiptPrintMode::ask;
     /// Oldest first.
     QStringList m_printedDocumentIds;
-    QList<CatalogTab> m_catalogTabs;
-    std::optional<QString> m_selectedTabId;
-    std::optional<QString> m_lockedTicketId;
-    QPointer<QTimer> m_lockTimer;
-    TicketLockTimings m_lockTimings;
-    QDateTime m_lockUntil = QDateTime::fromMSecsSinceEpoch(0);
-    QDateTime m_lastTouch = QDateTime::fromMSecsSinceEpoch(0);
     std::optional<OrderNumberCounter> m_orderCounter;
     std::optional<CashSession> m_cashSession;
     QList<Ticket> m_openTickets;
@@ -606,6 +555,8 @@ private:
     /// Last, so that they go before the queue and the state they reach through the model.
     std::unique_ptr<PosCustomers> m_customers;
     std::unique_ptr<OrderInbox> m_inbox;
+    std::unique_ptr<PosTicketLocks> m_locks;
+    std::unique_ptr<PosCatalogue> m_catalogue;
 };
 
 } // namespace tepali

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "tepali_core/base/errors.h"
 
 namespace tepali {
@@ -62,7 +63,7 @@ void PosData::_afterTicketAction(const QString& ticketId, std::optional<Ticket> 
         m_currentTicket.reset();
         m_readOnlyReason.reset();
         // Started, not awaited, as the sale screen gives a ticket back when it leaves it.
-        auto releasing = releaseTicket();
+        auto releasing = m_locks->releaseTicket();
     }
     Q_EMIT currentTicketReplaced(std::nullopt);
     notifyChanged();

@@ -4,6 +4,7 @@
 
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali {
@@ -163,7 +164,7 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
         if (c.action == Action::voidLine || c.action == Action::voidLastLine ||
             c.action == Action::voidTicket) {
             ticket = awaitTask(model.saveToTable(ticket, delia()));
-            ASSERT_TRUE(awaitTask(model.takeTicket(ticket, marta())).granted);
+            ASSERT_TRUE(awaitTask(model.locks().takeTicket(ticket, marta())).granted);
         }
         const Ticket other = dineIn("otra", {"t-2"}, {lineOf(QStringLiteral("p-leche"), "l9")});
         model.setCurrentTicket(c.underEdit ? ticket : other);
@@ -204,7 +205,7 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
         } else {
             EXPECT_FALSE(current.has_value());
             EXPECT_EQ(model.readOnlyReason(), std::nullopt);
-            EXPECT_EQ(model.lockedTicketId(), std::nullopt) << "its lock was given back";
+            EXPECT_EQ(model.locks().lockedTicketId(), std::nullopt) << "its lock was given back";
         }
         EXPECT_EQ(heard.ticketReplacements, QList<std::optional<QString>>(c.underEdit ? 1 : 0, std::nullopt))
             << "a shown sale screen follows the model's change";

@@ -5,6 +5,7 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/cash/cash_flows.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/pos_message.h"
@@ -248,7 +249,8 @@ QCoro::Task<bool> SaleScreen::canEditNow() {
     }
     const QPointer<SaleScreen> alive(this);
     const bool retry = _readOnly().has_value();
-    auto asking = retry ? m_data.takeTicket(current, m_worker) : m_data.ensureTicketLock(current, m_worker);
+    auto asking = retry ? m_data.locks().takeTicket(current, m_worker)
+                        : m_data.locks().ensureTicketLock(current, m_worker);
     const TicketAccess access = co_await std::move(asking);
     if (!alive) {
         co_return false;
@@ -265,7 +267,7 @@ QCoro::Task<bool> SaleScreen::canEditNow() {
 }
 
 void SaleScreen::leaveTicket(std::optional<ServiceMode> mode, QStringList tableIds) {
-    m_data.releaseTicket();
+    m_data.locks().releaseTicket();
     if (_readOnly()) {
         m_data.setReadOnlyReason(std::nullopt);
     }

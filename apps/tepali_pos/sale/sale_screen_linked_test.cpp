@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/testing/linked_screen_fixture.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/paper_preview.h"
@@ -132,7 +133,7 @@ TEST_F(LinkedSaleScreenTest, ARefusedLockIsShownAndTheNextTapAsksForTheTicketAga
         }
         delete screen;
         screen = nullptr;
-        awaitTask(linked->releaseTicket());
+        awaitTask(linked->locks().releaseTicket());
         WidgetDriver::settle();
     }
 }

@@ -6,6 +6,7 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
 #include "apps/tepali_pos/sale/tables/table_picker_dialog.h"
@@ -279,7 +280,7 @@ void SaleScreen::setCustomerName(const QString& ticketId, std::optional<QString>
     if (ticket().id() != ticketId || !ticket().isOpen()) {
         return;
     }
-    m_data.touchTicket();
+    m_data.locks().touchTicket();
     setTicket(ticket().withCustomerName(name));
 }
 

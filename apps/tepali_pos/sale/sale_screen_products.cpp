@@ -4,6 +4,7 @@
 #include "apps/tepali_pos/sale/sale_screen.h"
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/cash/cash_flows.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
@@ -144,7 +145,7 @@ void SaleScreen::_onQuantityChanged(const QString& lineId, int quantity) {
         refresh();
         return;
     }
-    m_data.touchTicket();
+    m_data.locks().touchTicket();
     if (const std::optional<QString> problem = _stockLimit(lineId, quantity)) {
         showMessage(*problem);
         refresh();
@@ -189,7 +190,7 @@ QCoro::Task<> SaleScreen::_editItem(TicketItem item) {
     }
     const QPointer<SaleScreen> alive(this);
     const QString ticketId = ticket().id();
-    m_data.touchTicket();
+    m_data.locks().touchTicket();
     ModifierSheetInput input{
         .product = *product,
         .lineId = item.id(),
@@ -214,7 +215,7 @@ QCoro::Task<> SaleScreen::_editItem(TicketItem item) {
         showMessage(item.name() + QStringLiteral(" ya se envió a cocina: no se guardaron los cambios"));
         co_return;
     }
-    m_data.touchTicket();
+    m_data.locks().touchTicket();
     try {
         setTicket(lines->isEmpty() ? ticket().removePendingItem(item.id())
                                    : replacePending(ticket(), item.id(), *lines));
@@ -252,7 +253,7 @@ void SaleScreen::_onModeChanged(ServiceMode mode) {
         refresh();
         return;
     }
-    m_data.touchTicket();
+    m_data.locks().touchTicket();
     try {
         setTicket(ticket().withMode(mode));
     } catch (const TepaliError& error) {
@@ -321,7 +322,7 @@ QCoro::Task<> SaleScreen::_openSaved(Ticket saved) {
     }
     const QPointer<SaleScreen> alive(this);
     const QPointer<PosData> model(&m_data);
-    auto taking = m_data.takeTicket(saved, m_worker);
+    auto taking = m_data.locks().takeTicket(saved, m_worker);
     m_busy = true;
     m_data.setReadOnlyReason(std::nullopt);
     m_opening = true;
@@ -335,7 +336,7 @@ QCoro::Task<> SaleScreen::_openSaved(Ticket saved) {
     if (!alive) {
         // Nobody edits the ticket any more: its lock goes back at once.
         if (model && access && access->granted) {
-            model->releaseTicket();
+            model->locks().releaseTicket();
         }
         co_return;
     }
@@ -352,7 +353,7 @@ QCoro::Task<> SaleScreen::_openSaved(Ticket saved) {
             showMessage(*text);
         }
     } else if (access->granted) {
-        m_data.releaseTicket();
+        m_data.locks().releaseTicket();
     }
 }
 

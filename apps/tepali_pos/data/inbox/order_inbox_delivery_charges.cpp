@@ -7,6 +7,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/signal_wait.h"
 
@@ -83,7 +84,7 @@ QCoro::Task<Ticket> OrderInbox::loadDeliveryOrder(DeliveryOrder order, PosWorker
         }
     }
     if (m_model.m_currentTicket && m_model.isSavedTicket(m_model.m_currentTicket->id())) {
-        auto release = m_model.releaseTicket();
+        auto release = m_model.locks().releaseTicket();
         co_await std::move(release);
         if (!self) {
             co_return ticket;

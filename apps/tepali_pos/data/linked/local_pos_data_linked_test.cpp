@@ -4,7 +4,9 @@
 
 #include <QTest>
 
+#include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/testing/await_error.h"
@@ -61,8 +63,9 @@ protected:
 TEST_F(LocalPosLinkedTest, StockAndAvailabilityGoThroughTheBackendIntoTheMirror) {
     const StockChange change(StockTarget::product, LinkedBusiness::dishId, QStringLiteral("Lomo saltado"),
                              StockMode::setTo, 7, QString());
-    EXPECT_EQ(awaitTask(model.changeStock(change, LinkedPos::admin())), 7);
-    awaitTask(model.setProductAvailable(model.products().constFirst(), false, LinkedPos::admin()));
+    EXPECT_EQ(awaitTask(model.catalogue().changeStock(change, LinkedPos::admin())), 7);
+    awaitTask(
+        model.catalogue().setProductAvailable(model.products().constFirst(), false, LinkedPos::admin()));
 
     EXPECT_EQ(business.functions.stock.at(LinkedBusiness::dishId), 7);
     EXPECT_FALSE(business.functions.available.at(LinkedBusiness::dishId));
@@ -76,9 +79,9 @@ TEST_F(LocalPosLinkedTest, StockAndAvailabilityGoThroughTheBackendIntoTheMirror)
 
 TEST_F(LocalPosLinkedTest, TheDeviceSettingsSurviveARestart) {
     model.signIn().registerPinFailure(PinPrompt::signIn);
-    awaitTask(model.saveCatalogTabs(
+    awaitTask(model.catalogue().saveCatalogTabs(
         {CatalogTab(QStringLiteral("tab-1"), QStringLiteral("Fondos"), {LinkedBusiness::dishId})}));
-    awaitTask(model.selectCatalogTab(QStringLiteral("tab-1")));
+    awaitTask(model.catalogue().selectCatalogTab(QStringLiteral("tab-1")));
     awaitTask(model.setReceiptPrintMode(ReceiptPrintMode::never, LinkedPos::admin()));
     model.rememberWorker(LinkedPos::admin());
     awaitTask(model.uploadPending());
@@ -86,16 +89,16 @@ TEST_F(LocalPosLinkedTest, TheDeviceSettingsSurviveARestart) {
     LocalPosData& restarted = device.start();
 
     EXPECT_EQ(restarted.signIn().pinLockout().failures(), 1);
-    ASSERT_EQ(restarted.catalogTabs().size(), 1);
-    EXPECT_EQ(restarted.catalogTabs().constFirst().name(), "Fondos");
-    EXPECT_EQ(restarted.selectedCatalogTabId(), "tab-1");
+    ASSERT_EQ(restarted.catalogue().catalogTabs().size(), 1);
+    EXPECT_EQ(restarted.catalogue().catalogTabs().constFirst().name(), "Fondos");
+    EXPECT_EQ(restarted.catalogue().selectedCatalogTabId(), "tab-1");
     EXPECT_EQ(restarted.receiptPrintMode(), ReceiptPrintMode::never);
     EXPECT_EQ(restarted.alertsWorkerId(), "rosa");
 }
 
 // The failure of the write reached the caller, which does not wait for it.
 TEST_F(LocalPosLinkedTest, ASelectedTabThatCannotBeStoredHoldsForThisRun) {
-    awaitTask(model.saveCatalogTabs(
+    awaitTask(model.catalogue().saveCatalogTabs(
         {CatalogTab(QStringLiteral("tab-1"), QStringLiteral("Fondos"), {LinkedBusiness::dishId})}));
     for (const char* change : {"INSERT", "UPDATE"}) {
         device.execute(QStringLiteral("CREATE TEMP TRIGGER refuse_%1 BEFORE %1 ON main.device_settings "
@@ -105,9 +108,9 @@ TEST_F(LocalPosLinkedTest, ASelectedTabThatCannotBeStoredHoldsForThisRun) {
     }
     const CapturedWarnings warnings;
 
-    EXPECT_NO_THROW(awaitTask(model.selectCatalogTab(QStringLiteral("tab-1"))));
+    EXPECT_NO_THROW(awaitTask(model.catalogue().selectCatalogTab(QStringLiteral("tab-1"))));
 
-    EXPECT_EQ(model.selectedCatalogTabId(), "tab-1");
+    EXPECT_EQ(model.catalogue().selectedCatalogTabId(), "tab-1");
     EXPECT_EQ(device.setting(device_setting::catalogTabSelected), std::nullopt);
     EXPECT_EQ(warnings.in(QStringLiteral("tepali.pos")).size(), 1);
 }
@@ -135,7 +138,7 @@ TEST_F(LocalPosLinkedTest, AnotherDevicesLockIsAnsweredWithItsHolder) {
     business.functions.locks[QStringLiteral("t-1")] = {QStringLiteral("otro-usuario"),
                                                        QStringLiteral("w-luis"), QStringLiteral("t-1")};
 
-    const TicketAccess access = awaitTask(model.takeTicket(saved, LinkedPos::admin()));
+    const TicketAccess access = awaitTask(model.locks().takeTicket(saved, LinkedPos::admin()));
 
     EXPECT_FALSE(access.granted);
     ASSERT_TRUE(access.message.has_value());

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "tepali_core/base/json.h"
 #include "tepali_core/base/time_text.h"
 #include "tepali_data/device/device_settings_store.h"
@@ -86,7 +87,7 @@ QCoro::Task<> LocalPosData::start() {
     restorePrintedDocuments(_decodeIds(printedText));
     const std::optional<Json> lockoutJson = lockoutText ? parseJson(*lockoutText) : std::nullopt;
     signIn().restorePinLockout(PinLockout::fromJson(lockoutJson.value_or(Json()), clock()->now()));
-    restoreCatalogTabs(CatalogTab::decodeList(tabsText.value_or(QString())), selectedText);
+    catalogue().restoreCatalogTabs(CatalogTab::decodeList(tabsText.value_or(QString())), selectedText);
 
     auto purge = m_printing->purgeQueue(clock()->now().addSecs(-kPrintQueueKeepSeconds));
     co_await std::move(purge);

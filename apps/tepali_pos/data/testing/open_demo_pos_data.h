@@ -38,15 +38,10 @@ public:
     using PosData::_require;
     using PosData::_sameItems;
     using PosData::_serialized;
-    using PosData::_stockNow;
     using PosData::_voidInKitchen;
     using PosData::closedReports;
     using PosData::lastReceipt;
     using PosData::leftSales;
-    using PosData::lockRenewing;
-    using PosData::lockTimings;
-    using PosData::renewLock;
-    using PosData::setLockTimings;
 };
 
 } // namespace tepali::test

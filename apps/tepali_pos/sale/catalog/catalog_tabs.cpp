@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/common/pos_message.h"
@@ -23,7 +24,7 @@ bool isShownIn(const QPointer<QWidget>& context) {
 QCoro::Task<bool> saveTabs(QPointer<QWidget> context, PosData& data, QList<CatalogTab> tabs) {
     std::exception_ptr failure;
     try {
-        auto task = data.saveCatalogTabs(std::move(tabs));
+        auto task = data.catalogue().saveCatalogTabs(std::move(tabs));
         co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
@@ -39,7 +40,7 @@ QCoro::Task<bool> saveTabs(QPointer<QWidget> context, PosData& data, QList<Catal
 }
 
 std::optional<CatalogTab> tabById(const PosData& data, const QString& id) {
-    for (const CatalogTab& tab : data.catalogTabs()) {
+    for (const CatalogTab& tab : data.catalogue().catalogTabs()) {
         if (tab.id() == id) {
             return tab;
         }
@@ -71,24 +72,24 @@ QList<CatalogTab> replacedTab(const QList<CatalogTab>& tabs, const CatalogTab& t
 
 QCoro::Task<> createCatalogTab(QWidget* context, PosData& data) {
     QPointer<QWidget> alive(context);
-    if (data.catalogTabs().size() >= CatalogTab::maxTabs) {
+    if (data.catalogue().catalogTabs().size() >= CatalogTab::maxTabs) {
         showPosMessage(context,
                        QStringLiteral("Puedes tener hasta 12 pestañas: elimina una para crear otra"));
         co_return;
     }
-    auto ask = awaitDialog(new NewTabDialog(context, data.catalogTabs()));
+    auto ask = awaitDialog(new NewTabDialog(context, data.catalogue().catalogTabs()));
     const std::optional<QString> name = co_await std::move(ask);
     if (!name || !isShownIn(alive)) {
         co_return;
     }
     const CatalogTab tab(newUuidV7(), *name, {});
-    QList<CatalogTab> tabs = data.catalogTabs();
+    QList<CatalogTab> tabs = data.catalogue().catalogTabs();
     tabs.append(tab);
     auto save = saveTabs(alive, data, tabs);
     if (!co_await std::move(save)) {
         co_return;
     }
-    data.selectCatalogTab(tab.id());
+    data.catalogue().selectCatalogTab(tab.id());
     if (isShownIn(alive)) {
         auto pick = addPlatesToCatalogTab(alive, data, tab);
         co_await std::move(pick);
@@ -107,7 +108,8 @@ QCoro::Task<> addPlatesToCatalogTab(QWidget* context, PosData& data, CatalogTab 
     if (!current) {
         co_return;
     }
-    auto save = saveTabs(alive, data, replacedTab(data.catalogTabs(), withPickedOrder(*current, *picked)));
+    auto save = saveTabs(alive, data,
+                         replacedTab(data.catalogue().catalogTabs(), withPickedOrder(*current, *picked)));
     co_await std::move(save);
 }
 
@@ -119,21 +121,21 @@ QCoro::Task<> editCatalogTab(QWidget* context, PosData& data, CatalogTab tab) {
         co_return;
     }
     if (!edit->tab) {
-        QList<CatalogTab> tabs = data.catalogTabs();
+        QList<CatalogTab> tabs = data.catalogue().catalogTabs();
         tabs.removeIf([&tab](const CatalogTab& each) { return each.id() == tab.id(); });
         auto save = saveTabs(alive, data, tabs);
         if (!co_await std::move(save)) {
             co_return;
         }
-        if (!data.selectedCatalogTabId()) {
-            data.selectCatalogTab(std::nullopt);
+        if (!data.catalogue().selectedCatalogTabId()) {
+            data.catalogue().selectCatalogTab(std::nullopt);
         }
         if (isShownIn(alive)) {
             showPosMessage(alive, QStringLiteral("Pestaña «") + tab.name() + QStringLiteral("» eliminada"));
         }
         co_return;
     }
-    auto save = saveTabs(alive, data, replacedTab(data.catalogTabs(), *edit->tab));
+    auto save = saveTabs(alive, data, replacedTab(data.catalogue().catalogTabs(), *edit->tab));
     co_await std::move(save);
 }
 

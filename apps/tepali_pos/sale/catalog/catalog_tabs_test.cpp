@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/demo/demo_pos_data.h"
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
@@ -130,16 +131,16 @@ TEST_F(CatalogTabsTest, ANewTabIsSelectedAndFilledFromThePicker) {
     saveScreenshot(&window, QStringLiteral("pestanas-nueva"));
     driver.tap(QStringLiteral("crear-pestana"));
     driver.waitShown(QStringLiteral("elegir-platos"));
-    ASSERT_EQ(data.catalogTabs().size(), 1);
-    EXPECT_EQ(data.catalogTabs().first().name(), QStringLiteral("Rápidos"));
-    EXPECT_EQ(data.selectedCatalogTabId(), data.catalogTabs().first().id());
+    ASSERT_EQ(data.catalogue().catalogTabs().size(), 1);
+    EXPECT_EQ(data.catalogue().catalogTabs().first().name(), QStringLiteral("Rápidos"));
+    EXPECT_EQ(data.catalogue().selectedCatalogTabId(), data.catalogue().catalogTabs().first().id());
     driver.tap(QStringLiteral("elegir-p-lomo"));
     driver.tap(QStringLiteral("elegir-p-chicha"));
     saveScreenshot(&window, QStringLiteral("pestanas-elegir-platos"));
     driver.tap(QStringLiteral("listo-platos"));
-    ASSERT_TRUE(
-        test::WidgetDriver::waitUntil([&] { return !data.catalogTabs().first().products().isEmpty(); }));
-    EXPECT_EQ(data.catalogTabs().first().products(),
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return !data.catalogue().catalogTabs().first().products().isEmpty(); }));
+    EXPECT_EQ(data.catalogue().catalogTabs().first().products(),
               (QStringList{QStringLiteral("p-lomo"), QStringLiteral("p-chicha")}));
     WidgetDriver::settle();
     EXPECT_EQ(catalog->shownProducts().size(), 2);
@@ -149,8 +150,8 @@ TEST_F(CatalogTabsTest, ANewTabIsSelectedAndFilledFromThePicker) {
 // whatever font holds it. The mark the design shows stands beside the text as an icon.
 TEST_F(CatalogTabsTest, TabButtonsSayTheirTextsWithTheirMarksAsIcons) {
     const CatalogTab tab(QStringLiteral("t1"), QStringLiteral("Postres"), {});
-    awaitTask(data.saveCatalogTabs({tab}));
-    awaitTask(data.selectCatalogTab(tab.id()));
+    awaitTask(data.catalogue().saveCatalogTabs({tab}));
+    awaitTask(data.catalogue().selectCatalogTab(tab.id()));
     show(data);
     const struct {
         const char* key;
@@ -165,7 +166,8 @@ TEST_F(CatalogTabsTest, TabButtonsSayTheirTextsWithTheirMarksAsIcons) {
     for (const auto& button : buttons) {
         SCOPED_TRACE(button.key);
         if (QString::fromLatin1(button.key) == QStringLiteral("editar-pestana")) {
-            awaitTask(data.saveCatalogTabs({CatalogTab(tab.id(), tab.name(), {QStringLiteral("p-chicha")})}));
+            awaitTask(data.catalogue().saveCatalogTabs(
+                {CatalogTab(tab.id(), tab.name(), {QStringLiteral("p-chicha")})}));
             WidgetDriver::settle();
         } else if (QString::fromLatin1(button.key) == QStringLiteral("agregar-platos")) {
             driver.tap(QStringLiteral("editar-pestana"));
@@ -182,7 +184,7 @@ TEST_F(CatalogTabsTest, TheThirteenthTabIsRefusedBeforeAnyDialog) {
     for (int i = 0; i < CatalogTab::maxTabs; ++i) {
         twelve.append(CatalogTab(QStringLiteral("t%1").arg(i), QStringLiteral("Pestaña %1").arg(i), {}));
     }
-    awaitTask(data.saveCatalogTabs(twelve));
+    awaitTask(data.catalogue().saveCatalogTabs(twelve));
     show(data);
     driver.tap(QStringLiteral("nueva-pestana"));
     EXPECT_EQ(message(), QStringLiteral("Puedes tener hasta 12 pestañas: elimina una para crear otra"));
@@ -193,15 +195,15 @@ TEST_F(CatalogTabsTest, ADishUncheckedAndCheckedAgainGoesLast) {
     const CatalogTab tab(QStringLiteral("t1"), QStringLiteral("Fondos"),
                          {QStringLiteral("p-lomo"), QStringLiteral("p-arroz"), QStringLiteral("p-aji"),
                           QStringLiteral("p-gone")});
-    awaitTask(data.saveCatalogTabs({tab}));
+    awaitTask(data.catalogue().saveCatalogTabs({tab}));
     show(data);
     addPlatesToCatalogTab(catalog, data, tab);
     driver.tap(QStringLiteral("elegir-p-arroz"));
     driver.tap(QStringLiteral("elegir-p-arroz"));
     driver.tap(QStringLiteral("listo-platos"));
-    ASSERT_TRUE(
-        test::WidgetDriver::waitUntil([&] { return data.catalogTabs().first().products().size() == 3; }));
-    EXPECT_EQ(data.catalogTabs().first().products(),
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return data.catalogue().catalogTabs().first().products().size() == 3; }));
+    EXPECT_EQ(data.catalogue().catalogTabs().first().products(),
               (QStringList{QStringLiteral("p-lomo"), QStringLiteral("p-aji"), QStringLiteral("p-arroz")}));
 }
 
@@ -243,8 +245,8 @@ TEST_F(CatalogTabsTest, TheEditorReordersByTheHandleAndDeletingTheSelectedTabRet
     const CatalogTab drinks(
         QStringLiteral("t-bebidas"), QStringLiteral("Bebidas"),
         {QStringLiteral("p-chicha"), QStringLiteral("p-limonada"), QStringLiteral("p-causa")});
-    awaitTask(data.saveCatalogTabs({drinks}));
-    awaitTask(data.selectCatalogTab(drinks.id()));
+    awaitTask(data.catalogue().saveCatalogTabs({drinks}));
+    awaitTask(data.catalogue().selectCatalogTab(drinks.id()));
     show(data, {420, 860});
     QTest::mouseClick(&driver.waitShown<QAbstractButton>(QStringLiteral("pestana-t-bebidas")),
                       Qt::RightButton);
@@ -270,8 +272,8 @@ TEST_F(CatalogTabsTest, TheEditorReordersByTheHandleAndDeletingTheSelectedTabRet
     driver.tap(QStringLiteral("eliminar-pestana"));
     driver.tap(QStringLiteral("confirmar-eliminar-pestana"));
     EXPECT_EQ(message(), QStringLiteral("Pestaña «Bebidas» eliminada"));
-    EXPECT_TRUE(data.catalogTabs().isEmpty());
-    EXPECT_FALSE(data.selectedCatalogTabId());
+    EXPECT_TRUE(data.catalogue().catalogTabs().isEmpty());
+    EXPECT_FALSE(data.catalogue().selectedCatalogTabId());
     WidgetDriver::settle();
     EXPECT_EQ(catalog->shownProducts().size(), data.products().size());
     EXPECT_TRUE(driver.child(QStringLiteral("categorias")).isVisible());
@@ -282,11 +284,11 @@ TEST_F(CatalogTabsTest, SelectingATabBringsItsPillIntoView) {
     for (int i = 0; i < CatalogTab::maxTabs; ++i) {
         tabs.append(CatalogTab(QStringLiteral("t%1").arg(i), QStringLiteral("Pestaña %1").arg(i), {}));
     }
-    awaitTask(data.saveCatalogTabs(tabs));
+    awaitTask(data.catalogue().saveCatalogTabs(tabs));
     show(data, {420, 800});
     const QString key = QStringLiteral("pestana-t6");
     driver.tap(key);
-    ASSERT_EQ(data.selectedCatalogTabId(), QStringLiteral("t6"));
+    ASSERT_EQ(data.catalogue().selectedCatalogTabId(), QStringLiteral("t6"));
     auto* pill = &driver.waitShown(key);
     auto* bar = &driver.waitShown(QStringLiteral("barra-pestanas"));
     const auto pillCentre = [&] { return pill->mapTo(bar, pill->rect().center()).x(); };
@@ -303,7 +305,7 @@ TEST_F(CatalogTabsTest, SelectingATabBringsItsPillIntoView) {
 TEST_F(CatalogTabsTest, ALongPressEditsATabButNotTheMenu) {
     const CatalogTab drinks(QStringLiteral("t-bebidas"), QStringLiteral("Bebidas"),
                             {QStringLiteral("p-chicha")});
-    awaitTask(data.saveCatalogTabs({drinks}));
+    awaitTask(data.catalogue().saveCatalogTabs({drinks}));
     show(data);
     // Held past the long press: until `held` says so, at most the driver's ceiling.
     const auto hold = [this](const QString& key, const std::function<bool()>& held) {
@@ -320,7 +322,7 @@ TEST_F(CatalogTabsTest, ALongPressEditsATabButNotTheMenu) {
     EXPECT_EQ(window.findChild<TabEditor*>(), nullptr);
     hold(QStringLiteral("pestana-t-bebidas"), [&] { return window.findChild<TabEditor*>() != nullptr; });
     driver.waitShown<TabEditor>(QStringLiteral("editar-pestana-hoja"));
-    EXPECT_FALSE(data.selectedCatalogTabId()) << "the press that edits does not select";
+    EXPECT_FALSE(data.catalogue().selectedCatalogTabId()) << "the press that edits does not select";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/common/format/search_text.h"
 #include "apps/tepali_pos/common/format/time_format.h"
@@ -192,11 +193,11 @@ void SaleCatalog::setCategoryId(std::optional<QString> categoryId) {
 }
 
 std::optional<CatalogTab> SaleCatalog::currentTab() const {
-    const std::optional<QString> id = m_data.selectedCatalogTabId();
+    const std::optional<QString> id = m_data.catalogue().selectedCatalogTabId();
     if (!id) {
         return std::nullopt;
     }
-    for (const CatalogTab& tab : m_data.catalogTabs()) {
+    for (const CatalogTab& tab : m_data.catalogue().catalogTabs()) {
         if (tab.id() == *id) {
             return tab;
         }
@@ -329,7 +330,7 @@ void SaleCatalog::rebuild() {
         m_contentKey = std::move(key);
     }
 
-    m_tabBar->setTabs(m_data.catalogTabs(), tab ? std::optional(tab->id()) : std::nullopt);
+    m_tabBar->setTabs(m_data.catalogue().catalogTabs(), tab ? std::optional(tab->id()) : std::nullopt);
     m_tabBar->setVisible(height() >= kTabBarFrom);
 }
 
@@ -413,7 +414,7 @@ void SaleCatalog::closeSearch() {
 }
 
 void SaleCatalog::selectTab(std::optional<QString> id) {
-    m_data.selectCatalogTab(std::move(id));
+    m_data.catalogue().selectCatalogTab(std::move(id));
 }
 
 void SaleCatalog::newTab() {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/demo/demo_pos_data.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
@@ -207,8 +208,8 @@ TEST_F(SaleCatalogTest, ASelectedTabFiltersEvenWithoutItsBarAndASearchLeavesItFo
     const CatalogTab drinks(
         QStringLiteral("tab-bebidas"), QStringLiteral("Bebidas"),
         {QStringLiteral("p-limonada"), QStringLiteral("p-gone"), QStringLiteral("p-chicha")});
-    awaitTask(data.saveCatalogTabs({drinks}));
-    awaitTask(data.selectCatalogTab(drinks.id()));
+    awaitTask(data.catalogue().saveCatalogTabs({drinks}));
+    awaitTask(data.catalogue().selectCatalogTab(drinks.id()));
     show({900, 760});
     EXPECT_EQ(namesOf(catalog->shownProducts()),
               (QStringList{QStringLiteral("Limonada frozen"), QStringLiteral("Chicha morada 1 L")}));
@@ -229,19 +230,19 @@ TEST_F(SaleCatalogTest, ASelectedTabFiltersEvenWithoutItsBarAndASearchLeavesItFo
     EXPECT_EQ(catalog->shownProducts().size(), 2);
     EXPECT_NE(inCatalog(QStringLiteral("editar-pestana")), nullptr);
 
-    awaitTask(data.selectCatalogTab(std::nullopt));
+    awaitTask(data.catalogue().selectCatalogTab(std::nullopt));
     WidgetDriver::settle();
     EXPECT_EQ(catalog->shownProducts().size(), data.products().size());
 }
 
 TEST_F(SaleCatalogTest, EmptyStatesSayWhyNothingShows) {
     const CatalogTab empty(QStringLiteral("tab-vacia"), QStringLiteral("Vacía"), {QStringLiteral("p-gone")});
-    awaitTask(data.saveCatalogTabs({empty}));
-    awaitTask(data.selectCatalogTab(empty.id()));
+    awaitTask(data.catalogue().saveCatalogTabs({empty}));
+    awaitTask(data.catalogue().selectCatalogTab(empty.id()));
     show();
     EXPECT_NE(inCatalog(QStringLiteral("pestana-vacia")), nullptr);
     EXPECT_EQ(inCatalog(QStringLiteral("carta-vacia")), nullptr);
-    awaitTask(data.selectCatalogTab(std::nullopt));
+    awaitTask(data.catalogue().selectCatalogTab(std::nullopt));
     catalog->setCategoryId(QStringLiteral("c-ninguna"));
     WidgetDriver::settle();
     EXPECT_NE(inCatalog(QStringLiteral("categoria-vacia")), nullptr);
@@ -286,7 +287,7 @@ TEST_F(SaleCatalogTest, ACardFollowsAChangeOfItsProduct) {
     ASSERT_EQ(lomo.id(), QStringLiteral("p-lomo"));
     EXPECT_FALSE(
         driver.find(QStringLiteral("producto-p-lomo")).accessibleName().contains(QStringLiteral("agotado")));
-    awaitTask(data.setProductAvailable(lomo, false, nora));
+    awaitTask(data.catalogue().setProductAvailable(lomo, false, nora));
     WidgetDriver::settle();
     EXPECT_TRUE(driver.find(QStringLiteral("producto-p-lomo"))
                     .accessibleName()

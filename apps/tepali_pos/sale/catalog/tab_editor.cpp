@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/sale/parts/await_sheet.h"
@@ -281,7 +282,8 @@ void TabEditor::rebuildRows() {
 }
 
 void TabEditor::save() {
-    if (const auto problem = CatalogTab::nameProblem(m_name->text(), m_data.catalogTabs(), m_tab.id())) {
+    if (const auto problem =
+            CatalogTab::nameProblem(m_name->text(), m_data.catalogue().catalogTabs(), m_tab.id())) {
         m_error->setText(*problem);
         m_error->show();
         setFieldError(m_name, true);

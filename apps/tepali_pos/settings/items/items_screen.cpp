@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/common/format/name_initial.h"
@@ -413,7 +414,7 @@ QCoro::Task<> ItemsScreen::_toggle(Product product, bool available) {
     QPointer<ItemsScreen> alive(this);
     m_saving.insert(product.id());
     rebuild();
-    auto saving = failureOf(m_data.setProductAvailable(product, available, m_worker));
+    auto saving = failureOf(m_data.catalogue().setProductAvailable(product, available, m_worker));
     const std::optional<QString> failure = co_await std::move(saving);
     if (!alive) {
         co_return;
@@ -444,7 +445,7 @@ QCoro::Task<> ItemsScreen::_changeStock(StockTarget target, QString id, QString 
     std::optional<QString> failure;
     qint64 count = 0;
     try {
-        auto saving = m_data.changeStock(*change, m_worker);
+        auto saving = m_data.catalogue().changeStock(*change, m_worker);
         count = co_await std::move(saving);
     } catch (...) {
         failure = describePosError(std::current_exception());

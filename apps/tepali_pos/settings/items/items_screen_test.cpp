@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/demo/demo_data.h"
 #include "apps/tepali_pos/cash/testing/cash_fixture.h"
 #include "apps/tepali_pos/settings/items/stock_dialog.h"
@@ -197,7 +198,8 @@ TEST_F(ItemsScreenTest, SearchFoldsAccentsAndTheFilterKeepsTheSoldOut) {
     EXPECT_NE(visible(QStringLiteral("opcion-o-queso")), nullptr);
     saveScreenshot(&window, QStringLiteral("items-sold-out"));
     static_cast<StockedPosData&>(*model).counts.insert(QStringLiteral("o-queso"), 4);
-    awaitTask(model->setProductAvailable(DemoData::products()[2], true, worker(QStringLiteral("7539"))));
+    awaitTask(model->catalogue().setProductAvailable(DemoData::products()[2], true,
+                                                     worker(QStringLiteral("7539"))));
     WidgetDriver::settle();
     EXPECT_EQ(textOf(QStringLiteral("sin-articulos")), QStringLiteral("No hay productos agotados hoy"));
 }

@@ -1,3 +1,5 @@
+#include "apps/tepali_pos/data/catalog/pos_catalogue.h"
+
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -57,15 +59,17 @@ TEST(StockTest, ChangesAreCheckedAgainstTheCatalogue) {
         int notifications = 0;
         QObject::connect(&model, &PosData::changed, [&notifications] { ++notifications; });
         if (each.count) {
-            EXPECT_EQ(awaitTask(model.changeStock(each.change, marta())), *each.count) << each.name;
-            EXPECT_EQ(model._stockNow(each.change), (StockLevel{*each.count, true})) << each.name;
+            EXPECT_EQ(awaitTask(model.catalogue().changeStock(each.change, marta())), *each.count)
+                << each.name;
+            EXPECT_EQ(model.catalogue().stockNow(each.change), (StockLevel{*each.count, true})) << each.name;
             EXPECT_EQ(notifications, 1) << each.name;
             continue;
         }
-        const auto refused = awaitError<PosActionException>(model.changeStock(each.change, marta()));
+        const auto refused =
+            awaitError<PosActionException>(model.catalogue().changeStock(each.change, marta()));
         ASSERT_TRUE(refused) << each.name;
         EXPECT_EQ(refused->message(), QString::fromUtf8(each.problem)) << each.name;
-        EXPECT_EQ(model._stockNow(change("p-aji", "Ají de gallina", StockMode::add, 1)),
+        EXPECT_EQ(model.catalogue().stockNow(change("p-aji", "Ají de gallina", StockMode::add, 1)),
                   (StockLevel{99'995, true}))
             << each.name;
         EXPECT_EQ(notifications, 0) << each.name;
@@ -75,17 +79,18 @@ TEST(StockTest, ChangesAreCheckedAgainstTheCatalogue) {
 TEST(StockTest, OnlyWorkersWhoManageProductsChangeThem) {
     OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(12)));
     const auto stock = awaitError<PosActionException>(
-        model.changeStock(change("p-aji", "Ají de gallina", StockMode::add, 1), delia()));
+        model.catalogue().changeStock(change("p-aji", "Ají de gallina", StockMode::add, 1), delia()));
     ASSERT_TRUE(stock);
     EXPECT_EQ(stock->message(), QStringLiteral("Delia no tiene permiso para cambiar el stock"));
 
     const Product aji = model.products().at(5);
-    const auto availability = awaitError<PosActionException>(model.setProductAvailable(aji, false, delia()));
+    const auto availability =
+        awaitError<PosActionException>(model.catalogue().setProductAvailable(aji, false, delia()));
     ASSERT_TRUE(availability);
     EXPECT_EQ(availability->message(),
               QStringLiteral("Tu rol no permite cambiar la disponibilidad de los productos"));
 
-    awaitTask(model.setProductAvailable(aji, false, marta()));
+    awaitTask(model.catalogue().setProductAvailable(aji, false, marta()));
     EXPECT_FALSE(model.products().at(5).available());
 }
 
@@ -100,32 +105,32 @@ QList<CatalogTab> tabs(int count) {
 
 TEST(CatalogTabsTest, SavedTabsAreNormalisedAndStored) {
     ScriptedBackEnd model(std::make_shared<FixedClock>(limaAt(12)));
-    awaitTask(model.saveCatalogTabs(tabs(13)));
-    EXPECT_EQ(model.catalogTabs(), tabs(12));
+    awaitTask(model.catalogue().saveCatalogTabs(tabs(13)));
+    EXPECT_EQ(model.catalogue().catalogTabs(), tabs(12));
     ASSERT_EQ(model.storedTabs.size(), 1);
     EXPECT_EQ(model.storedTabs.at(0), tabs(12));
 
     model.failTabStore = true;
-    EXPECT_THROW(awaitTask(model.saveCatalogTabs(tabs(2))), StateError);
-    EXPECT_EQ(model.catalogTabs(), tabs(12)) << "a failed store keeps the tabs as they were";
+    EXPECT_THROW(awaitTask(model.catalogue().saveCatalogTabs(tabs(2))), StateError);
+    EXPECT_EQ(model.catalogue().catalogTabs(), tabs(12)) << "a failed store keeps the tabs as they were";
 }
 
 TEST(CatalogTabsTest, TheSelectionReadsAsNoneOnceItsTabIsGone) {
     ScriptedBackEnd model(std::make_shared<FixedClock>(limaAt(12)));
-    model.restoreCatalogTabs(tabs(3), QStringLiteral("tab-2"));
-    EXPECT_EQ(model.selectedCatalogTabId(), QStringLiteral("tab-2"));
+    model.catalogue().restoreCatalogTabs(tabs(3), QStringLiteral("tab-2"));
+    EXPECT_EQ(model.catalogue().selectedCatalogTabId(), QStringLiteral("tab-2"));
 
-    awaitTask(model.selectCatalogTab(QStringLiteral("tab-3")));
-    awaitTask(model.selectCatalogTab(QStringLiteral("tab-3")));
+    awaitTask(model.catalogue().selectCatalogTab(QStringLiteral("tab-3")));
+    awaitTask(model.catalogue().selectCatalogTab(QStringLiteral("tab-3")));
     EXPECT_EQ(model.storedSelections, (QList<std::optional<QString>>{QStringLiteral("tab-3")}))
         << "the same tab again stores nothing";
 
-    awaitTask(model.saveCatalogTabs(tabs(2)));
-    EXPECT_EQ(model.selectedCatalogTabId(), std::nullopt);
+    awaitTask(model.catalogue().saveCatalogTabs(tabs(2)));
+    EXPECT_EQ(model.catalogue().selectedCatalogTabId(), std::nullopt);
 
-    model.restoreCatalogTabs(tabs(2), QString());
-    EXPECT_EQ(model.selectedCatalogTabId(), std::nullopt);
-    awaitTask(model.selectCatalogTab(std::nullopt));
+    model.catalogue().restoreCatalogTabs(tabs(2), QString());
+    EXPECT_EQ(model.catalogue().selectedCatalogTabId(), std::nullopt);
+    awaitTask(model.catalogue().selectCatalogTab(std::nullopt));
     EXPECT_EQ(model.storedSelections.size(), 1) << "the catalogue was already selected";
 }
 

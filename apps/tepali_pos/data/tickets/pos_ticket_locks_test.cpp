@@ -1,3 +1,5 @@
+#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -26,9 +28,11 @@ struct Device {
         fields.deviceId = deviceId;
         return awaitTask(model.saveToTable(Ticket(fields), delia()));
     }
-    TicketAccess ensure(const Ticket& ticket) { return awaitTask(model.ensureTicketLock(ticket, delia())); }
-    TicketAccess take(const Ticket& ticket) { return awaitTask(model.takeTicket(ticket, delia())); }
-    void tick(const Ticket& ticket) { awaitTask(model.renewLock(ticket.id(), delia().id())); }
+    TicketAccess ensure(const Ticket& ticket) {
+        return awaitTask(model.locks().ensureTicketLock(ticket, delia()));
+    }
+    TicketAccess take(const Ticket& ticket) { return awaitTask(model.locks().takeTicket(ticket, delia())); }
+    void tick(const Ticket& ticket) { awaitTask(model.locks().renewLock(ticket.id(), delia().id())); }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
     ScriptedBackEnd model{clock};
@@ -82,7 +86,7 @@ TEST_F(LockTest, AccessChecksAskTheBackEndOnlyWhenTheLeaseNeedsIt) {
              t.take(saved);
              t.clock->advance(121 * kSecond);
              t.tick(saved);
-             EXPECT_FALSE(t.model.lockRenewing());
+             EXPECT_FALSE(t.model.locks().lockRenewing());
              return t.ensure(saved);
          },
          granted, 2, true},
@@ -130,10 +134,10 @@ TEST_F(LockTest, AccessChecksAskTheBackEndOnlyWhenTheLeaseNeedsIt) {
         const TicketAccess access = each.run(fresh, saved);
         EXPECT_EQ(access, each.access) << each.name;
         EXPECT_EQ(fresh.model.lockCalls.size(), each.calls) << each.name;
-        EXPECT_EQ(fresh.model.lockRenewing(), each.renewing) << each.name;
-        EXPECT_EQ(fresh.model.lastTouch(), fresh.clock->now()) << each.name;
+        EXPECT_EQ(fresh.model.locks().lockRenewing(), each.renewing) << each.name;
+        EXPECT_EQ(fresh.model.locks().lastTouch(), fresh.clock->now()) << each.name;
         if (!access.granted) {
-            EXPECT_FALSE(fresh.model.lockedTicketId()) << each.name;
+            EXPECT_FALSE(fresh.model.locks().lockedTicketId()) << each.name;
         }
     }
 }
@@ -141,18 +145,18 @@ TEST_F(LockTest, AccessChecksAskTheBackEndOnlyWhenTheLeaseNeedsIt) {
 TEST_F(LockTest, AGrantedLockHoldsALeaseFromTheClock) {
     const Ticket saved = save(QStringLiteral("cuenta"), QStringLiteral("t-1"));
     EXPECT_EQ(take(saved), TicketAccess{.granted = true});
-    EXPECT_EQ(model.lockedTicketId(), QStringLiteral("cuenta"));
-    EXPECT_EQ(model.lockUntil(), clock->now().addSecs(120));
+    EXPECT_EQ(model.locks().lockedTicketId(), QStringLiteral("cuenta"));
+    EXPECT_EQ(model.locks().lockUntil(), clock->now().addSecs(120));
 
     clock->advance(60 * kSecond);
     tick(saved);
-    EXPECT_EQ(model.lockUntil(), clock->now().addSecs(120));
+    EXPECT_EQ(model.locks().lockUntil(), clock->now().addSecs(120));
     model.lockAnswers = {{LockState::heldByOther}};
     clock->advance(60 * kSecond);
-    const QDateTime before = model.lockUntil();
+    const QDateTime before = model.locks().lockUntil();
     tick(saved);
-    EXPECT_EQ(model.lockUntil(), before) << "a refused renewal lets the lease run out";
-    EXPECT_EQ(model.lockedTicketId(), QStringLiteral("cuenta"));
+    EXPECT_EQ(model.locks().lockUntil(), before) << "a refused renewal lets the lease run out";
+    EXPECT_EQ(model.locks().lockedTicketId(), QStringLiteral("cuenta"));
 }
 
 TEST_F(LockTest, TakingAnotherTicketDoesNotWaitForTheRelease) {
@@ -164,7 +168,7 @@ TEST_F(LockTest, TakingAnotherTicketDoesNotWaitForTheRelease) {
     EXPECT_EQ(take(second), TicketAccess{.granted = true});
     EXPECT_EQ(model.unlockCalls, QStringList{QStringLiteral("a")});
     EXPECT_EQ(model.unlocksDone, 0);
-    EXPECT_EQ(model.lockedTicketId(), QStringLiteral("b"));
+    EXPECT_EQ(model.locks().lockedTicketId(), QStringLiteral("b"));
 
     Q_EMIT model.unlockGate.settled();
     EXPECT_TRUE(QTest::qWaitFor([&] { return model.unlocksDone == 1; }, 1000));
@@ -175,33 +179,33 @@ TEST_F(LockTest, ARenewalAnsweredAfterTheReleaseExtendsNothing) {
     take(saved);
     clock->advance(60 * kSecond);
     model.holdLocks = true;
-    auto renewal = model.renewLock(saved.id(), delia().id());
-    awaitTask(model.releaseTicket());
+    auto renewal = model.locks().renewLock(saved.id(), delia().id());
+    awaitTask(model.locks().releaseTicket());
     Q_EMIT model.lockGate.settled();
     awaitTask(std::move(renewal));
 
     EXPECT_EQ(model.unlockCalls, QStringList{QStringLiteral("cuenta")});
-    EXPECT_FALSE(model.lockedTicketId());
-    EXPECT_EQ(model.lockUntil(), QDateTime::fromMSecsSinceEpoch(0));
+    EXPECT_FALSE(model.locks().lockedTicketId());
+    EXPECT_EQ(model.locks().lockUntil(), QDateTime::fromMSecsSinceEpoch(0));
 }
 
 TEST_F(LockTest, AGrantedLockWaitsForTheSyncOnlySoLong) {
-    model.setLockTimings({.syncWait = 20ms});
+    model.locks().setLockTimings({.syncWait = 20ms});
     model.holdSync = true;
     const Ticket saved = save(QStringLiteral("cuenta"), QStringLiteral("t-1"));
     EXPECT_EQ(take(saved), TicketAccess{.granted = true});
-    EXPECT_EQ(model.lockedTicketId(), QStringLiteral("cuenta"));
+    EXPECT_EQ(model.locks().lockedTicketId(), QStringLiteral("cuenta"));
     Q_EMIT model.syncGate.settled();
 }
 
 TEST_F(LockTest, TheTimerRenewsAndDisposeStopsItWithoutReleasing) {
-    model.setLockTimings({.renewal = 5ms});
+    model.locks().setLockTimings({.renewal = 5ms});
     const Ticket saved = save(QStringLiteral("cuenta"), QStringLiteral("t-1"));
     take(saved);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.lockCalls.size() >= 3; }, 2000));
 
     model.dispose();
-    EXPECT_FALSE(model.lockRenewing());
+    EXPECT_FALSE(model.locks().lockRenewing());
     const qsizetype calls = model.lockCalls.size();
     QTest::qWait(30);
     EXPECT_EQ(model.lockCalls.size(), calls);
@@ -229,7 +233,7 @@ TEST(LockFailureTest, EachSwallowedFailureLeavesOneWarningLine) {
          [](Device& t, const Ticket& saved) {
              t.take(saved);
              t.model.unlockFails = true;
-             awaitTask(t.model.releaseTicket());
+             awaitTask(t.model.locks().releaseTicket());
          }},
     };
     for (const auto& each : cases) {
@@ -249,11 +253,11 @@ TEST(DemoLockTest, EveryLockIsGrantedAndNothingRenews) {
     const Ticket saved = awaitTask(model.saveToTable(
         dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")}, {lineOf(QStringLiteral("p-aji"), "l1")}),
         delia()));
-    EXPECT_EQ(awaitTask(model.takeTicket(saved, delia())), TicketAccess{.granted = true});
-    EXPECT_EQ(model.lockedTicketId(), QStringLiteral("cuenta"));
-    EXPECT_FALSE(model.lockRenewing());
-    awaitTask(model.releaseTicket());
-    EXPECT_FALSE(model.lockedTicketId());
+    EXPECT_EQ(awaitTask(model.locks().takeTicket(saved, delia())), TicketAccess{.granted = true});
+    EXPECT_EQ(model.locks().lockedTicketId(), QStringLiteral("cuenta"));
+    EXPECT_FALSE(model.locks().lockRenewing());
+    awaitTask(model.locks().releaseTicket());
+    EXPECT_FALSE(model.locks().lockedTicketId());
 }
 
 } // namespace

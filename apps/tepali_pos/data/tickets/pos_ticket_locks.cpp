@@ -1,8 +1,9 @@
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 
 #include <exception>
 #include <utility>
 
+#include "apps/tepali_pos/data/pos_data.h"
 #include "tepali_data/async/with_timeout.h"
 #include "tepali_data/logging/failure_reason.h"
 #include "tepali_data/logging/log_categories.h"
@@ -30,10 +31,14 @@ QString heldByOtherMessage(const LockAnswer& answer) {
 
 } // namespace
 
-QCoro::Task<TicketAccess> PosData::ensureTicketLock(Ticket ticket, PosWorker worker) {
-    const QDateTime now = m_clock->now();
+PosTicketLocks::PosTicketLocks(PosData& model, PosBackend& backend)
+    : m_model(model)
+    , m_backend(backend) {}
+
+QCoro::Task<TicketAccess> PosTicketLocks::ensureTicketLock(Ticket ticket, PosWorker worker) {
+    const QDateTime now = m_model.clock()->now();
     m_lastTouch = now;
-    if (!isSavedTicket(ticket.id())) {
+    if (!m_model.isSavedTicket(ticket.id())) {
         co_return TicketAccess{.granted = true};
     }
     if (m_lockedTicketId == ticket.id() && now < m_lockUntil.addMSecs(-m_lockTimings.margin.count())) {
@@ -43,8 +48,8 @@ QCoro::Task<TicketAccess> PosData::ensureTicketLock(Ticket ticket, PosWorker wor
     co_return co_await std::move(taking);
 }
 
-QCoro::Task<TicketAccess> PosData::takeTicket(Ticket ticket, PosWorker worker) {
-    QPointer<PosData> self(this);
+QCoro::Task<TicketAccess> PosTicketLocks::takeTicket(Ticket ticket, PosWorker worker) {
+    QPointer<PosTicketLocks> self(this);
     if (m_lockedTicketId && *m_lockedTicketId != ticket.id()) {
         // Started, not awaited: the other ticket's release waits for its upload, and the screen must
         // not wait for that.
@@ -53,27 +58,27 @@ QCoro::Task<TicketAccess> PosData::takeTicket(Ticket ticket, PosWorker worker) {
 
     LockAnswer answer;
     try {
-        auto asked = m_backend->lockOnServer(ticket.id(), worker.id());
+        auto asked = m_backend.lockOnServer(ticket.id(), worker.id());
         answer = co_await std::move(asked);
     } catch (const std::exception& error) {
         qCWarning(posLog).noquote() << "No se pidió la mesa al servidor; se atiende como sin internet:"
                                     << failureReason(error);
         answer = LockAnswer{.state = LockState::offline};
     }
-    if (!self || disposed()) {
+    if (!self || m_model.disposed()) {
         co_return TicketAccess{};
     }
 
     switch (answer.state) {
     case LockState::granted: {
         try {
-            auto sync = syncOperationsNow();
+            auto sync = m_model.syncOperationsNow();
             auto bounded = withTimeout(std::move(sync), m_lockTimings.syncWait, QString());
             co_await std::move(bounded);
         } catch (const std::exception&) {
             // A late or failed sync reports itself; the lock is held either way.
         }
-        if (!self || disposed()) {
+        if (!self || m_model.disposed()) {
             co_return TicketAccess{};
         }
         _holdLock(ticket.id(), worker.id());
@@ -89,14 +94,14 @@ QCoro::Task<TicketAccess> PosData::takeTicket(Ticket ticket, PosWorker worker) {
     co_return _offlineAccess(ticket);
 }
 
-QCoro::Task<> PosData::releaseTicket() {
+QCoro::Task<> PosTicketLocks::releaseTicket() {
     const std::optional<QString> held = m_lockedTicketId;
     _dropLockState();
     if (!held) {
         co_return;
     }
     try {
-        auto unlocking = m_backend->unlockOnServer(*held);
+        auto unlocking = m_backend.unlockOnServer(*held);
         co_await std::move(unlocking);
     } catch (const std::exception& error) {
         // An unreachable back end lets the lease run out on its own.
@@ -104,20 +109,20 @@ QCoro::Task<> PosData::releaseTicket() {
     }
 }
 
-void PosData::touchTicket() {
-    m_lastTouch = m_clock->now();
+void PosTicketLocks::touchTicket() {
+    m_lastTouch = m_model.clock()->now();
 }
 
-QCoro::Task<> PosData::renewLock(QString ticketId, QString workerId) {
-    const QDateTime now = m_clock->now();
+QCoro::Task<> PosTicketLocks::renewLock(QString ticketId, QString workerId) {
+    const QDateTime now = m_model.clock()->now();
     if (now > m_lastTouch.addMSecs(m_lockTimings.lease.count())) {
         stopLockTimer();
         co_return;
     }
-    QPointer<PosData> self(this);
+    QPointer<PosTicketLocks> self(this);
     LockAnswer answer;
     try {
-        auto asked = m_backend->lockOnServer(ticketId, workerId);
+        auto asked = m_backend.lockOnServer(ticketId, workerId);
         answer = co_await std::move(asked);
     } catch (const std::exception& error) {
         // The lease runs on; the next tick asks again.
@@ -125,34 +130,34 @@ QCoro::Task<> PosData::renewLock(QString ticketId, QString workerId) {
         co_return;
     }
     // The ticket may have been released or another taken while the back end answered.
-    if (self && !disposed() && answer.state == LockState::granted && m_lockedTicketId == ticketId) {
-        m_lockUntil = m_clock->now().addMSecs(m_lockTimings.lease.count());
+    if (self && !m_model.disposed() && answer.state == LockState::granted && m_lockedTicketId == ticketId) {
+        m_lockUntil = m_model.clock()->now().addMSecs(m_lockTimings.lease.count());
     }
 }
 
-bool PosData::lockRenewing() const {
+bool PosTicketLocks::lockRenewing() const {
     return m_lockTimer && m_lockTimer->isActive();
 }
 
-TicketAccess PosData::_offlineAccess(const Ticket& ticket) const {
-    if (!ticket.deviceId() || *ticket.deviceId() == deviceId()) {
+TicketAccess PosTicketLocks::_offlineAccess(const Ticket& ticket) const {
+    if (!ticket.deviceId() || *ticket.deviceId() == m_model.deviceId()) {
         return TicketAccess{.granted = true,
                             .notice =
                                 QStringLiteral("Sin internet: esta mesa se sigue atendiendo en este equipo")};
     }
     return TicketAccess{.message = QStringLiteral("Sin internet: esta mesa solo se modifica desde ") +
-                                   deviceNameOf(ticket.deviceId()) +
+                                   m_model.deviceNameOf(ticket.deviceId()) +
                                    QStringLiteral(" hasta que vuelva la conexión")};
 }
 
-void PosData::_holdLock(const QString& ticketId, const QString& workerId) {
-    const QDateTime now = m_clock->now();
+void PosTicketLocks::_holdLock(const QString& ticketId, const QString& workerId) {
+    const QDateTime now = m_model.clock()->now();
     m_lockedTicketId = ticketId;
     m_lastTouch = now;
     m_lockUntil = now.addMSecs(m_lockTimings.lease.count());
     stopLockTimer();
     // The demonstration's locks are granted by itself: there is nothing to renew.
-    if (isDemo()) {
+    if (m_model.isDemo()) {
         return;
     }
     m_lockTimer = new QTimer(this);
@@ -162,13 +167,13 @@ void PosData::_holdLock(const QString& ticketId, const QString& workerId) {
     m_lockTimer->start();
 }
 
-void PosData::_dropLockState() {
+void PosTicketLocks::_dropLockState() {
     stopLockTimer();
     m_lockedTicketId.reset();
     m_lockUntil = QDateTime::fromMSecsSinceEpoch(0);
 }
 
-void PosData::stopLockTimer() {
+void PosTicketLocks::stopLockTimer() {
     if (m_lockTimer) {
         m_lockTimer->stop();
         m_lockTimer->deleteLater();
