@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/ids.h"
 
@@ -16,9 +17,11 @@ PosData::PosData(PosBackend& backend, std::shared_ptr<const Clock> clock, QObjec
           m_clock, [this](const PinLockout& lockout) { m_backend->savePinLockout(lockout); },
           [this](AuditEntry entry) { audit(std::move(entry)); })
     , m_customers(std::make_unique<PosCustomers>(*this, backend))
-    , m_inbox(std::make_unique<OrderInbox>(*this, backend)) {
+    , m_inbox(std::make_unique<OrderInbox>(*this, backend))
+    , m_printers(std::make_unique<PosPrinters>(*this, backend)) {
     connect(m_customers.get(), &PosCustomers::changed, this, &PosData::notifyChanged);
     connect(m_inbox.get(), &OrderInbox::changed, this, &PosData::notifyChanged);
+    connect(m_printers.get(), &PosPrinters::changed, this, &PosData::notifyChanged);
 }
 
 PosData::~PosData() = default;
@@ -39,7 +42,6 @@ void PosData::dispose() {
     m_inbox->stopInboxTimer();
     disconnect(this, &PosData::changed, nullptr, nullptr);
     disconnect(this, &PosData::kitchenNotice, nullptr, nullptr);
-    disconnect(this, &PosData::printProblem, nullptr, nullptr);
     disconnect(this, &PosData::goHomeAsked, nullptr, nullptr);
     disconnect(this, &PosData::currentTicketReplaced, nullptr, nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/device/device_settings_store.h"
@@ -79,7 +80,7 @@ TEST_F(LocalPosLinkedTest, TheDeviceSettingsSurviveARestart) {
     awaitTask(model.saveCatalogTabs(
         {CatalogTab(QStringLiteral("tab-1"), QStringLiteral("Fondos"), {LinkedBusiness::dishId})}));
     awaitTask(model.selectCatalogTab(QStringLiteral("tab-1")));
-    awaitTask(model.setReceiptPrintMode(ReceiptPrintMode::never, LinkedPos::admin()));
+    awaitTask(model.printers().setReceiptPrintMode(ReceiptPrintMode::never, LinkedPos::admin()));
     model.rememberWorker(LinkedPos::admin());
     awaitTask(model.uploadPending());
 
@@ -89,7 +90,7 @@ TEST_F(LocalPosLinkedTest, TheDeviceSettingsSurviveARestart) {
     ASSERT_EQ(restarted.catalogTabs().size(), 1);
     EXPECT_EQ(restarted.catalogTabs().constFirst().name(), "Fondos");
     EXPECT_EQ(restarted.selectedCatalogTabId(), "tab-1");
-    EXPECT_EQ(restarted.receiptPrintMode(), ReceiptPrintMode::never);
+    EXPECT_EQ(restarted.printers().receiptPrintMode(), ReceiptPrintMode::never);
     EXPECT_EQ(restarted.alertsWorkerId(), "rosa");
 }
 
