@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
@@ -92,7 +93,7 @@ void kitchenPrint(benchmark::State& state) {
     TestNetworkPrinter parrilla;
     TestNetworkPrinter barra;
     test::PrintingModel model(oneOClock());
-    model.restorePrinters({
+    model.printers().restorePrinters({
         test::networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))
             .copyWith(std::nullopt, std::nullopt, true)
             .withOrderCategories(QStringList{QStringLiteral("c-entradas")}),
@@ -123,8 +124,9 @@ BENCHMARK(kitchenPrint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterati
 void printReceipt(benchmark::State& state) {
     TestNetworkPrinter caja;
     test::PrintingModel model(oneOClock());
-    model.restorePrinters({test::networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
-                               .copyWith(std::nullopt, true, true)});
+    model.printers().restorePrinters(
+        {test::networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
+             .copyWith(std::nullopt, true, true)});
     awaitTask(model.openCash(Money(10000), test::marta()));
     const Ticket ticket(
         Ticket::Fields{.id = QStringLiteral("llevar"),
@@ -136,7 +138,7 @@ void printReceipt(benchmark::State& state) {
     const std::vector<TestNetworkPrinter*> printers{&caja};
     for (auto _ : state) {
         const auto start = Clock::now();
-        awaitTask(model.printReceipt(sale));
+        awaitTask(model.printers().printReceipt(sale));
         if (!waitForJobs(printers, 1)) {
             state.SkipWithError("the receipt did not arrive");
             break;

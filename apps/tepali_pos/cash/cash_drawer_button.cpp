@@ -7,6 +7,7 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/dialog_icons.h"
 #include "apps/tepali_pos/common/pos_message.h"
 #include "tepali_ui/theme/tepali_colors.h"
@@ -53,7 +54,7 @@ QCoro::Task<> CashDrawerButton::_open() {
     QString answer;
     std::exception_ptr failure;
     try {
-        auto pulse = m_data.openCashDrawer(m_worker);
+        auto pulse = m_data.printers().openCashDrawer(m_worker);
         answer = co_await std::move(pulse);
     } catch (...) {
         failure = std::current_exception();

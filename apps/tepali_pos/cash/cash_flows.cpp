@@ -11,6 +11,7 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/cash/cash_report_view.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/button_row.h"
@@ -266,7 +267,7 @@ QCoro::Task<> closeCashWithDialog(QWidget* context, PosData& data, PosWorker wor
         }
         showPosMessage(alive, QStringLiteral("Caja cerrada · ") +
                                   CashReport::differenceLabel(closed.difference().value_or(Money(0))));
-        if (data.canPrintReceipts()) {
+        if (data.printers().canPrintReceipts()) {
             auto offering = offerPrint(alive, data, worker, data.reportOf(closed));
             co_await std::move(offering);
         }

@@ -13,6 +13,7 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/common/raised_card.h"
@@ -441,7 +442,7 @@ QCoro::Task<> printCashReportFrom(QWidget* context, PosData& data, CashReport re
     std::exception_ptr failure;
     PrintResult result;
     try {
-        auto printing = data.printCashReport(std::move(report), std::move(worker));
+        auto printing = data.printers().printCashReport(std::move(report), std::move(worker));
         result = co_await std::move(printing);
     } catch (...) {
         failure = std::current_exception();

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/cash/cash_flows.h"
 #include "apps/tepali_pos/cash/cash_history_screen.h"
 #include "apps/tepali_pos/cash/cash_drawer_button.h"
@@ -125,7 +126,7 @@ ShiftScreen::ShiftScreen(PosData& model, PosWorker worker, QWidget* parent)
 
 void ShiftScreen::rebuild() {
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    const bool drawer = m_data.canOpenCashDrawer(m_worker);
+    const bool drawer = m_data.printers().canOpenCashDrawer(m_worker);
     if (m_drawerShown != drawer) {
         m_drawerShown = drawer;
         if (m_header) {

@@ -12,6 +12,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/cash/cash_flows.h"
 #include "apps/tepali_pos/cash/cash_drawer_button.h"
 #include "apps/tepali_pos/common/paper_preview.h"
@@ -290,7 +291,7 @@ TEST_F(DrawerTest, TwoQuickPressesFireTheDrawerOnce) {
                                                 .host = QStringLiteral("127.0.0.1"),
                                                 .forReceipts = true,
                                                 .cashDrawer = true});
-    awaitTask(model->savePrinter(printer, worker(QStringLiteral("7539"))));
+    awaitTask(model->printers().savePrinter(printer, worker(QStringLiteral("7539"))));
     show(QStringLiteral("9416"));
     auto* button = &driver.find<CashDrawerButton>(QStringLiteral("abrir-gaveta"));
     EXPECT_FALSE(button->compact());

@@ -5,6 +5,7 @@
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/ids.h"
 
@@ -20,10 +21,12 @@ PosData::PosData(PosBackend& backend, std::shared_ptr<const Clock> clock, QObjec
     , m_customers(std::make_unique<PosCustomers>(*this, backend))
     , m_inbox(std::make_unique<OrderInbox>(*this, backend))
     , m_locks(std::make_unique<PosTicketLocks>(*this, backend))
-    , m_catalogue(std::make_unique<PosCatalogue>(*this, backend)) {
+    , m_catalogue(std::make_unique<PosCatalogue>(*this, backend))
+    , m_printers(std::make_unique<PosPrinters>(*this, backend)) {
     connect(m_customers.get(), &PosCustomers::changed, this, &PosData::notifyChanged);
     connect(m_inbox.get(), &OrderInbox::changed, this, &PosData::notifyChanged);
     connect(m_catalogue.get(), &PosCatalogue::changed, this, &PosData::notifyChanged);
+    connect(m_printers.get(), &PosPrinters::changed, this, &PosData::notifyChanged);
 }
 
 PosData::~PosData() = default;
@@ -44,7 +47,6 @@ void PosData::dispose() {
     m_inbox->stopInboxTimer();
     disconnect(this, &PosData::changed, nullptr, nullptr);
     disconnect(this, &PosData::kitchenNotice, nullptr, nullptr);
-    disconnect(this, &PosData::printProblem, nullptr, nullptr);
     disconnect(this, &PosData::goHomeAsked, nullptr, nullptr);
     disconnect(this, &PosData::currentTicketReplaced, nullptr, nullptr);
 }

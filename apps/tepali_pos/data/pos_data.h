@@ -23,14 +23,12 @@
 #include "apps/tepali_pos/data/documents/pos_customers.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_backend.h"
-#include "apps/tepali_pos/data/printing/bluetooth_printer_choice.h"
 #include "apps/tepali_pos/data/sync_figures.h"
 #include "apps/tepali_pos/data/printing/kitchen_connection.h"
 #include "apps/tepali_pos/data/operation_queue.h"
 #include "apps/tepali_pos/data/tickets/pos_table.h"
 #include "apps/tepali_pos/data/signin/pin_sign_in.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
-#include "apps/tepali_pos/data/printing/print_result.h"
 #include "apps/tepali_pos/data/tickets/ticket_lock.h"
 #include "apps/tepali_pos/data/void_request.h"
 #include "tepali_core/base/clock.h"
@@ -49,7 +47,6 @@
 #include "tepali_core/invoicing/customer.h"
 #include "tepali_core/invoicing/sale_document.h"
 #include "tepali_core/kitchen/kitchen.h"
-#include "tepali_core/escpos/escpos_builder.h"
 #include "tepali_core/printing/kitchen_routing.h"
 #include "tepali_core/printing/papers/receipt_header.h"
 #include "tepali_core/printing/printer_config.h"
@@ -64,6 +61,7 @@ namespace tepali {
 
 class PosCatalogue;
 class PosTicketLocks;
+class PosPrinters;
 
 /// The one application model of the point of sale. Screens read its state, re-read it on every
 /// `changed()`, and call its operations; they write only the ticket under edit and the read-only
@@ -76,6 +74,7 @@ class PosData : public QObject {
     friend class OrderInbox;
     friend class PosCustomers;
     friend class PosCatalogue;
+    friend class PosPrinters;
 
 public:
     /// The model asking `backend`, which must outlive it.
@@ -112,6 +111,10 @@ public:
     /// Stock, availability and the quick tabs. Their changes are the model's `changed()` too.
     PosCatalogue& catalogue() { return *m_catalogue; }
     const PosCatalogue& catalogue() const { return *m_catalogue; }
+    /// This device's printers with the papers, kitchen reprints and cash drawer they print. Their
+    /// changes are the model's `changed()` too.
+    PosPrinters& printers() { return *m_printers; }
+    const PosPrinters& printers() const { return *m_printers; }
 
     // What the back end answers; `PosBackend` says what each means.
 
@@ -272,67 +275,6 @@ public:
     /// outside the queue, at most 5 s for the other devices' operations. Answers the voided sale. Queued.
     QCoro::Task<ClosedSale> voidReceipt(VoidRequest request);
 
-    // Papers on this device's receipt printer, printed outside the queue; the papers of one printer
-    // come out in the order they were sent.
-
-    /// Prints the sale's receipt and remembers its electronic document as printed.
-    QCoro::Task<PrintResult> printReceipt(ClosedSale sale);
-    /// Prints the receipt again marked as a copy, on the authority of `authoriser` (the worker himself
-    /// or a supervisor), and audits the reprint once the paper went out.
-    QCoro::Task<PrintResult> reprintReceipt(ClosedSale sale, PosWorker authoriser, PosWorker worker);
-    /// Prints the pre-bill of an open ticket; the waiter is its opener, else `worker`.
-    QCoro::Task<PrintResult> printPreBill(Ticket ticket, PosWorker worker);
-    /// Prints the slip of a link order charged as `sale`.
-    QCoro::Task<PrintResult> printDeliverySlip(DeliveryOrder order, ClosedSale sale);
-    QCoro::Task<PrintResult> printCashReport(CashReport report, PosWorker worker);
-    /// Why the sale's electronic document cannot be printed yet.
-    QString unprintableReason(const ClosedSale& sale) const;
-    /// The place line of a pre-bill: the ticket's kitchen label when it has tables or is a loaded link
-    /// order, else "PARA LLEVAR" or "SIN MESA".
-    QString preBillPlace(const Ticket& ticket) const;
-    /// Whether the sale's current electronic document was printed on this device.
-    bool documentPrinted(const ClosedSale& sale) const;
-    /// The ids of the electronic documents printed here, oldest first.
-    const QStringList& printedDocumentIds() const { return m_printedDocumentIds; }
-    /// Takes the stored ids over at start.
-    void restorePrintedDocuments(const QStringList& ids);
-
-    // This device's printers and their roles.
-
-    /// The first printer flagged for receipts, else `kitchenPrinter`.
-    std::optional<PrinterConfig> receiptPrinter() const;
-    /// The first order printer without a category limit, else the first order printer.
-    std::optional<PrinterConfig> kitchenPrinter() const;
-    /// The printers that take kitchen orders: those marked, else the first printer.
-    QList<PrinterConfig> orderPrinters() const;
-    /// A linked device needs a receipt printer; the demonstration previews every paper.
-    bool canPrintReceipts() const;
-    /// The receipt printer when it has the cash drawer, else the first printer with one.
-    std::optional<PrinterConfig> drawerPrinter() const;
-    bool hasCashDrawer() const;
-    bool canOpenCashDrawer(const PosWorker& worker) const;
-
-    // Printer settings, run outside the queue one at a time; each refuses without `printersManage`.
-
-    /// Adds the printer, or replaces the one with its id. A receipt or cash-drawer flag moves to it.
-    QCoro::Task<> savePrinter(PrinterConfig printer, PosWorker worker);
-    QCoro::Task<> removePrinter(QString printerId, PosWorker worker);
-    /// Whether the printer takes kitchen orders, and of which categories (none: every category).
-    QCoro::Task<> setPrinterOrders(QString printerId, std::optional<QStringList> categories, bool takesOrders,
-                                   PosWorker worker);
-    /// Flags that printer alone for receipts; an unknown id clears every flag.
-    QCoro::Task<> setReceiptPrinter(QString printerId, PosWorker worker);
-    QCoro::Task<> setReceiptPrintMode(ReceiptPrintMode mode, PosWorker worker);
-    /// Takes a printer list over, normalised.
-    void restorePrinters(const QList<PrinterConfig>& printers);
-    QCoro::Task<QStringList> installedWindowsPrinters() { return m_backend->installedWindowsPrinters(); }
-    QCoro::Task<QList<BluetoothPrinterChoice>> pairedBluetoothPrinters() {
-        return m_backend->pairedBluetoothPrinters();
-    }
-    QCoro::Task<> testPrinter(PrinterConfig printer) { return m_backend->testPrinter(std::move(printer)); }
-    bool supportsWindowsPrinters() const { return m_backend->supportsWindowsPrinters(); }
-    bool supportsBluetoothPrinters() const { return m_backend->supportsBluetoothPrinters(); }
-
     // The kitchen-display link.
 
     KitchenConnection kitchenConnection() const { return m_backend->kitchenConnection(); }
@@ -353,28 +295,10 @@ public:
     /// What unlinking now would lose, in the order the settings list it.
     QStringList unlinkLosses() const;
 
-    // Kitchen papers and the cash drawer.
-
-    /// A linked device whose kitchen orders go to paper at all, with an order printer.
-    bool canReprintKitchen() const;
-    /// The display's categories as kitchen routing takes them: none when every order goes to paper.
-    std::optional<QStringList> paperScreenCategories() const;
-    /// Prints the order's active lines again on the printers that print them.
-    QCoro::Task<> reprintKitchenOrder(KitchenOrder order, PosWorker worker);
-    QCoro::Task<> retryPrints() { return m_backend->retryPrints(); }
-    int pendingPrints() const { return m_backend->pendingPrints(); }
-    int failedPrints() const { return m_backend->failedPrints(); }
-    /// Pulses the drawer and answers the text to show.
-    QCoro::Task<QString> openCashDrawer(PosWorker worker);
-    /// Emits `printProblem(text)` and notifies.
-    void notifyPrintProblem(const QString& text);
-
     // What a linked device restores at start, and whether it can still reach the server.
 
     /// Takes the stored order counter over.
     void restoreOrderCounter(OrderNumberCounter counter);
-    /// Takes the stored receipt print mode over.
-    void restoreReceiptMode(ReceiptPrintMode mode);
     bool hasBackendSession() const { return m_backend->hasBackendSession(); }
     std::optional<SyncFigures> syncFigures() const { return m_backend->syncFigures(); }
     std::optional<QString> photoUrl(const Product& product) const { return m_backend->photoUrl(product); }
@@ -382,8 +306,6 @@ public:
     // State.
 
     const QHash<QString, KitchenOrder>& kitchenOrders() const { return m_kitchenOrders; }
-    const QList<PrinterConfig>& printers() const { return m_printers; }
-    ReceiptPrintMode receiptPrintMode() const { return m_receiptPrintMode; }
     /// The worker remembered at the last sign-in.
     const std::optional<PosWorker>& worker() const { return m_worker; }
 
@@ -404,8 +326,6 @@ Q_SIGNALS:
 
     /// A kitchen order sent from this device became ready.
     void kitchenNotice(const QString& text);
-    /// A kitchen paper, a link order's slip or the cash drawer failed (`notifyPrintProblem`).
-    void printProblem(const QString& text);
     /// The model put a link order on the ticket under edit: the sale destination comes to the front.
     void goHomeAsked();
     /// The model replaced or dropped the ticket under edit, as `currentTicket` now holds it, with the
@@ -425,25 +345,6 @@ protected:
     /// Replaces the sale with that receipt id in the earlier sessions that hold it; a sale is replaced,
     /// never changed in place.
     void _replacePreviousSale(const ClosedSale& sale);
-
-    /// The preview printer of the demonstration: 58 mm, code page 850, no cutter and no role.
-    static PrinterConfig previewPrinter();
-    /// The printer for papers; the demonstration previews on `previewPrinter` when it has none.
-    PrinterConfig _paperPrinter() const;
-    /// The receipt paper of the sale: the nota de venta, or the copy of its printable electronic
-    /// document; raises the `unprintableReason` otherwise.
-    EscPosBuilder _receiptPaper(const ClosedSale& sale, const PrinterConfig& printer, bool copy = false,
-                                const std::optional<QString>& copyBy = std::nullopt) const;
-    EscPosBuilder _saleNotePaper(const ClosedSale& sale, const PrinterConfig& printer, bool copy = false,
-                                 const std::optional<QString>& copyBy = std::nullopt) const;
-    /// Adds the sale's electronic document to the printed ones, the oldest leaving after 500.
-    void _rememberPrinted(const ClosedSale& sale);
-    /// The list with its order printer and category limits set right; the order never changes.
-    static QList<PrinterConfig> _normalized(const QList<PrinterConfig>& printers);
-    /// After a sale with a cash payment, pulses the drawer without waiting.
-    void _openDrawerAfterSale(const ClosedSale& sale);
-    /// Pulses the drawer; a failure becomes a print problem.
-    QCoro::Task<> _pulseAfterSale(PrinterConfig printer);
 
     /// Runs `operation` (a callable answering a `QCoro::Task`) in the model's queue, after every
     /// operation queued before it and never inside this call; answers its own result or error.
@@ -507,8 +408,6 @@ private:
                                           PosWorker worker);
     QCoro::Task<ClosedSale> runVoidReceipt(VoidRequest request);
     QCoro::Task<> _readPreviousSales();
-    /// Stores the list normalised, then takes it over and notifies; a failed store changes nothing.
-    QCoro::Task<> keepPrinters(QList<PrinterConfig> printers);
 
     /// Keeps the outcome of the queued load in `load` and forgets the load once it ended.
     QCoro::Task<> trackPreviousLoad(QCoro::Task<> read, std::shared_ptr<TaskOutcome<void>> load);
@@ -534,10 +433,6 @@ private:
 
     bool m_disposed = false;
     QHash<QString, KitchenOrder> m_kitchenOrders;
-    QList<PrinterConfig> m_printers;
-    ReceiptPrintMode m_receiptPrintMode = ReceiptPrintMode::ask;
-    /// Oldest first.
-    QStringList m_printedDocumentIds;
     std::optional<OrderNumberCounter> m_orderCounter;
     std::optional<CashSession> m_cashSession;
     QList<Ticket> m_openTickets;
@@ -557,6 +452,7 @@ private:
     std::unique_ptr<OrderInbox> m_inbox;
     std::unique_ptr<PosTicketLocks> m_locks;
     std::unique_ptr<PosCatalogue> m_catalogue;
+    std::unique_ptr<PosPrinters> m_printers;
 };
 
 } // namespace tepali

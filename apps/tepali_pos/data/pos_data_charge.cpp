@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/sale/sale_closing.h"
 
@@ -100,7 +101,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
     m_openTickets.removeIf([&ticket](const Ticket& open) { return open.id() == ticket.id(); });
     m_sales.prepend(closed.sale);
     notifyChanged();
-    _openDrawerAfterSale(closed.sale);
+    m_printers->openDrawerAfterSale(closed.sale);
     m_inbox->deliveryCharged(ticket.id(), closed.sale, worker);
     co_return closed.sale;
 }

@@ -8,8 +8,4 @@ void PosData::restoreOrderCounter(OrderNumberCounter counter) {
     m_orderCounter = std::move(counter);
 }
 
-void PosData::restoreReceiptMode(ReceiptPrintMode mode) {
-    m_receiptPrintMode = mode;
-}
-
 } // namespace tepali

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
@@ -54,7 +55,7 @@ TEST(PosDataTest, NoOneTimeEventIsHeardAfterDispose) {
         const QString here = model.deviceId();
         model._rememberKitchen({test::ajiKitchenOrder(kitchenId, here, KitchenStatus::preparing)});
         model.applyKitchenOrders({test::ajiKitchenOrder(kitchenId, here, KitchenStatus::ready)});
-        model.notifyPrintProblem(QStringLiteral("Cocina: la impresora no responde"));
+        model.printers().notifyPrintProblem(QStringLiteral("Cocina: la impresora no responde"));
         model.inbox().raiseDeliveryNotice(
             QStringLiteral("No se pudo registrar el pedido DL-7 en el servidor"));
         model.setCurrentTicket(loaded);

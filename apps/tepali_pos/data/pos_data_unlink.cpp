@@ -4,6 +4,7 @@
 
 #include "apps/tepali_pos/data/model_gone.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "tepali_core/base/errors.h"
 
 namespace tepali {
@@ -87,7 +88,7 @@ QStringList PosData::unlinkLosses() const {
     } else if (waiting > 1) {
         losses.append(QStringLiteral("%1 comandas que no llegaron a Velkora").arg(waiting));
     }
-    const int unprinted = pendingPrints() + failedPrints();
+    const int unprinted = m_printers->pendingPrints() + m_printers->failedPrints();
     if (unprinted == 1) {
         losses.append(QStringLiteral("1 papel sin imprimir"));
     } else if (unprinted > 1) {

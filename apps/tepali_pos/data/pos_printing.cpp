@@ -9,6 +9,7 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/ids.h"
 #include "tepali_core/base/json.h"
@@ -69,11 +70,11 @@ PosPrinting::PosPrinting(PosData& model, PosPrintingParts parts, QObject* parent
     , m_bluetooth(std::move(parts.bluetooth)) {
     const QPointer<PosData> owner(&model);
     m_spooler = std::make_shared<KitchenPrintSpooler>(
-        [owner] { return owner ? owner->printers() : QList<PrinterConfig>(); }, m_queue, m_transport,
+        [owner] { return owner ? owner->printers().list() : QList<PrinterConfig>(); }, m_queue, m_transport,
         model.clock(), parts.spoolerTiming);
     connect(m_spooler.get(), &KitchenPrintSpooler::failure, this, [this](const QString& message) {
         if (PosData* live = liveModel()) {
-            live->notifyPrintProblem(message);
+            live->printers().notifyPrintProblem(message);
         }
     });
     connect(m_spooler.get(), &KitchenPrintSpooler::changed, this, [this] {
@@ -162,8 +163,9 @@ void PosPrinting::reportPrinters(std::optional<ReceiptPrintMode> mode,
     for (const ProductCategory& category : model->categories()) {
         names.insert(category.id(), category.name());
     }
-    m_reportSync->submit(PrinterReport::fromDevice(printers.value_or(model->printers()),
-                                                   mode.value_or(model->receiptPrintMode()), names));
+    m_reportSync->submit(PrinterReport::fromDevice(printers.value_or(model->printers().list()),
+                                                   mode.value_or(model->printers().receiptPrintMode()),
+                                                   names));
 }
 
 void PosPrinting::retryReport() {
@@ -186,8 +188,8 @@ void PosPrinting::kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order,
     const std::optional<QSet<QString>> only =
         isVoid ? std::optional<QSet<QString>>(QSet<QString>(voidedItemIds.cbegin(), voidedItemIds.cend()))
                : std::nullopt;
-    const std::optional<QStringList> screen = model->paperScreenCategories();
-    const QList<PrinterConfig>& printers = model->printers();
+    const std::optional<QStringList> screen = model->printers().paperScreenCategories();
+    const QList<PrinterConfig>& printers = model->printers().list();
 
     struct Target {
         std::optional<QString> printerId;
@@ -243,8 +245,8 @@ QCoro::Task<> PosPrinting::enqueue(PrintJob job) {
         co_return;
     }
     if (PosData* model = liveModel()) {
-        model->notifyPrintProblem(QStringLiteral("No se pudo imprimir la ") + description +
-                                  QStringLiteral(": ") + describePosError(failure));
+        model->printers().notifyPrintProblem(QStringLiteral("No se pudo imprimir la ") + description +
+                                             QStringLiteral(": ") + describePosError(failure));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
 #include "tepali_core/base/errors.h"
@@ -110,15 +111,15 @@ protected:
 
 TEST_F(PosPrintingTest, AReceiptAndAPreBillSentTogetherComeOutOneAfterTheOther) {
     TestNetworkPrinter caja;
-    model.restorePrinters(
+    model.printers().restorePrinters(
         {withRoles(networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja")), true, true)});
     awaitTask(model.openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("t1"), {cardOf(2800)});
     const Ticket open =
         dineIn(QStringLiteral("t2"), {QStringLiteral("t-1")}, {lineOf(QStringLiteral("p-aji"), "l1")});
 
-    auto receipt = model.printReceipt(sale);
-    auto preBill = model.printPreBill(open, delia());
+    auto receipt = model.printers().printReceipt(sale);
+    auto preBill = model.printers().printPreBill(open, delia());
     const PrintResult printed = awaitTask(std::move(receipt));
     awaitTask(std::move(preBill));
 
@@ -133,30 +134,31 @@ TEST_F(PosPrintingTest, APrinterThatCannotPrintRemembersAndAuditsNothing) {
     // A receipt fits the socket buffers whole, so a printer that cuts the connection after the first
     // bytes goes unnoticed by the sender; one that is off is the failure a receipt meets.
     const quint16 off = TestNetworkPrinter::refusingPort();
-    model.restorePrinters(
+    model.printers().restorePrinters(
         {withRoles(networkPrinter(QStringLiteral("Caja"), off, QStringLiteral("caja")), true, true)});
     awaitTask(model.openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("t1"), {cardOf(2800)});
     const ClosedSale boleta = acceptedBoleta(sale);
     model.persisted.clear();
 
-    const auto failed = awaitError<PosActionException>(model.reprintReceipt(boleta, nora(), marta()));
+    const auto failed =
+        awaitError<PosActionException>(model.printers().reprintReceipt(boleta, nora(), marta()));
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->message(),
               QStringLiteral("«Caja» no responde en 127.0.0.1:%1: revisa que esté encendida y en el wifi")
                   .arg(off));
-    EXPECT_TRUE(model.printedDocumentIds().isEmpty());
+    EXPECT_TRUE(model.printers().printedDocumentIds().isEmpty());
     EXPECT_TRUE(model.audits().isEmpty());
 }
 
 TEST_F(PosPrintingTest, PrintedDocumentsAreKeptInTheDeviceSettings) {
     TestNetworkPrinter caja;
-    model.restorePrinters(
+    model.printers().restorePrinters(
         {withRoles(networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja")), true, true)});
     awaitTask(model.openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("t1"), {cardOf(2800)});
-    model.restorePrintedDocuments({QStringLiteral("doc-0")});
-    awaitTask(model.printReceipt(acceptedBoleta(sale)));
+    model.printers().restorePrintedDocuments({QStringLiteral("doc-0")});
+    awaitTask(model.printers().printReceipt(acceptedBoleta(sale)));
     const DeviceSettingsStore settings(model.database);
     const auto stored = [&] { return awaitTask(settings.read(QStringLiteral("printed_documents"))); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored().has_value(); }, 5000));
@@ -164,9 +166,9 @@ TEST_F(PosPrintingTest, PrintedDocumentsAreKeptInTheDeviceSettings) {
 }
 
 TEST_F(PosPrintingTest, ALinkedDeviceWithoutPrintersCannotPrintPapers) {
-    EXPECT_FALSE(model.canPrintReceipts());
-    const auto refused =
-        awaitError<PosActionException>(model.printPreBill(takeAway(QStringLiteral("t"), {}), delia()));
+    EXPECT_FALSE(model.printers().canPrintReceipts());
+    const auto refused = awaitError<PosActionException>(
+        model.printers().printPreBill(takeAway(QStringLiteral("t"), {}), delia()));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("Agrega una impresora en Configuración → Impresoras"));
 }
@@ -247,12 +249,12 @@ TEST(PosPrintingRouting, KitchenPapersFollowTheKitchenOutput) {
         const OneTimeEvents caseHeard(model);
         model.output = c.output;
         model.screenCategories = c.screen;
-        model.restorePrinters(c.printers);
+        model.printers().restorePrinters(c.printers);
         model.kitchenPrint(c.kind, orderA12(), c.voided);
         EXPECT_TRUE(QTest::qWaitFor([&] { return model.storedJobs().size() >= c.jobs.size(); }, 5000))
             << c.name;
         EXPECT_EQ(jobTexts(model.storedJobs()), c.jobs) << c.name;
-        EXPECT_EQ(model.canReprintKitchen(), c.canReprint) << c.name;
+        EXPECT_EQ(model.printers().canReprintKitchen(), c.canReprint) << c.name;
         // Every job goes out: each printer takes its own papers.
         atKitchen += static_cast<int>(c.jobs.filter(QRegularExpression(QStringLiteral("^cocina:"))).size());
         atBar += static_cast<int>(c.jobs.filter(QRegularExpression(QStringLiteral("^barra:"))).size());
@@ -271,15 +273,15 @@ TEST_F(PosPrintingTest, AnOrderForADeviceWithoutPrintersIsQueuedAndReportedAsMis
 
     // Once a printer is set up, the retry prints the job there.
     TestNetworkPrinter cocina;
-    model.restorePrinters(
+    model.printers().restorePrinters(
         {networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
-    awaitTask(model.retryPrints());
+    awaitTask(model.printers().retryPrints());
     EXPECT_TRUE(cocina.waitForJobs(1));
 }
 
 TEST_F(PosPrintingTest, AKitchenJobTheQueueCannotStoreIsAPrintProblemAndTheSaveStillAnswers) {
     TestNetworkPrinter cocina;
-    model.restorePrinters(
+    model.printers().restorePrinters(
         {networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
     // A temporary trigger lives on the database's own connection only.
     model.execute(
@@ -302,7 +304,7 @@ TEST_F(PosPrintingTest, AKitchenJobTheQueueCannotStoreIsAPrintProblemAndTheSaveS
 
     // The reprint's jobs are reported the same way.
     const KitchenOrder order = model.kitchenOrdersOf(saved.id()).at(0);
-    awaitTask(model.reprintKitchenOrder(order, delia()));
+    awaitTask(model.printers().reprintKitchenOrder(order, delia()));
     ASSERT_TRUE(waitForProblems(2));
     EXPECT_TRUE(heard.printProblems.last().startsWith(
         QStringLiteral("No se pudo imprimir la comanda A-12 (reimpresión): ")));
@@ -310,7 +312,7 @@ TEST_F(PosPrintingTest, AKitchenJobTheQueueCannotStoreIsAPrintProblemAndTheSaveS
 
 TEST_F(PosPrintingTest, AReprintRefusesWhatHasNoPaper) {
     TestNetworkPrinter cocina;
-    model.restorePrinters(
+    model.printers().restorePrinters(
         {networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
     model.output = QStringLiteral("mixto");
     model.screenCategories = QSet<QString>{QStringLiteral("c-bebidas")};
@@ -327,17 +329,19 @@ TEST_F(PosPrintingTest, AReprintRefusesWhatHasNoPaper) {
         {drinksOnly, delia(), "Esta comanda se ve en la pantalla de cocina: no tiene papel que reimprimir"},
     };
     for (const auto& c : cases) {
-        const auto refused = awaitError<PosActionException>(model.reprintKitchenOrder(c.order, c.worker));
+        const auto refused =
+            awaitError<PosActionException>(model.printers().reprintKitchenOrder(c.order, c.worker));
         ASSERT_TRUE(refused) << c.refusal;
         EXPECT_EQ(refused->message(), QString::fromUtf8(c.refusal));
     }
     model.output = QStringLiteral("screen");
-    const auto screen = awaitError<PosActionException>(model.reprintKitchenOrder(orderA12(), delia()));
+    const auto screen =
+        awaitError<PosActionException>(model.printers().reprintKitchenOrder(orderA12(), delia()));
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->message(), QStringLiteral("Este equipo no tiene impresora de comandas"));
 
     model.output = QStringLiteral("mixto");
-    awaitTask(model.reprintKitchenOrder(orderA12(), delia()));
+    awaitTask(model.printers().reprintKitchenOrder(orderA12(), delia()));
     ASSERT_TRUE(cocina.waitForJobs(1));
     EXPECT_EQ(jobTexts(model.storedJobs()), QStringList{QStringLiteral("cocina: ceviche,lomo")});
     EXPECT_TRUE(model.storedJobs().at(0).reprint());
@@ -345,7 +349,7 @@ TEST_F(PosPrintingTest, AReprintRefusesWhatHasNoPaper) {
 
 TEST_F(PosPrintingTest, TheDrawerPulsesAfterACashSaleOnly) {
     TestNetworkPrinter caja;
-    model.restorePrinters({withRoles(
+    model.printers().restorePrinters({withRoles(
         networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja")), true, true, true)});
     awaitTask(model.openCash(Money(10000), marta()));
     charged(QStringLiteral("t1"), {cardOf(2800)});
@@ -358,9 +362,9 @@ TEST_F(PosPrintingTest, TheDrawerPulsesAfterACashSaleOnly) {
 
 TEST_F(PosPrintingTest, TheDrawerOpensWithoutAnOpenSessionAndAuditsIt) {
     TestNetworkPrinter caja;
-    model.restorePrinters({withRoles(
+    model.printers().restorePrinters({withRoles(
         networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja")), true, true, true)});
-    EXPECT_EQ(awaitTask(model.openCashDrawer(marta())), QStringLiteral("Gaveta abierta"));
+    EXPECT_EQ(awaitTask(model.printers().openCashDrawer(marta())), QStringLiteral("Gaveta abierta"));
     ASSERT_TRUE(caja.waitForJobs(1));
     EXPECT_EQ(caja.jobs(), QList<QByteArray>{kDrawerPulse});
     const QList<AuditEntry> audits = model.audits();
@@ -373,7 +377,7 @@ TEST_F(PosPrintingTest, TheDrawerOpensWithoutAnOpenSessionAndAuditsIt) {
 }
 
 TEST_F(PosPrintingTest, AFailedPulseIsAPrintProblemAfterASaleAndARefusalOnRequest) {
-    model.restorePrinters({withRoles(
+    model.printers().restorePrinters({withRoles(
         networkPrinter(QStringLiteral("Caja"), TestNetworkPrinter::refusingPort(), QStringLiteral("caja")),
         true, true, true)});
     awaitTask(model.openCash(Money(10000), marta()));
@@ -385,7 +389,7 @@ TEST_F(PosPrintingTest, AFailedPulseIsAPrintProblemAfterASaleAndARefusalOnReques
     EXPECT_TRUE(problem.contains(QStringLiteral("«Caja»"))) << problem.toStdString();
 
     model.persisted.clear();
-    const auto refused = awaitError<PosActionException>(model.openCashDrawer(marta()));
+    const auto refused = awaitError<PosActionException>(model.printers().openCashDrawer(marta()));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), problem);
     EXPECT_TRUE(model.audits().isEmpty());
@@ -394,10 +398,10 @@ TEST_F(PosPrintingTest, AFailedPulseIsAPrintProblemAfterASaleAndARefusalOnReques
 TEST_F(PosPrintingTest, PrinterSettingsAreStoredAndReported) {
     TestNetworkPrinter caja;
     const PrinterConfig printer = networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"));
-    awaitTask(model.savePrinter(printer, nora()));
-    awaitTask(model.setReceiptPrintMode(ReceiptPrintMode::always, nora()));
+    awaitTask(model.printers().savePrinter(printer, nora()));
+    awaitTask(model.printers().setReceiptPrintMode(ReceiptPrintMode::always, nora()));
     const PrinterSettingsStore stored{DeviceSettingsStore(model.database)};
-    EXPECT_EQ(awaitTask(stored.load()), model.printers());
+    EXPECT_EQ(awaitTask(stored.load()), model.printers().list());
     EXPECT_EQ(awaitTask(stored.loadReceiptMode()), ReceiptPrintMode::always);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.reporter->reports().size() == 2; }, 5000));
     QHash<QString, QString> names;
@@ -405,7 +409,7 @@ TEST_F(PosPrintingTest, PrinterSettingsAreStoredAndReported) {
         names.insert(category.id(), category.name());
     }
     EXPECT_EQ(model.reporter->reports().last(),
-              PrinterReport::fromDevice(model.printers(), ReceiptPrintMode::always, names));
+              PrinterReport::fromDevice(model.printers().list(), ReceiptPrintMode::always, names));
 
     // A store that fails leaves the list as it was.
     for (const char* change : {"INSERT", "UPDATE"}) {
@@ -413,13 +417,13 @@ TEST_F(PosPrintingTest, PrinterSettingsAreStoredAndReported) {
                                      "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
                           .arg(QString::fromLatin1(change)));
     }
-    EXPECT_THROW(awaitTask(model.removePrinter(QStringLiteral("caja"), nora())), std::exception);
-    EXPECT_EQ(model.printers().size(), 1);
+    EXPECT_THROW(awaitTask(model.printers().removePrinter(QStringLiteral("caja"), nora())), std::exception);
+    EXPECT_EQ(model.printers().list().size(), 1);
 }
 
 TEST_F(PosPrintingTest, PrinterDialogsAskThePlatformAndThePrinter) {
     model.windowsPrinters = {QStringLiteral("Cocina USB"), QStringLiteral("Barra")};
-    EXPECT_EQ(awaitTask(model.installedWindowsPrinters()),
+    EXPECT_EQ(awaitTask(model.printers().installedWindowsPrinters()),
               (QStringList{QStringLiteral("Barra"), QStringLiteral("Cocina USB")}));
 
     model.bridge->answerWith(QVariantList{
@@ -428,18 +432,18 @@ TEST_F(PosPrintingTest, PrinterDialogsAskThePlatformAndThePrinter) {
                     {QStringLiteral("printer"), true}},
     });
     EXPECT_EQ(
-        awaitTask(model.pairedBluetoothPrinters()),
+        awaitTask(model.printers().pairedBluetoothPrinters()),
         (QList<BluetoothPrinterChoice>{{QStringLiteral("MTP-II"), QStringLiteral("00:11:22:33:44:55")}}));
     model.bridge->failWith(QStringLiteral("bluetooth_off"));
-    const auto off = awaitError<PosActionException>(model.pairedBluetoothPrinters());
+    const auto off = awaitError<PosActionException>(model.printers().pairedBluetoothPrinters());
     ASSERT_TRUE(off);
     EXPECT_FALSE(off->message().isEmpty());
 
     TestNetworkPrinter cocina;
-    awaitTask(
-        model.testPrinter(networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))));
+    awaitTask(model.printers().testPrinter(
+        networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))));
     EXPECT_TRUE(cocina.waitForJobs(1));
-    const auto refused = awaitError<PosActionException>(model.testPrinter(networkPrinter(
+    const auto refused = awaitError<PosActionException>(model.printers().testPrinter(networkPrinter(
         QStringLiteral("Cocina"), TestNetworkPrinter::refusingPort(), QStringLiteral("cocina"))));
     ASSERT_TRUE(refused);
     EXPECT_TRUE(refused->message().contains(QStringLiteral("«Cocina»")));

@@ -9,6 +9,7 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/receipts/receipts_screen.h"
 #include "apps/tepali_pos/common/paper_preview.h"
@@ -215,7 +216,7 @@ QCoro::Task<> ReceiptsScreen::_reprint(ClosedSale sale) {
     if (!authoriser || !alive || !stillShown()) {
         co_return;
     }
-    auto printing = m_data.reprintReceipt(sale, *authoriser, m_worker);
+    auto printing = m_data.printers().reprintReceipt(sale, *authoriser, m_worker);
     auto guarded = answerOrShowFailure<PrintResult>(this, std::move(printing));
     const std::optional<PrintResult> result = co_await std::move(guarded);
     if (!result || !alive || !stillShown()) {
@@ -228,7 +229,7 @@ QCoro::Task<> ReceiptsScreen::_reprint(ClosedSale sale) {
 
 QCoro::Task<> ReceiptsScreen::_print(ClosedSale sale) {
     const QPointer<ReceiptsScreen> alive(this);
-    auto printing = m_data.printReceipt(sale);
+    auto printing = m_data.printers().printReceipt(sale);
     auto guarded = answerOrShowFailure<PrintResult>(this, std::move(printing));
     const std::optional<PrintResult> result = co_await std::move(guarded);
     if (!result || !alive || !stillShown()) {
@@ -289,7 +290,7 @@ QCoro::Task<> ReceiptsScreen::_issue(ClosedSale sale) {
         co_return;
     }
     const std::optional<ElectronicDocument> issued = updated->currentDocument();
-    if (issued && issued->isPrintable() && m_data.canPrintReceipts()) {
+    if (issued && issued->isPrintable() && m_data.printers().canPrintReceipts()) {
         auto printing = _print(*updated);
         co_await std::move(printing);
     } else if (!issued) {
@@ -327,7 +328,7 @@ QCoro::Task<> ReceiptsScreen::_printDeliverySlip(ClosedSale sale) {
     if (!order) {
         co_return;
     }
-    auto printing = m_data.printDeliverySlip(*order, sale);
+    auto printing = m_data.printers().printDeliverySlip(*order, sale);
     auto guarded = answerOrShowFailure<PrintResult>(this, std::move(printing));
     const std::optional<PrintResult> result = co_await std::move(guarded);
     if (!result || !alive || !stillShown()) {

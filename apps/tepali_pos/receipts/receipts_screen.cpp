@@ -15,6 +15,7 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/format/search_text.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
@@ -431,8 +432,8 @@ ReceiptOffer ReceiptsScreen::offerFor(const ClosedSale& sale) const {
     const bool voided = sale.receipt().status() == ReceiptStatus::voided;
     const std::optional<ElectronicDocument> current = sale.currentDocument();
     const bool printable = electronic && current && current->isPrintable();
-    const bool unprinted = printable && !m_data.documentPrinted(sale);
-    const bool printer = m_data.canPrintReceipts();
+    const bool unprinted = printable && !m_data.printers().documentPrinted(sale);
+    const bool printer = m_data.printers().canPrintReceipts();
     return ReceiptOffer{
         .voidIt = _canVoid(sale),
         .reprint = printer && !unprinted && (!electronic || printable),

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
@@ -343,7 +344,7 @@ TEST_F(ReceiptsScreenTest, TheDetailOffersTheActionsThatFitTheSale) {
             printed.append(sales.last().currentDocument()->id());
         }
     }
-    model->restorePrintedDocuments(printed);
+    model->printers().restorePrintedDocuments(printed);
     showEarlier(QStringLiteral("9416"), sales);
     for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].name);
@@ -552,8 +553,9 @@ protected:
 
 TEST_F(LinkedReceiptsScreenTest, AReprintOnThePrinterShowsOnlyTheMessage) {
     TestNetworkPrinter caja;
-    model->restorePrinters({networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
-                                .copyWith(false, true, true)});
+    model->printers().restorePrinters(
+        {networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
+             .copyWith(false, true, true)});
     openCash();
     const ClosedSale sale = charge();
     show(QStringLiteral("7539"));

@@ -8,6 +8,7 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/format/sold_message.h"
 #include "apps/tepali_pos/common/windows_beeps.h"
 #include "apps/tepali_pos/cash/cash_flows.h"
@@ -76,8 +77,8 @@ CheckoutSheet checkoutSheetFor(const QPointer<QWidget>& screen, PosData& data, c
     sheet.now = data.clock();
     sheet.alertsAllowed = PaymentAlertFeed::notifies(worker.permissions());
     sheet.ringAlert = [] { ringYapeNotice(); };
-    if (data.canPrintReceipts()) {
-        sheet.receiptPrintMode = data.receiptPrintMode();
+    if (data.printers().canPrintReceipts()) {
+        sheet.receiptPrintMode = data.printers().receiptPrintMode();
     }
     sheet.documents = data.chargeDocuments();
     sheet.lookupCustomer = [model](CustomerDocType type, QString number) {
@@ -117,7 +118,7 @@ QCoro::Task<> printSaleReceipt(QPointer<QWidget> where, QPointer<PosData> data, 
     std::optional<PrintResult> result;
     std::exception_ptr failure;
     try {
-        auto printing = data->printReceipt(sale);
+        auto printing = data->printers().printReceipt(sale);
         result = co_await std::move(printing);
     } catch (...) {
         failure = std::current_exception();
@@ -153,7 +154,8 @@ QCoro::Task<> tellSold(QPointer<QWidget> screen, PosData* data, ClosedSale sale,
         co_await std::move(printing);
         co_return;
     }
-    if (printable && data->canPrintReceipts() && data->receiptPrintMode() != ReceiptPrintMode::never) {
+    if (printable && data->printers().canPrintReceipts() &&
+        data->printers().receiptPrintMode() != ReceiptPrintMode::never) {
         const QString label = saleNote ? QStringLiteral("Imprimir recibo")
                                        : QStringLiteral("Imprimir ") + documentWord(sale.documentKind());
         showPosMessage(screen, sold, printAction(label, screen, data, sale));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/sale/sale_void_road.h"
 #include "apps/tepali_pos/sale/testing/sale_road_fixture.h"
@@ -178,7 +179,7 @@ TEST_F(ChargeRoadTest, TheDemonstrationVoidsTheChichaAndChargesTheTableWithABole
     EXPECT_EQ(sale.receipt().total(), Money(3900));
     EXPECT_EQ(sale.change(), Money(1100));
     EXPECT_EQ(sale.currentDocument()->number(), QStringLiteral("B001-1"));
-    EXPECT_TRUE(model->documentPrinted(sale));
+    EXPECT_TRUE(model->printers().documentPrinted(sale));
 }
 
 TEST_F(ChargeRoadTest, RefusalsEndTheRoadBeforeTheSheet) {
@@ -285,7 +286,7 @@ TEST_F(ChargeRoadTest, ALateOrFailedBoletaIsToldAndNothingIsPrinted) {
         EXPECT_EQ(message(), c.message) << "a late answer changes nothing on screen";
         EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
         EXPECT_EQ(leaves, 1);
-        EXPECT_FALSE(model->documentPrinted(model->sales().constFirst()));
+        EXPECT_FALSE(model->printers().documentPrinted(model->sales().constFirst()));
     }
 }
 
@@ -389,7 +390,7 @@ TEST_F(ChargeRoadTest, ASaleNoteOffersItsReceiptAndPreviewsIt) {
 
 TEST_F(ChargeRoadTest, WithPrintingNeverTheMessageOffersNoPrint) {
     openCash();
-    awaitTask(model->setReceiptPrintMode(ReceiptPrintMode::never, nora()));
+    awaitTask(model->printers().setReceiptPrintMode(ReceiptPrintMode::never, nora()));
     charge(takeAwayTicket(), QStringLiteral("9416"));
     driver.tap(driver.waitShown(QStringLiteral("cobrar")));
     waitForEnd();

@@ -10,6 +10,7 @@
 
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/testing/linked_screen_fixture.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/sale/document_wait_dialog.h"
@@ -229,7 +230,7 @@ TEST_F(LinkedSaleScreenTest, ALateOrFailedBoletaIsToldAndTheLateAnswerChangesNot
         }
         EXPECT_EQ(message(), shown) << "nothing changes on screen";
         EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
-        EXPECT_FALSE(linked->documentPrinted(saleOf(c.ticketId)));
+        EXPECT_FALSE(linked->printers().documentPrinted(saleOf(c.ticketId)));
         EXPECT_TRUE(screen->ticket().isEmpty());
 
         delete screen;

@@ -7,6 +7,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
 #include "apps/tepali_pos/sale/tables/table_picker_dialog.h"
@@ -93,7 +94,7 @@ QList<TicketAction> SaleScreen::_actionsFor(const Ticket& ticket) {
     }
     const bool empty = ticket.isEmpty();
     const bool saved = m_data.isSavedTicket(ticket.id());
-    const bool receipts = m_data.canPrintReceipts();
+    const bool receipts = m_data.printers().canPrintReceipts();
     const TicketAction preBill{QStringLiteral("Imprimir precuenta"),
                                empty || m_busy ? std::function<void()>() : [this] { _printPreBill(); },
                                false};
@@ -135,7 +136,7 @@ QList<TicketMenuAction> SaleScreen::menuFor(const Ticket& ticket) {
             {QStringLiteral("Unir otra mesa"), TicketMenuIcon::link, [this] { _changeTables(true); }});
     }
     if (m_data.isSavedTicket(ticket.id()) && !m_busy && m_worker.can(Permission::ordersCreate) &&
-        m_data.canReprintKitchen() && !m_data.kitchenOrdersOf(ticket.id()).isEmpty()) {
+        m_data.printers().canReprintKitchen() && !m_data.kitchenOrdersOf(ticket.id()).isEmpty()) {
         entries.append(
             {QStringLiteral("Reimprimir comanda"), TicketMenuIcon::print, [this] { _reprintKitchen(); }});
     }
@@ -226,7 +227,7 @@ QCoro::Task<> SaleScreen::_printPreBill() {
     }
     const QPointer<SaleScreen> alive(this);
     try {
-        auto printing = m_data.printPreBill(current, m_worker);
+        auto printing = m_data.printers().printPreBill(current, m_worker);
         const PrintResult result = co_await std::move(printing);
         if (!alive) {
             co_return;
@@ -253,7 +254,7 @@ QCoro::Task<> SaleScreen::_reprintKitchen() {
         co_return;
     }
     std::function<QCoro::Task<>()> action = [this, alive, order = *order]() -> QCoro::Task<> {
-        auto reprinting = m_data.reprintKitchenOrder(order, m_worker);
+        auto reprinting = m_data.printers().reprintKitchenOrder(order, m_worker);
         co_await std::move(reprinting);
         if (alive) {
             showMessage(QStringLiteral("Comanda enviada otra vez a imprimir"));

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
 #include "apps/tepali_pos/testing/floating_message.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
@@ -761,7 +762,7 @@ TEST_F(SaleScreenTest, MovingAndJoiningTablesTellWhereTheAccountIs) {
 TEST_F(SaleScreenTest, AKitchenOrderIsSentToPrintAgain) {
     test::TestNetworkPrinter cocina;
     test::PrintingModel printing(std::make_shared<FixedClock>(test::limaAt(13)));
-    printing.restorePrinters(
+    printing.printers().restorePrinters(
         {test::networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
     const Ticket saved =
         awaitTask(printing.saveToTable(test::dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")},

@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/settings/section_status.h"
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 
 namespace tepali {
 
@@ -8,19 +9,20 @@ namespace {
 
 SettingsStatus printersStatus(const PosData& data) {
     const bool live = !data.isDemo();
-    if (live && data.failedPrints() > 0) {
-        return {QString::number(data.failedPrints()) + QStringLiteral(" sin imprimir"),
+    if (live && data.printers().failedPrints() > 0) {
+        return {QString::number(data.printers().failedPrints()) + QStringLiteral(" sin imprimir"),
                 SettingsTone::problem};
     }
-    if (live && data.kitchenOutput() != QStringLiteral("screen") && !data.kitchenPrinter()) {
+    if (live && data.kitchenOutput() != QStringLiteral("screen") && !data.printers().kitchenPrinter()) {
         return {QStringLiteral("Falta la de cocina"), SettingsTone::problem};
     }
-    const qsizetype count = data.printers().size();
+    const qsizetype count = data.printers().list().size();
     if (count == 0) {
         return {QStringLiteral("Sin impresoras"), SettingsTone::neutral};
     }
-    if (live && data.pendingPrints() > 0) {
-        return {QString::number(data.pendingPrints()) + QStringLiteral(" en cola"), SettingsTone::wait};
+    if (live && data.printers().pendingPrints() > 0) {
+        return {QString::number(data.printers().pendingPrints()) + QStringLiteral(" en cola"),
+                SettingsTone::wait};
     }
     if (count == 1) {
         return {QStringLiteral("1 impresora"), SettingsTone::ok};

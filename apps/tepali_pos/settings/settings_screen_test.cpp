@@ -11,6 +11,7 @@
 
 #include "apps/tepali_pos/settings/kitchen_address_dialog.h"
 #include "apps/tepali_pos/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/settings/printers/device_printer_dialogs.h"
 #include "apps/tepali_pos/settings/testing/linked_settings_model.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
@@ -240,7 +241,7 @@ TEST_F(LinkedSettingsScreenTest, ThePrintersTileSaysWhatNeedsAttention) {
         for (int i = 0; i < c.printers; ++i) {
             printers.append(networkPrinter(QStringLiteral("P%1").arg(i), 9100, QStringLiteral("p%1").arg(i)));
         }
-        model->restorePrinters(printers);
+        model->printers().restorePrinters(printers);
         linked().pending = c.pending;
         linked().failed = c.failed;
         model->notifyChanged();

@@ -4,6 +4,7 @@
 
 #include "apps/tepali_pos/shell/worker_button.h"
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/settings/items/items_screen.h"
 #include "apps/tepali_pos/receipts/receipts_screen.h"
 #include "apps/tepali_pos/settings/settings_screen.h"
@@ -37,7 +38,7 @@ PosHome::PosHome(PosData& model, PosWorker worker, std::function<void()> onSwitc
     // change notification, so that a ready order and a print problem of one step make one message.
     connect(&m_data, &PosData::kitchenNotice, this,
             [this](const QString& text) { m_notices.kitchenNotice(text); });
-    connect(&m_data, &PosData::printProblem, this,
+    connect(&m_data.printers(), &PosPrinters::printProblem, this,
             [this](const QString& text) { m_notices.printProblem(text); });
     connect(&m_data, &PosData::goHomeAsked, this, [this] { m_notices.goHomeAsked(); });
     connect(&m_data, &PosData::changed, this, &PosHome::_onDataChanged);

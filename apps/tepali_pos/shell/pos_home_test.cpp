@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
@@ -119,7 +120,8 @@ TEST_F(PosHomeTest, AReadyOrderAndAPrintProblemInOneChangeShowAsOneMessageKitche
     show();
     // The printing failure comes inside the step that brings the ready order, before its change.
     QObject listening;
-    QObject::connect(&model, &PosData::kitchenNotice, &listening, [&] { model.notifyPrintProblem(problem); });
+    QObject::connect(&model, &PosData::kitchenNotice, &listening,
+                     [&] { model.printers().notifyPrintProblem(problem); });
     orderBecomesReady();
     EXPECT_EQ(shownMessage(), QStringLiteral("Pedido A-3 · Mesa 1: listo en cocina\n") + problem);
     saveScreenshot(home.get(), QStringLiteral("home-aviso-cocina-e-impresion"));

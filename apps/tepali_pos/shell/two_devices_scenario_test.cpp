@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/shell/pos_home.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"
 #include "apps/tepali_pos/testing/floating_message.h"
@@ -129,7 +130,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
 
     // A: the cashier signs in, sets the kitchen printer and opens the cash.
     const PosWorker onA = signIn(a);
-    awaitTask(a.savePrinter(
+    awaitTask(a.printers().savePrinter(
         test::networkPrinter(QStringLiteral("Comandas"), kitchenPrinter.port(), QStringLiteral("comandas"))
             .copyWith(std::nullopt, std::nullopt, true),
         onA));

@@ -8,6 +8,7 @@
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/signal_wait.h"
 
@@ -139,10 +140,10 @@ void OrderInbox::deliveryCharged(const QString& chargedTicketId, const ClosedSal
 QCoro::Task<> OrderInbox::printAndRegisterDelivery(DeliveryOrder order, ClosedSale sale, QString workerId) {
     const QString ticketId = sale.ticket().id();
     const QPointer<OrderInbox> self(this);
-    if (m_model.receiptPrinter() || m_model.isDemo()) {
+    if (m_model.printers().receiptPrinter() || m_model.isDemo()) {
         std::exception_ptr failure;
         try {
-            auto slip = m_model.printDeliverySlip(order, sale);
+            auto slip = m_model.printers().printDeliverySlip(order, sale);
             co_await std::move(slip);
         } catch (...) {
             failure = std::current_exception();
@@ -151,8 +152,9 @@ QCoro::Task<> OrderInbox::printAndRegisterDelivery(DeliveryOrder order, ClosedSa
             co_return;
         }
         if (failure) {
-            m_model.notifyPrintProblem(QStringLiteral("No se imprimió la hoja del pedido ") + order.number() +
-                                       QStringLiteral(": ") + describePosError(failure));
+            m_model.printers().notifyPrintProblem(QStringLiteral("No se imprimió la hoja del pedido ") +
+                                                  order.number() + QStringLiteral(": ") +
+                                                  describePosError(failure));
         }
     }
     auto registration = _registerDelivery(order, ticketId, workerId);

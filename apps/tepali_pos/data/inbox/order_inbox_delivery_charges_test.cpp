@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
@@ -144,7 +145,7 @@ TEST_F(DeliveryOrdersTest, ChargingALoadedOrderRegistersItOnceDespiteQuickPolls)
 }
 
 TEST_F(DeliveryOrdersTest, ADeadPrinterAndAnUnansweredRegistrationLeaveTheTillFree) {
-    model.restorePrinters(
+    model.printers().restorePrinters(
         {bluetoothPrinter(QStringLiteral("Caja"), QStringLiteral("00:11:22:33:44:55"), QStringLiteral("caja"))
              .copyWith(false, true, true)});
     model.holdPapers = true;
@@ -293,8 +294,9 @@ TEST(DeliverySlipTest, AChargedOrderPrintsItsSlipAndIsAudited) {
     PrintingModel model(clock);
     const OneTimeEvents heard(model);
     TestNetworkPrinter caja;
-    model.restorePrinters({networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
-                               .copyWith(false, true, true)});
+    model.printers().restorePrinters(
+        {networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
+             .copyWith(false, true, true)});
     model.demoDeliveryOrders() = {datedLinkOrder()};
     awaitTask(model.openCash(Money(10000), marta()));
     const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "tepali_core/base/errors.h"
@@ -82,7 +83,7 @@ TEST_F(LocalPosLinkedTest, TheDeviceSettingsSurviveARestart) {
     awaitTask(model.catalogue().saveCatalogTabs(
         {CatalogTab(QStringLiteral("tab-1"), QStringLiteral("Fondos"), {LinkedBusiness::dishId})}));
     awaitTask(model.catalogue().selectCatalogTab(QStringLiteral("tab-1")));
-    awaitTask(model.setReceiptPrintMode(ReceiptPrintMode::never, LinkedPos::admin()));
+    awaitTask(model.printers().setReceiptPrintMode(ReceiptPrintMode::never, LinkedPos::admin()));
     model.rememberWorker(LinkedPos::admin());
     awaitTask(model.uploadPending());
 
@@ -92,7 +93,7 @@ TEST_F(LocalPosLinkedTest, TheDeviceSettingsSurviveARestart) {
     ASSERT_EQ(restarted.catalogue().catalogTabs().size(), 1);
     EXPECT_EQ(restarted.catalogue().catalogTabs().constFirst().name(), "Fondos");
     EXPECT_EQ(restarted.catalogue().selectedCatalogTabId(), "tab-1");
-    EXPECT_EQ(restarted.receiptPrintMode(), ReceiptPrintMode::never);
+    EXPECT_EQ(restarted.printers().receiptPrintMode(), ReceiptPrintMode::never);
     EXPECT_EQ(restarted.alertsWorkerId(), "rosa");
 }
 

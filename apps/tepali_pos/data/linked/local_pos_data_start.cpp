@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "tepali_core/base/json.h"
 #include "tepali_core/base/time_text.h"
 #include "tepali_data/device/device_settings_store.h"
@@ -67,8 +68,8 @@ QCoro::Task<> LocalPosData::start() {
     co_await std::move(waiting);
 
     const PrinterSettingsStore printerSettings{DeviceSettingsStore(database)};
-    auto printers = printerSettings.load();
-    const QList<PrinterConfig> printerList = co_await std::move(printers);
+    auto storedPrinters = printerSettings.load();
+    const QList<PrinterConfig> printerList = co_await std::move(storedPrinters);
     auto mode = printerSettings.loadReceiptMode();
     const ReceiptPrintMode receiptMode = co_await std::move(mode);
     auto printed = settings->read(device_setting::printedDocuments);
@@ -82,9 +83,9 @@ QCoro::Task<> LocalPosData::start() {
     if (!self) {
         co_return;
     }
-    restorePrinters(printerList);
-    restoreReceiptMode(receiptMode);
-    restorePrintedDocuments(_decodeIds(printedText));
+    printers().restorePrinters(printerList);
+    printers().restoreReceiptMode(receiptMode);
+    printers().restorePrintedDocuments(_decodeIds(printedText));
     const std::optional<Json> lockoutJson = lockoutText ? parseJson(*lockoutText) : std::nullopt;
     signIn().restorePinLockout(PinLockout::fromJson(lockoutJson.value_or(Json()), clock()->now()));
     catalogue().restoreCatalogTabs(CatalogTab::decodeList(tabsText.value_or(QString())), selectedText);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/testing/await_task.h"
@@ -30,8 +31,8 @@ TEST_F(LocalPosDataTest, BeforeTheFirstPullTheModelAnswersFromTheIdentity) {
     EXPECT_EQ(model.deviceNameOf(std::nullopt), "Caja A");
     EXPECT_EQ(model.receiptSeries(), "B01");
     EXPECT_EQ(model.kitchenOutput(), "screen");
-    EXPECT_FALSE(model.supportsWindowsPrinters());
-    EXPECT_FALSE(model.supportsBluetoothPrinters());
+    EXPECT_FALSE(model.printers().supportsWindowsPrinters());
+    EXPECT_FALSE(model.printers().supportsBluetoothPrinters());
     EXPECT_EQ(model.configSyncedAt(), std::nullopt);
 }
 

@@ -1,13 +1,14 @@
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 
 namespace tepali::test {
 
 OneTimeEvents::OneTimeEvents(PosData& model) {
     QObject::connect(&model, &PosData::kitchenNotice, &m_listening,
                      [this](const QString& text) { kitchenNotices.append(text); });
-    QObject::connect(&model, &PosData::printProblem, &m_listening,
+    QObject::connect(&model.printers(), &PosPrinters::printProblem, &m_listening,
                      [this](const QString& text) { printProblems.append(text); });
     QObject::connect(&model.inbox(), &OrderInbox::deliveryNotice, &m_listening,
                      [this](const QString& text) { deliveryNotices.append(text); });

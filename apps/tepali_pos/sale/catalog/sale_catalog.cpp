@@ -11,6 +11,7 @@
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/format/search_text.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/cash/cash_drawer_button.h"
@@ -338,7 +339,7 @@ void SaleCatalog::rebuildTop() {
     const bool cashOpen = m_data.openCashSession().has_value();
     const QString day = formatLongDay(m_now->now());
     const int occupied = occupiedTables();
-    const bool drawer = m_data.canOpenCashDrawer(m_worker);
+    const bool drawer = m_data.printers().canOpenCashDrawer(m_worker);
     const QStringList topKey{day, cashOpen ? QStringLiteral("abierta") : QStringLiteral("cerrada"),
                              QString::number(occupied), drawer ? QStringLiteral("gaveta") : QString()};
     if (topKey == m_topKey) {

@@ -13,6 +13,7 @@
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/cash/cash_drawer_button.h"
@@ -354,7 +355,7 @@ TEST_F(SaleCatalogTest, TheDrawerButtonFollowsTheWorkerAndTheDevicesDrawer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        data.restorePrinters(c.printers);
+        data.printers().restorePrinters(c.printers);
         show({900, 760}, true, QString::fromLatin1(c.pin));
         auto* button = inCatalog<CashDrawerButton>(QStringLiteral("abrir-gaveta"));
         EXPECT_EQ(button != nullptr && button->isVisible(), c.shown);
@@ -366,9 +367,9 @@ TEST_F(SaleCatalogTest, TheDrawerButtonFollowsTheWorkerAndTheDevicesDrawer) {
         delete catalog;
     }
 
-    data.restorePrinters({withDrawer});
+    data.printers().restorePrinters({withDrawer});
     show({900, 760}, true, QStringLiteral("9416"));
-    data.restorePrinters({});
+    data.printers().restorePrinters({});
     data.notifyChanged();
     WidgetDriver::settle();
     EXPECT_EQ(inCatalog(QStringLiteral("abrir-gaveta")), nullptr) << "the drawer went with its printer";

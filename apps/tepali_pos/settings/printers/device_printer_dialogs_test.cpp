@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/testing/tap_control.h"
@@ -72,7 +73,7 @@ protected:
 TEST_F(DevicePrinterDialogTest, TheDemonstrationListsNoBluetoothPrinter) {
     DemoPosData data(std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC)));
     open(new BluetoothPrinterDialog(&window, QStringLiteral("p-nueva"), std::nullopt, true,
-                                    [&data] { return data.pairedBluetoothPrinters(); }));
+                                    [&data] { return data.printers().pairedBluetoothPrinters(); }));
     EXPECT_TRUE(
         test::WidgetDriver::waitUntil([&] { return !shownText("aviso-impresoras-bluetooth").isEmpty(); }));
     EXPECT_EQ(shownText("aviso-impresoras-bluetooth"),

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/common/pos_failure.h"
 #include "apps/tepali_pos/common/pos_message.h"
@@ -50,12 +51,12 @@ KitchenMode kitchenModeOf(const PosData& data) {
     mode.live = !data.isDemo();
     const QString output = data.kitchenOutput();
     mode.printsOrders = mode.live && output != kScreenOutput;
-    mode.orderPrinters = KitchenRouting::orderPrinters(data.printers());
+    mode.orderPrinters = KitchenRouting::orderPrinters(data.printers().list());
     mode.split = mode.printsOrders && mode.orderPrinters.size() >= 2;
     if (mode.live && output != kScreenOutput && output != kPrinterOutput) {
-        mode.screenSet = data.paperScreenCategories();
+        mode.screenSet = data.printers().paperScreenCategories();
     }
-    mode.kitchen = data.kitchenPrinter();
+    mode.kitchen = data.printers().kitchenPrinter();
     return mode;
 }
 
@@ -193,8 +194,8 @@ bool PrintersSection::_canManage() const {
 void PrintersSection::build(QVBoxLayout* column) {
     column->addWidget(summaryCard());
     column->addWidget(receiptModeCard());
-    const int pending = data().pendingPrints();
-    const int failed = data().failedPrints();
+    const int pending = data().printers().pendingPrints();
+    const int failed = data().printers().failedPrints();
     if (!data().isDemo() && (pending > 0 || failed > 0)) {
         QStringList parts;
         if (pending > 0) {
@@ -206,8 +207,9 @@ void PrintersSection::build(QVBoxLayout* column) {
         QPushButton* retry =
             settingsButton(QStringLiteral("Reintentar"), QStringLiteral("reintentar-impresion"),
                            ButtonVariant::outlined, DialogIcon::refresh);
-        connect(retry, &QPushButton::clicked, this,
-                [this] { _run(data().retryPrints(), QStringLiteral("Reintentando la impresión")); });
+        connect(retry, &QPushButton::clicked, this, [this] {
+            _run(data().printers().retryPrints(), QStringLiteral("Reintentando la impresión"));
+        });
         auto* banner = new SettingsBanner(parts.join(QStringLiteral(" · ")),
                                           failed > 0 ? SettingsTone::problem : SettingsTone::wait, retry);
         banner->setObjectName(QStringLiteral("cola-impresion"));
@@ -215,10 +217,10 @@ void PrintersSection::build(QVBoxLayout* column) {
     }
     column->addWidget(
         settingsText(QStringLiteral("Impresoras de este equipo"), 18, QFont::ExtraBold, TepaliColors::kInk));
-    if (data().printers().isEmpty()) {
+    if (data().printers().list().isEmpty()) {
         column->addWidget(emptyListCard());
     }
-    for (const PrinterConfig& printer : data().printers()) {
+    for (const PrinterConfig& printer : data().printers().list()) {
         column->addWidget(printerCard(printer));
     }
     if (_canManage()) {
@@ -256,8 +258,8 @@ QWidget* PrintersSection::summaryCard() const {
 
     QWidget* screenRoute = nullptr;
     if (mode.screenSet && mode.kitchen) {
-        const QString also =
-            _alsoPrinted(categories, KitchenRouting::printedFromScreen(mode.screenSet, data().printers()));
+        const QString also = _alsoPrinted(
+            categories, KitchenRouting::printedFromScreen(mode.screenSet, data().printers().list()));
         const QString ending = also.isEmpty() ? QStringLiteral(" (no se imprime)")
                                               : QStringLiteral(" (no se imprime, salvo ") + also + u')';
         screenRoute =
@@ -288,7 +290,7 @@ QWidget* PrintersSection::summaryCard() const {
                 QStringLiteral("aviso-todo-lo-demas")));
         }
         const QStringList uncovered =
-            KitchenRouting::uncovered(printerIdsOf(categories), data().printers(), mode.screenSet);
+            KitchenRouting::uncovered(printerIdsOf(categories), data().printers().list(), mode.screenSet);
         const QString first = quoted(mode.orderPrinters.first().name());
         if (uncovered.size() == 1) {
             lines->addWidget(warningBox(
@@ -304,7 +306,7 @@ QWidget* PrintersSection::summaryCard() const {
                 QStringLiteral("aviso-sin-impresora")));
         }
         const QString repeated = categoryPrinters(
-            categories, KitchenRouting::repeated(printerIdsOf(categories), data().printers()),
+            categories, KitchenRouting::repeated(printerIdsOf(categories), data().printers().list()),
             QStringLiteral(" sale en "));
         if (!repeated.isEmpty()) {
             lines->addWidget(
@@ -316,7 +318,7 @@ QWidget* PrintersSection::summaryCard() const {
         lines->addWidget(screenRoute);
     }
 
-    const std::optional<PrinterConfig> receipts = data().receiptPrinter();
+    const std::optional<PrinterConfig> receipts = data().printers().receiptPrinter();
     lines->addWidget(
         receipts
             ? summaryLine(TepaliIcon::receipt,
@@ -325,8 +327,8 @@ QWidget* PrintersSection::summaryCard() const {
             : summaryLine(TepaliIcon::receipt,
                           QStringLiteral("Para imprimir precuentas y recibos, agrega una impresora"),
                           TepaliColors::kMuted, QStringLiteral("estado-recibos")));
-    if (!data().printers().isEmpty()) {
-        const std::optional<PrinterConfig> drawer = data().drawerPrinter();
+    if (!data().printers().list().isEmpty()) {
+        const std::optional<PrinterConfig> drawer = data().printers().drawerPrinter();
         lines->addWidget(
             drawer
                 ? summaryLine(DialogIcon::tray,
@@ -343,7 +345,7 @@ QWidget* PrintersSection::summaryCard() const {
 }
 
 QWidget* PrintersSection::receiptModeCard() {
-    const ReceiptPrintMode current = data().receiptPrintMode();
+    const ReceiptPrintMode current = data().printers().receiptPrintMode();
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -359,7 +361,7 @@ QWidget* PrintersSection::receiptModeCard() {
         chip->setEnabled(_canManage());
         connect(chip, &QPushButton::clicked, this, [this, chip, mode, current] {
             chip->setChecked(mode == current);
-            _run(data().setReceiptPrintMode(mode, m_worker), std::nullopt);
+            _run(data().printers().setReceiptPrintMode(mode, m_worker), std::nullopt);
         });
         flow->addWidget(chip);
     }
@@ -385,11 +387,11 @@ QWidget* PrintersSection::emptyListCard() const {
     QString text;
     if (!_canManage()) {
         text = QStringLiteral("Las impresoras las agrega el administrador.");
-    } else if (!data().isDemo() && data().supportsWindowsPrinters()) {
+    } else if (!data().isDemo() && data().printers().supportsWindowsPrinters()) {
         text =
             QStringLiteral("Aún no hay impresoras en este equipo: agrega la ticketera instalada en Windows "
                            "(USB) o una de red (wifi o cable).");
-    } else if (data().isDemo() || data().supportsBluetoothPrinters()) {
+    } else if (data().isDemo() || data().printers().supportsBluetoothPrinters()) {
         text = QStringLiteral("Aún no hay impresoras en este equipo: agrega una de red (wifi o cable) o "
                               "Bluetooth.");
     } else {
@@ -407,9 +409,9 @@ QWidget* PrintersSection::emptyListCard() const {
 }
 
 QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
-    const QList<PrinterConfig> orderPrinters = KitchenRouting::orderPrinters(data().printers());
-    const std::optional<PrinterConfig> receipts = data().receiptPrinter();
-    const std::optional<PrinterConfig> drawer = data().drawerPrinter();
+    const QList<PrinterConfig> orderPrinters = KitchenRouting::orderPrinters(data().printers().list());
+    const std::optional<PrinterConfig> receipts = data().printers().receiptPrinter();
+    const std::optional<PrinterConfig> drawer = data().printers().drawerPrinter();
     const bool isReceipt = receipts && receipts->id() == printer.id();
     const bool hasDrawer = drawer && drawer->id() == printer.id();
     std::optional<QString> route;
@@ -474,7 +476,7 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
         settingsButton(QStringLiteral("Imprimir prueba"), QStringLiteral("probar-") + printer.id(),
                        ButtonVariant::text, DialogIcon::printer);
     connect(test, &QPushButton::clicked, this, [this, printer] {
-        _run(data().testPrinter(printer),
+        _run(data().printers().testPrinter(printer),
              QStringLiteral("Se envió la hoja de prueba a ") + quoted(printer.name()));
     });
     actionFlow->addWidget(test);
@@ -489,7 +491,7 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
                 settingsButton(QStringLiteral("Usar para precuentas y recibos"),
                                QStringLiteral("usar-para-recibos-") + printer.id(), ButtonVariant::text);
             connect(forReceipts, &QPushButton::clicked, this, [this, id = printer.id()] {
-                _run(data().setReceiptPrinter(id, m_worker), std::nullopt);
+                _run(data().printers().setReceiptPrinter(id, m_worker), std::nullopt);
             });
             actionFlow->addWidget(forReceipts);
         }
@@ -502,7 +504,7 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
             settingsButton(QStringLiteral("Quitar"), QStringLiteral("quitar-") + printer.id(),
                            ButtonVariant::text, TepaliIcon::close);
         connect(remove, &QPushButton::clicked, this, [this, printer] {
-            _run(data().removePrinter(printer.id(), m_worker),
+            _run(data().printers().removePrinter(printer.id(), m_worker),
                  QStringLiteral("Se quitó ") + quoted(printer.name()) + QStringLiteral(" de este equipo"));
         });
         actionFlow->addWidget(remove);
@@ -515,7 +517,7 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
 QWidget* PrintersSection::addButtons() {
     auto* buttons = new QWidget;
     auto* flow = new FlowLayout(8, buttons);
-    if (!data().isDemo() && data().supportsWindowsPrinters()) {
+    if (!data().isDemo() && data().printers().supportsWindowsPrinters()) {
         QPushButton* windows = settingsButton(QStringLiteral("Agregar impresora de Windows (USB)"),
                                               QStringLiteral("agregar-impresora-windows"),
                                               ButtonVariant::outlined, DialogIcon::usb);
@@ -528,7 +530,7 @@ QWidget* PrintersSection::addButtons() {
                        ButtonVariant::outlined, DialogIcon::wifi);
     connect(network, &QPushButton::clicked, this, [this] { _add(std::nullopt); });
     flow->addWidget(network);
-    if (data().isDemo() || data().supportsBluetoothPrinters()) {
+    if (data().isDemo() || data().printers().supportsBluetoothPrinters()) {
         QPushButton* bluetooth = settingsButton(QStringLiteral("Agregar impresora Bluetooth"),
                                                 QStringLiteral("agregar-impresora-bluetooth"),
                                                 ButtonVariant::outlined, DialogIcon::bluetooth);
@@ -557,20 +559,20 @@ QCoro::Task<> PrintersSection::_add(std::optional<PrinterConfig> current, Printe
     QPointer<PrintersSection> alive(this);
     const PrinterConnection connection = current ? current->connection() : kind;
     const QString id = current ? current->id() : newUuidV7();
-    const bool isFirst = data().printers().isEmpty();
+    const bool isFirst = data().printers().list().isEmpty();
     PosData& model = data();
     std::optional<PrinterConfig> answer;
     switch (connection) {
     case PrinterConnection::windows: {
-        auto* dialog = new WindowsPrinterDialog(this, id, current, isFirst,
-                                                [&model] { return model.installedWindowsPrinters(); });
+        auto* dialog = new WindowsPrinterDialog(
+            this, id, current, isFirst, [&model] { return model.printers().installedWindowsPrinters(); });
         auto shown = awaitDialog(dialog);
         answer = co_await std::move(shown);
         break;
     }
     case PrinterConnection::bluetooth: {
-        auto* dialog = new BluetoothPrinterDialog(this, id, current, isFirst,
-                                                  [&model] { return model.pairedBluetoothPrinters(); });
+        auto* dialog = new BluetoothPrinterDialog(
+            this, id, current, isFirst, [&model] { return model.printers().pairedBluetoothPrinters(); });
         auto shown = awaitDialog(dialog);
         answer = co_await std::move(shown);
         break;
@@ -586,15 +588,15 @@ QCoro::Task<> PrintersSection::_add(std::optional<PrinterConfig> current, Printe
         co_return;
     }
     const PrinterConfig saved = *answer;
-    const bool another = hasOrderPrinterOtherThan(model.printers(), saved.id());
+    const bool another = hasOrderPrinterOtherThan(model.printers().list(), saved.id());
     const QString done = QStringLiteral("Impresora ") + quoted(saved.name()) +
                          QStringLiteral(" guardada. Prueba que imprima.");
-    auto saving = _run(model.savePrinter(saved, m_worker), done);
+    auto saving = _run(model.printers().savePrinter(saved, m_worker), done);
     const bool stored = co_await std::move(saving);
     if (!stored || current || !saved.isDefault() || !another || !alive) {
         co_return;
     }
-    for (const PrinterConfig& printer : model.printers()) {
+    for (const PrinterConfig& printer : model.printers().list()) {
         if (printer.id() == saved.id()) {
             auto choosing = _chooseOrders(printer);
             co_await std::move(choosing);
@@ -607,7 +609,7 @@ QCoro::Task<> PrintersSection::_chooseOrders(PrinterConfig printer) {
     QPointer<PrintersSection> alive(this);
     PosData& model = data();
     auto* dialog = new OrderRoutingDialog(this, printer, model.categories(),
-                                          !hasOrderPrinterOtherThan(model.printers(), printer.id()));
+                                          !hasOrderPrinterOtherThan(model.printers().list(), printer.id()));
     auto shown = awaitDialog(dialog);
     const std::optional<OrderRouting> routing = co_await std::move(shown);
     if (!routing || !alive) {
@@ -623,7 +625,8 @@ QCoro::Task<> PrintersSection::_chooseOrders(PrinterConfig printer) {
         done = name + QStringLiteral(" imprime solo: ") + _names(model.categories(), *routing->categories);
     }
     auto applying =
-        _run(model.setPrinterOrders(printer.id(), routing->categories, routing->prints, m_worker), done);
+        _run(model.printers().setPrinterOrders(printer.id(), routing->categories, routing->prints, m_worker),
+             done);
     co_await std::move(applying);
 }
 

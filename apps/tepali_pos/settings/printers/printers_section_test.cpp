@@ -10,6 +10,7 @@
 
 #include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/cash/testing/cash_fixture.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/settings/printers/order_routing_dialog.h"
 #include "apps/tepali_pos/settings/printers/printer_dialogs.h"
 #include "apps/tepali_pos/settings/testing/linked_settings_model.h"
@@ -67,11 +68,11 @@ TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
                   "Aún no hay impresoras en este equipo: agrega una de red (wifi o cable) o Bluetooth."));
     addNetworkPrinter(QStringLiteral("Cocina"), QStringLiteral(" 192.168.001.010 "), true);
     EXPECT_EQ(message(), QStringLiteral("Impresora «Cocina» guardada. Prueba que imprima."));
-    ASSERT_EQ(model->printers().size(), 1);
-    EXPECT_EQ(model->printers()[0].host(), QStringLiteral("192.168.1.10"));
+    ASSERT_EQ(model->printers().list().size(), 1);
+    EXPECT_EQ(model->printers().list()[0].host(), QStringLiteral("192.168.1.10"));
     WidgetDriver::settle();
     EXPECT_EQ(dialog<OrderRoutingDialog>(), nullptr) << "the first printer takes every order without asking";
-    const QString cocina = model->printers()[0].id();
+    const QString cocina = model->printers().list()[0].id();
     EXPECT_EQ(driver.find(QStringLiteral("comandas-de-") + cocina).accessibleName(),
               QStringLiteral("Todas las comandas"));
     EXPECT_NE(visible(QStringLiteral("estado-gaveta")), nullptr);
@@ -87,7 +88,7 @@ TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
     driver.tap(driver.waitShown(QStringLiteral("guardar-comandas")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return message() == QStringLiteral("«Barra» imprime solo: Bebidas"); }));
-    const QString barra = model->printers()[1].id();
+    const QString barra = model->printers().list()[1].id();
     EXPECT_EQ(driver.find(QStringLiteral("comandas-de-") + barra).accessibleName(),
               QStringLiteral("Comandas: Bebidas"));
     EXPECT_EQ(driver.find(QStringLiteral("comandas-de-") + cocina).accessibleName(),
@@ -112,7 +113,7 @@ TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
 }
 
 TEST_F(PrintersSectionTest, AWorkerWhoMayNotManageOnlyLooksAndTests) {
-    model->restorePrinters({sectionPrinter(QStringLiteral("p1"), QStringLiteral("Cocina"), true)});
+    model->printers().restorePrinters({sectionPrinter(QStringLiteral("p1"), QStringLiteral("Cocina"), true)});
     show(QStringLiteral("9416"));
     for (const char* key : {"agregar-impresora-red", "agregar-impresora-bluetooth", "comandas-p1",
                             "cambiar-p1", "quitar-p1", "usar-para-recibos-p1"}) {
@@ -132,8 +133,8 @@ TEST_F(PrintersSectionTest, AWorkerWhoMayNotManageOnlyLooksAndTests) {
 TEST_F(PrintersSectionTest, TheReceiptModeIsChosenByAManager) {
     show(QStringLiteral("7539"));
     driver.tap(driver.waitShown(QStringLiteral("modo-recibo-nunca")));
-    ASSERT_TRUE(
-        test::WidgetDriver::waitUntil([&] { return model->receiptPrintMode() == ReceiptPrintMode::never; }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [&] { return model->printers().receiptPrintMode() == ReceiptPrintMode::never; }));
     WidgetDriver::settle();
     EXPECT_EQ(textOf(QStringLiteral("explicacion-modo-recibo")),
               QStringLiteral("No se imprime al cobrar; se puede reimprimir desde Recibos."));
@@ -198,7 +199,8 @@ TEST_F(LinkedPrintersSectionTest, TheQueueBannerCountsWhatWaitsAndWhatFailed) {
 
 TEST_F(LinkedPrintersSectionTest, TheTestPageReachesThePrinter) {
     TestNetworkPrinter cocina;
-    model->restorePrinters({networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("p1"))});
+    model->printers().restorePrinters(
+        {networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("p1"))});
     show(QStringLiteral("9416"));
     EXPECT_EQ(textOf(QStringLiteral("estado-comandas-texto")),
               QStringLiteral("Todas las comandas de este equipo se imprimen en «Cocina»"));
@@ -241,7 +243,7 @@ TEST_F(LinkedPrintersSectionTest, TheRoutingWarnsOfGapsAndRepeats) {
     };
     show(QStringLiteral("7539"));
     for (const Case& c : cases) {
-        model->restorePrinters(c.printers);
+        model->printers().restorePrinters(c.printers);
         model->notifyChanged();
         WidgetDriver::settle();
         EXPECT_EQ(textOf(QStringLiteral("estado-comandas-texto")),
@@ -255,7 +257,7 @@ TEST_F(LinkedPrintersSectionTest, TheRoutingWarnsOfGapsAndRepeats) {
 TEST_F(LinkedPrintersSectionTest, TheDisplayRouteFollowsTheKitchenLine) {
     linked().output = QStringLiteral("mixed");
     linked().screenCategories = QSet<QString>{QStringLiteral("c-fondos")};
-    model->restorePrinters({sectionPrinter(QStringLiteral("a"), QStringLiteral("Cocina"), true)});
+    model->printers().restorePrinters({sectionPrinter(QStringLiteral("a"), QStringLiteral("Cocina"), true)});
     show(QStringLiteral("7539"));
     EXPECT_EQ(
         textOf(QStringLiteral("estado-comandas-texto")),

@@ -1,5 +1,9 @@
+#include "apps/tepali_pos/data/printing/pos_printers.h"
+
 #include <functional>
 #include <memory>
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -73,57 +77,61 @@ TEST_F(PrinterListTest, TheListKeepsOneOrderPrinterAndOneFlagOfEachKind) {
     } cases[] = {
         {"the first printer takes orders though unticked",
          {},
-         [](SaleDayModel& m) { return m.savePrinter(printer("a"), nora()); },
+         [](SaleDayModel& m) { return m.printers().savePrinter(printer("a"), nora()); },
          {"a+o"}},
         {"a second printer without orders adds no order printer",
          {printer("a", true)},
-         [](SaleDayModel& m) { return m.savePrinter(printer("b"), nora()); },
+         [](SaleDayModel& m) { return m.printers().savePrinter(printer("b"), nora()); },
          {"a+o", "b"}},
         {"a second receipt flag clears the first",
          {printer("a", true, true)},
-         [](SaleDayModel& m) { return m.savePrinter(printer("b", false, true), nora()); },
+         [](SaleDayModel& m) { return m.printers().savePrinter(printer("b", false, true), nora()); },
          {"a+o", "b+r"}},
         {"a second drawer flag clears the first",
          {printer("a", true, false, true)},
-         [](SaleDayModel& m) { return m.savePrinter(printer("b", false, false, true), nora()); },
+         [](SaleDayModel& m) { return m.printers().savePrinter(printer("b", false, false, true), nora()); },
          {"a+o", "b+d"}},
         {"saving a printer again replaces it in place",
          {printer("a", true), printer("b")},
-         [](SaleDayModel& m) { return m.savePrinter(printer("a", false, true), nora()); },
+         [](SaleDayModel& m) { return m.printers().savePrinter(printer("a", false, true), nora()); },
          {"a+o+r", "b"}},
         {"a lone order printer loses its category limit",
          {printer("a", true), printer("b")},
          [barOnly](SaleDayModel& m) {
-             return m.setPrinterOrders(QStringLiteral("a"), barOnly, true, nora());
+             return m.printers().setPrinterOrders(QStringLiteral("a"), barOnly, true, nora());
          },
          {"a+o", "b"}},
         {"with two order printers the limit stays",
          {printer("a", true), printer("b", true)},
          [barOnly](SaleDayModel& m) {
-             return m.setPrinterOrders(QStringLiteral("b"), barOnly, true, nora());
+             return m.printers().setPrinterOrders(QStringLiteral("b"), barOnly, true, nora());
          },
          {"a+o", "b+o[c-bebidas]"}},
         {"handing orders over",
          {printer("a", true), printer("b", true)},
-         [](SaleDayModel& m) { return m.setPrinterOrders(QStringLiteral("a"), std::nullopt, false, nora()); },
+         [](SaleDayModel& m) {
+             return m.printers().setPrinterOrders(QStringLiteral("a"), std::nullopt, false, nora());
+         },
          {"a", "b+o"}},
         {"removing the only order printer promotes the first left",
          {printer("a"), printer("b", true), printer("c")},
-         [](SaleDayModel& m) { return m.removePrinter(QStringLiteral("b"), nora()); },
+         [](SaleDayModel& m) { return m.printers().removePrinter(QStringLiteral("b"), nora()); },
          {"a+o", "c"}},
         {"the receipt printer is chosen alone",
          {printer("a", true, true), printer("b")},
-         [](SaleDayModel& m) { return m.setReceiptPrinter(QStringLiteral("b"), nora()); },
+         [](SaleDayModel& m) { return m.printers().setReceiptPrinter(QStringLiteral("b"), nora()); },
          {"a+o", "b+r"}},
         {"an unknown receipt printer clears every flag",
          {printer("a", true, true), printer("b")},
-         [](SaleDayModel& m) { return m.setReceiptPrinter(QStringLiteral("x"), nora()); },
+         [](SaleDayModel& m) { return m.printers().setReceiptPrinter(QStringLiteral("x"), nora()); },
          {"a+o", "b"}},
     };
     for (const auto& c : cases) {
-        model.restorePrinters(c.before);
+        model.printers().restorePrinters(c.before);
+        const QSignalSpy changes(&model, &PosData::changed);
         awaitTask(c.step(model));
-        EXPECT_EQ(rolesOf(model.printers()), c.after) << c.name;
+        EXPECT_EQ(rolesOf(model.printers().list()), c.after) << c.name;
+        EXPECT_EQ(changes.count(), 1) << c.name << ": each setting is a change of the model";
     }
 }
 
@@ -158,20 +166,20 @@ TEST_F(PrinterListTest, RolesFollowTheFlagsAndFallBackToTheKitchenPrinter) {
          QStringLiteral("a")},
     };
     for (const auto& c : cases) {
-        model.restorePrinters(c.printers);
-        const auto receipts = model.receiptPrinter();
-        const auto drawer = model.drawerPrinter();
+        model.printers().restorePrinters(c.printers);
+        const auto receipts = model.printers().receiptPrinter();
+        const auto drawer = model.printers().drawerPrinter();
         EXPECT_EQ(receipts ? std::optional<QString>(receipts->id()) : std::nullopt, c.receipts) << c.name;
         EXPECT_EQ(drawer ? std::optional<QString>(drawer->id()) : std::nullopt, c.drawer) << c.name;
-        EXPECT_EQ(model.hasCashDrawer(), c.drawer.has_value()) << c.name;
-        EXPECT_EQ(model.canOpenCashDrawer(marta()), c.drawer.has_value()) << c.name;
-        EXPECT_FALSE(model.canOpenCashDrawer(delia())) << c.name;
+        EXPECT_EQ(model.printers().hasCashDrawer(), c.drawer.has_value()) << c.name;
+        EXPECT_EQ(model.printers().canOpenCashDrawer(marta()), c.drawer.has_value()) << c.name;
+        EXPECT_FALSE(model.printers().canOpenCashDrawer(delia())) << c.name;
     }
 }
 
 TEST_F(PrinterListTest, SettingsAreRefusedWithTheirReasonAndChangeNothing) {
-    model.restorePrinters({printer("a", true), printer("b")});
-    const QList<PrinterConfig> before = model.printers();
+    model.printers().restorePrinters({printer("a", true), printer("b")});
+    const QList<PrinterConfig> before = model.printers().list();
     PrinterConfig unnamed(PrinterConfig::Fields{
         .id = QStringLiteral("c"), .name = QStringLiteral("  "), .host = QStringLiteral("192.168.1.50")});
     PrinterConfig networkWithoutHost(
@@ -189,34 +197,35 @@ TEST_F(PrinterListTest, SettingsAreRefusedWithTheirReasonAndChangeNothing) {
         Step step;
         const char* refusal;
     } cases[] = {
-        {[&] { return model.savePrinter(printer("c"), marta()); }, "Tu rol no permite configurar impresoras"},
-        {[&] { return model.removePrinter(QStringLiteral("a"), marta()); },
+        {[&] { return model.printers().savePrinter(printer("c"), marta()); },
          "Tu rol no permite configurar impresoras"},
-        {[&] { return model.setReceiptPrinter(QStringLiteral("a"), marta()); },
+        {[&] { return model.printers().removePrinter(QStringLiteral("a"), marta()); },
          "Tu rol no permite configurar impresoras"},
-        {[&] { return model.setReceiptPrintMode(ReceiptPrintMode::always, marta()); },
+        {[&] { return model.printers().setReceiptPrinter(QStringLiteral("a"), marta()); },
          "Tu rol no permite configurar impresoras"},
-        {[&] { return model.savePrinter(unnamed, nora()); },
+        {[&] { return model.printers().setReceiptPrintMode(ReceiptPrintMode::always, marta()); },
+         "Tu rol no permite configurar impresoras"},
+        {[&] { return model.printers().savePrinter(unnamed, nora()); },
          "Ponle un nombre a la impresora, por ejemplo «Cocina»"},
-        {[&] { return model.savePrinter(networkWithoutHost, nora()); },
+        {[&] { return model.printers().savePrinter(networkWithoutHost, nora()); },
          "Escribe la dirección IP de la impresora"},
-        {[&] { return model.savePrinter(windows, nora()); }, "Elige la impresora de Windows"},
-        {[&] { return model.savePrinter(bluetooth, nora()); }, "Elige la impresora Bluetooth"},
-        {[&] { return model.setPrinterOrders(QStringLiteral("b"), none, true, nora()); },
+        {[&] { return model.printers().savePrinter(windows, nora()); }, "Elige la impresora de Windows"},
+        {[&] { return model.printers().savePrinter(bluetooth, nora()); }, "Elige la impresora Bluetooth"},
+        {[&] { return model.printers().setPrinterOrders(QStringLiteral("b"), none, true, nora()); },
          "Elige al menos una categoría, o «Todo lo demás»"},
-        {[&] { return model.setPrinterOrders(QStringLiteral("a"), std::nullopt, false, nora()); },
+        {[&] { return model.printers().setPrinterOrders(QStringLiteral("a"), std::nullopt, false, nora()); },
          "Es la única impresora de comandas: marca otra antes de quitarle las comandas"},
         {[&]() -> QCoro::Task<> {
-             auto listed = model.installedWindowsPrinters();
+             auto listed = model.printers().installedWindowsPrinters();
              co_await std::move(listed);
          },
          "La demostración no usa impresoras de Windows: agrega la impresora en el equipo vinculado"},
         {[&]() -> QCoro::Task<> {
-             auto paired = model.pairedBluetoothPrinters();
+             auto paired = model.printers().pairedBluetoothPrinters();
              co_await std::move(paired);
          },
          "La demostración no usa Bluetooth: agrega la impresora en el equipo vinculado"},
-        {[&] { return model.testPrinter(printer("a")); },
+        {[&] { return model.printers().testPrinter(printer("a")); },
          "La demostración no imprime: prueba la impresora en el equipo vinculado"},
     };
     for (const auto& c : cases) {
@@ -224,27 +233,28 @@ TEST_F(PrinterListTest, SettingsAreRefusedWithTheirReasonAndChangeNothing) {
         ASSERT_TRUE(refused) << c.refusal;
         EXPECT_EQ(refused->message(), QString::fromUtf8(c.refusal));
     }
-    EXPECT_EQ(model.printers(), before);
-    EXPECT_EQ(model.receiptPrintMode(), ReceiptPrintMode::ask);
+    EXPECT_EQ(model.printers().list(), before);
+    EXPECT_EQ(model.printers().receiptPrintMode(), ReceiptPrintMode::ask);
 }
 
 TEST_F(PrinterListTest, TheDrawerOpensOnRequestInTheDemonstration) {
-    const auto missing = awaitError<PosActionException>(model.openCashDrawer(marta()));
+    const auto missing = awaitError<PosActionException>(model.printers().openCashDrawer(marta()));
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->message(), QStringLiteral("Este equipo no tiene gaveta: actívala en Configuración → "
                                                  "Impresoras, en la impresora que la tiene conectada"));
-    model.restorePrinters({printer("a", true, true, true)});
-    const auto refused = awaitError<PosActionException>(model.openCashDrawer(delia()));
+    model.printers().restorePrinters({printer("a", true, true, true)});
+    const auto refused = awaitError<PosActionException>(model.printers().openCashDrawer(delia()));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("Tu rol no permite abrir la gaveta"));
-    EXPECT_EQ(awaitTask(model.openCashDrawer(marta())), QStringLiteral("Gaveta abierta (demostración)"));
+    EXPECT_EQ(awaitTask(model.printers().openCashDrawer(marta())),
+              QStringLiteral("Gaveta abierta (demostración)"));
 }
 
 // The opening was audited by the destroyed model once the pulse had gone out.
 TEST(DrawerTest, AModelDestroyedDuringThePulseAuditsNothing) {
     auto model = std::make_unique<SlowDrawerModel>(std::make_shared<FixedClock>(limaAt(13)));
-    model->restorePrinters({printer("a", true, true, true)});
-    auto opening = model->openCashDrawer(marta());
+    model->printers().restorePrinters({printer("a", true, true, true)});
+    auto opening = model->printers().openCashDrawer(marta());
     model->dispose();
     model.reset();
     const auto gone = awaitError<StateError>(std::move(opening));
@@ -253,11 +263,11 @@ TEST(DrawerTest, AModelDestroyedDuringThePulseAuditsNothing) {
 }
 
 TEST_F(PrinterListTest, TheDemonstrationHasNoKitchenPapers) {
-    model.restorePrinters({printer("a", true)});
-    EXPECT_FALSE(model.canReprintKitchen());
-    EXPECT_EQ(model.pendingPrints(), 0);
-    EXPECT_EQ(model.failedPrints(), 0);
-    EXPECT_TRUE(model.canPrintReceipts());
+    model.printers().restorePrinters({printer("a", true)});
+    EXPECT_FALSE(model.printers().canReprintKitchen());
+    EXPECT_EQ(model.printers().pendingPrints(), 0);
+    EXPECT_EQ(model.printers().failedPrints(), 0);
+    EXPECT_TRUE(model.printers().canPrintReceipts());
 }
 
 } // namespace

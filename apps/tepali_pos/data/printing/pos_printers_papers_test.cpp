@@ -1,3 +1,5 @@
+#include "apps/tepali_pos/data/printing/pos_printers.h"
+
 #include <functional>
 #include <memory>
 
@@ -75,12 +77,13 @@ TEST_F(DemoPapersTest, EveryPaperIsAPreviewAt58MillimetresWithoutAnyPrinter) {
         std::function<QCoro::Task<PrintResult>()> print;
         const char* shows;
     } cases[] = {
-        {"nota de venta", [&] { return model.printReceipt(sale); }, "Restaurante Demo SAC"},
-        {"boleta", [&] { return model.printReceipt(electronic); }, "B001-0000001"},
-        {"copia", [&] { return model.reprintReceipt(sale, nora(), nora()); }, "COPIA"},
-        {"precuenta", [&] { return model.printPreBill(open, delia()); }, "Ají de gallina"},
-        {"delivery", [&] { return model.printDeliverySlip(order, sale); }, "D-7"},
-        {"caja", [&] { return model.printCashReport(model.reportOf(*model.cashSession()), marta()); },
+        {"nota de venta", [&] { return model.printers().printReceipt(sale); }, "Restaurante Demo SAC"},
+        {"boleta", [&] { return model.printers().printReceipt(electronic); }, "B001-0000001"},
+        {"copia", [&] { return model.printers().reprintReceipt(sale, nora(), nora()); }, "COPIA"},
+        {"precuenta", [&] { return model.printers().printPreBill(open, delia()); }, "Ají de gallina"},
+        {"delivery", [&] { return model.printers().printDeliverySlip(order, sale); }, "D-7"},
+        {"caja",
+         [&] { return model.printers().printCashReport(model.reportOf(*model.cashSession()), marta()); },
          "Equipo de demostración"},
     };
     for (const auto& c : cases) {
@@ -100,8 +103,9 @@ TEST_F(DemoPapersTest, APrinterSetUpInTheDemonstrationGivesItsWidthToThePreview)
                                              .host = QStringLiteral("192.168.1.50"),
                                              .width = PaperWidth::mm80,
                                              .forReceipts = true});
-    awaitTask(model.savePrinter(wide, nora()));
-    const PrintResult result = awaitTask(model.printReceipt(charged(QStringLiteral("t1"), {cashOf(2800)})));
+    awaitTask(model.printers().savePrinter(wide, nora()));
+    const PrintResult result =
+        awaitTask(model.printers().printReceipt(charged(QStringLiteral("t1"), {cashOf(2800)})));
     ASSERT_TRUE(result.layout);
     EXPECT_EQ(result.paperWidth, PaperWidth::mm80);
 }
@@ -109,7 +113,8 @@ TEST_F(DemoPapersTest, APrinterSetUpInTheDemonstrationGivesItsWidthToThePreview)
 TEST(DemoPaperHeader, HoldsAValidRuc) {
     // The header is the demonstration's own; its RUC must pass the same check a customer's does.
     SaleDayModel model(std::make_shared<FixedClock>(limaAt(13)));
-    const PrintResult result = awaitTask(model.printPreBill(takeAway(QStringLiteral("t"), {}), delia()));
+    const PrintResult result =
+        awaitTask(model.printers().printPreBill(takeAway(QStringLiteral("t"), {}), delia()));
     ASSERT_TRUE(result.layout);
     EXPECT_TRUE(result.layout->contains(QStringLiteral("20123456786")));
     EXPECT_TRUE(PeruRuc::isValid(QStringLiteral("20123456786")));
@@ -133,47 +138,48 @@ TEST_F(DemoPapersTest, AnElectronicDocumentNotIssuedIsRefusedWithWhatToDo) {
     for (const auto& c : cases) {
         const ClosedSale withDocument =
             sale.withDocuments({documentOf(sale, QStringLiteral("doc-01"), c.kind, c.status, c.message)});
-        EXPECT_EQ(model.unprintableReason(withDocument), QString::fromUtf8(c.reason));
-        const auto refused = awaitError<PosActionException>(model.printReceipt(withDocument));
+        EXPECT_EQ(model.printers().unprintableReason(withDocument), QString::fromUtf8(c.reason));
+        const auto refused = awaitError<PosActionException>(model.printers().printReceipt(withDocument));
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->message(), QString::fromUtf8(c.reason));
-        EXPECT_FALSE(model.documentPrinted(withDocument));
+        EXPECT_FALSE(model.printers().documentPrinted(withDocument));
     }
-    EXPECT_TRUE(model.printedDocumentIds().isEmpty());
+    EXPECT_TRUE(model.printers().printedDocumentIds().isEmpty());
 }
 
 TEST_F(DemoPapersTest, PrintedDocumentsAreRememberedOnceAndTheOldestLeaveAfter500) {
     const ClosedSale first = boleta(QStringLiteral("t1"), QStringLiteral("doc-01"));
-    awaitTask(model.printReceipt(first));
-    awaitTask(model.reprintReceipt(first, nora(), nora()));
-    EXPECT_EQ(model.printedDocumentIds(), QStringList{QStringLiteral("doc-01")});
-    EXPECT_TRUE(model.documentPrinted(first));
+    awaitTask(model.printers().printReceipt(first));
+    awaitTask(model.printers().reprintReceipt(first, nora(), nora()));
+    EXPECT_EQ(model.printers().printedDocumentIds(), QStringList{QStringLiteral("doc-01")});
+    EXPECT_TRUE(model.printers().documentPrinted(first));
 
     QStringList stored;
     for (int i = 0; i < 500; ++i) {
         stored.append(QStringLiteral("old-%1").arg(i));
     }
-    model.restorePrintedDocuments(stored);
+    model.printers().restorePrintedDocuments(stored);
     const ClosedSale next = boleta(QStringLiteral("t2"), QStringLiteral("doc-02"));
-    awaitTask(model.printReceipt(next));
-    ASSERT_EQ(model.printedDocumentIds().size(), 500);
-    EXPECT_EQ(model.printedDocumentIds().first(), QStringLiteral("old-1"));
-    EXPECT_EQ(model.printedDocumentIds().last(), QStringLiteral("doc-02"));
+    awaitTask(model.printers().printReceipt(next));
+    ASSERT_EQ(model.printers().printedDocumentIds().size(), 500);
+    EXPECT_EQ(model.printers().printedDocumentIds().first(), QStringLiteral("old-1"));
+    EXPECT_EQ(model.printers().printedDocumentIds().last(), QStringLiteral("doc-02"));
 
     // A nota de venta has no electronic document to remember.
-    awaitTask(model.printReceipt(charged(QStringLiteral("t3"), {cashOf(2800)})));
-    EXPECT_EQ(model.printedDocumentIds().last(), QStringLiteral("doc-02"));
+    awaitTask(model.printers().printReceipt(charged(QStringLiteral("t3"), {cashOf(2800)})));
+    EXPECT_EQ(model.printers().printedDocumentIds().last(), QStringLiteral("doc-02"));
 }
 
 TEST_F(DemoPapersTest, AReprintIsAuditedWithItsAuthoriserOnlyWhenSomeoneElseAllowedIt) {
     const ClosedSale sale = charged(QStringLiteral("t1"), {cashOf(2800)});
-    const auto refused = awaitError<PosActionException>(model.reprintReceipt(sale, marta(), marta()));
+    const auto refused =
+        awaitError<PosActionException>(model.printers().reprintReceipt(sale, marta(), marta()));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("Marta no puede reimprimir recibos"));
     model.persisted.clear();
 
-    awaitTask(model.reprintReceipt(sale, nora(), nora()));
-    awaitTask(model.reprintReceipt(sale, nora(), marta()));
+    awaitTask(model.printers().reprintReceipt(sale, nora(), nora()));
+    awaitTask(model.printers().reprintReceipt(sale, nora(), marta()));
     const QList<AuditEntry> audits = model.audits();
     ASSERT_EQ(audits.size(), 2);
     for (const AuditEntry& entry : audits) {
@@ -203,7 +209,7 @@ TEST_F(DemoPapersTest, TheDeliverySlipNamesEachMethodOnceAndCollectsOnlyCash) {
     };
     for (const auto& c : cases) {
         const ClosedSale sale = charged(QString::fromUtf8(c.ticket), c.payments);
-        const PrintResult slip = awaitTask(model.printDeliverySlip(order, sale));
+        const PrintResult slip = awaitTask(model.printers().printDeliverySlip(order, sale));
         ASSERT_TRUE(slip.layout) << c.ticket;
         EXPECT_TRUE(slip.layout->contains(QString::fromUtf8(c.methods) + QLatin1Char('\n')))
             << slip.layout->toStdString();
@@ -225,13 +231,13 @@ TEST_F(DemoPapersTest, ThePreBillPlaceFollowsTheTicket) {
         {dineIn(QStringLiteral("t3"), {}, {}), "SIN MESA"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(model.preBillPlace(c.ticket), QString::fromUtf8(c.place)) << c.place;
+        EXPECT_EQ(model.printers().preBillPlace(c.ticket), QString::fromUtf8(c.place)) << c.place;
     }
 }
 
 TEST_F(DemoPapersTest, TheCashReportNeedsAccessToTheCash) {
-    const auto refused =
-        awaitError<PosActionException>(model.printCashReport(model.reportOf(*model.cashSession()), delia()));
+    const auto refused = awaitError<PosActionException>(
+        model.printers().printCashReport(model.reportOf(*model.cashSession()), delia()));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("Tu rol no tiene acceso a la caja"));
 }

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 
 #include <algorithm>
 #include <exception>
@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "apps/tepali_pos/data/model_gone.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
@@ -30,24 +31,24 @@ QString pulseFailure(const std::exception_ptr& failure) {
 
 } // namespace
 
-void PosData::notifyPrintProblem(const QString& text) {
-    if (!m_disposed) {
+void PosPrinters::notifyPrintProblem(const QString& text) {
+    if (!m_model.disposed()) {
         Q_EMIT printProblem(text);
     }
     notifyChanged();
 }
 
-QCoro::Task<QString> PosData::openCashDrawer(PosWorker worker) {
-    _require(worker, Permission::paymentsRegister, refusals::openDrawer());
+QCoro::Task<QString> PosPrinters::openCashDrawer(PosWorker worker) {
+    PosData::_require(worker, Permission::paymentsRegister, refusals::openDrawer());
     const std::optional<PrinterConfig> printer = drawerPrinter();
     if (!printer) {
         throw PosActionException(QStringLiteral("Este equipo no tiene gaveta: actívala en Configuración → "
                                                 "Impresoras, en la impresora que la tiene conectada"));
     }
-    const QPointer<PosData> self(this);
+    const QPointer<PosPrinters> self(this);
     std::exception_ptr failure;
     try {
-        auto pulse = m_backend->sendCashDrawerPulse(*printer);
+        auto pulse = m_backend.sendCashDrawerPulse(*printer);
         co_await std::move(pulse);
     } catch (...) {
         failure = std::current_exception();
@@ -58,13 +59,15 @@ QCoro::Task<QString> PosData::openCashDrawer(PosWorker worker) {
     if (!self) {
         throw modelGone();
     }
-    const std::optional<CashSession> session = openCashSession();
+    const std::optional<CashSession> session = m_model.openCashSession();
     const std::optional<QString> sessionId = session ? std::optional<QString>(session->id()) : std::nullopt;
-    audit(AuditEntry::drawerOpened(newId(), m_clock->now(), sessionId, worker.id(), printer->name()));
-    co_return isDemo() ? QStringLiteral("Gaveta abierta (demostración)") : QStringLiteral("Gaveta abierta");
+    m_model.audit(AuditEntry::drawerOpened(m_model.newId(), m_model.clock()->now(), sessionId, worker.id(),
+                                           printer->name()));
+    co_return m_model.isDemo() ? QStringLiteral("Gaveta abierta (demostración)")
+                               : QStringLiteral("Gaveta abierta");
 }
 
-void PosData::_openDrawerAfterSale(const ClosedSale& sale) {
+void PosPrinters::openDrawerAfterSale(const ClosedSale& sale) {
     const std::optional<PrinterConfig> printer = drawerPrinter();
     const QList<Payment>& payments = sale.payments();
     if (!printer || std::none_of(payments.cbegin(), payments.cend(),
@@ -74,16 +77,16 @@ void PosData::_openDrawerAfterSale(const ClosedSale& sale) {
     _pulseAfterSale(*printer);
 }
 
-QCoro::Task<> PosData::_pulseAfterSale(PrinterConfig printer) {
-    const QPointer<PosData> self(this);
+QCoro::Task<> PosPrinters::_pulseAfterSale(PrinterConfig printer) {
+    const QPointer<PosPrinters> self(this);
     std::exception_ptr failure;
     try {
-        auto pulse = m_backend->sendCashDrawerPulse(std::move(printer));
+        auto pulse = m_backend.sendCashDrawerPulse(std::move(printer));
         co_await std::move(pulse);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && self && !self->disposed()) {
+    if (failure && self && !m_model.disposed()) {
         notifyPrintProblem(pulseFailure(failure));
     }
 }

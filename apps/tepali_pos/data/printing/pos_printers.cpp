@@ -1,8 +1,9 @@
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 
@@ -35,7 +36,17 @@ QString missingTarget(PrinterConnection connection) {
 
 } // namespace
 
-std::optional<PrinterConfig> PosData::receiptPrinter() const {
+PosPrinters::PosPrinters(PosData& model, PosBackend& backend)
+    : m_model(model)
+    , m_backend(backend) {}
+
+void PosPrinters::notifyChanged() {
+    if (!m_model.disposed()) {
+        Q_EMIT changed();
+    }
+}
+
+std::optional<PrinterConfig> PosPrinters::receiptPrinter() const {
     for (const PrinterConfig& printer : m_printers) {
         if (printer.forReceipts()) {
             return printer;
@@ -44,7 +55,7 @@ std::optional<PrinterConfig> PosData::receiptPrinter() const {
     return kitchenPrinter();
 }
 
-std::optional<PrinterConfig> PosData::kitchenPrinter() const {
+std::optional<PrinterConfig> PosPrinters::kitchenPrinter() const {
     const QList<PrinterConfig> printers = orderPrinters();
     for (const PrinterConfig& printer : printers) {
         if (!printer.categories()) {
@@ -57,15 +68,15 @@ std::optional<PrinterConfig> PosData::kitchenPrinter() const {
     return printers.first();
 }
 
-QList<PrinterConfig> PosData::orderPrinters() const {
+QList<PrinterConfig> PosPrinters::orderPrinters() const {
     return KitchenRouting::orderPrinters(m_printers);
 }
 
-bool PosData::canPrintReceipts() const {
-    return isDemo() || receiptPrinter().has_value();
+bool PosPrinters::canPrintReceipts() const {
+    return m_model.isDemo() || receiptPrinter().has_value();
 }
 
-std::optional<PrinterConfig> PosData::drawerPrinter() const {
+std::optional<PrinterConfig> PosPrinters::drawerPrinter() const {
     const std::optional<PrinterConfig> receipts = receiptPrinter();
     if (receipts && receipts->cashDrawer()) {
         return receipts;
@@ -78,15 +89,15 @@ std::optional<PrinterConfig> PosData::drawerPrinter() const {
     return std::nullopt;
 }
 
-bool PosData::hasCashDrawer() const {
+bool PosPrinters::hasCashDrawer() const {
     return drawerPrinter().has_value();
 }
 
-bool PosData::canOpenCashDrawer(const PosWorker& worker) const {
+bool PosPrinters::canOpenCashDrawer(const PosWorker& worker) const {
     return hasCashDrawer() && worker.can(Permission::paymentsRegister);
 }
 
-QList<PrinterConfig> PosData::_normalized(const QList<PrinterConfig>& printers) {
+QList<PrinterConfig> PosPrinters::_normalized(const QList<PrinterConfig>& printers) {
     if (printers.isEmpty()) {
         return printers;
     }
@@ -104,23 +115,27 @@ QList<PrinterConfig> PosData::_normalized(const QList<PrinterConfig>& printers) 
     return list;
 }
 
-void PosData::restorePrinters(const QList<PrinterConfig>& printers) {
+void PosPrinters::restorePrinters(const QList<PrinterConfig>& printers) {
     m_printers = _normalized(printers);
 }
 
-QCoro::Task<> PosData::keepPrinters(QList<PrinterConfig> printers) {
+void PosPrinters::restoreReceiptMode(ReceiptPrintMode mode) {
+    m_receiptPrintMode = mode;
+}
+
+QCoro::Task<> PosPrinters::keepPrinters(QList<PrinterConfig> printers) {
     const QList<PrinterConfig> list = _normalized(printers);
-    auto stored = m_backend->storePrinters(list);
+    auto stored = m_backend.storePrinters(list);
     co_await std::move(stored);
-    if (disposed()) {
+    if (m_model.disposed()) {
         co_return;
     }
     restorePrinters(list);
     notifyChanged();
 }
 
-QCoro::Task<> PosData::savePrinter(PrinterConfig printer, PosWorker worker) {
-    _require(worker, Permission::printersManage, refusals::configurePrinters());
+QCoro::Task<> PosPrinters::savePrinter(PrinterConfig printer, PosWorker worker) {
+    PosData::_require(worker, Permission::printersManage, refusals::configurePrinters());
     if (printer.name().trimmed().isEmpty()) {
         throw PosActionException(QStringLiteral("Ponle un nombre a la impresora, por ejemplo «Cocina»"));
     }
@@ -149,17 +164,17 @@ QCoro::Task<> PosData::savePrinter(PrinterConfig printer, PosWorker worker) {
     co_await std::move(kept);
 }
 
-QCoro::Task<> PosData::removePrinter(QString printerId, PosWorker worker) {
-    _require(worker, Permission::printersManage, refusals::configurePrinters());
+QCoro::Task<> PosPrinters::removePrinter(QString printerId, PosWorker worker) {
+    PosData::_require(worker, Permission::printersManage, refusals::configurePrinters());
     QList<PrinterConfig> list = m_printers;
     list.removeIf([&printerId](const PrinterConfig& printer) { return printer.id() == printerId; });
     auto kept = keepPrinters(std::move(list));
     co_await std::move(kept);
 }
 
-QCoro::Task<> PosData::setPrinterOrders(QString printerId, std::optional<QStringList> categories,
-                                        bool takesOrders, PosWorker worker) {
-    _require(worker, Permission::printersManage, refusals::configurePrinters());
+QCoro::Task<> PosPrinters::setPrinterOrders(QString printerId, std::optional<QStringList> categories,
+                                            bool takesOrders, PosWorker worker) {
+    PosData::_require(worker, Permission::printersManage, refusals::configurePrinters());
     if (categories && categories->isEmpty()) {
         throw PosActionException(QStringLiteral("Elige al menos una categoría, o «Todo lo demás»"));
     }
@@ -178,8 +193,8 @@ QCoro::Task<> PosData::setPrinterOrders(QString printerId, std::optional<QString
     co_await std::move(kept);
 }
 
-QCoro::Task<> PosData::setReceiptPrinter(QString printerId, PosWorker worker) {
-    _require(worker, Permission::printersManage, refusals::configurePrinters());
+QCoro::Task<> PosPrinters::setReceiptPrinter(QString printerId, PosWorker worker) {
+    PosData::_require(worker, Permission::printersManage, refusals::configurePrinters());
     QList<PrinterConfig> list = m_printers;
     for (PrinterConfig& printer : list) {
         printer = printer.copyWith(std::nullopt, printer.id() == printerId);
@@ -188,11 +203,11 @@ QCoro::Task<> PosData::setReceiptPrinter(QString printerId, PosWorker worker) {
     co_await std::move(kept);
 }
 
-QCoro::Task<> PosData::setReceiptPrintMode(ReceiptPrintMode mode, PosWorker worker) {
-    _require(worker, Permission::printersManage, refusals::configurePrinters());
-    auto stored = m_backend->storeReceiptMode(mode);
+QCoro::Task<> PosPrinters::setReceiptPrintMode(ReceiptPrintMode mode, PosWorker worker) {
+    PosData::_require(worker, Permission::printersManage, refusals::configurePrinters());
+    auto stored = m_backend.storeReceiptMode(mode);
     co_await std::move(stored);
-    if (disposed()) {
+    if (m_model.disposed()) {
         co_return;
     }
     m_receiptPrintMode = mode;

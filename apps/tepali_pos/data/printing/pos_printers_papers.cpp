@@ -1,7 +1,9 @@
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 
 #include <utility>
 
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/enum_table.h"
 #include "tepali_core/base/errors.h"
@@ -24,7 +26,7 @@ std::optional<ReceiptCopy> copyOf(bool copy, const QDateTime& now, const std::op
 
 } // namespace
 
-PrinterConfig PosData::previewPrinter() {
+PrinterConfig PosPrinters::previewPrinter() {
     return PrinterConfig(PrinterConfig::Fields{
         .id = QStringLiteral("vista"),
         .name = QStringLiteral("Vista previa"),
@@ -40,18 +42,18 @@ PrinterConfig PosData::previewPrinter() {
     });
 }
 
-PrinterConfig PosData::_paperPrinter() const {
+PrinterConfig PosPrinters::_paperPrinter() const {
     if (const std::optional<PrinterConfig> printer = receiptPrinter()) {
         return *printer;
     }
-    if (isDemo()) {
+    if (m_model.isDemo()) {
         return previewPrinter();
     }
     throw PosActionException(QStringLiteral("Agrega una impresora en Configuración → Impresoras"));
 }
 
-EscPosBuilder PosData::_receiptPaper(const ClosedSale& sale, const PrinterConfig& printer, bool copy,
-                                     const std::optional<QString>& copyBy) const {
+EscPosBuilder PosPrinters::_receiptPaper(const ClosedSale& sale, const PrinterConfig& printer, bool copy,
+                                         const std::optional<QString>& copyBy) const {
     if (sale.documentKind() == SaleDocumentKind::saleNote) {
         return _saleNotePaper(sale, printer, copy, copyBy);
     }
@@ -59,19 +61,20 @@ EscPosBuilder PosData::_receiptPaper(const ClosedSale& sale, const PrinterConfig
     if (!document || !document->isPrintable()) {
         throw PosActionException(unprintableReason(sale));
     }
-    return ReceiptPrintout::electronic(sale, *document, m_backend->paperHeader(), printer,
-                                       workerName(sale.receipt().workerId()), kitchenLabel(sale.ticket()),
-                                       copyOf(copy, m_clock->now(), copyBy), sale.creditNoteFor(*document));
+    return ReceiptPrintout::electronic(
+        sale, *document, m_backend.paperHeader(), printer, m_model.workerName(sale.receipt().workerId()),
+        m_model.kitchenLabel(sale.ticket()), copyOf(copy, m_model.clock()->now(), copyBy),
+        sale.creditNoteFor(*document));
 }
 
-EscPosBuilder PosData::_saleNotePaper(const ClosedSale& sale, const PrinterConfig& printer, bool copy,
-                                      const std::optional<QString>& copyBy) const {
-    return ReceiptPrintout::receipt(sale, m_backend->paperHeader(), printer,
-                                    workerName(sale.receipt().workerId()), kitchenLabel(sale.ticket()),
-                                    copyOf(copy, m_clock->now(), copyBy));
+EscPosBuilder PosPrinters::_saleNotePaper(const ClosedSale& sale, const PrinterConfig& printer, bool copy,
+                                          const std::optional<QString>& copyBy) const {
+    return ReceiptPrintout::receipt(
+        sale, m_backend.paperHeader(), printer, m_model.workerName(sale.receipt().workerId()),
+        m_model.kitchenLabel(sale.ticket()), copyOf(copy, m_model.clock()->now(), copyBy));
 }
 
-QString PosData::unprintableReason(const ClosedSale& sale) const {
+QString PosPrinters::unprintableReason(const ClosedSale& sale) const {
     const QString word = sale.documentKind() == SaleDocumentKind::factura ? QStringLiteral("factura")
                                                                           : QStringLiteral("boleta");
     const std::optional<ElectronicDocument> document = sale.currentDocument();
@@ -87,24 +90,24 @@ QString PosData::unprintableReason(const ClosedSale& sale) const {
            QStringLiteral(" todavía no se emite: se imprime cuando se emita (Recibos → Imprimir)");
 }
 
-QString PosData::preBillPlace(const Ticket& ticket) const {
-    if (!ticket.tableIds().isEmpty() || m_inbox->deliveryPlace(ticket.id())) {
-        return kitchenLabel(ticket);
+QString PosPrinters::preBillPlace(const Ticket& ticket) const {
+    if (!ticket.tableIds().isEmpty() || m_model.inbox().deliveryPlace(ticket.id())) {
+        return m_model.kitchenLabel(ticket);
     }
     return ticket.mode() == ServiceMode::takeAway ? QStringLiteral("PARA LLEVAR")
                                                   : QStringLiteral("SIN MESA");
 }
 
-bool PosData::documentPrinted(const ClosedSale& sale) const {
+bool PosPrinters::documentPrinted(const ClosedSale& sale) const {
     const std::optional<ElectronicDocument> document = sale.currentDocument();
     return document && m_printedDocumentIds.contains(document->id());
 }
 
-void PosData::restorePrintedDocuments(const QStringList& ids) {
+void PosPrinters::restorePrintedDocuments(const QStringList& ids) {
     m_printedDocumentIds = ids;
 }
 
-void PosData::_rememberPrinted(const ClosedSale& sale) {
+void PosPrinters::_rememberPrinted(const ClosedSale& sale) {
     if (sale.documentKind() == SaleDocumentKind::saleNote) {
         return;
     }
@@ -116,48 +119,51 @@ void PosData::_rememberPrinted(const ClosedSale& sale) {
     while (m_printedDocumentIds.size() > kMaxPrintedDocuments) {
         m_printedDocumentIds.removeFirst();
     }
-    m_backend->storePrintedDocuments(m_printedDocumentIds);
+    m_backend.storePrintedDocuments(m_printedDocumentIds);
 }
 
-QCoro::Task<PrintResult> PosData::printReceipt(ClosedSale sale) {
+QCoro::Task<PrintResult> PosPrinters::printReceipt(ClosedSale sale) {
     const PrinterConfig printer = _paperPrinter();
     EscPosBuilder paper = _receiptPaper(sale, printer);
-    auto sent = m_backend->sendPaper(printer, std::move(paper));
+    auto sent = m_backend.sendPaper(printer, std::move(paper));
     PrintResult result = co_await std::move(sent);
-    if (!disposed()) {
+    if (!m_model.disposed()) {
         _rememberPrinted(sale);
     }
     co_return result;
 }
 
-QCoro::Task<PrintResult> PosData::reprintReceipt(ClosedSale sale, PosWorker authoriser, PosWorker worker) {
-    _require(authoriser, Permission::receiptsReprint, refusals::reprintNotAllowed(authoriser.name()));
+QCoro::Task<PrintResult> PosPrinters::reprintReceipt(ClosedSale sale, PosWorker authoriser,
+                                                     PosWorker worker) {
+    PosData::_require(authoriser, Permission::receiptsReprint,
+                      refusals::reprintNotAllowed(authoriser.name()));
     const PrinterConfig printer = _paperPrinter();
     EscPosBuilder paper = _receiptPaper(sale, printer, true, authoriser.name());
-    auto sent = m_backend->sendPaper(printer, std::move(paper));
+    auto sent = m_backend.sendPaper(printer, std::move(paper));
     PrintResult result = co_await std::move(sent);
-    if (disposed()) {
+    if (m_model.disposed()) {
         co_return result;
     }
     _rememberPrinted(sale);
     const Receipt& receipt = sale.receipt();
     const std::optional<QString> authorizedBy =
         authoriser.id() == worker.id() ? std::nullopt : std::optional<QString>(authoriser.id());
-    audit(AuditEntry::receiptReprinted(newId(), m_clock->now(), receipt.id(), receipt.number().format(),
-                                       receipt.total(), worker.id(), authorizedBy));
+    m_model.audit(AuditEntry::receiptReprinted(m_model.newId(), m_model.clock()->now(), receipt.id(),
+                                               receipt.number().format(), receipt.total(), worker.id(),
+                                               authorizedBy));
     co_return result;
 }
 
-QCoro::Task<PrintResult> PosData::printPreBill(Ticket ticket, PosWorker worker) {
+QCoro::Task<PrintResult> PosPrinters::printPreBill(Ticket ticket, PosWorker worker) {
     const PrinterConfig printer = _paperPrinter();
-    const QString waiter = ticket.openedBy() ? workerName(*ticket.openedBy()) : worker.name();
-    EscPosBuilder paper = ReceiptPrintout::preBill(ticket, m_backend->paperHeader(), printer,
-                                                   preBillPlace(ticket), waiter, m_clock->now());
-    auto sent = m_backend->sendPaper(printer, std::move(paper));
+    const QString waiter = ticket.openedBy() ? m_model.workerName(*ticket.openedBy()) : worker.name();
+    EscPosBuilder paper = ReceiptPrintout::preBill(ticket, m_backend.paperHeader(), printer,
+                                                   preBillPlace(ticket), waiter, m_model.clock()->now());
+    auto sent = m_backend.sendPaper(printer, std::move(paper));
     co_return co_await std::move(sent);
 }
 
-QCoro::Task<PrintResult> PosData::printDeliverySlip(DeliveryOrder order, ClosedSale sale) {
+QCoro::Task<PrintResult> PosPrinters::printDeliverySlip(DeliveryOrder order, ClosedSale sale) {
     const PrinterConfig printer = _paperPrinter();
     const std::optional<ElectronicDocument> document = sale.currentDocument();
     const QString receiptNumber = sale.receipt().number().format();
@@ -176,19 +182,19 @@ QCoro::Task<PrintResult> PosData::printDeliverySlip(DeliveryOrder order, ClosedS
         }
     }
     const std::optional<Money> toCollect = cash.cents() >= 1 ? std::optional<Money>(cash) : std::nullopt;
-    EscPosBuilder paper = ReceiptPrintout::deliverySlip(order, m_backend->paperHeader(), printer,
+    EscPosBuilder paper = ReceiptPrintout::deliverySlip(order, m_backend.paperHeader(), printer,
                                                         methods.join(QStringLiteral(" + ")), toCollect,
-                                                        documentNumber, m_clock->now());
-    auto sent = m_backend->sendPaper(printer, std::move(paper));
+                                                        documentNumber, m_model.clock()->now());
+    auto sent = m_backend.sendPaper(printer, std::move(paper));
     co_return co_await std::move(sent);
 }
 
-QCoro::Task<PrintResult> PosData::printCashReport(CashReport report, PosWorker worker) {
-    _require(worker, Permission::cashView, refusals::cashAccess());
+QCoro::Task<PrintResult> PosPrinters::printCashReport(CashReport report, PosWorker worker) {
+    PosData::_require(worker, Permission::cashView, refusals::cashAccess());
     const PrinterConfig printer = _paperPrinter();
-    EscPosBuilder paper =
-        CashReportPrintout::build(deviceNameOf(std::nullopt), m_clock->now(), worker.name(), printer, report);
-    auto sent = m_backend->sendPaper(printer, std::move(paper));
+    EscPosBuilder paper = CashReportPrintout::build(m_model.deviceNameOf(std::nullopt),
+                                                    m_model.clock()->now(), worker.name(), printer, report);
+    auto sent = m_backend.sendPaper(printer, std::move(paper));
     co_return co_await std::move(sent);
 }
 

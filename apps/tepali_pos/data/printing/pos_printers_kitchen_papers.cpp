@@ -1,7 +1,8 @@
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 
 #include <algorithm>
 
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 
@@ -14,15 +15,15 @@ const QString kPrinterOutput = QStringLiteral("printer");
 
 } // namespace
 
-bool PosData::canReprintKitchen() const {
-    return !isDemo() && kitchenOutput() != kScreenOutput && !orderPrinters().isEmpty();
+bool PosPrinters::canReprintKitchen() const {
+    return !m_model.isDemo() && m_model.kitchenOutput() != kScreenOutput && !orderPrinters().isEmpty();
 }
 
-std::optional<QStringList> PosData::paperScreenCategories() const {
-    if (kitchenOutput() == kPrinterOutput) {
+std::optional<QStringList> PosPrinters::paperScreenCategories() const {
+    if (m_model.kitchenOutput() == kPrinterOutput) {
         return std::nullopt;
     }
-    const std::optional<QSet<QString>> shown = kitchenScreenCategories();
+    const std::optional<QSet<QString>> shown = m_model.kitchenScreenCategories();
     if (!shown) {
         return std::nullopt;
     }
@@ -31,8 +32,8 @@ std::optional<QStringList> PosData::paperScreenCategories() const {
     return ids;
 }
 
-QCoro::Task<> PosData::reprintKitchenOrder(KitchenOrder order, PosWorker worker) {
-    _require(worker, Permission::ordersCreate, refusals::takeOrders());
+QCoro::Task<> PosPrinters::reprintKitchenOrder(KitchenOrder order, PosWorker worker) {
+    PosData::_require(worker, Permission::ordersCreate, refusals::takeOrders());
     if (!canReprintKitchen()) {
         throw PosActionException(QStringLiteral("Este equipo no tiene impresora de comandas"));
     }
@@ -50,7 +51,7 @@ QCoro::Task<> PosData::reprintKitchenOrder(KitchenOrder order, PosWorker worker)
         throw PosActionException(
             QStringLiteral("Esta comanda se ve en la pantalla de cocina: no tiene papel que reimprimir"));
     }
-    m_backend->kitchenReprint(order, split);
+    m_backend.kitchenReprint(order, split);
     co_return;
 }
 
