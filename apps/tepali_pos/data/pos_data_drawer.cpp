@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/model_gone.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
@@ -58,7 +59,7 @@ QCoro::Task<QString> PosData::openCashDrawer(PosWorker worker) {
     if (!self) {
         throw modelGone();
     }
-    const std::optional<CashSession> session = openCashSession();
+    const std::optional<CashSession> session = m_cash->openCashSession();
     const std::optional<QString> sessionId = session ? std::optional<QString>(session->id()) : std::nullopt;
     audit(AuditEntry::drawerOpened(newId(), m_clock->now(), sessionId, worker.id(), printer->name()));
     co_return isDemo() ? QStringLiteral("Gaveta abierta (demostración)") : QStringLiteral("Gaveta abierta");

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/common/format/search_text.h"
 #include "apps/tepali_pos/common/format/time_format.h"
@@ -334,7 +335,7 @@ void SaleCatalog::rebuild() {
 }
 
 void SaleCatalog::rebuildTop() {
-    const bool cashOpen = m_data.openCashSession().has_value();
+    const bool cashOpen = m_data.cash().openCashSession().has_value();
     const QString day = formatLongDay(m_now->now());
     const int occupied = occupiedTables();
     const bool drawer = m_data.canOpenCashDrawer(m_worker);
