@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorosignal.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/linked/local_pos_data.h"
 #include "bench/median.h"
 #include "bench/operations_year.h"
@@ -216,7 +217,7 @@ void changeRound(benchmark::State& state) {
         tickets.append(ticket);
         orders.append(testKitchenOrder(idOf("order", number), now.addSecs(number), ticket.id()));
     }
-    model->restoreOperations(model->cashSession(), std::nullopt, tickets, {}, orders);
+    model->restoreOperations(model->cash().cashSession(), std::nullopt, tickets, {}, orders);
     const QList<PosTable> tables = model->tables();
     for (auto _ : state) {
         qsizetype seen = model->products().size();

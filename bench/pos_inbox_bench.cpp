@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_data.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
 #include "bench/median.h"
@@ -67,7 +68,7 @@ QList<DeliveryOrder> inbox() {
 
 void updateDeliveryInbox(benchmark::State& state) {
     OpenDemoPosData model(std::make_shared<FixedClock>(onePm()));
-    awaitTask(model.openCash(Money(10000), cashier()));
+    awaitTask(model.cash().openCash(Money(10000), cashier()));
     for (int i = 0; i < kSales; ++i) {
         const Ticket ticket(Ticket::Fields{
             .id = QStringLiteral("llevar-%1").arg(i),

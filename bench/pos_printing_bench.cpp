@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
@@ -127,7 +128,7 @@ void printReceipt(benchmark::State& state) {
     model.printers().restorePrinters(
         {test::networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
              .copyWith(std::nullopt, true, true)});
-    awaitTask(model.openCash(Money(10000), test::marta()));
+    awaitTask(model.cash().openCash(Money(10000), test::marta()));
     const Ticket ticket(
         Ticket::Fields{.id = QStringLiteral("llevar"),
                        .mode = ServiceMode::takeAway,

@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_data.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
 #include "bench/median.h"
@@ -54,7 +55,7 @@ QDateTime onePm() {
 /// The working set of a long day, built by the model's own operations.
 OperationsSnapshot busyDay() {
     OpenDemoPosData model(std::make_shared<FixedClock>(onePm()));
-    awaitTask(model.openCash(Money(10000), cashier()));
+    awaitTask(model.cash().openCash(Money(10000), cashier()));
     for (int i = 0; i < kSales; ++i) {
         const Ticket ticket(Ticket::Fields{.id = QStringLiteral("llevar-%1").arg(i),
                                            .mode = ServiceMode::takeAway,
@@ -73,8 +74,8 @@ OperationsSnapshot busyDay() {
             ticket = awaitTask(model.saveToTable(ticket, cashier()));
         }
     }
-    return {model.cashSession(), model.openTickets(), model.kitchenOrders().values(), model.sales(),
-            model.lastReceipt()};
+    return {model.cash().cashSession(), model.openTickets(), model.kitchenOrders().values(),
+            model.cash().sales(), model.cash().lastReceipt()};
 }
 
 void applyRemoteOperations(benchmark::State& state) {

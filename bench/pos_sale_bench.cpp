@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_data.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
 #include "bench/median.h"
@@ -60,7 +61,7 @@ QCoro::Task<ClosedSale> chargeTakeAway(OpenDemoPosData& model, int number) {
 std::unique_ptr<OpenDemoPosData> busyDay() {
     auto model = std::make_unique<OpenDemoPosData>(
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0))));
-    awaitTask(model->openCash(Money(10000), cashier()));
+    awaitTask(model->cash().openCash(Money(10000), cashier()));
     for (int i = 0; i < kSales; ++i) {
         awaitTask(chargeTakeAway(*model, i));
     }

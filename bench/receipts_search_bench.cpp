@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/data/demo/demo_pos_data.h"
 #include "apps/tepali_pos/receipts/receipts_screen.h"
@@ -78,7 +79,7 @@ void searchKeystroke(benchmark::State& state) {
     screen.resize(1280, 800);
     screen.show();
     screen.findChild<QAbstractButton*>(QStringLiteral("recibos-cajas-anteriores"))->click();
-    while (!data.previousSalesLoaded()) {
+    while (!data.cash().previousSalesLoaded()) {
         QApplication::processEvents();
     }
     QApplication::processEvents();

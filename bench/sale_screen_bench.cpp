@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "bench/large_menu_data.h"
@@ -47,7 +48,7 @@ struct ShownScreen {
     Ticket start{Ticket::Fields{}};
 
     ShownScreen() {
-        awaitTask(data.openCash(Money(5000), *awaitTask(data.verifyPin(QStringLiteral("9416")))));
+        awaitTask(data.cash().openCash(Money(5000), *awaitTask(data.verifyPin(QStringLiteral("9416")))));
         start = thirtyLines(data.products());
         data.setCurrentTicket(start);
         screen = std::make_unique<SaleScreen>(data, *awaitTask(data.verifyPin(QStringLiteral("8052"))));

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
@@ -165,7 +166,7 @@ QString closeNote(int openTickets) {
 }
 
 QCoro::Task<bool> ensureCashOpen(QWidget* context, PosData& data, PosWorker worker) {
-    const std::optional<CashSession>& session = data.cashSession();
+    const std::optional<CashSession>& session = data.cash().cashSession();
     if (session && session->isOpen()) {
         co_return true;
     }
@@ -191,7 +192,7 @@ QCoro::Task<bool> openCashWithDialog(QWidget* context, PosData& data, PosWorker 
     }
     std::exception_ptr failure;
     try {
-        auto opening = data.openCash(result->amount, std::move(worker));
+        auto opening = data.cash().openCash(result->amount, std::move(worker));
         co_await std::move(opening);
     } catch (const CashAlreadyOpenException& open) {
         if (shown(alive)) {
@@ -221,8 +222,8 @@ QCoro::Task<> moveCashWithDialog(QWidget* context, PosData& data, PosWorker work
     }
     std::exception_ptr failure;
     try {
-        auto moving =
-            data.addCashMovement(result->amount, kind, result->reason.value_or(QString()), std::move(worker));
+        auto moving = data.cash().addCashMovement(result->amount, kind, result->reason.value_or(QString()),
+                                                  std::move(worker));
         co_await std::move(moving);
     } catch (...) {
         failure = std::current_exception();
@@ -260,7 +261,7 @@ QCoro::Task<> closeCashWithDialog(QWidget* context, PosData& data, PosWorker wor
     }
     std::exception_ptr failure;
     try {
-        auto closing = data.closeCash(count->amount, signature, worker);
+        auto closing = data.cash().closeCash(count->amount, signature, worker);
         const CashSession closed = co_await std::move(closing);
         if (!shown(alive)) {
             co_return;
@@ -268,7 +269,7 @@ QCoro::Task<> closeCashWithDialog(QWidget* context, PosData& data, PosWorker wor
         showPosMessage(alive, QStringLiteral("Caja cerrada · ") +
                                   CashReport::differenceLabel(closed.difference().value_or(Money(0))));
         if (data.printers().canPrintReceipts()) {
-            auto offering = offerPrint(alive, data, worker, data.reportOf(closed));
+            auto offering = offerPrint(alive, data, worker, data.cash().reportOf(closed));
             co_await std::move(offering);
         }
     } catch (...) {

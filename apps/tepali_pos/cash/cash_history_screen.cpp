@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/common/format/time_format.h"
@@ -239,7 +240,7 @@ QCoro::Task<> CashHistoryScreen::_fetch(bool next) {
     std::exception_ptr failure;
     CashHistoryPage page;
     try {
-        auto fetching = m_data.cashHistory(before, m_worker);
+        auto fetching = m_data.cash().cashHistory(before, m_worker);
         page = co_await std::move(fetching);
     } catch (...) {
         failure = std::current_exception();

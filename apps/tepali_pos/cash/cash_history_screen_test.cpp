@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/cash/shift_screen.h"
 #include "apps/tepali_pos/testing/child_widget.h"
@@ -114,7 +115,7 @@ TEST_F(CashHistoryTest, TheDemonstrationListsItsClosesAndPrintsOne) {
     openHistory();
     const QStringList ids = tiles();
     ASSERT_EQ(ids.size(), 3) << "the open session and two invented closes";
-    EXPECT_EQ(history().reports().first().id(), model->cashSession()->id());
+    EXPECT_EQ(history().reports().first().id(), model->cash().cashSession()->id());
     saveScreenshot(&window, QStringLiteral("cash-history-wide"));
 
     const CashReport& closed = history().reports()[1];

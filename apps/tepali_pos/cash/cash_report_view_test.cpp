@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/common/paper_preview.h"
@@ -196,7 +197,7 @@ TEST_F(CashReportViewTest, PrintingTitlesTheCloseOrTheRunningReport) {
         CashReport report;
         QString title;
     } cases[] = {
-        {"open", model->reportOf(*model->cashSession()), "Reporte de caja"},
+        {"open", model->cash().reportOf(*model->cash().cashSession()), "Reporte de caja"},
         {"closed", CashReport(closedFields(Money(12000))), "Cierre de caja"},
     };
     for (const auto& c : cases) {

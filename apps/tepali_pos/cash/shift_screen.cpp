@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/cash/cash_flows.h"
@@ -191,7 +192,7 @@ QWidget* ShiftScreen::body() {
     if (!m_worker.can(Permission::cashView)) {
         return noAccessBody();
     }
-    const std::optional<CashSession>& session = m_data.cashSession();
+    const std::optional<CashSession>& session = m_data.cash().cashSession();
     if (session && session->isOpen()) {
         return openBody(*session);
     }
@@ -220,7 +221,7 @@ QWidget* ShiftScreen::closedBody() {
         opens ? QStringLiteral("Ábrela con el efectivo inicial para empezar a cobrar.")
               : QStringLiteral("Tu rol no abre la caja: pide a la cajera o al administrador que la abra."),
         open));
-    const std::optional<CashSession>& last = m_data.cashSession();
+    const std::optional<CashSession>& last = m_data.cash().cashSession();
     if (last) {
         QPushButton* print =
             outlined(QStringLiteral("Imprimir cierre"), QStringLiteral("imprimir-ultimo-cierre"),
@@ -230,7 +231,7 @@ QWidget* ShiftScreen::closedBody() {
                                           TepaliColors::kInk, QStringLiteral("ultimo-cierre"));
         column->addSpacing(4);
         column->addWidget(new SideBySide(title, print, 480));
-        column->addWidget(new CashReportView(m_data.reportOf(*last)));
+        column->addWidget(new CashReportView(m_data.cash().reportOf(*last)));
     }
     return body;
 }
@@ -264,7 +265,7 @@ QWidget* ShiftScreen::openBody(const CashSession& session) {
     if (tickets > 0) {
         note = openTicketsNote(tickets);
     }
-    return new CashReportView(m_data.reportOf(session), actions, note);
+    return new CashReportView(m_data.cash().reportOf(session), actions, note);
 }
 
 QCoro::Task<> ShiftScreen::_open() {
@@ -288,11 +289,11 @@ QCoro::Task<> ShiftScreen::_history() {
 }
 
 QCoro::Task<> ShiftScreen::_print() {
-    const std::optional<CashSession>& session = m_data.cashSession();
+    const std::optional<CashSession>& session = m_data.cash().cashSession();
     if (!session) {
         co_return;
     }
-    auto printing = printCashReportFrom(this, m_data, m_data.reportOf(*session), m_worker);
+    auto printing = printCashReportFrom(this, m_data, m_data.cash().reportOf(*session), m_worker);
     co_await std::move(printing);
 }
 

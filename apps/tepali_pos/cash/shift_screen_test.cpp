@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/cash/cash_flows.h"
@@ -67,7 +68,7 @@ protected:
         auto* label = qobject_cast<QLabel*>(visible(key));
         return label ? label->text() : QString();
     }
-    bool sessionOpen() const { return model->cashSession() && model->cashSession()->isOpen(); }
+    bool sessionOpen() const { return model->cash().cashSession() && model->cash().cashSession()->isOpen(); }
     /// Signs the shown pad with one long stroke and confirms.
     void sign() {
         auto* pad = &driver.waitShown(QStringLiteral("lienzo-firma"));
@@ -108,7 +109,7 @@ TEST_F(ShiftScreenTest, OpenMoveOutAndCloseTheCash) {
     driver.tap(driver.waitShown(QStringLiteral("confirmar-monto")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return message() == QStringLiteral("Salida registrada: S/ 20.00"); }));
-    const QList<CashMovement> movements = model->cashSession()->movements();
+    const QList<CashMovement> movements = model->cash().cashSession()->movements();
     ASSERT_EQ(movements.size(), 1);
     EXPECT_EQ(movements[0].reason(), QStringLiteral("Pago a proveedor"));
     EXPECT_EQ(textOf(QStringLiteral("efectivo-esperado")), QStringLiteral("S/ 30.00"));
@@ -207,7 +208,7 @@ TEST_F(ShiftScreenTest, OpeningWhenAnotherDeviceOpenedUsesThatSession) {
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     EXPECT_TRUE(*answer);
     EXPECT_EQ(message(), QStringLiteral("Ya hay una caja abierta en el negocio (la abrió Nora): se usa esa"));
-    EXPECT_EQ(model->cashSession()->openingCash(), Money(8000));
+    EXPECT_EQ(model->cash().cashSession()->openingCash(), Money(8000));
 }
 
 TEST_F(ShiftScreenTest, CancellingTheCountChangesNothing) {

@@ -1,13 +1,19 @@
 #include "apps/tepali_pos/data/pos_data.h"
 
+#include <exception>
 #include <memory>
 #include <utility>
 
+#include <QPointer>
+
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
-#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
+#include "apps/tepali_pos/data/model_gone.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/ids.h"
+#include "tepali_data/async/with_timeout.h"
 
 namespace tepali {
 
@@ -18,11 +24,13 @@ PosData::PosData(PosBackend& backend, std::shared_ptr<const Clock> clock, QObjec
     , m_signIn(
           m_clock, [this](const PinLockout& lockout) { m_backend->savePinLockout(lockout); },
           [this](AuditEntry entry) { audit(std::move(entry)); })
+    , m_cash(std::make_unique<PosCash>(*this, backend))
     , m_customers(std::make_unique<PosCustomers>(*this, backend))
     , m_inbox(std::make_unique<OrderInbox>(*this, backend))
     , m_locks(std::make_unique<PosTicketLocks>(*this, backend))
     , m_catalogue(std::make_unique<PosCatalogue>(*this, backend))
     , m_printers(std::make_unique<PosPrinters>(*this, backend)) {
+    connect(m_cash.get(), &PosCash::changed, this, &PosData::notifyChanged);
     connect(m_customers.get(), &PosCustomers::changed, this, &PosData::notifyChanged);
     connect(m_inbox.get(), &OrderInbox::changed, this, &PosData::notifyChanged);
     connect(m_catalogue.get(), &PosCatalogue::changed, this, &PosData::notifyChanged);
@@ -76,6 +84,20 @@ void PosData::setReadOnlyReason(std::optional<QString> reason) {
 void PosData::_require(const PosWorker& worker, Permission permission, const QString& refusal) {
     if (!worker.can(permission)) {
         throw PosActionException(refusal);
+    }
+}
+
+QCoro::Task<> PosData::syncFirst(std::chrono::milliseconds limit) {
+    const QPointer<PosData> self(this);
+    try {
+        auto sync = syncOperationsNow();
+        auto bounded = withTimeout(std::move(sync), limit, QString());
+        co_await std::move(bounded);
+    } catch (const std::exception&) {
+        // A late or failed sync reports itself; the operation then decides on the state as it is.
+    }
+    if (!self) {
+        throw modelGone();
     }
 }
 

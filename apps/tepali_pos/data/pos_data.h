@@ -30,13 +30,10 @@
 #include "apps/tepali_pos/data/signin/pin_sign_in.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/data/tickets/ticket_lock.h"
-#include "apps/tepali_pos/data/void_request.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_core/base/money.h"
-#include "tepali_core/cash/cash_movement.h"
 #include "tepali_core/cash/cash_report.h"
 #include "tepali_core/cash/cash_session.h"
-#include "tepali_core/cash/cash_signature.h"
 #include "tepali_core/cash/payment.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_core/catalog/catalog_tab.h"
@@ -55,13 +52,13 @@
 #include "tepali_core/sale/numbering.h"
 #include "tepali_core/sale/ticket.h"
 #include "tepali_core/staff/pin_lockout.h"
-#include "tepali_data/async/task_outcome.h"
 
 namespace tepali {
 
 class PosCatalogue;
 class PosTicketLocks;
 class PosPrinters;
+class PosCash;
 
 /// The one application model of the point of sale. Screens read its state, re-read it on every
 /// `changed()`, and call its operations; they write only the ticket under edit and the read-only
@@ -75,6 +72,7 @@ class PosData : public QObject {
     friend class PosCustomers;
     friend class PosCatalogue;
     friend class PosPrinters;
+    friend class PosCash;
 
 public:
     /// The model asking `backend`, which must outlive it.
@@ -102,6 +100,10 @@ public:
     /// `changed()` too.
     OrderInbox& inbox() { return *m_inbox; }
     const OrderInbox& inbox() const { return *m_inbox; }
+    /// The cash session, its sales and history, and the voids of receipts. Their changes are the
+    /// model's `changed()` too.
+    PosCash& cash() { return *m_cash; }
+    const PosCash& cash() const { return *m_cash; }
     /// The business's saved customers. Their changes are the model's `changed()` too.
     PosCustomers& customers() { return *m_customers; }
     const PosCustomers& customers() const { return *m_customers; }
@@ -220,43 +222,6 @@ public:
     /// order the slip and the registration on the server follow outside the queue before it answers.
     QCoro::Task<ClosedSale> charge(ChargeRequest request);
 
-    // The cash session and its history.
-
-    /// The business's current session, or the last one known here once it closed; none before the first.
-    const std::optional<CashSession>& cashSession() const { return m_cashSession; }
-    /// `cashSession` while it is open.
-    std::optional<CashSession> openCashSession() const;
-    /// The sales of the current (or just closed) session, newest first.
-    const QList<ClosedSale>& sales() const { return m_sales; }
-    /// Opens the business's cash with `amount`; `CashAlreadyOpenException` when a session is open.
-    /// Waits up to 8 s for an operations sync first, outside the queue. Queued.
-    QCoro::Task<CashSession> openCash(Money amount, PosWorker worker);
-    /// Puts cash in or takes it out of the open session. Queued.
-    QCoro::Task<> addCashMovement(Money amount, CashMovementKind kind, QString reason, PosWorker worker);
-    /// Closes the open session with the counted cash; the sales stay in `sales` until the next opening.
-    /// Waits up to 8 s for an operations sync first, outside the queue. Queued.
-    QCoro::Task<CashSession> closeCash(Money countedCash, std::optional<CashSignature> signature,
-                                       PosWorker worker);
-    /// The report of a session, counting its receipts among `sales`.
-    CashReport reportOf(const CashSession& session) const;
-    /// The display name of a payment method id: the business's, else the built-in one, else the id.
-    QString paymentMethodName(const QString& id) const;
-    QCoro::Task<CashHistoryPage> cashHistory(std::optional<QDateTime> before, PosWorker worker) {
-        return m_backend->cashHistory(std::move(before), std::move(worker));
-    }
-    /// The reports of the open session and of those closed here during this run, opened before
-    /// `before` (all without it), newest first.
-    CashHistoryPage historyOfThisRun(const std::optional<QDateTime>& before) const;
-    /// Loads the sales of earlier sessions of the last 30 days; callers during a load share it. Queued.
-    QCoro::Task<> loadPreviousSales();
-    /// The earlier sessions' sales as last loaded, newest session first.
-    const QList<PreviousCashSales>& previousCashSales() const { return m_previousSales; }
-    bool previousSalesLoaded() const { return m_previousLoaded; }
-    /// The sale with that receipt id among `sales`, else among `previousCashSales`.
-    std::optional<ClosedSale> saleOf(const QString& receiptId) const;
-    /// The earlier session that holds the sale; none for a sale of the latest session.
-    std::optional<PreviousCashSales> previousCashOf(const ClosedSale& sale) const;
-
     // Electronic documents. Outside the queue: each puts the answered list on the sale in one step.
 
     /// Asks for the boleta or factura the sale was charged with and answers the sale with its
@@ -268,12 +233,6 @@ public:
     QCoro::Task<ClosedSale> reissueDocument(ClosedSale sale, std::optional<CustomerSnapshot> customer,
                                             SaleDocumentKind kind, PosWorker worker);
 
-    // Voiding receipts.
-
-    /// Voids the request's sale with its reason, giving one refund per payment method out of the session
-    /// open now, whichever session the sale was charged on. A sale of an earlier session first waits,
-    /// outside the queue, at most 5 s for the other devices' operations. Answers the voided sale. Queued.
-    QCoro::Task<ClosedSale> voidReceipt(VoidRequest request);
 
     // The kitchen-display link.
 
@@ -357,14 +316,6 @@ protected:
 
     /// Stores each order under its id, merged with the version already known.
     void _rememberKitchen(const QList<KitchenOrder>& orders);
-    /// Keeps the sales of a session that ends as the newest earlier session of this run (at most 20).
-    void _leaveSales(const std::optional<CashSession>& session, const QList<ClosedSale>& sales);
-    /// Keeps the report of a session closed here as the newest (at most 50).
-    void _rememberClosed(const CashSession& session);
-    /// Of two last receipt numbers, the one to keep: `b` replaces `a` only when `a` is none, or when
-    /// both are of one series and `b` is further on.
-    static std::optional<ReceiptNumber> _newerReceipt(const std::optional<ReceiptNumber>& a,
-                                                      const std::optional<ReceiptNumber>& b);
 
     /// Same number of lines and, position by position, the same id and status.
     static bool _sameItems(const Ticket& a, const Ticket& b);
@@ -374,15 +325,6 @@ protected:
     QList<KitchenOrder> _voidInKitchen(const QString& ticketId, const QStringList& itemIds) const;
     /// Remembers the orders a void changed, tells the kitchen side and queues the void papers.
     void _afterKitchenVoid(const QList<KitchenOrder>& orders, const QStringList& itemIds);
-
-    /// The earlier session in `previousCashSales` that holds a sale with that receipt id.
-    std::optional<PreviousCashSales> _previousCashWith(const QString& receiptId) const;
-
-    /// The sessions whose sales left `sales` when a new session opened during this run, newest first.
-    const QList<PreviousCashSales>& leftSales() const { return m_leftSales; }
-    /// The reports of the sessions closed here during this run, newest first.
-    const QList<CashReport>& closedReports() const { return m_closedReports; }
-    const std::optional<ReceiptNumber>& lastReceipt() const { return m_lastReceipt; }
 
 private:
     /// The save of `saveToTable` without leaving the ticket under edit: a QR order joins the ticket,
@@ -402,15 +344,7 @@ private:
     QCoro::Task<std::optional<Ticket>> runVoidItem(Ticket ticket, QString itemId, PosWorker authorizer,
                                                    PosWorker worker, QString reason);
     QCoro::Task<Ticket> runVoidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker, QString reason);
-    QCoro::Task<CashSession> runOpenCash(Money amount, PosWorker worker);
-    QCoro::Task<> runAddCashMovement(Money amount, CashMovementKind kind, QString reason, PosWorker worker);
-    QCoro::Task<CashSession> runCloseCash(Money countedCash, std::optional<CashSignature> signature,
-                                          PosWorker worker);
-    QCoro::Task<ClosedSale> runVoidReceipt(VoidRequest request);
-    QCoro::Task<> _readPreviousSales();
 
-    /// Keeps the outcome of the queued load in `load` and forgets the load once it ended.
-    QCoro::Task<> trackPreviousLoad(QCoro::Task<> read, std::shared_ptr<TaskOutcome<void>> load);
     /// The operations sync before an operation that decides on other devices' work, given up after
     /// `limit`; raises a state error when the model went away meanwhile.
     QCoro::Task<> syncFirst(std::chrono::milliseconds limit);
@@ -434,20 +368,12 @@ private:
     bool m_disposed = false;
     QHash<QString, KitchenOrder> m_kitchenOrders;
     std::optional<OrderNumberCounter> m_orderCounter;
-    std::optional<CashSession> m_cashSession;
     QList<Ticket> m_openTickets;
-    /// Newest first.
-    QList<ClosedSale> m_sales;
-    std::optional<ReceiptNumber> m_lastReceipt;
     std::optional<Ticket> m_currentTicket;
     std::optional<QString> m_readOnlyReason;
-    QList<CashReport> m_closedReports;
-    QList<PreviousCashSales> m_previousSales;
-    bool m_previousLoaded = false;
-    std::shared_ptr<TaskOutcome<void>> m_previousLoad;
-    QList<PreviousCashSales> m_leftSales;
     std::optional<PosWorker> m_worker;
     /// Last, so that they go before the queue and the state they reach through the model.
+    std::unique_ptr<PosCash> m_cash;
     std::unique_ptr<PosCustomers> m_customers;
     std::unique_ptr<OrderInbox> m_inbox;
     std::unique_ptr<PosTicketLocks> m_locks;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "tepali_core/base/errors.h"
@@ -39,7 +40,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         _require(discountAuthorizer, Permission::discountsApply,
                  refusals::discountNotAllowed(discountAuthorizer.name()));
     }
-    if (std::any_of(m_sales.cbegin(), m_sales.cend(),
+    if (std::any_of(m_cash->sales().cbegin(), m_cash->sales().cend(),
                     [&ticket](const ClosedSale& sale) { return sale.ticket().id() == ticket.id(); })) {
         throw PosActionException(QStringLiteral("Este ticket ya se cobró"));
     }
@@ -53,9 +54,9 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
     }
 
     const QDateTime now = m_clock->now();
-    const ReceiptNumber number = !m_lastReceipt || m_lastReceipt->series() != *series
-                                     ? ReceiptNumber::first(*series)
-                                     : m_lastReceipt->next();
+    const std::optional<ReceiptNumber>& last = m_cash->lastReceipt();
+    const ReceiptNumber number =
+        !last || last->series() != *series ? ReceiptNumber::first(*series) : last->next();
     const SaleClosingResult closed = SaleClosing::close({
         .at = now,
         .ticket = ticket,
@@ -66,7 +67,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         .customer = request.customer,
         .receiptId = newId(),
         .receiptNumber = number,
-        .session = openCashSession(),
+        .session = m_cash->openCashSession(),
         .workerId = worker.id(),
         .nextOrderNumber = [this, now] { return takeOrderNumber(now).format(); },
     });
@@ -96,10 +97,10 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
     }
 
     afterKitchenSend(order);
-    m_cashSession = closed.session;
-    m_lastReceipt = number;
+    m_cash->m_cashSession = closed.session;
+    m_cash->m_lastReceipt = number;
     m_openTickets.removeIf([&ticket](const Ticket& open) { return open.id() == ticket.id(); });
-    m_sales.prepend(closed.sale);
+    m_cash->m_sales.prepend(closed.sale);
     notifyChanged();
     m_printers->openDrawerAfterSale(closed.sale);
     m_inbox->deliveryCharged(ticket.id(), closed.sale, worker);

@@ -1,8 +1,12 @@
 #include "apps/tepali_pos/data/pos_data.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
+#include <QPointer>
+
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/invoicing/sale_document_rules.h"
@@ -48,7 +52,7 @@ QCoro::Task<ClosedSale> PosData::reissueDocument(ClosedSale sale, std::optional<
     _require(worker, Permission::paymentsRegister, refusals::issueDocuments());
     // The caller's copy may be older than a void made here or pulled meanwhile: the model's own copy
     // decides.
-    sale = saleOf(sale.receipt().id()).value_or(sale);
+    sale = m_cash->saleOf(sale.receipt().id()).value_or(sale);
     if (sale.receipt().status() == ReceiptStatus::voided) {
         throw PosActionException(QStringLiteral("La venta está anulada"));
     }
@@ -69,7 +73,7 @@ QCoro::Task<ClosedSale> PosData::reissueDocument(ClosedSale sale, std::optional<
 
 ClosedSale PosData::_replaceDocuments(const ClosedSale& sale, const QList<ElectronicDocument>& documents) {
     const QString& receiptId = sale.receipt().id();
-    for (ClosedSale& today : m_sales) {
+    for (ClosedSale& today : m_cash->m_sales) {
         if (today.receipt().id() == receiptId) {
             today = today.withDocuments(documents);
             const ClosedSale updated = today;
@@ -77,15 +81,28 @@ ClosedSale PosData::_replaceDocuments(const ClosedSale& sale, const QList<Electr
             return updated;
         }
     }
-    const ClosedSale updated = saleOf(receiptId).value_or(sale).withDocuments(documents);
+    const ClosedSale updated = m_cash->saleOf(receiptId).value_or(sale).withDocuments(documents);
     _replacePreviousSale(updated);
     notifyChanged();
     return updated;
 }
 
 void PosData::_replacePreviousSale(const ClosedSale& sale) {
-    replaceInEntries(m_previousSales, sale);
-    replaceInEntries(m_leftSales, sale);
+    replaceInEntries(m_cash->m_previousSales, sale);
+    replaceInEntries(m_cash->m_leftSales, sale);
+}
+
+QCoro::Task<> PosData::_sendFiscalVoid(ClosedSale sale) {
+    const QPointer<PosData> self(this);
+    try {
+        auto request = m_backend->requestVoidDocuments(sale);
+        const std::optional<QList<ElectronicDocument>> documents = co_await std::move(request);
+        if (documents && self && !self->disposed()) {
+            _replaceDocuments(sale, *documents);
+        }
+    } catch (const std::exception&) {
+        // The documents stay as they were; the documents' nudge keeps the back end on the withdrawal.
+    }
 }
 
 } // namespace tepali

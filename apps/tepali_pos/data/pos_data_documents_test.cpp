@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
@@ -65,7 +66,7 @@ QStringList numbersOf(const QList<ElectronicDocument>& documents) {
 
 class DocumentsTest : public ::testing::Test {
 protected:
-    void SetUp() override { awaitTask(model.openCash(Money(10000), marta())); }
+    void SetUp() override { awaitTask(model.cash().openCash(Money(10000), marta())); }
 
     /// Charges a take-away of S/ 118.00 in cash.
     ClosedSale charged(const QString& ticketId, SaleDocumentKind kind,
@@ -101,7 +102,7 @@ TEST_F(DocumentsTest, ABoletaGetsTheDemonstrationsFirstNumberAndItsTaxes) {
     EXPECT_EQ(boleta.receiptId(), sale.receipt().id());
     EXPECT_EQ(boleta.issueDate(), limaAt(12));
     EXPECT_EQ(boleta.customer(), std::nullopt);
-    EXPECT_EQ(model.sales(), QList<ClosedSale>{issued});
+    EXPECT_EQ(model.cash().sales(), QList<ClosedSale>{issued});
 
     // Asked again, the sale keeps the document it has.
     EXPECT_EQ(awaitTask(model.issueDocuments(issued)), issued);
@@ -153,16 +154,16 @@ TEST_F(DocumentsTest, AReissueThatCannotBeMadeIsRefusedBeforeAnyRequest) {
         awaitTask(model.issueDocuments(charged("f1", SaleDocumentKind::factura, distribuidora())));
     const ClosedSale boleta = awaitTask(model.issueDocuments(charged("b1", SaleDocumentKind::boleta)));
     const ClosedSale voided =
-        awaitTask(model.voidReceipt({.sale = charged("anulada", SaleDocumentKind::saleNote),
-                                     .authoriser = nora(),
-                                     .worker = nora(),
-                                     .reason = QStringLiteral("Error")}));
+        awaitTask(model.cash().voidReceipt({.sale = charged("anulada", SaleDocumentKind::saleNote),
+                                            .authoriser = nora(),
+                                            .worker = nora(),
+                                            .reason = QStringLiteral("Error")}));
     // The screen's copy, taken before the receipt was voided while its dialog was open.
     const ClosedSale voidedMeanwhile = charged("luego", SaleDocumentKind::saleNote);
-    awaitTask(model.voidReceipt({.sale = voidedMeanwhile,
-                                 .authoriser = nora(),
-                                 .worker = nora(),
-                                 .reason = QStringLiteral("Error")}));
+    awaitTask(model.cash().voidReceipt({.sale = voidedMeanwhile,
+                                        .authoriser = nora(),
+                                        .worker = nora(),
+                                        .reason = QStringLiteral("Error")}));
     model.requests = 0;
 
     const struct {
@@ -203,7 +204,7 @@ TEST_F(DocumentsTest, AReissueThatCannotBeMadeIsRefusedBeforeAnyRequest) {
         model.reissueDocument(factura, distribuidora(), SaleDocumentKind::factura, marta()));
     ASSERT_TRUE(same);
     EXPECT_EQ(same->message(), QStringLiteral("Esta venta ya tiene la factura F001-1"));
-    EXPECT_EQ(*model.saleOf(factura.receipt().id()), factura);
+    EXPECT_EQ(*model.cash().saleOf(factura.receipt().id()), factura);
 }
 
 TEST_F(DocumentsTest, AReissueReplacesTheCurrentDocument) {
@@ -224,7 +225,7 @@ TEST_F(DocumentsTest, AReissueReplacesTheCurrentDocument) {
     EXPECT_EQ(factura.number(), QStringLiteral("F001-1"));
     EXPECT_EQ(reissued.currentDocument(), factura);
     EXPECT_EQ(reissued.documentKind(), SaleDocumentKind::factura);
-    EXPECT_EQ(model.sales(), QList<ClosedSale>{reissued});
+    EXPECT_EQ(model.cash().sales(), QList<ClosedSale>{reissued});
 
     // Issued again as a boleta for another customer: the factura is replaced in turn.
     const ClosedSale again =
@@ -270,19 +271,19 @@ TEST_F(DocumentsTest, AnUnprintableDocumentIsReplacedWithoutAVoid) {
 
 TEST_F(DocumentsTest, AnEarlierSessionsSaleIsReplacedWhereThatSessionKeepsIt) {
     const ClosedSale sale = charged(QStringLiteral("ayer"), SaleDocumentKind::boleta);
-    awaitTask(model.closeCash(Money(21800), std::nullopt, marta()));
+    awaitTask(model.cash().closeCash(Money(21800), std::nullopt, marta()));
     clock->set(limaAt(9, 0, 1));
-    awaitTask(model.openCash(Money(10000), marta()));
-    awaitTask(model.loadPreviousSales());
+    awaitTask(model.cash().openCash(Money(10000), marta()));
+    awaitTask(model.cash().loadPreviousSales());
     const ClosedSale today = charged(QStringLiteral("hoy"), SaleDocumentKind::saleNote);
 
     const ClosedSale issued = awaitTask(model.issueDocuments(sale));
 
     EXPECT_EQ(numbersOf(issued.documents()), QStringList{"B001-1"});
-    EXPECT_EQ(model.sales(), QList<ClosedSale>{today});
-    ASSERT_EQ(model.previousCashSales().size(), 1);
-    EXPECT_EQ(model.previousCashSales().first().sales, QList<ClosedSale>{issued});
-    EXPECT_EQ(model.leftSales().first().sales, QList<ClosedSale>{issued});
+    EXPECT_EQ(model.cash().sales(), QList<ClosedSale>{today});
+    ASSERT_EQ(model.cash().previousCashSales().size(), 1);
+    EXPECT_EQ(model.cash().previousCashSales().first().sales, QList<ClosedSale>{issued});
+    EXPECT_EQ(model.cash().leftSales().first().sales, QList<ClosedSale>{issued});
 }
 
 } // namespace

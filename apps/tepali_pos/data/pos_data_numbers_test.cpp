@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
@@ -49,21 +50,21 @@ TEST(OrderNumbersTest, TheBusinessDayTurnsAtFive) {
 // Two cashiers pressing "Cobrar" at once must never print the same receipt number twice.
 TEST(ReceiptNumbersTest, TwoChargesQueuedBackToBackTakeConsecutiveReceipts) {
     SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
-    awaitTask(model.openCash(Money(0), marta()));
+    awaitTask(model.cash().openCash(Money(0), marta()));
     auto first =
         chargeInCash(model, takeAway(QStringLiteral("uno"), {lineOf(QStringLiteral("p-aji"), "l1")}));
     auto second =
         chargeInCash(model, takeAway(QStringLiteral("dos"), {lineOf(QStringLiteral("p-leche"), "l2")}));
     EXPECT_EQ(awaitTask(std::move(second)).receipt().number().format(), QStringLiteral("P01-000002"));
     EXPECT_EQ(awaitTask(std::move(first)).receipt().number().format(), QStringLiteral("P01-000001"));
-    EXPECT_EQ(model.lastReceipt(), ReceiptNumber(QStringLiteral("P01"), 2));
+    EXPECT_EQ(model.cash().lastReceipt(), ReceiptNumber(QStringLiteral("P01"), 2));
 }
 
 // A charge or a save that could not be stored must leave the till as it was, except for the order
 // number, which the kitchen may already have heard: it is never handed out twice.
 TEST(ReceiptNumbersTest, AFailedStoreChangesNothingButUsesTheOrderNumber) {
     SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
-    const CashSession open = awaitTask(model.openCash(Money(0), marta()));
+    const CashSession open = awaitTask(model.cash().openCash(Money(0), marta()));
     const Ticket away = takeAway(QStringLiteral("llevar"), {lineOf(QStringLiteral("p-aji"), "l1")});
     const Ticket table =
         dineIn(QStringLiteral("mesa"), {QStringLiteral("t-2")}, {lineOf(QStringLiteral("p-leche"), "l2")});
@@ -74,9 +75,9 @@ TEST(ReceiptNumbersTest, AFailedStoreChangesNothingButUsesTheOrderNumber) {
     EXPECT_EQ(charged->message(), QStringLiteral("La base local no responde"));
     const auto saved = awaitError<StateError>(model.saveToTable(table, delia()));
     ASSERT_TRUE(saved);
-    EXPECT_TRUE(model.sales().isEmpty());
-    EXPECT_FALSE(model.lastReceipt());
-    EXPECT_EQ(model.cashSession(), open);
+    EXPECT_TRUE(model.cash().sales().isEmpty());
+    EXPECT_FALSE(model.cash().lastReceipt());
+    EXPECT_EQ(model.cash().cashSession(), open);
     EXPECT_TRUE(model.openTickets().isEmpty());
     EXPECT_TRUE(model.kitchenOrders().isEmpty());
 
@@ -102,7 +103,10 @@ TEST(ReceiptNumbersTest, TheNewerReceiptKeepsTheSeriesAndNeverGoesBack) {
         {p7, p5, p7},           {p5, q9, p5},           {std::nullopt, std::nullopt, std::nullopt},
     };
     for (const auto& each : cases) {
-        EXPECT_EQ(OpenDemoPosData::_newerReceipt(each.here, each.pulled), each.kept);
+        SaleDayModel model(std::make_shared<FixedClock>(limaAt(13)));
+        model.restoreOperations(std::nullopt, each.here, {}, {});
+        model.applyRemoteOperations(std::nullopt, {}, each.pulled, {}, {});
+        EXPECT_EQ(model.cash().lastReceipt(), each.kept);
     }
 }
 

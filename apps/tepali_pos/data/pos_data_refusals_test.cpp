@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
@@ -22,7 +23,7 @@ struct RefusalTill {
     qsizetype persisted;
 
     static RefusalTill of(const SaleDayModel& model) {
-        return {model.openTickets(), model.sales(), model.cashSession(), model.kitchenOrders(),
+        return {model.openTickets(), model.cash().sales(), model.cash().cashSession(), model.kitchenOrders(),
                 model.persisted.size()};
     }
     bool operator==(const RefusalTill&) const = default;
@@ -47,7 +48,7 @@ QCoro::Task<> ignoredTask(QCoro::Task<Customer> task) {
 // Each operation checks the permission of the right worker before anything is stored or changed.
 TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
     SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
-    awaitTask(model.openCash(Money(10000), marta()));
+    awaitTask(model.cash().openCash(Money(10000), marta()));
     const Ticket saved = awaitTask(model.saveToTable(
         dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")}, {lineOf(QStringLiteral("p-aji"), "l1")}),
         delia()));
@@ -95,18 +96,22 @@ TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
                                           .worker = payer}));
          },
          "Lucho no tiene permiso para aplicar descuentos"},
-        {"abrir caja (mozo)", [&](SaleDayModel& m) { return ignoredTask(m.openCash(Money(0), delia())); },
+        {"abrir caja (mozo)",
+         [&](SaleDayModel& m) { return ignoredTask(m.cash().openCash(Money(0), delia())); },
          "Tu rol no permite abrir la caja"},
         {"movimiento (mozo)",
          [&](SaleDayModel& m) {
-             return m.addCashMovement(Money(500), CashMovementKind::cashOut, QStringLiteral("Gas"), delia());
+             return m.cash().addCashMovement(Money(500), CashMovementKind::cashOut, QStringLiteral("Gas"),
+                                             delia());
          },
          "Tu rol no permite registrar movimientos de caja"},
         {"cerrar caja (mozo)",
-         [&](SaleDayModel& m) { return ignoredTask(m.closeCash(Money(10000), std::nullopt, delia())); },
+         [&](SaleDayModel& m) {
+             return ignoredTask(m.cash().closeCash(Money(10000), std::nullopt, delia()));
+         },
          "Tu rol no permite cerrar la caja"},
         {"historial (mozo)",
-         [&](SaleDayModel& m) { return ignoredTask(m.cashHistory(std::nullopt, delia())); },
+         [&](SaleDayModel& m) { return ignoredTask(m.cash().cashHistory(std::nullopt, delia())); },
          "Tu rol no tiene acceso a la caja"},
         {"guardar cliente (mozo)",
          [&](SaleDayModel& m) {
@@ -162,25 +167,26 @@ TEST(PosRefusalsTest, TicketsThatCannotBeSavedOrMoved) {
 
 TEST(PosRefusalsTest, TheCashStateRefusals) {
     SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
-    const auto noMovement = awaitError<PosActionException>(
-        model.addCashMovement(Money(500), CashMovementKind::cashIn, QStringLiteral("Sencillo"), marta()));
+    const auto noMovement = awaitError<PosActionException>(model.cash().addCashMovement(
+        Money(500), CashMovementKind::cashIn, QStringLiteral("Sencillo"), marta()));
     ASSERT_TRUE(noMovement);
     EXPECT_EQ(noMovement->message(), QStringLiteral("Abre la caja antes de registrar movimientos"));
     const auto notOpen =
-        awaitError<PosActionException>(ignoredTask(model.closeCash(Money(0), std::nullopt, marta())));
+        awaitError<PosActionException>(ignoredTask(model.cash().closeCash(Money(0), std::nullopt, marta())));
     ASSERT_TRUE(notOpen);
     EXPECT_EQ(notOpen->message(), QStringLiteral("La caja ya está cerrada (se cerró en este u otro equipo)"));
 
-    const CashSession open = awaitTask(model.openCash(Money(10000), marta()));
-    const auto twice = awaitError<CashAlreadyOpenException>(ignoredTask(model.openCash(Money(500), nora())));
+    const CashSession open = awaitTask(model.cash().openCash(Money(10000), marta()));
+    const auto twice =
+        awaitError<CashAlreadyOpenException>(ignoredTask(model.cash().openCash(Money(500), nora())));
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice->message(),
               QStringLiteral("Ya hay una caja abierta en el negocio (la abrió Marta): se usa esa"));
-    EXPECT_EQ(model.cashSession(), open);
+    EXPECT_EQ(model.cash().cashSession(), open);
 
-    awaitTask(model.closeCash(Money(10000), std::nullopt, marta()));
-    const auto closedTwice =
-        awaitError<PosActionException>(ignoredTask(model.closeCash(Money(10000), std::nullopt, nora())));
+    awaitTask(model.cash().closeCash(Money(10000), std::nullopt, marta()));
+    const auto closedTwice = awaitError<PosActionException>(
+        ignoredTask(model.cash().closeCash(Money(10000), std::nullopt, nora())));
     ASSERT_TRUE(closedTwice);
     EXPECT_EQ(closedTwice->message(),
               QStringLiteral("La caja ya está cerrada (se cerró en este u otro equipo)"));

@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <utility>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
+
 namespace tepali {
 
 void PosData::restoreOperations(std::optional<CashSession> session, std::optional<ReceiptNumber> lastReceipt,
                                 QList<Ticket> openTickets, QList<ClosedSale> sales,
                                 const QList<KitchenOrder>& kitchenOrders) {
-    m_cashSession = std::move(session);
+    m_cash->m_cashSession = std::move(session);
     _rememberKitchen(kitchenOrders);
     m_openTickets = std::move(openTickets);
-    m_sales = std::move(sales);
-    m_lastReceipt = std::move(lastReceipt);
+    m_cash->m_sales = std::move(sales);
+    m_cash->m_lastReceipt = std::move(lastReceipt);
     notifyChanged();
 }
 
@@ -30,8 +32,8 @@ void PosData::applyRemoteOperations(std::optional<CashSession> session,
             before = *saved;
         }
     }
-    restoreOperations(std::move(session), _newerReceipt(m_lastReceipt, lastReceipt), std::move(openTickets),
-                      std::move(sales));
+    restoreOperations(std::move(session), PosCash::_newerReceipt(m_cash->lastReceipt(), lastReceipt),
+                      std::move(openTickets), std::move(sales));
     if (!before) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_data/testing/await_task.h"
@@ -97,7 +98,7 @@ TEST(RemoteOperationsTest, ThePulledReceiptNumberWinsOnlyWhenFurtherOnInTheSameS
         OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(13)));
         model.restoreOperations(std::nullopt, each.here, {}, {});
         model.applyRemoteOperations(std::nullopt, {}, each.pulled, {}, {});
-        EXPECT_EQ(model.lastReceipt(), each.kept) << each.name;
+        EXPECT_EQ(model.cash().lastReceipt(), each.kept) << each.name;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
@@ -28,10 +29,10 @@ TEST(SaleDayTest, TheDaysRoad) {
     ASSERT_TRUE(noCash);
     EXPECT_EQ(noCash->message(), QStringLiteral("Abre la caja en «Turno» antes de cobrar"));
 
-    const CashSession opened = awaitTask(model.openCash(Money(10000), marta()));
+    const CashSession opened = awaitTask(model.cash().openCash(Money(10000), marta()));
     EXPECT_TRUE(opened.isOpen());
     EXPECT_EQ(opened.openingCash(), Money(10000));
-    EXPECT_EQ(model.cashSession(), opened);
+    EXPECT_EQ(model.cash().cashSession(), opened);
 
     clock->set(limaAt(12));
     const Ticket table =
@@ -104,20 +105,20 @@ TEST(SaleDayTest, TheDaysRoad) {
     EXPECT_EQ(again->message(), QStringLiteral("Este ticket ya se cobró"));
 
     clock->set(limaAt(22));
-    const CashSession closed = awaitTask(model.closeCash(Money(15200), std::nullopt, marta()));
+    const CashSession closed = awaitTask(model.cash().closeCash(Money(15200), std::nullopt, marta()));
     EXPECT_FALSE(closed.isOpen());
     EXPECT_EQ(closed.expectedCash(), Money(15200));
-    EXPECT_EQ(model.reportOf(closed).receipts(), 2);
-    EXPECT_EQ(model.sales().size(), 2) << "the receipts stay listed until the next opening";
+    EXPECT_EQ(model.cash().reportOf(closed).receipts(), 2);
+    EXPECT_EQ(model.cash().sales().size(), 2) << "the receipts stay listed until the next opening";
 
     clock->set(limaAt(8, 0, 1));
-    const CashSession next = awaitTask(model.openCash(Money(5000), nora()));
-    ASSERT_EQ(model.leftSales().size(), 1);
-    EXPECT_EQ(model.leftSales()[0].sessionId, closed.id());
-    EXPECT_EQ(model.leftSales()[0].sales, (QList<ClosedSale>{second, first}));
-    EXPECT_TRUE(model.sales().isEmpty());
+    const CashSession next = awaitTask(model.cash().openCash(Money(5000), nora()));
+    ASSERT_EQ(model.cash().leftSales().size(), 1);
+    EXPECT_EQ(model.cash().leftSales()[0].sessionId, closed.id());
+    EXPECT_EQ(model.cash().leftSales()[0].sales, (QList<ClosedSale>{second, first}));
+    EXPECT_TRUE(model.cash().sales().isEmpty());
 
-    const CashHistoryPage page = awaitTask(model.cashHistory(std::nullopt, nora()));
+    const CashHistoryPage page = awaitTask(model.cash().cashHistory(std::nullopt, nora()));
     EXPECT_EQ(idsOf(page.sessions), (QStringList{next.id(), closed.id(), "demo-cierre-1", "demo-cierre-2"}));
     EXPECT_FALSE(page.hasMore);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
@@ -112,7 +113,7 @@ TEST(TicketPlacesTest, SavesAndChargesReachTheKitchenSide) {
         const auto clock = std::make_shared<FixedClock>(limaAt(12));
         LinkedLikeModel model(clock);
         model.demo = demo;
-        awaitTask(model.openCash(Money(0), marta()));
+        awaitTask(model.cash().openCash(Money(0), marta()));
         const Ticket saved = awaitTask(
             model.saveToTable(dineIn("cuenta", {"t-1"}, {lineOf(QStringLiteral("p-aji"), "l1")}), delia()));
         clock->advance(60'000);
@@ -156,7 +157,7 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
-        awaitTask(model.openCash(Money(0), marta()));
+        awaitTask(model.cash().openCash(Money(0), marta()));
         Ticket ticket = dineIn("cuenta", {"t-1"}, {lineOf(QStringLiteral("p-aji"), "l1")});
         if (c.action == Action::voidLine) {
             ticket = ticket.addItem(lineOf(QStringLiteral("p-chicha"), "l2"));

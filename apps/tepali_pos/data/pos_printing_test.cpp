@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
 #include "tepali_core/base/errors.h"
@@ -113,7 +114,7 @@ TEST_F(PosPrintingTest, AReceiptAndAPreBillSentTogetherComeOutOneAfterTheOther) 
     TestNetworkPrinter caja;
     model.printers().restorePrinters(
         {withRoles(networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja")), true, true)});
-    awaitTask(model.openCash(Money(10000), marta()));
+    awaitTask(model.cash().openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("t1"), {cardOf(2800)});
     const Ticket open =
         dineIn(QStringLiteral("t2"), {QStringLiteral("t-1")}, {lineOf(QStringLiteral("p-aji"), "l1")});
@@ -136,7 +137,7 @@ TEST_F(PosPrintingTest, APrinterThatCannotPrintRemembersAndAuditsNothing) {
     const quint16 off = TestNetworkPrinter::refusingPort();
     model.printers().restorePrinters(
         {withRoles(networkPrinter(QStringLiteral("Caja"), off, QStringLiteral("caja")), true, true)});
-    awaitTask(model.openCash(Money(10000), marta()));
+    awaitTask(model.cash().openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("t1"), {cardOf(2800)});
     const ClosedSale boleta = acceptedBoleta(sale);
     model.persisted.clear();
@@ -155,7 +156,7 @@ TEST_F(PosPrintingTest, PrintedDocumentsAreKeptInTheDeviceSettings) {
     TestNetworkPrinter caja;
     model.printers().restorePrinters(
         {withRoles(networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja")), true, true)});
-    awaitTask(model.openCash(Money(10000), marta()));
+    awaitTask(model.cash().openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("t1"), {cardOf(2800)});
     model.printers().restorePrintedDocuments({QStringLiteral("doc-0")});
     awaitTask(model.printers().printReceipt(acceptedBoleta(sale)));
@@ -351,7 +352,7 @@ TEST_F(PosPrintingTest, TheDrawerPulsesAfterACashSaleOnly) {
     TestNetworkPrinter caja;
     model.printers().restorePrinters({withRoles(
         networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja")), true, true, true)});
-    awaitTask(model.openCash(Money(10000), marta()));
+    awaitTask(model.cash().openCash(Money(10000), marta()));
     charged(QStringLiteral("t1"), {cardOf(2800)});
     charged(QStringLiteral("t2"), {cashOf(800), yapeOf(2000)});
     ASSERT_TRUE(caja.waitForJobs(1));
@@ -380,9 +381,9 @@ TEST_F(PosPrintingTest, AFailedPulseIsAPrintProblemAfterASaleAndARefusalOnReques
     model.printers().restorePrinters({withRoles(
         networkPrinter(QStringLiteral("Caja"), TestNetworkPrinter::refusingPort(), QStringLiteral("caja")),
         true, true, true)});
-    awaitTask(model.openCash(Money(10000), marta()));
+    awaitTask(model.cash().openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("t1"), {cashOf(2800)});
-    EXPECT_EQ(model.sales().at(0).receipt().id(), sale.receipt().id());
+    EXPECT_EQ(model.cash().sales().at(0).receipt().id(), sale.receipt().id());
     ASSERT_TRUE(waitForProblems(1));
     const QString problem = heard.printProblems.last();
     EXPECT_TRUE(problem.startsWith(QStringLiteral("No se pudo abrir la gaveta: ")));

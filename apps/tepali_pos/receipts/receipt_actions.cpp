@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
@@ -107,7 +108,7 @@ FiscalVoidDialog::FiscalVoidDialog(QWidget* context, const QString& kind, const 
 }
 
 bool ReceiptsScreen::_canVoid(const ClosedSale& sale) const {
-    const std::optional<CashSession>& session = m_data.cashSession();
+    const std::optional<CashSession>& session = m_data.cash().cashSession();
     return !voided(sale) && m_worker.can(Permission::paymentsRegister) && session && session->isOpen();
 }
 
@@ -143,7 +144,7 @@ QCoro::Task<> ReceiptsScreen::_voidReceipt(ClosedSale sale) {
         }
     }
     QStringList note;
-    if (const std::optional<PreviousCashSales> previous = m_data.previousCashOf(sale)) {
+    if (const std::optional<PreviousCashSales> previous = m_data.cash().previousCashOf(sale)) {
         note.append(QStringLiteral("Es una venta de la caja del ") + formatShortDateTime(previous->openedAt) +
                     QStringLiteral(", ya cerrada: esa caja no cambia."));
     }
@@ -184,7 +185,7 @@ QCoro::Task<> ReceiptsScreen::_voidReceipt(ClosedSale sale) {
     if (!authoriser || !alive || !stillShown()) {
         co_return;
     }
-    auto voiding = m_data.voidReceipt(
+    auto voiding = m_data.cash().voidReceipt(
         {.sale = sale, .authoriser = *authoriser, .mode = mode, .worker = m_worker, .reason = *reason});
     auto guarded = answerOrShowFailure<ClosedSale>(this, std::move(voiding));
     const std::optional<ClosedSale> done = co_await std::move(guarded);

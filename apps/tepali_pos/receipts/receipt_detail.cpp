@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
@@ -89,7 +90,7 @@ ReceiptDetail::ReceiptDetail(PosData& model, ClosedSale sale,
 }
 
 void ReceiptDetail::rebuild() {
-    m_sale = m_data.saleOf(m_sale.receipt().id()).value_or(m_sale);
+    m_sale = m_data.cash().saleOf(m_sale.receipt().id()).value_or(m_sale);
     if (m_content) {
         m_content->hide();
         m_content->deleteLater();
@@ -125,7 +126,7 @@ QWidget* ReceiptDetail::content(const ClosedSale& sale) {
     const QString worker = m_data.workerName(receipt.workerId());
     addLine(column, {QStringLiteral("Fecha"), formatDateTime(receipt.createdAt())});
     addLine(column, {QStringLiteral("Cobró"), worker.isEmpty() ? QStringLiteral("Trabajador") : worker});
-    if (const std::optional<PreviousCashSales> previous = m_data.previousCashOf(sale)) {
+    if (const std::optional<PreviousCashSales> previous = m_data.cash().previousCashOf(sale)) {
         addLine(column, {QStringLiteral("Caja"),
                          QStringLiteral("Cerrada · abrió ") + formatShortDateTime(previous->openedAt)});
     }
@@ -262,7 +263,7 @@ QWidget* ReceiptDetail::content(const ClosedSale& sale) {
         column->addWidget(choose(voidButton, ReceiptChoice::voidIt));
     }
     if (!voided) {
-        const std::optional<CashSession>& session = m_data.cashSession();
+        const std::optional<CashSession>& session = m_data.cash().cashSession();
         const bool open = session && session->isOpen();
         if (!offer.voidIt && !open) {
             column->addWidget(

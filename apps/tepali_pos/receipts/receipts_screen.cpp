@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
@@ -270,8 +271,8 @@ QWidget* ReceiptsScreen::body() {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(wrappedLabel(cashLine(m_data.cashSession()), 14, QFont::Medium, TepaliColors::kMuted,
-                                   QStringLiteral("linea-caja")));
+    column->addWidget(wrappedLabel(cashLine(m_data.cash().cashSession()), 14, QFont::Medium,
+                                   TepaliColors::kMuted, QStringLiteral("linea-caja")));
     if (!_canView()) {
         column->addWidget(wrappedLabel(QStringLiteral("Tu rol no tiene acceso a los recibos."), 15,
                                        QFont::Medium, TepaliColors::kInk,
@@ -292,11 +293,11 @@ QWidget* ReceiptsScreen::body() {
     column->addLayout(chips);
     if (m_previousShown) {
         column->addWidget(previousSection());
-    } else if (m_data.sales().isEmpty()) {
+    } else if (m_data.cash().sales().isEmpty()) {
         column->addWidget(
             emptyState(QStringLiteral("Todavía no hay recibos en esta caja"), QStringLiteral("sin-recibos")));
     } else {
-        column->addWidget(receiptList(m_data.sales(), false, nullptr));
+        column->addWidget(receiptList(m_data.cash().sales(), false, nullptr));
     }
     return body;
 }
@@ -308,7 +309,7 @@ QWidget* ReceiptsScreen::previousSection() {
     column->setSpacing(12);
     column->addWidget(m_search);
     m_search->show();
-    const std::optional<CashSession>& session = m_data.cashSession();
+    const std::optional<CashSession>& session = m_data.cash().cashSession();
     column->addWidget(wrappedLabel(
         session && session->isOpen()
             ? QStringLiteral(
@@ -316,7 +317,7 @@ QWidget* ReceiptsScreen::previousSection() {
                   "de la caja abierta y la caja de la venta no cambia.")
             : QStringLiteral("Abre la caja para devolver el dinero de una venta de una caja anterior."),
         13, QFont::Medium, TepaliColors::kMuted, QStringLiteral("nota-cajas-anteriores")));
-    if (m_loading && !m_data.previousSalesLoaded()) {
+    if (m_loading && !m_data.cash().previousSalesLoaded()) {
         auto* progress = new QProgressBar;
         progress->setObjectName(QStringLiteral("cargando-recibos"));
         progress->setRange(0, 0);
@@ -329,7 +330,7 @@ QWidget* ReceiptsScreen::previousSection() {
                                        QStringLiteral("error-recibos")));
         return section;
     }
-    for (const PreviousCashSales& previous : m_data.previousCashSales()) {
+    for (const PreviousCashSales& previous : m_data.cash().previousCashSales()) {
         if (previous.sales.isEmpty()) {
             continue;
         }
@@ -408,7 +409,7 @@ QCoro::Task<> ReceiptsScreen::_showPrevious(bool show) {
     const QPointer<ReceiptsScreen> alive(this);
     std::exception_ptr failure;
     try {
-        auto loading = m_data.loadPreviousSales();
+        auto loading = m_data.cash().loadPreviousSales();
         co_await std::move(loading);
     } catch (...) {
         failure = std::current_exception();
@@ -424,7 +425,7 @@ QCoro::Task<> ReceiptsScreen::_showPrevious(bool show) {
 }
 
 ClosedSale ReceiptsScreen::_current(const ClosedSale& sale) const {
-    return m_data.saleOf(sale.receipt().id()).value_or(sale);
+    return m_data.cash().saleOf(sale.receipt().id()).value_or(sale);
 }
 
 ReceiptOffer ReceiptsScreen::offerFor(const ClosedSale& sale) const {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/testing/linked_screen_fixture.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "tepali_data/testing/await_task.h"
@@ -51,7 +52,8 @@ TEST_F(LinkedReceiptsTest, AnEarlierSessionsSalesComeBackFromTheFileAfterARestar
     const ClosedSale earlier = charge(QStringLiteral("t-1"), LinkedBusiness::tableOne);
     business.clock->advance(8 * 3600 * 1000);
     const QDateTime closed = business.clock->now();
-    const CashSession session = awaitTask(linked->closeCash(Money(11400), std::nullopt, LinkedPos::admin()));
+    const CashSession session =
+        awaitTask(linked->cash().closeCash(Money(11400), std::nullopt, LinkedPos::admin()));
     business.clock->advance(12 * 3600 * 1000);
     linked = &device.start();
     awaitTask(linked->refresh());

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
@@ -133,7 +134,7 @@ protected:
         keeping->kept = sales;
         show(pin);
         driver.tap(driver.waitShown(QStringLiteral("recibos-cajas-anteriores")));
-        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return model->previousSalesLoaded(); }));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return model->cash().previousSalesLoaded(); }));
         WidgetDriver::settle();
     }
     QString textOf(const QString& key) const {
@@ -406,7 +407,7 @@ TEST_F(ReceiptsScreenTest, VoidingRefundsEachMethodOnASupervisorsPin) {
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(),
               QStringLiteral("Recibo P01-000002 anulado · Devuelve S/ 20.00 en efectivo · Autorizó Nora"));
-    const ClosedSale voided = *model->saleOf(QStringLiteral("r-2"));
+    const ClosedSale voided = *model->cash().saleOf(QStringLiteral("r-2"));
     EXPECT_EQ(voided.receipt().status(), ReceiptStatus::voided);
     EXPECT_EQ(voided.refunds().size(), 2);
     WidgetDriver::settle();
@@ -421,10 +422,10 @@ TEST_F(ReceiptsScreenTest, TheOpenDetailShowsAVoidAtOnce) {
                 {closedSale({.sequence = 2, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
     driver.tap(driver.waitShown(QStringLiteral("recibo-P01-000002")));
     ASSERT_NE(visible(QStringLiteral("anular-recibo")), nullptr);
-    awaitTask(model->voidReceipt({.sale = *model->saleOf(QStringLiteral("r-2")),
-                                  .authoriser = worker(QStringLiteral("7539")),
-                                  .worker = worker(QStringLiteral("7539")),
-                                  .reason = QStringLiteral("Error en el cobro")}));
+    awaitTask(model->cash().voidReceipt({.sale = *model->cash().saleOf(QStringLiteral("r-2")),
+                                         .authoriser = worker(QStringLiteral("7539")),
+                                         .worker = worker(QStringLiteral("7539")),
+                                         .reason = QStringLiteral("Error en el cobro")}));
     WidgetDriver::settle();
     EXPECT_EQ(textOf(QStringLiteral("valor-estado")), QStringLiteral("Anulado"));
     EXPECT_EQ(textOf(QStringLiteral("valor-motivo")), QStringLiteral("Error en el cobro"));
@@ -590,10 +591,10 @@ TEST_F(ReceiptsScreenTest, ASaleNoteIsIssuedAsABoletaWithoutACustomer) {
     driver.tap(driver.waitShown(QStringLiteral("emitir-boleta")));
     driver.tap(driver.waitShown(QStringLiteral("emitir-confirmar")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] {
-        const std::optional<ClosedSale> sale = model->saleOf(QStringLiteral("r-1"));
+        const std::optional<ClosedSale> sale = model->cash().saleOf(QStringLiteral("r-1"));
         return sale && sale->currentDocument();
     }));
-    const ClosedSale issued = *model->saleOf(QStringLiteral("r-1"));
+    const ClosedSale issued = *model->cash().saleOf(QStringLiteral("r-1"));
     EXPECT_EQ(issued.documentKind(), SaleDocumentKind::boleta);
     EXPECT_EQ(issued.currentDocument()->customer(), std::nullopt);
 }
@@ -604,15 +605,15 @@ TEST_F(ReceiptsScreenTest, AReceiptVoidedWhileTheIssueDialogIsOpenGetsNoDocument
     openEarlierSaleNote();
     driver.tap(driver.waitShown(QStringLiteral("emitir-comprobante")));
     driver.waitShown(QStringLiteral("emitir-boleta"));
-    awaitTask(model->voidReceipt({.sale = *model->saleOf(QStringLiteral("r-1")),
-                                  .authoriser = worker(QStringLiteral("7539")),
-                                  .worker = worker(QStringLiteral("7539")),
-                                  .reason = QStringLiteral("Error en el cobro")}));
+    awaitTask(model->cash().voidReceipt({.sale = *model->cash().saleOf(QStringLiteral("r-1")),
+                                         .authoriser = worker(QStringLiteral("7539")),
+                                         .worker = worker(QStringLiteral("7539")),
+                                         .reason = QStringLiteral("Error en el cobro")}));
     driver.tap(driver.waitShown(QStringLiteral("emitir-boleta")));
     driver.tap(driver.waitShown(QStringLiteral("emitir-confirmar")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("La venta está anulada"));
-    EXPECT_EQ(model->saleOf(QStringLiteral("r-1"))->currentDocument(), std::nullopt);
+    EXPECT_EQ(model->cash().saleOf(QStringLiteral("r-1"))->currentDocument(), std::nullopt);
     EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
@@ -174,8 +175,8 @@ TEST_F(ChargeRoadTest, TheDemonstrationVoidsTheChichaAndChargesTheTableWithABole
     EXPECT_EQ(leaves, 1);
     EXPECT_EQ(busy, (QList<bool>{true, false}));
     EXPECT_TRUE(model->openTickets().isEmpty());
-    ASSERT_EQ(model->sales().size(), 1);
-    const ClosedSale& sale = model->sales().constFirst();
+    ASSERT_EQ(model->cash().sales().size(), 1);
+    const ClosedSale& sale = model->cash().sales().constFirst();
     EXPECT_EQ(sale.receipt().total(), Money(3900));
     EXPECT_EQ(sale.change(), Money(1100));
     EXPECT_EQ(sale.currentDocument()->number(), QStringLiteral("B001-1"));
@@ -221,7 +222,7 @@ TEST_F(ChargeRoadTest, RefusalsEndTheRoadBeforeTheSheet) {
         waitForEnd();
         EXPECT_EQ(message(), c.message);
         EXPECT_EQ(window.findChild<AdaptiveSheet*>(), nullptr);
-        EXPECT_TRUE(model->sales().isEmpty());
+        EXPECT_TRUE(model->cash().sales().isEmpty());
         EXPECT_EQ(leaves, 0);
     }
 }
@@ -232,7 +233,7 @@ TEST_F(ChargeRoadTest, ACancelledSheetChargesNothing) {
     driver.waitShown(QStringLiteral("cobrar"));
     driver.find<AdaptiveSheet>().reject();
     waitForEnd();
-    EXPECT_TRUE(model->sales().isEmpty());
+    EXPECT_TRUE(model->cash().sales().isEmpty());
     EXPECT_EQ(leaves, 0);
     EXPECT_TRUE(busy.isEmpty());
     EXPECT_EQ(message(), QString());
@@ -280,13 +281,13 @@ TEST_F(ChargeRoadTest, ALateOrFailedBoletaIsToldAndNothingIsPrinted) {
 
         charging().release();
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] {
-            return c.answer == DocumentAnswer::failed || model->sales().constFirst().currentDocument();
+            return c.answer == DocumentAnswer::failed || model->cash().sales().constFirst().currentDocument();
         }));
         WidgetDriver::settle();
         EXPECT_EQ(message(), c.message) << "a late answer changes nothing on screen";
         EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
         EXPECT_EQ(leaves, 1);
-        EXPECT_FALSE(model->printers().documentPrinted(model->sales().constFirst()));
+        EXPECT_FALSE(model->printers().documentPrinted(model->cash().sales().constFirst()));
     }
 }
 
@@ -414,7 +415,7 @@ TEST_F(ChargeRoadTest, AFailedPrintOffersARetry) {
     driver.tap(driver.waitShown(QStringLiteral("mensaje-flotante-accion")));
     EXPECT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return message() == QStringLiteral("Recibo impreso en «Caja»"); }));
-    EXPECT_EQ(model->sales().size(), 1) << "the sale stays closed";
+    EXPECT_EQ(model->cash().sales().size(), 1) << "the sale stays closed";
 }
 
 // The floating message stays 8 s on the window, past a worker switch that removes the sale screen:
@@ -474,9 +475,9 @@ TEST_F(ChargeRoadTest, ATakeAwayNameTypedInTheSheetReachesTheTicketAndTheSale) {
     EXPECT_EQ(names.constFirst().second, QStringLiteral("Rosa"));
     driver.tap(driver.waitShown(QStringLiteral("cobrar")));
     waitForEnd();
-    ASSERT_EQ(model->sales().size(), 1);
-    EXPECT_EQ(names.constFirst().first, model->sales().constFirst().ticket().id());
-    EXPECT_EQ(model->sales().constFirst().ticket().customerName(), QStringLiteral("Rosa"));
+    ASSERT_EQ(model->cash().sales().size(), 1);
+    EXPECT_EQ(names.constFirst().first, model->cash().sales().constFirst().ticket().id());
+    EXPECT_EQ(model->cash().sales().constFirst().ticket().customerName(), QStringLiteral("Rosa"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/testing/linked_screen_fixture.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
@@ -45,13 +46,13 @@ protected:
 
     /// The sale of the ticket `ticketId`, as the model holds it now.
     ClosedSale saleOf(const QString& ticketId) const {
-        for (const ClosedSale& sale : linked->sales()) {
+        for (const ClosedSale& sale : linked->cash().sales()) {
             if (sale.ticket().id() == ticketId) {
                 return sale;
             }
         }
         ADD_FAILURE() << ticketId.toStdString();
-        return linked->sales().constFirst();
+        return linked->cash().sales().constFirst();
     }
 
     /// The action buttons the ticket panel shows.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
@@ -94,7 +95,7 @@ class SaleScreenTest : public PosThemedTest {
 protected:
     PosWorker signIn(const QString& pin) { return *awaitTask(data.verifyPin(pin)); }
 
-    void openCash() { awaitTask(data.openCash(Money(5000), signIn(kMarta))); }
+    void openCash() { awaitTask(data.cash().openCash(Money(5000), signIn(kMarta))); }
 
     void show(const QString& pin, QSize size) {
         worker = signIn(pin);
@@ -441,7 +442,7 @@ TEST_F(SaleScreenTest, TheTicketOutlivesTheScreenAndAReplacementShowsItsNoticeOn
 
     const Ticket saved = savedOnTable();
     screen->setTicket(saved);
-    data.applyRemoteOperations(data.cashSession(), {}, std::nullopt, {}, data.sales());
+    data.applyRemoteOperations(data.cash().cashSession(), {}, std::nullopt, {}, data.cash().sales());
     driver.settle();
     const QString notice = QStringLiteral("La cuenta A-1 se cobró o se anuló en otro equipo");
     EXPECT_EQ(messagesSaying(notice), 1);
@@ -686,8 +687,8 @@ TEST_F(SaleScreenTest, EditingAPendingLineIsRefusedWhenItsDishOrItsLineMovedOn) 
     show(kMarta, {1000, 760});
     tapLine(QStringLiteral("l-lomo"));
     ASSERT_EQ(shownSheets(), 1);
-    data.applyRemoteOperations(data.cashSession(), {}, std::nullopt,
-                               {withLomo.markPendingAsSent(clock->now())}, data.sales());
+    data.applyRemoteOperations(data.cash().cashSession(), {}, std::nullopt,
+                               {withLomo.markPendingAsSent(clock->now())}, data.cash().sales());
     driver.settle();
     takeMessage();
     driver.tap(QStringLiteral("guardar-plato"));

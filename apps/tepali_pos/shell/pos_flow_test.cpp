@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/shell/pos_home.h"
 #include "apps/tepali_pos/data/demo/demo_pos_data.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"
@@ -274,7 +275,7 @@ TEST_F(PosFlowTest, AWorkerSwitchMidActionLeavesNoStaleTicket) {
         SCOPED_TRACE(c.name);
         HeldStoreData held(clock);
         const PosWorker admin = *test::awaitTask(held.verifyPin(nora));
-        test::awaitTask(held.openCash(Money(5000), admin));
+        test::awaitTask(held.cash().openCash(Money(5000), admin));
         QList<TicketItem> lines;
         for (const Product& product : held.products()) {
             if (product.id() == QStringLiteral("p-chicha") || product.id() == QStringLiteral("p-limonada")) {

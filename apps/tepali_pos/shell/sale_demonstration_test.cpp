@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/shell/pos_flow.h"
 #include "apps/tepali_pos/shell/pos_home.h"
 #include "apps/tepali_pos/data/demo/demo_pos_data.h"
@@ -234,8 +235,8 @@ TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaC
     tap(QStringLiteral("cerrar-papel"));
     snap(QStringLiteral("18-venta-cerrada"), true);
 
-    ASSERT_EQ(data.sales().size(), 1);
-    const ClosedSale& closed = data.sales().constFirst();
+    ASSERT_EQ(data.cash().sales().size(), 1);
+    const ClosedSale& closed = data.cash().sales().constFirst();
     EXPECT_EQ(closed.ticket().orderNumber(), QStringLiteral("A-1"));
     EXPECT_EQ(closed.receipt().total(), Money(3900));
     EXPECT_EQ(closed.receipt().workerId(), QStringLiteral("w-marta"));
@@ -246,10 +247,10 @@ TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaC
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[1].status(), ItemStatus::voided);
     EXPECT_EQ(items[1].voidReason(), QStringLiteral("El cliente lo canceló"));
-    ASSERT_TRUE(data.cashSession());
-    EXPECT_TRUE(data.cashSession()->isOpen());
-    EXPECT_EQ(data.cashSession()->openingCash(), Money(5000));
-    EXPECT_EQ(data.cashSession()->cashSales(), Money(3900));
+    ASSERT_TRUE(data.cash().cashSession());
+    EXPECT_TRUE(data.cash().cashSession()->isOpen());
+    EXPECT_EQ(data.cash().cashSession()->openingCash(), Money(5000));
+    EXPECT_EQ(data.cash().cashSession()->cashSales(), Money(3900));
     EXPECT_TRUE(data.openTickets().isEmpty());
     EXPECT_FALSE(data.openTicketAt(QStringLiteral("t-1")));
     EXPECT_TRUE(sale()->ticket().items().isEmpty());

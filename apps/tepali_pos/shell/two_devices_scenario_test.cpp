@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/shell/pos_home.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
@@ -134,7 +135,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
         test::networkPrinter(QStringLiteral("Comandas"), kitchenPrinter.port(), QStringLiteral("comandas"))
             .copyWith(std::nullopt, std::nullopt, true),
         onA));
-    awaitTask(a.openCash(Money(10000), onA));
+    awaitTask(a.cash().openCash(Money(10000), onA));
     home = std::make_unique<PosHome>(a, onA, [] {});
     home->resize(1280, 800);
     home->show();
@@ -185,8 +186,8 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
                             .worker = onA}));
     awaitTask(a.uploadPending());
     awaitTask(b.syncOperationsNow());
-    ASSERT_EQ(b.sales().size(), 1);
-    EXPECT_EQ(b.sales().constFirst().receipt().id(), sale.receipt().id());
+    ASSERT_EQ(b.cash().sales().size(), 1);
+    EXPECT_EQ(b.cash().sales().constFirst().receipt().id(), sale.receipt().id());
     EXPECT_TRUE(b.openTicketsAt(LinkedBusiness::tableOne).isEmpty());
 
     // A guest orders at "Mesa 2": B's banner shows it and its alarm rings. A's shell stays out of the

@@ -1,5 +1,6 @@
 #include "apps/tepali_pos/testing/linked_screen_fixture.h"
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali::test {
@@ -20,7 +21,7 @@ void LinkedScreenTest::TearDown() {
 }
 
 void LinkedScreenTest::openLinkedCash(qint64 cents) {
-    awaitTask(linked->openCash(Money(cents), LinkedPos::admin()));
+    awaitTask(linked->cash().openCash(Money(cents), LinkedPos::admin()));
     WidgetDriver::settle();
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_data.h"
 #include "apps/tepali_pos/testing/floating_message.h"
 #include "tepali_data/testing/await_task.h"
@@ -49,7 +50,7 @@ PosWorker CashScreenTest::worker(const QString& pin) {
 }
 
 void CashScreenTest::openCash(qint64 cents) {
-    awaitTask(model->openCash(Money(cents), worker(QStringLiteral("7539"))));
+    awaitTask(model->cash().openCash(Money(cents), worker(QStringLiteral("7539"))));
     WidgetDriver::settle();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_cash_history.h"
 #include "apps/tepali_pos/data/demo/demo_data.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
@@ -132,7 +133,7 @@ DocumentSettings DemoPosData::chargeDocuments() const {
 
 QCoro::Task<CashHistoryPage> DemoPosData::cashHistory(std::optional<QDateTime> before, PosWorker worker) {
     _require(worker, Permission::cashView, refusals::cashAccess());
-    CashHistoryPage page = historyOfThisRun(before);
+    CashHistoryPage page = cash().historyOfThisRun(before);
     for (const CashReport& report : demoClosedReports(clock()->now().toLocalTime().date())) {
         if (!before || report.openedAt() < *before) {
             page.sessions.append(report);

@@ -1,5 +1,6 @@
 #include "apps/tepali_pos/data/demo/demo_pos_data.h"
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/kitchen/kitchen_endpoint.h"
 
@@ -159,14 +160,14 @@ QCoro::Task<> DemoPosData::storeSelectedCatalogTab(std::optional<QString> /*id*/
 QCoro::Task<QList<PreviousCashSales>> DemoPosData::fetchPreviousSales(std::optional<QString> currentSessionId,
                                                                       QDateTime since) {
     QList<PreviousCashSales> found;
-    for (const PreviousCashSales& entry : leftSales()) {
+    for (const PreviousCashSales& entry : cash().leftSales()) {
         if (currentSessionId && entry.sessionId == *currentSessionId) {
             continue;
         }
         PreviousCashSales chosen{entry.sessionId, entry.openedAt, entry.closedAt, {}};
         for (const ClosedSale& sale : entry.sales) {
             if (sale.receipt().createdAt() >= since) {
-                chosen.sales.append(saleOf(sale.receipt().id()).value_or(sale));
+                chosen.sales.append(cash().saleOf(sale.receipt().id()).value_or(sale));
             }
         }
         found.append(chosen);

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
@@ -163,7 +164,7 @@ QCoro::Task<> OrderInbox::printAndRegisterDelivery(DeliveryOrder order, ClosedSa
 
 std::optional<ClosedSale> OrderInbox::deliverySale(const DeliveryOrder& order) const {
     QList<ClosedSale> numbered;
-    for (const ClosedSale& sale : m_model.sales()) {
+    for (const ClosedSale& sale : m_model.cash().sales()) {
         if (sale.ticket().orderNumber() == order.number()) {
             numbered.append(sale);
         }
@@ -178,7 +179,7 @@ QHash<QString, QList<ClosedSale>> OrderInbox::_salesByOrderNumber(const QList<De
         numbers.insert(order.number());
     }
     QHash<QString, QList<ClosedSale>> byNumber;
-    for (const ClosedSale& sale : m_model.sales()) {
+    for (const ClosedSale& sale : m_model.cash().sales()) {
         const std::optional<QString>& number = sale.ticket().orderNumber();
         if (number && numbers.contains(*number)) {
             byNumber[*number].append(sale);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
@@ -48,7 +49,7 @@ DeliveryOrder datedLinkOrder(const QDateTime& date = limaAt(11, 30),
 class DeliveryOrdersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        awaitTask(model.openCash(Money(10000), marta()));
+        awaitTask(model.cash().openCash(Money(10000), marta()));
         list();
     }
 
@@ -197,7 +198,7 @@ TEST_F(DeliveryOrdersTest, AnOrderDiscardedElsewhereButChargedHereIsToldToTheCas
     for (const auto& each : cases) {
         InboxBackEnd charging(clock);
         const OneTimeEvents chargingHeard(charging);
-        awaitTask(charging.openCash(Money(10000), marta()));
+        awaitTask(charging.cash().openCash(Money(10000), marta()));
         charging.demoDeliveryOrders() = {datedLinkOrder()};
         charging.takeAnswers = {DeliveryAnswer(refusedBy(each.state))};
         const Ticket loaded = awaitTask(charging.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
@@ -254,7 +255,7 @@ TEST_F(DeliveryOrdersTest, ASaleMatchesAnOrderPlacedLittleAfterItOnTheSameDay) {
     for (const auto& each : cases) {
         InboxBackEnd day(clock);
         clock->set(each.charged);
-        awaitTask(day.openCash(Money(10000), marta()));
+        awaitTask(day.cash().openCash(Money(10000), marta()));
         const Ticket ticket = takeAway(QStringLiteral("t"), {lineOf(QStringLiteral("p-aji"), "l1")})
                                   .withOrderNumber(QStringLiteral("DL-7"));
         awaitTask(day.charge({.ticket = ticket,
@@ -298,7 +299,7 @@ TEST(DeliverySlipTest, AChargedOrderPrintsItsSlipAndIsAudited) {
         {networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
              .copyWith(false, true, true)});
     model.demoDeliveryOrders() = {datedLinkOrder()};
-    awaitTask(model.openCash(Money(10000), marta()));
+    awaitTask(model.cash().openCash(Money(10000), marta()));
     const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
     model.persisted.clear();
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "tepali_core/base/errors.h"
@@ -137,7 +138,7 @@ TEST_F(DeliveryInboxTest, ARefusedStepDropsTheOrderUnlessItIsBeingChargedElsewhe
 
 TEST_F(DeliveryInboxTest, ASecondStepOnTheOrderWhileOneRunsIsRefused) {
     list({linkOrder()});
-    awaitTask(model.openCash(Money(10000), marta()));
+    awaitTask(model.cash().openCash(Money(10000), marta()));
     const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(linkOrder(), marta()));
     model.holdTakes = true;
     auto charging = model.charge({.ticket = loaded,

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/signal_wait.h"
@@ -115,7 +116,7 @@ void OrderInbox::tick() {
         return;
     }
     const auto period =
-        m_model.openCashSession() ? m_inboxTimings.tick : kClosedCashTicks * m_inboxTimings.tick;
+        m_model.cash().openCashSession() ? m_inboxTimings.tick : kClosedCashTicks * m_inboxTimings.tick;
     const QDateTime now = m_model.clock()->now();
     if (m_inboxPolledAt && m_inboxPolledAt->msecsTo(now) < (period - m_inboxTimings.tick / 2).count()) {
         return;

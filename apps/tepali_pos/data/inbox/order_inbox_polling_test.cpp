@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/services/pos_inbox_service.h"
@@ -170,7 +171,7 @@ TEST(InboxSwitchTest, SwitchingAnInboxOnPollsItAtOnceAndStartsTheTick) {
 
 TEST_F(InboxPollingTest, WithTheCashOpenTheInboxesArePolledEveryTickElseEveryFourth) {
     EXPECT_EQ(polledOver(64), 2);
-    awaitTask(model.openCash(Money(10000), marta()));
+    awaitTask(model.cash().openCash(Money(10000), marta()));
     EXPECT_EQ(polledOver(64), 8);
     EXPECT_EQ(model.qrPolls + model.deliveryPolls, 0);
 }

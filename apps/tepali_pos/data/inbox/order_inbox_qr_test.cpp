@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "tepali_core/base/errors.h"
@@ -71,7 +72,8 @@ protected:
 
     /// Takes the open tickets over as a pull from another device brings them.
     void pulled(const QList<Ticket>& openTickets) {
-        model.applyRemoteOperations(model.cashSession(), {}, model.lastReceipt(), openTickets, model.sales());
+        model.applyRemoteOperations(model.cash().cashSession(), {}, model.cash().lastReceipt(), openTickets,
+                                    model.cash().sales());
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));

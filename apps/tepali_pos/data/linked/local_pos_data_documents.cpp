@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/documents/document_nudge.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/logging/failure_reason.h"
@@ -107,7 +108,8 @@ QCoro::Task<> LocalPosData::_processDocuments() {
     }
     const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
     const QDateTime now = clock()->now();
-    if (!DocumentNudge::due(sales(), previousCashSales(), m_documentSettings, now, m_documentsNudgedAt)) {
+    if (!DocumentNudge::due(cash().sales(), cash().previousCashSales(), m_documentSettings, now,
+                            m_documentsNudgedAt)) {
         co_return;
     }
     m_documentsNudgedAt = now;

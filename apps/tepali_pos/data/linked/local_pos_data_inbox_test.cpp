@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/device/device_settings_store.h"
@@ -66,7 +67,7 @@ protected:
         }};
         awaitTask(model.refresh());
         EXPECT_TRUE(QTest::qWaitFor([&] { return model.inbox().deliveryOrders().size() == 1; }, patience));
-        awaitTask(model.openCash(Money(10000), LinkedPos::admin()));
+        awaitTask(model.cash().openCash(Money(10000), LinkedPos::admin()));
         return awaitTask(
             model.inbox().loadDeliveryOrder(model.inbox().deliveryOrders().constFirst(), LinkedPos::admin()));
     }

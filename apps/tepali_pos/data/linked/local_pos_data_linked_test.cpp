@@ -6,6 +6,7 @@
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "tepali_core/base/errors.h"
@@ -34,7 +35,7 @@ protected:
             QStringLiteral("businesses"),
             Json{{"id", LinkedBusiness::businessId}, {"name", "Cevichería Rosa"}, {"einvoice_boleta", true}});
         awaitTask(model.refresh());
-        awaitTask(model.openCash(Money(10000), LinkedPos::admin()));
+        awaitTask(model.cash().openCash(Money(10000), LinkedPos::admin()));
         const Ticket ticket = device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2);
         return awaitTask(
             model.charge({.ticket = ticket,
@@ -122,10 +123,11 @@ TEST_F(LocalPosLinkedTest, TheCashHistoryComesFromTheBackendOrSaysItNeedsTheConn
         {"opened_at", "2026-12-13T14:00:00.000Z"},
         {"closed_at", "2026-12-14T02:00:00.000Z"},
     });
-    EXPECT_NO_THROW(awaitTask(model.cashHistory(std::nullopt, LinkedPos::admin())));
+    EXPECT_NO_THROW(awaitTask(model.cash().cashHistory(std::nullopt, LinkedPos::admin())));
 
     business.server.addFault({QStringLiteral("/rest/v1/rpc/pos_cash_history"), Fault::drop()});
-    const auto offline = awaitError<PosActionException>(model.cashHistory(std::nullopt, LinkedPos::admin()));
+    const auto offline =
+        awaitError<PosActionException>(model.cash().cashHistory(std::nullopt, LinkedPos::admin()));
     ASSERT_TRUE(offline.has_value());
     EXPECT_EQ(offline->message(),
               "No se pudo traer el historial: necesita internet. Revisa la conexión e inténtalo otra vez");
@@ -186,12 +188,12 @@ TEST_F(LocalPosLinkedTest, ABoletaIsIssuedAgainWithoutACustomer) {
     ASSERT_TRUE(reissued.currentDocument().has_value());
     EXPECT_EQ(reissued.currentDocument()->id(), "doc-2");
     EXPECT_EQ(reissued.currentDocument()->status(), ElectronicDocumentStatus::pending);
-    EXPECT_EQ(model.saleOf(sale.receipt().id())->currentDocument(), reissued.currentDocument())
+    EXPECT_EQ(model.cash().saleOf(sale.receipt().id())->currentDocument(), reissued.currentDocument())
         << "the sale of the day holds the new boleta";
 
     // Stored, not only shown: a restart reads it back from the file.
     LocalPosData& restarted = device.start();
-    EXPECT_EQ(restarted.saleOf(sale.receipt().id())->currentDocument(), reissued.currentDocument());
+    EXPECT_EQ(restarted.cash().saleOf(sale.receipt().id())->currentDocument(), reissued.currentDocument());
 }
 
 TEST_F(LocalPosLinkedTest, AYapeClaimedForATicketIsRefusedToAnotherAndClaimedAgainByItsOwn) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "tepali_data/operations/operations_snapshot.h"
 #include "tepali_data/operations/operations_store.h"
 #include "tepali_data/sync/operations_puller.h"
@@ -55,8 +56,8 @@ QCoro::Task<> LocalPosData::_syncOperations() {
         if (report.applied > 0 && !disposed()) {
             auto apply = _serialized([this]() { return applyPulledOperations(); });
             co_await std::move(apply);
-            if (self && previousSalesLoaded() && !disposed()) {
-                loadPreviousSales();
+            if (self && cash().previousSalesLoaded() && !disposed()) {
+                cash().loadPreviousSales();
             }
         }
         if (self) {
@@ -88,7 +89,7 @@ QCoro::Task<> LocalPosData::_scheduledOperations() {
     if (disposed()) {
         co_return;
     }
-    const bool busy = m_otherActivePos && openCashSession().has_value();
+    const bool busy = m_otherActivePos && cash().openCashSession().has_value();
     const auto period = busy ? m_timings.operationsTick : 4 * m_timings.operationsTick;
     const auto skipBelow = period - m_timings.operationsTick / 2;
     if (m_opsSyncStartedAt && m_opsSyncStartedAt->msecsTo(clock()->now()) < skipBelow.count()) {

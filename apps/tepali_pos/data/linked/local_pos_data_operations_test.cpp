@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -51,7 +52,7 @@ TEST_F(LocalPosOperationsTest, TheTickSyncsEveryMinuteAndEveryFifteenSecondsOnce
     EXPECT_EQ(model.opsSyncStartedAt(), business.clock->now());
 
     // The cash opening syncs first; a tick 5 s later skips, one 10 s later does not.
-    awaitTask(model.openCash(Money(10000), LinkedPos::admin()));
+    awaitTask(model.cash().openCash(Money(10000), LinkedPos::admin()));
     const QDateTime opened = business.clock->now();
     business.clock->advance(5'000);
     awaitTask(model._scheduledOperations());

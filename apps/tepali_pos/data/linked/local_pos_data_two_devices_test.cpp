@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "tepali_data/testing/await_task.h"
@@ -24,7 +25,7 @@ TEST(LocalPosTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsT
     awaitTask(b.refresh());
     const PosWorker rosa = LinkedPos::admin();
 
-    awaitTask(a.openCash(Money(10000), rosa));
+    awaitTask(a.cash().openCash(Money(10000), rosa));
     const Ticket saved =
         awaitTask(a.saveToTable(deviceA.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2), rosa));
     ASSERT_EQ(saved.orderNumber(), "A-1");
@@ -34,7 +35,7 @@ TEST(LocalPosTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsT
     ASSERT_EQ(b.openTicketsAt(LinkedBusiness::tableOne).size(), 1);
     const Ticket seen = b.openTicketsAt(LinkedBusiness::tableOne).constFirst();
     EXPECT_EQ(seen.id(), "t-1");
-    ASSERT_TRUE(b.openCashSession().has_value());
+    ASSERT_TRUE(b.cash().openCashSession().has_value());
     const TicketItem more = TicketItem::fromProduct(b.products().constFirst(), QStringLiteral("t-1-l2"),
                                                     QStringLiteral("rosa"), std::nullopt, 1);
     b.setCurrentTicket(seen.addItem(more));
@@ -54,16 +55,16 @@ TEST(LocalPosTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsT
     ASSERT_FALSE(heardOnB.ticketReplacements.isEmpty());
     EXPECT_EQ(heardOnB.ticketReplacements.last(), "La cuenta A-1 se cobró o se anuló en otro equipo");
     EXPECT_TRUE(b.openTicketsAt(LinkedBusiness::tableOne).isEmpty());
-    ASSERT_EQ(b.sales().size(), 1);
-    EXPECT_EQ(b.sales().constFirst().receipt().id(), sale.receipt().id());
+    ASSERT_EQ(b.cash().sales().size(), 1);
+    EXPECT_EQ(b.cash().sales().constFirst().receipt().id(), sale.receipt().id());
 
-    const QString sessionId = a.openCashSession()->id();
+    const QString sessionId = a.cash().openCashSession()->id();
     LocalPosData& restarted = deviceA.start();
 
-    ASSERT_TRUE(restarted.openCashSession().has_value());
-    EXPECT_EQ(restarted.openCashSession()->id(), sessionId);
-    ASSERT_EQ(restarted.sales().size(), 1);
-    EXPECT_EQ(restarted.sales().constFirst().receipt().id(), sale.receipt().id());
+    ASSERT_TRUE(restarted.cash().openCashSession().has_value());
+    EXPECT_EQ(restarted.cash().openCashSession()->id(), sessionId);
+    ASSERT_EQ(restarted.cash().sales().size(), 1);
+    EXPECT_EQ(restarted.cash().sales().constFirst().receipt().id(), sale.receipt().id());
     EXPECT_TRUE(restarted.openTickets().isEmpty());
     EXPECT_EQ(restarted.kitchenOrdersOf(QStringLiteral("t-1")).size(), 1);
     EXPECT_EQ(restarted.pendingUploads(), 0);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/ids.h"
@@ -88,7 +89,7 @@ TEST_F(LocalPosUploadTest, AnUploadAskedForWhileTheCountsAreReadIsPushedByThatRu
 // Once the sale is stored the charge has happened: an outbox that cannot be counted must not turn
 // it into a failure, or the cashier's retry would store a second sale under the same number.
 TEST_F(LocalPosUploadTest, AStoredChargeOrCustomerStaysDoneWhenTheCountCannotBeRead) {
-    awaitTask(model.openCash(Money(10000), LinkedPos::admin()));
+    awaitTask(model.cash().openCash(Money(10000), LinkedPos::admin()));
     awaitTask(model.uploadPending());
     const qint64 counted = model.pendingUploads();
     // The operations still go into the outbox, but any read of it fails.
@@ -118,7 +119,7 @@ TEST_F(LocalPosUploadTest, AStoredChargeOrCustomerStaysDoneWhenTheCountCannotBeR
     EXPECT_EQ(first.receipt().number().format(), "B01-000001");
     EXPECT_EQ(second.receipt().number().format(), "B01-000002");
     EXPECT_TRUE(model.openTickets().isEmpty());
-    EXPECT_EQ(model.sales().size(), 2);
+    EXPECT_EQ(model.cash().sales().size(), 2);
     EXPECT_EQ(saved.docNumber(), "41872603");
     EXPECT_EQ(model.pendingUploads(), counted);
     const QStringList lines = warnings.in(QStringLiteral("tepali.pos"));

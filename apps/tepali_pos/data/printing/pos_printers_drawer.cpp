@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/model_gone.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
@@ -59,7 +60,7 @@ QCoro::Task<QString> PosPrinters::openCashDrawer(PosWorker worker) {
     if (!self) {
         throw modelGone();
     }
-    const std::optional<CashSession> session = m_model.openCashSession();
+    const std::optional<CashSession> session = m_model.cash().openCashSession();
     const std::optional<QString> sessionId = session ? std::optional<QString>(session->id()) : std::nullopt;
     m_model.audit(AuditEntry::drawerOpened(m_model.newId(), m_model.clock()->now(), sessionId, worker.id(),
                                            printer->name()));

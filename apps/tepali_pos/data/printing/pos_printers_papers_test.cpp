@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/invoicing/customer_document.h"
@@ -46,7 +47,7 @@ DeliveryOrder deliveryOrder() {
 /// The demonstration on a standing clock with the cash open, charging one take-away dish at a time.
 class DemoPapersTest : public ::testing::Test {
 protected:
-    void SetUp() override { awaitTask(model.openCash(Money(10000), marta())); }
+    void SetUp() override { awaitTask(model.cash().openCash(Money(10000), marta())); }
 
     ClosedSale charged(const QString& ticketId, const QList<Payment>& payments) {
         const Ticket ticket =
@@ -83,7 +84,7 @@ TEST_F(DemoPapersTest, EveryPaperIsAPreviewAt58MillimetresWithoutAnyPrinter) {
         {"precuenta", [&] { return model.printers().printPreBill(open, delia()); }, "Ají de gallina"},
         {"delivery", [&] { return model.printers().printDeliverySlip(order, sale); }, "D-7"},
         {"caja",
-         [&] { return model.printers().printCashReport(model.reportOf(*model.cashSession()), marta()); },
+         [&] { return model.printers().printCashReport(model.cash().reportOf(*model.cash().cashSession()), marta()); },
          "Equipo de demostración"},
     };
     for (const auto& c : cases) {
@@ -237,7 +238,7 @@ TEST_F(DemoPapersTest, ThePreBillPlaceFollowsTheTicket) {
 
 TEST_F(DemoPapersTest, TheCashReportNeedsAccessToTheCash) {
     const auto refused = awaitError<PosActionException>(
-        model.printers().printCashReport(model.reportOf(*model.cashSession()), delia()));
+        model.printers().printCashReport(model.cash().reportOf(*model.cash().cashSession()), delia()));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("Tu rol no tiene acceso a la caja"));
 }

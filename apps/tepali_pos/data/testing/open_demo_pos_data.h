@@ -27,11 +27,7 @@ public:
     using DemoPosData::unlinkedOnServer;
     using DemoPosData::unlinkOnServer;
     using PosData::_afterKitchenVoid;
-    using PosData::_leaveSales;
-    using PosData::_newerReceipt;
     using PosData::_newlyVoided;
-    using PosData::_previousCashWith;
-    using PosData::_rememberClosed;
     using PosData::_rememberKitchen;
     using PosData::_replaceDocuments;
     using PosData::_replacePreviousSale;
@@ -39,9 +35,6 @@ public:
     using PosData::_sameItems;
     using PosData::_serialized;
     using PosData::_voidInKitchen;
-    using PosData::closedReports;
-    using PosData::lastReceipt;
-    using PosData::leftSales;
 };
 
 } // namespace tepali::test

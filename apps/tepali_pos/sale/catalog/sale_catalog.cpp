@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/format/search_text.h"
@@ -336,7 +337,7 @@ void SaleCatalog::rebuild() {
 }
 
 void SaleCatalog::rebuildTop() {
-    const bool cashOpen = m_data.openCashSession().has_value();
+    const bool cashOpen = m_data.cash().openCashSession().has_value();
     const QString day = formatLongDay(m_now->now());
     const int occupied = occupiedTables();
     const bool drawer = m_data.printers().canOpenCashDrawer(m_worker);

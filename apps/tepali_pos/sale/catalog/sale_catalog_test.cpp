@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/format/time_format.h"
@@ -181,7 +182,7 @@ TEST_F(SaleCatalogTest, TheCashBannerFollowsTheWorkerAndTheWidth) {
     EXPECT_EQ(cashOpened, 2);
     saveScreenshot(&window, QStringLiteral("catalogo-sin-permiso-de-caja"));
 
-    awaitTask(data.openCash(Money(0), awaitTask(data.verifyPin(QStringLiteral("9416"))).value()));
+    awaitTask(data.cash().openCash(Money(0), awaitTask(data.verifyPin(QStringLiteral("9416"))).value()));
     WidgetDriver::settle();
     EXPECT_EQ(inCatalog(QStringLiteral("banner-caja-cerrada")), nullptr);
     EXPECT_EQ(driver.find(QStringLiteral("estado-caja")).accessibleName(), QStringLiteral("Caja abierta"));

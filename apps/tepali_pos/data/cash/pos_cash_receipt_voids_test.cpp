@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
@@ -48,7 +49,8 @@ struct Till {
     qsizetype persisted;
 
     static Till of(const VoidBackEnd& model) {
-        return {model.sales(), model.previousCashSales(), model.cashSession(), model.persisted.size()};
+        return {model.cash().sales(), model.cash().previousCashSales(), model.cash().cashSession(),
+                model.persisted.size()};
     }
     bool operator==(const Till& other) const {
         if (sales != other.sales || cashSession != other.cashSession || persisted != other.persisted ||
@@ -104,12 +106,12 @@ protected:
     /// earlier sessions loaded.
     ClosedSale yesterdaysSale() {
         clock->set(limaAt(12, 0, -1));
-        awaitTask(model.openCash(Money(0), marta()));
+        awaitTask(model.cash().openCash(Money(0), marta()));
         const ClosedSale sale = charged(QStringLiteral("ayer"), {cashOf(2800)});
-        awaitTask(model.closeCash(Money(2800), std::nullopt, marta()));
+        awaitTask(model.cash().closeCash(Money(2800), std::nullopt, marta()));
         clock->set(limaAt(9));
-        awaitTask(model.openCash(Money(5000), marta()));
-        awaitTask(model.loadPreviousSales());
+        awaitTask(model.cash().openCash(Money(5000), marta()));
+        awaitTask(model.cash().loadPreviousSales());
         clock->set(limaAt(12));
         return sale;
     }
@@ -119,15 +121,16 @@ protected:
 };
 
 TEST_F(ReceiptVoidsTest, EachMethodIsRefundedAndOnlyCashLeavesTheDrawer) {
-    awaitTask(model.openCash(Money(10000), marta()));
+    awaitTask(model.cash().openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("mitad"), {cashOf(1400), yapeOf(1400)});
-    const Money cashBefore = model.cashSession()->expectedCash();
+    const Money cashBefore = model.cash().cashSession()->expectedCash();
     model.syncs = 0;
 
-    const ClosedSale voided = awaitTask(model.voidReceipt({.sale = sale,
-                                                           .authoriser = nora(),
-                                                           .worker = marta(),
-                                                           .reason = QStringLiteral("  Error de mesa ")}));
+    const ClosedSale voided =
+        awaitTask(model.cash().voidReceipt({.sale = sale,
+                                            .authoriser = nora(),
+                                            .worker = marta(),
+                                            .reason = QStringLiteral("  Error de mesa ")}));
 
     EXPECT_EQ(voided.receipt().status(), ReceiptStatus::voided);
     EXPECT_EQ(voided.receipt().voidReason(), QStringLiteral("Error de mesa"));
@@ -137,8 +140,8 @@ TEST_F(ReceiptVoidsTest, EachMethodIsRefundedAndOnlyCashLeavesTheDrawer) {
     EXPECT_EQ(voided.refunds()[1].method().code(), QStringLiteral("yape"));
     EXPECT_EQ(voided.refunds()[0].amount(), Money(1400));
     EXPECT_EQ(voided.refunds()[0].previousSessionId(), std::nullopt);
-    EXPECT_EQ(model.cashSession()->expectedCash(), cashBefore - Money(1400));
-    EXPECT_EQ(model.sales(), QList<ClosedSale>{voided});
+    EXPECT_EQ(model.cash().cashSession()->expectedCash(), cashBefore - Money(1400));
+    EXPECT_EQ(model.cash().sales(), QList<ClosedSale>{voided});
 
     const auto* event = std::get_if<ReceiptVoided>(&model.persisted.last());
     ASSERT_NE(event, nullptr);
@@ -152,28 +155,28 @@ TEST_F(ReceiptVoidsTest, EachMethodIsRefundedAndOnlyCashLeavesTheDrawer) {
 TEST_F(ReceiptVoidsTest, AnEarlierSessionsSaleIsRefundedFromTodaysSession) {
     const ClosedSale sale = yesterdaysSale();
     const QString yesterday = sale.sessionId();
-    const QDateTime yesterdayOpened = model.previousCashSales().first().openedAt;
+    const QDateTime yesterdayOpened = model.cash().previousCashSales().first().openedAt;
     model.syncs = 0;
 
-    const ClosedSale voided = awaitTask(model.voidReceipt(
+    const ClosedSale voided = awaitTask(model.cash().voidReceipt(
         {.sale = sale, .authoriser = nora(), .worker = nora(), .reason = QStringLiteral("Cobro repetido")}));
 
     EXPECT_EQ(model.syncs, 1);
     ASSERT_EQ(voided.refunds().size(), 1);
     EXPECT_EQ(voided.refunds()[0].previousSessionId(), yesterday);
     EXPECT_EQ(voided.sessionId(), yesterday);
-    EXPECT_EQ(model.cashSession()->expectedCash(), Money(5000 - 2800));
+    EXPECT_EQ(model.cash().cashSession()->expectedCash(), Money(5000 - 2800));
     const auto* event = std::get_if<ReceiptVoided>(&model.persisted.last());
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->previousSessionOpenedAt(), yesterdayOpened);
     EXPECT_TRUE(event->fromPreviousSession());
 
-    EXPECT_TRUE(model.sales().isEmpty());
-    ASSERT_EQ(model.previousCashSales().size(), 1);
-    EXPECT_EQ(model.previousCashSales().first().sessionId, yesterday);
-    EXPECT_EQ(model.previousCashSales().first().openedAt, yesterdayOpened);
-    EXPECT_EQ(model.previousCashSales().first().sales, QList<ClosedSale>{voided});
-    EXPECT_EQ(model.saleOf(sale.receipt().id()), voided);
+    EXPECT_TRUE(model.cash().sales().isEmpty());
+    ASSERT_EQ(model.cash().previousCashSales().size(), 1);
+    EXPECT_EQ(model.cash().previousCashSales().first().sessionId, yesterday);
+    EXPECT_EQ(model.cash().previousCashSales().first().openedAt, yesterdayOpened);
+    EXPECT_EQ(model.cash().previousCashSales().first().sales, QList<ClosedSale>{voided});
+    EXPECT_EQ(model.cash().saleOf(sale.receipt().id()), voided);
 }
 
 TEST_F(ReceiptVoidsTest, AVoidThatCannotBeMadeChangesNothing) {
@@ -208,12 +211,12 @@ TEST_F(ReceiptVoidsTest, AVoidThatCannotBeMadeChangesNothing) {
          "Abre la caja para devolver el dinero de esta venta"},
     };
     for (const auto& each : cases) {
-        if (each.closeFirst && model.openCashSession()) {
-            awaitTask(model.closeCash(Money(7800), std::nullopt, nora()));
+        if (each.closeFirst && model.cash().openCashSession()) {
+            awaitTask(model.cash().closeCash(Money(7800), std::nullopt, nora()));
         }
         model.failPersist = each.failPersist;
         const Till before = Till::of(model);
-        const auto failure = awaitError<TepaliError>(ignored(model.voidReceipt(
+        const auto failure = awaitError<TepaliError>(ignored(model.cash().voidReceipt(
             {.sale = each.sale, .authoriser = each.authoriser, .worker = nora(), .reason = each.reason})));
         model.failPersist = false;
         ASSERT_TRUE(failure) << each.name;
@@ -223,13 +226,13 @@ TEST_F(ReceiptVoidsTest, AVoidThatCannotBeMadeChangesNothing) {
 }
 
 TEST_F(ReceiptVoidsTest, AReceiptIsVoidedOnce) {
-    awaitTask(model.openCash(Money(10000), marta()));
+    awaitTask(model.cash().openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("una"), {cashOf(2800)});
-    awaitTask(model.voidReceipt(
+    awaitTask(model.cash().voidReceipt(
         {.sale = sale, .authoriser = nora(), .worker = nora(), .reason = QStringLiteral("Error")}));
     const Till before = Till::of(model);
 
-    const auto twice = awaitError<TepaliError>(ignored(model.voidReceipt(
+    const auto twice = awaitError<TepaliError>(ignored(model.cash().voidReceipt(
         {.sale = sale, .authoriser = nora(), .worker = nora(), .reason = QStringLiteral("Otra vez")})));
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice->message(), QStringLiteral("El recibo P01-000001 ya está anulado"));
@@ -237,7 +240,7 @@ TEST_F(ReceiptVoidsTest, AReceiptIsVoidedOnce) {
 }
 
 TEST_F(ReceiptVoidsTest, TheDemonstrationWithdrawsTheDocumentOrIssuesACreditNote) {
-    awaitTask(model.openCash(Money(10000), marta()));
+    awaitTask(model.cash().openCash(Money(10000), marta()));
     const struct {
         const char* ticket;
         SaleDocumentKind asked;
@@ -267,13 +270,13 @@ TEST_F(ReceiptVoidsTest, TheDemonstrationWithdrawsTheDocumentOrIssuesACreditNote
                                                                      .kind = each.asked,
                                                                      .worker = marta()})),
                                              each.kind);
-        awaitTask(model.voidReceipt({.sale = sale,
-                                     .authoriser = nora(),
-                                     .mode = each.mode,
-                                     .worker = nora(),
-                                     .reason = QStringLiteral("Error")}));
+        awaitTask(model.cash().voidReceipt({.sale = sale,
+                                            .authoriser = nora(),
+                                            .mode = each.mode,
+                                            .worker = nora(),
+                                            .reason = QStringLiteral("Error")}));
 
-        const ClosedSale stored = *model.saleOf(sale.receipt().id());
+        const ClosedSale stored = *model.cash().saleOf(sale.receipt().id());
         const QList<ElectronicDocument>& documents = stored.documents();
         ASSERT_EQ(documents.size(), each.creditNote ? 2 : 1) << each.ticket;
         const ElectronicDocument& undone = documents[0];
@@ -298,26 +301,26 @@ TEST_F(ReceiptVoidsTest, TheDemonstrationWithdrawsTheDocumentOrIssuesACreditNote
 }
 
 TEST_F(ReceiptVoidsTest, ANotaDeVentaAsksForNoWithdrawal) {
-    awaitTask(model.openCash(Money(10000), marta()));
+    awaitTask(model.cash().openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("nota"), {cashOf(2800)});
-    const ClosedSale voided = awaitTask(model.voidReceipt(
+    const ClosedSale voided = awaitTask(model.cash().voidReceipt(
         {.sale = sale, .authoriser = nora(), .worker = nora(), .reason = QStringLiteral("Error")}));
     EXPECT_EQ(voided.receipt().fiscalVoidMode(), std::nullopt);
     EXPECT_TRUE(model.withdrawals.isEmpty());
 }
 
 TEST_F(ReceiptVoidsTest, AFailedWithdrawalLeavesTheVoidAndTheDocuments) {
-    awaitTask(model.openCash(Money(10000), marta()));
+    awaitTask(model.cash().openCash(Money(10000), marta()));
     const ClosedSale sale =
         withDocument(charged(QStringLiteral("boleta"), {cashOf(2800)}, SaleDocumentKind::boleta),
                      ElectronicDocumentKind::boleta);
     model.failWithdrawal = true;
 
-    const ClosedSale voided = awaitTask(model.voidReceipt(
+    const ClosedSale voided = awaitTask(model.cash().voidReceipt(
         {.sale = sale, .authoriser = nora(), .worker = nora(), .reason = QStringLiteral("Error")}));
 
     EXPECT_EQ(model.withdrawals, QStringList{"P01-000001"});
-    EXPECT_EQ(model.sales(), QList<ClosedSale>{voided});
+    EXPECT_EQ(model.cash().sales(), QList<ClosedSale>{voided});
     EXPECT_EQ(voided.receipt().status(), ReceiptStatus::voided);
     EXPECT_EQ(voided.documents(), sale.documents());
 }

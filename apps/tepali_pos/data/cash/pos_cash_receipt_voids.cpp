@@ -1,11 +1,10 @@
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 
 #include <algorithm>
-#include <exception>
+#include <chrono>
 #include <utility>
 
-#include <QPointer>
-
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/sale/receipt_voiding.h"
@@ -22,18 +21,19 @@ constexpr std::chrono::milliseconds kPreviousSaleSyncWait = 5s;
 
 } // namespace
 
-QCoro::Task<ClosedSale> PosData::voidReceipt(VoidRequest request) {
+QCoro::Task<ClosedSale> PosCash::voidReceipt(VoidRequest request) {
     if (_previousCashWith(request.sale.receipt().id())) {
-        auto sync = syncFirst(kPreviousSaleSyncWait);
+        auto sync = m_model.syncFirst(kPreviousSaleSyncWait);
         co_await std::move(sync);
     }
-    auto task = _serialized([this, request = std::move(request)]() { return runVoidReceipt(request); });
+    auto task =
+        m_model._serialized([this, request = std::move(request)]() { return runVoidReceipt(request); });
     co_return co_await std::move(task);
 }
 
-QCoro::Task<ClosedSale> PosData::runVoidReceipt(VoidRequest request) {
+QCoro::Task<ClosedSale> PosCash::runVoidReceipt(VoidRequest request) {
     const PosWorker& authoriser = request.authoriser;
-    _require(authoriser, Permission::ordersVoid, refusals::voidNotAllowed(authoriser.name()));
+    PosData::_require(authoriser, Permission::ordersVoid, refusals::voidNotAllowed(authoriser.name()));
     const QString receiptId = request.sale.receipt().id();
     const auto sameReceipt = [&receiptId](const ClosedSale& each) {
         return each.receipt().id() == receiptId;
@@ -57,10 +57,10 @@ QCoro::Task<ClosedSale> PosData::runVoidReceipt(VoidRequest request) {
     }
 
     const ReceiptVoidingResult voided = ReceiptVoiding::voidReceipt({
-        .at = m_clock->now(),
+        .at = m_model.clock()->now(),
         .authorizedBy = authoriser.id(),
         .mode = request.mode,
-        .newId = [this] { return newId(); },
+        .newId = [this] { return m_model.newId(); },
         .workerId = request.worker.id(),
         .reason = request.reason,
         .sale = *current,
@@ -68,37 +68,24 @@ QCoro::Task<ClosedSale> PosData::runVoidReceipt(VoidRequest request) {
     });
     const std::optional<QDateTime> earlierOpening =
         earlier ? std::optional<QDateTime>(earlier->openedAt) : std::nullopt;
-    auto stored = m_backend->persist(
+    auto stored = m_backend.persist(
         ReceiptVoided(voided.sale, voided.session, voided.refunds, request.worker.id(), earlierOpening));
     co_await std::move(stored);
-    if (disposed()) {
+    if (m_model.disposed()) {
         co_return voided.sale;
     }
 
     m_cashSession = voided.session;
     if (earlier) {
-        _replacePreviousSale(voided.sale);
+        m_model._replacePreviousSale(voided.sale);
     } else {
         std::replace_if(m_sales.begin(), m_sales.end(), sameReceipt, voided.sale);
     }
     notifyChanged();
     if (voided.sale.documentKind() != SaleDocumentKind::saleNote) {
-        _sendFiscalVoid(voided.sale);
+        m_model._sendFiscalVoid(voided.sale);
     }
     co_return voided.sale;
-}
-
-QCoro::Task<> PosData::_sendFiscalVoid(ClosedSale sale) {
-    const QPointer<PosData> self(this);
-    try {
-        auto request = m_backend->requestVoidDocuments(sale);
-        const std::optional<QList<ElectronicDocument>> documents = co_await std::move(request);
-        if (documents && self && !self->disposed()) {
-            _replaceDocuments(sale, *documents);
-        }
-    } catch (const std::exception&) {
-        // The documents stay as they were; the documents' nudge keeps the back end on the withdrawal.
-    }
 }
 
 } // namespace tepali

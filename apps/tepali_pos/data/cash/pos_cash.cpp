@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,10 +9,9 @@
 
 #include <qcoro/qcorosignal.h>
 
-#include "apps/tepali_pos/data/model_gone.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
-#include "tepali_data/async/with_timeout.h"
 
 namespace tepali {
 
@@ -29,47 +28,45 @@ constexpr qsizetype kMaxClosedReports = 50;
 
 } // namespace
 
-std::optional<CashSession> PosData::openCashSession() const {
+PosCash::PosCash(PosData& model, PosBackend& backend)
+    : m_model(model)
+    , m_backend(backend) {}
+
+void PosCash::notifyChanged() {
+    if (!m_model.disposed()) {
+        Q_EMIT changed();
+    }
+}
+
+std::optional<CashSession> PosCash::openCashSession() const {
     if (m_cashSession && m_cashSession->isOpen()) {
         return m_cashSession;
     }
     return std::nullopt;
 }
 
-QCoro::Task<> PosData::syncFirst(std::chrono::milliseconds limit) {
-    const QPointer<PosData> self(this);
-    try {
-        auto sync = syncOperationsNow();
-        auto bounded = withTimeout(std::move(sync), limit, QString());
-        co_await std::move(bounded);
-    } catch (const std::exception&) {
-        // A late or failed sync reports itself; the operation then decides on the state as it is.
-    }
-    if (!self) {
-        throw modelGone();
-    }
-}
-
-QCoro::Task<CashSession> PosData::openCash(Money amount, PosWorker worker) {
-    auto sync = syncFirst(kCashSyncWait);
+QCoro::Task<CashSession> PosCash::openCash(Money amount, PosWorker worker) {
+    auto sync = m_model.syncFirst(kCashSyncWait);
     co_await std::move(sync);
-    auto task =
-        _serialized([this, amount, worker = std::move(worker)]() { return runOpenCash(amount, worker); });
+    auto task = m_model._serialized(
+        [this, amount, worker = std::move(worker)]() { return runOpenCash(amount, worker); });
     co_return co_await std::move(task);
 }
 
-QCoro::Task<CashSession> PosData::runOpenCash(Money amount, PosWorker worker) {
-    _require(worker, Permission::cashOpen, refusals::openCash());
+QCoro::Task<CashSession> PosCash::runOpenCash(Money amount, PosWorker worker) {
+    PosData::_require(worker, Permission::cashOpen, refusals::openCash());
     if (const std::optional<CashSession> open = openCashSession()) {
         throw CashAlreadyOpenException(QStringLiteral("Ya hay una caja abierta en el negocio (la abrió ") +
-                                       workerName(open->openedBy()) + QStringLiteral("): se usa esa"));
+                                       m_model.workerName(open->openedBy()) +
+                                       QStringLiteral("): se usa esa"));
     }
-    const CashSession session = CashSession::open(newId(), amount, worker.id(), m_clock->now());
+    const CashSession session =
+        CashSession::open(m_model.newId(), amount, worker.id(), m_model.clock()->now());
     const std::optional<CashSession> previous = m_cashSession;
 
-    auto stored = m_backend->persist(CashOpened(session));
+    auto stored = m_backend.persist(CashOpened(session));
     co_await std::move(stored);
-    if (disposed()) {
+    if (m_model.disposed()) {
         co_return session;
     }
 
@@ -85,56 +82,57 @@ QCoro::Task<CashSession> PosData::runOpenCash(Money amount, PosWorker worker) {
     co_return session;
 }
 
-QCoro::Task<> PosData::addCashMovement(Money amount, CashMovementKind kind, QString reason,
+QCoro::Task<> PosCash::addCashMovement(Money amount, CashMovementKind kind, QString reason,
                                        PosWorker worker) {
-    auto task = _serialized([this, amount, kind, reason = std::move(reason), worker = std::move(worker)]() {
-        return runAddCashMovement(amount, kind, reason, worker);
-    });
+    auto task =
+        m_model._serialized([this, amount, kind, reason = std::move(reason), worker = std::move(worker)]() {
+            return runAddCashMovement(amount, kind, reason, worker);
+        });
     co_await std::move(task);
 }
 
-QCoro::Task<> PosData::runAddCashMovement(Money amount, CashMovementKind kind, QString reason,
+QCoro::Task<> PosCash::runAddCashMovement(Money amount, CashMovementKind kind, QString reason,
                                           PosWorker worker) {
-    _require(worker, Permission::cashMovements, refusals::cashMovements());
+    PosData::_require(worker, Permission::cashMovements, refusals::cashMovements());
     const std::optional<CashSession> open = openCashSession();
     if (!open) {
         throw PosActionException(QStringLiteral("Abre la caja antes de registrar movimientos"));
     }
-    const CashMovement movement(newId(), kind, amount, reason, worker.id(), m_clock->now());
+    const CashMovement movement(m_model.newId(), kind, amount, reason, worker.id(), m_model.clock()->now());
     const CashSession session = open->addMovement(movement);
 
-    auto stored = m_backend->persist(CashMovementAdded(session, movement));
+    auto stored = m_backend.persist(CashMovementAdded(session, movement));
     co_await std::move(stored);
-    if (disposed()) {
+    if (m_model.disposed()) {
         co_return;
     }
     m_cashSession = session;
     notifyChanged();
 }
 
-QCoro::Task<CashSession> PosData::closeCash(Money countedCash, std::optional<CashSignature> signature,
+QCoro::Task<CashSession> PosCash::closeCash(Money countedCash, std::optional<CashSignature> signature,
                                             PosWorker worker) {
-    auto sync = syncFirst(kCashSyncWait);
+    auto sync = m_model.syncFirst(kCashSyncWait);
     co_await std::move(sync);
-    auto task =
-        _serialized([this, countedCash, signature = std::move(signature), worker = std::move(worker)]() {
+    auto task = m_model._serialized(
+        [this, countedCash, signature = std::move(signature), worker = std::move(worker)]() {
             return runCloseCash(countedCash, signature, worker);
         });
     co_return co_await std::move(task);
 }
 
-QCoro::Task<CashSession> PosData::runCloseCash(Money countedCash, std::optional<CashSignature> signature,
+QCoro::Task<CashSession> PosCash::runCloseCash(Money countedCash, std::optional<CashSignature> signature,
                                                PosWorker worker) {
-    _require(worker, Permission::cashClose, refusals::closeCash());
+    PosData::_require(worker, Permission::cashClose, refusals::closeCash());
     const std::optional<CashSession> open = openCashSession();
     if (!open) {
         throw PosActionException(QStringLiteral("La caja ya está cerrada (se cerró en este u otro equipo)"));
     }
-    const CashSession closed = open->close(countedCash, worker.id(), m_clock->now(), signature);
+    const CashSession closed = open->close(countedCash, worker.id(), m_model.clock()->now(), signature);
 
-    auto stored = m_backend->persist(CashClosed(closed));
+    auto stored = m_backend.persist(CashClosed(closed));
     co_await std::move(stored);
-    if (disposed()) {
+    if (m_model.disposed()) {
         co_return closed;
     }
     m_cashSession = closed;
@@ -143,7 +141,7 @@ QCoro::Task<CashSession> PosData::runCloseCash(Money countedCash, std::optional<
     co_return closed;
 }
 
-CashReport PosData::reportOf(const CashSession& session) const {
+CashReport PosCash::reportOf(const CashSession& session) const {
     int receipts = 0;
     int voided = 0;
     for (const ClosedSale& sale : m_sales) {
@@ -156,11 +154,11 @@ CashReport PosData::reportOf(const CashSession& session) const {
     }
     return CashReport::fromSession(
         session, [this](const QString& id) { return paymentMethodName(id); }, receipts, voided,
-        [this](const QString& id) { return workerName(id); });
+        [this](const QString& id) { return m_model.workerName(id); });
 }
 
-QString PosData::paymentMethodName(const QString& id) const {
-    for (const QList<PaymentMethod>& methods : {paymentMethods(), PaymentMethod::builtIn()}) {
+QString PosCash::paymentMethodName(const QString& id) const {
+    for (const QList<PaymentMethod>& methods : {m_model.paymentMethods(), PaymentMethod::builtIn()}) {
         for (const PaymentMethod& method : methods) {
             if (method.code() == id) {
                 return method.name();
@@ -170,7 +168,7 @@ QString PosData::paymentMethodName(const QString& id) const {
     return id;
 }
 
-CashHistoryPage PosData::historyOfThisRun(const std::optional<QDateTime>& before) const {
+CashHistoryPage PosCash::historyOfThisRun(const std::optional<QDateTime>& before) const {
     QList<CashReport> reports;
     if (const std::optional<CashSession> open = openCashSession()) {
         reports.append(reportOf(*open));
@@ -185,12 +183,12 @@ CashHistoryPage PosData::historyOfThisRun(const std::optional<QDateTime>& before
     return page;
 }
 
-QCoro::Task<> PosData::loadPreviousSales() {
+QCoro::Task<> PosCash::loadPreviousSales() {
     std::shared_ptr<TaskOutcome<void>> load = m_previousLoad;
     if (!load) {
         load = std::make_shared<TaskOutcome<void>>();
         m_previousLoad = load;
-        auto read = _serialized([this]() { return _readPreviousSales(); });
+        auto read = m_model._serialized([this]() { return _readPreviousSales(); });
         trackPreviousLoad(std::move(read), load);
     }
     if (!load->done) {
@@ -201,8 +199,8 @@ QCoro::Task<> PosData::loadPreviousSales() {
     }
 }
 
-QCoro::Task<> PosData::trackPreviousLoad(QCoro::Task<> read, std::shared_ptr<TaskOutcome<void>> load) {
-    QPointer<PosData> self(this);
+QCoro::Task<> PosCash::trackPreviousLoad(QCoro::Task<> read, std::shared_ptr<TaskOutcome<void>> load) {
+    QPointer<PosCash> self(this);
     try {
         co_await std::move(read);
     } catch (...) {
@@ -215,13 +213,13 @@ QCoro::Task<> PosData::trackPreviousLoad(QCoro::Task<> read, std::shared_ptr<Tas
     Q_EMIT load->signal.settled();
 }
 
-QCoro::Task<> PosData::_readPreviousSales() {
-    const QDateTime since = m_clock->now().addSecs(-kPreviousSalesSeconds);
+QCoro::Task<> PosCash::_readPreviousSales() {
+    const QDateTime since = m_model.clock()->now().addSecs(-kPreviousSalesSeconds);
     const std::optional<QString> current =
         m_cashSession ? std::optional<QString>(m_cashSession->id()) : std::nullopt;
-    auto fetch = m_backend->fetchPreviousSales(current, since);
+    auto fetch = m_backend.fetchPreviousSales(current, since);
     const QList<PreviousCashSales> read = co_await std::move(fetch);
-    if (disposed()) {
+    if (m_model.disposed()) {
         co_return;
     }
     QList<PreviousCashSales> kept;
@@ -235,7 +233,7 @@ QCoro::Task<> PosData::_readPreviousSales() {
     notifyChanged();
 }
 
-std::optional<ClosedSale> PosData::saleOf(const QString& receiptId) const {
+std::optional<ClosedSale> PosCash::saleOf(const QString& receiptId) const {
     for (const ClosedSale& sale : m_sales) {
         if (sale.receipt().id() == receiptId) {
             return sale;
@@ -251,11 +249,11 @@ std::optional<ClosedSale> PosData::saleOf(const QString& receiptId) const {
     return std::nullopt;
 }
 
-std::optional<PreviousCashSales> PosData::previousCashOf(const ClosedSale& sale) const {
+std::optional<PreviousCashSales> PosCash::previousCashOf(const ClosedSale& sale) const {
     return _previousCashWith(sale.receipt().id());
 }
 
-std::optional<PreviousCashSales> PosData::_previousCashWith(const QString& receiptId) const {
+std::optional<PreviousCashSales> PosCash::_previousCashWith(const QString& receiptId) const {
     for (const PreviousCashSales& entry : m_previousSales) {
         for (const ClosedSale& sale : entry.sales) {
             if (sale.receipt().id() == receiptId) {
@@ -266,7 +264,7 @@ std::optional<PreviousCashSales> PosData::_previousCashWith(const QString& recei
     return std::nullopt;
 }
 
-void PosData::_leaveSales(const std::optional<CashSession>& session, const QList<ClosedSale>& sales) {
+void PosCash::_leaveSales(const std::optional<CashSession>& session, const QList<ClosedSale>& sales) {
     if (!session || sales.isEmpty()) {
         return;
     }
@@ -278,14 +276,14 @@ void PosData::_leaveSales(const std::optional<CashSession>& session, const QList
     }
 }
 
-void PosData::_rememberClosed(const CashSession& session) {
+void PosCash::_rememberClosed(const CashSession& session) {
     m_closedReports.prepend(reportOf(session));
     while (m_closedReports.size() > kMaxClosedReports) {
         m_closedReports.removeLast();
     }
 }
 
-std::optional<ReceiptNumber> PosData::_newerReceipt(const std::optional<ReceiptNumber>& a,
+std::optional<ReceiptNumber> PosCash::_newerReceipt(const std::optional<ReceiptNumber>& a,
                                                     const std::optional<ReceiptNumber>& b) {
     if (!a) {
         return b;
