@@ -233,7 +233,6 @@ public:
     QCoro::Task<ClosedSale> reissueDocument(ClosedSale sale, std::optional<CustomerSnapshot> customer,
                                             SaleDocumentKind kind, PosWorker worker);
 
-
     // The kitchen-display link.
 
     KitchenConnection kitchenConnection() const { return m_backend->kitchenConnection(); }

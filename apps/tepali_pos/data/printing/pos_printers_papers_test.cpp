@@ -84,7 +84,10 @@ TEST_F(DemoPapersTest, EveryPaperIsAPreviewAt58MillimetresWithoutAnyPrinter) {
         {"precuenta", [&] { return model.printers().printPreBill(open, delia()); }, "Ají de gallina"},
         {"delivery", [&] { return model.printers().printDeliverySlip(order, sale); }, "D-7"},
         {"caja",
-         [&] { return model.printers().printCashReport(model.cash().reportOf(*model.cash().cashSession()), marta()); },
+         [&] {
+             return model.printers().printCashReport(model.cash().reportOf(*model.cash().cashSession()),
+                                                     marta());
+         },
          "Equipo de demostración"},
     };
     for (const auto& c : cases) {
