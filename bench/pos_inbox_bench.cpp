@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "apps/tepali_pos/data/demo/demo_data.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"

@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "apps/tepali_pos/data/documents/pos_customers.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/ids.h"
 

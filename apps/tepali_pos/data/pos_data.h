@@ -20,8 +20,6 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/charge_request.h"
-#include "apps/tepali_pos/data/documents/pos_customers.h"
-#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_backend.h"
 #include "apps/tepali_pos/data/printing/bluetooth_printer_choice.h"
 #include "apps/tepali_pos/data/sync_figures.h"
@@ -63,6 +61,9 @@
 
 namespace tepali {
 
+class OrderInbox;
+class PosCustomers;
+
 /// The one application model of the point of sale. Screens read its state, re-read it on every
 /// `changed()`, and call its operations; they write only the ticket under edit and the read-only
 /// reason. What differs between a linked device and the demonstration is asked of its `PosBackend`.
@@ -70,8 +71,10 @@ namespace tepali {
 class PosData : public QObject {
     Q_OBJECT
 
-    /// The inbox edits the ticket under edit and saves in the queue as the model's own operations do.
+    /// The inbox and its link-order charges edit the ticket under edit, and the inbox saves in the
+    /// queue, as the model's own operations do.
     friend class OrderInbox;
+    friend class DeliveryCharges;
     friend class PosCustomers;
 
 public:

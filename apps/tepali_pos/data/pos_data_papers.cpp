@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/enum_table.h"
 #include "tepali_core/base/errors.h"
@@ -88,7 +90,7 @@ QString PosData::unprintableReason(const ClosedSale& sale) const {
 }
 
 QString PosData::preBillPlace(const Ticket& ticket) const {
-    if (!ticket.tableIds().isEmpty() || m_inbox->deliveryPlace(ticket.id())) {
+    if (!ticket.tableIds().isEmpty() || m_inbox->deliveryCharges().deliveryPlace(ticket.id())) {
         return kitchenLabel(ticket);
     }
     return ticket.mode() == ServiceMode::takeAway ? QStringLiteral("PARA LLEVAR")

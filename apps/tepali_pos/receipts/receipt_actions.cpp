@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/documents/pos_customers.h"
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/common/format/time_format.h"
@@ -323,7 +326,7 @@ QCoro::Task<> ReceiptsScreen::_send(ClosedSale sale) {
 
 QCoro::Task<> ReceiptsScreen::_printDeliverySlip(ClosedSale sale) {
     const QPointer<ReceiptsScreen> alive(this);
-    const std::optional<DeliveryOrder> order = m_data.inbox().deliveryOrderForSale(sale);
+    const std::optional<DeliveryOrder> order = m_data.inbox().deliveryCharges().deliveryOrderForSale(sale);
     if (!order) {
         co_return;
     }

@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/common/format/search_text.h"
@@ -439,7 +441,7 @@ ReceiptOffer ReceiptsScreen::offerFor(const ClosedSale& sale) const {
         .print = printer && unprinted,
         .issue = _canIssue(sale),
         .send = electronic && !voided && (!current || current->status() == ElectronicDocumentStatus::pending),
-        .deliverySlip = printer && m_data.inbox().deliveryOrderForSale(sale).has_value(),
+        .deliverySlip = printer && m_data.inbox().deliveryCharges().deliveryOrderForSale(sale).has_value(),
     };
 }
 

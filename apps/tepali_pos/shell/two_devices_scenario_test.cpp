@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/shell/pos_home.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/device/device_settings_store.h"
