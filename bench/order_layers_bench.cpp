@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"

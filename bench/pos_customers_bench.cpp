@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/tepali_pos/data/documents/pos_customers.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"

@@ -5,12 +5,13 @@
 #include <utility>
 
 #include <QPointer>
-
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/model_gone.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
+#include "apps/tepali_pos/data/documents/pos_customers.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/ids.h"
 #include "tepali_data/async/with_timeout.h"

@@ -20,8 +20,6 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/charge_request.h"
-#include "apps/tepali_pos/data/documents/pos_customers.h"
-#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_backend.h"
 #include "apps/tepali_pos/data/sync_figures.h"
 #include "apps/tepali_pos/data/printing/kitchen_connection.h"
@@ -55,10 +53,12 @@
 
 namespace tepali {
 
-class PosCatalogue;
-class PosTicketLocks;
-class PosPrinters;
+class OrderInbox;
 class PosCash;
+class PosCatalogue;
+class PosCustomers;
+class PosPrinters;
+class PosTicketLocks;
 
 /// The one application model of the point of sale. Screens read its state, re-read it on every
 /// `changed()`, and call its operations; they write only the ticket under edit and the read-only
@@ -67,8 +67,10 @@ class PosCash;
 class PosData : public QObject {
     Q_OBJECT
 
-    /// The inbox edits the ticket under edit and saves in the queue as the model's own operations do.
+    /// The inbox and its link-order charges edit the ticket under edit, and the inbox saves in the
+    /// queue, as the model's own operations do.
     friend class OrderInbox;
+    friend class DeliveryCharges;
     friend class PosCustomers;
     friend class PosCatalogue;
     friend class PosPrinters;

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "tepali_core/base/errors.h"
@@ -23,8 +25,9 @@ QCoro::Task<ClosedSale> PosData::charge(ChargeRequest request) {
     // The slip may wait a minute on a dead printer and the registration on a lost connection: they
     // run on their own after the charge, with their own notices, so that neither the cashier nor the
     // device's other saves and charges wait for them.
-    if (const std::optional<DeliveryOrder> linkOrder = m_inbox->deliveryOrderForSale(sale)) {
-        m_inbox->printAndRegisterDelivery(*linkOrder, sale, workerId);
+    DeliveryCharges& deliveries = m_inbox->deliveryCharges();
+    if (const std::optional<DeliveryOrder> linkOrder = deliveries.deliveryOrderForSale(sale)) {
+        deliveries.printAndRegisterDelivery(*linkOrder, sale, workerId);
     }
     co_return sale;
 }
@@ -103,7 +106,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
     m_cash->m_sales.prepend(closed.sale);
     notifyChanged();
     m_printers->openDrawerAfterSale(closed.sale);
-    m_inbox->deliveryCharged(ticket.id(), closed.sale, worker);
+    m_inbox->deliveryCharges().deliveryCharged(ticket.id(), closed.sale, worker);
     co_return closed.sale;
 }
 

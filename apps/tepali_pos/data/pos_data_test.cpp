@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
@@ -49,7 +51,8 @@ TEST(PosDataTest, NoOneTimeEventIsHeardAfterDispose) {
     OpenDemoPosData model(std::make_shared<FixedClock>(test::limaAt(12)));
     const DeliveryOrder order = test::ajiLinkOrder(test::limaAt(11));
     model.demoDeliveryOrders() = {order};
-    const Ticket loaded = test::awaitTask(model.inbox().loadDeliveryOrder(order, test::marta()));
+    const Ticket loaded =
+        test::awaitTask(model.inbox().deliveryCharges().loadDeliveryOrder(order, test::marta()));
     const auto raiseEach = [&](const QString& round) {
         const QString kitchenId = QStringLiteral("k-") + round;
         const QString here = model.deviceId();
@@ -59,7 +62,7 @@ TEST(PosDataTest, NoOneTimeEventIsHeardAfterDispose) {
         model.inbox().raiseDeliveryNotice(
             QStringLiteral("No se pudo registrar el pedido DL-7 en el servidor"));
         model.setCurrentTicket(loaded);
-        test::awaitTask(model.inbox().loadDeliveryOrder(order, test::marta()));
+        test::awaitTask(model.inbox().deliveryCharges().loadDeliveryOrder(order, test::marta()));
         const Ticket saved = test::dineIn(QStringLiteral("cuenta-") + round, {QStringLiteral("t-1")},
                                           {test::lineOf(QStringLiteral("p-aji"), "l1")});
         model.restoreOperations(std::nullopt, std::nullopt, {saved}, {});

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "tepali_core/base/errors.h"
@@ -224,7 +226,7 @@ QString PosData::tablesLabel(const QStringList& tableIds) const {
 
 QString PosData::kitchenLabel(const Ticket& ticket) const {
     if (ticket.tableIds().isEmpty()) {
-        if (const std::optional<QString> place = m_inbox->deliveryPlace(ticket.id())) {
+        if (const std::optional<QString> place = m_inbox->deliveryCharges().deliveryPlace(ticket.id())) {
             return *place;
         }
         if (ticket.orderNumber() && ticket.orderNumber()->startsWith(QStringLiteral("DL-"))) {
@@ -258,7 +260,7 @@ QString PosData::kitchenLabel(const Ticket& ticket) const {
 
 bool PosData::takesCustomerName(const Ticket& ticket) const {
     return ticket.isOpen() && ticket.mode() == ServiceMode::takeAway && ticket.tableIds().isEmpty() &&
-           !m_inbox->deliveryPlace(ticket.id()) &&
+           !m_inbox->deliveryCharges().deliveryPlace(ticket.id()) &&
            !(ticket.orderNumber() && ticket.orderNumber()->startsWith(QStringLiteral("DL-")));
 }
 

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/common/button_row.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
@@ -63,7 +65,7 @@ void addPlace(QVBoxLayout* column, const DeliveryOrder& order) {
 } // namespace
 
 QString deliveryStatus(const PosData& data, const DeliveryOrder& order) {
-    if (data.inbox().deliveryLoadedHere(order)) {
+    if (data.inbox().deliveryCharges().deliveryLoadedHere(order)) {
         return QStringLiteral("Cargado en este equipo");
     }
     if (order.loadedAt() && order.loadedAt()->secsTo(data.clock()->now()) < kChargingSeconds) {

@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/common/void_reason_dialog.h"
@@ -106,7 +108,7 @@ QCoro::Task<bool> DeliveryOrdersDialog::_run(std::function<QCoro::Task<>()> step
 }
 
 QCoro::Task<> DeliveryOrdersDialog::_loadStep(DeliveryOrder order) {
-    auto loading = m_data.inbox().loadDeliveryOrder(std::move(order), m_worker);
+    auto loading = m_data.inbox().deliveryCharges().loadDeliveryOrder(std::move(order), m_worker);
     co_await std::move(loading);
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/orders/delivery_banner.h"

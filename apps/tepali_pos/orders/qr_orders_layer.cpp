@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"
 #include "apps/tepali_pos/orders/qr_banner.h"

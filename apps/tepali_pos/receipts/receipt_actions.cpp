@@ -8,6 +8,9 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/documents/pos_customers.h"
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
@@ -325,7 +328,7 @@ QCoro::Task<> ReceiptsScreen::_send(ClosedSale sale) {
 
 QCoro::Task<> ReceiptsScreen::_printDeliverySlip(ClosedSale sale) {
     const QPointer<ReceiptsScreen> alive(this);
-    const std::optional<DeliveryOrder> order = m_data.inbox().deliveryOrderForSale(sale);
+    const std::optional<DeliveryOrder> order = m_data.inbox().deliveryCharges().deliveryOrderForSale(sale);
     if (!order) {
         co_return;
     }

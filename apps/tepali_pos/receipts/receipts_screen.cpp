@@ -14,6 +14,8 @@
 #include <QScrollBar>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
@@ -441,7 +443,7 @@ ReceiptOffer ReceiptsScreen::offerFor(const ClosedSale& sale) const {
         .print = printer && unprinted,
         .issue = _canIssue(sale),
         .send = electronic && !voided && (!current || current->status() == ElectronicDocumentStatus::pending),
-        .deliverySlip = printer && m_data.inbox().deliveryOrderForSale(sale).has_value(),
+        .deliverySlip = printer && m_data.inbox().deliveryCharges().deliveryOrderForSale(sale).has_value(),
     };
 }
 

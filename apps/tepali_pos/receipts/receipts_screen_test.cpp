@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
@@ -638,8 +640,8 @@ protected:
         const DeliveryOrder order = ajiLinkOrder(clock->now());
         inbox->demoDeliveryOrders() = {order};
         inbox->inbox().updateDeliveryInbox({order});
-        const Ticket loaded =
-            awaitTask(inbox->inbox().loadDeliveryOrder(order, worker(QStringLiteral("7539"))));
+        const Ticket loaded = awaitTask(
+            inbox->inbox().deliveryCharges().loadDeliveryOrder(order, worker(QStringLiteral("7539"))));
         return awaitTask(inbox->charge({.ticket = loaded,
                                         .payments = {Payment(kCash, Money(2800))},
                                         .kind = SaleDocumentKind::saleNote,
@@ -652,7 +654,7 @@ protected:
 TEST_F(DeliverySlipReceiptsTest, TheDemonstrationPreviewsTheSlipOfAChargedLinkOrder) {
     openCash();
     const ClosedSale sale = chargeLinkOrder();
-    ASSERT_TRUE(inbox->inbox().deliveryOrderForSale(sale));
+    ASSERT_TRUE(inbox->inbox().deliveryCharges().deliveryOrderForSale(sale));
     show(QStringLiteral("7539"));
     driver.tap(driver.waitShown(QStringLiteral("recibo-") + sale.receipt().number().format()));
     auto* slip = qobject_cast<QPushButton*>(&driver.waitShown(QStringLiteral("imprimir-hoja-del-pedido")));

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include "apps/tepali_pos/data/documents/pos_customers.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"

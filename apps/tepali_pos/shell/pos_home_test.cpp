@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
@@ -141,7 +143,7 @@ TEST_F(PosHomeTest, ALinkOrderLoadedElsewhereBringsTheSaleToTheFront) {
         driver.tap(navKey(away));
         ASSERT_EQ(markedDestination(), label(away));
         const int asked = heard.goHomeAsks;
-        test::awaitTask(model.inbox().loadDeliveryOrder(order, *nora));
+        test::awaitTask(model.inbox().deliveryCharges().loadDeliveryOrder(order, *nora));
         ASSERT_GT(heard.goHomeAsks, asked);
         QApplication::processEvents();
         EXPECT_EQ(markedDestination(), QStringLiteral("Ventas"));

@@ -1,12 +1,16 @@
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 
+#include <memory>
+
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/pos_data.h"
 
 namespace tepali {
 
 OrderInbox::OrderInbox(PosData& model, PosBackend& backend)
     : m_model(model)
-    , m_backend(backend) {}
+    , m_backend(backend)
+    , m_deliveryCharges(std::make_unique<DeliveryCharges>(*this, model, backend)) {}
 
 OrderInbox::~OrderInbox() = default;
 

@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 
 #include <QDateTime>
 #include <QHash>
@@ -22,21 +21,26 @@
 #include "tepali_core/inbox/delivery_order.h"
 #include "tepali_core/inbox/payment_alert.h"
 #include "tepali_core/inbox/qr_order.h"
-#include "tepali_core/sale/closed_sale.h"
 #include "tepali_core/sale/ticket.h"
 #include "tepali_data/async/task_outcome.h"
 
 namespace tepali {
 
+class DeliveryCharges;
 class PosData;
 
 /// The orders that reach the point of sale from outside: QR orders placed at the tables, link orders
 /// placed through the chat link, and the payment alerts of the business's alerts phone. It keeps
-/// their inboxes, polls them and answers them; what it needs of the rest of the model (tickets,
-/// sales, the queue, audit) it asks of the `PosData` that owns it, and what differs between a
-/// linked device and the demonstration of the model's `PosBackend`.
+/// their inboxes, polls them and answers them; the link orders loaded and charged here are its
+/// `deliveryCharges()`. What it needs of the rest of the model (tickets, sales, the queue, audit) it
+/// asks of the `PosData` that owns it, and what differs between a linked device and the
+/// demonstration of the model's `PosBackend`.
 class OrderInbox : public QObject {
     Q_OBJECT
+
+    /// The charges load an order through the inbox's guarded server step, take the same busy marks
+    /// and forget from the list what the server registered.
+    friend class DeliveryCharges;
 
 public:
     /// The inbox of `model`, asking `backend`; both outlive it.
@@ -106,8 +110,6 @@ public:
     bool deliveryAlarm() const;
     /// A server step on the order runs here.
     bool deliveryBusy(const DeliveryOrder& order) const;
-    /// The order is loaded into a ticket on this device.
-    bool deliveryLoadedHere(const DeliveryOrder& order) const;
     /// Takes a fresh inbox, notifies when what the screens show changed, and registers the orders
     /// charged here that the server has not registered yet.
     void updateDeliveryInbox(QList<DeliveryOrder> orders);
@@ -118,29 +120,9 @@ public:
     QCoro::Task<> rejectDelivery(DeliveryOrder order, QString reason, PosWorker worker);
     /// Emits `deliveryNotice(text)`, which the link-order layer shows once, and notifies.
     void raiseDeliveryNotice(const QString& text);
-
-    // Link orders loaded, charged and registered here.
-
-    /// Loads the order into a new take-away ticket under edit, to charge it when the payment arrives;
-    /// answers the ticket under edit.
-    QCoro::Task<Ticket> loadDeliveryOrder(DeliveryOrder order, PosWorker worker);
-    /// The link order the sale charged on this device.
-    std::optional<DeliveryOrder> deliveryOrderForSale(const ClosedSale& sale) const;
-    /// Where the link order loaded into that ticket goes; none for a ticket that holds none.
-    std::optional<QString> deliveryPlace(const QString& ticketId) const;
-    /// In the charge's queued step: when the ticket held a loaded link order, remembers and audits it.
-    void deliveryCharged(const QString& ticketId, const ClosedSale& sale, const PosWorker& worker);
-    /// After the charge's queued step: prints the link order's slip and registers it on the server.
-    /// Never fails.
-    QCoro::Task<> printAndRegisterDelivery(DeliveryOrder order, ClosedSale sale, QString workerId);
-    /// The sale of this cash session that charged the order: same order number, made after the order
-    /// or less than 30 minutes before it on the same day.
-    std::optional<ClosedSale> deliverySale(const DeliveryOrder& order) const;
-    /// Registers the link orders charged here before unlinking, waiting for them a bounded time;
-    /// never fails.
-    QCoro::Task<> registerDeliveriesNow();
-    /// What forbids unlinking while link orders charged here are not registered on the server.
-    std::optional<QString> deliveryUnlinkBlocker() const;
+    /// The link orders loaded, charged and registered on this device.
+    DeliveryCharges& deliveryCharges() { return *m_deliveryCharges; }
+    const DeliveryCharges& deliveryCharges() const { return *m_deliveryCharges; }
 
     // Payment alerts relayed by the business's alerts phone.
 
@@ -205,28 +187,6 @@ private:
     /// error.
     QString _deliveryState() const;
 
-    // Link orders charged here and their registration on the server.
-    /// The sales of this cash session that carry the order number of one of `orders`, by that number,
-    /// newest first; what the checks of a whole inbox look the sales up in.
-    QHash<QString, QList<ClosedSale>> _salesByOrderNumber(const QList<DeliveryOrder>& orders) const;
-    /// Of `sales`, newest first and all with the order's number, the one that charged the order.
-    static std::optional<ClosedSale> _chargeOf(const DeliveryOrder& order, const QList<ClosedSale>& sales);
-    /// The registration of the order under way, or a new one.
-    QCoro::Task<> _registerDelivery(DeliveryOrder order, QString ticketId, QString workerId);
-    /// One registration attempt; never fails.
-    QCoro::Task<> _takeDelivery(DeliveryOrder order, QString ticketId, QString workerId);
-    QCoro::Task<> trackRegistration(QString orderId, QCoro::Task<> attempt,
-                                    std::shared_ptr<TaskOutcome<void>> outcome);
-    /// The listed orders not forgotten that a sale with this device's receipt series charged.
-    QList<std::pair<DeliveryOrder, ClosedSale>> _deliveryChargedHere() const;
-
-    /// A link order charged here and not yet registered on the server.
-    struct PendingDeliveryRegistration {
-        DeliveryOrder order;
-        QString ticketId;
-        QString workerId;
-    };
-
     PosData& m_model;
     PosBackend& m_backend;
 
@@ -257,15 +217,12 @@ private:
     QSet<QString> m_deliveryBusy;
     QSet<QString> m_deliverySeen;
     QSet<QString> m_deliveryForgotten;
-    QHash<QString, DeliveryOrder> m_deliveryLoaded;
-    QHash<QString, DeliveryOrder> m_deliveryBySale;
-    QHash<QString, PendingDeliveryRegistration> m_deliveryPending;
-    QSet<QString> m_deliveryTaken;
-    QHash<QString, QString> m_deliveryPlaces;
-    QHash<QString, std::shared_ptr<TaskOutcome<void>>> m_deliveryRegistrations;
 
     // Payment alerts.
     std::optional<bool> m_paymentAlertsActive;
+
+    /// Last, so that they go before the inbox state they reach.
+    std::unique_ptr<DeliveryCharges> m_deliveryCharges;
 };
 
 } // namespace tepali

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/inbox/order_reason.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 
@@ -23,9 +24,9 @@ QString flag(bool value) {
 
 QList<DeliveryOrder> OrderInbox::deliveryOrders() const {
     QList<DeliveryOrder> listed;
-    const QHash<QString, QList<ClosedSale>> byNumber = _salesByOrderNumber(m_deliveryInbox);
+    const QHash<QString, ClosedSale> charged = m_deliveryCharges->chargedSales(m_deliveryInbox);
     for (const DeliveryOrder& order : m_deliveryInbox) {
-        if (!m_deliveryForgotten.contains(order.id()) && !_chargeOf(order, byNumber.value(order.number()))) {
+        if (!m_deliveryForgotten.contains(order.id()) && !charged.contains(order.id())) {
             listed.append(order);
         }
     }
@@ -46,18 +47,14 @@ bool OrderInbox::deliveryBusy(const DeliveryOrder& order) const {
     return m_deliveryBusy.contains(order.id());
 }
 
-bool OrderInbox::deliveryLoadedHere(const DeliveryOrder& order) const {
-    return std::any_of(m_deliveryLoaded.cbegin(), m_deliveryLoaded.cend(),
-                       [&order](const DeliveryOrder& loaded) { return loaded.id() == order.id(); });
-}
-
 QString OrderInbox::_deliveryState() const {
     QStringList parts;
     for (const DeliveryOrder& order : deliveryOrders()) {
         const QString loadedAt =
             order.loadedAt() ? QString::number(order.loadedAt()->toMSecsSinceEpoch()) : QString();
         parts.append(QStringList{order.id(), codeOf(order.status()), flag(deliveryUnseen(order)), loadedAt,
-                                 flag(deliveryBusy(order)), flag(deliveryLoadedHere(order))}
+                                 flag(deliveryBusy(order)),
+                                 flag(m_deliveryCharges->deliveryLoadedHere(order))}
                          .join(QLatin1Char(':')));
     }
     parts.append(m_deliveryError.value_or(QString()));
@@ -101,25 +98,7 @@ void OrderInbox::updateDeliveryInbox(QList<DeliveryOrder> orders) {
         m_deliverySignature = signature;
         notifyChanged();
     }
-
-    // The retries of registrations: nobody waits for them and they report their own failures.
-    const std::optional<QString> series = m_model.receiptSeries();
-    const QHash<QString, QList<ClosedSale>> byNumber = _salesByOrderNumber(orders);
-    for (const DeliveryOrder& order : orders) {
-        if (m_deliveryBusy.contains(order.id()) || m_deliveryForgotten.contains(order.id())) {
-            continue;
-        }
-        const std::optional<ClosedSale> sale = _chargeOf(order, byNumber.value(order.number()));
-        if (sale && series && sale->receipt().number().series() == *series) {
-            _registerDelivery(order, sale->ticket().id(), sale->receipt().workerId());
-        }
-    }
-    const QList<PendingDeliveryRegistration> waiting = m_deliveryPending.values();
-    for (const PendingDeliveryRegistration& entry : waiting) {
-        if (!ids.contains(entry.order.id()) && !m_deliveryBusy.contains(entry.order.id())) {
-            _registerDelivery(entry.order, entry.ticketId, entry.workerId);
-        }
-    }
+    m_deliveryCharges->retryRegistrations(orders);
 }
 
 QCoro::Task<DeliveryAnswer> OrderInbox::_deliveryCall(DeliveryOrder order,
@@ -201,16 +180,7 @@ QCoro::Task<> OrderInbox::rejectDelivery(DeliveryOrder order, QString reason, Po
         co_return;
     }
     _forgetDelivery(order.id());
-    m_deliveryLoaded.removeIf([&order](const auto& entry) { return entry.value().id() == order.id(); });
-    if (m_model.m_currentTicket && m_model.m_currentTicket->orderNumber() == order.number() &&
-        !m_model.isSavedTicket(m_model.m_currentTicket->id())) {
-        m_model.m_currentTicket.reset();
-        if (!m_model.disposed()) {
-            Q_EMIT m_model.currentTicketReplaced(QStringLiteral("Pedido ") + order.number() +
-                                                 QStringLiteral(" descartado: se quitó de la venta"));
-        }
-        notifyChanged();
-    }
+    m_deliveryCharges->dropRejected(order);
     m_model.audit(AuditEntry::deliveryRejected(m_model.newId(), m_model.clock()->now(), order.id(),
                                                worker.id(), order.number(), trimmed, order.total()));
 }

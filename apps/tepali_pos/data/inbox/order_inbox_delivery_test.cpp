@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "tepali_core/base/errors.h"
@@ -139,7 +141,7 @@ TEST_F(DeliveryInboxTest, ARefusedStepDropsTheOrderUnlessItIsBeingChargedElsewhe
 TEST_F(DeliveryInboxTest, ASecondStepOnTheOrderWhileOneRunsIsRefused) {
     list({linkOrder()});
     awaitTask(model.cash().openCash(Money(10000), marta()));
-    const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(linkOrder(), marta()));
+    const Ticket loaded = awaitTask(model.inbox().deliveryCharges().loadDeliveryOrder(linkOrder(), marta()));
     model.holdTakes = true;
     auto charging = model.charge({.ticket = loaded,
                                   .payments = {cashOf(2800)},
@@ -158,12 +160,12 @@ TEST_F(DeliveryInboxTest, ASecondStepOnTheOrderWhileOneRunsIsRefused) {
     Q_EMIT model.takeGate.settled();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.inbox().deliveryBusy(linkOrder()); }, 5000));
     EXPECT_EQ(model.takes.size(), 1);
-    EXPECT_EQ(model.inbox().deliveryOrderForSale(sale), linkOrder());
+    EXPECT_EQ(model.inbox().deliveryCharges().deliveryOrderForSale(sale), linkOrder());
 }
 
 TEST_F(DeliveryInboxTest, DiscardingTheOrderLoadedUnderEditDropsThatTicket) {
     list({linkOrder()});
-    awaitTask(model.inbox().loadDeliveryOrder(linkOrder(), marta()));
+    awaitTask(model.inbox().deliveryCharges().loadDeliveryOrder(linkOrder(), marta()));
     const OneTimeEvents heard(model);
 
     awaitTask(model.inbox().rejectDelivery(linkOrder(), QStringLiteral("  Fuera de zona  "), marta()));
@@ -171,7 +173,7 @@ TEST_F(DeliveryInboxTest, DiscardingTheOrderLoadedUnderEditDropsThatTicket) {
     EXPECT_FALSE(model.currentTicket());
     EXPECT_EQ(heard.ticketReplacements,
               QList<std::optional<QString>>{QStringLiteral("Pedido DL-7 descartado: se quitó de la venta")});
-    EXPECT_FALSE(model.inbox().deliveryLoadedHere(linkOrder()));
+    EXPECT_FALSE(model.inbox().deliveryCharges().deliveryLoadedHere(linkOrder()));
     EXPECT_TRUE(model.inbox().deliveryOrders().isEmpty());
     EXPECT_TRUE(model.demoDeliveryOrders().isEmpty());
     const QList<AuditEntry> audits = model.audits();
@@ -222,7 +224,7 @@ TEST(DemoDeliveryServerTest, TheDemonstrationAnswersLikeTheBackEnd) {
     ASSERT_TRUE(gone);
     EXPECT_EQ(gone->message(), QStringLiteral("El pedido venció (pasaron 6 horas)"));
 
-    awaitTask(model.inbox().loadDeliveryOrder(linkOrder("d1"), marta()));
+    awaitTask(model.inbox().deliveryCharges().loadDeliveryOrder(linkOrder("d1"), marta()));
     const DeliveryOrder loaded = model.demoDeliveryOrders()[0];
     EXPECT_EQ(loaded.loadedAt(), limaAt(12));
     EXPECT_EQ(loaded.loadedBy(), QStringLiteral("Marta"));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/services/pos_inbox_service.h"

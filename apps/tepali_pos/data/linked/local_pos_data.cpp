@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "tepali_core/base/ids.h"
 #include "tepali_core/base/json.h"
 #include "tepali_data/catalog/catalog_repository.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "apps/tepali_pos/data/documents/pos_customers.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/json.h"
 #include "tepali_core/base/json_fields.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/testing/await_task.h"

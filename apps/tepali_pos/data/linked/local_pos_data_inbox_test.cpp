@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/device/device_settings_store.h"
@@ -68,8 +70,8 @@ protected:
         awaitTask(model.refresh());
         EXPECT_TRUE(QTest::qWaitFor([&] { return model.inbox().deliveryOrders().size() == 1; }, patience));
         awaitTask(model.cash().openCash(Money(10000), LinkedPos::admin()));
-        return awaitTask(
-            model.inbox().loadDeliveryOrder(model.inbox().deliveryOrders().constFirst(), LinkedPos::admin()));
+        return awaitTask(model.inbox().deliveryCharges().loadDeliveryOrder(
+            model.inbox().deliveryOrders().constFirst(), LinkedPos::admin()));
     }
 
     ClosedSale charge(const Ticket& ticket) {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/link/device_unlinker.h"
 
@@ -12,13 +14,13 @@ QCoro::Task<> LocalPosData::prepareUnlink() {
     auto upload = uploadWithin(m_timings.unlinkUploadWait);
     co_await std::move(upload);
     if (self) {
-        auto registered = inbox().registerDeliveriesNow();
+        auto registered = inbox().deliveryCharges().registerDeliveriesNow();
         co_await std::move(registered);
     }
 }
 
 std::optional<QString> LocalPosData::unlinkUploadBlocker() const {
-    if (std::optional<QString> deliveries = inbox().deliveryUnlinkBlocker()) {
+    if (std::optional<QString> deliveries = inbox().deliveryCharges().deliveryUnlinkBlocker()) {
         return deliveries;
     }
     if (m_rejectedUploads > 0) {

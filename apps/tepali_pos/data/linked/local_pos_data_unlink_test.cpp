@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include "apps/tepali_pos/data/documents/pos_customers.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"

@@ -4,6 +4,7 @@
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/enum_table.h"
 #include "tepali_core/base/errors.h"
@@ -91,7 +92,7 @@ QString PosPrinters::unprintableReason(const ClosedSale& sale) const {
 }
 
 QString PosPrinters::preBillPlace(const Ticket& ticket) const {
-    if (!ticket.tableIds().isEmpty() || m_model.inbox().deliveryPlace(ticket.id())) {
+    if (!ticket.tableIds().isEmpty() || m_model.inbox().deliveryCharges().deliveryPlace(ticket.id())) {
         return m_model.kitchenLabel(ticket);
     }
     return ticket.mode() == ServiceMode::takeAway ? QStringLiteral("PARA LLEVAR")

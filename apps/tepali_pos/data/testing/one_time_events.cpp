@@ -1,5 +1,6 @@
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 

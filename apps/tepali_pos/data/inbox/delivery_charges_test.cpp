@@ -8,6 +8,8 @@
 
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
@@ -58,9 +60,11 @@ protected:
         model.inbox().updateDeliveryInbox({datedLinkOrder()});
     }
 
+    DeliveryCharges& charges() { return model.inbox().deliveryCharges(); }
+
     /// Loads DL-7 and charges it in cash, the take answered as each case says.
     ClosedSale loadAndCharge() {
-        const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
+        const Ticket loaded = awaitTask(charges().loadDeliveryOrder(datedLinkOrder(), marta()));
         return awaitTask(model.charge({.ticket = loaded,
                                        .payments = {cashOf(2800)},
                                        .kind = SaleDocumentKind::saleNote,
@@ -73,7 +77,7 @@ protected:
 };
 
 TEST_F(DeliveryOrdersTest, LoadingPutsTheOrderOnANewTakeAwayTicketUnderEdit) {
-    const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
+    const Ticket loaded = awaitTask(charges().loadDeliveryOrder(datedLinkOrder(), marta()));
 
     EXPECT_EQ(model.currentTicket(), loaded);
     EXPECT_EQ(loaded.mode(), ServiceMode::takeAway);
@@ -83,12 +87,12 @@ TEST_F(DeliveryOrdersTest, LoadingPutsTheOrderOnANewTakeAwayTicketUnderEdit) {
     EXPECT_EQ(heard.ticketReplacements, QList<std::optional<QString>>{QStringLiteral(
                                             "Pedido DL-7 de Lucía cargado: cóbralo cuando llegue el pago")});
     EXPECT_EQ(heard.goHomeAsks, 1);
-    EXPECT_TRUE(model.inbox().deliveryLoadedHere(datedLinkOrder()));
+    EXPECT_TRUE(charges().deliveryLoadedHere(datedLinkOrder()));
     EXPECT_EQ(model.kitchenLabel(loaded), QStringLiteral("Recojo · Lucía"));
     EXPECT_EQ(model.demoDeliveryOrders()[0].loadedBy(), QStringLiteral("Marta"));
 
     // Loading it again only brings the sale to the front.
-    const Ticket again = awaitTask(model.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
+    const Ticket again = awaitTask(charges().loadDeliveryOrder(datedLinkOrder(), marta()));
     EXPECT_EQ(again.id(), loaded.id());
     EXPECT_EQ(heard.goHomeAsks, 2);
 }
@@ -97,7 +101,7 @@ TEST_F(DeliveryOrdersTest, ASoldOutDishIsNamedButStillLoaded) {
     const DeliveryOrder order = datedLinkOrder(
         limaAt(11, 30), {dishLine("p-causa", "Causa limeña"), dishLine("p-aji", "Ají de gallina")});
     model.demoDeliveryOrders() = {order};
-    const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(order, marta()));
+    const Ticket loaded = awaitTask(charges().loadDeliveryOrder(order, marta()));
     EXPECT_EQ(loaded.items().size(), 2);
     EXPECT_EQ(heard.ticketReplacements, QList<std::optional<QString>>{QStringLiteral(
                                             "Pedido DL-7 cargado. Ojo: Causa limeña figura agotado")});
@@ -106,23 +110,23 @@ TEST_F(DeliveryOrdersTest, ASoldOutDishIsNamedButStillLoaded) {
 TEST_F(DeliveryOrdersTest, ATicketUnderWayMustBeFinishedFirst) {
     const auto refusal = [&](const PosWorker& worker) {
         const auto refused =
-            awaitError<PosActionException>(model.inbox().loadDeliveryOrder(datedLinkOrder(), worker));
+            awaitError<PosActionException>(charges().loadDeliveryOrder(datedLinkOrder(), worker));
         return refused ? refused->message() : QString();
     };
     EXPECT_EQ(refusal(delia()), QStringLiteral("Tu rol no permite cobrar: pide a caja que cargue el pedido"));
     model.setCurrentTicket(takeAway(QStringLiteral("draft"), {lineOf(QStringLiteral("p-leche"), "l1")}));
     EXPECT_EQ(refusal(marta()),
               QStringLiteral("Termina o vacía la cuenta que estás armando antes de cargar el pedido"));
-    EXPECT_FALSE(model.inbox().deliveryLoadedHere(datedLinkOrder()));
+    EXPECT_FALSE(charges().deliveryLoadedHere(datedLinkOrder()));
 
     // An empty ticket under edit gives way.
     model.setCurrentTicket(takeAway(QStringLiteral("draft"), {}));
-    const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
+    const Ticket loaded = awaitTask(charges().loadDeliveryOrder(datedLinkOrder(), marta()));
     EXPECT_NE(loaded.id(), QStringLiteral("draft"));
 }
 
 TEST_F(DeliveryOrdersTest, ChargingALoadedOrderRegistersItOnceDespiteQuickPolls) {
-    const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
+    const Ticket loaded = awaitTask(charges().loadDeliveryOrder(datedLinkOrder(), marta()));
     model.holdTakes = true;
     auto charging = model.charge({.ticket = loaded,
                                   .payments = {cashOf(2800)},
@@ -137,9 +141,9 @@ TEST_F(DeliveryOrdersTest, ChargingALoadedOrderRegistersItOnceDespiteQuickPolls)
 
     EXPECT_EQ(model.takes, QStringList{QStringLiteral("d1 ") + sale.ticket().id()});
     EXPECT_EQ(model.demoTakenOrders().value(QStringLiteral("d1")), sale.ticket().id());
-    EXPECT_EQ(model.inbox().deliveryOrderForSale(sale), datedLinkOrder());
+    EXPECT_EQ(charges().deliveryOrderForSale(sale), datedLinkOrder());
     EXPECT_TRUE(model.inbox().deliveryOrders().isEmpty());
-    EXPECT_FALSE(model.inbox().deliveryUnlinkBlocker());
+    EXPECT_FALSE(charges().deliveryUnlinkBlocker());
     EXPECT_TRUE(heard.deliveryNotices.isEmpty());
     model.inbox().updateDeliveryInbox({datedLinkOrder()});
     EXPECT_EQ(model.takes.size(), 1);
@@ -151,7 +155,7 @@ TEST_F(DeliveryOrdersTest, ADeadPrinterAndAnUnansweredRegistrationLeaveTheTillFr
              .copyWith(false, true, true)});
     model.holdPapers = true;
     model.holdTakes = true;
-    const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
+    const Ticket loaded = awaitTask(charges().loadDeliveryOrder(datedLinkOrder(), marta()));
     auto charged = std::make_shared<TaskOutcome<ClosedSale>>();
     settle(model.charge({.ticket = loaded,
                          .payments = {cashOf(2800)},
@@ -179,7 +183,7 @@ TEST_F(DeliveryOrdersTest, ADeadPrinterAndAnUnansweredRegistrationLeaveTheTillFr
 
     model.holdTakes = false;
     Q_EMIT model.takeGate.settled();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !model.inbox().deliveryUnlinkBlocker(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !charges().deliveryUnlinkBlocker(); }, 5000));
     EXPECT_EQ(model.takes, QStringList{QStringLiteral("d1 ") + charged->value->ticket().id()});
     EXPECT_TRUE(heard.printProblems.isEmpty());
 }
@@ -201,14 +205,15 @@ TEST_F(DeliveryOrdersTest, AnOrderDiscardedElsewhereButChargedHereIsToldToTheCas
         awaitTask(charging.cash().openCash(Money(10000), marta()));
         charging.demoDeliveryOrders() = {datedLinkOrder()};
         charging.takeAnswers = {DeliveryAnswer(refusedBy(each.state))};
-        const Ticket loaded = awaitTask(charging.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
+        DeliveryCharges& deliveries = charging.inbox().deliveryCharges();
+        const Ticket loaded = awaitTask(deliveries.loadDeliveryOrder(datedLinkOrder(), marta()));
         awaitTask(charging.charge({.ticket = loaded,
                                    .payments = {cashOf(2800)},
                                    .kind = SaleDocumentKind::saleNote,
                                    .worker = marta()}));
         EXPECT_EQ(chargingHeard.deliveryNotices, QStringList{QString::fromUtf8(each.notice)}) << each.state;
         // The sale stands and the order is not registered again.
-        EXPECT_FALSE(charging.inbox().deliveryUnlinkBlocker());
+        EXPECT_FALSE(deliveries.deliveryUnlinkBlocker());
         charging.inbox().updateDeliveryInbox({datedLinkOrder()});
         EXPECT_EQ(charging.takes.size(), 1);
     }
@@ -220,7 +225,7 @@ TEST_F(DeliveryOrdersTest, ALostConnectionRetriesSilentlyAndAnotherFailureIsTold
     loadAndCharge();
     EXPECT_TRUE(heard.deliveryNotices.isEmpty());
     EXPECT_EQ(
-        model.inbox().deliveryUnlinkBlocker(),
+        charges().deliveryUnlinkBlocker(),
         QStringLiteral("Hay pedidos por enlace cobrados aquí que el servidor todavía no registra: conéctate "
                        "a internet y espera un momento"));
 
@@ -234,9 +239,9 @@ TEST_F(DeliveryOrdersTest, ALostConnectionRetriesSilentlyAndAnotherFailureIsTold
 
     // Before unlinking, the registrations are given their chance.
     model.takeFailure = nullptr;
-    awaitTask(model.inbox().registerDeliveriesNow());
+    awaitTask(charges().registerDeliveriesNow());
     EXPECT_EQ(model.takes.size(), 4);
-    EXPECT_FALSE(model.inbox().deliveryUnlinkBlocker());
+    EXPECT_FALSE(charges().deliveryUnlinkBlocker());
     EXPECT_EQ(heard.deliveryNotices.size(), 1);
 }
 
@@ -262,7 +267,8 @@ TEST_F(DeliveryOrdersTest, ASaleMatchesAnOrderPlacedLittleAfterItOnTheSameDay) {
                               .payments = {cashOf(2800)},
                               .kind = SaleDocumentKind::saleNote,
                               .worker = marta()}));
-        EXPECT_EQ(day.inbox().deliverySale(datedLinkOrder(each.placed)).has_value(), each.matches)
+        EXPECT_EQ(day.inbox().deliveryCharges().deliverySale(datedLinkOrder(each.placed)).has_value(),
+                  each.matches)
             << each.name;
     }
 }
@@ -279,10 +285,10 @@ TEST_F(DeliveryOrdersTest, ASaleOfAnotherSeriesIsNeverRegisteredHere) {
     model.series = QStringLiteral("P01");
 
     model.inbox().updateDeliveryInbox({datedLinkOrder()});
-    awaitTask(model.inbox().registerDeliveriesNow());
+    awaitTask(charges().registerDeliveriesNow());
     EXPECT_TRUE(model.takes.isEmpty());
     EXPECT_TRUE(model.inbox().deliveryOrders().isEmpty());
-    EXPECT_FALSE(model.inbox().deliveryUnlinkBlocker());
+    EXPECT_FALSE(charges().deliveryUnlinkBlocker());
 
     // The same sale made with this device's series is registered from the inbox.
     model.series = QStringLiteral("P02");
@@ -300,7 +306,8 @@ TEST(DeliverySlipTest, AChargedOrderPrintsItsSlipAndIsAudited) {
              .copyWith(false, true, true)});
     model.demoDeliveryOrders() = {datedLinkOrder()};
     awaitTask(model.cash().openCash(Money(10000), marta()));
-    const Ticket loaded = awaitTask(model.inbox().loadDeliveryOrder(datedLinkOrder(), marta()));
+    const Ticket loaded =
+        awaitTask(model.inbox().deliveryCharges().loadDeliveryOrder(datedLinkOrder(), marta()));
     model.persisted.clear();
 
     const ClosedSale sale = awaitTask(model.charge({.ticket = loaded,

@@ -1,10 +1,14 @@
-#include "apps/tepali_pos/data/inbox/order_inbox.h"
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 #include <QDeadlineTimer>
+#include <QPointer>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
@@ -34,7 +38,12 @@ QCoro::Task<> settled(std::shared_ptr<TaskOutcome<void>> outcome,
 
 } // namespace
 
-QCoro::Task<Ticket> OrderInbox::loadDeliveryOrder(DeliveryOrder order, PosWorker worker) {
+DeliveryCharges::DeliveryCharges(OrderInbox& inbox, PosData& model, PosBackend& backend)
+    : m_inbox(inbox)
+    , m_model(model)
+    , m_backend(backend) {}
+
+QCoro::Task<Ticket> DeliveryCharges::loadDeliveryOrder(DeliveryOrder order, PosWorker worker) {
     PosData::_require(worker, Permission::paymentsRegister, refusals::loadOrderForCharging());
     if (m_model.m_currentTicket) {
         const auto loaded = m_deliveryLoaded.constFind(m_model.m_currentTicket->id());
@@ -42,7 +51,7 @@ QCoro::Task<Ticket> OrderInbox::loadDeliveryOrder(DeliveryOrder order, PosWorker
             if (!m_model.disposed()) {
                 Q_EMIT m_model.goHomeAsked();
             }
-            notifyChanged();
+            m_inbox.notifyChanged();
             const Ticket current = *m_model.m_currentTicket;
             co_return current;
         }
@@ -55,18 +64,18 @@ QCoro::Task<Ticket> OrderInbox::loadDeliveryOrder(DeliveryOrder order, PosWorker
         }
     }
 
-    const QPointer<OrderInbox> self(this);
+    const QPointer<OrderInbox> owner(&m_inbox);
     const std::function<QCoro::Task<DeliveryAnswer>()> step = [this, id = order.id(),
                                                                workerId = worker.id()] {
         return m_backend.loadDeliveryOnServer(id, workerId);
     };
-    auto call = _deliveryCall(order, step);
+    auto call = m_inbox._deliveryCall(order, step);
     co_await std::move(call);
-    if (!self) {
+    if (!owner) {
         throw StateError(QStringLiteral("Se cerró el punto de venta antes de terminar: inténtalo otra vez"));
     }
-    m_deliverySeen.insert(order.id());
-    pollDeliveryOrders();
+    m_inbox.m_deliverySeen.insert(order.id());
+    m_inbox.pollDeliveryOrders();
 
     Ticket ticket(Ticket::Fields{
         .id = m_model.newId(),
@@ -88,7 +97,7 @@ QCoro::Task<Ticket> OrderInbox::loadDeliveryOrder(DeliveryOrder order, PosWorker
     if (m_model.m_currentTicket && m_model.isSavedTicket(m_model.m_currentTicket->id())) {
         auto release = m_model.locks().releaseTicket();
         co_await std::move(release);
-        if (!self) {
+        if (!owner) {
             co_return ticket;
         }
     }
@@ -105,22 +114,40 @@ QCoro::Task<Ticket> OrderInbox::loadDeliveryOrder(DeliveryOrder order, PosWorker
         Q_EMIT m_model.currentTicketReplaced(notice);
         Q_EMIT m_model.goHomeAsked();
     }
-    _deliveryChanged();
+    m_inbox._deliveryChanged();
     co_return ticket;
 }
 
-std::optional<DeliveryOrder> OrderInbox::deliveryOrderForSale(const ClosedSale& sale) const {
+bool DeliveryCharges::deliveryLoadedHere(const DeliveryOrder& order) const {
+    return std::any_of(m_deliveryLoaded.cbegin(), m_deliveryLoaded.cend(),
+                       [&order](const DeliveryOrder& loaded) { return loaded.id() == order.id(); });
+}
+
+void DeliveryCharges::dropRejected(const DeliveryOrder& order) {
+    m_deliveryLoaded.removeIf([&order](const auto& entry) { return entry.value().id() == order.id(); });
+    if (m_model.m_currentTicket && m_model.m_currentTicket->orderNumber() == order.number() &&
+        !m_model.isSavedTicket(m_model.m_currentTicket->id())) {
+        m_model.m_currentTicket.reset();
+        if (!m_model.disposed()) {
+            Q_EMIT m_model.currentTicketReplaced(QStringLiteral("Pedido ") + order.number() +
+                                                 QStringLiteral(" descartado: se quitó de la venta"));
+        }
+        m_inbox.notifyChanged();
+    }
+}
+
+std::optional<DeliveryOrder> DeliveryCharges::deliveryOrderForSale(const ClosedSale& sale) const {
     const auto found = m_deliveryBySale.constFind(sale.ticket().id());
     return found != m_deliveryBySale.cend() ? std::optional<DeliveryOrder>(*found) : std::nullopt;
 }
 
-std::optional<QString> OrderInbox::deliveryPlace(const QString& ticketId) const {
+std::optional<QString> DeliveryCharges::deliveryPlace(const QString& ticketId) const {
     const auto found = m_deliveryPlaces.constFind(ticketId);
     return found != m_deliveryPlaces.cend() ? std::optional<QString>(*found) : std::nullopt;
 }
 
-void OrderInbox::deliveryCharged(const QString& chargedTicketId, const ClosedSale& sale,
-                                 const PosWorker& worker) {
+void DeliveryCharges::deliveryCharged(const QString& chargedTicketId, const ClosedSale& sale,
+                                      const PosWorker& worker) {
     const auto loaded = m_deliveryLoaded.constFind(chargedTicketId);
     if (loaded == m_deliveryLoaded.cend()) {
         return;
@@ -135,12 +162,13 @@ void OrderInbox::deliveryCharged(const QString& chargedTicketId, const ClosedSal
     m_model.audit(AuditEntry::deliveryRegistered(m_model.newId(), m_model.clock()->now(), ticketId,
                                                  worker.id(), order.number(), order.id(),
                                                  sale.receipt().total(), payment));
-    _deliveryChanged();
+    m_inbox._deliveryChanged();
 }
 
-QCoro::Task<> OrderInbox::printAndRegisterDelivery(DeliveryOrder order, ClosedSale sale, QString workerId) {
+QCoro::Task<> DeliveryCharges::printAndRegisterDelivery(DeliveryOrder order, ClosedSale sale,
+                                                        QString workerId) {
     const QString ticketId = sale.ticket().id();
-    const QPointer<OrderInbox> self(this);
+    const QPointer<OrderInbox> owner(&m_inbox);
     if (m_model.printers().receiptPrinter() || m_model.isDemo()) {
         std::exception_ptr failure;
         try {
@@ -149,7 +177,7 @@ QCoro::Task<> OrderInbox::printAndRegisterDelivery(DeliveryOrder order, ClosedSa
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!self) {
+        if (!owner) {
             co_return;
         }
         if (failure) {
@@ -162,7 +190,7 @@ QCoro::Task<> OrderInbox::printAndRegisterDelivery(DeliveryOrder order, ClosedSa
     co_await std::move(registration);
 }
 
-std::optional<ClosedSale> OrderInbox::deliverySale(const DeliveryOrder& order) const {
+std::optional<ClosedSale> DeliveryCharges::deliverySale(const DeliveryOrder& order) const {
     QList<ClosedSale> numbered;
     for (const ClosedSale& sale : m_model.cash().sales()) {
         if (sale.ticket().orderNumber() == order.number()) {
@@ -172,7 +200,19 @@ std::optional<ClosedSale> OrderInbox::deliverySale(const DeliveryOrder& order) c
     return _chargeOf(order, numbered);
 }
 
-QHash<QString, QList<ClosedSale>> OrderInbox::_salesByOrderNumber(const QList<DeliveryOrder>& orders) const {
+QHash<QString, ClosedSale> DeliveryCharges::chargedSales(const QList<DeliveryOrder>& orders) const {
+    const QHash<QString, QList<ClosedSale>> byNumber = _salesByOrderNumber(orders);
+    QHash<QString, ClosedSale> charged;
+    for (const DeliveryOrder& order : orders) {
+        if (const std::optional<ClosedSale> sale = _chargeOf(order, byNumber.value(order.number()))) {
+            charged.insert(order.id(), *sale);
+        }
+    }
+    return charged;
+}
+
+QHash<QString, QList<ClosedSale>>
+DeliveryCharges::_salesByOrderNumber(const QList<DeliveryOrder>& orders) const {
     QSet<QString> numbers;
     numbers.reserve(orders.size());
     for (const DeliveryOrder& order : orders) {
@@ -188,7 +228,8 @@ QHash<QString, QList<ClosedSale>> OrderInbox::_salesByOrderNumber(const QList<De
     return byNumber;
 }
 
-std::optional<ClosedSale> OrderInbox::_chargeOf(const DeliveryOrder& order, const QList<ClosedSale>& sales) {
+std::optional<ClosedSale> DeliveryCharges::_chargeOf(const DeliveryOrder& order,
+                                                     const QList<ClosedSale>& sales) {
     const QDateTime placed = order.date();
     const QDate placedDay = placed.toLocalTime().date();
     for (const ClosedSale& sale : sales) {
@@ -203,7 +244,7 @@ std::optional<ClosedSale> OrderInbox::_chargeOf(const DeliveryOrder& order, cons
     return std::nullopt;
 }
 
-QCoro::Task<> OrderInbox::_registerDelivery(DeliveryOrder order, QString ticketId, QString workerId) {
+QCoro::Task<> DeliveryCharges::_registerDelivery(DeliveryOrder order, QString ticketId, QString workerId) {
     std::shared_ptr<TaskOutcome<void>> outcome = m_deliveryRegistrations.value(order.id());
     if (!outcome) {
         outcome = std::make_shared<TaskOutcome<void>>();
@@ -216,23 +257,23 @@ QCoro::Task<> OrderInbox::_registerDelivery(DeliveryOrder order, QString ticketI
     co_await std::move(waited);
 }
 
-QCoro::Task<> OrderInbox::trackRegistration(QString orderId, QCoro::Task<> attempt,
-                                            std::shared_ptr<TaskOutcome<void>> outcome) {
-    const QPointer<OrderInbox> self(this);
+QCoro::Task<> DeliveryCharges::trackRegistration(QString orderId, QCoro::Task<> attempt,
+                                                 std::shared_ptr<TaskOutcome<void>> outcome) {
+    const QPointer<OrderInbox> owner(&m_inbox);
     co_await std::move(attempt);
-    if (self && self->m_deliveryRegistrations.value(orderId) == outcome) {
-        self->m_deliveryRegistrations.remove(orderId);
+    if (owner && m_deliveryRegistrations.value(orderId) == outcome) {
+        m_deliveryRegistrations.remove(orderId);
     }
     outcome->done = true;
     Q_EMIT outcome->signal.settled();
 }
 
-QCoro::Task<> OrderInbox::_takeDelivery(DeliveryOrder order, QString ticketId, QString workerId) {
-    if (m_deliveryBusy.contains(order.id())) {
+QCoro::Task<> DeliveryCharges::_takeDelivery(DeliveryOrder order, QString ticketId, QString workerId) {
+    if (m_inbox.m_deliveryBusy.contains(order.id())) {
         co_return;
     }
-    m_deliveryBusy.insert(order.id());
-    const QPointer<OrderInbox> self(this);
+    m_inbox.m_deliveryBusy.insert(order.id());
+    const QPointer<OrderInbox> owner(&m_inbox);
     std::exception_ptr failure;
     std::optional<DeliveryAnswer> answer;
     try {
@@ -241,57 +282,82 @@ QCoro::Task<> OrderInbox::_takeDelivery(DeliveryOrder order, QString ticketId, Q
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self) {
+    if (!owner) {
         co_return;
     }
     if (answer) {
-        m_deliveryForgotten.insert(order.id());
+        m_inbox.m_deliveryForgotten.insert(order.id());
         m_deliveryPending.remove(order.id());
         if (!answer->ok()) {
             const QString tail =
                 answer->state() == kRejected
                     ? QStringLiteral("), pero se cobró aquí: avísale al cliente o anula la venta")
                     : QStringLiteral("). Revisa que no se haya cobrado dos veces");
-            raiseDeliveryNotice(QStringLiteral("Ojo: ") + answer->problem() + QStringLiteral(" (") +
-                                order.number() + tail);
+            m_inbox.raiseDeliveryNotice(QStringLiteral("Ojo: ") + answer->problem() + QStringLiteral(" (") +
+                                        order.number() + tail);
         }
     } else {
         const QString message = describePosError(failure);
         if (!message.startsWith(kOffline) && !m_deliveryTaken.contains(order.id())) {
             m_deliveryTaken.insert(order.id());
-            raiseDeliveryNotice(QStringLiteral("No se pudo registrar el pedido ") + order.number() +
-                                QStringLiteral(" en el servidor: ") + message +
-                                QStringLiteral(". Se reintenta solo"));
+            m_inbox.raiseDeliveryNotice(QStringLiteral("No se pudo registrar el pedido ") + order.number() +
+                                        QStringLiteral(" en el servidor: ") + message +
+                                        QStringLiteral(". Se reintenta solo"));
         }
     }
-    m_deliveryBusy.remove(order.id());
-    _deliveryChanged();
+    m_inbox.m_deliveryBusy.remove(order.id());
+    m_inbox._deliveryChanged();
 }
 
-QList<std::pair<DeliveryOrder, ClosedSale>> OrderInbox::_deliveryChargedHere() const {
+QList<std::pair<DeliveryOrder, ClosedSale>> DeliveryCharges::_deliveryChargedHere() const {
     QList<std::pair<DeliveryOrder, ClosedSale>> charged;
     const std::optional<QString> series = m_model.receiptSeries();
     if (!series) {
         return charged;
     }
-    const QHash<QString, QList<ClosedSale>> byNumber = _salesByOrderNumber(m_deliveryInbox);
-    for (const DeliveryOrder& order : m_deliveryInbox) {
-        if (m_deliveryForgotten.contains(order.id())) {
+    const QHash<QString, ClosedSale> sales = chargedSales(m_inbox.m_deliveryInbox);
+    for (const DeliveryOrder& order : m_inbox.m_deliveryInbox) {
+        if (m_inbox.m_deliveryForgotten.contains(order.id())) {
             continue;
         }
-        const std::optional<ClosedSale> sale = _chargeOf(order, byNumber.value(order.number()));
-        if (sale && sale->receipt().number().series() == *series) {
+        const auto sale = sales.constFind(order.id());
+        if (sale != sales.cend() && sale->receipt().number().series() == *series) {
             charged.append({order, *sale});
         }
     }
     return charged;
 }
 
-QCoro::Task<> OrderInbox::registerDeliveriesNow() {
-    const QPointer<OrderInbox> self(this);
-    auto poll = pollDeliveryOrders();
+void DeliveryCharges::retryRegistrations(const QList<DeliveryOrder>& orders) {
+    QSet<QString> ids;
+    ids.reserve(orders.size());
+    for (const DeliveryOrder& order : orders) {
+        ids.insert(order.id());
+    }
+    const std::optional<QString> series = m_model.receiptSeries();
+    const QHash<QString, ClosedSale> sales = chargedSales(orders);
+    for (const DeliveryOrder& order : orders) {
+        if (m_inbox.m_deliveryBusy.contains(order.id()) || m_inbox.m_deliveryForgotten.contains(order.id())) {
+            continue;
+        }
+        const auto sale = sales.constFind(order.id());
+        if (sale != sales.cend() && series && sale->receipt().number().series() == *series) {
+            _registerDelivery(order, sale->ticket().id(), sale->receipt().workerId());
+        }
+    }
+    const QList<PendingDeliveryRegistration> waiting = m_deliveryPending.values();
+    for (const PendingDeliveryRegistration& entry : waiting) {
+        if (!ids.contains(entry.order.id()) && !m_inbox.m_deliveryBusy.contains(entry.order.id())) {
+            _registerDelivery(entry.order, entry.ticketId, entry.workerId);
+        }
+    }
+}
+
+QCoro::Task<> DeliveryCharges::registerDeliveriesNow() {
+    const QPointer<OrderInbox> owner(&m_inbox);
+    auto poll = m_inbox.pollDeliveryOrders();
     co_await std::move(poll);
-    if (!self) {
+    if (!owner) {
         co_return;
     }
     for (const auto& [order, sale] : _deliveryChargedHere()) {
@@ -301,7 +367,7 @@ QCoro::Task<> OrderInbox::registerDeliveriesNow() {
         _registerDelivery(entry.order, entry.ticketId, entry.workerId);
     }
     const QList<std::shared_ptr<TaskOutcome<void>>> running = m_deliveryRegistrations.values();
-    const QDeadlineTimer deadline(m_inboxTimings.registerWait);
+    const QDeadlineTimer deadline(m_inbox.inboxTimings().registerWait);
     for (const std::shared_ptr<TaskOutcome<void>>& outcome : running) {
         const auto left = std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime()));
         auto waited = settled(outcome, left);
@@ -309,7 +375,7 @@ QCoro::Task<> OrderInbox::registerDeliveriesNow() {
     }
 }
 
-std::optional<QString> OrderInbox::deliveryUnlinkBlocker() const {
+std::optional<QString> DeliveryCharges::deliveryUnlinkBlocker() const {
     if (m_deliveryPending.isEmpty() && _deliveryChargedHere().isEmpty()) {
         return std::nullopt;
     }
