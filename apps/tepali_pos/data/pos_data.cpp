@@ -7,10 +7,12 @@
 #include <QPointer>
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
+#include "apps/tepali_pos/data/device/device_unlinking.h"
 #include "apps/tepali_pos/data/model_gone.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/documents/pos_customers.h"
+#include "apps/tepali_pos/data/documents/pos_documents.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/ids.h"
@@ -27,10 +29,12 @@ PosData::PosData(PosBackend& backend, std::shared_ptr<const Clock> clock, QObjec
           [this](AuditEntry entry) { audit(std::move(entry)); })
     , m_cash(std::make_unique<PosCash>(*this, backend))
     , m_customers(std::make_unique<PosCustomers>(*this, backend))
+    , m_documents(std::make_unique<PosDocuments>(*this, backend))
     , m_inbox(std::make_unique<OrderInbox>(*this, backend))
     , m_locks(std::make_unique<PosTicketLocks>(*this, backend))
     , m_catalogue(std::make_unique<PosCatalogue>(*this, backend))
-    , m_printers(std::make_unique<PosPrinters>(*this, backend)) {
+    , m_printers(std::make_unique<PosPrinters>(*this, backend))
+    , m_unlinking(std::make_unique<DeviceUnlinking>(*this, backend)) {
     connect(m_cash.get(), &PosCash::changed, this, &PosData::notifyChanged);
     connect(m_customers.get(), &PosCustomers::changed, this, &PosData::notifyChanged);
     connect(m_inbox.get(), &OrderInbox::changed, this, &PosData::notifyChanged);

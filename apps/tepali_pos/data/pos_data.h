@@ -53,10 +53,12 @@
 
 namespace tepali {
 
+class DeviceUnlinking;
 class OrderInbox;
 class PosCash;
 class PosCatalogue;
 class PosCustomers;
+class PosDocuments;
 class PosPrinters;
 class PosTicketLocks;
 
@@ -72,9 +74,11 @@ class PosData : public QObject {
     friend class OrderInbox;
     friend class DeliveryCharges;
     friend class PosCustomers;
+    friend class PosDocuments;
     friend class PosCatalogue;
     friend class PosPrinters;
     friend class PosCash;
+    friend class DeviceUnlinking;
 
 public:
     /// The model asking `backend`, which must outlive it.
@@ -109,6 +113,9 @@ public:
     /// The business's saved customers. Their changes are the model's `changed()` too.
     PosCustomers& customers() { return *m_customers; }
     const PosCustomers& customers() const { return *m_customers; }
+    /// The sales' electronic documents: issued, issued again and withdrawn after a receipt void.
+    PosDocuments& documents() { return *m_documents; }
+    const PosDocuments& documents() const { return *m_documents; }
     /// The edit locks of saved tickets.
     PosTicketLocks& locks() { return *m_locks; }
     const PosTicketLocks& locks() const { return *m_locks; }
@@ -119,6 +126,9 @@ public:
     /// changes are the model's `changed()` too.
     PosPrinters& printers() { return *m_printers; }
     const PosPrinters& printers() const { return *m_printers; }
+    /// Taking this device out of the business: what forbids it, what it would lose, and the unlink.
+    DeviceUnlinking& unlinking() { return *m_unlinking; }
+    const DeviceUnlinking& unlinking() const { return *m_unlinking; }
 
     // What the back end answers; `PosBackend` says what each means.
 
@@ -224,36 +234,11 @@ public:
     /// order the slip and the registration on the server follow outside the queue before it answers.
     QCoro::Task<ClosedSale> charge(ChargeRequest request);
 
-    // Electronic documents. Outside the queue: each puts the answered list on the sale in one step.
-
-    /// Asks for the boleta or factura the sale was charged with and answers the sale with its
-    /// documents; a nota de venta comes back unchanged.
-    QCoro::Task<ClosedSale> issueDocuments(ClosedSale sale);
-    /// Issues the sale's document again as `kind` for `customer` (a boleta may go without one); the
-    /// document it replaces stays on the sale marked as replaced. Answers the sale with its new
-    /// documents.
-    QCoro::Task<ClosedSale> reissueDocument(ClosedSale sale, std::optional<CustomerSnapshot> customer,
-                                            SaleDocumentKind kind, PosWorker worker);
-
     // The kitchen-display link.
 
     KitchenConnection kitchenConnection() const { return m_backend->kitchenConnection(); }
     void searchKitchen() { return m_backend->searchKitchen(); }
     QCoro::Task<> setKitchenAddress(QString text) { return m_backend->setKitchenAddress(std::move(text)); }
-
-    // Unlinking this device from the business.
-
-    /// Takes this device out of the business on the authority of `authoriser`, once nothing would be
-    /// lost: the local blocker refuses at once; the upload blocker is taken after pending work was
-    /// given its chance to reach the server, and holds unless the server already unlinked the device.
-    QCoro::Task<> unlinkDevice(PosWorker authoriser);
-    /// `unlinkLocalBlocker`, else the upload blocker.
-    std::optional<QString> unlinkBlocker() const;
-    /// What on this device forbids unlinking now: a half-built ticket, or kitchen orders on their way to
-    /// the display.
-    std::optional<QString> unlinkLocalBlocker() const;
-    /// What unlinking now would lose, in the order the settings list it.
-    QStringList unlinkLosses() const;
 
     // What a linked device restores at start, and whether it can still reach the server.
 
@@ -294,17 +279,6 @@ Q_SIGNALS:
 
 protected:
     // Hooks the model's own operations call.
-
-    /// The withdrawal of a voided sale's document, started without waiting after the void was stored:
-    /// its answer replaces the sale's documents and any failure is dropped, since the documents' nudge
-    /// keeps the back end working on it.
-    QCoro::Task<> _sendFiscalVoid(ClosedSale sale);
-    /// Puts the document list on the sale, wherever it is kept (today's sales or an earlier session's),
-    /// notifies and answers the updated sale.
-    ClosedSale _replaceDocuments(const ClosedSale& sale, const QList<ElectronicDocument>& documents);
-    /// Replaces the sale with that receipt id in the earlier sessions that hold it; a sale is replaced,
-    /// never changed in place.
-    void _replacePreviousSale(const ClosedSale& sale);
 
     /// Runs `operation` (a callable answering a `QCoro::Task`) in the model's queue, after every
     /// operation queued before it and never inside this call; answers its own result or error.
@@ -376,10 +350,12 @@ private:
     /// Last, so that they go before the queue and the state they reach through the model.
     std::unique_ptr<PosCash> m_cash;
     std::unique_ptr<PosCustomers> m_customers;
+    std::unique_ptr<PosDocuments> m_documents;
     std::unique_ptr<OrderInbox> m_inbox;
     std::unique_ptr<PosTicketLocks> m_locks;
     std::unique_ptr<PosCatalogue> m_catalogue;
     std::unique_ptr<PosPrinters> m_printers;
+    std::unique_ptr<DeviceUnlinking> m_unlinking;
 };
 
 } // namespace tepali

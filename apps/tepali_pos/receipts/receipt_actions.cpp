@@ -9,6 +9,7 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/documents/pos_customers.h"
+#include "apps/tepali_pos/data/documents/pos_documents.h"
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
@@ -287,7 +288,8 @@ QCoro::Task<> ReceiptsScreen::_issue(ClosedSale sale) {
         }
     }
     // The receipt may have been voided, here or on another device, while the dialog was open.
-    auto issuing = m_data.reissueDocument(_current(sale), choice->customer, choice->kind, m_worker);
+    auto issuing =
+        m_data.documents().reissueDocument(_current(sale), choice->customer, choice->kind, m_worker);
     auto guarded = answerOrShowFailure<ClosedSale>(this, std::move(issuing));
     const std::optional<ClosedSale> updated = co_await std::move(guarded);
     if (!updated || !alive || !stillShown()) {
@@ -307,7 +309,7 @@ QCoro::Task<> ReceiptsScreen::_issue(ClosedSale sale) {
 
 QCoro::Task<> ReceiptsScreen::_send(ClosedSale sale) {
     const QPointer<ReceiptsScreen> alive(this);
-    auto sending = m_data.issueDocuments(sale);
+    auto sending = m_data.documents().issueDocuments(sale);
     auto guarded = answerOrShowFailure<ClosedSale>(this, std::move(sending));
     const std::optional<ClosedSale> updated = co_await std::move(guarded);
     if (!updated || !alive || !stillShown()) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "apps/tepali_pos/data/documents/pos_customers.h"
+#include "apps/tepali_pos/data/documents/pos_documents.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
@@ -258,7 +259,7 @@ QCoro::Task<DocumentOutcome> issueSaleDocuments(QWidget* screenWidget, PosData& 
     }
     // The request runs on past the wait: its late answer still reaches the model's sales.
     auto outcome = std::make_shared<TaskOutcome<ClosedSale>>();
-    settle(data.issueDocuments(sale), outcome);
+    settle(data.documents().issueDocuments(sale), outcome);
     if (!outcome->done) {
         auto settled = signalOf(&outcome->signal, &TaskSettled::settled, wait);
         co_await std::move(settled);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/device/device_unlinking.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/common/button_row.h"
 #include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
@@ -150,14 +151,14 @@ QCoro::Task<> UnlinkDeviceCard::_start() {
         co_return;
     }
     setError(QString());
-    if (const std::optional<QString> blocker = m_data.unlinkLocalBlocker()) {
+    if (const std::optional<QString> blocker = m_data.unlinking().unlinkLocalBlocker()) {
         setError(*blocker);
         co_return;
     }
     QPointer<UnlinkDeviceCard> alive(this);
     PosData& model = m_data;
     auto* confirm = new UnlinkConfirmDialog(this, model.deviceNameOf(std::nullopt), model.businessName(),
-                                            model.unlinkLosses());
+                                            model.unlinking().unlinkLosses());
     auto confirming = awaitDialog(confirm);
     const std::optional<bool> yes = co_await std::move(confirming);
     if (!yes.value_or(false) || !alive) {
@@ -180,7 +181,7 @@ QCoro::Task<> UnlinkDeviceCard::_start() {
     progress->open();
     std::optional<QString> failure;
     try {
-        auto unlinking = model.unlinkDevice(*authoriser);
+        auto unlinking = model.unlinking().unlinkDevice(*authoriser);
         co_await std::move(unlinking);
     } catch (...) {
         failure = unlinkFailure(std::current_exception());

@@ -26,6 +26,24 @@ constexpr qint64 kPreviousSalesSeconds = 2'592'000;
 constexpr qsizetype kMaxLeftSales = 20;
 constexpr qsizetype kMaxClosedReports = 50;
 
+/// Rebuilds every entry that holds a sale with the same receipt id, with that sale replaced; the other
+/// entries, and their shared lists, stay as they are.
+void replaceInEntries(QList<PreviousCashSales>& entries, const ClosedSale& sale) {
+    const auto sameReceipt = [&sale](const ClosedSale& each) {
+        return each.receipt().id() == sale.receipt().id();
+    };
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const PreviousCashSales& entry = std::as_const(entries).at(i);
+        if (std::none_of(entry.sales.cbegin(), entry.sales.cend(), sameReceipt)) {
+            continue;
+        }
+        QList<ClosedSale> sales = entry.sales;
+        std::replace_if(sales.begin(), sales.end(), sameReceipt, sale);
+        PreviousCashSales rebuilt{entry.sessionId, entry.openedAt, entry.closedAt, std::move(sales)};
+        entries[i] = std::move(rebuilt);
+    }
+}
+
 } // namespace
 
 PosCash::PosCash(PosData& model, PosBackend& backend)
@@ -262,6 +280,11 @@ std::optional<PreviousCashSales> PosCash::_previousCashWith(const QString& recei
         }
     }
     return std::nullopt;
+}
+
+void PosCash::_replacePreviousSale(const ClosedSale& sale) {
+    replaceInEntries(m_previousSales, sale);
+    replaceInEntries(m_leftSales, sale);
 }
 
 void PosCash::_leaveSales(const std::optional<CashSession>& session, const QList<ClosedSale>& sales) {

@@ -34,9 +34,10 @@ class PosData;
 class PosCash : public QObject {
     Q_OBJECT
 
-    /// The model's own steps across topics (a charge, a restore, other devices' operations, a sale's
-    /// new documents) change the session and its sales inside their own step.
+    /// The model's own steps across topics (a charge, a restore, other devices' operations) and a
+    /// sale's new documents change the session and its sales inside their own step.
     friend class PosData;
+    friend class PosDocuments;
 
 public:
     /// The cash of `model`, asking `backend`; both outlive it.
@@ -119,6 +120,9 @@ private:
                                                       const std::optional<ReceiptNumber>& b);
     /// The earlier session in `previousCashSales` that holds a sale with that receipt id.
     std::optional<PreviousCashSales> _previousCashWith(const QString& receiptId) const;
+    /// Replaces the sale with that receipt id in the earlier sessions that hold it; a sale is replaced,
+    /// never changed in place.
+    void _replacePreviousSale(const ClosedSale& sale);
 
     PosData& m_model;
     PosBackend& m_backend;

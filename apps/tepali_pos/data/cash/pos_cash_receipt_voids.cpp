@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "apps/tepali_pos/data/documents/pos_documents.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
@@ -77,13 +78,13 @@ QCoro::Task<ClosedSale> PosCash::runVoidReceipt(VoidRequest request) {
 
     m_cashSession = voided.session;
     if (earlier) {
-        m_model._replacePreviousSale(voided.sale);
+        _replacePreviousSale(voided.sale);
     } else {
         std::replace_if(m_sales.begin(), m_sales.end(), sameReceipt, voided.sale);
     }
     notifyChanged();
     if (voided.sale.documentKind() != SaleDocumentKind::saleNote) {
-        m_model._sendFiscalVoid(voided.sale);
+        m_model.documents().sendFiscalVoid(voided.sale);
     }
     co_return voided.sale;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/documents/pos_documents.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
@@ -99,7 +100,7 @@ protected:
             .hash = QStringLiteral("HASH"),
             .qrText = QStringLiteral("QR"),
         });
-        return model._replaceDocuments(sale, {document});
+        return model.documents().replaceDocuments(sale, {document});
     }
 
     /// A sale charged yesterday on a session closed yesterday, with today's session open and the

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/device/device_unlinking.h"
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
@@ -212,7 +213,7 @@ TEST_F(LocalPosInboxTest, AChargedLinkOrderIsRegisteredOnceDespiteQuickPolls) {
     // The sale screen lets the charged ticket go; nothing then holds the device back.
     model.setCurrentTicket(std::nullopt);
     awaitTask(model.uploadPending());
-    EXPECT_EQ(model.unlinkBlocker(), std::nullopt);
+    EXPECT_EQ(model.unlinking().unlinkBlocker(), std::nullopt);
 }
 
 TEST_F(LocalPosInboxTest, UnlinkingWaitsForTheLinkOrdersChargedHere) {
@@ -222,14 +223,14 @@ TEST_F(LocalPosInboxTest, UnlinkingWaitsForTheLinkOrdersChargedHere) {
     charge(loadLinkOrder());
     model.setCurrentTicket(std::nullopt);
 
-    const auto refused = awaitError<PosActionException>(model.unlinkDevice(LinkedPos::admin()));
+    const auto refused = awaitError<PosActionException>(model.unlinking().unlinkDevice(LinkedPos::admin()));
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(refused->message(),
               QStringLiteral("Hay pedidos por enlace cobrados aquí que el servidor todavía no "
                              "registra: conéctate a internet y espera un momento"));
 
     business.server.clearFaults();
-    awaitTask(model.unlinkDevice(LinkedPos::admin()));
+    awaitTask(model.unlinking().unlinkDevice(LinkedPos::admin()));
     EXPECT_TRUE(business.functions.deliveryOrders.isEmpty()) << "registered before the device left";
 }
 

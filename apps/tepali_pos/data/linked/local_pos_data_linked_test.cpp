@@ -7,6 +7,7 @@
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/documents/pos_documents.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
@@ -155,7 +156,7 @@ TEST_F(LocalPosLinkedTest, DocumentsComeFromTheInvoicingFunctionAndAreNudgedLate
     const QString invoicing = QStringLiteral("/functions/v1/facturacion");
     business.server.clearRequests();
 
-    const ClosedSale issued = awaitTask(model.issueDocuments(sale));
+    const ClosedSale issued = awaitTask(model.documents().issueDocuments(sale));
 
     ASSERT_EQ(issued.documents().size(), 1);
     EXPECT_EQ(issued.documents().constFirst().id(), "d1");
@@ -178,8 +179,8 @@ TEST_F(LocalPosLinkedTest, ABoletaIsIssuedAgainWithoutACustomer) {
     business.clock->advance(60'000);
     business.server.clearRequests();
 
-    const ClosedSale reissued =
-        awaitTask(model.reissueDocument(sale, std::nullopt, SaleDocumentKind::boleta, LinkedPos::admin()));
+    const ClosedSale reissued = awaitTask(
+        model.documents().reissueDocument(sale, std::nullopt, SaleDocumentKind::boleta, LinkedPos::admin()));
 
     const auto calls = business.server.requestsTo(QStringLiteral("/rest/v1/rpc/einvoice_reissue"));
     ASSERT_EQ(calls.size(), 1);

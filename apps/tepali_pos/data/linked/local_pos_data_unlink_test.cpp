@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include "apps/tepali_pos/data/device/device_unlinking.h"
 #include "apps/tepali_pos/data/documents/pos_customers.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_core/base/errors.h"
@@ -40,7 +41,7 @@ protected:
     }
 
     QString refusal() {
-        return awaitError<PosActionException>(model.unlinkDevice(LinkedPos::admin()))->message();
+        return awaitError<PosActionException>(model.unlinking().unlinkDevice(LinkedPos::admin()))->message();
     }
 
     bool listedActive() const {
@@ -93,10 +94,10 @@ TEST_F(LocalPosUnlinkTest, ARefusedOperationNamesItsReason) {
     saveCustomer("41872603", "Rosa Paredes");
 
     EXPECT_EQ(
-        model.unlinkBlocker(),
+        model.unlinking().unlinkBlocker(),
         QStringLiteral("Hay 1 cambio que el servidor rechazó (RUC inválido): revísalo en Configuración → "
                        "Sincronización o pide ayuda a Tepali antes de desvincular"));
-    EXPECT_TRUE(model.unlinkLosses().isEmpty());
+    EXPECT_TRUE(model.unlinking().unlinkLosses().isEmpty());
 }
 
 TEST_F(LocalPosUnlinkTest, WithoutASessionTheLossesAreListedAndTheUnlinkGoesOn) {
@@ -113,9 +114,10 @@ TEST_F(LocalPosUnlinkTest, WithoutASessionTheLossesAreListedAndTheUnlinkGoesOn) 
     ASSERT_EQ(model.rejectedUploads(), 1);
     ASSERT_EQ(model.pendingUploads(), 3);
 
-    EXPECT_EQ(model.unlinkLosses(), (QStringList{QStringLiteral("1 cambio que el servidor rechazó"),
-                                                 QStringLiteral("2 cambios que no llegaron al servidor")}));
-    awaitTask(model.unlinkDevice(LinkedPos::admin()));
+    EXPECT_EQ(model.unlinking().unlinkLosses(),
+              (QStringList{QStringLiteral("1 cambio que el servidor rechazó"),
+                           QStringLiteral("2 cambios que no llegaron al servidor")}));
+    awaitTask(model.unlinking().unlinkDevice(LinkedPos::admin()));
     EXPECT_TRUE(business.server.requestsTo(kUnlinkSelf).isEmpty());
 }
 
@@ -130,7 +132,8 @@ TEST_F(LocalPosUnlinkTest, ASessionLostDuringTheUnlinkRefusesWithTheBlocker) {
               QStringLiteral("Hay 1 cambio que el servidor rechazó (RUC inválido): revísalo en "
                              "Configuración → Sincronización o pide ayuda a Tepali antes de desvincular"));
     EXPECT_TRUE(listedActive());
-    EXPECT_EQ(model.unlinkLosses(), QStringList{QStringLiteral("1 cambio que el servidor rechazó")});
+    EXPECT_EQ(model.unlinking().unlinkLosses(),
+              QStringList{QStringLiteral("1 cambio que el servidor rechazó")});
 }
 
 } // namespace

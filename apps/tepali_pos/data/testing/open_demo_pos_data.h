@@ -29,8 +29,6 @@ public:
     using PosData::_afterKitchenVoid;
     using PosData::_newlyVoided;
     using PosData::_rememberKitchen;
-    using PosData::_replaceDocuments;
-    using PosData::_replacePreviousSale;
     using PosData::_require;
     using PosData::_sameItems;
     using PosData::_serialized;

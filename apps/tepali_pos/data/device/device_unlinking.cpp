@@ -1,8 +1,9 @@
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/device/device_unlinking.h"
 
 #include <QPointer>
 
 #include "apps/tepali_pos/data/model_gone.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "tepali_core/base/errors.h"
@@ -21,9 +22,13 @@ bool halfBuilt(const PosData& data, const Ticket& ticket) {
 
 } // namespace
 
-QCoro::Task<> PosData::unlinkDevice(PosWorker authoriser) {
-    _require(authoriser, Permission::workersManage, refusals::unlinkNotAllowed(authoriser.name()));
-    if (isDemo()) {
+DeviceUnlinking::DeviceUnlinking(PosData& model, PosBackend& backend)
+    : m_model(model)
+    , m_backend(backend) {}
+
+QCoro::Task<> DeviceUnlinking::unlinkDevice(PosWorker authoriser) {
+    PosData::_require(authoriser, Permission::workersManage, refusals::unlinkNotAllowed(authoriser.name()));
+    if (m_model.isDemo()) {
         throw PosActionException(QStringLiteral("La demostración no se desvincula"));
     }
     if (const std::optional<QString> local = unlinkLocalBlocker()) {
@@ -32,9 +37,9 @@ QCoro::Task<> PosData::unlinkDevice(PosWorker authoriser) {
     // Without a session nothing of this device reaches the server again: the confirmation listed
     // what stays behind, so only what is lost here and now still refuses. A session lost during the
     // call was not confirmed that way.
-    const bool hadSession = hasBackendSession();
-    const QPointer<PosData> self(this);
-    auto prepared = m_backend->prepareUnlink();
+    const bool hadSession = m_model.hasBackendSession();
+    const QPointer<PosData> self(&m_model);
+    auto prepared = m_backend.prepareUnlink();
     co_await std::move(prepared);
     // Answering at all would tell the caller the device is unlinked, and it would wipe the file.
     if (!self) {
@@ -42,7 +47,7 @@ QCoro::Task<> PosData::unlinkDevice(PosWorker authoriser) {
     }
     const std::optional<QString> blocker = hadSession ? unlinkBlocker() : unlinkLocalBlocker();
     if (blocker) {
-        auto asked = m_backend->unlinkedOnServer();
+        auto asked = m_backend.unlinkedOnServer();
         const bool unlinked = co_await std::move(asked);
         if (!self) {
             throw modelGone();
@@ -51,23 +56,24 @@ QCoro::Task<> PosData::unlinkDevice(PosWorker authoriser) {
             throw PosActionException(*blocker);
         }
     }
-    auto unlinking = m_backend->unlinkOnServer(authoriser.id());
+    auto unlinking = m_backend.unlinkOnServer(authoriser.id());
     co_await std::move(unlinking);
 }
 
-std::optional<QString> PosData::unlinkBlocker() const {
+std::optional<QString> DeviceUnlinking::unlinkBlocker() const {
     if (std::optional<QString> local = unlinkLocalBlocker()) {
         return local;
     }
-    return m_backend->unlinkUploadBlocker();
+    return m_backend.unlinkUploadBlocker();
 }
 
-std::optional<QString> PosData::unlinkLocalBlocker() const {
-    if (m_currentTicket && halfBuilt(*this, *m_currentTicket)) {
+std::optional<QString> DeviceUnlinking::unlinkLocalBlocker() const {
+    const std::optional<Ticket>& current = m_model.currentTicket();
+    if (current && halfBuilt(m_model, *current)) {
         return QStringLiteral("Hay una cuenta a medio armar en Ventas: guárdala, cóbrala o vacíala antes de "
                               "desvincular");
     }
-    const KitchenConnection kitchen = kitchenConnection();
+    const KitchenConnection kitchen = m_model.kitchenConnection();
     const bool linked =
         kitchen.status == KitchenLinkStatus::connected || kitchen.status == KitchenLinkStatus::searching;
     if (!linked || kitchen.waiting <= 0) {
@@ -80,21 +86,22 @@ std::optional<QString> PosData::unlinkLocalBlocker() const {
         .arg(kitchen.waiting);
 }
 
-QStringList PosData::unlinkLosses() const {
+QStringList DeviceUnlinking::unlinkLosses() const {
     QStringList losses;
-    const int waiting = kitchenConnection().waiting;
+    const int waiting = m_model.kitchenConnection().waiting;
     if (waiting == 1) {
         losses.append(QStringLiteral("1 comanda que no llegó a Velkora"));
     } else if (waiting > 1) {
         losses.append(QStringLiteral("%1 comandas que no llegaron a Velkora").arg(waiting));
     }
-    const int unprinted = m_printers->pendingPrints() + m_printers->failedPrints();
+    const PosPrinters& printers = m_model.printers();
+    const int unprinted = printers.pendingPrints() + printers.failedPrints();
     if (unprinted == 1) {
         losses.append(QStringLiteral("1 papel sin imprimir"));
     } else if (unprinted > 1) {
         losses.append(QStringLiteral("%1 papeles sin imprimir").arg(unprinted));
     }
-    losses.append(m_backend->uploadLosses());
+    losses.append(m_backend.uploadLosses());
     return losses;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/documents/pos_documents.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
@@ -87,7 +88,7 @@ protected:
 
 TEST_F(DocumentsTest, ABoletaGetsTheDemonstrationsFirstNumberAndItsTaxes) {
     const ClosedSale sale = charged(QStringLiteral("boleta"), SaleDocumentKind::boleta);
-    const ClosedSale issued = awaitTask(model.issueDocuments(sale));
+    const ClosedSale issued = awaitTask(model.documents().issueDocuments(sale));
 
     ASSERT_EQ(issued.documents().size(), 1);
     const ElectronicDocument& boleta = issued.documents().first();
@@ -105,7 +106,7 @@ TEST_F(DocumentsTest, ABoletaGetsTheDemonstrationsFirstNumberAndItsTaxes) {
     EXPECT_EQ(model.cash().sales(), QList<ClosedSale>{issued});
 
     // Asked again, the sale keeps the document it has.
-    EXPECT_EQ(awaitTask(model.issueDocuments(issued)), issued);
+    EXPECT_EQ(awaitTask(model.documents().issueDocuments(issued)), issued);
 }
 
 TEST_F(DocumentsTest, TheTaxableAmountIsRoundedToTheNearestCentimo) {
@@ -128,11 +129,12 @@ TEST_F(DocumentsTest, TheTaxableAmountIsRoundedToTheNearestCentimo) {
 }
 
 TEST_F(DocumentsTest, FacturasAndBoletasAreNumberedApart) {
-    const ClosedSale first =
-        awaitTask(model.issueDocuments(charged("f1", SaleDocumentKind::factura, distribuidora())));
-    const ClosedSale boleta = awaitTask(model.issueDocuments(charged("b1", SaleDocumentKind::boleta)));
-    const ClosedSale second =
-        awaitTask(model.issueDocuments(charged("f2", SaleDocumentKind::factura, distribuidora())));
+    const ClosedSale first = awaitTask(
+        model.documents().issueDocuments(charged("f1", SaleDocumentKind::factura, distribuidora())));
+    const ClosedSale boleta =
+        awaitTask(model.documents().issueDocuments(charged("b1", SaleDocumentKind::boleta)));
+    const ClosedSale second = awaitTask(
+        model.documents().issueDocuments(charged("f2", SaleDocumentKind::factura, distribuidora())));
 
     EXPECT_EQ(numbersOf(first.documents()), QStringList{"F001-1"});
     EXPECT_EQ(numbersOf(boleta.documents()), QStringList{"B001-1"});
@@ -145,14 +147,15 @@ TEST_F(DocumentsTest, FacturasAndBoletasAreNumberedApart) {
 
 TEST_F(DocumentsTest, ANotaDeVentaComesBackWithoutARequest) {
     const ClosedSale sale = charged(QStringLiteral("nota"), SaleDocumentKind::saleNote);
-    EXPECT_EQ(awaitTask(model.issueDocuments(sale)), sale);
+    EXPECT_EQ(awaitTask(model.documents().issueDocuments(sale)), sale);
     EXPECT_EQ(model.requests, 0);
 }
 
 TEST_F(DocumentsTest, AReissueThatCannotBeMadeIsRefusedBeforeAnyRequest) {
-    const ClosedSale factura =
-        awaitTask(model.issueDocuments(charged("f1", SaleDocumentKind::factura, distribuidora())));
-    const ClosedSale boleta = awaitTask(model.issueDocuments(charged("b1", SaleDocumentKind::boleta)));
+    const ClosedSale factura = awaitTask(
+        model.documents().issueDocuments(charged("f1", SaleDocumentKind::factura, distribuidora())));
+    const ClosedSale boleta =
+        awaitTask(model.documents().issueDocuments(charged("b1", SaleDocumentKind::boleta)));
     const ClosedSale voided =
         awaitTask(model.cash().voidReceipt({.sale = charged("anulada", SaleDocumentKind::saleNote),
                                             .authoriser = nora(),
@@ -193,7 +196,7 @@ TEST_F(DocumentsTest, AReissueThatCannotBeMadeIsRefusedBeforeAnyRequest) {
     for (const auto& each : cases) {
         model.facturas = each.facturas;
         const auto refusal = awaitError<PosActionException>(
-            model.reissueDocument(each.sale, each.customer, each.kind, each.worker));
+            model.documents().reissueDocument(each.sale, each.customer, each.kind, each.worker));
         ASSERT_TRUE(refusal) << each.name;
         EXPECT_EQ(refusal->message(), QString::fromUtf8(each.refusal)) << each.name;
     }
@@ -201,18 +204,19 @@ TEST_F(DocumentsTest, AReissueThatCannotBeMadeIsRefusedBeforeAnyRequest) {
 
     model.facturas = true;
     const auto same = awaitError<PosActionException>(
-        model.reissueDocument(factura, distribuidora(), SaleDocumentKind::factura, marta()));
+        model.documents().reissueDocument(factura, distribuidora(), SaleDocumentKind::factura, marta()));
     ASSERT_TRUE(same);
     EXPECT_EQ(same->message(), QStringLiteral("Esta venta ya tiene la factura F001-1"));
     EXPECT_EQ(*model.cash().saleOf(factura.receipt().id()), factura);
 }
 
 TEST_F(DocumentsTest, AReissueReplacesTheCurrentDocument) {
-    const ClosedSale boleta = awaitTask(model.issueDocuments(charged("b1", SaleDocumentKind::boleta)));
+    const ClosedSale boleta =
+        awaitTask(model.documents().issueDocuments(charged("b1", SaleDocumentKind::boleta)));
     const ElectronicDocument old = boleta.documents().first();
 
-    const ClosedSale reissued =
-        awaitTask(model.reissueDocument(boleta, distribuidora(), SaleDocumentKind::factura, marta()));
+    const ClosedSale reissued = awaitTask(
+        model.documents().reissueDocument(boleta, distribuidora(), SaleDocumentKind::factura, marta()));
 
     ASSERT_EQ(reissued.documents().size(), 2);
     const ElectronicDocument& replaced = reissued.documents()[0];
@@ -229,18 +233,18 @@ TEST_F(DocumentsTest, AReissueReplacesTheCurrentDocument) {
 
     // Issued again as a boleta for another customer: the factura is replaced in turn.
     const ClosedSale again =
-        awaitTask(model.reissueDocument(reissued, luis(), SaleDocumentKind::boleta, marta()));
+        awaitTask(model.documents().reissueDocument(reissued, luis(), SaleDocumentKind::boleta, marta()));
     EXPECT_EQ(numbersOf(again.documents()), QStringList({"B001-1", "F001-1", "B001-2"}));
     EXPECT_EQ(again.documents()[1].replacedBy(), again.documents()[2].id());
     EXPECT_EQ(again.currentDocument()->customer(), luis());
 }
 
 TEST_F(DocumentsTest, ABoletaIsIssuedAgainWithoutACustomer) {
-    const ClosedSale factura =
-        awaitTask(model.issueDocuments(charged("f1", SaleDocumentKind::factura, distribuidora())));
+    const ClosedSale factura = awaitTask(
+        model.documents().issueDocuments(charged("f1", SaleDocumentKind::factura, distribuidora())));
 
-    const ClosedSale reissued =
-        awaitTask(model.reissueDocument(factura, std::nullopt, SaleDocumentKind::boleta, marta()));
+    const ClosedSale reissued = awaitTask(
+        model.documents().reissueDocument(factura, std::nullopt, SaleDocumentKind::boleta, marta()));
 
     EXPECT_EQ(numbersOf(reissued.documents()), QStringList({"F001-1", "B001-1"}));
     EXPECT_EQ(reissued.documentKind(), SaleDocumentKind::boleta);
@@ -257,10 +261,10 @@ TEST_F(DocumentsTest, AnUnprintableDocumentIsReplacedWithoutAVoid) {
                                        .status = ElectronicDocumentStatus::rejected,
                                        .createdAt = limaAt(11),
                                        .number = QStringLiteral("B001-9")});
-    const ClosedSale withRejected = model._replaceDocuments(sale, {rejected});
+    const ClosedSale withRejected = model.documents().replaceDocuments(sale, {rejected});
 
     const ClosedSale reissued =
-        awaitTask(model.reissueDocument(withRejected, luis(), SaleDocumentKind::boleta, marta()));
+        awaitTask(model.documents().reissueDocument(withRejected, luis(), SaleDocumentKind::boleta, marta()));
 
     ASSERT_EQ(reissued.documents().size(), 2);
     EXPECT_EQ(reissued.documents()[0].voidMode(), std::nullopt);
@@ -277,7 +281,7 @@ TEST_F(DocumentsTest, AnEarlierSessionsSaleIsReplacedWhereThatSessionKeepsIt) {
     awaitTask(model.cash().loadPreviousSales());
     const ClosedSale today = charged(QStringLiteral("hoy"), SaleDocumentKind::saleNote);
 
-    const ClosedSale issued = awaitTask(model.issueDocuments(sale));
+    const ClosedSale issued = awaitTask(model.documents().issueDocuments(sale));
 
     EXPECT_EQ(numbersOf(issued.documents()), QStringList{"B001-1"});
     EXPECT_EQ(model.cash().sales(), QList<ClosedSale>{today});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/device/device_unlinking.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
 #include "apps/tepali_pos/data/testing/scripted_back_end.h"
 #include "tepali_core/base/errors.h"
@@ -76,7 +77,7 @@ TEST(UnlinkTest, AModelDestroyedDuringTheUnlinkUnlinksNothing) {
         auto model = std::make_unique<LeavingModel>();
         model->stopsPreparing = preparing;
         model->uploadBlocker = QStringLiteral("Queda 1 cambio por subir al servidor");
-        auto unlinking = model->unlinkDevice(nora());
+        auto unlinking = model->unlinking().unlinkDevice(nora());
         model->dispose();
         model.reset();
         const auto gone = awaitError<StateError>(std::move(unlinking));
@@ -87,8 +88,9 @@ TEST(UnlinkTest, AModelDestroyedDuringTheUnlinkUnlinksNothing) {
 
 TEST(UnlinkTest, TheDemonstrationRefusesAfterThePermission) {
     OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(12)));
-    EXPECT_EQ(refusalOf(model.unlinkDevice(marta())), "Marta no tiene permiso para desvincular este equipo");
-    EXPECT_EQ(refusalOf(model.unlinkDevice(nora())), "La demostración no se desvincula");
+    EXPECT_EQ(refusalOf(model.unlinking().unlinkDevice(marta())),
+              "Marta no tiene permiso para desvincular este equipo");
+    EXPECT_EQ(refusalOf(model.unlinking().unlinkDevice(nora())), "La demostración no se desvincula");
 }
 
 TEST(UnlinkTest, AHalfBuiltTicketRefusesBeforeAnyUpload) {
@@ -96,17 +98,18 @@ TEST(UnlinkTest, AHalfBuiltTicketRefusesBeforeAnyUpload) {
         "Hay una cuenta a medio armar en Ventas: guárdala, cóbrala o vacíala antes de desvincular";
     UnlinkingModel model;
     model.setCurrentTicket(takeAway(QStringLiteral("nueva"), {lineOf(QStringLiteral("p-aji"), "l1")}));
-    EXPECT_EQ(refusalOf(model.unlinkDevice(nora())), halfBuilt);
+    EXPECT_EQ(refusalOf(model.unlinking().unlinkDevice(nora())), halfBuilt);
     EXPECT_EQ(model.prepared, 0);
 
     const Ticket saved = awaitTask(model.saveToTable(
         dineIn(QStringLiteral("cuenta"), {"t-1"}, {lineOf(QStringLiteral("p-aji"), "l1")}), delia()));
     model.setCurrentTicket(saved);
-    EXPECT_EQ(model.unlinkLocalBlocker(), std::nullopt) << "every line already went to the kitchen";
+    EXPECT_EQ(model.unlinking().unlinkLocalBlocker(), std::nullopt)
+        << "every line already went to the kitchen";
     model.setCurrentTicket(saved.addItem(lineOf(QStringLiteral("p-limonada"), "l2")));
-    EXPECT_EQ(model.unlinkLocalBlocker(), halfBuilt);
+    EXPECT_EQ(model.unlinking().unlinkLocalBlocker(), halfBuilt);
     model.setCurrentTicket(takeAway(QStringLiteral("vacía"), {}));
-    EXPECT_EQ(model.unlinkLocalBlocker(), std::nullopt);
+    EXPECT_EQ(model.unlinking().unlinkLocalBlocker(), std::nullopt);
 }
 
 TEST(UnlinkTest, KitchenOrdersOnTheirWayBlockOnlyWhileTheLinkLives) {
@@ -130,7 +133,8 @@ TEST(UnlinkTest, KitchenOrdersOnTheirWayBlockOnlyWhileTheLinkLives) {
                                           .endpoint = {},
                                           .manualAddress = {},
                                           .waiting = each.waiting};
-        EXPECT_EQ(model.unlinkLocalBlocker(), each.blocker) << toString(each.status).toStdString();
+        EXPECT_EQ(model.unlinking().unlinkLocalBlocker(), each.blocker)
+            << toString(each.status).toStdString();
     }
 }
 
@@ -139,17 +143,17 @@ TEST(UnlinkTest, TheUploadBlockerHoldsUnlessTheServerAlreadyUnlinked) {
         "Quedan 3 cambios por subir al servidor: conéctate a internet y espera a que se suban";
     UnlinkingModel model;
     model.uploadBlocker = waiting;
-    EXPECT_EQ(refusalOf(model.unlinkDevice(nora())), waiting);
+    EXPECT_EQ(refusalOf(model.unlinking().unlinkDevice(nora())), waiting);
     EXPECT_EQ(model.prepared, 1);
     EXPECT_TRUE(model.unlinkedBy.isEmpty());
 
     model.serverUnlinked = true;
-    awaitTask(model.unlinkDevice(nora()));
+    awaitTask(model.unlinking().unlinkDevice(nora()));
     EXPECT_EQ(model.unlinkedBy, QStringList{nora().id()});
 
     model.uploadBlocker.reset();
     model.serverUnlinked = false;
-    awaitTask(model.unlinkDevice(nora()));
+    awaitTask(model.unlinking().unlinkDevice(nora()));
     EXPECT_EQ(model.unlinkedBy.size(), 2);
 }
 
@@ -172,7 +176,7 @@ TEST(UnlinkTest, LossesCountKitchenOrdersAndPapers) {
                                           .manualAddress = {},
                                           .waiting = each.waiting};
         model.unprinted = each.unprinted;
-        EXPECT_EQ(model.unlinkLosses(), each.losses);
+        EXPECT_EQ(model.unlinking().unlinkLosses(), each.losses);
     }
 }
 

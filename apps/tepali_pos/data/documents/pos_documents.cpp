@@ -1,0 +1,88 @@
+#include "apps/tepali_pos/data/documents/pos_documents.h"
+
+#include <exception>
+#include <utility>
+
+#include <QPointer>
+
+#include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/pos_refusals.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_core/invoicing/sale_document_rules.h"
+
+namespace tepali {
+
+PosDocuments::PosDocuments(PosData& model, PosBackend& backend)
+    : m_model(model)
+    , m_backend(backend) {}
+
+QCoro::Task<ClosedSale> PosDocuments::issueDocuments(ClosedSale sale) {
+    if (sale.documentKind() == SaleDocumentKind::saleNote) {
+        co_return sale;
+    }
+    auto request = m_backend.requestDocuments(sale);
+    const QList<ElectronicDocument> documents = co_await std::move(request);
+    if (m_model.disposed()) {
+        co_return sale.withDocuments(documents);
+    }
+    co_return replaceDocuments(sale, documents);
+}
+
+QCoro::Task<ClosedSale> PosDocuments::reissueDocument(ClosedSale sale,
+                                                      std::optional<CustomerSnapshot> customer,
+                                                      SaleDocumentKind kind, PosWorker worker) {
+    PosData::_require(worker, Permission::paymentsRegister, refusals::issueDocuments());
+    // The caller's copy may be older than a void made here or pulled meanwhile: the model's own copy
+    // decides.
+    sale = m_model.cash().saleOf(sale.receipt().id()).value_or(sale);
+    if (sale.receipt().status() == ReceiptStatus::voided) {
+        throw PosActionException(QStringLiteral("La venta está anulada"));
+    }
+    if (kind == SaleDocumentKind::saleNote || !m_model.chargeDocuments().available().contains(kind)) {
+        throw PosActionException(refusals::documentNotIssued(kind));
+    }
+    if (const std::optional<QString> problem =
+            SaleDocumentRules::problem(customer, kind, sale.receipt().total())) {
+        throw PosActionException(*problem);
+    }
+    auto request = m_backend.requestReissue(sale, std::move(customer), kind, std::move(worker));
+    const QList<ElectronicDocument> documents = co_await std::move(request);
+    if (m_model.disposed()) {
+        co_return sale.withDocuments(documents);
+    }
+    co_return replaceDocuments(sale, documents);
+}
+
+ClosedSale PosDocuments::replaceDocuments(const ClosedSale& sale,
+                                          const QList<ElectronicDocument>& documents) {
+    PosCash& cash = m_model.cash();
+    const QString& receiptId = sale.receipt().id();
+    for (ClosedSale& today : cash.m_sales) {
+        if (today.receipt().id() == receiptId) {
+            today = today.withDocuments(documents);
+            const ClosedSale updated = today;
+            m_model.notifyChanged();
+            return updated;
+        }
+    }
+    const ClosedSale updated = cash.saleOf(receiptId).value_or(sale).withDocuments(documents);
+    cash._replacePreviousSale(updated);
+    m_model.notifyChanged();
+    return updated;
+}
+
+QCoro::Task<> PosDocuments::sendFiscalVoid(ClosedSale sale) {
+    const QPointer<PosData> self(&m_model);
+    try {
+        auto request = m_backend.requestVoidDocuments(sale);
+        const std::optional<QList<ElectronicDocument>> documents = co_await std::move(request);
+        if (documents && self && !self->disposed()) {
+            replaceDocuments(sale, *documents);
+        }
+    } catch (const std::exception&) {
+        // The documents stay as they were; the documents' nudge keeps the back end on the withdrawal.
+    }
+}
+
+} // namespace tepali
