@@ -4,7 +4,9 @@
 
 #include "apps/tepali_pos/data/model_gone.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
 
 namespace tepali {
@@ -13,7 +15,7 @@ namespace {
 
 /// A ticket under edit whose lines would be lost: saved with a line not yet sent, or never saved.
 bool halfBuilt(const PosData& data, const Ticket& ticket) {
-    if (data.isSavedTicket(ticket.id())) {
+    if (data.tickets().isSavedTicket(ticket.id())) {
         return ticket.hasPendingItems();
     }
     return !ticket.isEmpty();
@@ -63,11 +65,11 @@ std::optional<QString> PosData::unlinkBlocker() const {
 }
 
 std::optional<QString> PosData::unlinkLocalBlocker() const {
-    if (m_currentTicket && halfBuilt(*this, *m_currentTicket)) {
+    if (m_tickets->currentTicket() && halfBuilt(*this, *m_tickets->currentTicket())) {
         return QStringLiteral("Hay una cuenta a medio armar en Ventas: guárdala, cóbrala o vacíala antes de "
                               "desvincular");
     }
-    const KitchenConnection kitchen = kitchenConnection();
+    const KitchenConnection kitchen = m_kitchen->kitchenConnection();
     const bool linked =
         kitchen.status == KitchenLinkStatus::connected || kitchen.status == KitchenLinkStatus::searching;
     if (!linked || kitchen.waiting <= 0) {
@@ -82,7 +84,7 @@ std::optional<QString> PosData::unlinkLocalBlocker() const {
 
 QStringList PosData::unlinkLosses() const {
     QStringList losses;
-    const int waiting = kitchenConnection().waiting;
+    const int waiting = m_kitchen->kitchenConnection().waiting;
     if (waiting == 1) {
         losses.append(QStringLiteral("1 comanda que no llegó a Velkora"));
     } else if (waiting > 1) {
