@@ -47,9 +47,10 @@ QCoro::Task<Ticket> PosTickets::_saveQueued(Ticket ticket, PosWorker worker) {
 }
 
 QCoro::Task<Ticket> PosTickets::changeTables(Ticket ticket, QStringList tableIds, PosWorker worker) {
-    auto task =
-        m_model._serialized([this, ticket = std::move(ticket), tableIds = std::move(tableIds),
-                     worker = std::move(worker)]() { return runChangeTables(ticket, tableIds, worker); });
+    auto task = m_model._serialized(
+        [this, ticket = std::move(ticket), tableIds = std::move(tableIds), worker = std::move(worker)]() {
+            return runChangeTables(ticket, tableIds, worker);
+        });
     co_return co_await std::move(task);
 }
 
@@ -81,7 +82,8 @@ QCoro::Task<Ticket> PosTickets::runSaveToTable(Ticket ticket, PosWorker worker) 
             sent.append(item);
         }
     }
-    const std::optional<KitchenOrder> order = m_model.kitchen().kitchenSend(saved, sent, isAddition, worker, now);
+    const std::optional<KitchenOrder> order =
+        m_model.kitchen().kitchenSend(saved, sent, isAddition, worker, now);
 
     auto stored = m_backend.persist(TicketSaved(saved, sent, neverSaved, now, order));
     co_await std::move(stored);

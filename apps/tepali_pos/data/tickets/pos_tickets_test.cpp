@@ -3,38 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/testing/floor_model.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
-#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali {
 namespace {
 
 using namespace test;
-
-/// A floor plan with areas and a kitchen display that shows only the main dishes.
-class FloorModel : public SaleDayModel {
-public:
-    using SaleDayModel::SaleDayModel;
-
-    QString output = QStringLiteral("mixed");
-
-    QList<PosTable> tables() const override {
-        return {
-            {QStringLiteral("s-1"), QStringLiteral("Salón 1"), QStringLiteral("Salón")},
-            {QStringLiteral("s-2"), QStringLiteral("Salón 2"), QStringLiteral("Salón")},
-            {QStringLiteral("p-1"), QStringLiteral("Patio 1"), QStringLiteral("Patio")},
-            {QStringLiteral("b-1"), QStringLiteral("Barra"), std::nullopt},
-        };
-    }
-    QString kitchenOutput() const override { return output; }
-    std::optional<QSet<QString>> kitchenScreenCategories() const override {
-        return QSet<QString>{QStringLiteral("c-fondos")};
-    }
-};
 
 TEST(TicketPlacesTest, LabelsNameTheTablesAndTheirArea) {
     FloorModel model(std::make_shared<FixedClock>(limaAt(12)));
@@ -60,31 +39,6 @@ TEST(TicketPlacesTest, LabelsNameTheTablesAndTheirArea) {
     EXPECT_TRUE(model.tickets().takesCustomerName(takeAway("f", {line})));
     EXPECT_FALSE(model.tickets().takesCustomerName(cases[7].ticket));
     EXPECT_FALSE(model.tickets().takesCustomerName(dineIn("e", {}, {line})));
-}
-
-// The sale screen's table chips show the kitchen's progress as far as the kitchen display handles it;
-// with every order on paper, the whole order counts.
-TEST(TicketPlacesTest, KitchenStatusCountsWhatTheKitchenDisplayHandles) {
-    const auto clock = std::make_shared<FixedClock>(limaAt(12));
-    FloorModel model(clock);
-    const Ticket saved = awaitTask(model.tickets().saveToTable(
-        dineIn("cuenta", {"s-1"},
-               {lineOf(QStringLiteral("p-aji"), "l1"), lineOf(QStringLiteral("p-chicha"), "l2")}),
-        delia()));
-    clock->advance(60'000);
-    awaitTask(
-        model.tickets().saveToTable(saved.addItem(lineOf(QStringLiteral("p-limonada"), "l3")), delia()));
-    const QList<KitchenOrder> orders = model.kitchen().kitchenOrdersOf(QStringLiteral("cuenta"));
-    ASSERT_EQ(orders.size(), 2);
-    KitchenOrder::Fields ready = orders[0].fields();
-    ready.status = KitchenStatus::ready;
-    model.kitchen().rememberKitchen({KitchenOrder(ready)});
-
-    EXPECT_EQ(model.kitchen().kitchenStatusOf(QStringLiteral("cuenta")), KitchenStatus::ready)
-        << "the drinks-only addition never reaches the display";
-    model.output = QStringLiteral("printer");
-    EXPECT_EQ(model.kitchen().kitchenStatusOf(QStringLiteral("cuenta")), KitchenStatus::preparing);
-    EXPECT_EQ(model.kitchen().kitchenStatusOf(QStringLiteral("otra")), std::nullopt);
 }
 
 /// The demonstration acting as a linked device: it records what goes to the kitchen side and what
