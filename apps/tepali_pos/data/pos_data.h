@@ -78,7 +78,6 @@ class PosData : public QObject {
     friend class PosPrinters;
     friend class PosCash;
     friend class PosTickets;
-    friend class PosKitchen;
 
 public:
     /// The model asking `backend`, which must outlive it.

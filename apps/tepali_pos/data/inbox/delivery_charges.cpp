@@ -46,19 +46,20 @@ DeliveryCharges::DeliveryCharges(OrderInbox& inbox, PosData& model, PosBackend& 
 
 QCoro::Task<Ticket> DeliveryCharges::loadDeliveryOrder(DeliveryOrder order, PosWorker worker) {
     PosData::_require(worker, Permission::paymentsRegister, refusals::loadOrderForCharging());
-    if (m_model.tickets().m_currentTicket) {
-        const auto loaded = m_deliveryLoaded.constFind(m_model.tickets().m_currentTicket->id());
+    PosTickets& tickets = m_model.tickets();
+    if (tickets.m_currentTicket) {
+        const auto loaded = m_deliveryLoaded.constFind(tickets.m_currentTicket->id());
         if (loaded != m_deliveryLoaded.cend() && loaded->id() == order.id()) {
             if (!m_model.disposed()) {
-                Q_EMIT m_model.tickets().goHomeAsked();
+                Q_EMIT tickets.goHomeAsked();
             }
             m_inbox.notifyChanged();
-            const Ticket current = *m_model.tickets().m_currentTicket;
+            const Ticket current = *tickets.m_currentTicket;
             co_return current;
         }
-        const bool busy = m_model.tickets().isSavedTicket(m_model.tickets().m_currentTicket->id())
-                              ? m_model.tickets().m_currentTicket->hasPendingItems()
-                              : !m_model.tickets().m_currentTicket->isEmpty();
+        const bool busy = tickets.isSavedTicket(tickets.m_currentTicket->id())
+                              ? tickets.m_currentTicket->hasPendingItems()
+                              : !tickets.m_currentTicket->isEmpty();
         if (busy) {
             throw PosActionException(
                 QStringLiteral("Termina o vacía la cuenta que estás armando antes de cargar el pedido"));
@@ -95,8 +96,7 @@ QCoro::Task<Ticket> DeliveryCharges::loadDeliveryOrder(DeliveryOrder order, PosW
             }
         }
     }
-    if (m_model.tickets().m_currentTicket &&
-        m_model.tickets().isSavedTicket(m_model.tickets().m_currentTicket->id())) {
+    if (tickets.m_currentTicket && tickets.isSavedTicket(tickets.m_currentTicket->id())) {
         auto release = m_model.locks().releaseTicket();
         co_await std::move(release);
         if (!owner) {
@@ -105,16 +105,16 @@ QCoro::Task<Ticket> DeliveryCharges::loadDeliveryOrder(DeliveryOrder order, PosW
     }
     m_deliveryLoaded.insert(ticket.id(), order);
     m_deliveryPlaces.insert(ticket.id(), order.place());
-    m_model.tickets().m_currentTicket = ticket;
-    m_model.tickets().m_readOnlyReason.reset();
+    tickets.m_currentTicket = ticket;
+    tickets.m_readOnlyReason.reset();
     const QString notice =
         soldOut.isEmpty() ? QStringLiteral("Pedido ") + order.number() + QStringLiteral(" de ") +
                                 order.customer() + QStringLiteral(" cargado: cóbralo cuando llegue el pago")
                           : QStringLiteral("Pedido ") + order.number() + QStringLiteral(" cargado. Ojo: ") +
                                 soldOut.join(QStringLiteral(", ")) + QStringLiteral(" figura agotado");
     if (!m_model.disposed()) {
-        Q_EMIT m_model.tickets().currentTicketReplaced(notice);
-        Q_EMIT m_model.tickets().goHomeAsked();
+        Q_EMIT tickets.currentTicketReplaced(notice);
+        Q_EMIT tickets.goHomeAsked();
     }
     m_inbox._deliveryChanged();
     co_return ticket;
@@ -127,14 +127,13 @@ bool DeliveryCharges::deliveryLoadedHere(const DeliveryOrder& order) const {
 
 void DeliveryCharges::dropRejected(const DeliveryOrder& order) {
     m_deliveryLoaded.removeIf([&order](const auto& entry) { return entry.value().id() == order.id(); });
-    if (m_model.tickets().m_currentTicket &&
-        m_model.tickets().m_currentTicket->orderNumber() == order.number() &&
-        !m_model.tickets().isSavedTicket(m_model.tickets().m_currentTicket->id())) {
-        m_model.tickets().m_currentTicket.reset();
+    PosTickets& tickets = m_model.tickets();
+    if (tickets.m_currentTicket && tickets.m_currentTicket->orderNumber() == order.number() &&
+        !tickets.isSavedTicket(tickets.m_currentTicket->id())) {
+        tickets.m_currentTicket.reset();
         if (!m_model.disposed()) {
-            Q_EMIT m_model.tickets().currentTicketReplaced(
-                QStringLiteral("Pedido ") + order.number() +
-                QStringLiteral(" descartado: se quitó de la venta"));
+            Q_EMIT tickets.currentTicketReplaced(QStringLiteral("Pedido ") + order.number() +
+                                                 QStringLiteral(" descartado: se quitó de la venta"));
         }
         m_inbox.notifyChanged();
     }
