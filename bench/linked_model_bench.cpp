@@ -21,6 +21,8 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "bench/median.h"
 #include "bench/operations_year.h"
 #include "bench/recording_reporter.h"
@@ -179,7 +181,8 @@ void startOnAYear(benchmark::State& state) {
     for (auto _ : state) {
         auto model = modelOver(year().database);
         awaitTask(model->start());
-        if (model->products().size() != productCount || model->openTickets().size() != openTickets) {
+        if (model->products().size() != productCount ||
+            model->tickets().openTickets().size() != openTickets) {
             state.SkipWithError("the model did not start on the year file");
         }
         model->dispose();
@@ -222,10 +225,10 @@ void changeRound(benchmark::State& state) {
     for (auto _ : state) {
         qsizetype seen = model->products().size();
         for (const PosTable& table : tables) {
-            seen += model->openTicketsAt(table.id).size();
+            seen += model->tickets().openTicketsAt(table.id).size();
         }
-        for (const Ticket& ticket : model->openTickets()) {
-            seen += model->kitchenStatusOf(ticket.id()).has_value() ? 1 : 0;
+        for (const Ticket& ticket : model->tickets().openTickets()) {
+            seen += model->kitchen().kitchenStatusOf(ticket.id()).has_value() ? 1 : 0;
         }
         benchmark::DoNotOptimize(seen);
     }
@@ -325,7 +328,7 @@ void savedOrderToDisplay(benchmark::State& state) {
                 .tableIds = {QStringLiteral("m%1").arg(number - 1)},
             });
             const qsizetype before = display.receivedOrders().size();
-            awaitTask(model->saveToTable(ticket, waiter));
+            awaitTask(model->tickets().saveToTable(ticket, waiter));
             const auto answered = std::chrono::steady_clock::now();
             spinUntil([&display, before] { return display.receivedOrders().size() > before; });
             const std::chrono::duration<double> delivered = std::chrono::steady_clock::now() - answered;

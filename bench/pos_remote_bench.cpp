@@ -19,6 +19,8 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_data.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
 #include "tepali_data/operations/operations_snapshot.h"
@@ -71,11 +73,11 @@ OperationsSnapshot busyDay() {
             for (int n = 0; n < kLinesPerTicket / kSendsPerTicket; ++n) {
                 ticket = ticket.addItem(line(QStringLiteral("c-%1-%2-%3").arg(i).arg(send).arg(n)));
             }
-            ticket = awaitTask(model.saveToTable(ticket, cashier()));
+            ticket = awaitTask(model.tickets().saveToTable(ticket, cashier()));
         }
     }
-    return {model.cash().cashSession(), model.openTickets(), model.kitchenOrders().values(),
-            model.cash().sales(), model.cash().lastReceipt()};
+    return {model.cash().cashSession(), model.tickets().openTickets(),
+            model.kitchen().kitchenOrders().values(), model.cash().sales(), model.cash().lastReceipt()};
 }
 
 void applyRemoteOperations(benchmark::State& state) {
@@ -87,7 +89,7 @@ void applyRemoteOperations(benchmark::State& state) {
 
     OpenDemoPosData model(std::make_shared<FixedClock>(onePm()));
     model.restoreOperations(day.session, day.lastReceipt, day.openTickets, day.sales, day.kitchenOrders);
-    model.setCurrentTicket(edited.addItem(line(QStringLiteral("here"))));
+    model.tickets().setCurrentTicket(edited.addItem(line(QStringLiteral("here"))));
     int next = 0;
     for (auto _ : state) {
         const OperationsSnapshot& pulled = next++ % 2 == 0 ? changed : day;
@@ -98,7 +100,7 @@ void applyRemoteOperations(benchmark::State& state) {
         state.SetIterationTime(took.count());
         applyTimes.push_back(took.count() * 1e3);
     }
-    const QList<TicketItem>& kept = model.currentTicket()->items();
+    const QList<TicketItem>& kept = model.tickets().currentTicket()->items();
     if (std::none_of(kept.cbegin(), kept.cend(),
                      [](const TicketItem& item) { return item.id() == "here"; })) {
         state.SkipWithError("the ticket under edit lost its unsaved line");

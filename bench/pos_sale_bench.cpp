@@ -18,6 +18,7 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_data.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
 #include "tepali_data/testing/await_task.h"
@@ -69,7 +70,7 @@ std::unique_ptr<OpenDemoPosData> busyDay() {
         const Ticket ticket(Ticket::Fields{.id = QStringLiteral("cuenta-%1").arg(i),
                                            .items = {line(kSales + i)},
                                            .tableIds = {QStringLiteral("b-%1").arg(i)}});
-        awaitTask(model->saveToTable(ticket, cashier()));
+        awaitTask(model->tickets().saveToTable(ticket, cashier()));
     }
     return model;
 }
@@ -78,11 +79,11 @@ void saveToTable(benchmark::State& state) {
     const auto model = busyDay();
     int next = 0;
     for (auto _ : state) {
-        const Ticket open = model->openTickets().at(next % kOpenTickets);
+        const Ticket open = model->tickets().openTickets().at(next % kOpenTickets);
         const Ticket more = open.addItem(line(10'000'000 + next));
         ++next;
         const auto start = Clock::now();
-        awaitTask(model->saveToTable(more, cashier()));
+        awaitTask(model->tickets().saveToTable(more, cashier()));
         const std::chrono::duration<double> took = Clock::now() - start;
         state.SetIterationTime(took.count());
         saveTimes.push_back(took.count() * 1e3);

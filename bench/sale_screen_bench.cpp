@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "bench/large_menu_data.h"
@@ -50,7 +51,7 @@ struct ShownScreen {
     ShownScreen() {
         awaitTask(data.cash().openCash(Money(5000), *awaitTask(data.verifyPin(QStringLiteral("9416")))));
         start = thirtyLines(data.products());
-        data.setCurrentTicket(start);
+        data.tickets().setCurrentTicket(start);
         screen = std::make_unique<SaleScreen>(data, *awaitTask(data.verifyPin(QStringLiteral("8052"))));
         screen->resize(1280, 800);
         screen->show();

@@ -13,6 +13,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/cash/cash_report_view.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/button_row.h"
@@ -242,7 +243,7 @@ QCoro::Task<> moveCashWithDialog(QWidget* context, PosData& data, PosWorker work
 
 QCoro::Task<> closeCashWithDialog(QWidget* context, PosData& data, PosWorker worker, CashSession session) {
     const QPointer<QWidget> alive(context);
-    const int openTickets = int(data.openTickets().size());
+    const int openTickets = int(data.tickets().openTickets().size());
     auto counting =
         awaitDialog(new CashAmountDialog(context, closeFields(session.expectedCash(), openTickets)));
     const std::optional<CashAmountResult> count = co_await std::move(counting);

@@ -12,6 +12,7 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/cash/cash_flows.h"
 #include "apps/tepali_pos/cash/cash_history_screen.h"
 #include "apps/tepali_pos/cash/cash_drawer_button.h"
@@ -260,7 +261,7 @@ QWidget* ShiftScreen::openBody(const CashSession& session) {
         connect(close, &QPushButton::clicked, this, [this, session] { _close(session); });
         actions.append(close);
     }
-    const qsizetype tickets = m_data.openTickets().size();
+    const qsizetype tickets = m_data.tickets().openTickets().size();
     std::optional<QString> note;
     if (tickets > 0) {
         note = openTicketsNote(tickets);

@@ -8,9 +8,11 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/device/device_unlinking.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/model_gone.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/documents/pos_customers.h"
 #include "apps/tepali_pos/data/documents/pos_documents.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
@@ -27,6 +29,8 @@ PosData::PosData(PosBackend& backend, std::shared_ptr<const Clock> clock, QObjec
     , m_signIn(
           m_clock, [this](const PinLockout& lockout) { m_backend->savePinLockout(lockout); },
           [this](AuditEntry entry) { audit(std::move(entry)); })
+    , m_kitchen(std::make_unique<PosKitchen>(*this, backend))
+    , m_tickets(std::make_unique<PosTickets>(*this, backend))
     , m_cash(std::make_unique<PosCash>(*this, backend))
     , m_customers(std::make_unique<PosCustomers>(*this, backend))
     , m_documents(std::make_unique<PosDocuments>(*this, backend))
@@ -35,6 +39,8 @@ PosData::PosData(PosBackend& backend, std::shared_ptr<const Clock> clock, QObjec
     , m_catalogue(std::make_unique<PosCatalogue>(*this, backend))
     , m_printers(std::make_unique<PosPrinters>(*this, backend))
     , m_unlinking(std::make_unique<DeviceUnlinking>(*this, backend)) {
+    connect(m_kitchen.get(), &PosKitchen::changed, this, &PosData::notifyChanged);
+    connect(m_tickets.get(), &PosTickets::changed, this, &PosData::notifyChanged);
     connect(m_cash.get(), &PosCash::changed, this, &PosData::notifyChanged);
     connect(m_customers.get(), &PosCustomers::changed, this, &PosData::notifyChanged);
     connect(m_inbox.get(), &OrderInbox::changed, this, &PosData::notifyChanged);
@@ -59,9 +65,9 @@ void PosData::dispose() {
     m_locks->stopLockTimer();
     m_inbox->stopInboxTimer();
     disconnect(this, &PosData::changed, nullptr, nullptr);
-    disconnect(this, &PosData::kitchenNotice, nullptr, nullptr);
-    disconnect(this, &PosData::goHomeAsked, nullptr, nullptr);
-    disconnect(this, &PosData::currentTicketReplaced, nullptr, nullptr);
+    disconnect(m_kitchen.get(), &PosKitchen::kitchenNotice, nullptr, nullptr);
+    disconnect(m_tickets.get(), &PosTickets::goHomeAsked, nullptr, nullptr);
+    disconnect(m_tickets.get(), &PosTickets::currentTicketReplaced, nullptr, nullptr);
 }
 
 QString PosData::newId() const {
@@ -76,14 +82,6 @@ void PosData::rememberWorker(PosWorker worker) {
     m_backend->workerSignedIn(worker);
     m_worker = std::move(worker);
     notifyChanged();
-}
-
-void PosData::setCurrentTicket(std::optional<Ticket> ticket) {
-    m_currentTicket = std::move(ticket);
-}
-
-void PosData::setReadOnlyReason(std::optional<QString> reason) {
-    m_readOnlyReason = std::move(reason);
 }
 
 void PosData::_require(const PosWorker& worker, Permission permission, const QString& refusal) {

@@ -6,8 +6,10 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/sale/sale_closing.h"
 
@@ -21,7 +23,7 @@ QCoro::Task<ClosedSale> PosData::charge(ChargeRequest request) {
     if (!self || disposed()) {
         co_return sale;
     }
-    _afterTicketAction(sale.ticket().id(), std::nullopt);
+    m_tickets->_afterTicketAction(sale.ticket().id(), std::nullopt);
     // The slip may wait a minute on a dead printer and the registration on a lost connection: they
     // run on their own after the charge, with their own notices, so that neither the cashier nor the
     // device's other saves and charges wait for them.
@@ -72,7 +74,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         .receiptNumber = number,
         .session = m_cash->openCashSession(),
         .workerId = worker.id(),
-        .nextOrderNumber = [this, now] { return takeOrderNumber(now).format(); },
+        .nextOrderNumber = [this, now] { return m_tickets->takeOrderNumber(now).format(); },
     });
 
     const Ticket& charged = closed.sale.ticket();
@@ -90,8 +92,8 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         std::any_of(ticket.items().cbegin(), ticket.items().cend(),
                     [](const TicketItem& item) { return item.status() != ItemStatus::pending; });
     const std::optional<KitchenOrder> order =
-        pendingIds.isEmpty() ? std::nullopt : kitchenSend(charged, sent, isAddition, worker, now);
-    const bool neverSaved = !isSavedTicket(ticket.id());
+        pendingIds.isEmpty() ? std::nullopt : m_kitchen->kitchenSend(charged, sent, isAddition, worker, now);
+    const bool neverSaved = !m_tickets->isSavedTicket(ticket.id());
 
     auto stored = m_backend->persist(SaleClosed(closed.sale, sent, neverSaved, order));
     co_await std::move(stored);
@@ -99,10 +101,10 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         co_return closed.sale;
     }
 
-    afterKitchenSend(order);
+    m_kitchen->afterKitchenSend(order);
     m_cash->m_cashSession = closed.session;
     m_cash->m_lastReceipt = number;
-    m_openTickets.removeIf([&ticket](const Ticket& open) { return open.id() == ticket.id(); });
+    m_tickets->m_openTickets.removeIf([&ticket](const Ticket& open) { return open.id() == ticket.id(); });
     m_cash->m_sales.prepend(closed.sale);
     notifyChanged();
     m_printers->openDrawerAfterSale(closed.sale);

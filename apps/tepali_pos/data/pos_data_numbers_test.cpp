@@ -5,6 +5,8 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -41,7 +43,7 @@ TEST(OrderNumbersTest, TheBusinessDayTurnsAtFive) {
         const QString table = QString::fromLatin1(save.table);
         const Ticket ticket =
             dineIn(QStringLiteral("cuenta-") + table, {table}, {lineOf(QStringLiteral("p-aji"), table)});
-        EXPECT_EQ(awaitTask(model.saveToTable(ticket, delia())).orderNumber(),
+        EXPECT_EQ(awaitTask(model.tickets().saveToTable(ticket, delia())).orderNumber(),
                   QString::fromLatin1(save.expected))
             << qPrintable(save.at.toString(Qt::ISODate));
     }
@@ -73,19 +75,19 @@ TEST(ReceiptNumbersTest, AFailedStoreChangesNothingButUsesTheOrderNumber) {
     const auto charged = awaitError<StateError>(chargeInCash(model, away));
     ASSERT_TRUE(charged);
     EXPECT_EQ(charged->message(), QStringLiteral("La base local no responde"));
-    const auto saved = awaitError<StateError>(model.saveToTable(table, delia()));
+    const auto saved = awaitError<StateError>(model.tickets().saveToTable(table, delia()));
     ASSERT_TRUE(saved);
     EXPECT_TRUE(model.cash().sales().isEmpty());
     EXPECT_FALSE(model.cash().lastReceipt());
     EXPECT_EQ(model.cash().cashSession(), open);
-    EXPECT_TRUE(model.openTickets().isEmpty());
-    EXPECT_TRUE(model.kitchenOrders().isEmpty());
+    EXPECT_TRUE(model.tickets().openTickets().isEmpty());
+    EXPECT_TRUE(model.kitchen().kitchenOrders().isEmpty());
 
     model.failPersist = false;
     const ClosedSale sale = awaitTask(chargeInCash(model, away));
     EXPECT_EQ(sale.receipt().number().format(), QStringLiteral("P01-000001"));
     EXPECT_EQ(sale.ticket().orderNumber(), QStringLiteral("A-3"));
-    EXPECT_EQ(awaitTask(model.saveToTable(table, delia())).orderNumber(), QStringLiteral("A-4"));
+    EXPECT_EQ(awaitTask(model.tickets().saveToTable(table, delia())).orderNumber(), QStringLiteral("A-4"));
 }
 
 // Receipts pulled from other devices must never move this device's numbering backwards nor onto

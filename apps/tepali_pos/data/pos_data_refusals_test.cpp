@@ -6,6 +6,8 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/documents/pos_customers.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -24,8 +26,8 @@ struct RefusalTill {
     qsizetype persisted;
 
     static RefusalTill of(const SaleDayModel& model) {
-        return {model.openTickets(), model.cash().sales(), model.cash().cashSession(), model.kitchenOrders(),
-                model.persisted.size()};
+        return {model.tickets().openTickets(), model.cash().sales(), model.cash().cashSession(),
+                model.kitchen().kitchenOrders(), model.persisted.size()};
     }
     bool operator==(const RefusalTill&) const = default;
 };
@@ -50,7 +52,7 @@ QCoro::Task<> ignoredTask(QCoro::Task<Customer> task) {
 TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
     SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
     awaitTask(model.cash().openCash(Money(10000), marta()));
-    const Ticket saved = awaitTask(model.saveToTable(
+    const Ticket saved = awaitTask(model.tickets().saveToTable(
         dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")}, {lineOf(QStringLiteral("p-aji"), "l1")}),
         delia()));
     const Ticket withNewLine = saved.addItem(lineOf(QStringLiteral("p-leche"), "l2"));
@@ -63,10 +65,13 @@ TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
         Operation run;
         const char* refusal;
     } cases[] = {
-        {"guardar (cocina)", [&](SaleDayModel& m) { return ignoredTask(m.saveToTable(withNewLine, cook())); },
+        {"guardar (cocina)",
+         [&](SaleDayModel& m) { return ignoredTask(m.tickets().saveToTable(withNewLine, cook())); },
          "Tu rol no permite tomar pedidos"},
         {"mover (cocina)",
-         [&](SaleDayModel& m) { return ignoredTask(m.changeTables(saved, {QStringLiteral("t-2")}, cook())); },
+         [&](SaleDayModel& m) {
+             return ignoredTask(m.tickets().changeTables(saved, {QStringLiteral("t-2")}, cook()));
+         },
          "Tu rol no permite mover mesas"},
         {"cobrar (mozo)",
          [&](SaleDayModel& m) {
@@ -143,17 +148,23 @@ TEST(PosRefusalsTest, TicketsThatCannotBeSavedOrMoved) {
         const char* refusal;
     } cases[] = {
         {"para llevar",
-         [&] { return ignoredTask(model.saveToTable(takeAway(QStringLiteral("x"), {line}), delia())); },
+         [&] {
+             return ignoredTask(model.tickets().saveToTable(takeAway(QStringLiteral("x"), {line}), delia()));
+         },
          "Elige una mesa para guardar el pedido"},
         {"sin mesa",
-         [&] { return ignoredTask(model.saveToTable(dineIn(QStringLiteral("x"), {}, {line}), delia())); },
+         [&] {
+             return ignoredTask(
+                 model.tickets().saveToTable(dineIn(QStringLiteral("x"), {}, {line}), delia()));
+         },
          "Elige una mesa para guardar el pedido"},
-        {"vacía", [&] { return ignoredTask(model.saveToTable(empty, delia())); }, "El ticket está vacío"},
+        {"vacía", [&] { return ignoredTask(model.tickets().saveToTable(empty, delia())); },
+         "El ticket está vacío"},
         {"mover sin guardar",
          [&] {
              return ignoredTask(
-                 model.changeTables(dineIn(QStringLiteral("x"), {QStringLiteral("t-1")}, {line}),
-                                    {QStringLiteral("t-2")}, delia()));
+                 model.tickets().changeTables(dineIn(QStringLiteral("x"), {QStringLiteral("t-1")}, {line}),
+                                              {QStringLiteral("t-2")}, delia()));
          },
          "Guarda la cuenta en su mesa antes de moverla"},
     };
@@ -163,7 +174,7 @@ TEST(PosRefusalsTest, TicketsThatCannotBeSavedOrMoved) {
         EXPECT_EQ(refusal->message(), QString::fromUtf8(each.refusal)) << each.name;
     }
     EXPECT_TRUE(model.persisted.isEmpty());
-    EXPECT_TRUE(model.openTickets().isEmpty());
+    EXPECT_TRUE(model.tickets().openTickets().isEmpty());
 }
 
 TEST(PosRefusalsTest, TheCashStateRefusals) {

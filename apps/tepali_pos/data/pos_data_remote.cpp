@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 
 namespace tepali {
 
@@ -11,8 +13,8 @@ void PosData::restoreOperations(std::optional<CashSession> session, std::optiona
                                 QList<Ticket> openTickets, QList<ClosedSale> sales,
                                 const QList<KitchenOrder>& kitchenOrders) {
     m_cash->m_cashSession = std::move(session);
-    _rememberKitchen(kitchenOrders);
-    m_openTickets = std::move(openTickets);
+    m_kitchen->rememberKitchen(kitchenOrders);
+    m_tickets->m_openTickets = std::move(openTickets);
     m_cash->m_sales = std::move(sales);
     m_cash->m_lastReceipt = std::move(lastReceipt);
     notifyChanged();
@@ -22,13 +24,14 @@ void PosData::applyRemoteOperations(std::optional<CashSession> session,
                                     const QList<KitchenOrder>& kitchenOrders,
                                     std::optional<ReceiptNumber> lastReceipt, QList<Ticket> openTickets,
                                     QList<ClosedSale> sales) {
-    applyKitchenOrders(kitchenOrders);
+    m_kitchen->applyKitchenOrders(kitchenOrders);
+    PosTickets& tickets = *m_tickets;
     std::optional<Ticket> before;
-    if (m_currentTicket) {
-        const QString& id = m_currentTicket->id();
-        const auto saved = std::find_if(m_openTickets.cbegin(), m_openTickets.cend(),
+    if (tickets.m_currentTicket) {
+        const QString& id = tickets.m_currentTicket->id();
+        const auto saved = std::find_if(tickets.m_openTickets.cbegin(), tickets.m_openTickets.cend(),
                                         [&id](const Ticket& open) { return open.id() == id; });
-        if (saved != m_openTickets.cend()) {
+        if (saved != tickets.m_openTickets.cend()) {
             before = *saved;
         }
     }
@@ -39,14 +42,14 @@ void PosData::applyRemoteOperations(std::optional<CashSession> session,
     }
 
     const QString& id = before->id();
-    const auto after = std::find_if(m_openTickets.cbegin(), m_openTickets.cend(),
+    const auto after = std::find_if(tickets.m_openTickets.cbegin(), tickets.m_openTickets.cend(),
                                     [&id](const Ticket& open) { return open.id() == id; });
     QString notice;
-    if (after == m_openTickets.cend()) {
+    if (after == tickets.m_openTickets.cend()) {
         notice = QStringLiteral("La cuenta ") + before->orderNumber().value_or(QString()) +
                  QStringLiteral(" se cobró o se anuló en otro equipo");
-        m_currentTicket.reset();
-        m_readOnlyReason.reset();
+        tickets.m_currentTicket.reset();
+        tickets.m_readOnlyReason.reset();
     } else {
         const QStringList& oldTables = before->tableIds();
         const QStringList& newTables = after->tableIds();
@@ -55,53 +58,14 @@ void PosData::applyRemoteOperations(std::optional<CashSession> session,
                 QSet<QString>(newTables.cbegin(), newTables.cend())) {
             return;
         }
-        m_currentTicket = after->withPendingFrom(*m_currentTicket);
+        tickets.m_currentTicket = after->withPendingFrom(*tickets.m_currentTicket);
         notice = QStringLiteral("La cuenta ") + after->orderNumber().value_or(QString()) +
                  QStringLiteral(" cambió en otro equipo");
     }
     if (!m_disposed) {
-        Q_EMIT currentTicketReplaced(notice);
+        Q_EMIT tickets.currentTicketReplaced(notice);
     }
     notifyChanged();
-}
-
-void PosData::applyKitchenOrders(const QList<KitchenOrder>& orders) {
-    const std::optional<QSet<QString>> screen =
-        kitchenOutput() != QStringLiteral("printer") ? kitchenScreenCategories() : std::nullopt;
-    bool anyChanged = false;
-    QStringList ready;
-    for (const KitchenOrder& incoming : orders) {
-        const auto known = m_kitchenOrders.constFind(incoming.id());
-        if (known == m_kitchenOrders.cend()) {
-            m_kitchenOrders.insert(incoming.id(), incoming);
-            anyChanged = true;
-            continue;
-        }
-        const KitchenOrder merged = known->mergedWith(incoming);
-        if (merged.sameAs(*known)) {
-            continue;
-        }
-        const bool becameReady =
-            merged.status() == KitchenStatus::ready && known->status() != KitchenStatus::ready;
-        m_kitchenOrders.insert(merged.id(), merged);
-        anyChanged = true;
-        if (!becameReady || merged.deviceId() != deviceId()) {
-            continue;
-        }
-        const std::optional<KitchenOrder> shown = merged.forScreen(screen);
-        if (shown && !shown->activeItems().isEmpty()) {
-            ready.append(QStringLiteral("Pedido ") + merged.orderNumber() + QStringLiteral(" · ") +
-                         merged.label() + QStringLiteral(": listo en cocina"));
-        }
-    }
-    if (!m_disposed) {
-        for (const QString& notice : ready) {
-            Q_EMIT kitchenNotice(notice);
-        }
-    }
-    if (anyChanged) {
-        notifyChanged();
-    }
 }
 
 bool PosData::_sameItems(const Ticket& a, const Ticket& b) {

@@ -5,6 +5,8 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali {
@@ -62,18 +64,19 @@ TEST(RemoteOperationsTest, TheTicketUnderEditFollowsItsSavedVersion) {
     for (const auto& each : cases) {
         OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(13)));
         model.restoreOperations(std::nullopt, std::nullopt, {saved}, {});
-        model.setCurrentTicket(each.underEdit);
-        model.setReadOnlyReason(QStringLiteral("Rosa está editando esta mesa. Espera a que la suelte."));
+        model.tickets().setCurrentTicket(each.underEdit);
+        model.tickets().setReadOnlyReason(
+            QStringLiteral("Rosa está editando esta mesa. Espera a que la suelte."));
         int notifications = 0;
         QObject::connect(&model, &PosData::changed, [&notifications] { ++notifications; });
         const OneTimeEvents heard(model);
 
         model.applyRemoteOperations(std::nullopt, {}, std::nullopt, each.pulled, {});
-        EXPECT_EQ(model.openTickets(), each.pulled) << each.name;
-        EXPECT_EQ(model.currentTicket(), each.after) << each.name;
+        EXPECT_EQ(model.tickets().openTickets(), each.pulled) << each.name;
+        EXPECT_EQ(model.tickets().currentTicket(), each.after) << each.name;
         EXPECT_EQ(heard.ticketReplacements, QList<std::optional<QString>>(each.revisions, each.notice))
             << each.name;
-        EXPECT_EQ(model.readOnlyReason().has_value(), each.after.has_value()) << each.name;
+        EXPECT_EQ(model.tickets().readOnlyReason().has_value(), each.after.has_value()) << each.name;
         EXPECT_EQ(notifications, 1 + each.revisions) << each.name;
     }
 }
@@ -141,10 +144,11 @@ TEST(RemoteOperationsTest, KitchenOrdersMergeAndAnnounceWhatBecameReadyHere) {
     for (const auto& each : cases) {
         OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(13)));
         const OneTimeEvents heard(model);
-        model._rememberKitchen(each.known);
+        model.kitchen().rememberKitchen(each.known);
         model.applyRemoteOperations(std::nullopt, {each.incoming}, std::nullopt, {}, {});
-        model.applyKitchenOrders({each.incoming});
-        EXPECT_EQ(model.kitchenOrders().constFind(QStringLiteral("k"))->status(), each.status) << each.name;
+        model.kitchen().applyKitchenOrders({each.incoming});
+        EXPECT_EQ(model.kitchen().kitchenOrders().constFind(QStringLiteral("k"))->status(), each.status)
+            << each.name;
         EXPECT_EQ(heard.kitchenNotices.size(), each.notices) << each.name;
         if (each.notices > 0) {
             EXPECT_EQ(heard.kitchenNotices.last(), QStringLiteral("Pedido A-3 · Mesa 1: listo en cocina"));
@@ -158,8 +162,8 @@ TEST(RemoteOperationsTest, RestoringMergesKitchenOrdersAndReplacesTheRest) {
                             {ajiKitchenOrder("k", "equipo-demo", KitchenStatus::ready)});
     model.restoreOperations(std::nullopt, std::nullopt, {}, {},
                             {ajiKitchenOrder("k", "equipo-demo", KitchenStatus::pending)});
-    EXPECT_TRUE(model.openTickets().isEmpty());
-    EXPECT_EQ(model.kitchenOrders().constFind(QStringLiteral("k"))->status(), KitchenStatus::ready);
+    EXPECT_TRUE(model.tickets().openTickets().isEmpty());
+    EXPECT_EQ(model.kitchen().kitchenOrders().constFind(QStringLiteral("k"))->status(), KitchenStatus::ready);
 }
 
 TEST(RemoteOperationsTest, SameItemsComparesIdsAndStatusesInOrder) {

@@ -6,6 +6,8 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -38,41 +40,41 @@ TEST(SaleDayTest, TheDaysRoad) {
     const Ticket table =
         dineIn(QStringLiteral("cuenta-1"), {QStringLiteral("t-3")},
                {lineOf(QStringLiteral("p-aji"), "l1"), lineOf(QStringLiteral("p-chicha"), "l2")});
-    const Ticket saved = awaitTask(model.saveToTable(table, delia()));
+    const Ticket saved = awaitTask(model.tickets().saveToTable(table, delia()));
     EXPECT_EQ(saved.orderNumber(), QStringLiteral("A-1"));
-    QList<KitchenOrder> orders = model.kitchenOrdersOf(QStringLiteral("cuenta-1"));
+    QList<KitchenOrder> orders = model.kitchen().kitchenOrdersOf(QStringLiteral("cuenta-1"));
     ASSERT_EQ(orders.size(), 1);
     EXPECT_EQ(orders[0].label(), QStringLiteral("Mesa 3"));
     EXPECT_EQ(idsOf(orders[0].items()), (QStringList{"l1", "l2"}));
     EXPECT_FALSE(orders[0].isAddition());
 
     clock->set(limaAt(12, 20));
-    const Ticket more =
-        awaitTask(model.saveToTable(saved.addItem(lineOf(QStringLiteral("p-suspiro"), "l3")), delia()));
+    const Ticket more = awaitTask(
+        model.tickets().saveToTable(saved.addItem(lineOf(QStringLiteral("p-suspiro"), "l3")), delia()));
     EXPECT_EQ(more.orderNumber(), QStringLiteral("A-1"));
-    orders = model.kitchenOrdersOf(QStringLiteral("cuenta-1"));
+    orders = model.kitchen().kitchenOrdersOf(QStringLiteral("cuenta-1"));
     ASSERT_EQ(orders.size(), 2);
     EXPECT_TRUE(orders[1].isAddition());
     EXPECT_EQ(idsOf(orders[1].items()), QStringList{"l3"});
 
     const Ticket rival = dineIn(QStringLiteral("cuenta-2"), {QStringLiteral("t-3")},
                                 {lineOf(QStringLiteral("p-leche"), "l9")});
-    const auto taken = awaitError<PosActionException>(model.saveToTable(rival, delia()));
+    const auto taken = awaitError<PosActionException>(model.tickets().saveToTable(rival, delia()));
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->message(), QStringLiteral("Mesa 3 ya tiene una cuenta abierta"));
 
     KitchenOrder::Fields ready = orders[0].fields();
     ready.status = KitchenStatus::ready;
-    model._rememberKitchen({KitchenOrder(ready)});
+    model.kitchen().rememberKitchen({KitchenOrder(ready)});
     clock->set(limaAt(12, 30));
-    const Ticket moved =
-        awaitTask(model.changeTables(more, {QStringLiteral("t-4"), QStringLiteral("t-5")}, delia()));
+    const Ticket moved = awaitTask(
+        model.tickets().changeTables(more, {QStringLiteral("t-4"), QStringLiteral("t-5")}, delia()));
     EXPECT_EQ(moved.tableIds(), (QStringList{"t-4", "t-5"}));
-    orders = model.kitchenOrdersOf(QStringLiteral("cuenta-1"));
+    orders = model.kitchen().kitchenOrdersOf(QStringLiteral("cuenta-1"));
     ASSERT_EQ(orders.size(), 2);
     EXPECT_EQ(orders[0].label(), QStringLiteral("Mesa 3"));
     EXPECT_EQ(orders[1].label(), QStringLiteral("Mesa 4 + Mesa 5"));
-    EXPECT_FALSE(model.openTicketAt(QStringLiteral("t-3")));
+    EXPECT_FALSE(model.tickets().openTicketAt(QStringLiteral("t-3")));
 
     clock->set(limaAt(13));
     const ClosedSale first = awaitTask(model.charge({.ticket = moved,
@@ -80,10 +82,10 @@ TEST(SaleDayTest, TheDaysRoad) {
                                                      .kind = SaleDocumentKind::saleNote,
                                                      .worker = marta()}));
     EXPECT_EQ(first.receipt().number().format(), QStringLiteral("P01-000001"));
-    EXPECT_TRUE(model.openTickets().isEmpty());
-    EXPECT_FALSE(model.openTicketAt(QStringLiteral("t-4")));
-    EXPECT_FALSE(model.openTicketAt(QStringLiteral("t-5")));
-    EXPECT_EQ(model.kitchenOrdersOf(QStringLiteral("cuenta-1")).size(), 2)
+    EXPECT_TRUE(model.tickets().openTickets().isEmpty());
+    EXPECT_FALSE(model.tickets().openTicketAt(QStringLiteral("t-4")));
+    EXPECT_FALSE(model.tickets().openTicketAt(QStringLiteral("t-5")));
+    EXPECT_EQ(model.kitchen().kitchenOrdersOf(QStringLiteral("cuenta-1")).size(), 2)
         << "nothing new went to the kitchen";
 
     const Ticket away = takeAway(QStringLiteral("llevar-1"), {lineOf(QStringLiteral("p-leche"), "l4"),
@@ -92,7 +94,7 @@ TEST(SaleDayTest, TheDaysRoad) {
         {.ticket = away, .payments = {cardOf(3000)}, .kind = SaleDocumentKind::saleNote, .worker = marta()}));
     EXPECT_EQ(second.receipt().number().format(), QStringLiteral("P01-000002"));
     EXPECT_EQ(second.ticket().orderNumber(), QStringLiteral("A-2"));
-    const QList<KitchenOrder> awayOrders = model.kitchenOrdersOf(QStringLiteral("llevar-1"));
+    const QList<KitchenOrder> awayOrders = model.kitchen().kitchenOrdersOf(QStringLiteral("llevar-1"));
     ASSERT_EQ(awayOrders.size(), 1);
     EXPECT_EQ(idsOf(awayOrders[0].items()), (QStringList{"l4", "l5"}));
     EXPECT_EQ(awayOrders[0].label(), QStringLiteral("Para llevar"));

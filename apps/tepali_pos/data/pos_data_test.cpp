@@ -13,6 +13,8 @@
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -56,17 +58,17 @@ TEST(PosDataTest, NoOneTimeEventIsHeardAfterDispose) {
     const auto raiseEach = [&](const QString& round) {
         const QString kitchenId = QStringLiteral("k-") + round;
         const QString here = model.deviceId();
-        model._rememberKitchen({test::ajiKitchenOrder(kitchenId, here, KitchenStatus::preparing)});
-        model.applyKitchenOrders({test::ajiKitchenOrder(kitchenId, here, KitchenStatus::ready)});
+        model.kitchen().rememberKitchen({test::ajiKitchenOrder(kitchenId, here, KitchenStatus::preparing)});
+        model.kitchen().applyKitchenOrders({test::ajiKitchenOrder(kitchenId, here, KitchenStatus::ready)});
         model.printers().notifyPrintProblem(QStringLiteral("Cocina: la impresora no responde"));
         model.inbox().raiseDeliveryNotice(
             QStringLiteral("No se pudo registrar el pedido DL-7 en el servidor"));
-        model.setCurrentTicket(loaded);
+        model.tickets().setCurrentTicket(loaded);
         test::awaitTask(model.inbox().deliveryCharges().loadDeliveryOrder(order, test::marta()));
         const Ticket saved = test::dineIn(QStringLiteral("cuenta-") + round, {QStringLiteral("t-1")},
                                           {test::lineOf(QStringLiteral("p-aji"), "l1")});
         model.restoreOperations(std::nullopt, std::nullopt, {saved}, {});
-        model.setCurrentTicket(saved);
+        model.tickets().setCurrentTicket(saved);
         model.applyRemoteOperations(std::nullopt, {}, std::nullopt, {}, {});
     };
     const OneTimeEvents before(model);

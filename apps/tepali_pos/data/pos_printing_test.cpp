@@ -13,6 +13,8 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/printing/printer_settings_store.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
@@ -289,13 +291,13 @@ TEST_F(PosPrintingTest, AKitchenJobTheQueueCannotStoreIsAPrintProblemAndTheSaveS
         QStringLiteral("CREATE TEMP TRIGGER refuse_jobs BEFORE INSERT ON main.local_records "
                        "WHEN NEW.entity = 'print_jobs' BEGIN SELECT RAISE(ABORT, 'cola llena'); END"));
     for (int i = 0; i < 11; ++i) {
-        model.takeOrderNumber(limaAt(13));
+        model.tickets().takeOrderNumber(limaAt(13));
     }
 
-    const Ticket saved = awaitTask(model.saveToTable(
+    const Ticket saved = awaitTask(model.tickets().saveToTable(
         dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")}, {lineOf(QStringLiteral("p-aji"), "l1")}),
         delia()));
-    EXPECT_TRUE(model.isSavedTicket(saved.id()));
+    EXPECT_TRUE(model.tickets().isSavedTicket(saved.id()));
     ASSERT_TRUE(waitForProblems(1));
     EXPECT_EQ(heard.printProblems.size(), 1);
     EXPECT_TRUE(
@@ -304,7 +306,7 @@ TEST_F(PosPrintingTest, AKitchenJobTheQueueCannotStoreIsAPrintProblemAndTheSaveS
     EXPECT_TRUE(model.storedJobs().isEmpty());
 
     // The reprint's jobs are reported the same way.
-    const KitchenOrder order = model.kitchenOrdersOf(saved.id()).at(0);
+    const KitchenOrder order = model.kitchen().kitchenOrdersOf(saved.id()).at(0);
     awaitTask(model.printers().reprintKitchenOrder(order, delia()));
     ASSERT_TRUE(waitForProblems(2));
     EXPECT_TRUE(heard.printProblems.last().startsWith(

@@ -14,6 +14,7 @@
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/testing/link_recorder.h"
 #include "apps/tepali_pos/orders/testing/order_layer_fixture.h"
 #include "apps/tepali_pos/testing/spoken_alerts.h"
@@ -310,7 +311,7 @@ TEST_F(DeliveryOrdersLayerTest, ALoadClosesTheDialogOnce) {
     driver.settle();
     EXPECT_EQ(layer->dialog(), nullptr);
     EXPECT_EQ(finished.size(), 1);
-    ASSERT_TRUE(model.currentTicket());
+    ASSERT_TRUE(model.tickets().currentTicket());
 }
 
 TEST_F(DeliveryOrdersLayerTest, ANoticeShowsOnce) {

@@ -9,6 +9,7 @@
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/button_row.h"
 #include "apps/tepali_pos/common/void_reason_dialog.h"
 #include "apps/tepali_pos/orders/order_card_parts.h"
@@ -41,11 +42,12 @@ QString QrOrdersDialog::_destination(const PosData& model, const QrOrder& order)
     if (!target) {
         return QStringLiteral("Al aceptarlo se abre una cuenta en ") + order.table() + QStringLiteral(".");
     }
-    if (!model.isSavedTicket(target->id())) {
+    if (!model.tickets().isSavedTicket(target->id())) {
         return QStringLiteral("Se suma a la cuenta de ") + order.table() +
                QStringLiteral(" que estás armando.");
     }
-    QString text = QStringLiteral("Se suma a la cuenta abierta de ") + model.tablesLabel(target->tableIds());
+    QString text =
+        QStringLiteral("Se suma a la cuenta abierta de ") + model.tickets().tablesLabel(target->tableIds());
     if (target->orderNumber()) {
         text += QStringLiteral(" (pedido ") + *target->orderNumber() + QStringLiteral(")");
     }

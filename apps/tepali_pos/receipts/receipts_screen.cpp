@@ -19,6 +19,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/format/search_text.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
@@ -184,7 +185,7 @@ QString receiptPlace(const ClosedSale& sale, const PosData& data) {
     if (sale.ticket().tableIds().isEmpty()) {
         return labelOf(sale.ticket().mode());
     }
-    return data.tablesLabel(sale.ticket().tableIds());
+    return data.tickets().tablesLabel(sale.ticket().tableIds());
 }
 
 QString receiptMethods(const ClosedSale& sale) {

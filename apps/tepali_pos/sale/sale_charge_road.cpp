@@ -12,6 +12,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/format/sold_message.h"
 #include "apps/tepali_pos/common/windows_beeps.h"
 #include "apps/tepali_pos/cash/cash_flows.h"
@@ -60,7 +61,7 @@ CheckoutSheet checkoutSheetFor(const QPointer<QWidget>& screen, PosData& data, c
     sheet.total = ticket.total();
     sheet.methods = std::move(methods);
     if (!ticket.tableIds().isEmpty()) {
-        sheet.label = data.tablesLabel(ticket.tableIds());
+        sheet.label = data.tickets().tablesLabel(ticket.tableIds());
     } else if (ticket.mode() == ServiceMode::takeAway) {
         sheet.label = QStringLiteral("Para Llevar");
     }
@@ -187,7 +188,7 @@ QCoro::Task<> chargeTicket(QWidget* screenWidget, PosData& data, Ticket ticket, 
         showPosMessage(screen, QStringLiteral("El negocio no tiene métodos de pago activos"));
         co_return;
     }
-    const bool asksName = data.takesCustomerName(ticket);
+    const bool asksName = data.tickets().takesCustomerName(ticket);
     CheckoutSheet sheet = checkoutSheetFor(screen, data, ticket, worker, std::move(methods), asksName, hooks);
     auto asking = showCheckoutSheet(screen, std::move(sheet));
     const std::optional<CheckoutResult> result = co_await std::move(asking);

@@ -14,6 +14,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/sale/sale_void_road.h"
 #include "apps/tepali_pos/sale/testing/sale_road_fixture.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
@@ -174,7 +175,7 @@ TEST_F(ChargeRoadTest, TheDemonstrationVoidsTheChichaAndChargesTheTableWithABole
 
     EXPECT_EQ(leaves, 1);
     EXPECT_EQ(busy, (QList<bool>{true, false}));
-    EXPECT_TRUE(model->openTickets().isEmpty());
+    EXPECT_TRUE(model->tickets().openTickets().isEmpty());
     ASSERT_EQ(model->cash().sales().size(), 1);
     const ClosedSale& sale = model->cash().sales().constFirst();
     EXPECT_EQ(sale.receipt().total(), Money(3900));

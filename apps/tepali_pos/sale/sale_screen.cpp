@@ -6,6 +6,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/cash/cash_flows.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/pos_message.h"
@@ -29,7 +30,8 @@ SaleScreen::SaleScreen(PosData& model, PosWorker worker, QWidget* parent)
     : QWidget(parent)
     , m_data(model)
     , m_worker(std::move(worker))
-    , m_ticket(new TicketHolder(model.currentTicket().value_or(_emptyTicket(ServiceMode::dineIn, {})), this))
+    , m_ticket(new TicketHolder(
+          model.tickets().currentTicket().value_or(_emptyTicket(ServiceMode::dineIn, {})), this))
     , m_flights(new TicketFlights(this))
     , m_bumpSignal(new TicketBumpSignal(this)) {
     setObjectName(QStringLiteral("pagina-home"));
@@ -80,13 +82,14 @@ SaleScreen::SaleScreen(PosData& model, PosWorker worker, QWidget* parent)
 
     connect(m_ticket, &TicketHolder::changed, this, &SaleScreen::onTicketChanged);
     connect(&m_data, &PosData::changed, this, &SaleScreen::onDataChanged);
-    connect(&m_data, &PosData::currentTicketReplaced, this, &SaleScreen::onTicketReplaced);
+    connect(&m_data.tickets(), &PosTickets::currentTicketReplaced, this, &SaleScreen::onTicketReplaced);
     refresh();
 }
 
 SaleScreen::~SaleScreen() {
     m_flights->dispose();
     disconnect(&m_data, nullptr, this, nullptr);
+    disconnect(&m_data.tickets(), nullptr, this, nullptr);
     disconnect(m_ticket, nullptr, this, nullptr);
     if (m_sheet) {
         m_sheet->reject();
@@ -107,7 +110,7 @@ Ticket SaleScreen::_emptyTicket(ServiceMode mode, QStringList tableIds) {
 
 void SaleScreen::onTicketChanged() {
     // The model holds the ticket under edit, so that a later screen and the order inboxes find it.
-    m_data.setCurrentTicket(ticket());
+    m_data.tickets().setCurrentTicket(ticket());
     refresh();
 }
 
@@ -116,7 +119,7 @@ void SaleScreen::onDataChanged() {
 }
 
 void SaleScreen::onTicketReplaced(const std::optional<QString>& notice) {
-    if (const std::optional<Ticket> current = m_data.currentTicket()) {
+    if (const std::optional<Ticket> current = m_data.tickets().currentTicket()) {
         setTicket(*current);
     } else {
         leaveTicket();
@@ -142,7 +145,8 @@ void SaleScreen::refresh() {
     // Kept current while hidden too: narrowing the window then shows the bar or the empty box at
     // once, without the cross-fade that only a change of the ticket plays.
     const std::optional<QString> tables =
-        current.tableIds().isEmpty() ? std::nullopt : std::optional(m_data.tablesLabel(current.tableIds()));
+        current.tableIds().isEmpty() ? std::nullopt
+                                     : std::optional(m_data.tickets().tablesLabel(current.tableIds()));
     m_summary->setTicket(current, tables);
     if (m_sheetPanel) {
         QPointer<AdaptiveSheet> sheet = m_sheet;
@@ -222,11 +226,11 @@ void SaleScreen::showMessage(const QString& text) {
 }
 
 std::optional<QString> SaleScreen::_readOnly() const {
-    return m_data.readOnlyReason();
+    return m_data.tickets().readOnlyReason();
 }
 
 void SaleScreen::setReadOnly(std::optional<QString> reason) {
-    m_data.setReadOnlyReason(std::move(reason));
+    m_data.tickets().setReadOnlyReason(std::move(reason));
     refresh();
 }
 
@@ -244,7 +248,7 @@ QCoro::Task<bool> SaleScreen::canEditNow() {
         co_return false;
     }
     const Ticket current = ticket();
-    if (!m_data.isSavedTicket(current.id())) {
+    if (!m_data.tickets().isSavedTicket(current.id())) {
         co_return true;
     }
     const QPointer<SaleScreen> alive(this);
@@ -269,13 +273,13 @@ QCoro::Task<bool> SaleScreen::canEditNow() {
 void SaleScreen::leaveTicket(std::optional<ServiceMode> mode, QStringList tableIds) {
     m_data.locks().releaseTicket();
     if (_readOnly()) {
-        m_data.setReadOnlyReason(std::nullopt);
+        m_data.tickets().setReadOnlyReason(std::nullopt);
     }
     setTicket(_emptyTicket(mode.value_or(ticket().mode()), std::move(tableIds)));
 }
 
 bool SaleScreen::_hasUnsavedChanges(const Ticket& ticket) const {
-    return m_data.isSavedTicket(ticket.id()) ? ticket.hasPendingItems() : !ticket.isEmpty();
+    return m_data.tickets().isSavedTicket(ticket.id()) ? ticket.hasPendingItems() : !ticket.isEmpty();
 }
 
 std::function<void()> SaleScreen::_closeFor(const Ticket& ticket) {

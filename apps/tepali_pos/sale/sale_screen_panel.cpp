@@ -8,6 +8,8 @@
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
 #include "apps/tepali_pos/sale/tables/table_picker_dialog.h"
@@ -46,7 +48,7 @@ TicketPanelInput SaleScreen::_panel(const Ticket& ticket, std::function<void()> 
         input.actions.append(std::move(action));
     }
     if (!ticket.tableIds().isEmpty()) {
-        input.tablesLabel = m_data.tablesLabel(ticket.tableIds());
+        input.tablesLabel = m_data.tickets().tablesLabel(ticket.tableIds());
     }
     input.hint = _hintFor(ticket);
     input.onClose = after(beforeAction, _closeFor(ticket));
@@ -65,11 +67,11 @@ TicketPanelInput SaleScreen::_panel(const Ticket& ticket, std::function<void()> 
             QStringLiteral("Revisar: esta mesa se abrió en dos equipos sin internet. Cobra la cuenta "
                            "correcta y anula la que sobra.");
     }
-    if (m_data.isSavedTicket(ticket.id())) {
-        input.kitchenStatus = m_data.kitchenStatusOf(ticket.id());
+    if (m_data.tickets().isSavedTicket(ticket.id())) {
+        input.kitchenStatus = m_data.kitchen().kitchenStatusOf(ticket.id());
     }
     input.opening = m_opening;
-    if (!_readOnly() && m_data.takesCustomerName(ticket)) {
+    if (!_readOnly() && m_data.tickets().takesCustomerName(ticket)) {
         input.onEditCustomerName = after(beforeAction, [this] { _editCustomerName(); });
         input.onRemoveCustomerName =
             after(beforeAction, [this, id = ticket.id()] { setCustomerName(id, std::nullopt); });
@@ -84,7 +86,7 @@ bool SaleScreen::_canCharge() const {
 }
 
 bool SaleScreen::canVoidItems(const Ticket& ticket) const {
-    return m_data.isSavedTicket(ticket.id()) && m_worker.can(Permission::ordersCreate) && !m_busy &&
+    return m_data.tickets().isSavedTicket(ticket.id()) && m_worker.can(Permission::ordersCreate) && !m_busy &&
            !_readOnly();
 }
 
@@ -93,7 +95,7 @@ QList<TicketAction> SaleScreen::_actionsFor(const Ticket& ticket) {
         return {};
     }
     const bool empty = ticket.isEmpty();
-    const bool saved = m_data.isSavedTicket(ticket.id());
+    const bool saved = m_data.tickets().isSavedTicket(ticket.id());
     const bool receipts = m_data.printers().canPrintReceipts();
     const TicketAction preBill{QStringLiteral("Imprimir precuenta"),
                                empty || m_busy ? std::function<void()>() : [this] { _printPreBill(); },
@@ -135,8 +137,8 @@ QList<TicketMenuAction> SaleScreen::menuFor(const Ticket& ticket) {
         entries.append(
             {QStringLiteral("Unir otra mesa"), TicketMenuIcon::link, [this] { _changeTables(true); }});
     }
-    if (m_data.isSavedTicket(ticket.id()) && !m_busy && m_worker.can(Permission::ordersCreate) &&
-        m_data.printers().canReprintKitchen() && !m_data.kitchenOrdersOf(ticket.id()).isEmpty()) {
+    if (m_data.tickets().isSavedTicket(ticket.id()) && !m_busy && m_worker.can(Permission::ordersCreate) &&
+        m_data.printers().canReprintKitchen() && !m_data.kitchen().kitchenOrdersOf(ticket.id()).isEmpty()) {
         entries.append(
             {QStringLiteral("Reimprimir comanda"), TicketMenuIcon::print, [this] { _reprintKitchen(); }});
     }
@@ -149,7 +151,7 @@ QList<TicketMenuAction> SaleScreen::menuFor(const Ticket& ticket) {
 
 std::optional<QString> SaleScreen::_hintFor(const Ticket& ticket) const {
     const bool charges = ticket.mode() == ServiceMode::takeAway ||
-                         (m_data.isSavedTicket(ticket.id()) && !ticket.hasPendingItems());
+                         (m_data.tickets().isSavedTicket(ticket.id()) && !ticket.hasPendingItems());
     if (!ticket.isEmpty() && !_canCharge() && charges) {
         return QStringLiteral("Tu rol no cobra: pide a caja que cobre esta cuenta.");
     }
@@ -180,12 +182,12 @@ QCoro::Task<> SaleScreen::_saveToTable() {
         }
     }
     std::function<QCoro::Task<>()> action = [this, alive, toSave]() -> QCoro::Task<> {
-        auto saving = m_data.saveToTable(toSave, m_worker);
+        auto saving = m_data.tickets().saveToTable(toSave, m_worker);
         const Ticket saved = co_await std::move(saving);
         if (!alive) {
             co_return;
         }
-        showMessage(QStringLiteral("Guardado en ") + m_data.tablesLabel(saved.tableIds()) +
+        showMessage(QStringLiteral("Guardado en ") + m_data.tickets().tablesLabel(saved.tableIds()) +
                     QStringLiteral(" · Pedido ") + saved.orderNumber().value_or(QString()));
         leaveTicket();
     };
@@ -207,14 +209,14 @@ QCoro::Task<> SaleScreen::_changeTables(bool join) {
     const Ticket current = ticket();
     const QStringList tables = *chosen;
     std::function<QCoro::Task<>()> action = [this, alive, current, tables, join]() -> QCoro::Task<> {
-        auto changing = m_data.changeTables(current, tables, m_worker);
+        auto changing = m_data.tickets().changeTables(current, tables, m_worker);
         const Ticket moved = co_await std::move(changing);
         if (!alive) {
             co_return;
         }
         setTicket(moved);
         showMessage((join ? QStringLiteral("Mesas unidas: ") : QStringLiteral("Cuenta movida a ")) +
-                    m_data.tablesLabel(moved.tableIds()));
+                    m_data.tickets().tablesLabel(moved.tableIds()));
     };
     auto running = run(action);
     co_await std::move(running);
@@ -243,7 +245,7 @@ QCoro::Task<> SaleScreen::_printPreBill() {
 }
 
 QCoro::Task<> SaleScreen::_reprintKitchen() {
-    const QList<KitchenOrder> orders = m_data.kitchenOrdersOf(ticket().id());
+    const QList<KitchenOrder> orders = m_data.kitchen().kitchenOrdersOf(ticket().id());
     if (orders.isEmpty()) {
         co_return;
     }

@@ -5,6 +5,7 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/cash/cash_flows.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
@@ -269,11 +270,11 @@ QCoro::Task<> SaleScreen::_openTables() {
     if (!alive || !tableId) {
         co_return;
     }
-    const QList<Ticket> there = m_data.openTicketsAt(*tableId);
+    const QList<Ticket> there = m_data.tickets().openTicketsAt(*tableId);
     const Ticket current = ticket();
     const QString busyTicket = QStringLiteral("Guarda o vacía el ticket actual antes de abrir otra mesa");
     if (there.isEmpty()) {
-        if (m_data.isSavedTicket(current.id())) {
+        if (m_data.tickets().isSavedTicket(current.id())) {
             if (_hasUnsavedChanges(current)) {
                 showMessage(busyTicket);
             } else {
@@ -308,7 +309,7 @@ QCoro::Task<> SaleScreen::_openTables() {
 }
 
 Ticket SaleScreen::_latestOf(const Ticket& ticket) const {
-    for (const Ticket& open : m_data.openTickets()) {
+    for (const Ticket& open : m_data.tickets().openTickets()) {
         if (open.id() == ticket.id()) {
             return open;
         }
@@ -324,7 +325,7 @@ QCoro::Task<> SaleScreen::_openSaved(Ticket saved) {
     const QPointer<PosData> model(&m_data);
     auto taking = m_data.locks().takeTicket(saved, m_worker);
     m_busy = true;
-    m_data.setReadOnlyReason(std::nullopt);
+    m_data.tickets().setReadOnlyReason(std::nullopt);
     m_opening = true;
     setTicket(_latestOf(saved));
     std::optional<TicketAccess> access;

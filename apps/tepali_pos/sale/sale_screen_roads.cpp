@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/sale/sale_charge_road.h"
 #include "apps/tepali_pos/sale/sale_void_road.h"
 #include "apps/tepali_pos/sale/tables/tables_sheet.h"
@@ -17,7 +18,7 @@ namespace {
 
 /// The business's kitchen display is in use, even while its link is down: it strikes voided lines out.
 bool usesKitchenScreen(const PosData& data) {
-    switch (data.kitchenConnection().status) {
+    switch (data.kitchen().kitchenConnection().status) {
     case KitchenLinkStatus::connected:
     case KitchenLinkStatus::searching:
     case KitchenLinkStatus::unreachable:

@@ -16,6 +16,8 @@
 #include "apps/tepali_pos/data/demo/demo_pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/testing/floating_message.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
@@ -118,7 +120,7 @@ protected:
         const Ticket fresh(Ticket::Fields{.id = QStringLiteral("t-mesa-1-") + QString::number(++saves),
                                           .items = {line(QStringLiteral("p-chicha"), QStringLiteral("l-1"))},
                                           .tableIds = {QStringLiteral("t-1")}});
-        return awaitTask(data.saveToTable(fresh, signIn(kMarta)));
+        return awaitTask(data.tickets().saveToTable(fresh, signIn(kMarta)));
     }
 
     /// The panel's buttons as "label" or "label (off)", in order.
@@ -208,11 +210,11 @@ protected:
     void freeTables() {
         delete screen;
         screen = nullptr;
-        for (const Ticket& open : data.openTickets()) {
-            awaitTask(data.voidTicket(open, signIn(QStringLiteral("7539")), signIn(kMarta),
-                                      QStringLiteral("Prueba")));
+        for (const Ticket& open : data.tickets().openTickets()) {
+            awaitTask(data.tickets().voidTicket(open, signIn(QStringLiteral("7539")), signIn(kMarta),
+                                                QStringLiteral("Prueba")));
         }
-        data.setCurrentTicket(std::nullopt);
+        data.tickets().setCurrentTicket(std::nullopt);
         takeMessage();
     }
 
@@ -278,7 +280,7 @@ TEST_F(SaleScreenTest, TheFirstLineTurnsTheEmptyBoxIntoTheSummaryBar) {
     EXPECT_TRUE(driver.isShown(QStringLiteral("barra-ticket")));
     EXPECT_EQ(bar.countLine(), QStringLiteral("1 producto"));
     EXPECT_EQ(bar.accessibleName(), QStringLiteral("Ver ticket: 1 producto, S/ 14.00"));
-    EXPECT_EQ(data.currentTicket()->items().size(), 1) << "the model holds the ticket under edit";
+    EXPECT_EQ(data.tickets().currentTicket()->items().size(), 1) << "the model holds the ticket under edit";
 }
 
 TEST_F(SaleScreenTest, AButtonOfTheNarrowTicketSheetClosesTheSheetBeforeItActs) {
@@ -362,9 +364,9 @@ TEST_F(SaleScreenTest, ThePanelButtonsFollowTheTicketAndTheWorker) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        data.setCurrentTicket(c.ticket());
-        data.setReadOnlyReason(c.readOnly ? std::optional(QStringLiteral("Delia edita esta mesa en Caja 2"))
-                                          : std::nullopt);
+        data.tickets().setCurrentTicket(c.ticket());
+        data.tickets().setReadOnlyReason(
+            c.readOnly ? std::optional(QStringLiteral("Delia edita esta mesa en Caja 2")) : std::nullopt);
         show(c.pin, {1000, 760});
         saveScreenshot(&window,
                        QStringLiteral("venta-botones-") + QString::fromUtf8(c.name).replace(' ', '-'));
@@ -375,14 +377,14 @@ TEST_F(SaleScreenTest, ThePanelButtonsFollowTheTicketAndTheWorker) {
         auto* notice = screen->findChild<QLabel*>(QStringLiteral("texto-aviso-ticket"));
         EXPECT_EQ(notice != nullptr, c.readOnly);
         EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("anular-l-1")) != nullptr,
-                  !c.readOnly && data.isSavedTicket(data.currentTicket()->id()))
+                  !c.readOnly && data.tickets().isSavedTicket(data.tickets().currentTicket()->id()))
             << "a sent line offers its void only while voids are allowed";
         delete screen;
         screen = nullptr;
-        data.setReadOnlyReason(std::nullopt);
-        for (const Ticket& open : data.openTickets()) {
-            awaitTask(data.voidTicket(open, signIn(QStringLiteral("7539")), signIn(kMarta),
-                                      QStringLiteral("Prueba")));
+        data.tickets().setReadOnlyReason(std::nullopt);
+        for (const Ticket& open : data.tickets().openTickets()) {
+            awaitTask(data.tickets().voidTicket(open, signIn(QStringLiteral("7539")), signIn(kMarta),
+                                                QStringLiteral("Prueba")));
         }
     }
 }
@@ -467,7 +469,7 @@ TEST_F(SaleScreenTest, TheTicketOutlivesTheScreenAndAReplacementShowsItsNoticeOn
 
 TEST_F(SaleScreenTest, ARefusedLockMakesTheTableReadOnlyUntilALaterRequestIsGranted) {
     openCash();
-    data.setCurrentTicket(savedOnTable());
+    data.tickets().setCurrentTicket(savedOnTable());
     data.answers = {LockAnswer{.state = LockState::heldByOther,
                                .deviceName = QStringLiteral("Caja 2"),
                                .workerName = QStringLiteral("Nora")}};
@@ -475,7 +477,7 @@ TEST_F(SaleScreenTest, ARefusedLockMakesTheTableReadOnlyUntilALaterRequestIsGran
     driver.tap(QStringLiteral("producto-p-limonada"));
     const QString refusal = lastMessage();
     EXPECT_FALSE(refusal.isEmpty());
-    EXPECT_EQ(data.readOnlyReason(), std::optional(refusal));
+    EXPECT_EQ(data.tickets().readOnlyReason(), std::optional(refusal));
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("texto-aviso-ticket")).text(), refusal);
     EXPECT_TRUE(panelButtons().isEmpty());
     EXPECT_EQ(screen->ticket().items().size(), 1) << "nothing was added";
@@ -483,7 +485,7 @@ TEST_F(SaleScreenTest, ARefusedLockMakesTheTableReadOnlyUntilALaterRequestIsGran
 
     driver.tap(QStringLiteral("producto-p-limonada"));
     EXPECT_EQ(data.asked, 2) << "the next tap asked the back end again";
-    EXPECT_EQ(data.readOnlyReason(), std::nullopt);
+    EXPECT_EQ(data.tickets().readOnlyReason(), std::nullopt);
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("texto-aviso-ticket")), nullptr);
     EXPECT_EQ(screen->ticket().items().size(), 2);
     EXPECT_EQ(panelButtons(), QStringList{QStringLiteral("Guardar en mesa")});
@@ -493,7 +495,7 @@ TEST_F(SaleScreenTest, ARefusedLockMakesTheTableReadOnlyUntilALaterRequestIsGran
 // underneath could claim a Yape alert for a ticket already charged.
 TEST_F(SaleScreenTest, ASecondPressWhileTheChargeStartsOpensNoSecondSheet) {
     openCash();
-    data.setCurrentTicket(savedOnTable());
+    data.tickets().setCurrentTicket(savedOnTable());
     show(kMarta, {1000, 760});
     data.hold();
     driver.tap(QStringLiteral("cobrar"));
@@ -532,15 +534,15 @@ TEST_F(SaleScreenTest, AProductTapStopsAtEachRefusalInOrder) {
 
 TEST_F(SaleScreenTest, SavingATicketOnItsTableSendsItAndStartsANewOne) {
     openCash();
-    data.setCurrentTicket(
+    data.tickets().setCurrentTicket(
         Ticket(Ticket::Fields{.id = QStringLiteral("t-new"),
                               .items = {line(QStringLiteral("p-chicha"), QStringLiteral("l-1"))},
                               .tableIds = {QStringLiteral("t-1")}}));
     show(kDelia, {1000, 760});
     driver.tap(QStringLiteral("guardar-en-mesa"));
     EXPECT_EQ(lastMessage(), QStringLiteral("Guardado en Mesa 1 · Pedido A-1"));
-    ASSERT_EQ(data.openTickets().size(), 1);
-    EXPECT_EQ(data.openTickets().first().items().first().status(), ItemStatus::sent);
+    ASSERT_EQ(data.tickets().openTickets().size(), 1);
+    EXPECT_EQ(data.tickets().openTickets().first().items().first().status(), ItemStatus::sent);
     EXPECT_NE(screen->ticket().id(), QStringLiteral("t-new"));
     EXPECT_TRUE(screen->ticket().items().isEmpty());
     EXPECT_TRUE(screen->ticket().tableIds().isEmpty());
@@ -549,7 +551,7 @@ TEST_F(SaleScreenTest, SavingATicketOnItsTableSendsItAndStartsANewOne) {
 
 TEST_F(SaleScreenTest, ASentLineOpensItsDetailAndAPendingOneItsOptions) {
     openCash();
-    data.setCurrentTicket(savedOnTable());
+    data.tickets().setCurrentTicket(savedOnTable());
     show(kMarta, {1000, 760});
     tapLine(QStringLiteral("l-1"));
     QDialog* detail = openDialog();
@@ -562,7 +564,7 @@ TEST_F(SaleScreenTest, ASentLineOpensItsDetailAndAPendingOneItsOptions) {
 }
 
 TEST_F(SaleScreenTest, ATakeAwayTicketTakesAndDropsItsCustomerName) {
-    data.setCurrentTicket(
+    data.tickets().setCurrentTicket(
         Ticket(Ticket::Fields{.id = QStringLiteral("t-new"), .mode = ServiceMode::takeAway}));
     show(kDelia, {1000, 760});
     driver.tap(QStringLiteral("nombre-cliente-llevar"));
@@ -571,7 +573,7 @@ TEST_F(SaleScreenTest, ATakeAwayTicketTakesAndDropsItsCustomerName) {
     driver.type(QStringLiteral("campo-nombre-cliente"), QStringLiteral("  Rosa "));
     driver.tap(QStringLiteral("guardar-nombre-cliente"));
     EXPECT_EQ(screen->ticket().customerName(), std::optional(QStringLiteral("Rosa")));
-    EXPECT_EQ(data.currentTicket()->customerName(), std::optional(QStringLiteral("Rosa")));
+    EXPECT_EQ(data.tickets().currentTicket()->customerName(), std::optional(QStringLiteral("Rosa")));
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("para-cliente")).text(), QStringLiteral("Para: Rosa"));
     driver.tap(QStringLiteral("quitar-nombre-cliente"));
     EXPECT_EQ(screen->ticket().customerName(), std::nullopt);
@@ -638,7 +640,7 @@ TEST_F(SaleScreenTest, OpeningATableCarriesLeavesOrKeepsTheTicketUnderEdit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Ticket before = c.ticket();
-        data.setCurrentTicket(before);
+        data.tickets().setCurrentTicket(before);
         show(kMarta, {1000, 760});
         const int asked = data.asked;
         openTable(c.table);
@@ -661,7 +663,7 @@ TEST_F(SaleScreenTest, EditingAPendingLineIsRefusedWhenItsDishOrItsLineMovedOn) 
                                             .name = QStringLiteral("Plato viejo"),
                                             .unitPrice = Money(1500),
                                             .quantity = 1});
-    data.setCurrentTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-nuevo"), .items = {old}}));
+    data.tickets().setCurrentTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-nuevo"), .items = {old}}));
     show(kMarta, {1000, 760});
     tapLine(QStringLiteral("l-viejo"));
     EXPECT_EQ(takeMessage(),
@@ -683,7 +685,7 @@ TEST_F(SaleScreenTest, EditingAPendingLineIsRefusedWhenItsDishOrItsLineMovedOn) 
     const Ticket withLomo = saved.addItem(
         TicketItem::fromProduct(*lomo, QStringLiteral("l-lomo"), QStringLiteral("w-marta"), std::nullopt, 1,
                                 {{QStringLiteral("m-termino"), {QStringLiteral("o-medio")}}}));
-    data.setCurrentTicket(withLomo);
+    data.tickets().setCurrentTicket(withLomo);
     show(kMarta, {1000, 760});
     tapLine(QStringLiteral("l-lomo"));
     ASSERT_EQ(shownSheets(), 1);
@@ -720,7 +722,8 @@ TEST_F(SaleScreenTest, TheStepperStopsAtTheStockAndASentTicketKeepsItsMode) {
     openCash();
     data.tracked = {{QStringLiteral("p-chicha"), 2}};
     TicketItem chicha = line(QStringLiteral("p-chicha"), QStringLiteral("l-9")).copyWith({.quantity = 2});
-    data.setCurrentTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-nuevo"), .items = {chicha}}));
+    data.tickets().setCurrentTicket(
+        Ticket(Ticket::Fields{.id = QStringLiteral("t-nuevo"), .items = {chicha}}));
     show(kMarta, {1000, 760});
     auto* stepper = driver.find(QStringLiteral("linea-l-9")).findChild<QuantityStepper*>();
     ASSERT_NE(stepper, nullptr);
@@ -736,7 +739,7 @@ TEST_F(SaleScreenTest, TheStepperStopsAtTheStockAndASentTicketKeepsItsMode) {
     EXPECT_EQ(linesShown(), QStringList{QStringLiteral("l-9 1 pending")}) << "down needs no stock";
     freeTables();
 
-    data.setCurrentTicket(savedOnTable());
+    data.tickets().setCurrentTicket(savedOnTable());
     show(kMarta, {1000, 760});
     driver.tap(QStringLiteral("modalidad-takeAway"));
     EXPECT_EQ(takeMessage(), QStringLiteral("No se cambia la modalidad de un pedido ya enviado a cocina"));
@@ -746,7 +749,7 @@ TEST_F(SaleScreenTest, TheStepperStopsAtTheStockAndASentTicketKeepsItsMode) {
 
 TEST_F(SaleScreenTest, MovingAndJoiningTablesTellWhereTheAccountIs) {
     openCash();
-    data.setCurrentTicket(savedOnTable());
+    data.tickets().setCurrentTicket(savedOnTable());
     show(kMarta, {1000, 760});
     chooseInMenu(QStringLiteral("mover-mesa"));
     driver.tap(QStringLiteral("mesa-t-2"));
@@ -756,7 +759,7 @@ TEST_F(SaleScreenTest, MovingAndJoiningTablesTellWhereTheAccountIs) {
     driver.tap(QStringLiteral("mesa-t-3"));
     EXPECT_EQ(takeMessage(), QStringLiteral("Mesas unidas: Mesa 2 + Mesa 3"));
     EXPECT_EQ(screen->ticket().tableIds(), (QStringList{QStringLiteral("t-2"), QStringLiteral("t-3")}));
-    EXPECT_EQ(data.openTickets().constFirst().tableIds(), screen->ticket().tableIds());
+    EXPECT_EQ(data.tickets().openTickets().constFirst().tableIds(), screen->ticket().tableIds());
 }
 
 // A device whose kitchen orders go to paper prints a saved table's order again from the panel's menu.
@@ -765,16 +768,17 @@ TEST_F(SaleScreenTest, AKitchenOrderIsSentToPrintAgain) {
     test::PrintingModel printing(std::make_shared<FixedClock>(test::limaAt(13)));
     printing.printers().restorePrinters(
         {test::networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
-    const Ticket saved =
-        awaitTask(printing.saveToTable(test::dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")},
+    const Ticket saved = awaitTask(
+        printing.tickets().saveToTable(test::dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")},
                                                     {test::lineOf(QStringLiteral("p-aji"), "l1")}),
                                        test::delia()));
     ASSERT_TRUE(cocina.waitForJobs(1));
-    printing.setCurrentTicket(saved);
+    printing.tickets().setCurrentTicket(saved);
     screen = new SaleScreen(printing, test::delia());
     test::showAlone(window, screen, {1000, 760});
     chooseInMenu(QStringLiteral("reimprimir-comanda"));
-    driver.tap(QStringLiteral("reimprimir-") + printing.kitchenOrdersOf(saved.id()).constFirst().id());
+    driver.tap(QStringLiteral("reimprimir-") +
+               printing.kitchen().kitchenOrdersOf(saved.id()).constFirst().id());
     EXPECT_EQ(takeMessage(), QStringLiteral("Comanda enviada otra vez a imprimir"));
     EXPECT_TRUE(cocina.waitForJobs(2)) << "the order came out again";
     delete screen;

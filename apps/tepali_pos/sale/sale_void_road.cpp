@@ -10,6 +10,7 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/void_reason_dialog.h"
 #include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
 
@@ -81,7 +82,7 @@ QCoro::Task<VoidOutcome> voidTicketLine(QWidget* screenWidget, PosData& data, Ti
         {QStringLiteral("Monto"), (line.unitTotal() * line.quantity()).format()},
     };
     if (!ticket.tableIds().isEmpty()) {
-        summary.append({QStringLiteral("Mesa"), data.tablesLabel(ticket.tableIds())});
+        summary.append({QStringLiteral("Mesa"), data.tickets().tablesLabel(ticket.tableIds())});
     }
     if (ticket.orderNumber()) {
         summary.append({QStringLiteral("Pedido"), *ticket.orderNumber()});
@@ -101,8 +102,8 @@ QCoro::Task<VoidOutcome> voidTicketLine(QWidget* screenWidget, PosData& data, Ti
     }
 
     hooks.setBusy(true);
-    auto voiding =
-        answerOrRefusal(data.voidItem(ticket, itemId, authorised->authoriser, worker, authorised->reason));
+    auto voiding = answerOrRefusal(
+        data.tickets().voidItem(ticket, itemId, authorised->authoriser, worker, authorised->reason));
     const std::variant<std::optional<Ticket>, QString> answer = co_await std::move(voiding);
     if (!screen) {
         co_return VoidOutcome{};
@@ -116,8 +117,8 @@ QCoro::Task<VoidOutcome> voidTicketLine(QWidget* screenWidget, PosData& data, Ti
     if (!changed) {
         const VoidOutcome emptied{VoidOutcome::Next::leave, std::nullopt,
                                   QStringLiteral("Cuenta anulada: no le quedan productos · ") +
-                                      data.tablesLabel(ticket.tableIds()) + QStringLiteral(" quedó libre") +
-                                      suffix};
+                                      data.tickets().tablesLabel(ticket.tableIds()) +
+                                      QStringLiteral(" quedó libre") + suffix};
         co_return emptied;
     }
     const VoidOutcome voided{VoidOutcome::Next::replace, changed,
@@ -128,7 +129,7 @@ QCoro::Task<VoidOutcome> voidTicketLine(QWidget* screenWidget, PosData& data, Ti
 QCoro::Task<VoidOutcome> voidWholeTicket(QWidget* screenWidget, PosData& data, Ticket ticket,
                                          PosWorker worker, VoidRoadHooks hooks) {
     const QPointer<QWidget> screen(screenWidget);
-    const QList<Ticket>& open = data.openTickets();
+    const QList<Ticket>& open = data.tickets().openTickets();
     const auto found = std::find_if(open.cbegin(), open.cend(),
                                     [&ticket](const Ticket& each) { return each.id() == ticket.id(); });
     if (found == open.cend() || !screen) {
@@ -137,7 +138,7 @@ QCoro::Task<VoidOutcome> voidWholeTicket(QWidget* screenWidget, PosData& data, T
     const Ticket saved = *found;
     QList<VoidReasonDialog::SummaryRow> summary;
     if (!ticket.tableIds().isEmpty()) {
-        summary.append({QStringLiteral("Mesa"), data.tablesLabel(ticket.tableIds())});
+        summary.append({QStringLiteral("Mesa"), data.tickets().tablesLabel(ticket.tableIds())});
     }
     if (ticket.orderNumber()) {
         summary.append({QStringLiteral("Pedido"), *ticket.orderNumber()});
@@ -162,8 +163,8 @@ QCoro::Task<VoidOutcome> voidWholeTicket(QWidget* screenWidget, PosData& data, T
     }
 
     hooks.setBusy(true);
-    auto voiding =
-        answerOrRefusal(data.voidTicket(ticket, authorised->authoriser, worker, authorised->reason));
+    auto voiding = answerOrRefusal(
+        data.tickets().voidTicket(ticket, authorised->authoriser, worker, authorised->reason));
     const std::variant<Ticket, QString> answer = co_await std::move(voiding);
     if (!screen) {
         co_return VoidOutcome{};
@@ -173,11 +174,11 @@ QCoro::Task<VoidOutcome> voidWholeTicket(QWidget* screenWidget, PosData& data, T
         co_return refused(*refusal);
     }
     const Ticket& voided = std::get<Ticket>(answer);
-    const VoidOutcome outcome{VoidOutcome::Next::leave, std::nullopt,
-                              QStringLiteral("Cuenta ") + voided.orderNumber().value_or(QString()) +
-                                  QStringLiteral(" anulada · ") + data.tablesLabel(voided.tableIds()) +
-                                  QStringLiteral(" quedó libre") +
-                                  authorisedBy(authorised->authoriser, worker)};
+    const VoidOutcome outcome{
+        VoidOutcome::Next::leave, std::nullopt,
+        QStringLiteral("Cuenta ") + voided.orderNumber().value_or(QString()) + QStringLiteral(" anulada · ") +
+            data.tickets().tablesLabel(voided.tableIds()) + QStringLiteral(" quedó libre") +
+            authorisedBy(authorised->authoriser, worker)};
     co_return outcome;
 }
 

@@ -7,6 +7,7 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/sale/testing/sale_road_fixture.h"
 #include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
 #include "apps/tepali_pos/common/void_reason_dialog.h"
@@ -66,7 +67,7 @@ protected:
         return false;
     }
     std::optional<Ticket> savedVersion(const QString& id) const {
-        for (const Ticket& open : model->openTickets()) {
+        for (const Ticket& open : model->tickets().openTickets()) {
             if (open.id() == id) {
                 return open;
             }
@@ -148,8 +149,8 @@ TEST_F(VoidRoadTest, CancellingTheReasonOrThePinChangesNothing) {
 
 TEST_F(VoidRoadTest, VoidingTheLastSentLineVoidsTheAccountAndFreesTheTable) {
     const Ticket saved = savedOnMesa1();
-    const Ticket withoutLomo = *awaitTask(
-        model->voidItem(saved, QStringLiteral("l-lomo"), nora(), nora(), QStringLiteral("Demora en cocina")));
+    const Ticket withoutLomo = *awaitTask(model->tickets().voidItem(
+        saved, QStringLiteral("l-lomo"), nora(), nora(), QStringLiteral("Demora en cocina")));
     voidLine(withoutLomo, QStringLiteral("l-chicha"), QStringLiteral("7539"), true);
     EXPECT_TRUE(shows(QStringLiteral("Ya se envió a cocina: Velkora lo mostrará tachado.")));
     giveReason(4);
@@ -158,13 +159,13 @@ TEST_F(VoidRoadTest, VoidingTheLastSentLineVoidsTheAccountAndFreesTheTable) {
     EXPECT_EQ(outcome->message,
               QStringLiteral("Cuenta anulada: no le quedan productos · Mesa 1 quedó libre"));
     EXPECT_EQ(savedVersion(saved.id()), std::nullopt);
-    EXPECT_EQ(model->openTicketAt(QStringLiteral("t-1")), std::nullopt);
+    EXPECT_EQ(model->tickets().openTicketAt(QStringLiteral("t-1")), std::nullopt);
 }
 
 TEST_F(VoidRoadTest, ARefusalOfTheModelKeepsTheTicket) {
     const Ticket saved = savedOnMesa1();
     // Another device voided the whole account meanwhile.
-    awaitTask(model->voidTicket(saved, nora(), nora(), QStringLiteral("Cuenta duplicada")));
+    awaitTask(model->tickets().voidTicket(saved, nora(), nora(), QStringLiteral("Cuenta duplicada")));
     voidLine(saved, QStringLiteral("l-chicha"), QStringLiteral("7539"));
     giveReason(1);
     waitForOutcome();
@@ -237,7 +238,7 @@ TEST_F(VoidRoadTest, TheAccountVoidShowsTheSavedVersionAndFreesTheTable) {
     EXPECT_EQ(outcome->next, VoidOutcome::Next::leave);
     EXPECT_EQ(outcome->message, QStringLiteral("Cuenta A-1 anulada · Mesa 1 quedó libre · Autorizó Nora"));
     EXPECT_EQ(savedVersion(saved.id()), std::nullopt);
-    EXPECT_EQ(model->openTicketAt(QStringLiteral("t-1")), std::nullopt);
+    EXPECT_EQ(model->tickets().openTicketAt(QStringLiteral("t-1")), std::nullopt);
 }
 
 } // namespace

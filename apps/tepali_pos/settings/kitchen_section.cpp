@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/settings/section_status.h"
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/settings/parts/settings_parts.h"
@@ -49,7 +50,7 @@ KitchenSection::KitchenSection(PosData& model, PosWorker worker, std::function<v
 }
 
 void KitchenSection::build(QVBoxLayout* column) {
-    const KitchenConnection connection = data().kitchenConnection();
+    const KitchenConnection connection = data().kitchen().kitchenConnection();
     auto* banner = new SettingsBanner(kitchenState(connection), kitchenStatusOf(connection.status).tone);
     banner->setObjectName(QStringLiteral("estado-cocina"));
     column->addWidget(banner);
@@ -84,7 +85,7 @@ void KitchenSection::build(QVBoxLayout* column) {
     auto* flow = new FlowLayout(8, buttons);
     QPushButton* search = settingsButton(QStringLiteral("Buscar cocina"), QStringLiteral("buscar-cocina"),
                                          ButtonVariant::outlined, DialogIcon::search);
-    connect(search, &QPushButton::clicked, this, [this] { data().searchKitchen(); });
+    connect(search, &QPushButton::clicked, this, [this] { data().kitchen().searchKitchen(); });
     flow->addWidget(search);
     // The typed address is this device's configuration: it takes the permission of its other
     // kitchen output, the printers.

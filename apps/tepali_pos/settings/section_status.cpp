@@ -2,6 +2,7 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 
 namespace tepali {
 
@@ -45,7 +46,7 @@ QList<SettingsSection> sectionsFor(const PosData& data) {
     if (data.syncFigures()) {
         sections.append(SettingsSection::sync);
     }
-    if (data.kitchenConnection().status != KitchenLinkStatus::notUsed) {
+    if (data.kitchen().kitchenConnection().status != KitchenLinkStatus::notUsed) {
         sections.append(SettingsSection::kitchen);
     }
     sections.append(SettingsSection::printers);
@@ -59,7 +60,7 @@ SettingsStatus statusOf(SettingsSection section, const PosData& data) {
     case SettingsSection::sync:
         return syncStatusOf(syncStateOf(data), data.clock()->now());
     case SettingsSection::kitchen:
-        return kitchenStatusOf(data.kitchenConnection().status);
+        return kitchenStatusOf(data.kitchen().kitchenConnection().status);
     case SettingsSection::printers:
         return printersStatus(data);
     }

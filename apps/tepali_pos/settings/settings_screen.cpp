@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/settings/device_section.h"
 #include "apps/tepali_pos/settings/kitchen_address_dialog.h"
 #include "apps/tepali_pos/settings/kitchen_section.h"
@@ -238,14 +239,14 @@ QCoro::Task<> SettingsScreen::_askKitchenAddress() {
     QPointer<SettingsScreen> alive(this);
     PosData& model = m_data;
     auto* dialog =
-        new KitchenAddressDialog(this, model.kitchenConnection().manualAddress.value_or(QString()));
+        new KitchenAddressDialog(this, model.kitchen().kitchenConnection().manualAddress.value_or(QString()));
     auto asking = awaitDialog(dialog);
     const std::optional<QString> typed = co_await std::move(asking);
     if (!typed || !alive) {
         co_return;
     }
     const QString text = *typed;
-    auto setting = failureOf(model.setKitchenAddress(text));
+    auto setting = failureOf(model.kitchen().setKitchenAddress(text));
     const std::optional<QString> failure = co_await std::move(setting);
     if (!alive) {
         co_return;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/settings/settings_screen.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_data/testing/await_task.h"
@@ -133,10 +134,10 @@ TEST_F(SyncSettingsTest, SalesWaitingForTheServerAreCounted) {
     awaitTask(model.refresh());
     awaitTask(model.uploadPending());
     business.server.addFault({kPush, Fault::delay(1500), 0, 10});
-    awaitTask(model.saveToTable(device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne),
-                                LinkedPos::admin()));
-    awaitTask(model.saveToTable(device.ticketOn(QStringLiteral("t-2"), LinkedBusiness::tableTwo),
-                                LinkedPos::admin()));
+    awaitTask(model.tickets().saveToTable(device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne),
+                                          LinkedPos::admin()));
+    awaitTask(model.tickets().saveToTable(device.ticketOn(QStringLiteral("t-2"), LinkedBusiness::tableTwo),
+                                          LinkedPos::admin()));
     openSync();
 
     ASSERT_GT(model.pendingUploads(), 0);

@@ -14,6 +14,7 @@
 #include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
 #include "apps/tepali_pos/settings/testing/linked_settings_model.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 
 namespace tepali::test {
 namespace {
@@ -54,7 +55,7 @@ protected:
 };
 
 TEST_F(UnlinkDeviceCardTest, AHalfBuiltTicketBlocksAtOnce) {
-    model->setCurrentTicket(
+    model->tickets().setCurrentTicket(
         takeAway(QStringLiteral("t1"), {lineOf(QStringLiteral("p-aji"), QStringLiteral("l1"))}));
     show();
     driver.tap(driver.waitShown(QStringLiteral("desvincular-equipo")));

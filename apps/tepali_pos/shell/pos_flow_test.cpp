@@ -13,6 +13,7 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/shell/pos_home.h"
 #include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/testing/gated_pos_data.h"
@@ -286,9 +287,9 @@ TEST_F(PosFlowTest, AWorkerSwitchMidActionLeavesNoStaleTicket) {
         Ticket ticket(Ticket::Fields{
             .id = QStringLiteral("t-mesa-1"), .items = lines, .tableIds = {QStringLiteral("t-1")}});
         if (c.action != Action::save) {
-            ticket = test::awaitTask(held.saveToTable(ticket, admin));
+            ticket = test::awaitTask(held.tickets().saveToTable(ticket, admin));
         }
-        held.setCurrentTicket(ticket);
+        held.tickets().setCurrentTicket(ticket);
 
         QWidget host;
         auto* layout = new QVBoxLayout(&host);

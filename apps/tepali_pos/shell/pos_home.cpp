@@ -4,7 +4,9 @@
 
 #include "apps/tepali_pos/shell/worker_button.h"
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/settings/items/items_screen.h"
 #include "apps/tepali_pos/receipts/receipts_screen.h"
 #include "apps/tepali_pos/settings/settings_screen.h"
@@ -36,11 +38,11 @@ PosHome::PosHome(PosData& model, PosWorker worker, std::function<void()> onSwitc
 
     // Notices raised before the home was shown are never shown. Those of one model step wait for its
     // change notification, so that a ready order and a print problem of one step make one message.
-    connect(&m_data, &PosData::kitchenNotice, this,
+    connect(&m_data.kitchen(), &PosKitchen::kitchenNotice, this,
             [this](const QString& text) { m_notices.kitchenNotice(text); });
     connect(&m_data.printers(), &PosPrinters::printProblem, this,
             [this](const QString& text) { m_notices.printProblem(text); });
-    connect(&m_data, &PosData::goHomeAsked, this, [this] { m_notices.goHomeAsked(); });
+    connect(&m_data.tickets(), &PosTickets::goHomeAsked, this, [this] { m_notices.goHomeAsked(); });
     connect(&m_data, &PosData::changed, this, &PosHome::_onDataChanged);
 }
 

@@ -11,6 +11,7 @@
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
@@ -42,7 +43,7 @@ KitchenOrder orderHere(KitchenStatus status) {
 /// being prepared.
 class PosHomeTest : public PosThemedTest {
 protected:
-    PosHomeTest() { model._rememberKitchen({orderHere(KitchenStatus::preparing)}); }
+    PosHomeTest() { model.kitchen().rememberKitchen({orderHere(KitchenStatus::preparing)}); }
 
     void show() {
         const std::optional<PosWorker> delia = test::awaitTask(model.verifyPin(QStringLiteral("8052")));
@@ -122,7 +123,7 @@ TEST_F(PosHomeTest, AReadyOrderAndAPrintProblemInOneChangeShowAsOneMessageKitche
     show();
     // The printing failure comes inside the step that brings the ready order, before its change.
     QObject listening;
-    QObject::connect(&model, &PosData::kitchenNotice, &listening,
+    QObject::connect(&model.kitchen(), &PosKitchen::kitchenNotice, &listening,
                      [&] { model.printers().notifyPrintProblem(problem); });
     orderBecomesReady();
     EXPECT_EQ(shownMessage(), QStringLiteral("Pedido A-3 · Mesa 1: listo en cocina\n") + problem);

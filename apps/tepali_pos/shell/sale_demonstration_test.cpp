@@ -15,6 +15,7 @@
 #include "apps/tepali_pos/shell/pos_flow.h"
 #include "apps/tepali_pos/shell/pos_home.h"
 #include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/testing/floating_message.h"
@@ -202,8 +203,8 @@ TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaC
     EXPECT_EQ(waitForMessage(QStringLiteral("Chicha morada 1 L anulado · Autorizó Nora")),
               QStringLiteral("Chicha morada 1 L anulado · Autorizó Nora"));
     snap(QStringLiteral("14-anulado"), true);
-    ASSERT_TRUE(data.openTicketAt(QStringLiteral("t-1")));
-    EXPECT_EQ(data.openTicketAt(QStringLiteral("t-1"))->total(), Money(3900));
+    ASSERT_TRUE(data.tickets().openTicketAt(QStringLiteral("t-1")));
+    EXPECT_EQ(data.tickets().openTicketAt(QStringLiteral("t-1"))->total(), Money(3900));
 
     switchWorker(QStringLiteral("9416"));
     ASSERT_EQ(worker(), QStringLiteral("Marta"));
@@ -251,8 +252,8 @@ TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaC
     EXPECT_TRUE(data.cash().cashSession()->isOpen());
     EXPECT_EQ(data.cash().cashSession()->openingCash(), Money(5000));
     EXPECT_EQ(data.cash().cashSession()->cashSales(), Money(3900));
-    EXPECT_TRUE(data.openTickets().isEmpty());
-    EXPECT_FALSE(data.openTicketAt(QStringLiteral("t-1")));
+    EXPECT_TRUE(data.tickets().openTickets().isEmpty());
+    EXPECT_FALSE(data.tickets().openTicketAt(QStringLiteral("t-1")));
     EXPECT_TRUE(sale()->ticket().items().isEmpty());
     EXPECT_TRUE(sale()->ticket().tableIds().isEmpty());
 }

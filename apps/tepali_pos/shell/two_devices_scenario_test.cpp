@@ -11,6 +11,8 @@
 #include "apps/tepali_pos/shell/pos_home.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"
 #include "apps/tepali_pos/testing/floating_message.h"
 #include "apps/tepali_pos/orders/testing/order_layer_fixture.h"
@@ -82,7 +84,7 @@ protected:
     }
 
     static bool connected(const LocalPosData& model) {
-        return model.kitchenConnection().status == KitchenLinkStatus::connected;
+        return model.kitchen().kitchenConnection().status == KitchenLinkStatus::connected;
     }
 
     static PosWorker signIn(LocalPosData& model) {
@@ -150,10 +152,10 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
                   lineOf(a, kDrink, QStringLiteral("t-1-l2"))},
         .tableIds = {LinkedBusiness::tableOne},
     });
-    const Ticket saved = awaitTask(a.saveToTable(ticket, onA));
+    const Ticket saved = awaitTask(a.tickets().saveToTable(ticket, onA));
     ASSERT_EQ(saved.orderNumber(), QStringLiteral("A-1"));
-    ASSERT_EQ(a.kitchenOrdersOf(saved.id()).size(), 1);
-    const QString orderId = a.kitchenOrdersOf(saved.id()).constFirst().id();
+    ASSERT_EQ(a.kitchen().kitchenOrdersOf(saved.id()).size(), 1);
+    const QString orderId = a.kitchen().kitchenOrdersOf(saved.id()).constFirst().id();
 
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return display.orderById(orderId).has_value(); }));
     const QString shown = QString::fromStdString(display.orderById(orderId)->dump());
@@ -167,8 +169,8 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
 
     awaitTask(a.uploadPending());
     awaitTask(b.syncOperationsNow());
-    ASSERT_EQ(b.openTicketsAt(LinkedBusiness::tableOne).size(), 1);
-    EXPECT_EQ(b.openTicketsAt(LinkedBusiness::tableOne).constFirst().id(), saved.id());
+    ASSERT_EQ(b.tickets().openTicketsAt(LinkedBusiness::tableOne).size(), 1);
+    EXPECT_EQ(b.tickets().openTicketsAt(LinkedBusiness::tableOne).constFirst().id(), saved.id());
 
     // The display marks the order ready: A's home shell tells it once.
     display.advance(orderId, QStringLiteral("ready"));
@@ -189,7 +191,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     awaitTask(b.syncOperationsNow());
     ASSERT_EQ(b.cash().sales().size(), 1);
     EXPECT_EQ(b.cash().sales().constFirst().receipt().id(), sale.receipt().id());
-    EXPECT_TRUE(b.openTicketsAt(LinkedBusiness::tableOne).isEmpty());
+    EXPECT_TRUE(b.tickets().openTicketsAt(LinkedBusiness::tableOne).isEmpty());
 
     // A guest orders at "Mesa 2": B's banner shows it and its alarm rings. A's shell stays out of the
     // pictures of B's window.
@@ -219,12 +221,12 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     saveScreenshot(window.get(), QStringLiteral("dos-equipos-pedido-qr-dialogo"));
     driver.tap(QStringLiteral("aceptar-q1"));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
-    ASSERT_EQ(b.openTicketsAt(LinkedBusiness::tableTwo).size(), 1);
-    const Ticket accepted = b.openTicketsAt(LinkedBusiness::tableTwo).constFirst();
+    ASSERT_EQ(b.tickets().openTicketsAt(LinkedBusiness::tableTwo).size(), 1);
+    const Ticket accepted = b.tickets().openTicketsAt(LinkedBusiness::tableTwo).constFirst();
     EXPECT_EQ(accepted.orderNumber(), QStringLiteral("B-1"));
     EXPECT_EQ(message(), QStringLiteral("Pedido de Mesa 2 aceptado (pedido B-1): va a cocina"));
-    ASSERT_EQ(b.kitchenOrdersOf(accepted.id()).size(), 1);
-    const QString guestOrderId = b.kitchenOrdersOf(accepted.id()).constFirst().id();
+    ASSERT_EQ(b.kitchen().kitchenOrdersOf(accepted.id()).size(), 1);
+    const QString guestOrderId = b.kitchen().kitchenOrdersOf(accepted.id()).constFirst().id();
     EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return display.orderById(guestOrderId).has_value(); }));
     EXPECT_TRUE(business.functions.qrOrders.isEmpty());
     EXPECT_TRUE(b.inbox().qrOrders().isEmpty());
@@ -236,8 +238,8 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
 
     awaitTask(b.uploadPending());
     awaitTask(a.syncOperationsNow());
-    ASSERT_EQ(a.openTicketsAt(LinkedBusiness::tableTwo).size(), 1);
-    EXPECT_EQ(a.openTicketsAt(LinkedBusiness::tableTwo).constFirst().id(), accepted.id());
+    ASSERT_EQ(a.tickets().openTicketsAt(LinkedBusiness::tableTwo).size(), 1);
+    EXPECT_EQ(a.tickets().openTicketsAt(LinkedBusiness::tableTwo).constFirst().id(), accepted.id());
 }
 
 } // namespace

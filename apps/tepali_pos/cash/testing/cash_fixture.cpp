@@ -7,6 +7,7 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/testing/floating_message.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -60,11 +61,11 @@ void CashScreenTest::openTable() {
                                           [](const Product& p) { return p.modifiers().isEmpty(); });
     const TicketItem item =
         TicketItem::fromProduct(product, QStringLiteral("l1"), QStringLiteral("w-nora"), std::nullopt, 1);
-    awaitTask(model->saveToTable(Ticket(Ticket::Fields{.id = model->newId(),
-                                                       .mode = ServiceMode::dineIn,
-                                                       .items = {item},
-                                                       .tableIds = {QStringLiteral("t-1")}}),
-                                 worker(QStringLiteral("7539"))));
+    awaitTask(model->tickets().saveToTable(Ticket(Ticket::Fields{.id = model->newId(),
+                                                                 .mode = ServiceMode::dineIn,
+                                                                 .items = {item},
+                                                                 .tableIds = {QStringLiteral("t-1")}}),
+                                           worker(QStringLiteral("7539"))));
     WidgetDriver::settle();
 }
 

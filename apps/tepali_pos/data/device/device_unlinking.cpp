@@ -5,7 +5,9 @@
 #include "apps/tepali_pos/data/model_gone.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
 
 namespace tepali {
@@ -14,7 +16,7 @@ namespace {
 
 /// A ticket under edit whose lines would be lost: saved with a line not yet sent, or never saved.
 bool halfBuilt(const PosData& data, const Ticket& ticket) {
-    if (data.isSavedTicket(ticket.id())) {
+    if (data.tickets().isSavedTicket(ticket.id())) {
         return ticket.hasPendingItems();
     }
     return !ticket.isEmpty();
@@ -68,12 +70,12 @@ std::optional<QString> DeviceUnlinking::unlinkBlocker() const {
 }
 
 std::optional<QString> DeviceUnlinking::unlinkLocalBlocker() const {
-    const std::optional<Ticket>& current = m_model.currentTicket();
+    const std::optional<Ticket>& current = m_model.tickets().currentTicket();
     if (current && halfBuilt(m_model, *current)) {
         return QStringLiteral("Hay una cuenta a medio armar en Ventas: guárdala, cóbrala o vacíala antes de "
                               "desvincular");
     }
-    const KitchenConnection kitchen = m_model.kitchenConnection();
+    const KitchenConnection kitchen = m_model.kitchen().kitchenConnection();
     const bool linked =
         kitchen.status == KitchenLinkStatus::connected || kitchen.status == KitchenLinkStatus::searching;
     if (!linked || kitchen.waiting <= 0) {
@@ -88,7 +90,7 @@ std::optional<QString> DeviceUnlinking::unlinkLocalBlocker() const {
 
 QStringList DeviceUnlinking::unlinkLosses() const {
     QStringList losses;
-    const int waiting = m_model.kitchenConnection().waiting;
+    const int waiting = m_model.kitchen().kitchenConnection().waiting;
     if (waiting == 1) {
         losses.append(QStringLiteral("1 comanda que no llegó a Velkora"));
     } else if (waiting > 1) {

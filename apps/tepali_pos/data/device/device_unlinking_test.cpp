@@ -6,6 +6,8 @@
 #include "apps/tepali_pos/data/device/device_unlinking.h"
 #include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
 #include "apps/tepali_pos/data/testing/scripted_back_end.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/testing/await_error.h"
@@ -97,18 +99,19 @@ TEST(UnlinkTest, AHalfBuiltTicketRefusesBeforeAnyUpload) {
     const QString halfBuilt =
         "Hay una cuenta a medio armar en Ventas: guárdala, cóbrala o vacíala antes de desvincular";
     UnlinkingModel model;
-    model.setCurrentTicket(takeAway(QStringLiteral("nueva"), {lineOf(QStringLiteral("p-aji"), "l1")}));
+    model.tickets().setCurrentTicket(
+        takeAway(QStringLiteral("nueva"), {lineOf(QStringLiteral("p-aji"), "l1")}));
     EXPECT_EQ(refusalOf(model.unlinking().unlinkDevice(nora())), halfBuilt);
     EXPECT_EQ(model.prepared, 0);
 
-    const Ticket saved = awaitTask(model.saveToTable(
+    const Ticket saved = awaitTask(model.tickets().saveToTable(
         dineIn(QStringLiteral("cuenta"), {"t-1"}, {lineOf(QStringLiteral("p-aji"), "l1")}), delia()));
-    model.setCurrentTicket(saved);
+    model.tickets().setCurrentTicket(saved);
     EXPECT_EQ(model.unlinking().unlinkLocalBlocker(), std::nullopt)
         << "every line already went to the kitchen";
-    model.setCurrentTicket(saved.addItem(lineOf(QStringLiteral("p-limonada"), "l2")));
+    model.tickets().setCurrentTicket(saved.addItem(lineOf(QStringLiteral("p-limonada"), "l2")));
     EXPECT_EQ(model.unlinking().unlinkLocalBlocker(), halfBuilt);
-    model.setCurrentTicket(takeAway(QStringLiteral("vacía"), {}));
+    model.tickets().setCurrentTicket(takeAway(QStringLiteral("vacía"), {}));
     EXPECT_EQ(model.unlinking().unlinkLocalBlocker(), std::nullopt);
 }
 
@@ -182,10 +185,10 @@ TEST(UnlinkTest, LossesCountKitchenOrdersAndPapers) {
 
 TEST(UnlinkTest, AKitchenAddressMustReadAsAnAddress) {
     OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(12)));
-    EXPECT_EQ(refusalOf(model.setKitchenAddress(QStringLiteral("cocina principal"))),
+    EXPECT_EQ(refusalOf(model.kitchen().setKitchenAddress(QStringLiteral("cocina principal"))),
               "Escribe la dirección como aparece en Velkora, por ejemplo 192.168.1.50");
-    awaitTask(model.setKitchenAddress(QStringLiteral(" 192.168.1.50 ")));
-    awaitTask(model.setKitchenAddress(QString()));
+    awaitTask(model.kitchen().setKitchenAddress(QStringLiteral(" 192.168.1.50 ")));
+    awaitTask(model.kitchen().setKitchenAddress(QString()));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/signal_wait.h"
@@ -45,19 +46,20 @@ DeliveryCharges::DeliveryCharges(OrderInbox& inbox, PosData& model, PosBackend& 
 
 QCoro::Task<Ticket> DeliveryCharges::loadDeliveryOrder(DeliveryOrder order, PosWorker worker) {
     PosData::_require(worker, Permission::paymentsRegister, refusals::loadOrderForCharging());
-    if (m_model.m_currentTicket) {
-        const auto loaded = m_deliveryLoaded.constFind(m_model.m_currentTicket->id());
+    PosTickets& tickets = m_model.tickets();
+    if (tickets.m_currentTicket) {
+        const auto loaded = m_deliveryLoaded.constFind(tickets.m_currentTicket->id());
         if (loaded != m_deliveryLoaded.cend() && loaded->id() == order.id()) {
             if (!m_model.disposed()) {
-                Q_EMIT m_model.goHomeAsked();
+                Q_EMIT tickets.goHomeAsked();
             }
             m_inbox.notifyChanged();
-            const Ticket current = *m_model.m_currentTicket;
+            const Ticket current = *tickets.m_currentTicket;
             co_return current;
         }
-        const bool busy = m_model.isSavedTicket(m_model.m_currentTicket->id())
-                              ? m_model.m_currentTicket->hasPendingItems()
-                              : !m_model.m_currentTicket->isEmpty();
+        const bool busy = tickets.isSavedTicket(tickets.m_currentTicket->id())
+                              ? tickets.m_currentTicket->hasPendingItems()
+                              : !tickets.m_currentTicket->isEmpty();
         if (busy) {
             throw PosActionException(
                 QStringLiteral("Termina o vacía la cuenta que estás armando antes de cargar el pedido"));
@@ -94,7 +96,7 @@ QCoro::Task<Ticket> DeliveryCharges::loadDeliveryOrder(DeliveryOrder order, PosW
             }
         }
     }
-    if (m_model.m_currentTicket && m_model.isSavedTicket(m_model.m_currentTicket->id())) {
+    if (tickets.m_currentTicket && tickets.isSavedTicket(tickets.m_currentTicket->id())) {
         auto release = m_model.locks().releaseTicket();
         co_await std::move(release);
         if (!owner) {
@@ -103,16 +105,16 @@ QCoro::Task<Ticket> DeliveryCharges::loadDeliveryOrder(DeliveryOrder order, PosW
     }
     m_deliveryLoaded.insert(ticket.id(), order);
     m_deliveryPlaces.insert(ticket.id(), order.place());
-    m_model.m_currentTicket = ticket;
-    m_model.m_readOnlyReason.reset();
+    tickets.m_currentTicket = ticket;
+    tickets.m_readOnlyReason.reset();
     const QString notice =
         soldOut.isEmpty() ? QStringLiteral("Pedido ") + order.number() + QStringLiteral(" de ") +
                                 order.customer() + QStringLiteral(" cargado: cóbralo cuando llegue el pago")
                           : QStringLiteral("Pedido ") + order.number() + QStringLiteral(" cargado. Ojo: ") +
                                 soldOut.join(QStringLiteral(", ")) + QStringLiteral(" figura agotado");
     if (!m_model.disposed()) {
-        Q_EMIT m_model.currentTicketReplaced(notice);
-        Q_EMIT m_model.goHomeAsked();
+        Q_EMIT tickets.currentTicketReplaced(notice);
+        Q_EMIT tickets.goHomeAsked();
     }
     m_inbox._deliveryChanged();
     co_return ticket;
@@ -125,11 +127,12 @@ bool DeliveryCharges::deliveryLoadedHere(const DeliveryOrder& order) const {
 
 void DeliveryCharges::dropRejected(const DeliveryOrder& order) {
     m_deliveryLoaded.removeIf([&order](const auto& entry) { return entry.value().id() == order.id(); });
-    if (m_model.m_currentTicket && m_model.m_currentTicket->orderNumber() == order.number() &&
-        !m_model.isSavedTicket(m_model.m_currentTicket->id())) {
-        m_model.m_currentTicket.reset();
+    PosTickets& tickets = m_model.tickets();
+    if (tickets.m_currentTicket && tickets.m_currentTicket->orderNumber() == order.number() &&
+        !tickets.isSavedTicket(tickets.m_currentTicket->id())) {
+        tickets.m_currentTicket.reset();
         if (!m_model.disposed()) {
-            Q_EMIT m_model.currentTicketReplaced(QStringLiteral("Pedido ") + order.number() +
+            Q_EMIT tickets.currentTicketReplaced(QStringLiteral("Pedido ") + order.number() +
                                                  QStringLiteral(" descartado: se quitó de la venta"));
         }
         m_inbox.notifyChanged();

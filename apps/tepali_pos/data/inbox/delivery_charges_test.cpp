@@ -13,6 +13,7 @@
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/printing_model.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/task_outcome.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
@@ -79,7 +80,7 @@ protected:
 TEST_F(DeliveryOrdersTest, LoadingPutsTheOrderOnANewTakeAwayTicketUnderEdit) {
     const Ticket loaded = awaitTask(charges().loadDeliveryOrder(datedLinkOrder(), marta()));
 
-    EXPECT_EQ(model.currentTicket(), loaded);
+    EXPECT_EQ(model.tickets().currentTicket(), loaded);
     EXPECT_EQ(loaded.mode(), ServiceMode::takeAway);
     EXPECT_EQ(loaded.orderNumber(), QStringLiteral("DL-7"));
     ASSERT_EQ(loaded.items().size(), 1);
@@ -88,7 +89,7 @@ TEST_F(DeliveryOrdersTest, LoadingPutsTheOrderOnANewTakeAwayTicketUnderEdit) {
                                             "Pedido DL-7 de Lucía cargado: cóbralo cuando llegue el pago")});
     EXPECT_EQ(heard.goHomeAsks, 1);
     EXPECT_TRUE(charges().deliveryLoadedHere(datedLinkOrder()));
-    EXPECT_EQ(model.kitchenLabel(loaded), QStringLiteral("Recojo · Lucía"));
+    EXPECT_EQ(model.tickets().kitchenLabel(loaded), QStringLiteral("Recojo · Lucía"));
     EXPECT_EQ(model.demoDeliveryOrders()[0].loadedBy(), QStringLiteral("Marta"));
 
     // Loading it again only brings the sale to the front.
@@ -114,13 +115,14 @@ TEST_F(DeliveryOrdersTest, ATicketUnderWayMustBeFinishedFirst) {
         return refused ? refused->message() : QString();
     };
     EXPECT_EQ(refusal(delia()), QStringLiteral("Tu rol no permite cobrar: pide a caja que cargue el pedido"));
-    model.setCurrentTicket(takeAway(QStringLiteral("draft"), {lineOf(QStringLiteral("p-leche"), "l1")}));
+    model.tickets().setCurrentTicket(
+        takeAway(QStringLiteral("draft"), {lineOf(QStringLiteral("p-leche"), "l1")}));
     EXPECT_EQ(refusal(marta()),
               QStringLiteral("Termina o vacía la cuenta que estás armando antes de cargar el pedido"));
     EXPECT_FALSE(charges().deliveryLoadedHere(datedLinkOrder()));
 
     // An empty ticket under edit gives way.
-    model.setCurrentTicket(takeAway(QStringLiteral("draft"), {}));
+    model.tickets().setCurrentTicket(takeAway(QStringLiteral("draft"), {}));
     const Ticket loaded = awaitTask(charges().loadDeliveryOrder(datedLinkOrder(), marta()));
     EXPECT_NE(loaded.id(), QStringLiteral("draft"));
 }
@@ -164,9 +166,9 @@ TEST_F(DeliveryOrdersTest, ADeadPrinterAndAnUnansweredRegistrationLeaveTheTillFr
            charged);
     const auto savedAtOnce = [this](const char* ticketId, const char* tableId) {
         auto saved = std::make_shared<TaskOutcome<Ticket>>();
-        settle(model.saveToTable(dineIn(QString::fromUtf8(ticketId), {QString::fromUtf8(tableId)},
-                                        {lineOf(QStringLiteral("p-leche"), "l1")}),
-                                 marta()),
+        settle(model.tickets().saveToTable(dineIn(QString::fromUtf8(ticketId), {QString::fromUtf8(tableId)},
+                                                  {lineOf(QStringLiteral("p-leche"), "l1")}),
+                                           marta()),
                saved);
         return QTest::qWaitFor([&saved] { return saved->done; }, 5000) && !saved->error;
     };

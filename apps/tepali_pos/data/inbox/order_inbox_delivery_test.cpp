@@ -11,6 +11,7 @@
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -170,7 +171,7 @@ TEST_F(DeliveryInboxTest, DiscardingTheOrderLoadedUnderEditDropsThatTicket) {
 
     awaitTask(model.inbox().rejectDelivery(linkOrder(), QStringLiteral("  Fuera de zona  "), marta()));
 
-    EXPECT_FALSE(model.currentTicket());
+    EXPECT_FALSE(model.tickets().currentTicket());
     EXPECT_EQ(heard.ticketReplacements,
               QList<std::optional<QString>>{QStringLiteral("Pedido DL-7 descartado: se quitó de la venta")});
     EXPECT_FALSE(model.inbox().deliveryCharges().deliveryLoadedHere(linkOrder()));
@@ -184,13 +185,14 @@ TEST_F(DeliveryInboxTest, DiscardingTheOrderLoadedUnderEditDropsThatTicket) {
 
 TEST_F(DeliveryInboxTest, ASavedTicketWithTheSameNumberIsLeftAlone) {
     list({linkOrder()});
-    const Ticket saved = awaitTask(model.saveToTable(dineIn(QStringLiteral("mesa"), {QStringLiteral("t-1")},
-                                                            {lineOf(QStringLiteral("p-aji"), "l1")}),
-                                                     delia()))
-                             .withOrderNumber(QStringLiteral("DL-7"));
-    model.setCurrentTicket(saved);
+    const Ticket saved =
+        awaitTask(model.tickets().saveToTable(dineIn(QStringLiteral("mesa"), {QStringLiteral("t-1")},
+                                                     {lineOf(QStringLiteral("p-aji"), "l1")}),
+                                              delia()))
+            .withOrderNumber(QStringLiteral("DL-7"));
+    model.tickets().setCurrentTicket(saved);
     awaitTask(model.inbox().rejectDelivery(linkOrder(), QStringLiteral("Fuera de zona"), marta()));
-    EXPECT_TRUE(model.currentTicket());
+    EXPECT_TRUE(model.tickets().currentTicket());
 }
 
 TEST_F(DeliveryInboxTest, ADiscardNeedsAReasonOfAtMost120Letters) {

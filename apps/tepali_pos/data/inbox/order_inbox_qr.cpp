@@ -6,6 +6,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/inbox/order_reason.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/with_timeout.h"
 
@@ -100,13 +101,14 @@ void OrderInbox::updateQrInbox(QList<QrOrder> orders) {
 }
 
 std::optional<Ticket> OrderInbox::qrTargetTicket(const QrOrder& order) const {
-    const QList<Ticket> open = m_model.openTicketsAt(order.tableId());
+    const QList<Ticket> open = m_model.tickets().openTicketsAt(order.tableId());
     if (!open.isEmpty()) {
         return open.first();
     }
-    if (m_model.m_currentTicket && !m_model.isSavedTicket(m_model.m_currentTicket->id()) &&
-        m_model.m_currentTicket->tableIds().contains(order.tableId())) {
-        return m_model.m_currentTicket;
+    if (m_model.tickets().m_currentTicket &&
+        !m_model.tickets().isSavedTicket(m_model.tickets().m_currentTicket->id()) &&
+        m_model.tickets().m_currentTicket->tableIds().contains(order.tableId())) {
+        return m_model.tickets().m_currentTicket;
     }
     return std::nullopt;
 }
@@ -140,13 +142,13 @@ QCoro::Task<Ticket> OrderInbox::acceptQrOrder(QrOrder order, PosWorker worker) {
     auto sync = m_model.syncFirst(m_inboxTimings.syncWait);
     co_await std::move(sync);
 
-    if (m_model.openTicketsAt(order.tableId()).size() >= 2) {
+    if (m_model.tickets().openTicketsAt(order.tableId()).size() >= 2) {
         throw PosActionException(
             order.table() +
             QStringLiteral(" tiene dos cuentas por revisar: revísalas antes de aceptar el pedido"));
     }
     const std::optional<Ticket> target = qrTargetTicket(order);
-    const bool targetSaved = target && m_model.isSavedTicket(target->id());
+    const bool targetSaved = target && m_model.tickets().isSavedTicket(target->id());
     const QString ticketId = target ? target->id() : m_qrTickets.value(order.id(), m_model.newId());
     const Ticket base = targetSaved
                             ? *target
@@ -192,19 +194,20 @@ QCoro::Task<Ticket> OrderInbox::acceptQrOrder(QrOrder order, PosWorker worker) {
     // that ticket as it stands when the save runs, so a line voided elsewhere meanwhile stays voided.
     auto save = m_model._serialized(
         [this, base, targetSaved, lines, worker, orderId = order.id(), table = order.table()]() {
-            return m_model.runSaveToTable(qrTicketToSave(orderId, table, base, targetSaved, lines), worker);
+            return m_model.tickets().runSaveToTable(qrTicketToSave(orderId, table, base, targetSaved, lines),
+                                                    worker);
         });
     const Ticket saved = co_await std::move(save);
     if (!self) {
         co_return saved;
     }
     _forgetQrOrder(order.id());
-    if (m_model.m_currentTicket && m_model.m_currentTicket->id() == saved.id()) {
-        m_model.m_currentTicket = saved.withPendingFrom(*m_model.m_currentTicket);
+    if (m_model.tickets().m_currentTicket && m_model.tickets().m_currentTicket->id() == saved.id()) {
+        m_model.tickets().m_currentTicket = saved.withPendingFrom(*m_model.tickets().m_currentTicket);
         if (!m_model.disposed()) {
-            Q_EMIT m_model.currentTicketReplaced(QStringLiteral("Se sumó el pedido por QR de ") +
-                                                 order.table() +
-                                                 QStringLiteral(" a esta cuenta y se envió a cocina"));
+            Q_EMIT m_model.tickets().currentTicketReplaced(
+                QStringLiteral("Se sumó el pedido por QR de ") + order.table() +
+                QStringLiteral(" a esta cuenta y se envió a cocina"));
         }
         notifyChanged();
     }
@@ -240,9 +243,10 @@ QCoro::Task<> OrderInbox::rejectQrOrder(QrOrder order, QString reason, PosWorker
 
 Ticket OrderInbox::qrTicketToSave(const QString& orderId, const QString& table, const Ticket& base,
                                   bool baseSaved, const QList<TicketItem>& lines) {
-    const auto stored = std::find_if(m_model.openTickets().cbegin(), m_model.openTickets().cend(),
-                                     [&base](const Ticket& open) { return open.id() == base.id(); });
-    if (stored != m_model.openTickets().cend()) {
+    const auto stored =
+        std::find_if(m_model.tickets().openTickets().cbegin(), m_model.tickets().openTickets().cend(),
+                     [&base](const Ticket& open) { return open.id() == base.id(); });
+    if (stored != m_model.tickets().openTickets().cend()) {
         return withLines(*stored, lines);
     }
     if (baseSaved) {

@@ -12,6 +12,7 @@
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/inbox_back_end.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -58,9 +59,9 @@ protected:
     /// until `meanwhile` has changed the open tickets, as a pull does.
     QCoro::Task<Ticket> acceptWhile(const std::function<void(const Ticket& open)>& meanwhile) {
         const Ticket open =
-            awaitTask(model.saveToTable(dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")},
-                                               {lineOf(QStringLiteral("p-leche"), "l1")}),
-                                        delia()));
+            awaitTask(model.tickets().saveToTable(dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")},
+                                                         {lineOf(QStringLiteral("p-leche"), "l1")}),
+                                                  delia()));
         model.inbox().updateQrInbox({qrOrder()});
         model.holdResponses = true;
         auto accepting = model.inbox().acceptQrOrder(qrOrder(), delia());
@@ -110,9 +111,9 @@ TEST_F(QrInboxTest, TheSameOrdersAgainDoNotNotify) {
 
 TEST_F(QrInboxTest, AnAcceptedOrderJoinsTheTablesOpenTicketAndGoesToTheKitchen) {
     const Ticket open =
-        awaitTask(model.saveToTable(dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")},
-                                           {lineOf(QStringLiteral("p-leche"), "l1")}),
-                                    delia()));
+        awaitTask(model.tickets().saveToTable(dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")},
+                                                     {lineOf(QStringLiteral("p-leche"), "l1")}),
+                                              delia()));
     model.inbox().updateQrInbox({qrOrder()});
     model.persisted.clear();
     const int sends = model.kitchenChanges;
@@ -142,14 +143,14 @@ TEST_F(QrInboxTest, TheLinesJoinTheTicketAsAPullLeftItWhileTheBackEndAnswered) {
     EXPECT_EQ(saved.items()[0].status(), ItemStatus::voided) << "a line voided elsewhere came back";
     EXPECT_EQ(saved.items()[1].productId(), QStringLiteral("p-aji"));
     EXPECT_EQ(saved.items()[1].status(), ItemStatus::sent);
-    EXPECT_EQ(model.openTickets(), QList<Ticket>{saved});
+    EXPECT_EQ(model.tickets().openTickets(), QList<Ticket>{saved});
 }
 
 TEST_F(QrInboxTest, ATicketClosedElsewhereWhileTheBackEndAnsweredIsNotOpenedAgain) {
     EXPECT_EQ(failureOf(acceptWhile([this](const Ticket&) { pulled({}); })),
               QStringLiteral("La cuenta de Mesa 2 se cobró o se anuló en otro equipo: acepta el pedido otra "
                              "vez para abrirle una cuenta nueva"));
-    EXPECT_TRUE(model.openTickets().isEmpty());
+    EXPECT_TRUE(model.tickets().openTickets().isEmpty());
     EXPECT_EQ(model.inbox().qrOrders().size(), 1);
 
     // The back end took the accept already: the next try puts the guest's lines on a new ticket.
@@ -158,7 +159,7 @@ TEST_F(QrInboxTest, ATicketClosedElsewhereWhileTheBackEndAnsweredIsNotOpenedAgai
     EXPECT_NE(saved.id(), QStringLiteral("ticket-2"));
     ASSERT_EQ(saved.items().size(), 1);
     EXPECT_EQ(saved.items()[0].productId(), QStringLiteral("p-aji"));
-    EXPECT_EQ(model.openTickets(), QList<Ticket>{saved});
+    EXPECT_EQ(model.tickets().openTickets(), QList<Ticket>{saved});
     EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
 }
 
@@ -182,13 +183,13 @@ TEST_F(QrInboxTest, AnOrderWhoseAmountsCannotBeHeldIsRefusedBeforeTheBackEnd) {
         EXPECT_EQ(model.inbox().qrOrders().size(), 1) << each.name;
     }
     EXPECT_TRUE(model.qrResponses.isEmpty());
-    EXPECT_TRUE(model.openTickets().isEmpty());
+    EXPECT_TRUE(model.tickets().openTickets().isEmpty());
 
     // The table stays usable, and the order can still be rejected.
     const Ticket open =
-        awaitTask(model.saveToTable(dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")},
-                                           {lineOf(QStringLiteral("p-leche"), "l1")}),
-                                    delia()));
+        awaitTask(model.tickets().saveToTable(dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")},
+                                                     {lineOf(QStringLiteral("p-leche"), "l1")}),
+                                              delia()));
     awaitTask(model.inbox().rejectQrOrder(qrOrder("q-grande"), QStringLiteral("Pedido de prueba"), delia()));
 
     // The table's ticket counts too: a small order on a ticket that already holds nearly the most.
@@ -202,7 +203,7 @@ TEST_F(QrInboxTest, AnOrderWhoseAmountsCannotBeHeldIsRefusedBeforeTheBackEnd) {
 }
 
 TEST_F(QrInboxTest, AnOrderForTheUnsavedTicketUnderEditKeepsTheUnsentLinesPending) {
-    model.setCurrentTicket(
+    model.tickets().setCurrentTicket(
         dineIn(QStringLiteral("draft"), {QStringLiteral("t-2")}, {lineOf(QStringLiteral("p-leche"), "l1")}));
     const OneTimeEvents heard(model);
 
@@ -211,10 +212,10 @@ TEST_F(QrInboxTest, AnOrderForTheUnsavedTicketUnderEditKeepsTheUnsentLinesPendin
     EXPECT_EQ(saved.id(), QStringLiteral("draft"));
     ASSERT_EQ(saved.items().size(), 1);
     EXPECT_EQ(saved.items()[0].productId(), QStringLiteral("p-aji"));
-    ASSERT_TRUE(model.currentTicket());
-    ASSERT_EQ(model.currentTicket()->items().size(), 2);
-    EXPECT_EQ(model.currentTicket()->items()[1].id(), QStringLiteral("l1"));
-    EXPECT_EQ(model.currentTicket()->items()[1].status(), ItemStatus::pending);
+    ASSERT_TRUE(model.tickets().currentTicket());
+    ASSERT_EQ(model.tickets().currentTicket()->items().size(), 2);
+    EXPECT_EQ(model.tickets().currentTicket()->items()[1].id(), QStringLiteral("l1"));
+    EXPECT_EQ(model.tickets().currentTicket()->items()[1].status(), ItemStatus::pending);
     EXPECT_EQ(heard.ticketReplacements,
               QList<std::optional<QString>>{
                   QStringLiteral("Se sumó el pedido por QR de Mesa 2 a esta cuenta y se envió a cocina")});
@@ -267,7 +268,7 @@ TEST_F(QrInboxTest, ARefusalByTheBackEndForgetsTheOrderWithWhoWasFirst) {
         EXPECT_TRUE(model.inbox().qrOrders().isEmpty()) << each.state;
         model.inbox().updateQrInbox({});
     }
-    EXPECT_TRUE(model.openTickets().isEmpty());
+    EXPECT_TRUE(model.tickets().openTickets().isEmpty());
     EXPECT_TRUE(model.audits().isEmpty());
 }
 
@@ -279,7 +280,7 @@ TEST_F(QrInboxTest, AnAcceptWhoseSaveFailedIsSavedOnceAtTheNextTry) {
     const auto failed = awaitError<StateError>(model.inbox().acceptQrOrder(qrOrder(), delia()));
     ASSERT_TRUE(failed);
     EXPECT_EQ(model.inbox().qrOrders().size(), 1);
-    EXPECT_TRUE(model.openTickets().isEmpty());
+    EXPECT_TRUE(model.tickets().openTickets().isEmpty());
 
     model.failPersist = false;
     model.persisted.clear();
@@ -287,7 +288,7 @@ TEST_F(QrInboxTest, AnAcceptWhoseSaveFailedIsSavedOnceAtTheNextTry) {
     model.qrAnswers = {QrAnswer(refusedBy("accepted"))};
     const Ticket saved = awaitTask(model.inbox().acceptQrOrder(qrOrder(), delia()));
 
-    ASSERT_EQ(model.openTickets().size(), 1);
+    ASSERT_EQ(model.tickets().openTickets().size(), 1);
     EXPECT_EQ(saved.items().size(), 1);
     EXPECT_EQ(model.kitchenChanges, sends + 1);
     EXPECT_EQ(actionsOf(model.audits()), QStringList{QStringLiteral("pedido_qr.aceptar")});

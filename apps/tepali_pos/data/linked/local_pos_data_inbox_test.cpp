@@ -9,6 +9,8 @@
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/testing/await_error.h"
@@ -138,7 +140,7 @@ TEST_F(LocalPosInboxTest, AnOrderAcceptedHereWhoseSaveFailedIsSavedAtTheNextTry)
     ASSERT_EQ(saved.items().size(), 1);
     EXPECT_EQ(saved.items().constFirst().quantity(), 2);
     EXPECT_EQ(saved.tableIds(), QStringList{LinkedBusiness::tableTwo});
-    EXPECT_EQ(model.kitchenOrdersOf(saved.id()).size(), 1);
+    EXPECT_EQ(model.kitchen().kitchenOrdersOf(saved.id()).size(), 1);
     EXPECT_EQ(accepts(), 1);
     EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
 }
@@ -152,7 +154,7 @@ TEST_F(LocalPosInboxTest, AnOrderAcceptedElsewhereStaysRefused) {
 
     EXPECT_THROW(awaitTask(model.inbox().acceptQrOrder(order, LinkedPos::admin())), PosActionException);
 
-    EXPECT_TRUE(model.openTickets().isEmpty());
+    EXPECT_TRUE(model.tickets().openTickets().isEmpty());
     EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
 }
 
@@ -211,7 +213,7 @@ TEST_F(LocalPosInboxTest, AChargedLinkOrderIsRegisteredOnceDespiteQuickPolls) {
                                     "AND payload LIKE '%delivery.registrado%'")),
         1);
     // The sale screen lets the charged ticket go; nothing then holds the device back.
-    model.setCurrentTicket(std::nullopt);
+    model.tickets().setCurrentTicket(std::nullopt);
     awaitTask(model.uploadPending());
     EXPECT_EQ(model.unlinking().unlinkBlocker(), std::nullopt);
 }
@@ -221,7 +223,7 @@ TEST_F(LocalPosInboxTest, UnlinkingWaitsForTheLinkOrdersChargedHere) {
     business.server.addFault({.path = take, .fault = Fault::drop(), .times = 1000});
     model.inbox().setInboxTimings(InboxTimings{.registerWait = std::chrono::milliseconds(300)});
     charge(loadLinkOrder());
-    model.setCurrentTicket(std::nullopt);
+    model.tickets().setCurrentTicket(std::nullopt);
 
     const auto refused = awaitError<PosActionException>(model.unlinking().unlinkDevice(LinkedPos::admin()));
     ASSERT_TRUE(refused.has_value());

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/ipv4_text.h"
 #include "tepali_data/device/device_settings_store.h"
@@ -155,7 +156,7 @@ QCoro::Task<> LocalPosData::_onKitchenOrders(QList<KitchenOrder> orders) {
     auto recount = _refreshWaiting();
     co_await std::move(recount);
     if (self && !disposed()) {
-        applyKitchenOrders(merged);
+        kitchen().applyKitchenOrders(merged);
     }
 }
 

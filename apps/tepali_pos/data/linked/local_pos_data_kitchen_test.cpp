@@ -8,6 +8,8 @@
 
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/testing/await_error.h"
@@ -45,7 +47,9 @@ protected:
 
     void announceDisplay() { business.announceKitchenDisplay(endpoint.port()); }
 
-    bool connected() const { return model.kitchenConnection().status == KitchenLinkStatus::connected; }
+    bool connected() const {
+        return model.kitchen().kitchenConnection().status == KitchenLinkStatus::connected;
+    }
 
     LinkedBusiness business;
     TestKitchenDisplay display{LinkedBusiness::businessId, testLanKey(), QStringLiteral("Cocina caliente")};
@@ -58,14 +62,14 @@ protected:
 TEST_F(LocalPosKitchenTest, ASavedOrderReachesTheDisplayAndItsReadinessIsToldOnce) {
     awaitTask(model.refresh());
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected(); }, kitchenPatience));
-    EXPECT_EQ(model.kitchenConnection().peerName, QStringLiteral("Cocina caliente"));
-    EXPECT_EQ(model.kitchenConnection().endpoint, endpoint.toString());
+    EXPECT_EQ(model.kitchen().kitchenConnection().peerName, QStringLiteral("Cocina caliente"));
+    EXPECT_EQ(model.kitchen().kitchenConnection().endpoint, endpoint.toString());
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return device.setting(device_setting::kitchenLastEndpoint).has_value(); }, kitchenPatience));
 
-    awaitTask(model.saveToTable(device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne),
-                                LinkedPos::admin()));
-    const QString orderId = model.kitchenOrdersOf(QStringLiteral("t-1")).constFirst().id();
+    awaitTask(model.tickets().saveToTable(device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne),
+                                          LinkedPos::admin()));
+    const QString orderId = model.kitchen().kitchenOrdersOf(QStringLiteral("t-1")).constFirst().id();
     ASSERT_TRUE(QTest::qWaitFor([&] { return display.orderById(orderId).has_value(); }, kitchenPatience));
 
     display.advance(orderId, QStringLiteral("preparing"));
@@ -76,7 +80,8 @@ TEST_F(LocalPosKitchenTest, ASavedOrderReachesTheDisplayAndItsReadinessIsToldOnc
     display.advance(orderId, QStringLiteral("ready"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return heard.kitchenNotices.size() == 1; }, kitchenPatience));
     EXPECT_EQ(heard.kitchenNotices.last(), QStringLiteral("Pedido A-1 · Mesa 1 — Salón: listo en cocina"));
-    EXPECT_EQ(model.kitchenOrdersOf(QStringLiteral("t-1")).constFirst().status(), KitchenStatus::ready);
+    EXPECT_EQ(model.kitchen().kitchenOrdersOf(QStringLiteral("t-1")).constFirst().status(),
+              KitchenStatus::ready);
 
     display.advance(orderId, QStringLiteral("ready"));
     QTest::qWait(300);
@@ -129,7 +134,7 @@ TEST_F(LocalPosKitchenTest, TheStatusFollowsTheKeyAndTheOutput) {
     for (const Case& each : cases) {
         setBusiness(each.lanKey, each.output);
         awaitTask(model.refresh());
-        EXPECT_EQ(model.kitchenConnection().status, each.status) << each.name;
+        EXPECT_EQ(model.kitchen().kitchenConnection().status, each.status) << each.name;
         EXPECT_EQ(model.kitchenClient() != nullptr, each.client) << each.name;
     }
     EXPECT_EQ(toString(KitchenLinkStatus::noKey), QStringLiteral("KitchenLinkStatus.noKey"));
@@ -139,9 +144,10 @@ TEST_F(LocalPosKitchenTest, TheTypedAddressIsCheckedStoredPlainAndClearedAgain) 
     business.putRow(QStringLiteral("devices"),
                     Json{{"id", "cocina-1"}, {"name", "Cocina"}, {"app", "cocina"}, {"active", false}});
     awaitTask(model.refresh());
-    EXPECT_EQ(model.kitchenConnection().status, KitchenLinkStatus::noKitchen);
+    EXPECT_EQ(model.kitchen().kitchenConnection().status, KitchenLinkStatus::noKitchen);
 
-    const auto refused = awaitError<PosActionException>(model.setKitchenAddress(QStringLiteral("cocina")));
+    const auto refused =
+        awaitError<PosActionException>(model.kitchen().setKitchenAddress(QStringLiteral("cocina")));
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(refused->message(),
               QStringLiteral("Escribe la dirección como aparece en Velkora, por ejemplo 192.168.1.50"));
@@ -149,16 +155,16 @@ TEST_F(LocalPosKitchenTest, TheTypedAddressIsCheckedStoredPlainAndClearedAgain) 
 
     // Leading zeros would read as octal to the client: the address is kept in plain decimal.
     const QString typed = QStringLiteral("127.0.0.1:") + QString::number(endpoint.port());
-    awaitTask(model.setKitchenAddress(QStringLiteral("  127.000.000.001:") +
-                                      QString::number(endpoint.port()) + QStringLiteral(" ")));
+    awaitTask(model.kitchen().setKitchenAddress(QStringLiteral("  127.000.000.001:") +
+                                                QString::number(endpoint.port()) + QStringLiteral(" ")));
     EXPECT_EQ(device.setting(device_setting::kitchenManualAddress), typed);
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected(); }, kitchenPatience));
-    EXPECT_EQ(model.kitchenConnection().manualAddress, typed);
+    EXPECT_EQ(model.kitchen().kitchenConnection().manualAddress, typed);
 
-    awaitTask(model.setKitchenAddress(QStringLiteral(" ")));
+    awaitTask(model.kitchen().setKitchenAddress(QStringLiteral(" ")));
     EXPECT_EQ(device.setting(device_setting::kitchenManualAddress), QString());
     EXPECT_EQ(model.kitchenClient(), nullptr) << "nothing else tells where the display is";
-    EXPECT_EQ(model.kitchenConnection().status, KitchenLinkStatus::noKitchen);
+    EXPECT_EQ(model.kitchen().kitchenConnection().status, KitchenLinkStatus::noKitchen);
 }
 
 } // namespace

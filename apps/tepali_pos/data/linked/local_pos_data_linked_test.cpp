@@ -11,6 +11,7 @@
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/testing/await_error.h"
@@ -138,7 +139,7 @@ TEST_F(LocalPosLinkedTest, TheCashHistoryComesFromTheBackendOrSaysItNeedsTheConn
 TEST_F(LocalPosLinkedTest, AnotherDevicesLockIsAnsweredWithItsHolder) {
     business.functions.deviceNames[QStringLiteral("otro-usuario")] = QStringLiteral("Caja B");
     business.functions.workerNames[QStringLiteral("w-luis")] = QStringLiteral("Luis");
-    const Ticket saved = awaitTask(model.saveToTable(
+    const Ticket saved = awaitTask(model.tickets().saveToTable(
         device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne), LinkedPos::admin()));
     business.functions.locks[QStringLiteral("t-1")] = {QStringLiteral("otro-usuario"),
                                                        QStringLiteral("w-luis"), QStringLiteral("t-1")};

@@ -6,6 +6,7 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali {
@@ -101,8 +102,8 @@ TEST_F(LocalPosOperationsTest, OnlyAPullThatAppliedOperationsWaitsForTheQueue) {
     flagWhenDone(model.syncOperationsNow(), idle);
     EXPECT_TRUE(QTest::qWaitFor([idle] { return *idle; }));
 
-    awaitTask(other.saveToTable(deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo),
-                                LinkedPos::admin()));
+    awaitTask(other.tickets().saveToTable(deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo),
+                                          LinkedPos::admin()));
     awaitTask(other.uploadPending());
     business.clock->advance(20'000);
     auto applying = std::make_shared<bool>(false);
@@ -110,16 +111,16 @@ TEST_F(LocalPosOperationsTest, OnlyAPullThatAppliedOperationsWaitsForTheQueue) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return model.opsPulledAt() == business.clock->now(); }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(*applying);
-    EXPECT_TRUE(model.openTickets().isEmpty());
+    EXPECT_TRUE(model.tickets().openTickets().isEmpty());
 
     gate.reset();
     EXPECT_TRUE(QTest::qWaitFor([applying] { return *applying; }));
-    EXPECT_EQ(model.openTickets().size(), 1);
+    EXPECT_EQ(model.tickets().openTickets().size(), 1);
 }
 
 TEST_F(LocalPosOperationsTest, AFailingQueuedStepSetsTheErrorAndTheQueueGoesOn) {
-    awaitTask(other.saveToTable(deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo),
-                                LinkedPos::admin()));
+    awaitTask(other.tickets().saveToTable(deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo),
+                                          LinkedPos::admin()));
     awaitTask(other.uploadPending());
     deviceA.execute(
         QStringLiteral("INSERT INTO local_records (entity, id, business_id, state, created_at, payload) "
@@ -129,23 +130,23 @@ TEST_F(LocalPosOperationsTest, AFailingQueuedStepSetsTheErrorAndTheQueueGoesOn) 
 
     ASSERT_TRUE(model.opsError().has_value());
     EXPECT_TRUE(model.opsError()->startsWith(QStringLiteral("No se pudo sincronizar: ")));
-    EXPECT_TRUE(model.openTickets().isEmpty());
-    const Ticket saved = awaitTask(model.saveToTable(
+    EXPECT_TRUE(model.tickets().openTickets().isEmpty());
+    const Ticket saved = awaitTask(model.tickets().saveToTable(
         deviceA.ticketOn(QStringLiteral("t-a"), LinkedBusiness::tableOne), LinkedPos::admin()));
     EXPECT_EQ(saved.id(), "t-a");
 }
 
 TEST_F(LocalPosOperationsTest, APullOfOtherDevicesOperationsReachesTheWorkingSet) {
-    awaitTask(other.saveToTable(deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo),
-                                LinkedPos::admin()));
+    awaitTask(other.tickets().saveToTable(deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo),
+                                          LinkedPos::admin()));
     awaitTask(other.uploadPending());
 
     awaitTask(model.syncOperationsNow());
 
     EXPECT_EQ(model.opsError(), std::nullopt);
     EXPECT_EQ(model.opsPulledAt(), business.clock->now());
-    ASSERT_EQ(model.openTickets().size(), 1);
-    EXPECT_EQ(model.openTicketAt(LinkedBusiness::tableTwo)->id(), "t-b");
+    ASSERT_EQ(model.tickets().openTickets().size(), 1);
+    EXPECT_EQ(model.tickets().openTicketAt(LinkedBusiness::tableTwo)->id(), "t-b");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/json.h"
 #include "tepali_core/base/time_text.h"
 #include "tepali_data/device/device_settings_store.h"
@@ -117,7 +118,7 @@ QCoro::Task<> LocalPosData::_restoreOrderCounter() {
     auto read = settings->read(device_setting::orderCounter);
     const std::optional<QString> stored = co_await std::move(read);
     if (stored && self && !disposed()) {
-        restoreOrderCounter(OrderNumberCounter::restore(stored, orderLetter()));
+        tickets().restoreOrderCounter(OrderNumberCounter::restore(stored, orderLetter()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/database/transaction.h"
 #include "tepali_data/testing/await_task.h"
@@ -37,8 +38,8 @@ TEST(LocalPosStartTest, AModelDestroyedWhileItStartsIsLeftAlone) {
     LinkedPos device(business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A"));
     LocalPosData& first = device.start();
     awaitTask(first.refresh());
-    awaitTask(first.saveToTable(device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne),
-                                LinkedPos::admin()));
+    awaitTask(first.tickets().saveToTable(device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne),
+                                          LinkedPos::admin()));
     for (int turns = 0;; ++turns) {
         ASSERT_LT(turns, 200) << "the start never ended";
         bool ended = false;

@@ -4,6 +4,8 @@
 
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -55,7 +57,7 @@ TEST_F(LocalPosDataTest, SellsIntoItsFileUploadsAndGetsItAllBackAfterARestart) {
     EXPECT_TRUE(rosa->can(Permission::cashOpen));
     EXPECT_EQ(awaitTask(model.verifyPin(QStringLiteral("9999"))), std::nullopt);
 
-    const Ticket saved = awaitTask(model.saveToTable(
+    const Ticket saved = awaitTask(model.tickets().saveToTable(
         device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2), LinkedPos::admin()));
     awaitTask(model.uploadPending());
     EXPECT_EQ(model.pendingUploads(), 0);
@@ -69,14 +71,14 @@ TEST_F(LocalPosDataTest, SellsIntoItsFileUploadsAndGetsItAllBackAfterARestart) {
 
     EXPECT_TRUE(restarted.hasStaff());
     EXPECT_EQ(restarted.configSyncedAt(), business.clock->now());
-    ASSERT_EQ(restarted.openTickets().size(), 1);
-    EXPECT_EQ(restarted.openTickets().constFirst().id(), "t-1");
-    EXPECT_EQ(restarted.openTickets().constFirst().orderNumber(), saved.orderNumber());
-    EXPECT_EQ(restarted.kitchenOrdersOf(QStringLiteral("t-1")).size(), 1);
+    ASSERT_EQ(restarted.tickets().openTickets().size(), 1);
+    EXPECT_EQ(restarted.tickets().openTickets().constFirst().id(), "t-1");
+    EXPECT_EQ(restarted.tickets().openTickets().constFirst().orderNumber(), saved.orderNumber());
+    EXPECT_EQ(restarted.kitchen().kitchenOrdersOf(QStringLiteral("t-1")).size(), 1);
     EXPECT_EQ(restarted.products().constFirst().stockQty(), 18);
     EXPECT_EQ(restarted.pendingUploads(), 0);
     // The order counter goes on from the stored one.
-    const OrderNumber next = restarted.takeOrderNumber(business.clock->now());
+    const OrderNumber next = restarted.tickets().takeOrderNumber(business.clock->now());
     EXPECT_EQ(next.format(), QStringLiteral("A-2"));
 }
 

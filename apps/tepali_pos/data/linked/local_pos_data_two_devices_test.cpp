@@ -5,6 +5,8 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali {
@@ -26,19 +28,19 @@ TEST(LocalPosTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsT
     const PosWorker rosa = LinkedPos::admin();
 
     awaitTask(a.cash().openCash(Money(10000), rosa));
-    const Ticket saved =
-        awaitTask(a.saveToTable(deviceA.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2), rosa));
+    const Ticket saved = awaitTask(
+        a.tickets().saveToTable(deviceA.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2), rosa));
     ASSERT_EQ(saved.orderNumber(), "A-1");
     awaitTask(a.uploadPending());
 
     awaitTask(b.syncOperationsNow());
-    ASSERT_EQ(b.openTicketsAt(LinkedBusiness::tableOne).size(), 1);
-    const Ticket seen = b.openTicketsAt(LinkedBusiness::tableOne).constFirst();
+    ASSERT_EQ(b.tickets().openTicketsAt(LinkedBusiness::tableOne).size(), 1);
+    const Ticket seen = b.tickets().openTicketsAt(LinkedBusiness::tableOne).constFirst();
     EXPECT_EQ(seen.id(), "t-1");
     ASSERT_TRUE(b.cash().openCashSession().has_value());
     const TicketItem more = TicketItem::fromProduct(b.products().constFirst(), QStringLiteral("t-1-l2"),
                                                     QStringLiteral("rosa"), std::nullopt, 1);
-    b.setCurrentTicket(seen.addItem(more));
+    b.tickets().setCurrentTicket(seen.addItem(more));
 
     const ClosedSale sale =
         awaitTask(a.charge({.ticket = saved,
@@ -51,10 +53,10 @@ TEST(LocalPosTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsT
     awaitTask(b.syncOperationsNow());
 
     EXPECT_EQ(b.opsError(), std::nullopt);
-    EXPECT_EQ(b.currentTicket(), std::nullopt);
+    EXPECT_EQ(b.tickets().currentTicket(), std::nullopt);
     ASSERT_FALSE(heardOnB.ticketReplacements.isEmpty());
     EXPECT_EQ(heardOnB.ticketReplacements.last(), "La cuenta A-1 se cobró o se anuló en otro equipo");
-    EXPECT_TRUE(b.openTicketsAt(LinkedBusiness::tableOne).isEmpty());
+    EXPECT_TRUE(b.tickets().openTicketsAt(LinkedBusiness::tableOne).isEmpty());
     ASSERT_EQ(b.cash().sales().size(), 1);
     EXPECT_EQ(b.cash().sales().constFirst().receipt().id(), sale.receipt().id());
 
@@ -65,8 +67,8 @@ TEST(LocalPosTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsT
     EXPECT_EQ(restarted.cash().openCashSession()->id(), sessionId);
     ASSERT_EQ(restarted.cash().sales().size(), 1);
     EXPECT_EQ(restarted.cash().sales().constFirst().receipt().id(), sale.receipt().id());
-    EXPECT_TRUE(restarted.openTickets().isEmpty());
-    EXPECT_EQ(restarted.kitchenOrdersOf(QStringLiteral("t-1")).size(), 1);
+    EXPECT_TRUE(restarted.tickets().openTickets().isEmpty());
+    EXPECT_EQ(restarted.kitchen().kitchenOrdersOf(QStringLiteral("t-1")).size(), 1);
     EXPECT_EQ(restarted.pendingUploads(), 0);
 }
 

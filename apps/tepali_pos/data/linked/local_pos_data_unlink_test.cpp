@@ -7,6 +7,7 @@
 #include "apps/tepali_pos/data/device/device_unlinking.h"
 #include "apps/tepali_pos/data/documents/pos_customers.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -59,7 +60,7 @@ TEST_F(LocalPosUnlinkTest, AHalfBuiltTicketRefusesBeforeAnyUpload) {
     business.server.addFault({kPush, Fault::drop(), 0, 100});
     saveCustomer("41872603", "Rosa Paredes");
     business.server.clearRequests();
-    model.setCurrentTicket(device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne));
+    model.tickets().setCurrentTicket(device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne));
 
     EXPECT_EQ(refusal(),
               QStringLiteral("Hay una cuenta a medio armar en Ventas: guárdala, cóbrala o vacíala antes de "

@@ -8,6 +8,7 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/documents/pos_customers.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/ids.h"
 #include "tepali_data/backend/backend_errors.h"
@@ -41,7 +42,7 @@ protected:
     }
 
     void save(const QString& id, const QString& tableId) {
-        awaitTask(model.saveToTable(device.ticketOn(id, tableId), LinkedPos::admin()));
+        awaitTask(model.tickets().saveToTable(device.ticketOn(id, tableId), LinkedPos::admin()));
     }
 
     LinkedBusiness business;
@@ -53,11 +54,11 @@ TEST_F(LocalPosUploadTest, PersistsDuringAPushMakeOneMoreRun) {
     business.server.addFault({kPushPath, Fault::delay(1500)});
 
     save(QStringLiteral("t-1"), LinkedBusiness::tableOne);
-    const Ticket second = awaitTask(model.saveToTable(
+    const Ticket second = awaitTask(model.tickets().saveToTable(
         device.ticketOn(QStringLiteral("t-2"), LinkedBusiness::tableTwo), LinkedPos::admin()));
     const TicketItem more = TicketItem::fromProduct(model.products().constFirst(), QStringLiteral("t-2-l2"),
                                                     QStringLiteral("rosa"), std::nullopt, 1);
-    awaitTask(model.saveToTable(second.addItem(more), LinkedPos::admin()));
+    awaitTask(model.tickets().saveToTable(second.addItem(more), LinkedPos::admin()));
     awaitTask(model.uploadPending());
 
     EXPECT_EQ(business.server.requestsTo(kPushPath).size(), 2);
@@ -119,7 +120,7 @@ TEST_F(LocalPosUploadTest, AStoredChargeOrCustomerStaysDoneWhenTheCountCannotBeR
 
     EXPECT_EQ(first.receipt().number().format(), "B01-000001");
     EXPECT_EQ(second.receipt().number().format(), "B01-000002");
-    EXPECT_TRUE(model.openTickets().isEmpty());
+    EXPECT_TRUE(model.tickets().openTickets().isEmpty());
     EXPECT_EQ(model.cash().sales().size(), 2);
     EXPECT_EQ(saved.docNumber(), "41872603");
     EXPECT_EQ(model.pendingUploads(), counted);

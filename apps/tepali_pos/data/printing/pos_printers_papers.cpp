@@ -6,6 +6,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/enum_table.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/printing/papers/cash_report_printout.h"
@@ -64,7 +65,7 @@ EscPosBuilder PosPrinters::_receiptPaper(const ClosedSale& sale, const PrinterCo
     }
     return ReceiptPrintout::electronic(
         sale, *document, m_backend.paperHeader(), printer, m_model.workerName(sale.receipt().workerId()),
-        m_model.kitchenLabel(sale.ticket()), copyOf(copy, m_model.clock()->now(), copyBy),
+        m_model.tickets().kitchenLabel(sale.ticket()), copyOf(copy, m_model.clock()->now(), copyBy),
         sale.creditNoteFor(*document));
 }
 
@@ -72,7 +73,7 @@ EscPosBuilder PosPrinters::_saleNotePaper(const ClosedSale& sale, const PrinterC
                                           const std::optional<QString>& copyBy) const {
     return ReceiptPrintout::receipt(
         sale, m_backend.paperHeader(), printer, m_model.workerName(sale.receipt().workerId()),
-        m_model.kitchenLabel(sale.ticket()), copyOf(copy, m_model.clock()->now(), copyBy));
+        m_model.tickets().kitchenLabel(sale.ticket()), copyOf(copy, m_model.clock()->now(), copyBy));
 }
 
 QString PosPrinters::unprintableReason(const ClosedSale& sale) const {
@@ -93,7 +94,7 @@ QString PosPrinters::unprintableReason(const ClosedSale& sale) const {
 
 QString PosPrinters::preBillPlace(const Ticket& ticket) const {
     if (!ticket.tableIds().isEmpty() || m_model.inbox().deliveryCharges().deliveryPlace(ticket.id())) {
-        return m_model.kitchenLabel(ticket);
+        return m_model.tickets().kitchenLabel(ticket);
     }
     return ticket.mode() == ServiceMode::takeAway ? QStringLiteral("PARA LLEVAR")
                                                   : QStringLiteral("SIN MESA");

@@ -26,13 +26,9 @@ public:
     using DemoPosData::saveStock;
     using DemoPosData::unlinkedOnServer;
     using DemoPosData::unlinkOnServer;
-    using PosData::_afterKitchenVoid;
-    using PosData::_newlyVoided;
-    using PosData::_rememberKitchen;
     using PosData::_require;
     using PosData::_sameItems;
     using PosData::_serialized;
-    using PosData::_voidInKitchen;
 };
 
 } // namespace tepali::test

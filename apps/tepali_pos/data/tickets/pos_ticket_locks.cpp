@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_data/async/with_timeout.h"
 #include "tepali_data/logging/failure_reason.h"
 #include "tepali_data/logging/log_categories.h"
@@ -38,7 +39,7 @@ PosTicketLocks::PosTicketLocks(PosData& model, PosBackend& backend)
 QCoro::Task<TicketAccess> PosTicketLocks::ensureTicketLock(Ticket ticket, PosWorker worker) {
     const QDateTime now = m_model.clock()->now();
     m_lastTouch = now;
-    if (!m_model.isSavedTicket(ticket.id())) {
+    if (!m_model.tickets().isSavedTicket(ticket.id())) {
         co_return TicketAccess{.granted = true};
     }
     if (m_lockedTicketId == ticket.id() && now < m_lockUntil.addMSecs(-m_lockTimings.margin.count())) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/testing/scripted_back_end.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_data/testing/await_task.h"
 #include "testing/captured_warnings.h"
 
@@ -26,7 +27,7 @@ struct Device {
                 const std::optional<QString>& deviceId = std::nullopt) {
         Ticket::Fields fields = dineIn(id, {table}, {lineOf(QStringLiteral("p-aji"), id + "-l1")}).fields();
         fields.deviceId = deviceId;
-        return awaitTask(model.saveToTable(Ticket(fields), delia()));
+        return awaitTask(model.tickets().saveToTable(Ticket(fields), delia()));
     }
     TicketAccess ensure(const Ticket& ticket) {
         return awaitTask(model.locks().ensureTicketLock(ticket, delia()));
@@ -250,7 +251,7 @@ TEST(LockFailureTest, EachSwallowedFailureLeavesOneWarningLine) {
 
 TEST(DemoLockTest, EveryLockIsGrantedAndNothingRenews) {
     OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(12)));
-    const Ticket saved = awaitTask(model.saveToTable(
+    const Ticket saved = awaitTask(model.tickets().saveToTable(
         dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")}, {lineOf(QStringLiteral("p-aji"), "l1")}),
         delia()));
     EXPECT_EQ(awaitTask(model.locks().takeTicket(saved, delia())), TicketAccess{.granted = true});

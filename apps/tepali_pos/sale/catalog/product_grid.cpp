@@ -3,6 +3,7 @@
 #include <QScrollBar>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/sale/parts/discard.h"
 #include "apps/tepali_pos/sale/catalog/product_card.h"
 #include "apps/tepali_pos/sale/parts/ticket_holder.h"
@@ -106,7 +107,7 @@ void ProductGrid::layTiles() {
         }
         const Product& product = m_products[index];
         const QString categoryId = product.categoryId();
-        const ProductCategory category = m_data.categoryOf(categoryId).value_or(fallbackCategory());
+        const ProductCategory category = m_data.tickets().categoryOf(categoryId).value_or(fallbackCategory());
         auto* card = new ProductCard(product, category, {}, m_photoOf(product), m_counts.value(product.id()),
                                      widget());
         connect(card, &QAbstractButton::clicked, this, [this, card] { m_onTap(card->product(), card); });

@@ -13,6 +13,7 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/format/search_text.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/cash/cash_drawer_button.h"
@@ -209,7 +210,7 @@ std::optional<CatalogTab> SaleCatalog::currentTab() const {
 
 int SaleCatalog::occupiedTables() const {
     QSet<QString> tables;
-    for (const Ticket& ticket : m_data.openTickets()) {
+    for (const Ticket& ticket : m_data.tickets().openTickets()) {
         for (const QString& id : ticket.tableIds()) {
             tables.insert(id);
         }

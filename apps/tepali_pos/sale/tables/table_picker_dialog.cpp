@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
 #include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "apps/tepali_pos/sale/parts/sheet_parts.h"
@@ -216,7 +217,7 @@ QCoro::Task<std::optional<QStringList>> pickTablesFor(QWidget* context, PosData&
                                                       QStringList ticketTables) {
     // The model is read when the picker opens; the caller's model outlives the dialog it shows.
     const std::function<bool(const QString&)> isBusy = [&data](const QString& id) {
-        return data.openTicketAt(id).has_value();
+        return data.tickets().openTicketAt(id).has_value();
     };
     const QString title = tablePickTitle(purpose);
     auto asked = pickTable(context, data.tables(), isBusy, title);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/button_row.h"
 
 namespace tepali {
@@ -19,7 +20,7 @@ TableTicketsDialog::TableTicketsDialog(QWidget* context, const PosData& model, c
                                        QList<Ticket> tickets)
     : PosDialog(context, {}) {
     const TepaliTheme theme = TepaliTheme::light();
-    column()->addWidget(label(model.tableName(tableId) + QStringLiteral(" tiene ") +
+    column()->addWidget(label(model.tickets().tableName(tableId) + QStringLiteral(" tiene ") +
                                   QString::number(tickets.size()) + QStringLiteral(" cuentas"),
                               theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo")));
     column()->addSpacing(8);

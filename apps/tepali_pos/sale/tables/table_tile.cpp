@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/common/format/table_age.h"
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/sale/parts/sale_text.h"
@@ -56,7 +58,7 @@ BusyTableFacts busyTableFacts(const PosData& data, const QList<Ticket>& tickets)
     const Ticket& first = tickets.first();
     if (review) {
         facts.status = QStringLiteral("Revisar");
-    } else if (const std::optional<KitchenStatus> kitchen = data.kitchenStatusOf(first.id())) {
+    } else if (const std::optional<KitchenStatus> kitchen = data.kitchen().kitchenStatusOf(first.id())) {
         facts.status =
             *kitchen == KitchenStatus::ready ? QStringLiteral("Listo") : QStringLiteral("En cocina");
     }
@@ -181,7 +183,7 @@ void fillBusy(TableTileFrame* tile, const PosTable& table, const BusyTableFacts&
 } // namespace
 
 TableTileFrame* tableSheetTile(const PosData& data, const PosTable& table, bool here, bool wide) {
-    const QList<Ticket> tickets = data.openTicketsAt(table.id);
+    const QList<Ticket> tickets = data.tickets().openTicketsAt(table.id);
     auto* tile = new TableTileFrame(!tickets.isEmpty(), here, kTableTilePadding);
     tile->setObjectName(QStringLiteral("mesa-") + table.id);
     if (tickets.isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/sale/parts/discard.h"
@@ -149,12 +150,12 @@ void TablesSheet::redraw() {
     const QList<PosTable> tables = m_data.tables();
     QStringList busyIds;
     for (const PosTable& table : tables) {
-        if (!m_data.openTicketsAt(table.id).isEmpty()) {
+        if (!m_data.tickets().openTicketsAt(table.id).isEmpty()) {
             busyIds.append(table.id);
         }
     }
     Money amount;
-    for (const Ticket& ticket : m_data.openTickets()) {
+    for (const Ticket& ticket : m_data.tickets().openTickets()) {
         amount = amount + ticket.total();
     }
     // The new parts are shown at once, not once the layout settles: else the scroll area meets a

@@ -4,6 +4,7 @@
 
 #include "apps/tepali_pos/data/demo/demo_data.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali::test {
@@ -29,7 +30,7 @@ Ticket SaleRoadTest::savedOnMesa1() {
                                  {QStringLiteral("m-extras"), {QStringLiteral("o-huevo")}}});
     const TicketItem chicha = TicketItem::fromProduct(demoProduct(QStringLiteral("p-chicha")),
                                                       QStringLiteral("l-chicha"), QStringLiteral("w-delia"));
-    const Ticket saved = awaitTask(model->saveToTable(
+    const Ticket saved = awaitTask(model->tickets().saveToTable(
         Ticket(Ticket::Fields{
             .id = model->newId(), .items = {lomo, chicha}, .tableIds = {QStringLiteral("t-1")}}),
         worker(QStringLiteral("8052"))));

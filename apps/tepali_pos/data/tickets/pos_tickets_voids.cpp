@@ -1,10 +1,13 @@
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 
 #include <algorithm>
 #include <utility>
 
 #include <QPointer>
+#include <QSet>
 
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 
@@ -22,11 +25,11 @@ QStringList itemIdsOf(const QList<TicketItem>& items) {
 
 } // namespace
 
-QCoro::Task<std::optional<Ticket>> PosData::voidItem(Ticket ticket, QString itemId, PosWorker authorizer,
-                                                     PosWorker worker, QString reason) {
+QCoro::Task<std::optional<Ticket>> PosTickets::voidItem(Ticket ticket, QString itemId, PosWorker authorizer,
+                                                        PosWorker worker, QString reason) {
     const QString ticketId = ticket.id();
-    const QPointer<PosData> self(this);
-    auto task = _serialized(
+    const QPointer<PosTickets> self(this);
+    auto task = m_model._serialized(
         [this, ticket = std::move(ticket), itemId = std::move(itemId), authorizer = std::move(authorizer),
          worker = std::move(worker),
          reason = std::move(reason)]() { return runVoidItem(ticket, itemId, authorizer, worker, reason); });
@@ -37,10 +40,10 @@ QCoro::Task<std::optional<Ticket>> PosData::voidItem(Ticket ticket, QString item
     co_return answer;
 }
 
-QCoro::Task<Ticket> PosData::voidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker,
-                                        QString reason) {
-    const QPointer<PosData> self(this);
-    auto task = _serialized(
+QCoro::Task<Ticket> PosTickets::voidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker,
+                                           QString reason) {
+    const QPointer<PosTickets> self(this);
+    auto task = m_model._serialized(
         [this, ticket = std::move(ticket), authorizer = std::move(authorizer), worker = std::move(worker),
          reason = std::move(reason)]() { return runVoidTicket(ticket, authorizer, worker, reason); });
     const Ticket voided = co_await std::move(task);
@@ -50,12 +53,13 @@ QCoro::Task<Ticket> PosData::voidTicket(Ticket ticket, PosWorker authorizer, Pos
     co_return voided;
 }
 
-QCoro::Task<std::optional<Ticket>> PosData::runVoidItem(Ticket ticket, QString itemId, PosWorker authorizer,
-                                                        PosWorker worker, QString reason) {
-    _require(authorizer, Permission::ordersVoid, refusals::voidNotAllowed(authorizer.name()));
+QCoro::Task<std::optional<Ticket>> PosTickets::runVoidItem(Ticket ticket, QString itemId,
+                                                           PosWorker authorizer, PosWorker worker,
+                                                           QString reason) {
+    PosData::_require(authorizer, Permission::ordersVoid, refusals::voidNotAllowed(authorizer.name()));
     const Ticket saved =
         savedVersionOf(ticket.id(), QStringLiteral("Solo se anulan productos de una cuenta guardada"));
-    const QDateTime now = m_clock->now();
+    const QDateTime now = m_model.clock()->now();
     const Ticket savedWithVoid = saved.voidItem(itemId, now, authorizer.id(), reason);
     const Ticket answer = ticket.voidItem(itemId, now, authorizer.id(), reason);
 
@@ -63,25 +67,25 @@ QCoro::Task<std::optional<Ticket>> PosData::runVoidItem(Ticket ticket, QString i
         const Ticket voided = saved.voidTicket(now, authorizer.id(), reason);
         const QList<TicketItem> newlyVoided = _newlyVoided(saved, voided);
         const QStringList ids = itemIdsOf(newlyVoided);
-        const QList<KitchenOrder> orders = _voidInKitchen(ticket.id(), ids);
+        const QList<KitchenOrder> orders = m_model.kitchen()._voidInKitchen(ticket.id(), ids);
         auto persisted =
-            m_backend->persist(TicketVoided(voided, newlyVoided, worker.id(), now, itemId, orders));
+            m_backend.persist(TicketVoided(voided, newlyVoided, worker.id(), now, itemId, orders));
         co_await std::move(persisted);
-        if (disposed()) {
+        if (m_model.disposed()) {
             co_return std::nullopt;
         }
         m_openTickets.removeIf([&ticket](const Ticket& open) { return open.id() == ticket.id(); });
-        _afterKitchenVoid(orders, ids);
+        m_model.kitchen()._afterKitchenVoid(orders, ids);
         notifyChanged();
         co_return std::nullopt;
     }
 
     const auto line = std::find_if(savedWithVoid.items().cbegin(), savedWithVoid.items().cend(),
                                    [&itemId](const TicketItem& item) { return item.id() == itemId; });
-    const QList<KitchenOrder> orders = _voidInKitchen(ticket.id(), {itemId});
-    auto persisted = m_backend->persist(ItemVoided(savedWithVoid, *line, worker.id(), now, orders));
+    const QList<KitchenOrder> orders = m_model.kitchen()._voidInKitchen(ticket.id(), {itemId});
+    auto persisted = m_backend.persist(ItemVoided(savedWithVoid, *line, worker.id(), now, orders));
     co_await std::move(persisted);
-    if (disposed()) {
+    if (m_model.disposed()) {
         co_return answer;
     }
     for (Ticket& open : m_openTickets) {
@@ -90,35 +94,35 @@ QCoro::Task<std::optional<Ticket>> PosData::runVoidItem(Ticket ticket, QString i
             break;
         }
     }
-    _afterKitchenVoid(orders, {itemId});
+    m_model.kitchen()._afterKitchenVoid(orders, {itemId});
     notifyChanged();
     co_return answer;
 }
 
-QCoro::Task<Ticket> PosData::runVoidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker,
-                                           QString reason) {
-    _require(authorizer, Permission::ordersVoid, refusals::voidNotAllowed(authorizer.name()));
+QCoro::Task<Ticket> PosTickets::runVoidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker,
+                                              QString reason) {
+    PosData::_require(authorizer, Permission::ordersVoid, refusals::voidNotAllowed(authorizer.name()));
     const Ticket saved = savedVersionOf(
         ticket.id(), QStringLiteral("Esta cuenta no está guardada: vacía el ticket en su lugar"));
-    const QDateTime now = m_clock->now();
+    const QDateTime now = m_model.clock()->now();
     const Ticket voided = saved.voidTicket(now, authorizer.id(), reason);
     const QList<TicketItem> newlyVoided = _newlyVoided(saved, voided);
     const QStringList ids = itemIdsOf(newlyVoided);
-    const QList<KitchenOrder> orders = _voidInKitchen(ticket.id(), ids);
+    const QList<KitchenOrder> orders = m_model.kitchen()._voidInKitchen(ticket.id(), ids);
 
     auto persisted =
-        m_backend->persist(TicketVoided(voided, newlyVoided, worker.id(), now, std::nullopt, orders));
+        m_backend.persist(TicketVoided(voided, newlyVoided, worker.id(), now, std::nullopt, orders));
     co_await std::move(persisted);
-    if (disposed()) {
+    if (m_model.disposed()) {
         co_return voided;
     }
     m_openTickets.removeIf([&ticket](const Ticket& open) { return open.id() == ticket.id(); });
-    _afterKitchenVoid(orders, ids);
+    m_model.kitchen()._afterKitchenVoid(orders, ids);
     notifyChanged();
     co_return voided;
 }
 
-Ticket PosData::savedVersionOf(const QString& ticketId, const QString& refusal) const {
+Ticket PosTickets::savedVersionOf(const QString& ticketId, const QString& refusal) const {
     const auto stored = std::find_if(m_openTickets.cbegin(), m_openTickets.cend(),
                                      [&ticketId](const Ticket& open) { return open.id() == ticketId; });
     if (stored == m_openTickets.cend()) {
@@ -127,7 +131,7 @@ Ticket PosData::savedVersionOf(const QString& ticketId, const QString& refusal) 
     return *stored;
 }
 
-QList<TicketItem> PosData::_newlyVoided(const Ticket& before, const Ticket& after) {
+QList<TicketItem> PosTickets::_newlyVoided(const Ticket& before, const Ticket& after) {
     QSet<QString> sent;
     for (const TicketItem& item : before.items()) {
         if (item.status() == ItemStatus::sent) {
@@ -141,41 +145,6 @@ QList<TicketItem> PosData::_newlyVoided(const Ticket& before, const Ticket& afte
         }
     }
     return voided;
-}
-
-QList<KitchenOrder> PosData::_voidInKitchen(const QString& ticketId, const QStringList& itemIds) const {
-    const QSet<QString> ids(itemIds.cbegin(), itemIds.cend());
-    QList<KitchenOrder> changed;
-    for (const KitchenOrder& order : kitchenOrdersOf(ticketId)) {
-        const KitchenOrder voided = order.voidItems(ids);
-        if (voided != order) {
-            changed.append(voided);
-        }
-    }
-    return changed;
-}
-
-void PosData::_afterKitchenVoid(const QList<KitchenOrder>& orders, const QStringList& itemIds) {
-    if (orders.isEmpty()) {
-        return;
-    }
-    _rememberKitchen(orders);
-    m_backend->kitchenOrdersChanged();
-    if (isDemo()) {
-        return;
-    }
-    const QSet<QString> voided(itemIds.cbegin(), itemIds.cend());
-    for (const KitchenOrder& order : orders) {
-        QStringList carried;
-        for (const KitchenItem& item : order.items()) {
-            if (voided.contains(item.id())) {
-                carried.append(item.id());
-            }
-        }
-        if (!carried.isEmpty()) {
-            m_backend->kitchenPrint(KitchenPrintKind::voided, order, carried);
-        }
-    }
 }
 
 } // namespace tepali

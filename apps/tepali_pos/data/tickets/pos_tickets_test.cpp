@@ -3,36 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/testing/floor_model.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali {
 namespace {
 
 using namespace test;
-
-/// A floor plan with areas and a kitchen display that shows only the main dishes.
-class FloorModel : public SaleDayModel {
-public:
-    using SaleDayModel::SaleDayModel;
-
-    QString output = QStringLiteral("mixed");
-
-    QList<PosTable> tables() const override {
-        return {
-            {QStringLiteral("s-1"), QStringLiteral("Salón 1"), QStringLiteral("Salón")},
-            {QStringLiteral("s-2"), QStringLiteral("Salón 2"), QStringLiteral("Salón")},
-            {QStringLiteral("p-1"), QStringLiteral("Patio 1"), QStringLiteral("Patio")},
-            {QStringLiteral("b-1"), QStringLiteral("Barra"), std::nullopt},
-        };
-    }
-    QString kitchenOutput() const override { return output; }
-    std::optional<QSet<QString>> kitchenScreenCategories() const override {
-        return QSet<QString>{QStringLiteral("c-fondos")};
-    }
-};
 
 TEST(TicketPlacesTest, LabelsNameTheTablesAndTheirArea) {
     FloorModel model(std::make_shared<FixedClock>(limaAt(12)));
@@ -52,36 +33,12 @@ TEST(TicketPlacesTest, LabelsNameTheTablesAndTheirArea) {
          "Pedido por enlace"},
     };
     for (const auto& each : cases) {
-        EXPECT_EQ(model.kitchenLabel(each.ticket), QString::fromUtf8(each.label))
+        EXPECT_EQ(model.tickets().kitchenLabel(each.ticket), QString::fromUtf8(each.label))
             << qPrintable(each.ticket.id());
     }
-    EXPECT_TRUE(model.takesCustomerName(takeAway("f", {line})));
-    EXPECT_FALSE(model.takesCustomerName(cases[7].ticket));
-    EXPECT_FALSE(model.takesCustomerName(dineIn("e", {}, {line})));
-}
-
-// The sale screen's table chips show the kitchen's progress as far as the kitchen display handles it;
-// with every order on paper, the whole order counts.
-TEST(TicketPlacesTest, KitchenStatusCountsWhatTheKitchenDisplayHandles) {
-    const auto clock = std::make_shared<FixedClock>(limaAt(12));
-    FloorModel model(clock);
-    const Ticket saved = awaitTask(model.saveToTable(
-        dineIn("cuenta", {"s-1"},
-               {lineOf(QStringLiteral("p-aji"), "l1"), lineOf(QStringLiteral("p-chicha"), "l2")}),
-        delia()));
-    clock->advance(60'000);
-    awaitTask(model.saveToTable(saved.addItem(lineOf(QStringLiteral("p-limonada"), "l3")), delia()));
-    const QList<KitchenOrder> orders = model.kitchenOrdersOf(QStringLiteral("cuenta"));
-    ASSERT_EQ(orders.size(), 2);
-    KitchenOrder::Fields ready = orders[0].fields();
-    ready.status = KitchenStatus::ready;
-    model._rememberKitchen({KitchenOrder(ready)});
-
-    EXPECT_EQ(model.kitchenStatusOf(QStringLiteral("cuenta")), KitchenStatus::ready)
-        << "the drinks-only addition never reaches the display";
-    model.output = QStringLiteral("printer");
-    EXPECT_EQ(model.kitchenStatusOf(QStringLiteral("cuenta")), KitchenStatus::preparing);
-    EXPECT_EQ(model.kitchenStatusOf(QStringLiteral("otra")), std::nullopt);
+    EXPECT_TRUE(model.tickets().takesCustomerName(takeAway("f", {line})));
+    EXPECT_FALSE(model.tickets().takesCustomerName(cases[7].ticket));
+    EXPECT_FALSE(model.tickets().takesCustomerName(dineIn("e", {}, {line})));
 }
 
 /// The demonstration acting as a linked device: it records what goes to the kitchen side and what
@@ -114,10 +71,10 @@ TEST(TicketPlacesTest, SavesAndChargesReachTheKitchenSide) {
         LinkedLikeModel model(clock);
         model.demo = demo;
         awaitTask(model.cash().openCash(Money(0), marta()));
-        const Ticket saved = awaitTask(
-            model.saveToTable(dineIn("cuenta", {"t-1"}, {lineOf(QStringLiteral("p-aji"), "l1")}), delia()));
+        const Ticket saved = awaitTask(model.tickets().saveToTable(
+            dineIn("cuenta", {"t-1"}, {lineOf(QStringLiteral("p-aji"), "l1")}), delia()));
         clock->advance(60'000);
-        awaitTask(model.changeTables(saved, {"t-2"}, delia()));
+        awaitTask(model.tickets().changeTables(saved, {"t-2"}, delia()));
         awaitTask(model.charge({.ticket = takeAway("llevar", {lineOf(QStringLiteral("p-leche"), "l2")}),
                                 .payments = {cashOf(1800)},
                                 .kind = SaleDocumentKind::saleNote,
@@ -164,17 +121,17 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
         }
         if (c.action == Action::voidLine || c.action == Action::voidLastLine ||
             c.action == Action::voidTicket) {
-            ticket = awaitTask(model.saveToTable(ticket, delia()));
+            ticket = awaitTask(model.tickets().saveToTable(ticket, delia()));
             ASSERT_TRUE(awaitTask(model.locks().takeTicket(ticket, marta())).granted);
         }
         const Ticket other = dineIn("otra", {"t-2"}, {lineOf(QStringLiteral("p-leche"), "l9")});
-        model.setCurrentTicket(c.underEdit ? ticket : other);
-        model.setReadOnlyReason(QStringLiteral("Sin internet"));
+        model.tickets().setCurrentTicket(c.underEdit ? ticket : other);
+        model.tickets().setReadOnlyReason(QStringLiteral("Sin internet"));
         const OneTimeEvents heard(model);
 
         switch (c.action) {
         case Action::save:
-            awaitTask(model.saveToTable(ticket, delia()));
+            awaitTask(model.tickets().saveToTable(ticket, delia()));
             break;
         case Action::charge:
             awaitTask(model.charge({.ticket = ticket,
@@ -183,19 +140,20 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
                                     .worker = marta()}));
             break;
         case Action::voidLine:
-            awaitTask(
-                model.voidItem(ticket, QStringLiteral("l2"), nora(), marta(), QStringLiteral("Demora")));
+            awaitTask(model.tickets().voidItem(ticket, QStringLiteral("l2"), nora(), marta(),
+                                               QStringLiteral("Demora")));
             break;
         case Action::voidLastLine:
-            awaitTask(
-                model.voidItem(ticket, QStringLiteral("l1"), nora(), marta(), QStringLiteral("Demora")));
+            awaitTask(model.tickets().voidItem(ticket, QStringLiteral("l1"), nora(), marta(),
+                                               QStringLiteral("Demora")));
             break;
         case Action::voidTicket:
-            awaitTask(model.voidTicket(ticket, nora(), marta(), QStringLiteral("Cuenta duplicada")));
+            awaitTask(
+                model.tickets().voidTicket(ticket, nora(), marta(), QStringLiteral("Cuenta duplicada")));
             break;
         }
 
-        const std::optional<Ticket>& current = model.currentTicket();
+        const std::optional<Ticket>& current = model.tickets().currentTicket();
         if (c.lines) {
             ASSERT_TRUE(current.has_value());
             QStringList lines;
@@ -205,7 +163,7 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
             EXPECT_EQ(lines, *c.lines);
         } else {
             EXPECT_FALSE(current.has_value());
-            EXPECT_EQ(model.readOnlyReason(), std::nullopt);
+            EXPECT_EQ(model.tickets().readOnlyReason(), std::nullopt);
             EXPECT_EQ(model.locks().lockedTicketId(), std::nullopt) << "its lock was given back";
         }
         EXPECT_EQ(heard.ticketReplacements, QList<std::optional<QString>>(c.underEdit ? 1 : 0, std::nullopt))

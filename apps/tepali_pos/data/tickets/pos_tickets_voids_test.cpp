@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/testing/scripted_back_end.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -20,14 +22,15 @@ class VoidTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const Ticket first =
-            awaitTask(model.saveToTable(dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")},
-                                               {lineOf(QStringLiteral("p-aji"), "l1")}),
-                                        delia()));
+            awaitTask(model.tickets().saveToTable(dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")},
+                                                         {lineOf(QStringLiteral("p-aji"), "l1")}),
+                                                  delia()));
         clock->advance(60'000);
-        saved = awaitTask(model.saveToTable(first.addItem(lineOf(QStringLiteral("p-chicha"), "l2"))
-                                                .addItem(lineOf(QStringLiteral("p-limonada"), "l3")),
-                                            delia()));
-        const QList<KitchenOrder> orders = model.kitchenOrdersOf(QStringLiteral("cuenta"));
+        saved =
+            awaitTask(model.tickets().saveToTable(first.addItem(lineOf(QStringLiteral("p-chicha"), "l2"))
+                                                      .addItem(lineOf(QStringLiteral("p-limonada"), "l3")),
+                                                  delia()));
+        const QList<KitchenOrder> orders = model.kitchen().kitchenOrdersOf(QStringLiteral("cuenta"));
         firstOrder = orders.at(0).id();
         secondOrder = orders.at(1).id();
         model.papers.clear();
@@ -38,7 +41,8 @@ protected:
 
     std::optional<Ticket> voidItem(const Ticket& ticket, const char* itemId, const PosWorker& authorizer,
                                    const QString& reason = QStringLiteral("Se equivocó de mesa")) {
-        return awaitTask(model.voidItem(ticket, QString::fromUtf8(itemId), authorizer, delia(), reason));
+        return awaitTask(
+            model.tickets().voidItem(ticket, QString::fromUtf8(itemId), authorizer, delia(), reason));
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
@@ -59,7 +63,7 @@ const TicketItem& itemOf(const Ticket& ticket, const QString& id) {
 
 TEST_F(VoidTest, ASupervisorAuthorisesTheVoidOfAWaiter) {
     const auto refused = awaitError<PosActionException>(
-        model.voidItem(saved, QStringLiteral("l2"), delia(), delia(), QStringLiteral("Error")));
+        model.tickets().voidItem(saved, QStringLiteral("l2"), delia(), delia(), QStringLiteral("Error")));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("Delia no tiene permiso para anular"));
 
@@ -67,7 +71,8 @@ TEST_F(VoidTest, ASupervisorAuthorisesTheVoidOfAWaiter) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(itemOf(*answer, QStringLiteral("l2")).status(), ItemStatus::voided);
     EXPECT_EQ(itemOf(*answer, QStringLiteral("l2")).voidedBy(), QStringLiteral("w-nora"));
-    EXPECT_EQ(itemOf(model.openTickets().at(0), QStringLiteral("l2")).voidedBy(), QStringLiteral("w-nora"));
+    EXPECT_EQ(itemOf(model.tickets().openTickets().at(0), QStringLiteral("l2")).voidedBy(),
+              QStringLiteral("w-nora"));
     ASSERT_EQ(model.persisted.size(), 1);
     const auto* event = std::get_if<ItemVoided>(&model.persisted.at(0));
     ASSERT_TRUE(event);
@@ -75,7 +80,7 @@ TEST_F(VoidTest, ASupervisorAuthorisesTheVoidOfAWaiter) {
     EXPECT_EQ(event->item().voidedBy(), QStringLiteral("w-nora"));
     EXPECT_EQ(event->item().voidReason(), QStringLiteral("Se enfrió"));
     EXPECT_EQ(model.papers, (QList<Paper>{{KitchenPrintKind::voided, secondOrder, {QStringLiteral("l2")}}}));
-    EXPECT_EQ(model.kitchenOrders().constFind(secondOrder)->activeItems().size(), 1);
+    EXPECT_EQ(model.kitchen().kitchenOrders().constFind(secondOrder)->activeItems().size(), 1);
     EXPECT_EQ(model.kitchenChanges, 1);
 }
 
@@ -85,7 +90,7 @@ TEST_F(VoidTest, AnUnsavedLineKeepsTheAccountOpen) {
     const std::optional<Ticket> kept = voidItem(unsaved, "l1", nora());
     ASSERT_TRUE(kept) << "the unsaved line keeps the account open";
     EXPECT_EQ(kept->activeItems().size(), 1);
-    EXPECT_EQ(model.openTicketAt(QStringLiteral("t-1"))->activeItems().size(), 0);
+    EXPECT_EQ(model.tickets().openTicketAt(QStringLiteral("t-1"))->activeItems().size(), 0);
     EXPECT_TRUE(std::holds_alternative<ItemVoided>(model.persisted.last()));
 }
 
@@ -94,7 +99,7 @@ TEST_F(VoidTest, TheLastActiveLineVoidsTheAccount) {
     model.persisted.clear();
     model.papers.clear();
     EXPECT_EQ(voidItem(lastOne, "l1", nora()), std::nullopt);
-    EXPECT_FALSE(model.openTicketAt(QStringLiteral("t-1")));
+    EXPECT_FALSE(model.tickets().openTicketAt(QStringLiteral("t-1")));
     ASSERT_EQ(model.persisted.size(), 1);
     const auto* event = std::get_if<TicketVoided>(&model.persisted.at(0));
     ASSERT_TRUE(event);
@@ -105,18 +110,19 @@ TEST_F(VoidTest, TheLastActiveLineVoidsTheAccount) {
 
 TEST_F(VoidTest, AWholeVoidPrintsEachOrderOnceAndDropsUnsentLines) {
     const Ticket onScreen = saved.addItem(lineOf(QStringLiteral("p-leche"), "l4"));
-    const Ticket voided = awaitTask(model.voidTicket(onScreen, nora(), delia(), QStringLiteral("Se fueron")));
+    const Ticket voided =
+        awaitTask(model.tickets().voidTicket(onScreen, nora(), delia(), QStringLiteral("Se fueron")));
 
     EXPECT_EQ(voided.status(), TicketStatus::voided);
     EXPECT_EQ(voided.items().size(), 3) << "the line never sent is dropped";
-    EXPECT_TRUE(model.openTickets().isEmpty());
+    EXPECT_TRUE(model.tickets().openTickets().isEmpty());
     EXPECT_EQ(model.papers,
               (QList<Paper>{
                   {KitchenPrintKind::voided, firstOrder, {QStringLiteral("l1")}},
                   {KitchenPrintKind::voided, secondOrder, {QStringLiteral("l2"), QStringLiteral("l3")}},
               }));
-    EXPECT_TRUE(model.kitchenOrders().constFind(firstOrder)->isVoided());
-    EXPECT_TRUE(model.kitchenOrders().constFind(secondOrder)->isVoided());
+    EXPECT_TRUE(model.kitchen().kitchenOrders().constFind(firstOrder)->isVoided());
+    EXPECT_TRUE(model.kitchen().kitchenOrders().constFind(secondOrder)->isVoided());
     const auto* event = std::get_if<TicketVoided>(&model.persisted.at(0));
     ASSERT_TRUE(event);
     EXPECT_EQ(event->voidedItems().size(), 3);
@@ -128,23 +134,23 @@ TEST_F(VoidTest, ALineOnNoKitchenOrderPrintsNothing) {
     const Ticket pulled =
         saved.addItem(lineOf(QStringLiteral("p-leche"), "l9")).markPendingAsSent(clock->now());
     model.restoreOperations(std::nullopt, std::nullopt, {pulled}, {});
-    const QHash<QString, KitchenOrder> before = model.kitchenOrders();
+    const QHash<QString, KitchenOrder> before = model.kitchen().kitchenOrders();
 
     ASSERT_TRUE(voidItem(pulled, "l9", nora()));
     EXPECT_TRUE(model.papers.isEmpty());
     EXPECT_EQ(model.kitchenChanges, 0);
-    EXPECT_EQ(model.kitchenOrders(), before);
+    EXPECT_EQ(model.kitchen().kitchenOrders(), before);
 }
 
 TEST_F(VoidTest, RefusalsAndAFailedStoreChangeNothing) {
-    const QList<Ticket> open = model.openTickets();
-    const QHash<QString, KitchenOrder> kitchen = model.kitchenOrders();
+    const QList<Ticket> open = model.tickets().openTickets();
+    const QHash<QString, KitchenOrder> kitchen = model.kitchen().kitchenOrders();
     const auto blank = awaitError<InvalidArgumentError>(
-        model.voidItem(saved, QStringLiteral("l1"), nora(), delia(), QStringLiteral("   ")));
+        model.tickets().voidItem(saved, QStringLiteral("l1"), nora(), delia(), QStringLiteral("   ")));
     ASSERT_TRUE(blank);
     EXPECT_EQ(blank->message(), QStringLiteral("El motivo de anulación es obligatorio"));
 
-    const auto unsaved = awaitError<PosActionException>(model.voidTicket(
+    const auto unsaved = awaitError<PosActionException>(model.tickets().voidTicket(
         dineIn(QStringLiteral("nueva"), {QStringLiteral("t-2")}, {lineOf(QStringLiteral("p-aji"), "x")}),
         nora(), delia(), QStringLiteral("Error")));
     ASSERT_TRUE(unsaved);
@@ -152,13 +158,14 @@ TEST_F(VoidTest, RefusalsAndAFailedStoreChangeNothing) {
               QStringLiteral("Esta cuenta no está guardada: vacía el ticket en su lugar"));
 
     model.failPersist = true;
-    EXPECT_THROW(
-        awaitTask(model.voidItem(saved, QStringLiteral("l1"), nora(), delia(), QStringLiteral("Error"))),
-        StateError);
-    EXPECT_THROW(awaitTask(model.voidTicket(saved, nora(), delia(), QStringLiteral("Error"))), StateError);
+    EXPECT_THROW(awaitTask(model.tickets().voidItem(saved, QStringLiteral("l1"), nora(), delia(),
+                                                    QStringLiteral("Error"))),
+                 StateError);
+    EXPECT_THROW(awaitTask(model.tickets().voidTicket(saved, nora(), delia(), QStringLiteral("Error"))),
+                 StateError);
 
-    EXPECT_EQ(model.openTickets(), open);
-    EXPECT_EQ(model.kitchenOrders(), kitchen);
+    EXPECT_EQ(model.tickets().openTickets(), open);
+    EXPECT_EQ(model.kitchen().kitchenOrders(), kitchen);
     EXPECT_TRUE(model.papers.isEmpty());
     EXPECT_EQ(model.kitchenChanges, 0);
 }
@@ -166,12 +173,12 @@ TEST_F(VoidTest, RefusalsAndAFailedStoreChangeNothing) {
 TEST(DemoVoidTest, TheDemonstrationPrintsNoVoidPaper) {
     const auto clock = std::make_shared<FixedClock>(limaAt(12));
     SaleDayModel model(clock);
-    const Ticket saved = awaitTask(model.saveToTable(
+    const Ticket saved = awaitTask(model.tickets().saveToTable(
         dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")}, {lineOf(QStringLiteral("p-aji"), "l1")}),
         delia()));
-    awaitTask(model.voidTicket(saved, nora(), nora(), QStringLiteral("Prueba")));
-    EXPECT_TRUE(model.openTickets().isEmpty());
-    EXPECT_TRUE(model.kitchenOrdersOf(QStringLiteral("cuenta")).at(0).isVoided());
+    awaitTask(model.tickets().voidTicket(saved, nora(), nora(), QStringLiteral("Prueba")));
+    EXPECT_TRUE(model.tickets().openTickets().isEmpty());
+    EXPECT_TRUE(model.kitchen().kitchenOrdersOf(QStringLiteral("cuenta")).at(0).isVoided());
 }
 
 } // namespace

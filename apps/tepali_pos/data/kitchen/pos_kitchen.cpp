@@ -1,0 +1,161 @@
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
+
+#include <algorithm>
+
+#include <QSet>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+
+namespace tepali {
+
+PosKitchen::PosKitchen(PosData& model, PosBackend& backend)
+    : m_model(model)
+    , m_backend(backend) {}
+
+void PosKitchen::notifyChanged() {
+    if (!m_model.disposed()) {
+        Q_EMIT changed();
+    }
+}
+
+QList<KitchenOrder> PosKitchen::kitchenOrdersOf(const QString& ticketId) const {
+    QList<KitchenOrder> orders;
+    for (const KitchenOrder& order : m_kitchenOrders) {
+        if (order.ticketId() == ticketId) {
+            orders.append(order);
+        }
+    }
+    // Ties broken by id, so that the order never depends on how the map happens to iterate.
+    std::sort(orders.begin(), orders.end(), [](const KitchenOrder& a, const KitchenOrder& b) {
+        return a.sentAt() != b.sentAt() ? a.sentAt() < b.sentAt() : a.id() < b.id();
+    });
+    return orders;
+}
+
+std::optional<KitchenStatus> PosKitchen::kitchenStatusOf(const QString& ticketId) const {
+    const std::optional<QSet<QString>> screen = m_model.kitchenOutput() != QStringLiteral("printer")
+                                                    ? m_model.kitchenScreenCategories()
+                                                    : std::nullopt;
+    QList<KitchenOrder> handled;
+    for (const KitchenOrder& order : kitchenOrdersOf(ticketId)) {
+        if (const std::optional<KitchenOrder> shown = order.forScreen(screen)) {
+            handled.append(*shown);
+        }
+    }
+    return KitchenOrder::summarize(handled);
+}
+
+void PosKitchen::applyKitchenOrders(const QList<KitchenOrder>& orders) {
+    const std::optional<QSet<QString>> screen = m_model.kitchenOutput() != QStringLiteral("printer")
+                                                    ? m_model.kitchenScreenCategories()
+                                                    : std::nullopt;
+    bool anyChanged = false;
+    QStringList ready;
+    for (const KitchenOrder& incoming : orders) {
+        const auto known = m_kitchenOrders.constFind(incoming.id());
+        if (known == m_kitchenOrders.cend()) {
+            m_kitchenOrders.insert(incoming.id(), incoming);
+            anyChanged = true;
+            continue;
+        }
+        const KitchenOrder merged = known->mergedWith(incoming);
+        if (merged.sameAs(*known)) {
+            continue;
+        }
+        const bool becameReady =
+            merged.status() == KitchenStatus::ready && known->status() != KitchenStatus::ready;
+        m_kitchenOrders.insert(merged.id(), merged);
+        anyChanged = true;
+        if (!becameReady || merged.deviceId() != m_model.deviceId()) {
+            continue;
+        }
+        const std::optional<KitchenOrder> shown = merged.forScreen(screen);
+        if (shown && !shown->activeItems().isEmpty()) {
+            ready.append(QStringLiteral("Pedido ") + merged.orderNumber() + QStringLiteral(" · ") +
+                         merged.label() + QStringLiteral(": listo en cocina"));
+        }
+    }
+    if (!m_model.disposed()) {
+        for (const QString& notice : ready) {
+            Q_EMIT kitchenNotice(notice);
+        }
+    }
+    if (anyChanged) {
+        notifyChanged();
+    }
+}
+
+void PosKitchen::rememberKitchen(const QList<KitchenOrder>& orders) {
+    for (const KitchenOrder& order : orders) {
+        const auto known = m_kitchenOrders.constFind(order.id());
+        m_kitchenOrders.insert(order.id(),
+                               known == m_kitchenOrders.cend() ? order : known->mergedWith(order));
+    }
+}
+
+std::optional<KitchenOrder> PosKitchen::kitchenSend(const Ticket& ticket, const QList<TicketItem>& sent,
+                                                    bool isAddition, const PosWorker& worker,
+                                                    const QDateTime& now) const {
+    const PosTickets& tickets = m_model.tickets();
+    return KitchenOrder::send({
+        .at = now,
+        .categoryOf = [&tickets](const QString& productId) { return tickets.categoryIdOfProduct(productId); },
+        .deviceId = m_model.deviceId(),
+        .id = m_model.newId(),
+        .isAddition = isAddition,
+        .items = sent,
+        .label = tickets.kitchenLabel(ticket),
+        .sentBy = worker.id(),
+        .sentByName = worker.name(),
+        .ticket = ticket,
+    });
+}
+
+void PosKitchen::afterKitchenSend(const std::optional<KitchenOrder>& order) {
+    if (!order) {
+        return;
+    }
+    rememberKitchen({*order});
+    m_backend.kitchenOrdersChanged();
+    if (!m_model.isDemo()) {
+        m_backend.kitchenPrint(KitchenPrintKind::order, *order, {});
+    }
+}
+
+QList<KitchenOrder> PosKitchen::_voidInKitchen(const QString& ticketId, const QStringList& itemIds) const {
+    const QSet<QString> ids(itemIds.cbegin(), itemIds.cend());
+    QList<KitchenOrder> changed;
+    for (const KitchenOrder& order : kitchenOrdersOf(ticketId)) {
+        const KitchenOrder voided = order.voidItems(ids);
+        if (voided != order) {
+            changed.append(voided);
+        }
+    }
+    return changed;
+}
+
+void PosKitchen::_afterKitchenVoid(const QList<KitchenOrder>& orders, const QStringList& itemIds) {
+    if (orders.isEmpty()) {
+        return;
+    }
+    rememberKitchen(orders);
+    m_backend.kitchenOrdersChanged();
+    if (m_model.isDemo()) {
+        return;
+    }
+    const QSet<QString> voided(itemIds.cbegin(), itemIds.cend());
+    for (const KitchenOrder& order : orders) {
+        QStringList carried;
+        for (const KitchenItem& item : order.items()) {
+            if (voided.contains(item.id())) {
+                carried.append(item.id());
+            }
+        }
+        if (!carried.isEmpty()) {
+            m_backend.kitchenPrint(KitchenPrintKind::voided, order, carried);
+        }
+    }
+}
+
+} // namespace tepali

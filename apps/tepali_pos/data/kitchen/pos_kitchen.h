@@ -1,0 +1,85 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include "apps/tepali_pos/data/pos_backend.h"
+#include "tepali_core/kitchen/kitchen.h"
+#include "tepali_core/sale/ticket.h"
+
+namespace tepali {
+
+class PosData;
+
+/// The kitchen orders known here and the link to the kitchen display: what a save, a charge or a void
+/// sends to the kitchen side, and what the display and other devices changed. What it needs of the
+/// rest of the model (the tickets' labels, the device) it asks of the `PosData` that owns it, and the
+/// model's `PosBackend` tells the kitchen side and holds the link.
+class PosKitchen : public QObject {
+    Q_OBJECT
+
+    /// A charge and the tickets' saves and voids send to the kitchen inside their own step.
+    friend class PosData;
+    friend class PosTickets;
+
+public:
+    /// The kitchen of `model`, asking `backend`; both outlive it.
+    PosKitchen(PosData& model, PosBackend& backend);
+
+    const QHash<QString, KitchenOrder>& kitchenOrders() const { return m_kitchenOrders; }
+    /// The ticket's known kitchen orders, oldest first.
+    QList<KitchenOrder> kitchenOrdersOf(const QString& ticketId) const;
+    /// The progress of the ticket's kitchen orders as far as the kitchen display handles them; none
+    /// without an order with an active line.
+    std::optional<KitchenStatus> kitchenStatusOf(const QString& ticketId) const;
+    /// Merges kitchen orders changed elsewhere (the kitchen display, other devices) into
+    /// `kitchenOrders`, with a notice when an order sent from here became ready.
+    void applyKitchenOrders(const QList<KitchenOrder>& orders);
+    /// Stores each order under its id, merged with the version already known.
+    void rememberKitchen(const QList<KitchenOrder>& orders);
+
+    // The kitchen-display link.
+
+    KitchenConnection kitchenConnection() const { return m_backend.kitchenConnection(); }
+    void searchKitchen() { return m_backend.searchKitchen(); }
+    QCoro::Task<> setKitchenAddress(QString text) { return m_backend.setKitchenAddress(std::move(text)); }
+
+Q_SIGNALS:
+    /// The known kitchen orders changed; silent once the model is disposed.
+    void changed();
+    /// A one-time event of the model: a kitchen order sent from this device became ready. Emitted
+    /// inside the step that raised it, before that step's `changed()`, never once the model was
+    /// disposed; nothing keeps it for a later listener.
+    void kitchenNotice(const QString& text);
+
+private:
+    /// Emits `changed()` unless the model was disposed.
+    void notifyChanged();
+
+    /// The kitchen order of one send, `sent` being the lines this send moved to the kitchen.
+    std::optional<KitchenOrder> kitchenSend(const Ticket& ticket, const QList<TicketItem>& sent,
+                                            bool isAddition, const PosWorker& worker,
+                                            const QDateTime& now) const;
+    /// Remembers a sent order, tells the kitchen side and queues its papers.
+    void afterKitchenSend(const std::optional<KitchenOrder>& order);
+    /// The ticket's kitchen orders that change when these lines are voided, oldest first.
+    QList<KitchenOrder> _voidInKitchen(const QString& ticketId, const QStringList& itemIds) const;
+    /// Remembers the orders a void changed, tells the kitchen side and queues the void papers.
+    void _afterKitchenVoid(const QList<KitchenOrder>& orders, const QStringList& itemIds);
+
+    PosData& m_model;
+    PosBackend& m_backend;
+
+    QHash<QString, KitchenOrder> m_kitchenOrders;
+};
+
+} // namespace tepali

@@ -1,0 +1,190 @@
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QSet>
+
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
+#include "tepali_core/base/errors.h"
+
+namespace tepali {
+
+namespace {
+
+std::optional<PosTable> tableById(const QList<PosTable>& tables, const QString& id) {
+    for (const PosTable& table : tables) {
+        if (table.id == id) {
+            return table;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+PosTickets::PosTickets(PosData& model, PosBackend& backend)
+    : m_model(model)
+    , m_backend(backend) {}
+
+void PosTickets::notifyChanged() {
+    if (!m_model.disposed()) {
+        Q_EMIT changed();
+    }
+}
+
+void PosTickets::setCurrentTicket(std::optional<Ticket> ticket) {
+    m_currentTicket = std::move(ticket);
+}
+
+void PosTickets::setReadOnlyReason(std::optional<QString> reason) {
+    m_readOnlyReason = std::move(reason);
+}
+
+void PosTickets::restoreOrderCounter(OrderNumberCounter counter) {
+    m_orderCounter = std::move(counter);
+}
+
+void PosTickets::_afterTicketAction(const QString& ticketId, std::optional<Ticket> next) {
+    if (m_model.disposed() || !m_currentTicket || m_currentTicket->id() != ticketId) {
+        return;
+    }
+    if (next) {
+        m_currentTicket = std::move(next);
+    } else {
+        m_currentTicket.reset();
+        m_readOnlyReason.reset();
+        // Started, not awaited, as the sale screen gives a ticket back when it leaves it.
+        auto releasing = m_model.locks().releaseTicket();
+    }
+    Q_EMIT currentTicketReplaced(std::nullopt);
+    notifyChanged();
+}
+
+OrderNumber PosTickets::takeOrderNumber(const QDateTime& now) {
+    if (!m_orderCounter) {
+        m_orderCounter = OrderNumberCounter(m_model.orderLetter());
+    }
+    auto [counter, number] = m_orderCounter->next(now);
+    m_orderCounter = counter;
+    if (!m_model.isDemo()) {
+        m_backend.saveOrderCounter(counter);
+    }
+    return number;
+}
+
+bool PosTickets::isSavedTicket(const QString& ticketId) const {
+    return std::any_of(m_openTickets.cbegin(), m_openTickets.cend(),
+                       [&ticketId](const Ticket& open) { return open.id() == ticketId; });
+}
+
+std::optional<Ticket> PosTickets::openTicketAt(const QString& tableId) const {
+    for (const Ticket& open : m_openTickets) {
+        if (open.tableIds().contains(tableId)) {
+            return open;
+        }
+    }
+    return std::nullopt;
+}
+
+QList<Ticket> PosTickets::openTicketsAt(const QString& tableId) const {
+    QList<Ticket> found;
+    for (const Ticket& open : m_openTickets) {
+        if (open.tableIds().contains(tableId)) {
+            found.append(open);
+        }
+    }
+    return found;
+}
+
+QString PosTickets::tableName(const QString& tableId) const {
+    const std::optional<PosTable> table = tableById(m_model.tables(), tableId);
+    return table ? table->name : QStringLiteral("Mesa");
+}
+
+QString PosTickets::tablesLabel(const QStringList& tableIds) const {
+    const QList<PosTable> floor = m_model.tables();
+    QStringList names;
+    for (const QString& id : tableIds) {
+        const std::optional<PosTable> table = tableById(floor, id);
+        names.append(table ? table->name : QStringLiteral("Mesa"));
+    }
+    return names.join(QStringLiteral(" + "));
+}
+
+QString PosTickets::kitchenLabel(const Ticket& ticket) const {
+    if (ticket.tableIds().isEmpty()) {
+        if (const std::optional<QString> place =
+                m_model.inbox().deliveryCharges().deliveryPlace(ticket.id())) {
+            return *place;
+        }
+        if (ticket.orderNumber() && ticket.orderNumber()->startsWith(QStringLiteral("DL-"))) {
+            return QStringLiteral("Pedido por enlace");
+        }
+        if (ticket.mode() == ServiceMode::dineIn) {
+            return QStringLiteral("Comer aquí");
+        }
+        if (ticket.customerName()) {
+            return QStringLiteral("Para llevar · ") + *ticket.customerName();
+        }
+        return QStringLiteral("Para llevar");
+    }
+    QString label = tablesLabel(ticket.tableIds());
+    const QList<PosTable> floor = m_model.tables();
+    QSet<QString> areas;
+    bool missingArea = false;
+    for (const QString& id : ticket.tableIds()) {
+        const std::optional<PosTable> table = tableById(floor, id);
+        if (table && table->areaName) {
+            areas.insert(*table->areaName);
+        } else {
+            missingArea = true;
+        }
+    }
+    if (!missingArea && areas.size() == 1 && !areas.cbegin()->isEmpty()) {
+        label += QStringLiteral(" — ") + *areas.cbegin();
+    }
+    return label;
+}
+
+bool PosTickets::takesCustomerName(const Ticket& ticket) const {
+    return ticket.isOpen() && ticket.mode() == ServiceMode::takeAway && ticket.tableIds().isEmpty() &&
+           !m_model.inbox().deliveryCharges().deliveryPlace(ticket.id()) &&
+           !(ticket.orderNumber() && ticket.orderNumber()->startsWith(QStringLiteral("DL-")));
+}
+
+std::optional<QString> PosTickets::categoryIdOfProduct(const QString& productId) const {
+    for (const Product& product : m_model.products()) {
+        if (product.id() == productId) {
+            return product.categoryId();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ProductCategory> PosTickets::categoryOf(const QString& categoryId) const {
+    for (const ProductCategory& category : m_model.categories()) {
+        if (category.id() == categoryId) {
+            return category;
+        }
+    }
+    return std::nullopt;
+}
+
+void PosTickets::ensureTablesFree(const QString& ticketId, const QStringList& tableIds) const {
+    for (const Ticket& other : m_openTickets) {
+        if (other.id() == ticketId) {
+            continue;
+        }
+        for (const QString& tableId : tableIds) {
+            if (other.tableIds().contains(tableId)) {
+                throw PosActionException(tableName(tableId) + QStringLiteral(" ya tiene una cuenta abierta"));
+            }
+        }
+    }
+}
+
+} // namespace tepali

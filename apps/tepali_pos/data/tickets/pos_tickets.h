@@ -1,0 +1,139 @@
+#pragma once
+
+#include <optional>
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include "apps/tepali_pos/data/pos_backend.h"
+#include "tepali_core/catalog/catalog.h"
+#include "tepali_core/sale/numbering.h"
+#include "tepali_core/sale/ticket.h"
+
+namespace tepali {
+
+class PosData;
+
+/// The open tickets and their tables: saves and table changes, the daily order numbers, the voids of
+/// sent lines and whole accounts, and the ticket under edit with its read-only reason. What it needs of
+/// the rest of the model (the queue, the permission gate, the kitchen) it asks of the `PosData` that
+/// owns it, and the model's `PosBackend` stores.
+class PosTickets : public QObject {
+    Q_OBJECT
+
+    /// The model's own steps across topics (a charge, a restore, other devices' operations) change the
+    /// open tickets and the ticket under edit inside their own step; the inbox saves a QR order in the
+    /// queue and puts a link order on the ticket under edit.
+    friend class PosData;
+    friend class OrderInbox;
+    friend class DeliveryCharges;
+
+public:
+    /// The tickets of `model`, asking `backend`; both outlive them.
+    PosTickets(PosData& model, PosBackend& backend);
+
+    /// Saves the dine-in ticket on its tables, gives it its order number on the first save and sends
+    /// its pending lines to the kitchen as one order; the ticket under edit is then left, as the sale
+    /// screen leaves it after a save. Queued.
+    QCoro::Task<Ticket> saveToTable(Ticket ticket, PosWorker worker);
+    /// Moves the saved ticket to other tables or joins more tables, relabelling its kitchen orders that
+    /// are not ready; answers `ticket` (with its unsaved lines) on the new tables. Queued.
+    QCoro::Task<Ticket> changeTables(Ticket ticket, QStringList tableIds, PosWorker worker);
+    /// Takes the next daily order number at `now` and keeps the counter.
+    OrderNumber takeOrderNumber(const QDateTime& now);
+    /// Takes the stored order counter over.
+    void restoreOrderCounter(OrderNumberCounter counter);
+    /// The saved open tickets, in the order they were first saved.
+    const QList<Ticket>& openTickets() const { return m_openTickets; }
+    bool isSavedTicket(const QString& ticketId) const;
+    /// The first open ticket on that table.
+    std::optional<Ticket> openTicketAt(const QString& tableId) const;
+    QList<Ticket> openTicketsAt(const QString& tableId) const;
+    /// The floor-plan name of the table; "Mesa" for an unknown id.
+    QString tableName(const QString& tableId) const;
+    /// The tables' names in the given order, joined with " + ".
+    QString tablesLabel(const QStringList& tableIds) const;
+    /// Where a ticket's kitchen orders and papers say it goes.
+    QString kitchenLabel(const Ticket& ticket) const;
+    /// An open take-away ticket without tables that is no link order.
+    bool takesCustomerName(const Ticket& ticket) const;
+    std::optional<QString> categoryIdOfProduct(const QString& productId) const;
+    std::optional<ProductCategory> categoryOf(const QString& categoryId) const;
+
+    // Voiding sent lines and saved accounts. Queued.
+
+    /// Voids a sent line of the saved account with the reason, on the authority of `authorizer` (the
+    /// worker himself or a supervisor). Answers the caller's ticket with the line voided, which
+    /// becomes the ticket under edit, or none when the caller's ticket had no active line left and
+    /// the whole account was voided (the ticket under edit is then left).
+    QCoro::Task<std::optional<Ticket>> voidItem(Ticket ticket, QString itemId, PosWorker authorizer,
+                                                PosWorker worker, QString reason);
+    /// Voids the whole saved account: sent lines become voided, unsent ones are dropped, its tables
+    /// become free; the ticket under edit is left. Answers the voided ticket.
+    QCoro::Task<Ticket> voidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker, QString reason);
+
+    // Written by the sale screen.
+
+    const std::optional<Ticket>& currentTicket() const { return m_currentTicket; }
+    void setCurrentTicket(std::optional<Ticket> ticket);
+    /// Why the open saved ticket may not be edited here.
+    const std::optional<QString>& readOnlyReason() const { return m_readOnlyReason; }
+    void setReadOnlyReason(std::optional<QString> reason);
+
+Q_SIGNALS:
+    /// The open tickets changed; silent once the model is disposed.
+    void changed();
+
+    // One-time events of the model. Each is emitted inside the model step that raised it, before that
+    // step's `changed()`, and never once the model was disposed; nothing keeps it for a later listener.
+
+    /// The model put a link order on the ticket under edit: the sale destination comes to the front.
+    void goHomeAsked();
+    /// The model replaced or dropped the ticket under edit, as `currentTicket` now holds it, with the
+    /// message that goes with the change when there is one.
+    void currentTicketReplaced(const std::optional<QString>& notice);
+
+private:
+    /// Emits `changed()` unless the model was disposed.
+    void notifyChanged();
+
+    /// The save of `saveToTable` without leaving the ticket under edit: a QR order joins the ticket,
+    /// whose unsaved lines stay.
+    QCoro::Task<Ticket> _saveQueued(Ticket ticket, PosWorker worker);
+    /// The save, charge or void of the ticket `ticketId` went through. While that ticket is still the
+    /// one under edit it becomes `next` (a line void's answer) or, without one, is left as the sale
+    /// screen leaves it: lock released, read-only reason cleared, no current ticket. A worker switch
+    /// may have removed the screen while the action ran, and the next screen must not start from the
+    /// copy taken before it.
+    void _afterTicketAction(const QString& ticketId, std::optional<Ticket> next);
+
+    // The bodies of the queued operations.
+    QCoro::Task<Ticket> runSaveToTable(Ticket ticket, PosWorker worker);
+    QCoro::Task<Ticket> runChangeTables(Ticket ticket, QStringList tableIds, PosWorker worker);
+    QCoro::Task<std::optional<Ticket>> runVoidItem(Ticket ticket, QString itemId, PosWorker authorizer,
+                                                   PosWorker worker, QString reason);
+    QCoro::Task<Ticket> runVoidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker, QString reason);
+
+    /// Raises "<Mesa> ya tiene una cuenta abierta" for the first of `tableIds` that another open
+    /// ticket holds.
+    void ensureTablesFree(const QString& ticketId, const QStringList& tableIds) const;
+    /// The saved open ticket with that id; raises `PosActionException(refusal)` when there is none.
+    Ticket savedVersionOf(const QString& ticketId, const QString& refusal) const;
+    /// The lines of `after` that were sent in `before`.
+    static QList<TicketItem> _newlyVoided(const Ticket& before, const Ticket& after);
+
+    PosData& m_model;
+    PosBackend& m_backend;
+
+    std::optional<OrderNumberCounter> m_orderCounter;
+    QList<Ticket> m_openTickets;
+    std::optional<Ticket> m_currentTicket;
+    std::optional<QString> m_readOnlyReason;
+};
+
+} // namespace tepali

@@ -1,0 +1,153 @@
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QPointer>
+#include <QSet>
+
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/pos_refusals.h"
+#include "tepali_core/base/errors.h"
+
+namespace tepali {
+
+namespace {
+
+/// Microseconds cannot be kept: a relabelled order moves its label time on by the smallest step
+/// a time holds, so that the new label always wins a merge.
+constexpr qint64 kLabelStepMs = 1;
+
+QSet<QString> idsOf(const QList<TicketItem>& items) {
+    QSet<QString> ids;
+    for (const TicketItem& item : items) {
+        ids.insert(item.id());
+    }
+    return ids;
+}
+
+} // namespace
+
+QCoro::Task<Ticket> PosTickets::saveToTable(Ticket ticket, PosWorker worker) {
+    const QPointer<PosTickets> self(this);
+    auto saving = _saveQueued(std::move(ticket), std::move(worker));
+    const Ticket saved = co_await std::move(saving);
+    if (self) {
+        _afterTicketAction(saved.id(), std::nullopt);
+    }
+    co_return saved;
+}
+
+QCoro::Task<Ticket> PosTickets::_saveQueued(Ticket ticket, PosWorker worker) {
+    auto task = m_model._serialized([this, ticket = std::move(ticket), worker = std::move(worker)]() {
+        return runSaveToTable(ticket, worker);
+    });
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<Ticket> PosTickets::changeTables(Ticket ticket, QStringList tableIds, PosWorker worker) {
+    auto task = m_model._serialized(
+        [this, ticket = std::move(ticket), tableIds = std::move(tableIds), worker = std::move(worker)]() {
+            return runChangeTables(ticket, tableIds, worker);
+        });
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<Ticket> PosTickets::runSaveToTable(Ticket ticket, PosWorker worker) {
+    PosData::_require(worker, Permission::ordersCreate, refusals::takeOrders());
+    if (ticket.mode() != ServiceMode::dineIn || ticket.tableIds().isEmpty()) {
+        throw PosActionException(QStringLiteral("Elige una mesa para guardar el pedido"));
+    }
+    if (ticket.isEmpty()) {
+        throw PosActionException(QStringLiteral("El ticket está vacío"));
+    }
+    ensureTablesFree(ticket.id(), ticket.tableIds());
+
+    const QDateTime now = m_model.clock()->now();
+    const bool neverSaved = !isSavedTicket(ticket.id());
+    const QSet<QString> pendingIds = idsOf(ticket.pendingItems());
+    const bool isAddition =
+        std::any_of(ticket.items().cbegin(), ticket.items().cend(),
+                    [](const TicketItem& item) { return item.status() != ItemStatus::pending; });
+
+    Ticket saved = ticket.opened(now, worker.id());
+    if (!saved.orderNumber()) {
+        saved = saved.withOrderNumber(takeOrderNumber(now).format());
+    }
+    saved = saved.markPendingAsSent(now);
+    QList<TicketItem> sent;
+    for (const TicketItem& item : saved.items()) {
+        if (pendingIds.contains(item.id())) {
+            sent.append(item);
+        }
+    }
+    const std::optional<KitchenOrder> order =
+        m_model.kitchen().kitchenSend(saved, sent, isAddition, worker, now);
+
+    auto stored = m_backend.persist(TicketSaved(saved, sent, neverSaved, now, order));
+    co_await std::move(stored);
+    if (m_model.disposed()) {
+        co_return saved;
+    }
+
+    m_model.kitchen().afterKitchenSend(order);
+    const auto at = std::find_if(m_openTickets.begin(), m_openTickets.end(),
+                                 [&saved](const Ticket& open) { return open.id() == saved.id(); });
+    if (at != m_openTickets.end()) {
+        *at = saved;
+    } else {
+        m_openTickets.append(saved);
+    }
+    notifyChanged();
+    co_return saved;
+}
+
+QCoro::Task<Ticket> PosTickets::runChangeTables(Ticket ticket, QStringList tableIds, PosWorker worker) {
+    PosData::_require(worker, Permission::ordersCreate, refusals::moveTables());
+    const auto stored = std::find_if(m_openTickets.cbegin(), m_openTickets.cend(),
+                                     [&ticket](const Ticket& open) { return open.id() == ticket.id(); });
+    if (stored == m_openTickets.cend()) {
+        throw PosActionException(QStringLiteral("Guarda la cuenta en su mesa antes de moverla"));
+    }
+    ensureTablesFree(ticket.id(), tableIds);
+
+    const Ticket moved = stored->withTables(tableIds);
+    const Ticket answer = ticket.withTables(tableIds);
+    const QStringList previousTables = stored->tableIds();
+    const QDateTime now = m_model.clock()->now();
+    const QString label = kitchenLabel(moved);
+    QList<KitchenOrder> relabelled;
+    for (const KitchenOrder& order : m_model.kitchen().kitchenOrdersOf(ticket.id())) {
+        if (order.status() == KitchenStatus::ready || order.label() == label) {
+            continue;
+        }
+        QDateTime labelAt = now;
+        if (order.labelAt() && *order.labelAt() >= now) {
+            labelAt = order.labelAt()->addMSecs(kLabelStepMs);
+        }
+        relabelled.append(order._copy({.label = label, .labelAt = std::optional<QDateTime>(labelAt)}));
+    }
+
+    const QSet<QString> previous(previousTables.cbegin(), previousTables.cend());
+    auto persisted = m_backend.persist(TicketTablesChanged(moved, previous, worker.id(), now, relabelled));
+    co_await std::move(persisted);
+    if (m_model.disposed()) {
+        co_return answer;
+    }
+
+    for (Ticket& open : m_openTickets) {
+        if (open.id() == moved.id()) {
+            open = moved;
+            break;
+        }
+    }
+    m_model.kitchen().rememberKitchen(relabelled);
+    if (!relabelled.isEmpty()) {
+        m_backend.kitchenOrdersChanged();
+    }
+    notifyChanged();
+    co_return answer;
+}
+
+} // namespace tepali
