@@ -101,14 +101,14 @@ void OrderInbox::updateQrInbox(QList<QrOrder> orders) {
 }
 
 std::optional<Ticket> OrderInbox::qrTargetTicket(const QrOrder& order) const {
-    const QList<Ticket> open = m_model.tickets().openTicketsAt(order.tableId());
+    const PosTickets& tickets = m_model.tickets();
+    const QList<Ticket> open = tickets.openTicketsAt(order.tableId());
     if (!open.isEmpty()) {
         return open.first();
     }
-    if (m_model.tickets().m_currentTicket &&
-        !m_model.tickets().isSavedTicket(m_model.tickets().m_currentTicket->id()) &&
-        m_model.tickets().m_currentTicket->tableIds().contains(order.tableId())) {
-        return m_model.tickets().m_currentTicket;
+    const std::optional<Ticket>& current = tickets.currentTicket();
+    if (current && !tickets.isSavedTicket(current->id()) && current->tableIds().contains(order.tableId())) {
+        return current;
     }
     return std::nullopt;
 }
@@ -202,12 +202,14 @@ QCoro::Task<Ticket> OrderInbox::acceptQrOrder(QrOrder order, PosWorker worker) {
         co_return saved;
     }
     _forgetQrOrder(order.id());
-    if (m_model.tickets().m_currentTicket && m_model.tickets().m_currentTicket->id() == saved.id()) {
-        m_model.tickets().m_currentTicket = saved.withPendingFrom(*m_model.tickets().m_currentTicket);
+    PosTickets& tickets = m_model.tickets();
+    if (const std::optional<Ticket>& underEdit = tickets.currentTicket();
+        underEdit && underEdit->id() == saved.id()) {
+        tickets.setCurrentTicket(saved.withPendingFrom(*underEdit));
         if (!m_model.disposed()) {
-            Q_EMIT m_model.tickets().currentTicketReplaced(
-                QStringLiteral("Se sumó el pedido por QR de ") + order.table() +
-                QStringLiteral(" a esta cuenta y se envió a cocina"));
+            Q_EMIT tickets.currentTicketReplaced(QStringLiteral("Se sumó el pedido por QR de ") +
+                                                 order.table() +
+                                                 QStringLiteral(" a esta cuenta y se envió a cocina"));
         }
         notifyChanged();
     }
