@@ -42,6 +42,8 @@
 
 namespace tepali {
 
+class PosData;
+
 /// What differs between a device linked to a business and the in-memory demonstration: where the
 /// business's configuration comes from, how the model's decisions are stored, and what the server,
 /// the printers and the kitchen link answer. `PosData` keeps the state, the queue and the refusals,
@@ -49,6 +51,9 @@ namespace tepali {
 class PosBackend {
 public:
     virtual ~PosBackend() = default;
+    /// Called once, at the end of the constructor of the model that owns this back end: the back end
+    /// keeps the model to read its state and to run the steps it brings in.
+    virtual void attach(PosData& model) = 0;
     /// Stops the back end's timers, links and late work; the model calls it once, when it is
     /// disposed, before it goes quiet.
     virtual void shutDown() = 0;

@@ -48,6 +48,12 @@ PosData::PosData(PosBackend& backend, std::shared_ptr<const Clock> clock, QObjec
     connect(m_printers.get(), &PosPrinters::changed, this, &PosData::notifyChanged);
 }
 
+PosData::PosData(std::unique_ptr<PosBackend> backend, std::shared_ptr<const Clock> clock, QObject* parent)
+    : PosData(*backend, std::move(clock), parent) {
+    m_ownedBackend = std::move(backend);
+    m_ownedBackend->attach(*this);
+}
+
 PosData::~PosData() = default;
 
 void PosData::notifyChanged() {

@@ -87,6 +87,9 @@ public:
     /// The model asking `backend`, which must outlive it.
     explicit PosData(PosBackend& backend, std::shared_ptr<const Clock> clock = Clock::system(),
                      QObject* parent = nullptr);
+    /// The model owning `backend`, which it attaches once its parts are built.
+    explicit PosData(std::unique_ptr<PosBackend> backend,
+                     std::shared_ptr<const Clock> clock = Clock::system(), QObject* parent = nullptr);
     ~PosData() override;
 
     /// Set once by `dispose`; late work tests it and drops its result.
@@ -254,6 +257,8 @@ private:
     std::unique_ptr<PosCatalogue> m_catalogue;
     std::unique_ptr<PosPrinters> m_printers;
     std::unique_ptr<DeviceUnlinking> m_unlinking;
+    /// Last of all, so that it goes first, as a back end's own state always has.
+    std::unique_ptr<PosBackend> m_ownedBackend;
 };
 
 } // namespace tepali

@@ -22,6 +22,8 @@ class DemoPosData : public PosData, public PosBackend {
 public:
     explicit DemoPosData(std::shared_ptr<const Clock> clock = Clock::system(), QObject* parent = nullptr);
 
+    /// Its own model: nothing to keep.
+    void attach(PosData& /*model*/) override {}
     bool isDemo() const override { return true; }
     /// "equipo-demo".
     QString deviceId() const override;

@@ -134,6 +134,8 @@ public:
 
     // The business configuration, from the mirror.
 
+    /// Its own model: nothing to keep.
+    void attach(PosData& /*model*/) override {}
     bool isDemo() const override { return false; }
     QString deviceId() const override;
     QString deviceNameOf(const std::optional<QString>& deviceId) const override;
