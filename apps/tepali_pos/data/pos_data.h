@@ -211,12 +211,7 @@ public:
     /// The worker remembered at the last sign-in.
     const std::optional<PosWorker>& worker() const { return m_worker; }
 
-Q_SIGNALS:
-    /// The model's one change notification.
-    void changed();
-
-protected:
-    // Hooks the model's own operations call.
+    // The queue and the gate that its parts' and its back end's operations go through too.
 
     /// Runs `operation` (a callable answering a `QCoro::Task`) in the model's queue, after every
     /// operation queued before it and never inside this call; answers its own result or error.
@@ -229,6 +224,10 @@ protected:
 
     /// Same number of lines and, position by position, the same id and status.
     static bool _sameItems(const Ticket& a, const Ticket& b);
+
+Q_SIGNALS:
+    /// The model's one change notification.
+    void changed();
 
 private:
     // The body of the queued charge.
