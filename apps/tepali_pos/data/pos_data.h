@@ -163,17 +163,11 @@ public:
     QList<Product> products() const { return m_backend->products(); }
     QString workerName(const QString& id) const { return m_backend->workerName(id); }
     QCoro::Task<> refresh() { return m_backend->refresh(); }
-    bool hasActiveWaiter() const { return m_backend->hasActiveWaiter(); }
     /// Remembers the worker who signed in, tells the back end and notifies.
     void rememberWorker(PosWorker worker);
     QCoro::Task<> syncOperationsNow() { return m_backend->syncOperationsNow(); }
     std::optional<QString> receiptSeries() const { return m_backend->receiptSeries(); }
-    QString orderLetter() const { return m_backend->orderLetter(); }
     DocumentSettings chargeDocuments() const { return m_backend->chargeDocuments(); }
-    QString kitchenOutput() const { return m_backend->kitchenOutput(); }
-    std::optional<QSet<QString>> kitchenScreenCategories() const {
-        return m_backend->kitchenScreenCategories();
-    }
 
     // The topics the model owns.
 
@@ -202,7 +196,6 @@ public:
 
     // What a linked device restores at start, and whether it can still reach the server.
 
-    bool hasBackendSession() const { return m_backend->hasBackendSession(); }
     std::optional<SyncFigures> syncFigures() const { return m_backend->syncFigures(); }
     std::optional<QString> photoUrl(const Product& product) const { return m_backend->photoUrl(product); }
 

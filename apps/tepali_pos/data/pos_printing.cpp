@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
@@ -181,7 +182,7 @@ QCoro::Task<> PosPrinting::purgeQueue(QDateTime before) {
 void PosPrinting::kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order,
                                const QStringList& voidedItemIds) {
     const PosData* model = liveModel();
-    if (!model || model->kitchenOutput() == kScreenOutputName) {
+    if (!model || model->kitchen().kitchenOutput() == kScreenOutputName) {
         return;
     }
     const bool isVoid = kind == KitchenPrintKind::voided;

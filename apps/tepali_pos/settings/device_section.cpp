@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/settings/parts/live_section.h"
 #include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "apps/tepali_pos/settings/unlink_device_card.h"
@@ -33,7 +34,7 @@ protected:
         if (const std::optional<QString> series = data().receiptSeries()) {
             rows.append({QStringLiteral("Serie de recibos"), *series});
         }
-        const QString letter = data().orderLetter();
+        const QString letter = data().tickets().orderLetter();
         rows.append({QStringLiteral("Letra de pedidos"), letter.isEmpty() ? QStringLiteral("A") : letter});
         rows.append({QStringLiteral("Versión de la app"), AppVersion::installedLabel()});
         column->addWidget(new SettingsInfoCard(std::nullopt, rows));

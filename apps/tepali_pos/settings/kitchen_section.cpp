@@ -20,7 +20,7 @@ namespace tepali {
 namespace {
 
 QString shownCategories(const PosData& data) {
-    const std::optional<QSet<QString>> shown = data.kitchenScreenCategories();
+    const std::optional<QSet<QString>> shown = data.kitchen().kitchenScreenCategories();
     if (!shown) {
         return QStringLiteral("Todo");
     }
@@ -66,8 +66,8 @@ void KitchenSection::build(QVBoxLayout* column) {
     rows.append({QStringLiteral("La pantalla muestra"), shownCategories(data())});
     column->addWidget(new SettingsInfoCard(std::nullopt, rows));
 
-    if (data().kitchenScreenCategories()) {
-        const bool screenOnly = data().kitchenOutput() == QStringLiteral("screen");
+    if (data().kitchen().kitchenScreenCategories()) {
+        const bool screenOnly = data().kitchen().kitchenOutput() == QStringLiteral("screen");
         auto* rest = new SettingsBanner(
             screenOnly
                 ? QStringLiteral("Lo demás no sale en la cocina ni se imprime: queda solo en la cuenta del "

@@ -14,7 +14,8 @@ SettingsStatus printersStatus(const PosData& data) {
         return {QString::number(data.printers().failedPrints()) + QStringLiteral(" sin imprimir"),
                 SettingsTone::problem};
     }
-    if (live && data.kitchenOutput() != QStringLiteral("screen") && !data.printers().kitchenPrinter()) {
+    if (live && data.kitchen().kitchenOutput() != QStringLiteral("screen") &&
+        !data.printers().kitchenPrinter()) {
         return {QStringLiteral("Falta la de cocina"), SettingsTone::problem};
     }
     const qsizetype count = data.printers().list().size();

@@ -39,7 +39,7 @@ QCoro::Task<> DeviceUnlinking::unlinkDevice(PosWorker authoriser) {
     // Without a session nothing of this device reaches the server again: the confirmation listed
     // what stays behind, so only what is lost here and now still refuses. A session lost during the
     // call was not confirmed that way.
-    const bool hadSession = m_model.hasBackendSession();
+    const bool hadSession = m_backend.hasBackendSession();
     const QPointer<PosData> self(&m_model);
     auto prepared = m_backend.prepareUnlink();
     co_await std::move(prepared);

@@ -48,7 +48,7 @@ OrderAlerts OrderInbox::alertsFor(const std::optional<PosWorker>& worker) const 
         return OrderAlerts{.tables = true, .delivery = true};
     }
     const bool tables =
-        whom->isWaiter() || (!m_model.hasActiveWaiter() && whom->can(Permission::ordersCreate));
+        whom->isWaiter() || (!m_backend.hasActiveWaiter() && whom->can(Permission::ordersCreate));
     return OrderAlerts{.tables = tables, .delivery = whom->handlesDelivery()};
 }
 

@@ -34,9 +34,8 @@ QList<KitchenOrder> PosKitchen::kitchenOrdersOf(const QString& ticketId) const {
 }
 
 std::optional<KitchenStatus> PosKitchen::kitchenStatusOf(const QString& ticketId) const {
-    const std::optional<QSet<QString>> screen = m_model.kitchenOutput() != QStringLiteral("printer")
-                                                    ? m_model.kitchenScreenCategories()
-                                                    : std::nullopt;
+    const std::optional<QSet<QString>> screen =
+        kitchenOutput() != QStringLiteral("printer") ? kitchenScreenCategories() : std::nullopt;
     QList<KitchenOrder> handled;
     for (const KitchenOrder& order : kitchenOrdersOf(ticketId)) {
         if (const std::optional<KitchenOrder> shown = order.forScreen(screen)) {
@@ -47,9 +46,8 @@ std::optional<KitchenStatus> PosKitchen::kitchenStatusOf(const QString& ticketId
 }
 
 void PosKitchen::applyKitchenOrders(const QList<KitchenOrder>& orders) {
-    const std::optional<QSet<QString>> screen = m_model.kitchenOutput() != QStringLiteral("printer")
-                                                    ? m_model.kitchenScreenCategories()
-                                                    : std::nullopt;
+    const std::optional<QSet<QString>> screen =
+        kitchenOutput() != QStringLiteral("printer") ? kitchenScreenCategories() : std::nullopt;
     bool anyChanged = false;
     QStringList ready;
     for (const KitchenOrder& incoming : orders) {

@@ -47,6 +47,12 @@ public:
     /// Stores each order under its id, merged with the version already known.
     void rememberKitchen(const QList<KitchenOrder>& orders);
 
+    /// Where kitchen orders go and which categories the display shows; `PosBackend` says what each means.
+    QString kitchenOutput() const { return m_backend.kitchenOutput(); }
+    std::optional<QSet<QString>> kitchenScreenCategories() const {
+        return m_backend.kitchenScreenCategories();
+    }
+
     // The kitchen-display link.
 
     KitchenConnection kitchenConnection() const { return m_backend.kitchenConnection(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
@@ -16,14 +17,15 @@ const QString kPrinterOutput = QStringLiteral("printer");
 } // namespace
 
 bool PosPrinters::canReprintKitchen() const {
-    return !m_model.isDemo() && m_model.kitchenOutput() != kScreenOutput && !orderPrinters().isEmpty();
+    return !m_model.isDemo() && m_model.kitchen().kitchenOutput() != kScreenOutput &&
+           !orderPrinters().isEmpty();
 }
 
 std::optional<QStringList> PosPrinters::paperScreenCategories() const {
-    if (m_model.kitchenOutput() == kPrinterOutput) {
+    if (m_model.kitchen().kitchenOutput() == kPrinterOutput) {
         return std::nullopt;
     }
-    const std::optional<QSet<QString>> shown = m_model.kitchenScreenCategories();
+    const std::optional<QSet<QString>> shown = m_model.kitchen().kitchenScreenCategories();
     if (!shown) {
         return std::nullopt;
     }

@@ -66,7 +66,7 @@ void PosTickets::_afterTicketAction(const QString& ticketId, std::optional<Ticke
 
 OrderNumber PosTickets::takeOrderNumber(const QDateTime& now) {
     if (!m_orderCounter) {
-        m_orderCounter = OrderNumberCounter(m_model.orderLetter());
+        m_orderCounter = OrderNumberCounter(orderLetter());
     }
     auto [counter, number] = m_orderCounter->next(now);
     m_orderCounter = counter;

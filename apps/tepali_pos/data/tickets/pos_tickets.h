@@ -44,6 +44,8 @@ public:
     /// Moves the saved ticket to other tables or joins more tables, relabelling its kitchen orders that
     /// are not ready; answers `ticket` (with its unsaved lines) on the new tables. Queued.
     QCoro::Task<Ticket> changeTables(Ticket ticket, QStringList tableIds, PosWorker worker);
+    /// The letter of this device's daily order numbers.
+    QString orderLetter() const { return m_backend.orderLetter(); }
     /// Takes the next daily order number at `now` and keeps the counter.
     OrderNumber takeOrderNumber(const QDateTime& now);
     /// Takes the stored order counter over.

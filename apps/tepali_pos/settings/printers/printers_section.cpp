@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/flow_layout.h"
@@ -49,7 +50,7 @@ struct KitchenMode {
 KitchenMode kitchenModeOf(const PosData& data) {
     KitchenMode mode;
     mode.live = !data.isDemo();
-    const QString output = data.kitchenOutput();
+    const QString output = data.kitchen().kitchenOutput();
     mode.printsOrders = mode.live && output != kScreenOutput;
     mode.orderPrinters = KitchenRouting::orderPrinters(data.printers().list());
     mode.split = mode.printsOrders && mode.orderPrinters.size() >= 2;
