@@ -85,7 +85,7 @@ struct LinkedBackendParts {
     /// The configuration pull and the upload of pending operations.
     std::shared_ptr<SyncPuller> configPuller;
     std::shared_ptr<SyncEngine> syncEngine;
-    /// The other devices' operations; without it the model runs no operations sync.
+    /// The other devices' operations; without it the back end runs no operations sync.
     std::shared_ptr<OpsPullSource> opsPullSource;
     std::shared_ptr<TicketLocks> ticketLocks;
     std::shared_ptr<AvailabilityService> availability;
@@ -103,7 +103,7 @@ struct LinkedBackendParts {
     std::function<bool()> hasSession;
     /// The public address of a product photo from its image path.
     std::function<QString(const QString&)> photoUrl;
-    /// The printer transports, the report's destination and the spooler's timing; the model sets the
+    /// The printer transports, the report's destination and the spooler's timing; the back end sets the
     /// database and the business.
     PosPrintingParts printing{};
     PrinterPlatform printerPlatform = PrinterPlatform::current();
