@@ -45,11 +45,11 @@ struct ShownCatalog {
                 business.putRow(QString::fromUtf8(table), row);
             }
         }
-        LocalPosData& model = device.start();
+        PosData& model = device.start();
         awaitTask(model.refresh());
         CatalogDevice photos;
         photos.photoOf = [&model](const Product& product) { return model.photoUrl(product); };
-        photos.refreshing = [&model] { return model.refreshing(); };
+        photos.refreshing = [this] { return device.backend().refreshing(); };
         catalog = std::make_unique<SaleCatalog>(model, LinkedPos::admin(), std::nullopt, &ticket,
                                                 SaleCatalogActions{}, model.clock(), std::move(photos));
         catalog->resize(1280, 800);

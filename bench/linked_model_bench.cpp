@@ -20,7 +20,8 @@
 #include <qcoro/qcorosignal.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "bench/median.h"
@@ -62,13 +63,8 @@ private:
     QObject m_never;
 };
 
-/// The model with `persist` and its queue in reach of the benchmark.
-class BenchModel : public LocalPosData {
-public:
-    using LocalPosData::LocalPosData;
-    using LocalPosData::persist;
-    using PosData::_serialized;
-};
+/// The model over its linked back end, both in reach of the benchmark.
+using BenchModel = test::BackedModel<LinkedBackend>;
 
 void mirrorRow(Transaction& transaction, TepaliLocalDatabase& database, const QString& table,
                const Json& row) {
@@ -120,7 +116,7 @@ std::unique_ptr<BenchModel> modelOver(const std::shared_ptr<TepaliLocalDatabase>
     auto outbox = std::make_shared<OutboxRepository>(database, [] { return newUuidV7(); });
     PosPrintingParts printing;
     printing.reporter = std::make_shared<test::RecordingPrinterReporter>();
-    LocalPosDataParts parts{
+    LinkedBackendParts parts{
         .database = database,
         .identity = DeviceIdentity(business, QStringLiteral("Don Lucho"), device, QStringLiteral("pos"),
                                    QStringLiteral("Caja"), QStringLiteral("B01"), QStringLiteral("A")),
@@ -146,7 +142,7 @@ std::unique_ptr<BenchModel> modelOver(const std::shared_ptr<TepaliLocalDatabase>
         .kitchenTimings = {},
         .clock = Clock::system(),
     };
-    return std::make_unique<BenchModel>(std::move(parts));
+    return std::make_unique<BenchModel>(Clock::system(), std::move(parts));
 }
 
 /// A copy of the cached year file with the menu mirrored, for this run only.
@@ -179,18 +175,18 @@ YearCopy& year() {
 void startOnAYear(benchmark::State& state) {
     year();
     for (auto _ : state) {
-        auto model = modelOver(year().database);
-        awaitTask(model->start());
-        if (model->products().size() != productCount ||
-            model->tickets().openTickets().size() != openTickets) {
+        auto pos = modelOver(year().database);
+        awaitTask(pos->backend.start());
+        if (pos->model.products().size() != productCount ||
+            pos->model.tickets().openTickets().size() != openTickets) {
             state.SkipWithError("the model did not start on the year file");
         }
-        model->dispose();
+        pos->model.dispose();
     }
 }
 BENCHMARK(startOnAYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-QCoro::Task<> reloadWorkingSet(LocalPosData& model, const OperationsStore& store) {
+QCoro::Task<> reloadWorkingSet(PosData& model, const OperationsStore& store) {
     auto load = store.load();
     OperationsSnapshot snapshot = co_await std::move(load);
     model.applyRemoteOperations(std::move(snapshot.session), snapshot.kitchenOrders,
@@ -199,19 +195,19 @@ QCoro::Task<> reloadWorkingSet(LocalPosData& model, const OperationsStore& store
 }
 
 void queuedReloadAfterSync(benchmark::State& state) {
-    auto model = modelOver(year().database);
-    awaitTask(model->start());
+    auto pos = modelOver(year().database);
+    awaitTask(pos->backend.start());
     const OperationsStore store(business, year().database, device);
     for (auto _ : state) {
-        awaitTask(model->_serialized([&model, &store] { return reloadWorkingSet(*model, store); }));
+        awaitTask(pos->model._serialized([&pos, &store] { return reloadWorkingSet(pos->model, store); }));
     }
-    model->dispose();
+    pos->model.dispose();
 }
 BENCHMARK(queuedReloadAfterSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void changeRound(benchmark::State& state) {
-    auto model = modelOver(year().database);
-    awaitTask(model->start());
+    auto pos = modelOver(year().database);
+    awaitTask(pos->backend.start());
     const QDateTime now = dayStart(yearDays - 1);
     QList<Ticket> tickets;
     QList<KitchenOrder> orders;
@@ -220,19 +216,19 @@ void changeRound(benchmark::State& state) {
         tickets.append(ticket);
         orders.append(testKitchenOrder(idOf("order", number), now.addSecs(number), ticket.id()));
     }
-    model->restoreOperations(model->cash().cashSession(), std::nullopt, tickets, {}, orders);
-    const QList<PosTable> tables = model->tables();
+    pos->model.restoreOperations(pos->model.cash().cashSession(), std::nullopt, tickets, {}, orders);
+    const QList<PosTable> tables = pos->model.tables();
     for (auto _ : state) {
-        qsizetype seen = model->products().size();
+        qsizetype seen = pos->model.products().size();
         for (const PosTable& table : tables) {
-            seen += model->tickets().openTicketsAt(table.id).size();
+            seen += pos->model.tickets().openTicketsAt(table.id).size();
         }
-        for (const Ticket& ticket : model->tickets().openTickets()) {
-            seen += model->kitchen().kitchenStatusOf(ticket.id()).has_value() ? 1 : 0;
+        for (const Ticket& ticket : pos->model.tickets().openTickets()) {
+            seen += pos->model.kitchen().kitchenStatusOf(ticket.id()).has_value() ? 1 : 0;
         }
         benchmark::DoNotOptimize(seen);
     }
-    model->dispose();
+    pos->model.dispose();
 }
 BENCHMARK(changeRound)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -247,19 +243,19 @@ void persistBesideRecord(benchmark::State& state) {
     mirrorMenu(*modelFile);
     mirrorMethods(*storeFile);
     {
-        auto model = modelOver(modelFile);
-        awaitTask(model->start());
+        auto pos = modelOver(modelFile);
+        awaitTask(pos->backend.start());
         const OperationsStore store(business, storeFile, device);
         const CashSession session =
             CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w1"), dayStart(0));
-        awaitTask(model->persist(CashOpened(session)));
+        awaitTask(pos->backend.persist(CashOpened(session)));
         awaitTask(store.record(CashOpened(session)));
         qint64 number = 0;
         for (auto _ : state) {
             ++number;
             const SaleClosed event = saleOf(number, 10, session.id(), dayStart(0).addSecs(number));
             auto start = std::chrono::steady_clock::now();
-            awaitTask(model->persist(event));
+            awaitTask(pos->backend.persist(event));
             const std::chrono::duration<double> persisted = std::chrono::steady_clock::now() - start;
             start = std::chrono::steady_clock::now();
             awaitTask(store.record(event));
@@ -268,7 +264,7 @@ void persistBesideRecord(benchmark::State& state) {
             recordTimes.push_back(recorded.count() * 1e3);
             state.SetIterationTime(persisted.count() + recorded.count());
         }
-        model->dispose();
+        pos->model.dispose();
     }
     awaitTask(modelFile->close());
     awaitTask(storeFile->close());
@@ -310,12 +306,12 @@ void savedOrderToDisplay(benchmark::State& state) {
     mirrorMenu(*file);
     mirrorDisplay(*file, endpoint);
     {
-        auto model = modelOver(file);
-        awaitTask(model->start());
+        auto pos = modelOver(file);
+        awaitTask(pos->backend.start());
         spinUntil([&display] { return display.hasGreetedConnection(); });
         const PosWorker waiter(QStringLiteral("w1"), QStringLiteral("Ana"), QStringLiteral("Mozo"),
                                PermissionSet{Permission::ordersCreate}, BaseRole::waiter);
-        const Product dish = model->products().constFirst();
+        const Product dish = pos->model.products().constFirst();
         qint64 number = 0;
         for (auto _ : state) {
             ++number;
@@ -328,14 +324,14 @@ void savedOrderToDisplay(benchmark::State& state) {
                 .tableIds = {QStringLiteral("m%1").arg(number - 1)},
             });
             const qsizetype before = display.receivedOrders().size();
-            awaitTask(model->tickets().saveToTable(ticket, waiter));
+            awaitTask(pos->model.tickets().saveToTable(ticket, waiter));
             const auto answered = std::chrono::steady_clock::now();
             spinUntil([&display, before] { return display.receivedOrders().size() > before; });
             const std::chrono::duration<double> delivered = std::chrono::steady_clock::now() - answered;
             displayTimes.push_back(delivered.count() * 1e3);
             state.SetIterationTime(delivered.count());
         }
-        model->dispose();
+        pos->model.dispose();
     }
     awaitTask(file->close());
 }

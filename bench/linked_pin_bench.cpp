@@ -92,9 +92,9 @@ void wrongPinOnLinkedScreen(benchmark::State& state) {
     LinkedBusiness business;
     tenWorkers(business);
     LinkedPos device(business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A"));
-    LocalPosData& model = device.start();
+    PosData& model = device.start();
     awaitTask(model.refresh());
-    if (!model.hasStaff() || model.configError()) {
+    if (!device.backend().hasStaff() || device.backend().configError()) {
         state.SkipWithError("the staff did not arrive");
         return;
     }

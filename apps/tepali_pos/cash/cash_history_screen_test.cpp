@@ -204,7 +204,7 @@ protected:
     const QString path = QStringLiteral("/rest/v1/rpc/pos_cash_history");
     LinkedBusiness business;
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
-    LocalPosData* linked = nullptr;
+    PosData* linked = nullptr;
 };
 
 TEST_F(BackendHistoryTest, LoadingMorePassesTheLastOpeningTime) {

@@ -91,7 +91,7 @@ protected:
     // The device's morning: set before it signs in, so the sessions are issued in the same day.
     bool atMorning = (business.clock->set(morning()), true);
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
-    LocalPosData& model = device.start();
+    PosData& model = device.start();
     QWidget window;
     SettingsScreen* screen = nullptr;
     test::WidgetDriver driver{&window};
@@ -112,7 +112,8 @@ TEST_F(SyncSettingsTest, OnlyALinkedDeviceOffersTheSectionAndItsButtonPullsEvery
     })) << "the pull is under way";
     EXPECT_EQ(syncButton().text(), QStringLiteral("Sincronizando…"));
     EXPECT_EQ(tileStatus(), QStringLiteral("Sincronizando…"));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return !model.refreshing() && model.opsPulledAt(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [this] { return !device.backend().refreshing() && device.backend().opsPulledAt(); }));
     driver.settle();
 
     EXPECT_TRUE(syncButton().isEnabled());
@@ -132,7 +133,7 @@ TEST_F(SyncSettingsTest, OnlyALinkedDeviceOffersTheSectionAndItsButtonPullsEvery
 
 TEST_F(SyncSettingsTest, SalesWaitingForTheServerAreCounted) {
     awaitTask(model.refresh());
-    awaitTask(model.uploadPending());
+    awaitTask(device.backend().uploadPending());
     business.server.addFault({kPush, Fault::delay(1500), 0, 10});
     awaitTask(model.tickets().saveToTable(device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne),
                                           LinkedPos::admin()));
@@ -140,8 +141,8 @@ TEST_F(SyncSettingsTest, SalesWaitingForTheServerAreCounted) {
                                           LinkedPos::admin()));
     openSync();
 
-    ASSERT_GT(model.pendingUploads(), 0);
-    const QString waiting = QString::number(model.pendingUploads());
+    ASSERT_GT(device.backend().pendingUploads(), 0);
+    const QString waiting = QString::number(device.backend().pendingUploads());
     EXPECT_EQ(tileStatus(), waiting + QStringLiteral(" por subir"));
     EXPECT_EQ(banners(),
               QStringList{QStringLiteral("Quedan ") + waiting + QStringLiteral(" por subir al servidor")});
@@ -149,9 +150,9 @@ TEST_F(SyncSettingsTest, SalesWaitingForTheServerAreCounted) {
 
     business.server.clearFaults();
     business.clock->advance(60'000);
-    awaitTask(model.uploadPending());
+    awaitTask(device.backend().uploadPending());
     driver.settle();
-    EXPECT_EQ(model.pendingUploads(), 0);
+    EXPECT_EQ(device.backend().pendingUploads(), 0);
     EXPECT_EQ(tileStatus(), QStringLiteral("Al día · 09:16"));
     EXPECT_EQ(rowValue(QStringLiteral("Ventas subidas")), QStringLiteral("14/12/2026 09:16"));
 }
@@ -164,11 +165,12 @@ TEST_F(SyncSettingsTest, TheSameFailureOfBothPullsGivesOneBanner) {
     openSync();
 
     syncButton().click();
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return !model.refreshing() && model.opsError(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [this] { return !device.backend().refreshing() && device.backend().opsError(); }));
     driver.settle();
 
-    EXPECT_EQ(model.configError(), kOffline);
-    EXPECT_EQ(model.opsError(), kOffline);
+    EXPECT_EQ(device.backend().configError(), kOffline);
+    EXPECT_EQ(device.backend().opsError(), kOffline);
     EXPECT_EQ(tileStatus(), QStringLiteral("Hay un problema"));
     EXPECT_EQ(banners(), QStringList{kOffline});
     EXPECT_EQ(rowValue(QStringLiteral("Carta y trabajadores")), QStringLiteral("14/12/2026 09:15"))
@@ -177,7 +179,8 @@ TEST_F(SyncSettingsTest, TheSameFailureOfBothPullsGivesOneBanner) {
 
     business.server.clearFaults();
     syncButton().click();
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return !model.refreshing() && !model.opsError(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil(
+        [this] { return !device.backend().refreshing() && !device.backend().opsError(); }));
     driver.settle();
     EXPECT_EQ(tileStatus(), QStringLiteral("Al día · 09:16"));
     EXPECT_EQ(banners(), QStringList{QStringLiteral("Todo está al día con el servidor")});

@@ -83,18 +83,18 @@ protected:
         OrderLayerTest::TearDown();
     }
 
-    static bool connected(const LocalPosData& model) {
+    static bool connected(const PosData& model) {
         return model.kitchen().kitchenConnection().status == KitchenLinkStatus::connected;
     }
 
-    static PosWorker signIn(LocalPosData& model) {
+    static PosWorker signIn(PosData& model) {
         const std::optional<PosWorker> worker = awaitTask(model.verifyPin(QStringLiteral("1234")));
         EXPECT_TRUE(worker.has_value()) << "the bcrypt PIN signs Rosa in";
         return worker.value_or(test::LinkedPos::admin());
     }
 
     /// A line of `productId` as the sale screen adds it.
-    static TicketItem lineOf(const LocalPosData& model, const QString& productId, const QString& id) {
+    static TicketItem lineOf(const PosData& model, const QString& productId, const QString& id) {
         for (const Product& product : model.products()) {
             if (product.id() == productId) {
                 return TicketItem::fromProduct(product, id, QStringLiteral("rosa"), std::nullopt, 1);
@@ -114,8 +114,8 @@ protected:
     TestNetworkPrinter kitchenPrinter;
     RoadDevice deviceA{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
     RoadDevice deviceB{business, QStringLiteral("caja-b"), QStringLiteral("B02"), QStringLiteral("B")};
-    LocalPosData& a = deviceA.model();
-    LocalPosData& b = deviceB.model();
+    PosData& a = deviceA.model();
+    PosData& b = deviceB.model();
     /// B's order alarm, recording the beeps it plays.
     QList<quint32> beeps;
     ChannelQrAlarm alarm{WindowsBeeps(1ms,
@@ -167,7 +167,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     EXPECT_TRUE(paper.contains("Chicha morada")) << paper.toStdString();
     EXPECT_FALSE(paper.contains("Lomo saltado")) << "the hot dish goes to the display only";
 
-    awaitTask(a.uploadPending());
+    awaitTask(deviceA.backend().uploadPending());
     awaitTask(b.syncOperationsNow());
     ASSERT_EQ(b.tickets().openTicketsAt(LinkedBusiness::tableOne).size(), 1);
     EXPECT_EQ(b.tickets().openTicketsAt(LinkedBusiness::tableOne).constFirst().id(), saved.id());
@@ -187,7 +187,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
                             .payments = {Payment(a.paymentMethods().constFirst(), Money(4000))},
                             .kind = SaleDocumentKind::saleNote,
                             .worker = onA}));
-    awaitTask(a.uploadPending());
+    awaitTask(deviceA.backend().uploadPending());
     awaitTask(b.syncOperationsNow());
     ASSERT_EQ(b.cash().sales().size(), 1);
     EXPECT_EQ(b.cash().sales().constFirst().receipt().id(), sale.receipt().id());
@@ -236,7 +236,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     QTest::qWait(200);
     EXPECT_EQ(beeps.size(), rung) << "the alarm no longer rings";
 
-    awaitTask(b.uploadPending());
+    awaitTask(deviceB.backend().uploadPending());
     awaitTask(a.syncOperationsNow());
     ASSERT_EQ(a.tickets().openTicketsAt(LinkedBusiness::tableTwo).size(), 1);
     EXPECT_EQ(a.tickets().openTicketsAt(LinkedBusiness::tableTwo).constFirst().id(), accepted.id());

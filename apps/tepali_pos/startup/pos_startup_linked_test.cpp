@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/shell/pos_flow.h"
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/signin/pin_screen.h"
 #include "apps/tepali_pos/startup/open_linked_device.h"
@@ -57,7 +57,8 @@ protected:
         LinkedDeviceOptions linked;
         linked.printerPlatform = {};
         linked.kitchenScanner = silentKitchenScanner();
-        options.openLinked = openLinkedDevice(std::move(linked));
+        options.openLinked =
+            openLinkedDevice(std::move(linked), [this](LinkedBackend& built) { openedBackend = &built; });
         return StartupTest::start(client, std::move(options));
     }
 
@@ -81,7 +82,8 @@ protected:
         }
     }
 
-    LocalPosData& model() const { return *qobject_cast<LocalPosData*>(startup->model()); }
+    /// The back end of the model start-up opened last.
+    LinkedBackend& backend() const { return *openedBackend; }
 
     /// Runs `sql` on the device's file, with the key start-up keeps, while no start-up has it open.
     void executeInFile(const QString& sql) {
@@ -111,6 +113,7 @@ protected:
     }
 
     LinkedBusiness business;
+    LinkedBackend* openedBackend = nullptr;
     std::shared_ptr<BackendClient> client = std::make_shared<BackendClient>(
         business.server.settings(3s), std::make_shared<test::MemorySessionStore>(), business.clock);
 };
@@ -145,7 +148,7 @@ TEST_F(PosStartupLinkedTest, WithStaffStoredTheNextRunShowsThePinScreenAtOnce) {
     business.server.addFault({kPosProducts, Fault::delay(2000)});
     start();
     waitForStage(Stage::ready);
-    EXPECT_TRUE(model().refreshing());
+    EXPECT_TRUE(backend().refreshing());
     EXPECT_FALSE(statuses.contains(QStringLiteral("Descargando la carta y los trabajadores…")));
     EXPECT_NE(startup->findChild<PinScreen*>(), nullptr);
     EXPECT_FALSE(driver.child<QPushButton>(QStringLiteral("reintentar-descarga")).isEnabled());
@@ -157,7 +160,7 @@ TEST_F(PosStartupLinkedTest, WithoutStaffAndTheDownloadDroppedThePinScreenOffers
     start();
     waitForStage(Stage::ready);
     EXPECT_TRUE(statuses.contains(QStringLiteral("Descargando la carta y los trabajadores…")));
-    EXPECT_FALSE(model().hasStaff());
+    EXPECT_FALSE(backend().hasStaff());
     EXPECT_EQ(text(QStringLiteral("pin-negocio")), QStringLiteral("Cevichería Rosa"));
     EXPECT_EQ(text(QStringLiteral("pin-error-descarga")), kPosOffline);
     auto* retry = &driver.find<QPushButton>(QStringLiteral("reintentar-descarga"));
@@ -168,10 +171,10 @@ TEST_F(PosStartupLinkedTest, WithoutStaffAndTheDownloadDroppedThePinScreenOffers
     business.server.clearFaults();
     business.server.addFault({kPosProducts, Fault::delay(500)});
     driver.tap(QStringLiteral("reintentar-descarga"));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return model().refreshing(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return backend().refreshing(); }));
     EXPECT_FALSE(retry->isEnabled());
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !model().refreshing(); }));
-    EXPECT_TRUE(model().hasStaff());
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !backend().refreshing(); }));
+    EXPECT_TRUE(backend().hasStaff());
     EXPECT_FALSE(retry->isVisible());
     EXPECT_FALSE(driver.child(QStringLiteral("pin-error-descarga")).isVisible());
 }

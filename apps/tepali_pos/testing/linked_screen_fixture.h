@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/cash/testing/cash_fixture.h"
 #include "tepali_ui/testing/widget_driver.h"
@@ -27,7 +27,7 @@ protected:
 
     LinkedBusiness business;
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
-    LocalPosData* linked = nullptr;
+    PosData* linked = nullptr;
     WidgetDriver driver{&window};
 };
 

@@ -23,14 +23,14 @@
 
 namespace tepali {
 
-LocalPosDataParts linkedDeviceParts(const std::shared_ptr<BackendClient>& client,
-                                    std::shared_ptr<TepaliLocalDatabase> database, DeviceIdentity identity,
-                                    LinkedDeviceOptions options) {
+LinkedBackendParts linkedDeviceParts(const std::shared_ptr<BackendClient>& client,
+                                     std::shared_ptr<TepaliLocalDatabase> database, DeviceIdentity identity,
+                                     LinkedDeviceOptions options) {
     auto outbox = std::make_shared<OutboxRepository>(
         database, [] { return newUuidV7(); }, options.clock);
     const QString deviceId = identity.deviceId();
     const QString businessId = identity.businessId();
-    LocalPosDataParts parts{
+    LinkedBackendParts parts{
         .database = database,
         .identity = std::move(identity),
         .configPuller = std::make_shared<SyncPuller>(database, std::make_shared<SupabasePullSource>(client)),

@@ -2,26 +2,26 @@
 
 #include <memory>
 
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 namespace tepali {
 
 class BackendClient;
 
-/// What a linked device's model takes besides the backend: its clock and periods, which tests
+/// What a linked device's back end takes besides the backend: its clock and periods, which tests
 /// shorten, and the search for the kitchen display, which tests keep off every network.
 struct LinkedDeviceOptions {
     std::shared_ptr<const Clock> clock = Clock::system();
-    LocalPosTimings timings{};
+    LinkedBackendTimings timings{};
     PrinterPlatform printerPlatform = PrinterPlatform::current();
     KitchenScanner kitchenScanner = KitchenScanner::standard();
     KitchenClientTimings kitchenTimings{};
 };
 
-/// The model's parts for the device `identity` over its open `database`: every backend service over
+/// The back end's parts for the device `identity` over its open `database`: every backend service over
 /// `client` with its own time limits, and product photos from the storage bucket "carta".
-LocalPosDataParts linkedDeviceParts(const std::shared_ptr<BackendClient>& client,
-                                    std::shared_ptr<TepaliLocalDatabase> database, DeviceIdentity identity,
-                                    LinkedDeviceOptions options = {});
+LinkedBackendParts linkedDeviceParts(const std::shared_ptr<BackendClient>& client,
+                                     std::shared_ptr<TepaliLocalDatabase> database, DeviceIdentity identity,
+                                     LinkedDeviceOptions options = {});
 
 } // namespace tepali

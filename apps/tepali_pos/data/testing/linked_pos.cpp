@@ -177,18 +177,17 @@ LinkedPos::~LinkedPos() {
     awaitTask(database->close());
 }
 
-LocalPosData& LinkedPos::start() {
-    build();
-    awaitTask(m_model->start());
-    return *m_model;
+PosData& LinkedPos::start() {
+    awaitTask(build().start());
+    return m_device->model;
 }
 
-LocalPosData& LinkedPos::build() {
+LinkedBackend& LinkedPos::build() {
     stop();
     auto outbox = std::make_shared<OutboxRepository>(
         database, [] { return newUuidV7(); }, business.clock);
     const std::shared_ptr<BackendClient> backend = client;
-    LocalPosDataParts parts{
+    LinkedBackendParts parts{
         .database = database,
         .identity = DeviceIdentity(LinkedBusiness::businessId, QStringLiteral("Cevichería Rosa"), deviceId,
                                    QStringLiteral("pos"), QStringLiteral("Caja ") + letter, series, letter),
@@ -220,14 +219,14 @@ LocalPosData& LinkedPos::build() {
         .kitchenTimings = kitchenTimings,
         .clock = business.clock,
     };
-    m_model = std::make_unique<QueueableLocalPos>(std::move(parts));
-    return *m_model;
+    m_device = std::make_unique<BackedModel<LinkedBackend>>(business.clock, std::move(parts));
+    return m_device->backend;
 }
 
 void LinkedPos::stop() {
-    if (m_model) {
-        m_model->dispose();
-        m_model.reset();
+    if (m_device) {
+        m_device->model.dispose();
+        m_device.reset();
     }
 }
 
@@ -252,7 +251,7 @@ qint64 LinkedPos::pendingInFile() const {
 std::unique_ptr<QObject> LinkedPos::holdQueue() {
     auto gate = std::make_unique<QObject>();
     const QPointer<QObject> watched(gate.get());
-    m_model->_serialized([watched] { return waitForGate(watched); });
+    m_device->model._serialized([watched] { return waitForGate(watched); });
     return gate;
 }
 
@@ -275,7 +274,7 @@ std::optional<QString> LinkedPos::setting(const QString& name) const {
 
 Ticket LinkedPos::ticketOn(const QString& id, const QString& tableId, int quantity) const {
     const TicketItem line =
-        TicketItem::fromProduct(m_model->products().constFirst(), id + QStringLiteral("-l1"),
+        TicketItem::fromProduct(m_device->model.products().constFirst(), id + QStringLiteral("-l1"),
                                 QStringLiteral("rosa"), std::nullopt, quantity);
     return Ticket(
         Ticket::Fields{.id = id, .mode = ServiceMode::dineIn, .items = {line}, .tableIds = {tableId}});

@@ -5,8 +5,9 @@
 #include <QObject>
 #include <QString>
 
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_core/base/json.h"
 #include "tepali_core/sale/ticket.h"
@@ -45,13 +46,6 @@ struct LinkedBusiness {
     FakeServiceFunctions functions;
 };
 
-/// The model with its operation queue in reach of the tests.
-class QueueableLocalPos : public LocalPosData {
-public:
-    using LocalPosData::LocalPosData;
-    using PosData::_serialized;
-};
-
 /// A linked device of the business: its own session and encrypted file, and the model over them,
 /// built as start-up builds it with the periods shortened.
 class LinkedPos {
@@ -61,12 +55,14 @@ public:
 
     /// Builds the model on the device's file and starts it; the model of an earlier run is disposed
     /// and destroyed first, as after a restart.
-    LocalPosData& start();
-    /// The same model built and not started, for a test that starts it itself.
-    LocalPosData& build();
+    PosData& start();
+    /// The same model built and not started: its back end, for a test that starts it itself.
+    LinkedBackend& build();
     /// Disposes and destroys the model, leaving the file.
     void stop();
-    LocalPosData& model() { return *m_model; }
+    PosData& model() { return m_device->model; }
+    /// The running model's back end: the linked device's own figures and steps.
+    LinkedBackend& backend() { return m_device->backend; }
 
     /// The business's administrator as the PIN screen answers him.
     static PosWorker admin();
@@ -93,11 +89,11 @@ public:
     std::shared_ptr<BackendClient> client;
     TemporaryDatabase file;
     std::shared_ptr<TepaliLocalDatabase> database = file.open();
-    LocalPosTimings timings;
+    LinkedBackendTimings timings;
     KitchenClientTimings kitchenTimings;
 
 private:
-    std::unique_ptr<QueueableLocalPos> m_model;
+    std::unique_ptr<BackedModel<LinkedBackend>> m_device;
 };
 
 } // namespace tepali::test

@@ -18,7 +18,8 @@ RoadDevice::RoadDevice(LinkedBusiness& business, QString deviceId, QString serie
     options.printerPlatform = {};
     options.kitchenScanner = silentKitchenScanner();
     options.kitchenTimings = device.kitchenTimings;
-    const LinkedRoad road = openLinkedDevice(std::move(options));
+    const LinkedRoad road =
+        openLinkedDevice(std::move(options), [this](LinkedBackend& built) { m_backend = &built; });
     LinkedOpening opening{
         .client = device.client,
         .database = device.database,
@@ -29,8 +30,6 @@ RoadDevice::RoadDevice(LinkedBusiness& business, QString deviceId, QString serie
         .setStatus = [](const QString&) {},
     };
     m_data = awaitTask(road(std::move(opening)));
-    m_model = qobject_cast<LocalPosData*>(m_data.get());
-    EXPECT_NE(m_model, nullptr) << "the road opens the linked model";
 }
 
 RoadDevice::~RoadDevice() {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 
 namespace tepali::test {
@@ -18,13 +18,15 @@ public:
     /// Disposes and destroys the model before its file closes.
     ~RoadDevice();
 
-    LocalPosData& model() const { return *m_model; }
+    PosData& model() const { return *m_data; }
+    /// The model's back end: the device's own figures and steps.
+    LinkedBackend& backend() const { return *m_backend; }
 
     LinkedPos device;
 
 private:
     std::unique_ptr<PosData> m_data;
-    LocalPosData* m_model = nullptr;
+    LinkedBackend* m_backend = nullptr;
 };
 
 } // namespace tepali::test

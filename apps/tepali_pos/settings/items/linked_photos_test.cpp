@@ -79,12 +79,14 @@ protected:
         options.timings = device.timings;
         options.printerPlatform = {};
         options.kitchenScanner = silentKitchenScanner();
-        model = std::make_unique<LocalPosData>(linkedDeviceParts(
+        auto backend = std::make_unique<LinkedBackend>(linkedDeviceParts(
             device.client, device.database,
             DeviceIdentity(LinkedBusiness::businessId, QStringLiteral("Cevichería Rosa"), device.deviceId,
                            QStringLiteral("pos"), QStringLiteral("Caja A"), device.series, device.letter),
             options));
-        awaitTask(model->start());
+        LinkedBackend& linked = *backend;
+        model = std::make_unique<PosData>(std::move(backend), business.clock);
+        awaitTask(linked.start());
         awaitTask(model->refresh());
         new QVBoxLayout(&window);
         window.layout()->setContentsMargins(0, 0, 0, 0);
@@ -115,7 +117,7 @@ protected:
 
     LinkedBusiness business;
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
-    std::unique_ptr<LocalPosData> model;
+    std::unique_ptr<PosData> model;
     QWidget window;
     QWidget* content = nullptr;
 };

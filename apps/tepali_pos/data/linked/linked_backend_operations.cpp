@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <utility>
 
@@ -9,22 +9,22 @@
 
 namespace tepali {
 
-QCoro::Task<> LocalPosData::syncOperationsNow() {
+QCoro::Task<> LinkedBackend::syncOperationsNow() {
     if (!m_opsSync) {
-        startShared(&LocalPosData::m_opsSync, &LocalPosData::_syncOperations);
+        startShared(&LinkedBackend::m_opsSync, &LinkedBackend::_syncOperations);
     }
     auto settled = settledOf(m_opsSync);
     co_await std::move(settled);
 }
 
-QCoro::Task<> LocalPosData::_syncOperations() {
-    if (!m_operationsPuller || disposed()) {
+QCoro::Task<> LinkedBackend::_syncOperations() {
+    if (!m_operationsPuller || m_model->disposed()) {
         co_return;
     }
-    const QPointer<LocalPosData> self(this);
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<OperationsPuller> puller = m_operationsPuller;
     const std::shared_ptr<SyncPuller> configPuller = m_configPuller;
-    m_opsSyncStartedAt = clock()->now();
+    m_opsSyncStartedAt = m_clock->now();
     try {
         auto upload = uploadPending();
         co_await std::move(upload);
@@ -36,7 +36,7 @@ QCoro::Task<> LocalPosData::_syncOperations() {
         if (!self) {
             co_return;
         }
-        m_opsPulledAt = clock()->now();
+        m_opsPulledAt = m_clock->now();
         m_opsError.reset();
         if (report.configSeqs) {
             m_changedTables = report.configSeqs;
@@ -50,14 +50,14 @@ QCoro::Task<> LocalPosData::_syncOperations() {
             } else if (!m_refreshing) {
                 // The business's configuration is confirmed current without pulling it.
                 m_configError.reset();
-                m_configSyncedAt = clock()->now();
+                m_configSyncedAt = m_clock->now();
             }
         }
-        if (report.applied > 0 && !disposed()) {
-            auto apply = _serialized([this]() { return applyPulledOperations(); });
+        if (report.applied > 0 && !m_model->disposed()) {
+            auto apply = m_model->_serialized([this]() { return applyPulledOperations(); });
             co_await std::move(apply);
-            if (self && cash().previousSalesLoaded() && !disposed()) {
-                cash().loadPreviousSales();
+            if (self && m_model->cash().previousSalesLoaded() && !m_model->disposed()) {
+                m_model->cash().loadPreviousSales();
             }
         }
         if (self) {
@@ -69,30 +69,30 @@ QCoro::Task<> LocalPosData::_syncOperations() {
         }
     }
     if (self) {
-        notifyChanged();
+        m_model->notifyChanged();
     }
 }
 
-QCoro::Task<> LocalPosData::applyPulledOperations() {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<> LinkedBackend::applyPulledOperations() {
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<OperationsStore> operations = m_operations;
     auto load = operations->load();
     OperationsSnapshot snapshot = co_await std::move(load);
-    if (self && !disposed()) {
-        applyRemoteOperations(std::move(snapshot.session), snapshot.kitchenOrders,
-                              std::move(snapshot.lastReceipt), std::move(snapshot.openTickets),
-                              std::move(snapshot.sales));
+    if (self && !m_model->disposed()) {
+        m_model->applyRemoteOperations(std::move(snapshot.session), snapshot.kitchenOrders,
+                                       std::move(snapshot.lastReceipt), std::move(snapshot.openTickets),
+                                       std::move(snapshot.sales));
     }
 }
 
-QCoro::Task<> LocalPosData::_scheduledOperations() {
-    if (disposed()) {
+QCoro::Task<> LinkedBackend::_scheduledOperations() {
+    if (m_model->disposed()) {
         co_return;
     }
-    const bool busy = m_otherActivePos && cash().openCashSession().has_value();
+    const bool busy = m_otherActivePos && m_model->cash().openCashSession().has_value();
     const auto period = busy ? m_timings.operationsTick : 4 * m_timings.operationsTick;
     const auto skipBelow = period - m_timings.operationsTick / 2;
-    if (m_opsSyncStartedAt && m_opsSyncStartedAt->msecsTo(clock()->now()) < skipBelow.count()) {
+    if (m_opsSyncStartedAt && m_opsSyncStartedAt->msecsTo(m_clock->now()) < skipBelow.count()) {
         co_return;
     }
     auto sync = syncOperationsNow();

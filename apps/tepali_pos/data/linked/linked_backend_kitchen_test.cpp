@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,9 @@ using test::OneTimeEvents;
 constexpr int kitchenPatience = 5000;
 
 /// A business whose kitchen display runs on loopback and announces itself in its device row.
-class LocalPosKitchenTest : public ::testing::Test {
+class LinkedBackendKitchenTest : public ::testing::Test {
 protected:
-    LocalPosKitchenTest() {
+    LinkedBackendKitchenTest() {
         setBusiness(testLanKey(), QStringLiteral("screen"));
         announceDisplay();
     }
@@ -55,11 +55,11 @@ protected:
     TestKitchenDisplay display{LinkedBusiness::businessId, testLanKey(), QStringLiteral("Cocina caliente")};
     KitchenEndpoint endpoint = display.listen();
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
-    LocalPosData& model = device.start();
+    PosData& model = device.start();
     OneTimeEvents heard{model};
 };
 
-TEST_F(LocalPosKitchenTest, ASavedOrderReachesTheDisplayAndItsReadinessIsToldOnce) {
+TEST_F(LinkedBackendKitchenTest, ASavedOrderReachesTheDisplayAndItsReadinessIsToldOnce) {
     awaitTask(model.refresh());
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected(); }, kitchenPatience));
     EXPECT_EQ(model.kitchen().kitchenConnection().peerName, QStringLiteral("Cocina caliente"));
@@ -73,7 +73,7 @@ TEST_F(LocalPosKitchenTest, ASavedOrderReachesTheDisplayAndItsReadinessIsToldOnc
     ASSERT_TRUE(QTest::qWaitFor([&] { return display.orderById(orderId).has_value(); }, kitchenPatience));
 
     display.advance(orderId, QStringLiteral("preparing"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.kitchenWaiting() == 0; }, kitchenPatience))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.backend().kitchenWaiting() == 0; }, kitchenPatience))
         << "the display's own version covers the order";
     EXPECT_TRUE(heard.kitchenNotices.isEmpty());
 
@@ -88,36 +88,36 @@ TEST_F(LocalPosKitchenTest, ASavedOrderReachesTheDisplayAndItsReadinessIsToldOnc
     EXPECT_EQ(heard.kitchenNotices.size(), 1);
 }
 
-TEST_F(LocalPosKitchenTest, OnlyANewKeyRebuildsTheClient) {
+TEST_F(LinkedBackendKitchenTest, OnlyANewKeyRebuildsTheClient) {
     awaitTask(model.refresh());
-    const QPointer<const KitchenClient> first(model.kitchenClient());
+    const QPointer<const KitchenClient> first(device.backend().kitchenClient());
     ASSERT_FALSE(first.isNull());
 
     business.putRow(QStringLiteral("devices"),
                     Json{{"id", "cocina-2"}, {"name", "Barra"}, {"app", "cocina"}});
     awaitTask(model.refresh());
-    EXPECT_EQ(model.kitchenClient(), first.data());
+    EXPECT_EQ(device.backend().kitchenClient(), first.data());
 
     setBusiness(testLanKey('\x22'), QStringLiteral("screen"));
     awaitTask(model.refresh());
-    EXPECT_NE(model.kitchenClient(), nullptr);
+    EXPECT_NE(device.backend().kitchenClient(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, kitchenPatience)) << "the old client went";
 }
 
 // Start-up disposes of a model whose start failed, and the model may outlive that a while: once
 // disposed, the device must stop talking to the kitchen display.
-TEST_F(LocalPosKitchenTest, DisposingTheModelEndsTheKitchenLink) {
+TEST_F(LinkedBackendKitchenTest, DisposingTheModelEndsTheKitchenLink) {
     awaitTask(model.refresh());
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected(); }, kitchenPatience));
-    const QPointer<const KitchenClient> client(model.kitchenClient());
+    const QPointer<const KitchenClient> client(device.backend().kitchenClient());
     QSignalSpy ended(&display, &TestKitchenDisplay::connectionEnded);
     model.dispose();
-    EXPECT_EQ(model.kitchenClient(), nullptr);
+    EXPECT_EQ(device.backend().kitchenClient(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return client.isNull(); }, kitchenPatience)) << "the client went";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, kitchenPatience)) << "the display was left";
 }
 
-TEST_F(LocalPosKitchenTest, TheStatusFollowsTheKeyAndTheOutput) {
+TEST_F(LinkedBackendKitchenTest, TheStatusFollowsTheKeyAndTheOutput) {
     struct Case {
         const char* name;
         QString lanKey;
@@ -135,12 +135,12 @@ TEST_F(LocalPosKitchenTest, TheStatusFollowsTheKeyAndTheOutput) {
         setBusiness(each.lanKey, each.output);
         awaitTask(model.refresh());
         EXPECT_EQ(model.kitchen().kitchenConnection().status, each.status) << each.name;
-        EXPECT_EQ(model.kitchenClient() != nullptr, each.client) << each.name;
+        EXPECT_EQ(device.backend().kitchenClient() != nullptr, each.client) << each.name;
     }
     EXPECT_EQ(toString(KitchenLinkStatus::noKey), QStringLiteral("KitchenLinkStatus.noKey"));
 }
 
-TEST_F(LocalPosKitchenTest, TheTypedAddressIsCheckedStoredPlainAndClearedAgain) {
+TEST_F(LinkedBackendKitchenTest, TheTypedAddressIsCheckedStoredPlainAndClearedAgain) {
     business.putRow(QStringLiteral("devices"),
                     Json{{"id", "cocina-1"}, {"name", "Cocina"}, {"app", "cocina"}, {"active", false}});
     awaitTask(model.refresh());
@@ -163,7 +163,7 @@ TEST_F(LocalPosKitchenTest, TheTypedAddressIsCheckedStoredPlainAndClearedAgain) 
 
     awaitTask(model.kitchen().setKitchenAddress(QStringLiteral(" ")));
     EXPECT_EQ(device.setting(device_setting::kitchenManualAddress), QString());
-    EXPECT_EQ(model.kitchenClient(), nullptr) << "nothing else tells where the display is";
+    EXPECT_EQ(device.backend().kitchenClient(), nullptr) << "nothing else tells where the display is";
     EXPECT_EQ(model.kitchen().kitchenConnection().status, KitchenLinkStatus::noKitchen);
 }
 

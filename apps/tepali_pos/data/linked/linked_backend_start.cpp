@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <utility>
 
@@ -25,10 +25,10 @@ std::optional<QString> nonEmpty(const std::optional<QString>& text) {
 
 } // namespace
 
-QCoro::Task<> LocalPosData::start() {
+QCoro::Task<> LinkedBackend::start() {
     // Every wait below may outlive the model: each run of reads lands in locals, and the model is
     // looked for before they are taken over.
-    const QPointer<LocalPosData> self(this);
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
     const std::shared_ptr<OperationsStore> operations = m_operations;
     const std::shared_ptr<TepaliLocalDatabase> database = m_database;
@@ -58,8 +58,8 @@ QCoro::Task<> LocalPosData::start() {
     if (!self) {
         co_return;
     }
-    restoreOperations(snapshot.session, snapshot.lastReceipt, snapshot.openTickets, snapshot.sales,
-                      snapshot.kitchenOrders);
+    m_model->restoreOperations(snapshot.session, snapshot.lastReceipt, snapshot.openTickets, snapshot.sales,
+                               snapshot.kitchenOrders);
     auto counts = _refreshUploadCounts();
     co_await std::move(counts);
     if (!self) {
@@ -84,41 +84,45 @@ QCoro::Task<> LocalPosData::start() {
     if (!self) {
         co_return;
     }
-    printers().restorePrinters(printerList);
-    printers().restoreReceiptMode(receiptMode);
-    printers().restorePrintedDocuments(_decodeIds(printedText));
+    m_model->printers().restorePrinters(printerList);
+    m_model->printers().restoreReceiptMode(receiptMode);
+    m_model->printers().restorePrintedDocuments(_decodeIds(printedText));
     const std::optional<Json> lockoutJson = lockoutText ? parseJson(*lockoutText) : std::nullopt;
-    signIn().restorePinLockout(PinLockout::fromJson(lockoutJson.value_or(Json()), clock()->now()));
-    catalogue().restoreCatalogTabs(CatalogTab::decodeList(tabsText.value_or(QString())), selectedText);
+    m_model->signIn().restorePinLockout(PinLockout::fromJson(lockoutJson.value_or(Json()), m_clock->now()));
+    m_model->catalogue().restoreCatalogTabs(CatalogTab::decodeList(tabsText.value_or(QString())),
+                                            selectedText);
 
-    auto purge = m_printing->purgeQueue(clock()->now().addSecs(-kPrintQueueKeepSeconds));
+    auto purge = m_printing->purgeQueue(m_clock->now().addSecs(-kPrintQueueKeepSeconds));
     co_await std::move(purge);
-    if (!self || disposed()) {
+    if (!self || m_model->disposed()) {
         co_return;
     }
     m_printing->start();
-    notifyChanged();
+    m_model->notifyChanged();
 
-    m_configTimer = new QTimer(this);
+    // The timers are this back end's own: they go with it, and their ticks with them.
+    m_configTimer = std::make_unique<QTimer>();
     m_configTimer->setInterval(m_timings.configTick);
-    connect(m_configTimer, &QTimer::timeout, this, [this] { _scheduledRefresh(); });
+    QObject::connect(m_configTimer.get(), &QTimer::timeout, m_configTimer.get(),
+                     [this] { _scheduledRefresh(); });
     m_configTimer->start();
     if (m_operationsPuller) {
-        m_operationsTimer = new QTimer(this);
+        m_operationsTimer = std::make_unique<QTimer>();
         m_operationsTimer->setInterval(m_timings.operationsTick);
-        connect(m_operationsTimer, &QTimer::timeout, this, [this] { _scheduledOperations(); });
+        QObject::connect(m_operationsTimer.get(), &QTimer::timeout, m_operationsTimer.get(),
+                         [this] { _scheduledOperations(); });
         m_operationsTimer->start();
     }
     m_printing->reportPrinters();
 }
 
-QCoro::Task<> LocalPosData::_restoreOrderCounter() {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<> LinkedBackend::_restoreOrderCounter() {
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
     auto read = settings->read(device_setting::orderCounter);
     const std::optional<QString> stored = co_await std::move(read);
-    if (stored && self && !disposed()) {
-        tickets().restoreOrderCounter(OrderNumberCounter::restore(stored, orderLetter()));
+    if (stored && self && !m_model->disposed()) {
+        m_model->tickets().restoreOrderCounter(OrderNumberCounter::restore(stored, orderLetter()));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ using test::Fault;
 using test::LinkedBusiness;
 using test::LinkedPos;
 
-class LocalPosLinkedTest : public ::testing::Test {
+class LinkedBackendServicesTest : public ::testing::Test {
 protected:
     void SetUp() override { awaitTask(model.refresh()); }
 
@@ -62,10 +62,10 @@ protected:
 
     LinkedBusiness business;
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
-    LocalPosData& model = device.start();
+    PosData& model = device.start();
 };
 
-TEST_F(LocalPosLinkedTest, StockAndAvailabilityGoThroughTheBackendIntoTheMirror) {
+TEST_F(LinkedBackendServicesTest, StockAndAvailabilityGoThroughTheBackendIntoTheMirror) {
     const StockChange change(StockTarget::product, LinkedBusiness::dishId, QStringLiteral("Lomo saltado"),
                              StockMode::setTo, 7, QString());
     EXPECT_EQ(awaitTask(model.catalogue().changeStock(change, LinkedPos::admin())), 7);
@@ -77,32 +77,32 @@ TEST_F(LocalPosLinkedTest, StockAndAvailabilityGoThroughTheBackendIntoTheMirror)
     EXPECT_EQ(model.products().constFirst().stockQty(), 7);
     EXPECT_FALSE(model.products().constFirst().available());
 
-    LocalPosData& restarted = device.start();
+    PosData& restarted = device.start();
     EXPECT_EQ(restarted.products().constFirst().stockQty(), 7);
     EXPECT_FALSE(restarted.products().constFirst().available());
 }
 
-TEST_F(LocalPosLinkedTest, TheDeviceSettingsSurviveARestart) {
+TEST_F(LinkedBackendServicesTest, TheDeviceSettingsSurviveARestart) {
     model.signIn().registerPinFailure(PinPrompt::signIn);
     awaitTask(model.catalogue().saveCatalogTabs(
         {CatalogTab(QStringLiteral("tab-1"), QStringLiteral("Fondos"), {LinkedBusiness::dishId})}));
     awaitTask(model.catalogue().selectCatalogTab(QStringLiteral("tab-1")));
     awaitTask(model.printers().setReceiptPrintMode(ReceiptPrintMode::never, LinkedPos::admin()));
     model.rememberWorker(LinkedPos::admin());
-    awaitTask(model.uploadPending());
+    awaitTask(device.backend().uploadPending());
 
-    LocalPosData& restarted = device.start();
+    PosData& restarted = device.start();
 
     EXPECT_EQ(restarted.signIn().pinLockout().failures(), 1);
     ASSERT_EQ(restarted.catalogue().catalogTabs().size(), 1);
     EXPECT_EQ(restarted.catalogue().catalogTabs().constFirst().name(), "Fondos");
     EXPECT_EQ(restarted.catalogue().selectedCatalogTabId(), "tab-1");
     EXPECT_EQ(restarted.printers().receiptPrintMode(), ReceiptPrintMode::never);
-    EXPECT_EQ(restarted.alertsWorkerId(), "rosa");
+    EXPECT_EQ(device.backend().alertsWorkerId(), "rosa");
 }
 
 // The failure of the write reached the caller, which does not wait for it.
-TEST_F(LocalPosLinkedTest, ASelectedTabThatCannotBeStoredHoldsForThisRun) {
+TEST_F(LinkedBackendServicesTest, ASelectedTabThatCannotBeStoredHoldsForThisRun) {
     awaitTask(model.catalogue().saveCatalogTabs(
         {CatalogTab(QStringLiteral("tab-1"), QStringLiteral("Fondos"), {LinkedBusiness::dishId})}));
     for (const char* change : {"INSERT", "UPDATE"}) {
@@ -120,7 +120,7 @@ TEST_F(LocalPosLinkedTest, ASelectedTabThatCannotBeStoredHoldsForThisRun) {
     EXPECT_EQ(warnings.in(QStringLiteral("tepali.pos")).size(), 1);
 }
 
-TEST_F(LocalPosLinkedTest, TheCashHistoryComesFromTheBackendOrSaysItNeedsTheConnection) {
+TEST_F(LinkedBackendServicesTest, TheCashHistoryComesFromTheBackendOrSaysItNeedsTheConnection) {
     business.functions.cashSessions.append(Json{
         {"id", "sesion-1"},
         {"opened_at", "2026-12-13T14:00:00.000Z"},
@@ -136,7 +136,7 @@ TEST_F(LocalPosLinkedTest, TheCashHistoryComesFromTheBackendOrSaysItNeedsTheConn
               "No se pudo traer el historial: necesita internet. Revisa la conexión e inténtalo otra vez");
 }
 
-TEST_F(LocalPosLinkedTest, AnotherDevicesLockIsAnsweredWithItsHolder) {
+TEST_F(LinkedBackendServicesTest, AnotherDevicesLockIsAnsweredWithItsHolder) {
     business.functions.deviceNames[QStringLiteral("otro-usuario")] = QStringLiteral("Caja B");
     business.functions.workerNames[QStringLiteral("w-luis")] = QStringLiteral("Luis");
     const Ticket saved = awaitTask(model.tickets().saveToTable(
@@ -151,7 +151,7 @@ TEST_F(LocalPosLinkedTest, AnotherDevicesLockIsAnsweredWithItsHolder) {
     EXPECT_TRUE(access.message->contains(QStringLiteral("Caja B"))) << access.message->toStdString();
 }
 
-TEST_F(LocalPosLinkedTest, DocumentsComeFromTheInvoicingFunctionAndAreNudgedLater) {
+TEST_F(LinkedBackendServicesTest, DocumentsComeFromTheInvoicingFunctionAndAreNudgedLater) {
     const ClosedSale sale = chargeBoleta();
     business.functions.documents.append(boletaRow(sale, "accepted"));
     const QString invoicing = QStringLiteral("/functions/v1/facturacion");
@@ -161,7 +161,7 @@ TEST_F(LocalPosLinkedTest, DocumentsComeFromTheInvoicingFunctionAndAreNudgedLate
 
     ASSERT_EQ(issued.documents().size(), 1);
     EXPECT_EQ(issued.documents().constFirst().id(), "d1");
-    EXPECT_EQ(model.documentsNudgedAt(), business.clock->now());
+    EXPECT_EQ(device.backend().documentsNudgedAt(), business.clock->now());
     EXPECT_EQ(business.server.requestsTo(invoicing).size(), 1);
 
     // An accepted boleta keeps the business nudged every quarter of an hour, not at every sync.
@@ -174,7 +174,7 @@ TEST_F(LocalPosLinkedTest, DocumentsComeFromTheInvoicingFunctionAndAreNudgedLate
     EXPECT_FALSE(business.server.requestsTo(invoicing).constLast().body.contains("receipt_id"));
 }
 
-TEST_F(LocalPosLinkedTest, ABoletaIsIssuedAgainWithoutACustomer) {
+TEST_F(LinkedBackendServicesTest, ABoletaIsIssuedAgainWithoutACustomer) {
     const ClosedSale sale = chargeBoleta();
     business.functions.documents.append(boletaRow(sale, "rejected"));
     business.clock->advance(60'000);
@@ -195,11 +195,11 @@ TEST_F(LocalPosLinkedTest, ABoletaIsIssuedAgainWithoutACustomer) {
         << "the sale of the day holds the new boleta";
 
     // Stored, not only shown: a restart reads it back from the file.
-    LocalPosData& restarted = device.start();
+    PosData& restarted = device.start();
     EXPECT_EQ(restarted.cash().saleOf(sale.receipt().id())->currentDocument(), reissued.currentDocument());
 }
 
-TEST_F(LocalPosLinkedTest, AYapeClaimedForATicketIsRefusedToAnotherAndClaimedAgainByItsOwn) {
+TEST_F(LinkedBackendServicesTest, AYapeClaimedForATicketIsRefusedToAnotherAndClaimedAgainByItsOwn) {
     business.functions.alerts = {Json{{"id", "a1"}, {"monto_cents", 3200}, {"remitente", "Ana Q."}}};
     business.functions.workerNames[QStringLiteral("rosa")] = QStringLiteral("Rosa");
     business.functions.deviceNames[device.client->auth().currentSession()->userId()] =
@@ -224,7 +224,7 @@ TEST_F(LocalPosLinkedTest, AYapeClaimedForATicketIsRefusedToAnotherAndClaimedAga
     EXPECT_EQ(business.functions.claims.at(QStringLiteral("a1")).ticketId, QStringLiteral("t-1"));
 }
 
-TEST_F(LocalPosLinkedTest, PaymentAlertsOfflineBecomeARefusalWithTheServicesText) {
+TEST_F(LinkedBackendServicesTest, PaymentAlertsOfflineBecomeARefusalWithTheServicesText) {
     business.server.addFault({QStringLiteral("/rest/v1/rpc/alert_recent"), Fault::drop()});
 
     const auto refused = awaitError<PosActionException>(model.inbox().paymentAlerts(LinkedPos::admin()));

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,12 @@ using test::LinkedBusiness;
 using test::LinkedPos;
 using test::OneTimeEvents;
 
-TEST(LocalPosTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsTheTicket) {
+TEST(LinkedBackendTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsTheTicket) {
     LinkedBusiness business;
     LinkedPos deviceA(business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A"));
     LinkedPos deviceB(business, QStringLiteral("caja-b"), QStringLiteral("B02"), QStringLiteral("B"));
-    LocalPosData& a = deviceA.start();
-    LocalPosData& b = deviceB.start();
+    PosData& a = deviceA.start();
+    PosData& b = deviceB.start();
     awaitTask(a.refresh());
     awaitTask(b.refresh());
     const PosWorker rosa = LinkedPos::admin();
@@ -31,7 +31,7 @@ TEST(LocalPosTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsT
     const Ticket saved = awaitTask(
         a.tickets().saveToTable(deviceA.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2), rosa));
     ASSERT_EQ(saved.orderNumber(), "A-1");
-    awaitTask(a.uploadPending());
+    awaitTask(deviceA.backend().uploadPending());
 
     awaitTask(b.syncOperationsNow());
     ASSERT_EQ(b.tickets().openTicketsAt(LinkedBusiness::tableOne).size(), 1);
@@ -47,12 +47,12 @@ TEST(LocalPosTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsT
                             .payments = {Payment(a.paymentMethods().constFirst(), Money(6400))},
                             .kind = SaleDocumentKind::saleNote,
                             .worker = rosa}));
-    awaitTask(a.uploadPending());
+    awaitTask(deviceA.backend().uploadPending());
     const OneTimeEvents heardOnB(b);
 
     awaitTask(b.syncOperationsNow());
 
-    EXPECT_EQ(b.opsError(), std::nullopt);
+    EXPECT_EQ(deviceB.backend().opsError(), std::nullopt);
     EXPECT_EQ(b.tickets().currentTicket(), std::nullopt);
     ASSERT_FALSE(heardOnB.ticketReplacements.isEmpty());
     EXPECT_EQ(heardOnB.ticketReplacements.last(), "La cuenta A-1 se cobró o se anuló en otro equipo");
@@ -61,7 +61,7 @@ TEST(LocalPosTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsT
     EXPECT_EQ(b.cash().sales().constFirst().receipt().id(), sale.receipt().id());
 
     const QString sessionId = a.cash().openCashSession()->id();
-    LocalPosData& restarted = deviceA.start();
+    PosData& restarted = deviceA.start();
 
     ASSERT_TRUE(restarted.cash().openCashSession().has_value());
     EXPECT_EQ(restarted.cash().openCashSession()->id(), sessionId);
@@ -69,7 +69,7 @@ TEST(LocalPosTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsT
     EXPECT_EQ(restarted.cash().sales().constFirst().receipt().id(), sale.receipt().id());
     EXPECT_TRUE(restarted.tickets().openTickets().isEmpty());
     EXPECT_EQ(restarted.kitchen().kitchenOrdersOf(QStringLiteral("t-1")).size(), 1);
-    EXPECT_EQ(restarted.pendingUploads(), 0);
+    EXPECT_EQ(deviceA.backend().pendingUploads(), 0);
 }
 
 } // namespace

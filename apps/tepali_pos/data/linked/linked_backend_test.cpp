@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +16,16 @@ using test::awaitTask;
 using test::LinkedBusiness;
 using test::LinkedPos;
 
-class LocalPosDataTest : public ::testing::Test {
+class LinkedBackendTest : public ::testing::Test {
 protected:
     LinkedBusiness business;
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
 };
 
-TEST_F(LocalPosDataTest, BeforeTheFirstPullTheModelAnswersFromTheIdentity) {
-    LocalPosData& model = device.start();
+TEST_F(LinkedBackendTest, BeforeTheFirstPullTheModelAnswersFromTheIdentity) {
+    PosData& model = device.start();
 
-    EXPECT_FALSE(model.hasStaff());
+    EXPECT_FALSE(device.backend().hasStaff());
     EXPECT_TRUE(model.products().isEmpty());
     EXPECT_TRUE(model.tables().isEmpty());
     EXPECT_EQ(model.businessName(), "Cevichería Rosa");
@@ -35,16 +35,16 @@ TEST_F(LocalPosDataTest, BeforeTheFirstPullTheModelAnswersFromTheIdentity) {
     EXPECT_EQ(model.kitchenOutput(), "screen");
     EXPECT_FALSE(model.printers().supportsWindowsPrinters());
     EXPECT_FALSE(model.printers().supportsBluetoothPrinters());
-    EXPECT_EQ(model.configSyncedAt(), std::nullopt);
+    EXPECT_EQ(device.backend().configSyncedAt(), std::nullopt);
 }
 
-TEST_F(LocalPosDataTest, SellsIntoItsFileUploadsAndGetsItAllBackAfterARestart) {
-    LocalPosData& model = device.start();
+TEST_F(LinkedBackendTest, SellsIntoItsFileUploadsAndGetsItAllBackAfterARestart) {
+    PosData& model = device.start();
     awaitTask(model.refresh());
 
-    ASSERT_TRUE(model.hasStaff());
-    EXPECT_EQ(model.configError(), std::nullopt);
-    EXPECT_EQ(model.configSyncedAt(), business.clock->now());
+    ASSERT_TRUE(device.backend().hasStaff());
+    EXPECT_EQ(device.backend().configError(), std::nullopt);
+    EXPECT_EQ(device.backend().configSyncedAt(), business.clock->now());
     EXPECT_EQ(device.setting(device_setting::lastSync), "2026-12-14T17:00:00.000Z");
     EXPECT_EQ(model.tables(),
               (QList<PosTable>{{LinkedBusiness::tableOne, "Mesa 1", QStringLiteral("Salón")},
@@ -59,30 +59,30 @@ TEST_F(LocalPosDataTest, SellsIntoItsFileUploadsAndGetsItAllBackAfterARestart) {
 
     const Ticket saved = awaitTask(model.tickets().saveToTable(
         device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2), LinkedPos::admin()));
-    awaitTask(model.uploadPending());
-    EXPECT_EQ(model.pendingUploads(), 0);
-    EXPECT_EQ(model.uploadError(), std::nullopt);
-    EXPECT_EQ(model.uploadedAt(), business.clock->now());
+    awaitTask(device.backend().uploadPending());
+    EXPECT_EQ(device.backend().pendingUploads(), 0);
+    EXPECT_EQ(device.backend().uploadError(), std::nullopt);
+    EXPECT_EQ(device.backend().uploadedAt(), business.clock->now());
     EXPECT_FALSE(business.sync.operationsOf(LinkedBusiness::businessId, device.deviceId).isEmpty());
     // The kitchen took two dishes off the counted stock.
     EXPECT_EQ(model.products().constFirst().stockQty(), 18);
 
-    LocalPosData& restarted = device.start();
+    PosData& restarted = device.start();
 
-    EXPECT_TRUE(restarted.hasStaff());
-    EXPECT_EQ(restarted.configSyncedAt(), business.clock->now());
+    EXPECT_TRUE(device.backend().hasStaff());
+    EXPECT_EQ(device.backend().configSyncedAt(), business.clock->now());
     ASSERT_EQ(restarted.tickets().openTickets().size(), 1);
     EXPECT_EQ(restarted.tickets().openTickets().constFirst().id(), "t-1");
     EXPECT_EQ(restarted.tickets().openTickets().constFirst().orderNumber(), saved.orderNumber());
     EXPECT_EQ(restarted.kitchen().kitchenOrdersOf(QStringLiteral("t-1")).size(), 1);
     EXPECT_EQ(restarted.products().constFirst().stockQty(), 18);
-    EXPECT_EQ(restarted.pendingUploads(), 0);
+    EXPECT_EQ(device.backend().pendingUploads(), 0);
     // The order counter goes on from the stored one.
     const OrderNumber next = restarted.tickets().takeOrderNumber(business.clock->now());
     EXPECT_EQ(next.format(), QStringLiteral("A-2"));
 }
 
-TEST(LocalPosDecodeIdsTest, KeepsOnlyTheTextsOfAJsonArray) {
+TEST(LinkedBackendDecodeIdsTest, KeepsOnlyTheTextsOfAJsonArray) {
     const std::pair<std::optional<QString>, QStringList> cases[] = {
         {std::nullopt, {}},
         {QString(), {}},
@@ -92,7 +92,7 @@ TEST(LocalPosDecodeIdsTest, KeepsOnlyTheTextsOfAJsonArray) {
         {QStringLiteral("\"d1\""), {}},
     };
     for (const auto& [text, ids] : cases) {
-        EXPECT_EQ(LocalPosData::_decodeIds(text), ids)
+        EXPECT_EQ(LinkedBackend::_decodeIds(text), ids)
             << text.value_or(QStringLiteral("(nada)")).toStdString();
     }
 }

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <iterator>
 
@@ -26,14 +26,14 @@ qint64 askedAfter(const test::FakeRequest& request) {
     return request.query.queryItemValue(QStringLiteral("sync_seq")).mid(3).toLongLong();
 }
 
-class LocalPosConfigTest : public ::testing::Test {
+class LinkedBackendConfigTest : public ::testing::Test {
 protected:
     LinkedBusiness business;
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
-    LocalPosData& model = device.start();
+    PosData& model = device.start();
 };
 
-TEST_F(LocalPosConfigTest, TwelveHoursAfterTheLastFullPullTheNextOneIsFull) {
+TEST_F(LinkedBackendConfigTest, TwelveHoursAfterTheLastFullPullTheNextOneIsFull) {
     awaitTask(model.refresh());
     EXPECT_EQ(device.setting(device_setting::lastFullSync), "2026-12-14T17:00:00.000Z");
 
@@ -58,69 +58,69 @@ TEST_F(LocalPosConfigTest, TwelveHoursAfterTheLastFullPullTheNextOneIsFull) {
 
 // A full pull reloads even when the backend sends nothing: what the device holds may have changed
 // under the model all the same.
-TEST_F(LocalPosConfigTest, AFullPullWithNoRowsStillReloads) {
+TEST_F(LinkedBackendConfigTest, AFullPullWithNoRowsStillReloads) {
     awaitTask(model.refresh());
     device.execute(QStringLiteral("DELETE FROM mirror_rows WHERE entity = 'products'"));
     business.clock->advance(12 * 3600 * 1000 + 1000);
     business.server.addFault({QStringLiteral("/rest/v1/*"), Fault::rawJson(200, "[]"), 0, 1000, "GET"});
 
-    awaitTask(model._refreshConfig(std::nullopt, false));
+    awaitTask(device.backend()._refreshConfig(std::nullopt, false));
 
-    ASSERT_EQ(model.configError(), std::nullopt);
+    ASSERT_EQ(device.backend().configError(), std::nullopt);
     EXPECT_EQ(device.setting(device_setting::lastFullSync), "2026-12-15T05:00:01.000Z");
     EXPECT_TRUE(model.products().isEmpty());
 }
 
-TEST_F(LocalPosConfigTest, WithAFreshOperationsFeedAndNoNewerSequencesTheTickOnlyUploads) {
+TEST_F(LinkedBackendConfigTest, WithAFreshOperationsFeedAndNoNewerSequencesTheTickOnlyUploads) {
     business.sync.setConfig(Json{{"products", 1}});
     awaitTask(model.refresh());
-    ASSERT_TRUE(model.changedTables().has_value());
+    ASSERT_TRUE(device.backend().changedTables().has_value());
     const QDateTime confirmed = business.clock->now();
 
     business.clock->advance(60'000);
     business.server.clearRequests();
-    awaitTask(model._scheduledRefresh());
+    awaitTask(device.backend()._scheduledRefresh());
 
     EXPECT_TRUE(business.server.requestsTo(kProducts).isEmpty());
-    EXPECT_EQ(model.configSyncedAt(), confirmed);
+    EXPECT_EQ(device.backend().configSyncedAt(), confirmed);
 
     // A feed older than two minutes no longer vouches for the configuration.
     business.clock->advance(61'000);
-    awaitTask(model._scheduledRefresh());
+    awaitTask(device.backend()._scheduledRefresh());
     EXPECT_EQ(business.server.requestsTo(kProducts).size(), 1);
-    EXPECT_EQ(model.configSyncedAt(), business.clock->now());
+    EXPECT_EQ(device.backend().configSyncedAt(), business.clock->now());
 }
 
-TEST_F(LocalPosConfigTest, AFailingPullKeepsTheConfiguration) {
+TEST_F(LinkedBackendConfigTest, AFailingPullKeepsTheConfiguration) {
     awaitTask(model.refresh());
     const QDateTime pulled = business.clock->now();
     business.clock->advance(60'000);
     business.server.addFault({kProducts, Fault::drop()});
 
     auto pulling = model.refresh();
-    EXPECT_TRUE(model.refreshing()) << "a pull asked for shows as running before its first wait";
+    EXPECT_TRUE(device.backend().refreshing()) << "a pull asked for shows as running before its first wait";
     awaitTask(std::move(pulling));
 
-    EXPECT_EQ(model.configError(), "Sin internet: se usan los datos guardados en este equipo");
-    EXPECT_FALSE(model.refreshing());
-    EXPECT_EQ(model.configSyncedAt(), pulled);
+    EXPECT_EQ(device.backend().configError(), "Sin internet: se usan los datos guardados en este equipo");
+    EXPECT_FALSE(device.backend().refreshing());
+    EXPECT_EQ(device.backend().configSyncedAt(), pulled);
     EXPECT_EQ(model.products().size(), 1);
-    EXPECT_TRUE(model.hasStaff());
+    EXPECT_TRUE(device.backend().hasStaff());
 
     awaitTask(model.refresh());
-    EXPECT_EQ(model.configError(), std::nullopt);
+    EXPECT_EQ(device.backend().configError(), std::nullopt);
 }
 
-TEST_F(LocalPosConfigTest, AWorkerWhoLeftTheStaffIsForgottenOnceTheStaffIsKnown) {
+TEST_F(LinkedBackendConfigTest, AWorkerWhoLeftTheStaffIsForgottenOnceTheStaffIsKnown) {
     const PosWorker ghost(QStringLiteral("se-fue"), QStringLiteral("Lucho"), QStringLiteral("Mozo"), {},
                           BaseRole::waiter);
     model.rememberWorker(ghost);
 
-    awaitTask(model._reload());
-    EXPECT_EQ(model.alertsWorkerId(), "se-fue");
+    awaitTask(device.backend()._reload());
+    EXPECT_EQ(device.backend().alertsWorkerId(), "se-fue");
 
     awaitTask(model.refresh());
-    EXPECT_EQ(model.alertsWorkerId(), std::nullopt);
+    EXPECT_EQ(device.backend().alertsWorkerId(), std::nullopt);
     EXPECT_EQ(device.setting(device_setting::alertsLastWorker), "");
 }
 
@@ -137,7 +137,7 @@ struct ReloadCase {
     QStringList endpoints;
 };
 
-TEST(LocalPosReloadTest, ReadsTheBusinessAndDeviceRows) {
+TEST(LinkedBackendReloadTest, ReadsTheBusinessAndDeviceRows) {
     const ReloadCase cases[] = {
         {"sin salida de cocina ni categorías",
          {{"kitchen_screen_categories", Json::array()}, {"qr_orders", "true"}, {"delivery_enabled", true}},
@@ -209,17 +209,17 @@ TEST(LocalPosReloadTest, ReadsTheBusinessAndDeviceRows) {
             business.putRow(QStringLiteral("devices"), device);
         }
         LinkedPos device(business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A"));
-        LocalPosData& model = device.start();
+        PosData& model = device.start();
         awaitTask(model.refresh());
 
         EXPECT_EQ(model.kitchenOutput(), each.output);
         EXPECT_EQ(model.kitchenScreenCategories(), each.screenCategories);
-        EXPECT_EQ(model.qrOrdersEnabled(), each.qrOrders);
+        EXPECT_EQ(device.backend().qrOrdersEnabled(), each.qrOrders);
         EXPECT_EQ(model.inbox().deliveryEnabled(), each.delivery);
-        EXPECT_EQ(model.hasKitchenDevice(), each.kitchenDevice);
-        EXPECT_EQ(model.otherActivePos(), each.otherPos);
+        EXPECT_EQ(device.backend().hasKitchenDevice(), each.kitchenDevice);
+        EXPECT_EQ(device.backend().otherActivePos(), each.otherPos);
         QStringList endpoints;
-        for (const KitchenEndpoint& endpoint : model.kitchenEndpoints()) {
+        for (const KitchenEndpoint& endpoint : device.backend().kitchenEndpoints()) {
             endpoints.append(endpoint.toString());
         }
         EXPECT_EQ(endpoints, each.endpoints);
@@ -229,7 +229,7 @@ TEST(LocalPosReloadTest, ReadsTheBusinessAndDeviceRows) {
 }
 
 // The port was cast unchecked: 70000, -1 or 1e12 was undefined and 9100.7 was cut to 9100.
-TEST(LocalPosReloadTest, OnlyWholePortsFromOneTo65535ReachTheKitchenLink) {
+TEST(LinkedBackendReloadTest, OnlyWholePortsFromOneTo65535ReachTheKitchenLink) {
     const struct {
         Json port;
         const char* endpoint;
@@ -266,12 +266,12 @@ TEST(LocalPosReloadTest, OnlyWholePortsFromOneTo65535ReachTheKitchenLink) {
                                                    {"lan_hosts", Json::array({"10.0.0.99"})},
                                                });
     LinkedPos device(business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A"));
-    LocalPosData& model = device.start();
+    PosData& model = device.start();
     const CapturedWarnings warnings;
     awaitTask(model.refresh());
 
     QStringList endpoints;
-    for (const KitchenEndpoint& endpoint : model.kitchenEndpoints()) {
+    for (const KitchenEndpoint& endpoint : device.backend().kitchenEndpoints()) {
         endpoints.append(endpoint.toString());
     }
     endpoints.sort();
@@ -281,7 +281,7 @@ TEST(LocalPosReloadTest, OnlyWholePortsFromOneTo65535ReachTheKitchenLink) {
     EXPECT_EQ(lines.filter(QStringLiteral("cocina-5")).size(), 1) << "the line names the display";
 }
 
-TEST(LocalPosReloadTest, ReadsTheHeaderDocumentsAndLanKeyOfTheBusinessRow) {
+TEST(LinkedBackendReloadTest, ReadsTheHeaderDocumentsAndLanKeyOfTheBusinessRow) {
     LinkedBusiness business;
     business.putRow(QStringLiteral("businesses"), Json{
                                                       {"id", "otro-negocio"},
@@ -296,14 +296,14 @@ TEST(LocalPosReloadTest, ReadsTheHeaderDocumentsAndLanKeyOfTheBusinessRow) {
                                                       {"einvoice_boleta", true},
                                                   });
     LinkedPos device(business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A"));
-    LocalPosData& model = device.start();
-    EXPECT_EQ(model.receiptHeader(), std::nullopt);
+    PosData& model = device.start();
+    EXPECT_EQ(device.backend().receiptHeader(), std::nullopt);
 
     awaitTask(model.refresh());
 
-    EXPECT_EQ(model.lanKey(), "clave-rosa");
-    ASSERT_TRUE(model.receiptHeader().has_value());
-    EXPECT_EQ(model.receiptHeader()->ruc(), "20123456789");
+    EXPECT_EQ(device.backend().lanKey(), "clave-rosa");
+    ASSERT_TRUE(device.backend().receiptHeader().has_value());
+    EXPECT_EQ(device.backend().receiptHeader()->ruc(), "20123456789");
     EXPECT_TRUE(model.chargeDocuments().boletaEnabled());
     EXPECT_FALSE(model.chargeDocuments().facturaEnabled());
 }

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <utility>
 
@@ -23,8 +23,8 @@
 
 namespace tepali {
 
-QCoro::Task<std::optional<PosWorker>> LocalPosData::verifyPin(QString pin) {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<std::optional<PosWorker>> LinkedBackend::verifyPin(QString pin) {
+    const QPointer<PosData> self(m_model);
     auto verify = m_pinVerifier.verify(pin, m_staff, m_lastWorkerId);
     const std::optional<StaffCredential> credential = co_await std::move(verify);
     if (!credential) {
@@ -36,22 +36,22 @@ QCoro::Task<std::optional<PosWorker>> LocalPosData::verifyPin(QString pin) {
     co_return _posWorker(*credential);
 }
 
-void LocalPosData::workerSignedIn(const PosWorker& worker) {
+void LinkedBackend::workerSignedIn(const PosWorker& worker) {
     m_alertsWorkerId = worker.id();
     writeSetting(device_setting::alertsLastWorker, worker.id());
 }
 
-void LocalPosData::savePinLockout(const PinLockout& lockout) {
+void LinkedBackend::savePinLockout(const PinLockout& lockout) {
     writeSetting(device_setting::pinLockout, QString::fromStdString(lockout.toJson().dump()));
 }
 
-void LocalPosData::saveOrderCounter(const OrderNumberCounter& counter) {
+void LinkedBackend::saveOrderCounter(const OrderNumberCounter& counter) {
     if (const std::optional<Json> json = counter.toJson()) {
         writeSetting(device_setting::orderCounter, QString::fromStdString(json->dump()));
     }
 }
 
-QCoro::Task<LockAnswer> LocalPosData::lockOnServer(QString ticketId, QString workerId) {
+QCoro::Task<LockAnswer> LinkedBackend::lockOnServer(QString ticketId, QString workerId) {
     const std::shared_ptr<TicketLocks> locks = m_ticketLocks;
     auto lock = locks->lock(ticketId, workerId);
     const TicketLockResult result = co_await std::move(lock);
@@ -68,7 +68,7 @@ QCoro::Task<LockAnswer> LocalPosData::lockOnServer(QString ticketId, QString wor
     };
 }
 
-QCoro::Task<> LocalPosData::unlockOnServer(QString ticketId) {
+QCoro::Task<> LinkedBackend::unlockOnServer(QString ticketId) {
     const std::shared_ptr<TicketLocks> locks = m_ticketLocks;
     auto upload = uploadWithin(m_timings.unlockUploadWait);
     co_await std::move(upload);
@@ -76,8 +76,8 @@ QCoro::Task<> LocalPosData::unlockOnServer(QString ticketId) {
     co_await std::move(unlock);
 }
 
-QCoro::Task<qint64> LocalPosData::saveStock(StockChange change, PosWorker worker) {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<qint64> LinkedBackend::saveStock(StockChange change, PosWorker worker) {
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<StockService> stock = m_stock;
     auto set = stock->setStock(change, worker.id());
     const qint64 count = co_await std::move(set);
@@ -91,8 +91,8 @@ QCoro::Task<qint64> LocalPosData::saveStock(StockChange change, PosWorker worker
     co_return count;
 }
 
-QCoro::Task<> LocalPosData::saveAvailability(Product product, bool available, PosWorker worker) {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<> LinkedBackend::saveAvailability(Product product, bool available, PosWorker worker) {
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<AvailabilityService> availability = m_availability;
     auto set = availability->setAvailable(product.id(), available, worker.id());
     co_await std::move(set);
@@ -103,8 +103,8 @@ QCoro::Task<> LocalPosData::saveAvailability(Product product, bool available, Po
     }
 }
 
-QCoro::Task<> LocalPosData::patchMirror(QString table, QString id, Json fields) {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<> LinkedBackend::patchMirror(QString table, QString id, Json fields) {
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<MirrorStore> mirror = m_mirror;
     auto patch = mirror->patch(table, id, fields);
     co_await std::move(patch);
@@ -114,13 +114,13 @@ QCoro::Task<> LocalPosData::patchMirror(QString table, QString id, Json fields) 
     }
 }
 
-QCoro::Task<> LocalPosData::storeCatalogTabs(QList<CatalogTab> tabs) {
+QCoro::Task<> LinkedBackend::storeCatalogTabs(QList<CatalogTab> tabs) {
     const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
     auto write = settings->write(device_setting::catalogTabs, CatalogTab::encodeList(tabs));
     co_await std::move(write);
 }
 
-QCoro::Task<> LocalPosData::storeSelectedCatalogTab(std::optional<QString> id) {
+QCoro::Task<> LinkedBackend::storeSelectedCatalogTab(std::optional<QString> id) {
     const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
     try {
         auto write = settings->write(device_setting::catalogTabSelected, id.value_or(QString()));
@@ -131,8 +131,8 @@ QCoro::Task<> LocalPosData::storeSelectedCatalogTab(std::optional<QString> id) {
     }
 }
 
-QCoro::Task<CashHistoryPage> LocalPosData::cashHistory(std::optional<QDateTime> before, PosWorker worker) {
-    _require(worker, Permission::cashView, refusals::cashAccess());
+QCoro::Task<CashHistoryPage> LinkedBackend::cashHistory(std::optional<QDateTime> before, PosWorker worker) {
+    PosData::_require(worker, Permission::cashView, refusals::cashAccess());
     const std::shared_ptr<CashHistorySource> source = m_cashHistory;
     auto upload = uploadWithin(m_timings.historyUploadWait);
     co_await std::move(upload);
@@ -151,20 +151,20 @@ QCoro::Task<CashHistoryPage> LocalPosData::cashHistory(std::optional<QDateTime> 
 }
 
 QCoro::Task<QList<PreviousCashSales>>
-LocalPosData::fetchPreviousSales(std::optional<QString> currentSessionId, QDateTime since) {
+LinkedBackend::fetchPreviousSales(std::optional<QString> currentSessionId, QDateTime since) {
     const std::shared_ptr<OperationsStore> operations = m_operations;
     auto read = operations->previousSales(currentSessionId, since);
     co_return co_await std::move(read);
 }
 
-QCoro::Task<DocumentLookup> LocalPosData::lookupDocumentOnline(CustomerDocType docType, QString number) {
+QCoro::Task<DocumentLookup> LinkedBackend::lookupDocumentOnline(CustomerDocType docType, QString number) {
     const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
     auto lookup = invoicing->lookup(docType, number);
     co_return co_await std::move(lookup);
 }
 
-QCoro::Task<Customer> LocalPosData::storeCustomer(Customer customer, PosWorker worker) {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<Customer> LinkedBackend::storeCustomer(Customer customer, PosWorker worker) {
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<CustomerDirectory> directory = m_customerDirectory;
     auto save = directory->save(customer, worker.id());
     const Customer stored = co_await std::move(save);
@@ -180,14 +180,14 @@ QCoro::Task<Customer> LocalPosData::storeCustomer(Customer customer, PosWorker w
     co_return stored;
 }
 
-QCoro::Task<PaymentAlertFeed> LocalPosData::fetchPaymentAlerts(QString workerId) {
+QCoro::Task<PaymentAlertFeed> LinkedBackend::fetchPaymentAlerts(QString workerId) {
     const std::shared_ptr<PaymentAlertsService> alerts = m_paymentAlerts;
     auto recent = onServer(alerts->recent(workerId));
     co_return co_await std::move(recent);
 }
 
-QCoro::Task<AlertClaimResult> LocalPosData::claimPaymentAlertOnServer(QString alertId, QString ticketId,
-                                                                      QString workerId) {
+QCoro::Task<AlertClaimResult> LinkedBackend::claimPaymentAlertOnServer(QString alertId, QString ticketId,
+                                                                       QString workerId) {
     const std::shared_ptr<PaymentAlertsService> alerts = m_paymentAlerts;
     auto claim = onServer(alerts->claim(alertId, ticketId, workerId));
     co_return co_await std::move(claim);

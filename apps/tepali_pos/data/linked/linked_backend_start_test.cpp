@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <exception>
 #include <utility>
@@ -33,10 +33,10 @@ QCoro::Task<> noteEnd(QCoro::Task<> task, bool& ended, std::exception_ptr& failu
 // Start-up took each of its reads of the file into the model, also into a model already destroyed.
 // Each round lets the start take one more turn on the file before the model goes; the sanitizer build
 // catches a write into the freed model.
-TEST(LocalPosStartTest, AModelDestroyedWhileItStartsIsLeftAlone) {
+TEST(LinkedBackendStartTest, AModelDestroyedWhileItStartsIsLeftAlone) {
     LinkedBusiness business;
     LinkedPos device(business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A"));
-    LocalPosData& first = device.start();
+    PosData& first = device.start();
     awaitTask(first.refresh());
     awaitTask(first.tickets().saveToTable(device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne),
                                           LinkedPos::admin()));

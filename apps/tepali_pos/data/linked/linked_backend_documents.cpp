@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <utility>
 
@@ -34,8 +34,8 @@ QCoro::Task<QList<ElectronicDocument>> saveDocuments(std::shared_ptr<OperationsS
 
 } // namespace
 
-QCoro::Task<QList<ElectronicDocument>> LocalPosData::requestDocuments(ClosedSale sale) {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<QList<ElectronicDocument>> LinkedBackend::requestDocuments(ClosedSale sale) {
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
     const std::shared_ptr<OperationsStore> operations = m_operations;
     auto upload = uploadPending();
@@ -44,16 +44,17 @@ QCoro::Task<QList<ElectronicDocument>> LocalPosData::requestDocuments(ClosedSale
     auto process = invoicing->process(receiptId);
     QList<Json> rows = co_await std::move(process);
     if (self) {
-        m_documentsNudgedAt = clock()->now();
+        m_documentsNudgedAt = m_clock->now();
     }
     auto saved = saveDocuments(operations, std::move(sale), std::move(rows));
     co_return co_await std::move(saved);
 }
 
-QCoro::Task<QList<ElectronicDocument>> LocalPosData::requestReissue(ClosedSale sale,
-                                                                    std::optional<CustomerSnapshot> customer,
-                                                                    SaleDocumentKind kind, PosWorker worker) {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<QList<ElectronicDocument>> LinkedBackend::requestReissue(ClosedSale sale,
+                                                                     std::optional<CustomerSnapshot> customer,
+                                                                     SaleDocumentKind kind,
+                                                                     PosWorker worker) {
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
     const std::shared_ptr<OperationsStore> operations = m_operations;
     auto upload = uploadPending();
@@ -68,7 +69,7 @@ QCoro::Task<QList<ElectronicDocument>> LocalPosData::requestReissue(ClosedSale s
         auto process = invoicing->process(receiptId);
         QList<Json> rows = co_await std::move(process);
         if (self) {
-            m_documentsNudgedAt = clock()->now();
+            m_documentsNudgedAt = m_clock->now();
         }
         auto saved = saveDocuments(operations, sale, std::move(rows));
         co_return co_await std::move(saved);
@@ -79,37 +80,37 @@ QCoro::Task<QList<ElectronicDocument>> LocalPosData::requestReissue(ClosedSale s
     co_return co_await std::move(stored);
 }
 
-QCoro::Task<std::optional<QList<ElectronicDocument>>> LocalPosData::requestVoidDocuments(ClosedSale sale) {
-    if (disposed()) {
+QCoro::Task<std::optional<QList<ElectronicDocument>>> LinkedBackend::requestVoidDocuments(ClosedSale sale) {
+    if (m_model->disposed()) {
         co_return std::nullopt;
     }
-    const QPointer<LocalPosData> self(this);
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
     const std::shared_ptr<OperationsStore> operations = m_operations;
     auto upload = uploadPending();
     co_await std::move(upload);
-    if (!self || disposed()) {
+    if (!self || m_model->disposed()) {
         co_return std::nullopt;
     }
     const std::optional<QString> receiptId = sale.receipt().id();
     auto process = invoicing->process(receiptId);
     QList<Json> rows = co_await std::move(process);
-    if (!self || disposed()) {
+    if (!self || m_model->disposed()) {
         co_return std::nullopt;
     }
-    m_documentsNudgedAt = clock()->now();
+    m_documentsNudgedAt = m_clock->now();
     auto saved = saveDocuments(operations, std::move(sale), std::move(rows));
     co_return co_await std::move(saved);
 }
 
-QCoro::Task<> LocalPosData::_processDocuments() {
-    if (disposed()) {
+QCoro::Task<> LinkedBackend::_processDocuments() {
+    if (m_model->disposed()) {
         co_return;
     }
     const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
-    const QDateTime now = clock()->now();
-    if (!DocumentNudge::due(cash().sales(), cash().previousCashSales(), m_documentSettings, now,
-                            m_documentsNudgedAt)) {
+    const QDateTime now = m_clock->now();
+    if (!DocumentNudge::due(m_model->cash().sales(), m_model->cash().previousCashSales(), m_documentSettings,
+                            now, m_documentsNudgedAt)) {
         co_return;
     }
     m_documentsNudgedAt = now;

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <algorithm>
 #include <utility>
@@ -98,19 +98,19 @@ QList<KitchenEndpoint> endpointsOf(const QList<Json>& devices) {
 
 } // namespace
 
-QCoro::Task<> LocalPosData::refresh() {
+QCoro::Task<> LinkedBackend::refresh() {
     auto pull = _refreshConfig();
     co_await std::move(pull);
 }
 
-QCoro::Task<> LocalPosData::_scheduledRefresh() {
-    if (disposed()) {
+QCoro::Task<> LinkedBackend::_scheduledRefresh() {
+    if (m_model->disposed()) {
         co_return;
     }
     m_printing->retryReport();
     const auto freshness = std::min(3 * m_timings.configTick, 8 * m_timings.operationsTick);
     const bool fresh = m_operationsPuller && m_changedTables && m_opsPulledAt &&
-                       m_opsPulledAt->msecsTo(clock()->now()) < freshness.count();
+                       m_opsPulledAt->msecsTo(m_clock->now()) < freshness.count();
     try {
         auto pull = fresh ? _refreshConfig(m_changedTables, false) : _refreshConfig();
         co_await std::move(pull);
@@ -119,11 +119,11 @@ QCoro::Task<> LocalPosData::_scheduledRefresh() {
     }
 }
 
-QCoro::Task<> LocalPosData::_refreshConfig(std::optional<ConfigSequences> seqs, bool thenOperations) {
-    if (m_refreshing || disposed()) {
+QCoro::Task<> LinkedBackend::_refreshConfig(std::optional<ConfigSequences> seqs, bool thenOperations) {
+    if (m_refreshing || m_model->disposed()) {
         co_return;
     }
-    const QPointer<LocalPosData> self(this);
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
     const std::shared_ptr<SyncPuller> puller = m_configPuller;
     const QString businessId = m_identity.businessId();
@@ -132,7 +132,7 @@ QCoro::Task<> LocalPosData::_refreshConfig(std::optional<ConfigSequences> seqs, 
     const bool outright = !seqs;
     if (outright) {
         m_refreshing = true;
-        notifyChanged();
+        m_model->notifyChanged();
     }
 
     std::optional<QString> lastFullText;
@@ -142,7 +142,7 @@ QCoro::Task<> LocalPosData::_refreshConfig(std::optional<ConfigSequences> seqs, 
     } catch (const std::exception&) {
         if (self && outright) {
             m_refreshing = false;
-            notifyChanged();
+            m_model->notifyChanged();
         }
         throw;
     }
@@ -150,7 +150,7 @@ QCoro::Task<> LocalPosData::_refreshConfig(std::optional<ConfigSequences> seqs, 
         co_return;
     }
     const std::optional<QDateTime> lastFull = lastFullText ? parseIsoTime(*lastFullText) : std::nullopt;
-    const QDateTime now = clock()->now();
+    const QDateTime now = m_clock->now();
     const bool full = !lastFull || lastFull->secsTo(now) > m_timings.fullPullAge.count();
 
     if (seqs && !full) {
@@ -166,11 +166,11 @@ QCoro::Task<> LocalPosData::_refreshConfig(std::optional<ConfigSequences> seqs, 
         }
     }
     if (!outright) {
-        if (m_refreshing || disposed()) {
+        if (m_refreshing || m_model->disposed()) {
             co_return;
         }
         m_refreshing = true;
-        notifyChanged();
+        m_model->notifyChanged();
     }
 
     try {
@@ -191,7 +191,7 @@ QCoro::Task<> LocalPosData::_refreshConfig(std::optional<ConfigSequences> seqs, 
         if (!self) {
             co_return;
         }
-        const QDateTime pulledAt = clock()->now();
+        const QDateTime pulledAt = m_clock->now();
         m_configSyncedAt = pulledAt;
         m_configError.reset();
         auto storeSync = settings->saveLastSync(pulledAt);
@@ -213,15 +213,15 @@ QCoro::Task<> LocalPosData::_refreshConfig(std::optional<ConfigSequences> seqs, 
         co_return;
     }
     m_refreshing = false;
-    notifyChanged();
+    m_model->notifyChanged();
     if (thenOperations) {
         auto sync = syncOperationsNow();
         co_await std::move(sync);
     }
 }
 
-QCoro::Task<> LocalPosData::_reload() {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<> LinkedBackend::_reload() {
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<CatalogRepository> catalogs = m_catalogRepository;
     const std::shared_ptr<StaffRepository> staffs = m_staffRepository;
     const std::shared_ptr<MirrorStore> mirror = m_mirror;
@@ -269,15 +269,15 @@ QCoro::Task<> LocalPosData::_reload() {
     m_receiptHeader =
         business ? std::optional<ReceiptHeader>(ReceiptHeader::fromBusiness(*business)) : std::nullopt;
     m_documentSettings = DocumentSettings::fromBusiness(business);
-    PosData::customers().restoreCustomers(std::move(customerList));
+    m_model->customers().restoreCustomers(std::move(customerList));
 
     const std::optional<QString> output = business ? exactText(*business, "kitchen_output") : std::nullopt;
     m_kitchenOutput = output.value_or(QStringLiteral("screen"));
     m_kitchenScreenCategories = screenCategoriesOf(business);
     m_qrOrdersEnabled = business && business->value("qr_orders", Json()) == Json(true);
     m_deliveryEnabled = business && business->value("delivery_enabled", Json()) == Json(true);
-    inbox().updateQrPolling();
-    inbox().updateDeliveryPolling();
+    m_model->inbox().updateQrPolling();
+    m_model->inbox().updateDeliveryPolling();
 
     m_hasKitchenDevice = std::any_of(devices.cbegin(), devices.cend(), kitchenDevice);
     m_otherActivePos = std::any_of(devices.cbegin(), devices.cend(), [this](const Json& row) {
@@ -286,7 +286,7 @@ QCoro::Task<> LocalPosData::_reload() {
     });
     m_kitchenEndpoints = endpointsOf(devices);
     _updateKitchenLink();
-    notifyChanged();
+    m_model->notifyChanged();
 }
 
 } // namespace tepali

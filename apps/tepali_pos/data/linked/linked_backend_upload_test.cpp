@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <memory>
 #include <stdexcept>
@@ -33,11 +33,11 @@ const QString kPushPath = QStringLiteral("/rest/v1/rpc/sync_push");
 const QString kOffline = QStringLiteral(
     "Sin internet: las ventas están guardadas en este equipo y se subirán solas al volver la conexión");
 
-class LocalPosUploadTest : public ::testing::Test {
+class LinkedBackendUploadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         awaitTask(model.refresh());
-        awaitTask(model.uploadPending());
+        awaitTask(device.backend().uploadPending());
         business.server.clearRequests();
     }
 
@@ -47,10 +47,10 @@ protected:
 
     LinkedBusiness business;
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
-    LocalPosData& model = device.start();
+    PosData& model = device.start();
 };
 
-TEST_F(LocalPosUploadTest, PersistsDuringAPushMakeOneMoreRun) {
+TEST_F(LinkedBackendUploadTest, PersistsDuringAPushMakeOneMoreRun) {
     business.server.addFault({kPushPath, Fault::delay(1500)});
 
     save(QStringLiteral("t-1"), LinkedBusiness::tableOne);
@@ -59,17 +59,17 @@ TEST_F(LocalPosUploadTest, PersistsDuringAPushMakeOneMoreRun) {
     const TicketItem more = TicketItem::fromProduct(model.products().constFirst(), QStringLiteral("t-2-l2"),
                                                     QStringLiteral("rosa"), std::nullopt, 1);
     awaitTask(model.tickets().saveToTable(second.addItem(more), LinkedPos::admin()));
-    awaitTask(model.uploadPending());
+    awaitTask(device.backend().uploadPending());
 
     EXPECT_EQ(business.server.requestsTo(kPushPath).size(), 2);
-    EXPECT_EQ(model.pendingUploads(), 0);
+    EXPECT_EQ(device.backend().pendingUploads(), 0);
     EXPECT_EQ(device.pendingInFile(), 0);
 }
 
 // A caller who joins a run while it reads its counts is told when that run ends: the run must have
 // pushed his operation by then, or a lock is released before the last save reached the server.
-TEST_F(LocalPosUploadTest, AnUploadAskedForWhileTheCountsAreReadIsPushedByThatRun) {
-    auto first = model.uploadPending();
+TEST_F(LinkedBackendUploadTest, AnUploadAskedForWhileTheCountsAreReadIsPushedByThatRun) {
+    auto first = device.backend().uploadPending();
     const OutboxRepository outbox(
         device.database, [] { return newUuidV7(); }, business.clock);
     auto stored = outbox.enqueue(QStringLiteral("customers"),
@@ -78,22 +78,22 @@ TEST_F(LocalPosUploadTest, AnUploadAskedForWhileTheCountsAreReadIsPushedByThatRu
     auto hold = std::make_unique<DatabaseHold>(*device.database);
     awaitTask(std::move(stored));
 
-    auto second = model.uploadPending();
+    auto second = device.backend().uploadPending();
     hold.reset();
     awaitTask(std::move(first));
     awaitTask(std::move(second));
 
     EXPECT_EQ(business.server.requestsTo(kPushPath).size(), 1);
     EXPECT_EQ(device.pendingInFile(), 0);
-    EXPECT_EQ(model.pendingUploads(), 0);
+    EXPECT_EQ(device.backend().pendingUploads(), 0);
 }
 
 // Once the sale is stored the charge has happened: an outbox that cannot be counted must not turn
 // it into a failure, or the cashier's retry would store a second sale under the same number.
-TEST_F(LocalPosUploadTest, AStoredChargeOrCustomerStaysDoneWhenTheCountCannotBeRead) {
+TEST_F(LinkedBackendUploadTest, AStoredChargeOrCustomerStaysDoneWhenTheCountCannotBeRead) {
     awaitTask(model.cash().openCash(Money(10000), LinkedPos::admin()));
-    awaitTask(model.uploadPending());
-    const qint64 counted = model.pendingUploads();
+    awaitTask(device.backend().uploadPending());
+    const qint64 counted = device.backend().pendingUploads();
     // The operations still go into the outbox, but any read of it fails.
     device.execute(QStringLiteral(
         "CREATE TEMP VIEW outbox_ops AS SELECT id, entity, payload_json, created_at, attempts, last_error, "
@@ -123,7 +123,7 @@ TEST_F(LocalPosUploadTest, AStoredChargeOrCustomerStaysDoneWhenTheCountCannotBeR
     EXPECT_TRUE(model.tickets().openTickets().isEmpty());
     EXPECT_EQ(model.cash().sales().size(), 2);
     EXPECT_EQ(saved.docNumber(), "41872603");
-    EXPECT_EQ(model.pendingUploads(), counted);
+    EXPECT_EQ(device.backend().pendingUploads(), counted);
     const QStringList lines = warnings.in(QStringLiteral("tepali.pos"));
     EXPECT_FALSE(lines.isEmpty());
     for (const QString& line : lines) {
@@ -133,11 +133,11 @@ TEST_F(LocalPosUploadTest, AStoredChargeOrCustomerStaysDoneWhenTheCountCannotBeR
     }
 
     // The uploads those changes started end failing; once the outbox reads again, one pushes them.
-    awaitTask(model.uploadPending());
+    awaitTask(device.backend().uploadPending());
     device.execute(QStringLiteral("DROP VIEW temp.outbox_ops"));
-    awaitTask(model.uploadPending());
-    EXPECT_EQ(model.pendingUploads(), 0);
-    EXPECT_EQ(model.uploadError(), std::nullopt);
+    awaitTask(device.backend().uploadPending());
+    EXPECT_EQ(device.backend().pendingUploads(), 0);
+    EXPECT_EQ(device.backend().uploadError(), std::nullopt);
     QStringList reached;
     for (const LoggedOperation& operation : business.sync.log()) {
         if (operation.entity == u"receipts" || operation.entity == u"customers") {
@@ -147,27 +147,27 @@ TEST_F(LocalPosUploadTest, AStoredChargeOrCustomerStaysDoneWhenTheCountCannotBeR
     EXPECT_EQ(reached, (QStringList{"receipts", "receipts", "customers"}));
 }
 
-TEST_F(LocalPosUploadTest, ALostConnectionIsReportedUntilTheNextSuccess) {
+TEST_F(LinkedBackendUploadTest, ALostConnectionIsReportedUntilTheNextSuccess) {
     const QDateTime lastSuccess = business.clock->now();
     business.clock->advance(60'000);
     business.server.addFault({kPushPath, Fault::drop(), 0, 3});
 
     save(QStringLiteral("t-1"), LinkedBusiness::tableOne);
-    awaitTask(model.uploadPending());
+    awaitTask(device.backend().uploadPending());
 
-    EXPECT_EQ(model.uploadError(), kOffline);
-    EXPECT_GT(model.pendingUploads(), 0);
-    EXPECT_EQ(model.uploadedAt(), lastSuccess);
+    EXPECT_EQ(device.backend().uploadError(), kOffline);
+    EXPECT_GT(device.backend().pendingUploads(), 0);
+    EXPECT_EQ(device.backend().uploadedAt(), lastSuccess);
 
     business.server.clearFaults();
-    awaitTask(model.uploadPending());
+    awaitTask(device.backend().uploadPending());
 
-    EXPECT_EQ(model.uploadError(), std::nullopt);
-    EXPECT_EQ(model.pendingUploads(), 0);
-    EXPECT_EQ(model.uploadedAt(), business.clock->now());
+    EXPECT_EQ(device.backend().uploadError(), std::nullopt);
+    EXPECT_EQ(device.backend().pendingUploads(), 0);
+    EXPECT_EQ(device.backend().uploadedAt(), business.clock->now());
 }
 
-TEST_F(LocalPosUploadTest, ARefusedOperationStaysQueuedWithItsReason) {
+TEST_F(LinkedBackendUploadTest, ARefusedOperationStaysQueuedWithItsReason) {
     business.sync.setRefusal([](const Json& op) -> std::optional<QString> {
         if (op.value("entity", "") == "tickets") {
             return QStringLiteral("La mesa está cerrada");
@@ -176,21 +176,21 @@ TEST_F(LocalPosUploadTest, ARefusedOperationStaysQueuedWithItsReason) {
     });
 
     save(QStringLiteral("t-1"), LinkedBusiness::tableOne);
-    awaitTask(model.uploadPending());
+    awaitTask(device.backend().uploadPending());
 
-    EXPECT_EQ(model.uploadError(), std::nullopt);
-    EXPECT_EQ(model.rejectedUploads(), 1);
-    EXPECT_EQ(model.pendingUploads(), 1);
-    EXPECT_EQ(model.lastRejection(), "La mesa está cerrada");
+    EXPECT_EQ(device.backend().uploadError(), std::nullopt);
+    EXPECT_EQ(device.backend().rejectedUploads(), 1);
+    EXPECT_EQ(device.backend().pendingUploads(), 1);
+    EXPECT_EQ(device.backend().lastRejection(), "La mesa está cerrada");
 
     business.sync.setRefusal(nullptr);
-    awaitTask(model.uploadPending());
+    awaitTask(device.backend().uploadPending());
 
-    EXPECT_EQ(model.rejectedUploads(), 0);
-    EXPECT_EQ(model.lastRejection(), std::nullopt);
+    EXPECT_EQ(device.backend().rejectedUploads(), 0);
+    EXPECT_EQ(device.backend().lastRejection(), std::nullopt);
 }
 
-TEST(LocalPosErrorTextTest, DescribesEachFailureForUploadsAndSyncs) {
+TEST(LinkedBackendErrorTextTest, DescribesEachFailureForUploadsAndSyncs) {
     struct Case {
         std::exception_ptr error;
         QString upload;
@@ -218,8 +218,8 @@ TEST(LocalPosErrorTextTest, DescribesEachFailureForUploadsAndSyncs) {
             std::rethrow_exception(each.error);
         } catch (const std::exception& error) {
             SCOPED_TRACE(error.what());
-            EXPECT_EQ(LocalPosData::describeUploadError(error), each.upload);
-            EXPECT_EQ(LocalPosData::describeSyncError(error), each.sync);
+            EXPECT_EQ(LinkedBackend::describeUploadError(error), each.upload);
+            EXPECT_EQ(LinkedBackend::describeSyncError(error), each.sync);
         }
     }
 }

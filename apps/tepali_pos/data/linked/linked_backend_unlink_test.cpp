@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ CustomerSnapshot customer(const char* dni, const char* name) {
     return CustomerSnapshot(CustomerDocType::dni, QString::fromLatin1(dni), QString::fromUtf8(name));
 }
 
-class LocalPosUnlinkTest : public ::testing::Test {
+class LinkedBackendUnlinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         awaitTask(model.refresh());
@@ -38,7 +38,7 @@ protected:
     /// Saves a customer: one operation for the server.
     void saveCustomer(const char* dni, const char* name) {
         awaitTask(model.customers().saveCustomer(customer(dni, name), LinkedPos::admin()));
-        awaitTask(model.uploadPending());
+        awaitTask(device.backend().uploadPending());
     }
 
     QString refusal() {
@@ -53,10 +53,10 @@ protected:
 
     LinkedBusiness business;
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
-    LocalPosData& model = device.start();
+    PosData& model = device.start();
 };
 
-TEST_F(LocalPosUnlinkTest, AHalfBuiltTicketRefusesBeforeAnyUpload) {
+TEST_F(LinkedBackendUnlinkTest, AHalfBuiltTicketRefusesBeforeAnyUpload) {
     business.server.addFault({kPush, Fault::drop(), 0, 100});
     saveCustomer("41872603", "Rosa Paredes");
     business.server.clearRequests();
@@ -69,7 +69,7 @@ TEST_F(LocalPosUnlinkTest, AHalfBuiltTicketRefusesBeforeAnyUpload) {
     EXPECT_TRUE(listedActive());
 }
 
-TEST_F(LocalPosUnlinkTest, OperationsThatCannotReachTheServerRefuseUnlessItUnlinkedTheDevice) {
+TEST_F(LinkedBackendUnlinkTest, OperationsThatCannotReachTheServerRefuseUnlessItUnlinkedTheDevice) {
     business.server.addFault({kPush, Fault::drop(), 0, 100});
     saveCustomer("41872603", "Rosa Paredes");
     saveCustomer("10203040", "Luis Quispe");
@@ -89,7 +89,7 @@ TEST_F(LocalPosUnlinkTest, OperationsThatCannotReachTheServerRefuseUnlessItUnlin
     EXPECT_EQ(business.server.requestsTo(kUnlinkSelf).size(), 1);
 }
 
-TEST_F(LocalPosUnlinkTest, ARefusedOperationNamesItsReason) {
+TEST_F(LinkedBackendUnlinkTest, ARefusedOperationNamesItsReason) {
     business.sync.setRefusal(
         [](const Json&) -> std::optional<QString> { return QStringLiteral("RUC inválido"); });
     saveCustomer("41872603", "Rosa Paredes");
@@ -101,7 +101,7 @@ TEST_F(LocalPosUnlinkTest, ARefusedOperationNamesItsReason) {
     EXPECT_TRUE(model.unlinking().unlinkLosses().isEmpty());
 }
 
-TEST_F(LocalPosUnlinkTest, WithoutASessionTheLossesAreListedAndTheUnlinkGoesOn) {
+TEST_F(LinkedBackendUnlinkTest, WithoutASessionTheLossesAreListedAndTheUnlinkGoesOn) {
     business.sync.setRefusal([](const Json& op) -> std::optional<QString> {
         if (op["payload"].value("doc_number", "") == "41872603") {
             return QStringLiteral("RUC inválido");
@@ -112,8 +112,8 @@ TEST_F(LocalPosUnlinkTest, WithoutASessionTheLossesAreListedAndTheUnlinkGoesOn) 
     device.signOut();
     saveCustomer("10203040", "Luis Quispe");
     saveCustomer("50607080", "Ana Flores");
-    ASSERT_EQ(model.rejectedUploads(), 1);
-    ASSERT_EQ(model.pendingUploads(), 3);
+    ASSERT_EQ(device.backend().rejectedUploads(), 1);
+    ASSERT_EQ(device.backend().pendingUploads(), 3);
 
     EXPECT_EQ(model.unlinking().unlinkLosses(),
               (QStringList{QStringLiteral("1 cambio que el servidor rechazó"),
@@ -122,7 +122,7 @@ TEST_F(LocalPosUnlinkTest, WithoutASessionTheLossesAreListedAndTheUnlinkGoesOn) 
     EXPECT_TRUE(business.server.requestsTo(kUnlinkSelf).isEmpty());
 }
 
-TEST_F(LocalPosUnlinkTest, ASessionLostDuringTheUnlinkRefusesWithTheBlocker) {
+TEST_F(LinkedBackendUnlinkTest, ASessionLostDuringTheUnlinkRefusesWithTheBlocker) {
     business.sync.setRefusal(
         [](const Json&) -> std::optional<QString> { return QStringLiteral("RUC inválido"); });
     saveCustomer("41872603", "Rosa Paredes");

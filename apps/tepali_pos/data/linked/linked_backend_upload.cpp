@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <utility>
 
@@ -63,7 +63,7 @@ StockChanges changesOf(const QList<StockCount>& counts) {
 
 } // namespace
 
-QString LocalPosData::describeUploadError(const std::exception& error) {
+QString LinkedBackend::describeUploadError(const std::exception& error) {
     return describe(
         error,
         QStringLiteral("Sin internet: las ventas están guardadas en este equipo y se subirán solas al "
@@ -71,13 +71,13 @@ QString LocalPosData::describeUploadError(const std::exception& error) {
         QStringLiteral("No se pudo subir: "));
 }
 
-QString LocalPosData::describeSyncError(const std::exception& error) {
+QString LinkedBackend::describeSyncError(const std::exception& error) {
     return describe(error, QStringLiteral("Sin internet: se usan los datos guardados en este equipo"),
                     QStringLiteral("No se pudo sincronizar: "));
 }
 
-QCoro::Task<> LocalPosData::persist(PosEvent event) {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<> LinkedBackend::persist(PosEvent event) {
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<OperationsStore> operations = m_operations;
     auto recorded = operations->record(event);
     co_await std::move(recorded);
@@ -98,8 +98,8 @@ QCoro::Task<> LocalPosData::persist(PosEvent event) {
     }
 }
 
-QCoro::Task<> LocalPosData::recountPending() {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<> LinkedBackend::recountPending() {
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<OperationsStore> operations = m_operations;
     try {
         auto counted = operations->pendingUploads();
@@ -112,11 +112,11 @@ QCoro::Task<> LocalPosData::recountPending() {
     }
 }
 
-QCoro::Task<> LocalPosData::_applyStock(StockDelta delta) {
+QCoro::Task<> LinkedBackend::_applyStock(StockDelta delta) {
     if (delta.isEmpty()) {
         co_return;
     }
-    const QPointer<LocalPosData> self(this);
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<MirrorStore> mirror = m_mirror;
     try {
         const StockChanges productChanges = changesOf(delta.products());
@@ -135,58 +135,58 @@ QCoro::Task<> LocalPosData::_applyStock(StockDelta delta) {
     }
 }
 
-QCoro::Task<> LocalPosData::reloadCatalog() {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<> LinkedBackend::reloadCatalog() {
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<CatalogRepository> repository = m_catalogRepository;
     auto load = repository->load();
     CatalogSnapshot catalog = co_await std::move(load);
     if (self) {
         m_catalog = std::move(catalog);
-        notifyChanged();
+        m_model->notifyChanged();
     }
 }
 
-QCoro::Task<> LocalPosData::uploadPending() {
-    if (disposed()) {
+QCoro::Task<> LinkedBackend::uploadPending() {
+    if (m_model->disposed()) {
         co_return;
     }
     if (m_upload) {
         m_uploadAgain = true;
     } else {
-        startShared(&LocalPosData::m_upload, &LocalPosData::_runUploads);
+        startShared(&LinkedBackend::m_upload, &LinkedBackend::_runUploads);
     }
     auto settled = settledOf(m_upload);
     co_await std::move(settled);
 }
 
 std::shared_ptr<TaskOutcome<void>>
-LocalPosData::startShared(std::shared_ptr<TaskOutcome<void>> LocalPosData::*slot,
-                          QCoro::Task<> (LocalPosData::*body)()) {
+LinkedBackend::startShared(std::shared_ptr<TaskOutcome<void>> LinkedBackend::*slot,
+                           QCoro::Task<> (LinkedBackend::*body)()) {
     auto outcome = std::make_shared<TaskOutcome<void>>();
     this->*slot = outcome;
-    auto run = [](QPointer<LocalPosData> self, std::shared_ptr<TaskOutcome<void>> kept,
-                  std::shared_ptr<TaskOutcome<void>> LocalPosData::*keptIn,
-                  QCoro::Task<> (LocalPosData::*work)()) -> QCoro::Task<> {
-        auto ran = ((*self).*work)();
+    auto run = [](LinkedBackend* backend, QPointer<PosData> self, std::shared_ptr<TaskOutcome<void>> kept,
+                  std::shared_ptr<TaskOutcome<void>> LinkedBackend::*keptIn,
+                  QCoro::Task<> (LinkedBackend::*work)()) -> QCoro::Task<> {
+        auto ran = (backend->*work)();
         co_await std::move(ran);
-        if (self && (*self).*keptIn == kept) {
-            ((*self).*keptIn).reset();
+        if (self && backend->*keptIn == kept) {
+            (backend->*keptIn).reset();
         }
         kept->done = true;
         Q_EMIT kept->signal.settled();
     };
-    run(QPointer<LocalPosData>(this), outcome, slot, body);
+    run(this, QPointer<PosData>(m_model), outcome, slot, body);
     return outcome;
 }
 
-QCoro::Task<> LocalPosData::settledOf(std::shared_ptr<TaskOutcome<void>> outcome) {
+QCoro::Task<> LinkedBackend::settledOf(std::shared_ptr<TaskOutcome<void>> outcome) {
     if (outcome && !outcome->done) {
         co_await qCoro(&outcome->signal, &TaskSettled::settled);
     }
 }
 
-QCoro::Task<> LocalPosData::_runUploads() {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<> LinkedBackend::_runUploads() {
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<SyncEngine> engine = m_syncEngine;
     do {
         m_uploadAgain = false;
@@ -197,7 +197,7 @@ QCoro::Task<> LocalPosData::_runUploads() {
                 co_return;
             }
             m_uploadError.reset();
-            m_uploadedAt = clock()->now();
+            m_uploadedAt = m_clock->now();
         } catch (const std::exception& error) {
             if (!self) {
                 co_return;
@@ -217,12 +217,12 @@ QCoro::Task<> LocalPosData::_runUploads() {
         if (!self) {
             co_return;
         }
-    } while (m_uploadAgain && !disposed());
-    notifyChanged();
+    } while (m_uploadAgain && !m_model->disposed());
+    m_model->notifyChanged();
 }
 
-QCoro::Task<> LocalPosData::_refreshUploadCounts() {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<> LinkedBackend::_refreshUploadCounts() {
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<OutboxRepository> outbox = m_outbox;
     auto pending = outbox->pendingCount();
     const qint64 pendingCount = co_await std::move(pending);
@@ -241,7 +241,7 @@ QCoro::Task<> LocalPosData::_refreshUploadCounts() {
     m_lastRejection = rejectedCount > 0 ? last : std::nullopt;
 }
 
-QCoro::Task<> LocalPosData::uploadWithin(std::chrono::milliseconds limit) {
+QCoro::Task<> LinkedBackend::uploadWithin(std::chrono::milliseconds limit) {
     try {
         auto upload = uploadPending();
         auto bounded = withTimeout(std::move(upload), limit, QString());

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <utility>
 
@@ -9,18 +9,18 @@
 
 namespace tepali {
 
-QCoro::Task<> LocalPosData::prepareUnlink() {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<> LinkedBackend::prepareUnlink() {
+    const QPointer<PosData> self(m_model);
     auto upload = uploadWithin(m_timings.unlinkUploadWait);
     co_await std::move(upload);
     if (self) {
-        auto registered = inbox().deliveryCharges().registerDeliveriesNow();
+        auto registered = m_model->inbox().deliveryCharges().registerDeliveriesNow();
         co_await std::move(registered);
     }
 }
 
-std::optional<QString> LocalPosData::unlinkUploadBlocker() const {
-    if (std::optional<QString> deliveries = inbox().deliveryCharges().deliveryUnlinkBlocker()) {
+std::optional<QString> LinkedBackend::unlinkUploadBlocker() const {
+    if (std::optional<QString> deliveries = m_model->inbox().deliveryCharges().deliveryUnlinkBlocker()) {
         return deliveries;
     }
     if (m_rejectedUploads > 0) {
@@ -47,7 +47,7 @@ std::optional<QString> LocalPosData::unlinkUploadBlocker() const {
     return std::nullopt;
 }
 
-QStringList LocalPosData::uploadLosses() const {
+QStringList LinkedBackend::uploadLosses() const {
     QStringList losses;
     if (hasBackendSession()) {
         return losses;
@@ -66,11 +66,11 @@ QStringList LocalPosData::uploadLosses() const {
     return losses;
 }
 
-bool LocalPosData::hasBackendSession() const {
+bool LinkedBackend::hasBackendSession() const {
     return !m_hasSession || m_hasSession();
 }
 
-QCoro::Task<> LocalPosData::unlinkOnServer(QString workerId) {
+QCoro::Task<> LinkedBackend::unlinkOnServer(QString workerId) {
     const std::shared_ptr<DeviceUnlinker> unlinker = m_unlinker;
     try {
         auto unlink = unlinker->unlink(workerId);
@@ -80,7 +80,7 @@ QCoro::Task<> LocalPosData::unlinkOnServer(QString workerId) {
     }
 }
 
-QCoro::Task<bool> LocalPosData::unlinkedOnServer() {
+QCoro::Task<bool> LinkedBackend::unlinkedOnServer() {
     // Without a session the unlinker cannot ask, and a device that only lost it is still listed.
     if (!hasBackendSession()) {
         co_return false;

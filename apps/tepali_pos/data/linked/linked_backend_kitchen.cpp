@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <utility>
 
@@ -39,8 +39,9 @@ QCoro::Task<QList<KitchenOrder>> pendingOf(std::shared_ptr<OperationsStore> oper
     co_return co_await std::move(pending);
 }
 
-QCoro::Task<> recountThenNotify(QPointer<LocalPosData> model) {
-    auto refresh = model->_refreshWaiting();
+/// The back end goes with `model`, so it is looked for after the wait.
+QCoro::Task<> recountThenNotify(LinkedBackend& backend, QPointer<PosData> model) {
+    auto refresh = backend._refreshWaiting();
     co_await std::move(refresh);
     if (model) {
         model->notifyChanged();
@@ -72,11 +73,11 @@ QString plainAddress(const QString& trimmed) {
 
 } // namespace
 
-void LocalPosData::_updateKitchenLink() {
+void LinkedBackend::_updateKitchenLink() {
     const std::optional<LanSigner> signer = LanSigner::tryCreate(m_lanKey);
     const bool somewhere =
         m_hasKitchenDevice || KitchenEndpoint::tryParse(m_manualKitchenAddress).has_value();
-    if (!signer || !somewhere || disposed() || m_kitchenOutput == QStringLiteral("printer")) {
+    if (!signer || !somewhere || m_model->disposed() || m_kitchenOutput == QStringLiteral("printer")) {
         _stopKitchen();
         return;
     }
@@ -85,18 +86,18 @@ void LocalPosData::_updateKitchenLink() {
     }
     _stopKitchen();
     m_kitchenClientKey = m_lanKey;
-    const QPointer<LocalPosData> self(this);
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<OperationsStore> operations = m_operations;
-    const std::shared_ptr<const Clock> time = clock();
-    KitchenClient::Endpoints endpoints = [self] { return self ? self->_kitchenEndpoints() : noEndpoints(); };
-    KitchenClient::OnConnected connected = [self](KitchenEndpoint endpoint) {
+    const std::shared_ptr<const Clock> time = m_clock;
+    KitchenClient::Endpoints endpoints = [this, self] { return self ? _kitchenEndpoints() : noEndpoints(); };
+    KitchenClient::OnConnected connected = [this, self](KitchenEndpoint endpoint) {
         if (self) {
-            self->writeSetting(device_setting::kitchenLastEndpoint, endpoint.toString());
+            writeSetting(device_setting::kitchenLastEndpoint, endpoint.toString());
         }
         return nothing();
     };
-    KitchenClient::OnOrders received = [self](QList<KitchenOrder> orders) {
-        return self ? self->_onKitchenOrders(std::move(orders)) : nothing();
+    KitchenClient::OnOrders received = [this, self](QList<KitchenOrder> orders) {
+        return self ? _onKitchenOrders(std::move(orders)) : nothing();
     };
     KitchenClient::PendingOrders pending = [operations, time] {
         return pendingOf(operations, time->now().addSecs(-kWaitingSeconds));
@@ -105,22 +106,22 @@ void LocalPosData::_updateKitchenLink() {
         m_identity.businessId(), m_identity.deviceId(), m_identity.deviceName(), std::move(endpoints),
         std::move(connected), std::move(received), std::move(pending), *signer, m_kitchenScanner,
         m_kitchenTimings);
-    connect(m_kitchenClient.get(), &KitchenClient::changes, this, &LocalPosData::notifyChanged);
+    QObject::connect(m_kitchenClient.get(), &KitchenClient::changes, m_model, &PosData::notifyChanged);
     m_kitchenClient->start();
 }
 
-void LocalPosData::_stopKitchen() {
+void LinkedBackend::_stopKitchen() {
     m_kitchenClientKey.reset();
     if (!m_kitchenClient) {
         return;
     }
     std::unique_ptr<KitchenClient> client = std::move(m_kitchenClient);
-    disconnect(client.get(), nullptr, this, nullptr);
+    QObject::disconnect(client.get(), nullptr, m_model, nullptr);
     disposeClient(std::move(client));
 }
 
-QCoro::Task<QList<KitchenEndpoint>> LocalPosData::_kitchenEndpoints() {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<QList<KitchenEndpoint>> LinkedBackend::_kitchenEndpoints() {
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
     QList<KitchenEndpoint> endpoints;
     if (const std::optional<KitchenEndpoint> manual = KitchenEndpoint::tryParse(m_manualKitchenAddress)) {
@@ -137,11 +138,11 @@ QCoro::Task<QList<KitchenEndpoint>> LocalPosData::_kitchenEndpoints() {
     co_return endpoints;
 }
 
-QCoro::Task<> LocalPosData::_onKitchenOrders(QList<KitchenOrder> orders) {
-    if (disposed()) {
+QCoro::Task<> LinkedBackend::_onKitchenOrders(QList<KitchenOrder> orders) {
+    if (m_model->disposed()) {
         co_return;
     }
-    const QPointer<LocalPosData> self(this);
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<OperationsStore> operations = m_operations;
     QList<KitchenOrder> merged;
     merged.reserve(orders.size());
@@ -155,16 +156,16 @@ QCoro::Task<> LocalPosData::_onKitchenOrders(QList<KitchenOrder> orders) {
     }
     auto recount = _refreshWaiting();
     co_await std::move(recount);
-    if (self && !disposed()) {
-        kitchen().applyKitchenOrders(merged);
+    if (self && !m_model->disposed()) {
+        m_model->kitchen().applyKitchenOrders(merged);
     }
 }
 
-QCoro::Task<> LocalPosData::_refreshWaiting() {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<> LinkedBackend::_refreshWaiting() {
+    const QPointer<PosData> self(m_model);
     const std::shared_ptr<OperationsStore> operations = m_operations;
     try {
-        auto pending = pendingOf(operations, clock()->now().addSecs(-kWaitingSeconds));
+        auto pending = pendingOf(operations, m_clock->now().addSecs(-kWaitingSeconds));
         const QList<KitchenOrder> orders = co_await std::move(pending);
         if (self) {
             m_kitchenWaiting = static_cast<int>(orders.size());
@@ -174,14 +175,14 @@ QCoro::Task<> LocalPosData::_refreshWaiting() {
     }
 }
 
-void LocalPosData::kitchenOrdersChanged() {
-    recountThenNotify(QPointer<LocalPosData>(this));
+void LinkedBackend::kitchenOrdersChanged() {
+    recountThenNotify(*this, QPointer<PosData>(m_model));
     if (m_kitchenClient) {
         m_kitchenClient->deliverPending();
     }
 }
 
-KitchenConnection LocalPosData::kitchenConnection() const {
+KitchenConnection LinkedBackend::kitchenConnection() const {
     if (m_kitchenOutput == QStringLiteral("printer")) {
         return KitchenConnection{};
     }
@@ -203,14 +204,14 @@ KitchenConnection LocalPosData::kitchenConnection() const {
     return connection;
 }
 
-void LocalPosData::searchKitchen() {
+void LinkedBackend::searchKitchen() {
     if (m_kitchenClient) {
         m_kitchenClient->searchNow();
     }
 }
 
-QCoro::Task<> LocalPosData::setKitchenAddress(QString text) {
-    const QPointer<LocalPosData> self(this);
+QCoro::Task<> LinkedBackend::setKitchenAddress(QString text) {
+    const QPointer<PosData> self(m_model);
     const QString trimmed = text.trimmed();
     if (!trimmed.isEmpty() && !KitchenEndpoint::tryParse(trimmed)) {
         throw PosActionException(kBadAddress);
@@ -225,7 +226,7 @@ QCoro::Task<> LocalPosData::setKitchenAddress(QString text) {
     m_manualKitchenAddress = stored.isEmpty() ? std::nullopt : std::optional<QString>(stored);
     _updateKitchenLink();
     searchKitchen();
-    notifyChanged();
+    m_model->notifyChanged();
 }
 
 } // namespace tepali

@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -56,8 +55,8 @@ class SyncEngine;
 class TepaliLocalDatabase;
 class TicketLocks;
 
-/// The periods and bounded waits of a linked device's model; tests shorten them.
-struct LocalPosTimings {
+/// The periods and bounded waits of a linked device; tests shorten them.
+struct LinkedBackendTimings {
     std::chrono::milliseconds configTick{std::chrono::seconds(60)};
     std::chrono::milliseconds operationsTick{std::chrono::seconds(15)};
     /// How old the last full configuration download may get before the next pull is a full one.
@@ -78,15 +77,15 @@ struct PrinterPlatform {
     static PrinterPlatform current();
 };
 
-/// What a linked device's model is built from: start-up gives the backend's services over the
+/// What a linked device's back end is built from: start-up gives the backend's services over the
 /// device's session; tests give the same services over the test backend on loopback.
-struct LocalPosDataParts {
+struct LinkedBackendParts {
     std::shared_ptr<TepaliLocalDatabase> database;
     DeviceIdentity identity;
     /// The configuration pull and the upload of pending operations.
     std::shared_ptr<SyncPuller> configPuller;
     std::shared_ptr<SyncEngine> syncEngine;
-    /// The other devices' operations; without it the model runs no operations sync.
+    /// The other devices' operations; without it the back end runs no operations sync.
     std::shared_ptr<OpsPullSource> opsPullSource;
     std::shared_ptr<TicketLocks> ticketLocks;
     std::shared_ptr<AvailabilityService> availability;
@@ -104,28 +103,28 @@ struct LocalPosDataParts {
     std::function<bool()> hasSession;
     /// The public address of a product photo from its image path.
     std::function<QString(const QString&)> photoUrl;
-    /// The printer transports, the report's destination and the spooler's timing; the model sets the
+    /// The printer transports, the report's destination and the spooler's timing; the back end sets the
     /// database and the business.
     PosPrintingParts printing{};
     PrinterPlatform printerPlatform = PrinterPlatform::current();
-    LocalPosTimings timings{};
+    LinkedBackendTimings timings{};
     /// How the kitchen-display client looks for the display on the network, and its waits.
     KitchenScanner kitchenScanner = KitchenScanner::standard();
     KitchenClientTimings kitchenTimings{};
     std::shared_ptr<const Clock> clock = Clock::system();
 };
 
-/// The point-of-sale model of a device linked to a business: its state lives in the encrypted local
+/// The back end of a device linked to a business: the model's state lives in the encrypted local
 /// database, the business configuration comes from the mirror that the configuration pull fills,
 /// every change is stored with its operations for the server and uploaded, and the other devices'
-/// operations come in through the operations sync.
-class LocalPosData : public PosData, public PosBackend {
-    Q_OBJECT
-
+/// operations come in through the operations sync. It lives and dies with the model that owns it.
+class LinkedBackend : public PosBackend {
 public:
-    explicit LocalPosData(LocalPosDataParts parts, QObject* parent = nullptr);
-    ~LocalPosData() override;
+    explicit LinkedBackend(LinkedBackendParts parts);
+    ~LinkedBackend() override;
 
+    /// Keeps the model and builds the printing over it.
+    void attach(PosData& model) override;
     /// Restores the device's state from its file and starts the timers; an error reaches the caller,
     /// which disposes the model.
     QCoro::Task<> start();
@@ -134,8 +133,6 @@ public:
 
     // The business configuration, from the mirror.
 
-    /// Its own model: nothing to keep.
-    void attach(PosData& /*model*/) override {}
     bool isDemo() const override { return false; }
     QString deviceId() const override;
     QString deviceNameOf(const std::optional<QString>& deviceId) const override;
@@ -268,7 +265,6 @@ public:
     /// The texts of a JSON array text; an empty list for anything else.
     static QStringList _decodeIds(const std::optional<QString>& text);
 
-protected:
     QCoro::Task<> persist(PosEvent event) override;
     QCoro::Task<qint64> saveStock(StockChange change, PosWorker worker) override;
     QCoro::Task<> saveAvailability(Product product, bool available, PosWorker worker) override;
@@ -329,8 +325,8 @@ private:
     /// The queued step after a pull that applied operations: the stored working set taken over.
     QCoro::Task<> applyPulledOperations();
     /// Starts `body` as the run kept in `slot` until it ends; its callers wait with `settledOf`.
-    std::shared_ptr<TaskOutcome<void>> startShared(std::shared_ptr<TaskOutcome<void>> LocalPosData::*slot,
-                                                   QCoro::Task<> (LocalPosData::*body)());
+    std::shared_ptr<TaskOutcome<void>> startShared(std::shared_ptr<TaskOutcome<void>> LinkedBackend::*slot,
+                                                   QCoro::Task<> (LinkedBackend::*body)());
     /// Waits for the end of a shared run; none is already over.
     static QCoro::Task<> settledOf(std::shared_ptr<TaskOutcome<void>> outcome);
     /// Sets the fields on a mirrored row and reloads the catalogue from the mirror.
@@ -345,6 +341,10 @@ private:
     void writeSetting(const QString& name, const QString& value);
     void stopTimers();
 
+    /// The model that owns this back end, from `attach` on; a body looks for it after each wait, since
+    /// this back end goes with it.
+    PosData* m_model = nullptr;
+    std::shared_ptr<const Clock> m_clock;
     DeviceIdentity m_identity;
     std::shared_ptr<TepaliLocalDatabase> m_database;
     std::shared_ptr<SyncPuller> m_configPuller;
@@ -362,7 +362,7 @@ private:
     std::function<bool()> m_hasSession;
     std::function<QString(const QString&)> m_photoUrl;
     PrinterPlatform m_printerPlatform;
-    LocalPosTimings m_timings;
+    LinkedBackendTimings m_timings;
     KitchenScanner m_kitchenScanner;
     KitchenClientTimings m_kitchenTimings;
 
@@ -374,11 +374,13 @@ private:
     std::shared_ptr<CustomerDirectory> m_customerDirectory;
     std::shared_ptr<OperationsStore> m_operations;
     std::shared_ptr<OperationsPuller> m_operationsPuller;
+    /// Built over the model once it is attached.
     std::unique_ptr<PosPrinting> m_printing;
+    PosPrintingParts m_printingParts;
     PinVerifier m_pinVerifier;
 
-    QPointer<QTimer> m_configTimer;
-    QPointer<QTimer> m_operationsTimer;
+    std::unique_ptr<QTimer> m_configTimer;
+    std::unique_ptr<QTimer> m_operationsTimer;
 
     CatalogSnapshot m_catalog{CatalogSnapshot::Fields{}};
     QList<StaffCredential> m_staff;

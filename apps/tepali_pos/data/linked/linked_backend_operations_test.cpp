@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ QCoro::Task<> flagWhenDone(QCoro::Task<> task, std::shared_ptr<bool> done) {
 }
 
 /// Two cash desks of one business, both with the business's configuration.
-class LocalPosOperationsTest : public ::testing::Test {
+class LinkedBackendOperationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         awaitTask(model.refresh());
@@ -35,42 +35,42 @@ protected:
     LinkedBusiness business;
     LinkedPos deviceA{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
     LinkedPos deviceB{business, QStringLiteral("caja-b"), QStringLiteral("B02"), QStringLiteral("B")};
-    LocalPosData& model = deviceA.start();
-    LocalPosData& other = deviceB.start();
+    PosData& model = deviceA.start();
+    PosData& other = deviceB.start();
 };
 
-TEST_F(LocalPosOperationsTest, TheTickSyncsEveryMinuteAndEveryFifteenSecondsOnceTheCashIsOpen) {
-    ASSERT_TRUE(model.otherActivePos());
+TEST_F(LinkedBackendOperationsTest, TheTickSyncsEveryMinuteAndEveryFifteenSecondsOnceTheCashIsOpen) {
+    ASSERT_TRUE(deviceA.backend().otherActivePos());
     const QDateTime synced = business.clock->now();
-    ASSERT_EQ(model.opsSyncStartedAt(), synced);
+    ASSERT_EQ(deviceA.backend().opsSyncStartedAt(), synced);
 
     // Closed cash: a sync a minute, so ticks skip until 52.5 s passed.
     business.clock->advance(52'000);
-    awaitTask(model._scheduledOperations());
-    EXPECT_EQ(model.opsSyncStartedAt(), synced);
+    awaitTask(deviceA.backend()._scheduledOperations());
+    EXPECT_EQ(deviceA.backend().opsSyncStartedAt(), synced);
     business.clock->advance(1'000);
-    awaitTask(model._scheduledOperations());
-    EXPECT_EQ(model.opsSyncStartedAt(), business.clock->now());
+    awaitTask(deviceA.backend()._scheduledOperations());
+    EXPECT_EQ(deviceA.backend().opsSyncStartedAt(), business.clock->now());
 
     // The cash opening syncs first; a tick 5 s later skips, one 10 s later does not.
     awaitTask(model.cash().openCash(Money(10000), LinkedPos::admin()));
     const QDateTime opened = business.clock->now();
     business.clock->advance(5'000);
-    awaitTask(model._scheduledOperations());
-    EXPECT_EQ(model.opsSyncStartedAt(), opened);
+    awaitTask(deviceA.backend()._scheduledOperations());
+    EXPECT_EQ(deviceA.backend().opsSyncStartedAt(), opened);
     business.clock->advance(5'000);
-    awaitTask(model._scheduledOperations());
-    EXPECT_EQ(model.opsSyncStartedAt(), business.clock->now());
+    awaitTask(deviceA.backend()._scheduledOperations());
+    EXPECT_EQ(deviceA.backend().opsSyncStartedAt(), business.clock->now());
 }
 
-TEST_F(LocalPosOperationsTest, AnnouncedSequencesDecideWhetherTheConfigurationIsPulled) {
+TEST_F(LinkedBackendOperationsTest, AnnouncedSequencesDecideWhetherTheConfigurationIsPulled) {
     business.sync.setConfig(Json{{"products", 1}});
     business.clock->advance(30'000);
     business.server.clearRequests();
 
     awaitTask(model.syncOperationsNow());
 
-    EXPECT_EQ(model.configSyncedAt(), business.clock->now());
+    EXPECT_EQ(deviceA.backend().configSyncedAt(), business.clock->now());
     EXPECT_TRUE(business.server.requestsTo(kProductsPath).isEmpty());
 
     business.putRow(QStringLiteral("products"), Json{
@@ -90,12 +90,13 @@ TEST_F(LocalPosOperationsTest, AnnouncedSequencesDecideWhetherTheConfigurationIs
 
     awaitTask(model.syncOperationsNow());
 
-    EXPECT_TRUE(QTest::qWaitFor([this] { return model.products().size() == 2 && !model.refreshing(); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return model.products().size() == 2 && !deviceA.backend().refreshing(); }));
     EXPECT_EQ(business.server.requestsTo(kProductsPath).size(), 1);
     EXPECT_TRUE(business.server.requestsTo(QStringLiteral("/rest/v1/workers")).isEmpty());
 }
 
-TEST_F(LocalPosOperationsTest, OnlyAPullThatAppliedOperationsWaitsForTheQueue) {
+TEST_F(LinkedBackendOperationsTest, OnlyAPullThatAppliedOperationsWaitsForTheQueue) {
     std::unique_ptr<QObject> gate = deviceA.holdQueue();
 
     auto idle = std::make_shared<bool>(false);
@@ -104,11 +105,11 @@ TEST_F(LocalPosOperationsTest, OnlyAPullThatAppliedOperationsWaitsForTheQueue) {
 
     awaitTask(other.tickets().saveToTable(deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo),
                                           LinkedPos::admin()));
-    awaitTask(other.uploadPending());
+    awaitTask(deviceB.backend().uploadPending());
     business.clock->advance(20'000);
     auto applying = std::make_shared<bool>(false);
     flagWhenDone(model.syncOperationsNow(), applying);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return model.opsPulledAt() == business.clock->now(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return deviceA.backend().opsPulledAt() == business.clock->now(); }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(*applying);
     EXPECT_TRUE(model.tickets().openTickets().isEmpty());
@@ -118,33 +119,33 @@ TEST_F(LocalPosOperationsTest, OnlyAPullThatAppliedOperationsWaitsForTheQueue) {
     EXPECT_EQ(model.tickets().openTickets().size(), 1);
 }
 
-TEST_F(LocalPosOperationsTest, AFailingQueuedStepSetsTheErrorAndTheQueueGoesOn) {
+TEST_F(LinkedBackendOperationsTest, AFailingQueuedStepSetsTheErrorAndTheQueueGoesOn) {
     awaitTask(other.tickets().saveToTable(deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo),
                                           LinkedPos::admin()));
-    awaitTask(other.uploadPending());
+    awaitTask(deviceB.backend().uploadPending());
     deviceA.execute(
         QStringLiteral("INSERT INTO local_records (entity, id, business_id, state, created_at, payload) "
                        "VALUES ('cash_sessions', 'rota', 'negocio-1', 'open', 1, 'no es json')"));
 
     awaitTask(model.syncOperationsNow());
 
-    ASSERT_TRUE(model.opsError().has_value());
-    EXPECT_TRUE(model.opsError()->startsWith(QStringLiteral("No se pudo sincronizar: ")));
+    ASSERT_TRUE(deviceA.backend().opsError().has_value());
+    EXPECT_TRUE(deviceA.backend().opsError()->startsWith(QStringLiteral("No se pudo sincronizar: ")));
     EXPECT_TRUE(model.tickets().openTickets().isEmpty());
     const Ticket saved = awaitTask(model.tickets().saveToTable(
         deviceA.ticketOn(QStringLiteral("t-a"), LinkedBusiness::tableOne), LinkedPos::admin()));
     EXPECT_EQ(saved.id(), "t-a");
 }
 
-TEST_F(LocalPosOperationsTest, APullOfOtherDevicesOperationsReachesTheWorkingSet) {
+TEST_F(LinkedBackendOperationsTest, APullOfOtherDevicesOperationsReachesTheWorkingSet) {
     awaitTask(other.tickets().saveToTable(deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo),
                                           LinkedPos::admin()));
-    awaitTask(other.uploadPending());
+    awaitTask(deviceB.backend().uploadPending());
 
     awaitTask(model.syncOperationsNow());
 
-    EXPECT_EQ(model.opsError(), std::nullopt);
-    EXPECT_EQ(model.opsPulledAt(), business.clock->now());
+    EXPECT_EQ(deviceA.backend().opsError(), std::nullopt);
+    EXPECT_EQ(deviceA.backend().opsPulledAt(), business.clock->now());
     ASSERT_EQ(model.tickets().openTickets().size(), 1);
     EXPECT_EQ(model.tickets().openTicketAt(LinkedBusiness::tableTwo)->id(), "t-b");
 }

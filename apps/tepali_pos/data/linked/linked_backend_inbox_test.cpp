@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,9 @@ using test::LinkedPos;
 constexpr int patience = 5000;
 
 /// A business taking QR and link orders, with one guest's order waiting for "Mesa 2".
-class LocalPosInboxTest : public ::testing::Test {
+class LinkedBackendInboxTest : public ::testing::Test {
 protected:
-    LocalPosInboxTest() {
+    LinkedBackendInboxTest() {
         business.putRow(QStringLiteral("businesses"), Json{
                                                           {"id", LinkedBusiness::businessId},
                                                           {"name", "Cevichería Rosa"},
@@ -87,10 +87,10 @@ protected:
 
     LinkedBusiness business;
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
-    LocalPosData& model = device.start();
+    PosData& model = device.start();
 };
 
-TEST_F(LocalPosInboxTest, TheOrdersRingForTheWorkerWhoLastSignedInHere) {
+TEST_F(LinkedBackendInboxTest, TheOrdersRingForTheWorkerWhoLastSignedInHere) {
     awaitTask(model.refresh());
     EXPECT_EQ(model.inbox().alertsFor(), (OrderAlerts{.tables = true, .delivery = true}))
         << "nobody signed in yet";
@@ -99,9 +99,9 @@ TEST_F(LocalPosInboxTest, TheOrdersRingForTheWorkerWhoLastSignedInHere) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return device.setting(device_setting::alertsLastWorker) == QStringLiteral("rosa"); },
         patience));
-    LocalPosData& restarted = device.start();
-    ASSERT_TRUE(restarted.alertsWorker().has_value());
-    EXPECT_EQ(restarted.alertsWorker()->name(), QStringLiteral("Rosa"));
+    PosData& restarted = device.start();
+    ASSERT_TRUE(device.backend().alertsWorker().has_value());
+    EXPECT_EQ(device.backend().alertsWorker()->name(), QStringLiteral("Rosa"));
     EXPECT_EQ(restarted.inbox().alertsFor(), (OrderAlerts{.tables = true, .delivery = true}));
 
     // Once the business has a waiter, the administrator's device leaves the tables to him.
@@ -122,7 +122,7 @@ TEST_F(LocalPosInboxTest, TheOrdersRingForTheWorkerWhoLastSignedInHere) {
     EXPECT_EQ(restarted.inbox().alertsFor(), (OrderAlerts{.tables = false, .delivery = true}));
 }
 
-TEST_F(LocalPosInboxTest, AnOrderAcceptedHereWhoseSaveFailedIsSavedAtTheNextTry) {
+TEST_F(LinkedBackendInboxTest, AnOrderAcceptedHereWhoseSaveFailedIsSavedAtTheNextTry) {
     awaitTask(model.refresh());
     const QrOrder order = listedOrder();
     // The file refuses the ticket only after the back end has taken the accept.
@@ -145,7 +145,7 @@ TEST_F(LocalPosInboxTest, AnOrderAcceptedHereWhoseSaveFailedIsSavedAtTheNextTry)
     EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
 }
 
-TEST_F(LocalPosInboxTest, AnOrderAcceptedElsewhereStaysRefused) {
+TEST_F(LinkedBackendInboxTest, AnOrderAcceptedElsewhereStaysRefused) {
     awaitTask(model.refresh());
     const QrOrder order = listedOrder();
     business.functions.qrOrders.clear();
@@ -158,7 +158,7 @@ TEST_F(LocalPosInboxTest, AnOrderAcceptedElsewhereStaysRefused) {
     EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
 }
 
-TEST_F(LocalPosInboxTest, ALostConnectionKeepsTheListAndAMissingCombinedCallSplitsThePolls) {
+TEST_F(LinkedBackendInboxTest, ALostConnectionKeepsTheListAndAMissingCombinedCallSplitsThePolls) {
     model.inbox().setInboxTimings(InboxTimings{.tick = std::chrono::milliseconds(50)});
     awaitTask(model.refresh());
     listedOrder();
@@ -189,7 +189,7 @@ TEST_F(LocalPosInboxTest, ALostConnectionKeepsTheListAndAMissingCombinedCallSpli
     EXPECT_EQ(business.server.requestsTo(combined).size(), combinedCalls);
 }
 
-TEST_F(LocalPosInboxTest, AChargedLinkOrderIsRegisteredOnceDespiteQuickPolls) {
+TEST_F(LinkedBackendInboxTest, AChargedLinkOrderIsRegisteredOnceDespiteQuickPolls) {
     const Ticket loaded = loadLinkOrder();
     EXPECT_EQ(business.functions.deliveryOrders.size(), 1) << "a loaded order stays pending";
 
@@ -214,11 +214,11 @@ TEST_F(LocalPosInboxTest, AChargedLinkOrderIsRegisteredOnceDespiteQuickPolls) {
         1);
     // The sale screen lets the charged ticket go; nothing then holds the device back.
     model.tickets().setCurrentTicket(std::nullopt);
-    awaitTask(model.uploadPending());
+    awaitTask(device.backend().uploadPending());
     EXPECT_EQ(model.unlinking().unlinkBlocker(), std::nullopt);
 }
 
-TEST_F(LocalPosInboxTest, UnlinkingWaitsForTheLinkOrdersChargedHere) {
+TEST_F(LinkedBackendInboxTest, UnlinkingWaitsForTheLinkOrdersChargedHere) {
     const QString take = QStringLiteral("/rest/v1/rpc/delivery_take");
     business.server.addFault({.path = take, .fault = Fault::drop(), .times = 1000});
     model.inbox().setInboxTimings(InboxTimings{.registerWait = std::chrono::milliseconds(300)});

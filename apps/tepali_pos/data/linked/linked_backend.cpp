@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <utility>
 
@@ -39,8 +39,8 @@ PrinterPlatform PrinterPlatform::current() {
 #endif
 }
 
-LocalPosData::LocalPosData(LocalPosDataParts parts, QObject* parent)
-    : PosData(*this, parts.clock, parent)
+LinkedBackend::LinkedBackend(LinkedBackendParts parts)
+    : m_clock(std::move(parts.clock))
     , m_identity(std::move(parts.identity))
     , m_database(std::move(parts.database))
     , m_configPuller(std::move(parts.configPuller))
@@ -66,56 +66,60 @@ LocalPosData::LocalPosData(LocalPosDataParts parts, QObject* parent)
     , m_catalogRepository(std::make_shared<CatalogRepository>(std::make_shared<MirrorStore>(m_database)))
     , m_staffRepository(std::make_shared<StaffRepository>(std::make_shared<MirrorStore>(m_database)))
     , m_outbox(std::make_shared<OutboxRepository>(
-          m_database, [] { return newUuidV7(); }, clock()))
+          m_database, [] { return newUuidV7(); }, m_clock))
     , m_customerDirectory(std::make_shared<CustomerDirectory>(m_identity.businessId(), m_database, m_mirror,
-                                                              m_outbox, clock()))
+                                                              m_outbox, m_clock))
     , m_operations(std::make_shared<OperationsStore>(m_identity.businessId(), m_database,
-                                                     m_identity.deviceId(), clock()))
-    , m_printing(std::make_unique<PosPrinting>(
-          *this, printingOf(std::move(parts.printing), m_database, m_identity.businessId()))) {
+                                                     m_identity.deviceId(), m_clock))
+    , m_printingParts(printingOf(std::move(parts.printing), m_database, m_identity.businessId())) {
     if (parts.opsPullSource) {
         m_operationsPuller = std::make_shared<OperationsPuller>(m_operations, m_identity.businessId(),
                                                                 m_settings, std::move(parts.opsPullSource));
     }
 }
 
-LocalPosData::~LocalPosData() {
+void LinkedBackend::attach(PosData& model) {
+    m_model = &model;
+    m_printing = std::make_unique<PosPrinting>(model, std::move(m_printingParts));
+}
+
+LinkedBackend::~LinkedBackend() {
     stopTimers();
     _stopKitchen();
 }
 
-void LocalPosData::stopTimers() {
-    delete m_configTimer.data();
-    delete m_operationsTimer.data();
+void LinkedBackend::stopTimers() {
+    m_configTimer.reset();
+    m_operationsTimer.reset();
 }
 
-void LocalPosData::shutDown() {
+void LinkedBackend::shutDown() {
     stopTimers();
     _stopKitchen();
     // The spooler's last job may still be on its printer: it stops by itself, nobody waits for it.
     m_printing->dispose();
 }
 
-QString LocalPosData::deviceId() const {
+QString LinkedBackend::deviceId() const {
     return m_identity.deviceId();
 }
 
-QString LocalPosData::deviceNameOf(const std::optional<QString>& id) const {
+QString LinkedBackend::deviceNameOf(const std::optional<QString>& id) const {
     if (!id || *id == m_identity.deviceId()) {
         return m_identity.deviceName();
     }
     return m_deviceNames.value(*id, QStringLiteral("otro equipo"));
 }
 
-QString LocalPosData::businessName() const {
+QString LinkedBackend::businessName() const {
     return m_catalog.businessName().isEmpty() ? m_identity.businessName() : m_catalog.businessName();
 }
 
-QList<ProductCategory> LocalPosData::categories() const {
+QList<ProductCategory> LinkedBackend::categories() const {
     return m_catalog.categories();
 }
 
-QList<PaymentMethod> LocalPosData::paymentMethods() const {
+QList<PaymentMethod> LinkedBackend::paymentMethods() const {
     QList<PaymentMethod> methods;
     methods.reserve(m_catalog.paymentMethods().size());
     for (const BusinessPaymentMethod& method : m_catalog.paymentMethods()) {
@@ -124,11 +128,11 @@ QList<PaymentMethod> LocalPosData::paymentMethods() const {
     return methods;
 }
 
-QList<Discount> LocalPosData::discounts() const {
+QList<Discount> LinkedBackend::discounts() const {
     return m_catalog.discounts();
 }
 
-QList<PosTable> LocalPosData::tables() const {
+QList<PosTable> LinkedBackend::tables() const {
     QList<PosTable> tables;
     tables.reserve(m_catalog.tables().size());
     for (const TableSpot& spot : m_catalog.tables()) {
@@ -137,11 +141,11 @@ QList<PosTable> LocalPosData::tables() const {
     return tables;
 }
 
-QList<Product> LocalPosData::products() const {
+QList<Product> LinkedBackend::products() const {
     return m_catalog.products();
 }
 
-QString LocalPosData::workerName(const QString& id) const {
+QString LinkedBackend::workerName(const QString& id) const {
     for (const StaffCredential& member : m_staff) {
         if (member.id() == id) {
             return member.name();
@@ -150,48 +154,48 @@ QString LocalPosData::workerName(const QString& id) const {
     return QStringLiteral("Trabajador");
 }
 
-bool LocalPosData::hasActiveWaiter() const {
+bool LinkedBackend::hasActiveWaiter() const {
     return std::any_of(m_staff.cbegin(), m_staff.cend(), [](const StaffCredential& member) {
         return PosWorker::waiterLike(member.baseRole(), member.role().permissions());
     });
 }
 
-std::optional<QString> LocalPosData::receiptSeries() const {
+std::optional<QString> LinkedBackend::receiptSeries() const {
     return m_identity.receiptSeries();
 }
 
-QString LocalPosData::orderLetter() const {
+QString LinkedBackend::orderLetter() const {
     return m_identity.orderLetter().value_or(QStringLiteral("A"));
 }
 
-DocumentSettings LocalPosData::chargeDocuments() const {
+DocumentSettings LinkedBackend::chargeDocuments() const {
     return m_documentSettings;
 }
 
-QString LocalPosData::kitchenOutput() const {
+QString LinkedBackend::kitchenOutput() const {
     return m_kitchenOutput;
 }
 
-std::optional<QSet<QString>> LocalPosData::kitchenScreenCategories() const {
+std::optional<QSet<QString>> LinkedBackend::kitchenScreenCategories() const {
     return m_kitchenScreenCategories;
 }
 
-bool LocalPosData::supportsWindowsPrinters() const {
+bool LinkedBackend::supportsWindowsPrinters() const {
     return m_printerPlatform.windows;
 }
 
-bool LocalPosData::supportsBluetoothPrinters() const {
+bool LinkedBackend::supportsBluetoothPrinters() const {
     return m_printerPlatform.bluetooth;
 }
 
-std::optional<QString> LocalPosData::photoUrl(const Product& product) const {
+std::optional<QString> LinkedBackend::photoUrl(const Product& product) const {
     if (!product.imagePath() || product.imagePath()->isEmpty() || !m_photoUrl) {
         return std::nullopt;
     }
     return m_photoUrl(*product.imagePath());
 }
 
-std::optional<SyncFigures> LocalPosData::syncFigures() const {
+std::optional<SyncFigures> LinkedBackend::syncFigures() const {
     return SyncFigures{
         .refreshing = m_refreshing,
         .configSyncedAt = m_configSyncedAt,
@@ -204,16 +208,16 @@ std::optional<SyncFigures> LocalPosData::syncFigures() const {
         .rejectedUploads = m_rejectedUploads,
         .lastRejection = m_lastRejection,
         .qrOrdersEnabled = qrOrdersEnabled(),
-        .qrError = inbox().qrError(),
+        .qrError = m_model->inbox().qrError(),
     };
 }
 
-PosWorker LocalPosData::_posWorker(const StaffCredential& credential) {
+PosWorker LinkedBackend::_posWorker(const StaffCredential& credential) {
     return PosWorker(credential.id(), credential.name(), credential.role().name(),
                      credential.role().permissions(), credential.baseRole());
 }
 
-QStringList LocalPosData::_decodeIds(const std::optional<QString>& text) {
+QStringList LinkedBackend::_decodeIds(const std::optional<QString>& text) {
     if (!text || text->isEmpty()) {
         return {};
     }
@@ -230,7 +234,7 @@ QStringList LocalPosData::_decodeIds(const std::optional<QString>& text) {
     return ids;
 }
 
-void LocalPosData::writeSetting(const QString& name, const QString& value) {
+void LinkedBackend::writeSetting(const QString& name, const QString& value) {
     auto write = [](std::shared_ptr<DeviceSettingsStore> settings, QString key,
                     QString text) -> QCoro::Task<> {
         try {

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/linked/local_pos_data.h"
+#include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,7 +11,7 @@
 
 namespace tepali {
 
-std::optional<PosWorker> LocalPosData::alertsWorker() const {
+std::optional<PosWorker> LinkedBackend::alertsWorker() const {
     if (!m_alertsWorkerId) {
         return std::nullopt;
     }
@@ -24,7 +24,7 @@ std::optional<PosWorker> LocalPosData::alertsWorker() const {
     return _posWorker(*member);
 }
 
-QString LocalPosData::describePollFailure(std::exception_ptr error) const {
+QString LinkedBackend::describePollFailure(std::exception_ptr error) const {
     try {
         std::rethrow_exception(error);
     } catch (const StateError& state) {
@@ -36,53 +36,53 @@ QString LocalPosData::describePollFailure(std::exception_ptr error) const {
     }
 }
 
-QCoro::Task<PosInbox> LocalPosData::fetchOrderInbox() {
+QCoro::Task<PosInbox> LinkedBackend::fetchOrderInbox() {
     const std::shared_ptr<PosInboxService> inbox = m_inbox;
     auto fetch = inbox->fetch(true, true);
     co_return co_await std::move(fetch);
 }
 
-QCoro::Task<QList<QrOrder>> LocalPosData::fetchQrInbox() {
+QCoro::Task<QList<QrOrder>> LinkedBackend::fetchQrInbox() {
     const std::shared_ptr<QrOrdersService> orders = m_qrOrders;
     auto fetch = orders->inbox();
     co_return co_await std::move(fetch);
 }
 
-QCoro::Task<QList<DeliveryOrder>> LocalPosData::fetchDeliveryInbox() {
+QCoro::Task<QList<DeliveryOrder>> LinkedBackend::fetchDeliveryInbox() {
     const std::shared_ptr<DeliveryOrdersService> orders = m_deliveryOrders;
     auto fetch = orders->inbox();
     co_return co_await std::move(fetch);
 }
 
-QCoro::Task<QrAnswer> LocalPosData::respondQrOnServer(QString orderId, bool accept, QString workerId,
-                                                      std::optional<QString> reason,
-                                                      std::optional<QString> ticketId) {
+QCoro::Task<QrAnswer> LinkedBackend::respondQrOnServer(QString orderId, bool accept, QString workerId,
+                                                       std::optional<QString> reason,
+                                                       std::optional<QString> ticketId) {
     const std::shared_ptr<QrOrdersService> orders = m_qrOrders;
     auto respond = onServer(orders->respond(orderId, accept, workerId, reason, ticketId));
     co_return co_await std::move(respond);
 }
 
-QCoro::Task<DeliveryAnswer> LocalPosData::takeDeliveryOnServer(QString orderId, QString ticketId,
-                                                               QString workerId) {
+QCoro::Task<DeliveryAnswer> LinkedBackend::takeDeliveryOnServer(QString orderId, QString ticketId,
+                                                                QString workerId) {
     const std::shared_ptr<DeliveryOrdersService> orders = m_deliveryOrders;
     auto take = onServer(orders->take(orderId, ticketId, workerId));
     co_return co_await std::move(take);
 }
 
-QCoro::Task<DeliveryAnswer> LocalPosData::seenDeliveryOnServer(QString orderId, QString workerId) {
+QCoro::Task<DeliveryAnswer> LinkedBackend::seenDeliveryOnServer(QString orderId, QString workerId) {
     const std::shared_ptr<DeliveryOrdersService> orders = m_deliveryOrders;
     auto seen = onServer(orders->seen(orderId, workerId));
     co_return co_await std::move(seen);
 }
 
-QCoro::Task<DeliveryAnswer> LocalPosData::loadDeliveryOnServer(QString orderId, QString workerId) {
+QCoro::Task<DeliveryAnswer> LinkedBackend::loadDeliveryOnServer(QString orderId, QString workerId) {
     const std::shared_ptr<DeliveryOrdersService> orders = m_deliveryOrders;
     auto load = onServer(orders->load(orderId, workerId));
     co_return co_await std::move(load);
 }
 
-QCoro::Task<DeliveryAnswer> LocalPosData::rejectDeliveryOnServer(QString orderId, QString reason,
-                                                                 QString workerId) {
+QCoro::Task<DeliveryAnswer> LinkedBackend::rejectDeliveryOnServer(QString orderId, QString reason,
+                                                                  QString workerId) {
     const std::shared_ptr<DeliveryOrdersService> orders = m_deliveryOrders;
     auto reject = onServer(orders->reject(orderId, reason, workerId));
     co_return co_await std::move(reject);
