@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_data/device/device_settings_store.h"
 #include "tepali_data/testing/await_task.h"
@@ -212,8 +213,8 @@ TEST(LinkedBackendReloadTest, ReadsTheBusinessAndDeviceRows) {
         PosData& model = device.start();
         awaitTask(model.refresh());
 
-        EXPECT_EQ(model.kitchenOutput(), each.output);
-        EXPECT_EQ(model.kitchenScreenCategories(), each.screenCategories);
+        EXPECT_EQ(model.kitchen().kitchenOutput(), each.output);
+        EXPECT_EQ(model.kitchen().kitchenScreenCategories(), each.screenCategories);
         EXPECT_EQ(device.backend().qrOrdersEnabled(), each.qrOrders);
         EXPECT_EQ(model.inbox().deliveryEnabled(), each.delivery);
         EXPECT_EQ(device.backend().hasKitchenDevice(), each.kitchenDevice);

@@ -32,7 +32,7 @@ TEST_F(LinkedBackendTest, BeforeTheFirstPullTheModelAnswersFromTheIdentity) {
     EXPECT_EQ(model.workerName(QStringLiteral("rosa")), "Trabajador");
     EXPECT_EQ(model.deviceNameOf(std::nullopt), "Caja A");
     EXPECT_EQ(model.receiptSeries(), "B01");
-    EXPECT_EQ(model.kitchenOutput(), "screen");
+    EXPECT_EQ(model.kitchen().kitchenOutput(), "screen");
     EXPECT_FALSE(model.printers().supportsWindowsPrinters());
     EXPECT_FALSE(model.printers().supportsBluetoothPrinters());
     EXPECT_EQ(device.backend().configSyncedAt(), std::nullopt);
