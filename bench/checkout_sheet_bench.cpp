@@ -10,7 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include "apps/tepali_pos/startup/pos_entry.h"
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/checkout/checkout_sheet.h"
 #include "bench/median.h"
@@ -25,7 +26,7 @@ std::vector<double> wideTimes;
 std::vector<double> narrowTimes;
 
 /// The sheet of a ticket of 30 lines over the demonstration's methods, discounts and documents.
-CheckoutSheet thirtyLines(const DemoPosData& data) {
+CheckoutSheet thirtyLines(const PosData& data) {
     CheckoutSheet sheet;
     for (int i = 0; i < 30; ++i) {
         TicketItem::Fields line;
@@ -59,7 +60,7 @@ CheckoutSheet thirtyLines(const DemoPosData& data) {
 }
 
 void openSheet(benchmark::State& state, QSize size, std::vector<double>& times) {
-    DemoPosData data;
+    PosData data{std::make_unique<DemoBackend>()};
     QWidget window;
     window.resize(size);
     window.show();

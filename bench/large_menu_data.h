@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "bench/menu_numbers.h"
 
 namespace tepali::bench {
@@ -25,9 +25,9 @@ inline Modifier groupOf(int number) {
 /// The demonstration with the menu of a busy restaurant (40 categories, 2,000 dishes with three
 /// option groups each), carried through the products hook; the first `plainProducts` dishes have no
 /// options.
-class LargeMenuData : public DemoPosData {
+class LargeMenuBackend : public DemoBackend {
 public:
-    explicit LargeMenuData(int plainProducts = 0) {
+    explicit LargeMenuBackend(int plainProducts = 0) {
         for (int c = 0; c < categoryCount; ++c) {
             m_categories.append(
                 ProductCategory(numbered("c", c), numbered("Categoría", c), QStringLiteral("#aa3300"), c));

@@ -14,7 +14,10 @@
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/startup/pos_entry.h"
-#include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/inbox_samples.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"
 #include "apps/tepali_pos/orders/delivery_orders_layer.h"
 #include "apps/tepali_pos/orders/qr_orders_layer.h"
@@ -81,17 +84,18 @@ QList<DeliveryOrder> linkOrders(const QDateTime& date) {
 /// Both layers over an empty page, shown at 1280 x 800 with every order waiting.
 struct ShownLayers {
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(test::limaAt(12));
-    test::InboxBackEnd model{clock};
+    test::BackedModel<test::ScriptedBackend> day{clock, test::ScriptedBackend::Acting::linkedInbox};
+    PosData& model = day.model;
     SilentAlarm alarm;
     QWidget window;
 
     ShownLayers() {
-        model.deliveryOn = true;
+        day.backend.deliveryOn = true;
         const QDateTime placed = test::limaAt(11, 55);
-        model.demoQrOrders() = qrOrders(placed);
-        model.inbox().updateQrInbox(model.demoQrOrders());
-        model.demoDeliveryOrders() = linkOrders(placed);
-        model.inbox().updateDeliveryInbox(model.demoDeliveryOrders());
+        day.backend.demoQrOrders() = qrOrders(placed);
+        model.inbox().updateQrInbox(day.backend.demoQrOrders());
+        day.backend.demoDeliveryOrders() = linkOrders(placed);
+        model.inbox().updateDeliveryInbox(day.backend.demoDeliveryOrders());
         auto* delivery = new DeliveryOrdersLayer(model, std::nullopt, new QWidget);
         auto* qr = new QrOrdersLayer(model, alarm, std::nullopt, delivery, &window);
         qr->resize(1280, 800);

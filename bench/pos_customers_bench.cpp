@@ -16,7 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include "apps/tepali_pos/data/documents/pos_customers.h"
-#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
 #include "tepali_data/testing/await_task.h"
@@ -25,7 +26,6 @@ namespace {
 
 using namespace tepali;
 using tepali::test::awaitTask;
-using tepali::test::OpenDemoPosData;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kCustomers = 10'000;
@@ -37,9 +37,10 @@ QString dniOf(int number) {
     return QStringLiteral("4%1").arg(number, 7, 10, QLatin1Char('0'));
 }
 
-std::unique_ptr<OpenDemoPosData> withCustomers() {
-    auto model = std::make_unique<OpenDemoPosData>(
-        std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0))));
+std::unique_ptr<PosData> withCustomers() {
+    auto model =
+        std::make_unique<PosData>(std::make_unique<DemoBackend>(),
+                                  std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0))));
     QList<Customer> customers;
     for (int i = 0; i < kCustomers; ++i) {
         customers.append(Customer(QStringLiteral("c-%1").arg(i), CustomerDocType::dni, dniOf(i),

@@ -16,7 +16,8 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_data.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
 #include "tepali_data/testing/await_task.h"
@@ -25,7 +26,6 @@ namespace {
 
 using namespace tepali;
 using tepali::test::awaitTask;
-using tepali::test::OpenDemoPosData;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kOrders = 200;
@@ -68,7 +68,7 @@ QList<DeliveryOrder> inbox() {
 }
 
 void updateDeliveryInbox(benchmark::State& state) {
-    OpenDemoPosData model(std::make_shared<FixedClock>(onePm()));
+    PosData model{std::make_unique<DemoBackend>(), std::make_shared<FixedClock>(onePm())};
     awaitTask(model.cash().openCash(Money(10000), cashier()));
     for (int i = 0; i < kSales; ++i) {
         const Ticket ticket(Ticket::Fields{

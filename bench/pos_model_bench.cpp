@@ -12,7 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
 #include "tepali_data/testing/await_task.h"
@@ -21,7 +22,6 @@ namespace {
 
 using namespace tepali;
 using tepali::test::awaitTask;
-using tepali::test::OpenDemoPosData;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kBurst = 10'000;
@@ -33,7 +33,7 @@ QCoro::Task<> nothing() {
 }
 
 void serializedOne(benchmark::State& state) {
-    OpenDemoPosData model;
+    PosData model{std::make_unique<DemoBackend>()};
     for (auto _ : state) {
         const auto start = Clock::now();
         awaitTask(model._serialized(&nothing));
@@ -45,7 +45,7 @@ void serializedOne(benchmark::State& state) {
 BENCHMARK(serializedOne)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20'000);
 
 void serializedBurst(benchmark::State& state) {
-    OpenDemoPosData model;
+    PosData model{std::make_unique<DemoBackend>()};
     for (auto _ : state) {
         std::optional<QCoro::Task<>> last;
         for (int i = 0; i < kBurst; ++i) {

@@ -16,7 +16,9 @@
 
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/cash/pos_cash.h"
-#include "apps/tepali_pos/data/testing/printing_model.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/printing_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
@@ -93,7 +95,8 @@ void kitchenPrint(benchmark::State& state) {
     TestNetworkPrinter cocina;
     TestNetworkPrinter parrilla;
     TestNetworkPrinter barra;
-    test::PrintingModel model(oneOClock());
+    test::BackedModel<test::PrintingBackend> day{oneOClock()};
+    PosData& model = day.model;
     model.printers().restorePrinters({
         test::networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))
             .copyWith(std::nullopt, std::nullopt, true)
@@ -110,7 +113,7 @@ void kitchenPrint(benchmark::State& state) {
     for (auto _ : state) {
         const KitchenOrder order = twelveLines(++number);
         const auto start = Clock::now();
-        model.kitchenPrint(KitchenPrintKind::order, order, {});
+        day.backend.kitchenPrint(KitchenPrintKind::order, order, {});
         if (!waitForJobs(printers, 1)) {
             state.SkipWithError("the kitchen papers did not arrive");
             break;
@@ -124,7 +127,8 @@ BENCHMARK(kitchenPrint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterati
 
 void printReceipt(benchmark::State& state) {
     TestNetworkPrinter caja;
-    test::PrintingModel model(oneOClock());
+    test::BackedModel<test::PrintingBackend> day{oneOClock()};
+    PosData& model = day.model;
     model.printers().restorePrinters(
         {test::networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
              .copyWith(std::nullopt, true, true)});

@@ -18,7 +18,8 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_data.h"
-#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "bench/median.h"
@@ -30,7 +31,6 @@ namespace {
 
 using namespace tepali;
 using tepali::test::awaitTask;
-using tepali::test::OpenDemoPosData;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kOpenTickets = 200;
@@ -56,7 +56,7 @@ QDateTime onePm() {
 
 /// The working set of a long day, built by the model's own operations.
 OperationsSnapshot busyDay() {
-    OpenDemoPosData model(std::make_shared<FixedClock>(onePm()));
+    PosData model{std::make_unique<DemoBackend>(), std::make_shared<FixedClock>(onePm())};
     awaitTask(model.cash().openCash(Money(10000), cashier()));
     for (int i = 0; i < kSales; ++i) {
         const Ticket ticket(Ticket::Fields{.id = QStringLiteral("llevar-%1").arg(i),
@@ -87,7 +87,7 @@ void applyRemoteOperations(benchmark::State& state) {
     changed.openTickets[kOpenTickets / 2] =
         edited.addItem(line(QStringLiteral("elsewhere"))).markPendingAsSent(onePm());
 
-    OpenDemoPosData model(std::make_shared<FixedClock>(onePm()));
+    PosData model{std::make_unique<DemoBackend>(), std::make_shared<FixedClock>(onePm())};
     model.restoreOperations(day.session, day.lastReceipt, day.openTickets, day.sales, day.kitchenOrders);
     model.tickets().setCurrentTicket(edited.addItem(line(QStringLiteral("here"))));
     int next = 0;

@@ -17,7 +17,8 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_data.h"
-#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
@@ -27,7 +28,6 @@ namespace {
 
 using namespace tepali;
 using tepali::test::awaitTask;
-using tepali::test::OpenDemoPosData;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kOpenTickets = 200;
@@ -50,7 +50,7 @@ QString takeAwayId(int number) {
     return QStringLiteral("llevar-%1").arg(number);
 }
 
-QCoro::Task<ClosedSale> chargeTakeAway(OpenDemoPosData& model, int number) {
+QCoro::Task<ClosedSale> chargeTakeAway(PosData& model, int number) {
     const Ticket ticket(
         Ticket::Fields{.id = takeAwayId(number), .mode = ServiceMode::takeAway, .items = {line(number)}});
     const Payment cash(PaymentMethod::builtIn().at(0), ticket.total());
@@ -59,9 +59,10 @@ QCoro::Task<ClosedSale> chargeTakeAway(OpenDemoPosData& model, int number) {
 }
 
 /// The demonstration after a long day, on a clock that stands at one o'clock in the afternoon.
-std::unique_ptr<OpenDemoPosData> busyDay() {
-    auto model = std::make_unique<OpenDemoPosData>(
-        std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0))));
+std::unique_ptr<PosData> busyDay() {
+    auto model =
+        std::make_unique<PosData>(std::make_unique<DemoBackend>(),
+                                  std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0))));
     awaitTask(model->cash().openCash(Money(10000), cashier()));
     for (int i = 0; i < kSales; ++i) {
         awaitTask(chargeTakeAway(*model, i));

@@ -16,7 +16,8 @@
 
 #include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/shell/pos_home.h"
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/common/pos_message.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
@@ -55,7 +56,7 @@ BENCHMARK(coldStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations
 
 /// The home shell of Delia over the demonstration, shown at 1280 x 800.
 struct ShownHome {
-    DemoPosData data;
+    PosData data{std::make_unique<DemoBackend>()};
     PosHome home;
 
     ShownHome()

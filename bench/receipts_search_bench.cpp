@@ -13,7 +13,8 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/startup/pos_entry.h"
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/receipts/receipts_screen.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
@@ -54,8 +55,8 @@ ClosedSale keptSale(int session, int number) {
 }
 
 /// The demonstration on a device that keeps ten earlier sessions of 50 sales each.
-class KeptSalesData : public DemoPosData {
-protected:
+class KeptSalesBackend : public DemoBackend {
+public:
     QCoro::Task<QList<PreviousCashSales>> fetchPreviousSales(std::optional<QString>, QDateTime) override {
         QList<PreviousCashSales> sessions;
         for (int s = kSessions - 1; s >= 0; --s) {
@@ -74,7 +75,7 @@ protected:
 std::vector<double> keystrokeTimes;
 
 void searchKeystroke(benchmark::State& state) {
-    KeptSalesData data;
+    PosData data{std::make_unique<KeptSalesBackend>()};
     ReceiptsScreen screen(data, *awaitTask(data.verifyPin(QStringLiteral("9416"))));
     screen.resize(1280, 800);
     screen.show();

@@ -12,9 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include "apps/tepali_pos/startup/pos_entry.h"
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/sale/catalog/sale_catalog.h"
 #include "apps/tepali_pos/sale/parts/ticket_holder.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
 #include "bench/large_menu_data.h"
 #include "bench/catalog_keystrokes.h"
 #include "bench/median.h"
@@ -25,8 +26,9 @@
 namespace {
 
 using namespace tepali;
-using tepali::bench::LargeMenuData;
+using tepali::bench::LargeMenuBackend;
 using tepali::test::awaitTask;
+using tepali::test::BackedModel;
 
 std::vector<double> changeTimes;
 std::vector<double> stockTimes;
@@ -34,7 +36,8 @@ std::vector<double> keystrokeTimes;
 
 /// Delia's catalogue of the large menu, shown at 1280 x 800.
 struct ShownCatalog {
-    LargeMenuData data;
+    test::BackedModel<LargeMenuBackend> menu{Clock::system()};
+    PosData& data = menu.model;
     TicketHolder ticket{Ticket(Ticket::Fields{.id = QStringLiteral("t-edit")})};
     SaleCatalog catalog;
 
@@ -58,7 +61,7 @@ void stockChange(benchmark::State& state) {
     ShownCatalog shown;
     for (auto _ : state) {
         timeToRepaint(state, shown.catalog, stockTimes, [&shown] {
-            shown.data.sellFirst();
+            shown.menu.backend.sellFirst();
             shown.data.notifyChanged();
         });
     }

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
@@ -25,7 +26,7 @@
 namespace {
 
 using namespace tepali;
-using tepali::bench::LargeMenuData;
+using tepali::bench::LargeMenuBackend;
 using tepali::bench::numbered;
 using tepali::test::awaitTask;
 
@@ -44,7 +45,7 @@ Ticket thirtyLines(const QList<Product>& products) {
 
 /// Delia's sale screen on the large menu with the cash open, shown at 1280 x 800.
 struct ShownScreen {
-    LargeMenuData data{10};
+    PosData data{std::make_unique<LargeMenuBackend>(10)};
     std::unique_ptr<SaleScreen> screen;
     Ticket start{Ticket::Fields{}};
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/testing/gated_pos_data.h"
+#include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/sale/sale_dialogs.h"
 #include "tepali_core/catalog/catalog.h"

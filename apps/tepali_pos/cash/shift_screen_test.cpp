@@ -30,12 +30,10 @@ namespace {
 using namespace std::chrono_literals;
 
 /// The demonstration with a drawer printer whose pulse takes a moment, as a network printer's does.
-class DrawerPosData : public DemoPosData {
+class SlowDrawerBackend : public DemoBackend {
 public:
-    using DemoPosData::DemoPosData;
     int pulses = 0;
 
-protected:
     QCoro::Task<> sendCashDrawerPulse(PrinterConfig) override {
         ++pulses;
         co_await QCoro::sleepFor(150ms);
@@ -43,9 +41,8 @@ protected:
 };
 
 /// The demonstration whose business is renamed, as a configuration pull renames it on a linked device.
-class RenamedPosData : public DemoPosData {
+class RenamedBackend : public DemoBackend {
 public:
-    using DemoPosData::DemoPosData;
     QString name = QStringLiteral("Restaurante Demo");
     QString businessName() const override { return name; }
 };
@@ -266,7 +263,8 @@ TEST_F(ShiftScreenTest, TheNarrowScreenStacksItsParts) {
 
 class RenamedShiftTest : public ShiftScreenTest {
 protected:
-    std::unique_ptr<DemoPosData> makeModel() override { return std::make_unique<RenamedPosData>(clock); }
+    std::unique_ptr<PosData> makeModel() override { return modelOver(renamed); }
+    RenamedBackend* renamed = nullptr;
 };
 
 // The header is kept across the model's changes, so that a drawer press in flight keeps its button;
@@ -274,7 +272,7 @@ protected:
 TEST_F(RenamedShiftTest, TheHeaderFollowsTheBusinessName) {
     show(QStringLiteral("9416"));
     EXPECT_EQ(textOf(QStringLiteral("negocio-turno")), QStringLiteral("Sesión de caja de Restaurante Demo"));
-    static_cast<RenamedPosData&>(*model).name = QStringLiteral("Cevichería Rosa");
+    renamed->name = QStringLiteral("Cevichería Rosa");
     model->notifyChanged();
     WidgetDriver::settle();
     EXPECT_EQ(textOf(QStringLiteral("negocio-turno")), QStringLiteral("Sesión de caja de Cevichería Rosa"));
@@ -282,8 +280,9 @@ TEST_F(RenamedShiftTest, TheHeaderFollowsTheBusinessName) {
 
 class DrawerTest : public ShiftScreenTest {
 protected:
-    std::unique_ptr<DemoPosData> makeModel() override { return std::make_unique<DrawerPosData>(clock); }
-    DrawerPosData& drawer() { return static_cast<DrawerPosData&>(*model); }
+    std::unique_ptr<PosData> makeModel() override { return modelOver(backend); }
+    SlowDrawerBackend& drawer() { return *backend; }
+    SlowDrawerBackend* backend = nullptr;
 };
 
 TEST_F(DrawerTest, TwoQuickPressesFireTheDrawerOnce) {

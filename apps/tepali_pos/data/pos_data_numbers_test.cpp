@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
@@ -16,7 +18,7 @@ namespace {
 
 using namespace test;
 
-QCoro::Task<ClosedSale> chargeInCash(SaleDayModel& model, const Ticket& ticket) {
+QCoro::Task<ClosedSale> chargeInCash(PosData& model, const Ticket& ticket) {
     return model.charge({.ticket = ticket,
                          .payments = {cashOf(ticket.total().cents())},
                          .kind = SaleDocumentKind::saleNote,
@@ -27,7 +29,8 @@ QCoro::Task<ClosedSale> chargeInCash(SaleDayModel& model, const Ticket& ticket) 
 // counting, and the morning must start again at 1.
 TEST(OrderNumbersTest, TheBusinessDayTurnsAtFive) {
     const auto clock = std::make_shared<FixedClock>(limaAt(21));
-    SaleDayModel model(clock);
+    BackedModel<ScriptedBackend> day{clock};
+    PosData& model = day.model;
     const struct {
         QDateTime at;
         const char* table;
@@ -51,7 +54,8 @@ TEST(OrderNumbersTest, TheBusinessDayTurnsAtFive) {
 
 // Two cashiers pressing "Cobrar" at once must never print the same receipt number twice.
 TEST(ReceiptNumbersTest, TwoChargesQueuedBackToBackTakeConsecutiveReceipts) {
-    SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
+    BackedModel<ScriptedBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+    PosData& model = day.model;
     awaitTask(model.cash().openCash(Money(0), marta()));
     auto first =
         chargeInCash(model, takeAway(QStringLiteral("uno"), {lineOf(QStringLiteral("p-aji"), "l1")}));
@@ -65,13 +69,14 @@ TEST(ReceiptNumbersTest, TwoChargesQueuedBackToBackTakeConsecutiveReceipts) {
 // A charge or a save that could not be stored must leave the till as it was, except for the order
 // number, which the kitchen may already have heard: it is never handed out twice.
 TEST(ReceiptNumbersTest, AFailedStoreChangesNothingButUsesTheOrderNumber) {
-    SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
+    BackedModel<ScriptedBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+    PosData& model = day.model;
     const CashSession open = awaitTask(model.cash().openCash(Money(0), marta()));
     const Ticket away = takeAway(QStringLiteral("llevar"), {lineOf(QStringLiteral("p-aji"), "l1")});
     const Ticket table =
         dineIn(QStringLiteral("mesa"), {QStringLiteral("t-2")}, {lineOf(QStringLiteral("p-leche"), "l2")});
 
-    model.failPersist = true;
+    day.backend.failPersist = true;
     const auto charged = awaitError<StateError>(chargeInCash(model, away));
     ASSERT_TRUE(charged);
     EXPECT_EQ(charged->message(), QStringLiteral("La base local no responde"));
@@ -83,7 +88,7 @@ TEST(ReceiptNumbersTest, AFailedStoreChangesNothingButUsesTheOrderNumber) {
     EXPECT_TRUE(model.tickets().openTickets().isEmpty());
     EXPECT_TRUE(model.kitchen().kitchenOrders().isEmpty());
 
-    model.failPersist = false;
+    day.backend.failPersist = false;
     const ClosedSale sale = awaitTask(chargeInCash(model, away));
     EXPECT_EQ(sale.receipt().number().format(), QStringLiteral("P01-000001"));
     EXPECT_EQ(sale.ticket().orderNumber(), QStringLiteral("A-3"));
@@ -105,7 +110,8 @@ TEST(ReceiptNumbersTest, TheNewerReceiptKeepsTheSeriesAndNeverGoesBack) {
         {p7, p5, p7},           {p5, q9, p5},           {std::nullopt, std::nullopt, std::nullopt},
     };
     for (const auto& each : cases) {
-        SaleDayModel model(std::make_shared<FixedClock>(limaAt(13)));
+        BackedModel<ScriptedBackend> day{std::make_shared<FixedClock>(limaAt(13))};
+        PosData& model = day.model;
         model.restoreOperations(std::nullopt, each.here, {}, {});
         model.applyRemoteOperations(std::nullopt, {}, each.pulled, {}, {});
         EXPECT_EQ(model.cash().lastReceipt(), each.kept);

@@ -9,7 +9,8 @@
 
 #include <qcoro/qcorotimer.h>
 
-#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -20,7 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::awaitError;
 using test::awaitTask;
-using test::OpenDemoPosData;
+using test::BackedModel;
 
 /// An operation that notes when it starts and ends and waits `wait` on a timer in between.
 auto noted(QStringList& log, QString name, std::chrono::milliseconds wait) {
@@ -35,7 +36,8 @@ auto noted(QStringList& log, QString name, std::chrono::milliseconds wait) {
 // Two charges must never interleave: the second must see the sales and receipt number the first left,
 // even when the first waits on the database or the backend halfway through.
 TEST(PosDataQueueTest, OperationsRunOneAfterAnotherInQueueOrder) {
-    OpenDemoPosData model;
+    test::BackedModel<DemoBackend> day{Clock::system()};
+    PosData& model = day.model;
     QStringList log;
     auto slow = model._serialized(noted(log, QStringLiteral("A"), 40ms));
     auto quick = model._serialized(noted(log, QStringLiteral("B"), 1ms));
@@ -59,7 +61,8 @@ TEST(PosDataQueueTest, OperationsRunOneAfterAnotherInQueueOrder) {
 // A screen shows the message of its own failure: the queue must hand back the very exception, not a
 // wrapped or sliced one, and a failed operation must not stop the till.
 TEST(PosDataQueueTest, EachCallerGetsItsOwnErrorAndTheNextRunsNormally) {
-    OpenDemoPosData model;
+    test::BackedModel<DemoBackend> day{Clock::system()};
+    PosData& model = day.model;
     auto failing = model._serialized([]() -> QCoro::Task<int> {
         co_await QCoro::sleepFor(1ms);
         throw PaymentException(QStringLiteral("Este ticket ya se cobró"));
@@ -82,7 +85,8 @@ TEST(PosDataQueueTest, EachCallerGetsItsOwnErrorAndTheNextRunsNormally) {
 // Even with nothing queued the operation waits for the event loop: a screen that queues and then
 // updates its own state must never see the operation run in between.
 TEST(PosDataQueueTest, AnIdleQueueStillWaitsOneTurn) {
-    OpenDemoPosData model;
+    test::BackedModel<DemoBackend> day{Clock::system()};
+    PosData& model = day.model;
     bool ran = false;
     auto task = model._serialized([&ran]() -> QCoro::Task<> {
         ran = true;
@@ -94,11 +98,10 @@ TEST(PosDataQueueTest, AnIdleQueueStillWaitsOneTurn) {
 }
 
 /// The demonstration, recording what it is asked to persist and refusing the first audit.
-class RecordingModel : public OpenDemoPosData {
+class RecordingBackend : public DemoBackend {
 public:
     QStringList persisted;
 
-protected:
     QCoro::Task<> persist(PosEvent event) override {
         const QString action = std::get<Audited>(event).entry().action();
         persisted.append(action);
@@ -116,12 +119,13 @@ AuditEntry entry(const QString& action) {
 
 // An audit record must never hold up or break the operation that wrote it, nor the records after it.
 TEST(PosDataQueueTest, AuditsAreQueuedAndTheirFailuresDropped) {
-    RecordingModel model;
+    test::BackedModel<RecordingBackend> day{Clock::system()};
+    PosData& model = day.model;
     model.audit(entry(QStringLiteral("pin.fallido")));
     model.audit(entry(QStringLiteral("pin.bloqueado")));
-    EXPECT_TRUE(model.persisted.isEmpty());
+    EXPECT_TRUE(day.backend.persisted.isEmpty());
     awaitTask(model._serialized([]() -> QCoro::Task<> { co_return; }));
-    EXPECT_EQ(model.persisted, (QStringList{"pin.fallido", "pin.bloqueado"}));
+    EXPECT_EQ(day.backend.persisted, (QStringList{"pin.fallido", "pin.bloqueado"}));
 }
 
 } // namespace

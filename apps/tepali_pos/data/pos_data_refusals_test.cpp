@@ -5,7 +5,9 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/documents/pos_customers.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
@@ -25,9 +27,9 @@ struct RefusalTill {
     QHash<QString, KitchenOrder> kitchenOrders;
     qsizetype persisted;
 
-    static RefusalTill of(const SaleDayModel& model) {
+    static RefusalTill of(const PosData& model, const ScriptedBackend& backend) {
         return {model.tickets().openTickets(), model.cash().sales(), model.cash().cashSession(),
-                model.kitchen().kitchenOrders(), model.persisted.size()};
+                model.kitchen().kitchenOrders(), backend.persisted.size()};
     }
     bool operator==(const RefusalTill&) const = default;
 };
@@ -50,7 +52,8 @@ QCoro::Task<> ignoredTask(QCoro::Task<Customer> task) {
 
 // Each operation checks the permission of the right worker before anything is stored or changed.
 TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
-    SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
+    BackedModel<ScriptedBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+    PosData& model = day.model;
     awaitTask(model.cash().openCash(Money(10000), marta()));
     const Ticket saved = awaitTask(model.tickets().saveToTable(
         dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")}, {lineOf(QStringLiteral("p-aji"), "l1")}),
@@ -59,22 +62,22 @@ TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
     const Discount frequent(QStringLiteral("d-frecuente"), QStringLiteral("Cliente frecuente 10 %"),
                             DiscountKind::percent, 10);
 
-    using Operation = std::function<QCoro::Task<>(SaleDayModel&)>;
+    using Operation = std::function<QCoro::Task<>(PosData&)>;
     const struct {
         const char* operation;
         Operation run;
         const char* refusal;
     } cases[] = {
         {"guardar (cocina)",
-         [&](SaleDayModel& m) { return ignoredTask(m.tickets().saveToTable(withNewLine, cook())); },
+         [&](PosData& m) { return ignoredTask(m.tickets().saveToTable(withNewLine, cook())); },
          "Tu rol no permite tomar pedidos"},
         {"mover (cocina)",
-         [&](SaleDayModel& m) {
+         [&](PosData& m) {
              return ignoredTask(m.tickets().changeTables(saved, {QStringLiteral("t-2")}, cook()));
          },
          "Tu rol no permite mover mesas"},
         {"cobrar (mozo)",
-         [&](SaleDayModel& m) {
+         [&](PosData& m) {
              return ignoredTask(m.charge({.ticket = saved,
                                           .payments = {cashOf(2800)},
                                           .kind = SaleDocumentKind::saleNote,
@@ -82,7 +85,7 @@ TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
          },
          "Tu rol no permite cobrar. Pide a caja que cobre esta cuenta."},
         {"descuento autorizado por un mozo",
-         [&](SaleDayModel& m) {
+         [&](PosData& m) {
              return ignoredTask(m.charge({.ticket = saved,
                                           .payments = {cashOf(2520)},
                                           .discount = frequent,
@@ -92,7 +95,7 @@ TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
          },
          "Delia no tiene permiso para aplicar descuentos"},
         {"descuento sin autorizador (cocina)",
-         [&](SaleDayModel& m) {
+         [&](PosData& m) {
              const PosWorker payer(QStringLiteral("w-caja"), QStringLiteral("Lucho"), QStringLiteral("Caja"),
                                    {Permission::paymentsRegister}, std::nullopt);
              return ignoredTask(m.charge({.ticket = saved,
@@ -102,25 +105,22 @@ TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
                                           .worker = payer}));
          },
          "Lucho no tiene permiso para aplicar descuentos"},
-        {"abrir caja (mozo)",
-         [&](SaleDayModel& m) { return ignoredTask(m.cash().openCash(Money(0), delia())); },
+        {"abrir caja (mozo)", [&](PosData& m) { return ignoredTask(m.cash().openCash(Money(0), delia())); },
          "Tu rol no permite abrir la caja"},
         {"movimiento (mozo)",
-         [&](SaleDayModel& m) {
+         [&](PosData& m) {
              return m.cash().addCashMovement(Money(500), CashMovementKind::cashOut, QStringLiteral("Gas"),
                                              delia());
          },
          "Tu rol no permite registrar movimientos de caja"},
         {"cerrar caja (mozo)",
-         [&](SaleDayModel& m) {
-             return ignoredTask(m.cash().closeCash(Money(10000), std::nullopt, delia()));
-         },
+         [&](PosData& m) { return ignoredTask(m.cash().closeCash(Money(10000), std::nullopt, delia())); },
          "Tu rol no permite cerrar la caja"},
         {"historial (mozo)",
-         [&](SaleDayModel& m) { return ignoredTask(m.cash().cashHistory(std::nullopt, delia())); },
+         [&](PosData& m) { return ignoredTask(m.cash().cashHistory(std::nullopt, delia())); },
          "Tu rol no tiene acceso a la caja"},
         {"guardar cliente (mozo)",
-         [&](SaleDayModel& m) {
+         [&](PosData& m) {
              const CustomerSnapshot luis(CustomerDocType::dni, QStringLiteral("41872603"),
                                          QStringLiteral("LUIS EJEMPLO QUISPE"));
              return ignoredTask(m.customers().saveCustomer(luis, delia()));
@@ -128,17 +128,18 @@ TEST(PosRefusalsTest, EachOperationRefusesAWorkerWithoutItsPermission) {
          "Tu rol no permite registrar clientes"},
     };
     for (const auto& each : cases) {
-        const RefusalTill before = RefusalTill::of(model);
+        const RefusalTill before = RefusalTill::of(model, day.backend);
         const auto refusal = awaitError<PosActionException>(each.run(model));
         ASSERT_TRUE(refusal) << each.operation;
         EXPECT_EQ(refusal->message(), QString::fromUtf8(each.refusal)) << each.operation;
-        EXPECT_TRUE(RefusalTill::of(model) == before) << each.operation;
+        EXPECT_TRUE(RefusalTill::of(model, day.backend) == before) << each.operation;
     }
 }
 
 // The sale screen's own slips: each is refused with its sentence before anything is stored.
 TEST(PosRefusalsTest, TicketsThatCannotBeSavedOrMoved) {
-    SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
+    BackedModel<ScriptedBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+    PosData& model = day.model;
     const TicketItem line = lineOf(QStringLiteral("p-aji"), "l1");
     const Ticket empty = dineIn(QStringLiteral("vacia"), {QStringLiteral("t-1")}, {line})
                              .removePendingItem(QStringLiteral("l1"));
@@ -173,12 +174,13 @@ TEST(PosRefusalsTest, TicketsThatCannotBeSavedOrMoved) {
         ASSERT_TRUE(refusal) << each.name;
         EXPECT_EQ(refusal->message(), QString::fromUtf8(each.refusal)) << each.name;
     }
-    EXPECT_TRUE(model.persisted.isEmpty());
+    EXPECT_TRUE(day.backend.persisted.isEmpty());
     EXPECT_TRUE(model.tickets().openTickets().isEmpty());
 }
 
 TEST(PosRefusalsTest, TheCashStateRefusals) {
-    SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
+    BackedModel<ScriptedBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+    PosData& model = day.model;
     const auto noMovement = awaitError<PosActionException>(model.cash().addCashMovement(
         Money(500), CashMovementKind::cashIn, QStringLiteral("Sencillo"), marta()));
     ASSERT_TRUE(noMovement);

@@ -62,7 +62,7 @@ TEST(RemoteOperationsTest, TheTicketUnderEditFollowsItsSavedVersion) {
         {"nunca guardada", neverSaved, {addedElsewhere}, neverSaved, std::nullopt, 0},
     };
     for (const auto& each : cases) {
-        OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(13)));
+        PosData model{std::make_unique<DemoBackend>(), std::make_shared<FixedClock>(limaAt(13))};
         model.restoreOperations(std::nullopt, std::nullopt, {saved}, {});
         model.tickets().setCurrentTicket(each.underEdit);
         model.tickets().setReadOnlyReason(
@@ -98,7 +98,7 @@ TEST(RemoteOperationsTest, ThePulledReceiptNumberWinsOnlyWhenFurtherOnInTheSameS
          ReceiptNumber(QStringLiteral("B01"), 9)},
     };
     for (const auto& each : cases) {
-        OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(13)));
+        PosData model{std::make_unique<DemoBackend>(), std::make_shared<FixedClock>(limaAt(13))};
         model.restoreOperations(std::nullopt, each.here, {}, {});
         model.applyRemoteOperations(std::nullopt, {}, each.pulled, {}, {});
         EXPECT_EQ(model.cash().lastReceipt(), each.kept) << each.name;
@@ -142,7 +142,7 @@ TEST(RemoteOperationsTest, KitchenOrdersMergeAndAnnounceWhatBecameReadyHere) {
          0},
     };
     for (const auto& each : cases) {
-        OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(13)));
+        PosData model{std::make_unique<DemoBackend>(), std::make_shared<FixedClock>(limaAt(13))};
         const OneTimeEvents heard(model);
         model.kitchen().rememberKitchen(each.known);
         model.applyRemoteOperations(std::nullopt, {each.incoming}, std::nullopt, {}, {});
@@ -157,7 +157,7 @@ TEST(RemoteOperationsTest, KitchenOrdersMergeAndAnnounceWhatBecameReadyHere) {
 }
 
 TEST(RemoteOperationsTest, RestoringMergesKitchenOrdersAndReplacesTheRest) {
-    OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(13)));
+    PosData model{std::make_unique<DemoBackend>(), std::make_shared<FixedClock>(limaAt(13))};
     model.restoreOperations(std::nullopt, std::nullopt, {account({line("l1")})}, {},
                             {ajiKitchenOrder("k", "equipo-demo", KitchenStatus::ready)});
     model.restoreOperations(std::nullopt, std::nullopt, {}, {},
@@ -168,11 +168,10 @@ TEST(RemoteOperationsTest, RestoringMergesKitchenOrdersAndReplacesTheRest) {
 
 TEST(RemoteOperationsTest, SameItemsComparesIdsAndStatusesInOrder) {
     const Ticket a = account({line("l1"), line("l2")});
-    EXPECT_TRUE(OpenDemoPosData::_sameItems(a, account({line("l1"), line("l2")})));
-    EXPECT_FALSE(OpenDemoPosData::_sameItems(a, account({line("l2"), line("l1")})));
-    EXPECT_FALSE(OpenDemoPosData::_sameItems(a, account({line("l1")})));
-    EXPECT_FALSE(
-        OpenDemoPosData::_sameItems(a, a.voidItem(QStringLiteral("l1"), limaAt(13), "w-nora", "Error")));
+    EXPECT_TRUE(PosData::_sameItems(a, account({line("l1"), line("l2")})));
+    EXPECT_FALSE(PosData::_sameItems(a, account({line("l2"), line("l1")})));
+    EXPECT_FALSE(PosData::_sameItems(a, account({line("l1")})));
+    EXPECT_FALSE(PosData::_sameItems(a, a.voidItem(QStringLiteral("l1"), limaAt(13), "w-nora", "Error")));
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
@@ -21,7 +23,8 @@ using namespace test;
 // step relies on what the one before left in the model.
 TEST(SaleDayTest, TheDaysRoad) {
     const auto clock = std::make_shared<FixedClock>(limaAt(10));
-    SaleDayModel model(clock);
+    BackedModel<ScriptedBackend> day{clock};
+    PosData& model = day.model;
 
     const Ticket early = takeAway(QStringLiteral("temprano"), {lineOf(QStringLiteral("p-leche"), "l0")});
     const auto noCash = awaitError<PaymentException>(model.charge({.ticket = early,
@@ -98,8 +101,8 @@ TEST(SaleDayTest, TheDaysRoad) {
     ASSERT_EQ(awayOrders.size(), 1);
     EXPECT_EQ(idsOf(awayOrders[0].items()), (QStringList{"l4", "l5"}));
     EXPECT_EQ(awayOrders[0].label(), QStringLiteral("Para llevar"));
-    ASSERT_TRUE(std::holds_alternative<SaleClosed>(model.persisted.last()));
-    EXPECT_TRUE(std::get<SaleClosed>(model.persisted.last()).neverSaved());
+    ASSERT_TRUE(std::holds_alternative<SaleClosed>(day.backend.persisted.last()));
+    EXPECT_TRUE(std::get<SaleClosed>(day.backend.persisted.last()).neverSaved());
 
     const auto again = awaitError<PosActionException>(model.charge(
         {.ticket = away, .payments = {cardOf(3000)}, .kind = SaleDocumentKind::saleNote, .worker = marta()}));

@@ -9,9 +9,10 @@
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
-#include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/inbox_samples.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
-#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
@@ -21,12 +22,13 @@
 namespace tepali {
 namespace {
 
+using test::BackedModel;
 using test::OneTimeEvents;
-using test::OpenDemoPosData;
 
 // A screen that outlives the model must not be called back after start-up disposed of it.
 TEST(PosDataTest, NoChangeIsHeardAfterDispose) {
-    OpenDemoPosData model;
+    test::BackedModel<DemoBackend> day{Clock::system()};
+    PosData& model = day.model;
     int heard = 0;
     QObject::connect(&model, &PosData::changed, [&heard] { ++heard; });
     model.notifyChanged();
@@ -50,9 +52,10 @@ QList<qsizetype> countsOf(const OneTimeEvents& heard) {
 
 // A screen that outlives the model must not be told a one-time event after start-up disposed of it.
 TEST(PosDataTest, NoOneTimeEventIsHeardAfterDispose) {
-    OpenDemoPosData model(std::make_shared<FixedClock>(test::limaAt(12)));
+    test::BackedModel<DemoBackend> day{std::make_shared<FixedClock>(test::limaAt(12))};
+    PosData& model = day.model;
     const DeliveryOrder order = test::ajiLinkOrder(test::limaAt(11));
-    model.demoDeliveryOrders() = {order};
+    day.backend.demoDeliveryOrders() = {order};
     const Ticket loaded =
         test::awaitTask(model.inbox().deliveryCharges().loadDeliveryOrder(order, test::marta()));
     const auto raiseEach = [&](const QString& round) {
@@ -84,7 +87,8 @@ TEST(PosDataTest, NoOneTimeEventIsHeardAfterDispose) {
 }
 
 TEST(PosDataTest, NewIdsAreTimeOrderedUuids) {
-    OpenDemoPosData model;
+    test::BackedModel<DemoBackend> day{Clock::system()};
+    PosData& model = day.model;
     const QString first = model.newId();
     const QString second = model.newId();
     static const QRegularExpression uuidV7(
@@ -97,9 +101,9 @@ TEST(PosDataTest, NewIdsAreTimeOrderedUuids) {
 TEST(PosDataTest, RequireRaisesTheRefusalUnchanged) {
     const PosWorker waiter(QStringLiteral("w-delia"), QStringLiteral("Delia"), QStringLiteral("Mozo"),
                            defaultPermissions(BaseRole::waiter), BaseRole::waiter);
-    EXPECT_NO_THROW(OpenDemoPosData::_require(waiter, Permission::ordersCreate, refusals::takeOrders()));
+    EXPECT_NO_THROW(PosData::_require(waiter, Permission::ordersCreate, refusals::takeOrders()));
     try {
-        OpenDemoPosData::_require(waiter, Permission::ordersVoid, refusals::voidNotAllowed(waiter.name()));
+        PosData::_require(waiter, Permission::ordersVoid, refusals::voidNotAllowed(waiter.name()));
         FAIL() << "a waiter may not void";
     } catch (const PosActionException& refusal) {
         EXPECT_EQ(refusal.message(), QStringLiteral("Delia no tiene permiso para anular"));

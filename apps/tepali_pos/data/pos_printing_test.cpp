@@ -12,7 +12,9 @@
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
-#include "apps/tepali_pos/data/testing/printing_model.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/printing_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
@@ -108,7 +110,8 @@ protected:
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(13));
-    PrintingModel model{clock};
+    BackedModel<PrintingBackend> day{clock};
+    PosData& model = day.model;
     OneTimeEvents heard{model};
 };
 
@@ -142,7 +145,7 @@ TEST_F(PosPrintingTest, APrinterThatCannotPrintRemembersAndAuditsNothing) {
     awaitTask(model.cash().openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("t1"), {cardOf(2800)});
     const ClosedSale boleta = acceptedBoleta(sale);
-    model.persisted.clear();
+    day.backend.persisted.clear();
 
     const auto failed =
         awaitError<PosActionException>(model.printers().reprintReceipt(boleta, nora(), marta()));
@@ -151,7 +154,7 @@ TEST_F(PosPrintingTest, APrinterThatCannotPrintRemembersAndAuditsNothing) {
               QStringLiteral("«Caja» no responde en 127.0.0.1:%1: revisa que esté encendida y en el wifi")
                   .arg(off));
     EXPECT_TRUE(model.printers().printedDocumentIds().isEmpty());
-    EXPECT_TRUE(model.audits().isEmpty());
+    EXPECT_TRUE(audits(model, day.backend.persisted).isEmpty());
 }
 
 TEST_F(PosPrintingTest, PrintedDocumentsAreKeptInTheDeviceSettings) {
@@ -162,7 +165,7 @@ TEST_F(PosPrintingTest, PrintedDocumentsAreKeptInTheDeviceSettings) {
     const ClosedSale sale = charged(QStringLiteral("t1"), {cardOf(2800)});
     model.printers().restorePrintedDocuments({QStringLiteral("doc-0")});
     awaitTask(model.printers().printReceipt(acceptedBoleta(sale)));
-    const DeviceSettingsStore settings(model.database);
+    const DeviceSettingsStore settings(day.backend.database);
     const auto stored = [&] { return awaitTask(settings.read(QStringLiteral("printed_documents"))); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored().has_value(); }, 5000));
     EXPECT_EQ(stored(), QStringLiteral(R"(["doc-0","doc-1"])"));
@@ -248,15 +251,16 @@ TEST(PosPrintingRouting, KitchenPapersFollowTheKitchenOutput) {
     int atKitchen = 0;
     int atBar = 0;
     for (const auto& c : cases) {
-        PrintingModel model(std::make_shared<FixedClock>(limaAt(13)));
+        BackedModel<PrintingBackend> day{std::make_shared<FixedClock>(limaAt(13))};
+        PosData& model = day.model;
         const OneTimeEvents caseHeard(model);
-        model.output = c.output;
-        model.screenCategories = c.screen;
+        day.backend.output = c.output;
+        day.backend.screenCategories = c.screen;
         model.printers().restorePrinters(c.printers);
-        model.kitchenPrint(c.kind, orderA12(), c.voided);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model.storedJobs().size() >= c.jobs.size(); }, 5000))
+        day.backend.kitchenPrint(c.kind, orderA12(), c.voided);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return day.backend.storedJobs().size() >= c.jobs.size(); }, 5000))
             << c.name;
-        EXPECT_EQ(jobTexts(model.storedJobs()), c.jobs) << c.name;
+        EXPECT_EQ(jobTexts(day.backend.storedJobs()), c.jobs) << c.name;
         EXPECT_EQ(model.printers().canReprintKitchen(), c.canReprint) << c.name;
         // Every job goes out: each printer takes its own papers.
         atKitchen += static_cast<int>(c.jobs.filter(QRegularExpression(QStringLiteral("^cocina:"))).size());
@@ -268,11 +272,11 @@ TEST(PosPrintingRouting, KitchenPapersFollowTheKitchenOutput) {
 }
 
 TEST_F(PosPrintingTest, AnOrderForADeviceWithoutPrintersIsQueuedAndReportedAsMissingAPrinter) {
-    model.kitchenPrint(KitchenPrintKind::order, orderA12(), {});
+    day.backend.kitchenPrint(KitchenPrintKind::order, orderA12(), {});
     ASSERT_TRUE(waitForProblems(1));
     EXPECT_EQ(heard.printProblems.last(),
               QStringLiteral("No se pudo imprimir la comanda A-12: configura la impresora en Configuración"));
-    EXPECT_EQ(jobTexts(model.storedJobs()), QStringList{QStringLiteral("-: ceviche,lomo,chicha")});
+    EXPECT_EQ(jobTexts(day.backend.storedJobs()), QStringList{QStringLiteral("-: ceviche,lomo,chicha")});
 
     // Once a printer is set up, the retry prints the job there.
     TestNetworkPrinter cocina;
@@ -287,7 +291,7 @@ TEST_F(PosPrintingTest, AKitchenJobTheQueueCannotStoreIsAPrintProblemAndTheSaveS
     model.printers().restorePrinters(
         {networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
     // A temporary trigger lives on the database's own connection only.
-    model.execute(
+    day.backend.execute(
         QStringLiteral("CREATE TEMP TRIGGER refuse_jobs BEFORE INSERT ON main.local_records "
                        "WHEN NEW.entity = 'print_jobs' BEGIN SELECT RAISE(ABORT, 'cola llena'); END"));
     for (int i = 0; i < 11; ++i) {
@@ -303,7 +307,7 @@ TEST_F(PosPrintingTest, AKitchenJobTheQueueCannotStoreIsAPrintProblemAndTheSaveS
     EXPECT_TRUE(
         heard.printProblems.last().startsWith(QStringLiteral("No se pudo imprimir la comanda A-12: ")))
         << heard.printProblems.last().toStdString();
-    EXPECT_TRUE(model.storedJobs().isEmpty());
+    EXPECT_TRUE(day.backend.storedJobs().isEmpty());
 
     // The reprint's jobs are reported the same way.
     const KitchenOrder order = model.kitchen().kitchenOrdersOf(saved.id()).at(0);
@@ -317,8 +321,8 @@ TEST_F(PosPrintingTest, AReprintRefusesWhatHasNoPaper) {
     TestNetworkPrinter cocina;
     model.printers().restorePrinters(
         {networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
-    model.output = QStringLiteral("mixto");
-    model.screenCategories = QSet<QString>{QStringLiteral("c-bebidas")};
+    day.backend.output = QStringLiteral("mixto");
+    day.backend.screenCategories = QSet<QString>{QStringLiteral("c-bebidas")};
     const KitchenOrder drinksOnly = orderA12().only({QStringLiteral("chicha")});
     const KitchenOrder voided =
         orderA12().voidItems({QStringLiteral("ceviche"), QStringLiteral("lomo"), QStringLiteral("chicha")});
@@ -337,17 +341,17 @@ TEST_F(PosPrintingTest, AReprintRefusesWhatHasNoPaper) {
         ASSERT_TRUE(refused) << c.refusal;
         EXPECT_EQ(refused->message(), QString::fromUtf8(c.refusal));
     }
-    model.output = QStringLiteral("screen");
+    day.backend.output = QStringLiteral("screen");
     const auto screen =
         awaitError<PosActionException>(model.printers().reprintKitchenOrder(orderA12(), delia()));
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->message(), QStringLiteral("Este equipo no tiene impresora de comandas"));
 
-    model.output = QStringLiteral("mixto");
+    day.backend.output = QStringLiteral("mixto");
     awaitTask(model.printers().reprintKitchenOrder(orderA12(), delia()));
     ASSERT_TRUE(cocina.waitForJobs(1));
-    EXPECT_EQ(jobTexts(model.storedJobs()), QStringList{QStringLiteral("cocina: ceviche,lomo")});
-    EXPECT_TRUE(model.storedJobs().at(0).reprint());
+    EXPECT_EQ(jobTexts(day.backend.storedJobs()), QStringList{QStringLiteral("cocina: ceviche,lomo")});
+    EXPECT_TRUE(day.backend.storedJobs().at(0).reprint());
 }
 
 TEST_F(PosPrintingTest, TheDrawerPulsesAfterACashSaleOnly) {
@@ -370,7 +374,7 @@ TEST_F(PosPrintingTest, TheDrawerOpensWithoutAnOpenSessionAndAuditsIt) {
     EXPECT_EQ(awaitTask(model.printers().openCashDrawer(marta())), QStringLiteral("Gaveta abierta"));
     ASSERT_TRUE(caja.waitForJobs(1));
     EXPECT_EQ(caja.jobs(), QList<QByteArray>{kDrawerPulse});
-    const QList<AuditEntry> audits = model.audits();
+    const QList<AuditEntry> audits = test::audits(model, day.backend.persisted);
     ASSERT_EQ(audits.size(), 1);
     EXPECT_EQ(audits[0].action(), QStringLiteral("gaveta.abrir"));
     EXPECT_EQ(audits[0].entity(), QStringLiteral("cash_sessions"));
@@ -391,11 +395,11 @@ TEST_F(PosPrintingTest, AFailedPulseIsAPrintProblemAfterASaleAndARefusalOnReques
     EXPECT_TRUE(problem.startsWith(QStringLiteral("No se pudo abrir la gaveta: ")));
     EXPECT_TRUE(problem.contains(QStringLiteral("«Caja»"))) << problem.toStdString();
 
-    model.persisted.clear();
+    day.backend.persisted.clear();
     const auto refused = awaitError<PosActionException>(model.printers().openCashDrawer(marta()));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), problem);
-    EXPECT_TRUE(model.audits().isEmpty());
+    EXPECT_TRUE(audits(model, day.backend.persisted).isEmpty());
 }
 
 TEST_F(PosPrintingTest, PrinterSettingsAreStoredAndReported) {
@@ -403,33 +407,33 @@ TEST_F(PosPrintingTest, PrinterSettingsAreStoredAndReported) {
     const PrinterConfig printer = networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"));
     awaitTask(model.printers().savePrinter(printer, nora()));
     awaitTask(model.printers().setReceiptPrintMode(ReceiptPrintMode::always, nora()));
-    const PrinterSettingsStore stored{DeviceSettingsStore(model.database)};
+    const PrinterSettingsStore stored{DeviceSettingsStore(day.backend.database)};
     EXPECT_EQ(awaitTask(stored.load()), model.printers().list());
     EXPECT_EQ(awaitTask(stored.loadReceiptMode()), ReceiptPrintMode::always);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.reporter->reports().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return day.backend.reporter->reports().size() == 2; }, 5000));
     QHash<QString, QString> names;
     for (const ProductCategory& category : model.categories()) {
         names.insert(category.id(), category.name());
     }
-    EXPECT_EQ(model.reporter->reports().last(),
+    EXPECT_EQ(day.backend.reporter->reports().last(),
               PrinterReport::fromDevice(model.printers().list(), ReceiptPrintMode::always, names));
 
     // A store that fails leaves the list as it was.
     for (const char* change : {"INSERT", "UPDATE"}) {
-        model.execute(QStringLiteral("CREATE TEMP TRIGGER refuse_%1 BEFORE %1 ON main.device_settings "
-                                     "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
-                          .arg(QString::fromLatin1(change)));
+        day.backend.execute(QStringLiteral("CREATE TEMP TRIGGER refuse_%1 BEFORE %1 ON main.device_settings "
+                                           "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
+                                .arg(QString::fromLatin1(change)));
     }
     EXPECT_THROW(awaitTask(model.printers().removePrinter(QStringLiteral("caja"), nora())), std::exception);
     EXPECT_EQ(model.printers().list().size(), 1);
 }
 
 TEST_F(PosPrintingTest, PrinterDialogsAskThePlatformAndThePrinter) {
-    model.windowsPrinters = {QStringLiteral("Cocina USB"), QStringLiteral("Barra")};
+    day.backend.windowsPrinters = {QStringLiteral("Cocina USB"), QStringLiteral("Barra")};
     EXPECT_EQ(awaitTask(model.printers().installedWindowsPrinters()),
               (QStringList{QStringLiteral("Barra"), QStringLiteral("Cocina USB")}));
 
-    model.bridge->answerWith(QVariantList{
+    day.backend.bridge->answerWith(QVariantList{
         QVariantMap{{QStringLiteral("name"), QStringLiteral("MTP-II")},
                     {QStringLiteral("address"), QStringLiteral("00:11:22:33:44:55")},
                     {QStringLiteral("printer"), true}},
@@ -437,7 +441,7 @@ TEST_F(PosPrintingTest, PrinterDialogsAskThePlatformAndThePrinter) {
     EXPECT_EQ(
         awaitTask(model.printers().pairedBluetoothPrinters()),
         (QList<BluetoothPrinterChoice>{{QStringLiteral("MTP-II"), QStringLiteral("00:11:22:33:44:55")}}));
-    model.bridge->failWith(QStringLiteral("bluetooth_off"));
+    day.backend.bridge->failWith(QStringLiteral("bluetooth_off"));
     const auto off = awaitError<PosActionException>(model.printers().pairedBluetoothPrinters());
     ASSERT_TRUE(off);
     EXPECT_FALSE(off->message().isEmpty());

@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/testing/inbox_back_end.h"
-#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/inbox_samples.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/testing/link_recorder.h"
 #include "apps/tepali_pos/orders/testing/order_layer_fixture.h"
@@ -74,13 +77,13 @@ class DeliveryOrdersLayerTest : public OrderLayerTest {
 protected:
     void SetUp() override {
         PosThemedTest::SetUp();
-        model.deliveryOn = true;
+        day.backend.deliveryOn = true;
         openedLinks().clear();
     }
 
     /// The back end's inbox, as the device just polled it.
     void offer(const QList<DeliveryOrder>& orders) {
-        model.demoDeliveryOrders() = orders;
+        day.backend.demoDeliveryOrders() = orders;
         model.inbox().updateDeliveryInbox(orders);
     }
 
@@ -109,7 +112,8 @@ protected:
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
-    InboxBackEnd model{clock};
+    BackedModel<ScriptedBackend> day{clock, ScriptedBackend::Acting::linkedInbox};
+    PosData& model = day.model;
     DeliveryOrdersLayer* layer = nullptr;
 };
 
@@ -165,7 +169,7 @@ TEST_F(DeliveryOrdersLayerTest, TheBannerFollowsNewAndSeenOrders) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model.deliveryOn = c.deliveryOn;
+        day.backend.deliveryOn = c.deliveryOn;
         offer(c.orders);
         show(c.worker);
         EXPECT_EQ(layer->banner() != nullptr, !c.first.isEmpty());
@@ -182,9 +186,10 @@ TEST_F(DeliveryOrdersLayerTest, TheBannerFollowsNewAndSeenOrders) {
 }
 
 TEST_F(DeliveryOrdersLayerTest, TheDemonstrationShowsNoBanner) {
-    test::OpenDemoPosData demo(clock);
-    demo.demoDeliveryOrders() = {linkOrder({})};
-    demo.inbox().updateDeliveryInbox(demo.demoDeliveryOrders());
+    BackedModel<DemoBackend> demoDay{clock};
+    PosData& demo = demoDay.model;
+    demoDay.backend.demoDeliveryOrders() = {linkOrder({})};
+    demo.inbox().updateDeliveryInbox(demoDay.backend.demoDeliveryOrders());
     ASSERT_FALSE(demo.inbox().deliveryOrders().isEmpty());
     auto* demoLayer = new DeliveryOrdersLayer(demo, nora(), new QWidget);
     showWindow(demoLayer);

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/inbox_samples.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/orders/testing/order_layer_fixture.h"
@@ -40,26 +43,6 @@ public:
     void stop() override { ringing = false; }
 
     bool ringing = false;
-};
-
-/// A linked device's back end whose QR answers can be dropped on the way.
-class QrBackEnd : public InboxBackEnd {
-public:
-    using InboxBackEnd::InboxBackEnd;
-
-    std::exception_ptr answerFailure;
-
-protected:
-    QCoro::Task<QrAnswer> respondQrOnServer(QString orderId, bool accept, QString workerId,
-                                            std::optional<QString> reason,
-                                            std::optional<QString> ticketId) override {
-        if (answerFailure) {
-            std::rethrow_exception(answerFailure);
-        }
-        auto answer = InboxBackEnd::respondQrOnServer(std::move(orderId), accept, std::move(workerId),
-                                                      std::move(reason), std::move(ticketId));
-        co_return co_await std::move(answer);
-    }
 };
 
 QrOrderLine qrLine(const char* name, int quantity, qint64 cents = 2800) {
@@ -102,7 +85,7 @@ protected:
 
     /// The back end's inbox, as the device just polled it.
     void offer(const QList<QrOrder>& orders) {
-        model.demoQrOrders() = orders;
+        day.backend.demoQrOrders() = orders;
         model.inbox().updateQrInbox(orders);
     }
 
@@ -118,7 +101,8 @@ protected:
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
-    QrBackEnd model{clock};
+    BackedModel<ScriptedBackend> day{clock, ScriptedBackend::Acting::linkedInbox};
+    PosData& model = day.model;
     RecordingAlarm alarm;
     QrOrdersLayer* layer = nullptr;
 };
@@ -172,8 +156,8 @@ TEST_F(QrOrdersLayerTest, TheBannerSaysWhatWaitsAndWhatToDo) {
         offer(c.orders);
         // A failed poll keeps the orders and leaves its problem (the last case: nothing clears it).
         if (c.problem) {
-            model.qrOn = true;
-            model.qrFailure = std::make_exception_ptr(StateError(*c.problem));
+            day.backend.qrOn = true;
+            day.backend.qrFailure = std::make_exception_ptr(StateError(*c.problem));
             // The failed poll's warning line belongs to the model's log, not to this screen.
             const CapturedWarnings modelLog;
             awaitTask(model.inbox().pollQrOrders());
@@ -271,7 +255,7 @@ TEST_F(QrOrdersLayerTest, OneAnswerUnderWayHoldsEveryCardAndItsMessageFollows) {
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("destino-pedido")).text(),
               QStringLiteral("Al aceptarlo se abre una cuenta en Mesa 2."));
 
-    model.holdSync = true;
+    day.backend.holdSync = true;
     driver.tap(QStringLiteral("aceptar-q1"));
     driver.settle();
     EXPECT_EQ(dialog->busyId(), QStringLiteral("q1"));
@@ -282,8 +266,8 @@ TEST_F(QrOrdersLayerTest, OneAnswerUnderWayHoldsEveryCardAndItsMessageFollows) {
     EXPECT_EQ(driver.find(QStringLiteral("pedido-qr-q2")).findChild<ProgressRing*>(), nullptr);
     saveScreenshot(window.get(), QStringLiteral("pedidos_qr_aceptando"));
 
-    model.holdSync = false;
-    Q_EMIT model.syncGate.settled();
+    day.backend.holdSync = false;
+    Q_EMIT day.backend.syncGate.settled();
     (void)test::WidgetDriver::waitUntil([&] { return !dialog->busyId(); });
     driver.settle();
     EXPECT_TRUE(message().startsWith(QStringLiteral("Pedido de Mesa 2 aceptado"))) << message().toStdString();
@@ -300,7 +284,7 @@ TEST_F(QrOrdersLayerTest, OneAnswerUnderWayHoldsEveryCardAndItsMessageFollows) {
     (void)test::WidgetDriver::waitUntil([&] { return layer->dialog() == nullptr; });
     EXPECT_EQ(layer->dialog(), nullptr);
     EXPECT_EQ(message(), QStringLiteral("Pedido de Mesa 5 rechazado: el cliente ve el motivo"));
-    EXPECT_EQ(model.qrResponses.last(), QStringLiteral("q2 rechazar Producto agotado"));
+    EXPECT_EQ(day.backend.qrResponses.last(), QStringLiteral("q2 rechazar Producto agotado"));
     EXPECT_FALSE(alarm.ringing);
 }
 
@@ -309,7 +293,7 @@ TEST_F(QrOrdersLayerTest, ADroppedAnswerShowsItsErrorAndKeepsTheOrder) {
     show(delia());
     QrOrdersDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
-    model.answerFailure = std::make_exception_ptr(
+    day.backend.responseFailure = std::make_exception_ptr(
         StateError(QStringLiteral("Sin internet: los pedidos por QR necesitan conexión")));
     driver.tap(QStringLiteral("aceptar-q1"));
     (void)test::WidgetDriver::waitUntil([&] { return dialog->error().has_value(); });
@@ -322,13 +306,13 @@ TEST_F(QrOrdersLayerTest, ADroppedAnswerShowsItsErrorAndKeepsTheOrder) {
     saveScreenshot(window.get(), QStringLiteral("pedidos_qr_error"));
 
     // The next answer clears the notice when it starts.
-    model.answerFailure = nullptr;
-    model.holdSync = true;
+    day.backend.responseFailure = nullptr;
+    day.backend.holdSync = true;
     driver.tap(QStringLiteral("aceptar-q1"));
     driver.settle();
     EXPECT_EQ(window->findChild<OrderNotice*>(QStringLiteral("error-pedidos-qr")), nullptr);
-    model.holdSync = false;
-    Q_EMIT model.syncGate.settled();
+    day.backend.holdSync = false;
+    Q_EMIT day.backend.syncGate.settled();
     driver.settle();
 }
 
@@ -344,7 +328,7 @@ TEST_F(QrOrdersLayerTest, TheLastOrderGoneElsewhereClosesTheReasonAndTheOrders) 
     driver.settle();
     EXPECT_EQ(window->findChild<VoidReasonDialog*>(QStringLiteral("motivo-pedido-qr")), nullptr);
     EXPECT_EQ(layer->dialog(), nullptr);
-    EXPECT_TRUE(model.qrResponses.isEmpty());
+    EXPECT_TRUE(day.backend.qrResponses.isEmpty());
 }
 
 TEST_F(QrOrdersLayerTest, CardsSayHowLongAgoAndShowGuestTextsAsWritten) {

@@ -17,11 +17,12 @@
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
-#include "apps/tepali_pos/data/testing/inbox_back_end.h"
-#include "apps/tepali_pos/data/testing/printing_model.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
+#include "apps/tepali_pos/data/testing/inbox_samples.h"
+#include "apps/tepali_pos/data/testing/printing_backend.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/testing/child_widget.h"
-#include "apps/tepali_pos/testing/gated_pos_data.h"
+#include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/cash/testing/cash_fixture.h"
@@ -96,13 +97,11 @@ ClosedSale closedSale(const SaleCase& wanted, const QString& sessionId = QString
 }
 
 /// The demonstration whose device keeps the given sales of an earlier, closed session.
-class KeptSalesPosData : public DemoPosData {
+class KeptSalesBackend : public DemoBackend {
 public:
-    using DemoPosData::DemoPosData;
     QList<ClosedSale> kept;
     bool failing = false;
 
-protected:
     QCoro::Task<QList<PreviousCashSales>> fetchPreviousSales(std::optional<QString>, QDateTime) override {
         if (failing) {
             throw PosActionException(QStringLiteral("No se pudieron leer las ventas guardadas"));
@@ -116,11 +115,7 @@ protected:
 
 class ReceiptsScreenTest : public CashScreenTest {
 protected:
-    std::unique_ptr<DemoPosData> makeModel() override {
-        auto made = std::make_unique<KeptSalesPosData>(clock);
-        keeping = made.get();
-        return made;
-    }
+    std::unique_ptr<PosData> makeModel() override { return modelOver(keeping); }
     void TearDown() override {
         delete screen;
         CashScreenTest::TearDown();
@@ -163,7 +158,7 @@ protected:
         driver.tap(driver.waitShown(QStringLiteral("recibo-P01-000001")));
     }
 
-    KeptSalesPosData* keeping = nullptr;
+    KeptSalesBackend* keeping = nullptr;
     ReceiptsScreen* screen = nullptr;
     WidgetDriver driver{&window};
 };
@@ -542,7 +537,9 @@ TEST_F(ReceiptsScreenTest, AFailedLoadShowsItsMessageUntilTheNextTap) {
 /// The same screen over a linked model whose receipt printer is the loopback printer "Caja".
 class LinkedReceiptsScreenTest : public ReceiptsScreenTest {
 protected:
-    std::unique_ptr<DemoPosData> makeModel() override { return std::make_unique<PrintingModel>(clock); }
+    std::unique_ptr<PosData> makeModel() override {
+        return std::make_unique<PosData>(std::make_unique<PrintingBackend>(), clock);
+    }
     /// Charges a take-away Ají de gallina in cash for Marta.
     ClosedSale charge() {
         const Ticket ticket =
@@ -619,19 +616,13 @@ TEST_F(ReceiptsScreenTest, AReceiptVoidedWhileTheIssueDialogIsOpenGetsNoDocument
     EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
 }
 
-/// The link-order inbox whose papers become previews, as in the demonstration.
-class PreviewingInbox : public InboxBackEnd {
-public:
-    using InboxBackEnd::InboxBackEnd;
-    bool isDemo() const override { return true; }
-};
-
 /// The receipts of a device that charged a link order.
 class DeliverySlipReceiptsTest : public ReceiptsScreenTest {
 protected:
-    std::unique_ptr<DemoPosData> makeModel() override {
-        auto made = std::make_unique<PreviewingInbox>(clock);
-        inbox = made.get();
+    /// The link-order inbox whose papers become previews, as in the demonstration.
+    std::unique_ptr<PosData> makeModel() override {
+        auto made = modelOver(inbox);
+        inbox->pollsServer = true;
         return made;
     }
 
@@ -639,22 +630,22 @@ protected:
     ClosedSale chargeLinkOrder() {
         const DeliveryOrder order = ajiLinkOrder(clock->now());
         inbox->demoDeliveryOrders() = {order};
-        inbox->inbox().updateDeliveryInbox({order});
+        model->inbox().updateDeliveryInbox({order});
         const Ticket loaded = awaitTask(
-            inbox->inbox().deliveryCharges().loadDeliveryOrder(order, worker(QStringLiteral("7539"))));
-        return awaitTask(inbox->charge({.ticket = loaded,
+            model->inbox().deliveryCharges().loadDeliveryOrder(order, worker(QStringLiteral("7539"))));
+        return awaitTask(model->charge({.ticket = loaded,
                                         .payments = {Payment(kCash, Money(2800))},
                                         .kind = SaleDocumentKind::saleNote,
                                         .worker = worker(QStringLiteral("7539"))}));
     }
 
-    InboxBackEnd* inbox = nullptr;
+    ScriptedBackend* inbox = nullptr;
 };
 
 TEST_F(DeliverySlipReceiptsTest, TheDemonstrationPreviewsTheSlipOfAChargedLinkOrder) {
     openCash();
     const ClosedSale sale = chargeLinkOrder();
-    ASSERT_TRUE(inbox->inbox().deliveryCharges().deliveryOrderForSale(sale));
+    ASSERT_TRUE(model->inbox().deliveryCharges().deliveryOrderForSale(sale));
     show(QStringLiteral("7539"));
     driver.tap(driver.waitShown(QStringLiteral("recibo-") + sale.receipt().number().format()));
     auto* slip = qobject_cast<QPushButton*>(&driver.waitShown(QStringLiteral("imprimir-hoja-del-pedido")));

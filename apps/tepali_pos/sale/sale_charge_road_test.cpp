@@ -41,10 +41,8 @@ enum class DocumentAnswer { demo, held, failed, scripted };
 
 /// The demonstration behind a back end whose document requests the test holds, fails or scripts,
 /// and whose printer may fail once; an empty method list stands for a business without methods.
-class ChargeModel : public DemoPosData {
+class ChargeBackend : public DemoBackend {
 public:
-    using DemoPosData::DemoPosData;
-
     QList<ElectronicDocument> scripted;
     int requests = 0;
     bool noMethods = false;
@@ -68,10 +66,9 @@ public:
     }
 
     QList<PaymentMethod> paymentMethods() const override {
-        return noMethods ? QList<PaymentMethod>() : DemoPosData::paymentMethods();
+        return noMethods ? QList<PaymentMethod>() : DemoBackend::paymentMethods();
     }
 
-protected:
     QCoro::Task<QList<ElectronicDocument>> requestDocuments(ClosedSale sale) override {
         ++requests;
         if (m_documents == DocumentAnswer::held && !m_released) {
@@ -87,7 +84,7 @@ protected:
         if (m_documents == DocumentAnswer::scripted) {
             co_return scripted;
         }
-        auto demo = DemoPosData::requestDocuments(std::move(sale));
+        auto demo = DemoBackend::requestDocuments(std::move(sale));
         co_return co_await std::move(demo);
     }
     QCoro::Task<PrintResult> sendPaper(PrinterConfig printer, EscPosBuilder paper) override {
@@ -98,7 +95,7 @@ protected:
         if (printerName) {
             co_return PrintResult::printed(*printerName);
         }
-        auto preview = DemoPosData::sendPaper(std::move(printer), std::move(paper));
+        auto preview = DemoBackend::sendPaper(std::move(printer), std::move(paper));
         co_return co_await std::move(preview);
     }
 
@@ -110,8 +107,9 @@ private:
 
 class ChargeRoadTest : public SaleRoadTest {
 protected:
-    std::unique_ptr<DemoPosData> makeModel() override { return std::make_unique<ChargeModel>(clock); }
-    ChargeModel& charging() { return static_cast<ChargeModel&>(*model); }
+    std::unique_ptr<PosData> makeModel() override { return modelOver(backend); }
+    ChargeBackend& charging() { return *backend; }
+    ChargeBackend* backend = nullptr;
 
     /// Starts the charge of `ticket` for the worker with `pin`.
     void charge(const Ticket& ticket, const QString& pin, std::chrono::milliseconds wait = kDocumentWait) {

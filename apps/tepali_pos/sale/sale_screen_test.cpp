@@ -13,9 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
-#include "apps/tepali_pos/data/testing/printing_model.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/printing_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/testing/floating_message.h"
@@ -45,17 +48,15 @@ const QString kDelia = QStringLiteral("8052");
 
 /// The demonstration whose back end answers the edit-lock requests from a list (granted once the
 /// list is empty), counting them; while held, the requests wait for the release.
-class LockingDemoPosData : public DemoPosData {
+class LockingBackend : public DemoBackend {
 public:
-    using DemoPosData::DemoPosData;
-
     QList<LockAnswer> answers;
     int asked = 0;
     /// Products whose stock is tracked, with the units left.
     QHash<QString, int> tracked;
 
     QList<Product> products() const override {
-        QList<Product> all = DemoPosData::products();
+        QList<Product> all = DemoBackend::products();
         for (Product& product : all) {
             if (tracked.contains(product.id())) {
                 Product::Fields fields = product.fields();
@@ -75,7 +76,6 @@ public:
         Q_EMIT m_gate.settled();
     }
 
-protected:
     QCoro::Task<LockAnswer> lockOnServer(QString, QString) override {
         ++asked;
         if (m_held) {
@@ -231,7 +231,8 @@ protected:
 
     std::shared_ptr<FixedClock> clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0), QTimeZone("America/Lima")));
-    LockingDemoPosData data{clock};
+    test::BackedModel<LockingBackend> day{clock};
+    PosData& data = day.model;
     std::optional<PosWorker> worker;
     QWidget window;
     SaleScreen* screen = nullptr;
@@ -470,9 +471,9 @@ TEST_F(SaleScreenTest, TheTicketOutlivesTheScreenAndAReplacementShowsItsNoticeOn
 TEST_F(SaleScreenTest, ARefusedLockMakesTheTableReadOnlyUntilALaterRequestIsGranted) {
     openCash();
     data.tickets().setCurrentTicket(savedOnTable());
-    data.answers = {LockAnswer{.state = LockState::heldByOther,
-                               .deviceName = QStringLiteral("Caja 2"),
-                               .workerName = QStringLiteral("Nora")}};
+    day.backend.answers = {LockAnswer{.state = LockState::heldByOther,
+                                      .deviceName = QStringLiteral("Caja 2"),
+                                      .workerName = QStringLiteral("Nora")}};
     show(kMarta, {1000, 760});
     driver.tap(QStringLiteral("producto-p-limonada"));
     const QString refusal = lastMessage();
@@ -484,7 +485,7 @@ TEST_F(SaleScreenTest, ARefusedLockMakesTheTableReadOnlyUntilALaterRequestIsGran
     saveScreenshot(&window, QStringLiteral("venta-solo-lectura"));
 
     driver.tap(QStringLiteral("producto-p-limonada"));
-    EXPECT_EQ(data.asked, 2) << "the next tap asked the back end again";
+    EXPECT_EQ(day.backend.asked, 2) << "the next tap asked the back end again";
     EXPECT_EQ(data.tickets().readOnlyReason(), std::nullopt);
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("texto-aviso-ticket")), nullptr);
     EXPECT_EQ(screen->ticket().items().size(), 2);
@@ -497,14 +498,14 @@ TEST_F(SaleScreenTest, ASecondPressWhileTheChargeStartsOpensNoSecondSheet) {
     openCash();
     data.tickets().setCurrentTicket(savedOnTable());
     show(kMarta, {1000, 760});
-    data.hold();
+    day.backend.hold();
     driver.tap(QStringLiteral("cobrar"));
     driver.tap(QStringLiteral("cobrar"));
-    data.release();
+    day.backend.release();
     ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return shownSheets() > 0; }));
     driver.settle();
     EXPECT_EQ(shownSheets(), 1);
-    EXPECT_EQ(data.asked, 1) << "the second press did nothing";
+    EXPECT_EQ(day.backend.asked, 1) << "the second press did nothing";
 
     driver.find<AdaptiveSheet>().reject();
     ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return shownSheets() == 0; }));
@@ -642,14 +643,14 @@ TEST_F(SaleScreenTest, OpeningATableCarriesLeavesOrKeepsTheTicketUnderEdit) {
         const Ticket before = c.ticket();
         data.tickets().setCurrentTicket(before);
         show(kMarta, {1000, 760});
-        const int asked = data.asked;
+        const int asked = day.backend.asked;
         openTable(c.table);
         EXPECT_EQ(takeMessage(), c.message);
         EXPECT_EQ(screen->ticket().id() == before.id(), c.same);
         EXPECT_EQ(screen->ticket().items().size(), c.same ? before.items().size() : 0);
         EXPECT_EQ(screen->ticket().mode(), c.mode);
         EXPECT_EQ(screen->ticket().tableIds(), c.tables);
-        EXPECT_EQ(data.asked, asked) << "no table was opened, so no lock was asked";
+        EXPECT_EQ(day.backend.asked, asked) << "no table was opened, so no lock was asked";
         freeTables();
     }
 }
@@ -704,13 +705,13 @@ TEST_F(SaleScreenTest, ATapWhileATableOpensAddsNothing) {
     openCash();
     const Ticket saved = savedOnTable();
     show(kMarta, {1000, 760});
-    data.hold();
+    day.backend.hold();
     openTable(QStringLiteral("t-1"));
     EXPECT_EQ(screen->ticket().id(), saved.id()) << "its lines show while its lock is asked";
     driver.tap(QStringLiteral("producto-p-limonada"));
     EXPECT_EQ(takeMessage(), QStringLiteral("Abriendo la mesa, un momento…"));
     EXPECT_EQ(linesShown(), QStringList{QStringLiteral("l-1 1 sent")});
-    data.release();
+    day.backend.release();
     ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return !screen->busy(); }));
     driver.tap(QStringLiteral("producto-p-limonada"));
     EXPECT_EQ(screen->ticket().items().size(), 2) << "once open, the table takes dishes";
@@ -720,7 +721,7 @@ TEST_F(SaleScreenTest, ATapWhileATableOpensAddsNothing) {
 // stays.
 TEST_F(SaleScreenTest, TheStepperStopsAtTheStockAndASentTicketKeepsItsMode) {
     openCash();
-    data.tracked = {{QStringLiteral("p-chicha"), 2}};
+    day.backend.tracked = {{QStringLiteral("p-chicha"), 2}};
     TicketItem chicha = line(QStringLiteral("p-chicha"), QStringLiteral("l-9")).copyWith({.quantity = 2});
     data.tickets().setCurrentTicket(
         Ticket(Ticket::Fields{.id = QStringLiteral("t-nuevo"), .items = {chicha}}));
@@ -765,7 +766,8 @@ TEST_F(SaleScreenTest, MovingAndJoiningTablesTellWhereTheAccountIs) {
 // A device whose kitchen orders go to paper prints a saved table's order again from the panel's menu.
 TEST_F(SaleScreenTest, AKitchenOrderIsSentToPrintAgain) {
     test::TestNetworkPrinter cocina;
-    test::PrintingModel printing(std::make_shared<FixedClock>(test::limaAt(13)));
+    test::BackedModel<test::PrintingBackend> printingDay{std::make_shared<FixedClock>(test::limaAt(13))};
+    PosData& printing = printingDay.model;
     printing.printers().restorePrinters(
         {test::networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
     const Ticket saved = awaitTask(

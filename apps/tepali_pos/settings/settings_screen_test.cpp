@@ -13,7 +13,8 @@
 #include "apps/tepali_pos/cash/testing/cash_fixture.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/settings/printers/device_printer_dialogs.h"
-#include "apps/tepali_pos/settings/testing/linked_settings_model.h"
+#include "apps/tepali_pos/data/testing/printing_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
@@ -132,14 +133,15 @@ TEST_F(SettingsScreenTest, ANarrowWindowShowsTheMenuThenTheSection) {
 
 class LinkedSettingsScreenTest : public SettingsScreenTest {
 protected:
-    std::unique_ptr<DemoPosData> makeModel() override {
-        auto linked = std::make_unique<LinkedSettingsModel>(clock);
-        linked->kitchen.status = KitchenLinkStatus::unreachable;
-        linked->kitchen.endpoint = QStringLiteral("192.168.1.50:45800");
-        linked->kitchen.waiting = 2;
-        return linked;
+    std::unique_ptr<PosData> makeModel() override {
+        auto made = modelOver(m_linked);
+        m_linked->kitchen.status = KitchenLinkStatus::unreachable;
+        m_linked->kitchen.endpoint = QStringLiteral("192.168.1.50:45800");
+        m_linked->kitchen.waiting = 2;
+        return made;
     }
-    LinkedSettingsModel& linked() { return static_cast<LinkedSettingsModel&>(*model); }
+    PrintingBackend& linked() { return *m_linked; }
+    PrintingBackend* m_linked = nullptr;
     /// Types `address` in the kitchen address dialog and saves it.
     void writeAddress(const QString& address) {
         driver.tap(driver.waitShown(QStringLiteral("escribir-direccion")));

@@ -7,12 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/testing/gated_pos_data.h"
+#include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/cash/testing/cash_fixture.h"
 #include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
-#include "apps/tepali_pos/settings/testing/linked_settings_model.h"
+#include "apps/tepali_pos/data/testing/printing_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 
@@ -21,8 +22,9 @@ namespace {
 
 class UnlinkDeviceCardTest : public CashScreenTest {
 protected:
-    std::unique_ptr<DemoPosData> makeModel() override { return std::make_unique<LinkedSettingsModel>(clock); }
-    LinkedSettingsModel& linked() { return static_cast<LinkedSettingsModel&>(*model); }
+    std::unique_ptr<PosData> makeModel() override { return modelOver(m_linked); }
+    PrintingBackend& linked() { return *m_linked; }
+    PrintingBackend* m_linked = nullptr;
     void TearDown() override {
         delete holder;
         CashScreenTest::TearDown();

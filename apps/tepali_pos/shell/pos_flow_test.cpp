@@ -12,11 +12,13 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/shell/pos_home.h"
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
-#include "apps/tepali_pos/testing/gated_pos_data.h"
+#include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "tepali_core/events/events.h"
@@ -75,7 +77,7 @@ protected:
     // Still, so that the lockout's countdown reads the same however long a step takes.
     std::shared_ptr<FixedClock> clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC));
-    DemoPosData data{clock};
+    PosData data{std::make_unique<DemoBackend>(), clock};
     CountingAlarm alarm;
     QWidget window;
     PosFlow* flow = nullptr;
@@ -220,10 +222,8 @@ TEST_F(PosFlowTest, WorkerButtonFollowsTheWindowWidth) {
 
 /// The demonstration whose saves, charges and voids wait in the store until the test lets them go,
 /// so that the worker can switch while one runs.
-class HeldStoreData : public DemoPosData {
+class HeldStoreBackend : public DemoBackend {
 public:
-    using DemoPosData::DemoPosData;
-
     /// Holds the next saves, charges and voids.
     void hold() { m_held = true; }
     /// Lets the held one go on, and any that reaches the store later: on a loaded machine the action
@@ -235,7 +235,6 @@ public:
     /// An action waits in the store.
     bool waiting = false;
 
-protected:
     QCoro::Task<> persist(PosEvent event) override {
         const bool action = std::holds_alternative<TicketSaved>(event) ||
                             std::holds_alternative<SaleClosed>(event) ||
@@ -246,7 +245,7 @@ protected:
             co_await std::move(released);
             waiting = false;
         }
-        auto stored = DemoPosData::persist(std::move(event));
+        auto stored = DemoBackend::persist(std::move(event));
         co_await std::move(stored);
     }
 
@@ -274,7 +273,8 @@ TEST_F(PosFlowTest, AWorkerSwitchMidActionLeavesNoStaleTicket) {
     const QString nora = QStringLiteral("7539");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HeldStoreData held(clock);
+        test::BackedModel<HeldStoreBackend> day{clock};
+        PosData& held = day.model;
         const PosWorker admin = *test::awaitTask(held.verifyPin(nora));
         test::awaitTask(held.cash().openCash(Money(5000), admin));
         QList<TicketItem> lines;
@@ -301,7 +301,7 @@ TEST_F(PosFlowTest, AWorkerSwitchMidActionLeavesNoStaleTicket) {
         QApplication::setActiveWindow(&host);
         typeDigits(&host, nora);
         const test::WidgetDriver on(&host);
-        held.hold();
+        day.backend.hold();
         switch (c.action) {
         case Action::save:
             on.tap(QStringLiteral("guardar-en-mesa"));
@@ -320,16 +320,16 @@ TEST_F(PosFlowTest, AWorkerSwitchMidActionLeavesNoStaleTicket) {
             break;
         }
         // A held store still waiting when the case ends would wake up in a model that is gone.
-        const auto letGo = qScopeGuard([&held] {
-            held.release();
-            (void)test::WidgetDriver::waitUntil([&held] { return !held.waiting; });
+        const auto letGo = qScopeGuard([&day] {
+            day.backend.release();
+            (void)test::WidgetDriver::waitUntil([&day] { return !day.backend.waiting; });
         });
-        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return held.waiting; }));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return day.backend.waiting; }));
         on.tap(QStringLiteral("boton-trabajador"));
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return host.findChild<SaleScreen*>() == nullptr; }))
             << "the switch removed the sale screen";
-        held.release();
-        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !held.waiting; }));
+        day.backend.release();
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !day.backend.waiting; }));
         QApplication::processEvents();
 
         typeDigits(&host, nora);

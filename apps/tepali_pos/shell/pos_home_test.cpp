@@ -12,9 +12,11 @@
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
-#include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/inbox_samples.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
-#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -93,7 +95,9 @@ protected:
         return shownMessage().isEmpty();
     }
 
-    test::OpenDemoPosData model{std::make_shared<FixedClock>(kNoon)};
+    test::BackedModel<DemoBackend> day{std::make_shared<FixedClock>(kNoon)};
+
+    PosData& model = day.model;
     test::OneTimeEvents heard{model};
     std::unique_ptr<PosHome> home;
     test::WidgetDriver driver;
@@ -135,7 +139,7 @@ TEST_F(PosHomeTest, AReadyOrderAndAPrintProblemInOneChangeShowAsOneMessageKitche
 // "Ventas" each time it asks, whichever destination the worker was on.
 TEST_F(PosHomeTest, ALinkOrderLoadedElsewhereBringsTheSaleToTheFront) {
     const DeliveryOrder order = test::ajiLinkOrder(kNoon);
-    model.demoDeliveryOrders() = {order};
+    day.backend.demoDeliveryOrders() = {order};
     const std::optional<PosWorker> nora = test::awaitTask(model.verifyPin(QStringLiteral("7539")));
     ASSERT_TRUE(nora);
     show();

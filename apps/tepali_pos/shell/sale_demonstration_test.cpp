@@ -14,12 +14,13 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/shell/pos_flow.h"
 #include "apps/tepali_pos/shell/pos_home.h"
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/testing/floating_message.h"
-#include "apps/tepali_pos/testing/gated_pos_data.h"
+#include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
@@ -125,7 +126,7 @@ protected:
 
     std::shared_ptr<FixedClock> clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0), QTimeZone("America/Lima")));
-    DemoPosData data{clock};
+    PosData data{std::make_unique<DemoBackend>(), clock};
     SilentAlarm alarm;
     QWidget window;
     PosFlow* flow = nullptr;

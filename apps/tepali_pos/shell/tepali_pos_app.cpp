@@ -3,14 +3,15 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/shell/pos_flow.h"
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"
 
 namespace tepali {
 
 TepaliPosApp::TepaliPosApp(QWidget* parent)
     : QWidget(parent)
-    , m_data(std::make_unique<DemoPosData>())
+    , m_data(std::make_unique<PosData>(std::make_unique<DemoBackend>()))
     , m_alarm(std::make_unique<ChannelQrAlarm>())
     , m_flow(new PosFlow(*m_data, *m_alarm)) {
     setWindowTitle(QStringLiteral("Tepali POS"));

@@ -7,7 +7,7 @@
 namespace tepali {
 
 class ChannelQrAlarm;
-class DemoPosData;
+class PosData;
 class PosFlow;
 
 /// The demonstration application: the window "Tepali POS" with the signed-in flow over the
@@ -18,11 +18,11 @@ public:
     explicit TepaliPosApp(QWidget* parent = nullptr);
     ~TepaliPosApp() override;
 
-    DemoPosData& model() const { return *m_data; }
+    PosData& model() const { return *m_data; }
     PosFlow* flow() const { return m_flow; }
 
 private:
-    std::unique_ptr<DemoPosData> m_data;
+    std::unique_ptr<PosData> m_data;
     std::unique_ptr<ChannelQrAlarm> m_alarm;
     PosFlow* m_flow;
 };

@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/testing/gated_pos_data.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
@@ -19,7 +20,7 @@ namespace tepali {
 namespace {
 
 using namespace std::chrono_literals;
-using test::GatedPosData;
+using test::GatedPinBackend;
 using test::typeDigits;
 
 constexpr auto kTick = 10ms;
@@ -63,7 +64,7 @@ protected:
 };
 
 TEST_F(PinScreenTest, TheDemonstrationNamesItsBusinessAndItsPins) {
-    DemoPosData data(clock);
+    PosData data{std::make_unique<DemoBackend>(), clock};
     const auto shown = show(data);
     EXPECT_EQ(text(QStringLiteral("pin-producto")), QStringLiteral("Tepali POS"));
     EXPECT_EQ(text(QStringLiteral("pin-negocio")), QStringLiteral("Restaurante Demo"));
@@ -81,7 +82,7 @@ TEST_F(PinScreenTest, TheDemonstrationNamesItsBusinessAndItsPins) {
 // The whole road of wrong PINs: the count, the lock and its countdown, typing ignored while locked,
 // and the pad back (counting from the start again) when the lock ends.
 TEST_F(PinScreenTest, WrongPinsCountDownLockAndUnlock) {
-    DemoPosData data(clock);
+    PosData data{std::make_unique<DemoBackend>(), clock};
     const auto shown = show(data);
     for (const int left : {4, 3, 2, 1}) {
         typeDigits(&window, QStringLiteral("1111"));
@@ -117,7 +118,7 @@ TEST_F(PinScreenTest, WrongPinsCountDownLockAndUnlock) {
 TEST_F(PinScreenTest, AWrongPinMessageLeavesTheKeysInPlace) {
     for (const QSize size : {QSize(1280, 800), QSize(800, 600), QSize(420, 800)}) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
-        DemoPosData data(clock);
+        PosData data{std::make_unique<DemoBackend>(), clock};
         const auto shown = show(data, size);
         QApplication::processEvents();
         const QWidget& key = driver.find(QStringLiteral("pin-tecla-1"));
@@ -132,7 +133,7 @@ TEST_F(PinScreenTest, AWrongPinMessageLeavesTheKeysInPlace) {
 }
 
 TEST_F(PinScreenTest, ARightPinClearsTheFailuresBeforeSigningIn) {
-    DemoPosData data(clock);
+    PosData data{std::make_unique<DemoBackend>(), clock};
     const auto shown = show(data);
     typeDigits(&window, QStringLiteral("1111"));
     typeDigits(&window, QStringLiteral("2222"));
@@ -145,7 +146,7 @@ TEST_F(PinScreenTest, ARightPinClearsTheFailuresBeforeSigningIn) {
 }
 
 TEST_F(PinScreenTest, AScreenShownWhileLockedCountsDownAtOnce) {
-    DemoPosData data(clock);
+    PosData data{std::make_unique<DemoBackend>(), clock};
     for (int i = 0; i < 5; ++i) {
         data.signIn().registerPinFailure(PinPrompt::supervisor);
     }
@@ -159,15 +160,16 @@ TEST_F(PinScreenTest, AScreenShownWhileLockedCountsDownAtOnce) {
 // One check at a time: a PIN typed while another is checked must not start a second check (or a
 // wrong one could be counted twice and a right one sign in over a failure).
 TEST_F(PinScreenTest, APinTypedDuringACheckIsIgnored) {
-    GatedPosData data(clock);
+    test::BackedModel<GatedPinBackend> day{clock};
+    PosData& data = day.model;
     const auto shown = show(data);
     typeDigits(&window, QStringLiteral("1111"));
     EXPECT_TRUE(busyShown());
     typeDigits(&window, QStringLiteral("8052"));
     snap(QStringLiteral("pin-checking"));
-    EXPECT_EQ(data.asked(), QList<QString>{QStringLiteral("1111")});
+    EXPECT_EQ(day.backend.asked(), QList<QString>{QStringLiteral("1111")});
 
-    data.release();
+    day.backend.release();
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("PIN incorrecto. Te quedan 4 intentos."));
     EXPECT_FALSE(busyShown());
@@ -176,12 +178,13 @@ TEST_F(PinScreenTest, APinTypedDuringACheckIsIgnored) {
 
 // The failure is swallowed, so it leaves one line saying why, and never the PIN typed.
 TEST_F(PinScreenTest, AFailedCheckCountsAsAWrongPin) {
-    GatedPosData data(clock);
-    data.setFailing(true);
+    test::BackedModel<GatedPinBackend> day{clock};
+    PosData& data = day.model;
+    day.backend.setFailing(true);
     const auto shown = show(data);
     const test::CapturedWarnings log;
     typeDigits(&window, QStringLiteral("8052"));
-    data.release();
+    day.backend.release();
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("PIN incorrecto. Te quedan 4 intentos."));
     EXPECT_TRUE(signedIn.isEmpty());

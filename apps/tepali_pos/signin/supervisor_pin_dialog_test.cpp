@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
 #include "apps/tepali_pos/testing/child_widget.h"
-#include "apps/tepali_pos/testing/gated_pos_data.h"
+#include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/input/pin_pad.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -25,7 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::childOf;
-using test::GatedPosData;
+using test::GatedPinBackend;
 using test::typeDigits;
 using test::WidgetDriver;
 
@@ -107,7 +109,7 @@ protected:
 };
 
 TEST_F(SupervisorPinDialogTest, ExplainsWhoLacksWhat) {
-    DemoPosData data(clock);
+    PosData data{std::make_unique<DemoBackend>(), clock};
     SupervisorPinDialog* dialog = open(data);
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("Autorización de supervisor"));
@@ -126,7 +128,7 @@ TEST_F(SupervisorPinDialogTest, ExplainsWhoLacksWhat) {
 // The lockout is the device's: wrong PINs here count with the PIN screen's, lock the pad, count the
 // lock down each second and, once it ends, start counting tries from the start again.
 TEST_F(SupervisorPinDialogTest, WrongPinsCountDownLockAndUnlock) {
-    DemoPosData data(clock);
+    PosData data{std::make_unique<DemoBackend>(), clock};
     SupervisorPinDialog* dialog = open(data);
     const struct {
         const char* step;
@@ -167,7 +169,7 @@ TEST_F(SupervisorPinDialogTest, WrongPinsCountDownLockAndUnlock) {
 }
 
 TEST_F(SupervisorPinDialogTest, ALockStartedOnThePinScreenDisablesThePadAtOnce) {
-    DemoPosData data(clock);
+    PosData data{std::make_unique<DemoBackend>(), clock};
     for (int i = 0; i < PinLockout::maxFailures; ++i) {
         data.signIn().registerPinFailure(PinPrompt::signIn);
     }
@@ -192,21 +194,22 @@ TEST_F(SupervisorPinDialogTest, OnlyAWorkerWithThePermissionAuthorizes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::SaleDayModel data(clock);
+        test::BackedModel<test::ScriptedBackend> day{clock};
+        PosData& data = day.model;
         SupervisorPinDialog* dialog = open(data, QStringLiteral("PIN del administrador"), c.body);
         typeDigits(dialog, QStringLiteral("1111"));
         ASSERT_TRUE(
             test::WidgetDriver::waitUntil([&] { return data.signIn().pinLockout().failures() == 1; }));
         const PinLockout afterGuess = data.signIn().pinLockout();
-        const qsizetype stored = data.storedLockouts.size();
-        const qsizetype audited = data.audits().size();
+        const qsizetype stored = day.backend.storedLockouts.size();
+        const qsizetype audited = test::audits(data, day.backend.persisted).size();
         typeDigits(dialog, QStringLiteral("9416"));
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return message(dialog) == c.lacking; }))
             << message(dialog).toStdString();
         EXPECT_EQ(data.signIn().pinLockout().toJson(), afterGuess.toJson())
             << "a right PIN that may not authorise neither clears nor counts";
-        EXPECT_EQ(data.storedLockouts.size(), stored);
-        EXPECT_EQ(data.audits().size(), audited);
+        EXPECT_EQ(day.backend.storedLockouts.size(), stored);
+        EXPECT_EQ(test::audits(data, day.backend.persisted).size(), audited);
         EXPECT_TRUE(dialog->isVisible());
         if (!c.body) {
             snap(QStringLiteral("supervisor-pin-lacking"));
@@ -226,7 +229,8 @@ TEST_F(SupervisorPinDialogTest, MessagesLeaveTheKeysInPlace) {
     for (const QSize size : {QSize(1280, 800), QSize(800, 600), QSize(420, 800)}) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
         window.resize(size);
-        test::SaleDayModel data(clock);
+        test::BackedModel<test::ScriptedBackend> day{clock};
+        PosData& data = day.model;
         SupervisorPinDialog* dialog = open(data);
         const auto* key = dialog->findChild<QWidget*>(QStringLiteral("pin-tecla-1"));
         const QPoint before = key->mapTo(&window, QPoint(0, 0));
@@ -249,7 +253,8 @@ TEST_F(SupervisorPinDialogTest, MessagesLeaveTheKeysInPlace) {
 // A waiter guessing at a supervisor's PIN must not start her run of tries again by typing her own
 // PIN between the guesses: the fifth guess still locks the device and is audited.
 TEST_F(SupervisorPinDialogTest, TheAskersOwnPinDoesNotResetTheGuesses) {
-    test::SaleDayModel data(clock);
+    test::BackedModel<test::ScriptedBackend> day{clock};
+    PosData& data = day.model;
     SupervisorPinDialog* dialog = open(data);
     for (const QString& guess :
          {QStringLiteral("1111"), QStringLiteral("2222"), QStringLiteral("3333"), QStringLiteral("4444")}) {
@@ -268,18 +273,18 @@ TEST_F(SupervisorPinDialogTest, TheAskersOwnPinDoesNotResetTheGuesses) {
     })) << message(dialog).toStdString();
     EXPECT_FALSE(padTakesDigits(dialog));
     EXPECT_EQ(data.signIn().pinLockout().remaining(clock->now()), std::chrono::seconds(60));
-    const QList<AuditEntry> audits = data.audits();
+    const QList<AuditEntry> audits = test::audits(data, day.backend.persisted);
     ASSERT_FALSE(audits.isEmpty());
     EXPECT_EQ(audits.last().action(), QStringLiteral("pin.bloqueado"));
     EXPECT_EQ(audits.last().details()["segundos"], Json(60));
     EXPECT_EQ(audits.last().details()["pantalla"], Json("supervisor"));
-    EXPECT_EQ(data.storedLockouts.last().toJson(), data.signIn().pinLockout().toJson());
+    EXPECT_EQ(day.backend.storedLockouts.last().toJson(), data.signIn().pinLockout().toJson());
     dialog->reject();
     awaitAnswer();
 }
 
 TEST_F(SupervisorPinDialogTest, RequestAuthorizationAsksOnlyWhoLacksThePermission) {
-    DemoPosData data(clock);
+    PosData data{std::make_unique<DemoBackend>(), clock};
     authorize(&window, &data, Permission::ordersVoid, workerWithPin(data, QStringLiteral("7539")), &answer);
     ASSERT_TRUE(answer.has_value()) << "answered at once";
     EXPECT_EQ(answer->value().name(), QStringLiteral("Nora"));
@@ -300,8 +305,9 @@ TEST_F(SupervisorPinDialogTest, RequestAuthorizationAsksOnlyWhoLacksThePermissio
 // A check under way holds the pad: a second PIN must not start another check, and a cancel during
 // the check must not let the late answer count as a failure.
 TEST_F(SupervisorPinDialogTest, CancelDuringACheckDropsTheLateAnswer) {
-    GatedPosData data(clock);
-    data.setFailing(false);
+    test::BackedModel<GatedPinBackend> day{clock};
+    PosData& data = day.model;
+    day.backend.setFailing(false);
     auto* dialog = new SupervisorPinDialog(
         &window, data,
         PosWorker(QStringLiteral("w"), QStringLiteral("Delia"), QStringLiteral("Mozo"), {}, std::nullopt),
@@ -311,12 +317,12 @@ TEST_F(SupervisorPinDialogTest, CancelDuringACheckDropsTheLateAnswer) {
     typeDigits(dialog, QStringLiteral("1111"));
     EXPECT_TRUE(driver.child(QStringLiteral("pin-comprobando")).isVisible());
     typeDigits(dialog, QStringLiteral("2222"));
-    EXPECT_EQ(data.asked(), QList<QString>{QStringLiteral("1111")});
+    EXPECT_EQ(day.backend.asked(), QList<QString>{QStringLiteral("1111")});
     snap(QStringLiteral("supervisor-pin-checking"));
 
     driver.tap(QStringLiteral("cancelar-dialogo"));
     EXPECT_EQ(awaitAnswer(), std::nullopt);
-    data.release();
+    day.backend.release();
     QApplication::processEvents();
     EXPECT_EQ(data.signIn().pinLockout().failures(), 0);
 }

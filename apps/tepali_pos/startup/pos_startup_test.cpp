@@ -13,7 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/shell/pos_flow.h"
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"
 #include "apps/tepali_pos/common/windows_beeps.h"
 #include "apps/tepali_pos/startup/business_choice_dialog.h"
@@ -82,7 +83,7 @@ protected:
             if (failure) {
                 throw StateError(*failure);
             }
-            co_return std::make_unique<DemoPosData>();
+            co_return std::make_unique<PosData>(std::make_unique<DemoBackend>());
         };
         return StartupTest::start(client, std::move(options));
     }

@@ -36,8 +36,8 @@ void CashScreenTest::TearDown() {
     PosThemedTest::TearDown();
 }
 
-std::unique_ptr<DemoPosData> CashScreenTest::makeModel() {
-    return std::make_unique<DemoPosData>(clock);
+std::unique_ptr<PosData> CashScreenTest::makeModel() {
+    return std::make_unique<PosData>(std::make_unique<DemoBackend>(), clock);
 }
 
 QDateTime CashScreenTest::now() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <QDateTime>
 #include <QString>
@@ -9,7 +10,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_core/base/clock.h"
@@ -61,10 +63,16 @@ protected:
     /// it before the model goes.
     void place(QWidget* content, QSize size = {1280, 800});
     /// The model the test runs on; the demonstration unless a test needs another.
-    virtual std::unique_ptr<DemoPosData> makeModel();
+    virtual std::unique_ptr<PosData> makeModel();
+    /// A model over a new back end of type `Backend`, which `backend` points to from then on.
+    template <typename Backend> std::unique_ptr<PosData> modelOver(Backend*& backend) {
+        auto owned = std::make_unique<Backend>();
+        backend = owned.get();
+        return std::make_unique<PosData>(std::move(owned), clock);
+    }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(now());
-    std::unique_ptr<DemoPosData> model;
+    std::unique_ptr<PosData> model;
     QWidget window;
     WidgetDriver driver{&window};
 };

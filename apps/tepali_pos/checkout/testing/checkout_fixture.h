@@ -10,7 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/checkout/checkout_sheet.h"
@@ -64,7 +65,8 @@ protected:
     QWidget window;
     WidgetDriver driver{&window};
     std::shared_ptr<FixedClock> clock;
-    DemoPosData model{std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(12, 0)))};
+    PosData model{std::make_unique<DemoBackend>(),
+                  std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(12, 0)))};
     std::shared_ptr<ScriptedAlerts> alerts = std::make_shared<ScriptedAlerts>();
     std::optional<std::optional<CheckoutResult>> answer;
     QList<std::optional<QString>> namesHeard;

@@ -7,7 +7,9 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/documents/pos_documents.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -17,11 +19,13 @@ namespace {
 
 using namespace test;
 
-/// The demonstration with the back end's withdrawal and the operations sync counted.
-class VoidBackEnd : public SaleDayModel {
+/// The demonstration with the back end's withdrawal and the operations sync counted, recording what
+/// it persists.
+class VoidBackend : public DemoBackend {
 public:
-    using SaleDayModel::SaleDayModel;
-
+    QList<PosEvent> persisted;
+    /// Persisting fails while set.
+    bool failPersist = false;
     int syncs = 0;
     QStringList withdrawals;
     bool failWithdrawal = false;
@@ -30,14 +34,20 @@ public:
         ++syncs;
         co_return;
     }
-
-protected:
+    QCoro::Task<> persist(PosEvent event) override {
+        if (failPersist) {
+            throw StateError(QStringLiteral("La base local no responde"));
+        }
+        persisted.append(event);
+        auto applied = DemoBackend::persist(std::move(event));
+        co_await std::move(applied);
+    }
     QCoro::Task<std::optional<QList<ElectronicDocument>>> requestVoidDocuments(ClosedSale sale) override {
         withdrawals.append(sale.receipt().number().format());
         if (failWithdrawal) {
             throw StateError(QStringLiteral("Sin conexión con el servidor"));
         }
-        auto demo = SaleDayModel::requestVoidDocuments(std::move(sale));
+        auto demo = DemoBackend::requestVoidDocuments(std::move(sale));
         co_return co_await std::move(demo);
     }
 };
@@ -49,9 +59,9 @@ struct Till {
     std::optional<CashSession> cashSession;
     qsizetype persisted;
 
-    static Till of(const VoidBackEnd& model) {
+    static Till of(const PosData& model, const VoidBackend& backend) {
         return {model.cash().sales(), model.cash().previousCashSales(), model.cash().cashSession(),
-                model.persisted.size()};
+                backend.persisted.size()};
     }
     bool operator==(const Till& other) const {
         if (sales != other.sales || cashSession != other.cashSession || persisted != other.persisted ||
@@ -118,14 +128,15 @@ protected:
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
-    VoidBackEnd model{clock};
+    BackedModel<VoidBackend> day{clock};
+    PosData& model = day.model;
 };
 
 TEST_F(ReceiptVoidsTest, EachMethodIsRefundedAndOnlyCashLeavesTheDrawer) {
     awaitTask(model.cash().openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("mitad"), {cashOf(1400), yapeOf(1400)});
     const Money cashBefore = model.cash().cashSession()->expectedCash();
-    model.syncs = 0;
+    day.backend.syncs = 0;
 
     const ClosedSale voided =
         awaitTask(model.cash().voidReceipt({.sale = sale,
@@ -144,30 +155,30 @@ TEST_F(ReceiptVoidsTest, EachMethodIsRefundedAndOnlyCashLeavesTheDrawer) {
     EXPECT_EQ(model.cash().cashSession()->expectedCash(), cashBefore - Money(1400));
     EXPECT_EQ(model.cash().sales(), QList<ClosedSale>{voided});
 
-    const auto* event = std::get_if<ReceiptVoided>(&model.persisted.last());
+    const auto* event = std::get_if<ReceiptVoided>(&day.backend.persisted.last());
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->sale(), voided);
     EXPECT_EQ(event->workerId(), QStringLiteral("w-marta"));
     EXPECT_EQ(event->previousSessionOpenedAt(), std::nullopt);
-    EXPECT_EQ(model.syncs, 0);
-    EXPECT_TRUE(model.withdrawals.isEmpty());
+    EXPECT_EQ(day.backend.syncs, 0);
+    EXPECT_TRUE(day.backend.withdrawals.isEmpty());
 }
 
 TEST_F(ReceiptVoidsTest, AnEarlierSessionsSaleIsRefundedFromTodaysSession) {
     const ClosedSale sale = yesterdaysSale();
     const QString yesterday = sale.sessionId();
     const QDateTime yesterdayOpened = model.cash().previousCashSales().first().openedAt;
-    model.syncs = 0;
+    day.backend.syncs = 0;
 
     const ClosedSale voided = awaitTask(model.cash().voidReceipt(
         {.sale = sale, .authoriser = nora(), .worker = nora(), .reason = QStringLiteral("Cobro repetido")}));
 
-    EXPECT_EQ(model.syncs, 1);
+    EXPECT_EQ(day.backend.syncs, 1);
     ASSERT_EQ(voided.refunds().size(), 1);
     EXPECT_EQ(voided.refunds()[0].previousSessionId(), yesterday);
     EXPECT_EQ(voided.sessionId(), yesterday);
     EXPECT_EQ(model.cash().cashSession()->expectedCash(), Money(5000 - 2800));
-    const auto* event = std::get_if<ReceiptVoided>(&model.persisted.last());
+    const auto* event = std::get_if<ReceiptVoided>(&day.backend.persisted.last());
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->previousSessionOpenedAt(), yesterdayOpened);
     EXPECT_TRUE(event->fromPreviousSession());
@@ -215,14 +226,14 @@ TEST_F(ReceiptVoidsTest, AVoidThatCannotBeMadeChangesNothing) {
         if (each.closeFirst && model.cash().openCashSession()) {
             awaitTask(model.cash().closeCash(Money(7800), std::nullopt, nora()));
         }
-        model.failPersist = each.failPersist;
-        const Till before = Till::of(model);
+        day.backend.failPersist = each.failPersist;
+        const Till before = Till::of(model, day.backend);
         const auto failure = awaitError<TepaliError>(ignored(model.cash().voidReceipt(
             {.sale = each.sale, .authoriser = each.authoriser, .worker = nora(), .reason = each.reason})));
-        model.failPersist = false;
+        day.backend.failPersist = false;
         ASSERT_TRUE(failure) << each.name;
         EXPECT_EQ(failure->message(), QString::fromUtf8(each.message)) << each.name;
-        EXPECT_TRUE(Till::of(model) == before) << each.name;
+        EXPECT_TRUE(Till::of(model, day.backend) == before) << each.name;
     }
 }
 
@@ -231,13 +242,13 @@ TEST_F(ReceiptVoidsTest, AReceiptIsVoidedOnce) {
     const ClosedSale sale = charged(QStringLiteral("una"), {cashOf(2800)});
     awaitTask(model.cash().voidReceipt(
         {.sale = sale, .authoriser = nora(), .worker = nora(), .reason = QStringLiteral("Error")}));
-    const Till before = Till::of(model);
+    const Till before = Till::of(model, day.backend);
 
     const auto twice = awaitError<TepaliError>(ignored(model.cash().voidReceipt(
         {.sale = sale, .authoriser = nora(), .worker = nora(), .reason = QStringLiteral("Otra vez")})));
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice->message(), QStringLiteral("El recibo P01-000001 ya está anulado"));
-    EXPECT_TRUE(Till::of(model) == before);
+    EXPECT_TRUE(Till::of(model, day.backend) == before);
 }
 
 TEST_F(ReceiptVoidsTest, TheDemonstrationWithdrawsTheDocumentOrIssuesACreditNote) {
@@ -298,7 +309,7 @@ TEST_F(ReceiptVoidsTest, TheDemonstrationWithdrawsTheDocumentOrIssuesACreditNote
             EXPECT_EQ(stored.creditNoteFor(undone), note) << each.ticket;
         }
     }
-    EXPECT_EQ(model.withdrawals, QStringList({"P01-000001", "P01-000002", "P01-000003"}));
+    EXPECT_EQ(day.backend.withdrawals, QStringList({"P01-000001", "P01-000002", "P01-000003"}));
 }
 
 TEST_F(ReceiptVoidsTest, ANotaDeVentaAsksForNoWithdrawal) {
@@ -307,7 +318,7 @@ TEST_F(ReceiptVoidsTest, ANotaDeVentaAsksForNoWithdrawal) {
     const ClosedSale voided = awaitTask(model.cash().voidReceipt(
         {.sale = sale, .authoriser = nora(), .worker = nora(), .reason = QStringLiteral("Error")}));
     EXPECT_EQ(voided.receipt().fiscalVoidMode(), std::nullopt);
-    EXPECT_TRUE(model.withdrawals.isEmpty());
+    EXPECT_TRUE(day.backend.withdrawals.isEmpty());
 }
 
 TEST_F(ReceiptVoidsTest, AFailedWithdrawalLeavesTheVoidAndTheDocuments) {
@@ -315,12 +326,12 @@ TEST_F(ReceiptVoidsTest, AFailedWithdrawalLeavesTheVoidAndTheDocuments) {
     const ClosedSale sale =
         withDocument(charged(QStringLiteral("boleta"), {cashOf(2800)}, SaleDocumentKind::boleta),
                      ElectronicDocumentKind::boleta);
-    model.failWithdrawal = true;
+    day.backend.failWithdrawal = true;
 
     const ClosedSale voided = awaitTask(model.cash().voidReceipt(
         {.sale = sale, .authoriser = nora(), .worker = nora(), .reason = QStringLiteral("Error")}));
 
-    EXPECT_EQ(model.withdrawals, QStringList{"P01-000001"});
+    EXPECT_EQ(day.backend.withdrawals, QStringList{"P01-000001"});
     EXPECT_EQ(model.cash().sales(), QList<ClosedSale>{voided});
     EXPECT_EQ(voided.receipt().status(), ReceiptStatus::voided);
     EXPECT_EQ(voided.documents(), sale.documents());

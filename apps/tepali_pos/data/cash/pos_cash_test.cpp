@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali {
@@ -30,7 +32,8 @@ protected:
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(6));
-    SaleDayModel model{clock};
+    BackedModel<ScriptedBackend> day{clock};
+    PosData& model = day.model;
 };
 
 // A till left running for weeks must not hold every session of the run in memory.
@@ -96,13 +99,13 @@ TEST_F(CashTest, EarlierSalesAreLoadedOnceForEveryCallerAndReloadedOnOpening) {
     auto two = model.cash().loadPreviousSales();
     awaitTask(std::move(two));
     awaitTask(std::move(one));
-    EXPECT_EQ(model.previousFetches, 1);
+    EXPECT_EQ(day.backend.previousFetches, 1);
     EXPECT_TRUE(model.cash().previousSalesLoaded());
     EXPECT_TRUE(model.cash().previousCashSales().isEmpty()) << "the last session is never an earlier one";
 
     const QString second = awaitTask(model.cash().openCash(Money(0), marta())).id();
     awaitTask(model._serialized([]() -> QCoro::Task<> { co_return; }));
-    EXPECT_EQ(model.previousFetches, 2);
+    EXPECT_EQ(day.backend.previousFetches, 2);
     ASSERT_EQ(model.cash().previousCashSales().size(), 1);
     const PreviousCashSales& earlier = model.cash().previousCashSales().first();
     EXPECT_EQ(earlier.sessionId, first);

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/testing/scripted_back_end.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -15,13 +16,11 @@ namespace {
 using namespace test;
 
 /// The demonstration with "Ají de gallina" counting its stock.
-class CountingModel : public ScriptedBackEnd {
+class CountingBackend : public DemoBackend {
 public:
-    using ScriptedBackEnd::ScriptedBackEnd;
-
     QList<Product> products() const override {
         QList<Product> products;
-        for (const Product& product : ScriptedBackEnd::products()) {
+        for (const Product& product : DemoBackend::products()) {
             Product::Fields fields = product.fields();
             fields.trackStock = fields.trackStock || product.id() == QStringLiteral("p-aji");
             products.append(Product(fields));
@@ -54,8 +53,9 @@ TEST(StockTest, ChangesAreCheckedAgainstTheCatalogue) {
         {"99 995 - 995", change("p-aji", "Ají de gallina", StockMode::add, -995), 99'000, ""},
     };
     for (const auto& each : cases) {
-        CountingModel model(std::make_shared<FixedClock>(limaAt(12)));
-        awaitTask(model.saveStock(change("p-aji", "Ají de gallina", StockMode::setTo, 99'995), nora()));
+        BackedModel<CountingBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+        PosData& model = day.model;
+        awaitTask(day.backend.saveStock(change("p-aji", "Ají de gallina", StockMode::setTo, 99'995), nora()));
         int notifications = 0;
         QObject::connect(&model, &PosData::changed, [&notifications] { ++notifications; });
         if (each.count) {
@@ -77,7 +77,8 @@ TEST(StockTest, ChangesAreCheckedAgainstTheCatalogue) {
 }
 
 TEST(StockTest, OnlyWorkersWhoManageProductsChangeThem) {
-    OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(12)));
+    BackedModel<DemoBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+    PosData& model = day.model;
     const auto stock = awaitError<PosActionException>(
         model.catalogue().changeStock(change("p-aji", "Ají de gallina", StockMode::add, 1), delia()));
     ASSERT_TRUE(stock);
@@ -104,25 +105,29 @@ QList<CatalogTab> tabs(int count) {
 }
 
 TEST(CatalogTabsTest, SavedTabsAreNormalisedAndStored) {
-    ScriptedBackEnd model(std::make_shared<FixedClock>(limaAt(12)));
+    BackedModel<ScriptedBackend> day{std::make_shared<FixedClock>(limaAt(12)),
+                                     ScriptedBackend::Acting::linkedDevice};
+    PosData& model = day.model;
     awaitTask(model.catalogue().saveCatalogTabs(tabs(13)));
     EXPECT_EQ(model.catalogue().catalogTabs(), tabs(12));
-    ASSERT_EQ(model.storedTabs.size(), 1);
-    EXPECT_EQ(model.storedTabs.at(0), tabs(12));
+    ASSERT_EQ(day.backend.storedTabs.size(), 1);
+    EXPECT_EQ(day.backend.storedTabs.at(0), tabs(12));
 
-    model.failTabStore = true;
+    day.backend.failTabStore = true;
     EXPECT_THROW(awaitTask(model.catalogue().saveCatalogTabs(tabs(2))), StateError);
     EXPECT_EQ(model.catalogue().catalogTabs(), tabs(12)) << "a failed store keeps the tabs as they were";
 }
 
 TEST(CatalogTabsTest, TheSelectionReadsAsNoneOnceItsTabIsGone) {
-    ScriptedBackEnd model(std::make_shared<FixedClock>(limaAt(12)));
+    BackedModel<ScriptedBackend> day{std::make_shared<FixedClock>(limaAt(12)),
+                                     ScriptedBackend::Acting::linkedDevice};
+    PosData& model = day.model;
     model.catalogue().restoreCatalogTabs(tabs(3), QStringLiteral("tab-2"));
     EXPECT_EQ(model.catalogue().selectedCatalogTabId(), QStringLiteral("tab-2"));
 
     awaitTask(model.catalogue().selectCatalogTab(QStringLiteral("tab-3")));
     awaitTask(model.catalogue().selectCatalogTab(QStringLiteral("tab-3")));
-    EXPECT_EQ(model.storedSelections, (QList<std::optional<QString>>{QStringLiteral("tab-3")}))
+    EXPECT_EQ(day.backend.storedSelections, (QList<std::optional<QString>>{QStringLiteral("tab-3")}))
         << "the same tab again stores nothing";
 
     awaitTask(model.catalogue().saveCatalogTabs(tabs(2)));
@@ -131,7 +136,7 @@ TEST(CatalogTabsTest, TheSelectionReadsAsNoneOnceItsTabIsGone) {
     model.catalogue().restoreCatalogTabs(tabs(2), QString());
     EXPECT_EQ(model.catalogue().selectedCatalogTabId(), std::nullopt);
     awaitTask(model.catalogue().selectCatalogTab(std::nullopt));
-    EXPECT_EQ(model.storedSelections.size(), 1) << "the catalogue was already selected";
+    EXPECT_EQ(day.backend.storedSelections.size(), 1) << "the catalogue was already selected";
 }
 
 } // namespace

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/device/device_unlinking.h"
-#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
-#include "apps/tepali_pos/data/testing/scripted_back_end.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
@@ -18,11 +19,12 @@ namespace {
 
 using namespace test;
 
-/// A linked device whose kitchen link, print queue and server answers each case sets.
-class UnlinkingModel : public ScriptedBackEnd {
+/// A linked device whose kitchen link, print queue and server answers each case sets. Told where
+/// to stop, it stops in that step of the unlink until it is destroyed, as when the program closes
+/// meanwhile.
+class UnlinkingBackend : public DemoBackend {
 public:
-    UnlinkingModel()
-        : ScriptedBackEnd(std::make_shared<FixedClock>(limaAt(12))) {}
+    enum class Stop { preparing, askingServer };
 
     KitchenConnection kitchen;
     int unprinted = 0;
@@ -30,38 +32,30 @@ public:
     bool serverUnlinked = false;
     int prepared = 0;
     QStringList unlinkedBy;
+    /// In the server's step it stops while asking, and the server then answers that the device is
+    /// unlinked.
+    std::optional<Stop> stopsAt;
 
+    bool isDemo() const override { return false; }
     KitchenConnection kitchenConnection() const override { return kitchen; }
     int pendingPrints() const override { return unprinted; }
-
-protected:
     QCoro::Task<> prepareUnlink() override {
         ++prepared;
-        co_return;
-    }
-    std::optional<QString> unlinkUploadBlocker() const override { return uploadBlocker; }
-    QCoro::Task<bool> unlinkedOnServer() override { co_return serverUnlinked; }
-    QCoro::Task<> unlinkOnServer(QString workerId) override {
-        unlinkedBy.append(workerId);
-        co_return;
-    }
-};
-
-/// Stops in one step of the unlink until it is destroyed, as when the program closes meanwhile.
-class LeavingModel : public UnlinkingModel {
-public:
-    /// Else it stops while asking the server, which then answers that the device is unlinked.
-    bool stopsPreparing = true;
-
-protected:
-    QCoro::Task<> prepareUnlink() override {
-        if (stopsPreparing) {
+        if (stopsAt == Stop::preparing) {
             co_await signalOf(&m_gate, &QObject::objectNameChanged);
         }
     }
+    std::optional<QString> unlinkUploadBlocker() const override { return uploadBlocker; }
     QCoro::Task<bool> unlinkedOnServer() override {
-        co_await signalOf(&m_gate, &QObject::objectNameChanged);
-        co_return true;
+        if (stopsAt == Stop::askingServer) {
+            co_await signalOf(&m_gate, &QObject::objectNameChanged);
+            co_return true;
+        }
+        co_return serverUnlinked;
+    }
+    QCoro::Task<> unlinkOnServer(QString workerId) override {
+        unlinkedBy.append(workerId);
+        co_return;
     }
 
 private:
@@ -76,9 +70,11 @@ QString refusalOf(QCoro::Task<>&& task) {
 // The unlink went on in the destroyed model; had it answered, the caller would have wiped the file.
 TEST(UnlinkTest, AModelDestroyedDuringTheUnlinkUnlinksNothing) {
     for (const bool preparing : {true, false}) {
-        auto model = std::make_unique<LeavingModel>();
-        model->stopsPreparing = preparing;
-        model->uploadBlocker = QStringLiteral("Queda 1 cambio por subir al servidor");
+        auto leaving = std::make_unique<UnlinkingBackend>();
+        leaving->stopsAt =
+            preparing ? UnlinkingBackend::Stop::preparing : UnlinkingBackend::Stop::askingServer;
+        leaving->uploadBlocker = QStringLiteral("Queda 1 cambio por subir al servidor");
+        auto model = std::make_unique<PosData>(std::move(leaving), std::make_shared<FixedClock>(limaAt(12)));
         auto unlinking = model->unlinking().unlinkDevice(nora());
         model->dispose();
         model.reset();
@@ -89,7 +85,7 @@ TEST(UnlinkTest, AModelDestroyedDuringTheUnlinkUnlinksNothing) {
 }
 
 TEST(UnlinkTest, TheDemonstrationRefusesAfterThePermission) {
-    OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(12)));
+    PosData model{std::make_unique<DemoBackend>(), std::make_shared<FixedClock>(limaAt(12))};
     EXPECT_EQ(refusalOf(model.unlinking().unlinkDevice(marta())),
               "Marta no tiene permiso para desvincular este equipo");
     EXPECT_EQ(refusalOf(model.unlinking().unlinkDevice(nora())), "La demostración no se desvincula");
@@ -98,11 +94,12 @@ TEST(UnlinkTest, TheDemonstrationRefusesAfterThePermission) {
 TEST(UnlinkTest, AHalfBuiltTicketRefusesBeforeAnyUpload) {
     const QString halfBuilt =
         "Hay una cuenta a medio armar en Ventas: guárdala, cóbrala o vacíala antes de desvincular";
-    UnlinkingModel model;
+    BackedModel<UnlinkingBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+    PosData& model = day.model;
     model.tickets().setCurrentTicket(
         takeAway(QStringLiteral("nueva"), {lineOf(QStringLiteral("p-aji"), "l1")}));
     EXPECT_EQ(refusalOf(model.unlinking().unlinkDevice(nora())), halfBuilt);
-    EXPECT_EQ(model.prepared, 0);
+    EXPECT_EQ(day.backend.prepared, 0);
 
     const Ticket saved = awaitTask(model.tickets().saveToTable(
         dineIn(QStringLiteral("cuenta"), {"t-1"}, {lineOf(QStringLiteral("p-aji"), "l1")}), delia()));
@@ -130,12 +127,13 @@ TEST(UnlinkTest, KitchenOrdersOnTheirWayBlockOnlyWhileTheLinkLives) {
         {KitchenLinkStatus::noKitchen, 2, std::nullopt},
     };
     for (const auto& each : cases) {
-        UnlinkingModel model;
-        model.kitchen = KitchenConnection{.status = each.status,
-                                          .peerName = {},
-                                          .endpoint = {},
-                                          .manualAddress = {},
-                                          .waiting = each.waiting};
+        BackedModel<UnlinkingBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+        PosData& model = day.model;
+        day.backend.kitchen = KitchenConnection{.status = each.status,
+                                                .peerName = {},
+                                                .endpoint = {},
+                                                .manualAddress = {},
+                                                .waiting = each.waiting};
         EXPECT_EQ(model.unlinking().unlinkLocalBlocker(), each.blocker)
             << toString(each.status).toStdString();
     }
@@ -144,20 +142,21 @@ TEST(UnlinkTest, KitchenOrdersOnTheirWayBlockOnlyWhileTheLinkLives) {
 TEST(UnlinkTest, TheUploadBlockerHoldsUnlessTheServerAlreadyUnlinked) {
     const QString waiting =
         "Quedan 3 cambios por subir al servidor: conéctate a internet y espera a que se suban";
-    UnlinkingModel model;
-    model.uploadBlocker = waiting;
+    BackedModel<UnlinkingBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+    PosData& model = day.model;
+    day.backend.uploadBlocker = waiting;
     EXPECT_EQ(refusalOf(model.unlinking().unlinkDevice(nora())), waiting);
-    EXPECT_EQ(model.prepared, 1);
-    EXPECT_TRUE(model.unlinkedBy.isEmpty());
+    EXPECT_EQ(day.backend.prepared, 1);
+    EXPECT_TRUE(day.backend.unlinkedBy.isEmpty());
 
-    model.serverUnlinked = true;
+    day.backend.serverUnlinked = true;
     awaitTask(model.unlinking().unlinkDevice(nora()));
-    EXPECT_EQ(model.unlinkedBy, QStringList{nora().id()});
+    EXPECT_EQ(day.backend.unlinkedBy, QStringList{nora().id()});
 
-    model.uploadBlocker.reset();
-    model.serverUnlinked = false;
+    day.backend.uploadBlocker.reset();
+    day.backend.serverUnlinked = false;
     awaitTask(model.unlinking().unlinkDevice(nora()));
-    EXPECT_EQ(model.unlinkedBy.size(), 2);
+    EXPECT_EQ(day.backend.unlinkedBy.size(), 2);
 }
 
 TEST(UnlinkTest, LossesCountKitchenOrdersAndPapers) {
@@ -172,19 +171,20 @@ TEST(UnlinkTest, LossesCountKitchenOrdersAndPapers) {
         {0, 5, {"5 papeles sin imprimir"}},
     };
     for (const auto& each : cases) {
-        UnlinkingModel model;
-        model.kitchen = KitchenConnection{.status = KitchenLinkStatus::unreachable,
-                                          .peerName = {},
-                                          .endpoint = {},
-                                          .manualAddress = {},
-                                          .waiting = each.waiting};
-        model.unprinted = each.unprinted;
+        BackedModel<UnlinkingBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+        PosData& model = day.model;
+        day.backend.kitchen = KitchenConnection{.status = KitchenLinkStatus::unreachable,
+                                                .peerName = {},
+                                                .endpoint = {},
+                                                .manualAddress = {},
+                                                .waiting = each.waiting};
+        day.backend.unprinted = each.unprinted;
         EXPECT_EQ(model.unlinking().unlinkLosses(), each.losses);
     }
 }
 
 TEST(UnlinkTest, AKitchenAddressMustReadAsAnAddress) {
-    OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(12)));
+    PosData model{std::make_unique<DemoBackend>(), std::make_shared<FixedClock>(limaAt(12))};
     EXPECT_EQ(refusalOf(model.kitchen().setKitchenAddress(QStringLiteral("cocina principal"))),
               "Escribe la dirección como aparece en Velkora, por ejemplo 192.168.1.50");
     awaitTask(model.kitchen().setKitchenAddress(QStringLiteral(" 192.168.1.50 ")));

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/documents/pos_customers.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
@@ -19,28 +21,25 @@ using namespace test;
 
 /// The demonstration's customers behind an online lookup that records the numbers it was asked and
 /// fails while the network is down, and a directory that may refuse to store.
-class CustomerBackEnd : public SaleDayModel {
+class CustomerBackend : public DemoBackend {
 public:
-    using SaleDayModel::SaleDayModel;
-
     QStringList onlineNumbers;
     bool networkDown = false;
     bool failStore = false;
 
-protected:
     QCoro::Task<DocumentLookup> lookupDocumentOnline(CustomerDocType docType, QString number) override {
         onlineNumbers.append(number);
         if (networkDown) {
             throw StateError(QStringLiteral("Sin conexión con el servidor"));
         }
-        auto demo = SaleDayModel::lookupDocumentOnline(docType, number);
+        auto demo = DemoBackend::lookupDocumentOnline(docType, number);
         co_return co_await std::move(demo);
     }
     QCoro::Task<Customer> storeCustomer(Customer customer, PosWorker worker) override {
         if (failStore) {
             throw StateError(QStringLiteral("La base local no responde"));
         }
-        auto stored = SaleDayModel::storeCustomer(std::move(customer), std::move(worker));
+        auto stored = DemoBackend::storeCustomer(std::move(customer), std::move(worker));
         co_return co_await std::move(stored);
     }
 };
@@ -53,7 +52,8 @@ Customer savedRosa() {
 
 class CustomersTest : public ::testing::Test {
 protected:
-    CustomerBackEnd model{std::make_shared<FixedClock>(limaAt(12))};
+    BackedModel<CustomerBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+    PosData& model = day.model;
 };
 
 TEST_F(CustomersTest, LookupsAnswerFromTheSavedCustomersBeforeGoingOnline) {
@@ -104,8 +104,8 @@ TEST_F(CustomersTest, LookupsAnswerFromTheSavedCustomersBeforeGoingOnline) {
          {"12345678"}},
     };
     for (const auto& each : cases) {
-        model.onlineNumbers.clear();
-        model.networkDown = each.networkDown;
+        day.backend.onlineNumbers.clear();
+        day.backend.networkDown = each.networkDown;
         const DocumentLookup answer =
             awaitTask(model.customers().lookupCustomer(each.type, QString::fromUtf8(each.typed)));
         ASSERT_EQ(answer.found(), each.found) << each.name;
@@ -113,7 +113,7 @@ TEST_F(CustomersTest, LookupsAnswerFromTheSavedCustomersBeforeGoingOnline) {
                   QString::fromUtf8(each.text))
             << each.name;
         EXPECT_EQ(answer.saved(), each.saved) << each.name;
-        EXPECT_EQ(model.onlineNumbers, each.online) << each.name;
+        EXPECT_EQ(day.backend.onlineNumbers, each.online) << each.name;
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(CustomersTest, SavingTheSameDocumentTwiceKeepsOneEntryUnderTheFirstId) {
 
 TEST_F(CustomersTest, AFailedStoreLeavesTheCustomersAsTheyWere) {
     model.customers().restoreCustomers({savedRosa()});
-    model.failStore = true;
+    day.backend.failStore = true;
     const CustomerSnapshot renamed(CustomerDocType::dni, QStringLiteral("41872603"),
                                    QStringLiteral("ROSA LUNA"));
     const auto failure = awaitError<StateError>(model.customers().saveCustomer(renamed, marta()));

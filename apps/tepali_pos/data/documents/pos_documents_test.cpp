@@ -7,6 +7,8 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/documents/pos_documents.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
@@ -19,10 +21,8 @@ using namespace test;
 
 /// The demonstration's documents behind a back end that counts the requests and may issue no
 /// facturas.
-class DocumentsBackEnd : public SaleDayModel {
+class DocumentsBackend : public DemoBackend {
 public:
-    using SaleDayModel::SaleDayModel;
-
     bool facturas = true;
     int requests = 0;
 
@@ -30,10 +30,9 @@ public:
         return DocumentSettings(true, facturas, SaleDocumentKind::saleNote);
     }
 
-protected:
     QCoro::Task<QList<ElectronicDocument>> requestDocuments(ClosedSale sale) override {
         ++requests;
-        auto demo = SaleDayModel::requestDocuments(std::move(sale));
+        auto demo = DemoBackend::requestDocuments(std::move(sale));
         co_return co_await std::move(demo);
     }
     QCoro::Task<QList<ElectronicDocument>> requestReissue(ClosedSale sale,
@@ -41,7 +40,7 @@ protected:
                                                           SaleDocumentKind kind, PosWorker worker) override {
         ++requests;
         auto demo =
-            SaleDayModel::requestReissue(std::move(sale), std::move(customer), kind, std::move(worker));
+            DemoBackend::requestReissue(std::move(sale), std::move(customer), kind, std::move(worker));
         co_return co_await std::move(demo);
     }
 };
@@ -83,7 +82,8 @@ protected:
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
-    DocumentsBackEnd model{clock};
+    BackedModel<DocumentsBackend> day{clock};
+    PosData& model = day.model;
 };
 
 TEST_F(DocumentsTest, ABoletaGetsTheDemonstrationsFirstNumberAndItsTaxes) {
@@ -122,7 +122,7 @@ TEST_F(DocumentsTest, TheTaxableAmountIsRoundedToTheNearestCentimo) {
                                .total = Money(each.total)});
         const ClosedSale priced(sale.sessionId(), sale.payments(), receipt, sale.ticket());
         const ElectronicDocument document =
-            model._demoDocument(priced, SaleDocumentKind::boleta, std::nullopt);
+            day.backend._demoDocument(priced, SaleDocumentKind::boleta, std::nullopt);
         EXPECT_EQ(document.taxable(), Money(each.taxable)) << each.total;
         EXPECT_EQ(document.igv(), Money(each.total - each.taxable)) << each.total;
     }
@@ -148,7 +148,7 @@ TEST_F(DocumentsTest, FacturasAndBoletasAreNumberedApart) {
 TEST_F(DocumentsTest, ANotaDeVentaComesBackWithoutARequest) {
     const ClosedSale sale = charged(QStringLiteral("nota"), SaleDocumentKind::saleNote);
     EXPECT_EQ(awaitTask(model.documents().issueDocuments(sale)), sale);
-    EXPECT_EQ(model.requests, 0);
+    EXPECT_EQ(day.backend.requests, 0);
 }
 
 TEST_F(DocumentsTest, AReissueThatCannotBeMadeIsRefusedBeforeAnyRequest) {
@@ -167,7 +167,7 @@ TEST_F(DocumentsTest, AReissueThatCannotBeMadeIsRefusedBeforeAnyRequest) {
                                         .authoriser = nora(),
                                         .worker = nora(),
                                         .reason = QStringLiteral("Error")}));
-    model.requests = 0;
+    day.backend.requests = 0;
 
     const struct {
         const char* name;
@@ -194,15 +194,15 @@ TEST_F(DocumentsTest, AReissueThatCannotBeMadeIsRefusedBeforeAnyRequest) {
          "La factura necesita el RUC del cliente"},
     };
     for (const auto& each : cases) {
-        model.facturas = each.facturas;
+        day.backend.facturas = each.facturas;
         const auto refusal = awaitError<PosActionException>(
             model.documents().reissueDocument(each.sale, each.customer, each.kind, each.worker));
         ASSERT_TRUE(refusal) << each.name;
         EXPECT_EQ(refusal->message(), QString::fromUtf8(each.refusal)) << each.name;
     }
-    EXPECT_EQ(model.requests, 0);
+    EXPECT_EQ(day.backend.requests, 0);
 
-    model.facturas = true;
+    day.backend.facturas = true;
     const auto same = awaitError<PosActionException>(
         model.documents().reissueDocument(factura, distribuidora(), SaleDocumentKind::factura, marta()));
     ASSERT_TRUE(same);

@@ -10,9 +10,12 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/inbox_samples.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
-#include "apps/tepali_pos/data/testing/printing_model.h"
+#include "apps/tepali_pos/data/testing/printing_backend.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/task_outcome.h"
@@ -57,7 +60,7 @@ protected:
     }
 
     void list() {
-        model.demoDeliveryOrders() = {datedLinkOrder()};
+        day.backend.demoDeliveryOrders() = {datedLinkOrder()};
         model.inbox().updateDeliveryInbox({datedLinkOrder()});
     }
 
@@ -73,7 +76,8 @@ protected:
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
-    InboxBackEnd model{clock};
+    BackedModel<ScriptedBackend> day{clock, ScriptedBackend::Acting::linkedInbox};
+    PosData& model = day.model;
     OneTimeEvents heard{model};
 };
 
@@ -90,7 +94,7 @@ TEST_F(DeliveryOrdersTest, LoadingPutsTheOrderOnANewTakeAwayTicketUnderEdit) {
     EXPECT_EQ(heard.goHomeAsks, 1);
     EXPECT_TRUE(charges().deliveryLoadedHere(datedLinkOrder()));
     EXPECT_EQ(model.tickets().kitchenLabel(loaded), QStringLiteral("Recojo · Lucía"));
-    EXPECT_EQ(model.demoDeliveryOrders()[0].loadedBy(), QStringLiteral("Marta"));
+    EXPECT_EQ(day.backend.demoDeliveryOrders()[0].loadedBy(), QStringLiteral("Marta"));
 
     // Loading it again only brings the sale to the front.
     const Ticket again = awaitTask(charges().loadDeliveryOrder(datedLinkOrder(), marta()));
@@ -101,7 +105,7 @@ TEST_F(DeliveryOrdersTest, LoadingPutsTheOrderOnANewTakeAwayTicketUnderEdit) {
 TEST_F(DeliveryOrdersTest, ASoldOutDishIsNamedButStillLoaded) {
     const DeliveryOrder order = datedLinkOrder(
         limaAt(11, 30), {dishLine("p-causa", "Causa limeña"), dishLine("p-aji", "Ají de gallina")});
-    model.demoDeliveryOrders() = {order};
+    day.backend.demoDeliveryOrders() = {order};
     const Ticket loaded = awaitTask(charges().loadDeliveryOrder(order, marta()));
     EXPECT_EQ(loaded.items().size(), 2);
     EXPECT_EQ(heard.ticketReplacements, QList<std::optional<QString>>{QStringLiteral(
@@ -129,34 +133,34 @@ TEST_F(DeliveryOrdersTest, ATicketUnderWayMustBeFinishedFirst) {
 
 TEST_F(DeliveryOrdersTest, ChargingALoadedOrderRegistersItOnceDespiteQuickPolls) {
     const Ticket loaded = awaitTask(charges().loadDeliveryOrder(datedLinkOrder(), marta()));
-    model.holdTakes = true;
+    day.backend.holdTakes = true;
     auto charging = model.charge({.ticket = loaded,
                                   .payments = {cashOf(2800)},
                                   .kind = SaleDocumentKind::saleNote,
                                   .worker = marta()});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.takes.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !day.backend.takes.isEmpty(); }, 2000));
     model.inbox().updateDeliveryInbox({datedLinkOrder()});
     model.inbox().updateDeliveryInbox({datedLinkOrder()});
-    Q_EMIT model.takeGate.settled();
+    Q_EMIT day.backend.takeGate.settled();
     const ClosedSale sale = awaitTask(std::move(charging));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.inbox().deliveryBusy(datedLinkOrder()); }, 5000));
 
-    EXPECT_EQ(model.takes, QStringList{QStringLiteral("d1 ") + sale.ticket().id()});
-    EXPECT_EQ(model.demoTakenOrders().value(QStringLiteral("d1")), sale.ticket().id());
+    EXPECT_EQ(day.backend.takes, QStringList{QStringLiteral("d1 ") + sale.ticket().id()});
+    EXPECT_EQ(day.backend.demoTakenOrders().value(QStringLiteral("d1")), sale.ticket().id());
     EXPECT_EQ(charges().deliveryOrderForSale(sale), datedLinkOrder());
     EXPECT_TRUE(model.inbox().deliveryOrders().isEmpty());
     EXPECT_FALSE(charges().deliveryUnlinkBlocker());
     EXPECT_TRUE(heard.deliveryNotices.isEmpty());
     model.inbox().updateDeliveryInbox({datedLinkOrder()});
-    EXPECT_EQ(model.takes.size(), 1);
+    EXPECT_EQ(day.backend.takes.size(), 1);
 }
 
 TEST_F(DeliveryOrdersTest, ADeadPrinterAndAnUnansweredRegistrationLeaveTheTillFree) {
     model.printers().restorePrinters(
         {bluetoothPrinter(QStringLiteral("Caja"), QStringLiteral("00:11:22:33:44:55"), QStringLiteral("caja"))
              .copyWith(false, true, true)});
-    model.holdPapers = true;
-    model.holdTakes = true;
+    day.backend.holdPapers = true;
+    day.backend.holdTakes = true;
     const Ticket loaded = awaitTask(charges().loadDeliveryOrder(datedLinkOrder(), marta()));
     auto charged = std::make_shared<TaskOutcome<ClosedSale>>();
     settle(model.charge({.ticket = loaded,
@@ -173,20 +177,20 @@ TEST_F(DeliveryOrdersTest, ADeadPrinterAndAnUnansweredRegistrationLeaveTheTillFr
         return QTest::qWaitFor([&saved] { return saved->done; }, 5000) && !saved->error;
     };
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return model.sentPapers == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return day.backend.sentPapers == 1; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&charged] { return charged->done; }, 5000))
         << "the charge waited for the slip";
     ASSERT_FALSE(charged->error);
     EXPECT_TRUE(savedAtOnce("mesa-1", "t-1")) << "a save waited for the slip";
-    model.holdPapers = false;
-    Q_EMIT model.paperGate.settled();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !model.takes.isEmpty(); }, 5000));
+    day.backend.holdPapers = false;
+    Q_EMIT day.backend.paperGate.settled();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !day.backend.takes.isEmpty(); }, 5000));
     EXPECT_TRUE(savedAtOnce("mesa-2", "t-2")) << "a save waited for the registration";
 
-    model.holdTakes = false;
-    Q_EMIT model.takeGate.settled();
+    day.backend.holdTakes = false;
+    Q_EMIT day.backend.takeGate.settled();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !charges().deliveryUnlinkBlocker(); }, 5000));
-    EXPECT_EQ(model.takes, QStringList{QStringLiteral("d1 ") + charged->value->ticket().id()});
+    EXPECT_EQ(day.backend.takes, QStringList{QStringLiteral("d1 ") + charged->value->ticket().id()});
     EXPECT_TRUE(heard.printProblems.isEmpty());
 }
 
@@ -202,11 +206,12 @@ TEST_F(DeliveryOrdersTest, AnOrderDiscardedElsewhereButChargedHereIsToldToTheCas
          "Ojo: Rosa (Caja 2) ya registró este pedido (DL-7). Revisa que no se haya cobrado dos veces"},
     };
     for (const auto& each : cases) {
-        InboxBackEnd charging(clock);
+        BackedModel<ScriptedBackend> chargingDay{clock, ScriptedBackend::Acting::linkedInbox};
+        PosData& charging = chargingDay.model;
         const OneTimeEvents chargingHeard(charging);
         awaitTask(charging.cash().openCash(Money(10000), marta()));
-        charging.demoDeliveryOrders() = {datedLinkOrder()};
-        charging.takeAnswers = {DeliveryAnswer(refusedBy(each.state))};
+        chargingDay.backend.demoDeliveryOrders() = {datedLinkOrder()};
+        chargingDay.backend.takeAnswers = {DeliveryAnswer(refusedBy(each.state))};
         DeliveryCharges& deliveries = charging.inbox().deliveryCharges();
         const Ticket loaded = awaitTask(deliveries.loadDeliveryOrder(datedLinkOrder(), marta()));
         awaitTask(charging.charge({.ticket = loaded,
@@ -217,12 +222,12 @@ TEST_F(DeliveryOrdersTest, AnOrderDiscardedElsewhereButChargedHereIsToldToTheCas
         // The sale stands and the order is not registered again.
         EXPECT_FALSE(deliveries.deliveryUnlinkBlocker());
         charging.inbox().updateDeliveryInbox({datedLinkOrder()});
-        EXPECT_EQ(charging.takes.size(), 1);
+        EXPECT_EQ(chargingDay.backend.takes.size(), 1);
     }
 }
 
 TEST_F(DeliveryOrdersTest, ALostConnectionRetriesSilentlyAndAnotherFailureIsToldOnce) {
-    model.takeFailure = std::make_exception_ptr(
+    day.backend.takeFailure = std::make_exception_ptr(
         StateError(QStringLiteral("Sin internet: los pedidos por enlace necesitan conexión")));
     loadAndCharge();
     EXPECT_TRUE(heard.deliveryNotices.isEmpty());
@@ -231,18 +236,18 @@ TEST_F(DeliveryOrdersTest, ALostConnectionRetriesSilentlyAndAnotherFailureIsTold
         QStringLiteral("Hay pedidos por enlace cobrados aquí que el servidor todavía no registra: conéctate "
                        "a internet y espera un momento"));
 
-    model.takeFailure = std::make_exception_ptr(StateError(QStringLiteral("El servidor no responde")));
+    day.backend.takeFailure = std::make_exception_ptr(StateError(QStringLiteral("El servidor no responde")));
     model.inbox().updateDeliveryInbox({datedLinkOrder()});
     model.inbox().updateDeliveryInbox({});
-    EXPECT_EQ(model.takes.size(), 3);
+    EXPECT_EQ(day.backend.takes.size(), 3);
     EXPECT_EQ(heard.deliveryNotices,
               QStringList{QStringLiteral("No se pudo registrar el pedido DL-7 en el servidor: El servidor no "
                                          "responde. Se reintenta solo")});
 
     // Before unlinking, the registrations are given their chance.
-    model.takeFailure = nullptr;
+    day.backend.takeFailure = nullptr;
     awaitTask(charges().registerDeliveriesNow());
-    EXPECT_EQ(model.takes.size(), 4);
+    EXPECT_EQ(day.backend.takes.size(), 4);
     EXPECT_FALSE(charges().deliveryUnlinkBlocker());
     EXPECT_EQ(heard.deliveryNotices.size(), 1);
 }
@@ -260,16 +265,17 @@ TEST_F(DeliveryOrdersTest, ASaleMatchesAnOrderPlacedLittleAfterItOnTheSameDay) {
         {"cobrado 20 minutos antes, la víspera", limaAt(23, 50), limaAt(0, 10, 1), false},
     };
     for (const auto& each : cases) {
-        InboxBackEnd day(clock);
+        BackedModel<ScriptedBackend> charging{clock, ScriptedBackend::Acting::linkedInbox};
+        PosData& sale = charging.model;
         clock->set(each.charged);
-        awaitTask(day.cash().openCash(Money(10000), marta()));
+        awaitTask(sale.cash().openCash(Money(10000), marta()));
         const Ticket ticket = takeAway(QStringLiteral("t"), {lineOf(QStringLiteral("p-aji"), "l1")})
                                   .withOrderNumber(QStringLiteral("DL-7"));
-        awaitTask(day.charge({.ticket = ticket,
-                              .payments = {cashOf(2800)},
-                              .kind = SaleDocumentKind::saleNote,
-                              .worker = marta()}));
-        EXPECT_EQ(day.inbox().deliveryCharges().deliverySale(datedLinkOrder(each.placed)).has_value(),
+        awaitTask(sale.charge({.ticket = ticket,
+                               .payments = {cashOf(2800)},
+                               .kind = SaleDocumentKind::saleNote,
+                               .worker = marta()}));
+        EXPECT_EQ(sale.inbox().deliveryCharges().deliverySale(datedLinkOrder(each.placed)).has_value(),
                   each.matches)
             << each.name;
     }
@@ -277,40 +283,41 @@ TEST_F(DeliveryOrdersTest, ASaleMatchesAnOrderPlacedLittleAfterItOnTheSameDay) {
 
 TEST_F(DeliveryOrdersTest, ASaleOfAnotherSeriesIsNeverRegisteredHere) {
     // The sale came from another device's series, as pulled operations bring it.
-    model.series = QStringLiteral("P02");
+    day.backend.series = QStringLiteral("P02");
     const Ticket ticket = takeAway(QStringLiteral("t"), {lineOf(QStringLiteral("p-aji"), "l1")})
                               .withOrderNumber(QStringLiteral("DL-7"));
     awaitTask(model.charge({.ticket = ticket,
                             .payments = {cashOf(2800)},
                             .kind = SaleDocumentKind::saleNote,
                             .worker = marta()}));
-    model.series = QStringLiteral("P01");
+    day.backend.series = QStringLiteral("P01");
 
     model.inbox().updateDeliveryInbox({datedLinkOrder()});
     awaitTask(charges().registerDeliveriesNow());
-    EXPECT_TRUE(model.takes.isEmpty());
+    EXPECT_TRUE(day.backend.takes.isEmpty());
     EXPECT_TRUE(model.inbox().deliveryOrders().isEmpty());
     EXPECT_FALSE(charges().deliveryUnlinkBlocker());
 
     // The same sale made with this device's series is registered from the inbox.
-    model.series = QStringLiteral("P02");
+    day.backend.series = QStringLiteral("P02");
     model.inbox().updateDeliveryInbox({datedLinkOrder()});
-    EXPECT_EQ(model.takes.size(), 1);
+    EXPECT_EQ(day.backend.takes.size(), 1);
 }
 
 TEST(DeliverySlipTest, AChargedOrderPrintsItsSlipAndIsAudited) {
     const auto clock = std::make_shared<FixedClock>(limaAt(12));
-    PrintingModel model(clock);
+    BackedModel<PrintingBackend> day{clock};
+    PosData& model = day.model;
     const OneTimeEvents heard(model);
     TestNetworkPrinter caja;
     model.printers().restorePrinters(
         {networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
              .copyWith(false, true, true)});
-    model.demoDeliveryOrders() = {datedLinkOrder()};
+    day.backend.demoDeliveryOrders() = {datedLinkOrder()};
     awaitTask(model.cash().openCash(Money(10000), marta()));
     const Ticket loaded =
         awaitTask(model.inbox().deliveryCharges().loadDeliveryOrder(datedLinkOrder(), marta()));
-    model.persisted.clear();
+    day.backend.persisted.clear();
 
     const ClosedSale sale = awaitTask(model.charge({.ticket = loaded,
                                                     .payments = {yapeOf(2800)},
@@ -323,9 +330,9 @@ TEST(DeliverySlipTest, AChargedOrderPrintsItsSlipAndIsAudited) {
     };
     EXPECT_TRUE(QTest::qWaitFor(slipPrinted, 5000));
     EXPECT_TRUE(heard.printProblems.isEmpty());
-    EXPECT_EQ(model.demoTakenOrders().value(QStringLiteral("d1")), sale.ticket().id());
+    EXPECT_EQ(day.backend.demoTakenOrders().value(QStringLiteral("d1")), sale.ticket().id());
     QList<AuditEntry> registered;
-    for (const AuditEntry& entry : model.audits()) {
+    for (const AuditEntry& entry : audits(model, day.backend.persisted)) {
         if (entry.action() == QStringLiteral("delivery.registrado")) {
             registered.append(entry);
         }

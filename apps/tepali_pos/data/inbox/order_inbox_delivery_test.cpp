@@ -9,7 +9,10 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
-#include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/inbox_samples.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
@@ -54,12 +57,13 @@ class DeliveryInboxTest : public ::testing::Test {
 protected:
     /// The order listed both in the demonstration's own list and in the inbox.
     void list(const QList<DeliveryOrder>& orders) {
-        model.demoDeliveryOrders() = orders;
+        day.backend.demoDeliveryOrders() = orders;
         model.inbox().updateDeliveryInbox(orders);
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
-    InboxBackEnd model{clock};
+    BackedModel<ScriptedBackend> day{clock, ScriptedBackend::Acting::linkedInbox};
+    PosData& model = day.model;
 };
 
 TEST_F(DeliveryInboxTest, OnlyPendingOrdersAreListedAndTheSameInboxAgainDoesNotNotify) {
@@ -80,8 +84,8 @@ TEST_F(DeliveryInboxTest, OnlyPendingOrdersAreListedAndTheSameInboxAgainDoesNotN
 }
 
 TEST_F(DeliveryInboxTest, MarkingSeenKeepsTheMarkUntilTheServerShowsItsOwn) {
-    model.demoDeliveryOrders() = {linkOrder()};
-    model.deliveryOn = true;
+    day.backend.demoDeliveryOrders() = {linkOrder()};
+    day.backend.deliveryOn = true;
     model.inbox().updateDeliveryPolling();
     awaitTask(model.inbox().markDeliverySeen(linkOrder(), marta()));
     EXPECT_FALSE(model.inbox().deliveryUnseen(linkOrder()));
@@ -94,15 +98,15 @@ TEST_F(DeliveryInboxTest, MarkingSeenKeepsTheMarkUntilTheServerShowsItsOwn) {
 
 TEST_F(DeliveryInboxTest, AMarkThatFailsForLackOfConnectionIsTakenBack) {
     list({linkOrder()});
-    model.stepFailure = std::make_exception_ptr(
+    day.backend.stepFailure = std::make_exception_ptr(
         StateError(QStringLiteral("Sin internet: los pedidos por enlace necesitan conexión")));
     const auto failed = awaitError<StateError>(model.inbox().markDeliverySeen(linkOrder(), marta()));
     ASSERT_TRUE(failed);
     EXPECT_TRUE(model.inbox().deliveryUnseen(linkOrder()));
     EXPECT_EQ(model.inbox().deliveryOrders().size(), 1);
 
-    model.stepFailure = nullptr;
-    model.stepAnswers = {DeliveryAnswer(refusedBy("cargado"))};
+    day.backend.stepFailure = nullptr;
+    day.backend.stepAnswers = {DeliveryAnswer(refusedBy("cargado"))};
     const auto moved =
         awaitError<DeliveryMovedException>(model.inbox().markDeliverySeen(linkOrder(), marta()));
     ASSERT_TRUE(moved);
@@ -128,7 +132,7 @@ TEST_F(DeliveryInboxTest, ARefusedStepDropsTheOrderUnlessItIsBeingChargedElsewhe
     };
     for (const auto& each : cases) {
         list({linkOrder()});
-        model.stepAnswers = {DeliveryAnswer(refusedBy(each.state))};
+        day.backend.stepAnswers = {DeliveryAnswer(refusedBy(each.state))};
         const auto moved = awaitError<DeliveryMovedException>(
             model.inbox().rejectDelivery(linkOrder(), QStringLiteral("Sin stock"), marta()));
         ASSERT_TRUE(moved) << each.state;
@@ -136,19 +140,19 @@ TEST_F(DeliveryInboxTest, ARefusedStepDropsTheOrderUnlessItIsBeingChargedElsewhe
         EXPECT_EQ(model.inbox().deliveryOrders().size(), each.listed ? 1 : 0) << each.state;
         EXPECT_FALSE(model.inbox().deliveryBusy(linkOrder()));
     }
-    EXPECT_TRUE(model.audits().isEmpty());
+    EXPECT_TRUE(audits(model, day.backend.persisted).isEmpty());
 }
 
 TEST_F(DeliveryInboxTest, ASecondStepOnTheOrderWhileOneRunsIsRefused) {
     list({linkOrder()});
     awaitTask(model.cash().openCash(Money(10000), marta()));
     const Ticket loaded = awaitTask(model.inbox().deliveryCharges().loadDeliveryOrder(linkOrder(), marta()));
-    model.holdTakes = true;
+    day.backend.holdTakes = true;
     auto charging = model.charge({.ticket = loaded,
                                   .payments = {cashOf(2800)},
                                   .kind = SaleDocumentKind::saleNote,
                                   .worker = marta()});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.takes.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !day.backend.takes.isEmpty(); }, 2000));
     EXPECT_TRUE(model.inbox().deliveryBusy(linkOrder()));
 
     const auto refused = awaitError<PosActionException>(
@@ -158,9 +162,9 @@ TEST_F(DeliveryInboxTest, ASecondStepOnTheOrderWhileOneRunsIsRefused) {
 
     const ClosedSale sale = awaitTask(std::move(charging));
     EXPECT_TRUE(model.inbox().deliveryBusy(linkOrder())) << "the registration goes on after the charge";
-    Q_EMIT model.takeGate.settled();
+    Q_EMIT day.backend.takeGate.settled();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.inbox().deliveryBusy(linkOrder()); }, 5000));
-    EXPECT_EQ(model.takes.size(), 1);
+    EXPECT_EQ(day.backend.takes.size(), 1);
     EXPECT_EQ(model.inbox().deliveryCharges().deliveryOrderForSale(sale), linkOrder());
 }
 
@@ -176,8 +180,8 @@ TEST_F(DeliveryInboxTest, DiscardingTheOrderLoadedUnderEditDropsThatTicket) {
               QList<std::optional<QString>>{QStringLiteral("Pedido DL-7 descartado: se quitó de la venta")});
     EXPECT_FALSE(model.inbox().deliveryCharges().deliveryLoadedHere(linkOrder()));
     EXPECT_TRUE(model.inbox().deliveryOrders().isEmpty());
-    EXPECT_TRUE(model.demoDeliveryOrders().isEmpty());
-    const QList<AuditEntry> audits = model.audits();
+    EXPECT_TRUE(day.backend.demoDeliveryOrders().isEmpty());
+    const QList<AuditEntry> audits = test::audits(model, day.backend.persisted);
     ASSERT_EQ(audits.size(), 1);
     EXPECT_EQ(audits[0].action(), QStringLiteral("delivery.rechazado"));
     EXPECT_EQ(audits[0].details().dump(), R"({"pedido":"DL-7","motivo":"Fuera de zona","total_cents":2800})");
@@ -210,15 +214,16 @@ TEST_F(DeliveryInboxTest, ADiscardNeedsAReasonOfAtMost120Letters) {
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->message(), QString::fromUtf8(each.refusal));
     }
-    EXPECT_EQ(model.demoDeliveryOrders().size(), 1);
+    EXPECT_EQ(day.backend.demoDeliveryOrders().size(), 1);
     awaitTask(model.inbox().rejectDelivery(linkOrder(), QString(120, QLatin1Char('x')), marta()));
-    EXPECT_TRUE(model.demoDeliveryOrders().isEmpty());
+    EXPECT_TRUE(day.backend.demoDeliveryOrders().isEmpty());
 }
 
 TEST(DemoDeliveryServerTest, TheDemonstrationAnswersLikeTheBackEnd) {
     const auto clock = std::make_shared<FixedClock>(limaAt(12));
-    InboxBackEnd model(clock);
-    model.demoDeliveryOrders() = {linkOrder("d1"), linkOrder("d2")};
+    BackedModel<ScriptedBackend> day{clock, ScriptedBackend::Acting::linkedInbox};
+    PosData& model = day.model;
+    day.backend.demoDeliveryOrders() = {linkOrder("d1"), linkOrder("d2")};
 
     // An order the demonstration does not list has expired.
     const auto gone =
@@ -227,7 +232,7 @@ TEST(DemoDeliveryServerTest, TheDemonstrationAnswersLikeTheBackEnd) {
     EXPECT_EQ(gone->message(), QStringLiteral("El pedido venció (pasaron 6 horas)"));
 
     awaitTask(model.inbox().deliveryCharges().loadDeliveryOrder(linkOrder("d1"), marta()));
-    const DeliveryOrder loaded = model.demoDeliveryOrders()[0];
+    const DeliveryOrder loaded = day.backend.demoDeliveryOrders()[0];
     EXPECT_EQ(loaded.loadedAt(), limaAt(12));
     EXPECT_EQ(loaded.loadedBy(), QStringLiteral("Marta"));
     EXPECT_EQ(loaded.seenBy(), QStringLiteral("Marta"));
@@ -235,18 +240,19 @@ TEST(DemoDeliveryServerTest, TheDemonstrationAnswersLikeTheBackEnd) {
     // Seen marks already set stay as they were.
     clock->advance(60000);
     awaitTask(model.inbox().markDeliverySeen(linkOrder("d2"), nora()));
-    EXPECT_EQ(model.demoDeliveryOrders()[1].seenBy(), QStringLiteral("Nora"));
-    EXPECT_EQ(model.demoDeliveryOrders()[0].seenAt(), limaAt(12));
+    EXPECT_EQ(day.backend.demoDeliveryOrders()[1].seenBy(), QStringLiteral("Nora"));
+    EXPECT_EQ(day.backend.demoDeliveryOrders()[0].seenAt(), limaAt(12));
 }
 
 TEST(DemoDeliveryServerTest, APollReReadsTheDemonstrationsOwnList) {
     const auto clock = std::make_shared<FixedClock>(limaAt(12));
-    SaleDayModel model(clock);
+    BackedModel<ScriptedBackend> day{clock};
+    PosData& model = day.model;
     awaitTask(model.inbox().pollDeliveryOrders());
     EXPECT_TRUE(model.inbox().deliveryOrders().isEmpty());
     EXPECT_FALSE(model.inbox().wantsAlarmFor(marta()));
 
-    model.demoDeliveryOrders() = {linkOrder("d1")};
+    day.backend.demoDeliveryOrders() = {linkOrder("d1")};
     awaitTask(model.inbox().pollDeliveryOrders());
     EXPECT_EQ(idsOf(model.inbox().deliveryOrders()), QStringList{QStringLiteral("d1")});
     EXPECT_TRUE(model.inbox().wantsAlarmFor(marta()));

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -18,17 +20,14 @@ using namespace test;
 
 /// A linked device's alert service as the demonstration's content sees it: it answers the feed and
 /// the claim each case gives and records the claims it received.
-class AlertsBackEnd : public SaleDayModel {
+class AlertsBackend : public DemoBackend {
 public:
-    using SaleDayModel::SaleDayModel;
-
     Json feedAnswer = Json::object();
     std::optional<AlertClaimResult> claimAnswer;
     QStringList claims;
 
-protected:
     QCoro::Task<PaymentAlertFeed> fetchPaymentAlerts(QString /*workerId*/) override {
-        co_return PaymentAlertFeed::fromJson(feedAnswer, *clock());
+        co_return PaymentAlertFeed::fromJson(feedAnswer, *m_model->clock());
     }
     QCoro::Task<AlertClaimResult> claimPaymentAlertOnServer(QString alertId, QString ticketId,
                                                             QString workerId) override {
@@ -50,7 +49,8 @@ protected:
 };
 
 TEST_F(PaymentAlertsTest, AnAlertUsedElsewhereSaysWhoUsedIt) {
-    AlertsBackEnd model(clock);
+    BackedModel<AlertsBackend> alerts{clock};
+    PosData& model = alerts.model;
     const struct {
         std::optional<QString> worker;
         std::optional<QString> device;
@@ -61,17 +61,18 @@ TEST_F(PaymentAlertsTest, AnAlertUsedElsewhereSaysWhoUsedIt) {
         {QStringLiteral("Rosa"), QStringLiteral("Caja 2"), "Ese Yape ya lo usó Rosa en Caja 2"},
     };
     for (const auto& each : cases) {
-        model.claimAnswer = AlertClaimResult(false, each.worker, each.device);
+        alerts.backend.claimAnswer = AlertClaimResult(false, each.worker, each.device);
         const auto taken = awaitError<PaymentAlertTakenException>(
             model.inbox().claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-1"), marta()));
         ASSERT_TRUE(taken) << each.message;
         EXPECT_EQ(taken->message(), QString::fromUtf8(each.message));
     }
-    EXPECT_EQ(model.claims.size(), 3);
+    EXPECT_EQ(alerts.backend.claims.size(), 3);
 }
 
 TEST_F(PaymentAlertsTest, TheChargePermissionIsCheckedBeforeTheAlertsOneAndBeforeAnyCall) {
-    AlertsBackEnd model(clock);
+    BackedModel<AlertsBackend> alerts{clock};
+    PosData& model = alerts.model;
     const PosWorker nothing(QStringLiteral("w-x"), QStringLiteral("Lucho"), QStringLiteral("Apoyo"), {},
                             std::nullopt);
     const PosWorker chargesOnly(QStringLiteral("w-y"), QStringLiteral("Lucho"), QStringLiteral("Caja"),
@@ -92,13 +93,14 @@ TEST_F(PaymentAlertsTest, TheChargePermissionIsCheckedBeforeTheAlertsOneAndBefor
         ASSERT_TRUE(refusal) << each.refusal;
         EXPECT_EQ(refusal->message(), QString::fromUtf8(each.refusal));
     }
-    EXPECT_TRUE(model.claims.isEmpty());
+    EXPECT_TRUE(alerts.backend.claims.isEmpty());
 }
 
 TEST_F(PaymentAlertsTest, AFeedWithoutPermissionKeyIsPermittedAndItsActiveFlagIsKept) {
-    AlertsBackEnd model(clock);
+    BackedModel<AlertsBackend> alerts{clock};
+    PosData& model = alerts.model;
     EXPECT_EQ(model.inbox().paymentAlertsActive(), std::nullopt);
-    model.feedAnswer = Json{
+    alerts.backend.feedAnswer = Json{
         {"activo", true},
         {"alertas", Json::array({Json{{"id", "a-1"}, {"monto_cents", 2500}}})},
     };
@@ -107,13 +109,14 @@ TEST_F(PaymentAlertsTest, AFeedWithoutPermissionKeyIsPermittedAndItsActiveFlagIs
     EXPECT_EQ(feed.alerts().size(), 1);
     EXPECT_EQ(model.inbox().paymentAlertsActive(), true);
 
-    model.feedAnswer = Json{{"activo", false}, {"permiso", false}};
+    alerts.backend.feedAnswer = Json{{"activo", false}, {"permiso", false}};
     EXPECT_FALSE(awaitTask(model.inbox().paymentAlerts(marta())).allowed());
     EXPECT_EQ(model.inbox().paymentAlertsActive(), false);
 }
 
 TEST_F(PaymentAlertsTest, TheDemonstrationFeedIsInactiveAndPermittedByRole) {
-    SaleDayModel model(clock);
+    BackedModel<ScriptedBackend> day{clock};
+    PosData& model = day.model;
     const struct {
         const char* workerId;
         bool allowed;
@@ -124,7 +127,8 @@ TEST_F(PaymentAlertsTest, TheDemonstrationFeedIsInactiveAndPermittedByRole) {
         {"w-desconocido", false},
     };
     for (const auto& each : cases) {
-        const PaymentAlertFeed feed = awaitTask(model.fetchPaymentAlerts(QString::fromUtf8(each.workerId)));
+        const PaymentAlertFeed feed =
+            awaitTask(day.backend.fetchPaymentAlerts(QString::fromUtf8(each.workerId)));
         EXPECT_FALSE(feed.active()) << each.workerId;
         EXPECT_EQ(feed.allowed(), each.allowed) << each.workerId;
         EXPECT_TRUE(feed.alerts().isEmpty()) << each.workerId;
@@ -135,7 +139,8 @@ TEST_F(PaymentAlertsTest, TheDemonstrationFeedIsInactiveAndPermittedByRole) {
 }
 
 TEST_F(PaymentAlertsTest, TheDemonstrationLetsOnlyTheClaimingTicketClaimAgain) {
-    SaleDayModel model(clock);
+    BackedModel<ScriptedBackend> day{clock};
+    PosData& model = day.model;
     awaitTask(model.inbox().claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-1"), nora()));
     awaitTask(model.inbox().claimPaymentAlert(alertOf("a-1"), QStringLiteral("ticket-1"), nora()));
     const auto taken = awaitError<PaymentAlertTakenException>(

@@ -10,7 +10,10 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/inbox_samples.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/services/pos_inbox_service.h"
 #include "tepali_data/testing/await_task.h"
@@ -61,7 +64,8 @@ TEST(OrderAlertsTest, EachChoiceHasItsLabel) {
 
 TEST(OrderAlertsTest, WhoseDeviceRingsForWhichOrders) {
     const auto clock = std::make_shared<FixedClock>(limaAt(12));
-    InboxBackEnd model(clock);
+    BackedModel<ScriptedBackend> day{clock, ScriptedBackend::Acting::linkedInbox};
+    PosData& model = day.model;
     const struct {
         const char* name;
         std::optional<PosWorker> worker;
@@ -85,7 +89,7 @@ TEST(OrderAlertsTest, WhoseDeviceRingsForWhichOrders) {
          {true, true}},
     };
     for (const auto& each : cases) {
-        model.activeWaiter = each.activeWaiter;
+        day.backend.activeWaiter = each.activeWaiter;
         EXPECT_EQ(model.inbox().alertsFor(each.worker), each.expected) << each.name;
         if (each.worker) {
             // The device remembers the last worker who signed in and rings for him when none is given.
@@ -97,8 +101,9 @@ TEST(OrderAlertsTest, WhoseDeviceRingsForWhichOrders) {
 
 TEST(OrderAlertsTest, TheAlarmSoundsForTheOrdersTheWorkerTakes) {
     const auto clock = std::make_shared<FixedClock>(limaAt(12));
-    InboxBackEnd model(clock);
-    model.activeWaiter = true;
+    BackedModel<ScriptedBackend> day{clock, ScriptedBackend::Acting::linkedInbox};
+    PosData& model = day.model;
+    day.backend.activeWaiter = true;
     EXPECT_FALSE(model.inbox().wantsAlarmFor(delia()));
 
     model.inbox().updateQrInbox({qrOrderAt("q1", limaAt(11, 55))});
@@ -120,13 +125,13 @@ TEST(OrderAlertsTest, TheAlarmSoundsForTheOrdersTheWorkerTakes) {
 class InboxPollingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        model.qrOn = true;
-        model.deliveryOn = true;
+        day.backend.qrOn = true;
+        day.backend.deliveryOn = true;
         model.inbox().setInboxTimings(InboxTimings{.tick = 8s});
         model.inbox().updateQrPolling();
         model.inbox().updateDeliveryPolling();
-        model.qrPolls = 0;
-        model.deliveryPolls = 0;
+        day.backend.qrPolls = 0;
+        day.backend.deliveryPolls = 0;
     }
 
     /// Runs the ticks of `seconds` seconds, one every 8 s, and answers how many started a poll.
@@ -134,33 +139,36 @@ protected:
         int polls = 0;
         for (int at = 8; at <= seconds; at += 8) {
             clock->advance(8000);
-            const int before = model.combinedPolls + model.qrPolls + model.deliveryPolls;
+            const int before = day.backend.combinedPolls + day.backend.qrPolls + day.backend.deliveryPolls;
             model.inbox().tick();
-            polls += model.combinedPolls + model.qrPolls + model.deliveryPolls > before ? 1 : 0;
+            polls +=
+                day.backend.combinedPolls + day.backend.qrPolls + day.backend.deliveryPolls > before ? 1 : 0;
         }
         return polls;
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
-    InboxBackEnd model{clock};
+    BackedModel<ScriptedBackend> day{clock, ScriptedBackend::Acting::linkedInbox};
+    PosData& model = day.model;
 };
 
 TEST(InboxSwitchTest, SwitchingAnInboxOnPollsItAtOnceAndStartsTheTick) {
     const auto clock = std::make_shared<FixedClock>(limaAt(12));
-    InboxBackEnd model(clock);
-    model.qrOn = true;
-    model.deliveryOn = true;
-    model.demoQrOrders() = {qrOrderAt("q1", limaAt(11, 58))};
+    BackedModel<ScriptedBackend> day{clock, ScriptedBackend::Acting::linkedInbox};
+    PosData& model = day.model;
+    day.backend.qrOn = true;
+    day.backend.deliveryOn = true;
+    day.backend.demoQrOrders() = {qrOrderAt("q1", limaAt(11, 58))};
     model.inbox().setInboxTimings(InboxTimings{.tick = 20ms});
     model.inbox().updateQrPolling();
-    EXPECT_EQ(model.qrPolls, 1);
+    EXPECT_EQ(day.backend.qrPolls, 1);
     EXPECT_EQ(model.inbox().qrOrders().size(), 1);
     EXPECT_TRUE(model.inbox().inboxTimerRunning());
 
     model.inbox().updateDeliveryPolling();
-    EXPECT_EQ(model.deliveryPolls, 1);
+    EXPECT_EQ(day.backend.deliveryPolls, 1);
     // The first tick polls both inboxes in one call.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.combinedPolls == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return day.backend.combinedPolls == 1; }, 2000));
 
     model.dispose();
     EXPECT_FALSE(model.inbox().inboxTimerRunning());
@@ -174,34 +182,34 @@ TEST_F(InboxPollingTest, WithTheCashOpenTheInboxesArePolledEveryTickElseEveryFou
     EXPECT_EQ(polledOver(64), 2);
     awaitTask(model.cash().openCash(Money(10000), marta()));
     EXPECT_EQ(polledOver(64), 8);
-    EXPECT_EQ(model.qrPolls + model.deliveryPolls, 0);
+    EXPECT_EQ(day.backend.qrPolls + day.backend.deliveryPolls, 0);
 }
 
 TEST_F(InboxPollingTest, ABackEndWithoutTheCombinedInboxIsPolledTwiceForTheRestOfTheRun) {
     // What the inbox service raises for "PGRST202".
-    model.inboxFailure = std::make_exception_ptr(UnsupportedError(QStringLiteral("pos_inbox")));
-    model.demoDeliveryOrders() = {alertLinkOrder("d1", limaAt(11, 50))};
+    day.backend.inboxFailure = std::make_exception_ptr(UnsupportedError(QStringLiteral("pos_inbox")));
+    day.backend.demoDeliveryOrders() = {alertLinkOrder("d1", limaAt(11, 50))};
     polledOver(8);
     EXPECT_TRUE(model.inbox().combinedInboxUnsupported());
-    EXPECT_EQ(model.qrPolls, 1);
-    EXPECT_EQ(model.deliveryPolls, 1);
+    EXPECT_EQ(day.backend.qrPolls, 1);
+    EXPECT_EQ(day.backend.deliveryPolls, 1);
     EXPECT_EQ(model.inbox().deliveryOrders().size(), 1);
     EXPECT_FALSE(model.inbox().qrError());
 
-    model.inboxFailure = nullptr;
+    day.backend.inboxFailure = nullptr;
     polledOver(40);
-    EXPECT_EQ(model.combinedPolls, 1);
-    EXPECT_EQ(model.qrPolls, 2);
-    EXPECT_EQ(model.deliveryPolls, 2);
+    EXPECT_EQ(day.backend.combinedPolls, 1);
+    EXPECT_EQ(day.backend.qrPolls, 2);
+    EXPECT_EQ(day.backend.deliveryPolls, 2);
 }
 
 TEST_F(InboxPollingTest, ALostConnectionShowsWhyAndKeepsTheLastLists) {
-    model.demoQrOrders() = {qrOrderAt("q1", limaAt(11, 58))};
-    model.demoDeliveryOrders() = {alertLinkOrder("d1", limaAt(11, 50))};
+    day.backend.demoQrOrders() = {qrOrderAt("q1", limaAt(11, 58))};
+    day.backend.demoDeliveryOrders() = {alertLinkOrder("d1", limaAt(11, 50))};
     polledOver(8);
     ASSERT_EQ(model.inbox().qrOrders().size(), 1);
 
-    model.inboxFailure = std::make_exception_ptr(StateError(SupabasePosInboxService::offlineMessage));
+    day.backend.inboxFailure = std::make_exception_ptr(StateError(SupabasePosInboxService::offlineMessage));
     QSignalSpy changes(&model, &PosData::changed);
     polledOver(32);
     const QString offline =
@@ -212,7 +220,7 @@ TEST_F(InboxPollingTest, ALostConnectionShowsWhyAndKeepsTheLastLists) {
     EXPECT_EQ(model.inbox().deliveryOrders().size(), 1);
     EXPECT_EQ(changes.size(), 1);
 
-    model.inboxFailure = nullptr;
+    day.backend.inboxFailure = nullptr;
     polledOver(32);
     EXPECT_FALSE(model.inbox().qrError());
     EXPECT_FALSE(model.inbox().deliveryError());
@@ -220,28 +228,29 @@ TEST_F(InboxPollingTest, ALostConnectionShowsWhyAndKeepsTheLastLists) {
 }
 
 TEST_F(InboxPollingTest, AListMissingFromTheCombinedAnswerFailsThatInboxAlone) {
-    model.inboxAnswer = PosInbox(std::nullopt, std::nullopt,
-                                 QList<DeliveryOrder>{alertLinkOrder("d1", limaAt(11, 50))}, std::nullopt);
+    day.backend.inboxAnswer = PosInbox(
+        std::nullopt, std::nullopt, QList<DeliveryOrder>{alertLinkOrder("d1", limaAt(11, 50))}, std::nullopt);
     polledOver(8);
     EXPECT_EQ(model.inbox().qrError(), QStringLiteral("No se pudieron consultar los pedidos por QR"));
     EXPECT_FALSE(model.inbox().deliveryError());
     EXPECT_EQ(model.inbox().deliveryOrders().size(), 1);
 
-    model.inboxAnswer = PosInbox(QList<QrOrder>{}, std::nullopt, std::nullopt, QStringLiteral("Sin permiso"));
+    day.backend.inboxAnswer =
+        PosInbox(QList<QrOrder>{}, std::nullopt, std::nullopt, QStringLiteral("Sin permiso"));
     polledOver(32);
     EXPECT_FALSE(model.inbox().qrError());
     EXPECT_EQ(model.inbox().deliveryError(), QStringLiteral("Sin permiso"));
 }
 
 TEST_F(InboxPollingTest, ASingleInboxFailureIsKeptUntilItsNextGoodPoll) {
-    model.qrFailure = std::make_exception_ptr(
+    day.backend.qrFailure = std::make_exception_ptr(
         StateError(QStringLiteral("Sin internet: los pedidos por QR necesitan conexión")));
     awaitTask(model.inbox().pollQrOrders());
     EXPECT_EQ(model.inbox().qrError(), QStringLiteral("Sin internet: los pedidos por QR necesitan conexión"));
-    model.qrFailure = std::make_exception_ptr(FormatError(QStringLiteral("Falta «id» en el pedido")));
+    day.backend.qrFailure = std::make_exception_ptr(FormatError(QStringLiteral("Falta «id» en el pedido")));
     awaitTask(model.inbox().pollQrOrders());
     EXPECT_EQ(model.inbox().qrError(), QStringLiteral("No se pudo sincronizar: Falta «id» en el pedido"));
-    model.qrFailure = nullptr;
+    day.backend.qrFailure = nullptr;
     awaitTask(model.inbox().pollQrOrders());
     EXPECT_FALSE(model.inbox().qrError());
 }
@@ -254,7 +263,7 @@ TEST_F(InboxPollingTest, EachFailedPollLeavesOneWarningLine) {
     } cases[] = {
         {"sin conexión",
          [this] {
-             model.inboxFailure =
+             day.backend.inboxFailure =
                  std::make_exception_ptr(StateError(SupabasePosInboxService::offlineMessage));
              polledOver(32);
          },
@@ -262,27 +271,27 @@ TEST_F(InboxPollingTest, EachFailedPollLeavesOneWarningLine) {
          "conexión"},
         {"sin la lista de QR",
          [this] {
-             model.inboxAnswer =
+             day.backend.inboxAnswer =
                  PosInbox(std::nullopt, QStringLiteral("Sin permiso"), QList<DeliveryOrder>{}, std::nullopt);
              polledOver(32);
          },
          "No se pudieron consultar los pedidos por QR: Sin permiso"},
         {"sin la lista de enlace ni su motivo",
          [this] {
-             model.inboxAnswer = PosInbox(QList<QrOrder>{}, std::nullopt, std::nullopt, std::nullopt);
+             day.backend.inboxAnswer = PosInbox(QList<QrOrder>{}, std::nullopt, std::nullopt, std::nullopt);
              polledOver(32);
          },
          "No se pudieron consultar los pedidos por enlace"},
         {"falla la consulta de QR",
          [this] {
-             model.qrFailure =
+             day.backend.qrFailure =
                  std::make_exception_ptr(FormatError(QStringLiteral("Falta «id» en el pedido")));
              awaitTask(model.inbox().pollQrOrders());
          },
          "No se pudieron consultar los pedidos por QR: Falta «id» en el pedido"},
         {"falla la consulta de enlace",
          [this] {
-             model.deliveryFailure = std::make_exception_ptr(
+             day.backend.deliveryFailure = std::make_exception_ptr(
                  StateError(QStringLiteral("Sin internet: los pedidos por enlace necesitan conexión")));
              awaitTask(model.inbox().pollDeliveryOrders());
          },
@@ -291,42 +300,42 @@ TEST_F(InboxPollingTest, EachFailedPollLeavesOneWarningLine) {
     };
     for (const auto& each : cases) {
         EXPECT_EQ(posLinesOf(each.poll), QStringList{QString::fromUtf8(each.line)}) << each.name;
-        model.inboxFailure = nullptr;
-        model.inboxAnswer.reset();
-        model.qrFailure = nullptr;
-        model.deliveryFailure = nullptr;
+        day.backend.inboxFailure = nullptr;
+        day.backend.inboxAnswer.reset();
+        day.backend.qrFailure = nullptr;
+        day.backend.deliveryFailure = nullptr;
     }
     EXPECT_TRUE(posLinesOf([this] { polledOver(32); }).isEmpty()) << "a good poll";
 }
 
 TEST_F(InboxPollingTest, SwitchingAnInboxOffEmptiesItAndClearsItsError) {
-    model.demoQrOrders() = {qrOrderAt("q1", limaAt(11, 58))};
+    day.backend.demoQrOrders() = {qrOrderAt("q1", limaAt(11, 58))};
     awaitTask(model.inbox().pollQrOrders());
     ASSERT_EQ(model.inbox().qrOrders().size(), 1);
-    model.qrFailure = std::make_exception_ptr(StateError(QStringLiteral("Sin internet")));
+    day.backend.qrFailure = std::make_exception_ptr(StateError(QStringLiteral("Sin internet")));
     awaitTask(model.inbox().pollQrOrders());
     ASSERT_TRUE(model.inbox().qrError());
 
-    model.qrOn = false;
+    day.backend.qrOn = false;
     model.inbox().updateQrPolling();
     EXPECT_FALSE(model.inbox().qrPolling());
     EXPECT_FALSE(model.inbox().qrError());
     EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
     EXPECT_TRUE(model.inbox().inboxTimerRunning());
-    model.deliveryOn = false;
+    day.backend.deliveryOn = false;
     model.inbox().updateDeliveryPolling();
     EXPECT_FALSE(model.inbox().inboxTimerRunning());
 }
 
 TEST_F(InboxPollingTest, CallersDuringAPollShareIt) {
-    model.demoDeliveryOrders() = {alertLinkOrder("d1", limaAt(11, 50))};
-    model.holdPolls = true;
+    day.backend.demoDeliveryOrders() = {alertLinkOrder("d1", limaAt(11, 50))};
+    day.backend.holdPolls = true;
     auto first = model.inbox().pollDeliveryOrders();
     auto second = model.inbox().pollDeliveryOrders();
-    Q_EMIT model.pollGate.settled();
+    Q_EMIT day.backend.pollGate.settled();
     awaitTask(std::move(first));
     awaitTask(std::move(second));
-    EXPECT_EQ(model.deliveryPolls, 1);
+    EXPECT_EQ(day.backend.deliveryPolls, 1);
     EXPECT_EQ(model.inbox().deliveryOrders().size(), 1);
 }
 

@@ -10,7 +10,10 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/testing/inbox_back_end.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/inbox_samples.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
@@ -63,12 +66,12 @@ protected:
                                                          {lineOf(QStringLiteral("p-leche"), "l1")}),
                                                   delia()));
         model.inbox().updateQrInbox({qrOrder()});
-        model.holdResponses = true;
+        day.backend.holdResponses = true;
         auto accepting = model.inbox().acceptQrOrder(qrOrder(), delia());
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !model.qrResponses.isEmpty(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !day.backend.qrResponses.isEmpty(); }, 5000));
         meanwhile(open);
-        model.holdResponses = false;
-        Q_EMIT model.responseGate.settled();
+        day.backend.holdResponses = false;
+        Q_EMIT day.backend.responseGate.settled();
         return accepting;
     }
 
@@ -79,7 +82,8 @@ protected:
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
-    InboxBackEnd model{clock};
+    BackedModel<ScriptedBackend> day{clock, ScriptedBackend::Acting::linkedInbox};
+    PosData& model = day.model;
 };
 
 TEST_F(QrInboxTest, OrdersOlderThanTwentyOneMinutesShowOnlyWhileAnsweredHere) {
@@ -89,12 +93,12 @@ TEST_F(QrInboxTest, OrdersOlderThanTwentyOneMinutesShowOnlyWhileAnsweredHere) {
     EXPECT_EQ(model.inbox().qrOrders()[0].id(), QStringLiteral("q-new"));
 
     // An order being answered here stays visible, old as it is.
-    model.holdSync = true;
+    day.backend.holdSync = true;
     auto accepting = model.inbox().acceptQrOrder(qrOrder("q-old", limaAt(11, 38)), delia());
     ASSERT_EQ(model.inbox().qrOrders().size(), 1);
-    model.qrAnswers = {QrAnswer(refusedBy("bloqueada"))};
-    model.holdSync = false;
-    Q_EMIT model.syncGate.settled();
+    day.backend.qrAnswers = {QrAnswer(refusedBy("bloqueada"))};
+    day.backend.holdSync = false;
+    Q_EMIT day.backend.syncGate.settled();
     awaitError<PosActionException>(std::move(accepting));
     ASSERT_EQ(model.inbox().qrOrders().size(), 2);
     EXPECT_EQ(model.inbox().qrOrders()[1].id(), QStringLiteral("q-old"));
@@ -115,8 +119,8 @@ TEST_F(QrInboxTest, AnAcceptedOrderJoinsTheTablesOpenTicketAndGoesToTheKitchen) 
                                                      {lineOf(QStringLiteral("p-leche"), "l1")}),
                                               delia()));
     model.inbox().updateQrInbox({qrOrder()});
-    model.persisted.clear();
-    const int sends = model.kitchenChanges;
+    day.backend.persisted.clear();
+    const int sends = day.backend.kitchenChanges;
 
     const Ticket saved = awaitTask(model.inbox().acceptQrOrder(qrOrder(), delia()));
 
@@ -125,10 +129,10 @@ TEST_F(QrInboxTest, AnAcceptedOrderJoinsTheTablesOpenTicketAndGoesToTheKitchen) 
     EXPECT_EQ(saved.items()[1].name(), QStringLiteral("Ají de gallina"));
     EXPECT_EQ(saved.items()[1].quantity(), 2);
     EXPECT_EQ(saved.items()[1].status(), ItemStatus::sent);
-    EXPECT_EQ(model.kitchenChanges, sends + 1);
-    EXPECT_EQ(model.qrResponses, QStringList{QStringLiteral("q1 aceptar ticket-2")});
+    EXPECT_EQ(day.backend.kitchenChanges, sends + 1);
+    EXPECT_EQ(day.backend.qrResponses, QStringList{QStringLiteral("q1 aceptar ticket-2")});
     EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
-    const QList<AuditEntry> audits = model.audits();
+    const QList<AuditEntry> audits = test::audits(model, day.backend.persisted);
     ASSERT_EQ(actionsOf(audits), QStringList{QStringLiteral("pedido_qr.aceptar")});
     EXPECT_EQ(audits[0].details().dump(), R"({"pedido_qr":"q1","mesa":"Mesa 2","total_cents":5600})");
 }
@@ -154,7 +158,7 @@ TEST_F(QrInboxTest, ATicketClosedElsewhereWhileTheBackEndAnsweredIsNotOpenedAgai
     EXPECT_EQ(model.inbox().qrOrders().size(), 1);
 
     // The back end took the accept already: the next try puts the guest's lines on a new ticket.
-    model.qrAnswers = {QrAnswer(refusedBy("accepted"))};
+    day.backend.qrAnswers = {QrAnswer(refusedBy("accepted"))};
     const Ticket saved = awaitTask(model.inbox().acceptQrOrder(qrOrder(), delia()));
     EXPECT_NE(saved.id(), QStringLiteral("ticket-2"));
     ASSERT_EQ(saved.items().size(), 1);
@@ -182,7 +186,7 @@ TEST_F(QrInboxTest, AnOrderWhoseAmountsCannotBeHeldIsRefusedBeforeTheBackEnd) {
         EXPECT_EQ(failureOf(model.inbox().acceptQrOrder(order, delia())), refusal) << each.name;
         EXPECT_EQ(model.inbox().qrOrders().size(), 1) << each.name;
     }
-    EXPECT_TRUE(model.qrResponses.isEmpty());
+    EXPECT_TRUE(day.backend.qrResponses.isEmpty());
     EXPECT_TRUE(model.tickets().openTickets().isEmpty());
 
     // The table stays usable, and the order can still be rejected.
@@ -199,7 +203,7 @@ TEST_F(QrInboxTest, AnOrderWhoseAmountsCannotBeHeldIsRefusedBeforeTheBackEnd) {
         std::nullopt, std::nullopt,
         {dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")}, {TicketItem(large)})}, {});
     EXPECT_EQ(failureOf(model.inbox().acceptQrOrder(qrOrder(), delia())), refusal);
-    EXPECT_EQ(model.qrResponses.size(), 1) << "only the rejection reached the back end";
+    EXPECT_EQ(day.backend.qrResponses.size(), 1) << "only the rejection reached the back end";
 }
 
 TEST_F(QrInboxTest, AnOrderForTheUnsavedTicketUnderEditKeepsTheUnsentLinesPending) {
@@ -222,7 +226,7 @@ TEST_F(QrInboxTest, AnOrderForTheUnsavedTicketUnderEditKeepsTheUnsentLinesPendin
 }
 
 TEST_F(QrInboxTest, ASecondAnswerWhileOneRunsIsRefusedAtOnce) {
-    model.holdSync = true;
+    day.backend.holdSync = true;
     auto first = model.inbox().acceptQrOrder(qrOrder(), delia());
     EXPECT_EQ(failureOf(model.inbox().acceptQrOrder(qrOrder(), delia())),
               QStringLiteral("Ya se está respondiendo este pedido"));
@@ -230,24 +234,24 @@ TEST_F(QrInboxTest, ASecondAnswerWhileOneRunsIsRefusedAtOnce) {
         model.inbox().rejectQrOrder(qrOrder(), QStringLiteral("Cerrado"), delia()));
     ASSERT_TRUE(reject);
     EXPECT_EQ(reject->message(), QStringLiteral("Ya se está respondiendo este pedido"));
-    model.holdSync = false;
-    Q_EMIT model.syncGate.settled();
+    day.backend.holdSync = false;
+    Q_EMIT day.backend.syncGate.settled();
     awaitTask(std::move(first));
-    EXPECT_EQ(model.qrResponses.size(), 1);
+    EXPECT_EQ(day.backend.qrResponses.size(), 1);
 }
 
 TEST_F(QrInboxTest, AfterALockedTableTheNextAcceptUsesTheSameTicket) {
     model.inbox().updateQrInbox({qrOrder()});
-    model.qrAnswers = {QrAnswer(refusedBy("bloqueada"))};
+    day.backend.qrAnswers = {QrAnswer(refusedBy("bloqueada"))};
     EXPECT_EQ(failureOf(model.inbox().acceptQrOrder(qrOrder(), delia())),
               QStringLiteral("Rosa (Caja 2) está editando la cuenta de esta mesa: espera a que la suelte e "
                              "inténtalo otra vez"));
     EXPECT_EQ(model.inbox().qrOrders().size(), 1);
 
     const Ticket saved = awaitTask(model.inbox().acceptQrOrder(qrOrder(), delia()));
-    ASSERT_EQ(model.qrResponses.size(), 2);
-    EXPECT_EQ(model.qrResponses[0], model.qrResponses[1]);
-    EXPECT_EQ(model.qrResponses[1], QStringLiteral("q1 aceptar ") + saved.id());
+    ASSERT_EQ(day.backend.qrResponses.size(), 2);
+    EXPECT_EQ(day.backend.qrResponses[0], day.backend.qrResponses[1]);
+    EXPECT_EQ(day.backend.qrResponses[1], QStringLiteral("q1 aceptar ") + saved.id());
 }
 
 TEST_F(QrInboxTest, ARefusalByTheBackEndForgetsTheOrderWithWhoWasFirst) {
@@ -262,42 +266,43 @@ TEST_F(QrInboxTest, ARefusalByTheBackEndForgetsTheOrderWithWhoWasFirst) {
     };
     for (const auto& each : cases) {
         model.inbox().updateQrInbox({qrOrder()});
-        model.qrAnswers = {QrAnswer(refusedBy(each.state))};
+        day.backend.qrAnswers = {QrAnswer(refusedBy(each.state))};
         EXPECT_EQ(failureOf(model.inbox().acceptQrOrder(qrOrder(), delia())),
                   QString::fromUtf8(each.message));
         EXPECT_TRUE(model.inbox().qrOrders().isEmpty()) << each.state;
         model.inbox().updateQrInbox({});
     }
     EXPECT_TRUE(model.tickets().openTickets().isEmpty());
-    EXPECT_TRUE(model.audits().isEmpty());
+    EXPECT_TRUE(audits(model, day.backend.persisted).isEmpty());
 }
 
 TEST_F(QrInboxTest, AnAcceptWhoseSaveFailedIsSavedOnceAtTheNextTry) {
     // The back end took the accept, then the local save failed: the guest's order must still reach
     // the ticket and the kitchen, once.
     model.inbox().updateQrInbox({qrOrder()});
-    model.failPersist = true;
+    day.backend.failPersist = true;
     const auto failed = awaitError<StateError>(model.inbox().acceptQrOrder(qrOrder(), delia()));
     ASSERT_TRUE(failed);
     EXPECT_EQ(model.inbox().qrOrders().size(), 1);
     EXPECT_TRUE(model.tickets().openTickets().isEmpty());
 
-    model.failPersist = false;
-    model.persisted.clear();
-    const int sends = model.kitchenChanges;
-    model.qrAnswers = {QrAnswer(refusedBy("accepted"))};
+    day.backend.failPersist = false;
+    day.backend.persisted.clear();
+    const int sends = day.backend.kitchenChanges;
+    day.backend.qrAnswers = {QrAnswer(refusedBy("accepted"))};
     const Ticket saved = awaitTask(model.inbox().acceptQrOrder(qrOrder(), delia()));
 
     ASSERT_EQ(model.tickets().openTickets().size(), 1);
     EXPECT_EQ(saved.items().size(), 1);
-    EXPECT_EQ(model.kitchenChanges, sends + 1);
-    EXPECT_EQ(actionsOf(model.audits()), QStringList{QStringLiteral("pedido_qr.aceptar")});
+    EXPECT_EQ(day.backend.kitchenChanges, sends + 1);
+    EXPECT_EQ(actionsOf(audits(model, day.backend.persisted)),
+              QStringList{QStringLiteral("pedido_qr.aceptar")});
     EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
-    ASSERT_EQ(model.qrResponses.size(), 2);
-    EXPECT_EQ(model.qrResponses[0], model.qrResponses[1]);
+    ASSERT_EQ(day.backend.qrResponses.size(), 2);
+    EXPECT_EQ(day.backend.qrResponses[0], day.backend.qrResponses[1]);
 
     // Once saved, the order is forgotten: another "accepted" is a refusal again.
-    model.qrAnswers = {QrAnswer(refusedBy("accepted"))};
+    day.backend.qrAnswers = {QrAnswer(refusedBy("accepted"))};
     EXPECT_EQ(failureOf(model.inbox().acceptQrOrder(qrOrder(), delia())),
               QStringLiteral("Rosa (Caja 2) ya aceptó este pedido"));
 }
@@ -317,13 +322,13 @@ TEST_F(QrInboxTest, RefusalsBeforeTheBackEndIsAsked) {
               QStringLiteral("Causa limeña está agotado: rechaza el pedido con «Producto agotado»"));
     EXPECT_EQ(failureOf(model.inbox().acceptQrOrder(qrOrder(), cook())),
               QStringLiteral("Tu rol no permite tomar pedidos"));
-    EXPECT_TRUE(model.qrResponses.isEmpty());
-    EXPECT_EQ(model.refreshes, 0);
+    EXPECT_TRUE(day.backend.qrResponses.isEmpty());
+    EXPECT_EQ(day.backend.refreshes, 0);
 
     // A product the catalogue does not know yet asks for the configuration first.
     awaitTask(model.inbox().acceptQrOrder(qrOrder("q3", limaAt(11, 55), {qrLine("p-nuevo", "Tacu tacu")}),
                                           delia()));
-    EXPECT_EQ(model.refreshes, 1);
+    EXPECT_EQ(day.backend.refreshes, 1);
 }
 
 TEST_F(QrInboxTest, ARejectionNeedsAReasonOfAtMost120Letters) {
@@ -344,34 +349,35 @@ TEST_F(QrInboxTest, ARejectionNeedsAReasonOfAtMost120Letters) {
         model.inbox().rejectQrOrder(qrOrder(), QStringLiteral("Cerrado"), cook()));
     ASSERT_TRUE(notAllowed);
     EXPECT_EQ(notAllowed->message(), QStringLiteral("Tu rol no permite responder pedidos"));
-    EXPECT_TRUE(model.qrResponses.isEmpty());
+    EXPECT_TRUE(day.backend.qrResponses.isEmpty());
 
     model.inbox().updateQrInbox({qrOrder()});
     const QString longest = QStringLiteral(" ") + QString(120, QLatin1Char('x')) + QStringLiteral(" ");
     awaitTask(model.inbox().rejectQrOrder(qrOrder(), longest, delia()));
-    EXPECT_EQ(model.qrResponses, QStringList{QStringLiteral("q1 rechazar ") + longest.trimmed()});
+    EXPECT_EQ(day.backend.qrResponses, QStringList{QStringLiteral("q1 rechazar ") + longest.trimmed()});
     EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
-    const QList<AuditEntry> audits = model.audits();
+    const QList<AuditEntry> audits = test::audits(model, day.backend.persisted);
     ASSERT_EQ(actionsOf(audits), QStringList{QStringLiteral("pedido_qr.rechazar")});
     EXPECT_EQ(audits[0].entityId(), QStringLiteral("q1"));
 }
 
 TEST_F(QrInboxTest, ARejectionRefusedByTheBackEndForgetsTheOrderAndAuditsNothing) {
     model.inbox().updateQrInbox({qrOrder()});
-    model.qrAnswers = {QrAnswer(refusedBy("accepted"))};
+    day.backend.qrAnswers = {QrAnswer(refusedBy("accepted"))};
     const auto refused = awaitError<PosActionException>(
         model.inbox().rejectQrOrder(qrOrder(), QStringLiteral("Cerrado"), delia()));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("Rosa (Caja 2) ya aceptó este pedido"));
     EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
-    EXPECT_TRUE(model.audits().isEmpty());
+    EXPECT_TRUE(audits(model, day.backend.persisted).isEmpty());
 }
 
 TEST(DemoQrInboxTest, TheDemonstrationAnswersAndShowsWhatIsLeft) {
     const auto clock = std::make_shared<FixedClock>(limaAt(12));
-    InboxBackEnd model(clock);
-    model.demoQrOrders() = {qrOrder("q1"), qrOrder("q2")};
-    model.inbox().updateQrInbox(model.demoQrOrders());
+    BackedModel<ScriptedBackend> day{clock, ScriptedBackend::Acting::linkedInbox};
+    PosData& model = day.model;
+    day.backend.demoQrOrders() = {qrOrder("q1"), qrOrder("q2")};
+    model.inbox().updateQrInbox(day.backend.demoQrOrders());
     awaitTask(model.inbox().rejectQrOrder(qrOrder("q1"), QStringLiteral("Cerrado"), delia()));
     ASSERT_EQ(model.inbox().qrOrders().size(), 1);
     EXPECT_EQ(model.inbox().qrOrders()[0].id(), QStringLiteral("q2"));

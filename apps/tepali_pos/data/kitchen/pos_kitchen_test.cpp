@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
-#include "apps/tepali_pos/data/testing/floor_model.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/floor_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -16,7 +18,8 @@ using namespace test;
 // with every order on paper, the whole order counts.
 TEST(TicketPlacesTest, KitchenStatusCountsWhatTheKitchenDisplayHandles) {
     const auto clock = std::make_shared<FixedClock>(limaAt(12));
-    FloorModel model(clock);
+    BackedModel<FloorBackend> day{clock};
+    PosData& model = day.model;
     const Ticket saved = awaitTask(model.tickets().saveToTable(
         dineIn("cuenta", {"s-1"},
                {lineOf(QStringLiteral("p-aji"), "l1"), lineOf(QStringLiteral("p-chicha"), "l2")}),
@@ -32,7 +35,7 @@ TEST(TicketPlacesTest, KitchenStatusCountsWhatTheKitchenDisplayHandles) {
 
     EXPECT_EQ(model.kitchen().kitchenStatusOf(QStringLiteral("cuenta")), KitchenStatus::ready)
         << "the drinks-only addition never reaches the display";
-    model.output = QStringLiteral("printer");
+    day.backend.output = QStringLiteral("printer");
     EXPECT_EQ(model.kitchen().kitchenStatusOf(QStringLiteral("cuenta")), KitchenStatus::preparing);
     EXPECT_EQ(model.kitchen().kitchenStatusOf(QStringLiteral("otra")), std::nullopt);
 }

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/invoicing/customer_document.h"
 #include "tepali_data/testing/await_error.h"
@@ -64,7 +66,8 @@ protected:
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(13));
-    SaleDayModel model{clock};
+    BackedModel<ScriptedBackend> day{clock};
+    PosData& model = day.model;
 };
 
 TEST_F(DemoPapersTest, EveryPaperIsAPreviewAt58MillimetresWithoutAnyPrinter) {
@@ -116,7 +119,8 @@ TEST_F(DemoPapersTest, APrinterSetUpInTheDemonstrationGivesItsWidthToThePreview)
 
 TEST(DemoPaperHeader, HoldsAValidRuc) {
     // The header is the demonstration's own; its RUC must pass the same check a customer's does.
-    SaleDayModel model(std::make_shared<FixedClock>(limaAt(13)));
+    BackedModel<ScriptedBackend> day{std::make_shared<FixedClock>(limaAt(13))};
+    PosData& model = day.model;
     const PrintResult result =
         awaitTask(model.printers().printPreBill(takeAway(QStringLiteral("t"), {}), delia()));
     ASSERT_TRUE(result.layout);
@@ -180,11 +184,11 @@ TEST_F(DemoPapersTest, AReprintIsAuditedWithItsAuthoriserOnlyWhenSomeoneElseAllo
         awaitError<PosActionException>(model.printers().reprintReceipt(sale, marta(), marta()));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("Marta no puede reimprimir recibos"));
-    model.persisted.clear();
+    day.backend.persisted.clear();
 
     awaitTask(model.printers().reprintReceipt(sale, nora(), nora()));
     awaitTask(model.printers().reprintReceipt(sale, nora(), marta()));
-    const QList<AuditEntry> audits = model.audits();
+    const QList<AuditEntry> audits = test::audits(model, day.backend.persisted);
     ASSERT_EQ(audits.size(), 2);
     for (const AuditEntry& entry : audits) {
         EXPECT_EQ(entry.action(), QStringLiteral("recibo.reimprimir"));

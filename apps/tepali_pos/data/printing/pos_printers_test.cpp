@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/testing/await_error.h"
@@ -47,11 +49,8 @@ QStringList rolesOf(const QList<PrinterConfig>& printers) {
 }
 
 /// A drawer whose pulse is still on its way when the model is destroyed.
-class SlowDrawerModel : public SaleDayModel {
+class SlowDrawerBackend : public DemoBackend {
 public:
-    using SaleDayModel::SaleDayModel;
-
-protected:
     QCoro::Task<> sendCashDrawerPulse(PrinterConfig /*printer*/) override {
         co_await signalOf(&m_gate, &QObject::objectNameChanged);
     }
@@ -63,11 +62,12 @@ private:
 class PrinterListTest : public ::testing::Test {
 protected:
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(13));
-    SaleDayModel model{clock};
+    BackedModel<ScriptedBackend> day{clock};
+    PosData& model = day.model;
 };
 
 TEST_F(PrinterListTest, TheListKeepsOneOrderPrinterAndOneFlagOfEachKind) {
-    using Step = std::function<QCoro::Task<>(SaleDayModel&)>;
+    using Step = std::function<QCoro::Task<>(PosData&)>;
     const QStringList barOnly{QStringLiteral("c-bebidas")};
     const struct {
         const char* name;
@@ -77,53 +77,53 @@ TEST_F(PrinterListTest, TheListKeepsOneOrderPrinterAndOneFlagOfEachKind) {
     } cases[] = {
         {"the first printer takes orders though unticked",
          {},
-         [](SaleDayModel& m) { return m.printers().savePrinter(printer("a"), nora()); },
+         [](PosData& m) { return m.printers().savePrinter(printer("a"), nora()); },
          {"a+o"}},
         {"a second printer without orders adds no order printer",
          {printer("a", true)},
-         [](SaleDayModel& m) { return m.printers().savePrinter(printer("b"), nora()); },
+         [](PosData& m) { return m.printers().savePrinter(printer("b"), nora()); },
          {"a+o", "b"}},
         {"a second receipt flag clears the first",
          {printer("a", true, true)},
-         [](SaleDayModel& m) { return m.printers().savePrinter(printer("b", false, true), nora()); },
+         [](PosData& m) { return m.printers().savePrinter(printer("b", false, true), nora()); },
          {"a+o", "b+r"}},
         {"a second drawer flag clears the first",
          {printer("a", true, false, true)},
-         [](SaleDayModel& m) { return m.printers().savePrinter(printer("b", false, false, true), nora()); },
+         [](PosData& m) { return m.printers().savePrinter(printer("b", false, false, true), nora()); },
          {"a+o", "b+d"}},
         {"saving a printer again replaces it in place",
          {printer("a", true), printer("b")},
-         [](SaleDayModel& m) { return m.printers().savePrinter(printer("a", false, true), nora()); },
+         [](PosData& m) { return m.printers().savePrinter(printer("a", false, true), nora()); },
          {"a+o+r", "b"}},
         {"a lone order printer loses its category limit",
          {printer("a", true), printer("b")},
-         [barOnly](SaleDayModel& m) {
+         [barOnly](PosData& m) {
              return m.printers().setPrinterOrders(QStringLiteral("a"), barOnly, true, nora());
          },
          {"a+o", "b"}},
         {"with two order printers the limit stays",
          {printer("a", true), printer("b", true)},
-         [barOnly](SaleDayModel& m) {
+         [barOnly](PosData& m) {
              return m.printers().setPrinterOrders(QStringLiteral("b"), barOnly, true, nora());
          },
          {"a+o", "b+o[c-bebidas]"}},
         {"handing orders over",
          {printer("a", true), printer("b", true)},
-         [](SaleDayModel& m) {
+         [](PosData& m) {
              return m.printers().setPrinterOrders(QStringLiteral("a"), std::nullopt, false, nora());
          },
          {"a", "b+o"}},
         {"removing the only order printer promotes the first left",
          {printer("a"), printer("b", true), printer("c")},
-         [](SaleDayModel& m) { return m.printers().removePrinter(QStringLiteral("b"), nora()); },
+         [](PosData& m) { return m.printers().removePrinter(QStringLiteral("b"), nora()); },
          {"a+o", "c"}},
         {"the receipt printer is chosen alone",
          {printer("a", true, true), printer("b")},
-         [](SaleDayModel& m) { return m.printers().setReceiptPrinter(QStringLiteral("b"), nora()); },
+         [](PosData& m) { return m.printers().setReceiptPrinter(QStringLiteral("b"), nora()); },
          {"a+o", "b+r"}},
         {"an unknown receipt printer clears every flag",
          {printer("a", true, true), printer("b")},
-         [](SaleDayModel& m) { return m.printers().setReceiptPrinter(QStringLiteral("x"), nora()); },
+         [](PosData& m) { return m.printers().setReceiptPrinter(QStringLiteral("x"), nora()); },
          {"a+o", "b"}},
     };
     for (const auto& c : cases) {
@@ -252,7 +252,8 @@ TEST_F(PrinterListTest, TheDrawerOpensOnRequestInTheDemonstration) {
 
 // The opening was audited by the destroyed model once the pulse had gone out.
 TEST(DrawerTest, AModelDestroyedDuringThePulseAuditsNothing) {
-    auto model = std::make_unique<SlowDrawerModel>(std::make_shared<FixedClock>(limaAt(13)));
+    auto model = std::make_unique<PosData>(std::make_unique<SlowDrawerBackend>(),
+                                           std::make_shared<FixedClock>(limaAt(13)));
     model->printers().restorePrinters({printer("a", true, true, true)});
     auto opening = model->printers().openCashDrawer(marta());
     model->dispose();

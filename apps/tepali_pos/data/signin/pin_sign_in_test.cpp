@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
 
 namespace tepali {
 namespace {
@@ -35,14 +37,15 @@ protected:
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(9));
-    SaleDayModel model{clock};
+    BackedModel<ScriptedBackend> day{clock};
+    PosData& model = day.model;
 };
 
 TEST_F(PinLockoutTest, FiveWrongPinsLockLongerEachRun) {
     fail(5);
     EXPECT_TRUE(model.signIn().pinLockout().isLocked(clock->now()));
     EXPECT_EQ(model.signIn().pinLockout().remaining(clock->now()), 60s);
-    EXPECT_EQ(describe(model.audits()),
+    EXPECT_EQ(describe(audits(model, day.backend.persisted)),
               (QStringList{"pin.fallido ingreso 1", "pin.fallido ingreso 2", "pin.fallido ingreso 3",
                            "pin.fallido ingreso 4", "pin.fallido ingreso 5", "pin.bloqueado ingreso 60"}));
 
@@ -52,23 +55,23 @@ TEST_F(PinLockoutTest, FiveWrongPinsLockLongerEachRun) {
             std::chrono::milliseconds(model.signIn().pinLockout().remaining(clock->now())).count());
         EXPECT_FALSE(model.signIn().pinLockout().isLocked(clock->now()));
         fail(5, PinPrompt::supervisor);
-        locks.append(describe(model.audits()).last());
+        locks.append(describe(audits(model, day.backend.persisted)).last());
     }
     EXPECT_EQ(locks, (QStringList{"pin.bloqueado supervisor 300", "pin.bloqueado supervisor 900",
                                   "pin.bloqueado supervisor 1800", "pin.bloqueado supervisor 1800"}));
-    EXPECT_EQ(model.storedLockouts.last(), model.signIn().pinLockout()) << "every new state is stored";
+    EXPECT_EQ(day.backend.storedLockouts.last(), model.signIn().pinLockout()) << "every new state is stored";
 }
 
 TEST_F(PinLockoutTest, AFailureWhileLockedChangesAndAuditsNothing) {
     fail(5);
     const PinLockout locked = model.signIn().pinLockout();
-    const qsizetype audited = model.audits().size();
-    const qsizetype stored = model.storedLockouts.size();
+    const qsizetype audited = test::audits(model, day.backend.persisted).size();
+    const qsizetype stored = day.backend.storedLockouts.size();
     clock->advance(59'000);
     EXPECT_EQ(model.signIn().registerPinFailure(PinPrompt::signIn), locked);
     EXPECT_EQ(model.signIn().pinLockout(), locked);
-    EXPECT_EQ(model.audits().size(), audited);
-    EXPECT_EQ(model.storedLockouts.size(), stored);
+    EXPECT_EQ(audits(model, day.backend.persisted).size(), audited);
+    EXPECT_EQ(day.backend.storedLockouts.size(), stored);
 }
 
 // A sign-in wipes the run and the lockout count: the next wrong PIN is the first again, and the next
@@ -78,7 +81,7 @@ TEST_F(PinLockoutTest, ASignInClearsTheCountAndTheLockouts) {
     model.signIn().registerPinSuccess();
     EXPECT_EQ(model.signIn().pinLockout(), PinLockout());
     EXPECT_EQ(model.signIn().registerPinFailure(PinPrompt::signIn).failures(), 1);
-    EXPECT_EQ(describe(model.audits()).last(), QStringLiteral("pin.fallido ingreso 1"));
+    EXPECT_EQ(describe(audits(model, day.backend.persisted)).last(), QStringLiteral("pin.fallido ingreso 1"));
 
     fail(4);
     clock->advance(60'000);
@@ -90,7 +93,7 @@ TEST_F(PinLockoutTest, ASignInClearsTheCountAndTheLockouts) {
 
 TEST_F(PinLockoutTest, ASuccessWithNothingToClearStoresNothing) {
     model.signIn().registerPinSuccess();
-    EXPECT_TRUE(model.storedLockouts.isEmpty());
+    EXPECT_TRUE(day.backend.storedLockouts.isEmpty());
 }
 
 } // namespace

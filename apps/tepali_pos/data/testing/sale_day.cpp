@@ -1,7 +1,5 @@
 #include "apps/tepali_pos/data/testing/sale_day.h"
 
-#include <utility>
-
 #include <QDate>
 #include <QTime>
 
@@ -103,11 +101,8 @@ Payment yapeOf(qint64 cents) {
     return Payment(PaymentMethod::builtIn().at(1), Money(cents));
 }
 
-SaleDayModel::SaleDayModel(std::shared_ptr<FixedClock> clock)
-    : OpenDemoPosData(std::move(clock)) {}
-
-QList<AuditEntry> SaleDayModel::audits() {
-    awaitTask(_serialized([]() -> QCoro::Task<> { co_return; }));
+QList<AuditEntry> audits(PosData& model, const QList<PosEvent>& persisted) {
+    awaitTask(model._serialized([]() -> QCoro::Task<> { co_return; }));
     QList<AuditEntry> entries;
     for (const PosEvent& event : persisted) {
         if (const auto* audited = std::get_if<Audited>(&event)) {
@@ -115,26 +110,6 @@ QList<AuditEntry> SaleDayModel::audits() {
         }
     }
     return entries;
-}
-
-QCoro::Task<> SaleDayModel::persist(PosEvent event) {
-    if (failPersist) {
-        throw StateError(QStringLiteral("La base local no responde"));
-    }
-    persisted.append(event);
-    auto applied = OpenDemoPosData::persist(std::move(event));
-    co_await std::move(applied);
-}
-
-void SaleDayModel::savePinLockout(const PinLockout& lockout) {
-    storedLockouts.append(lockout);
-}
-
-QCoro::Task<QList<PreviousCashSales>>
-SaleDayModel::fetchPreviousSales(std::optional<QString> currentSessionId, QDateTime since) {
-    ++previousFetches;
-    auto fetched = OpenDemoPosData::fetchPreviousSales(std::move(currentSessionId), std::move(since));
-    co_return co_await std::move(fetched);
 }
 
 } // namespace tepali::test

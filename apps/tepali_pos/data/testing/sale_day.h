@@ -1,17 +1,15 @@
 #pragma once
 
-#include <memory>
-
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
-#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
-#include "tepali_core/base/clock.h"
 #include "tepali_core/cash/cash_report.h"
 #include "tepali_core/cash/payment.h"
+#include "tepali_core/events/audit.h"
 #include "tepali_core/events/events.h"
 #include "tepali_core/kitchen/kitchen.h"
 #include "tepali_core/sale/ticket.h"
@@ -46,25 +44,7 @@ Payment cashOf(qint64 cents);
 Payment cardOf(qint64 cents);
 Payment yapeOf(qint64 cents);
 
-/// The demonstration on a clock that stands still, recording what it persists and stores; persisting
-/// fails while `failPersist` is set.
-class SaleDayModel : public OpenDemoPosData {
-public:
-    explicit SaleDayModel(std::shared_ptr<FixedClock> clock);
-
-    QList<PosEvent> persisted;
-    QList<PinLockout> storedLockouts;
-    int previousFetches = 0;
-    bool failPersist = false;
-
-    /// The audit entries persisted so far, once the queue has run everything queued before.
-    QList<AuditEntry> audits();
-
-protected:
-    QCoro::Task<> persist(PosEvent event) override;
-    void savePinLockout(const PinLockout& lockout) override;
-    QCoro::Task<QList<PreviousCashSales>> fetchPreviousSales(std::optional<QString> currentSessionId,
-                                                             QDateTime since) override;
-};
+/// The audit entries among `persisted`, once the model's queue has run everything queued before.
+QList<AuditEntry> audits(PosData& model, const QList<PosEvent>& persisted);
 
 } // namespace tepali::test

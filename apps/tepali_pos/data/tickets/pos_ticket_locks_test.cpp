@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/testing/scripted_back_end.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_data/testing/await_task.h"
 #include "testing/captured_warnings.h"
@@ -36,7 +38,8 @@ struct Device {
     void tick(const Ticket& ticket) { awaitTask(model.locks().renewLock(ticket.id(), delia().id())); }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
-    ScriptedBackEnd model{clock};
+    BackedModel<ScriptedBackend> day{clock, ScriptedBackend::Acting::linkedDevice};
+    PosData& model = day.model;
 };
 
 class LockTest : public ::testing::Test, protected Device {};
@@ -93,7 +96,7 @@ TEST_F(LockTest, AccessChecksAskTheBackEndOnlyWhenTheLeaseNeedsIt) {
          granted, 2, true},
         {"en uso en otro equipo, con nombres",
          [](Device& t, const Ticket& saved) {
-             t.model.lockAnswers = {
+             t.day.backend.lockAnswers = {
                  {LockState::heldByOther, QStringLiteral("Caja 2"), QStringLiteral("Rosa")}};
              return t.ensure(saved);
          },
@@ -102,7 +105,7 @@ TEST_F(LockTest, AccessChecksAskTheBackEndOnlyWhenTheLeaseNeedsIt) {
          false},
         {"en uso en otro equipo, sin nombres",
          [](Device& t, const Ticket& saved) {
-             t.model.lockAnswers = {{LockState::heldByOther, std::nullopt, QStringLiteral("  ")}};
+             t.day.backend.lockAnswers = {{LockState::heldByOther, std::nullopt, QStringLiteral("  ")}};
              return t.ensure(saved);
          },
          {.message = QStringLiteral("Otro trabajador está editando esta mesa. Espera a que la suelte.")},
@@ -110,7 +113,7 @@ TEST_F(LockTest, AccessChecksAskTheBackEndOnlyWhenTheLeaseNeedsIt) {
          false},
         {"sin internet, en el equipo dueño",
          [](Device& t, const Ticket& saved) {
-             t.model.lockAnswers = {{LockState::offline}};
+             t.day.backend.lockAnswers = {{LockState::offline}};
              return t.ensure(saved);
          },
          {.granted = true,
@@ -119,7 +122,7 @@ TEST_F(LockTest, AccessChecksAskTheBackEndOnlyWhenTheLeaseNeedsIt) {
          false},
         {"servidor inalcanzable, ticket de otro equipo",
          [](Device& t, const Ticket&) {
-             t.model.lockFails = true;
+             t.day.backend.lockFails = true;
              return t.ensure(
                  t.save(QStringLiteral("ajena"), QStringLiteral("t-3"), QStringLiteral("caja-2")));
          },
@@ -134,7 +137,7 @@ TEST_F(LockTest, AccessChecksAskTheBackEndOnlyWhenTheLeaseNeedsIt) {
         fresh.clock->advance(kSecond);
         const TicketAccess access = each.run(fresh, saved);
         EXPECT_EQ(access, each.access) << each.name;
-        EXPECT_EQ(fresh.model.lockCalls.size(), each.calls) << each.name;
+        EXPECT_EQ(fresh.day.backend.lockCalls.size(), each.calls) << each.name;
         EXPECT_EQ(fresh.model.locks().lockRenewing(), each.renewing) << each.name;
         EXPECT_EQ(fresh.model.locks().lastTouch(), fresh.clock->now()) << each.name;
         if (!access.granted) {
@@ -152,7 +155,7 @@ TEST_F(LockTest, AGrantedLockHoldsALeaseFromTheClock) {
     clock->advance(60 * kSecond);
     tick(saved);
     EXPECT_EQ(model.locks().lockUntil(), clock->now().addSecs(120));
-    model.lockAnswers = {{LockState::heldByOther}};
+    day.backend.lockAnswers = {{LockState::heldByOther}};
     clock->advance(60 * kSecond);
     const QDateTime before = model.locks().lockUntil();
     tick(saved);
@@ -164,53 +167,53 @@ TEST_F(LockTest, TakingAnotherTicketDoesNotWaitForTheRelease) {
     const Ticket first = save(QStringLiteral("a"), QStringLiteral("t-1"));
     const Ticket second = save(QStringLiteral("b"), QStringLiteral("t-2"));
     take(first);
-    model.holdUnlocks = true;
+    day.backend.holdUnlocks = true;
 
     EXPECT_EQ(take(second), TicketAccess{.granted = true});
-    EXPECT_EQ(model.unlockCalls, QStringList{QStringLiteral("a")});
-    EXPECT_EQ(model.unlocksDone, 0);
+    EXPECT_EQ(day.backend.unlockCalls, QStringList{QStringLiteral("a")});
+    EXPECT_EQ(day.backend.unlocksDone, 0);
     EXPECT_EQ(model.locks().lockedTicketId(), QStringLiteral("b"));
 
-    Q_EMIT model.unlockGate.settled();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.unlocksDone == 1; }, 1000));
+    Q_EMIT day.backend.unlockGate.settled();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return day.backend.unlocksDone == 1; }, 1000));
 }
 
 TEST_F(LockTest, ARenewalAnsweredAfterTheReleaseExtendsNothing) {
     const Ticket saved = save(QStringLiteral("cuenta"), QStringLiteral("t-1"));
     take(saved);
     clock->advance(60 * kSecond);
-    model.holdLocks = true;
+    day.backend.holdLocks = true;
     auto renewal = model.locks().renewLock(saved.id(), delia().id());
     awaitTask(model.locks().releaseTicket());
-    Q_EMIT model.lockGate.settled();
+    Q_EMIT day.backend.lockGate.settled();
     awaitTask(std::move(renewal));
 
-    EXPECT_EQ(model.unlockCalls, QStringList{QStringLiteral("cuenta")});
+    EXPECT_EQ(day.backend.unlockCalls, QStringList{QStringLiteral("cuenta")});
     EXPECT_FALSE(model.locks().lockedTicketId());
     EXPECT_EQ(model.locks().lockUntil(), QDateTime::fromMSecsSinceEpoch(0));
 }
 
 TEST_F(LockTest, AGrantedLockWaitsForTheSyncOnlySoLong) {
     model.locks().setLockTimings({.syncWait = 20ms});
-    model.holdSync = true;
+    day.backend.holdSync = true;
     const Ticket saved = save(QStringLiteral("cuenta"), QStringLiteral("t-1"));
     EXPECT_EQ(take(saved), TicketAccess{.granted = true});
     EXPECT_EQ(model.locks().lockedTicketId(), QStringLiteral("cuenta"));
-    Q_EMIT model.syncGate.settled();
+    Q_EMIT day.backend.syncGate.settled();
 }
 
 TEST_F(LockTest, TheTimerRenewsAndDisposeStopsItWithoutReleasing) {
     model.locks().setLockTimings({.renewal = 5ms});
     const Ticket saved = save(QStringLiteral("cuenta"), QStringLiteral("t-1"));
     take(saved);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.lockCalls.size() >= 3; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return day.backend.lockCalls.size() >= 3; }, 2000));
 
     model.dispose();
     EXPECT_FALSE(model.locks().lockRenewing());
-    const qsizetype calls = model.lockCalls.size();
+    const qsizetype calls = day.backend.lockCalls.size();
     QTest::qWait(30);
-    EXPECT_EQ(model.lockCalls.size(), calls);
-    EXPECT_TRUE(model.unlockCalls.isEmpty());
+    EXPECT_EQ(day.backend.lockCalls.size(), calls);
+    EXPECT_TRUE(day.backend.unlockCalls.isEmpty());
 }
 
 // These failures were swallowed without a trace.
@@ -221,19 +224,19 @@ TEST(LockFailureTest, EachSwallowedFailureLeavesOneWarningLine) {
     } cases[] = {
         {"pedir la mesa",
          [](Device& t, const Ticket& saved) {
-             t.model.lockFails = true;
+             t.day.backend.lockFails = true;
              t.take(saved);
          }},
         {"renovarla",
          [](Device& t, const Ticket& saved) {
              t.take(saved);
-             t.model.lockFails = true;
+             t.day.backend.lockFails = true;
              t.tick(saved);
          }},
         {"soltarla",
          [](Device& t, const Ticket& saved) {
              t.take(saved);
-             t.model.unlockFails = true;
+             t.day.backend.unlockFails = true;
              awaitTask(t.model.locks().releaseTicket());
          }},
     };
@@ -250,7 +253,8 @@ TEST(LockFailureTest, EachSwallowedFailureLeavesOneWarningLine) {
 }
 
 TEST(DemoLockTest, EveryLockIsGrantedAndNothingRenews) {
-    OpenDemoPosData model(std::make_shared<FixedClock>(limaAt(12)));
+    BackedModel<DemoBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+    PosData& model = day.model;
     const Ticket saved = awaitTask(model.tickets().saveToTable(
         dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")}, {lineOf(QStringLiteral("p-aji"), "l1")}),
         delia()));

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
-#include "apps/tepali_pos/data/testing/floor_model.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/floor_backend.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
@@ -16,7 +17,8 @@ namespace {
 using namespace test;
 
 TEST(TicketPlacesTest, LabelsNameTheTablesAndTheirArea) {
-    FloorModel model(std::make_shared<FixedClock>(limaAt(12)));
+    BackedModel<FloorBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+    PosData& model = day.model;
     const TicketItem line = lineOf(QStringLiteral("p-aji"), "l1");
     const struct {
         Ticket ticket;
@@ -43,18 +45,14 @@ TEST(TicketPlacesTest, LabelsNameTheTablesAndTheirArea) {
 
 /// The demonstration acting as a linked device: it records what goes to the kitchen side and what
 /// it would store.
-class LinkedLikeModel : public SaleDayModel {
+class LinkedLikeBackend : public DemoBackend {
 public:
-    using SaleDayModel::SaleDayModel;
-
     bool demo = false;
     QStringList papers;
     int kitchenChanges = 0;
     QList<OrderNumberCounter> counters;
 
     bool isDemo() const override { return demo; }
-
-protected:
     void kitchenOrdersChanged() override { ++kitchenChanges; }
     void kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order, const QStringList& itemIds) override {
         papers.append(codeOf(kind) + QLatin1Char(' ') + order.label() + QLatin1Char(' ') +
@@ -68,8 +66,9 @@ protected:
 TEST(TicketPlacesTest, SavesAndChargesReachTheKitchenSide) {
     for (const bool demo : {false, true}) {
         const auto clock = std::make_shared<FixedClock>(limaAt(12));
-        LinkedLikeModel model(clock);
-        model.demo = demo;
+        BackedModel<LinkedLikeBackend> linkedLike{clock};
+        PosData& model = linkedLike.model;
+        linkedLike.backend.demo = demo;
         awaitTask(model.cash().openCash(Money(0), marta()));
         const Ticket saved = awaitTask(model.tickets().saveToTable(
             dineIn("cuenta", {"t-1"}, {lineOf(QStringLiteral("p-aji"), "l1")}), delia()));
@@ -80,14 +79,16 @@ TEST(TicketPlacesTest, SavesAndChargesReachTheKitchenSide) {
                                 .kind = SaleDocumentKind::saleNote,
                                 .worker = marta()}));
 
-        EXPECT_EQ(model.kitchenChanges, 3) << "demo " << demo;
+        EXPECT_EQ(linkedLike.backend.kitchenChanges, 3) << "demo " << demo;
         if (demo) {
-            EXPECT_TRUE(model.papers.isEmpty());
-            EXPECT_TRUE(model.counters.isEmpty());
+            EXPECT_TRUE(linkedLike.backend.papers.isEmpty());
+            EXPECT_TRUE(linkedLike.backend.counters.isEmpty());
         } else {
-            EXPECT_EQ(model.papers, (QStringList{"comanda Mesa 1 l1", "comanda Para llevar l2"}));
-            ASSERT_EQ(model.counters.size(), 2);
-            EXPECT_EQ(model.counters.last(), OrderNumberCounter(QStringLiteral("A"), QDate(2026, 12, 14), 2));
+            EXPECT_EQ(linkedLike.backend.papers,
+                      (QStringList{"comanda Mesa 1 l1", "comanda Para llevar l2"}));
+            ASSERT_EQ(linkedLike.backend.counters.size(), 2);
+            EXPECT_EQ(linkedLike.backend.counters.last(),
+                      OrderNumberCounter(QStringLiteral("A"), QDate(2026, 12, 14), 2));
         }
     }
 }
@@ -113,7 +114,8 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SaleDayModel model(std::make_shared<FixedClock>(limaAt(12)));
+        BackedModel<ScriptedBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+        PosData& model = day.model;
         awaitTask(model.cash().openCash(Money(0), marta()));
         Ticket ticket = dineIn("cuenta", {"t-1"}, {lineOf(QStringLiteral("p-aji"), "l1")});
         if (c.action == Action::voidLine) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/testing/scripted_back_end.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
@@ -14,7 +16,7 @@ namespace {
 
 using namespace test;
 
-using Paper = ScriptedBackEnd::Paper;
+using Paper = ScriptedBackend::Paper;
 
 /// A linked device's back end with the account "cuenta" on "Mesa 1": "l1" sent in a first kitchen
 /// order, "l2" and "l3" in a second one a minute later.
@@ -33,9 +35,9 @@ protected:
         const QList<KitchenOrder> orders = model.kitchen().kitchenOrdersOf(QStringLiteral("cuenta"));
         firstOrder = orders.at(0).id();
         secondOrder = orders.at(1).id();
-        model.papers.clear();
-        model.persisted.clear();
-        model.kitchenChanges = 0;
+        day.backend.papers.clear();
+        day.backend.persisted.clear();
+        day.backend.kitchenChanges = 0;
         clock->advance(60'000);
     }
 
@@ -46,7 +48,8 @@ protected:
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(limaAt(12));
-    ScriptedBackEnd model{clock};
+    BackedModel<ScriptedBackend> day{clock, ScriptedBackend::Acting::linkedDevice};
+    PosData& model = day.model;
     Ticket saved{Ticket::Fields{}};
     QString firstOrder;
     QString secondOrder;
@@ -73,15 +76,16 @@ TEST_F(VoidTest, ASupervisorAuthorisesTheVoidOfAWaiter) {
     EXPECT_EQ(itemOf(*answer, QStringLiteral("l2")).voidedBy(), QStringLiteral("w-nora"));
     EXPECT_EQ(itemOf(model.tickets().openTickets().at(0), QStringLiteral("l2")).voidedBy(),
               QStringLiteral("w-nora"));
-    ASSERT_EQ(model.persisted.size(), 1);
-    const auto* event = std::get_if<ItemVoided>(&model.persisted.at(0));
+    ASSERT_EQ(day.backend.persisted.size(), 1);
+    const auto* event = std::get_if<ItemVoided>(&day.backend.persisted.at(0));
     ASSERT_TRUE(event);
     EXPECT_EQ(event->workerId(), QStringLiteral("w-delia"));
     EXPECT_EQ(event->item().voidedBy(), QStringLiteral("w-nora"));
     EXPECT_EQ(event->item().voidReason(), QStringLiteral("Se enfrió"));
-    EXPECT_EQ(model.papers, (QList<Paper>{{KitchenPrintKind::voided, secondOrder, {QStringLiteral("l2")}}}));
+    EXPECT_EQ(day.backend.papers,
+              (QList<Paper>{{KitchenPrintKind::voided, secondOrder, {QStringLiteral("l2")}}}));
     EXPECT_EQ(model.kitchen().kitchenOrders().constFind(secondOrder)->activeItems().size(), 1);
-    EXPECT_EQ(model.kitchenChanges, 1);
+    EXPECT_EQ(day.backend.kitchenChanges, 1);
 }
 
 TEST_F(VoidTest, AnUnsavedLineKeepsTheAccountOpen) {
@@ -91,21 +95,22 @@ TEST_F(VoidTest, AnUnsavedLineKeepsTheAccountOpen) {
     ASSERT_TRUE(kept) << "the unsaved line keeps the account open";
     EXPECT_EQ(kept->activeItems().size(), 1);
     EXPECT_EQ(model.tickets().openTicketAt(QStringLiteral("t-1"))->activeItems().size(), 0);
-    EXPECT_TRUE(std::holds_alternative<ItemVoided>(model.persisted.last()));
+    EXPECT_TRUE(std::holds_alternative<ItemVoided>(day.backend.persisted.last()));
 }
 
 TEST_F(VoidTest, TheLastActiveLineVoidsTheAccount) {
     const Ticket lastOne = *voidItem(*voidItem(saved, "l2", nora()), "l3", nora());
-    model.persisted.clear();
-    model.papers.clear();
+    day.backend.persisted.clear();
+    day.backend.papers.clear();
     EXPECT_EQ(voidItem(lastOne, "l1", nora()), std::nullopt);
     EXPECT_FALSE(model.tickets().openTicketAt(QStringLiteral("t-1")));
-    ASSERT_EQ(model.persisted.size(), 1);
-    const auto* event = std::get_if<TicketVoided>(&model.persisted.at(0));
+    ASSERT_EQ(day.backend.persisted.size(), 1);
+    const auto* event = std::get_if<TicketVoided>(&day.backend.persisted.at(0));
     ASSERT_TRUE(event);
     EXPECT_EQ(event->itemId(), QStringLiteral("l1"));
     EXPECT_EQ(event->ticket().status(), TicketStatus::voided);
-    EXPECT_EQ(model.papers, (QList<Paper>{{KitchenPrintKind::voided, firstOrder, {QStringLiteral("l1")}}}));
+    EXPECT_EQ(day.backend.papers,
+              (QList<Paper>{{KitchenPrintKind::voided, firstOrder, {QStringLiteral("l1")}}}));
 }
 
 TEST_F(VoidTest, AWholeVoidPrintsEachOrderOnceAndDropsUnsentLines) {
@@ -116,14 +121,14 @@ TEST_F(VoidTest, AWholeVoidPrintsEachOrderOnceAndDropsUnsentLines) {
     EXPECT_EQ(voided.status(), TicketStatus::voided);
     EXPECT_EQ(voided.items().size(), 3) << "the line never sent is dropped";
     EXPECT_TRUE(model.tickets().openTickets().isEmpty());
-    EXPECT_EQ(model.papers,
+    EXPECT_EQ(day.backend.papers,
               (QList<Paper>{
                   {KitchenPrintKind::voided, firstOrder, {QStringLiteral("l1")}},
                   {KitchenPrintKind::voided, secondOrder, {QStringLiteral("l2"), QStringLiteral("l3")}},
               }));
     EXPECT_TRUE(model.kitchen().kitchenOrders().constFind(firstOrder)->isVoided());
     EXPECT_TRUE(model.kitchen().kitchenOrders().constFind(secondOrder)->isVoided());
-    const auto* event = std::get_if<TicketVoided>(&model.persisted.at(0));
+    const auto* event = std::get_if<TicketVoided>(&day.backend.persisted.at(0));
     ASSERT_TRUE(event);
     EXPECT_EQ(event->voidedItems().size(), 3);
     EXPECT_FALSE(event->itemId());
@@ -137,8 +142,8 @@ TEST_F(VoidTest, ALineOnNoKitchenOrderPrintsNothing) {
     const QHash<QString, KitchenOrder> before = model.kitchen().kitchenOrders();
 
     ASSERT_TRUE(voidItem(pulled, "l9", nora()));
-    EXPECT_TRUE(model.papers.isEmpty());
-    EXPECT_EQ(model.kitchenChanges, 0);
+    EXPECT_TRUE(day.backend.papers.isEmpty());
+    EXPECT_EQ(day.backend.kitchenChanges, 0);
     EXPECT_EQ(model.kitchen().kitchenOrders(), before);
 }
 
@@ -157,7 +162,7 @@ TEST_F(VoidTest, RefusalsAndAFailedStoreChangeNothing) {
     EXPECT_EQ(unsaved->message(),
               QStringLiteral("Esta cuenta no está guardada: vacía el ticket en su lugar"));
 
-    model.failPersist = true;
+    day.backend.failPersist = true;
     EXPECT_THROW(awaitTask(model.tickets().voidItem(saved, QStringLiteral("l1"), nora(), delia(),
                                                     QStringLiteral("Error"))),
                  StateError);
@@ -166,13 +171,14 @@ TEST_F(VoidTest, RefusalsAndAFailedStoreChangeNothing) {
 
     EXPECT_EQ(model.tickets().openTickets(), open);
     EXPECT_EQ(model.kitchen().kitchenOrders(), kitchen);
-    EXPECT_TRUE(model.papers.isEmpty());
-    EXPECT_EQ(model.kitchenChanges, 0);
+    EXPECT_TRUE(day.backend.papers.isEmpty());
+    EXPECT_EQ(day.backend.kitchenChanges, 0);
 }
 
 TEST(DemoVoidTest, TheDemonstrationPrintsNoVoidPaper) {
     const auto clock = std::make_shared<FixedClock>(limaAt(12));
-    SaleDayModel model(clock);
+    BackedModel<ScriptedBackend> day{clock};
+    PosData& model = day.model;
     const Ticket saved = awaitTask(model.tickets().saveToTable(
         dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")}, {lineOf(QStringLiteral("p-aji"), "l1")}),
         delia()));

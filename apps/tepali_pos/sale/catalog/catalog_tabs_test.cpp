@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/widget_driver.h"
@@ -36,13 +38,13 @@ using test::awaitTask;
 using test::childOf;
 using test::WidgetDriver;
 /// The demonstration with a longer menu: its own dishes, then `extra` plain ones.
-class LongMenuPosData : public DemoPosData {
+class LongMenuBackend : public DemoBackend {
 public:
-    explicit LongMenuPosData(int extra)
+    explicit LongMenuBackend(int extra)
         : m_extra(extra) {}
 
     QList<Product> products() const override {
-        QList<Product> all = DemoPosData::products();
+        QList<Product> all = DemoBackend::products();
         for (int i = 0; i < m_extra; ++i) {
             all.append(Product(Product::Fields{.id = QStringLiteral("p-extra-%1").arg(i),
                                                .name = QStringLiteral("Plato %1").arg(i),
@@ -77,7 +79,7 @@ protected:
         return driver.waitShown<QLabel>(QStringLiteral("mensaje-flotante-texto")).text();
     }
 
-    DemoPosData data;
+    PosData data{std::make_unique<DemoBackend>()};
     TicketHolder ticket{Ticket(Ticket::Fields{.id = QStringLiteral("t-edit")})};
     QWidget window;
     test::WidgetDriver driver{&window};
@@ -208,7 +210,8 @@ TEST_F(CatalogTabsTest, ADishUncheckedAndCheckedAgainGoesLast) {
 }
 
 TEST_F(CatalogTabsTest, TwoHundredTicksDisableTheOtherRows) {
-    LongMenuPosData menu(205);
+    test::BackedModel<LongMenuBackend> longMenu{Clock::system(), 205};
+    PosData& menu = longMenu.model;
     window.resize(800, 900);
     window.show();
     const QStringList full = productIds(menu.products(), CatalogTab::maxProducts);

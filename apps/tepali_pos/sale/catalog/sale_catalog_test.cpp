@@ -13,7 +13,8 @@
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/cash/pos_cash.h"
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
@@ -87,7 +88,7 @@ protected:
 
     std::shared_ptr<FixedClock> clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0), QTimeZone("America/Lima")));
-    DemoPosData data{clock};
+    PosData data{std::make_unique<DemoBackend>(), clock};
     TicketHolder ticket{dineIn(QStringLiteral("t-edit"), {})};
     std::optional<PosWorker> worker;
     QWidget window;

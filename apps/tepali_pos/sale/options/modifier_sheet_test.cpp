@@ -12,7 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
@@ -71,7 +72,7 @@ protected:
         WidgetDriver::settle();
     }
 
-    DemoPosData data;
+    PosData data{std::make_unique<DemoBackend>()};
     QWidget window;
     test::WidgetDriver driver{&window};
     AdaptiveSheet* sheet = nullptr;

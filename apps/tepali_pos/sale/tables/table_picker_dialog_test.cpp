@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/sale/testing/window_content.h"
@@ -51,7 +52,7 @@ protected:
 
     QString text(const QString& key) const { return driver.find<QLabel>(key).text(); }
 
-    DemoPosData data{std::make_shared<FixedClock>(test::limaAt(20, 0))};
+    PosData data{std::make_unique<DemoBackend>(), std::make_shared<FixedClock>(test::limaAt(20, 0))};
     QWidget window;
     test::WidgetDriver driver{&window};
     TablePickerDialog* dialog = nullptr;

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
@@ -42,10 +44,8 @@ Ticket openTicket(const QString& id, const QStringList& tables, std::optional<QD
 }
 
 /// The demonstration with a floor plan of its own.
-class FloorPlanPosData : public DemoPosData {
+class FloorPlanBackend : public DemoBackend {
 public:
-    using DemoPosData::DemoPosData;
-
     QList<PosTable> tables() const override { return plan; }
 
     QList<PosTable> plan;
@@ -84,7 +84,7 @@ protected:
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(kNow);
-    DemoPosData data{clock};
+    PosData data{std::make_unique<DemoBackend>(), clock};
     QWidget window;
     test::WidgetDriver driver{&window};
     TablesSheet* sheet = nullptr;
@@ -243,14 +243,14 @@ TEST_F(TablesSheetTest, ABottomSheetOnANarrowWindowClosesWithNothing) {
 
 class FloorPlanTest : public TablesSheetTest {
 protected:
-    PosData& model() override { return floorPlan; }
+    PosData& model() override { return floorPlan.model; }
 
-    FloorPlanPosData floorPlan{clock};
+    test::BackedModel<FloorPlanBackend> floorPlan{clock};
 };
 
 TEST_F(FloorPlanTest, AreaTitlesCountTheWholeArea) {
-    floorPlan.plan = data.tables();
-    for (PosTable& table : floorPlan.plan) {
+    floorPlan.backend.plan = data.tables();
+    for (PosTable& table : floorPlan.backend.plan) {
         table.areaName = table.name.startsWith(QStringLiteral("Terraza")) ? QStringLiteral("Terraza")
                                                                           : QStringLiteral("Salón");
     }

@@ -24,15 +24,13 @@ namespace {
 
 /// The demonstration whose chicha counts its stock, and whose "Queso" extra also appears in the
 /// ceviche's options, counted as well.
-class StockedPosData : public DemoPosData {
+class StockedBackend : public DemoBackend {
 public:
-    using DemoPosData::DemoPosData;
-
     QHash<QString, int> counts{{QStringLiteral("p-chicha"), 5}, {QStringLiteral("o-queso"), 0}};
 
     QList<Product> products() const override {
         QList<Product> products;
-        for (const Product& product : DemoPosData::products()) {
+        for (const Product& product : DemoBackend::products()) {
             Product::Fields fields = product.fields();
             if (fields.id == QStringLiteral("p-chicha")) {
                 fields.trackStock = true;
@@ -68,13 +66,12 @@ public:
         Q_EMIT m_gate.settled();
     }
 
-protected:
     QCoro::Task<> saveAvailability(Product product, bool available, PosWorker worker) override {
         if (m_held) {
             auto released = signalOf(&m_gate, &TaskSettled::settled);
             co_await std::move(released);
         }
-        auto saving = DemoPosData::saveAvailability(std::move(product), available, std::move(worker));
+        auto saving = DemoBackend::saveAvailability(std::move(product), available, std::move(worker));
         co_await std::move(saving);
     }
     QCoro::Task<qint64> saveStock(StockChange change, PosWorker) override {
@@ -92,7 +89,8 @@ private:
 
 class ItemsScreenTest : public CashScreenTest {
 protected:
-    std::unique_ptr<DemoPosData> makeModel() override { return std::make_unique<StockedPosData>(clock); }
+    std::unique_ptr<PosData> makeModel() override { return modelOver(stocked); }
+    StockedBackend* stocked = nullptr;
     void TearDown() override {
         delete screen;
         CashScreenTest::TearDown();
@@ -138,14 +136,13 @@ TEST_F(ItemsScreenTest, ASoldOutProductIsMadeAvailable) {
 }
 
 TEST_F(ItemsScreenTest, WhileSavingTheSwitchWaits) {
-    auto& stocked = static_cast<StockedPosData&>(*model);
-    stocked.hold();
+    stocked->hold();
     show(QStringLiteral("9416"));
     driver.tap(driver.waitShown(QStringLiteral("disponible-p-chicha")));
     EXPECT_NE(visible(QStringLiteral("guardando-p-chicha")), nullptr);
     EXPECT_EQ(visible(QStringLiteral("disponible-p-chicha")), nullptr);
     EXPECT_EQ(visible(QStringLiteral("cambiar-stock-p-chicha")), nullptr);
-    stocked.release();
+    stocked->release();
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Chicha morada 1 L: agotado por hoy"));
     WidgetDriver::settle();
@@ -197,7 +194,7 @@ TEST_F(ItemsScreenTest, SearchFoldsAccentsAndTheFilterKeepsTheSoldOut) {
     EXPECT_FALSE(listed(QStringLiteral("p-lomo")));
     EXPECT_NE(visible(QStringLiteral("opcion-o-queso")), nullptr);
     saveScreenshot(&window, QStringLiteral("items-sold-out"));
-    static_cast<StockedPosData&>(*model).counts.insert(QStringLiteral("o-queso"), 4);
+    stocked->counts.insert(QStringLiteral("o-queso"), 4);
     awaitTask(model->catalogue().setProductAvailable(DemoData::products()[2], true,
                                                      worker(QStringLiteral("7539"))));
     WidgetDriver::settle();

@@ -13,7 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/linked/linked_device_parts.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/settings/items/items_screen.h"
@@ -174,7 +175,7 @@ TEST_F(LinkedPhotosTest, TheItemsThumbnailsLoadThePhotos) {
 class DemonstrationPhotosTest : public PosThemedTest {};
 
 TEST_F(DemonstrationPhotosTest, TheDemonstrationShowsNoPhoto) {
-    DemoPosData demo;
+    PosData demo{std::make_unique<DemoBackend>()};
     QWidget window;
     auto* column = new QVBoxLayout(&window);
     auto* sale = new SaleScreen(demo, *awaitTask(demo.verifyPin(QStringLiteral("7539"))));

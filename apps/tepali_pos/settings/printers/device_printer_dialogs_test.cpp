@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
@@ -71,7 +72,8 @@ protected:
 
 // The demonstration has no Bluetooth: its list shows the refusal, and the dialog cannot save.
 TEST_F(DevicePrinterDialogTest, TheDemonstrationListsNoBluetoothPrinter) {
-    DemoPosData data(std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC)));
+    PosData data{std::make_unique<DemoBackend>(),
+                 std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC))};
     open(new BluetoothPrinterDialog(&window, QStringLiteral("p-nueva"), std::nullopt, true,
                                     [&data] { return data.printers().pairedBluetoothPrinters(); }));
     EXPECT_TRUE(

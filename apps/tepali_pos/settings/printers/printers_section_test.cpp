@@ -13,7 +13,8 @@
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/settings/printers/order_routing_dialog.h"
 #include "apps/tepali_pos/settings/printers/printer_dialogs.h"
-#include "apps/tepali_pos/settings/testing/linked_settings_model.h"
+#include "apps/tepali_pos/data/testing/printing_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_data/testing/test_network_printer.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -142,8 +143,9 @@ TEST_F(PrintersSectionTest, TheReceiptModeIsChosenByAManager) {
 
 class LinkedPrintersSectionTest : public PrintersSectionTest {
 protected:
-    std::unique_ptr<DemoPosData> makeModel() override { return std::make_unique<LinkedSettingsModel>(clock); }
-    LinkedSettingsModel& linked() { return static_cast<LinkedSettingsModel&>(*model); }
+    std::unique_ptr<PosData> makeModel() override { return modelOver(m_linked); }
+    PrintingBackend& linked() { return *m_linked; }
+    PrintingBackend* m_linked = nullptr;
 };
 
 TEST_F(LinkedPrintersSectionTest, WithoutPrintersTheKitchenLineIsRed) {

@@ -1,11 +1,11 @@
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/demo/demo_data.h"
-#include "apps/tepali_pos/data/testing/open_demo_pos_data.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -15,7 +15,7 @@ namespace {
 
 using test::awaitError;
 using test::awaitTask;
-using test::OpenDemoPosData;
+using test::BackedModel;
 
 QStringList qtWarnings;
 
@@ -25,8 +25,9 @@ void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& mes
     }
 }
 
-/// The demonstration run headless; any Qt warning printed meanwhile fails the test.
-class DemoPosDataTest : public ::testing::Test {
+/// The demonstration's back end, attached to its model, run headless; any Qt warning printed meanwhile fails
+/// the test.
+class DemoBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         qtWarnings.clear();
@@ -39,7 +40,8 @@ protected:
 
     const PosWorker nora{QStringLiteral("w-nora"), QStringLiteral("Nora"), QStringLiteral("Administrador"),
                          defaultPermissions(BaseRole::admin), BaseRole::admin};
-    OpenDemoPosData model;
+    test::BackedModel<DemoBackend> day{Clock::system()};
+    DemoBackend& backend = day.backend;
 
 private:
     QtMessageHandler m_previousHandler = nullptr;
@@ -55,7 +57,7 @@ Product productOf(const QList<Product>& products, const QString& id) {
     return products.first();
 }
 
-TEST_F(DemoPosDataTest, EachPinSignsInItsWorker) {
+TEST_F(DemoBackendTest, EachPinSignsInItsWorker) {
     const struct {
         const char* pin;
         std::optional<PosWorker> worker;
@@ -70,59 +72,59 @@ TEST_F(DemoPosDataTest, EachPinSignsInItsWorker) {
         {"", std::nullopt},
     };
     for (const auto& each : cases) {
-        EXPECT_EQ(awaitTask(model.verifyPin(QString::fromLatin1(each.pin))), each.worker) << each.pin;
+        EXPECT_EQ(awaitTask(backend.verifyPin(QString::fromLatin1(each.pin))), each.worker) << each.pin;
     }
 }
 
-TEST_F(DemoPosDataTest, TheFixedContent) {
-    EXPECT_TRUE(model.isDemo());
-    EXPECT_EQ(model.deviceId(), QStringLiteral("equipo-demo"));
-    EXPECT_EQ(model.businessName(), QStringLiteral("Restaurante Demo"));
-    EXPECT_EQ(model.deviceNameOf(std::nullopt), QStringLiteral("Equipo de demostración"));
-    EXPECT_EQ(model.deviceNameOf(QStringLiteral("equipo-demo")), QStringLiteral("Equipo de demostración"));
-    EXPECT_EQ(model.deviceNameOf(QStringLiteral("caja-2")), QStringLiteral("otro equipo"));
-    EXPECT_EQ(model.workerName(QStringLiteral("w-marta")), QStringLiteral("Marta"));
-    EXPECT_EQ(model.workerName(QStringLiteral("w-nadie")), QStringLiteral("Trabajador"));
-    EXPECT_TRUE(model.hasActiveWaiter());
-    EXPECT_EQ(model.paymentMethods(), PaymentMethod::builtIn());
-    ASSERT_EQ(model.discounts().size(), 1);
-    EXPECT_EQ(model.discounts().first().id(), QStringLiteral("d-frecuente"));
-    EXPECT_EQ(model.categories().size(), 4);
-    EXPECT_EQ(model.products(), DemoData::products());
+TEST_F(DemoBackendTest, TheFixedContent) {
+    EXPECT_TRUE(backend.isDemo());
+    EXPECT_EQ(backend.deviceId(), QStringLiteral("equipo-demo"));
+    EXPECT_EQ(backend.businessName(), QStringLiteral("Restaurante Demo"));
+    EXPECT_EQ(backend.deviceNameOf(std::nullopt), QStringLiteral("Equipo de demostración"));
+    EXPECT_EQ(backend.deviceNameOf(QStringLiteral("equipo-demo")), QStringLiteral("Equipo de demostración"));
+    EXPECT_EQ(backend.deviceNameOf(QStringLiteral("caja-2")), QStringLiteral("otro equipo"));
+    EXPECT_EQ(backend.workerName(QStringLiteral("w-marta")), QStringLiteral("Marta"));
+    EXPECT_EQ(backend.workerName(QStringLiteral("w-nadie")), QStringLiteral("Trabajador"));
+    EXPECT_TRUE(backend.hasActiveWaiter());
+    EXPECT_EQ(backend.paymentMethods(), PaymentMethod::builtIn());
+    ASSERT_EQ(backend.discounts().size(), 1);
+    EXPECT_EQ(backend.discounts().first().id(), QStringLiteral("d-frecuente"));
+    EXPECT_EQ(backend.categories().size(), 4);
+    EXPECT_EQ(backend.products(), DemoData::products());
 
     QStringList tableNames;
-    for (const PosTable& table : model.tables()) {
+    for (const PosTable& table : backend.tables()) {
         tableNames.append(table.name);
     }
     EXPECT_EQ(tableNames, (QStringList{"Mesa 1", "Mesa 2", "Mesa 3", "Mesa 4", "Mesa 5", "Mesa 6",
                                        "Terraza 1", "Terraza 2"}));
 
-    awaitTask(model.refresh());
-    awaitTask(model.unlinkOnServer(QStringLiteral("w-nora")));
-    EXPECT_FALSE(awaitTask(model.unlinkedOnServer()));
+    awaitTask(backend.refresh());
+    awaitTask(backend.unlinkOnServer(QStringLiteral("w-nora")));
+    EXPECT_FALSE(awaitTask(backend.unlinkedOnServer()));
 }
 
-TEST_F(DemoPosDataTest, CausaStartsSoldOutAndReadsAvailableOnceSet) {
-    const Product causa = productOf(model.products(), QStringLiteral("p-causa"));
+TEST_F(DemoBackendTest, CausaStartsSoldOutAndReadsAvailableOnceSet) {
+    const Product causa = productOf(backend.products(), QStringLiteral("p-causa"));
     EXPECT_FALSE(causa.available());
     EXPECT_FALSE(causa.isSellable());
 
-    awaitTask(model.saveAvailability(causa, true, nora));
-    EXPECT_TRUE(productOf(model.products(), QStringLiteral("p-causa")).isSellable());
-    EXPECT_EQ(productOf(model.products(), QStringLiteral("p-leche")), DemoData::products().at(1));
+    awaitTask(backend.saveAvailability(causa, true, nora));
+    EXPECT_TRUE(productOf(backend.products(), QStringLiteral("p-causa")).isSellable());
+    EXPECT_EQ(productOf(backend.products(), QStringLiteral("p-leche")), DemoData::products().at(1));
 }
 
 // "Normal" is an option of both the ceviche and the arroz: a stock set on the items screen must show
 // on every dish that offers it, or the options sheet would sell what the other dish already used up.
-TEST_F(DemoPosDataTest, AnOptionsStockShowsOnEveryProductThatOffersIt) {
+TEST_F(DemoBackendTest, AnOptionsStockShowsOnEveryProductThatOffersIt) {
     const StockChange setNormal(StockTarget::option, QStringLiteral("o-normal"), QStringLiteral("Normal"),
                                 StockMode::setTo, 7, QString());
-    EXPECT_EQ(awaitTask(model.saveStock(setNormal, nora)), 7);
+    EXPECT_EQ(awaitTask(backend.saveStock(setNormal, nora)), 7);
     const StockChange addNormal(StockTarget::option, QStringLiteral("o-normal"), QStringLiteral("Normal"),
                                 StockMode::add, -2, QString());
-    EXPECT_EQ(awaitTask(model.saveStock(addNormal, nora)), 5);
+    EXPECT_EQ(awaitTask(backend.saveStock(addNormal, nora)), 5);
 
-    const QList<Product> products = model.products();
+    const QList<Product> products = backend.products();
     for (const char* id : {"p-ceviche", "p-arroz"}) {
         const auto normal =
             productOf(products, QString::fromLatin1(id)).findOption(QStringLiteral("o-normal"));
@@ -134,25 +136,25 @@ TEST_F(DemoPosDataTest, AnOptionsStockShowsOnEveryProductThatOffersIt) {
 
     const StockChange addLomo(StockTarget::product, QStringLiteral("p-lomo"), QStringLiteral("Lomo saltado"),
                               StockMode::add, 3, QString());
-    EXPECT_EQ(awaitTask(model.saveStock(addLomo, nora)), 3);
-    EXPECT_EQ(productOf(model.products(), QStringLiteral("p-lomo")).stockQty(), 3);
+    EXPECT_EQ(awaitTask(backend.saveStock(addLomo, nora)), 3);
+    EXPECT_EQ(productOf(backend.products(), QStringLiteral("p-lomo")).stockQty(), 3);
 }
 
-TEST_F(DemoPosDataTest, AStockChangeOfAnUnknownIdIsRefused) {
+TEST_F(DemoBackendTest, AStockChangeOfAnUnknownIdIsRefused) {
     for (const StockTarget target : {StockTarget::product, StockTarget::option}) {
         const StockChange change(target, QStringLiteral("x-nada"), QStringLiteral("Nada"), StockMode::setTo,
                                  4, QString());
-        const auto refusal = awaitError<PosActionException>(model.saveStock(change, nora));
+        const auto refusal = awaitError<PosActionException>(backend.saveStock(change, nora));
         ASSERT_TRUE(refusal);
         EXPECT_EQ(refusal->message(), QStringLiteral("No se encontró el producto"));
     }
-    EXPECT_EQ(model.products(), DemoData::products());
+    EXPECT_EQ(backend.products(), DemoData::products());
 }
 
 // Nothing in the demonstration counts stock, so a save or a void must leave the catalogue as it was
 // rather than invent counts for dishes that never had one.
-TEST_F(DemoPosDataTest, PersistingASaveOrAVoidChangesNoOverlay) {
-    const QDateTime at = model.clock()->now();
+TEST_F(DemoBackendTest, PersistingASaveOrAVoidChangesNoOverlay) {
+    const QDateTime at = day.model.clock()->now();
     const TicketItem ceviche(TicketItem::Fields{
         .id = QStringLiteral("i1"),
         .productId = QStringLiteral("p-ceviche"),
@@ -164,13 +166,13 @@ TEST_F(DemoPosDataTest, PersistingASaveOrAVoidChangesNoOverlay) {
         .status = ItemStatus::sent,
         .sentAt = at});
     const Ticket saved(Ticket::Fields{.id = QStringLiteral("t1"), .items = {ceviche}, .tableIds = {"t-1"}});
-    awaitTask(model.persist(TicketSaved(saved, saved.items(), true, at, std::nullopt)));
-    EXPECT_EQ(model.products(), DemoData::products());
+    awaitTask(backend.persist(TicketSaved(saved, saved.items(), true, at, std::nullopt)));
+    EXPECT_EQ(backend.products(), DemoData::products());
 
     const Ticket voided = saved.voidTicket(at, QStringLiteral("w-nora"), QStringLiteral("Se fue el cliente"));
-    awaitTask(
-        model.persist(TicketVoided(voided, voided.items(), QStringLiteral("w-nora"), at, std::nullopt, {})));
-    EXPECT_EQ(model.products(), DemoData::products());
+    awaitTask(backend.persist(
+        TicketVoided(voided, voided.items(), QStringLiteral("w-nora"), at, std::nullopt, {})));
+    EXPECT_EQ(backend.products(), DemoData::products());
 }
 
 } // namespace

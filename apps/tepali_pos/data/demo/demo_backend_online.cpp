@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 
 #include <utility>
 
@@ -6,7 +6,7 @@
 
 namespace tepali {
 
-QCoro::Task<DocumentLookup> DemoPosData::lookupDocumentOnline(CustomerDocType docType, QString number) {
+QCoro::Task<DocumentLookup> DemoBackend::lookupDocumentOnline(CustomerDocType docType, QString number) {
     if (number == u"20543812961") {
         co_return DocumentLookup::foundPerson(CustomerSnapshot(CustomerDocType::ruc, number,
                                                                QStringLiteral("DISTRIBUIDORA EJEMPLO S.A.C."),
@@ -23,7 +23,7 @@ QCoro::Task<DocumentLookup> DemoPosData::lookupDocumentOnline(CustomerDocType do
                                        QStringLiteral(": escribe los datos a mano"));
 }
 
-QCoro::Task<PaymentAlertFeed> DemoPosData::fetchPaymentAlerts(QString workerId) {
+QCoro::Task<PaymentAlertFeed> DemoBackend::fetchPaymentAlerts(QString workerId) {
     bool allowed = false;
     for (const DemoWorker& worker : DemoData::workers()) {
         if (worker.id == workerId) {
@@ -33,7 +33,7 @@ QCoro::Task<PaymentAlertFeed> DemoPosData::fetchPaymentAlerts(QString workerId) 
     co_return PaymentAlertFeed(false, allowed, m_alerts, std::nullopt);
 }
 
-QCoro::Task<AlertClaimResult> DemoPosData::claimPaymentAlertOnServer(QString alertId, QString ticketId,
+QCoro::Task<AlertClaimResult> DemoBackend::claimPaymentAlertOnServer(QString alertId, QString ticketId,
                                                                      QString /*workerId*/) {
     const auto claimed = m_claimedAlerts.constFind(alertId);
     if (claimed != m_claimedAlerts.cend() && *claimed != ticketId) {

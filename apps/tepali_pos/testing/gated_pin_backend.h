@@ -2,32 +2,29 @@
 
 #include <QList>
 #include <QString>
+#include <QWidget>
 
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "tepali_data/async/task_outcome.h"
 
 namespace tepali::test {
 
-/// The demonstration model whose PIN check waits until the test lets it answer, so that a screen
-/// can be seen while a check is under way.
-class GatedPosData : public DemoPosData {
-    Q_OBJECT
+/// The demonstration whose PIN check waits until the test lets it answer, so that a screen can be
+/// seen while a check is under way.
+class GatedPinBackend : public DemoBackend {
 public:
-    using DemoPosData::DemoPosData;
-
     /// Waits for `release`, then answers as the demonstration does, or fails when asked to.
     QCoro::Task<std::optional<PosWorker>> verifyPin(QString pin) override;
 
     /// Lets every waiting check answer.
-    void release() { Q_EMIT released(); }
+    void release() { Q_EMIT m_gate.settled(); }
     /// Makes the next checks fail as a broken hash check would.
     void setFailing(bool failing) { m_failing = failing; }
     /// The PINs asked for, in order.
     const QList<QString>& asked() const { return m_asked; }
 
-Q_SIGNALS:
-    void released();
-
 private:
+    TaskSettled m_gate;
     QList<QString> m_asked;
     bool m_failing = false;
 };

@@ -1,22 +1,21 @@
-#include "apps/tepali_pos/testing/gated_pos_data.h"
+#include "apps/tepali_pos/testing/gated_pin_backend.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
-#include <qcoro/qcorosignal.h>
-
 #include "tepali_core/base/errors.h"
+#include "tepali_data/async/signal_wait.h"
 
 namespace tepali::test {
 
-QCoro::Task<std::optional<PosWorker>> GatedPosData::verifyPin(QString pin) {
+QCoro::Task<std::optional<PosWorker>> GatedPinBackend::verifyPin(QString pin) {
     m_asked.append(pin);
-    co_await qCoro(this, &GatedPosData::released);
+    co_await signalOf(&m_gate, &TaskSettled::settled);
     if (m_failing) {
         throw StateError(QStringLiteral("No se pudo comprobar el PIN"));
     }
-    auto check = DemoPosData::verifyPin(std::move(pin));
+    auto check = DemoBackend::verifyPin(std::move(pin));
     co_return co_await std::move(check);
 }
 

@@ -1,7 +1,8 @@
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 
 #include <utility>
 
+#include "apps/tepali_pos/data/pos_data.h"
 #include "tepali_core/base/errors.h"
 
 namespace tepali {
@@ -21,7 +22,7 @@ bool sameKind(const ElectronicDocument& document, SaleDocumentKind kind) {
 
 } // namespace
 
-QCoro::Task<QList<ElectronicDocument>> DemoPosData::requestDocuments(ClosedSale sale) {
+QCoro::Task<QList<ElectronicDocument>> DemoBackend::requestDocuments(ClosedSale sale) {
     QList<ElectronicDocument> documents = sale.documents();
     if (!sale.currentDocument()) {
         documents.append(_demoDocument(sale, sale.documentKind(), sale.receipt().customer()));
@@ -29,7 +30,7 @@ QCoro::Task<QList<ElectronicDocument>> DemoPosData::requestDocuments(ClosedSale 
     co_return documents;
 }
 
-QCoro::Task<QList<ElectronicDocument>> DemoPosData::requestReissue(ClosedSale sale,
+QCoro::Task<QList<ElectronicDocument>> DemoBackend::requestReissue(ClosedSale sale,
                                                                    std::optional<CustomerSnapshot> customer,
                                                                    SaleDocumentKind kind,
                                                                    PosWorker /*worker*/) {
@@ -55,17 +56,17 @@ QCoro::Task<QList<ElectronicDocument>> DemoPosData::requestReissue(ClosedSale sa
     co_return documents;
 }
 
-ElectronicDocument DemoPosData::_demoDocument(const ClosedSale& sale, SaleDocumentKind kind,
+ElectronicDocument DemoBackend::_demoDocument(const ClosedSale& sale, SaleDocumentKind kind,
                                               const std::optional<CustomerSnapshot>& customer) {
     const bool factura = kind == SaleDocumentKind::factura;
     const int count = factura ? ++m_demoFacturaCount : ++m_demoBoletaCount;
     const QString series = factura ? QStringLiteral("F001") : QStringLiteral("B001");
     const QString number = series + QStringLiteral("-") + QString::number(count);
-    const QDateTime now = clock()->now();
+    const QDateTime now = m_model->clock()->now();
     const Money total = sale.receipt().total();
     const Money taxable = taxableOf(total);
     return ElectronicDocument({
-        .id = newId(),
+        .id = m_model->newId(),
         .receiptId = sale.receipt().id(),
         .ticketId = sale.ticket().id(),
         .kind = factura ? ElectronicDocumentKind::factura : ElectronicDocumentKind::boleta,
@@ -83,7 +84,7 @@ ElectronicDocument DemoPosData::_demoDocument(const ClosedSale& sale, SaleDocume
     });
 }
 
-ElectronicDocument DemoPosData::_demoCopy(const ElectronicDocument& document, ElectronicDocumentStatus status,
+ElectronicDocument DemoBackend::_demoCopy(const ElectronicDocument& document, ElectronicDocumentStatus status,
                                           std::optional<FiscalVoidMode> voidMode,
                                           std::optional<QString> voidState,
                                           std::optional<QString> replacedBy) {
@@ -113,7 +114,7 @@ ElectronicDocument DemoPosData::_demoCopy(const ElectronicDocument& document, El
     });
 }
 
-QCoro::Task<std::optional<QList<ElectronicDocument>>> DemoPosData::requestVoidDocuments(ClosedSale sale) {
+QCoro::Task<std::optional<QList<ElectronicDocument>>> DemoBackend::requestVoidDocuments(ClosedSale sale) {
     const std::optional<ElectronicDocument> current = sale.currentDocument();
     const std::optional<FiscalVoidMode> mode = sale.receipt().fiscalVoidMode();
     if (!current || !current->isPrintable() || !mode) {
@@ -128,10 +129,10 @@ QCoro::Task<std::optional<QList<ElectronicDocument>>> DemoPosData::requestVoidDo
         documents.append(document.id() == current->id() ? undone : document);
     }
     if (!withdrawal) {
-        const QDateTime now = clock()->now();
+        const QDateTime now = m_model->clock()->now();
         const bool factura = current->kind() == ElectronicDocumentKind::factura;
         documents.append(ElectronicDocument({
-            .id = newId(),
+            .id = m_model->newId(),
             .receiptId = sale.receipt().id(),
             .ticketId = sale.ticket().id(),
             .kind = ElectronicDocumentKind::creditNote,

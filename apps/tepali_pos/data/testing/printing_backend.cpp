@@ -1,8 +1,12 @@
-#include "apps/tepali_pos/data/testing/printing_model.h"
+#include "apps/tepali_pos/data/testing/printing_backend.h"
 
 #include <chrono>
 #include <utility>
 
+#include <qcoro/qcorotimer.h>
+
+#include "apps/tepali_pos/data/pos_data.h"
+#include "tepali_core/base/errors.h"
 #include "tepali_core/base/json.h"
 #include "tepali_data/database/transaction.h"
 #include "tepali_data/printing/print_queue_store.h"
@@ -41,28 +45,36 @@ PosPrintingParts partsOf(const std::shared_ptr<TepaliLocalDatabase>& database,
 
 } // namespace
 
-PrintingModel::PrintingModel(std::shared_ptr<FixedClock> clock)
-    : SaleDayModel(std::move(clock))
-    , database(folder.open())
+PrintingBackend::PrintingBackend()
+    : database(folder.open())
     , reporter(std::make_shared<RecordingPrinterReporter>())
-    , bridge(std::make_shared<RecordingMethodChannel>())
-    , printing(std::make_unique<PosPrinting>(*this, partsOf(database, reporter, bridge, &windowsPrinters))) {
-    printing->start();
-}
+    , bridge(std::make_shared<RecordingMethodChannel>()) {}
 
-PrintingModel::~PrintingModel() {
+PrintingBackend::~PrintingBackend() {
     awaitTask(printing->dispose());
-    dispose();
+    m_model->dispose();
     printing.reset();
     awaitTask(database->close());
 }
 
-void PrintingModel::execute(const QString& sql) const {
+void PrintingBackend::attach(PosData& model) {
+    DemoBackend::attach(model);
+    printing = std::make_unique<PosPrinting>(model, partsOf(database, reporter, bridge, &windowsPrinters));
+    printing->start();
+}
+
+QCoro::Task<> PrintingBackend::persist(PosEvent event) {
+    persisted.append(event);
+    auto applied = DemoBackend::persist(std::move(event));
+    co_await std::move(applied);
+}
+
+void PrintingBackend::execute(const QString& sql) const {
     auto body = [sql](Transaction& transaction) { transaction.execute(sql); };
     awaitTask(database->transaction(std::move(body)));
 }
 
-QList<PrintJob> PrintingModel::storedJobs() const {
+QList<PrintJob> PrintingBackend::storedJobs() const {
     auto body = [database = database](Transaction& transaction) {
         return database->localRecords().select(transaction,
                                                QStringLiteral("WHERE entity = ? ORDER BY created_at, id"),
@@ -75,56 +87,66 @@ QList<PrintJob> PrintingModel::storedJobs() const {
     return jobs;
 }
 
-QCoro::Task<QStringList> PrintingModel::installedWindowsPrinters() {
+QCoro::Task<QStringList> PrintingBackend::installedWindowsPrinters() {
     return printing->installedWindowsPrinters();
 }
 
-QCoro::Task<QList<BluetoothPrinterChoice>> PrintingModel::pairedBluetoothPrinters() {
+QCoro::Task<QList<BluetoothPrinterChoice>> PrintingBackend::pairedBluetoothPrinters() {
     return printing->pairedBluetoothPrinters();
 }
 
-QCoro::Task<> PrintingModel::testPrinter(PrinterConfig printer) {
+QCoro::Task<> PrintingBackend::testPrinter(PrinterConfig printer) {
     return printing->testPrinter(std::move(printer));
 }
 
-QCoro::Task<> PrintingModel::retryPrints() {
+QCoro::Task<> PrintingBackend::retryPrints() {
     return printing->retryPrints();
 }
 
-int PrintingModel::pendingPrints() const {
-    return printing->pendingPrints();
+int PrintingBackend::pendingPrints() const {
+    return pending.value_or(printing->pendingPrints());
 }
 
-int PrintingModel::failedPrints() const {
-    return printing->failedPrints();
+int PrintingBackend::failedPrints() const {
+    return failed.value_or(printing->failedPrints());
 }
 
-QCoro::Task<PrintResult> PrintingModel::sendPaper(PrinterConfig printer, EscPosBuilder paper) {
+QCoro::Task<> PrintingBackend::unlinkOnServer(QString /*workerId*/) {
+    ++unlinks;
+    while (holdUnlink) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    }
+    if (unlinkRefusal) {
+        throw PosActionException(*unlinkRefusal);
+    }
+}
+
+QCoro::Task<PrintResult> PrintingBackend::sendPaper(PrinterConfig printer, EscPosBuilder paper) {
     return printing->sendPaper(std::move(printer), std::move(paper));
 }
 
-void PrintingModel::storePrintedDocuments(QStringList ids) {
+void PrintingBackend::storePrintedDocuments(QStringList ids) {
     printing->storePrintedDocuments(std::move(ids));
 }
 
-QCoro::Task<> PrintingModel::storePrinters(QList<PrinterConfig> printers) {
+QCoro::Task<> PrintingBackend::storePrinters(QList<PrinterConfig> printers) {
     return printing->storePrinters(std::move(printers));
 }
 
-QCoro::Task<> PrintingModel::storeReceiptMode(ReceiptPrintMode mode) {
+QCoro::Task<> PrintingBackend::storeReceiptMode(ReceiptPrintMode mode) {
     return printing->storeReceiptMode(mode);
 }
 
-void PrintingModel::kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order,
-                                 const QStringList& itemIds) {
+void PrintingBackend::kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order,
+                                   const QStringList& itemIds) {
     printing->kitchenPrint(kind, order, itemIds);
 }
 
-void PrintingModel::kitchenReprint(const KitchenOrder& order, const QList<PrinterShare>& split) {
+void PrintingBackend::kitchenReprint(const KitchenOrder& order, const QList<PrinterShare>& split) {
     printing->kitchenReprint(order, split);
 }
 
-QCoro::Task<> PrintingModel::sendCashDrawerPulse(PrinterConfig printer) {
+QCoro::Task<> PrintingBackend::sendCashDrawerPulse(PrinterConfig printer) {
     return printing->sendCashDrawerPulse(std::move(printer));
 }
 

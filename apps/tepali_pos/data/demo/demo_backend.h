@@ -1,29 +1,24 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/pos_backend.h"
 
 namespace tepali {
 
-/// The model of the demonstration, its own back end: the fixed `DemoData` with everything kept in
-/// memory for one run. Availability and stock set in the run lie over the fixed products; nothing
-/// else is stored, since tickets, sales, the cash session and kitchen orders live in the model's own
-/// state.
-class DemoPosData : public PosData, public PosBackend {
-    Q_OBJECT
-
+/// The back end of the demonstration: the fixed `DemoData` with everything kept in memory for one
+/// run. Availability and stock set in the run lie over the fixed products; nothing else is stored,
+/// since tickets, sales, the cash session and kitchen orders live in the model's own state, which
+/// it reads through the model it is attached to.
+class DemoBackend : public PosBackend {
 public:
-    explicit DemoPosData(std::shared_ptr<const Clock> clock = Clock::system(), QObject* parent = nullptr);
-
-    /// Its own model: nothing to keep.
-    void attach(PosData& /*model*/) override {}
+    /// Keeps the model for the cash, the clock, the worker and the inbox it reads.
+    void attach(PosData& model) override { m_model = &model; }
     bool isDemo() const override { return true; }
     /// "equipo-demo".
     QString deviceId() const override;
@@ -115,8 +110,6 @@ public:
     QCoro::Task<> storeReceiptMode(ReceiptPrintMode mode) override;
     void kitchenReprint(const KitchenOrder& order, const QList<PrinterShare>& split) override;
     QCoro::Task<> sendCashDrawerPulse(PrinterConfig printer) override;
-
-protected:
     /// "Restaurante Demo" with its legal name, RUC, address, phone and footer, without a logo.
     ReceiptHeader paperHeader() const override;
     /// Applies the event's stock change to the products and options that count stock.
@@ -169,6 +162,10 @@ protected:
                                         std::optional<FiscalVoidMode> voidMode,
                                         std::optional<QString> voidState,
                                         std::optional<QString> replacedBy = std::nullopt);
+
+protected:
+    /// The model this back end is attached to.
+    PosData* m_model = nullptr;
 
 private:
     /// Applies `change` to the listed order with that id: none removes it, an order replaces it.

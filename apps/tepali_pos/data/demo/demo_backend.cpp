@@ -1,8 +1,9 @@
-#include "apps/tepali_pos/data/demo/demo_pos_data.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_cash_history.h"
 #include "apps/tepali_pos/data/demo/demo_data.h"
@@ -43,37 +44,34 @@ std::optional<Product> productById(const QList<Product>& products, const QString
 
 } // namespace
 
-DemoPosData::DemoPosData(std::shared_ptr<const Clock> clock, QObject* parent)
-    : PosData(*this, std::move(clock), parent) {}
-
-QString DemoPosData::deviceId() const {
+QString DemoBackend::deviceId() const {
     return kDeviceId;
 }
 
-QString DemoPosData::deviceNameOf(const std::optional<QString>& deviceId) const {
+QString DemoBackend::deviceNameOf(const std::optional<QString>& deviceId) const {
     if (!deviceId || *deviceId == kDeviceId) {
         return QStringLiteral("Equipo de demostración");
     }
     return QStringLiteral("otro equipo");
 }
 
-QString DemoPosData::businessName() const {
+QString DemoBackend::businessName() const {
     return QStringLiteral("Restaurante Demo");
 }
 
-QList<ProductCategory> DemoPosData::categories() const {
+QList<ProductCategory> DemoBackend::categories() const {
     return DemoData::categories();
 }
 
-QList<PaymentMethod> DemoPosData::paymentMethods() const {
+QList<PaymentMethod> DemoBackend::paymentMethods() const {
     return PaymentMethod::builtIn();
 }
 
-QList<Discount> DemoPosData::discounts() const {
+QList<Discount> DemoBackend::discounts() const {
     return DemoData::discounts();
 }
 
-QCoro::Task<std::optional<PosWorker>> DemoPosData::verifyPin(QString pin) {
+QCoro::Task<std::optional<PosWorker>> DemoBackend::verifyPin(QString pin) {
     const std::optional<DemoWorker> found = DemoData::workerForPin(pin);
     if (!found) {
         co_return std::nullopt;
@@ -82,7 +80,7 @@ QCoro::Task<std::optional<PosWorker>> DemoPosData::verifyPin(QString pin) {
                         defaultPermissions(found->baseRole), found->baseRole);
 }
 
-QList<PosTable> DemoPosData::tables() const {
+QList<PosTable> DemoBackend::tables() const {
     QList<PosTable> tables;
     for (const DemoTable& table : DemoData::tables()) {
         tables.append(PosTable{table.id, table.name, std::nullopt});
@@ -90,7 +88,7 @@ QList<PosTable> DemoPosData::tables() const {
     return tables;
 }
 
-QList<Product> DemoPosData::products() const {
+QList<Product> DemoBackend::products() const {
     QList<Product> products;
     for (const Product& product : DemoData::products()) {
         products.append(_current(product));
@@ -98,7 +96,7 @@ QList<Product> DemoPosData::products() const {
     return products;
 }
 
-QString DemoPosData::workerName(const QString& id) const {
+QString DemoBackend::workerName(const QString& id) const {
     for (const DemoWorker& worker : DemoData::workers()) {
         if (worker.id == id) {
             return worker.firstName;
@@ -107,11 +105,11 @@ QString DemoPosData::workerName(const QString& id) const {
     return QStringLiteral("Trabajador");
 }
 
-QCoro::Task<> DemoPosData::refresh() {
+QCoro::Task<> DemoBackend::refresh() {
     co_return;
 }
 
-bool DemoPosData::hasActiveWaiter() const {
+bool DemoBackend::hasActiveWaiter() const {
     for (const DemoWorker& worker : DemoData::workers()) {
         if (PosWorker::waiterLike(worker.baseRole, defaultPermissions(worker.baseRole))) {
             return true;
@@ -120,22 +118,22 @@ bool DemoPosData::hasActiveWaiter() const {
     return false;
 }
 
-std::optional<QString> DemoPosData::receiptSeries() const {
+std::optional<QString> DemoBackend::receiptSeries() const {
     return QStringLiteral("P01");
 }
 
-QString DemoPosData::orderLetter() const {
+QString DemoBackend::orderLetter() const {
     return QStringLiteral("A");
 }
 
-DocumentSettings DemoPosData::chargeDocuments() const {
+DocumentSettings DemoBackend::chargeDocuments() const {
     return DocumentSettings(true, true, SaleDocumentKind::saleNote);
 }
 
-QCoro::Task<CashHistoryPage> DemoPosData::cashHistory(std::optional<QDateTime> before, PosWorker worker) {
-    _require(worker, Permission::cashView, refusals::cashAccess());
-    CashHistoryPage page = cash().historyOfThisRun(before);
-    for (const CashReport& report : demoClosedReports(clock()->now().toLocalTime().date())) {
+QCoro::Task<CashHistoryPage> DemoBackend::cashHistory(std::optional<QDateTime> before, PosWorker worker) {
+    PosData::_require(worker, Permission::cashView, refusals::cashAccess());
+    CashHistoryPage page = m_model->cash().historyOfThisRun(before);
+    for (const CashReport& report : demoClosedReports(m_model->clock()->now().toLocalTime().date())) {
         if (!before || report.openedAt() < *before) {
             page.sessions.append(report);
         }
@@ -143,7 +141,7 @@ QCoro::Task<CashHistoryPage> DemoPosData::cashHistory(std::optional<QDateTime> b
     co_return page;
 }
 
-QCoro::Task<> DemoPosData::persist(PosEvent event) {
+QCoro::Task<> DemoBackend::persist(PosEvent event) {
     const StockDelta delta = StockDelta::of(event);
     if (delta.isEmpty()) {
         co_return;
@@ -166,7 +164,7 @@ QCoro::Task<> DemoPosData::persist(PosEvent event) {
     }
 }
 
-QCoro::Task<qint64> DemoPosData::saveStock(StockChange change, PosWorker /*worker*/) {
+QCoro::Task<qint64> DemoBackend::saveStock(StockChange change, PosWorker /*worker*/) {
     const QList<Product> current = products();
     const bool setTo = change.mode() == StockMode::setTo;
     if (change.target() == StockTarget::product) {
@@ -183,21 +181,21 @@ QCoro::Task<qint64> DemoPosData::saveStock(StockChange change, PosWorker /*worke
     throw PosActionException(QStringLiteral("No se encontró el producto"));
 }
 
-QCoro::Task<> DemoPosData::saveAvailability(Product product, bool available, PosWorker /*worker*/) {
+QCoro::Task<> DemoBackend::saveAvailability(Product product, bool available, PosWorker /*worker*/) {
     m_availability.insert(product.id(), available);
     co_return;
 }
 
-QCoro::Task<> DemoPosData::unlinkOnServer(QString workerId) {
+QCoro::Task<> DemoBackend::unlinkOnServer(QString workerId) {
     m_unlinkRequests.append(workerId);
     co_return;
 }
 
-QCoro::Task<bool> DemoPosData::unlinkedOnServer() {
+QCoro::Task<bool> DemoBackend::unlinkedOnServer() {
     co_return m_unlinked;
 }
 
-Product DemoPosData::_current(const Product& product) const {
+Product DemoBackend::_current(const Product& product) const {
     const QString& id = product.id();
     if (!m_availability.contains(id) && !m_productStock.contains(id) && m_optionStock.isEmpty()) {
         return product;
@@ -232,34 +230,34 @@ Product DemoPosData::_current(const Product& product) const {
     return product.copyWith(changes);
 }
 
-std::optional<QList<DeliveryOrder>> DemoPosData::ownDeliveryOrders() const {
+std::optional<QList<DeliveryOrder>> DemoBackend::ownDeliveryOrders() const {
     return m_deliveryOrders;
 }
 
-QCoro::Task<PosInbox> DemoPosData::fetchOrderInbox() {
+QCoro::Task<PosInbox> DemoBackend::fetchOrderInbox() {
     co_return PosInbox(m_qrOrders, std::nullopt, m_deliveryOrders, std::nullopt);
 }
 
-QCoro::Task<QList<QrOrder>> DemoPosData::fetchQrInbox() {
+QCoro::Task<QList<QrOrder>> DemoBackend::fetchQrInbox() {
     const QList<QrOrder> orders = m_qrOrders;
     co_return orders;
 }
 
-QCoro::Task<QList<DeliveryOrder>> DemoPosData::fetchDeliveryInbox() {
+QCoro::Task<QList<DeliveryOrder>> DemoBackend::fetchDeliveryInbox() {
     const QList<DeliveryOrder> orders = m_deliveryOrders;
     co_return orders;
 }
 
-QCoro::Task<QrAnswer> DemoPosData::respondQrOnServer(QString orderId, bool accept, QString /*workerId*/,
+QCoro::Task<QrAnswer> DemoBackend::respondQrOnServer(QString orderId, bool accept, QString /*workerId*/,
                                                      std::optional<QString> /*reason*/,
                                                      std::optional<QString> /*ticketId*/) {
     m_qrOrders.removeIf([&orderId](const QrOrder& order) { return order.id() == orderId; });
-    inbox().updateQrInbox(m_qrOrders);
+    m_model->inbox().updateQrInbox(m_qrOrders);
     co_return QrAnswer(InboxAnswer(true, accept ? QStringLiteral("accepted") : QStringLiteral("rejected"),
                                    std::nullopt, std::nullopt));
 }
 
-QCoro::Task<DeliveryAnswer> DemoPosData::takeDeliveryOnServer(QString orderId, QString ticketId,
+QCoro::Task<DeliveryAnswer> DemoBackend::takeDeliveryOnServer(QString orderId, QString ticketId,
                                                               QString /*workerId*/) {
     if (m_takenOrders.contains(orderId)) {
         m_takenOrders.insert(orderId, ticketId);
@@ -272,26 +270,26 @@ QCoro::Task<DeliveryAnswer> DemoPosData::takeDeliveryOnServer(QString orderId, Q
     co_return answer;
 }
 
-QCoro::Task<DeliveryAnswer> DemoPosData::seenDeliveryOnServer(QString orderId, QString workerId) {
+QCoro::Task<DeliveryAnswer> DemoBackend::seenDeliveryOnServer(QString orderId, QString workerId) {
     const DeliveryChange seen = [this, &workerId](const DeliveryOrder& order) {
         return std::optional<DeliveryOrder>(_withMarks(order, workerId, false));
     };
     co_return _deliveryChange(orderId, QStringLiteral("pending"), seen);
 }
 
-QCoro::Task<DeliveryAnswer> DemoPosData::loadDeliveryOnServer(QString orderId, QString workerId) {
+QCoro::Task<DeliveryAnswer> DemoBackend::loadDeliveryOnServer(QString orderId, QString workerId) {
     const DeliveryChange loaded = [this, &workerId](const DeliveryOrder& order) {
         return std::optional<DeliveryOrder>(_withMarks(order, workerId, true));
     };
     co_return _deliveryChange(orderId, QStringLiteral("pending"), loaded);
 }
 
-QCoro::Task<DeliveryAnswer> DemoPosData::rejectDeliveryOnServer(QString orderId, QString /*reason*/,
+QCoro::Task<DeliveryAnswer> DemoBackend::rejectDeliveryOnServer(QString orderId, QString /*reason*/,
                                                                 QString /*workerId*/) {
     co_return _deliveryChange(orderId, QStringLiteral("rejected"), kRemoveOrder);
 }
 
-DeliveryAnswer DemoPosData::_deliveryChange(
+DeliveryAnswer DemoBackend::_deliveryChange(
     const QString& id, const QString& state,
     const std::function<std::optional<DeliveryOrder>(const DeliveryOrder&)>& change) {
     const auto found = std::find_if(m_deliveryOrders.begin(), m_deliveryOrders.end(),
@@ -308,9 +306,9 @@ DeliveryAnswer DemoPosData::_deliveryChange(
     return DeliveryAnswer(InboxAnswer(true, codeOf(changed->status()), std::nullopt, std::nullopt));
 }
 
-DeliveryOrder DemoPosData::_withMarks(const DeliveryOrder& order, const QString& workerId,
+DeliveryOrder DemoBackend::_withMarks(const DeliveryOrder& order, const QString& workerId,
                                       bool loaded) const {
-    const QDateTime now = clock()->now();
+    const QDateTime now = m_model->clock()->now();
     const QString name = workerName(workerId);
     const QString device = deviceNameOf(std::nullopt);
     DeliveryOrder::Fields fields = order.fields();
@@ -325,7 +323,7 @@ DeliveryOrder DemoPosData::_withMarks(const DeliveryOrder& order, const QString&
     return DeliveryOrder(std::move(fields));
 }
 
-ReceiptHeader DemoPosData::paperHeader() const {
+ReceiptHeader DemoBackend::paperHeader() const {
     return ReceiptHeader(ReceiptHeader::Fields{
         .name = QStringLiteral("Restaurante Demo"),
         .legalName = QStringLiteral("Restaurante Demo SAC"),

@@ -6,16 +6,14 @@
 #include <QSet>
 #include <QString>
 
-#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/tickets/pos_table.h"
 
 namespace tepali::test {
 
 /// A floor plan with areas and a kitchen display that shows only the main dishes.
-class FloorModel : public SaleDayModel {
+class FloorBackend : public DemoBackend {
 public:
-    using SaleDayModel::SaleDayModel;
-
     QString output = QStringLiteral("mixed");
 
     QList<PosTable> tables() const override {
