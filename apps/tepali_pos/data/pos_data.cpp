@@ -22,23 +22,23 @@
 
 namespace tepali {
 
-PosData::PosData(PosBackend& backend, std::shared_ptr<const Clock> clock, QObject* parent)
+PosData::PosData(std::unique_ptr<PosBackend> backend, std::shared_ptr<const Clock> clock, QObject* parent)
     : QObject(parent)
-    , m_backend(&backend)
     , m_clock(std::move(clock))
     , m_signIn(
           m_clock, [this](const PinLockout& lockout) { m_backend->savePinLockout(lockout); },
           [this](AuditEntry entry) { audit(std::move(entry)); })
-    , m_kitchen(std::make_unique<PosKitchen>(*this, backend))
-    , m_tickets(std::make_unique<PosTickets>(*this, backend))
-    , m_cash(std::make_unique<PosCash>(*this, backend))
-    , m_customers(std::make_unique<PosCustomers>(*this, backend))
-    , m_documents(std::make_unique<PosDocuments>(*this, backend))
-    , m_inbox(std::make_unique<OrderInbox>(*this, backend))
-    , m_locks(std::make_unique<PosTicketLocks>(*this, backend))
-    , m_catalogue(std::make_unique<PosCatalogue>(*this, backend))
-    , m_printers(std::make_unique<PosPrinters>(*this, backend))
-    , m_unlinking(std::make_unique<DeviceUnlinking>(*this, backend)) {
+    , m_kitchen(std::make_unique<PosKitchen>(*this, *backend))
+    , m_tickets(std::make_unique<PosTickets>(*this, *backend))
+    , m_cash(std::make_unique<PosCash>(*this, *backend))
+    , m_customers(std::make_unique<PosCustomers>(*this, *backend))
+    , m_documents(std::make_unique<PosDocuments>(*this, *backend))
+    , m_inbox(std::make_unique<OrderInbox>(*this, *backend))
+    , m_locks(std::make_unique<PosTicketLocks>(*this, *backend))
+    , m_catalogue(std::make_unique<PosCatalogue>(*this, *backend))
+    , m_printers(std::make_unique<PosPrinters>(*this, *backend))
+    , m_unlinking(std::make_unique<DeviceUnlinking>(*this, *backend))
+    , m_backend(std::move(backend)) {
     connect(m_kitchen.get(), &PosKitchen::changed, this, &PosData::notifyChanged);
     connect(m_tickets.get(), &PosTickets::changed, this, &PosData::notifyChanged);
     connect(m_cash.get(), &PosCash::changed, this, &PosData::notifyChanged);
@@ -46,12 +46,7 @@ PosData::PosData(PosBackend& backend, std::shared_ptr<const Clock> clock, QObjec
     connect(m_inbox.get(), &OrderInbox::changed, this, &PosData::notifyChanged);
     connect(m_catalogue.get(), &PosCatalogue::changed, this, &PosData::notifyChanged);
     connect(m_printers.get(), &PosPrinters::changed, this, &PosData::notifyChanged);
-}
-
-PosData::PosData(std::unique_ptr<PosBackend> backend, std::shared_ptr<const Clock> clock, QObject* parent)
-    : PosData(*backend, std::move(clock), parent) {
-    m_ownedBackend = std::move(backend);
-    m_ownedBackend->attach(*this);
+    m_backend->attach(*this);
 }
 
 PosData::~PosData() = default;

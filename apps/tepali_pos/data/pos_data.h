@@ -84,9 +84,6 @@ class PosData : public QObject {
     friend class PosTickets;
 
 public:
-    /// The model asking `backend`, which must outlive it.
-    explicit PosData(PosBackend& backend, std::shared_ptr<const Clock> clock = Clock::system(),
-                     QObject* parent = nullptr);
     /// The model owning `backend`, which it attaches once its parts are built.
     explicit PosData(std::unique_ptr<PosBackend> backend,
                      std::shared_ptr<const Clock> clock = Clock::system(), QObject* parent = nullptr);
@@ -230,7 +227,6 @@ private:
     /// `limit`; raises a state error when the model went away meanwhile.
     QCoro::Task<> syncFirst(std::chrono::milliseconds limit);
 
-    PosBackend* m_backend;
     std::shared_ptr<const Clock> m_clock;
     OperationQueue m_queue;
     PinSignIn m_signIn;
@@ -249,8 +245,9 @@ private:
     std::unique_ptr<PosCatalogue> m_catalogue;
     std::unique_ptr<PosPrinters> m_printers;
     std::unique_ptr<DeviceUnlinking> m_unlinking;
-    /// Last of all, so that it goes first, as a back end's own state always has.
-    std::unique_ptr<PosBackend> m_ownedBackend;
+    /// Last of all, so that it goes first: its timers, links and late work stop before the parts they
+    /// reach through the model.
+    std::unique_ptr<PosBackend> m_backend;
 };
 
 } // namespace tepali
