@@ -39,13 +39,18 @@ PosData::PosData(std::unique_ptr<PosBackend> backend, std::shared_ptr<const Cloc
     , m_printers(std::make_unique<PosPrinters>(*this, *backend))
     , m_unlinking(std::make_unique<DeviceUnlinking>(*this, *backend))
     , m_backend(std::move(backend)) {
-    connect(m_kitchen.get(), &PosKitchen::changed, this, &PosData::notifyChanged);
-    connect(m_tickets.get(), &PosTickets::changed, this, &PosData::notifyChanged);
-    connect(m_cash.get(), &PosCash::changed, this, &PosData::notifyChanged);
-    connect(m_customers.get(), &PosCustomers::changed, this, &PosData::notifyChanged);
-    connect(m_inbox.get(), &OrderInbox::changed, this, &PosData::notifyChanged);
-    connect(m_catalogue.get(), &PosCatalogue::changed, this, &PosData::notifyChanged);
-    connect(m_printers.get(), &PosPrinters::changed, this, &PosData::notifyChanged);
+    const auto passOn = [this] {
+        if (!m_disposed && !m_tellingTopics) {
+            Q_EMIT changed();
+        }
+    };
+    connect(m_kitchen.get(), &PosKitchen::changed, this, passOn);
+    connect(m_tickets.get(), &PosTickets::changed, this, passOn);
+    connect(m_cash.get(), &PosCash::changed, this, passOn);
+    connect(m_customers.get(), &PosCustomers::changed, this, passOn);
+    connect(m_inbox.get(), &OrderInbox::changed, this, passOn);
+    connect(m_catalogue.get(), &PosCatalogue::changed, this, passOn);
+    connect(m_printers.get(), &PosPrinters::changed, this, passOn);
     m_backend->attach(*this);
 }
 
@@ -53,8 +58,21 @@ PosData::~PosData() = default;
 
 void PosData::notifyChanged() {
     if (!m_disposed) {
+        Q_EMIT backendChanged();
         Q_EMIT changed();
     }
+}
+
+void PosData::notifyWorkingSetChanged() {
+    if (m_disposed) {
+        return;
+    }
+    m_tellingTopics = true;
+    Q_EMIT m_cash->changed();
+    Q_EMIT m_tickets->changed();
+    Q_EMIT m_kitchen->changed();
+    m_tellingTopics = false;
+    Q_EMIT changed();
 }
 
 void PosData::dispose() {
@@ -66,6 +84,7 @@ void PosData::dispose() {
     m_locks->stopLockTimer();
     m_inbox->stopInboxTimer();
     disconnect(this, &PosData::changed, nullptr, nullptr);
+    disconnect(this, &PosData::backendChanged, nullptr, nullptr);
     disconnect(m_kitchen.get(), &PosKitchen::kitchenNotice, nullptr, nullptr);
     disconnect(m_tickets.get(), &PosTickets::goHomeAsked, nullptr, nullptr);
     disconnect(m_tickets.get(), &PosTickets::currentTicketReplaced, nullptr, nullptr);

@@ -91,7 +91,9 @@ public:
 
     /// Set once by `dispose`; late work tests it and drops its result.
     bool disposed() const { return m_disposed; }
-    /// Emits `changed()` unless the model was disposed.
+    /// Something outside the topics changed: what the back end answers (the business's configuration
+    /// and catalogue, the link's figures and papers) or the worker who signed in. Emits
+    /// `backendChanged()` and `changed()` unless the model was disposed.
     void notifyChanged();
     /// Final: the back end shuts down, notifications stop, the lock refresh timer goes, and nobody hears
     /// `changed()` or a one-time signal again. A second call does nothing.
@@ -216,10 +218,18 @@ public:
     static bool _sameItems(const Ticket& a, const Ticket& b);
 
 Q_SIGNALS:
-    /// The model's one change notification.
+    /// Anything of the model changed: a topic's state (each sub-model also says so through its own
+    /// `changed()`) or what the back end answers. The shell listens to it whole; a view listens to
+    /// the topics it shows and to `backendChanged()`.
     void changed();
+    /// What the back end answers changed, or the worker who signed in (`notifyChanged()`).
+    void backendChanged();
 
 private:
+    /// The cash, the tickets and the kitchen changed together in one step (a charge, a snapshot taken
+    /// over): each topic's views hear it, and the model's listeners once.
+    void notifyWorkingSetChanged();
+
     // The body of the queued charge.
     QCoro::Task<ClosedSale> runCharge(ChargeRequest request);
 
@@ -232,6 +242,9 @@ private:
     PinSignIn m_signIn;
 
     bool m_disposed = false;
+    /// Set while a step that changed several topics tells each of them, so that the model's listeners
+    /// hear it once.
+    bool m_tellingTopics = false;
     std::optional<PosWorker> m_worker;
     /// Last, so that they go before the queue and the state they reach through the model; one that
     /// reads another comes after it, so that it goes first.

@@ -106,7 +106,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
     m_cash->m_lastReceipt = number;
     m_tickets->m_openTickets.removeIf([&ticket](const Ticket& open) { return open.id() == ticket.id(); });
     m_cash->m_sales.prepend(closed.sale);
-    notifyChanged();
+    notifyWorkingSetChanged();
     m_printers->openDrawerAfterSale(closed.sale);
     m_inbox->deliveryCharges().deliveryCharged(ticket.id(), closed.sale, worker);
     co_return closed.sale;

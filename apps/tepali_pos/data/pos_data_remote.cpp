@@ -17,7 +17,7 @@ void PosData::restoreOperations(std::optional<CashSession> session, std::optiona
     m_tickets->m_openTickets = std::move(openTickets);
     m_cash->m_sales = std::move(sales);
     m_cash->m_lastReceipt = std::move(lastReceipt);
-    notifyChanged();
+    notifyWorkingSetChanged();
 }
 
 void PosData::applyRemoteOperations(std::optional<CashSession> session,
@@ -65,7 +65,7 @@ void PosData::applyRemoteOperations(std::optional<CashSession> session,
     if (!m_disposed) {
         Q_EMIT tickets.currentTicketReplaced(notice);
     }
-    notifyChanged();
+    notifyWorkingSetChanged();
 }
 
 bool PosData::_sameItems(const Ticket& a, const Ticket& b) {

@@ -20,7 +20,8 @@ DeliveryOrdersLayer::DeliveryOrdersLayer(PosData& model, std::optional<PosWorker
     , m_layout(new QVBoxLayout(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    connect(&m_data, &PosData::changed, this, &DeliveryOrdersLayer::_onDataChanged);
+    connect(&m_data, &PosData::backendChanged, this, &DeliveryOrdersLayer::_onDataChanged);
+    connect(&m_data.inbox(), &OrderInbox::changed, this, &DeliveryOrdersLayer::_onDataChanged);
     connect(&m_data.inbox(), &OrderInbox::deliveryNotice, this,
             [this](const QString& text) { showPosMessage(this, text); });
     m_signature = _signature();

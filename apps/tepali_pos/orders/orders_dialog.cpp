@@ -6,8 +6,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/common/void_reason_dialog.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/orders/order_notice.h"
 #include "apps/tepali_pos/orders/order_texts.h"
 #include "apps/tepali_pos/common/pos_message.h"
@@ -22,7 +24,9 @@ OrdersDialog::OrdersDialog(QWidget* context, PosData& model, PosWorker worker, i
     , m_data(model)
     , m_worker(std::move(worker))
     , m_context(context) {
-    connect(&m_data, &PosData::changed, this, &OrdersDialog::_onDataChanged);
+    connect(&m_data, &PosData::backendChanged, this, &OrdersDialog::_onDataChanged);
+    connect(&m_data.inbox(), &OrderInbox::changed, this, &OrdersDialog::_onDataChanged);
+    connect(&m_data.tickets(), &PosTickets::changed, this, &OrdersDialog::_onDataChanged);
 }
 
 QCoro::Task<> OrdersDialog::showUntilClosed(QPointer<OrdersDialog> dialog) {

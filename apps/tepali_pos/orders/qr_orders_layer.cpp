@@ -21,7 +21,8 @@ QrOrdersLayer::QrOrdersLayer(PosData& model, QrAlarm& alarm, std::optional<PosWo
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addWidget(child, 1);
-    connect(&m_data, &PosData::changed, this, &QrOrdersLayer::_onDataChanged);
+    connect(&m_data, &PosData::backendChanged, this, &QrOrdersLayer::_onDataChanged);
+    connect(&m_data.inbox(), &OrderInbox::changed, this, &QrOrdersLayer::_onDataChanged);
     m_signature = _signature();
     _rebuild();
     _syncAlarm();

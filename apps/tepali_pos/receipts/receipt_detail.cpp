@@ -14,6 +14,7 @@
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/dialog_icons.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
@@ -86,7 +87,9 @@ ReceiptDetail::ReceiptDetail(PosData& model, ClosedSale sale,
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     rebuild();
-    connect(&m_data, &PosData::changed, this, &ReceiptDetail::rebuild);
+    connect(&m_data, &PosData::backendChanged, this, &ReceiptDetail::rebuild);
+    connect(&m_data.cash(), &PosCash::changed, this, &ReceiptDetail::rebuild);
+    connect(&m_data.tickets(), &PosTickets::changed, this, &ReceiptDetail::rebuild);
 }
 
 void ReceiptDetail::rebuild() {

@@ -237,7 +237,11 @@ ReceiptsScreen::ReceiptsScreen(PosData& model, PosWorker worker, QWidget* parent
     m_column->addWidget(title);
     m_column->addStretch(1);
     rebuild();
-    connect(&m_data, &PosData::changed, this, &ReceiptsScreen::rebuild);
+    connect(&m_data, &PosData::backendChanged, this, &ReceiptsScreen::rebuild);
+    connect(&m_data.cash(), &PosCash::changed, this, &ReceiptsScreen::rebuild);
+    connect(&m_data.inbox(), &OrderInbox::changed, this, &ReceiptsScreen::rebuild);
+    connect(&m_data.printers(), &PosPrinters::changed, this, &ReceiptsScreen::rebuild);
+    connect(&m_data.tickets(), &PosTickets::changed, this, &ReceiptsScreen::rebuild);
 }
 
 bool ReceiptsScreen::_canView() const {

@@ -104,7 +104,7 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
 
     m_attempts = new PinAttempts(model, PinPrompt::signIn, pad, ring, unlockPeriod, this);
     connect(pad, &TepaliPinPad::completed, this, [this](const QString& pin) { _onPin(pin); });
-    connect(&model, &PosData::changed, this, &PinScreen::redraw);
+    connect(&model, &PosData::backendChanged, this, &PinScreen::redraw);
     redraw();
 }
 

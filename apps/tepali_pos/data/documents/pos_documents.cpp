@@ -62,13 +62,13 @@ ClosedSale PosDocuments::replaceDocuments(const ClosedSale& sale,
         if (today.receipt().id() == receiptId) {
             today = today.withDocuments(documents);
             const ClosedSale updated = today;
-            m_model.notifyChanged();
+            cash.notifyChanged();
             return updated;
         }
     }
     const ClosedSale updated = cash.saleOf(receiptId).value_or(sale).withDocuments(documents);
     cash._replacePreviousSale(updated);
-    m_model.notifyChanged();
+    cash.notifyChanged();
     return updated;
 }
 

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
@@ -128,7 +129,9 @@ TablesSheet::TablesSheet(PosData& model, QStringList tableIds, AdaptiveSheet* sh
     filled(m_scroll->viewport(), TepaliColors::kPage);
     column->addWidget(m_scroll, 1);
 
-    connect(&m_data, &PosData::changed, this, &TablesSheet::redraw);
+    connect(&m_data, &PosData::backendChanged, this, &TablesSheet::redraw);
+    connect(&m_data.tickets(), &PosTickets::changed, this, &TablesSheet::redraw);
+    connect(&m_data.kitchen(), &PosKitchen::changed, this, &TablesSheet::redraw);
     redraw();
 }
 

@@ -12,13 +12,16 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/sale/testing/window_content.h"
+#include "tepali_data/testing/await_task.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/testing/screenshots.h"
 
@@ -26,6 +29,7 @@ namespace tepali {
 namespace {
 
 using namespace std::chrono_literals;
+using test::awaitTask;
 using test::childOf;
 using test::WidgetDriver;
 
@@ -41,6 +45,17 @@ Ticket openTicket(const QString& id, const QStringList& tables, std::optional<QD
     fields.openedBy = QStringLiteral("w-delia");
     fields.openedAt = std::move(openedAt);
     return Ticket(fields);
+}
+
+/// The kitchen order of the ticket's one line of lomo saltado, sent at 20:00.
+KitchenOrder sentOrder(const QString& ticketId, KitchenStatus status) {
+    return KitchenOrder(KitchenOrder::Fields{
+        .id = QStringLiteral("k-") + ticketId,
+        .ticketId = ticketId,
+        .status = status,
+        .items = {KitchenItem(KitchenItem::Fields{
+            .id = ticketId + QStringLiteral("-1"), .name = QStringLiteral("Lomo saltado"), .quantity = 1})},
+        .sentAt = kNow});
 }
 
 /// The demonstration with a floor plan of its own.
@@ -170,16 +185,6 @@ TEST_F(TablesSheetTest, BusyTilesTellWhatHappensOnTheTable) {
     elsewhere.deviceId = QStringLiteral("caja-2");
     Ticket::Fields nobody = openTicket(QStringLiteral("n"), {QStringLiteral("t-5")}, std::nullopt).fields();
     nobody.openedBy.reset();
-    const auto sent = [](const QString& ticketId, KitchenStatus status) {
-        return KitchenOrder(KitchenOrder::Fields{
-            .id = QStringLiteral("k-") + ticketId,
-            .ticketId = ticketId,
-            .status = status,
-            .items = {KitchenItem(KitchenItem::Fields{.id = ticketId + QStringLiteral("-1"),
-                                                      .name = QStringLiteral("Lomo saltado"),
-                                                      .quantity = 1})},
-            .sentAt = kNow});
-    };
     restore(
         {
             openTicket(QStringLiteral("a"), {QStringLiteral("t-1")}, kNow.addSecs(-120)),
@@ -189,8 +194,8 @@ TEST_F(TablesSheetTest, BusyTilesTellWhatHappensOnTheTable) {
             Ticket(nobody),
             openTicket(QStringLiteral("k"), {QStringLiteral("t-6")}, kNow.addSecs(-600)),
         },
-        {sent(QStringLiteral("r"), KitchenStatus::ready),
-         sent(QStringLiteral("k"), KitchenStatus::preparing)});
+        {sentOrder(QStringLiteral("r"), KitchenStatus::ready),
+         sentOrder(QStringLiteral("k"), KitchenStatus::preparing)});
     open({1024, 768}, {QStringLiteral("t-7")});
     const struct {
         const char* table;
@@ -214,6 +219,25 @@ TEST_F(TablesSheetTest, BusyTilesTellWhatHappensOnTheTable) {
     driver.tap(QStringLiteral("mesa-t-4"));
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, QStringLiteral("t-4"));
+}
+
+TEST_F(TablesSheetTest, AnOpenSheetFollowsTheKitchenAndTheTicketsEachOnItsOwn) {
+    const Ticket moved = openTicket(QStringLiteral("a"), {QStringLiteral("t-2")}, kNow.addSecs(-300));
+    restore({moved, openTicket(QStringLiteral("k"), {QStringLiteral("t-6")}, kNow.addSecs(-600))},
+            {sentOrder(QStringLiteral("k"), KitchenStatus::preparing)});
+    open();
+
+    // The kitchen display marks the order ready: only the kitchen changed.
+    model().kitchen().applyKitchenOrders({sentOrder(QStringLiteral("k"), KitchenStatus::ready)});
+    WidgetDriver::settle();
+    EXPECT_EQ(spoken(QStringLiteral("mesa-t-6")),
+              QStringLiteral("Mesa 6, ocupada, S/ 28.00, Listo, 10 min, Delia"));
+
+    // The bill of table 2 moves to table 3: only the tickets changed.
+    awaitTask(model().tickets().changeTables(moved, {QStringLiteral("t-3")}, test::delia()));
+    WidgetDriver::settle();
+    EXPECT_EQ(spoken(QStringLiteral("mesa-t-2")), QStringLiteral("Mesa 2, libre"));
+    EXPECT_EQ(spoken(QStringLiteral("mesa-t-3")), QStringLiteral("Mesa 3, ocupada, S/ 28.00, 5 min, Delia"));
 }
 
 TEST_F(TablesSheetTest, ABottomSheetOnANarrowWindowClosesWithNothing) {

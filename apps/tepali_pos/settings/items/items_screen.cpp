@@ -169,7 +169,8 @@ ItemsScreen::ItemsScreen(PosData& model, PosWorker worker, QWidget* parent)
         m_column->addWidget(notice);
     }
     m_column->addStretch(1);
-    connect(&m_data, &PosData::changed, this, &ItemsScreen::rebuild);
+    connect(&m_data, &PosData::backendChanged, this, &ItemsScreen::rebuild);
+    connect(&m_data.catalogue(), &PosCatalogue::changed, this, &ItemsScreen::rebuild);
     rebuild();
 }
 

@@ -176,6 +176,16 @@ TEST_F(ItemsScreenTest, AStockChangeShowsTheNewCount) {
     EXPECT_EQ(textOf(QStringLiteral("stock-p-chicha")), QStringLiteral("Stock: 3"));
 }
 
+TEST_F(ItemsScreenTest, ACountThatArrivesFromTheBackEndShowsAtOnce) {
+    show(QStringLiteral("9416"));
+    EXPECT_EQ(textOf(QStringLiteral("stock-p-chicha")), QStringLiteral("Stock: 5"));
+    // Another device's sales reached this one with the catalogue: only the back end's answer changed.
+    stocked->counts.insert(QStringLiteral("p-chicha"), 2);
+    model->notifyChanged();
+    WidgetDriver::settle();
+    EXPECT_EQ(textOf(QStringLiteral("stock-p-chicha")), QStringLiteral("Stock: 2"));
+}
+
 TEST_F(ItemsScreenTest, SearchFoldsAccentsAndTheFilterKeepsTheSoldOut) {
     show(QStringLiteral("9416"));
     EXPECT_EQ(textOf(QStringLiteral("nombre-opcion-o-queso")), QStringLiteral("Extras: Queso · Agotado"))
