@@ -29,8 +29,8 @@ PosData::PosData(std::unique_ptr<PosBackend> backend, std::shared_ptr<const Cloc
           m_clock, [this](const PinLockout& lockout) { m_backend->savePinLockout(lockout); },
           [this](AuditEntry entry) { audit(std::move(entry)); })
     , m_kitchen(std::make_unique<PosKitchen>(*this, *backend))
-    , m_tickets(std::make_unique<PosTickets>(*this, *backend))
-    , m_cash(std::make_unique<PosCash>(*this, *backend))
+    , m_tickets(std::make_unique<PosTickets>(*this, *backend, *backend))
+    , m_cash(std::make_unique<PosCash>(*this, *backend, *backend))
     , m_customers(std::make_unique<PosCustomers>(*this, *backend))
     , m_documents(std::make_unique<PosDocuments>(*this, *backend))
     , m_inbox(std::make_unique<OrderInbox>(*this, *backend))

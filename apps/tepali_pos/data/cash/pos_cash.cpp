@@ -46,9 +46,10 @@ void replaceInEntries(QList<PreviousCashSales>& entries, const ClosedSale& sale)
 
 } // namespace
 
-PosCash::PosCash(PosData& model, PosBackend& backend)
+PosCash::PosCash(PosData& model, CashBackend& backend, StoringBackend& store)
     : m_model(model)
-    , m_backend(backend) {}
+    , m_backend(backend)
+    , m_store(store) {}
 
 void PosCash::notifyChanged() {
     if (!m_model.disposed()) {
@@ -82,7 +83,7 @@ QCoro::Task<CashSession> PosCash::runOpenCash(Money amount, PosWorker worker) {
         CashSession::open(m_model.newId(), amount, worker.id(), m_model.clock()->now());
     const std::optional<CashSession> previous = m_cashSession;
 
-    auto stored = m_backend.persist(CashOpened(session));
+    auto stored = m_store.persist(CashOpened(session));
     co_await std::move(stored);
     if (m_model.disposed()) {
         co_return session;
@@ -119,7 +120,7 @@ QCoro::Task<> PosCash::runAddCashMovement(Money amount, CashMovementKind kind, Q
     const CashMovement movement(m_model.newId(), kind, amount, reason, worker.id(), m_model.clock()->now());
     const CashSession session = open->addMovement(movement);
 
-    auto stored = m_backend.persist(CashMovementAdded(session, movement));
+    auto stored = m_store.persist(CashMovementAdded(session, movement));
     co_await std::move(stored);
     if (m_model.disposed()) {
         co_return;
@@ -148,7 +149,7 @@ QCoro::Task<CashSession> PosCash::runCloseCash(Money countedCash, std::optional<
     }
     const CashSession closed = open->close(countedCash, worker.id(), m_model.clock()->now(), signature);
 
-    auto stored = m_backend.persist(CashClosed(closed));
+    auto stored = m_store.persist(CashClosed(closed));
     co_await std::move(stored);
     if (m_model.disposed()) {
         co_return closed;

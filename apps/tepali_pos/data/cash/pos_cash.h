@@ -11,7 +11,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_backend.h"
+#include "apps/tepali_pos/data/cash/cash_backend.h"
+#include "apps/tepali_pos/data/storing_backend.h"
 #include "apps/tepali_pos/data/void_request.h"
 #include "tepali_core/base/money.h"
 #include "tepali_core/cash/cash_movement.h"
@@ -40,8 +41,8 @@ class PosCash : public QObject {
     friend class PosDocuments;
 
 public:
-    /// The cash of `model`, asking `backend`; both outlive it.
-    PosCash(PosData& model, PosBackend& backend);
+    /// The cash of `model`, asking `backend` and storing through `store`; all three outlive it.
+    PosCash(PosData& model, CashBackend& backend, StoringBackend& store);
 
     // The cash session and its history.
 
@@ -125,7 +126,8 @@ private:
     void _replacePreviousSale(const ClosedSale& sale);
 
     PosData& m_model;
-    PosBackend& m_backend;
+    CashBackend& m_backend;
+    StoringBackend& m_store;
 
     std::optional<CashSession> m_cashSession;
     /// Newest first.

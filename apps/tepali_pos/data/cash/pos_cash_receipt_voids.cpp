@@ -69,7 +69,7 @@ QCoro::Task<ClosedSale> PosCash::runVoidReceipt(VoidRequest request) {
     });
     const std::optional<QDateTime> earlierOpening =
         earlier ? std::optional<QDateTime>(earlier->openedAt) : std::nullopt;
-    auto stored = m_backend.persist(
+    auto stored = m_store.persist(
         ReceiptVoided(voided.sale, voided.session, voided.refunds, request.worker.id(), earlierOpening));
     co_await std::move(stored);
     if (m_model.disposed()) {

@@ -11,7 +11,7 @@
 
 namespace tepali {
 
-PosCatalogue::PosCatalogue(PosData& model, PosBackend& backend)
+PosCatalogue::PosCatalogue(PosData& model, CatalogueBackend& backend)
     : m_model(model)
     , m_backend(backend) {}
 

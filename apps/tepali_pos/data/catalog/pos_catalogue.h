@@ -9,7 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/catalog/stock_level.h"
-#include "apps/tepali_pos/data/pos_backend.h"
+#include "apps/tepali_pos/data/catalog/catalogue_backend.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_core/catalog/catalog_tab.h"
 #include "tepali_core/events/stock.h"
@@ -26,7 +26,7 @@ class PosCatalogue : public QObject {
 
 public:
     /// The catalogue of `model`, asking `backend`; both outlive it.
-    PosCatalogue(PosData& model, PosBackend& backend);
+    PosCatalogue(PosData& model, CatalogueBackend& backend);
 
     /// Adds to or sets a product's or option's stock; answers the new count.
     QCoro::Task<qint64> changeStock(StockChange change, PosWorker worker);
@@ -55,7 +55,7 @@ private:
     void notifyChanged();
 
     PosData& m_model;
-    PosBackend& m_backend;
+    CatalogueBackend& m_backend;
     QList<CatalogTab> m_catalogTabs;
     std::optional<QString> m_selectedTabId;
 };

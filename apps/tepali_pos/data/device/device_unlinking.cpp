@@ -24,7 +24,7 @@ bool halfBuilt(const PosData& data, const Ticket& ticket) {
 
 } // namespace
 
-DeviceUnlinking::DeviceUnlinking(PosData& model, PosBackend& backend)
+DeviceUnlinking::DeviceUnlinking(PosData& model, DeviceUnlinkingBackend& backend)
     : m_model(model)
     , m_backend(backend) {}
 

@@ -7,7 +7,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_backend.h"
+#include "apps/tepali_pos/data/device/device_unlinking_backend.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 
 namespace tepali {
 
@@ -19,7 +20,7 @@ class PosData;
 class DeviceUnlinking {
 public:
     /// The unlinking of `model`'s device, asking `backend`; both outlive it.
-    DeviceUnlinking(PosData& model, PosBackend& backend);
+    DeviceUnlinking(PosData& model, DeviceUnlinkingBackend& backend);
 
     /// Takes this device out of the business on the authority of `authoriser`, once nothing would be
     /// lost: the local blocker refuses at once; the upload blocker is taken after pending work was
@@ -35,7 +36,7 @@ public:
 
 private:
     PosData& m_model;
-    PosBackend& m_backend;
+    DeviceUnlinkingBackend& m_backend;
 };
 
 } // namespace tepali

@@ -31,7 +31,7 @@ void sortByName(QList<Customer>& customers) {
 
 } // namespace
 
-PosCustomers::PosCustomers(PosData& model, PosBackend& backend)
+PosCustomers::PosCustomers(PosData& model, CustomerDirectoryBackend& backend)
     : m_model(model)
     , m_backend(backend) {}
 

@@ -6,7 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_backend.h"
+#include "apps/tepali_pos/data/documents/customer_directory_backend.h"
 #include "tepali_core/invoicing/customer.h"
 
 namespace tepali {
@@ -20,7 +20,7 @@ class PosCustomers : public QObject {
 
 public:
     /// The customers of `model`, asking `backend`; both outlive them.
-    PosCustomers(PosData& model, PosBackend& backend);
+    PosCustomers(PosData& model, CustomerDirectoryBackend& backend);
 
     /// The saved customers, sorted by name.
     const QList<Customer>& saved() const { return m_saved; }
@@ -46,7 +46,7 @@ private:
     QCoro::Task<Customer> runSaveCustomer(CustomerSnapshot customer, PosWorker worker);
 
     PosData& m_model;
-    PosBackend& m_backend;
+    CustomerDirectoryBackend& m_backend;
     QList<Customer> m_saved;
 };
 

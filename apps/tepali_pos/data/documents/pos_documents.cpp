@@ -13,7 +13,7 @@
 
 namespace tepali {
 
-PosDocuments::PosDocuments(PosData& model, PosBackend& backend)
+PosDocuments::PosDocuments(PosData& model, InvoicingBackend& backend)
     : m_model(model)
     , m_backend(backend) {}
 

@@ -6,7 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_backend.h"
+#include "apps/tepali_pos/data/documents/invoicing_backend.h"
 #include "tepali_core/invoicing/customer.h"
 #include "tepali_core/invoicing/sale_document.h"
 #include "tepali_core/sale/closed_sale.h"
@@ -22,7 +22,7 @@ class PosData;
 class PosDocuments {
 public:
     /// The documents of `model`'s sales, asking `backend`; both outlive them.
-    PosDocuments(PosData& model, PosBackend& backend);
+    PosDocuments(PosData& model, InvoicingBackend& backend);
 
     /// Asks for the boleta or factura the sale was charged with and answers the sale with its
     /// documents; a nota de venta comes back unchanged.
@@ -42,7 +42,7 @@ public:
 
 private:
     PosData& m_model;
-    PosBackend& m_backend;
+    InvoicingBackend& m_backend;
 };
 
 } // namespace tepali

@@ -39,7 +39,7 @@ QCoro::Task<> settled(std::shared_ptr<TaskOutcome<void>> outcome,
 
 } // namespace
 
-DeliveryCharges::DeliveryCharges(OrderInbox& inbox, PosData& model, PosBackend& backend)
+DeliveryCharges::DeliveryCharges(OrderInbox& inbox, PosData& model, InboxBackend& backend)
     : m_inbox(inbox)
     , m_model(model)
     , m_backend(backend) {}

@@ -11,7 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_backend.h"
+#include "apps/tepali_pos/data/inbox/inbox_backend.h"
 #include "tepali_core/inbox/delivery_order.h"
 #include "tepali_core/sale/closed_sale.h"
 #include "tepali_core/sale/ticket.h"
@@ -30,7 +30,7 @@ class PosData;
 class DeliveryCharges {
 public:
     /// The charges of `inbox`, in `model`, asking `backend`; all three outlive them.
-    DeliveryCharges(OrderInbox& inbox, PosData& model, PosBackend& backend);
+    DeliveryCharges(OrderInbox& inbox, PosData& model, InboxBackend& backend);
 
     /// Loads the order into a new take-away ticket under edit, to charge it when the payment arrives;
     /// answers the ticket under edit.
@@ -91,7 +91,7 @@ private:
 
     OrderInbox& m_inbox;
     PosData& m_model;
-    PosBackend& m_backend;
+    InboxBackend& m_backend;
 
     /// The orders loaded into a ticket here, by ticket id, until charged or discarded.
     QHash<QString, DeliveryOrder> m_deliveryLoaded;

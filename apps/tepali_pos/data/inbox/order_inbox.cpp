@@ -7,7 +7,7 @@
 
 namespace tepali {
 
-OrderInbox::OrderInbox(PosData& model, PosBackend& backend)
+OrderInbox::OrderInbox(PosData& model, InboxBackend& backend)
     : m_model(model)
     , m_backend(backend)
     , m_deliveryCharges(std::make_unique<DeliveryCharges>(*this, model, backend)) {}

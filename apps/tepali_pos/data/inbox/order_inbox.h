@@ -17,7 +17,7 @@
 
 #include "apps/tepali_pos/data/inbox/inbox_timings.h"
 #include "apps/tepali_pos/data/inbox/order_alerts.h"
-#include "apps/tepali_pos/data/pos_backend.h"
+#include "apps/tepali_pos/data/inbox/inbox_backend.h"
 #include "tepali_core/inbox/delivery_order.h"
 #include "tepali_core/inbox/payment_alert.h"
 #include "tepali_core/inbox/qr_order.h"
@@ -34,7 +34,7 @@ class PosData;
 /// their inboxes, polls them and answers them; the link orders loaded and charged here are its
 /// `deliveryCharges()`. What it needs of the rest of the model (tickets, sales, the queue, audit) it
 /// asks of the `PosData` that owns it, and what differs between a linked device and the
-/// demonstration of the model's `PosBackend`.
+/// demonstration of the model's back end (`InboxBackend`).
 class OrderInbox : public QObject {
     Q_OBJECT
 
@@ -44,7 +44,7 @@ class OrderInbox : public QObject {
 
 public:
     /// The inbox of `model`, asking `backend`; both outlive it.
-    OrderInbox(PosData& model, PosBackend& backend);
+    OrderInbox(PosData& model, InboxBackend& backend);
     ~OrderInbox() override;
 
     // Order alerts and inbox polling. The polls run on the event loop outside the queue, change the
@@ -188,7 +188,7 @@ private:
     QString _deliveryState() const;
 
     PosData& m_model;
-    PosBackend& m_backend;
+    InboxBackend& m_backend;
 
     // Order alerts and inbox polling.
     InboxTimings m_inboxTimings;

@@ -9,7 +9,7 @@
 
 namespace tepali {
 
-PosKitchen::PosKitchen(PosData& model, PosBackend& backend)
+PosKitchen::PosKitchen(PosData& model, KitchenBackend& backend)
     : m_model(model)
     , m_backend(backend) {}
 
@@ -92,6 +92,14 @@ void PosKitchen::rememberKitchen(const QList<KitchenOrder>& orders) {
     }
 }
 
+void PosKitchen::_rememberChanged(const QList<KitchenOrder>& orders) {
+    if (orders.isEmpty()) {
+        return;
+    }
+    rememberKitchen(orders);
+    m_backend.kitchenOrdersChanged();
+}
+
 std::optional<KitchenOrder> PosKitchen::kitchenSend(const Ticket& ticket, const QList<TicketItem>& sent,
                                                     bool isAddition, const PosWorker& worker,
                                                     const QDateTime& now) const {
@@ -114,8 +122,7 @@ void PosKitchen::afterKitchenSend(const std::optional<KitchenOrder>& order) {
     if (!order) {
         return;
     }
-    rememberKitchen({*order});
-    m_backend.kitchenOrdersChanged();
+    _rememberChanged({*order});
     if (!m_model.isDemo()) {
         m_backend.kitchenPrint(KitchenPrintKind::order, *order, {});
     }
@@ -137,8 +144,7 @@ void PosKitchen::_afterKitchenVoid(const QList<KitchenOrder>& orders, const QStr
     if (orders.isEmpty()) {
         return;
     }
-    rememberKitchen(orders);
-    m_backend.kitchenOrdersChanged();
+    _rememberChanged(orders);
     if (m_model.isDemo()) {
         return;
     }

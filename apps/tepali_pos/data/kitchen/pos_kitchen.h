@@ -12,7 +12,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_backend.h"
+#include "apps/tepali_pos/data/kitchen/kitchen_backend.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "tepali_core/kitchen/kitchen.h"
 #include "tepali_core/sale/ticket.h"
 
@@ -23,17 +24,17 @@ class PosData;
 /// The kitchen orders known here and the link to the kitchen display: what a save, a charge or a void
 /// sends to the kitchen side, and what the display and other devices changed. What it needs of the
 /// rest of the model (the tickets' labels, the device) it asks of the `PosData` that owns it, and the
-/// model's `PosBackend` tells the kitchen side and holds the link.
+/// model's back end tells the kitchen side and holds the link (`KitchenBackend`).
 class PosKitchen : public QObject {
     Q_OBJECT
 
-    /// A charge and the tickets' saves and voids send to the kitchen inside their own step.
+    /// A charge and the tickets' saves, table moves and voids reach the kitchen inside their own step.
     friend class PosData;
     friend class PosTickets;
 
 public:
     /// The kitchen of `model`, asking `backend`; both outlive it.
-    PosKitchen(PosData& model, PosBackend& backend);
+    PosKitchen(PosData& model, KitchenBackend& backend);
 
     const QHash<QString, KitchenOrder>& kitchenOrders() const { return m_kitchenOrders; }
     /// The ticket's known kitchen orders, oldest first.
@@ -47,7 +48,7 @@ public:
     /// Stores each order under its id, merged with the version already known.
     void rememberKitchen(const QList<KitchenOrder>& orders);
 
-    /// Where kitchen orders go and which categories the display shows; `PosBackend` says what each means.
+    /// Where kitchen orders go and which categories the display shows; `KitchenBackend` says what each means.
     QString kitchenOutput() const { return m_backend.kitchenOutput(); }
     std::optional<QSet<QString>> kitchenScreenCategories() const {
         return m_backend.kitchenScreenCategories();
@@ -71,6 +72,9 @@ private:
     /// Emits `changed()` unless the model was disposed.
     void notifyChanged();
 
+    /// Remembers orders changed here and tells the kitchen side, which recounts what waits for the
+    /// display; nothing for none. No papers: the send and the void queue their own.
+    void _rememberChanged(const QList<KitchenOrder>& orders);
     /// The kitchen order of one send, `sent` being the lines this send moved to the kitchen.
     std::optional<KitchenOrder> kitchenSend(const Ticket& ticket, const QList<TicketItem>& sent,
                                             bool isAddition, const PosWorker& worker,
@@ -83,7 +87,7 @@ private:
     void _afterKitchenVoid(const QList<KitchenOrder>& orders, const QStringList& itemIds);
 
     PosData& m_model;
-    PosBackend& m_backend;
+    KitchenBackend& m_backend;
 
     QHash<QString, KitchenOrder> m_kitchenOrders;
 };

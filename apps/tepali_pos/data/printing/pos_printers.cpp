@@ -36,7 +36,7 @@ QString missingTarget(PrinterConnection connection) {
 
 } // namespace
 
-PosPrinters::PosPrinters(PosData& model, PosBackend& backend)
+PosPrinters::PosPrinters(PosData& model, PrintersBackend& backend)
     : m_model(model)
     , m_backend(backend) {}
 

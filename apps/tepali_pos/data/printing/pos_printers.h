@@ -10,7 +10,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_backend.h"
+#include "apps/tepali_pos/data/printing/printers_backend.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/data/printing/bluetooth_printer_choice.h"
 #include "apps/tepali_pos/data/printing/print_result.h"
 #include "tepali_core/cash/cash_report.h"
@@ -28,13 +29,13 @@ class PosData;
 /// This device's printers and what they print: the printer list with its roles and settings, the
 /// receipt print mode, the papers of the receipt printer, the kitchen reprints and the cash drawer.
 /// What it needs of the rest of the model (names, labels, the open session, audit) it asks of the
-/// `PosData` that owns it, and the model's `PosBackend` sends, stores and lists.
+/// `PosData` that owns it, and the model's back end sends, stores and lists (`PrintersBackend`).
 class PosPrinters : public QObject {
     Q_OBJECT
 
 public:
     /// The printers of `model`, asking `backend`; both outlive them.
-    PosPrinters(PosData& model, PosBackend& backend);
+    PosPrinters(PosData& model, PrintersBackend& backend);
 
     /// This device's printers, in the order they were added.
     const QList<PrinterConfig>& list() const { return m_printers; }
@@ -154,7 +155,7 @@ private:
     QCoro::Task<> _pulseAfterSale(PrinterConfig printer);
 
     PosData& m_model;
-    PosBackend& m_backend;
+    PrintersBackend& m_backend;
     QList<PrinterConfig> m_printers;
     ReceiptPrintMode m_receiptPrintMode = ReceiptPrintMode::ask;
     /// Oldest first.

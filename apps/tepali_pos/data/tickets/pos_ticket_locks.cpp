@@ -32,7 +32,7 @@ QString heldByOtherMessage(const LockAnswer& answer) {
 
 } // namespace
 
-PosTicketLocks::PosTicketLocks(PosData& model, PosBackend& backend)
+PosTicketLocks::PosTicketLocks(PosData& model, TicketLocksBackend& backend)
     : m_model(model)
     , m_backend(backend) {}
 

@@ -10,7 +10,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_backend.h"
+#include "apps/tepali_pos/data/tickets/ticket_locks_backend.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/data/tickets/ticket_lock.h"
 #include "tepali_core/sale/ticket.h"
 
@@ -27,7 +28,7 @@ class PosTicketLocks : public QObject {
 
 public:
     /// The locks of `model`, asking `backend`; both outlive them.
-    PosTicketLocks(PosData& model, PosBackend& backend);
+    PosTicketLocks(PosData& model, TicketLocksBackend& backend);
 
     /// The access check before an edit of the ticket under edit: a ticket never saved needs no lock,
     /// a lease held here and not about to end is trusted, otherwise the back end is asked.
@@ -65,7 +66,7 @@ private:
     void _dropLockState();
 
     PosData& m_model;
-    PosBackend& m_backend;
+    TicketLocksBackend& m_backend;
     std::optional<QString> m_lockedTicketId;
     QPointer<QTimer> m_lockTimer;
     TicketLockTimings m_lockTimings;

@@ -26,9 +26,10 @@ std::optional<PosTable> tableById(const QList<PosTable>& tables, const QString& 
 
 } // namespace
 
-PosTickets::PosTickets(PosData& model, PosBackend& backend)
+PosTickets::PosTickets(PosData& model, TicketsBackend& backend, StoringBackend& store)
     : m_model(model)
-    , m_backend(backend) {}
+    , m_backend(backend)
+    , m_store(store) {}
 
 void PosTickets::notifyChanged() {
     if (!m_model.disposed()) {

@@ -10,7 +10,9 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/pos_backend.h"
+#include "apps/tepali_pos/data/tickets/tickets_backend.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
+#include "apps/tepali_pos/data/storing_backend.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_core/sale/numbering.h"
 #include "tepali_core/sale/ticket.h"
@@ -22,7 +24,7 @@ class PosData;
 /// The open tickets and their tables: saves and table changes, the daily order numbers, the voids of
 /// sent lines and whole accounts, and the ticket under edit with its read-only reason. What it needs of
 /// the rest of the model (the queue, the permission gate, the kitchen) it asks of the `PosData` that
-/// owns it, and the model's `PosBackend` stores.
+/// owns it, and the model's back end numbers and stores (`TicketsBackend`, `StoringBackend`).
 class PosTickets : public QObject {
     Q_OBJECT
 
@@ -34,8 +36,8 @@ class PosTickets : public QObject {
     friend class DeliveryCharges;
 
 public:
-    /// The tickets of `model`, asking `backend`; both outlive them.
-    PosTickets(PosData& model, PosBackend& backend);
+    /// The tickets of `model`, asking `backend` and storing through `store`; all three outlive them.
+    PosTickets(PosData& model, TicketsBackend& backend, StoringBackend& store);
 
     /// Saves the dine-in ticket on its tables, gives it its order number on the first save and sends
     /// its pending lines to the kitchen as one order; the ticket under edit is then left, as the sale
@@ -130,7 +132,8 @@ private:
     static QList<TicketItem> _newlyVoided(const Ticket& before, const Ticket& after);
 
     PosData& m_model;
-    PosBackend& m_backend;
+    TicketsBackend& m_backend;
+    StoringBackend& m_store;
 
     std::optional<OrderNumberCounter> m_orderCounter;
     QList<Ticket> m_openTickets;

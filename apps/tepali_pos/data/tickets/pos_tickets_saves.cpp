@@ -85,7 +85,7 @@ QCoro::Task<Ticket> PosTickets::runSaveToTable(Ticket ticket, PosWorker worker) 
     const std::optional<KitchenOrder> order =
         m_model.kitchen().kitchenSend(saved, sent, isAddition, worker, now);
 
-    auto stored = m_backend.persist(TicketSaved(saved, sent, neverSaved, now, order));
+    auto stored = m_store.persist(TicketSaved(saved, sent, neverSaved, now, order));
     co_await std::move(stored);
     if (m_model.disposed()) {
         co_return saved;
@@ -130,7 +130,7 @@ QCoro::Task<Ticket> PosTickets::runChangeTables(Ticket ticket, QStringList table
     }
 
     const QSet<QString> previous(previousTables.cbegin(), previousTables.cend());
-    auto persisted = m_backend.persist(TicketTablesChanged(moved, previous, worker.id(), now, relabelled));
+    auto persisted = m_store.persist(TicketTablesChanged(moved, previous, worker.id(), now, relabelled));
     co_await std::move(persisted);
     if (m_model.disposed()) {
         co_return answer;
@@ -142,10 +142,7 @@ QCoro::Task<Ticket> PosTickets::runChangeTables(Ticket ticket, QStringList table
             break;
         }
     }
-    m_model.kitchen().rememberKitchen(relabelled);
-    if (!relabelled.isEmpty()) {
-        m_backend.kitchenOrdersChanged();
-    }
+    m_model.kitchen()._rememberChanged(relabelled);
     notifyChanged();
     co_return answer;
 }

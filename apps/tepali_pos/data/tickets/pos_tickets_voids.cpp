@@ -68,8 +68,7 @@ QCoro::Task<std::optional<Ticket>> PosTickets::runVoidItem(Ticket ticket, QStrin
         const QList<TicketItem> newlyVoided = _newlyVoided(saved, voided);
         const QStringList ids = itemIdsOf(newlyVoided);
         const QList<KitchenOrder> orders = m_model.kitchen()._voidInKitchen(ticket.id(), ids);
-        auto persisted =
-            m_backend.persist(TicketVoided(voided, newlyVoided, worker.id(), now, itemId, orders));
+        auto persisted = m_store.persist(TicketVoided(voided, newlyVoided, worker.id(), now, itemId, orders));
         co_await std::move(persisted);
         if (m_model.disposed()) {
             co_return std::nullopt;
@@ -83,7 +82,7 @@ QCoro::Task<std::optional<Ticket>> PosTickets::runVoidItem(Ticket ticket, QStrin
     const auto line = std::find_if(savedWithVoid.items().cbegin(), savedWithVoid.items().cend(),
                                    [&itemId](const TicketItem& item) { return item.id() == itemId; });
     const QList<KitchenOrder> orders = m_model.kitchen()._voidInKitchen(ticket.id(), {itemId});
-    auto persisted = m_backend.persist(ItemVoided(savedWithVoid, *line, worker.id(), now, orders));
+    auto persisted = m_store.persist(ItemVoided(savedWithVoid, *line, worker.id(), now, orders));
     co_await std::move(persisted);
     if (m_model.disposed()) {
         co_return answer;
@@ -111,7 +110,7 @@ QCoro::Task<Ticket> PosTickets::runVoidTicket(Ticket ticket, PosWorker authorize
     const QList<KitchenOrder> orders = m_model.kitchen()._voidInKitchen(ticket.id(), ids);
 
     auto persisted =
-        m_backend.persist(TicketVoided(voided, newlyVoided, worker.id(), now, std::nullopt, orders));
+        m_store.persist(TicketVoided(voided, newlyVoided, worker.id(), now, std::nullopt, orders));
     co_await std::move(persisted);
     if (m_model.disposed()) {
         co_return voided;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include "apps/tepali_pos/data/signin/pos_worker.h"
+#include "tepali_core/catalog/catalog.h"
+#include "tepali_core/catalog/catalog_tab.h"
+#include "tepali_core/events/stock.h"
+
+namespace tepali {
+
+/// Where stock, availability and this device's quick tabs are stored.
+class CatalogueBackend {
+public:
+    virtual ~CatalogueBackend() = default;
+
+    /// Stores a stock change and answers the new count.
+    virtual QCoro::Task<qint64> saveStock(StockChange change, PosWorker worker) = 0;
+    virtual QCoro::Task<> saveAvailability(Product product, bool available, PosWorker worker) = 0;
+    /// Stores this device's quick tabs. Kept in memory only in the demonstration.
+    virtual QCoro::Task<> storeCatalogTabs(QList<CatalogTab> tabs) = 0;
+    /// Stores the selected quick tab. Kept in memory only in the demonstration.
+    virtual QCoro::Task<> storeSelectedCatalogTab(std::optional<QString> id) = 0;
+};
+
+} // namespace tepali
