@@ -22,7 +22,7 @@ class PosData;
 /// business's configuration comes from, how the model's decisions are stored, and what the server,
 /// the printers and the kitchen link answer. `PosData` keeps the state, the queue and the refusals,
 /// and asks its back end for everything else; the back end decides nothing the model decides.
-/// It is made of one part a topic, and each of the model's sub-models holds only its own.
+/// It is made of one part per topic, and each of the model's sub-models holds only its own.
 class PosBackend : public BusinessBackend,
                    public StoringBackend,
                    public TicketsBackend,

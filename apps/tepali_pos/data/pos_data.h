@@ -143,7 +143,7 @@ public:
     PosKitchen& kitchen() { return *m_kitchen; }
     const PosKitchen& kitchen() const { return *m_kitchen; }
 
-    // What the back end answers; `PosBackend` says what each means.
+    // What the back end answers; `BusinessBackend` says what each means.
 
     bool isDemo() const { return m_backend->isDemo(); }
     QString deviceId() const { return m_backend->deviceId(); }
