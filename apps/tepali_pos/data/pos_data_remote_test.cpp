@@ -1,4 +1,8 @@
+#include <functional>
 #include <memory>
+
+#include <QMap>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +82,43 @@ TEST(RemoteOperationsTest, TheTicketUnderEditFollowsItsSavedVersion) {
             << each.name;
         EXPECT_EQ(model.tickets().readOnlyReason().has_value(), each.after.has_value()) << each.name;
         EXPECT_EQ(notifications, 1 + each.revisions) << each.name;
+    }
+}
+
+// A snapshot changes the cash, the tickets and the kitchen at once: the views of each topic hear it,
+// the model's listeners once, and nobody hears that the back end's answers changed.
+TEST(RemoteOperationsTest, ASnapshotTellsEachTopicAndTheWholeModelOnce) {
+    const struct {
+        const char* name;
+        std::function<void(PosData&)> take;
+    } steps[] = {
+        {"restaurada al abrir",
+         [](PosData& model) {
+             model.restoreOperations(std::nullopt, std::nullopt, {account({line("l1")})}, {});
+         }},
+        {"traída de otros equipos",
+         [](PosData& model) {
+             model.applyRemoteOperations(std::nullopt, {}, std::nullopt, {account({line("l1")})}, {});
+         }},
+    };
+    for (const auto& step : steps) {
+        PosData model{std::make_unique<DemoBackend>(), std::make_shared<FixedClock>(limaAt(13))};
+        QMap<QString, int> heard;
+        const auto count = [&heard](const char* who) {
+            return [&heard, who] { ++heard[QString::fromUtf8(who)]; };
+        };
+        QObject::connect(&model.cash(), &PosCash::changed, count("caja"));
+        QObject::connect(&model.tickets(), &PosTickets::changed, count("cuentas"));
+        QObject::connect(&model.kitchen(), &PosKitchen::changed, count("cocina"));
+        QObject::connect(&model, &PosData::changed, count("modelo"));
+        QObject::connect(&model, &PosData::backendChanged, count("respuestas"));
+
+        step.take(model);
+        const QMap<QString, int> once{{QStringLiteral("caja"), 1},
+                                      {QStringLiteral("cuentas"), 1},
+                                      {QStringLiteral("cocina"), 1},
+                                      {QStringLiteral("modelo"), 1}};
+        EXPECT_EQ(heard, once) << step.name;
     }
 }
 
