@@ -88,8 +88,11 @@ protected:
 
 TEST_F(DocumentsTest, ABoletaGetsTheDemonstrationsFirstNumberAndItsTaxes) {
     const ClosedSale sale = charged(QStringLiteral("boleta"), SaleDocumentKind::boleta);
+    int cashChanges = 0;
+    QObject::connect(&model.cash(), &PosCash::changed, [&cashChanges] { ++cashChanges; });
     const ClosedSale issued = awaitTask(model.documents().issueDocuments(sale));
 
+    EXPECT_EQ(cashChanges, 1) << "the receipts show the sale with its document";
     ASSERT_EQ(issued.documents().size(), 1);
     const ElectronicDocument& boleta = issued.documents().first();
     EXPECT_EQ(boleta.kind(), ElectronicDocumentKind::boleta);
