@@ -52,10 +52,6 @@ QCoro::Task<std::unique_ptr<PosData>> open(LinkedOpening opening, LinkedDeviceOp
 
 } // namespace
 
-LinkedRoad openLinkedDevice(LinkedDeviceOptions options) {
-    return openLinkedDevice(std::move(options), {});
-}
-
 LinkedRoad openLinkedDevice(LinkedDeviceOptions options, std::function<void(LinkedBackend&)> built) {
     return [options, built](LinkedOpening opening) { return open(std::move(opening), options, built); };
 }
