@@ -23,20 +23,9 @@ class PosData;
 /// the printers and the kitchen link answer. `PosData` keeps the state, the queue and the refusals,
 /// and asks its back end for everything else; the back end decides nothing the model decides.
 /// It is made of one part per topic, and each of the model's sub-models holds only its own.
-class PosBackend : public BusinessBackend,
-                   public StoringBackend,
-                   public TicketsBackend,
-                   public TicketLocksBackend,
-                   public KitchenBackend,
-                   public CashBackend,
-                   public CatalogueBackend,
-                   public InboxBackend,
-                   public PrintersBackend,
-                   public InvoicingBackend,
-                   public CustomerDirectoryBackend,
-                   public DeviceUnlinkingBackend {
+class PosBackend {
 public:
-    ~PosBackend() override = default;
+    virtual ~PosBackend() = default;
     /// Called once, at the end of the constructor of the model that owns this back end: the back end
     /// keeps the model to read its state and to run the steps it brings in.
     virtual void attach(PosData& model) = 0;
@@ -46,6 +35,21 @@ public:
     /// Keeps what the back end remembers of the worker who signed in: a linked device stores him for
     /// the order alerts of its next run.
     virtual void workerSignedIn(const PosWorker& worker) = 0;
+
+    // The parts, each living as long as the back end.
+
+    virtual BusinessBackend& business() = 0;
+    virtual StoringBackend& storing() = 0;
+    virtual TicketsBackend& tickets() = 0;
+    virtual TicketLocksBackend& ticketLocks() = 0;
+    virtual KitchenBackend& kitchen() = 0;
+    virtual CashBackend& cash() = 0;
+    virtual CatalogueBackend& catalogue() = 0;
+    virtual InboxBackend& inbox() = 0;
+    virtual PrintersBackend& printers() = 0;
+    virtual InvoicingBackend& invoicing() = 0;
+    virtual CustomerDirectoryBackend& customerDirectory() = 0;
+    virtual DeviceUnlinkingBackend& unlinking() = 0;
 };
 
 } // namespace tepali

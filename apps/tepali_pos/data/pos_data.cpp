@@ -26,18 +26,18 @@ PosData::PosData(std::unique_ptr<PosBackend> backend, std::shared_ptr<const Cloc
     : QObject(parent)
     , m_clock(std::move(clock))
     , m_signIn(
-          m_clock, [this](const PinLockout& lockout) { m_backend->savePinLockout(lockout); },
+          m_clock, [this](const PinLockout& lockout) { m_backend->business().savePinLockout(lockout); },
           [this](AuditEntry entry) { audit(std::move(entry)); })
-    , m_kitchen(std::make_unique<PosKitchen>(*this, *backend))
-    , m_tickets(std::make_unique<PosTickets>(*this, *backend, *backend))
-    , m_cash(std::make_unique<PosCash>(*this, *backend, *backend))
-    , m_customers(std::make_unique<PosCustomers>(*this, *backend))
-    , m_documents(std::make_unique<PosDocuments>(*this, *backend))
-    , m_inbox(std::make_unique<OrderInbox>(*this, *backend))
-    , m_locks(std::make_unique<PosTicketLocks>(*this, *backend))
-    , m_catalogue(std::make_unique<PosCatalogue>(*this, *backend))
-    , m_printers(std::make_unique<PosPrinters>(*this, *backend))
-    , m_unlinking(std::make_unique<DeviceUnlinking>(*this, *backend))
+    , m_kitchen(std::make_unique<PosKitchen>(*this, backend->kitchen()))
+    , m_tickets(std::make_unique<PosTickets>(*this, backend->tickets(), backend->storing()))
+    , m_cash(std::make_unique<PosCash>(*this, backend->cash(), backend->storing()))
+    , m_customers(std::make_unique<PosCustomers>(*this, backend->customerDirectory()))
+    , m_documents(std::make_unique<PosDocuments>(*this, backend->invoicing()))
+    , m_inbox(std::make_unique<OrderInbox>(*this, backend->inbox()))
+    , m_locks(std::make_unique<PosTicketLocks>(*this, backend->ticketLocks()))
+    , m_catalogue(std::make_unique<PosCatalogue>(*this, backend->catalogue()))
+    , m_printers(std::make_unique<PosPrinters>(*this, backend->printers()))
+    , m_unlinking(std::make_unique<DeviceUnlinking>(*this, backend->unlinking()))
     , m_backend(std::move(backend)) {
     const auto passOn = [this] {
         if (!m_disposed && !m_tellingTopics) {
@@ -95,7 +95,8 @@ QString PosData::newId() const {
 }
 
 void PosData::audit(AuditEntry entry) {
-    m_queue.post([this, event = PosEvent(Audited(std::move(entry)))] { return m_backend->persist(event); });
+    m_queue.post(
+        [this, event = PosEvent(Audited(std::move(entry)))] { return m_backend->storing().persist(event); });
 }
 
 void PosData::rememberWorker(PosWorker worker) {

@@ -145,28 +145,28 @@ public:
 
     // What the back end answers; `BusinessBackend` says what each means.
 
-    bool isDemo() const { return m_backend->isDemo(); }
-    QString deviceId() const { return m_backend->deviceId(); }
+    bool isDemo() const { return m_backend->business().isDemo(); }
+    QString deviceId() const { return m_backend->business().deviceId(); }
     QString deviceNameOf(const std::optional<QString>& deviceId) const {
-        return m_backend->deviceNameOf(deviceId);
+        return m_backend->business().deviceNameOf(deviceId);
     }
-    QString businessName() const { return m_backend->businessName(); }
-    QList<ProductCategory> categories() const { return m_backend->categories(); }
-    QList<PaymentMethod> paymentMethods() const { return m_backend->paymentMethods(); }
-    QList<Discount> discounts() const { return m_backend->discounts(); }
+    QString businessName() const { return m_backend->business().businessName(); }
+    QList<ProductCategory> categories() const { return m_backend->business().categories(); }
+    QList<PaymentMethod> paymentMethods() const { return m_backend->business().paymentMethods(); }
+    QList<Discount> discounts() const { return m_backend->business().discounts(); }
 
     QCoro::Task<std::optional<PosWorker>> verifyPin(QString pin) {
-        return m_backend->verifyPin(std::move(pin));
+        return m_backend->business().verifyPin(std::move(pin));
     }
-    QList<PosTable> tables() const { return m_backend->tables(); }
-    QList<Product> products() const { return m_backend->products(); }
-    QString workerName(const QString& id) const { return m_backend->workerName(id); }
-    QCoro::Task<> refresh() { return m_backend->refresh(); }
+    QList<PosTable> tables() const { return m_backend->business().tables(); }
+    QList<Product> products() const { return m_backend->business().products(); }
+    QString workerName(const QString& id) const { return m_backend->business().workerName(id); }
+    QCoro::Task<> refresh() { return m_backend->business().refresh(); }
     /// Remembers the worker who signed in, tells the back end and notifies.
     void rememberWorker(PosWorker worker);
-    QCoro::Task<> syncOperationsNow() { return m_backend->syncOperationsNow(); }
-    std::optional<QString> receiptSeries() const { return m_backend->receiptSeries(); }
-    DocumentSettings chargeDocuments() const { return m_backend->chargeDocuments(); }
+    QCoro::Task<> syncOperationsNow() { return m_backend->business().syncOperationsNow(); }
+    std::optional<QString> receiptSeries() const { return m_backend->business().receiptSeries(); }
+    DocumentSettings chargeDocuments() const { return m_backend->business().chargeDocuments(); }
 
     // The topics the model owns.
 
@@ -195,8 +195,10 @@ public:
 
     // What a linked device restores at start, and whether it can still reach the server.
 
-    std::optional<SyncFigures> syncFigures() const { return m_backend->syncFigures(); }
-    std::optional<QString> photoUrl(const Product& product) const { return m_backend->photoUrl(product); }
+    std::optional<SyncFigures> syncFigures() const { return m_backend->business().syncFigures(); }
+    std::optional<QString> photoUrl(const Product& product) const {
+        return m_backend->business().photoUrl(product);
+    }
 
     // State.
 

@@ -95,7 +95,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         pendingIds.isEmpty() ? std::nullopt : m_kitchen->kitchenSend(charged, sent, isAddition, worker, now);
     const bool neverSaved = !m_tickets->isSavedTicket(ticket.id());
 
-    auto stored = m_backend->persist(SaleClosed(closed.sale, sent, neverSaved, order));
+    auto stored = m_backend->storing().persist(SaleClosed(closed.sale, sent, neverSaved, order));
     co_await std::move(stored);
     if (disposed()) {
         co_return closed.sale;

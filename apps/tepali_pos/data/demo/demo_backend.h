@@ -15,8 +15,35 @@ namespace tepali {
 /// run. Availability and stock set in the run lie over the fixed products; nothing else is stored,
 /// since tickets, sales, the cash session and kitchen orders live in the model's own state, which
 /// it reads through the model it is attached to.
-class DemoBackend : public PosBackend {
+class DemoBackend : public PosBackend,
+                    public BusinessBackend,
+                    public StoringBackend,
+                    public TicketsBackend,
+                    public TicketLocksBackend,
+                    public KitchenBackend,
+                    public CashBackend,
+                    public CatalogueBackend,
+                    public InboxBackend,
+                    public PrintersBackend,
+                    public InvoicingBackend,
+                    public CustomerDirectoryBackend,
+                    public DeviceUnlinkingBackend {
 public:
+    // Every part is this one back end.
+
+    BusinessBackend& business() override { return *this; }
+    StoringBackend& storing() override { return *this; }
+    TicketsBackend& tickets() override { return *this; }
+    TicketLocksBackend& ticketLocks() override { return *this; }
+    KitchenBackend& kitchen() override { return *this; }
+    CashBackend& cash() override { return *this; }
+    CatalogueBackend& catalogue() override { return *this; }
+    InboxBackend& inbox() override { return *this; }
+    PrintersBackend& printers() override { return *this; }
+    InvoicingBackend& invoicing() override { return *this; }
+    CustomerDirectoryBackend& customerDirectory() override { return *this; }
+    DeviceUnlinkingBackend& unlinking() override { return *this; }
+
     /// Keeps the model for the cash, the clock, the worker and the inbox it reads.
     void attach(PosData& model) override { m_model = &model; }
     bool isDemo() const override { return true; }

@@ -118,10 +118,37 @@ struct LinkedBackendParts {
 /// database, the business configuration comes from the mirror that the configuration pull fills,
 /// every change is stored with its operations for the server and uploaded, and the other devices'
 /// operations come in through the operations sync. It lives and dies with the model that owns it.
-class LinkedBackend : public PosBackend {
+class LinkedBackend : public PosBackend,
+                      public BusinessBackend,
+                      public StoringBackend,
+                      public TicketsBackend,
+                      public TicketLocksBackend,
+                      public KitchenBackend,
+                      public CashBackend,
+                      public CatalogueBackend,
+                      public InboxBackend,
+                      public PrintersBackend,
+                      public InvoicingBackend,
+                      public CustomerDirectoryBackend,
+                      public DeviceUnlinkingBackend {
 public:
     explicit LinkedBackend(LinkedBackendParts parts);
     ~LinkedBackend() override;
+
+    // Every part is this one back end.
+
+    BusinessBackend& business() override { return *this; }
+    StoringBackend& storing() override { return *this; }
+    TicketsBackend& tickets() override { return *this; }
+    TicketLocksBackend& ticketLocks() override { return *this; }
+    KitchenBackend& kitchen() override { return *this; }
+    CashBackend& cash() override { return *this; }
+    CatalogueBackend& catalogue() override { return *this; }
+    InboxBackend& inbox() override { return *this; }
+    PrintersBackend& printers() override { return *this; }
+    InvoicingBackend& invoicing() override { return *this; }
+    CustomerDirectoryBackend& customerDirectory() override { return *this; }
+    DeviceUnlinkingBackend& unlinking() override { return *this; }
 
     /// Keeps the model and builds the printing over it.
     void attach(PosData& model) override;
