@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/demo/demo_documents.h"
 
 #include <utility>
 
@@ -22,7 +22,7 @@ bool sameKind(const ElectronicDocument& document, SaleDocumentKind kind) {
 
 } // namespace
 
-QCoro::Task<QList<ElectronicDocument>> DemoBackend::requestDocuments(ClosedSale sale) {
+QCoro::Task<QList<ElectronicDocument>> DemoDocuments::requestDocuments(ClosedSale sale) {
     QList<ElectronicDocument> documents = sale.documents();
     if (!sale.currentDocument()) {
         documents.append(_demoDocument(sale, sale.documentKind(), sale.receipt().customer()));
@@ -30,10 +30,10 @@ QCoro::Task<QList<ElectronicDocument>> DemoBackend::requestDocuments(ClosedSale 
     co_return documents;
 }
 
-QCoro::Task<QList<ElectronicDocument>> DemoBackend::requestReissue(ClosedSale sale,
-                                                                   std::optional<CustomerSnapshot> customer,
-                                                                   SaleDocumentKind kind,
-                                                                   PosWorker /*worker*/) {
+QCoro::Task<QList<ElectronicDocument>> DemoDocuments::requestReissue(ClosedSale sale,
+                                                                     std::optional<CustomerSnapshot> customer,
+                                                                     SaleDocumentKind kind,
+                                                                     PosWorker /*worker*/) {
     const std::optional<ElectronicDocument> current = sale.currentDocument();
     const bool printable = current && current->isPrintable();
     if (printable && sameKind(*current, kind) && current->customer() == customer) {
@@ -56,17 +56,17 @@ QCoro::Task<QList<ElectronicDocument>> DemoBackend::requestReissue(ClosedSale sa
     co_return documents;
 }
 
-ElectronicDocument DemoBackend::_demoDocument(const ClosedSale& sale, SaleDocumentKind kind,
-                                              const std::optional<CustomerSnapshot>& customer) {
+ElectronicDocument DemoDocuments::_demoDocument(const ClosedSale& sale, SaleDocumentKind kind,
+                                                const std::optional<CustomerSnapshot>& customer) {
     const bool factura = kind == SaleDocumentKind::factura;
     const int count = factura ? ++m_demoFacturaCount : ++m_demoBoletaCount;
     const QString series = factura ? QStringLiteral("F001") : QStringLiteral("B001");
     const QString number = series + QStringLiteral("-") + QString::number(count);
-    const QDateTime now = m_model->clock()->now();
+    const QDateTime now = model().clock()->now();
     const Money total = sale.receipt().total();
     const Money taxable = taxableOf(total);
     return ElectronicDocument({
-        .id = m_model->newId(),
+        .id = model().newId(),
         .receiptId = sale.receipt().id(),
         .ticketId = sale.ticket().id(),
         .kind = factura ? ElectronicDocumentKind::factura : ElectronicDocumentKind::boleta,
@@ -84,10 +84,11 @@ ElectronicDocument DemoBackend::_demoDocument(const ClosedSale& sale, SaleDocume
     });
 }
 
-ElectronicDocument DemoBackend::_demoCopy(const ElectronicDocument& document, ElectronicDocumentStatus status,
-                                          std::optional<FiscalVoidMode> voidMode,
-                                          std::optional<QString> voidState,
-                                          std::optional<QString> replacedBy) {
+ElectronicDocument DemoDocuments::_demoCopy(const ElectronicDocument& document,
+                                            ElectronicDocumentStatus status,
+                                            std::optional<FiscalVoidMode> voidMode,
+                                            std::optional<QString> voidState,
+                                            std::optional<QString> replacedBy) {
     return ElectronicDocument({
         .id = document.id(),
         .receiptId = document.receiptId(),
@@ -114,7 +115,7 @@ ElectronicDocument DemoBackend::_demoCopy(const ElectronicDocument& document, El
     });
 }
 
-QCoro::Task<std::optional<QList<ElectronicDocument>>> DemoBackend::requestVoidDocuments(ClosedSale sale) {
+QCoro::Task<std::optional<QList<ElectronicDocument>>> DemoDocuments::requestVoidDocuments(ClosedSale sale) {
     const std::optional<ElectronicDocument> current = sale.currentDocument();
     const std::optional<FiscalVoidMode> mode = sale.receipt().fiscalVoidMode();
     if (!current || !current->isPrintable() || !mode) {
@@ -129,10 +130,10 @@ QCoro::Task<std::optional<QList<ElectronicDocument>>> DemoBackend::requestVoidDo
         documents.append(document.id() == current->id() ? undone : document);
     }
     if (!withdrawal) {
-        const QDateTime now = m_model->clock()->now();
+        const QDateTime now = model().clock()->now();
         const bool factura = current->kind() == ElectronicDocumentKind::factura;
         documents.append(ElectronicDocument({
-            .id = m_model->newId(),
+            .id = model().newId(),
             .receiptId = sale.receipt().id(),
             .ticketId = sale.ticket().id(),
             .kind = ElectronicDocumentKind::creditNote,
@@ -150,6 +151,27 @@ QCoro::Task<std::optional<QList<ElectronicDocument>>> DemoBackend::requestVoidDo
         }));
     }
     co_return documents;
+}
+
+QCoro::Task<DocumentLookup> DemoDocuments::lookupDocumentOnline(CustomerDocType docType, QString number) {
+    if (number == u"20543812961") {
+        co_return DocumentLookup::foundPerson(CustomerSnapshot(CustomerDocType::ruc, number,
+                                                               QStringLiteral("DISTRIBUIDORA EJEMPLO S.A.C."),
+                                                               QStringLiteral("Jr. Ejemplo 456, Lima")),
+                                              std::nullopt, false);
+    }
+    if (number == u"41872603") {
+        co_return DocumentLookup::foundPerson(
+            CustomerSnapshot(CustomerDocType::dni, number, QStringLiteral("LUIS EJEMPLO QUISPE")),
+            std::nullopt, false);
+    }
+    co_return DocumentLookup::notFound(QStringLiteral("No se encontró el ") + labelOf(docType) +
+                                       QStringLiteral(" ") + number +
+                                       QStringLiteral(": escribe los datos a mano"));
+}
+
+QCoro::Task<Customer> DemoDocuments::storeCustomer(Customer customer, PosWorker /*worker*/) {
+    co_return customer;
 }
 
 } // namespace tepali
