@@ -49,7 +49,7 @@ struct ShownCatalog {
         awaitTask(model.refresh());
         CatalogDevice photos;
         photos.photoOf = [&model](const Product& product) { return model.photoUrl(product); };
-        photos.refreshing = [this] { return device.backend().refreshing(); };
+        photos.refreshing = [this] { return device.backend().configPull().refreshing(); };
         catalog = std::make_unique<SaleCatalog>(model, LinkedPos::admin(), std::nullopt, &ticket,
                                                 SaleCatalogActions{}, model.clock(), std::move(photos));
         catalog->resize(1280, 800);

@@ -248,14 +248,14 @@ void persistBesideRecord(benchmark::State& state) {
         const OperationsStore store(business, storeFile, device);
         const CashSession session =
             CashSession::open(QStringLiteral("s1"), Money(0), QStringLiteral("w1"), dayStart(0));
-        awaitTask(pos->backend.persist(CashOpened(session)));
+        awaitTask(pos->backend.storing().persist(CashOpened(session)));
         awaitTask(store.record(CashOpened(session)));
         qint64 number = 0;
         for (auto _ : state) {
             ++number;
             const SaleClosed event = saleOf(number, 10, session.id(), dayStart(0).addSecs(number));
             auto start = std::chrono::steady_clock::now();
-            awaitTask(pos->backend.persist(event));
+            awaitTask(pos->backend.storing().persist(event));
             const std::chrono::duration<double> persisted = std::chrono::steady_clock::now() - start;
             start = std::chrono::steady_clock::now();
             awaitTask(store.record(event));

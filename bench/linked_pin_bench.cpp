@@ -94,7 +94,7 @@ void wrongPinOnLinkedScreen(benchmark::State& state) {
     LinkedPos device(business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A"));
     PosData& model = device.start();
     awaitTask(model.refresh());
-    if (!device.backend().hasStaff() || device.backend().configError()) {
+    if (!device.backend().configuration().hasStaff() || device.backend().configPull().configError()) {
         state.SkipWithError("the staff did not arrive");
         return;
     }

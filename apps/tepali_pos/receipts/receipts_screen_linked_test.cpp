@@ -59,7 +59,7 @@ TEST_F(LinkedReceiptsTest, AnEarlierSessionsSalesComeBackFromTheFileAfterARestar
     awaitTask(linked->refresh());
     openLinkedCash();
     const ClosedSale today = charge(QStringLiteral("t-2"), LinkedBusiness::tableTwo);
-    awaitTask(device.backend().uploadPending());
+    awaitTask(device.backend().uploads().uploadPending());
 
     show();
     const QString earlierTile = QStringLiteral("recibo-") + earlier.receipt().number().format();

@@ -112,8 +112,9 @@ TEST_F(SyncSettingsTest, OnlyALinkedDeviceOffersTheSectionAndItsButtonPullsEvery
     })) << "the pull is under way";
     EXPECT_EQ(syncButton().text(), QStringLiteral("Sincronizando…"));
     EXPECT_EQ(tileStatus(), QStringLiteral("Sincronizando…"));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil(
-        [this] { return !device.backend().refreshing() && device.backend().opsPulledAt(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] {
+        return !device.backend().configPull().refreshing() && device.backend().operationsSync().opsPulledAt();
+    }));
     driver.settle();
 
     EXPECT_TRUE(syncButton().isEnabled());
@@ -133,7 +134,7 @@ TEST_F(SyncSettingsTest, OnlyALinkedDeviceOffersTheSectionAndItsButtonPullsEvery
 
 TEST_F(SyncSettingsTest, SalesWaitingForTheServerAreCounted) {
     awaitTask(model.refresh());
-    awaitTask(device.backend().uploadPending());
+    awaitTask(device.backend().uploads().uploadPending());
     business.server.addFault({kPush, Fault::delay(1500), 0, 10});
     awaitTask(model.tickets().saveToTable(device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne),
                                           LinkedPos::admin()));
@@ -141,8 +142,8 @@ TEST_F(SyncSettingsTest, SalesWaitingForTheServerAreCounted) {
                                           LinkedPos::admin()));
     openSync();
 
-    ASSERT_GT(device.backend().pendingUploads(), 0);
-    const QString waiting = QString::number(device.backend().pendingUploads());
+    ASSERT_GT(device.backend().uploads().pendingUploads(), 0);
+    const QString waiting = QString::number(device.backend().uploads().pendingUploads());
     EXPECT_EQ(tileStatus(), waiting + QStringLiteral(" por subir"));
     EXPECT_EQ(banners(),
               QStringList{QStringLiteral("Quedan ") + waiting + QStringLiteral(" por subir al servidor")});
@@ -150,9 +151,9 @@ TEST_F(SyncSettingsTest, SalesWaitingForTheServerAreCounted) {
 
     business.server.clearFaults();
     business.clock->advance(60'000);
-    awaitTask(device.backend().uploadPending());
+    awaitTask(device.backend().uploads().uploadPending());
     driver.settle();
-    EXPECT_EQ(device.backend().pendingUploads(), 0);
+    EXPECT_EQ(device.backend().uploads().pendingUploads(), 0);
     EXPECT_EQ(tileStatus(), QStringLiteral("Al día · 09:16"));
     EXPECT_EQ(rowValue(QStringLiteral("Ventas subidas")), QStringLiteral("14/12/2026 09:16"));
 }
@@ -165,12 +166,13 @@ TEST_F(SyncSettingsTest, TheSameFailureOfBothPullsGivesOneBanner) {
     openSync();
 
     syncButton().click();
-    ASSERT_TRUE(test::WidgetDriver::waitUntil(
-        [this] { return !device.backend().refreshing() && device.backend().opsError(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] {
+        return !device.backend().configPull().refreshing() && device.backend().operationsSync().opsError();
+    }));
     driver.settle();
 
-    EXPECT_EQ(device.backend().configError(), kOffline);
-    EXPECT_EQ(device.backend().opsError(), kOffline);
+    EXPECT_EQ(device.backend().configPull().configError(), kOffline);
+    EXPECT_EQ(device.backend().operationsSync().opsError(), kOffline);
     EXPECT_EQ(tileStatus(), QStringLiteral("Hay un problema"));
     EXPECT_EQ(banners(), QStringList{kOffline});
     EXPECT_EQ(rowValue(QStringLiteral("Carta y trabajadores")), QStringLiteral("14/12/2026 09:15"))
@@ -179,8 +181,9 @@ TEST_F(SyncSettingsTest, TheSameFailureOfBothPullsGivesOneBanner) {
 
     business.server.clearFaults();
     syncButton().click();
-    ASSERT_TRUE(test::WidgetDriver::waitUntil(
-        [this] { return !device.backend().refreshing() && !device.backend().opsError(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] {
+        return !device.backend().configPull().refreshing() && !device.backend().operationsSync().opsError();
+    }));
     driver.settle();
     EXPECT_EQ(tileStatus(), QStringLiteral("Al día · 09:16"));
     EXPECT_EQ(banners(), QStringList{QStringLiteral("Todo está al día con el servidor")});

@@ -167,7 +167,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     EXPECT_TRUE(paper.contains("Chicha morada")) << paper.toStdString();
     EXPECT_FALSE(paper.contains("Lomo saltado")) << "the hot dish goes to the display only";
 
-    awaitTask(deviceA.backend().uploadPending());
+    awaitTask(deviceA.backend().uploads().uploadPending());
     awaitTask(b.syncOperationsNow());
     ASSERT_EQ(b.tickets().openTicketsAt(LinkedBusiness::tableOne).size(), 1);
     EXPECT_EQ(b.tickets().openTicketsAt(LinkedBusiness::tableOne).constFirst().id(), saved.id());
@@ -187,7 +187,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
                             .payments = {Payment(a.paymentMethods().constFirst(), Money(4000))},
                             .kind = SaleDocumentKind::saleNote,
                             .worker = onA}));
-    awaitTask(deviceA.backend().uploadPending());
+    awaitTask(deviceA.backend().uploads().uploadPending());
     awaitTask(b.syncOperationsNow());
     ASSERT_EQ(b.cash().sales().size(), 1);
     EXPECT_EQ(b.cash().sales().constFirst().receipt().id(), sale.receipt().id());
@@ -236,7 +236,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     QTest::qWait(200);
     EXPECT_EQ(beeps.size(), rung) << "the alarm no longer rings";
 
-    awaitTask(deviceB.backend().uploadPending());
+    awaitTask(deviceB.backend().uploads().uploadPending());
     awaitTask(a.syncOperationsNow());
     ASSERT_EQ(a.tickets().openTicketsAt(LinkedBusiness::tableTwo).size(), 1);
     EXPECT_EQ(a.tickets().openTicketsAt(LinkedBusiness::tableTwo).constFirst().id(), accepted.id());

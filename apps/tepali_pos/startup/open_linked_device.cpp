@@ -4,6 +4,8 @@
 #include <functional>
 #include <utility>
 
+#include "apps/tepali_pos/data/pos_data.h"
+
 namespace tepali {
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 /// offers to retry: start-up goes on either way.
 QCoro::Task<> pullConfiguration(LinkedBackend& linked) {
     try {
-        auto pulling = linked.refresh();
+        auto pulling = linked.business().refresh();
         co_await std::move(pulling);
     } catch (const std::exception&) {
     }
@@ -39,7 +41,7 @@ QCoro::Task<std::unique_ptr<PosData>> open(LinkedOpening opening, LinkedDeviceOp
         model->dispose();
         std::rethrow_exception(failure);
     }
-    if (linked.hasStaff()) {
+    if (linked.configuration().hasStaff()) {
         // Workers can already sign in: the fresh configuration arrives behind the PIN screen.
         pullConfiguration(linked);
     } else {

@@ -148,7 +148,7 @@ TEST_F(PosStartupLinkedTest, WithStaffStoredTheNextRunShowsThePinScreenAtOnce) {
     business.server.addFault({kPosProducts, Fault::delay(2000)});
     start();
     waitForStage(Stage::ready);
-    EXPECT_TRUE(backend().refreshing());
+    EXPECT_TRUE(backend().configPull().refreshing());
     EXPECT_FALSE(statuses.contains(QStringLiteral("Descargando la carta y los trabajadores…")));
     EXPECT_NE(startup->findChild<PinScreen*>(), nullptr);
     EXPECT_FALSE(driver.child<QPushButton>(QStringLiteral("reintentar-descarga")).isEnabled());
@@ -160,7 +160,7 @@ TEST_F(PosStartupLinkedTest, WithoutStaffAndTheDownloadDroppedThePinScreenOffers
     start();
     waitForStage(Stage::ready);
     EXPECT_TRUE(statuses.contains(QStringLiteral("Descargando la carta y los trabajadores…")));
-    EXPECT_FALSE(backend().hasStaff());
+    EXPECT_FALSE(backend().configuration().hasStaff());
     EXPECT_EQ(text(QStringLiteral("pin-negocio")), QStringLiteral("Cevichería Rosa"));
     EXPECT_EQ(text(QStringLiteral("pin-error-descarga")), kPosOffline);
     auto* retry = &driver.find<QPushButton>(QStringLiteral("reintentar-descarga"));
@@ -171,10 +171,10 @@ TEST_F(PosStartupLinkedTest, WithoutStaffAndTheDownloadDroppedThePinScreenOffers
     business.server.clearFaults();
     business.server.addFault({kPosProducts, Fault::delay(500)});
     driver.tap(QStringLiteral("reintentar-descarga"));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return backend().refreshing(); }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return backend().configPull().refreshing(); }));
     EXPECT_FALSE(retry->isEnabled());
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !backend().refreshing(); }));
-    EXPECT_TRUE(backend().hasStaff());
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !backend().configPull().refreshing(); }));
+    EXPECT_TRUE(backend().configuration().hasStaff());
     EXPECT_FALSE(retry->isVisible());
     EXPECT_FALSE(driver.child(QStringLiteral("pin-error-descarga")).isVisible());
 }

@@ -2,219 +2,74 @@
 
 #include <utility>
 
-#include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "tepali_core/base/ids.h"
+#include "apps/tepali_pos/data/catalog/pos_catalogue.h"
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/json.h"
-#include "tepali_data/catalog/catalog_repository.h"
-#include "tepali_data/customers/customer_directory.h"
+#include "tepali_core/base/time_text.h"
 #include "tepali_data/device/device_settings_store.h"
-#include "tepali_data/logging/failure_reason.h"
-#include "tepali_data/logging/log_categories.h"
-#include "tepali_data/mirror/mirror_store.h"
+#include "tepali_data/operations/operations_snapshot.h"
 #include "tepali_data/operations/operations_store.h"
-#include "tepali_data/outbox/outbox_repository.h"
-#include "tepali_data/staff/staff_repository.h"
-#include "tepali_data/sync/operations_puller.h"
+#include "tepali_data/printing/printer_settings_store.h"
 
 namespace tepali {
 
 namespace {
 
-PosPrintingParts printingOf(PosPrintingParts parts, const std::shared_ptr<TepaliLocalDatabase>& database,
-                            const QString& businessId) {
-    parts.database = database;
-    parts.businessId = businessId;
-    return parts;
+/// How far back the kitchen print queue keeps finished jobs.
+constexpr qint64 kPrintQueueKeepSeconds = 48 * 60 * 60;
+
+std::optional<QString> nonEmpty(const std::optional<QString>& text) {
+    return text && !text->isEmpty() ? text : std::nullopt;
 }
 
 } // namespace
 
-PrinterPlatform PrinterPlatform::current() {
-#if defined(Q_OS_WIN)
-    return {.windows = true, .bluetooth = false};
-#elif defined(Q_OS_ANDROID)
-    return {.windows = false, .bluetooth = true};
-#else
-    return {};
-#endif
-}
-
 LinkedBackend::LinkedBackend(LinkedBackendParts parts)
-    : m_clock(std::move(parts.clock))
-    , m_identity(std::move(parts.identity))
-    , m_database(std::move(parts.database))
-    , m_configPuller(std::move(parts.configPuller))
-    , m_syncEngine(std::move(parts.syncEngine))
-    , m_ticketLocks(std::move(parts.ticketLocks))
-    , m_availability(std::move(parts.availability))
-    , m_stock(std::move(parts.stock))
-    , m_invoicing(std::move(parts.invoicing))
-    , m_cashHistory(std::move(parts.cashHistory))
-    , m_unlinker(std::move(parts.unlinker))
-    , m_paymentAlerts(std::move(parts.paymentAlerts))
-    , m_inbox(std::move(parts.inbox))
-    , m_qrOrders(std::move(parts.qrOrders))
-    , m_deliveryOrders(std::move(parts.deliveryOrders))
-    , m_hasSession(std::move(parts.hasSession))
-    , m_photoUrl(std::move(parts.photoUrl))
-    , m_printerPlatform(parts.printerPlatform)
-    , m_timings(parts.timings)
-    , m_kitchenScanner(std::move(parts.kitchenScanner))
-    , m_kitchenTimings(parts.kitchenTimings)
-    , m_settings(std::make_shared<DeviceSettingsStore>(m_database))
-    , m_mirror(std::make_shared<MirrorStore>(m_database))
-    , m_catalogRepository(std::make_shared<CatalogRepository>(std::make_shared<MirrorStore>(m_database)))
-    , m_staffRepository(std::make_shared<StaffRepository>(std::make_shared<MirrorStore>(m_database)))
-    , m_outbox(std::make_shared<OutboxRepository>(
-          m_database, [] { return newUuidV7(); }, m_clock))
-    , m_customerDirectory(std::make_shared<CustomerDirectory>(m_identity.businessId(), m_database, m_mirror,
-                                                              m_outbox, m_clock))
-    , m_operations(std::make_shared<OperationsStore>(m_identity.businessId(), m_database,
-                                                     m_identity.deviceId(), m_clock))
-    , m_printingParts(printingOf(std::move(parts.printing), m_database, m_identity.businessId())) {
-    if (parts.opsPullSource) {
-        m_operationsPuller = std::make_shared<OperationsPuller>(m_operations, m_identity.businessId(),
-                                                                m_settings, std::move(parts.opsPullSource));
-    }
-}
+    : m_context(std::move(parts.database), std::move(parts.identity), std::move(parts.clock), parts.timings)
+    , m_configuration(m_context, m_kitchen, std::move(parts.stock), std::move(parts.availability))
+    , m_printers(m_context, m_configuration, std::move(parts.printing), parts.printerPlatform)
+    , m_kitchen(m_context, m_configuration, m_printers, std::move(parts.kitchenScanner), parts.kitchenTimings)
+    , m_uploads(m_context, m_configuration, std::move(parts.syncEngine))
+    , m_documents(m_context, m_configuration, m_uploads, std::move(parts.invoicing))
+    , m_operationsSync(m_context, m_configPull, m_configuration, m_uploads, m_documents, parts.configPuller,
+                       std::move(parts.opsPullSource))
+    , m_configPull(m_context, m_configuration, m_uploads, m_operationsSync, m_printers,
+                   std::move(parts.configPuller))
+    , m_business(m_context, m_configuration, m_configPull, m_operationsSync, m_uploads,
+                 std::move(parts.photoUrl))
+    , m_inbox(m_configuration, std::move(parts.paymentAlerts), std::move(parts.inbox),
+              std::move(parts.qrOrders), std::move(parts.deliveryOrders))
+    , m_tickets(m_context, m_uploads, std::move(parts.ticketLocks))
+    , m_cash(m_context, m_uploads, std::move(parts.cashHistory))
+    , m_unlinking(m_context, m_uploads, std::move(parts.unlinker), std::move(parts.hasSession)) {}
 
 void LinkedBackend::attach(PosData& model) {
-    m_model = &model;
-    m_printing = std::make_unique<PosPrinting>(model, std::move(m_printingParts));
+    m_context.model = &model;
+    m_printers.attach(model);
 }
 
 LinkedBackend::~LinkedBackend() {
     stopTimers();
-    _stopKitchen();
+    m_kitchen._stopKitchen();
 }
 
 void LinkedBackend::stopTimers() {
-    m_configTimer.reset();
-    m_operationsTimer.reset();
+    m_configPull.stopTimer();
+    m_operationsSync.stopTimer();
 }
 
 void LinkedBackend::shutDown() {
     stopTimers();
-    _stopKitchen();
+    m_kitchen._stopKitchen();
     // The spooler's last job may still be on its printer: it stops by itself, nobody waits for it.
-    m_printing->dispose();
+    m_printers.printing().dispose();
 }
 
-QString LinkedBackend::deviceId() const {
-    return m_identity.deviceId();
-}
-
-QString LinkedBackend::deviceNameOf(const std::optional<QString>& id) const {
-    if (!id || *id == m_identity.deviceId()) {
-        return m_identity.deviceName();
-    }
-    return m_deviceNames.value(*id, QStringLiteral("otro equipo"));
-}
-
-QString LinkedBackend::businessName() const {
-    return m_catalog.businessName().isEmpty() ? m_identity.businessName() : m_catalog.businessName();
-}
-
-QList<ProductCategory> LinkedBackend::categories() const {
-    return m_catalog.categories();
-}
-
-QList<PaymentMethod> LinkedBackend::paymentMethods() const {
-    QList<PaymentMethod> methods;
-    methods.reserve(m_catalog.paymentMethods().size());
-    for (const BusinessPaymentMethod& method : m_catalog.paymentMethods()) {
-        methods.append(method.method());
-    }
-    return methods;
-}
-
-QList<Discount> LinkedBackend::discounts() const {
-    return m_catalog.discounts();
-}
-
-QList<PosTable> LinkedBackend::tables() const {
-    QList<PosTable> tables;
-    tables.reserve(m_catalog.tables().size());
-    for (const TableSpot& spot : m_catalog.tables()) {
-        tables.append(PosTable{spot.id(), spot.label(), spot.areaName()});
-    }
-    return tables;
-}
-
-QList<Product> LinkedBackend::products() const {
-    return m_catalog.products();
-}
-
-QString LinkedBackend::workerName(const QString& id) const {
-    for (const StaffCredential& member : m_staff) {
-        if (member.id() == id) {
-            return member.name();
-        }
-    }
-    return QStringLiteral("Trabajador");
-}
-
-bool LinkedBackend::hasActiveWaiter() const {
-    return std::any_of(m_staff.cbegin(), m_staff.cend(), [](const StaffCredential& member) {
-        return PosWorker::waiterLike(member.baseRole(), member.role().permissions());
-    });
-}
-
-std::optional<QString> LinkedBackend::receiptSeries() const {
-    return m_identity.receiptSeries();
-}
-
-QString LinkedBackend::orderLetter() const {
-    return m_identity.orderLetter().value_or(QStringLiteral("A"));
-}
-
-DocumentSettings LinkedBackend::chargeDocuments() const {
-    return m_documentSettings;
-}
-
-QString LinkedBackend::kitchenOutput() const {
-    return m_kitchenOutput;
-}
-
-std::optional<QSet<QString>> LinkedBackend::kitchenScreenCategories() const {
-    return m_kitchenScreenCategories;
-}
-
-bool LinkedBackend::supportsWindowsPrinters() const {
-    return m_printerPlatform.windows;
-}
-
-bool LinkedBackend::supportsBluetoothPrinters() const {
-    return m_printerPlatform.bluetooth;
-}
-
-std::optional<QString> LinkedBackend::photoUrl(const Product& product) const {
-    if (!product.imagePath() || product.imagePath()->isEmpty() || !m_photoUrl) {
-        return std::nullopt;
-    }
-    return m_photoUrl(*product.imagePath());
-}
-
-std::optional<SyncFigures> LinkedBackend::syncFigures() const {
-    return SyncFigures{
-        .refreshing = m_refreshing,
-        .configSyncedAt = m_configSyncedAt,
-        .configError = m_configError,
-        .opsPulledAt = m_opsPulledAt,
-        .opsError = m_opsError,
-        .uploadedAt = m_uploadedAt,
-        .uploadError = m_uploadError,
-        .pendingUploads = m_pendingUploads,
-        .rejectedUploads = m_rejectedUploads,
-        .lastRejection = m_lastRejection,
-        .qrOrdersEnabled = qrOrdersEnabled(),
-        .qrError = m_model->inbox().qrError(),
-    };
-}
-
-PosWorker LinkedBackend::_posWorker(const StaffCredential& credential) {
-    return PosWorker(credential.id(), credential.name(), credential.role().name(),
-                     credential.role().permissions(), credential.baseRole());
+void LinkedBackend::workerSignedIn(const PosWorker& worker) {
+    m_configuration.setAlertsWorkerId(worker.id());
+    m_context.writeSetting(device_setting::alertsLastWorker, worker.id());
 }
 
 QStringList LinkedBackend::_decodeIds(const std::optional<QString>& text) {
@@ -234,17 +89,97 @@ QStringList LinkedBackend::_decodeIds(const std::optional<QString>& text) {
     return ids;
 }
 
-void LinkedBackend::writeSetting(const QString& name, const QString& value) {
-    auto write = [](std::shared_ptr<DeviceSettingsStore> settings, QString key,
-                    QString text) -> QCoro::Task<> {
-        try {
-            auto stored = settings->write(key, text);
-            co_await std::move(stored);
-        } catch (const std::exception& error) {
-            qCWarning(databaseLog) << "No se guardó el ajuste" << key << failureReason(error);
-        }
-    };
-    write(m_settings, name, value);
+QCoro::Task<> LinkedBackend::start() {
+    // Every wait below may outlive the model: each run of reads lands in locals, and the model is
+    // looked for before they are taken over.
+    const QPointer<PosData> self(m_context.model);
+    const std::shared_ptr<DeviceSettingsStore> settings = m_context.settings;
+    const std::shared_ptr<OperationsStore> operations = m_context.operations;
+    const std::shared_ptr<TepaliLocalDatabase> database = m_context.database;
+
+    auto lastSync = settings->lastSync();
+    const std::optional<QDateTime> syncedAt = co_await std::move(lastSync);
+    auto manual = settings->read(device_setting::kitchenManualAddress);
+    const std::optional<QString> manualAddress = co_await std::move(manual);
+    auto alerts = settings->read(device_setting::alertsLastWorker);
+    const std::optional<QString> alertsWorker = co_await std::move(alerts);
+    if (!self) {
+        co_return;
+    }
+    m_configPull.restoreSyncedAt(syncedAt);
+    m_kitchen.restoreManualAddress(nonEmpty(manualAddress));
+    m_configuration.setAlertsWorkerId(nonEmpty(alertsWorker));
+    auto counter = _restoreOrderCounter();
+    co_await std::move(counter);
+    if (!self) {
+        co_return;
+    }
+    auto reload = m_configuration._reload();
+    co_await std::move(reload);
+
+    auto load = operations->load();
+    OperationsSnapshot snapshot = co_await std::move(load);
+    if (!self) {
+        co_return;
+    }
+    m_context.model->restoreOperations(snapshot.session, snapshot.lastReceipt, snapshot.openTickets,
+                                       snapshot.sales, snapshot.kitchenOrders);
+    auto counts = m_uploads._refreshUploadCounts();
+    co_await std::move(counts);
+    if (!self) {
+        co_return;
+    }
+    auto waiting = m_kitchen._refreshWaiting();
+    co_await std::move(waiting);
+
+    const PrinterSettingsStore printerSettings{DeviceSettingsStore(database)};
+    auto storedPrinters = printerSettings.load();
+    const QList<PrinterConfig> printerList = co_await std::move(storedPrinters);
+    auto mode = printerSettings.loadReceiptMode();
+    const ReceiptPrintMode receiptMode = co_await std::move(mode);
+    auto printed = settings->read(device_setting::printedDocuments);
+    const std::optional<QString> printedText = co_await std::move(printed);
+    auto lockout = settings->read(device_setting::pinLockout);
+    const std::optional<QString> lockoutText = co_await std::move(lockout);
+    auto tabs = settings->read(device_setting::catalogTabs);
+    const std::optional<QString> tabsText = co_await std::move(tabs);
+    auto selected = settings->read(device_setting::catalogTabSelected);
+    const std::optional<QString> selectedText = co_await std::move(selected);
+    if (!self) {
+        co_return;
+    }
+    m_context.model->printers().restorePrinters(printerList);
+    m_context.model->printers().restoreReceiptMode(receiptMode);
+    m_context.model->printers().restorePrintedDocuments(_decodeIds(printedText));
+    const std::optional<Json> lockoutJson = lockoutText ? parseJson(*lockoutText) : std::nullopt;
+    m_context.model->signIn().restorePinLockout(
+        PinLockout::fromJson(lockoutJson.value_or(Json()), m_context.clock->now()));
+    m_context.model->catalogue().restoreCatalogTabs(CatalogTab::decodeList(tabsText.value_or(QString())),
+                                                    selectedText);
+
+    auto purge = m_printers.printing().purgeQueue(m_context.clock->now().addSecs(-kPrintQueueKeepSeconds));
+    co_await std::move(purge);
+    if (!self || m_context.model->disposed()) {
+        co_return;
+    }
+    m_printers.printing().start();
+    m_context.model->notifyChanged();
+
+    // The timers are the parts' own: they go with them, and their ticks with them.
+    m_configPull.startTimer();
+    m_operationsSync.startTimer();
+    m_printers.printing().reportPrinters();
+}
+
+QCoro::Task<> LinkedBackend::_restoreOrderCounter() {
+    const QPointer<PosData> self(m_context.model);
+    const std::shared_ptr<DeviceSettingsStore> settings = m_context.settings;
+    auto read = settings->read(device_setting::orderCounter);
+    const std::optional<QString> stored = co_await std::move(read);
+    if (stored && self && !m_context.model->disposed()) {
+        m_context.model->tickets().restoreOrderCounter(
+            OrderNumberCounter::restore(stored, m_tickets.orderLetter()));
+    }
 }
 
 } // namespace tepali

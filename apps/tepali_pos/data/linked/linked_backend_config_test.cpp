@@ -65,9 +65,9 @@ TEST_F(LinkedBackendConfigTest, AFullPullWithNoRowsStillReloads) {
     business.clock->advance(12 * 3600 * 1000 + 1000);
     business.server.addFault({QStringLiteral("/rest/v1/*"), Fault::rawJson(200, "[]"), 0, 1000, "GET"});
 
-    awaitTask(device.backend()._refreshConfig(std::nullopt, false));
+    awaitTask(device.backend().configPull()._refreshConfig(std::nullopt, false));
 
-    ASSERT_EQ(device.backend().configError(), std::nullopt);
+    ASSERT_EQ(device.backend().configPull().configError(), std::nullopt);
     EXPECT_EQ(device.setting(device_setting::lastFullSync), "2026-12-15T05:00:01.000Z");
     EXPECT_TRUE(model.products().isEmpty());
 }
@@ -75,21 +75,21 @@ TEST_F(LinkedBackendConfigTest, AFullPullWithNoRowsStillReloads) {
 TEST_F(LinkedBackendConfigTest, WithAFreshOperationsFeedAndNoNewerSequencesTheTickOnlyUploads) {
     business.sync.setConfig(Json{{"products", 1}});
     awaitTask(model.refresh());
-    ASSERT_TRUE(device.backend().changedTables().has_value());
+    ASSERT_TRUE(device.backend().operationsSync().changedTables().has_value());
     const QDateTime confirmed = business.clock->now();
 
     business.clock->advance(60'000);
     business.server.clearRequests();
-    awaitTask(device.backend()._scheduledRefresh());
+    awaitTask(device.backend().configPull()._scheduledRefresh());
 
     EXPECT_TRUE(business.server.requestsTo(kProducts).isEmpty());
-    EXPECT_EQ(device.backend().configSyncedAt(), confirmed);
+    EXPECT_EQ(device.backend().configPull().configSyncedAt(), confirmed);
 
     // A feed older than two minutes no longer vouches for the configuration.
     business.clock->advance(61'000);
-    awaitTask(device.backend()._scheduledRefresh());
+    awaitTask(device.backend().configPull()._scheduledRefresh());
     EXPECT_EQ(business.server.requestsTo(kProducts).size(), 1);
-    EXPECT_EQ(device.backend().configSyncedAt(), business.clock->now());
+    EXPECT_EQ(device.backend().configPull().configSyncedAt(), business.clock->now());
 }
 
 TEST_F(LinkedBackendConfigTest, AFailingPullKeepsTheConfiguration) {
@@ -99,17 +99,19 @@ TEST_F(LinkedBackendConfigTest, AFailingPullKeepsTheConfiguration) {
     business.server.addFault({kProducts, Fault::drop()});
 
     auto pulling = model.refresh();
-    EXPECT_TRUE(device.backend().refreshing()) << "a pull asked for shows as running before its first wait";
+    EXPECT_TRUE(device.backend().configPull().refreshing())
+        << "a pull asked for shows as running before its first wait";
     awaitTask(std::move(pulling));
 
-    EXPECT_EQ(device.backend().configError(), "Sin internet: se usan los datos guardados en este equipo");
-    EXPECT_FALSE(device.backend().refreshing());
-    EXPECT_EQ(device.backend().configSyncedAt(), pulled);
+    EXPECT_EQ(device.backend().configPull().configError(),
+              "Sin internet: se usan los datos guardados en este equipo");
+    EXPECT_FALSE(device.backend().configPull().refreshing());
+    EXPECT_EQ(device.backend().configPull().configSyncedAt(), pulled);
     EXPECT_EQ(model.products().size(), 1);
-    EXPECT_TRUE(device.backend().hasStaff());
+    EXPECT_TRUE(device.backend().configuration().hasStaff());
 
     awaitTask(model.refresh());
-    EXPECT_EQ(device.backend().configError(), std::nullopt);
+    EXPECT_EQ(device.backend().configPull().configError(), std::nullopt);
 }
 
 TEST_F(LinkedBackendConfigTest, AWorkerWhoLeftTheStaffIsForgottenOnceTheStaffIsKnown) {
@@ -117,11 +119,11 @@ TEST_F(LinkedBackendConfigTest, AWorkerWhoLeftTheStaffIsForgottenOnceTheStaffIsK
                           BaseRole::waiter);
     model.rememberWorker(ghost);
 
-    awaitTask(device.backend()._reload());
-    EXPECT_EQ(device.backend().alertsWorkerId(), "se-fue");
+    awaitTask(device.backend().configuration()._reload());
+    EXPECT_EQ(device.backend().configuration().alertsWorkerId(), "se-fue");
 
     awaitTask(model.refresh());
-    EXPECT_EQ(device.backend().alertsWorkerId(), std::nullopt);
+    EXPECT_EQ(device.backend().configuration().alertsWorkerId(), std::nullopt);
     EXPECT_EQ(device.setting(device_setting::alertsLastWorker), "");
 }
 
@@ -215,12 +217,12 @@ TEST(LinkedBackendReloadTest, ReadsTheBusinessAndDeviceRows) {
 
         EXPECT_EQ(model.kitchen().kitchenOutput(), each.output);
         EXPECT_EQ(model.kitchen().kitchenScreenCategories(), each.screenCategories);
-        EXPECT_EQ(device.backend().qrOrdersEnabled(), each.qrOrders);
+        EXPECT_EQ(device.backend().inbox().qrOrdersEnabled(), each.qrOrders);
         EXPECT_EQ(model.inbox().deliveryEnabled(), each.delivery);
-        EXPECT_EQ(device.backend().hasKitchenDevice(), each.kitchenDevice);
-        EXPECT_EQ(device.backend().otherActivePos(), each.otherPos);
+        EXPECT_EQ(device.backend().configuration().hasKitchenDevice(), each.kitchenDevice);
+        EXPECT_EQ(device.backend().configuration().otherActivePos(), each.otherPos);
         QStringList endpoints;
-        for (const KitchenEndpoint& endpoint : device.backend().kitchenEndpoints()) {
+        for (const KitchenEndpoint& endpoint : device.backend().configuration().kitchenEndpoints()) {
             endpoints.append(endpoint.toString());
         }
         EXPECT_EQ(endpoints, each.endpoints);
@@ -272,7 +274,7 @@ TEST(LinkedBackendReloadTest, OnlyWholePortsFromOneTo65535ReachTheKitchenLink) {
     awaitTask(model.refresh());
 
     QStringList endpoints;
-    for (const KitchenEndpoint& endpoint : device.backend().kitchenEndpoints()) {
+    for (const KitchenEndpoint& endpoint : device.backend().configuration().kitchenEndpoints()) {
         endpoints.append(endpoint.toString());
     }
     endpoints.sort();
@@ -298,13 +300,13 @@ TEST(LinkedBackendReloadTest, ReadsTheHeaderDocumentsAndLanKeyOfTheBusinessRow) 
                                                   });
     LinkedPos device(business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A"));
     PosData& model = device.start();
-    EXPECT_EQ(device.backend().receiptHeader(), std::nullopt);
+    EXPECT_EQ(device.backend().configuration().receiptHeader(), std::nullopt);
 
     awaitTask(model.refresh());
 
-    EXPECT_EQ(device.backend().lanKey(), "clave-rosa");
-    ASSERT_TRUE(device.backend().receiptHeader().has_value());
-    EXPECT_EQ(device.backend().receiptHeader()->ruc(), "20123456789");
+    EXPECT_EQ(device.backend().configuration().lanKey(), "clave-rosa");
+    ASSERT_TRUE(device.backend().configuration().receiptHeader().has_value());
+    EXPECT_EQ(device.backend().configuration().receiptHeader()->ruc(), "20123456789");
     EXPECT_TRUE(model.chargeDocuments().boletaEnabled());
     EXPECT_FALSE(model.chargeDocuments().facturaEnabled());
 }

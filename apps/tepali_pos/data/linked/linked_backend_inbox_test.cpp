@@ -100,8 +100,8 @@ TEST_F(LinkedBackendInboxTest, TheOrdersRingForTheWorkerWhoLastSignedInHere) {
         [&] { return device.setting(device_setting::alertsLastWorker) == QStringLiteral("rosa"); },
         patience));
     PosData& restarted = device.start();
-    ASSERT_TRUE(device.backend().alertsWorker().has_value());
-    EXPECT_EQ(device.backend().alertsWorker()->name(), QStringLiteral("Rosa"));
+    ASSERT_TRUE(device.backend().inbox().alertsWorker().has_value());
+    EXPECT_EQ(device.backend().inbox().alertsWorker()->name(), QStringLiteral("Rosa"));
     EXPECT_EQ(restarted.inbox().alertsFor(), (OrderAlerts{.tables = true, .delivery = true}));
 
     // Once the business has a waiter, the administrator's device leaves the tables to him.
@@ -214,7 +214,7 @@ TEST_F(LinkedBackendInboxTest, AChargedLinkOrderIsRegisteredOnceDespiteQuickPoll
         1);
     // The sale screen lets the charged ticket go; nothing then holds the device back.
     model.tickets().setCurrentTicket(std::nullopt);
-    awaitTask(device.backend().uploadPending());
+    awaitTask(device.backend().uploads().uploadPending());
     EXPECT_EQ(model.unlinking().unlinkBlocker(), std::nullopt);
 }
 

@@ -73,7 +73,8 @@ TEST_F(LinkedBackendKitchenTest, ASavedOrderReachesTheDisplayAndItsReadinessIsTo
     ASSERT_TRUE(QTest::qWaitFor([&] { return display.orderById(orderId).has_value(); }, kitchenPatience));
 
     display.advance(orderId, QStringLiteral("preparing"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return device.backend().kitchenWaiting() == 0; }, kitchenPatience))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return device.backend().kitchen().kitchenWaiting() == 0; }, kitchenPatience))
         << "the display's own version covers the order";
     EXPECT_TRUE(heard.kitchenNotices.isEmpty());
 
@@ -90,17 +91,17 @@ TEST_F(LinkedBackendKitchenTest, ASavedOrderReachesTheDisplayAndItsReadinessIsTo
 
 TEST_F(LinkedBackendKitchenTest, OnlyANewKeyRebuildsTheClient) {
     awaitTask(model.refresh());
-    const QPointer<const KitchenClient> first(device.backend().kitchenClient());
+    const QPointer<const KitchenClient> first(device.backend().kitchen().kitchenClient());
     ASSERT_FALSE(first.isNull());
 
     business.putRow(QStringLiteral("devices"),
                     Json{{"id", "cocina-2"}, {"name", "Barra"}, {"app", "cocina"}});
     awaitTask(model.refresh());
-    EXPECT_EQ(device.backend().kitchenClient(), first.data());
+    EXPECT_EQ(device.backend().kitchen().kitchenClient(), first.data());
 
     setBusiness(testLanKey('\x22'), QStringLiteral("screen"));
     awaitTask(model.refresh());
-    EXPECT_NE(device.backend().kitchenClient(), nullptr);
+    EXPECT_NE(device.backend().kitchen().kitchenClient(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, kitchenPatience)) << "the old client went";
 }
 
@@ -109,10 +110,10 @@ TEST_F(LinkedBackendKitchenTest, OnlyANewKeyRebuildsTheClient) {
 TEST_F(LinkedBackendKitchenTest, DisposingTheModelEndsTheKitchenLink) {
     awaitTask(model.refresh());
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected(); }, kitchenPatience));
-    const QPointer<const KitchenClient> client(device.backend().kitchenClient());
+    const QPointer<const KitchenClient> client(device.backend().kitchen().kitchenClient());
     QSignalSpy ended(&display, &TestKitchenDisplay::connectionEnded);
     model.dispose();
-    EXPECT_EQ(device.backend().kitchenClient(), nullptr);
+    EXPECT_EQ(device.backend().kitchen().kitchenClient(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return client.isNull(); }, kitchenPatience)) << "the client went";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, kitchenPatience)) << "the display was left";
 }
@@ -135,7 +136,7 @@ TEST_F(LinkedBackendKitchenTest, TheStatusFollowsTheKeyAndTheOutput) {
         setBusiness(each.lanKey, each.output);
         awaitTask(model.refresh());
         EXPECT_EQ(model.kitchen().kitchenConnection().status, each.status) << each.name;
-        EXPECT_EQ(device.backend().kitchenClient() != nullptr, each.client) << each.name;
+        EXPECT_EQ(device.backend().kitchen().kitchenClient() != nullptr, each.client) << each.name;
     }
     EXPECT_EQ(toString(KitchenLinkStatus::noKey), QStringLiteral("KitchenLinkStatus.noKey"));
 }
@@ -163,7 +164,8 @@ TEST_F(LinkedBackendKitchenTest, TheTypedAddressIsCheckedStoredPlainAndClearedAg
 
     awaitTask(model.kitchen().setKitchenAddress(QStringLiteral(" ")));
     EXPECT_EQ(device.setting(device_setting::kitchenManualAddress), QString());
-    EXPECT_EQ(device.backend().kitchenClient(), nullptr) << "nothing else tells where the display is";
+    EXPECT_EQ(device.backend().kitchen().kitchenClient(), nullptr)
+        << "nothing else tells where the display is";
     EXPECT_EQ(model.kitchen().kitchenConnection().status, KitchenLinkStatus::noKitchen);
 }
 

@@ -40,27 +40,27 @@ protected:
 };
 
 TEST_F(LinkedBackendOperationsTest, TheTickSyncsEveryMinuteAndEveryFifteenSecondsOnceTheCashIsOpen) {
-    ASSERT_TRUE(deviceA.backend().otherActivePos());
+    ASSERT_TRUE(deviceA.backend().configuration().otherActivePos());
     const QDateTime synced = business.clock->now();
-    ASSERT_EQ(deviceA.backend().opsSyncStartedAt(), synced);
+    ASSERT_EQ(deviceA.backend().operationsSync().opsSyncStartedAt(), synced);
 
     // Closed cash: a sync a minute, so ticks skip until 52.5 s passed.
     business.clock->advance(52'000);
-    awaitTask(deviceA.backend()._scheduledOperations());
-    EXPECT_EQ(deviceA.backend().opsSyncStartedAt(), synced);
+    awaitTask(deviceA.backend().operationsSync()._scheduledOperations());
+    EXPECT_EQ(deviceA.backend().operationsSync().opsSyncStartedAt(), synced);
     business.clock->advance(1'000);
-    awaitTask(deviceA.backend()._scheduledOperations());
-    EXPECT_EQ(deviceA.backend().opsSyncStartedAt(), business.clock->now());
+    awaitTask(deviceA.backend().operationsSync()._scheduledOperations());
+    EXPECT_EQ(deviceA.backend().operationsSync().opsSyncStartedAt(), business.clock->now());
 
     // The cash opening syncs first; a tick 5 s later skips, one 10 s later does not.
     awaitTask(model.cash().openCash(Money(10000), LinkedPos::admin()));
     const QDateTime opened = business.clock->now();
     business.clock->advance(5'000);
-    awaitTask(deviceA.backend()._scheduledOperations());
-    EXPECT_EQ(deviceA.backend().opsSyncStartedAt(), opened);
+    awaitTask(deviceA.backend().operationsSync()._scheduledOperations());
+    EXPECT_EQ(deviceA.backend().operationsSync().opsSyncStartedAt(), opened);
     business.clock->advance(5'000);
-    awaitTask(deviceA.backend()._scheduledOperations());
-    EXPECT_EQ(deviceA.backend().opsSyncStartedAt(), business.clock->now());
+    awaitTask(deviceA.backend().operationsSync()._scheduledOperations());
+    EXPECT_EQ(deviceA.backend().operationsSync().opsSyncStartedAt(), business.clock->now());
 }
 
 TEST_F(LinkedBackendOperationsTest, AnnouncedSequencesDecideWhetherTheConfigurationIsPulled) {
@@ -70,7 +70,7 @@ TEST_F(LinkedBackendOperationsTest, AnnouncedSequencesDecideWhetherTheConfigurat
 
     awaitTask(model.syncOperationsNow());
 
-    EXPECT_EQ(deviceA.backend().configSyncedAt(), business.clock->now());
+    EXPECT_EQ(deviceA.backend().configPull().configSyncedAt(), business.clock->now());
     EXPECT_TRUE(business.server.requestsTo(kProductsPath).isEmpty());
 
     business.putRow(QStringLiteral("products"), Json{
@@ -90,8 +90,8 @@ TEST_F(LinkedBackendOperationsTest, AnnouncedSequencesDecideWhetherTheConfigurat
 
     awaitTask(model.syncOperationsNow());
 
-    EXPECT_TRUE(
-        QTest::qWaitFor([this] { return model.products().size() == 2 && !deviceA.backend().refreshing(); }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return model.products().size() == 2 && !deviceA.backend().configPull().refreshing(); }));
     EXPECT_EQ(business.server.requestsTo(kProductsPath).size(), 1);
     EXPECT_TRUE(business.server.requestsTo(QStringLiteral("/rest/v1/workers")).isEmpty());
 }
@@ -105,11 +105,12 @@ TEST_F(LinkedBackendOperationsTest, OnlyAPullThatAppliedOperationsWaitsForTheQue
 
     awaitTask(other.tickets().saveToTable(deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo),
                                           LinkedPos::admin()));
-    awaitTask(deviceB.backend().uploadPending());
+    awaitTask(deviceB.backend().uploads().uploadPending());
     business.clock->advance(20'000);
     auto applying = std::make_shared<bool>(false);
     flagWhenDone(model.syncOperationsNow(), applying);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return deviceA.backend().opsPulledAt() == business.clock->now(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return deviceA.backend().operationsSync().opsPulledAt() == business.clock->now(); }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(*applying);
     EXPECT_TRUE(model.tickets().openTickets().isEmpty());
@@ -122,15 +123,16 @@ TEST_F(LinkedBackendOperationsTest, OnlyAPullThatAppliedOperationsWaitsForTheQue
 TEST_F(LinkedBackendOperationsTest, AFailingQueuedStepSetsTheErrorAndTheQueueGoesOn) {
     awaitTask(other.tickets().saveToTable(deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo),
                                           LinkedPos::admin()));
-    awaitTask(deviceB.backend().uploadPending());
+    awaitTask(deviceB.backend().uploads().uploadPending());
     deviceA.execute(
         QStringLiteral("INSERT INTO local_records (entity, id, business_id, state, created_at, payload) "
                        "VALUES ('cash_sessions', 'rota', 'negocio-1', 'open', 1, 'no es json')"));
 
     awaitTask(model.syncOperationsNow());
 
-    ASSERT_TRUE(deviceA.backend().opsError().has_value());
-    EXPECT_TRUE(deviceA.backend().opsError()->startsWith(QStringLiteral("No se pudo sincronizar: ")));
+    ASSERT_TRUE(deviceA.backend().operationsSync().opsError().has_value());
+    EXPECT_TRUE(deviceA.backend().operationsSync().opsError()->startsWith(
+        QStringLiteral("No se pudo sincronizar: ")));
     EXPECT_TRUE(model.tickets().openTickets().isEmpty());
     const Ticket saved = awaitTask(model.tickets().saveToTable(
         deviceA.ticketOn(QStringLiteral("t-a"), LinkedBusiness::tableOne), LinkedPos::admin()));
@@ -140,12 +142,12 @@ TEST_F(LinkedBackendOperationsTest, AFailingQueuedStepSetsTheErrorAndTheQueueGoe
 TEST_F(LinkedBackendOperationsTest, APullOfOtherDevicesOperationsReachesTheWorkingSet) {
     awaitTask(other.tickets().saveToTable(deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo),
                                           LinkedPos::admin()));
-    awaitTask(deviceB.backend().uploadPending());
+    awaitTask(deviceB.backend().uploads().uploadPending());
 
     awaitTask(model.syncOperationsNow());
 
-    EXPECT_EQ(deviceA.backend().opsError(), std::nullopt);
-    EXPECT_EQ(deviceA.backend().opsPulledAt(), business.clock->now());
+    EXPECT_EQ(deviceA.backend().operationsSync().opsError(), std::nullopt);
+    EXPECT_EQ(deviceA.backend().operationsSync().opsPulledAt(), business.clock->now());
     ASSERT_EQ(model.tickets().openTickets().size(), 1);
     EXPECT_EQ(model.tickets().openTicketAt(LinkedBusiness::tableTwo)->id(), "t-b");
 }

@@ -89,7 +89,7 @@ TEST_F(LinkedBackendServicesTest, TheDeviceSettingsSurviveARestart) {
     awaitTask(model.catalogue().selectCatalogTab(QStringLiteral("tab-1")));
     awaitTask(model.printers().setReceiptPrintMode(ReceiptPrintMode::never, LinkedPos::admin()));
     model.rememberWorker(LinkedPos::admin());
-    awaitTask(device.backend().uploadPending());
+    awaitTask(device.backend().uploads().uploadPending());
 
     PosData& restarted = device.start();
 
@@ -98,7 +98,7 @@ TEST_F(LinkedBackendServicesTest, TheDeviceSettingsSurviveARestart) {
     EXPECT_EQ(restarted.catalogue().catalogTabs().constFirst().name(), "Fondos");
     EXPECT_EQ(restarted.catalogue().selectedCatalogTabId(), "tab-1");
     EXPECT_EQ(restarted.printers().receiptPrintMode(), ReceiptPrintMode::never);
-    EXPECT_EQ(device.backend().alertsWorkerId(), "rosa");
+    EXPECT_EQ(device.backend().configuration().alertsWorkerId(), "rosa");
 }
 
 // The failure of the write reached the caller, which does not wait for it.
@@ -161,7 +161,7 @@ TEST_F(LinkedBackendServicesTest, DocumentsComeFromTheInvoicingFunctionAndAreNud
 
     ASSERT_EQ(issued.documents().size(), 1);
     EXPECT_EQ(issued.documents().constFirst().id(), "d1");
-    EXPECT_EQ(device.backend().documentsNudgedAt(), business.clock->now());
+    EXPECT_EQ(device.backend().invoicing().documentsNudgedAt(), business.clock->now());
     EXPECT_EQ(business.server.requestsTo(invoicing).size(), 1);
 
     // An accepted boleta keeps the business nudged every quarter of an hour, not at every sync.

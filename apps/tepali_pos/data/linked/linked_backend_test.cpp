@@ -25,7 +25,7 @@ protected:
 TEST_F(LinkedBackendTest, BeforeTheFirstPullTheModelAnswersFromTheIdentity) {
     PosData& model = device.start();
 
-    EXPECT_FALSE(device.backend().hasStaff());
+    EXPECT_FALSE(device.backend().configuration().hasStaff());
     EXPECT_TRUE(model.products().isEmpty());
     EXPECT_TRUE(model.tables().isEmpty());
     EXPECT_EQ(model.businessName(), "Cevichería Rosa");
@@ -35,16 +35,16 @@ TEST_F(LinkedBackendTest, BeforeTheFirstPullTheModelAnswersFromTheIdentity) {
     EXPECT_EQ(model.kitchen().kitchenOutput(), "screen");
     EXPECT_FALSE(model.printers().supportsWindowsPrinters());
     EXPECT_FALSE(model.printers().supportsBluetoothPrinters());
-    EXPECT_EQ(device.backend().configSyncedAt(), std::nullopt);
+    EXPECT_EQ(device.backend().configPull().configSyncedAt(), std::nullopt);
 }
 
 TEST_F(LinkedBackendTest, SellsIntoItsFileUploadsAndGetsItAllBackAfterARestart) {
     PosData& model = device.start();
     awaitTask(model.refresh());
 
-    ASSERT_TRUE(device.backend().hasStaff());
-    EXPECT_EQ(device.backend().configError(), std::nullopt);
-    EXPECT_EQ(device.backend().configSyncedAt(), business.clock->now());
+    ASSERT_TRUE(device.backend().configuration().hasStaff());
+    EXPECT_EQ(device.backend().configPull().configError(), std::nullopt);
+    EXPECT_EQ(device.backend().configPull().configSyncedAt(), business.clock->now());
     EXPECT_EQ(device.setting(device_setting::lastSync), "2026-12-14T17:00:00.000Z");
     EXPECT_EQ(model.tables(),
               (QList<PosTable>{{LinkedBusiness::tableOne, "Mesa 1", QStringLiteral("Salón")},
@@ -59,24 +59,24 @@ TEST_F(LinkedBackendTest, SellsIntoItsFileUploadsAndGetsItAllBackAfterARestart) 
 
     const Ticket saved = awaitTask(model.tickets().saveToTable(
         device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2), LinkedPos::admin()));
-    awaitTask(device.backend().uploadPending());
-    EXPECT_EQ(device.backend().pendingUploads(), 0);
-    EXPECT_EQ(device.backend().uploadError(), std::nullopt);
-    EXPECT_EQ(device.backend().uploadedAt(), business.clock->now());
+    awaitTask(device.backend().uploads().uploadPending());
+    EXPECT_EQ(device.backend().uploads().pendingUploads(), 0);
+    EXPECT_EQ(device.backend().uploads().uploadError(), std::nullopt);
+    EXPECT_EQ(device.backend().uploads().uploadedAt(), business.clock->now());
     EXPECT_FALSE(business.sync.operationsOf(LinkedBusiness::businessId, device.deviceId).isEmpty());
     // The kitchen took two dishes off the counted stock.
     EXPECT_EQ(model.products().constFirst().stockQty(), 18);
 
     PosData& restarted = device.start();
 
-    EXPECT_TRUE(device.backend().hasStaff());
-    EXPECT_EQ(device.backend().configSyncedAt(), business.clock->now());
+    EXPECT_TRUE(device.backend().configuration().hasStaff());
+    EXPECT_EQ(device.backend().configPull().configSyncedAt(), business.clock->now());
     ASSERT_EQ(restarted.tickets().openTickets().size(), 1);
     EXPECT_EQ(restarted.tickets().openTickets().constFirst().id(), "t-1");
     EXPECT_EQ(restarted.tickets().openTickets().constFirst().orderNumber(), saved.orderNumber());
     EXPECT_EQ(restarted.kitchen().kitchenOrdersOf(QStringLiteral("t-1")).size(), 1);
     EXPECT_EQ(restarted.products().constFirst().stockQty(), 18);
-    EXPECT_EQ(device.backend().pendingUploads(), 0);
+    EXPECT_EQ(device.backend().uploads().pendingUploads(), 0);
     // The order counter goes on from the stored one.
     const OrderNumber next = restarted.tickets().takeOrderNumber(business.clock->now());
     EXPECT_EQ(next.format(), QStringLiteral("A-2"));

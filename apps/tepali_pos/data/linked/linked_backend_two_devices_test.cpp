@@ -31,7 +31,7 @@ TEST(LinkedBackendTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItE
     const Ticket saved = awaitTask(
         a.tickets().saveToTable(deviceA.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2), rosa));
     ASSERT_EQ(saved.orderNumber(), "A-1");
-    awaitTask(deviceA.backend().uploadPending());
+    awaitTask(deviceA.backend().uploads().uploadPending());
 
     awaitTask(b.syncOperationsNow());
     ASSERT_EQ(b.tickets().openTicketsAt(LinkedBusiness::tableOne).size(), 1);
@@ -47,12 +47,12 @@ TEST(LinkedBackendTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItE
                             .payments = {Payment(a.paymentMethods().constFirst(), Money(6400))},
                             .kind = SaleDocumentKind::saleNote,
                             .worker = rosa}));
-    awaitTask(deviceA.backend().uploadPending());
+    awaitTask(deviceA.backend().uploads().uploadPending());
     const OneTimeEvents heardOnB(b);
 
     awaitTask(b.syncOperationsNow());
 
-    EXPECT_EQ(deviceB.backend().opsError(), std::nullopt);
+    EXPECT_EQ(deviceB.backend().operationsSync().opsError(), std::nullopt);
     EXPECT_EQ(b.tickets().currentTicket(), std::nullopt);
     ASSERT_FALSE(heardOnB.ticketReplacements.isEmpty());
     EXPECT_EQ(heardOnB.ticketReplacements.last(), "La cuenta A-1 se cobró o se anuló en otro equipo");
@@ -69,7 +69,7 @@ TEST(LinkedBackendTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItE
     EXPECT_EQ(restarted.cash().sales().constFirst().receipt().id(), sale.receipt().id());
     EXPECT_TRUE(restarted.tickets().openTickets().isEmpty());
     EXPECT_EQ(restarted.kitchen().kitchenOrdersOf(QStringLiteral("t-1")).size(), 1);
-    EXPECT_EQ(deviceA.backend().pendingUploads(), 0);
+    EXPECT_EQ(deviceA.backend().uploads().pendingUploads(), 0);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ protected:
     /// Saves a customer: one operation for the server.
     void saveCustomer(const char* dni, const char* name) {
         awaitTask(model.customers().saveCustomer(customer(dni, name), LinkedPos::admin()));
-        awaitTask(device.backend().uploadPending());
+        awaitTask(device.backend().uploads().uploadPending());
     }
 
     QString refusal() {
@@ -112,8 +112,8 @@ TEST_F(LinkedBackendUnlinkTest, WithoutASessionTheLossesAreListedAndTheUnlinkGoe
     device.signOut();
     saveCustomer("10203040", "Luis Quispe");
     saveCustomer("50607080", "Ana Flores");
-    ASSERT_EQ(device.backend().rejectedUploads(), 1);
-    ASSERT_EQ(device.backend().pendingUploads(), 3);
+    ASSERT_EQ(device.backend().uploads().rejectedUploads(), 1);
+    ASSERT_EQ(device.backend().uploads().pendingUploads(), 3);
 
     EXPECT_EQ(model.unlinking().unlinkLosses(),
               (QStringList{QStringLiteral("1 cambio que el servidor rechazó"),

@@ -7,6 +7,7 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/documents/pos_customers.h"
+#include "apps/tepali_pos/data/linked/sync/sync_failure_text.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
@@ -37,7 +38,7 @@ class LinkedBackendUploadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         awaitTask(model.refresh());
-        awaitTask(device.backend().uploadPending());
+        awaitTask(device.backend().uploads().uploadPending());
         business.server.clearRequests();
     }
 
@@ -59,17 +60,17 @@ TEST_F(LinkedBackendUploadTest, PersistsDuringAPushMakeOneMoreRun) {
     const TicketItem more = TicketItem::fromProduct(model.products().constFirst(), QStringLiteral("t-2-l2"),
                                                     QStringLiteral("rosa"), std::nullopt, 1);
     awaitTask(model.tickets().saveToTable(second.addItem(more), LinkedPos::admin()));
-    awaitTask(device.backend().uploadPending());
+    awaitTask(device.backend().uploads().uploadPending());
 
     EXPECT_EQ(business.server.requestsTo(kPushPath).size(), 2);
-    EXPECT_EQ(device.backend().pendingUploads(), 0);
+    EXPECT_EQ(device.backend().uploads().pendingUploads(), 0);
     EXPECT_EQ(device.pendingInFile(), 0);
 }
 
 // A caller who joins a run while it reads its counts is told when that run ends: the run must have
 // pushed his operation by then, or a lock is released before the last save reached the server.
 TEST_F(LinkedBackendUploadTest, AnUploadAskedForWhileTheCountsAreReadIsPushedByThatRun) {
-    auto first = device.backend().uploadPending();
+    auto first = device.backend().uploads().uploadPending();
     const OutboxRepository outbox(
         device.database, [] { return newUuidV7(); }, business.clock);
     auto stored = outbox.enqueue(QStringLiteral("customers"),
@@ -78,22 +79,22 @@ TEST_F(LinkedBackendUploadTest, AnUploadAskedForWhileTheCountsAreReadIsPushedByT
     auto hold = std::make_unique<DatabaseHold>(*device.database);
     awaitTask(std::move(stored));
 
-    auto second = device.backend().uploadPending();
+    auto second = device.backend().uploads().uploadPending();
     hold.reset();
     awaitTask(std::move(first));
     awaitTask(std::move(second));
 
     EXPECT_EQ(business.server.requestsTo(kPushPath).size(), 1);
     EXPECT_EQ(device.pendingInFile(), 0);
-    EXPECT_EQ(device.backend().pendingUploads(), 0);
+    EXPECT_EQ(device.backend().uploads().pendingUploads(), 0);
 }
 
 // Once the sale is stored the charge has happened: an outbox that cannot be counted must not turn
 // it into a failure, or the cashier's retry would store a second sale under the same number.
 TEST_F(LinkedBackendUploadTest, AStoredChargeOrCustomerStaysDoneWhenTheCountCannotBeRead) {
     awaitTask(model.cash().openCash(Money(10000), LinkedPos::admin()));
-    awaitTask(device.backend().uploadPending());
-    const qint64 counted = device.backend().pendingUploads();
+    awaitTask(device.backend().uploads().uploadPending());
+    const qint64 counted = device.backend().uploads().pendingUploads();
     // The operations still go into the outbox, but any read of it fails.
     device.execute(QStringLiteral(
         "CREATE TEMP VIEW outbox_ops AS SELECT id, entity, payload_json, created_at, attempts, last_error, "
@@ -123,7 +124,7 @@ TEST_F(LinkedBackendUploadTest, AStoredChargeOrCustomerStaysDoneWhenTheCountCann
     EXPECT_TRUE(model.tickets().openTickets().isEmpty());
     EXPECT_EQ(model.cash().sales().size(), 2);
     EXPECT_EQ(saved.docNumber(), "41872603");
-    EXPECT_EQ(device.backend().pendingUploads(), counted);
+    EXPECT_EQ(device.backend().uploads().pendingUploads(), counted);
     const QStringList lines = warnings.in(QStringLiteral("tepali.pos"));
     EXPECT_FALSE(lines.isEmpty());
     for (const QString& line : lines) {
@@ -133,11 +134,11 @@ TEST_F(LinkedBackendUploadTest, AStoredChargeOrCustomerStaysDoneWhenTheCountCann
     }
 
     // The uploads those changes started end failing; once the outbox reads again, one pushes them.
-    awaitTask(device.backend().uploadPending());
+    awaitTask(device.backend().uploads().uploadPending());
     device.execute(QStringLiteral("DROP VIEW temp.outbox_ops"));
-    awaitTask(device.backend().uploadPending());
-    EXPECT_EQ(device.backend().pendingUploads(), 0);
-    EXPECT_EQ(device.backend().uploadError(), std::nullopt);
+    awaitTask(device.backend().uploads().uploadPending());
+    EXPECT_EQ(device.backend().uploads().pendingUploads(), 0);
+    EXPECT_EQ(device.backend().uploads().uploadError(), std::nullopt);
     QStringList reached;
     for (const LoggedOperation& operation : business.sync.log()) {
         if (operation.entity == u"receipts" || operation.entity == u"customers") {
@@ -153,18 +154,18 @@ TEST_F(LinkedBackendUploadTest, ALostConnectionIsReportedUntilTheNextSuccess) {
     business.server.addFault({kPushPath, Fault::drop(), 0, 3});
 
     save(QStringLiteral("t-1"), LinkedBusiness::tableOne);
-    awaitTask(device.backend().uploadPending());
+    awaitTask(device.backend().uploads().uploadPending());
 
-    EXPECT_EQ(device.backend().uploadError(), kOffline);
-    EXPECT_GT(device.backend().pendingUploads(), 0);
-    EXPECT_EQ(device.backend().uploadedAt(), lastSuccess);
+    EXPECT_EQ(device.backend().uploads().uploadError(), kOffline);
+    EXPECT_GT(device.backend().uploads().pendingUploads(), 0);
+    EXPECT_EQ(device.backend().uploads().uploadedAt(), lastSuccess);
 
     business.server.clearFaults();
-    awaitTask(device.backend().uploadPending());
+    awaitTask(device.backend().uploads().uploadPending());
 
-    EXPECT_EQ(device.backend().uploadError(), std::nullopt);
-    EXPECT_EQ(device.backend().pendingUploads(), 0);
-    EXPECT_EQ(device.backend().uploadedAt(), business.clock->now());
+    EXPECT_EQ(device.backend().uploads().uploadError(), std::nullopt);
+    EXPECT_EQ(device.backend().uploads().pendingUploads(), 0);
+    EXPECT_EQ(device.backend().uploads().uploadedAt(), business.clock->now());
 }
 
 TEST_F(LinkedBackendUploadTest, ARefusedOperationStaysQueuedWithItsReason) {
@@ -176,18 +177,18 @@ TEST_F(LinkedBackendUploadTest, ARefusedOperationStaysQueuedWithItsReason) {
     });
 
     save(QStringLiteral("t-1"), LinkedBusiness::tableOne);
-    awaitTask(device.backend().uploadPending());
+    awaitTask(device.backend().uploads().uploadPending());
 
-    EXPECT_EQ(device.backend().uploadError(), std::nullopt);
-    EXPECT_EQ(device.backend().rejectedUploads(), 1);
-    EXPECT_EQ(device.backend().pendingUploads(), 1);
-    EXPECT_EQ(device.backend().lastRejection(), "La mesa está cerrada");
+    EXPECT_EQ(device.backend().uploads().uploadError(), std::nullopt);
+    EXPECT_EQ(device.backend().uploads().rejectedUploads(), 1);
+    EXPECT_EQ(device.backend().uploads().pendingUploads(), 1);
+    EXPECT_EQ(device.backend().uploads().lastRejection(), "La mesa está cerrada");
 
     business.sync.setRefusal(nullptr);
-    awaitTask(device.backend().uploadPending());
+    awaitTask(device.backend().uploads().uploadPending());
 
-    EXPECT_EQ(device.backend().rejectedUploads(), 0);
-    EXPECT_EQ(device.backend().lastRejection(), std::nullopt);
+    EXPECT_EQ(device.backend().uploads().rejectedUploads(), 0);
+    EXPECT_EQ(device.backend().uploads().lastRejection(), std::nullopt);
 }
 
 TEST(LinkedBackendErrorTextTest, DescribesEachFailureForUploadsAndSyncs) {
@@ -218,8 +219,8 @@ TEST(LinkedBackendErrorTextTest, DescribesEachFailureForUploadsAndSyncs) {
             std::rethrow_exception(each.error);
         } catch (const std::exception& error) {
             SCOPED_TRACE(error.what());
-            EXPECT_EQ(LinkedBackend::describeUploadError(error), each.upload);
-            EXPECT_EQ(LinkedBackend::describeSyncError(error), each.sync);
+            EXPECT_EQ(describeUploadError(error), each.upload);
+            EXPECT_EQ(describeSyncError(error), each.sync);
         }
     }
 }

@@ -1,10 +1,15 @@
-#include "apps/tepali_pos/data/linked/linked_backend.h"
+#include "apps/tepali_pos/data/linked/topics/linked_documents.h"
 
 #include <utility>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/documents/document_nudge.h"
+#include "apps/tepali_pos/data/linked/linked_context.h"
+#include "apps/tepali_pos/data/linked/sync/linked_configuration.h"
+#include "apps/tepali_pos/data/linked/sync/linked_uploads.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "tepali_core/base/errors.h"
+#include "tepali_data/customers/customer_directory.h"
 #include "tepali_data/logging/failure_reason.h"
 #include "tepali_data/logging/log_categories.h"
 #include "tepali_data/operations/operations_store.h"
@@ -34,30 +39,36 @@ QCoro::Task<QList<ElectronicDocument>> saveDocuments(std::shared_ptr<OperationsS
 
 } // namespace
 
-QCoro::Task<QList<ElectronicDocument>> LinkedBackend::requestDocuments(ClosedSale sale) {
-    const QPointer<PosData> self(m_model);
+LinkedDocuments::LinkedDocuments(LinkedContext& context, const LinkedConfiguration& configuration,
+                                 LinkedUploads& uploads, std::shared_ptr<EInvoiceService> invoicing)
+    : m_context(context)
+    , m_configuration(configuration)
+    , m_uploads(uploads)
+    , m_invoicing(std::move(invoicing)) {}
+
+QCoro::Task<QList<ElectronicDocument>> LinkedDocuments::requestDocuments(ClosedSale sale) {
+    const QPointer<PosData> self(m_context.model);
     const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
-    const std::shared_ptr<OperationsStore> operations = m_operations;
-    auto upload = uploadPending();
+    const std::shared_ptr<OperationsStore> operations = m_context.operations;
+    auto upload = m_uploads.uploadPending();
     co_await std::move(upload);
     const std::optional<QString> receiptId = sale.receipt().id();
     auto process = invoicing->process(receiptId);
     QList<Json> rows = co_await std::move(process);
     if (self) {
-        m_documentsNudgedAt = m_clock->now();
+        m_documentsNudgedAt = m_context.clock->now();
     }
     auto saved = saveDocuments(operations, std::move(sale), std::move(rows));
     co_return co_await std::move(saved);
 }
 
-QCoro::Task<QList<ElectronicDocument>> LinkedBackend::requestReissue(ClosedSale sale,
-                                                                     std::optional<CustomerSnapshot> customer,
-                                                                     SaleDocumentKind kind,
-                                                                     PosWorker worker) {
-    const QPointer<PosData> self(m_model);
+QCoro::Task<QList<ElectronicDocument>>
+LinkedDocuments::requestReissue(ClosedSale sale, std::optional<CustomerSnapshot> customer,
+                                SaleDocumentKind kind, PosWorker worker) {
+    const QPointer<PosData> self(m_context.model);
     const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
-    const std::shared_ptr<OperationsStore> operations = m_operations;
-    auto upload = uploadPending();
+    const std::shared_ptr<OperationsStore> operations = m_context.operations;
+    auto upload = m_uploads.uploadPending();
     co_await std::move(upload);
     auto reissue = invoicing->reissue(customer, kind, sale.receipt().id(), worker.id());
     Json row = co_await std::move(reissue);
@@ -69,7 +80,7 @@ QCoro::Task<QList<ElectronicDocument>> LinkedBackend::requestReissue(ClosedSale 
         auto process = invoicing->process(receiptId);
         QList<Json> rows = co_await std::move(process);
         if (self) {
-            m_documentsNudgedAt = m_clock->now();
+            m_documentsNudgedAt = m_context.clock->now();
         }
         auto saved = saveDocuments(operations, sale, std::move(rows));
         co_return co_await std::move(saved);
@@ -80,37 +91,37 @@ QCoro::Task<QList<ElectronicDocument>> LinkedBackend::requestReissue(ClosedSale 
     co_return co_await std::move(stored);
 }
 
-QCoro::Task<std::optional<QList<ElectronicDocument>>> LinkedBackend::requestVoidDocuments(ClosedSale sale) {
-    if (m_model->disposed()) {
+QCoro::Task<std::optional<QList<ElectronicDocument>>> LinkedDocuments::requestVoidDocuments(ClosedSale sale) {
+    if (m_context.model->disposed()) {
         co_return std::nullopt;
     }
-    const QPointer<PosData> self(m_model);
+    const QPointer<PosData> self(m_context.model);
     const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
-    const std::shared_ptr<OperationsStore> operations = m_operations;
-    auto upload = uploadPending();
+    const std::shared_ptr<OperationsStore> operations = m_context.operations;
+    auto upload = m_uploads.uploadPending();
     co_await std::move(upload);
-    if (!self || m_model->disposed()) {
+    if (!self || m_context.model->disposed()) {
         co_return std::nullopt;
     }
     const std::optional<QString> receiptId = sale.receipt().id();
     auto process = invoicing->process(receiptId);
     QList<Json> rows = co_await std::move(process);
-    if (!self || m_model->disposed()) {
+    if (!self || m_context.model->disposed()) {
         co_return std::nullopt;
     }
-    m_documentsNudgedAt = m_clock->now();
+    m_documentsNudgedAt = m_context.clock->now();
     auto saved = saveDocuments(operations, std::move(sale), std::move(rows));
     co_return co_await std::move(saved);
 }
 
-QCoro::Task<> LinkedBackend::_processDocuments() {
-    if (m_model->disposed()) {
+QCoro::Task<> LinkedDocuments::_processDocuments() {
+    if (m_context.model->disposed()) {
         co_return;
     }
     const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
-    const QDateTime now = m_clock->now();
-    if (!DocumentNudge::due(m_model->cash().sales(), m_model->cash().previousCashSales(), m_documentSettings,
-                            now, m_documentsNudgedAt)) {
+    const QDateTime now = m_context.clock->now();
+    if (!DocumentNudge::due(m_context.model->cash().sales(), m_context.model->cash().previousCashSales(),
+                            m_configuration.documentSettings(), now, m_documentsNudgedAt)) {
         co_return;
     }
     m_documentsNudgedAt = now;
@@ -121,6 +132,29 @@ QCoro::Task<> LinkedBackend::_processDocuments() {
     } catch (const std::exception& error) {
         qCInfo(syncLog) << "El proceso de comprobantes no respondió" << failureReason(error);
     }
+}
+
+QCoro::Task<DocumentLookup> LinkedDocuments::lookupDocumentOnline(CustomerDocType docType, QString number) {
+    const std::shared_ptr<EInvoiceService> invoicing = m_invoicing;
+    auto lookup = invoicing->lookup(docType, number);
+    co_return co_await std::move(lookup);
+}
+
+QCoro::Task<Customer> LinkedDocuments::storeCustomer(Customer customer, PosWorker worker) {
+    const QPointer<PosData> self(m_context.model);
+    const std::shared_ptr<CustomerDirectory> directory = m_context.customerDirectory;
+    auto save = directory->save(customer, worker.id());
+    const Customer stored = co_await std::move(save);
+    if (!self) {
+        co_return stored;
+    }
+    // The customer is stored: a count that cannot be read must not fail the save.
+    auto counted = m_uploads.recountPending();
+    co_await std::move(counted);
+    if (self) {
+        m_uploads.uploadPending();
+    }
+    co_return stored;
 }
 
 } // namespace tepali

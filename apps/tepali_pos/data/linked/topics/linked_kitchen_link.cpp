@@ -1,8 +1,12 @@
-#include "apps/tepali_pos/data/linked/linked_backend.h"
+#include "apps/tepali_pos/data/linked/topics/linked_kitchen_link.h"
 
 #include <utility>
 
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
+#include "apps/tepali_pos/data/linked/linked_context.h"
+#include "apps/tepali_pos/data/linked/sync/linked_configuration.h"
+#include "apps/tepali_pos/data/linked/topics/linked_printers.h"
+#include "apps/tepali_pos/data/pos_data.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/ipv4_text.h"
 #include "tepali_data/device/device_settings_store.h"
@@ -40,8 +44,8 @@ QCoro::Task<QList<KitchenOrder>> pendingOf(std::shared_ptr<OperationsStore> oper
 }
 
 /// The back end goes with `model`, so it is looked for after the wait.
-QCoro::Task<> recountThenNotify(LinkedBackend& backend, QPointer<PosData> model) {
-    auto refresh = backend._refreshWaiting();
+QCoro::Task<> recountThenNotify(LinkedKitchenLink& link, QPointer<PosData> model) {
+    auto refresh = link._refreshWaiting();
     co_await std::move(refresh);
     if (model) {
         model->notifyChanged();
@@ -73,26 +77,49 @@ QString plainAddress(const QString& trimmed) {
 
 } // namespace
 
-void LinkedBackend::_updateKitchenLink() {
-    const std::optional<LanSigner> signer = LanSigner::tryCreate(m_lanKey);
+LinkedKitchenLink::LinkedKitchenLink(LinkedContext& context, const LinkedConfiguration& configuration,
+                                     LinkedPrinters& printers, KitchenScanner scanner,
+                                     KitchenClientTimings timings)
+    : m_context(context)
+    , m_configuration(configuration)
+    , m_printers(printers)
+    , m_kitchenScanner(std::move(scanner))
+    , m_kitchenTimings(timings) {}
+
+QString LinkedKitchenLink::kitchenOutput() const {
+    return m_configuration.kitchenOutput();
+}
+
+std::optional<QSet<QString>> LinkedKitchenLink::kitchenScreenCategories() const {
+    return m_configuration.kitchenScreenCategories();
+}
+
+void LinkedKitchenLink::kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order,
+                                     const QStringList& itemIds) {
+    m_printers.printing().kitchenPrint(kind, order, itemIds);
+}
+
+void LinkedKitchenLink::_updateKitchenLink() {
+    const std::optional<LanSigner> signer = LanSigner::tryCreate(m_configuration.lanKey());
     const bool somewhere =
-        m_hasKitchenDevice || KitchenEndpoint::tryParse(m_manualKitchenAddress).has_value();
-    if (!signer || !somewhere || m_model->disposed() || m_kitchenOutput == QStringLiteral("printer")) {
+        m_configuration.hasKitchenDevice() || KitchenEndpoint::tryParse(m_manualKitchenAddress).has_value();
+    if (!signer || !somewhere || m_context.model->disposed() ||
+        m_configuration.kitchenOutput() == QStringLiteral("printer")) {
         _stopKitchen();
         return;
     }
-    if (m_kitchenClient && m_kitchenClientKey == m_lanKey) {
+    if (m_kitchenClient && m_kitchenClientKey == m_configuration.lanKey()) {
         return;
     }
     _stopKitchen();
-    m_kitchenClientKey = m_lanKey;
-    const QPointer<PosData> self(m_model);
-    const std::shared_ptr<OperationsStore> operations = m_operations;
-    const std::shared_ptr<const Clock> time = m_clock;
+    m_kitchenClientKey = m_configuration.lanKey();
+    const QPointer<PosData> self(m_context.model);
+    const std::shared_ptr<OperationsStore> operations = m_context.operations;
+    const std::shared_ptr<const Clock> time = m_context.clock;
     KitchenClient::Endpoints endpoints = [this, self] { return self ? _kitchenEndpoints() : noEndpoints(); };
     KitchenClient::OnConnected connected = [this, self](KitchenEndpoint endpoint) {
         if (self) {
-            writeSetting(device_setting::kitchenLastEndpoint, endpoint.toString());
+            m_context.writeSetting(device_setting::kitchenLastEndpoint, endpoint.toString());
         }
         return nothing();
     };
@@ -103,26 +130,27 @@ void LinkedBackend::_updateKitchenLink() {
         return pendingOf(operations, time->now().addSecs(-kWaitingSeconds));
     };
     m_kitchenClient = std::make_unique<KitchenClient>(
-        m_identity.businessId(), m_identity.deviceId(), m_identity.deviceName(), std::move(endpoints),
-        std::move(connected), std::move(received), std::move(pending), *signer, m_kitchenScanner,
-        m_kitchenTimings);
-    QObject::connect(m_kitchenClient.get(), &KitchenClient::changes, m_model, &PosData::notifyChanged);
+        m_context.identity.businessId(), m_context.identity.deviceId(), m_context.identity.deviceName(),
+        std::move(endpoints), std::move(connected), std::move(received), std::move(pending), *signer,
+        m_kitchenScanner, m_kitchenTimings);
+    QObject::connect(m_kitchenClient.get(), &KitchenClient::changes, m_context.model,
+                     &PosData::notifyChanged);
     m_kitchenClient->start();
 }
 
-void LinkedBackend::_stopKitchen() {
+void LinkedKitchenLink::_stopKitchen() {
     m_kitchenClientKey.reset();
     if (!m_kitchenClient) {
         return;
     }
     std::unique_ptr<KitchenClient> client = std::move(m_kitchenClient);
-    QObject::disconnect(client.get(), nullptr, m_model, nullptr);
+    QObject::disconnect(client.get(), nullptr, m_context.model, nullptr);
     disposeClient(std::move(client));
 }
 
-QCoro::Task<QList<KitchenEndpoint>> LinkedBackend::_kitchenEndpoints() {
-    const QPointer<PosData> self(m_model);
-    const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
+QCoro::Task<QList<KitchenEndpoint>> LinkedKitchenLink::_kitchenEndpoints() {
+    const QPointer<PosData> self(m_context.model);
+    const std::shared_ptr<DeviceSettingsStore> settings = m_context.settings;
     QList<KitchenEndpoint> endpoints;
     if (const std::optional<KitchenEndpoint> manual = KitchenEndpoint::tryParse(m_manualKitchenAddress)) {
         endpoints.append(*manual);
@@ -133,17 +161,17 @@ QCoro::Task<QList<KitchenEndpoint>> LinkedBackend::_kitchenEndpoints() {
         endpoints.append(*stored);
     }
     if (self) {
-        endpoints.append(m_kitchenEndpoints);
+        endpoints.append(m_configuration.kitchenEndpoints());
     }
     co_return endpoints;
 }
 
-QCoro::Task<> LinkedBackend::_onKitchenOrders(QList<KitchenOrder> orders) {
-    if (m_model->disposed()) {
+QCoro::Task<> LinkedKitchenLink::_onKitchenOrders(QList<KitchenOrder> orders) {
+    if (m_context.model->disposed()) {
         co_return;
     }
-    const QPointer<PosData> self(m_model);
-    const std::shared_ptr<OperationsStore> operations = m_operations;
+    const QPointer<PosData> self(m_context.model);
+    const std::shared_ptr<OperationsStore> operations = m_context.operations;
     QList<KitchenOrder> merged;
     merged.reserve(orders.size());
     for (const KitchenOrder& order : orders) {
@@ -156,16 +184,16 @@ QCoro::Task<> LinkedBackend::_onKitchenOrders(QList<KitchenOrder> orders) {
     }
     auto recount = _refreshWaiting();
     co_await std::move(recount);
-    if (self && !m_model->disposed()) {
-        m_model->kitchen().applyKitchenOrders(merged);
+    if (self && !m_context.model->disposed()) {
+        m_context.model->kitchen().applyKitchenOrders(merged);
     }
 }
 
-QCoro::Task<> LinkedBackend::_refreshWaiting() {
-    const QPointer<PosData> self(m_model);
-    const std::shared_ptr<OperationsStore> operations = m_operations;
+QCoro::Task<> LinkedKitchenLink::_refreshWaiting() {
+    const QPointer<PosData> self(m_context.model);
+    const std::shared_ptr<OperationsStore> operations = m_context.operations;
     try {
-        auto pending = pendingOf(operations, m_clock->now().addSecs(-kWaitingSeconds));
+        auto pending = pendingOf(operations, m_context.clock->now().addSecs(-kWaitingSeconds));
         const QList<KitchenOrder> orders = co_await std::move(pending);
         if (self) {
             m_kitchenWaiting = static_cast<int>(orders.size());
@@ -175,23 +203,23 @@ QCoro::Task<> LinkedBackend::_refreshWaiting() {
     }
 }
 
-void LinkedBackend::kitchenOrdersChanged() {
-    recountThenNotify(*this, QPointer<PosData>(m_model));
+void LinkedKitchenLink::kitchenOrdersChanged() {
+    recountThenNotify(*this, QPointer<PosData>(m_context.model));
     if (m_kitchenClient) {
         m_kitchenClient->deliverPending();
     }
 }
 
-KitchenConnection LinkedBackend::kitchenConnection() const {
-    if (m_kitchenOutput == QStringLiteral("printer")) {
+KitchenConnection LinkedKitchenLink::kitchenConnection() const {
+    if (m_configuration.kitchenOutput() == QStringLiteral("printer")) {
         return KitchenConnection{};
     }
     KitchenConnection connection;
     connection.manualAddress = m_manualKitchenAddress;
     connection.waiting = m_kitchenWaiting;
     if (!m_kitchenClient) {
-        connection.status =
-            LanSigner::tryCreate(m_lanKey) ? KitchenLinkStatus::noKitchen : KitchenLinkStatus::noKey;
+        connection.status = LanSigner::tryCreate(m_configuration.lanKey()) ? KitchenLinkStatus::noKitchen
+                                                                           : KitchenLinkStatus::noKey;
         return connection;
     }
     connection.status = statusOf(m_kitchenClient->state());
@@ -204,20 +232,20 @@ KitchenConnection LinkedBackend::kitchenConnection() const {
     return connection;
 }
 
-void LinkedBackend::searchKitchen() {
+void LinkedKitchenLink::searchKitchen() {
     if (m_kitchenClient) {
         m_kitchenClient->searchNow();
     }
 }
 
-QCoro::Task<> LinkedBackend::setKitchenAddress(QString text) {
-    const QPointer<PosData> self(m_model);
+QCoro::Task<> LinkedKitchenLink::setKitchenAddress(QString text) {
+    const QPointer<PosData> self(m_context.model);
     const QString trimmed = text.trimmed();
     if (!trimmed.isEmpty() && !KitchenEndpoint::tryParse(trimmed)) {
         throw PosActionException(kBadAddress);
     }
     const QString stored = trimmed.isEmpty() ? QString() : plainAddress(trimmed);
-    const std::shared_ptr<DeviceSettingsStore> settings = m_settings;
+    const std::shared_ptr<DeviceSettingsStore> settings = m_context.settings;
     auto write = settings->write(device_setting::kitchenManualAddress, stored);
     co_await std::move(write);
     if (!self) {
@@ -226,7 +254,7 @@ QCoro::Task<> LinkedBackend::setKitchenAddress(QString text) {
     m_manualKitchenAddress = stored.isEmpty() ? std::nullopt : std::optional<QString>(stored);
     _updateKitchenLink();
     searchKitchen();
-    m_model->notifyChanged();
+    m_context.model->notifyChanged();
 }
 
 } // namespace tepali
