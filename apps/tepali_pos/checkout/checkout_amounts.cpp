@@ -22,8 +22,7 @@ Money shareOfDue(Money ticked, Money due, Money total) {
 }
 
 bool CheckoutSheetState::_receivedShown() const {
-    return m_draft.method().isCash() && m_draft.due() != Money::zero && m_receivedGroup &&
-           !m_receivedGroup->isHidden();
+    return m_draft.takesCash() && m_receivedGroup && !m_receivedGroup->isHidden();
 }
 
 QString CheckoutSheetState::_title() const {

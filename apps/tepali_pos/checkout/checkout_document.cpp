@@ -47,12 +47,8 @@ QWidget* CheckoutSheetState::_documentSection() {
         auto* row = new QHBoxLayout;
         row->addWidget(
             addCustomerButton(factura, QStringLiteral("agregar-cliente"), [this] { _editCustomer(); }));
-        QString hint = QStringLiteral("Obligatorio en la factura");
-        if (!factura) {
-            hint = m_draft.due() <= Money(70000) ? QStringLiteral("Opcional")
-                                                 : QStringLiteral("Obligatorio en boletas de más de S/ 700");
-        }
-        QLabel* hintLabel = checkoutLabel(hint, 12, QFont::Medium, TepaliColors::kMuted);
+        QLabel* hintLabel =
+            checkoutLabel(m_draft.customerRequirement(), 12, QFont::Medium, TepaliColors::kMuted);
         hintLabel->setObjectName(QStringLiteral("cliente-requisito"));
         hintLabel->setWordWrap(true);
         row->addWidget(hintLabel, 1);

@@ -252,10 +252,8 @@ QWidget* CheckoutSheetState::_buildNarrow() {
     barColumn->setContentsMargins(20, 14, 20, 16);
     barColumn->setSpacing(8);
     barColumn->addWidget(m_errorLabel);
-    barColumn->addWidget(_slot([this] {
-        return m_draft.method().isCash() && m_draft.due() != Money::zero ? changeBox(m_draft.change(), false)
-                                                                         : nullptr;
-    }));
+    barColumn->addWidget(
+        _slot([this] { return m_draft.takesCash() ? changeBox(m_draft.change(), false) : nullptr; }));
     barColumn->addWidget(m_mainButton);
 
     auto* frame = new QWidget;
@@ -295,7 +293,7 @@ void CheckoutSheetState::_rebuild() {
         m_amountInput->setFocus(Qt::OtherFocusReason);
     }
     m_amountWasShown = showsAmount;
-    m_receivedGroup->setVisible(m_draft.method().isCash() && m_draft.due() != Money::zero);
+    m_receivedGroup->setVisible(m_draft.takesCash());
     for (RebuiltSlot* slot : m_slots) {
         slot->rebuild();
     }
@@ -413,7 +411,7 @@ QWidget* CheckoutSheetState::_splitControls() {
         chips->add(chip);
     }
     layout->addWidget(chips);
-    const QString part = QString::number(m_draft.taken().size() + 1);
+    const QString part = QString::number(m_draft.partNumber());
     if (m_draft.split() == BillSplit::equal) {
         auto* row = new QHBoxLayout;
         QLabel* label = checkoutLabel(QStringLiteral("Parte ") + part + QStringLiteral(" de ") +
@@ -421,13 +419,11 @@ QWidget* CheckoutSheetState::_splitControls() {
                                       15, QFont::Bold, TepaliColors::kInk);
         label->setObjectName(QStringLiteral("parte-actual"));
         row->addWidget(label, 1);
-        QToolButton* fewer =
-            stepperButton(CheckoutIcon::minusCircle, QStringLiteral("Menos partes"),
-                          QStringLiteral("menos-partes"), m_draft.taken().isEmpty() && m_draft.parts() > 2);
+        QToolButton* fewer = stepperButton(CheckoutIcon::minusCircle, QStringLiteral("Menos partes"),
+                                           QStringLiteral("menos-partes"), m_draft.canHaveFewerParts());
         connect(fewer, &QToolButton::clicked, this, [this] { _setParts(m_draft.parts() - 1); });
-        QToolButton* more =
-            stepperButton(CheckoutIcon::plusCircle, QStringLiteral("Más partes"),
-                          QStringLiteral("mas-partes"), m_draft.taken().isEmpty() && m_draft.parts() < 20);
+        QToolButton* more = stepperButton(CheckoutIcon::plusCircle, QStringLiteral("Más partes"),
+                                          QStringLiteral("mas-partes"), m_draft.canHaveMoreParts());
         connect(more, &QToolButton::clicked, this, [this] { _setParts(m_draft.parts() + 1); });
         row->addWidget(fewer);
         QLabel* count =
@@ -532,7 +528,6 @@ QWidget* CheckoutSheetState::_quickCash() {
 }
 
 QWidget* CheckoutSheetState::_furtherActions() {
-    const bool due = m_draft.due() != Money::zero;
     QList<QPushButton*> buttons;
     if (!m_draft.discount() && !m_sheet.discounts.isEmpty()) {
         QPushButton* discount = actionButton(QStringLiteral("Aplicar descuento"), CheckoutIcon::percent,
@@ -540,14 +535,13 @@ QWidget* CheckoutSheetState::_furtherActions() {
         connect(discount, &QPushButton::clicked, this, [this] { _chooseDiscount(); });
         buttons.append(discount);
     }
-    if (m_draft.split() == BillSplit::none && due && !m_draft.splittable().isEmpty() &&
-        m_draft.taken().isEmpty()) {
+    if (m_draft.canSplit()) {
         QPushButton* split = actionButton(QStringLiteral("Dividir cuenta"), CheckoutIcon::split,
                                           QStringLiteral("dividir-cuenta"), ButtonVariant::outlined);
         connect(split, &QPushButton::clicked, this, [this] { _setSplit(BillSplit::equal); });
         buttons.append(split);
     }
-    if (!m_draft.showsAmount() && due && m_sheet.methods.size() >= 2) {
+    if (m_draft.offersTwoMethods()) {
         QPushButton* two = actionButton(QStringLiteral("Pagar con dos métodos"), CheckoutIcon::plus,
                                         QStringLiteral("pagar-dos-metodos"), ButtonVariant::outlined);
         connect(two, &QPushButton::clicked, this, [this] { _payWithTwoMethods(); });

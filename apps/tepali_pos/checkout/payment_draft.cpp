@@ -179,6 +179,38 @@ bool PaymentDraft::usesAlerts() const {
     return m_method.kind() == PaymentKind::yape && due() != Money::zero;
 }
 
+bool PaymentDraft::takesCash() const {
+    return m_method.isCash() && due() != Money::zero;
+}
+
+bool PaymentDraft::canSplit() const {
+    return m_split == BillSplit::none && due() != Money::zero && !splittable().isEmpty() && m_taken.isEmpty();
+}
+
+qsizetype PaymentDraft::partNumber() const {
+    return m_taken.size() + 1;
+}
+
+bool PaymentDraft::canHaveFewerParts() const {
+    return m_taken.isEmpty() && m_parts > kFewestParts;
+}
+
+bool PaymentDraft::canHaveMoreParts() const {
+    return m_taken.isEmpty() && m_parts < kMostParts;
+}
+
+bool PaymentDraft::offersTwoMethods() const {
+    return !showsAmount() && due() != Money::zero && m_methods.size() >= 2;
+}
+
+QString PaymentDraft::customerRequirement() const {
+    if (m_kind == SaleDocumentKind::factura) {
+        return QStringLiteral("Obligatorio en la factura");
+    }
+    return due() <= Money(70000) ? QStringLiteral("Opcional")
+                                 : QStringLiteral("Obligatorio en boletas de más de S/ 700");
+}
+
 bool PaymentDraft::offersDocuments() const {
     return m_documents.emitsElectronic() && due() != Money::zero;
 }
@@ -286,7 +318,7 @@ PaymentDraft PaymentDraft::withSplit(BillSplit split) const {
 
 PaymentDraft PaymentDraft::withParts(int count) const {
     PaymentDraft next = *this;
-    next.m_parts = std::clamp(count, 2, 20);
+    next.m_parts = std::clamp(count, kFewestParts, kMostParts);
     next._resetEntry();
     return next;
 }

@@ -26,6 +26,9 @@ struct TakenPayment {
 /// value: each edit returns a new draft, so the sheet only shows one and swaps it for the next.
 class PaymentDraft {
 public:
+    static constexpr int kFewestParts = 2;
+    static constexpr int kMostParts = 20;
+
     /// On cash (or the first method), without discount or split, the amount not yet proposed and
     /// the business's default document.
     explicit PaymentDraft(const CheckoutSheet& sheet);
@@ -81,6 +84,20 @@ public:
     /// The payment being entered is a Yape and something is due.
     bool usesAlerts() const;
 
+    // What the sheet offers.
+    /// The payment being entered is cash and something is due: the received cash and the change show.
+    bool takesCash() const;
+    /// The bill may still be split: not yet split, something due, lines to split and nothing taken.
+    bool canSplit() const;
+    /// The number of the part being paid, from 1.
+    qsizetype partNumber() const;
+    bool canHaveFewerParts() const;
+    bool canHaveMoreParts() const;
+    /// A second method may be added while the amount is hidden.
+    bool offersTwoMethods() const;
+    /// What the chosen document asks of the customer, shown while none is chosen.
+    QString customerRequirement() const;
+
     // The sale document.
     bool offersDocuments() const;
     /// The document the sale closes with: the note when documents are not offered.
@@ -106,7 +123,7 @@ public:
     /// A new discount starts the payments over.
     PaymentDraft withDiscount(std::optional<Discount> discount, std::optional<PosWorker> authorizedBy) const;
     PaymentDraft withSplit(BillSplit split) const;
-    /// Between 2 and 20 parts.
+    /// Between `kFewestParts` and `kMostParts`.
     PaymentDraft withParts(int count) const;
     PaymentDraft withLineTicked(const QString& lineId, bool ticked) const;
     PaymentDraft withTwoMethods() const;

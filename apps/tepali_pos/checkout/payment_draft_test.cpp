@@ -275,6 +275,57 @@ TEST(PaymentDraftTest, ARefusedClaimTakesAwayOnlyWhatItMust) {
     EXPECT_EQ(draft.withMethod(draftMethod("plin")).chosenAlert(), std::nullopt);
 }
 
+TEST(PaymentDraftTest, TheSheetOffersWhatTheDraftStillAllows) {
+    const PaymentDraft start = PaymentDraft(draftSheet(Money(3900))).resetEntry();
+    const PaymentDraft free =
+        PaymentDraft(draftSheet(Money(3900))).withDiscount(draftPercentOff(100), draftAuthorizer());
+    const PaymentDraft equal = start.withSplit(BillSplit::equal);
+    CheckoutSheet oneMethod = draftSheet(Money(3900));
+    oneMethod.methods = {draftMethod("tarjeta")};
+    const struct {
+        const char* name;
+        PaymentDraft draft;
+        bool takesCash, canSplit, fewerParts, moreParts, twoMethods;
+        qsizetype part;
+    } cases[] = {
+        {"opened on cash", start, true, true, false, true, true, 1},
+        {"on a card", start.withMethod(draftMethod("tarjeta")), false, true, false, true, true, 1},
+        {"nothing due", free, false, false, false, true, false, 1},
+        {"split in two", equal, true, false, false, true, false, 1},
+        {"split in twenty", equal.withParts(20), true, false, true, false, false, 1},
+        {"a part taken", draftTakingPart(equal.withParts(3)), true, false, false, false, false, 2},
+        {"a payment taken without a split", draftTakingPart(start.withTwoMethods(), Money(2000)), true, false,
+         false, false, false, 2},
+        {"a single method", PaymentDraft(oneMethod).resetEntry(), false, true, false, true, false, 1},
+        {"the amount already shown", start.withTwoMethods(), true, true, false, true, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.draft.takesCash(), c.takesCash);
+        EXPECT_EQ(c.draft.canSplit(), c.canSplit);
+        EXPECT_EQ(c.draft.canHaveFewerParts(), c.fewerParts);
+        EXPECT_EQ(c.draft.canHaveMoreParts(), c.moreParts);
+        EXPECT_EQ(c.draft.offersTwoMethods(), c.twoMethods);
+        EXPECT_EQ(c.draft.partNumber(), c.part);
+    }
+    CheckoutSheet voidedOnly = draftSheet(Money(3900), {draftLine("l1", 3900, 1, ItemStatus::voided)});
+    EXPECT_FALSE(PaymentDraft(voidedOnly).canSplit()) << "no line to split";
+    const struct {
+        qint64 due;
+        SaleDocumentKind kind;
+        QString requirement;
+    } requirements[] = {
+        {70000, SaleDocumentKind::boleta, QStringLiteral("Opcional")},
+        {70001, SaleDocumentKind::boleta, QStringLiteral("Obligatorio en boletas de más de S/ 700")},
+        {100, SaleDocumentKind::factura, QStringLiteral("Obligatorio en la factura")},
+    };
+    for (const auto& r : requirements) {
+        EXPECT_EQ(PaymentDraft(draftSheet(Money(r.due))).withKind(r.kind).customerRequirement(),
+                  r.requirement)
+            << r.due;
+    }
+}
+
 TEST(PaymentDraftTest, TheResultCarriesTheDocumentAndTheNameAsChosen) {
     const CustomerSnapshot dni(CustomerDocType::dni, QStringLiteral("45678912"), QStringLiteral("Ana Rosa"));
     const CustomerSnapshot ruc(CustomerDocType::ruc, QStringLiteral("20607531189"),
