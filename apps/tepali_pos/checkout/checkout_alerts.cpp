@@ -5,12 +5,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
-#include "tepali_core/base/errors.h"
+#include "apps/tepali_pos/checkout/payment_alerts_watch.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
@@ -33,198 +32,17 @@ QPushButton* alertButton(const QString& text, ButtonVariant variant,
 
 } // namespace
 
-std::optional<PaymentMethod> CheckoutSheetState::_yapeMethod() const {
-    for (const PaymentMethod& method : m_sheet.methods) {
-        if (method.kind() == PaymentKind::yape) {
-            return method;
-        }
-    }
-    return std::nullopt;
-}
-
-bool CheckoutSheetState::_usesAlerts() const {
-    return m_method.kind() == PaymentKind::yape && _due() != Money::zero;
-}
-
-bool CheckoutSheetState::_noticePossible() const {
-    return m_sheet.alertsAllowed && _yapeMethod() && _due() != Money::zero && m_payments.isEmpty() &&
-           m_split == BillSplit::none;
-}
-
-bool CheckoutSheetState::_watchesAlerts() const {
-    if (_usesAlerts()) {
-        return true;
-    }
-    if (!_noticePossible()) {
-        return false;
-    }
-    if (!m_feed) {
-        return !(m_feedFailed && m_sheet.alertsEnabled == false);
-    }
-    return m_feed->active() && m_feed->allowed();
-}
-
-QList<PaymentAlert> CheckoutSheetState::_freeAlerts() const {
-    QList<PaymentAlert> free;
-    if (!m_feed) {
-        return free;
-    }
-    QSet<QString> attached;
-    for (const std::optional<PaymentAlert>& alert : m_alertsPerPayment) {
-        if (alert) {
-            attached.insert(alert->id());
-        }
-    }
-    for (const PaymentAlert& alert : m_feed->alerts()) {
-        if (!attached.contains(alert.id())) {
-            free.append(alert);
-        }
-    }
-    return free;
-}
-
-std::optional<QString> CheckoutSheetState::_noticeProblem() const {
-    return SaleDocumentRules::problem(_saleCustomer(), _document(), _due());
-}
-
 void CheckoutSheetState::_syncNotice() {
-    _updateAlertPolling();
-    const std::optional<QString> silent = _silentPhoneNow();
-    const bool silentChanged = silent != m_silentPhone;
-    m_silentPhone = silent;
-    if (m_busy) {
-        if (silentChanged) {
-            _rebuild();
-        }
-        return;
-    }
-    const std::optional<PaymentAlert> notice = _noticeCandidate();
-    const bool noticeChanged = notice != m_notice;
-    m_notice = notice;
-    if (m_notice && !m_rung.contains(m_notice->id())) {
-        m_rung.insert(m_notice->id());
-        if (m_sheet.ringAlert) {
-            m_sheet.ringAlert();
-        }
-    }
-    if (noticeChanged || silentChanged) {
+    if (m_watch->update(m_draft, m_busy)) {
         _rebuild();
     }
 }
 
-void CheckoutSheetState::_updateAlertPolling() {
-    if (_watchesAlerts() && _shown()) {
-        if (!m_pollTimer) {
-            m_pollTimer = new QTimer(this);
-            m_pollTimer->setInterval(m_sheet.alertPollInterval);
-            connect(m_pollTimer, &QTimer::timeout, this, [this] { _pollAlerts(); });
-            m_pollTimer->start();
-            QTimer::singleShot(0, this, [this] { _pollAlerts(); });
-        }
-    } else if (m_pollTimer) {
-        m_pollTimer->stop();
-        m_pollTimer->deleteLater();
-        m_pollTimer = nullptr;
-    }
-}
-
-QCoro::Task<> CheckoutSheetState::_pollAlerts() {
-    if (m_polling || !_shown() || !m_sheet.fetchAlerts) {
-        co_return;
-    }
-    m_polling = true;
-    QPointer<CheckoutSheetState> self(this);
-    std::optional<PaymentAlertFeed> feed;
-    try {
-        auto fetching = m_sheet.fetchAlerts();
-        feed = co_await std::move(fetching);
-    } catch (const std::exception&) {
-        // Any failure of the feed counts as a failed poll: the sheet says so and keeps polling.
-        feed.reset();
-    }
-    if (!self) {
-        co_return;
-    }
-    m_polling = false;
-    if (!_shown()) {
-        co_return;
-    }
-    if (!feed) {
-        if (!m_feedFailed) {
-            _changeState([this] { m_feedFailed = true; });
-        }
-        co_return;
-    }
-    if (!m_firstFeedIds) {
-        QSet<QString> ids;
-        for (const PaymentAlert& alert : feed->alerts()) {
-            ids.insert(alert.id());
-        }
-        m_firstFeedIds = ids;
-    }
-    if (!m_feedFailed && _sameFeed(m_feed, *feed)) {
-        if (!m_notice && _silentPhoneNow() == m_silentPhone) {
-            co_return;
-        }
-        _changeState([] {});
-        co_return;
-    }
-    _changeState([&] {
-        m_feed = std::move(*feed);
-        m_feedFailed = false;
-    });
-}
-
-bool CheckoutSheetState::_sameFeed(const std::optional<PaymentAlertFeed>& old,
-                                   const PaymentAlertFeed& fresh) {
-    if (!old || old->active() != fresh.active() || old->allowed() != fresh.allowed() ||
-        old->lastContact() != fresh.lastContact() || old->alerts().size() != fresh.alerts().size()) {
-        return false;
-    }
-    for (qsizetype i = 0; i < fresh.alerts().size(); ++i) {
-        if (old->alerts()[i].id() != fresh.alerts()[i].id()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::optional<QString> CheckoutSheetState::_silentPhoneNow() const {
-    if (!m_sheet.alertsAllowed || !m_feed || m_feedFailed) {
-        return std::nullopt;
-    }
-    return m_feed->silentWarning(m_sheet.now->now());
-}
-
-std::optional<PaymentAlert> CheckoutSheetState::_noticeCandidate() const {
-    if (!_noticePossible() || !m_feed || !m_feed->active() || !m_feed->allowed() || m_feedFailed ||
-        m_chosenAlert) {
-        return std::nullopt;
-    }
-    const std::optional<Money> amount = _amountValue();
-    if (amount != _due() || (m_method.isCash() && !m_receivedFollowsAmount)) {
-        return std::nullopt;
-    }
-    QList<PaymentAlert> candidates;
-    for (const PaymentAlert& alert : _freeAlerts()) {
-        if (alert.amount() == _due() && !m_setAside.contains(alert.id())) {
-            candidates.append(alert);
-        }
-    }
-    if (candidates.size() != 1) {
-        return std::nullopt;
-    }
-    const PaymentAlert& only = candidates.first();
-    const bool arrivedLater = m_firstFeedIds && !m_firstFeedIds->contains(only.id());
-    if (arrivedLater || only.date() >= m_openedAt.addSecs(-180)) {
-        return only;
-    }
-    return std::nullopt;
-}
-
 QWidget* CheckoutSheetState::_topNotices() {
-    const bool silentBox = m_silentPhone && _noticePossible() && !_usesAlerts();
-    if (!silentBox && !m_notice) {
+    const std::optional<QString>& silentPhone = m_watch->silentPhone();
+    const std::optional<PaymentAlert>& notice = m_watch->notice();
+    const bool silentBox = silentPhone && m_watch->noticePossible(m_draft) && !m_draft.usesAlerts();
+    if (!silentBox && !notice) {
         return nullptr;
     }
     auto* notices = new QWidget;
@@ -232,10 +50,10 @@ QWidget* CheckoutSheetState::_topNotices() {
     layout->setContentsMargins(0, 6, 0, 6);
     layout->setSpacing(8);
     if (silentBox) {
-        layout->addWidget(_silentPhoneCard(*m_silentPhone, QStringLiteral("celular-sin-senales-arriba")));
+        layout->addWidget(_silentPhoneCard(*silentPhone, QStringLiteral("celular-sin-senales-arriba")));
     }
-    if (m_notice) {
-        layout->addWidget(_noticeCard(*m_notice));
+    if (notice) {
+        layout->addWidget(_noticeCard(*notice));
     }
     return notices;
 }
@@ -264,12 +82,12 @@ QWidget* CheckoutSheetState::_noticeCard(const PaymentAlert& alert) {
     if (alert.code()) {
         detail << QStringLiteral("código ") + *alert.code();
     }
-    detail << alert.agoPrecise(m_sheet.now->now());
+    detail << alert.agoPrecise(m_watch->now());
     QLabel* detailLabel =
         checkoutLabel(detail.join(QStringLiteral(" · ")), 13, QFont::Medium, TepaliColors::kInk);
     detailLabel->setObjectName(QStringLiteral("aviso-yape-detalle"));
     layout->addWidget(detailLabel);
-    const std::optional<QString> problem = _noticeProblem();
+    const std::optional<QString> problem = m_draft.documentProblem();
     if (m_busy || problem) {
         QLabel* status =
             m_busy ? checkoutLabel(QStringLiteral("Cobrando con este Yape…"), 13, QFont::Bold,
@@ -297,51 +115,50 @@ QWidget* CheckoutSheetState::_noticeCard(const PaymentAlert& alert) {
 }
 
 QCoro::Task<> CheckoutSheetState::_chargeNotice(PaymentAlert alert) {
-    const std::optional<PaymentMethod> yape = _yapeMethod();
-    const std::optional<PaymentAlert> candidate = _noticeCandidate();
-    if (!yape || m_busy || _noticeProblem() || !candidate || candidate->id() != alert.id() ||
-        !m_sheet.claimAlert) {
+    const std::optional<PaymentMethod> yape = m_draft.yapeMethod();
+    const std::optional<PaymentAlert> candidate = m_watch->noticeCandidate(m_draft);
+    if (!yape || m_busy || m_draft.documentProblem() || !candidate || candidate->id() != alert.id() ||
+        !m_watch->canClaim()) {
         co_return;
     }
-    const Payment payment(*yape, _due());
+    const Payment payment(*yape, m_draft.due());
     _changeState([&] {
         m_busy = true;
-        m_method = *yape;
+        m_draft = m_draft.withMethod(*yape);
         m_error.reset();
     });
     QPointer<CheckoutSheetState> self(this);
-    std::optional<QString> failure;
+    std::optional<ClaimRefusal> refusal;
     try {
-        auto claiming = m_sheet.claimAlert(alert);
-        co_await std::move(claiming);
-    } catch (const PaymentAlertTakenException& taken) {
-        failure = taken.message() + QStringLiteral(": no era de este cliente. Revisa cómo pagó.");
+        auto claiming = m_watch->claim(alert);
+        refusal = co_await std::move(claiming);
     } catch (...) {
-        failure = QStringLiteral("No se pudo confirmar el Yape con la alerta (") +
-                  describePosError(std::current_exception()) +
-                  QStringLiteral("). Confírmalo en el teléfono del negocio y cobra a mano.");
+        refusal = ClaimRefusal{false, describePosError(std::current_exception())};
     }
     if (!self || !_shown()) {
         co_return;
     }
-    if (!failure) {
-        _close(_result({payment}));
+    if (!refusal) {
+        _close(m_draft.result({payment}));
         co_return;
     }
-    const bool taken = failure->endsWith(QStringLiteral("Revisa cómo pagó."));
+    const QString failure =
+        refusal->taken ? refusal->reason + QStringLiteral(": no era de este cliente. Revisa cómo pagó.")
+                       : QStringLiteral("No se pudo confirmar el Yape con la alerta (") + refusal->reason +
+                             QStringLiteral("). Confírmalo en el teléfono del negocio y cobra a mano.");
     _changeState([&] {
         m_busy = false;
-        m_setAside.insert(alert.id());
+        m_watch->setAside(alert.id());
         m_error = failure;
     });
-    if (taken) {
-        _pollAlerts();
+    if (refusal->taken) {
+        m_watch->poll();
     }
 }
 
 void CheckoutSheetState::_rejectNotice(const PaymentAlert& alert) {
     _changeState([&] {
-        m_setAside.insert(alert.id());
+        m_watch->setAside(alert.id());
         m_error.reset();
     });
 }
@@ -352,19 +169,20 @@ QWidget* CheckoutSheetState::_alertsSection() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(sectionLabel(QStringLiteral("Yape")));
-    const QDateTime now = m_sheet.now->now();
-    if (m_chosenAlert) {
+    const QDateTime now = m_watch->now();
+    const std::optional<PaymentAlert>& chosen = m_draft.chosenAlert();
+    if (chosen) {
         QPushButton* remove = alertButton(QStringLiteral("Quitar"), ButtonVariant::text);
         remove->setObjectName(QStringLiteral("quitar-yape"));
         connect(remove, &QPushButton::clicked, this,
-                [this] { _changeState([this] { m_chosenAlert.reset(); }); });
-        QWidget* card = alertCard(*m_chosenAlert, now, remove, true, QStringLiteral("Yape confirmado"));
+                [this] { _changeState([this] { m_draft = m_draft.withoutChosenAlert(); }); });
+        QWidget* card = alertCard(*chosen, now, remove, true, QStringLiteral("Yape confirmado"));
         card->setObjectName(QStringLiteral("yape-elegido"));
         layout->addWidget(card);
         return section;
     }
-    const bool active = m_feed ? m_feed->active() : m_sheet.alertsEnabled.value_or(false);
-    if (m_feedFailed && active) {
+    const std::optional<PaymentAlertFeed>& feed = m_watch->feed();
+    if (m_watch->feedFailed() && m_watch->active()) {
         QLabel* offline = checkoutLabel(
             QStringLiteral(
                 "Sin conexión con las alertas de Yape: confirma el pago en el teléfono del negocio."),
@@ -374,11 +192,11 @@ QWidget* CheckoutSheetState::_alertsSection() {
         layout->addWidget(offline);
         return section;
     }
-    if (!m_feed || !m_feed->active()) {
+    if (!feed || !feed->active()) {
         layout->addWidget(_manualNote());
         return section;
     }
-    if (!m_feed->allowed()) {
+    if (!feed->allowed()) {
         QLabel* refused = checkoutLabel(
             QStringLiteral("Tu rol no puede ver las alertas de pago: confirma el Yape como siempre."), 14,
             QFont::Medium, TepaliColors::kMuted);
@@ -386,13 +204,13 @@ QWidget* CheckoutSheetState::_alertsSection() {
         layout->addWidget(refused);
         return section;
     }
-    if (m_silentPhone) {
-        layout->addWidget(_silentPhoneCard(*m_silentPhone, QStringLiteral("celular-sin-senales")));
+    if (const std::optional<QString>& silentPhone = m_watch->silentPhone()) {
+        layout->addWidget(_silentPhoneCard(*silentPhone, QStringLiteral("celular-sin-senales")));
     }
-    const std::optional<Money> amount = _amountValue();
+    const std::optional<Money> amount = m_draft.amount();
     QList<PaymentAlert> matching;
     QList<PaymentAlert> others;
-    for (const PaymentAlert& alert : _freeAlerts()) {
+    for (const PaymentAlert& alert : m_watch->freeAlerts(m_draft)) {
         (amount && alert.amount() == *amount ? matching : others).append(alert);
     }
     if (!matching.isEmpty()) {
@@ -470,20 +288,18 @@ void CheckoutSheetState::_useAlert(const PaymentAlert& alert) {
     if (m_busy) {
         return;
     }
-    if (_remaining() < alert.amount()) {
+    const Money remaining = m_draft.remaining();
+    if (remaining < alert.amount()) {
         _changeState([&] {
             m_error = QStringLiteral("Ese Yape (") + alert.amount().format() +
-                      QStringLiteral(") es mayor que lo que falta cobrar (") + _remaining().format() +
+                      QStringLiteral(") es mayor que lo que falta cobrar (") + remaining.format() +
                       QStringLiteral(")");
         });
         return;
     }
-    m_writingFields = true;
-    m_amountInput->setText(alert.amount().toInput());
-    m_receivedInput->setText(alert.amount().toInput());
-    m_writingFields = false;
     _changeState([&] {
-        m_chosenAlert = alert;
+        m_draft = m_draft.usingAlert(alert);
+        _showEntry();
         m_showOtherAlerts = false;
         m_error.reset();
     });
@@ -498,70 +314,42 @@ QCoro::Task<bool> CheckoutSheetState::_claimAlerts(QList<std::optional<PaymentAl
         m_error.reset();
     });
     QPointer<CheckoutSheetState> self(this);
-    const qsizetype taken = alerts.size() - 1;
-    for (qsizetype k = 0; k < alerts.size(); ++k) {
-        if (!alerts[k]) {
-            continue;
+    std::optional<RefusedClaim> refused;
+    try {
+        auto claiming = m_watch->claimEach(std::move(alerts));
+        refused = co_await std::move(claiming);
+    } catch (...) {
+        if (self && _shown()) {
+            _changeState([this] { m_busy = false; });
         }
-        const PaymentAlert alert = *alerts[k];
-        bool refusedAsTaken = false;
-        std::optional<QString> failure;
-        try {
-            if (!m_sheet.claimAlert) {
-                throw StateError(QStringLiteral("No hay cómo confirmar las alertas de Yape"));
-            }
-            auto claiming = m_sheet.claimAlert(alert);
-            co_await std::move(claiming);
-        } catch (const PaymentAlertTakenException& error) {
-            refusedAsTaken = true;
-            failure = error.message();
-        } catch (const TepaliError&) {
-            failure = describePosError(std::current_exception());
-        } catch (...) {
-            if (self && _shown()) {
-                _changeState([this] { m_busy = false; });
-            }
-            throw;
-        }
-        if (!self || !_shown()) {
-            co_return false;
-        }
-        if (!failure) {
-            continue;
-        }
-        m_setAside.insert(alert.id());
-        _changeState([&] {
-            if (k >= taken) {
-                m_chosenAlert.reset();
-            } else if (refusedAsTaken) {
-                _dropPayment(k);
-            } else {
-                m_alertsPerPayment[k].reset();
-            }
-            if (refusedAsTaken) {
-                _resetAmounts();
-                // The next part has a new amount: a Yape of another amount no longer goes with it.
-                if (m_chosenAlert && _amountValue() != m_chosenAlert->amount()) {
-                    m_chosenAlert.reset();
-                }
-                m_error = *failure + QStringLiteral(". Se quitó ese pago: revisa cómo pagó el cliente.");
-            } else {
-                m_error = QStringLiteral("No se pudo confirmar el Yape con la alerta (") + *failure +
-                          QStringLiteral(
-                              "). Quedó como Yape sin alerta: confírmalo en el teléfono del negocio y toca "
-                              "Cobrar otra vez.");
-            }
-            m_busy = false;
-        });
-        if (refusedAsTaken) {
-            _pollAlerts();
-        }
+        throw;
+    }
+    if (!self || !_shown()) {
         co_return false;
     }
-    if (_shown()) {
+    if (!refused) {
         _changeState([this] { m_busy = false; });
+        co_return true;
     }
-    co_return true;
+    const bool taken = refused->refusal.taken;
+    _changeState([&] {
+        m_draft = m_draft.afterRefusedClaim(refused->index, taken);
+        if (taken) {
+            _showEntry();
+            m_error =
+                refused->refusal.reason + QStringLiteral(". Se quitó ese pago: revisa cómo pagó el cliente.");
+        } else {
+            m_error =
+                QStringLiteral("No se pudo confirmar el Yape con la alerta (") + refused->refusal.reason +
+                QStringLiteral("). Quedó como Yape sin alerta: confírmalo en el teléfono del negocio y toca "
+                               "Cobrar otra vez.");
+        }
+        m_busy = false;
+    });
+    if (taken) {
+        m_watch->poll();
+    }
+    co_return false;
 }
 
 } // namespace tepali

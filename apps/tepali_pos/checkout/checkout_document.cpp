@@ -14,27 +14,8 @@
 
 namespace tepali {
 
-bool CheckoutSheetState::_offersDocuments() const {
-    return m_sheet.documents.emitsElectronic() && _due() != Money::zero;
-}
-
-SaleDocumentKind CheckoutSheetState::_document() const {
-    return _offersDocuments() ? m_kind : SaleDocumentKind::saleNote;
-}
-
-std::optional<CustomerSnapshot> CheckoutSheetState::_saleCustomer() const {
-    if (_offersDocuments() && m_kind != SaleDocumentKind::saleNote) {
-        return m_customer;
-    }
-    return std::nullopt;
-}
-
-bool CheckoutSheetState::_offersReceipt() const {
-    return m_sheet.receiptPrintMode && *m_sheet.receiptPrintMode != ReceiptPrintMode::never;
-}
-
 QWidget* CheckoutSheetState::_documentSection() {
-    if (!_offersDocuments()) {
+    if (!m_draft.offersDocuments()) {
         return nullptr;
     }
     auto* section = new QWidget;
@@ -48,7 +29,7 @@ QWidget* CheckoutSheetState::_documentSection() {
         chip->setObjectName(QStringLiteral("comprobante-") + codeOf(kind));
         chip->setAutoDefault(false);
         chip->setCheckable(true);
-        chip->setChecked(kind == m_kind);
+        chip->setChecked(kind == m_draft.kind());
         setButtonVariant(chip, ButtonVariant::chip);
         connect(chip, &QPushButton::clicked, this, [this, kind] {
             if (!m_busy) {
@@ -58,20 +39,16 @@ QWidget* CheckoutSheetState::_documentSection() {
         chips->add(chip);
     }
     layout->addWidget(chips);
-    if (m_kind == SaleDocumentKind::saleNote) {
+    if (m_draft.kind() == SaleDocumentKind::saleNote) {
         return section;
     }
-    const bool factura = m_kind == SaleDocumentKind::factura;
-    if (!m_customer) {
+    const bool factura = m_draft.kind() == SaleDocumentKind::factura;
+    if (!m_draft.customer()) {
         auto* row = new QHBoxLayout;
         row->addWidget(
             addCustomerButton(factura, QStringLiteral("agregar-cliente"), [this] { _editCustomer(); }));
-        QString hint = QStringLiteral("Obligatorio en la factura");
-        if (!factura) {
-            hint = _due() <= Money(70000) ? QStringLiteral("Opcional")
-                                          : QStringLiteral("Obligatorio en boletas de más de S/ 700");
-        }
-        QLabel* hintLabel = checkoutLabel(hint, 12, QFont::Medium, TepaliColors::kMuted);
+        QLabel* hintLabel =
+            checkoutLabel(m_draft.customerRequirement(), 12, QFont::Medium, TepaliColors::kMuted);
         hintLabel->setObjectName(QStringLiteral("cliente-requisito"));
         hintLabel->setWordWrap(true);
         row->addWidget(hintLabel, 1);
@@ -79,10 +56,10 @@ QWidget* CheckoutSheetState::_documentSection() {
         return section;
     }
     QWidget* box = customerBox(
-        *m_customer, [this] { _editCustomer(); },
+        *m_draft.customer(), [this] { _editCustomer(); },
         [this] {
             if (!m_busy) {
-                _changeState([this] { m_customer.reset(); });
+                _changeState([this] { m_draft = m_draft.withCustomer(std::nullopt); });
             }
         });
     box->setObjectName(QStringLiteral("cliente-elegido"));
@@ -92,13 +69,7 @@ QWidget* CheckoutSheetState::_documentSection() {
 
 void CheckoutSheetState::_setKind(SaleDocumentKind kind) {
     _changeState([&] {
-        m_kind = kind;
-        if (kind == SaleDocumentKind::factura &&
-            (!m_customer || m_customer->docType() != CustomerDocType::ruc)) {
-            m_customer.reset();
-        }
-        m_printReceipt =
-            m_sheet.receiptPrintMode == ReceiptPrintMode::always || kind != SaleDocumentKind::saleNote;
+        m_draft = m_draft.withKind(kind);
         m_error.reset();
     });
 }
@@ -108,14 +79,14 @@ QCoro::Task<> CheckoutSheetState::_editCustomer() {
         co_return;
     }
     QPointer<CheckoutSheetState> self(this);
-    CustomerDialog dialog{m_kind, m_sheet.lookupCustomer, m_customer};
+    CustomerDialog dialog{m_draft.kind(), m_sheet.lookupCustomer, m_draft.customer()};
     auto asking = askCustomer(this, std::move(dialog));
     const std::optional<CustomerSnapshot> customer = co_await std::move(asking);
     if (!self || !_shown() || !customer) {
         co_return;
     }
     _changeState([&] {
-        m_customer = customer;
+        m_draft = m_draft.withCustomer(customer);
         m_error.reset();
     });
 }
@@ -126,18 +97,18 @@ QWidget* CheckoutSheetState::_printRow() {
     layout->setContentsMargins(0, 10, 0, 0);
     layout->setSpacing(10);
     layout->addWidget(checkoutIconView(CheckoutIcon::print, 20, TepaliColors::kMuted));
-    const bool note = !_offersDocuments() || m_kind == SaleDocumentKind::saleNote;
-    const QString label =
-        note ? QStringLiteral("Imprimir recibo") : QStringLiteral("Imprimir ") + labelOf(m_kind).toLower();
+    const bool note = !m_draft.offersDocuments() || m_draft.kind() == SaleDocumentKind::saleNote;
+    const QString label = note ? QStringLiteral("Imprimir recibo")
+                               : QStringLiteral("Imprimir ") + labelOf(m_draft.kind()).toLower();
     QLabel* text = checkoutLabel(label, 14, QFont::DemiBold, TepaliColors::kInk);
     layout->addWidget(text, 1);
     auto* toggle = new TepaliSwitch;
     toggle->setObjectName(QStringLiteral("imprimir-recibo"));
     toggle->setAccessibleName(label);
-    toggle->setChecked(m_printReceipt);
+    toggle->setChecked(m_draft.printReceipt());
     text->setBuddy(toggle);
     connect(toggle, &TepaliSwitch::toggled, this,
-            [this](bool on) { _changeState([this, on] { m_printReceipt = on; }); });
+            [this](bool on) { _changeState([this, on] { m_draft = m_draft.withPrintReceipt(on); }); });
     layout->addWidget(toggle);
     return row;
 }

@@ -229,8 +229,11 @@ QWidget* CheckoutSheetState::_buildNarrow() {
     headerColumn->setSpacing(4);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(m_titleLabel, 3);
-    titleRow->addWidget(
-        _slot([this] { return fittingAmount(_due().format(), 30, TepaliColors::kInk, Qt::AlignRight); }), 2);
+    titleRow->addWidget(_slot([this] {
+                            return fittingAmount(m_draft.due().format(), 30, TepaliColors::kInk,
+                                                 Qt::AlignRight);
+                        }),
+                        2);
     headerColumn->addLayout(titleRow);
     headerColumn->addWidget(_slot([this] { return _discountLines(); }));
     headerColumn->addWidget(_slot([this] { return _takeAwayLine(); }));
@@ -240,7 +243,7 @@ QWidget* CheckoutSheetState::_buildNarrow() {
     bodyColumn->setContentsMargins(20, 0, 20, 16);
     _addPaymentBody(bodyColumn);
     bodyColumn->addWidget(_slot([this] { return _documentSection(); }));
-    bodyColumn->addWidget(_slot([this] { return _offersReceipt() ? _printRow() : nullptr; }));
+    bodyColumn->addWidget(_slot([this] { return m_draft.offersReceipt() ? _printRow() : nullptr; }));
     bodyColumn->addWidget(_slot([this] { return _furtherActions(); }));
     bodyColumn->addStretch(1);
 
@@ -249,9 +252,8 @@ QWidget* CheckoutSheetState::_buildNarrow() {
     barColumn->setContentsMargins(20, 14, 20, 16);
     barColumn->setSpacing(8);
     barColumn->addWidget(m_errorLabel);
-    barColumn->addWidget(_slot([this] {
-        return m_method.isCash() && _due() != Money::zero ? changeBox(_change(), false) : nullptr;
-    }));
+    barColumn->addWidget(
+        _slot([this] { return m_draft.takesCash() ? changeBox(m_draft.change(), false) : nullptr; }));
     barColumn->addWidget(m_mainButton);
 
     auto* frame = new QWidget;
@@ -282,16 +284,16 @@ void CheckoutSheetState::_rebuild() {
     } else {
         m_mainButton->setOnPressed([this] { _submit(); });
     }
-    const bool showsAmount = _showsAmount();
+    const bool showsAmount = m_draft.showsAmount();
     if (auto* caption = m_amountField->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-        caption->setText(QStringLiteral("Monto en ") + m_method.name());
+        caption->setText(QStringLiteral("Monto en ") + m_draft.method().name());
     }
     m_amountField->setVisible(showsAmount);
-    if (showsAmount && !m_amountWasShown && m_wide && m_twoMethods) {
+    if (showsAmount && !m_amountWasShown && m_wide && m_draft.twoMethods()) {
         m_amountInput->setFocus(Qt::OtherFocusReason);
     }
     m_amountWasShown = showsAmount;
-    m_receivedGroup->setVisible(m_method.isCash() && _due() != Money::zero);
+    m_receivedGroup->setVisible(m_draft.takesCash());
     for (RebuiltSlot* slot : m_slots) {
         slot->rebuild();
     }
@@ -319,7 +321,7 @@ void CheckoutSheetState::_keepMethodRoom() {
 QWidget* CheckoutSheetState::_paymentTop() {
     auto* top = new QWidget;
     QVBoxLayout* layout = column(top);
-    if (_due() == Money::zero) {
+    if (m_draft.due() == Money::zero) {
         QLabel* note =
             checkoutLabel(QStringLiteral("El descuento cubre toda la cuenta: no hay nada que cobrar."), 15,
                           QFont::Medium, TepaliColors::kMuted);
@@ -330,10 +332,10 @@ QWidget* CheckoutSheetState::_paymentTop() {
     }
     layout->addWidget(sectionLabel(QStringLiteral("Cómo paga")));
     layout->addWidget(_methodTiles());
-    if (m_split != BillSplit::none) {
+    if (m_draft.split() != BillSplit::none) {
         layout->addWidget(_splitControls());
     }
-    if (!m_payments.isEmpty()) {
+    if (!m_draft.taken().isEmpty()) {
         layout->addWidget(_paymentLines());
         if (!m_wide) {
             layout->addWidget(_paidLine());
@@ -343,13 +345,13 @@ QWidget* CheckoutSheetState::_paymentTop() {
 }
 
 QWidget* CheckoutSheetState::_paymentBottom() {
-    if (_due() == Money::zero || m_method.isCash()) {
+    if (m_draft.due() == Money::zero || m_draft.method().isCash()) {
         return nullptr;
     }
     auto* bottom = new QWidget;
     QVBoxLayout* layout = column(bottom);
     layout->setContentsMargins(0, 8, 0, 0);
-    layout->addWidget(_usesAlerts() ? _alertsSection() : _manualNote());
+    layout->addWidget(m_draft.usesAlerts() ? _alertsSection() : _manualNote());
     if (m_wide) {
         layout->addWidget(checkoutLabel(QStringLiteral("Enter cobra · Esc cierra"), 12, QFont::Medium,
                                         TepaliColors::kMuted));
@@ -358,7 +360,7 @@ QWidget* CheckoutSheetState::_paymentBottom() {
 }
 
 QWidget* CheckoutSheetState::_manualNote() {
-    QLabel* note = checkoutLabel(QStringLiteral("Confirma el pago en ") + m_method.name() +
+    QLabel* note = checkoutLabel(QStringLiteral("Confirma el pago en ") + m_draft.method().name() +
                                      QStringLiteral(" antes de continuar. Tepali solo lo registra."),
                                  14, QFont::Medium, TepaliColors::kMuted);
     note->setWordWrap(true);
@@ -368,7 +370,7 @@ QWidget* CheckoutSheetState::_manualNote() {
 QWidget* CheckoutSheetState::_methodTiles() {
     QList<MethodTile*> tiles;
     for (const PaymentMethod& method : m_sheet.methods) {
-        auto* tile = new MethodTile(method, method.code() == m_method.code(), !m_wide);
+        auto* tile = new MethodTile(method, method.code() == m_draft.method().code(), !m_wide);
         connect(tile, &QAbstractButton::clicked, this, [this, method] {
             if (!m_busy) {
                 _chooseMethod(method);
@@ -402,46 +404,46 @@ QWidget* CheckoutSheetState::_splitControls() {
         chip->setObjectName(QString::fromLatin1(mode.key));
         chip->setAutoDefault(false);
         chip->setCheckable(true);
-        chip->setChecked(m_split == mode.mode);
-        chip->setEnabled(m_payments.isEmpty());
+        chip->setChecked(m_draft.split() == mode.mode);
+        chip->setEnabled(m_draft.taken().isEmpty());
         setButtonVariant(chip, ButtonVariant::chip);
         connect(chip, &QPushButton::clicked, this, [this, mode = mode.mode] { _setSplit(mode); });
         chips->add(chip);
     }
     layout->addWidget(chips);
-    const QString part = QString::number(m_payments.size() + 1);
-    if (m_split == BillSplit::equal) {
+    const QString part = QString::number(m_draft.partNumber());
+    if (m_draft.split() == BillSplit::equal) {
         auto* row = new QHBoxLayout;
-        QLabel* label =
-            checkoutLabel(QStringLiteral("Parte ") + part + QStringLiteral(" de ") + QString::number(m_parts),
-                          15, QFont::Bold, TepaliColors::kInk);
+        QLabel* label = checkoutLabel(QStringLiteral("Parte ") + part + QStringLiteral(" de ") +
+                                          QString::number(m_draft.parts()),
+                                      15, QFont::Bold, TepaliColors::kInk);
         label->setObjectName(QStringLiteral("parte-actual"));
         row->addWidget(label, 1);
-        QToolButton* fewer =
-            stepperButton(CheckoutIcon::minusCircle, QStringLiteral("Menos partes"),
-                          QStringLiteral("menos-partes"), m_payments.isEmpty() && m_parts > 2);
-        connect(fewer, &QToolButton::clicked, this, [this] { _setParts(m_parts - 1); });
+        QToolButton* fewer = stepperButton(CheckoutIcon::minusCircle, QStringLiteral("Menos partes"),
+                                           QStringLiteral("menos-partes"), m_draft.canHaveFewerParts());
+        connect(fewer, &QToolButton::clicked, this, [this] { _setParts(m_draft.parts() - 1); });
         QToolButton* more = stepperButton(CheckoutIcon::plusCircle, QStringLiteral("Más partes"),
-                                          QStringLiteral("mas-partes"), m_payments.isEmpty() && m_parts < 20);
-        connect(more, &QToolButton::clicked, this, [this] { _setParts(m_parts + 1); });
+                                          QStringLiteral("mas-partes"), m_draft.canHaveMoreParts());
+        connect(more, &QToolButton::clicked, this, [this] { _setParts(m_draft.parts() + 1); });
         row->addWidget(fewer);
-        QLabel* count = checkoutLabel(QString::number(m_parts), 24, QFont::ExtraBold, TepaliColors::kInk);
+        QLabel* count =
+            checkoutLabel(QString::number(m_draft.parts()), 24, QFont::ExtraBold, TepaliColors::kInk);
         count->setMinimumWidth(34);
         count->setAlignment(Qt::AlignCenter);
         row->addWidget(count);
         row->addWidget(more);
         layout->addLayout(row);
-    } else if (m_split == BillSplit::byItems) {
+    } else if (m_draft.split() == BillSplit::byItems) {
         QLabel* label = checkoutLabel(QStringLiteral("Parte ") + part +
                                           QStringLiteral(": elige lo que paga esta persona"),
                                       15, QFont::Bold, TepaliColors::kInk);
         label->setObjectName(QStringLiteral("parte-actual"));
         layout->addWidget(label);
-        for (const TicketItem& item : _unpaidItems()) {
+        for (const TicketItem& item : m_draft.unpaidLines()) {
             auto* row = new QHBoxLayout;
             auto* box = new QCheckBox(QString::number(item.quantity()) + QStringLiteral(" × ") + item.name());
             box->setObjectName(QStringLiteral("parte-linea-") + item.id());
-            box->setChecked(m_chosenItems.contains(item.id()));
+            box->setChecked(m_draft.chosenLines().contains(item.id()));
             box->setFont(checkoutFont(14, QFont::Medium));
             connect(box, &QCheckBox::toggled, this,
                     [this, id = item.id()](bool ticked) { _toggleItem(id, ticked); });
@@ -458,8 +460,9 @@ QWidget* CheckoutSheetState::_paymentLines() {
     auto* lines = new QWidget;
     QVBoxLayout* layout = column(lines, 6);
     layout->setContentsMargins(0, 8, 0, 0);
-    for (qsizetype i = 0; i < m_payments.size(); ++i) {
-        QWidget* line = paymentLine(m_payments[i], m_alertsPerPayment.value(i), [this, i] {
+    for (qsizetype i = 0; i < m_draft.taken().size(); ++i) {
+        const TakenPayment& taken = m_draft.taken()[i];
+        QWidget* line = paymentLine(taken.payment, taken.alert, [this, i] {
             if (!m_busy) {
                 _removePayment(i);
             }
@@ -474,8 +477,8 @@ QWidget* CheckoutSheetState::_paymentLines() {
 }
 
 QWidget* CheckoutSheetState::_paidLine() {
-    QLabel* line = checkoutLabel(QStringLiteral("Pagado ") + _paid().format() + QStringLiteral(" · Falta ") +
-                                     _remaining().format(),
+    QLabel* line = checkoutLabel(QStringLiteral("Pagado ") + m_draft.paid().format() +
+                                     QStringLiteral(" · Falta ") + m_draft.remaining().format(),
                                  15, QFont::Bold, TepaliColors::kBrandPurple);
     line->setObjectName(QStringLiteral("pagado"));
     line->setContentsMargins(0, 6, 0, 0);
@@ -483,14 +486,15 @@ QWidget* CheckoutSheetState::_paidLine() {
 }
 
 QWidget* CheckoutSheetState::_discountLines() {
-    if (!m_discount) {
+    const std::optional<Discount>& applied = m_draft.discount();
+    if (!applied) {
         return nullptr;
     }
     auto* lines = new QWidget;
     QVBoxLayout* layout = column(lines, 0);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->addWidget(amountLine(QStringLiteral("Subtotal"), m_sheet.total.format()));
-    QWidget* discount = amountLine(m_discount->name(), QStringLiteral("−") + _discountAmount().format(),
+    QWidget* discount = amountLine(applied->name(), QStringLiteral("−") + m_draft.discountAmount().format(),
                                    kCheckoutGreen, [this] {
                                        if (!m_busy) {
                                            _removeDiscount();
@@ -504,7 +508,7 @@ QWidget* CheckoutSheetState::_discountLines() {
 }
 
 QWidget* CheckoutSheetState::_quickCash() {
-    const std::optional<Money> amount = _amountValue();
+    const std::optional<Money> amount = m_draft.amount();
     if (!amount || *amount <= Money::zero) {
         return nullptr;
     }
@@ -512,7 +516,7 @@ QWidget* CheckoutSheetState::_quickCash() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 2, 0, 0);
     layout->setSpacing(8);
-    const std::optional<Money> received = _receivedValue();
+    const std::optional<Money> received = m_draft.received();
     for (const Money quick : Checkout::quickCashAmounts(*amount)) {
         auto* button = new QuickCashButton(quick == *amount ? QStringLiteral("Exacto") : quick.format(),
                                            received == quick);
@@ -524,21 +528,20 @@ QWidget* CheckoutSheetState::_quickCash() {
 }
 
 QWidget* CheckoutSheetState::_furtherActions() {
-    const bool due = _due() != Money::zero;
     QList<QPushButton*> buttons;
-    if (!m_discount && !m_sheet.discounts.isEmpty()) {
+    if (!m_draft.discount() && !m_sheet.discounts.isEmpty()) {
         QPushButton* discount = actionButton(QStringLiteral("Aplicar descuento"), CheckoutIcon::percent,
                                              QStringLiteral("aplicar-descuento"), ButtonVariant::outlined);
         connect(discount, &QPushButton::clicked, this, [this] { _chooseDiscount(); });
         buttons.append(discount);
     }
-    if (m_split == BillSplit::none && due && !_splittable().isEmpty() && m_payments.isEmpty()) {
+    if (m_draft.canSplit()) {
         QPushButton* split = actionButton(QStringLiteral("Dividir cuenta"), CheckoutIcon::split,
                                           QStringLiteral("dividir-cuenta"), ButtonVariant::outlined);
         connect(split, &QPushButton::clicked, this, [this] { _setSplit(BillSplit::equal); });
         buttons.append(split);
     }
-    if (!_showsAmount() && due && m_sheet.methods.size() >= 2) {
+    if (m_draft.offersTwoMethods()) {
         QPushButton* two = actionButton(QStringLiteral("Pagar con dos métodos"), CheckoutIcon::plus,
                                         QStringLiteral("pagar-dos-metodos"), ButtonVariant::outlined);
         connect(two, &QPushButton::clicked, this, [this] { _payWithTwoMethods(); });
@@ -567,7 +570,8 @@ QWidget* CheckoutSheetState::_takeAwayLine() {
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    if (!m_takeAwayName) {
+    const std::optional<QString>& takeAwayName = m_draft.takeAwayName();
+    if (!takeAwayName) {
         QPushButton* add = actionButton(QStringLiteral("Nombre para la comanda"), CheckoutIcon::plus,
                                         QStringLiteral("nombre-comanda-cobro"), ButtonVariant::text);
         connect(add, &QPushButton::clicked, this, [this] { _editTakeAwayName(); });
@@ -577,7 +581,7 @@ QWidget* CheckoutSheetState::_takeAwayLine() {
     }
     line->setObjectName(QStringLiteral("nombre-comanda-elegido"));
     row->addWidget(checkoutIconView(CheckoutIcon::person, 18, TepaliColors::kBrandPurple));
-    auto* name = new ElidedLabel(QStringLiteral("Para: ") + *m_takeAwayName);
+    auto* name = new ElidedLabel(QStringLiteral("Para: ") + *takeAwayName);
     name->setObjectName(QStringLiteral("nombre-comanda-texto"));
     TepaliTheme::setTextStyle(
         name, {checkoutFont(15, QFont::ExtraBold), QColor::fromRgba(TepaliColors::kBrandPurple)});
@@ -595,18 +599,18 @@ QWidget* CheckoutSheetState::_summary() {
     auto* summary = new QWidget;
     QVBoxLayout* layout = column(summary, 6);
     layout->addWidget(checkoutLabel(QStringLiteral("Total a cobrar"), 14, QFont::Bold, TepaliColors::kMuted));
-    QLabel* due = fittingAmount(_due().format(), 42, TepaliColors::kInk, Qt::AlignLeft);
+    QLabel* due = fittingAmount(m_draft.due().format(), 42, TepaliColors::kInk, Qt::AlignLeft);
     due->setObjectName(QStringLiteral("total-a-cobrar"));
     layout->addWidget(due);
     if (QWidget* discount = _discountLines()) {
         layout->addWidget(discount);
     }
-    if (_due() != Money::zero) {
+    if (m_draft.due() != Money::zero) {
         // The received line and the change box keep their room while hidden: the document chips
         // under them stay put when the cashier changes the method or the cash received.
-        const bool cash = m_method.isCash();
-        const std::optional<Money> received = _receivedValue();
-        const Money change = _change();
+        const bool cash = m_draft.method().isCash();
+        const std::optional<Money> received = m_draft.received();
+        const Money change = m_draft.change();
         const struct {
             QWidget* part;
             bool shown;
@@ -623,13 +627,13 @@ QWidget* CheckoutSheetState::_summary() {
             part->setHidden(!shown);
         }
     }
-    if (!m_payments.isEmpty()) {
+    if (!m_draft.taken().isEmpty()) {
         layout->addWidget(_paidLine());
     }
     if (QWidget* document = _documentSection()) {
         layout->addWidget(document);
     }
-    if (_offersReceipt()) {
+    if (m_draft.offersReceipt()) {
         layout->addWidget(_printRow());
     }
     return summary;

@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/checkout/discount_picker.h"
+#include "apps/tepali_pos/checkout/payment_alerts_watch.h"
 #include "apps/tepali_pos/common/money_field.h"
 #include "apps/tepali_pos/checkout/take_away_name_dialog.h"
 #include "tepali_core/base/errors.h"
@@ -19,35 +20,18 @@
 
 namespace tepali {
 
-namespace {
-
-PaymentMethod startMethod(const QList<PaymentMethod>& methods) {
-    for (const PaymentMethod& method : methods) {
-        if (method.isCash()) {
-            return method;
-        }
-    }
-    return methods.isEmpty() ? PaymentMethod::unknown() : methods.first();
-}
-
-} // namespace
-
 CheckoutSheetState::CheckoutSheetState(CheckoutSheet sheet, QSize window, QWidget* parent)
     : QWidget(parent)
     , m_sheet(std::move(sheet))
+    , m_draft(m_sheet)
+    , m_watch(new PaymentAlertsWatch(
+          m_sheet, [this] { return _shown(); }, this))
     , m_amountField(new MoneyField(QStringLiteral("Monto en ")))
     , m_amountInput(m_amountField->lineEdit())
     , m_receivedInput(new QLineEdit)
-    , m_method(startMethod(m_sheet.methods))
-    , m_kind(m_sheet.documents.defaultDocument())
-    , m_takeAwayName(m_sheet.takeAwayName)
-    , m_printReceipt(m_sheet.receiptPrintMode == ReceiptPrintMode::always ||
-                     m_kind != SaleDocumentKind::saleNote)
     , m_wide(window.width() >= AdaptiveSheet::kWideFrom && window.height() >= AdaptiveSheet::kTallFrom)
     , m_window(window) {
-    if (!m_sheet.now) {
-        m_sheet.now = Clock::system();
-    }
+    connect(m_watch, &PaymentAlertsWatch::alertsChanged, this, [this] { _changeState([] {}); });
     m_amountField->setObjectName(QStringLiteral("monto"));
     m_receivedInput->setObjectName(QStringLiteral("recibido"));
     m_receivedInput->setAccessibleName(QStringLiteral("Recibido"));
@@ -67,9 +51,6 @@ CheckoutSheetState::CheckoutSheetState(CheckoutSheet sheet, QSize window, QWidge
 
 CheckoutSheetState::~CheckoutSheetState() {
     qApp->removeEventFilter(this);
-    if (m_pollTimer) {
-        m_pollTimer->stop();
-    }
 }
 
 void CheckoutSheetState::showEvent(QShowEvent* event) {
@@ -86,16 +67,12 @@ void CheckoutSheetState::hideEvent(QHideEvent* event) {
     const QWidget* sheet = AdaptiveSheet::of(this);
     if (m_started && !(sheet ? sheet : window())->isVisible()) {
         m_closed = true;
-        if (m_pollTimer) {
-            m_pollTimer->stop();
-            m_pollTimer->deleteLater();
-            m_pollTimer = nullptr;
-        }
+        m_watch->stop();
     }
 }
 
 void CheckoutSheetState::_start() {
-    m_openedAt = m_sheet.now->now();
+    m_watch->open();
     _changeState([this] { _resetAmounts(); });
     m_windowFocusRefused = !m_wide;
     QTimer::singleShot(0, this, [this] { _focusForKeyboard(); });
@@ -115,44 +92,43 @@ QCoro::Task<> CheckoutSheetState::_submit() {
     if (m_busy) {
         co_return;
     }
-    if (_due() == Money::zero) {
-        _close(_result({}));
+    if (m_draft.due() == Money::zero) {
+        _close(m_draft.result({}));
         co_return;
     }
-    const std::optional<Payment> payment = _currentPayment();
-    if (!payment) {
+    if (const std::optional<QString> problem = m_draft.entryProblem()) {
+        m_error = problem;
         _rebuild();
         co_return;
     }
+    const Payment payment = m_draft.entry();
     const std::optional<PaymentAlert> alert =
-        payment->method().kind() == PaymentKind::yape ? m_chosenAlert : std::nullopt;
-    if (payment->amount() < _remaining()) {
+        payment.method().kind() == PaymentKind::yape ? m_draft.chosenAlert() : std::nullopt;
+    if (payment.amount() < m_draft.remaining()) {
         _changeState([&] {
-            m_payments.append(*payment);
-            m_itemsPerPayment.append(m_chosenItems);
-            m_alertsPerPayment.append(alert);
-            m_chosenAlert.reset();
-            m_chosenItems.clear();
+            m_draft = m_draft.takingEntry(payment, alert);
+            _showEntry();
             m_error.reset();
-            _resetAmounts();
         });
         _focusSoon();
         co_return;
     }
-    QList<Payment> payments = m_payments;
-    payments.append(*payment);
+    QList<Payment> payments = m_draft.payments();
+    payments.append(payment);
     try {
-        Checkout::validate(payments, _due());
+        Checkout::validate(payments, m_draft.due());
     } catch (const PaymentException& error) {
         _changeState([&] { m_error = error.message(); });
         co_return;
     }
-    if (const std::optional<QString> problem =
-            SaleDocumentRules::problem(_saleCustomer(), _document(), _due())) {
+    if (const std::optional<QString> problem = m_draft.documentProblem()) {
         _changeState([&] { m_error = problem; });
         co_return;
     }
-    QList<std::optional<PaymentAlert>> alerts = m_alertsPerPayment;
+    QList<std::optional<PaymentAlert>> alerts;
+    for (const TakenPayment& taken : m_draft.taken()) {
+        alerts.append(taken.alert);
+    }
     alerts.append(alert);
     QPointer<CheckoutSheetState> self(this);
     auto claiming = _claimAlerts(std::move(alerts));
@@ -160,19 +136,7 @@ QCoro::Task<> CheckoutSheetState::_submit() {
     if (!self || !claimed || !_shown()) {
         co_return;
     }
-    _close(_result(payments));
-}
-
-CheckoutResult CheckoutSheetState::_result(const QList<Payment>& payments) const {
-    CheckoutResult result;
-    result.payments = payments;
-    result.discount = m_discount;
-    result.discountAuthorizedBy = m_discountAuthorizedBy;
-    result.printReceipt = _offersReceipt() && m_printReceipt;
-    result.documentKind = _document();
-    result.customer = _saleCustomer();
-    result.takeAwayName = m_sheet.asksTakeAwayName ? m_takeAwayName : m_sheet.takeAwayName;
-    return result;
+    _close(m_draft.result(payments));
 }
 
 void CheckoutSheetState::_close(const CheckoutResult& result) {
@@ -193,14 +157,14 @@ QCoro::Task<> CheckoutSheetState::_editTakeAwayName() {
         co_return;
     }
     QPointer<CheckoutSheetState> self(this);
-    const std::optional<QString> current = m_takeAwayName;
+    const std::optional<QString> current = m_draft.takeAwayName();
     auto asking = askTakeAwayName(this, current);
     const std::optional<QString> text = co_await std::move(asking);
     if (!self || !_shown() || !text) {
         co_return;
     }
     const std::optional<QString> name = Ticket::cleanCustomerName(text);
-    _changeState([&] { m_takeAwayName = name; });
+    _changeState([&] { m_draft = m_draft.withTakeAwayName(name); });
     if (m_sheet.onTakeAwayNameChanged) {
         m_sheet.onTakeAwayNameChanged(name);
     }

@@ -3,15 +3,14 @@
 #include <functional>
 #include <optional>
 
-#include <QDateTime>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/checkout/checkout_sheet.h"
+#include "apps/tepali_pos/checkout/payment_draft.h"
 
 class QLabel;
 class QLineEdit;
@@ -21,12 +20,14 @@ class QVBoxLayout;
 namespace tepali {
 
 class MoneyField;
+class PaymentAlertsWatch;
 class RebuiltSlot;
 class TepaliPrimaryButton;
 
-/// The payment sheet's content and its one mutable state. Every change goes through `_changeState`,
-/// which runs it, rebuilds what the sheet shows and then brings the Yape notice up to date. The
-/// amounts, the layouts, the sale document and the payment alerts each have their own source file.
+/// The payment sheet's content. What it works on is one `PaymentDraft`, and its Yape alerts are a
+/// `PaymentAlertsWatch`; every change goes through `_changeState`, which runs it, rebuilds what the
+/// sheet shows and then brings the Yape notice up to date. The edits of the amounts, the layouts, the
+/// sale document and the payment alerts each have their own source file.
 class CheckoutSheetState : public QWidget {
     Q_OBJECT
 public:
@@ -59,7 +60,6 @@ private:
     void _rebuild();
     bool _shown() const;
     QCoro::Task<> _submit();
-    CheckoutResult _result(const QList<Payment>& payments) const;
     void _close(const CheckoutResult& result);
     QCoro::Task<> _editTakeAwayName();
     bool _onKey(QKeyEvent* event);
@@ -67,24 +67,16 @@ private:
     void _focusSoon();
     void _focusForKeyboard();
 
-    // Amounts, splits, the discount and the payment being entered (checkout_amounts.cpp).
-    Money _discountAmount() const;
-    Money _due() const;
-    Money _paid() const;
-    Money _remaining() const;
-    QList<TicketItem> _splittable() const;
-    QSet<QString> _paidItems() const;
-    QList<TicketItem> _unpaidItems() const;
-    std::optional<Money> _amountValue() const;
-    std::optional<Money> _receivedValue() const;
-    Money _change() const;
-    bool _showsAmount() const;
+    // The edits of the amounts, the split and the discount (checkout_amounts.cpp).
     bool _receivedShown() const;
     QString _title() const;
     QString _buttonLabel() const;
-    Money _partAmount() const;
+    /// Writes the draft's amount and received cash into their fields.
+    void _showEntry();
+    /// Writes the draft's received cash into its field.
+    void _showReceived();
+    /// The draft proposes the part to pay again, and the fields show it.
     void _resetAmounts();
-    std::optional<Payment> _currentPayment();
     void _chooseMethod(const PaymentMethod& method);
     void _onAmountChanged(std::optional<Money> value);
     void _onReceivedEdited();
@@ -97,7 +89,6 @@ private:
     void _setParts(int count);
     void _toggleItem(const QString& lineId, bool ticked);
     void _payWithTwoMethods();
-    void _dropPayment(qsizetype index);
     void _removePayment(qsizetype index);
 
     // What the sheet shows (checkout_layouts.cpp).
@@ -125,28 +116,13 @@ private:
     QWidget* _manualNote();
 
     // The sale document, the customer and the print row (checkout_document.cpp).
-    bool _offersDocuments() const;
-    SaleDocumentKind _document() const;
-    std::optional<CustomerSnapshot> _saleCustomer() const;
-    bool _offersReceipt() const;
     QWidget* _documentSection();
     void _setKind(SaleDocumentKind kind);
     QCoro::Task<> _editCustomer();
     QWidget* _printRow();
 
-    // The Yape payment alerts (checkout_alerts.cpp).
-    std::optional<PaymentMethod> _yapeMethod() const;
-    bool _usesAlerts() const;
-    bool _noticePossible() const;
-    bool _watchesAlerts() const;
-    QList<PaymentAlert> _freeAlerts() const;
-    std::optional<QString> _noticeProblem() const;
+    // The Yape payment alerts shown and claimed (checkout_alerts.cpp).
     void _syncNotice();
-    void _updateAlertPolling();
-    QCoro::Task<> _pollAlerts();
-    static bool _sameFeed(const std::optional<PaymentAlertFeed>& old, const PaymentAlertFeed& fresh);
-    std::optional<QString> _silentPhoneNow() const;
-    std::optional<PaymentAlert> _noticeCandidate() const;
     QWidget* _topNotices();
     QWidget* _noticeCard(const PaymentAlert& alert);
     QCoro::Task<> _chargeNotice(PaymentAlert alert);
@@ -157,39 +133,15 @@ private:
     QCoro::Task<bool> _claimAlerts(QList<std::optional<PaymentAlert>> alerts);
 
     CheckoutSheet m_sheet;
+    PaymentDraft m_draft;
+    PaymentAlertsWatch* m_watch;
 
-    QList<Payment> m_payments;
     MoneyField* m_amountField;
     QLineEdit* m_amountInput;
     QLineEdit* m_receivedInput;
-    PaymentMethod m_method;
-    bool m_receivedFollowsAmount = true;
     std::optional<QString> m_error;
-    std::optional<Discount> m_discount;
-    std::optional<PosWorker> m_discountAuthorizedBy;
-    BillSplit m_split = BillSplit::none;
-    int m_parts = 2;
-    QSet<QString> m_chosenItems;
-    QList<QSet<QString>> m_itemsPerPayment;
-    QList<std::optional<PaymentAlert>> m_alertsPerPayment;
-    std::optional<PaymentAlert> m_chosenAlert;
-    std::optional<PaymentAlertFeed> m_feed;
-    bool m_feedFailed = false;
-    bool m_polling = false;
     bool m_showOtherAlerts = false;
     bool m_busy = false;
-    QTimer* m_pollTimer = nullptr;
-    QDateTime m_openedAt;
-    std::optional<QSet<QString>> m_firstFeedIds;
-    QSet<QString> m_setAside;
-    QSet<QString> m_rung;
-    std::optional<PaymentAlert> m_notice;
-    std::optional<QString> m_silentPhone;
-    SaleDocumentKind m_kind;
-    std::optional<CustomerSnapshot> m_customer;
-    std::optional<QString> m_takeAwayName;
-    bool m_printReceipt;
-    bool m_twoMethods = false;
     bool m_wide;
     QSize m_window;
 

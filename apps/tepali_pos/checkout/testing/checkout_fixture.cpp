@@ -21,6 +21,33 @@ QCoro::Task<> keepAnswer(QWidget* window, CheckoutSheet sheet,
 
 } // namespace
 
+void bindScriptedAlerts(CheckoutSheet& sheet, const std::shared_ptr<ScriptedAlerts>& script) {
+    sheet.fetchAlerts = [script]() -> QCoro::Task<PaymentAlertFeed> {
+        ++script->polls;
+        if (script->failPolls) {
+            throw StateError(QStringLiteral("Sin conexión"));
+        }
+        // A copy: g++ 12 moves a returned member out of the script.
+        PaymentAlertFeed feed = script->feed;
+        co_return feed;
+    };
+    sheet.claimAlert = [script](PaymentAlert alert) -> QCoro::Task<> {
+        script->claims.append(alert.id());
+        while (script->holdClaims) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        }
+        if (script->taken.contains(alert.id())) {
+            throw PaymentAlertTakenException(QStringLiteral("Ese Yape ya lo usó Rosa en Caja 2"));
+        }
+        if (script->failing.contains(alert.id())) {
+            throw StateError(QStringLiteral("Sin conexión"));
+        }
+        co_return;
+    };
+    sheet.alertPollInterval = std::chrono::milliseconds(1);
+    sheet.ringAlert = [script] { ++script->rings; };
+}
+
 TicketItem ticketLine(const QString& id, const QString& name, Money unitPrice, int quantity) {
     TicketItem::Fields fields;
     fields.id = id;
@@ -66,31 +93,10 @@ CheckoutSheet CheckoutSheetTest::sheetFor(Money total, QList<TicketItem> items) 
         co_return PosWorker(QStringLiteral("w-rosa"), QStringLiteral("Rosa"), QStringLiteral("Cajera"), {},
                             std::nullopt);
     };
-    std::shared_ptr<ScriptedAlerts> script = alerts;
-    sheet.fetchAlerts = [script]() -> QCoro::Task<PaymentAlertFeed> {
-        ++script->polls;
-        if (script->failPolls) {
-            throw StateError(QStringLiteral("Sin conexión"));
-        }
-        // A copy: g++ 12 moves a returned member out of the script.
-        PaymentAlertFeed feed = script->feed;
-        co_return feed;
-    };
-    sheet.claimAlert = [script](PaymentAlert alert) -> QCoro::Task<> {
-        script->claims.append(alert.id());
-        while (script->holdClaims) {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-        }
-        if (script->taken.contains(alert.id())) {
-            throw PaymentAlertTakenException(QStringLiteral("Ese Yape ya lo usó Rosa en Caja 2"));
-        }
-        co_return;
-    };
     sheet.alertsEnabled = true;
-    sheet.alertPollInterval = std::chrono::milliseconds(1);
     sheet.now = clock;
     sheet.alertsAllowed = true;
-    sheet.ringAlert = [script] { ++script->rings; };
+    bindScriptedAlerts(sheet, alerts);
     sheet.receiptPrintMode = ReceiptPrintMode::ask;
     sheet.documents = model.chargeDocuments();
     sheet.lookupCustomer = [](CustomerDocType, QString) -> QCoro::Task<DocumentLookup> {

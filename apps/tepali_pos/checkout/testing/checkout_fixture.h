@@ -28,11 +28,15 @@ struct ScriptedAlerts {
     QStringList claims;
     /// Alert ids that another sale already holds.
     QStringList taken;
+    /// Alert ids whose claim fails for another reason.
+    QStringList failing;
     /// While set, claims wait.
     bool holdClaims = false;
     int rings = 0;
 };
 
+/// Hands the sheet `script`'s feed, claims and sound, polled every millisecond.
+void bindScriptedAlerts(CheckoutSheet& sheet, const std::shared_ptr<ScriptedAlerts>& script);
 /// A line of a ticket with its price and quantity.
 TicketItem ticketLine(const QString& id, const QString& name, Money unitPrice, int quantity = 1);
 /// A Yape alert of `amount` dated `date`.
