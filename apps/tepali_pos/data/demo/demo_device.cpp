@@ -32,13 +32,12 @@ QStringList DemoDevice::uploadLosses() const {
     return {};
 }
 
-QCoro::Task<> DemoDevice::unlinkOnServer(QString workerId) {
-    m_unlinkRequests.append(workerId);
+QCoro::Task<> DemoDevice::unlinkOnServer(QString /*workerId*/) {
     co_return;
 }
 
 QCoro::Task<bool> DemoDevice::unlinkedOnServer() {
-    co_return m_unlinked;
+    co_return false;
 }
 
 } // namespace tepali

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -27,13 +26,10 @@ public:
     QCoro::Task<> prepareUnlink() override;
     std::optional<QString> unlinkUploadBlocker() const override;
     QStringList uploadLosses() const override;
-    /// Only notes the request: the model never unlinks the demonstration.
+    /// Does nothing: the model never unlinks the demonstration.
     QCoro::Task<> unlinkOnServer(QString workerId) override;
+    /// Never.
     QCoro::Task<bool> unlinkedOnServer() override;
-
-private:
-    QList<QString> m_unlinkRequests;
-    bool m_unlinked = false;
 };
 
 } // namespace tepali
