@@ -66,8 +66,9 @@ ReceiptRow ReceiptRow::of(const ClosedSale& sale, const PosData& data, bool with
     if (sale.ticket().orderNumber()) {
         title += QStringLiteral(" · Pedido ") + *sale.ticket().orderNumber();
     }
+    const QString place = receiptPlace(sale, data);
     QStringList detail{withDate ? formatShortDateTime(receipt.createdAt()) : formatTime(receipt.createdAt()),
-                       receiptPlace(sale, data)};
+                       place};
     if (!sale.payments().isEmpty()) {
         detail.append(receiptMethods(sale));
     }
@@ -78,6 +79,7 @@ ReceiptRow ReceiptRow::of(const ClosedSale& sale, const PosData& data, bool with
         detail.append(QStringLiteral("ANULADO"));
     }
     return ReceiptRow{.sale = sale,
+                      .place = place,
                       .key = QStringLiteral("recibo-") + receipt.number().format(),
                       .title = title,
                       .detail = detail.join(QStringLiteral(" · ")),

@@ -25,6 +25,8 @@ struct ReceiptRow {
     bool operator==(const ReceiptRow&) const = default;
 
     ClosedSale sale;
+    /// Where the sale was served, as `receiptPlace` words it.
+    QString place;
     /// "recibo-" and the receipt number, the row's key.
     QString key;
     QString title;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QHash>
 #include <QSet>
 
 #include "apps/tepali_pos/common/format/search_text.h"
@@ -90,18 +91,32 @@ QList<ReceiptRow> ReceiptsListModel::matching() const {
 
 QList<ReceiptRow> ReceiptsListModel::allRows() const {
     const PosCash& cash = m_data.cash();
-    QList<ReceiptRow> rows;
+    const QList<ClosedSale>* sales = nullptr;
     if (!m_earlierSessionId) {
-        for (const ClosedSale& sale : cash.sales()) {
-            rows.append(ReceiptRow::of(sale, m_data, false));
-        }
-        return rows;
+        sales = &cash.sales();
     }
     for (const PreviousCashSales& previous : cash.previousCashSales()) {
-        if (previous.sessionId == *m_earlierSessionId) {
-            for (const ClosedSale& sale : previous.sales) {
-                rows.append(ReceiptRow::of(sale, m_data, true));
-            }
+        if (m_earlierSessionId && previous.sessionId == *m_earlierSessionId) {
+            sales = &previous.sales;
+        }
+    }
+    if (!sales) {
+        return {};
+    }
+    // Most notifications change no sale of the list: a row is written again only when its sale or
+    // its tables' names changed.
+    QHash<QString, const ReceiptRow*> known;
+    for (const ReceiptRow& row : m_all) {
+        known.insert(receiptIdOf(row), &row);
+    }
+    QList<ReceiptRow> rows;
+    rows.reserve(sales->size());
+    for (const ClosedSale& sale : *sales) {
+        const ReceiptRow* before = known.value(sale.receipt().id());
+        if (before && before->sale == sale && before->place == receiptPlace(sale, m_data)) {
+            rows.append(*before);
+        } else {
+            rows.append(ReceiptRow::of(sale, m_data, m_earlierSessionId.has_value()));
         }
     }
     return rows;
