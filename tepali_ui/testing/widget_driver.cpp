@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QTest>
 
+#include "tepali_ui/lists/item_key_role.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali::test {
@@ -66,10 +67,31 @@ QWidget* WidgetDriver::lookUp(const QString& key, const QMetaObject& type, bool 
     return first;
 }
 
+QList<ShownRow> WidgetDriver::shownRows(const QString& key) const {
+    QList<ShownRow> found;
+    for (QWidget* window : windows()) {
+        for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+            QAbstractItemModel* model = view->model();
+            if (!model || !view->isVisible()) {
+                continue;
+            }
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                const QModelIndex index = model->index(row, 0, view->rootIndex());
+                const QString rowKey = index.data(kItemKeyRole).toString();
+                if (key.isEmpty() ? isKey(rowKey) : rowKey == key) {
+                    found.append({view, index});
+                }
+            }
+        }
+    }
+    return found;
+}
+
 bool WidgetDriver::isShown(const QString& key) const {
     const QList<QWidget*> widgets = named(key);
     return std::any_of(widgets.begin(), widgets.end(),
-                       [](const QWidget* widget) { return widget->isVisible(); });
+                       [](const QWidget* widget) { return widget->isVisible(); }) ||
+           !shownRows(key).isEmpty();
 }
 
 QStringList WidgetDriver::shownKeys() const {
@@ -79,7 +101,26 @@ QStringList WidgetDriver::shownKeys() const {
             keys.append(widget->objectName());
         }
     }
+    for (const ShownRow& shown : shownRows(QString())) {
+        const QString key = shown.data(kItemKeyRole).toString();
+        if (!keys.contains(key)) {
+            keys.append(key);
+        }
+    }
     return keys;
+}
+
+ShownRow WidgetDriver::row(const QString& key) const {
+    const QList<ShownRow> rows = shownRows(key);
+    if (rows.isEmpty()) {
+        fail(QStringLiteral("No row «%1» is shown.").arg(key));
+    }
+    return rows.first();
+}
+
+ShownRow WidgetDriver::waitRow(const QString& key) const {
+    (void)waitUntil([&] { return !shownRows(key).isEmpty(); });
+    return row(key);
 }
 
 void WidgetDriver::tap(const QString& key, std::optional<QPoint> at) const {
@@ -88,6 +129,16 @@ void WidgetDriver::tap(const QString& key, std::optional<QPoint> at) const {
 
 void WidgetDriver::tap(QWidget& target, std::optional<QPoint> at) const {
     QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, at.value_or(target.rect().center()));
+    settle();
+}
+
+void WidgetDriver::tap(const ShownRow& target) const {
+    if (!target.view || !target.index.isValid()) {
+        fail(QStringLiteral("The row to tap is gone."));
+    }
+    target.view->scrollTo(target.index);
+    const QRect row = target.view->visualRect(target.index);
+    QTest::mouseClick(target.view->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     settle();
 }
 

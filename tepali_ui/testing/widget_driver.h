@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include <QAbstractItemView>
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -19,6 +21,15 @@ namespace tepali::test {
 class WidgetNotFound : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+/// A row of a shown item view, reached by the key its model holds under `kItemKeyRole`.
+struct ShownRow {
+    QPointer<QAbstractItemView> view;
+    QPersistentModelIndex index;
+
+    /// The row's data in `role`, as its view shows it.
+    QVariant data(int role) const { return index.data(role); }
 };
 
 /// Reaches the widgets of a window by their keys (object names) as a person does: only shown ones.
@@ -43,15 +54,20 @@ public:
     template <typename T = QWidget> T& child(const QString& key = QString()) const {
         return *static_cast<T*>(lookUp(key, T::staticMetaObject, false));
     }
-    /// Whether a widget with `key` is shown now.
+    /// Whether a widget or a row with `key` is shown now.
     bool isShown(const QString& key) const;
-    /// The keys of the shown widgets, in the windows' order.
+    /// The keys of the shown widgets and rows, in the windows' order.
     QStringList shownKeys() const;
+    /// The row with `key` in a shown item view; a missing one throws `WidgetNotFound`.
+    ShownRow row(const QString& key) const;
 
     /// Clicks the shown widget `key` at `at` (its middle when none), then lets the events run.
     void tap(const QString& key, std::optional<QPoint> at = std::nullopt) const;
     /// Clicks `target`, as found or waited for (`tap(waitShown(key))`), then lets the events run.
     void tap(QWidget& target, std::optional<QPoint> at = std::nullopt) const;
+    /// Clicks the middle of `target`, as found or waited for (`tap(waitRow(key))`), then lets the
+    /// events run.
+    void tap(const ShownRow& target) const;
     /// Gives the shown widget `key` the focus and types `text` into it, then lets the events run.
     void type(const QString& key, const QString& text) const;
     /// Presses and releases `pressed` on the shown widget `key`, then lets the events run.
@@ -62,6 +78,8 @@ public:
         (void)waitUntil([&] { return isShown(key); });
         return find<T>(key);
     }
+    /// Waits until a row with `key` is shown and answers it.
+    ShownRow waitRow(const QString& key) const;
     /// Waits until no widget with `key` is shown.
     void waitGone(const QString& key) const;
     /// Waits until `condition` holds, at most the ceiling; answers whether it holds.
@@ -74,6 +92,8 @@ private:
     /// The windows, then their widgets, with `key`; every one when `key` is empty.
     QList<QWidget*> named(const QString& key) const;
     QWidget* lookUp(const QString& key, const QMetaObject& type, bool shownOnly) const;
+    /// The rows of the shown item views with `key`; every keyed one when `key` is empty.
+    QList<ShownRow> shownRows(const QString& key) const;
     QList<QWidget*> windows() const;
     [[noreturn]] void fail(const QString& what) const;
 

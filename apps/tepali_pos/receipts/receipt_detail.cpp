@@ -15,6 +15,7 @@
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/dialog_icons.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/receipts/receipt_row.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 

@@ -24,14 +24,6 @@ struct ReceiptOffer {
     bool deliverySlip = false;
 };
 
-/// The searched text of a sale: its receipt number, order, document number, total, place and
-/// payment methods, in the plain form the search compares.
-QString receiptSearchText(const ClosedSale& sale, const PosData& data);
-/// Where the sale was served: its tables, else its service mode.
-QString receiptPlace(const ClosedSale& sale, const PosData& data);
-/// The sale's payment method names, each once, joined with " + ".
-QString receiptMethods(const ClosedSale& sale);
-
 /// The detail of one sale in the receipts sheet: its rows, lines, totals, payments, refunds and
 /// electronic document, then the buttons of the actions offered. It draws itself again on every
 /// model change with the freshest copy of the sale, so a void or a document arriving elsewhere

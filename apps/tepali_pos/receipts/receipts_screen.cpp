@@ -2,16 +2,13 @@
 
 #include <utility>
 
-#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
@@ -19,13 +16,14 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
-#include "apps/tepali_pos/data/tickets/pos_tickets.h"
-#include "apps/tepali_pos/common/format/search_text.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/destination_page.h"
 #include "apps/tepali_pos/common/raised_card.h"
+#include "apps/tepali_pos/receipts/receipt_row_delegate.h"
+#include "apps/tepali_pos/receipts/receipts_list_model.h"
+#include "tepali_ui/lists/page_list_view.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"
@@ -67,22 +65,6 @@ QString groupHeader(const PreviousCashSales& previous) {
     return header;
 }
 
-/// The kind of the sale's document and how it stands, for the tile; none for a nota de venta.
-std::optional<QString> documentOf(const ClosedSale& sale) {
-    const SaleDocumentKind kind = sale.documentKind();
-    if (kind == SaleDocumentKind::saleNote) {
-        return std::nullopt;
-    }
-    const std::optional<ElectronicDocument> current = sale.currentDocument();
-    if (!current) {
-        return labelOf(kind) + QStringLiteral(" por emitir");
-    }
-    if (current->isRegistered() && !needsAction(current->status())) {
-        return labelOf(kind) + u' ' + current->number().value_or(QString());
-    }
-    return labelOf(kind) + QStringLiteral(": ") + labelOf(current->status());
-}
-
 QWidget* emptyState(const QString& message, const QString& key) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
@@ -107,141 +89,57 @@ QPushButton* chip(const QString& label, const QString& key, bool selected) {
     return button;
 }
 
-/// The thin indented line between two tiles.
-class TileDivider : public QWidget {
-public:
-    TileDivider() { setFixedHeight(1); }
+/// Where the first earlier session's header goes in the earlier sessions' column: after the search
+/// field, the note, the loading bar and the load's error.
+constexpr int kFirstGroupItem = 4;
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect().adjusted(16, 0, 0, 0), QColor::fromRgba(TepaliColors::kHairline));
-    }
-};
-
-/// One sale in a list: number and order, then time, place, methods, document and void.
-class ReceiptTile : public QAbstractButton {
-public:
-    ReceiptTile(const ClosedSale& sale, const PosData& model, bool withDates) {
-        setObjectName(QStringLiteral("recibo-") + sale.receipt().number().format());
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        const bool voided = sale.receipt().status() == ReceiptStatus::voided;
-        QString title = sale.receipt().number().format();
-        if (sale.ticket().orderNumber()) {
-            title += QStringLiteral(" · Pedido ") + *sale.ticket().orderNumber();
-        }
-        QStringList subtitle{withDates ? formatShortDateTime(sale.receipt().createdAt())
-                                       : formatTime(sale.receipt().createdAt()),
-                             receiptPlace(sale, model)};
-        if (!sale.payments().isEmpty()) {
-            subtitle.append(receiptMethods(sale));
-        }
-        if (const std::optional<QString> document = documentOf(sale)) {
-            subtitle.append(*document);
-        }
-        if (voided) {
-            subtitle.append(QStringLiteral("ANULADO"));
-        }
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 12, 16, 12);
-        row->setSpacing(12);
-        auto* column = new QVBoxLayout;
-        column->setSpacing(2);
-        column->addWidget(
-            wrappedLabel(title, 15, QFont::ExtraBold, TepaliColors::kInk, QStringLiteral("titulo-recibo")));
-        column->addWidget(wrappedLabel(
-            subtitle.join(QStringLiteral(" · ")), 13, voided ? QFont::Bold : QFont::Medium,
-            voided ? TepaliColors::kDanger : TepaliColors::kMuted, QStringLiteral("detalle-recibo")));
-        row->addLayout(column, 1);
-        QLabel* total =
-            wrappedLabel(sale.receipt().total().format(), 17, QFont::ExtraBold,
-                         voided ? TepaliColors::kMuted : TepaliColors::kInk, QStringLiteral("total-recibo"));
-        if (voided) {
-            QFont struck = total->font();
-            struck.setStrikeOut(true);
-            total->setFont(struck);
-        }
-        total->setWordWrap(false);
-        row->addWidget(total);
-        for (QLabel* label : findChildren<QLabel*>()) {
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+/// The earlier sessions that have sales, newest first.
+QList<PreviousCashSales> listedSessions(const PosCash& cash) {
+    QList<PreviousCashSales> listed;
+    for (const PreviousCashSales& previous : cash.previousCashSales()) {
+        if (!previous.sales.isEmpty()) {
+            listed.append(previous);
         }
     }
-
-    QSize sizeHint() const override { return layout()->sizeHint(); }
-    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (underMouse() || isDown()) {
-            QPainter(this).fillRect(rect(), QColor::fromRgba(TepaliColors::kPage));
-        }
-    }
-};
+    return listed;
+}
 
 } // namespace
-
-QString receiptPlace(const ClosedSale& sale, const PosData& data) {
-    if (sale.ticket().tableIds().isEmpty()) {
-        return labelOf(sale.ticket().mode());
-    }
-    return data.tickets().tablesLabel(sale.ticket().tableIds());
-}
-
-QString receiptMethods(const ClosedSale& sale) {
-    QStringList names;
-    for (const Payment& payment : sale.payments()) {
-        if (!names.contains(payment.method().name())) {
-            names.append(payment.method().name());
-        }
-    }
-    return names.join(QStringLiteral(" + "));
-}
-
-QString receiptSearchText(const ClosedSale& sale, const PosData& data) {
-    QStringList parts{sale.receipt().number().format()};
-    if (sale.ticket().orderNumber()) {
-        parts.append(*sale.ticket().orderNumber());
-    }
-    if (const std::optional<ElectronicDocument> current = sale.currentDocument();
-        current && current->number()) {
-        parts.append(*current->number());
-    }
-    parts << sale.receipt().total().format() << receiptPlace(sale, data) << receiptMethods(sale);
-    return plainSearchText(parts.join(u' '));
-}
 
 ReceiptsScreen::ReceiptsScreen(PosData& model, PosWorker worker, QWidget* parent)
     : QWidget(parent)
     , m_data(model)
     , m_worker(std::move(worker))
-    , m_search(new QLineEdit)
-    , m_scroll(new QScrollArea)
-    , m_column(nullptr) {
+    , m_cashLine(
+          wrappedLabel(QString(), 14, QFont::Medium, TepaliColors::kMuted, QStringLiteral("linea-caja"))) {
     setObjectName(QStringLiteral("pagina-receipts"));
-    // The search field outlives the views, so its text survives switching between them.
-    m_search->setParent(this);
-    m_search->hide();
-    m_search->setObjectName(QStringLiteral("buscar-recibo"));
-    m_search->setPlaceholderText(QStringLiteral("Buscar recibo, pedido o monto"));
-    addSearchActions(m_search);
-    connect(m_search, &QLineEdit::textChanged, this, &ReceiptsScreen::applySearch);
-
-    m_column = destinationColumn(this, m_scroll, QStringLiteral("contenido-recibos"), 16);
+    auto* scroll = new QScrollArea;
+    QVBoxLayout* column = destinationColumn(this, scroll, QStringLiteral("contenido-recibos"), 16);
     QLabel* title =
         checkoutLabel(QStringLiteral("Recibos"), 24, QFont::ExtraBold, TepaliColors::kBrandPurple);
     QFont display = title->font();
     display.setFamily(TepaliFonts::displayFamily());
     title->setFont(display);
     title->setObjectName(QStringLiteral("titulo-destino"));
-    m_column->addWidget(title);
-    m_column->addStretch(1);
-    rebuild();
-    connect(&m_data, &PosData::backendChanged, this, &ReceiptsScreen::rebuild);
-    connect(&m_data.cash(), &PosCash::changed, this, &ReceiptsScreen::rebuild);
-    connect(&m_data.inbox(), &OrderInbox::changed, this, &ReceiptsScreen::rebuild);
-    connect(&m_data.printers(), &PosPrinters::changed, this, &ReceiptsScreen::rebuild);
-    connect(&m_data.tickets(), &PosTickets::changed, this, &ReceiptsScreen::rebuild);
+    column->addWidget(title);
+    auto* body = new QWidget;
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(16);
+    bodyColumn->addWidget(m_cashLine);
+    if (_canView()) {
+        bodyColumn->addLayout(chipsRow());
+        addCurrentPart(bodyColumn);
+        bodyColumn->addWidget(earlierPart());
+    } else {
+        bodyColumn->addWidget(wrappedLabel(QStringLiteral("Tu rol no tiene acceso a los recibos."), 15,
+                                           QFont::Medium, TepaliColors::kInk,
+                                           QStringLiteral("sin-acceso-recibos")));
+    }
+    column->addWidget(body);
+    column->addStretch(1);
+    updatePage();
+    connect(&m_data.cash(), &PosCash::changed, this, &ReceiptsScreen::updatePage);
 }
 
 bool ReceiptsScreen::_canView() const {
@@ -253,166 +151,183 @@ bool ReceiptsScreen::stillShown() const {
     return isVisible();
 }
 
-void ReceiptsScreen::rebuild() {
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    const bool searchFocused = m_search->hasFocus();
-    m_groups.clear();
-    m_searchable = false;
-    if (m_body) {
-        // The search field stays with the screen; only the view around it goes.
-        m_search->hide();
-        m_search->setParent(this);
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_body = body();
-    m_column->insertWidget(1, m_body);
-    if (searchFocused && m_search->isVisible()) {
-        m_search->setFocus();
-    }
-    m_scroll->verticalScrollBar()->setValue(scrolled);
-}
-
-QWidget* ReceiptsScreen::body() {
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    column->addWidget(wrappedLabel(cashLine(m_data.cash().cashSession()), 14, QFont::Medium,
-                                   TepaliColors::kMuted, QStringLiteral("linea-caja")));
-    if (!_canView()) {
-        column->addWidget(wrappedLabel(QStringLiteral("Tu rol no tiene acceso a los recibos."), 15,
-                                       QFont::Medium, TepaliColors::kInk,
-                                       QStringLiteral("sin-acceso-recibos")));
-        return body;
-    }
+QHBoxLayout* ReceiptsScreen::chipsRow() {
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);
-    QPushButton* current =
-        chip(QStringLiteral("Esta caja"), QStringLiteral("recibos-esta-caja"), !m_previousShown);
-    connect(current, &QPushButton::clicked, this, [this] { _showPrevious(false); });
-    QPushButton* previous =
-        chip(QStringLiteral("Cajas anteriores"), QStringLiteral("recibos-cajas-anteriores"), m_previousShown);
-    connect(previous, &QPushButton::clicked, this, [this] { _showPrevious(true); });
-    chips->addWidget(current);
-    chips->addWidget(previous);
+    m_currentChip = chip(QStringLiteral("Esta caja"), QStringLiteral("recibos-esta-caja"), true);
+    connect(m_currentChip, &QPushButton::clicked, this, [this] { _showPrevious(false); });
+    m_previousChip =
+        chip(QStringLiteral("Cajas anteriores"), QStringLiteral("recibos-cajas-anteriores"), false);
+    connect(m_previousChip, &QPushButton::clicked, this, [this] { _showPrevious(true); });
+    chips->addWidget(m_currentChip);
+    chips->addWidget(m_previousChip);
     chips->addStretch(1);
-    column->addLayout(chips);
-    if (m_previousShown) {
-        column->addWidget(previousSection());
-    } else if (m_data.cash().sales().isEmpty()) {
-        column->addWidget(
-            emptyState(QStringLiteral("Todavía no hay recibos en esta caja"), QStringLiteral("sin-recibos")));
-    } else {
-        column->addWidget(receiptList(m_data.cash().sales(), false, nullptr));
-    }
-    return body;
+    return chips;
 }
 
-QWidget* ReceiptsScreen::previousSection() {
-    auto* section = new QWidget;
-    auto* column = new QVBoxLayout(section);
+void ReceiptsScreen::addCurrentPart(QVBoxLayout* column) {
+    m_currentRows = new ReceiptsListModel(m_data, std::nullopt, this);
+    m_currentEmpty =
+        emptyState(QStringLiteral("Todavía no hay recibos en esta caja"), QStringLiteral("sin-recibos"));
+    m_currentCard = receiptCard(m_currentRows);
+    column->addWidget(m_currentEmpty);
+    column->addWidget(m_currentCard);
+    connect(m_currentRows, &QAbstractItemModel::rowsInserted, this, &ReceiptsScreen::showCurrentRows);
+    connect(m_currentRows, &QAbstractItemModel::rowsRemoved, this, &ReceiptsScreen::showCurrentRows);
+    connect(m_currentRows, &QAbstractItemModel::modelReset, this, &ReceiptsScreen::showCurrentRows);
+}
+
+void ReceiptsScreen::showCurrentRows() {
+    const bool any = m_currentRows->rowCount() > 0;
+    m_currentEmpty->setVisible(!m_previousShown && !any);
+    m_currentCard->setVisible(!m_previousShown && any);
+}
+
+QWidget* ReceiptsScreen::earlierPart() {
+    m_earlierPart = new QWidget;
+    auto* column = new QVBoxLayout(m_earlierPart);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("buscar-recibo"));
+    m_search->setPlaceholderText(QStringLiteral("Buscar recibo, pedido o monto"));
+    addSearchActions(m_search);
+    connect(m_search, &QLineEdit::textChanged, this, &ReceiptsScreen::applySearch);
     column->addWidget(m_search);
-    m_search->show();
-    const std::optional<CashSession>& session = m_data.cash().cashSession();
-    column->addWidget(wrappedLabel(
-        session && session->isOpen()
-            ? QStringLiteral(
-                  "Ventas de los últimos 30 días guardadas en este equipo. Al anular una, el dinero sale "
-                  "de la caja abierta y la caja de la venta no cambia.")
-            : QStringLiteral("Abre la caja para devolver el dinero de una venta de una caja anterior."),
-        13, QFont::Medium, TepaliColors::kMuted, QStringLiteral("nota-cajas-anteriores")));
-    if (m_loading && !m_data.cash().previousSalesLoaded()) {
-        auto* progress = new QProgressBar;
-        progress->setObjectName(QStringLiteral("cargando-recibos"));
-        progress->setRange(0, 0);
-        progress->setTextVisible(false);
-        column->addWidget(progress);
-        return section;
-    }
-    if (m_loadFailure) {
-        column->addWidget(wrappedLabel(*m_loadFailure, 14, QFont::Bold, TepaliColors::kDanger,
-                                       QStringLiteral("error-recibos")));
-        return section;
-    }
-    for (const PreviousCashSales& previous : m_data.cash().previousCashSales()) {
-        if (previous.sales.isEmpty()) {
-            continue;
-        }
-        SearchGroup group;
-        group.header = wrappedLabel(groupHeader(previous), 15, QFont::ExtraBold, TepaliColors::kInk,
-                                    QStringLiteral("caja-recibos-") + previous.sessionId);
-        column->addWidget(group.header);
-        group.card = receiptList(previous.sales, true, &group.rows);
-        column->addWidget(group.card);
-        column->addSpacing(8);
-        m_groups.append(group);
-    }
+    m_earlierNote = wrappedLabel(QString(), 13, QFont::Medium, TepaliColors::kMuted,
+                                 QStringLiteral("nota-cajas-anteriores"));
+    column->addWidget(m_earlierNote);
+    m_loadingBar = new QProgressBar;
+    m_loadingBar->setObjectName(QStringLiteral("cargando-recibos"));
+    m_loadingBar->setRange(0, 0);
+    m_loadingBar->setTextVisible(false);
+    column->addWidget(m_loadingBar);
+    m_loadError =
+        wrappedLabel(QString(), 14, QFont::Bold, TepaliColors::kDanger, QStringLiteral("error-recibos"));
+    column->addWidget(m_loadError);
     m_noMatch = emptyState(QString(), QStringLiteral("sin-recibos"));
+    m_noMatchText = m_noMatch->findChild<QLabel*>(QStringLiteral("sin-recibos"));
     column->addWidget(m_noMatch);
-    m_searchable = true;
-    applySearch();
-    return section;
+    m_earlierColumn = column;
+    return m_earlierPart;
 }
 
-QWidget* ReceiptsScreen::receiptList(const QList<ClosedSale>& sales, bool withDates, QList<SearchRow>* rows) {
+QWidget* ReceiptsScreen::receiptCard(ReceiptsListModel* rows) {
     auto* card = new RaisedCard;
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(0);
-    for (qsizetype i = 0; i < sales.size(); ++i) {
-        QWidget* divider = nullptr;
-        if (i > 0) {
-            divider = new TileDivider;
-            column->addWidget(divider);
-        }
-        auto* tile = new ReceiptTile(sales[i], m_data, withDates);
-        connect(tile, &QAbstractButton::clicked, this, [this, sale = sales[i]] { _openDetail(sale); });
-        column->addWidget(tile);
-        if (rows) {
-            rows->append({divider, tile, receiptSearchText(sales[i], m_data)});
-        }
-    }
+    auto* view = new PageListView;
+    view->setObjectName(QStringLiteral("lista-recibos"));
+    view->setItemDelegate(new ReceiptRowDelegate(view));
+    view->setModel(rows);
+    connect(view, &PageListView::chosen, this,
+            [this, rows](const QModelIndex& index) { _openDetail(rows->saleAt(index.row())); });
+    column->addWidget(view);
     return card;
 }
 
-void ReceiptsScreen::applySearch() {
-    if (!m_searchable) {
+void ReceiptsScreen::updatePage() {
+    const PosCash& cash = m_data.cash();
+    m_cashLine->setText(cashLine(cash.cashSession()));
+    if (!_canView()) {
         return;
     }
-    const QString query = plainSearchText(m_search->text().trimmed());
-    bool any = false;
-    for (const SearchGroup& group : m_groups) {
-        bool shown = false;
-        for (const SearchRow& row : group.rows) {
-            const bool matches = query.isEmpty() || row.text.contains(query);
-            row.tile->setVisible(matches);
-            if (row.divider) {
-                row.divider->setVisible(matches && shown);
-            }
-            shown = shown || matches;
+    m_currentChip->setChecked(!m_previousShown);
+    m_previousChip->setChecked(m_previousShown);
+    showCurrentRows();
+    m_earlierPart->setVisible(m_previousShown);
+    const std::optional<CashSession>& session = cash.cashSession();
+    m_earlierNote->setText(
+        session && session->isOpen()
+            ? QStringLiteral(
+                  "Ventas de los últimos 30 días guardadas en este equipo. Al anular una, el dinero sale "
+                  "de la caja abierta y la caja de la venta no cambia.")
+            : QStringLiteral("Abre la caja para devolver el dinero de una venta de una caja anterior."));
+    const bool loading = m_loading && !cash.previousSalesLoaded();
+    m_loadingBar->setVisible(loading);
+    m_loadError->setVisible(!loading && m_loadFailure.has_value());
+    m_loadError->setText(m_loadFailure.value_or(QString()));
+    m_resultsShown = !loading && !m_loadFailure.has_value();
+    updateGroups();
+}
+
+void ReceiptsScreen::updateGroups() {
+    const QList<PreviousCashSales> listed = listedSessions(m_data.cash());
+    QStringList wanted;
+    for (const PreviousCashSales& previous : listed) {
+        wanted.append(previous.sessionId);
+    }
+    QStringList held;
+    for (const EarlierGroup& group : std::as_const(m_groups)) {
+        held.append(group.sessionId);
+    }
+    if (wanted != held) {
+        // The sessions change only when the earlier sales are read or a session closes: their groups
+        // are made again, the rows inside them are not.
+        while (m_earlierColumn->indexOf(m_noMatch) > kFirstGroupItem) {
+            QLayoutItem* item = m_earlierColumn->takeAt(kFirstGroupItem);
+            delete item->widget();
+            delete item;
         }
+        for (const EarlierGroup& group : std::as_const(m_groups)) {
+            delete group.rows;
+        }
+        m_groups.clear();
+        for (const PreviousCashSales& previous : listed) {
+            EarlierGroup group{.sessionId = previous.sessionId,
+                               .header = wrappedLabel(QString(), 15, QFont::ExtraBold, TepaliColors::kInk,
+                                                      QStringLiteral("caja-recibos-") + previous.sessionId),
+                               .card = nullptr,
+                               .rows = new ReceiptsListModel(m_data, previous.sessionId, this)};
+            group.rows->setFilter(m_search->text());
+            group.card = receiptCard(group.rows);
+            const int at = m_earlierColumn->indexOf(m_noMatch);
+            m_earlierColumn->insertWidget(at, group.header);
+            m_earlierColumn->insertWidget(at + 1, group.card);
+            m_earlierColumn->insertSpacing(at + 2, 8);
+            connect(group.rows, &QAbstractItemModel::rowsInserted, this, &ReceiptsScreen::showMatches);
+            connect(group.rows, &QAbstractItemModel::rowsRemoved, this, &ReceiptsScreen::showMatches);
+            connect(group.rows, &QAbstractItemModel::modelReset, this, &ReceiptsScreen::showMatches);
+            m_groups.append(group);
+        }
+    }
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        m_groups[i].header->setText(groupHeader(listed[i]));
+    }
+    showMatches();
+}
+
+void ReceiptsScreen::applySearch() {
+    for (const EarlierGroup& group : std::as_const(m_groups)) {
+        group.rows->setFilter(m_search->text());
+    }
+    showMatches();
+}
+
+void ReceiptsScreen::showMatches() {
+    bool any = false;
+    for (const EarlierGroup& group : std::as_const(m_groups)) {
+        const bool shown = m_resultsShown && group.rows->rowCount() > 0;
         group.header->setVisible(shown);
         group.card->setVisible(shown);
         any = any || shown;
     }
-    m_noMatch->findChild<QLabel*>()->setText(
-        query.isEmpty() ? QStringLiteral("No hay ventas de cajas anteriores guardadas en este equipo")
-                        : QStringLiteral("Ningún recibo coincide con la búsqueda"));
-    m_noMatch->setVisible(!any);
+    m_noMatchText->setText(m_search->text().trimmed().isEmpty()
+                               ? QStringLiteral("No hay ventas de cajas anteriores guardadas en este equipo")
+                               : QStringLiteral("Ningún recibo coincide con la búsqueda"));
+    m_noMatch->setVisible(m_resultsShown && !any);
 }
 
 QCoro::Task<> ReceiptsScreen::_showPrevious(bool show) {
     m_previousShown = show;
     m_loadFailure.reset();
     if (!show) {
-        rebuild();
+        updatePage();
         co_return;
     }
     m_loading = true;
-    rebuild();
+    updatePage();
     const QPointer<ReceiptsScreen> alive(this);
     std::exception_ptr failure;
     try {
@@ -428,7 +343,7 @@ QCoro::Task<> ReceiptsScreen::_showPrevious(bool show) {
         m_loadFailure = describePosError(failure);
     }
     m_loading = false;
-    rebuild();
+    updatePage();
 }
 
 ClosedSale ReceiptsScreen::_current(const ClosedSale& sale) const {

@@ -8,43 +8,54 @@
 #include "apps/tepali_pos/receipts/receipt_detail.h"
 #include "tepali_core/sale/closed_sale.h"
 
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
-class QScrollArea;
+class QProgressBar;
+class QPushButton;
 class QVBoxLayout;
 
 namespace tepali {
 
 class PosData;
+class ReceiptsListModel;
 
 /// The receipts destination ("Recibos"): the sales of this device's cash session and, on request,
 /// those of its earlier sessions of the last 30 days with a search over them. A tap opens the
-/// receipt's detail, whose chosen action runs here once the sheet has closed. It stores nothing:
-/// every model change draws it anew.
+/// receipt's detail, whose chosen action runs here once the sheet has closed. It stores nothing: its
+/// lists follow the cash through their item models, and the rest of the page is updated in place.
 class ReceiptsScreen : public QWidget {
     Q_OBJECT
 public:
     ReceiptsScreen(PosData& model, PosWorker worker, QWidget* parent = nullptr);
 
 private:
-    void rebuild();
-    QWidget* body();
-    QWidget* previousSection();
-    /// One tile of the earlier sessions, with its divider and searched text.
-    struct SearchRow {
-        QWidget* divider;
-        QWidget* tile;
-        QString text;
+    /// One earlier session in the list: its header and its card of receipts, shown while the search
+    /// matches any of them.
+    struct EarlierGroup {
+        QString sessionId;
+        QLabel* header;
+        QWidget* card;
+        ReceiptsListModel* rows;
     };
-    struct SearchGroup {
-        QWidget* header = nullptr;
-        QWidget* card = nullptr;
-        QList<SearchRow> rows;
-    };
-    /// The card of `sales`; with `rows`, the searchable rows are added to it.
-    QWidget* receiptList(const QList<ClosedSale>& sales, bool withDates, QList<SearchRow>* rows);
-    /// Shows the earlier sales that match the search field, without building anything: a keystroke
-    /// only hides and shows.
+
+    /// The chips that choose between this session's receipts and the earlier sessions'.
+    QHBoxLayout* chipsRow();
+    /// Adds this session's list to `column`, with the text shown while it is empty.
+    void addCurrentPart(QVBoxLayout* column);
+    QWidget* earlierPart();
+    /// A card listing `rows`; a tap on one opens its detail.
+    QWidget* receiptCard(ReceiptsListModel* rows);
+    /// Shows what the cash and the chosen view call for, apart from the rows themselves.
+    void updatePage();
+    /// Keeps one group for each earlier session with sales, in the cash's order.
+    void updateGroups();
+    /// Narrows the earlier sessions' lists to the search field's text.
     void applySearch();
+    /// Shows this session's list, or the text saying that it is empty, while it is the chosen view.
+    void showCurrentRows();
+    /// Shows the groups the search matches, or the text saying that none does.
+    void showMatches();
 
     QCoro::Task<> _showPrevious(bool show);
     QCoro::Task<> _openDetail(ClosedSale sale);
@@ -66,17 +77,28 @@ private:
 
     PosData& m_data;
     PosWorker m_worker;
-    QLineEdit* m_search;
     bool m_previousShown = false;
     bool m_loading = false;
     std::optional<QString> m_loadFailure;
-    QScrollArea* m_scroll;
-    QVBoxLayout* m_column;
-    QWidget* m_body = nullptr;
-    /// The earlier sessions as last built, and whether they are shown now.
-    QList<SearchGroup> m_groups;
+    QLabel* m_cashLine;
+    QPushButton* m_currentChip = nullptr;
+    QPushButton* m_previousChip = nullptr;
+    // This session's view.
+    QWidget* m_currentEmpty = nullptr;
+    QWidget* m_currentCard = nullptr;
+    ReceiptsListModel* m_currentRows = nullptr;
+    // The earlier sessions' view.
+    QWidget* m_earlierPart = nullptr;
+    QLineEdit* m_search = nullptr;
+    QLabel* m_earlierNote = nullptr;
+    QProgressBar* m_loadingBar = nullptr;
+    QLabel* m_loadError = nullptr;
+    QVBoxLayout* m_earlierColumn = nullptr;
+    /// Whether the earlier sessions are read, so that their groups may show.
+    bool m_resultsShown = false;
+    QList<EarlierGroup> m_groups;
     QWidget* m_noMatch = nullptr;
-    bool m_searchable = false;
+    QLabel* m_noMatchText = nullptr;
 };
 
 } // namespace tepali

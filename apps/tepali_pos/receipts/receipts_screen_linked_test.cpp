@@ -64,22 +64,22 @@ TEST_F(LinkedReceiptsTest, AnEarlierSessionsSalesComeBackFromTheFileAfterARestar
     show();
     const QString earlierTile = QStringLiteral("recibo-") + earlier.receipt().number().format();
     const QString todayTile = QStringLiteral("recibo-") + today.receipt().number().format();
-    driver.waitShown(todayTile); // this session's sale
-    EXPECT_EQ(visible(earlierTile), nullptr);
+    driver.waitRow(todayTile); // this session's sale
+    EXPECT_FALSE(driver.isShown(earlierTile));
 
     driver.tap(driver.waitShown(QStringLiteral("recibos-cajas-anteriores")));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return visible(earlierTile) != nullptr; }));
-    EXPECT_EQ(visible(todayTile), nullptr) << "only earlier sessions";
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return driver.isShown(earlierTile); }));
+    EXPECT_FALSE(driver.isShown(todayTile)) << "only earlier sessions";
     auto* header = &driver.find<QLabel>(QStringLiteral("caja-recibos-") + session.id());
     EXPECT_EQ(header->text(), QStringLiteral("Caja del ") + formatShortDateTime(opened) +
                                   QStringLiteral(" · cerró ") + formatShortDateTime(closed));
     saveScreenshot(&window, QStringLiteral("recibos-enlazado-cajas-anteriores"));
 
     search(QStringLiteral("64.00"));
-    driver.waitShown(earlierTile);
+    driver.waitRow(earlierTile);
     search(QStringLiteral("99.00"));
     driver.waitShown(QStringLiteral("sin-recibos"));
-    EXPECT_EQ(visible(earlierTile), nullptr);
+    EXPECT_FALSE(driver.isShown(earlierTile));
 }
 
 } // namespace

@@ -29,6 +29,8 @@
 #include "apps/tepali_pos/common/dialog_icons.h"
 #include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
 #include "apps/tepali_pos/common/void_reason_dialog.h"
+#include "apps/tepali_pos/receipts/receipts_list_model.h"
+#include "apps/tepali_pos/receipts/testing/kept_sales_backend.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/test_network_printer.h"
@@ -96,23 +98,6 @@ ClosedSale closedSale(const SaleCase& wanted, const QString& sessionId = QString
                       {}, documents);
 }
 
-/// The demonstration whose device keeps the given sales of an earlier, closed session.
-class KeptSalesBackend : public DemoBackend {
-public:
-    QList<ClosedSale> kept;
-    bool failing = false;
-
-    QCoro::Task<QList<PreviousCashSales>> fetchPreviousSales(std::optional<QString>, QDateTime) override {
-        if (failing) {
-            throw PosActionException(QStringLiteral("No se pudieron leer las ventas guardadas"));
-        }
-        co_return QList<PreviousCashSales>{{.sessionId = QStringLiteral("s-anterior"),
-                                            .openedAt = QDateTime(QDate(2026, 12, 10), QTime(9, 15)),
-                                            .closedAt = QDateTime(QDate(2026, 12, 10), QTime(23, 40)),
-                                            .sales = kept}};
-    }
-};
-
 class ReceiptsScreenTest : public CashScreenTest {
 protected:
     std::unique_ptr<PosData> makeModel() override { return modelOver(keeping); }
@@ -141,9 +126,9 @@ protected:
     /// The receipt numbers of the tiles shown.
     std::set<QString> tiles() const {
         std::set<QString> shown;
-        for (QWidget* tile : window.findChildren<QWidget*>()) {
-            if (tile->objectName().startsWith(QStringLiteral("recibo-")) && tile->isVisible()) {
-                shown.insert(tile->objectName().mid(7));
+        for (const QString& key : driver.shownKeys()) {
+            if (key.startsWith(QStringLiteral("recibo-"))) {
+                shown.insert(key.mid(7));
             }
         }
         return shown;
@@ -155,7 +140,7 @@ protected:
         showEarlier(
             QStringLiteral("7539"),
             {closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
-        driver.tap(driver.waitShown(QStringLiteral("recibo-P01-000001")));
+        driver.tap(driver.waitRow(QStringLiteral("recibo-P01-000001")));
     }
 
     KeptSalesBackend* keeping = nullptr;
@@ -203,7 +188,8 @@ TEST_F(ReceiptsScreenTest, TheSearchFindsEarlierReceiptsByTheirText) {
     showEarlier(QStringLiteral("9416"), sales);
     EXPECT_EQ(textOf(QStringLiteral("caja-recibos-s-anterior")),
               QStringLiteral("Caja del 10/12 09:15 · cerró 10/12 23:40"));
-    EXPECT_EQ(textOf(QStringLiteral("titulo-recibo")), QStringLiteral("P01-000001 · Pedido A-1"));
+    EXPECT_EQ(driver.row(QStringLiteral("recibo-P01-000001")).data(ReceiptsListModel::titleRole).toString(),
+              QStringLiteral("P01-000001 · Pedido A-1"));
     saveScreenshot(&window, QStringLiteral("receipts-earlier"));
 
     const struct {
@@ -346,7 +332,7 @@ TEST_F(ReceiptsScreenTest, TheDetailOffersTheActionsThatFitTheSale) {
     showEarlier(QStringLiteral("9416"), sales);
     for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].name);
-        driver.tap(driver.waitShown(QStringLiteral("recibo-") + sales[i].receipt().number().format()));
+        driver.tap(driver.waitRow(QStringLiteral("recibo-") + sales[i].receipt().number().format()));
         driver.waitShown(QStringLiteral("titulo-detalle-recibo"));
         std::set<QString> shown;
         for (const QString& key : actions) {
@@ -375,7 +361,7 @@ TEST_F(ReceiptsScreenTest, VoidingRefundsEachMethodOnASupervisorsPin) {
                 {closedSale({.sequence = 2,
                              .totalCents = 3500,
                              .payments = {Payment(kCash, Money(2000)), Payment(kCard, Money(1500))}})});
-    driver.tap(driver.waitShown(QStringLiteral("recibo-P01-000002")));
+    driver.tap(driver.waitRow(QStringLiteral("recibo-P01-000002")));
     EXPECT_EQ(textOf(QStringLiteral("nota-anular")),
               QStringLiteral(
                   "Es de una caja ya cerrada: al anular, el dinero sale de la caja abierta y esa caja no "
@@ -408,7 +394,7 @@ TEST_F(ReceiptsScreenTest, VoidingRefundsEachMethodOnASupervisorsPin) {
     EXPECT_EQ(voided.receipt().status(), ReceiptStatus::voided);
     EXPECT_EQ(voided.refunds().size(), 2);
     WidgetDriver::settle();
-    EXPECT_EQ(textOf(QStringLiteral("detalle-recibo")),
+    EXPECT_EQ(driver.row(QStringLiteral("recibo-P01-000002")).data(ReceiptsListModel::detailRole).toString(),
               QStringLiteral("10/12 13:00 · Comer Aquí · Efectivo + Tarjeta · ANULADO"));
     saveScreenshot(&window, QStringLiteral("receipts-voided"));
 }
@@ -417,7 +403,7 @@ TEST_F(ReceiptsScreenTest, TheOpenDetailShowsAVoidAtOnce) {
     openCash();
     showEarlier(QStringLiteral("7539"),
                 {closedSale({.sequence = 2, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
-    driver.tap(driver.waitShown(QStringLiteral("recibo-P01-000002")));
+    driver.tap(driver.waitRow(QStringLiteral("recibo-P01-000002")));
     ASSERT_NE(visible(QStringLiteral("anular-recibo")), nullptr);
     awaitTask(model->cash().voidReceipt({.sale = *model->cash().saleOf(QStringLiteral("r-2")),
                                          .authoriser = worker(QStringLiteral("7539")),
@@ -450,7 +436,7 @@ TEST_F(ReceiptsScreenTest, TheDetailNamesAnotherDeviceAndTheChangeGiven) {
         fields.deviceId = c.device;
         showEarlier(QStringLiteral("9416"),
                     {ClosedSale(base.sessionId(), base.payments(), Receipt(fields), base.ticket())});
-        driver.tap(driver.waitShown(QStringLiteral("recibo-P01-000001")));
+        driver.tap(driver.waitRow(QStringLiteral("recibo-P01-000001")));
         EXPECT_EQ(textOf(QStringLiteral("valor-equipo")), c.shown);
         EXPECT_EQ(textOf(QStringLiteral("valor-recibido-·-vuelto")), QStringLiteral("S/ 50.00 · S/ 30.00"));
         EXPECT_EQ(textOf(QStringLiteral("valor-vuelto-entregado")), QStringLiteral("S/ 30.00"));
@@ -463,7 +449,7 @@ TEST_F(ReceiptsScreenTest, TheDetailNamesAnotherDeviceAndTheChangeGiven) {
 TEST_F(ReceiptsScreenTest, TheDetailClosesWhenTheScreenGoes) {
     showEarlier(QStringLiteral("9416"),
                 {closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
-    driver.tap(driver.waitShown(QStringLiteral("recibo-P01-000001")));
+    driver.tap(driver.waitRow(QStringLiteral("recibo-P01-000001")));
     ASSERT_NE(dialog<AdaptiveSheet>(), nullptr);
     delete screen;
     screen = nullptr;
@@ -500,7 +486,7 @@ TEST_F(ReceiptsScreenTest, AVoidAsksHowAPrintableDocumentIsUndone) {
                                                          .payments = {Payment(kCash, Money(2000))},
                                                          .kind = SaleDocumentKind::boleta,
                                                          .document = c.status})});
-        driver.tap(driver.waitShown(QStringLiteral("recibo-P01-000001")));
+        driver.tap(driver.waitRow(QStringLiteral("recibo-P01-000001")));
         driver.tap(driver.waitShown(QStringLiteral("anular-recibo")));
         driver.tap(driver.waitShown(QStringLiteral("motivo-1")));
         driver.tap(driver.waitShown(QStringLiteral("confirmar-anulacion")));
@@ -529,8 +515,8 @@ TEST_F(ReceiptsScreenTest, AFailedLoadShowsItsMessageUntilTheNextTap) {
     keeping->kept = {
         closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})};
     driver.tap(driver.waitShown(QStringLiteral("recibos-cajas-anteriores")));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil(
-        [&] { return visible(QStringLiteral("recibo-P01-000001")) != nullptr; }));
+    ASSERT_TRUE(
+        test::WidgetDriver::waitUntil([&] { return driver.isShown(QStringLiteral("recibo-P01-000001")); }));
     EXPECT_EQ(visible(QStringLiteral("error-recibos")), nullptr);
 }
 
@@ -559,11 +545,11 @@ TEST_F(LinkedReceiptsScreenTest, AReprintOnThePrinterShowsOnlyTheMessage) {
     openCash();
     const ClosedSale sale = charge();
     show(QStringLiteral("7539"));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil(
-        [this] { return !textOf(QStringLiteral("detalle-recibo")).isEmpty(); }));
-    EXPECT_EQ(textOf(QStringLiteral("detalle-recibo")), QStringLiteral("09:15 · Para Llevar · Efectivo"))
+    const QString tile = QStringLiteral("recibo-") + sale.receipt().number().format();
+    EXPECT_EQ(driver.waitRow(tile).data(ReceiptsListModel::detailRole).toString(),
+              QStringLiteral("09:15 · Para Llevar · Efectivo"))
         << "this session's tiles show the time only";
-    driver.tap(driver.waitShown(QStringLiteral("recibo-") + sale.receipt().number().format()));
+    driver.tap(driver.waitRow(tile));
     driver.tap(driver.waitShown(QStringLiteral("reimprimir-recibo")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Copia del recibo P01-000001 impresa en «Caja»"));
@@ -647,7 +633,7 @@ TEST_F(DeliverySlipReceiptsTest, TheDemonstrationPreviewsTheSlipOfAChargedLinkOr
     const ClosedSale sale = chargeLinkOrder();
     ASSERT_TRUE(model->inbox().deliveryCharges().deliveryOrderForSale(sale));
     show(QStringLiteral("7539"));
-    driver.tap(driver.waitShown(QStringLiteral("recibo-") + sale.receipt().number().format()));
+    driver.tap(driver.waitRow(QStringLiteral("recibo-") + sale.receipt().number().format()));
     auto* slip = qobject_cast<QPushButton*>(&driver.waitShown(QStringLiteral("imprimir-hoja-del-pedido")));
     ASSERT_NE(slip, nullptr);
     EXPECT_EQ(slip->text(), QStringLiteral("Imprimir hoja del pedido"));

@@ -1,0 +1,130 @@
+#include "apps/tepali_pos/receipts/receipt_row_delegate.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/receipts/receipts_list_model.h"
+#include "tepali_ui/theme/tepali_colors.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kReceiptRowMarginX = 16;
+constexpr int kReceiptRowMarginY = 12;
+constexpr int kReceiptRowGap = 12;
+constexpr int kReceiptRowLineGap = 2;
+constexpr int kReceiptRowFlags = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr qsizetype kReceiptRowHeightsKept = 4000;
+
+/// The texts and fonts of one row, and where each goes in a row of a given width.
+struct ReceiptRowLayout {
+    ReceiptRowLayout(const QModelIndex& index, int width)
+        : title(index.data(ReceiptsListModel::titleRole).toString())
+        , detail(index.data(ReceiptsListModel::detailRole).toString())
+        , total(index.data(ReceiptsListModel::totalRole).toString())
+        , voided(index.data(ReceiptsListModel::voidedRole).toBool())
+        , titleFont(checkoutFont(15, QFont::ExtraBold))
+        , detailFont(checkoutFont(13, voided ? QFont::Bold : QFont::Medium))
+        , totalFont(checkoutFont(17, QFont::ExtraBold)) {
+        totalFont.setStrikeOut(voided);
+        const QSize totalSize =
+            QFontMetrics(totalFont).boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, total).size();
+        const int textWidth = width - 2 * kReceiptRowMarginX - kReceiptRowGap - totalSize.width();
+        const int titleHeight = wrappedHeight(titleFont, title, textWidth);
+        const int detailHeight = wrappedHeight(detailFont, detail, textWidth);
+        const int inner = std::max(titleHeight + kReceiptRowLineGap + detailHeight, totalSize.height());
+        titleRect = QRect(kReceiptRowMarginX, kReceiptRowMarginY, textWidth, titleHeight);
+        detailRect =
+            QRect(kReceiptRowMarginX, titleRect.bottom() + 1 + kReceiptRowLineGap, textWidth, detailHeight);
+        totalRect =
+            QRect(titleRect.right() + 1 + kReceiptRowGap, kReceiptRowMarginY, totalSize.width(), inner);
+        height = inner + 2 * kReceiptRowMarginY;
+    }
+
+    static int wrappedHeight(const QFont& font, const QString& text, int width) {
+        return QFontMetrics(font)
+            .boundingRect(0, 0, std::max(width, 1), 2000, Qt::AlignLeft | Qt::TextWordWrap, text)
+            .height();
+    }
+
+    QString title;
+    QString detail;
+    QString total;
+    bool voided;
+    QFont titleFont;
+    QFont detailFont;
+    QFont totalFont;
+    QRect titleRect;
+    QRect detailRect;
+    QRect totalRect;
+    int height = 0;
+};
+
+/// The width the rows of `option`'s view are laid out at.
+int rowWidthOf(const QStyleOptionViewItem& option) {
+    if (option.rect.width() > 0) {
+        return option.rect.width();
+    }
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    return view ? view->viewport()->width() : 0;
+}
+
+} // namespace
+
+void ReceiptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    painter->save();
+    QRect tile = option.rect;
+    if (index.row() > 0) {
+        painter->fillRect(
+            QRect(tile.left() + kReceiptRowMarginX, tile.top(), tile.width() - kReceiptRowMarginX, 1),
+            QColor::fromRgba(TepaliColors::kHairline));
+        tile.setTop(tile.top() + 1);
+    }
+    // The current row shows only to a person moving with the keyboard, as a focus frame does.
+    const bool focused = option.state.testFlag(QStyle::State_HasFocus) &&
+                         option.state.testFlag(QStyle::State_KeyboardFocusChange);
+    if (option.state.testFlag(QStyle::State_MouseOver) || focused) {
+        painter->fillRect(tile, QColor::fromRgba(TepaliColors::kPage));
+    }
+    const ReceiptRowLayout row(index, tile.width());
+    painter->translate(tile.topLeft());
+    painter->setFont(row.titleFont);
+    painter->setPen(QColor::fromRgba(TepaliColors::kInk));
+    painter->drawText(row.titleRect, kReceiptRowFlags | Qt::TextWordWrap, row.title);
+    painter->setFont(row.detailFont);
+    painter->setPen(QColor::fromRgba(row.voided ? TepaliColors::kDanger : TepaliColors::kMuted));
+    painter->drawText(row.detailRect, kReceiptRowFlags | Qt::TextWordWrap, row.detail);
+    painter->setFont(row.totalFont);
+    painter->setPen(QColor::fromRgba(row.voided ? TepaliColors::kMuted : TepaliColors::kInk));
+    painter->drawText(row.totalRect, kReceiptRowFlags, row.total);
+    painter->restore();
+}
+
+QSize ReceiptRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const int divider = index.row() > 0 ? 1 : 0;
+    return {0, rowHeight(index, rowWidthOf(option)) + divider};
+}
+
+int ReceiptRowDelegate::rowHeight(const QModelIndex& index, int width) const {
+    // Bounded, since every text ever shown at every width would add one.
+    if (m_heights.size() > kReceiptRowHeightsKept) {
+        m_heights.clear();
+    }
+    const QString texts = QString::number(width) + u'\n' +
+                          index.data(ReceiptsListModel::titleRole).toString() + u'\n' +
+                          index.data(ReceiptsListModel::detailRole).toString() + u'\n' +
+                          index.data(ReceiptsListModel::totalRole).toString() +
+                          (index.data(ReceiptsListModel::voidedRole).toBool() ? u'x' : u'o');
+    if (const auto known = m_heights.constFind(texts); known != m_heights.cend()) {
+        return *known;
+    }
+    const int height = ReceiptRowLayout(index, width).height;
+    m_heights.insert(texts, height);
+    return height;
+}
+
+} // namespace tepali

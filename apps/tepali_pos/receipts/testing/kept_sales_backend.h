@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+
+#include "apps/tepali_pos/data/demo/demo_backend.h"
+
+namespace tepali::test {
+
+/// The demonstration whose device keeps the given sales of one earlier, closed session
+/// ("s-anterior", opened 10/12 09:15 and closed 10/12 23:40).
+class KeptSalesBackend : public DemoBackend {
+public:
+    QList<ClosedSale> kept;
+    /// Reading the kept sales fails while set.
+    bool failing = false;
+
+    QCoro::Task<QList<PreviousCashSales>> fetchPreviousSales(std::optional<QString> currentSessionId,
+                                                             QDateTime since) override;
+};
+
+} // namespace tepali::test
