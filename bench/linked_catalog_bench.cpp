@@ -15,8 +15,9 @@
 
 #include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/sale/catalog/sale_catalog.h"
-#include "apps/tepali_pos/sale/parts/ticket_holder.h"
 #include "bench/catalogue_mirror.h"
 #include "bench/catalog_keystrokes.h"
 #include "bench/median.h"
@@ -50,6 +51,8 @@ struct ShownCatalog {
         CatalogDevice photos;
         photos.photoOf = [&model](const Product& product) { return model.photoUrl(product); };
         photos.refreshing = [this] { return device.backend().configPull().refreshing(); };
+        TicketEditor& ticket = model.tickets().editor();
+        ticket.setTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-edit")}));
         catalog = std::make_unique<SaleCatalog>(model, LinkedPos::admin(), std::nullopt, &ticket,
                                                 SaleCatalogActions{}, model.clock(), std::move(photos));
         catalog->resize(1280, 800);
@@ -68,7 +71,6 @@ struct ShownCatalog {
 
     LinkedBusiness business;
     LinkedPos device{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
-    TicketHolder ticket{Ticket(Ticket::Fields{.id = QStringLiteral("t-edit")})};
     std::unique_ptr<SaleCatalog> catalog;
 };
 

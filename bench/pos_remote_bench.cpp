@@ -21,6 +21,7 @@
 #include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
@@ -89,7 +90,7 @@ void applyRemoteOperations(benchmark::State& state) {
 
     PosData model{std::make_unique<DemoBackend>(), std::make_shared<FixedClock>(onePm())};
     model.restoreOperations(day.session, day.lastReceipt, day.openTickets, day.sales, day.kitchenOrders);
-    model.tickets().setCurrentTicket(edited.addItem(line(QStringLiteral("here"))));
+    model.tickets().editor().setTicket(edited.addItem(line(QStringLiteral("here"))));
     int next = 0;
     for (auto _ : state) {
         const OperationsSnapshot& pulled = next++ % 2 == 0 ? changed : day;
@@ -100,7 +101,7 @@ void applyRemoteOperations(benchmark::State& state) {
         state.SetIterationTime(took.count());
         applyTimes.push_back(took.count() * 1e3);
     }
-    const QList<TicketItem>& kept = model.tickets().currentTicket()->items();
+    const QList<TicketItem>& kept = model.tickets().editor().ticket()->items();
     if (std::none_of(kept.cbegin(), kept.cend(),
                      [](const TicketItem& item) { return item.id() == "here"; })) {
         state.SkipWithError("the ticket under edit lost its unsaved line");

@@ -13,8 +13,9 @@
 
 #include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/sale/catalog/sale_catalog.h"
-#include "apps/tepali_pos/sale/parts/ticket_holder.h"
 #include "apps/tepali_pos/data/testing/backed_model.h"
 #include "bench/large_menu_data.h"
 #include "bench/catalog_keystrokes.h"
@@ -38,7 +39,8 @@ std::vector<double> keystrokeTimes;
 struct ShownCatalog {
     test::BackedModel<LargeMenuBackend> menu{Clock::system()};
     PosData& data = menu.model;
-    TicketHolder ticket{Ticket(Ticket::Fields{.id = QStringLiteral("t-edit")})};
+    /// Nothing under edit: the catalogue draws it as an empty dine-in ticket.
+    TicketEditor& ticket = data.tickets().editor();
     SaleCatalog catalog;
 
     ShownCatalog()

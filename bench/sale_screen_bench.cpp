@@ -14,6 +14,7 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "bench/large_menu_data.h"
@@ -52,7 +53,7 @@ struct ShownScreen {
     ShownScreen() {
         awaitTask(data.cash().openCash(Money(5000), *awaitTask(data.verifyPin(QStringLiteral("9416")))));
         start = thirtyLines(data.products());
-        data.tickets().setCurrentTicket(start);
+        data.tickets().editor().setTicket(start);
         screen = std::make_unique<SaleScreen>(data, *awaitTask(data.verifyPin(QStringLiteral("8052"))));
         screen->resize(1280, 800);
         screen->show();
@@ -63,7 +64,7 @@ struct ShownScreen {
 void addPlainProduct(benchmark::State& state) {
     ShownScreen shown;
     for (auto _ : state) {
-        shown.screen->setTicket(shown.start);
+        shown.data.tickets().editor().setTicket(shown.start);
         QApplication::processEvents();
         // The tile shows its count, so it is built anew after each change of it.
         auto* card =

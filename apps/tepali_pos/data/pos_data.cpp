@@ -13,6 +13,7 @@
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/data/documents/pos_customers.h"
 #include "apps/tepali_pos/data/documents/pos_documents.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
@@ -87,7 +88,7 @@ void PosData::dispose() {
     disconnect(this, &PosData::backendChanged, nullptr, nullptr);
     disconnect(m_kitchen.get(), &PosKitchen::kitchenNotice, nullptr, nullptr);
     disconnect(m_tickets.get(), &PosTickets::goHomeAsked, nullptr, nullptr);
-    disconnect(m_tickets.get(), &PosTickets::currentTicketReplaced, nullptr, nullptr);
+    disconnect(&m_tickets->editor(), &TicketEditor::ticketReplaced, nullptr, nullptr);
 }
 
 QString PosData::newId() const {

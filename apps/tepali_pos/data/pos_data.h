@@ -65,8 +65,8 @@ class PosTicketLocks;
 class PosTickets;
 
 /// The one application model of the point of sale. Screens read its state, re-read it on every
-/// `changed()`, and call its operations; they write only the ticket under edit and the read-only
-/// reason (`tickets()`). What differs between a linked device and the demonstration is asked of its
+/// `changed()`, and call its operations; they change the ticket under edit through its editor
+/// (`tickets().editor()`). What differs between a linked device and the demonstration is asked of its
 /// `PosBackend`. The state-changing operations run one after another in the model's queue.
 class PosData : public QObject {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 
 namespace tepali {
 
@@ -26,9 +27,10 @@ void PosData::applyRemoteOperations(std::optional<CashSession> session,
                                     QList<ClosedSale> sales) {
     m_kitchen->applyKitchenOrders(kitchenOrders);
     PosTickets& tickets = *m_tickets;
+    TicketEditor& editor = tickets.editor();
     std::optional<Ticket> before;
-    if (tickets.m_currentTicket) {
-        const QString& id = tickets.m_currentTicket->id();
+    if (editor.ticket()) {
+        const QString& id = editor.ticket()->id();
         const auto saved = std::find_if(tickets.m_openTickets.cbegin(), tickets.m_openTickets.cend(),
                                         [&id](const Ticket& open) { return open.id() == id; });
         if (saved != tickets.m_openTickets.cend()) {
@@ -44,12 +46,10 @@ void PosData::applyRemoteOperations(std::optional<CashSession> session,
     const QString& id = before->id();
     const auto after = std::find_if(tickets.m_openTickets.cbegin(), tickets.m_openTickets.cend(),
                                     [&id](const Ticket& open) { return open.id() == id; });
-    QString notice;
     if (after == tickets.m_openTickets.cend()) {
-        notice = QStringLiteral("La cuenta ") + before->orderNumber().value_or(QString()) +
-                 QStringLiteral(" se cobró o se anuló en otro equipo");
-        tickets.m_currentTicket.reset();
-        tickets.m_readOnlyReason.reset();
+        editor._replace(std::nullopt, QStringLiteral("La cuenta ") +
+                                          before->orderNumber().value_or(QString()) +
+                                          QStringLiteral(" se cobró o se anuló en otro equipo"));
     } else {
         const QStringList& oldTables = before->tableIds();
         const QStringList& newTables = after->tableIds();
@@ -58,12 +58,9 @@ void PosData::applyRemoteOperations(std::optional<CashSession> session,
                 QSet<QString>(newTables.cbegin(), newTables.cend())) {
             return;
         }
-        tickets.m_currentTicket = after->withPendingFrom(*tickets.m_currentTicket);
-        notice = QStringLiteral("La cuenta ") + after->orderNumber().value_or(QString()) +
-                 QStringLiteral(" cambió en otro equipo");
-    }
-    if (!m_disposed) {
-        Q_EMIT tickets.currentTicketReplaced(notice);
+        editor._replace(after->withPendingFrom(*editor.ticket()),
+                        QStringLiteral("La cuenta ") + after->orderNumber().value_or(QString()) +
+                            QStringLiteral(" cambió en otro equipo"));
     }
     notifyWorkingSetChanged();
 }

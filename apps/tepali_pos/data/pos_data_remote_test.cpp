@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -68,8 +69,8 @@ TEST(RemoteOperationsTest, TheTicketUnderEditFollowsItsSavedVersion) {
     for (const auto& each : cases) {
         PosData model{std::make_unique<DemoBackend>(), std::make_shared<FixedClock>(limaAt(13))};
         model.restoreOperations(std::nullopt, std::nullopt, {saved}, {});
-        model.tickets().setCurrentTicket(each.underEdit);
-        model.tickets().setReadOnlyReason(
+        model.tickets().editor().setTicket(each.underEdit);
+        model.tickets().editor().setReadOnlyReason(
             QStringLiteral("Rosa está editando esta mesa. Espera a que la suelte."));
         int notifications = 0;
         QObject::connect(&model, &PosData::changed, [&notifications] { ++notifications; });
@@ -77,10 +78,10 @@ TEST(RemoteOperationsTest, TheTicketUnderEditFollowsItsSavedVersion) {
 
         model.applyRemoteOperations(std::nullopt, {}, std::nullopt, each.pulled, {});
         EXPECT_EQ(model.tickets().openTickets(), each.pulled) << each.name;
-        EXPECT_EQ(model.tickets().currentTicket(), each.after) << each.name;
+        EXPECT_EQ(model.tickets().editor().ticket(), each.after) << each.name;
         EXPECT_EQ(heard.ticketReplacements, QList<std::optional<QString>>(each.revisions, each.notice))
             << each.name;
-        EXPECT_EQ(model.tickets().readOnlyReason().has_value(), each.after.has_value()) << each.name;
+        EXPECT_EQ(model.tickets().editor().readOnlyReason().has_value(), each.after.has_value()) << each.name;
         EXPECT_EQ(notifications, 1 + each.revisions) << each.name;
     }
 }

@@ -15,6 +15,7 @@
 #include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_task.h"
@@ -66,12 +67,12 @@ TEST(PosDataTest, NoOneTimeEventIsHeardAfterDispose) {
         model.printers().notifyPrintProblem(QStringLiteral("Cocina: la impresora no responde"));
         model.inbox().raiseDeliveryNotice(
             QStringLiteral("No se pudo registrar el pedido DL-7 en el servidor"));
-        model.tickets().setCurrentTicket(loaded);
+        model.tickets().editor().setTicket(loaded);
         test::awaitTask(model.inbox().deliveryCharges().loadDeliveryOrder(order, test::marta()));
         const Ticket saved = test::dineIn(QStringLiteral("cuenta-") + round, {QStringLiteral("t-1")},
                                           {test::lineOf(QStringLiteral("p-aji"), "l1")});
         model.restoreOperations(std::nullopt, std::nullopt, {saved}, {});
-        model.tickets().setCurrentTicket(saved);
+        model.tickets().editor().setTicket(saved);
         model.applyRemoteOperations(std::nullopt, {}, std::nullopt, {}, {});
     };
     const OneTimeEvents before(model);

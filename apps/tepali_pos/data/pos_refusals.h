@@ -10,7 +10,8 @@ namespace tepali::refusals {
 // operations raise them through `PosData::_require` with the permission their table names; the texts are
 // shown unchanged.
 
-/// Saving a ticket to a table, reprinting a kitchen order, accepting a QR order: `ordersCreate`.
+/// Taking dishes on the ticket under edit, saving a ticket to a table, reprinting a kitchen order,
+/// accepting a QR order: `ordersCreate`.
 QString takeOrders();
 /// Moving or joining tables: `ordersCreate`.
 QString moveTables();

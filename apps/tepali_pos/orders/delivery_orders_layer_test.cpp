@@ -18,6 +18,7 @@
 #include "apps/tepali_pos/data/testing/inbox_samples.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/testing/link_recorder.h"
 #include "apps/tepali_pos/orders/testing/order_layer_fixture.h"
 #include "apps/tepali_pos/testing/spoken_alerts.h"
@@ -316,7 +317,7 @@ TEST_F(DeliveryOrdersLayerTest, ALoadClosesTheDialogOnce) {
     driver.settle();
     EXPECT_EQ(layer->dialog(), nullptr);
     EXPECT_EQ(finished.size(), 1);
-    ASSERT_TRUE(model.tickets().currentTicket());
+    ASSERT_TRUE(model.tickets().editor().ticket());
 }
 
 TEST_F(DeliveryOrdersLayerTest, ANoticeShowsOnce) {

@@ -3,18 +3,20 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/cash/cash_flows.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/pos_message.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
 #include "apps/tepali_pos/sale/catalog/sale_catalog.h"
-#include "apps/tepali_pos/sale/parts/ticket_holder.h"
 #include "apps/tepali_pos/sale/ticket/ticket_summary_area.h"
-#include "tepali_core/base/ids.h"
 #include "tepali_ui/nav/app_shell.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
@@ -30,18 +32,18 @@ SaleScreen::SaleScreen(PosData& model, PosWorker worker, QWidget* parent)
     : QWidget(parent)
     , m_data(model)
     , m_worker(std::move(worker))
-    , m_ticket(new TicketHolder(
-          model.tickets().currentTicket().value_or(_emptyTicket(ServiceMode::dineIn, {})), this))
+    , m_editor(model.tickets().editor())
     , m_flights(new TicketFlights(this))
     , m_bumpSignal(new TicketBumpSignal(this)) {
     setObjectName(QStringLiteral("pagina-home"));
+    m_editor.begin();
     SaleCatalogActions actions{
         .onCategoryChanged =
             [this](std::optional<QString> id) {
                 m_categoryId = id;
                 m_catalog->setCategoryId(std::move(id));
             },
-        .onModeChanged = [this](ServiceMode mode) { _onModeChanged(mode); },
+        .onModeChanged = [this](ServiceMode mode) { _refused(m_editor.changeMode(mode)); },
         .onProductTapFrom = [this](const Product& product,
                                    QWidget* card) { _onProductTap(product, globalRectOf(card)); },
         .onOpenTables = [this] { _openTables(); },
@@ -55,7 +57,7 @@ SaleScreen::SaleScreen(PosData& model, PosWorker worker, QWidget* parent)
         const std::optional<SyncFigures> figures = m_data.syncFigures();
         return figures && figures->refreshing;
     };
-    m_catalog = new SaleCatalog(m_data, m_worker, m_categoryId, m_ticket, std::move(actions), m_data.clock(),
+    m_catalog = new SaleCatalog(m_data, m_worker, m_categoryId, &m_editor, std::move(actions), m_data.clock(),
                                 std::move(device));
 
     auto* row = new QHBoxLayout(this);
@@ -80,9 +82,15 @@ SaleScreen::SaleScreen(PosData& model, PosWorker worker, QWidget* parent)
     m_panel->setFixedWidth(TicketPanel::kColumnWidth);
     row->addWidget(m_panel);
 
-    connect(m_ticket, &TicketHolder::changed, this, &SaleScreen::onTicketChanged);
-    connect(&m_data, &PosData::changed, this, &SaleScreen::onDataChanged);
-    connect(&m_data.tickets(), &PosTickets::currentTicketReplaced, this, &SaleScreen::onTicketReplaced);
+    connect(&m_editor, &TicketEditor::ticketChanged, this, &SaleScreen::refresh);
+    connect(&m_editor, &TicketEditor::ticketReplaced, this, &SaleScreen::onTicketReplaced);
+    // What the panel shows besides the ticket: whether it is saved and on which tables, its kitchen
+    // orders, the printers, a link order's place, and the back end's floor plan and workers.
+    connect(&m_data.tickets(), &PosTickets::changed, this, &SaleScreen::refresh);
+    connect(&m_data.kitchen(), &PosKitchen::changed, this, &SaleScreen::refresh);
+    connect(&m_data.printers(), &PosPrinters::changed, this, &SaleScreen::refresh);
+    connect(&m_data.inbox(), &OrderInbox::changed, this, &SaleScreen::refresh);
+    connect(&m_data, &PosData::backendChanged, this, &SaleScreen::refresh);
     refresh();
 }
 
@@ -90,39 +98,25 @@ SaleScreen::~SaleScreen() {
     m_flights->dispose();
     disconnect(&m_data, nullptr, this, nullptr);
     disconnect(&m_data.tickets(), nullptr, this, nullptr);
-    disconnect(m_ticket, nullptr, this, nullptr);
+    disconnect(&m_data.kitchen(), nullptr, this, nullptr);
+    disconnect(&m_data.printers(), nullptr, this, nullptr);
+    disconnect(&m_data.inbox(), nullptr, this, nullptr);
+    disconnect(&m_editor, nullptr, this, nullptr);
     if (m_sheet) {
         m_sheet->reject();
     }
 }
 
 const Ticket& SaleScreen::ticket() const {
-    return m_ticket->ticket();
-}
-
-void SaleScreen::setTicket(Ticket ticket) {
-    m_ticket->setTicket(std::move(ticket));
-}
-
-Ticket SaleScreen::_emptyTicket(ServiceMode mode, QStringList tableIds) {
-    return Ticket(Ticket::Fields{.id = newUuidV7(), .mode = mode, .tableIds = std::move(tableIds)});
-}
-
-void SaleScreen::onTicketChanged() {
-    // The model holds the ticket under edit, so that a later screen and the order inboxes find it.
-    m_data.tickets().setCurrentTicket(ticket());
-    refresh();
-}
-
-void SaleScreen::onDataChanged() {
-    refresh();
+    // Only a model disposed under the screen drops the ticket without telling it (`onTicketReplaced`).
+    static const Ticket nothingUnderEdit{Ticket::Fields{}};
+    const std::optional<Ticket>& underEdit = m_editor.ticket();
+    return underEdit ? *underEdit : nothingUnderEdit;
 }
 
 void SaleScreen::onTicketReplaced(const std::optional<QString>& notice) {
-    if (const std::optional<Ticket> current = m_data.tickets().currentTicket()) {
-        setTicket(*current);
-    } else {
-        leaveTicket();
+    if (!m_editor.ticket()) {
+        m_editor.leave();
     }
     if (notice) {
         showMessage(*notice);
@@ -226,12 +220,16 @@ void SaleScreen::showMessage(const QString& text) {
 }
 
 std::optional<QString> SaleScreen::_readOnly() const {
-    return m_data.tickets().readOnlyReason();
+    return m_editor.readOnlyReason();
 }
 
-void SaleScreen::setReadOnly(std::optional<QString> reason) {
-    m_data.tickets().setReadOnlyReason(std::move(reason));
+bool SaleScreen::_refused(const std::optional<QString>& refusal) {
+    if (!refusal) {
+        return false;
+    }
+    showMessage(*refusal);
     refresh();
+    return true;
 }
 
 bool SaleScreen::blockedByReadOnly() {
@@ -261,32 +259,20 @@ QCoro::Task<bool> SaleScreen::canEditNow() {
     }
     if (access.granted) {
         if (_readOnly()) {
-            setReadOnly(std::nullopt);
+            m_editor.setReadOnlyReason(std::nullopt);
         }
         co_return true;
     }
-    setReadOnly(access.message);
+    m_editor.setReadOnlyReason(access.message);
     showMessage(access.message.value_or(QStringLiteral("Esta mesa no se puede editar ahora")));
     co_return false;
 }
 
-void SaleScreen::leaveTicket(std::optional<ServiceMode> mode, QStringList tableIds) {
-    m_data.locks().releaseTicket();
-    if (_readOnly()) {
-        m_data.tickets().setReadOnlyReason(std::nullopt);
-    }
-    setTicket(_emptyTicket(mode.value_or(ticket().mode()), std::move(tableIds)));
-}
-
-bool SaleScreen::_hasUnsavedChanges(const Ticket& ticket) const {
-    return m_data.tickets().isSavedTicket(ticket.id()) ? ticket.hasPendingItems() : !ticket.isEmpty();
-}
-
 std::function<void()> SaleScreen::_closeFor(const Ticket& ticket) {
-    if (ticket.tableIds().isEmpty() || _hasUnsavedChanges(ticket)) {
+    if (ticket.tableIds().isEmpty() || m_editor.hasUnsavedWork()) {
         return nullptr;
     }
-    return [this] { leaveTicket(ServiceMode::dineIn); };
+    return [this] { m_editor.leave(ServiceMode::dineIn); };
 }
 
 } // namespace tepali

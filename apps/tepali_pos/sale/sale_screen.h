@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -18,7 +17,6 @@
 #include "apps/tepali_pos/sale/sale_void_road.h"
 #include "apps/tepali_pos/sale/ticket/ticket_panel.h"
 #include "tepali_core/catalog/catalog.h"
-#include "tepali_core/sale/service_mode.h"
 #include "tepali_core/sale/ticket.h"
 
 namespace tepali {
@@ -28,14 +26,15 @@ class PosData;
 class SaleCatalog;
 class TicketBump;
 class TicketBumpSignal;
+class TicketEditor;
 class TicketFlights;
-class TicketHolder;
 class TicketSummaryArea;
 
 /// The sale destination ("Ventas"): the catalogue beside the 360-pixel ticket panel from 600
 /// logical pixels of window width, above the ticket summary bar on narrower windows (the panel then
-/// opens in a sheet). It holds the ticket under edit, mirrors every change of it into the model and
-/// runs the sale's roads; everything it changes goes through the model.
+/// opens in a sheet). It draws the ticket under edit from the model's editor, asks the dialogs that a
+/// change needs, hands the change to the editor and shows its refusal, and runs the sale's roads;
+/// everything it changes goes through the model.
 class SaleScreen : public QWidget {
     Q_OBJECT
 public:
@@ -50,10 +49,8 @@ public:
 
     PosData& data() const { return m_data; }
     const PosWorker& worker() const { return m_worker; }
-    /// The ticket under edit.
+    /// The ticket under edit, as the model's editor holds it.
     const Ticket& ticket() const;
-    /// Makes `ticket` the ticket under edit (and the model's current ticket).
-    void setTicket(Ticket ticket);
     /// A model action is running: actions and voids are withheld.
     bool busy() const { return m_busy; }
     /// Runs one model action under the busy flag; nothing while busy. A failure is shown as
@@ -64,19 +61,10 @@ public:
     /// Whether the ticket under edit may be changed now: asks for its edit lock when it is saved, and
     /// enters or leaves the read-only state from the answer.
     QCoro::Task<bool> canEditNow();
-    /// Releases the held ticket and starts a new empty one in `mode` (the left ticket's mode when
-    /// none) on `tableIds`.
-    void leaveTicket(std::optional<ServiceMode> mode = std::nullopt, QStringList tableIds = {});
-    /// Puts `name` on the ticket under edit while it is still the open ticket `ticketId`.
-    void setCustomerName(const QString& ticketId, std::optional<QString> name);
     /// When a read-only reason is set: shows it and answers true.
     bool blockedByReadOnly();
     /// Saved, the worker takes orders, nothing runs and nothing is read-only.
     bool canVoidItems(const Ticket& ticket) const;
-
-    /// `ticket` with `lines` in the place of its pending line `lineId`: the pending lines after it
-    /// follow the new lines in their order, and lines already sent keep their places.
-    static Ticket replacePending(const Ticket& ticket, const QString& lineId, const QList<TicketItem>& lines);
 
     /// How long a charge waits for its boleta or factura before it goes on without it.
     void setDocumentWait(std::chrono::milliseconds wait) { m_documentWait = wait; }
@@ -90,32 +78,25 @@ protected:
 
 private:
     // The screen's state and layout (sale_screen.cpp).
-    void onDataChanged();
-    /// Takes the model's ticket under edit after the model replaced or dropped it.
+    /// The model replaced or dropped the ticket under edit: a dropped one is left for a new one.
     void onTicketReplaced(const std::optional<QString>& notice);
-    void onTicketChanged();
     /// Draws the panel, the summary area and the layout again from the state.
     void refresh();
     bool wide() const;
     QCoro::Task<> _openTicketSheet();
     std::optional<QString> _readOnly() const;
-    void setReadOnly(std::optional<QString> reason);
-    bool _hasUnsavedChanges(const Ticket& ticket) const;
+    /// Shows `refusal` when there is one, drawing the screen again so that a control that moved shows
+    /// the ticket as it stayed; answers whether there was one.
+    bool _refused(const std::optional<QString>& refusal);
     std::function<void()> _closeFor(const Ticket& ticket);
-    static Ticket _emptyTicket(ServiceMode mode, QStringList tableIds);
 
     // Products, lines, the mode and the tables (sale_screen_products.cpp).
     QCoro::Task<> _onProductTap(Product product, std::optional<QRect> from);
     void _flyToTicket(QRect from, const Product& product);
-    void _onQuantityChanged(const QString& lineId, int quantity);
-    std::optional<QString> _stockLimit(const QString& lineId, int quantity) const;
-    std::optional<Product> _productOf(const QString& productId) const;
     std::optional<TicketItem> _itemOf(const QString& lineId) const;
     QCoro::Task<> _editItem(TicketItem item);
-    void _onModeChanged(ServiceMode mode);
     QCoro::Task<> _openTables();
     QCoro::Task<> _openSaved(Ticket ticket);
-    Ticket _latestOf(const Ticket& ticket) const;
     QCoro::Task<std::optional<Ticket>> _chooseTicket(QString tableId, QList<Ticket> tickets);
     /// The product's photo address; none in the demonstration and without an image.
     std::optional<QString> photoOf(const Product& product) const;
@@ -150,7 +131,7 @@ private:
 
     PosData& m_data;
     PosWorker m_worker;
-    TicketHolder* m_ticket;
+    TicketEditor& m_editor;
     bool m_busy = false;
     /// The charge road runs, from the check of the ticket's lock to the receipt.
     bool m_charging = false;

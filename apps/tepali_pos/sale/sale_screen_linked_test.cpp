@@ -13,6 +13,7 @@
 #include "apps/tepali_pos/testing/linked_screen_fixture.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/sale/document_wait_dialog.h"
@@ -96,7 +97,7 @@ TEST_F(LinkedSaleScreenTest, ARefusedLockIsShownAndTheNextTapAsksForTheTicketAga
         business.functions.locks[QStringLiteral("t-1")] = {QStringLiteral("otro-usuario"),
                                                            QStringLiteral("w-luis"), QStringLiteral("t-1")};
         const Ticket empty(Ticket::Fields{.id = QStringLiteral("t-vacio"), .mode = ServiceMode::dineIn});
-        linked->tickets().setCurrentTicket(c.fromTables ? empty : saved);
+        linked->tickets().editor().setTicket(c.fromTables ? empty : saved);
         show();
         const int asked = callsTo(QStringLiteral("lock_ticket"));
         if (c.fromTables) {
@@ -105,13 +106,13 @@ TEST_F(LinkedSaleScreenTest, ARefusedLockIsShownAndTheNextTapAsksForTheTicketAga
         } else {
             driver.tap(driver.waitShown(QStringLiteral("producto-") + LinkedBusiness::dishId));
         }
-        ASSERT_TRUE(
-            test::WidgetDriver::waitUntil([&] { return linked->tickets().readOnlyReason().has_value(); }));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil(
+            [&] { return linked->tickets().editor().readOnlyReason().has_value(); }));
         WidgetDriver::settle();
         EXPECT_EQ(message(), refusal);
         EXPECT_EQ(visible(QStringLiteral("mensaje-flotante-accion")), nullptr)
             << "a notice, nothing to press";
-        EXPECT_EQ(linked->tickets().readOnlyReason(), std::optional(refusal));
+        EXPECT_EQ(linked->tickets().editor().readOnlyReason(), std::optional(refusal));
         auto* notice = &driver.find<QLabel>(QStringLiteral("texto-aviso-ticket"));
         EXPECT_EQ(notice->text(), refusal);
         EXPECT_TRUE(panelButtons().isEmpty());
@@ -127,7 +128,7 @@ TEST_F(LinkedSaleScreenTest, ARefusedLockIsShownAndTheNextTapAsksForTheTicketAga
         EXPECT_EQ(callsTo(QStringLiteral("lock_ticket")), asked + 2)
             << "the next tap asked the backend again";
         EXPECT_TRUE(lockHeld());
-        EXPECT_EQ(linked->tickets().readOnlyReason(), std::nullopt);
+        EXPECT_EQ(linked->tickets().editor().readOnlyReason(), std::nullopt);
         EXPECT_EQ(visible(QStringLiteral("texto-aviso-ticket")), nullptr);
         EXPECT_EQ(panelButtons(), QStringList{QStringLiteral("Guardar en mesa")});
 
@@ -163,7 +164,7 @@ TEST_F(LinkedSaleScreenTest, ALockGrantedAfterTheWorkerMovedOnIsReleased) {
         if (c.screenGoes) {
             delete screen;
         } else {
-            screen->leaveTicket(ServiceMode::takeAway);
+            linked->tickets().editor().leave(ServiceMode::takeAway);
         }
         ASSERT_TRUE(test::WidgetDriver::waitUntil(
             [&] { return callsTo(QStringLiteral("unlock_ticket")) > released; }));
@@ -198,7 +199,7 @@ TEST_F(LinkedSaleScreenTest, ALateOrFailedBoletaIsToldAndTheLateAnswerChangesNot
     issueBoletas();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        linked->tickets().setCurrentTicket(savedOn(c.ticketId, c.tableId));
+        linked->tickets().editor().setTicket(savedOn(c.ticketId, c.tableId));
         show();
         screen->setDocumentWait(c.wait);
         // A dropped call is tried again: every try fails.

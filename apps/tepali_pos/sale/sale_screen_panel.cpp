@@ -6,14 +6,13 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
 #include "apps/tepali_pos/sale/tables/table_picker_dialog.h"
-#include "apps/tepali_pos/sale/parts/ticket_holder.h"
 #include "apps/tepali_pos/sale/ticket/ticket_line_detail_dialog.h"
 #include "apps/tepali_pos/checkout/take_away_name_dialog.h"
 #include "apps/tepali_pos/sale/sale_dialogs.h"
@@ -41,7 +40,7 @@ TicketPanelInput SaleScreen::_panel(const Ticket& ticket, std::function<void()> 
     TicketPanelInput input;
     input.ticket = ticket;
     input.onQuantityChanged = [this](const QString& lineId, int quantity) {
-        _onQuantityChanged(lineId, quantity);
+        _refused(m_editor.changeQuantity(lineId, quantity));
     };
     for (TicketAction action : _actionsFor(ticket)) {
         action.onPressed = after(beforeAction, std::move(action.onPressed));
@@ -74,7 +73,7 @@ TicketPanelInput SaleScreen::_panel(const Ticket& ticket, std::function<void()> 
     if (!_readOnly() && m_data.tickets().takesCustomerName(ticket)) {
         input.onEditCustomerName = after(beforeAction, [this] { _editCustomerName(); });
         input.onRemoveCustomerName =
-            after(beforeAction, [this, id = ticket.id()] { setCustomerName(id, std::nullopt); });
+            after(beforeAction, [this, id = ticket.id()] { m_editor.setCustomerName(id, std::nullopt); });
     }
     input.totalKey = totalKey;
     input.bumpSignal = totalKey ? m_bumpSignal : nullptr;
@@ -189,7 +188,7 @@ QCoro::Task<> SaleScreen::_saveToTable() {
         }
         showMessage(QStringLiteral("Guardado en ") + m_data.tickets().tablesLabel(saved.tableIds()) +
                     QStringLiteral(" · Pedido ") + saved.orderNumber().value_or(QString()));
-        leaveTicket();
+        m_editor.leave();
     };
     auto running = run(action);
     co_await std::move(running);
@@ -214,7 +213,7 @@ QCoro::Task<> SaleScreen::_changeTables(bool join) {
         if (!alive) {
             co_return;
         }
-        setTicket(moved);
+        m_editor.setTicket(moved);
         showMessage((join ? QStringLiteral("Mesas unidas: ") : QStringLiteral("Cuenta movida a ")) +
                     m_data.tickets().tablesLabel(moved.tableIds()));
     };
@@ -275,16 +274,8 @@ QCoro::Task<> SaleScreen::_editCustomerName() {
     auto asking = askTakeAwayName(this, ticket().customerName());
     const std::optional<QString> name = co_await std::move(asking);
     if (alive && name) {
-        setCustomerName(ticketId, *name);
+        m_editor.setCustomerName(ticketId, *name);
     }
-}
-
-void SaleScreen::setCustomerName(const QString& ticketId, std::optional<QString> name) {
-    if (ticket().id() != ticketId || !ticket().isOpen()) {
-        return;
-    }
-    m_data.locks().touchTicket();
-    setTicket(ticket().withCustomerName(name));
 }
 
 void SaleScreen::_onTicketItemTap(const QString& itemId) {

@@ -8,6 +8,7 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/sale/sale_charge_road.h"
 #include "apps/tepali_pos/sale/sale_void_road.h"
 #include "apps/tepali_pos/sale/tables/tables_sheet.h"
@@ -54,9 +55,9 @@ QCoro::Task<> SaleScreen::startCharge() {
             .setBusy = [this](bool busy) { setBusy(busy); },
             .setCustomerName =
                 [this](const QString& ticketId, std::optional<QString> name) {
-                    setCustomerName(ticketId, std::move(name));
+                    m_editor.setCustomerName(ticketId, std::move(name));
                 },
-            .leaveTicket = [this] { leaveTicket(); },
+            .leaveTicket = [this] { m_editor.leave(); },
             .documentWait = m_documentWait,
         };
         auto charging = chargeTicket(this, m_data, ticket(), m_worker, std::move(hooks));
@@ -101,11 +102,11 @@ void SaleScreen::applyVoid(const VoidOutcome& outcome) {
     switch (outcome.next) {
     case VoidOutcome::Next::replace:
         if (outcome.ticket) {
-            setTicket(*outcome.ticket);
+            m_editor.setTicket(*outcome.ticket);
         }
         break;
     case VoidOutcome::Next::leave:
-        leaveTicket(ServiceMode::dineIn, {});
+        m_editor.leave(ServiceMode::dineIn, {});
         break;
     case VoidOutcome::Next::keep:
         break;

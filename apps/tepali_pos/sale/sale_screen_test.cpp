@@ -17,9 +17,11 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/data/testing/counted_stock.h"
 #include "apps/tepali_pos/data/testing/printing_backend.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/testing/floating_message.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
@@ -56,16 +58,7 @@ public:
     QHash<QString, int> tracked;
 
     QList<Product> products() const override {
-        QList<Product> all = DemoBackend::products();
-        for (Product& product : all) {
-            if (tracked.contains(product.id())) {
-                Product::Fields fields = product.fields();
-                fields.trackStock = true;
-                fields.stockQty = tracked.value(product.id());
-                product = Product(fields);
-            }
-        }
-        return all;
+        return test::withCountedStock(DemoBackend::products(), tracked);
     }
 
     void hold() { m_held = true; }
@@ -214,7 +207,7 @@ protected:
             awaitTask(data.tickets().voidTicket(open, signIn(QStringLiteral("7539")), signIn(kMarta),
                                                 QStringLiteral("Prueba")));
         }
-        data.tickets().setCurrentTicket(std::nullopt);
+        data.tickets().editor().setTicket(std::nullopt);
         takeMessage();
     }
 
@@ -281,7 +274,7 @@ TEST_F(SaleScreenTest, TheFirstLineTurnsTheEmptyBoxIntoTheSummaryBar) {
     EXPECT_TRUE(driver.isShown(QStringLiteral("barra-ticket")));
     EXPECT_EQ(bar.countLine(), QStringLiteral("1 producto"));
     EXPECT_EQ(bar.accessibleName(), QStringLiteral("Ver ticket: 1 producto, S/ 14.00"));
-    EXPECT_EQ(data.tickets().currentTicket()->items().size(), 1) << "the model holds the ticket under edit";
+    EXPECT_EQ(data.tickets().editor().ticket()->items().size(), 1) << "the model holds the ticket under edit";
 }
 
 TEST_F(SaleScreenTest, AButtonOfTheNarrowTicketSheetClosesTheSheetBeforeItActs) {
@@ -365,8 +358,8 @@ TEST_F(SaleScreenTest, ThePanelButtonsFollowTheTicketAndTheWorker) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        data.tickets().setCurrentTicket(c.ticket());
-        data.tickets().setReadOnlyReason(
+        data.tickets().editor().setTicket(c.ticket());
+        data.tickets().editor().setReadOnlyReason(
             c.readOnly ? std::optional(QStringLiteral("Delia edita esta mesa en Caja 2")) : std::nullopt);
         show(c.pin, {1000, 760});
         saveScreenshot(&window,
@@ -378,11 +371,11 @@ TEST_F(SaleScreenTest, ThePanelButtonsFollowTheTicketAndTheWorker) {
         auto* notice = screen->findChild<QLabel*>(QStringLiteral("texto-aviso-ticket"));
         EXPECT_EQ(notice != nullptr, c.readOnly);
         EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("anular-l-1")) != nullptr,
-                  !c.readOnly && data.tickets().isSavedTicket(data.tickets().currentTicket()->id()))
+                  !c.readOnly && data.tickets().isSavedTicket(data.tickets().editor().ticket()->id()))
             << "a sent line offers its void only while voids are allowed";
         delete screen;
         screen = nullptr;
-        data.tickets().setReadOnlyReason(std::nullopt);
+        data.tickets().editor().setReadOnlyReason(std::nullopt);
         for (const Ticket& open : data.tickets().openTickets()) {
             awaitTask(data.tickets().voidTicket(open, signIn(QStringLiteral("7539")), signIn(kMarta),
                                                 QStringLiteral("Prueba")));
@@ -444,7 +437,7 @@ TEST_F(SaleScreenTest, TheTicketOutlivesTheScreenAndAReplacementShowsItsNoticeOn
     EXPECT_EQ(screen->ticket().items().size(), 1) << "a new screen starts from the model's ticket";
 
     const Ticket saved = savedOnTable();
-    screen->setTicket(saved);
+    data.tickets().editor().setTicket(saved);
     data.applyRemoteOperations(data.cash().cashSession(), {}, std::nullopt, {}, data.cash().sales());
     driver.settle();
     const QString notice = QStringLiteral("La cuenta A-1 se cobró o se anuló en otro equipo");
@@ -470,7 +463,7 @@ TEST_F(SaleScreenTest, TheTicketOutlivesTheScreenAndAReplacementShowsItsNoticeOn
 
 TEST_F(SaleScreenTest, ARefusedLockMakesTheTableReadOnlyUntilALaterRequestIsGranted) {
     openCash();
-    data.tickets().setCurrentTicket(savedOnTable());
+    data.tickets().editor().setTicket(savedOnTable());
     day.backend.answers = {LockAnswer{.state = LockState::heldByOther,
                                       .deviceName = QStringLiteral("Caja 2"),
                                       .workerName = QStringLiteral("Nora")}};
@@ -478,7 +471,7 @@ TEST_F(SaleScreenTest, ARefusedLockMakesTheTableReadOnlyUntilALaterRequestIsGran
     driver.tap(QStringLiteral("producto-p-limonada"));
     const QString refusal = lastMessage();
     EXPECT_FALSE(refusal.isEmpty());
-    EXPECT_EQ(data.tickets().readOnlyReason(), std::optional(refusal));
+    EXPECT_EQ(data.tickets().editor().readOnlyReason(), std::optional(refusal));
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("texto-aviso-ticket")).text(), refusal);
     EXPECT_TRUE(panelButtons().isEmpty());
     EXPECT_EQ(screen->ticket().items().size(), 1) << "nothing was added";
@@ -486,7 +479,7 @@ TEST_F(SaleScreenTest, ARefusedLockMakesTheTableReadOnlyUntilALaterRequestIsGran
 
     driver.tap(QStringLiteral("producto-p-limonada"));
     EXPECT_EQ(day.backend.asked, 2) << "the next tap asked the back end again";
-    EXPECT_EQ(data.tickets().readOnlyReason(), std::nullopt);
+    EXPECT_EQ(data.tickets().editor().readOnlyReason(), std::nullopt);
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("texto-aviso-ticket")), nullptr);
     EXPECT_EQ(screen->ticket().items().size(), 2);
     EXPECT_EQ(panelButtons(), QStringList{QStringLiteral("Guardar en mesa")});
@@ -496,7 +489,7 @@ TEST_F(SaleScreenTest, ARefusedLockMakesTheTableReadOnlyUntilALaterRequestIsGran
 // underneath could claim a Yape alert for a ticket already charged.
 TEST_F(SaleScreenTest, ASecondPressWhileTheChargeStartsOpensNoSecondSheet) {
     openCash();
-    data.tickets().setCurrentTicket(savedOnTable());
+    data.tickets().editor().setTicket(savedOnTable());
     show(kMarta, {1000, 760});
     day.backend.hold();
     driver.tap(QStringLiteral("cobrar"));
@@ -535,7 +528,7 @@ TEST_F(SaleScreenTest, AProductTapStopsAtEachRefusalInOrder) {
 
 TEST_F(SaleScreenTest, SavingATicketOnItsTableSendsItAndStartsANewOne) {
     openCash();
-    data.tickets().setCurrentTicket(
+    data.tickets().editor().setTicket(
         Ticket(Ticket::Fields{.id = QStringLiteral("t-new"),
                               .items = {line(QStringLiteral("p-chicha"), QStringLiteral("l-1"))},
                               .tableIds = {QStringLiteral("t-1")}}));
@@ -552,7 +545,7 @@ TEST_F(SaleScreenTest, SavingATicketOnItsTableSendsItAndStartsANewOne) {
 
 TEST_F(SaleScreenTest, ASentLineOpensItsDetailAndAPendingOneItsOptions) {
     openCash();
-    data.tickets().setCurrentTicket(savedOnTable());
+    data.tickets().editor().setTicket(savedOnTable());
     show(kMarta, {1000, 760});
     tapLine(QStringLiteral("l-1"));
     QDialog* detail = openDialog();
@@ -565,7 +558,7 @@ TEST_F(SaleScreenTest, ASentLineOpensItsDetailAndAPendingOneItsOptions) {
 }
 
 TEST_F(SaleScreenTest, ATakeAwayTicketTakesAndDropsItsCustomerName) {
-    data.tickets().setCurrentTicket(
+    data.tickets().editor().setTicket(
         Ticket(Ticket::Fields{.id = QStringLiteral("t-new"), .mode = ServiceMode::takeAway}));
     show(kDelia, {1000, 760});
     driver.tap(QStringLiteral("nombre-cliente-llevar"));
@@ -574,7 +567,7 @@ TEST_F(SaleScreenTest, ATakeAwayTicketTakesAndDropsItsCustomerName) {
     driver.type(QStringLiteral("campo-nombre-cliente"), QStringLiteral("  Rosa "));
     driver.tap(QStringLiteral("guardar-nombre-cliente"));
     EXPECT_EQ(screen->ticket().customerName(), std::optional(QStringLiteral("Rosa")));
-    EXPECT_EQ(data.tickets().currentTicket()->customerName(), std::optional(QStringLiteral("Rosa")));
+    EXPECT_EQ(data.tickets().editor().ticket()->customerName(), std::optional(QStringLiteral("Rosa")));
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("para-cliente")).text(), QStringLiteral("Para: Rosa"));
     driver.tap(QStringLiteral("quitar-nombre-cliente"));
     EXPECT_EQ(screen->ticket().customerName(), std::nullopt);
@@ -641,7 +634,7 @@ TEST_F(SaleScreenTest, OpeningATableCarriesLeavesOrKeepsTheTicketUnderEdit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Ticket before = c.ticket();
-        data.tickets().setCurrentTicket(before);
+        data.tickets().editor().setTicket(before);
         show(kMarta, {1000, 760});
         const int asked = day.backend.asked;
         openTable(c.table);
@@ -664,7 +657,8 @@ TEST_F(SaleScreenTest, EditingAPendingLineIsRefusedWhenItsDishOrItsLineMovedOn) 
                                             .name = QStringLiteral("Plato viejo"),
                                             .unitPrice = Money(1500),
                                             .quantity = 1});
-    data.tickets().setCurrentTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-nuevo"), .items = {old}}));
+    data.tickets().editor().setTicket(
+        Ticket(Ticket::Fields{.id = QStringLiteral("t-nuevo"), .items = {old}}));
     show(kMarta, {1000, 760});
     tapLine(QStringLiteral("l-viejo"));
     EXPECT_EQ(takeMessage(),
@@ -686,7 +680,7 @@ TEST_F(SaleScreenTest, EditingAPendingLineIsRefusedWhenItsDishOrItsLineMovedOn) 
     const Ticket withLomo = saved.addItem(
         TicketItem::fromProduct(*lomo, QStringLiteral("l-lomo"), QStringLiteral("w-marta"), std::nullopt, 1,
                                 {{QStringLiteral("m-termino"), {QStringLiteral("o-medio")}}}));
-    data.tickets().setCurrentTicket(withLomo);
+    data.tickets().editor().setTicket(withLomo);
     show(kMarta, {1000, 760});
     tapLine(QStringLiteral("l-lomo"));
     ASSERT_EQ(shownSheets(), 1);
@@ -723,7 +717,7 @@ TEST_F(SaleScreenTest, TheStepperStopsAtTheStockAndASentTicketKeepsItsMode) {
     openCash();
     day.backend.tracked = {{QStringLiteral("p-chicha"), 2}};
     TicketItem chicha = line(QStringLiteral("p-chicha"), QStringLiteral("l-9")).copyWith({.quantity = 2});
-    data.tickets().setCurrentTicket(
+    data.tickets().editor().setTicket(
         Ticket(Ticket::Fields{.id = QStringLiteral("t-nuevo"), .items = {chicha}}));
     show(kMarta, {1000, 760});
     auto* stepper = driver.find(QStringLiteral("linea-l-9")).findChild<QuantityStepper*>();
@@ -740,7 +734,7 @@ TEST_F(SaleScreenTest, TheStepperStopsAtTheStockAndASentTicketKeepsItsMode) {
     EXPECT_EQ(linesShown(), QStringList{QStringLiteral("l-9 1 pending")}) << "down needs no stock";
     freeTables();
 
-    data.tickets().setCurrentTicket(savedOnTable());
+    data.tickets().editor().setTicket(savedOnTable());
     show(kMarta, {1000, 760});
     driver.tap(QStringLiteral("modalidad-takeAway"));
     EXPECT_EQ(takeMessage(), QStringLiteral("No se cambia la modalidad de un pedido ya enviado a cocina"));
@@ -750,7 +744,7 @@ TEST_F(SaleScreenTest, TheStepperStopsAtTheStockAndASentTicketKeepsItsMode) {
 
 TEST_F(SaleScreenTest, MovingAndJoiningTablesTellWhereTheAccountIs) {
     openCash();
-    data.tickets().setCurrentTicket(savedOnTable());
+    data.tickets().editor().setTicket(savedOnTable());
     show(kMarta, {1000, 760});
     chooseInMenu(QStringLiteral("mover-mesa"));
     driver.tap(QStringLiteral("mesa-t-2"));
@@ -775,7 +769,7 @@ TEST_F(SaleScreenTest, AKitchenOrderIsSentToPrintAgain) {
                                                     {test::lineOf(QStringLiteral("p-aji"), "l1")}),
                                        test::delia()));
     ASSERT_TRUE(cocina.waitForJobs(1));
-    printing.tickets().setCurrentTicket(saved);
+    printing.tickets().editor().setTicket(saved);
     screen = new SaleScreen(printing, test::delia());
     test::showAlone(window, screen, {1000, 760});
     chooseInMenu(QStringLiteral("reimprimir-comanda"));
@@ -795,7 +789,7 @@ TEST_F(SaleScreenTest, ReplacingAPendingLineKeepsThePlaceOfEveryOtherLine) {
         Ticket::Fields{.id = QStringLiteral("t"),
                        .items = {pending(QStringLiteral("1")), sent, pending(QStringLiteral("2")),
                                  pending(QStringLiteral("3")), pending(QStringLiteral("4"))}});
-    const Ticket replaced = SaleScreen::replacePending(
+    const Ticket replaced = TicketEditor::replacePending(
         ticket, QStringLiteral("2"), {pending(QStringLiteral("x")), pending(QStringLiteral("y"))});
     QStringList ids;
     for (const TicketItem& item : replaced.items()) {

@@ -16,6 +16,7 @@
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 
 namespace tepali::test {
 namespace {
@@ -57,7 +58,7 @@ protected:
 };
 
 TEST_F(UnlinkDeviceCardTest, AHalfBuiltTicketBlocksAtOnce) {
-    model->tickets().setCurrentTicket(
+    model->tickets().editor().setTicket(
         takeAway(QStringLiteral("t1"), {lineOf(QStringLiteral("p-aji"), QStringLiteral("l1"))}));
     show();
     driver.tap(driver.waitShown(QStringLiteral("desvincular-equipo")));

@@ -16,6 +16,7 @@
 #include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/testing/gated_pin_backend.h"
@@ -289,7 +290,7 @@ TEST_F(PosFlowTest, AWorkerSwitchMidActionLeavesNoStaleTicket) {
         if (c.action != Action::save) {
             ticket = test::awaitTask(held.tickets().saveToTable(ticket, admin));
         }
-        held.tickets().setCurrentTicket(ticket);
+        held.tickets().editor().setTicket(ticket);
 
         QWidget host;
         auto* layout = new QVBoxLayout(&host);

@@ -8,6 +8,7 @@
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "tepali_core/base/errors.h"
 
 namespace tepali {
@@ -70,7 +71,7 @@ std::optional<QString> DeviceUnlinking::unlinkBlocker() const {
 }
 
 std::optional<QString> DeviceUnlinking::unlinkLocalBlocker() const {
-    const std::optional<Ticket>& current = m_model.tickets().currentTicket();
+    const std::optional<Ticket>& current = m_model.tickets().editor().ticket();
     if (current && halfBuilt(m_model, *current)) {
         return QStringLiteral("Hay una cuenta a medio armar en Ventas: guárdala, cóbrala o vacíala antes de "
                               "desvincular");

@@ -8,6 +8,7 @@
 #include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/signal_wait.h"
@@ -96,19 +97,19 @@ TEST(UnlinkTest, AHalfBuiltTicketRefusesBeforeAnyUpload) {
         "Hay una cuenta a medio armar en Ventas: guárdala, cóbrala o vacíala antes de desvincular";
     BackedModel<UnlinkingBackend> day{std::make_shared<FixedClock>(limaAt(12))};
     PosData& model = day.model;
-    model.tickets().setCurrentTicket(
+    model.tickets().editor().setTicket(
         takeAway(QStringLiteral("nueva"), {lineOf(QStringLiteral("p-aji"), "l1")}));
     EXPECT_EQ(refusalOf(model.unlinking().unlinkDevice(nora())), halfBuilt);
     EXPECT_EQ(day.backend.prepared, 0);
 
     const Ticket saved = awaitTask(model.tickets().saveToTable(
         dineIn(QStringLiteral("cuenta"), {"t-1"}, {lineOf(QStringLiteral("p-aji"), "l1")}), delia()));
-    model.tickets().setCurrentTicket(saved);
+    model.tickets().editor().setTicket(saved);
     EXPECT_EQ(model.unlinking().unlinkLocalBlocker(), std::nullopt)
         << "every line already went to the kitchen";
-    model.tickets().setCurrentTicket(saved.addItem(lineOf(QStringLiteral("p-limonada"), "l2")));
+    model.tickets().editor().setTicket(saved.addItem(lineOf(QStringLiteral("p-limonada"), "l2")));
     EXPECT_EQ(model.unlinking().unlinkLocalBlocker(), halfBuilt);
-    model.tickets().setCurrentTicket(takeAway(QStringLiteral("vacía"), {}));
+    model.tickets().editor().setTicket(takeAway(QStringLiteral("vacía"), {}));
     EXPECT_EQ(model.unlinking().unlinkLocalBlocker(), std::nullopt);
 }
 

@@ -14,6 +14,7 @@
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/signal_wait.h"
@@ -47,20 +48,18 @@ DeliveryCharges::DeliveryCharges(OrderInbox& inbox, PosData& model, InboxBackend
 QCoro::Task<Ticket> DeliveryCharges::loadDeliveryOrder(DeliveryOrder order, PosWorker worker) {
     PosData::_require(worker, Permission::paymentsRegister, refusals::loadOrderForCharging());
     PosTickets& tickets = m_model.tickets();
-    if (tickets.m_currentTicket) {
-        const auto loaded = m_deliveryLoaded.constFind(tickets.m_currentTicket->id());
+    TicketEditor& editor = tickets.editor();
+    if (editor.ticket()) {
+        const auto loaded = m_deliveryLoaded.constFind(editor.ticket()->id());
         if (loaded != m_deliveryLoaded.cend() && loaded->id() == order.id()) {
             if (!m_model.disposed()) {
                 Q_EMIT tickets.goHomeAsked();
             }
             m_inbox.notifyChanged();
-            const Ticket current = *tickets.m_currentTicket;
+            const Ticket current = *editor.ticket();
             co_return current;
         }
-        const bool busy = tickets.isSavedTicket(tickets.m_currentTicket->id())
-                              ? tickets.m_currentTicket->hasPendingItems()
-                              : !tickets.m_currentTicket->isEmpty();
-        if (busy) {
+        if (editor.hasUnsavedWork()) {
             throw PosActionException(
                 QStringLiteral("Termina o vacía la cuenta que estás armando antes de cargar el pedido"));
         }
@@ -96,7 +95,7 @@ QCoro::Task<Ticket> DeliveryCharges::loadDeliveryOrder(DeliveryOrder order, PosW
             }
         }
     }
-    if (tickets.m_currentTicket && tickets.isSavedTicket(tickets.m_currentTicket->id())) {
+    if (editor.ticket() && tickets.isSavedTicket(editor.ticket()->id())) {
         auto release = m_model.locks().releaseTicket();
         co_await std::move(release);
         if (!owner) {
@@ -105,15 +104,13 @@ QCoro::Task<Ticket> DeliveryCharges::loadDeliveryOrder(DeliveryOrder order, PosW
     }
     m_deliveryLoaded.insert(ticket.id(), order);
     m_deliveryPlaces.insert(ticket.id(), order.place());
-    tickets.m_currentTicket = ticket;
-    tickets.m_readOnlyReason.reset();
     const QString notice =
         soldOut.isEmpty() ? QStringLiteral("Pedido ") + order.number() + QStringLiteral(" de ") +
                                 order.customer() + QStringLiteral(" cargado: cóbralo cuando llegue el pago")
                           : QStringLiteral("Pedido ") + order.number() + QStringLiteral(" cargado. Ojo: ") +
                                 soldOut.join(QStringLiteral(", ")) + QStringLiteral(" figura agotado");
+    editor._replace(ticket, notice);
     if (!m_model.disposed()) {
-        Q_EMIT tickets.currentTicketReplaced(notice);
         Q_EMIT tickets.goHomeAsked();
     }
     m_inbox._deliveryChanged();
@@ -128,13 +125,11 @@ bool DeliveryCharges::deliveryLoadedHere(const DeliveryOrder& order) const {
 void DeliveryCharges::dropRejected(const DeliveryOrder& order) {
     m_deliveryLoaded.removeIf([&order](const auto& entry) { return entry.value().id() == order.id(); });
     PosTickets& tickets = m_model.tickets();
-    if (tickets.m_currentTicket && tickets.m_currentTicket->orderNumber() == order.number() &&
-        !tickets.isSavedTicket(tickets.m_currentTicket->id())) {
-        tickets.m_currentTicket.reset();
-        if (!m_model.disposed()) {
-            Q_EMIT tickets.currentTicketReplaced(QStringLiteral("Pedido ") + order.number() +
-                                                 QStringLiteral(" descartado: se quitó de la venta"));
-        }
+    TicketEditor& editor = tickets.editor();
+    if (editor.ticket() && editor.ticket()->orderNumber() == order.number() &&
+        !tickets.isSavedTicket(editor.ticket()->id())) {
+        editor._replace(std::nullopt, QStringLiteral("Pedido ") + order.number() +
+                                          QStringLiteral(" descartado: se quitó de la venta"));
         m_inbox.notifyChanged();
     }
 }

@@ -17,6 +17,7 @@
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/printing_backend.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/task_outcome.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
@@ -84,7 +85,7 @@ protected:
 TEST_F(DeliveryOrdersTest, LoadingPutsTheOrderOnANewTakeAwayTicketUnderEdit) {
     const Ticket loaded = awaitTask(charges().loadDeliveryOrder(datedLinkOrder(), marta()));
 
-    EXPECT_EQ(model.tickets().currentTicket(), loaded);
+    EXPECT_EQ(model.tickets().editor().ticket(), loaded);
     EXPECT_EQ(loaded.mode(), ServiceMode::takeAway);
     EXPECT_EQ(loaded.orderNumber(), QStringLiteral("DL-7"));
     ASSERT_EQ(loaded.items().size(), 1);
@@ -119,14 +120,14 @@ TEST_F(DeliveryOrdersTest, ATicketUnderWayMustBeFinishedFirst) {
         return refused ? refused->message() : QString();
     };
     EXPECT_EQ(refusal(delia()), QStringLiteral("Tu rol no permite cobrar: pide a caja que cargue el pedido"));
-    model.tickets().setCurrentTicket(
+    model.tickets().editor().setTicket(
         takeAway(QStringLiteral("draft"), {lineOf(QStringLiteral("p-leche"), "l1")}));
     EXPECT_EQ(refusal(marta()),
               QStringLiteral("Termina o vacía la cuenta que estás armando antes de cargar el pedido"));
     EXPECT_FALSE(charges().deliveryLoadedHere(datedLinkOrder()));
 
     // An empty ticket under edit gives way.
-    model.tickets().setCurrentTicket(takeAway(QStringLiteral("draft"), {}));
+    model.tickets().editor().setTicket(takeAway(QStringLiteral("draft"), {}));
     const Ticket loaded = awaitTask(charges().loadDeliveryOrder(datedLinkOrder(), marta()));
     EXPECT_NE(loaded.id(), QStringLiteral("draft"));
 }

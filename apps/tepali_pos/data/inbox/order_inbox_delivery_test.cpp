@@ -15,6 +15,7 @@
 #include "apps/tepali_pos/data/testing/inbox_samples.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -175,7 +176,7 @@ TEST_F(DeliveryInboxTest, DiscardingTheOrderLoadedUnderEditDropsThatTicket) {
 
     awaitTask(model.inbox().rejectDelivery(linkOrder(), QStringLiteral("  Fuera de zona  "), marta()));
 
-    EXPECT_FALSE(model.tickets().currentTicket());
+    EXPECT_FALSE(model.tickets().editor().ticket());
     EXPECT_EQ(heard.ticketReplacements,
               QList<std::optional<QString>>{QStringLiteral("Pedido DL-7 descartado: se quitó de la venta")});
     EXPECT_FALSE(model.inbox().deliveryCharges().deliveryLoadedHere(linkOrder()));
@@ -194,9 +195,9 @@ TEST_F(DeliveryInboxTest, ASavedTicketWithTheSameNumberIsLeftAlone) {
                                                      {lineOf(QStringLiteral("p-aji"), "l1")}),
                                               delia()))
             .withOrderNumber(QStringLiteral("DL-7"));
-    model.tickets().setCurrentTicket(saved);
+    model.tickets().editor().setTicket(saved);
     awaitTask(model.inbox().rejectDelivery(linkOrder(), QStringLiteral("Fuera de zona"), marta()));
-    EXPECT_TRUE(model.tickets().currentTicket());
+    EXPECT_TRUE(model.tickets().editor().ticket());
 }
 
 TEST_F(DeliveryInboxTest, ADiscardNeedsAReasonOfAtMost120Letters) {

@@ -7,6 +7,7 @@
 #include "apps/tepali_pos/data/inbox/order_reason.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/with_timeout.h"
 
@@ -106,7 +107,7 @@ std::optional<Ticket> OrderInbox::qrTargetTicket(const QrOrder& order) const {
     if (!open.isEmpty()) {
         return open.first();
     }
-    const std::optional<Ticket>& current = tickets.currentTicket();
+    const std::optional<Ticket>& current = tickets.editor().ticket();
     if (current && !tickets.isSavedTicket(current->id()) && current->tableIds().contains(order.tableId())) {
         return current;
     }
@@ -202,15 +203,12 @@ QCoro::Task<Ticket> OrderInbox::acceptQrOrder(QrOrder order, PosWorker worker) {
         co_return saved;
     }
     _forgetQrOrder(order.id());
-    PosTickets& tickets = m_model.tickets();
-    if (const std::optional<Ticket>& underEdit = tickets.currentTicket();
+    TicketEditor& editor = m_model.tickets().editor();
+    if (const std::optional<Ticket>& underEdit = editor.ticket();
         underEdit && underEdit->id() == saved.id()) {
-        tickets.setCurrentTicket(saved.withPendingFrom(*underEdit));
-        if (!m_model.disposed()) {
-            Q_EMIT tickets.currentTicketReplaced(QStringLiteral("Se sumó el pedido por QR de ") +
-                                                 order.table() +
-                                                 QStringLiteral(" a esta cuenta y se envió a cocina"));
-        }
+        editor._replace(saved.withPendingFrom(*underEdit),
+                        QStringLiteral("Se sumó el pedido por QR de ") + order.table() +
+                            QStringLiteral(" a esta cuenta y se envió a cocina"));
         notifyChanged();
     }
     m_model.audit(AuditEntry::qrOrderAccepted(m_model.newId(), m_model.clock()->now(), saved.id(),

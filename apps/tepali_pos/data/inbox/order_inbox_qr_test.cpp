@@ -16,6 +16,7 @@
 #include "apps/tepali_pos/data/testing/inbox_samples.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -207,7 +208,7 @@ TEST_F(QrInboxTest, AnOrderWhoseAmountsCannotBeHeldIsRefusedBeforeTheBackEnd) {
 }
 
 TEST_F(QrInboxTest, AnOrderForTheUnsavedTicketUnderEditKeepsTheUnsentLinesPending) {
-    model.tickets().setCurrentTicket(
+    model.tickets().editor().setTicket(
         dineIn(QStringLiteral("draft"), {QStringLiteral("t-2")}, {lineOf(QStringLiteral("p-leche"), "l1")}));
     const OneTimeEvents heard(model);
 
@@ -216,10 +217,10 @@ TEST_F(QrInboxTest, AnOrderForTheUnsavedTicketUnderEditKeepsTheUnsentLinesPendin
     EXPECT_EQ(saved.id(), QStringLiteral("draft"));
     ASSERT_EQ(saved.items().size(), 1);
     EXPECT_EQ(saved.items()[0].productId(), QStringLiteral("p-aji"));
-    ASSERT_TRUE(model.tickets().currentTicket());
-    ASSERT_EQ(model.tickets().currentTicket()->items().size(), 2);
-    EXPECT_EQ(model.tickets().currentTicket()->items()[1].id(), QStringLiteral("l1"));
-    EXPECT_EQ(model.tickets().currentTicket()->items()[1].status(), ItemStatus::pending);
+    ASSERT_TRUE(model.tickets().editor().ticket());
+    ASSERT_EQ(model.tickets().editor().ticket()->items().size(), 2);
+    EXPECT_EQ(model.tickets().editor().ticket()->items()[1].id(), QStringLiteral("l1"));
+    EXPECT_EQ(model.tickets().editor().ticket()->items()[1].status(), ItemStatus::pending);
     EXPECT_EQ(heard.ticketReplacements,
               QList<std::optional<QString>>{
                   QStringLiteral("Se sumó el pedido por QR de Mesa 2 a esta cuenta y se envió a cocina")});

@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/device/device_settings_store.h"
@@ -213,7 +214,7 @@ TEST_F(LinkedBackendInboxTest, AChargedLinkOrderIsRegisteredOnceDespiteQuickPoll
                                     "AND payload LIKE '%delivery.registrado%'")),
         1);
     // The sale screen lets the charged ticket go; nothing then holds the device back.
-    model.tickets().setCurrentTicket(std::nullopt);
+    model.tickets().editor().setTicket(std::nullopt);
     awaitTask(device.backend().uploads().uploadPending());
     EXPECT_EQ(model.unlinking().unlinkBlocker(), std::nullopt);
 }
@@ -223,7 +224,7 @@ TEST_F(LinkedBackendInboxTest, UnlinkingWaitsForTheLinkOrdersChargedHere) {
     business.server.addFault({.path = take, .fault = Fault::drop(), .times = 1000});
     model.inbox().setInboxTimings(InboxTimings{.registerWait = std::chrono::milliseconds(300)});
     charge(loadLinkOrder());
-    model.tickets().setCurrentTicket(std::nullopt);
+    model.tickets().editor().setTicket(std::nullopt);
 
     const auto refused = awaitError<PosActionException>(model.unlinking().unlinkDevice(LinkedPos::admin()));
     ASSERT_TRUE(refused.has_value());

@@ -6,6 +6,7 @@
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -40,7 +41,7 @@ TEST(LinkedBackendTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItE
     ASSERT_TRUE(b.cash().openCashSession().has_value());
     const TicketItem more = TicketItem::fromProduct(b.products().constFirst(), QStringLiteral("t-1-l2"),
                                                     QStringLiteral("rosa"), std::nullopt, 1);
-    b.tickets().setCurrentTicket(seen.addItem(more));
+    b.tickets().editor().setTicket(seen.addItem(more));
 
     const ClosedSale sale =
         awaitTask(a.charge({.ticket = saved,
@@ -53,7 +54,7 @@ TEST(LinkedBackendTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItE
     awaitTask(b.syncOperationsNow());
 
     EXPECT_EQ(deviceB.backend().operationsSync().opsError(), std::nullopt);
-    EXPECT_EQ(b.tickets().currentTicket(), std::nullopt);
+    EXPECT_EQ(b.tickets().editor().ticket(), std::nullopt);
     ASSERT_FALSE(heardOnB.ticketReplacements.isEmpty());
     EXPECT_EQ(heardOnB.ticketReplacements.last(), "La cuenta A-1 se cobró o se anuló en otro equipo");
     EXPECT_TRUE(b.tickets().openTicketsAt(LinkedBusiness::tableOne).isEmpty());

@@ -8,6 +8,7 @@
 #include "apps/tepali_pos/data/documents/pos_customers.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
@@ -60,7 +61,7 @@ TEST_F(LinkedBackendUnlinkTest, AHalfBuiltTicketRefusesBeforeAnyUpload) {
     business.server.addFault({kPush, Fault::drop(), 0, 100});
     saveCustomer("41872603", "Rosa Paredes");
     business.server.clearRequests();
-    model.tickets().setCurrentTicket(device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne));
+    model.tickets().editor().setTicket(device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne));
 
     EXPECT_EQ(refusal(),
               QStringLiteral("Hay una cuenta a medio armar en Ventas: guárdala, cóbrala o vacíala antes de "

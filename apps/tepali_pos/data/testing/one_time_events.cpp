@@ -5,6 +5,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 
 namespace tepali::test {
 
@@ -16,7 +17,7 @@ OneTimeEvents::OneTimeEvents(PosData& model) {
     QObject::connect(&model.inbox(), &OrderInbox::deliveryNotice, &m_listening,
                      [this](const QString& text) { deliveryNotices.append(text); });
     QObject::connect(&model.tickets(), &PosTickets::goHomeAsked, &m_listening, [this] { ++goHomeAsks; });
-    QObject::connect(&model.tickets(), &PosTickets::currentTicketReplaced, &m_listening,
+    QObject::connect(&model.tickets().editor(), &TicketEditor::ticketReplaced, &m_listening,
                      [this](const std::optional<QString>& notice) { ticketReplacements.append(notice); });
 }
 

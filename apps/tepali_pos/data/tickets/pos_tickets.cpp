@@ -9,6 +9,7 @@
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "tepali_core/base/errors.h"
 
 namespace tepali {
@@ -29,7 +30,10 @@ std::optional<PosTable> tableById(const QList<PosTable>& tables, const QString& 
 PosTickets::PosTickets(PosData& model, TicketsBackend& backend, StoringBackend& store)
     : m_model(model)
     , m_backend(backend)
-    , m_store(store) {}
+    , m_store(store)
+    , m_editor(std::make_unique<TicketEditor>(model, *this)) {}
+
+PosTickets::~PosTickets() = default;
 
 void PosTickets::notifyChanged() {
     if (!m_model.disposed()) {
@@ -37,31 +41,20 @@ void PosTickets::notifyChanged() {
     }
 }
 
-void PosTickets::setCurrentTicket(std::optional<Ticket> ticket) {
-    m_currentTicket = std::move(ticket);
-}
-
-void PosTickets::setReadOnlyReason(std::optional<QString> reason) {
-    m_readOnlyReason = std::move(reason);
-}
-
 void PosTickets::restoreOrderCounter(OrderNumberCounter counter) {
     m_orderCounter = std::move(counter);
 }
 
 void PosTickets::_afterTicketAction(const QString& ticketId, std::optional<Ticket> next) {
-    if (m_model.disposed() || !m_currentTicket || m_currentTicket->id() != ticketId) {
+    const std::optional<Ticket>& underEdit = m_editor->ticket();
+    if (m_model.disposed() || !underEdit || underEdit->id() != ticketId) {
         return;
     }
-    if (next) {
-        m_currentTicket = std::move(next);
-    } else {
-        m_currentTicket.reset();
-        m_readOnlyReason.reset();
+    if (!next) {
         // Started, not awaited, as the sale screen gives a ticket back when it leaves it.
         auto releasing = m_model.locks().releaseTicket();
     }
-    Q_EMIT currentTicketReplaced(std::nullopt);
+    m_editor->_replace(std::move(next), std::nullopt);
     notifyChanged();
 }
 

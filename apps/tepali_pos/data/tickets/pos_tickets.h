@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QDateTime>
@@ -20,24 +21,28 @@
 namespace tepali {
 
 class PosData;
+class TicketEditor;
 
 /// The open tickets and their tables: saves and table changes, the daily order numbers, the voids of
-/// sent lines and whole accounts, and the ticket under edit with its read-only reason. What it needs of
+/// sent lines and whole accounts, and the editor of the ticket under edit. What it needs of
 /// the rest of the model (the queue, the permission gate, the kitchen) it asks of the `PosData` that
 /// owns it, and the model's back end numbers and stores (`TicketsBackend`, `StoringBackend`).
 class PosTickets : public QObject {
     Q_OBJECT
 
     /// The model's own steps across topics (a charge, a restore, other devices' operations) change the
-    /// open tickets and the ticket under edit inside their own step; the inbox saves a QR order in the
-    /// queue and puts a link order on the ticket under edit.
+    /// open tickets inside their own step; the inbox saves a QR order in the queue.
     friend class PosData;
     friend class OrderInbox;
-    friend class DeliveryCharges;
 
 public:
     /// The tickets of `model`, asking `backend` and storing through `store`; all three outlive them.
     PosTickets(PosData& model, TicketsBackend& backend, StoringBackend& store);
+    ~PosTickets() override;
+
+    /// The ticket under edit on this device, its one owner.
+    TicketEditor& editor() { return *m_editor; }
+    const TicketEditor& editor() const { return *m_editor; }
 
     /// Saves the dine-in ticket on its tables, gives it its order number on the first save and sends
     /// its pending lines to the kitchen as one order; the ticket under edit is then left, as the sale
@@ -81,14 +86,6 @@ public:
     /// become free; the ticket under edit is left. Answers the voided ticket.
     QCoro::Task<Ticket> voidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker, QString reason);
 
-    // Written by the sale screen.
-
-    const std::optional<Ticket>& currentTicket() const { return m_currentTicket; }
-    void setCurrentTicket(std::optional<Ticket> ticket);
-    /// Why the open saved ticket may not be edited here.
-    const std::optional<QString>& readOnlyReason() const { return m_readOnlyReason; }
-    void setReadOnlyReason(std::optional<QString> reason);
-
 Q_SIGNALS:
     /// The open tickets changed; silent once the model is disposed.
     void changed();
@@ -98,9 +95,6 @@ Q_SIGNALS:
 
     /// The model put a link order on the ticket under edit: the sale destination comes to the front.
     void goHomeAsked();
-    /// The model replaced or dropped the ticket under edit, as `currentTicket` now holds it, with the
-    /// message that goes with the change when there is one.
-    void currentTicketReplaced(const std::optional<QString>& notice);
 
 private:
     /// Emits `changed()` unless the model was disposed.
@@ -137,8 +131,7 @@ private:
 
     std::optional<OrderNumberCounter> m_orderCounter;
     QList<Ticket> m_openTickets;
-    std::optional<Ticket> m_currentTicket;
-    std::optional<QString> m_readOnlyReason;
+    std::unique_ptr<TicketEditor> m_editor;
 };
 
 } // namespace tepali

@@ -9,6 +9,7 @@
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali {
@@ -127,8 +128,8 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
             ASSERT_TRUE(awaitTask(model.locks().takeTicket(ticket, marta())).granted);
         }
         const Ticket other = dineIn("otra", {"t-2"}, {lineOf(QStringLiteral("p-leche"), "l9")});
-        model.tickets().setCurrentTicket(c.underEdit ? ticket : other);
-        model.tickets().setReadOnlyReason(QStringLiteral("Sin internet"));
+        model.tickets().editor().setTicket(c.underEdit ? ticket : other);
+        model.tickets().editor().setReadOnlyReason(QStringLiteral("Sin internet"));
         const OneTimeEvents heard(model);
 
         switch (c.action) {
@@ -155,7 +156,7 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
             break;
         }
 
-        const std::optional<Ticket>& current = model.tickets().currentTicket();
+        const std::optional<Ticket>& current = model.tickets().editor().ticket();
         if (c.lines) {
             ASSERT_TRUE(current.has_value());
             QStringList lines;
@@ -165,7 +166,7 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
             EXPECT_EQ(lines, *c.lines);
         } else {
             EXPECT_FALSE(current.has_value());
-            EXPECT_EQ(model.tickets().readOnlyReason(), std::nullopt);
+            EXPECT_EQ(model.tickets().editor().readOnlyReason(), std::nullopt);
             EXPECT_EQ(model.locks().lockedTicketId(), std::nullopt) << "its lock was given back";
         }
         EXPECT_EQ(heard.ticketReplacements, QList<std::optional<QString>>(c.underEdit ? 1 : 0, std::nullopt))

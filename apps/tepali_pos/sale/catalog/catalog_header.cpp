@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/sale/parts/height_for_width.h"
 #include "apps/tepali_pos/sale/parts/sale_text.h"
-#include "apps/tepali_pos/sale/parts/ticket_holder.h"
 #include "tepali_core/base/enum_table.h"
 #include "tepali_ui/widgets/pos_segmented.h"
 #include "tepali_ui/theme/tepali_colors.h"
@@ -142,7 +142,8 @@ void TablesButton::paintEvent(QPaintEvent*) {
     }
 }
 
-ModeSelector::ModeSelector(TicketHolder* ticket, std::function<void(ServiceMode)> onChanged, QWidget* parent)
+ModeSelector::ModeSelector(const TicketEditor* ticket, std::function<void(ServiceMode)> onChanged,
+                           QWidget* parent)
     : QWidget(parent)
     , m_ticket(ticket) {
     setObjectName(QStringLiteral("modalidad"));
@@ -151,7 +152,7 @@ ModeSelector::ModeSelector(TicketHolder* ticket, std::function<void(ServiceMode)
         segments.append({QVariant::fromValue(static_cast<int>(mode)), labelOf(mode),
                          QStringLiteral("modalidad-") + nameOf(mode)});
     }
-    m_segments = new PosSegmented(segments, static_cast<int>(ticket->ticket().mode()), false, this);
+    m_segments = new PosSegmented(segments, static_cast<int>(shownMode()), false, this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_segments);
@@ -159,16 +160,21 @@ ModeSelector::ModeSelector(TicketHolder* ticket, std::function<void(ServiceMode)
     connect(m_segments, &PosSegmented::changed, this,
             [this, onChanged = std::move(onChanged)](const QVariant& value) {
                 const auto mode = static_cast<ServiceMode>(value.toInt());
-                if (mode != m_ticket->ticket().mode()) {
+                if (mode != shownMode()) {
                     onChanged(mode);
                 }
                 follow();
             });
-    connect(ticket, &TicketHolder::changed, this, &ModeSelector::follow);
+    connect(ticket, &TicketEditor::ticketChanged, this, &ModeSelector::follow);
+}
+
+ServiceMode ModeSelector::shownMode() const {
+    const std::optional<Ticket>& ticket = m_ticket->ticket();
+    return ticket ? ticket->mode() : ServiceMode::dineIn;
 }
 
 void ModeSelector::follow() {
-    m_segments->setSelected(static_cast<int>(m_ticket->ticket().mode()));
+    m_segments->setSelected(static_cast<int>(shownMode()));
 }
 
 CatalogHeader::CatalogHeader(Inputs inputs, QWidget* parent)

@@ -11,7 +11,7 @@
 namespace tepali {
 
 class PosSegmented;
-class TicketHolder;
+class TicketEditor;
 
 /// "Caja abierta" in green or "Caja cerrada" in amber (key "estado-caja").
 class CashPill : public QWidget {
@@ -50,12 +50,15 @@ private:
 class ModeSelector : public QWidget {
     Q_OBJECT
 public:
-    ModeSelector(TicketHolder* ticket, std::function<void(ServiceMode)> onChanged, QWidget* parent = nullptr);
+    ModeSelector(const TicketEditor* ticket, std::function<void(ServiceMode)> onChanged,
+                 QWidget* parent = nullptr);
 
 private:
+    /// The mode of the ticket under edit; dine-in while none is.
+    ServiceMode shownMode() const;
     void follow();
 
-    TicketHolder* m_ticket;
+    const TicketEditor* m_ticket;
     PosSegmented* m_segments;
 };
 
@@ -70,7 +73,7 @@ public:
         QString day;
         bool cashOpen = false;
         int occupiedTables = 0;
-        TicketHolder* ticket = nullptr;
+        const TicketEditor* ticket = nullptr;
         std::function<void()> onOpenTables;
         std::function<void(ServiceMode)> onModeChanged;
         /// The drawer button, or none.

@@ -27,7 +27,7 @@
 #include "apps/tepali_pos/sale/catalog/sale_catalog.h"
 #include "apps/tepali_pos/sale/catalog/tab_editor.h"
 #include "apps/tepali_pos/sale/testing/window_content.h"
-#include "apps/tepali_pos/sale/parts/ticket_holder.h"
+#include "apps/tepali_pos/sale/testing/ticket_under_edit.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
 
@@ -80,7 +80,7 @@ protected:
     }
 
     PosData data{std::make_unique<DemoBackend>()};
-    TicketHolder ticket{Ticket(Ticket::Fields{.id = QStringLiteral("t-edit")})};
+    TicketEditor& ticket = test::editing(data, Ticket(Ticket::Fields{.id = QStringLiteral("t-edit")}));
     QWidget window;
     test::WidgetDriver driver{&window};
     SaleCatalog* catalog = nullptr;

@@ -4,9 +4,9 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/sale/parts/discard.h"
 #include "apps/tepali_pos/sale/catalog/product_card.h"
-#include "apps/tepali_pos/sale/parts/ticket_holder.h"
 
 namespace tepali {
 
@@ -20,7 +20,7 @@ ProductCategory fallbackCategory() {
 
 } // namespace
 
-ProductGrid::ProductGrid(PosData& model, QList<Product> products, TicketHolder* ticket,
+ProductGrid::ProductGrid(PosData& model, QList<Product> products, const TicketEditor* ticket,
                          std::function<void(const Product&, QWidget*)> onTap,
                          std::function<std::optional<QString>(const Product&)> photoOf, QWidget* parent)
     : QScrollArea(parent)
@@ -37,8 +37,8 @@ ProductGrid::ProductGrid(PosData& model, QList<Product> products, TicketHolder* 
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     setWidget(content);
-    m_counts = countsOf(m_ticket->ticket().items());
-    connect(m_ticket, &TicketHolder::changed, this, &ProductGrid::recount);
+    m_counts = countsOnTicket();
+    connect(m_ticket, &TicketEditor::ticketChanged, this, &ProductGrid::recount);
 }
 
 int ProductGrid::columnsFor(int width) {
@@ -121,8 +121,13 @@ void ProductGrid::layTiles() {
     }
 }
 
+QHash<QString, int> ProductGrid::countsOnTicket() const {
+    const std::optional<Ticket>& ticket = m_ticket->ticket();
+    return ticket ? countsOf(ticket->items()) : QHash<QString, int>();
+}
+
 void ProductGrid::recount() {
-    const QHash<QString, int> counts = countsOf(m_ticket->ticket().items());
+    const QHash<QString, int> counts = countsOnTicket();
     if (counts == m_counts) {
         return;
     }

@@ -13,7 +13,7 @@ namespace tepali {
 
 class PosData;
 class ProductCard;
-class TicketHolder;
+class TicketEditor;
 
 /// The catalogue's grid: tiles at most 220 wide and 164 high, 12 apart, built only as their rows
 /// scroll into view. Each tile shows how many of its product the ticket under edit holds (voided
@@ -23,7 +23,7 @@ class ProductGrid : public QScrollArea {
 public:
     static constexpr int kGap = 12;
 
-    ProductGrid(PosData& model, QList<Product> products, TicketHolder* ticket,
+    ProductGrid(PosData& model, QList<Product> products, const TicketEditor* ticket,
                 std::function<void(const Product&, QWidget*)> onTap,
                 std::function<std::optional<QString>(const Product&)> photoOf, QWidget* parent = nullptr);
 
@@ -42,12 +42,14 @@ private:
     /// Builds the tiles of the rows in view and drops the others.
     void layTiles();
     /// Draws every built tile again from the ticket.
+    /// The units of each dish on the ticket under edit, its voided lines aside.
+    QHash<QString, int> countsOnTicket() const;
     void recount();
     void dropTiles();
 
     PosData& m_data;
     QList<Product> m_products;
-    TicketHolder* m_ticket;
+    const TicketEditor* m_ticket;
     std::function<void(const Product&, QWidget*)> m_onTap;
     std::function<std::optional<QString>(const Product&)> m_photoOf;
     QHash<QString, int> m_counts;

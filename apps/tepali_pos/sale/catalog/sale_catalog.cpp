@@ -26,7 +26,6 @@
 #include "apps/tepali_pos/sale/parts/discard.h"
 #include "apps/tepali_pos/sale/parts/drawn_icon.h"
 #include "apps/tepali_pos/sale/catalog/product_grid.h"
-#include "apps/tepali_pos/sale/parts/ticket_holder.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
@@ -93,8 +92,8 @@ void clearLayout(QLayout* layout) {
 } // namespace
 
 SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString> categoryId,
-                         TicketHolder* ticket, SaleCatalogActions actions, std::shared_ptr<const Clock> now,
-                         CatalogDevice device, QWidget* parent)
+                         const TicketEditor* ticket, SaleCatalogActions actions,
+                         std::shared_ptr<const Clock> now, CatalogDevice device, QWidget* parent)
     : QWidget(parent)
     , m_data(model)
     , m_worker(std::move(worker))

@@ -23,7 +23,7 @@ namespace tepali {
 class CatalogTabBar;
 class CategoryChips;
 class PosData;
-class TicketHolder;
+class TicketEditor;
 
 /// What the sale screen does with the catalogue's requests.
 struct SaleCatalogActions {
@@ -55,9 +55,10 @@ public:
     static constexpr int kTabBarFrom = 300;
 
     /// The compact drawer button stands first on the header's right while the worker may fire the drawer.
-    SaleCatalog(PosData& model, PosWorker worker, std::optional<QString> categoryId, TicketHolder* ticket,
-                SaleCatalogActions actions, std::shared_ptr<const Clock> now = Clock::system(),
-                CatalogDevice device = {}, QWidget* parent = nullptr);
+    SaleCatalog(PosData& model, PosWorker worker, std::optional<QString> categoryId,
+                const TicketEditor* ticket, SaleCatalogActions actions,
+                std::shared_ptr<const Clock> now = Clock::system(), CatalogDevice device = {},
+                QWidget* parent = nullptr);
 
     /// The sale screen's chosen category changed.
     void setCategoryId(std::optional<QString> categoryId);
@@ -103,7 +104,7 @@ private:
     PosData& m_data;
     PosWorker m_worker;
     std::optional<QString> m_categoryId;
-    TicketHolder* m_ticket;
+    const TicketEditor* m_ticket;
     SaleCatalogActions m_actions;
     std::shared_ptr<const Clock> m_now;
     CatalogDevice m_device;

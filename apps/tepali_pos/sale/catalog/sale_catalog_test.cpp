@@ -16,6 +16,7 @@
 #include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/cash/cash_drawer_button.h"
@@ -23,7 +24,7 @@
 #include "apps/tepali_pos/sale/catalog/category_chips.h"
 #include "apps/tepali_pos/sale/catalog/product_grid.h"
 #include "apps/tepali_pos/sale/testing/window_content.h"
-#include "apps/tepali_pos/sale/parts/ticket_holder.h"
+#include "apps/tepali_pos/sale/testing/ticket_under_edit.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -89,7 +90,7 @@ protected:
     std::shared_ptr<FixedClock> clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0), QTimeZone("America/Lima")));
     PosData data{std::make_unique<DemoBackend>(), clock};
-    TicketHolder ticket{dineIn(QStringLiteral("t-edit"), {})};
+    TicketEditor& ticket = test::editing(data, dineIn(QStringLiteral("t-edit"), {}));
     std::optional<PosWorker> worker;
     QWidget window;
     test::WidgetDriver driver{&window};

@@ -11,6 +11,7 @@
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/demo/demo_data.h"
+#include "apps/tepali_pos/data/testing/counted_stock.h"
 #include "apps/tepali_pos/cash/testing/cash_fixture.h"
 #include "apps/tepali_pos/settings/items/stock_dialog.h"
 #include "tepali_data/async/signal_wait.h"
@@ -29,32 +30,9 @@ public:
     QHash<QString, int> counts{{QStringLiteral("p-chicha"), 5}, {QStringLiteral("o-queso"), 0}};
 
     QList<Product> products() const override {
-        QList<Product> products;
-        for (const Product& product : DemoBackend::products()) {
-            Product::Fields fields = product.fields();
-            if (fields.id == QStringLiteral("p-chicha")) {
-                fields.trackStock = true;
-                fields.stockQty = counts.value(fields.id);
-            }
-            for (Modifier& modifier : fields.modifiers) {
-                QList<ModifierOption> options = modifier.options();
-                for (ModifierOption& option : options) {
-                    if (option.id() == QStringLiteral("o-queso")) {
-                        option = ModifierOption(option.id(), option.name(), option.extraPrice(), true,
-                                                counts.value(option.id()));
-                    }
-                }
-                modifier = Modifier({.id = modifier.id(),
-                                     .name = modifier.name(),
-                                     .options = options,
-                                     .required = modifier.required(),
-                                     .selectionType = modifier.selectionType(),
-                                     .min = modifier.min(),
-                                     .max = modifier.max()});
-            }
-            products.append(Product(fields));
-        }
-        return products;
+        return test::withCountedStock(DemoBackend::products(),
+                                      {{QStringLiteral("p-chicha"), counts.value(QStringLiteral("p-chicha"))},
+                                       {QStringLiteral("o-queso"), counts.value(QStringLiteral("o-queso"))}});
     }
 
     /// Holds the storing of availabilities until `release`, so that a saving is seen under way.
