@@ -2,9 +2,7 @@
 
 #include <chrono>
 
-#include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -20,6 +18,7 @@
 #include "apps/tepali_pos/cash/testing/cash_fixture.h"
 #include "apps/tepali_pos/cash/cash_amount_dialog.h"
 #include "apps/tepali_pos/cash/signature_dialog.h"
+#include "apps/tepali_pos/testing/signature_stroke.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
@@ -66,19 +65,9 @@ protected:
         return label ? label->text() : QString();
     }
     bool sessionOpen() const { return model->cash().cashSession() && model->cash().cashSession()->isOpen(); }
-    /// Signs the shown pad with one long stroke and confirms.
+    /// Signs the shown pad and confirms.
     void sign() {
-        auto* pad = &driver.waitShown(QStringLiteral("lienzo-firma"));
-        ASSERT_NE(pad, nullptr);
-        const auto send = [pad](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, at, pad->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-            QApplication::sendEvent(pad, &event);
-        };
-        send(QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
-        for (int i = 1; i <= 30; ++i) {
-            send(QEvent::MouseMove, QPointF(40 + i * 12, 40 + (i % 5) * 10), Qt::LeftButton);
-        }
-        send(QEvent::MouseButtonRelease, QPointF(400, 40), Qt::NoButton);
+        test::drawSignature(driver.waitShown(QStringLiteral("lienzo-firma")));
         WidgetDriver::settle();
         driver.tap(driver.waitShown(QStringLiteral("firmar-cierre")));
     }

@@ -15,6 +15,7 @@
 #include "apps/tepali_pos/shell/pos_flow.h"
 #include "apps/tepali_pos/shell/pos_home.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"
@@ -22,6 +23,7 @@
 #include "apps/tepali_pos/testing/floating_message.h"
 #include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/signature_stroke.h"
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -115,6 +117,13 @@ protected:
         signIn(pin);
     }
 
+    /// Signs the close's pad and confirms.
+    void signClose() {
+        test::drawSignature(driver.waitShown(QStringLiteral("lienzo-firma")));
+        driver.settle();
+        tap(QStringLiteral("firmar-cierre"));
+    }
+
     QString lineOf(const QString& name) const {
         for (const TicketItem& item : sale()->ticket().items()) {
             if (item.name() == name) {
@@ -177,6 +186,11 @@ TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaC
     EXPECT_EQ(waitForMessage(QStringLiteral("Guardado en Mesa 1 · Pedido A-1")),
               QStringLiteral("Guardado en Mesa 1 · Pedido A-1"));
     EXPECT_TRUE(sale()->ticket().items().isEmpty());
+    ASSERT_TRUE(data.tickets().openTicketAt(QStringLiteral("t-1")));
+    const QList<KitchenOrder> sent =
+        data.kitchen().kitchenOrdersOf(data.tickets().openTicketAt(QStringLiteral("t-1"))->id());
+    ASSERT_EQ(sent.size(), 1) << "saving at the table sends its lines to the kitchen";
+    EXPECT_EQ(sent.constFirst().items().size(), 2);
     snap(QStringLiteral("08-guardado"));
 
     tap(QStringLiteral("boton-mesas"));
@@ -257,6 +271,68 @@ TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaC
     EXPECT_FALSE(data.tickets().openTicketAt(QStringLiteral("t-1")));
     EXPECT_TRUE(sale()->ticket().items().isEmpty());
     EXPECT_TRUE(sale()->ticket().tableIds().isEmpty());
+
+    // A take-away of two dishes paid in two equal parts, by card and in cash, with a boleta.
+    tap(QStringLiteral("modalidad-takeAway"));
+    tap(QStringLiteral("producto-p-leche"));
+    tap(QStringLiteral("producto-p-aji"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return sale()->flights().inAir().isEmpty(); }));
+    ASSERT_EQ(sale()->ticket().total(), Money(4600));
+    tap(QStringLiteral("continuar-con-el-pago"));
+    tap(QStringLiteral("comprobante-boleta"));
+    tap(QStringLiteral("dividir-cuenta"));
+    tap(QStringLiteral("metodo-tarjeta"));
+    snap(QStringLiteral("19-dividir"));
+    tap(QStringLiteral("cobrar"));
+    tap(QStringLiteral("metodo-efectivo"));
+    tap(QStringLiteral("rapido-50.00"));
+    snap(QStringLiteral("20-segunda-parte"));
+    tap(QStringLiteral("cobrar"));
+    const QString split = QStringLiteral("Pedido A-2 cobrado · Boleta B001-2 · Vuelto S/ 27.00");
+    EXPECT_EQ(waitForMessage(split), split);
+    tap(QStringLiteral("cerrar-papel"));
+    ASSERT_EQ(data.cash().sales().size(), 2);
+    const ClosedSale takeAway = data.cash().sales().constFirst();
+    ASSERT_EQ(takeAway.ticket().orderNumber(), QStringLiteral("A-2")) << "the newest sale comes first";
+    ASSERT_EQ(takeAway.payments().size(), 2);
+    EXPECT_EQ(takeAway.payments()[0].amount(), Money(2300));
+    EXPECT_EQ(takeAway.payments()[1].amount(), Money(2300));
+    EXPECT_EQ(takeAway.change(), Money(2700));
+
+    // Nora authorises the void of the take-away's receipt.
+    tap(QStringLiteral("nav-receipts"));
+    const QString receiptKey = QStringLiteral("recibo-") + takeAway.receipt().number().format();
+    driver.tap(driver.waitRow(receiptKey));
+    snap(QStringLiteral("21-recibo"));
+    tap(QStringLiteral("anular-recibo"));
+    tap(QStringLiteral("motivo-1"));
+    tap(QStringLiteral("confirmar-anulacion"));
+    driver.waitShown(QStringLiteral("anulacion-fiscal"));
+    snap(QStringLiteral("22-boleta-llevada"));
+    tap(QStringLiteral("no-se-la-llevo"));
+    typePin(QStringLiteral("7539"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return message().contains(QStringLiteral("anulado")); }));
+    EXPECT_EQ(message(),
+              QStringLiteral("Recibo P01-000002 anulado · La boleta B001-2 se da de baja · Devuelve "
+                             "S/ 23.00 en efectivo · Autorizó Nora"));
+    snap(QStringLiteral("23-recibo-anulado"));
+    EXPECT_EQ(data.cash().saleOf(takeAway.receipt().id())->receipt().status(), ReceiptStatus::voided);
+
+    // Marta counts S/ 89.00: S/ 50.00 opened, S/ 39.00 of Mesa 1, and the S/ 23.00 taken and given back.
+    tap(QStringLiteral("nav-shift"));
+    tap(QStringLiteral("cerrar-caja"));
+    for (const QChar digit : QStringLiteral("89")) {
+        tap(QStringLiteral("tecla-") + digit);
+    }
+    snap(QStringLiteral("24-cierre"));
+    tap(QStringLiteral("confirmar-monto"));
+    signClose();
+    EXPECT_EQ(waitForMessage(QStringLiteral("Caja cerrada · Cuadra")),
+              QStringLiteral("Caja cerrada · Cuadra"));
+    snap(QStringLiteral("25-caja-cerrada"), true);
+    ASSERT_TRUE(data.cash().cashSession());
+    EXPECT_FALSE(data.cash().cashSession()->isOpen());
+    EXPECT_EQ(data.cash().cashSession()->expectedCash(), Money(8900));
 }
 
 } // namespace
