@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/common/format/name_initial.h"
-#include "apps/tepali_pos/settings/section_status.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "tepali_ui/widgets/elided_label.h"
@@ -112,7 +111,7 @@ QWidget* workerCard(const PosWorker& worker, const std::function<void()>& onSwit
 
 } // namespace
 
-QWidget* settingsMenu(const PosData& data, const PosWorker& worker, const SettingsMenuContent& content) {
+QWidget* settingsMenu(const PosWorker& worker, const SettingsMenuContent& content) {
     auto* menu = new QWidget;
     menu->setObjectName(QStringLiteral("menu-configuracion"));
     auto* column = new QVBoxLayout(menu);
@@ -124,9 +123,9 @@ QWidget* settingsMenu(const PosData& data, const PosWorker& worker, const Settin
     column->addWidget(
         settingsText(QStringLiteral("AJUSTES DE ESTE EQUIPO"), 12, QFont::Bold, TepaliColors::kMuted));
     QList<QWidget*> tiles;
-    for (const SettingsSection section : content.sections) {
-        auto* tile =
-            new MenuTile(section, statusOf(section, data), content.shown == section, content.chevrons);
+    for (const SettingsMenuTile& entry : content.tiles) {
+        const SettingsSection section = entry.section;
+        auto* tile = new MenuTile(section, entry.status, content.shown == section, content.chevrons);
         QObject::connect(tile, &QAbstractButton::clicked, tile,
                          [open = content.onOpen, section] { open(section); });
         tiles.append(tile);

@@ -117,14 +117,18 @@ void SettingsScreen::rebuild() {
     dropLater(m_menu);
     dropLater(m_divider);
     if (!isNarrow || !shown) {
-        QWidget* menu = settingsMenu(m_data, m_worker,
-                                     {
-                                         .sections = sections,
-                                         .shown = isNarrow ? std::nullopt : shown,
-                                         .chevrons = isNarrow,
-                                         .onSwitchWorker = m_onSwitchWorker,
-                                         .onOpen = [this](SettingsSection section) { _open(section); },
-                                     });
+        QList<SettingsMenuTile> tiles;
+        for (const SettingsSection section : sections) {
+            tiles.append({section, statusOf(section, m_data)});
+        }
+        QWidget* menu =
+            settingsMenu(m_worker, {
+                                       .tiles = tiles,
+                                       .shown = isNarrow ? std::nullopt : shown,
+                                       .chevrons = isNarrow,
+                                       .onSwitchWorker = m_onSwitchWorker,
+                                       .onOpen = [this](SettingsSection section) { _open(section); },
+                                   });
         QScrollArea* menuScroll = scrollOf(menu);
         if (!isNarrow) {
             menuScroll->setFixedWidth(menuWidth);
@@ -191,7 +195,7 @@ QWidget* SettingsScreen::detail(SettingsSection section, bool isNarrow) {
         column->addWidget(new SyncSection(m_data, m_worker));
         break;
     case SettingsSection::kitchen:
-        column->addWidget(new KitchenSection(m_data, m_worker, [this] { _askKitchenAddress(); }));
+        column->addWidget(kitchenSection());
         break;
     case SettingsSection::printers:
         column->addWidget(new PrintersSection(m_data, m_worker));
@@ -205,6 +209,15 @@ void SettingsScreen::fillHeader(SettingsSection section) {
     if (m_header && section != SettingsSection::device) {
         m_header->setStatus(statusOf(section, m_data));
     }
+}
+
+KitchenSection* SettingsScreen::kitchenSection() {
+    auto* section = new KitchenSection(m_data.kitchen(), m_data.categories(), m_worker);
+    connect(section, &KitchenSection::writeAddressAsked, this, [this] { _askKitchenAddress(); });
+    // The link's state and the categories are what the back end answers.
+    connect(&m_data, &PosData::backendChanged, section,
+            [this, section] { section->setCategories(m_data.categories()); });
+    return section;
 }
 
 QCoro::Task<> SettingsScreen::_askKitchenAddress() {

@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace tepali {
 
+class KitchenSection;
 class PosData;
 class SectionHeader;
 
@@ -50,6 +51,8 @@ private:
     QCoro::Task<> _askKitchenAddress();
     void rebuild();
     QWidget* detail(SettingsSection section, bool narrow);
+    /// The kitchen section, told of the back end's answers and asking here for the typed address.
+    KitchenSection* kitchenSection();
     /// Shows the open section's state in its header.
     void fillHeader(SettingsSection section);
     bool narrow() const;
