@@ -121,14 +121,13 @@ void SettingsScreen::rebuild() {
         for (const SettingsSection section : sections) {
             tiles.append({section, statusOf(section, m_data)});
         }
-        QWidget* menu =
-            settingsMenu(m_worker, {
-                                       .tiles = tiles,
-                                       .shown = isNarrow ? std::nullopt : shown,
-                                       .chevrons = isNarrow,
-                                       .onSwitchWorker = m_onSwitchWorker,
-                                       .onOpen = [this](SettingsSection section) { _open(section); },
-                                   });
+        auto* menu = new SettingsMenu(m_worker, tiles, isNarrow ? std::nullopt : shown, isNarrow);
+        connect(menu, &SettingsMenu::switchWorkerAsked, this, [this] {
+            // Going back to the PIN screen may take this screen away while the step runs.
+            const std::function<void()> switchWorker = m_onSwitchWorker;
+            switchWorker();
+        });
+        connect(menu, &SettingsMenu::opened, this, &SettingsScreen::_open);
         QScrollArea* menuScroll = scrollOf(menu);
         if (!isNarrow) {
             menuScroll->setFixedWidth(menuWidth);
