@@ -21,24 +21,26 @@ namespace {
 class DeviceFacts : public LiveSection {
 public:
     explicit DeviceFacts(PosData& model)
-        : LiveSection(model, nullptr) {
+        : LiveSection(nullptr)
+        , m_data(model) {
+        connect(&m_data, &PosData::backendChanged, this, &DeviceFacts::redraw);
         redraw();
     }
 
 protected:
     void build(QVBoxLayout* column) override {
         QList<std::pair<QString, QString>> rows{
-            {QStringLiteral("Negocio"), data().businessName()},
-            {QStringLiteral("Equipo"), data().deviceNameOf(std::nullopt)},
+            {QStringLiteral("Negocio"), m_data.businessName()},
+            {QStringLiteral("Equipo"), m_data.deviceNameOf(std::nullopt)},
         };
-        if (const std::optional<QString> series = data().receiptSeries()) {
+        if (const std::optional<QString> series = m_data.receiptSeries()) {
             rows.append({QStringLiteral("Serie de recibos"), *series});
         }
-        const QString letter = data().tickets().orderLetter();
+        const QString letter = m_data.tickets().orderLetter();
         rows.append({QStringLiteral("Letra de pedidos"), letter.isEmpty() ? QStringLiteral("A") : letter});
         rows.append({QStringLiteral("Versión de la app"), AppVersion::installedLabel()});
         column->addWidget(new SettingsInfoCard(std::nullopt, rows));
-        if (data().isDemo()) {
+        if (m_data.isDemo()) {
             auto* banner = new SettingsBanner(QStringLiteral("Modo demostración: sin Supabase configurado"),
                                               SettingsTone::wait);
             banner->setObjectName(QStringLiteral("aviso-demostracion"));
@@ -48,6 +50,9 @@ protected:
                                                       "distingue sus pedidos de los de los demás equipos."),
                                        13, QFont::Normal, TepaliColors::kMuted));
     }
+
+private:
+    PosData& m_data;
 };
 
 } // namespace

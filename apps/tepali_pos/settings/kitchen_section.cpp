@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/settings/section_status.h"
 #include "apps/tepali_pos/common/flow_layout.h"
@@ -19,13 +18,13 @@ namespace tepali {
 
 namespace {
 
-QString shownCategories(const PosData& data) {
-    const std::optional<QSet<QString>> shown = data.kitchen().kitchenScreenCategories();
+QString shownCategories(const PosKitchen& kitchen, const QList<ProductCategory>& categories) {
+    const std::optional<QSet<QString>> shown = kitchen.kitchenScreenCategories();
     if (!shown) {
         return QStringLiteral("Todo");
     }
     QStringList names;
-    for (const ProductCategory& category : data.categories()) {
+    for (const ProductCategory& category : categories) {
         if (shown->contains(category.id())) {
             names.append(category.name());
         }
@@ -40,17 +39,24 @@ QLabel* note(const QString& text) {
 
 } // namespace
 
-KitchenSection::KitchenSection(PosData& model, PosWorker worker, std::function<void()> onWriteAddress,
+KitchenSection::KitchenSection(PosKitchen& kitchen, QList<ProductCategory> categories, PosWorker worker,
                                QWidget* parent)
-    : LiveSection(model, parent)
-    , m_worker(std::move(worker))
-    , m_onWriteAddress(std::move(onWriteAddress)) {
+    : LiveSection(parent)
+    , m_kitchen(kitchen)
+    , m_categories(std::move(categories))
+    , m_worker(std::move(worker)) {
     setObjectName(QStringLiteral("seccion-cocina"));
+    connect(&m_kitchen, &PosKitchen::changed, this, &KitchenSection::redraw);
+    redraw();
+}
+
+void KitchenSection::setCategories(const QList<ProductCategory>& categories) {
+    m_categories = categories;
     redraw();
 }
 
 void KitchenSection::build(QVBoxLayout* column) {
-    const KitchenConnection connection = data().kitchen().kitchenConnection();
+    const KitchenConnection connection = m_kitchen.kitchenConnection();
     auto* banner = new SettingsBanner(kitchenState(connection), kitchenStatusOf(connection.status).tone);
     banner->setObjectName(QStringLiteral("estado-cocina"));
     column->addWidget(banner);
@@ -63,11 +69,11 @@ void KitchenSection::build(QVBoxLayout* column) {
         rows.append({QStringLiteral("Escrita a mano"), *connection.manualAddress});
     }
     rows.append({QStringLiteral("Comandas en espera"), QString::number(connection.waiting)});
-    rows.append({QStringLiteral("La pantalla muestra"), shownCategories(data())});
+    rows.append({QStringLiteral("La pantalla muestra"), shownCategories(m_kitchen, m_categories)});
     column->addWidget(new SettingsInfoCard(std::nullopt, rows));
 
-    if (data().kitchen().kitchenScreenCategories()) {
-        const bool screenOnly = data().kitchen().kitchenOutput() == QStringLiteral("screen");
+    if (m_kitchen.kitchenScreenCategories()) {
+        const bool screenOnly = m_kitchen.kitchenOutput() == QStringLiteral("screen");
         auto* rest = new SettingsBanner(
             screenOnly
                 ? QStringLiteral("Lo demás no sale en la cocina ni se imprime: queda solo en la cuenta del "
@@ -85,7 +91,7 @@ void KitchenSection::build(QVBoxLayout* column) {
     auto* flow = new FlowLayout(8, buttons);
     QPushButton* search = settingsButton(QStringLiteral("Buscar cocina"), QStringLiteral("buscar-cocina"),
                                          ButtonVariant::outlined, DialogIcon::search);
-    connect(search, &QPushButton::clicked, this, [this] { data().kitchen().searchKitchen(); });
+    connect(search, &QPushButton::clicked, this, [this] { m_kitchen.searchKitchen(); });
     flow->addWidget(search);
     // The typed address is this device's configuration: it takes the permission of its other
     // kitchen output, the printers.
@@ -93,7 +99,7 @@ void KitchenSection::build(QVBoxLayout* column) {
         QPushButton* write =
             settingsButton(QStringLiteral("Escribir dirección"), QStringLiteral("escribir-direccion"),
                            ButtonVariant::outlined, DialogIcon::edit);
-        connect(write, &QPushButton::clicked, this, [this] { m_onWriteAddress(); });
+        connect(write, &QPushButton::clicked, this, &KitchenSection::writeAddressAsked);
         flow->addWidget(write);
     }
     column->addWidget(buttons);

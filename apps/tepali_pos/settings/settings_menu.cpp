@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/common/format/name_initial.h"
-#include "apps/tepali_pos/settings/section_status.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "tepali_ui/widgets/elided_label.h"
@@ -74,7 +73,8 @@ private:
     bool m_selected;
 };
 
-QWidget* workerCard(const PosWorker& worker, const std::function<void()>& onSwitchWorker) {
+/// The worker's card, whose "Cambiar trabajador" asks `menu` to switch.
+QWidget* workerCard(const PosWorker& worker, SettingsMenu* menu) {
     auto* card = new RoundedSurface(Qt::white, 16, QColor::fromRgba(TepaliColors::kHairline));
     card->setObjectName(QStringLiteral("tarjeta-trabajador"));
     auto* column = new QVBoxLayout(card);
@@ -105,35 +105,34 @@ QWidget* workerCard(const PosWorker& worker, const std::function<void()>& onSwit
     QPushButton* swap =
         settingsButton(QStringLiteral("Cambiar trabajador"), QStringLiteral("cambiar-trabajador"),
                        ButtonVariant::outlined, DialogIcon::swap);
-    QObject::connect(swap, &QPushButton::clicked, swap, [onSwitchWorker] { onSwitchWorker(); });
+    QObject::connect(swap, &QPushButton::clicked, menu, &SettingsMenu::switchWorkerAsked);
     column->addWidget(swap);
     return card;
 }
 
 } // namespace
 
-QWidget* settingsMenu(const PosData& data, const PosWorker& worker, const SettingsMenuContent& content) {
-    auto* menu = new QWidget;
-    menu->setObjectName(QStringLiteral("menu-configuracion"));
-    auto* column = new QVBoxLayout(menu);
+SettingsMenu::SettingsMenu(const PosWorker& worker, const QList<SettingsMenuTile>& tiles,
+                           std::optional<SettingsSection> shown, bool chevrons, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("menu-configuracion"));
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 24, 20, 24);
     column->setSpacing(14);
     column->addWidget(settingsText(QStringLiteral("Configuración"), 26, QFont::ExtraBold, TepaliColors::kInk,
                                    QStringLiteral("titulo-destino")));
-    column->addWidget(workerCard(worker, content.onSwitchWorker));
+    column->addWidget(workerCard(worker, this));
     column->addWidget(
         settingsText(QStringLiteral("AJUSTES DE ESTE EQUIPO"), 12, QFont::Bold, TepaliColors::kMuted));
-    QList<QWidget*> tiles;
-    for (const SettingsSection section : content.sections) {
-        auto* tile =
-            new MenuTile(section, statusOf(section, data), content.shown == section, content.chevrons);
-        QObject::connect(tile, &QAbstractButton::clicked, tile,
-                         [open = content.onOpen, section] { open(section); });
-        tiles.append(tile);
+    QList<QWidget*> tileWidgets;
+    for (const SettingsMenuTile& entry : tiles) {
+        const SettingsSection section = entry.section;
+        auto* tile = new MenuTile(section, entry.status, shown == section, chevrons);
+        connect(tile, &QAbstractButton::clicked, this, [this, section] { Q_EMIT opened(section); });
+        tileWidgets.append(tile);
     }
-    column->addWidget(new PosSectionCard(tiles));
+    column->addWidget(new PosSectionCard(tileWidgets));
     column->addStretch(1);
-    return menu;
 }
 
 } // namespace tepali

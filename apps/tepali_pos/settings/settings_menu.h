@@ -1,32 +1,37 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QList>
+#include <QWidget>
 
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/settings/settings_section.h"
-
-class QWidget;
+#include "tepali_ui/widgets/settings_tone.h"
 
 namespace tepali {
 
-class PosData;
-
-/// What the settings menu shows and where its taps go.
-struct SettingsMenuContent {
-    QList<SettingsSection> sections;
-    /// The highlighted tile, when a section is shown beside the menu.
-    std::optional<SettingsSection> shown;
-    /// The narrow layout, whose tiles end in a chevron.
-    bool chevrons = false;
-    std::function<void()> onSwitchWorker;
-    std::function<void(SettingsSection)> onOpen;
+/// A section the menu offers, with the state its tile tells.
+struct SettingsMenuTile {
+    SettingsSection section;
+    SettingsStatus status;
 };
 
 /// The settings menu: "Configuración", the signed-in worker's card with "Cambiar trabajador", then
 /// one tile per section with its status.
-QWidget* settingsMenu(const PosData& data, const PosWorker& worker, const SettingsMenuContent& content);
+class SettingsMenu : public QWidget {
+    Q_OBJECT
+public:
+    /// `shown`: the highlighted tile, when a section is shown beside the menu; `chevrons`: the narrow
+    /// layout, whose tiles end in a chevron.
+    SettingsMenu(const PosWorker& worker, const QList<SettingsMenuTile>& tiles,
+                 std::optional<SettingsSection> shown, bool chevrons, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    /// "Cambiar trabajador" was tapped.
+    void switchWorkerAsked();
+    /// The tile of `section` was tapped.
+    void opened(tepali::SettingsSection section);
+};
 
 } // namespace tepali

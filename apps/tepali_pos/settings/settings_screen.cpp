@@ -15,6 +15,7 @@
 #include "apps/tepali_pos/settings/device_section.h"
 #include "apps/tepali_pos/settings/kitchen_address_dialog.h"
 #include "apps/tepali_pos/settings/kitchen_section.h"
+#include "apps/tepali_pos/settings/section_header.h"
 #include "apps/tepali_pos/settings/section_status.h"
 #include "apps/tepali_pos/settings/settings_menu.h"
 #include "apps/tepali_pos/settings/sync_section.h"
@@ -23,7 +24,6 @@
 #include "apps/tepali_pos/settings/printers/printers_section.h"
 #include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "tepali_ui/widgets/rounded_surface.h"
-#include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {
@@ -117,14 +117,17 @@ void SettingsScreen::rebuild() {
     dropLater(m_menu);
     dropLater(m_divider);
     if (!isNarrow || !shown) {
-        QWidget* menu = settingsMenu(m_data, m_worker,
-                                     {
-                                         .sections = sections,
-                                         .shown = isNarrow ? std::nullopt : shown,
-                                         .chevrons = isNarrow,
-                                         .onSwitchWorker = m_onSwitchWorker,
-                                         .onOpen = [this](SettingsSection section) { _open(section); },
-                                     });
+        QList<SettingsMenuTile> tiles;
+        for (const SettingsSection section : sections) {
+            tiles.append({section, statusOf(section, m_data)});
+        }
+        auto* menu = new SettingsMenu(m_worker, tiles, isNarrow ? std::nullopt : shown, isNarrow);
+        connect(menu, &SettingsMenu::switchWorkerAsked, this, [this] {
+            // Going back to the PIN screen may take this screen away while the step runs.
+            const std::function<void()> switchWorker = m_onSwitchWorker;
+            switchWorker();
+        });
+        connect(menu, &SettingsMenu::opened, this, &SettingsScreen::_open);
         QScrollArea* menuScroll = scrollOf(menu);
         if (!isNarrow) {
             menuScroll->setFixedWidth(menuWidth);
@@ -179,11 +182,10 @@ QWidget* SettingsScreen::detail(SettingsSection section, bool isNarrow) {
         connect(back, &QPushButton::clicked, this, [this] { _backToMenu(); });
         column->addWidget(back, 0, Qt::AlignLeft);
     }
-    m_header = new QWidget;
-    m_header->setObjectName(QStringLiteral("cabecera-seccion"));
-    new QHBoxLayout(m_header);
+    m_header = new SectionHeader(section, section == SettingsSection::device
+                                              ? std::nullopt
+                                              : std::optional<SettingsStatus>(statusOf(section, m_data)));
     column->addWidget(m_header);
-    fillHeader(section);
     switch (section) {
     case SettingsSection::device:
         column->addWidget(deviceSection(m_data, m_worker, m_onUnlinked));
@@ -192,7 +194,7 @@ QWidget* SettingsScreen::detail(SettingsSection section, bool isNarrow) {
         column->addWidget(new SyncSection(m_data, m_worker));
         break;
     case SettingsSection::kitchen:
-        column->addWidget(new KitchenSection(m_data, m_worker, [this] { _askKitchenAddress(); }));
+        column->addWidget(kitchenSection());
         break;
     case SettingsSection::printers:
         column->addWidget(new PrintersSection(m_data, m_worker));
@@ -203,36 +205,18 @@ QWidget* SettingsScreen::detail(SettingsSection section, bool isNarrow) {
 }
 
 void SettingsScreen::fillHeader(SettingsSection section) {
-    if (!m_header) {
-        return;
+    if (m_header && section != SettingsSection::device) {
+        m_header->setStatus(statusOf(section, m_data));
     }
-    auto* row = static_cast<QHBoxLayout*>(m_header->layout());
-    while (QLayoutItem* item = row->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(14);
-    row->addWidget(iconTile(iconOf(section), QColor::fromRgba(TepaliColors::kBrandPurple),
-                            QColor::fromRgba(TepaliColors::kSoftFill), 56),
-                   0, Qt::AlignTop);
-    auto* texts = new QWidget;
-    auto* column = new QVBoxLayout(texts);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(settingsText(titleOf(section), 22, QFont::ExtraBold, TepaliColors::kInk,
-                                   QStringLiteral("titulo-seccion")));
-    column->addWidget(settingsText(subtitleOf(section), 14, QFont::Normal, TepaliColors::kMuted));
-    if (section != SettingsSection::device) {
-        auto* chip = new SettingsStatusChip(statusOf(section, m_data));
-        chip->setObjectName(QStringLiteral("estado-seccion"));
-        chip->setAccessibleName(statusOf(section, m_data).label);
-        column->addWidget(chip, 0, Qt::AlignLeft);
-    }
-    row->addWidget(texts, 1);
+}
+
+KitchenSection* SettingsScreen::kitchenSection() {
+    auto* section = new KitchenSection(m_data.kitchen(), m_data.categories(), m_worker);
+    connect(section, &KitchenSection::writeAddressAsked, this, [this] { _askKitchenAddress(); });
+    // The link's state and the categories are what the back end answers.
+    connect(&m_data, &PosData::backendChanged, section,
+            [this, section] { section->setCategories(m_data.categories()); });
+    return section;
 }
 
 QCoro::Task<> SettingsScreen::_askKitchenAddress() {

@@ -17,7 +17,9 @@ class QVBoxLayout;
 
 namespace tepali {
 
+class KitchenSection;
 class PosData;
+class SectionHeader;
 
 /// The settings destination ("Configuración"): a menu of this device's sections (what it is, its
 /// sync with the server on a linked device, the kitchen display link, its printers) under the
@@ -49,6 +51,9 @@ private:
     QCoro::Task<> _askKitchenAddress();
     void rebuild();
     QWidget* detail(SettingsSection section, bool narrow);
+    /// The kitchen section, told of the back end's answers and asking here for the typed address.
+    KitchenSection* kitchenSection();
+    /// Shows the open section's state in its header.
     void fillHeader(SettingsSection section);
     bool narrow() const;
 
@@ -62,7 +67,7 @@ private:
     QPointer<QWidget> m_menu;
     QPointer<QWidget> m_divider;
     QPointer<QScrollArea> m_detail;
-    QPointer<QWidget> m_header;
+    QPointer<SectionHeader> m_header;
     /// What the detail pane shows now, and in which layout.
     std::optional<SettingsSection> m_shown;
     bool m_shownNarrow = false;

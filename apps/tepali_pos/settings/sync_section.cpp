@@ -89,19 +89,22 @@ QWidget* syncSection(const SyncState& state, const std::optional<QString>& alert
 }
 
 SyncSection::SyncSection(PosData& model, PosWorker worker, QWidget* parent)
-    : LiveSection(model, parent)
+    : LiveSection(parent)
+    , m_data(model)
     , m_worker(std::move(worker)) {
+    connect(&m_data, &PosData::backendChanged, this, &SyncSection::redraw);
+    connect(&m_data.inbox(), &OrderInbox::changed, this, &SyncSection::redraw);
     redraw();
 }
 
 void SyncSection::build(QVBoxLayout* column) {
     column->addWidget(
-        syncSection(syncStateOf(data()), data().inbox().alertsFor(m_worker).label(), [this] { _sync(); }));
+        syncSection(syncStateOf(m_data), m_data.inbox().alertsFor(m_worker).label(), [this] { _sync(); }));
 }
 
 QCoro::Task<> SyncSection::_sync() {
     // Only the model is touched: it outlives the section, which may be gone when the pull ends.
-    PosData& model = data();
+    PosData& model = m_data;
     try {
         auto pulling = model.refresh();
         co_await std::move(pulling);

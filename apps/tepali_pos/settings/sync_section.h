@@ -13,6 +13,8 @@
 
 namespace tepali {
 
+class PosData;
+
 /// The body of the sync section: one banner per problem (or one that says how things stand), when
 /// each kind of work last reached the server, what is still pending, and "Sincronizar ahora",
 /// which runs `onSync` and shows only through the state it changes. `alertsLabel`, when given, says
@@ -26,7 +28,8 @@ QWidget* syncSection(const SyncState& state, const std::optional<QString>& alert
 class SyncSection : public LiveSection {
     Q_OBJECT
 public:
-    SyncSection(PosData& model, PosWorker worker, QWidget* parent = nullptr);
+    SyncSection(PosData& model, // the back end's sync figures and the refresh are the whole model's
+                PosWorker worker, QWidget* parent = nullptr);
 
 protected:
     void build(QVBoxLayout* column) override;
@@ -34,6 +37,7 @@ protected:
 private:
     QCoro::Task<> _sync();
 
+    PosData& m_data; // the back end's sync figures are read and refreshed through the model
     PosWorker m_worker;
 };
 

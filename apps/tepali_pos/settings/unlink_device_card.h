@@ -52,15 +52,15 @@ public:
 class UnlinkDeviceCard : public QWidget {
     Q_OBJECT
 public:
-    UnlinkDeviceCard(PosData& model, PosWorker worker, std::function<void()> onUnlinked,
-                     QWidget* parent = nullptr);
+    UnlinkDeviceCard(PosData& model, // the supervisor's PIN check asks the whole model
+                     PosWorker worker, std::function<void()> onUnlinked, QWidget* parent = nullptr);
 
 private:
     QCoro::Task<> _start();
     void setBusy(bool busy);
     void setError(const QString& text);
 
-    PosData& m_data;
+    PosData& m_data; // the supervisor's PIN dialog checks the PIN through the whole model
     PosWorker m_worker;
     std::function<void()> m_onUnlinked;
     bool m_busy = false;

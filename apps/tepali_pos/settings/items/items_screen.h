@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -12,19 +10,20 @@
 #include "tepali_core/events/stock.h"
 
 class QBoxLayout;
+class QLabel;
 class QLineEdit;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace tepali {
 
+class ItemsListModel;
+class ItemsListView;
 class PosData;
 class PosSegmented;
 
 /// The items destination ("Artículos"): today's availability of every product by category, and the
 /// stock of the products and options that count it. A worker with `productsAvailability` marks a
-/// product sold out or available again and changes stock counts; others only look. It keeps only
-/// the search, the filter and which changes are being saved.
+/// product sold out or available again and changes stock counts; others only look. Its rows, with
+/// the search, the filter and which changes are being saved, are an `ItemsListModel`.
 class ItemsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -37,30 +36,28 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    /// Lower case with "áéíóúüñ" folded to "aeiouun"; no other letter changes.
-    static QString _plain(const QString& text);
-    void rebuild();
-    QWidget* productRow(const Product& product);
-    QWidget* optionRow(const QString& modifierName, const ModifierOption& option);
-    QWidget* stockLine(const QString& id, qint64 stock, StockTarget target, const QString& name);
     bool canChange() const;
     void layOutSearch();
+    /// The summary and the counters of available and sold-out products.
+    void showTotals();
+    /// The words that nothing matches, in place of the cards, once nothing is listed.
+    void showEmpty();
 
     QCoro::Task<> _toggle(Product product, bool available);
     QCoro::Task<> _changeStock(StockTarget target, QString id, QString name, qint64 stock);
 
     PosData& m_data;
     PosWorker m_worker;
-    bool m_onlySoldOut = false;
-    QSet<QString> m_saving;
-    QScrollArea* m_scroll;
-    QWidget* m_page;
-    QVBoxLayout* m_column;
+    ItemsListModel* m_items;
     QLineEdit* m_search;
     PosSegmented* m_filter;
     QBoxLayout* m_searchRow;
-    QPointer<QWidget> m_top;
-    QPointer<QWidget> m_list;
+    QLabel* m_summary;
+    QLabel* m_availableCount = nullptr;
+    QLabel* m_soldOutCount = nullptr;
+    ItemsListView* m_cards;
+    QWidget* m_empty;
+    QLabel* m_emptyText;
 };
 
 } // namespace tepali

@@ -161,8 +161,8 @@ TEST_F(LinkedPhotosTest, TheItemsThumbnailsLoadThePhotos) {
     EXPECT_TRUE(missing->failed());
     saveScreenshot(&window, QStringLiteral("linked-photos-items"));
 
-    // Every change of the model rebuilds the rows: a photo already downloaded shows at once, with
-    // no new download.
+    // A change of the model that leaves the rows as they were keeps the photo shown, with no new
+    // download.
     const qsizetype downloads = business.server.requestsTo(kServed).size();
     model->notifyChanged();
     QApplication::processEvents();

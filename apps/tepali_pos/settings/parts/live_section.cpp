@@ -2,16 +2,12 @@
 
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/pos_data.h"
-
 namespace tepali {
 
-LiveSection::LiveSection(PosData& model, QWidget* parent)
+LiveSection::LiveSection(QWidget* parent)
     : QWidget(parent)
-    , m_data(model)
     , m_outer(new QVBoxLayout(this)) {
     m_outer->setContentsMargins(0, 0, 0, 0);
-    connect(&m_data, &PosData::changed, this, &LiveSection::redraw);
 }
 
 void LiveSection::redraw() {

@@ -7,24 +7,22 @@ class QVBoxLayout;
 
 namespace tepali {
 
-class PosData;
-
-/// A settings body drawn from the model: its content is drawn again on every change notification
-/// while the widget itself stays, so the flows it started still find it shown when they end.
+/// A settings body drawn from the parts of the model it shows: its content is drawn again on every
+/// change of them while the widget itself stays, so the flows it started still find it shown when
+/// they end. Each section connects `redraw` to the changes of what it shows.
 class LiveSection : public QWidget {
     Q_OBJECT
-protected:
-    LiveSection(PosData& model, QWidget* parent);
-
-    /// Draws the content into the empty `column`.
-    virtual void build(QVBoxLayout* column) = 0;
+public:
     /// Draws the content anew; the subclass calls it once at the end of its constructor.
     void redraw();
 
-    PosData& data() const { return m_data; }
+protected:
+    explicit LiveSection(QWidget* parent);
+
+    /// Draws the content into the empty `column`.
+    virtual void build(QVBoxLayout* column) = 0;
 
 private:
-    PosData& m_data;
     QVBoxLayout* m_outer;
     QPointer<QWidget> m_content;
 };

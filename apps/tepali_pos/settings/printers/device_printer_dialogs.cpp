@@ -69,6 +69,9 @@ DevicePrinterDialog::DevicePrinterDialog(QWidget* context, DeviceDialogTexts tex
     , m_chosen(std::move(chosen))
     , m_list(new QWidget)
     , m_listColumn(new QVBoxLayout(m_list))
+    , m_notice(label(QString(), weighted(TextRole::bodyMedium, QFont::DemiBold, TepaliColors::kMuted),
+                     m_texts.noticeKey))
+    , m_searching(new QProgressBar)
     , m_chosenLabel(label(QString(), weighted(TextRole::bodyMedium, QFont::Bold, kChosenGreen),
                           QStringLiteral("impresora-elegida")))
     , m_name(new QLineEdit)
@@ -80,6 +83,12 @@ DevicePrinterDialog::DevicePrinterDialog(QWidget* context, DeviceDialogTexts tex
     column()->addSpacing(12);
     column()->addWidget(label(m_texts.listHeading, weighted(TextRole::titleSmall, QFont::Bold)));
     m_listColumn->setContentsMargins(0, 0, 0, 0);
+    m_notice->hide();
+    m_listColumn->addWidget(m_notice);
+    m_searching->setObjectName(QStringLiteral("buscando-impresoras"));
+    m_searching->setRange(0, 0);
+    m_searching->hide();
+    m_listColumn->addWidget(m_searching);
     column()->addWidget(m_list);
     QPushButton* again =
         button(QStringLiteral("Buscar de nuevo"), QStringLiteral("buscar-de-nuevo"), ButtonVariant::text);
@@ -116,10 +125,7 @@ QCoro::Task<> DevicePrinterDialog::_search() {
     const int search = ++m_search;
     QPointer<DevicePrinterDialog> alive(this);
     showList({}, QString(), false);
-    auto* spinner = new QProgressBar;
-    spinner->setObjectName(QStringLiteral("buscando-impresoras"));
-    spinner->setRange(0, 0);
-    m_listColumn->addWidget(spinner);
+    m_searching->show();
     QList<DeviceChoice> devices;
     QString notice;
     try {
@@ -140,27 +146,49 @@ QCoro::Task<> DevicePrinterDialog::_search() {
 }
 
 void DevicePrinterDialog::showList(const QList<DeviceChoice>& devices, const QString& notice, bool failed) {
-    while (QLayoutItem* item = m_listColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    m_searching->hide();
+    showNotice(notice, failed);
+    // Rows go only when a new answer comes, never inside a row's own click.
+    for (const auto& [device, row] : std::as_const(m_rows)) {
+        delete row;
     }
-    if (!notice.isEmpty()) {
-        const QRgb tone = failed ? TepaliColors::kDanger : TepaliColors::kMuted;
-        m_listColumn->addWidget(
-            label(notice, weighted(TextRole::bodyMedium, QFont::DemiBold, tone), m_texts.noticeKey));
-    }
+    m_rows.clear();
     for (const DeviceChoice& device : devices) {
-        const bool isChosen = m_chosen && m_chosen->value == device.value;
         const QString text = device.name == device.value ? device.name : device.name + u'\n' + device.value;
         QPushButton* row = button(text, m_texts.rowKeyPrefix + device.value, ButtonVariant::text);
         row->setCheckable(true);
-        row->setChecked(isChosen);
-        connect(row, &QPushButton::clicked, this, [this, device, devices] {
-            m_chosen = device;
-            showError(QString());
-            showList(devices, noticeFor(devices), false);
-        });
+        connect(row, &QPushButton::clicked, this, [this, device] { choose(device); });
         m_listColumn->addWidget(row);
+        m_rows.append({device, row});
+    }
+    showChosen();
+}
+
+void DevicePrinterDialog::showNotice(const QString& notice, bool failed) {
+    m_notice->setText(notice);
+    TepaliTheme::setTextStyle(m_notice, weighted(TextRole::bodyMedium, QFont::DemiBold,
+                                                 failed ? TepaliColors::kDanger : TepaliColors::kMuted));
+    m_notice->setVisible(!notice.isEmpty());
+}
+
+void DevicePrinterDialog::choose(const DeviceChoice& device) {
+    m_chosen = device;
+    showError(QString());
+    QList<DeviceChoice> devices;
+    for (const auto& [shown, row] : std::as_const(m_rows)) {
+        devices.append(shown);
+    }
+    showNotice(noticeFor(devices), false);
+    showChosen();
+    // A choice leaves the list: Enter then saves the printer chosen, rather than staying with its row.
+    if (QWidget* focused = focusWidget(); focused && m_list->isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
+}
+
+void DevicePrinterDialog::showChosen() {
+    for (const auto& [device, row] : std::as_const(m_rows)) {
+        row->setChecked(m_chosen && m_chosen->value == device.value);
     }
     m_chosenLabel->setVisible(m_chosen.has_value());
     m_chosenLabel->setText(m_chosen ? QStringLiteral("Elegida: ") + m_chosen->name : QString());

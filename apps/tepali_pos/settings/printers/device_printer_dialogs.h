@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QList>
 #include <QString>
@@ -14,6 +15,8 @@
 #include "tepali_core/printing/printer_config.h"
 
 class QLineEdit;
+class QProgressBar;
+class QPushButton;
 class QVBoxLayout;
 
 namespace tepali {
@@ -70,6 +73,11 @@ private:
     QCoro::Task<> _search();
     /// `failed`: the notice is the model's refusal or failure, in problem red.
     void showList(const QList<DeviceChoice>& devices, const QString& notice, bool failed);
+    /// `failed`: in problem red.
+    void showNotice(const QString& notice, bool failed);
+    void choose(const DeviceChoice& device);
+    /// Checks the chosen device's row and names it under the list.
+    void showChosen();
     void _save();
 
     DeviceDialogTexts m_texts;
@@ -79,6 +87,10 @@ private:
     int m_search = 0;
     QWidget* m_list;
     QVBoxLayout* m_listColumn;
+    QLabel* m_notice;
+    QProgressBar* m_searching;
+    /// The devices of the newest answer, each with its row.
+    QList<std::pair<DeviceChoice, QPushButton*>> m_rows;
     QLabel* m_chosenLabel;
     QLineEdit* m_name;
     PrinterOptions* m_options;

@@ -1,18 +1,14 @@
 #include "apps/tepali_pos/settings/printers/paper_width_picker.h"
 
-#include <utility>
-
 #include <QVBoxLayout>
 
 #include "tepali_ui/widgets/pos_segmented.h"
 
 namespace tepali {
 
-PaperWidthPicker::PaperWidthPicker(PaperWidth value, std::function<void(PaperWidth)> onChanged,
-                                   QWidget* parent)
+PaperWidthPicker::PaperWidthPicker(PaperWidth value, QWidget* parent)
     : QWidget(parent)
-    , m_value(value)
-    , m_onChanged(std::move(onChanged)) {
+    , m_value(value) {
     setObjectName(QStringLiteral("ancho-papel"));
     QList<PosSegment> segments;
     for (PaperWidth width : {PaperWidth::mm80, PaperWidth::mm58}) {
@@ -25,8 +21,8 @@ PaperWidthPicker::PaperWidthPicker(PaperWidth value, std::function<void(PaperWid
     layout->addWidget(m_segments, 0, Qt::AlignLeft);
     connect(m_segments, &PosSegmented::changed, this, [this](const QVariant& chosen) {
         const auto width = PaperWidth(chosen.toInt());
-        if (width != m_value && m_onChanged) {
-            m_onChanged(width);
+        if (width != m_value) {
+            Q_EMIT changed(width);
         }
     });
 }

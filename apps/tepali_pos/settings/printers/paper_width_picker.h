@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QWidget>
 
 #include "tepali_core/escpos/paper_width.h"
@@ -11,17 +9,20 @@ namespace tepali {
 class PosSegmented;
 
 /// The two paper widths of a printer, "80 mm" then "57/58 mm", as one segmented control. It keeps
-/// no width of its own: the dialog showing it holds the width and calls `setValue` after a change.
+/// no width of its own: the dialog showing it holds the width and calls `setValue` after `changed`.
 class PaperWidthPicker : public QWidget {
     Q_OBJECT
 public:
-    PaperWidthPicker(PaperWidth value, std::function<void(PaperWidth)> onChanged, QWidget* parent = nullptr);
+    explicit PaperWidthPicker(PaperWidth value, QWidget* parent = nullptr);
 
     void setValue(PaperWidth value);
 
+Q_SIGNALS:
+    /// A width other than the one shown was tapped.
+    void changed(tepali::PaperWidth width);
+
 private:
     PaperWidth m_value;
-    std::function<void(PaperWidth)> m_onChanged;
     PosSegmented* m_segments;
 };
 

@@ -14,7 +14,8 @@ class PaperWidthPickerTest : public PosThemedTest {};
 
 TEST_F(PaperWidthPickerTest, ReportsOnlyAChangeOfWidth) {
     QList<PaperWidth> reported;
-    PaperWidthPicker picker(PaperWidth::mm80, [&](PaperWidth width) { reported.append(width); });
+    PaperWidthPicker picker(PaperWidth::mm80);
+    QObject::connect(&picker, &PaperWidthPicker::changed, [&](PaperWidth width) { reported.append(width); });
     picker.show();
     auto* wide = picker.findChild<QAbstractButton*>(QStringLiteral("papel-80"));
     auto* narrow = picker.findChild<QAbstractButton*>(QStringLiteral("papel-58"));

@@ -42,7 +42,8 @@ PrinterOptions::PrinterOptions(Start start, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(PosDialog::label(QStringLiteral("Papel"), headingStyle()));
-    m_widthPicker = new PaperWidthPicker(m_width, [this](PaperWidth width) { _setWidth(width); });
+    m_widthPicker = new PaperWidthPicker(m_width);
+    connect(m_widthPicker, &PaperWidthPicker::changed, this, &PrinterOptions::_setWidth);
     column->addWidget(m_widthPicker);
     column->addSpacing(12);
     column->addWidget(PosDialog::label(QStringLiteral("Tildes y ñ"), headingStyle()));

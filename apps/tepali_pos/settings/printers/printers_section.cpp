@@ -182,8 +182,11 @@ bool hasOrderPrinterOtherThan(const QList<PrinterConfig>& printers, const QStrin
 } // namespace
 
 PrintersSection::PrintersSection(PosData& model, PosWorker worker, QWidget* parent)
-    : LiveSection(model, parent)
+    : LiveSection(parent)
+    , m_data(model)
     , m_worker(std::move(worker)) {
+    connect(&m_data, &PosData::backendChanged, this, &PrintersSection::redraw);
+    connect(&m_data.printers(), &PosPrinters::changed, this, &PrintersSection::redraw);
     setObjectName(QStringLiteral("seccion-impresoras"));
     redraw();
 }
@@ -195,9 +198,9 @@ bool PrintersSection::_canManage() const {
 void PrintersSection::build(QVBoxLayout* column) {
     column->addWidget(summaryCard());
     column->addWidget(receiptModeCard());
-    const int pending = data().printers().pendingPrints();
-    const int failed = data().printers().failedPrints();
-    if (!data().isDemo() && (pending > 0 || failed > 0)) {
+    const int pending = m_data.printers().pendingPrints();
+    const int failed = m_data.printers().failedPrints();
+    if (!m_data.isDemo() && (pending > 0 || failed > 0)) {
         QStringList parts;
         if (pending > 0) {
             parts.append(QStringLiteral("En cola: ") + QString::number(pending));
@@ -209,7 +212,7 @@ void PrintersSection::build(QVBoxLayout* column) {
             settingsButton(QStringLiteral("Reintentar"), QStringLiteral("reintentar-impresion"),
                            ButtonVariant::outlined, DialogIcon::refresh);
         connect(retry, &QPushButton::clicked, this, [this] {
-            _run(data().printers().retryPrints(), QStringLiteral("Reintentando la impresión"));
+            _run(m_data.printers().retryPrints(), QStringLiteral("Reintentando la impresión"));
         });
         auto* banner = new SettingsBanner(parts.join(QStringLiteral(" · ")),
                                           failed > 0 ? SettingsTone::problem : SettingsTone::wait, retry);
@@ -218,10 +221,10 @@ void PrintersSection::build(QVBoxLayout* column) {
     }
     column->addWidget(
         settingsText(QStringLiteral("Impresoras de este equipo"), 18, QFont::ExtraBold, TepaliColors::kInk));
-    if (data().printers().list().isEmpty()) {
+    if (m_data.printers().list().isEmpty()) {
         column->addWidget(emptyListCard());
     }
-    for (const PrinterConfig& printer : data().printers().list()) {
+    for (const PrinterConfig& printer : m_data.printers().list()) {
         column->addWidget(printerCard(printer));
     }
     if (_canManage()) {
@@ -230,8 +233,8 @@ void PrintersSection::build(QVBoxLayout* column) {
 }
 
 QWidget* PrintersSection::summaryCard() const {
-    const KitchenMode mode = kitchenModeOf(data());
-    const QList<ProductCategory> categories = data().categories();
+    const KitchenMode mode = kitchenModeOf(m_data);
+    const QList<ProductCategory> categories = m_data.categories();
     auto* body = new QWidget;
     auto* lines = new QVBoxLayout(body);
     lines->setContentsMargins(0, 0, 0, 0);
@@ -260,7 +263,7 @@ QWidget* PrintersSection::summaryCard() const {
     QWidget* screenRoute = nullptr;
     if (mode.screenSet && mode.kitchen) {
         const QString also = _alsoPrinted(
-            categories, KitchenRouting::printedFromScreen(mode.screenSet, data().printers().list()));
+            categories, KitchenRouting::printedFromScreen(mode.screenSet, m_data.printers().list()));
         const QString ending = also.isEmpty() ? QStringLiteral(" (no se imprime)")
                                               : QStringLiteral(" (no se imprime, salvo ") + also + u')';
         screenRoute =
@@ -291,7 +294,7 @@ QWidget* PrintersSection::summaryCard() const {
                 QStringLiteral("aviso-todo-lo-demas")));
         }
         const QStringList uncovered =
-            KitchenRouting::uncovered(printerIdsOf(categories), data().printers().list(), mode.screenSet);
+            KitchenRouting::uncovered(printerIdsOf(categories), m_data.printers().list(), mode.screenSet);
         const QString first = quoted(mode.orderPrinters.first().name());
         if (uncovered.size() == 1) {
             lines->addWidget(warningBox(
@@ -307,7 +310,7 @@ QWidget* PrintersSection::summaryCard() const {
                 QStringLiteral("aviso-sin-impresora")));
         }
         const QString repeated = categoryPrinters(
-            categories, KitchenRouting::repeated(printerIdsOf(categories), data().printers().list()),
+            categories, KitchenRouting::repeated(printerIdsOf(categories), m_data.printers().list()),
             QStringLiteral(" sale en "));
         if (!repeated.isEmpty()) {
             lines->addWidget(
@@ -319,7 +322,7 @@ QWidget* PrintersSection::summaryCard() const {
         lines->addWidget(screenRoute);
     }
 
-    const std::optional<PrinterConfig> receipts = data().printers().receiptPrinter();
+    const std::optional<PrinterConfig> receipts = m_data.printers().receiptPrinter();
     lines->addWidget(
         receipts
             ? summaryLine(TepaliIcon::receipt,
@@ -328,8 +331,8 @@ QWidget* PrintersSection::summaryCard() const {
             : summaryLine(TepaliIcon::receipt,
                           QStringLiteral("Para imprimir precuentas y recibos, agrega una impresora"),
                           TepaliColors::kMuted, QStringLiteral("estado-recibos")));
-    if (!data().printers().list().isEmpty()) {
-        const std::optional<PrinterConfig> drawer = data().printers().drawerPrinter();
+    if (!m_data.printers().list().isEmpty()) {
+        const std::optional<PrinterConfig> drawer = m_data.printers().drawerPrinter();
         lines->addWidget(
             drawer
                 ? summaryLine(DialogIcon::tray,
@@ -346,7 +349,7 @@ QWidget* PrintersSection::summaryCard() const {
 }
 
 QWidget* PrintersSection::receiptModeCard() {
-    const ReceiptPrintMode current = data().printers().receiptPrintMode();
+    const ReceiptPrintMode current = m_data.printers().receiptPrintMode();
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -362,7 +365,7 @@ QWidget* PrintersSection::receiptModeCard() {
         chip->setEnabled(_canManage());
         connect(chip, &QPushButton::clicked, this, [this, chip, mode, current] {
             chip->setChecked(mode == current);
-            _run(data().printers().setReceiptPrintMode(mode, m_worker), std::nullopt);
+            _run(m_data.printers().setReceiptPrintMode(mode, m_worker), std::nullopt);
         });
         flow->addWidget(chip);
     }
@@ -388,11 +391,11 @@ QWidget* PrintersSection::emptyListCard() const {
     QString text;
     if (!_canManage()) {
         text = QStringLiteral("Las impresoras las agrega el administrador.");
-    } else if (!data().isDemo() && data().printers().supportsWindowsPrinters()) {
+    } else if (!m_data.isDemo() && m_data.printers().supportsWindowsPrinters()) {
         text =
             QStringLiteral("Aún no hay impresoras en este equipo: agrega la ticketera instalada en Windows "
                            "(USB) o una de red (wifi o cable).");
-    } else if (data().isDemo() || data().printers().supportsBluetoothPrinters()) {
+    } else if (m_data.isDemo() || m_data.printers().supportsBluetoothPrinters()) {
         text = QStringLiteral("Aún no hay impresoras en este equipo: agrega una de red (wifi o cable) o "
                               "Bluetooth.");
     } else {
@@ -410,9 +413,9 @@ QWidget* PrintersSection::emptyListCard() const {
 }
 
 QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
-    const QList<PrinterConfig> orderPrinters = KitchenRouting::orderPrinters(data().printers().list());
-    const std::optional<PrinterConfig> receipts = data().printers().receiptPrinter();
-    const std::optional<PrinterConfig> drawer = data().printers().drawerPrinter();
+    const QList<PrinterConfig> orderPrinters = KitchenRouting::orderPrinters(m_data.printers().list());
+    const std::optional<PrinterConfig> receipts = m_data.printers().receiptPrinter();
+    const std::optional<PrinterConfig> drawer = m_data.printers().drawerPrinter();
     const bool isReceipt = receipts && receipts->id() == printer.id();
     const bool hasDrawer = drawer && drawer->id() == printer.id();
     std::optional<QString> route;
@@ -424,7 +427,7 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
         } else if (!printer.categories()) {
             route = QStringLiteral("Comandas: todo lo demás");
         } else {
-            route = QStringLiteral("Comandas: ") + _names(data().categories(), *printer.categories());
+            route = QStringLiteral("Comandas: ") + _names(m_data.categories(), *printer.categories());
         }
     }
 
@@ -477,7 +480,7 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
         settingsButton(QStringLiteral("Imprimir prueba"), QStringLiteral("probar-") + printer.id(),
                        ButtonVariant::text, DialogIcon::printer);
     connect(test, &QPushButton::clicked, this, [this, printer] {
-        _run(data().printers().testPrinter(printer),
+        _run(m_data.printers().testPrinter(printer),
              QStringLiteral("Se envió la hoja de prueba a ") + quoted(printer.name()));
     });
     actionFlow->addWidget(test);
@@ -492,7 +495,7 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
                 settingsButton(QStringLiteral("Usar para precuentas y recibos"),
                                QStringLiteral("usar-para-recibos-") + printer.id(), ButtonVariant::text);
             connect(forReceipts, &QPushButton::clicked, this, [this, id = printer.id()] {
-                _run(data().printers().setReceiptPrinter(id, m_worker), std::nullopt);
+                _run(m_data.printers().setReceiptPrinter(id, m_worker), std::nullopt);
             });
             actionFlow->addWidget(forReceipts);
         }
@@ -505,7 +508,7 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
             settingsButton(QStringLiteral("Quitar"), QStringLiteral("quitar-") + printer.id(),
                            ButtonVariant::text, TepaliIcon::close);
         connect(remove, &QPushButton::clicked, this, [this, printer] {
-            _run(data().printers().removePrinter(printer.id(), m_worker),
+            _run(m_data.printers().removePrinter(printer.id(), m_worker),
                  QStringLiteral("Se quitó ") + quoted(printer.name()) + QStringLiteral(" de este equipo"));
         });
         actionFlow->addWidget(remove);
@@ -518,7 +521,7 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
 QWidget* PrintersSection::addButtons() {
     auto* buttons = new QWidget;
     auto* flow = new FlowLayout(8, buttons);
-    if (!data().isDemo() && data().printers().supportsWindowsPrinters()) {
+    if (!m_data.isDemo() && m_data.printers().supportsWindowsPrinters()) {
         QPushButton* windows = settingsButton(QStringLiteral("Agregar impresora de Windows (USB)"),
                                               QStringLiteral("agregar-impresora-windows"),
                                               ButtonVariant::outlined, DialogIcon::usb);
@@ -531,7 +534,7 @@ QWidget* PrintersSection::addButtons() {
                        ButtonVariant::outlined, DialogIcon::wifi);
     connect(network, &QPushButton::clicked, this, [this] { _add(std::nullopt); });
     flow->addWidget(network);
-    if (data().isDemo() || data().printers().supportsBluetoothPrinters()) {
+    if (m_data.isDemo() || m_data.printers().supportsBluetoothPrinters()) {
         QPushButton* bluetooth = settingsButton(QStringLiteral("Agregar impresora Bluetooth"),
                                                 QStringLiteral("agregar-impresora-bluetooth"),
                                                 ButtonVariant::outlined, DialogIcon::bluetooth);
@@ -560,8 +563,8 @@ QCoro::Task<> PrintersSection::_add(std::optional<PrinterConfig> current, Printe
     QPointer<PrintersSection> alive(this);
     const PrinterConnection connection = current ? current->connection() : kind;
     const QString id = current ? current->id() : newUuidV7();
-    const bool isFirst = data().printers().list().isEmpty();
-    PosData& model = data();
+    const bool isFirst = m_data.printers().list().isEmpty();
+    PosData& model = m_data;
     std::optional<PrinterConfig> answer;
     switch (connection) {
     case PrinterConnection::windows: {
@@ -608,7 +611,7 @@ QCoro::Task<> PrintersSection::_add(std::optional<PrinterConfig> current, Printe
 
 QCoro::Task<> PrintersSection::_chooseOrders(PrinterConfig printer) {
     QPointer<PrintersSection> alive(this);
-    PosData& model = data();
+    PosData& model = m_data;
     auto* dialog = new OrderRoutingDialog(this, printer, model.categories(),
                                           !hasOrderPrinterOtherThan(model.printers().list(), printer.id()));
     auto shown = awaitDialog(dialog);

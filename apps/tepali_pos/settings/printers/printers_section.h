@@ -12,6 +12,8 @@
 
 namespace tepali {
 
+class PosData;
+
 /// The body of the settings' printers section: what this device prints where (with the gaps and
 /// repeats of its kitchen routing), the receipt on charge, the kitchen print queue, one card per
 /// printer and the buttons that add one. It keeps nothing: every change goes through the model and
@@ -20,7 +22,8 @@ namespace tepali {
 class PrintersSection : public LiveSection {
     Q_OBJECT
 public:
-    PrintersSection(PosData& model, PosWorker worker, QWidget* parent = nullptr);
+    PrintersSection(PosData& model, // also reads the back end's answers: categories, kitchen output
+                    PosWorker worker, QWidget* parent = nullptr);
 
 protected:
     void build(QVBoxLayout* column) override;
@@ -43,6 +46,7 @@ private:
     /// is shown. Answers whether it succeeded.
     QCoro::Task<bool> _run(QCoro::Task<> action, std::optional<QString> done);
 
+    PosData& m_data; // the back end's answers besides the printers
     PosWorker m_worker;
 };
 
