@@ -13,7 +13,7 @@
 #include "bench/repaint_timing.h"
 
 /// Opens the search of the shown sale `catalog` and times one keystroke an iteration to the repaint,
-/// the text growing from "p" to "plato-01" and starting again, into `times`.
+/// with the work it queued, the text growing from "p" to "plato-01" and starting again, into `times`.
 inline void timeSearchKeystrokes(benchmark::State& state, QWidget& catalog, std::vector<double>& times) {
     catalog.findChild<QAbstractButton*>(QStringLiteral("buscar-producto"))->click();
     QApplication::processEvents();
@@ -25,6 +25,6 @@ inline void timeSearchKeystrokes(benchmark::State& state, QWidget& catalog, std:
     for (auto _ : state) {
         const QString text = typed[next % typed.size()];
         ++next;
-        timeToRepaint(state, catalog, times, [field, &text] { field->setText(text); });
+        timeToSettledRepaint(state, catalog, times, [field, &text] { field->setText(text); });
     }
 }

@@ -1,8 +1,9 @@
 // Times the sale catalogue of a 2,000-product menu (40 categories, three option groups a dish) at
-// 1280 x 800, from the change to the repainted window: after a model change notification that
-// leaves the menu alone, after one that changes a dish's stock (the grid is built anew), and after
-// a keystroke in its search (target under 16 ms each, one frame). The demonstration carries the
-// menu, through its products hook; linked_catalog_bench times the same menu on a linked device.
+// 1280 x 800, from the change to the repainted window with the work the change queued: after a
+// model change notification that leaves the menu alone, after one that changes a dish's stock, and
+// after a keystroke in its search (target under 16 ms each, one frame, for the median and the worst). The
+// demonstration carries the menu, through its products hook; linked_catalog_bench times the same menu on a
+// linked device.
 
 #include <cstdio>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
 #include "bench/repaint_timing.h"
+#include "bench/worst.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace {
@@ -44,7 +46,7 @@ struct ShownCatalog {
     SaleCatalog catalog;
 
     ShownCatalog()
-        : catalog(data, *awaitTask(data.verifyPin(QStringLiteral("8052"))), std::nullopt, &ticket, {}) {
+        : catalog(data, *awaitTask(data.verifyPin(QStringLiteral("8052"))), std::nullopt, &ticket, false) {
         catalog.resize(1280, 800);
         catalog.show();
         QApplication::processEvents();
@@ -54,7 +56,7 @@ struct ShownCatalog {
 void modelChange(benchmark::State& state) {
     ShownCatalog shown;
     for (auto _ : state) {
-        timeToRepaint(state, shown.catalog, changeTimes, [&shown] { shown.data.notifyChanged(); });
+        timeToSettledRepaint(state, shown.catalog, changeTimes, [&shown] { shown.data.notifyChanged(); });
     }
 }
 BENCHMARK(modelChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
@@ -62,7 +64,7 @@ BENCHMARK(modelChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteratio
 void stockChange(benchmark::State& state) {
     ShownCatalog shown;
     for (auto _ : state) {
-        timeToRepaint(state, shown.catalog, stockTimes, [&shown] {
+        timeToSettledRepaint(state, shown.catalog, stockTimes, [&shown] {
             shown.menu.backend.sellFirst();
             shown.data.notifyChanged();
         });
@@ -87,12 +89,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("\nSale catalogue (2,000 products)\n");
-    std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
-    std::printf("  %-56s %7.3f ms   under 16 ms\n", "at 1280 x 800: a change leaving the menu (median)",
-                median(changeTimes));
-    std::printf("  %-56s %7.3f ms   under 16 ms\n", "at 1280 x 800: a stock change to the repaint (median)",
-                median(stockTimes));
-    std::printf("  %-56s %7.3f ms   under 16 ms\n",
-                "at 1280 x 800: a search keystroke to the repaint (median)", median(keystrokeTimes));
+    std::printf("  %-56s %10s %10s   %s\n", "work", "median", "worst", "target");
+    const auto line = [](const char* work, const std::vector<double>& times) {
+        std::printf("  %-56s %7.3f ms %7.3f ms   under 16 ms\n", work, median(times), worst(times));
+    };
+    line("at 1280 x 800: a change leaving the menu", changeTimes);
+    line("at 1280 x 800: a stock change to the repaint", stockTimes);
+    line("at 1280 x 800: a search keystroke to the repaint", keystrokeTimes);
     return 0;
 }

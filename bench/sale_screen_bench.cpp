@@ -1,6 +1,6 @@
 // Times the sale screen at 1280 x 800 beside the 2,000-product catalogue: a product without
-// options added to a 30-line ticket, from the card's click to the repainted window, with
-// animations off (target under 16 ms, one frame).
+// options added to a 30-line ticket, from the card's click to the repainted window with the work the
+// click queued, with animations off (target under 16 ms, one frame, for the median and the worst).
 
 #include <cstdio>
 #include <memory>
@@ -21,6 +21,7 @@
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
 #include "bench/repaint_timing.h"
+#include "bench/worst.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/theme/motion_preference.h"
 
@@ -66,14 +67,14 @@ void addPlainProduct(benchmark::State& state) {
     for (auto _ : state) {
         shown.data.tickets().editor().setTicket(shown.start);
         QApplication::processEvents();
-        // The tile shows its count, so it is built anew after each change of it.
+        // Looked up again each time: the tile is the grid's, which may build it anew.
         auto* card =
             shown.screen->findChild<QAbstractButton*>(QStringLiteral("producto-") + numbered("p", 0));
         if (card == nullptr) {
             state.SkipWithError("the first dish's card is not built");
             return;
         }
-        timeToRepaint(state, *shown.screen, addTimes, [card] { card->click(); });
+        timeToSettledRepaint(state, *shown.screen, addTimes, [card] { card->click(); });
         if (shown.screen->ticket().items().size() != kLines + 1) {
             state.SkipWithError("the click did not add the line at once");
             return;
@@ -94,8 +95,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("\nSale screen (2,000 products, 30-line ticket)\n");
-    std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
-    std::printf("  %-56s %7.3f ms   under 16 ms\n",
-                "at 1280 x 800: a plain dish added to the repaint (median)", median(addTimes));
+    std::printf("  %-56s %10s %10s   %s\n", "work", "median", "worst", "target");
+    std::printf("  %-56s %7.3f ms %7.3f ms   under 16 ms\n",
+                "at 1280 x 800: a plain dish added to the repaint", median(addTimes), worst(addTimes));
     return 0;
 }

@@ -85,7 +85,7 @@ TEST_F(PosSurfaceTest, SelectedChipsStandOutFromTheOthers) {
         {"category chips", false,
          [](QWidget* window) {
              auto* row = new QHBoxLayout(window);
-             auto* chips = new CategoryChips([](const std::optional<QString>&) {});
+             auto* chips = new CategoryChips;
              chips->setCategories({ProductCategory(QStringLiteral("bebidas"), QStringLiteral("Bebidas"),
                                                    QStringLiteral("#2563EB"), 1)},
                                   QStringLiteral("bebidas"));

@@ -37,28 +37,24 @@ SaleScreen::SaleScreen(PosData& model, PosWorker worker, QWidget* parent)
     , m_bumpSignal(new TicketBumpSignal(this)) {
     setObjectName(QStringLiteral("pagina-home"));
     m_editor.begin();
-    SaleCatalogActions actions{
-        .onCategoryChanged =
-            [this](std::optional<QString> id) {
-                m_categoryId = id;
-                m_catalog->setCategoryId(std::move(id));
-            },
-        .onModeChanged = [this](ServiceMode mode) { _refused(m_editor.changeMode(mode)); },
-        .onProductTapFrom = [this](const Product& product,
-                                   QWidget* card) { _onProductTap(product, globalRectOf(card)); },
-        .onOpenTables = [this] { _openTables(); },
-        .onOpenCash = m_worker.can(Permission::cashOpen)
-                          ? std::function<void()>([this] { ensureCashOpen(this, m_data, m_worker); })
-                          : std::function<void()>(),
-    };
     CatalogDevice device;
     device.photoOf = [this](const Product& product) { return photoOf(product); };
     device.refreshing = [this] {
         const std::optional<SyncFigures> figures = m_data.syncFigures();
         return figures && figures->refreshing;
     };
-    m_catalog = new SaleCatalog(m_data, m_worker, m_categoryId, &m_editor, std::move(actions), m_data.clock(),
-                                std::move(device));
+    m_catalog = new SaleCatalog(m_data, m_worker, m_categoryId, &m_editor, m_worker.can(Permission::cashOpen),
+                                m_data.clock(), std::move(device));
+    connect(m_catalog, &SaleCatalog::categoryChosen, this, [this](std::optional<QString> id) {
+        m_categoryId = id;
+        m_catalog->setCategoryId(std::move(id));
+    });
+    connect(m_catalog, &SaleCatalog::modeChosen, this,
+            [this](ServiceMode mode) { _refused(m_editor.changeMode(mode)); });
+    connect(m_catalog, &SaleCatalog::productChosen, this,
+            [this](const Product& product, QRect from) { _onProductTap(product, from); });
+    connect(m_catalog, &SaleCatalog::tablesAsked, this, [this] { _openTables(); });
+    connect(m_catalog, &SaleCatalog::openCashAsked, this, [this] { ensureCashOpen(this, m_data, m_worker); });
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -44,7 +44,7 @@ protected:
 
 } // namespace
 
-CashClosedBanner::CashClosedBanner(std::function<void()> onOpenCash, QWidget* parent)
+CashClosedBanner::CashClosedBanner(bool mayOpenCash, QWidget* parent)
     : QWidget(parent)
     , m_icon(new LockCircle)
     , m_text(new QLabel) {
@@ -54,14 +54,14 @@ CashClosedBanner::CashClosedBanner(std::function<void()> onOpenCash, QWidget* pa
     m_text->setObjectName(QStringLiteral("texto-caja-cerrada"));
     m_text->setWordWrap(true);
     m_text->setText(
-        onOpenCash
+        mayOpenCash
             ? QStringLiteral("Caja cerrada: ábrela para empezar a vender.")
             : QStringLiteral("Caja cerrada: pide a la cajera o al administrador que la abra para vender."));
     QFont font(TepaliFonts::textFamily());
     font.setPixelSize(14);
     font.setWeight(QFont::Bold);
     TepaliTheme::setTextStyle(m_text, {font, QColor::fromRgba(TepaliColors::kInk)});
-    if (onOpenCash) {
+    if (mayOpenCash) {
         m_open = new QPushButton(QStringLiteral("Abrir caja"), this);
         m_open->setObjectName(QStringLiteral("abrir-caja"));
         m_open->setAutoDefault(false);
@@ -69,7 +69,7 @@ CashClosedBanner::CashClosedBanner(std::function<void()> onOpenCash, QWidget* pa
         m_open->setMinimumSize(64, 48);
         setButtonVariant(m_open, ButtonVariant::filled);
         m_open->resize(m_open->sizeHint().expandedTo(QSize(64, 48)));
-        connect(m_open, &QPushButton::clicked, this, [onOpenCash = std::move(onOpenCash)] { onOpenCash(); });
+        connect(m_open, &QPushButton::clicked, this, &CashClosedBanner::openCashAsked);
     }
     setSizePolicy(heightForWidthPolicy());
 }

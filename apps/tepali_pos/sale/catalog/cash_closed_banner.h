@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QWidget>
 
 class QLabel;
@@ -9,15 +7,15 @@ class QPushButton;
 
 namespace tepali {
 
-/// The banner shown while no cash session is open ("banner-caja-cerrada"). With the open action
-/// it invites to open the cash with "Abrir caja" ("abrir-caja"), beside the text from 520 pixels
-/// wide and under it when narrower; without it, it sends the worker to whoever may open it.
+/// The banner shown while no cash session is open ("banner-caja-cerrada"). When the worker may open
+/// the cash it invites to with "Abrir caja" ("abrir-caja"), beside the text from 520 pixels wide and
+/// under it when narrower; otherwise it sends the worker to whoever may open it.
 class CashClosedBanner : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSideBySideFrom = 520;
 
-    explicit CashClosedBanner(std::function<void()> onOpenCash, QWidget* parent = nullptr);
+    explicit CashClosedBanner(bool mayOpenCash, QWidget* parent = nullptr);
 
     /// Whether the button stands beside the text.
     bool sideBySide() const;
@@ -25,6 +23,10 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+
+Q_SIGNALS:
+    /// "Abrir caja" was tapped.
+    void openCashAsked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -94,7 +94,7 @@ QString TablesButton::tooltipFor(int occupied) {
     return QStringLiteral("Mesas: %1 ocupadas").arg(occupied);
 }
 
-TablesButton::TablesButton(int occupied, std::function<void()> onPressed, QWidget* parent)
+TablesButton::TablesButton(int occupied, QWidget* parent)
     : QPushButton(parent)
     , m_occupied(occupied) {
     setObjectName(QStringLiteral("boton-mesas"));
@@ -106,7 +106,6 @@ TablesButton::TablesButton(int occupied, std::function<void()> onPressed, QWidge
     setFont(saleFont(14, QFont::ExtraBold));
     setMinimumHeight(48);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QPushButton::clicked, this, [onPressed = std::move(onPressed)] { onPressed(); });
 }
 
 QSize TablesButton::sizeHint() const {
@@ -142,8 +141,7 @@ void TablesButton::paintEvent(QPaintEvent*) {
     }
 }
 
-ModeSelector::ModeSelector(const TicketEditor* ticket, std::function<void(ServiceMode)> onChanged,
-                           QWidget* parent)
+ModeSelector::ModeSelector(const TicketEditor* ticket, QWidget* parent)
     : QWidget(parent)
     , m_ticket(ticket) {
     setObjectName(QStringLiteral("modalidad"));
@@ -157,14 +155,13 @@ ModeSelector::ModeSelector(const TicketEditor* ticket, std::function<void(Servic
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_segments);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_segments, &PosSegmented::changed, this,
-            [this, onChanged = std::move(onChanged)](const QVariant& value) {
-                const auto mode = static_cast<ServiceMode>(value.toInt());
-                if (mode != shownMode()) {
-                    onChanged(mode);
-                }
-                follow();
-            });
+    connect(m_segments, &PosSegmented::changed, this, [this](const QVariant& value) {
+        const auto mode = static_cast<ServiceMode>(value.toInt());
+        if (mode != shownMode()) {
+            Q_EMIT modeChosen(mode);
+        }
+        follow();
+    });
     connect(ticket, &TicketEditor::ticketChanged, this, &ModeSelector::follow);
 }
 
@@ -213,8 +210,12 @@ CatalogHeader::CatalogHeader(Inputs inputs, QWidget* parent)
     if (inputs.drawerButton != nullptr) {
         right->addWidget(inputs.drawerButton);
     }
-    right->addWidget(new TablesButton(inputs.occupiedTables, std::move(inputs.onOpenTables)));
-    right->addWidget(new ModeSelector(inputs.ticket, std::move(inputs.onModeChanged)));
+    auto* tables = new TablesButton(inputs.occupiedTables);
+    connect(tables, &QPushButton::clicked, this, &CatalogHeader::tablesAsked);
+    right->addWidget(tables);
+    auto* mode = new ModeSelector(inputs.ticket);
+    connect(mode, &ModeSelector::modeChosen, this, &CatalogHeader::modeChosen);
+    right->addWidget(mode);
     setSizePolicy(heightForWidthPolicy());
 }
 

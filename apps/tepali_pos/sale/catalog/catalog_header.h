@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QPushButton>
 #include <QWidget>
 
@@ -29,11 +27,11 @@ private:
     QString m_text;
 };
 
-/// "Mesas" with the count of occupied tables (key "boton-mesas").
+/// "Mesas" with the count of occupied tables (key "boton-mesas"); a tap is its `clicked`.
 class TablesButton : public QPushButton {
     Q_OBJECT
 public:
-    TablesButton(int occupied, std::function<void()> onPressed, QWidget* parent = nullptr);
+    explicit TablesButton(int occupied, QWidget* parent = nullptr);
     /// "Mesas", "Mesas: 1 ocupada" or "Mesas: N ocupadas".
     static QString tooltipFor(int occupied);
 
@@ -50,8 +48,11 @@ private:
 class ModeSelector : public QWidget {
     Q_OBJECT
 public:
-    ModeSelector(const TicketEditor* ticket, std::function<void(ServiceMode)> onChanged,
-                 QWidget* parent = nullptr);
+    explicit ModeSelector(const TicketEditor* ticket, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    /// A mode other than the ticket's was chosen.
+    void modeChosen(ServiceMode mode);
 
 private:
     /// The mode of the ticket under edit; dine-in while none is.
@@ -74,8 +75,6 @@ public:
         bool cashOpen = false;
         int occupiedTables = 0;
         const TicketEditor* ticket = nullptr;
-        std::function<void()> onOpenTables;
-        std::function<void(ServiceMode)> onModeChanged;
         /// The drawer button, or none.
         QWidget* drawerButton = nullptr;
     };
@@ -85,6 +84,12 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+
+Q_SIGNALS:
+    /// "Mesas" was tapped.
+    void tablesAsked();
+    /// A mode other than the ticket's was chosen.
+    void modeChosen(ServiceMode mode);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

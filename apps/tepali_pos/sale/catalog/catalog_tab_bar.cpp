@@ -20,6 +20,8 @@ namespace {
 constexpr int kPillHeight = 44;
 constexpr int kLongPressMs = 500;
 
+} // namespace
+
 /// One pill: filled and outlined when selected, transparent otherwise. A long press or a right
 /// click runs `onHold` instead of the tap.
 class TabPill : public QPushButton {
@@ -29,15 +31,10 @@ public:
         , m_selected(selected)
         , m_onHold(std::move(onHold)) {
         setCheckable(true);
-        setChecked(selected);
         setAutoDefault(false);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
-        QFont font(TepaliFonts::textFamily());
-        font.setPixelSize(14);
-        font.setWeight(selected ? QFont::ExtraBold : QFont::DemiBold);
-        setFont(font);
-        setDrawnButtonSize(this, QSize(QFontMetrics(font).horizontalAdvance(name) + 36, kPillHeight));
+        showSelected();
         m_hold.setSingleShot(true);
         m_hold.setInterval(kLongPressMs);
         connect(&m_hold, &QTimer::timeout, this, [this] {
@@ -47,6 +44,14 @@ public:
                 m_onHold();
             }
         });
+    }
+
+    void setSelected(bool selected) {
+        if (selected != m_selected) {
+            m_selected = selected;
+            showSelected();
+            update();
+        }
     }
 
 protected:
@@ -87,52 +92,35 @@ protected:
     }
 
 private:
+    /// The selected pill is checked and bolder, so wider.
+    void showSelected() {
+        setChecked(m_selected);
+        QFont font(TepaliFonts::textFamily());
+        font.setPixelSize(14);
+        font.setWeight(m_selected ? QFont::ExtraBold : QFont::DemiBold);
+        setFont(font);
+        setDrawnButtonSize(this, QSize(QFontMetrics(font).horizontalAdvance(text()) + 36, kPillHeight));
+    }
+
     bool m_selected;
     std::function<void()> m_onHold;
     QTimer m_hold;
     bool m_held = false;
 };
 
-} // namespace
-
-CatalogTabBar::CatalogTabBar(std::function<void(std::optional<QString>)> onSelect,
-                             std::function<void()> onCreate, std::function<void(const CatalogTab&)> onEdit,
-                             QWidget* parent)
+CatalogTabBar::CatalogTabBar(QWidget* parent)
     : QWidget(parent)
-    , m_onSelect(std::move(onSelect))
-    , m_onCreate(std::move(onCreate))
-    , m_onEdit(std::move(onEdit))
-    , m_strip(new DragStrip(6)) {
+    , m_strip(new DragStrip(6))
+    , m_carta(new TabPill(QStringLiteral("Carta"), true, {})) {
     setObjectName(QStringLiteral("barra-pestanas"));
     setFixedHeight(kHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 1, 12, 0);
     row->addWidget(m_strip);
-}
 
-void CatalogTabBar::setTabs(const QList<CatalogTab>& tabs, const std::optional<QString>& selectedId) {
-    if (m_built && tabs == m_tabs && selectedId == m_selectedId) {
-        return;
-    }
-    const bool moveToSelected = !m_built || selectedId != m_selectedId || tabs.size() != m_tabs.size();
-    m_built = true;
-    m_tabs = tabs;
-    m_selectedId = selectedId;
-    QHBoxLayout* row = m_strip->row();
-    while (QLayoutItem* item = row->takeAt(0)) {
-        discardLater(item->widget());
-        delete item;
-    }
-    auto* carta = new TabPill(QStringLiteral("Carta"), !selectedId.has_value(), {});
-    carta->setObjectName(QStringLiteral("pestana-carta"));
-    connect(carta, &QPushButton::clicked, this, [this] { m_onSelect(std::nullopt); });
-    m_strip->add(carta);
-    for (const CatalogTab& tab : tabs) {
-        auto* pill = new TabPill(tab.name(), selectedId == tab.id(), [this, tab] { m_onEdit(tab); });
-        pill->setObjectName(QStringLiteral("pestana-") + tab.id());
-        connect(pill, &QPushButton::clicked, this, [this, id = tab.id()] { m_onSelect(id); });
-        m_strip->add(pill);
-    }
+    m_carta->setObjectName(QStringLiteral("pestana-carta"));
+    connect(m_carta, &QPushButton::clicked, this, [this] { Q_EMIT tabChosen(std::nullopt); });
+    m_strip->add(m_carta);
     auto* create = new QPushButton(QStringLiteral("Nueva pestaña"));
     create->setObjectName(QStringLiteral("nueva-pestana"));
     create->setIcon(plusIcon(16, QColor::fromRgba(TepaliColors::kBrandPurple)));
@@ -140,9 +128,40 @@ void CatalogTabBar::setTabs(const QList<CatalogTab>& tabs, const std::optional<Q
     create->setCursor(Qt::PointingHandCursor);
     setButtonVariant(create, ButtonVariant::text);
     create->setFixedHeight(kPillHeight);
-    connect(create, &QPushButton::clicked, this, [this] { m_onCreate(); });
+    connect(create, &QPushButton::clicked, this, &CatalogTabBar::newTabAsked);
     m_strip->add(create);
-    row->addStretch(1);
+    m_create = create;
+    m_strip->row()->addStretch(1);
+}
+
+void CatalogTabBar::setTabs(const QList<CatalogTab>& tabs, const std::optional<QString>& selectedId) {
+    if (m_built && tabs == m_tabs && selectedId == m_selectedId) {
+        return;
+    }
+    const bool moveToSelected = !m_built || selectedId != m_selectedId || tabs.size() != m_tabs.size();
+    if (!m_built || tabs != m_tabs) {
+        for (TabPill* pill : std::as_const(m_pills)) {
+            discardLater(pill);
+        }
+        m_pills.clear();
+        QHBoxLayout* row = m_strip->row();
+        for (const CatalogTab& tab : tabs) {
+            auto* pill = new TabPill(tab.name(), false, [this, tab] { Q_EMIT editAsked(tab); });
+            pill->setObjectName(QStringLiteral("pestana-") + tab.id());
+            connect(pill, &QPushButton::clicked, this, [this, id = tab.id()] { Q_EMIT tabChosen(id); });
+            // Between "Carta" and "Nueva pestaña".
+            row->insertWidget(row->indexOf(m_create), pill, 0, Qt::AlignVCenter);
+            pill->show();
+            m_pills.append(pill);
+        }
+    }
+    m_built = true;
+    m_tabs = tabs;
+    m_selectedId = selectedId;
+    m_carta->setSelected(!selectedId.has_value());
+    for (qsizetype i = 0; i < m_pills.size(); ++i) {
+        m_pills[i]->setSelected(selectedId == m_tabs[i].id());
+    }
     if (moveToSelected && isVisible()) {
         showSelected();
     }

@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
-#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/common/pos_message.h"
 #include "apps/tepali_pos/sale/catalog/new_tab_dialog.h"
@@ -21,10 +20,10 @@ bool isShownIn(const QPointer<QWidget>& context) {
 }
 
 /// Stores the list; on a failure says why (while `context` is shown) and answers false.
-QCoro::Task<bool> saveTabs(QPointer<QWidget> context, PosData& data, QList<CatalogTab> tabs) {
+QCoro::Task<bool> saveTabs(QPointer<QWidget> context, PosCatalogue& catalogue, QList<CatalogTab> tabs) {
     std::exception_ptr failure;
     try {
-        auto task = data.catalogue().saveCatalogTabs(std::move(tabs));
+        auto task = catalogue.saveCatalogTabs(std::move(tabs));
         co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
@@ -39,8 +38,8 @@ QCoro::Task<bool> saveTabs(QPointer<QWidget> context, PosData& data, QList<Catal
     co_return false;
 }
 
-std::optional<CatalogTab> tabById(const PosData& data, const QString& id) {
-    for (const CatalogTab& tab : data.catalogue().catalogTabs()) {
+std::optional<CatalogTab> tabById(const PosCatalogue& catalogue, const QString& id) {
+    for (const CatalogTab& tab : catalogue.catalogTabs()) {
         if (tab.id() == id) {
             return tab;
         }
@@ -70,72 +69,73 @@ QList<CatalogTab> replacedTab(const QList<CatalogTab>& tabs, const CatalogTab& t
     return replaced;
 }
 
-QCoro::Task<> createCatalogTab(QWidget* context, PosData& data) {
+QCoro::Task<> createCatalogTab(QWidget* context, PosCatalogue& catalogue, MenuDishes menu) {
     QPointer<QWidget> alive(context);
-    if (data.catalogue().catalogTabs().size() >= CatalogTab::maxTabs) {
+    if (catalogue.catalogTabs().size() >= CatalogTab::maxTabs) {
         showPosMessage(context,
                        QStringLiteral("Puedes tener hasta 12 pestañas: elimina una para crear otra"));
         co_return;
     }
-    auto ask = awaitDialog(new NewTabDialog(context, data.catalogue().catalogTabs()));
+    auto ask = awaitDialog(new NewTabDialog(context, catalogue.catalogTabs()));
     const std::optional<QString> name = co_await std::move(ask);
     if (!name || !isShownIn(alive)) {
         co_return;
     }
     const CatalogTab tab(newUuidV7(), *name, {});
-    QList<CatalogTab> tabs = data.catalogue().catalogTabs();
+    QList<CatalogTab> tabs = catalogue.catalogTabs();
     tabs.append(tab);
-    auto save = saveTabs(alive, data, tabs);
+    auto save = saveTabs(alive, catalogue, tabs);
     if (!co_await std::move(save)) {
         co_return;
     }
-    data.catalogue().selectCatalogTab(tab.id());
+    catalogue.selectCatalogTab(tab.id());
     if (isShownIn(alive)) {
-        auto pick = addPlatesToCatalogTab(alive, data, tab);
+        auto pick = addPlatesToCatalogTab(alive, catalogue, menu, tab);
         co_await std::move(pick);
     }
 }
 
-QCoro::Task<> addPlatesToCatalogTab(QWidget* context, PosData& data, CatalogTab tab) {
+QCoro::Task<> addPlatesToCatalogTab(QWidget* context, PosCatalogue& catalogue, MenuDishes menu,
+                                    CatalogTab tab) {
     QPointer<QWidget> alive(context);
-    const QStringList checked = idsOf(tab.productsFrom(data.products()));
-    auto pick = pickProducts(context, data, checked);
+    const QStringList checked = idsOf(tab.productsFrom(menu.products));
+    auto pick = pickProducts(context, menu, checked);
     const std::optional<QStringList> picked = co_await std::move(pick);
     if (!picked || !isShownIn(alive)) {
         co_return;
     }
-    const std::optional<CatalogTab> current = tabById(data, tab.id());
+    const std::optional<CatalogTab> current = tabById(catalogue, tab.id());
     if (!current) {
         co_return;
     }
-    auto save = saveTabs(alive, data,
-                         replacedTab(data.catalogue().catalogTabs(), withPickedOrder(*current, *picked)));
+    auto save =
+        saveTabs(alive, catalogue, replacedTab(catalogue.catalogTabs(), withPickedOrder(*current, *picked)));
     co_await std::move(save);
 }
 
-QCoro::Task<> editCatalogTab(QWidget* context, PosData& data, CatalogTab tab) {
+QCoro::Task<> editCatalogTab(QWidget* context, PosCatalogue& catalogue, MenuDishes menu, CatalogTab tab) {
     QPointer<QWidget> alive(context);
-    auto open = showTabEditor(context, data, tab);
+    auto open = showTabEditor(context, catalogue, menu, tab);
     const std::optional<TabEdit> edit = co_await std::move(open);
     if (!edit || !isShownIn(alive)) {
         co_return;
     }
     if (!edit->tab) {
-        QList<CatalogTab> tabs = data.catalogue().catalogTabs();
+        QList<CatalogTab> tabs = catalogue.catalogTabs();
         tabs.removeIf([&tab](const CatalogTab& each) { return each.id() == tab.id(); });
-        auto save = saveTabs(alive, data, tabs);
+        auto save = saveTabs(alive, catalogue, tabs);
         if (!co_await std::move(save)) {
             co_return;
         }
-        if (!data.catalogue().selectedCatalogTabId()) {
-            data.catalogue().selectCatalogTab(std::nullopt);
+        if (!catalogue.selectedCatalogTabId()) {
+            catalogue.selectCatalogTab(std::nullopt);
         }
         if (isShownIn(alive)) {
             showPosMessage(alive, QStringLiteral("Pestaña «") + tab.name() + QStringLiteral("» eliminada"));
         }
         co_return;
     }
-    auto save = saveTabs(alive, data, replacedTab(data.catalogue().catalogTabs(), *edit->tab));
+    auto save = saveTabs(alive, catalogue, replacedTab(catalogue.catalogTabs(), *edit->tab));
     co_await std::move(save);
 }
 

@@ -71,7 +71,7 @@ class CatalogTabsTest : public PosThemedTest {
 protected:
     void show(PosData& model, QSize size = {1000, 760}) {
         const PosWorker delia = awaitTask(data.verifyPin(QStringLiteral("8052"))).value();
-        catalog = new SaleCatalog(model, delia, std::nullopt, &ticket, {});
+        catalog = new SaleCatalog(model, delia, std::nullopt, &ticket, false);
         test::showAlone(window, catalog, size);
     }
 
@@ -199,7 +199,7 @@ TEST_F(CatalogTabsTest, ADishUncheckedAndCheckedAgainGoesLast) {
                           QStringLiteral("p-gone")});
     awaitTask(data.catalogue().saveCatalogTabs({tab}));
     show(data);
-    addPlatesToCatalogTab(catalog, data, tab);
+    addPlatesToCatalogTab(catalog, data.catalogue(), {data.products(), data.categories()}, tab);
     driver.tap(QStringLiteral("elegir-p-arroz"));
     driver.tap(QStringLiteral("elegir-p-arroz"));
     driver.tap(QStringLiteral("listo-platos"));
@@ -218,7 +218,8 @@ TEST_F(CatalogTabsTest, TwoHundredTicksDisableTheOtherRows) {
     std::optional<std::optional<QStringList>> picked;
     // Kept in a variable: a coroutine lambda's captures live in the lambda, not in its frame.
     const auto pickAll = [&]() -> QCoro::Task<> {
-        auto pick = pickProducts(&window, menu, full);
+        const MenuDishes dishes{menu.products(), menu.categories()};
+        auto pick = pickProducts(&window, dishes, full);
         picked = co_await std::move(pick);
     };
     pickAll();

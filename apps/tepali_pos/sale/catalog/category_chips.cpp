@@ -17,6 +17,8 @@ namespace {
 constexpr int kChipHeight = 48;
 constexpr int kDot = 8;
 
+} // namespace
+
 /// One chip in the colours of the point of sale's chips (tinted with a brand-purple ring when
 /// chosen, white with a hairline otherwise); a dot in the category's colour.
 class CategoryChip : public QPushButton {
@@ -29,18 +31,18 @@ public:
         setAutoDefault(false);
         setFocusPolicy(Qt::TabFocus);
         setCheckable(true);
-        setChecked(selected);
-        QFont font(TepaliFonts::textFamily());
-        font.setPixelSize(14);
-        font.setWeight(selected ? QFont::ExtraBold : QFont::Bold);
-        setFont(font);
-        setDrawnButtonSize(this, sizeHint());
+        showSelected();
     }
 
-    QSize sizeHint() const override {
-        const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
-        return {16 + (m_dot ? kDot + 8 : 0) + textWidth + 16, kChipHeight};
+    void setSelected(bool selected) {
+        if (selected != m_selected) {
+            m_selected = selected;
+            showSelected();
+            update();
+        }
     }
+
+    QSize sizeHint() const override { return sizeFor(font()); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -66,42 +68,61 @@ protected:
     }
 
 private:
+    /// The chosen chip is checked and bolder, so wider.
+    void showSelected() {
+        setChecked(m_selected);
+        QFont font(TepaliFonts::textFamily());
+        font.setPixelSize(14);
+        font.setWeight(m_selected ? QFont::ExtraBold : QFont::Bold);
+        setFont(font);
+        // Measured in the font just set: the style sheet of a button already sized resolves its font
+        // again only when it is polished anew.
+        setDrawnButtonSize(this, sizeFor(font));
+    }
+
+    QSize sizeFor(const QFont& font) const {
+        const int textWidth = QFontMetrics(font).horizontalAdvance(text());
+        return {16 + (m_dot ? kDot + 8 : 0) + textWidth + 16, kChipHeight};
+    }
+
     std::optional<QColor> m_dot;
     bool m_selected;
 };
 
-} // namespace
-
-CategoryChips::CategoryChips(std::function<void(std::optional<QString>)> onChanged, QWidget* parent)
+CategoryChips::CategoryChips(QWidget* parent)
     : DragStrip(8, parent)
-    , m_onChanged(std::move(onChanged)) {
+    , m_all(new CategoryChip(QStringLiteral("Todos"), std::nullopt, true)) {
     setObjectName(QStringLiteral("categorias"));
+    m_all->setObjectName(QStringLiteral("categoria-todos"));
+    connect(m_all, &QPushButton::clicked, this, [this] { Q_EMIT categoryChosen(std::nullopt); });
+    add(m_all);
+    row()->addStretch(1);
 }
 
 void CategoryChips::setCategories(const QList<ProductCategory>& categories,
                                   const std::optional<QString>& selectedId) {
-    if (m_built && categories == m_categories && selectedId == m_selectedId) {
-        return;
+    if (categories != m_categories) {
+        m_categories = categories;
+        for (CategoryChip* chip : std::as_const(m_chips)) {
+            discardLater(chip);
+        }
+        m_chips.clear();
+        for (const ProductCategory& category : categories) {
+            auto* chip = new CategoryChip(category.name(), TepaliColors::category(category.color()),
+                                          selectedId == category.id());
+            chip->setObjectName(QStringLiteral("categoria-") + category.id());
+            connect(chip, &QPushButton::clicked, this,
+                    [this, id = category.id()] { Q_EMIT categoryChosen(id); });
+            // Before the stretch that keeps the chips to the left.
+            row()->insertWidget(row()->count() - 1, chip, 0, Qt::AlignVCenter);
+            chip->show();
+            m_chips.append(chip);
+        }
     }
-    m_built = true;
-    m_categories = categories;
-    m_selectedId = selectedId;
-    while (QLayoutItem* item = row()->takeAt(0)) {
-        discardLater(item->widget());
-        delete item;
+    m_all->setSelected(!selectedId.has_value());
+    for (qsizetype i = 0; i < m_chips.size(); ++i) {
+        m_chips[i]->setSelected(selectedId == m_categories[i].id());
     }
-    auto* all = new CategoryChip(QStringLiteral("Todos"), std::nullopt, !selectedId.has_value());
-    all->setObjectName(QStringLiteral("categoria-todos"));
-    connect(all, &QPushButton::clicked, this, [this] { m_onChanged(std::nullopt); });
-    add(all);
-    for (const ProductCategory& category : categories) {
-        auto* chip = new CategoryChip(category.name(), TepaliColors::category(category.color()),
-                                      selectedId == category.id());
-        chip->setObjectName(QStringLiteral("categoria-") + category.id());
-        connect(chip, &QPushButton::clicked, this, [this, id = category.id()] { m_onChanged(id); });
-        add(chip);
-    }
-    row()->addStretch(1);
 }
 
 } // namespace tepali

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QList>
@@ -10,22 +9,28 @@
 
 namespace tepali {
 
+class CategoryChip;
+
 /// "Todos" and one chip per category with its colour dot. A tap reports the chip's category (none
-/// for "Todos"), also on the chosen chip. The strip keeps its scroll position when the chips are
-/// drawn again.
+/// for "Todos"), also on the chosen chip. The chips stay while the categories do, so that the strip
+/// keeps its scroll position; a new choice only marks another chip.
 class CategoryChips : public DragStrip {
     Q_OBJECT
 public:
-    CategoryChips(std::function<void(std::optional<QString>)> onChanged, QWidget* parent = nullptr);
+    explicit CategoryChips(QWidget* parent = nullptr);
 
-    /// Draws the chips again for these categories and this choice.
+    /// Shows these categories with this choice.
     void setCategories(const QList<ProductCategory>& categories, const std::optional<QString>& selectedId);
 
+Q_SIGNALS:
+    /// A chip was tapped: its category, none for "Todos".
+    void categoryChosen(std::optional<QString> categoryId);
+
 private:
-    std::function<void(std::optional<QString>)> m_onChanged;
+    CategoryChip* m_all;
+    /// The chip of each category, in the categories' order.
+    QList<CategoryChip*> m_chips;
     QList<ProductCategory> m_categories;
-    std::optional<QString> m_selectedId;
-    bool m_built = false;
 };
 
 } // namespace tepali

@@ -83,22 +83,41 @@ QString ProductCard::spokenLabel(const Product& product, int inTicket) {
     return label;
 }
 
-ProductCard::ProductCard(Product product, ProductCategory category, std::function<void()> onTap,
-                         std::optional<QString> photo, int inTicket, QWidget* parent)
+ProductCard::ProductCard(Product product, ProductCategory category, std::optional<QString> photo,
+                         int inTicket, QWidget* parent)
     : QAbstractButton(parent)
     , m_product(std::move(product))
+    , m_category(std::move(category))
+    , m_photoAddress(std::move(photo))
     , m_inTicket(inTicket) {
-    const QString& id = m_product.id();
-    const bool sellable = m_product.isSellable();
-    setObjectName(QStringLiteral("producto-") + id);
+    setObjectName(QStringLiteral("producto-") + m_product.id());
     setAccessibleName(spokenLabel(m_product, inTicket));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    if (onTap) {
-        connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
-    }
+    buildParts(m_category, m_photoAddress);
+}
 
+void ProductCard::setProduct(Product product, ProductCategory category, std::optional<QString> photo) {
+    if (product == m_product && category == m_category && photo == m_photoAddress) {
+        return;
+    }
+    m_product = std::move(product);
+    m_category = std::move(category);
+    m_photoAddress = std::move(photo);
+    setObjectName(QStringLiteral("producto-") + m_product.id());
+    setAccessibleName(spokenLabel(m_product, m_inTicket));
+    discardLater(m_content);
+    m_counter = nullptr;
+    buildParts(m_category, m_photoAddress);
+    placeParts();
+    m_content->show();
+    update();
+}
+
+void ProductCard::buildParts(const ProductCategory& category, const std::optional<QString>& photo) {
+    const QString& id = m_product.id();
+    const bool sellable = m_product.isSellable();
     // Everything inside lies on one child, so that a product that cannot be sold fades as a whole.
     m_content = new QWidget(this);
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -138,8 +157,8 @@ ProductCard::ProductCard(Product product, ProductCategory category, std::functio
         }
     }
 
-    if (inTicket >= 1) {
-        m_counter = new InTicketCounter(inTicket, m_content);
+    if (m_inTicket >= 1) {
+        m_counter = new InTicketCounter(m_inTicket, m_content);
         m_counter->setObjectName(QStringLiteral("en-ticket-") + id);
     }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QAbstractButton>
@@ -14,7 +13,7 @@ class NetworkImage;
 
 /// One tile of the catalogue's grid (key "producto-<id>"): the photo or the initial with the
 /// product's badges, how many of it the ticket under edit holds, its name, category colour and
-/// price. The whole tile is one tap target, also for a product that cannot be sold now.
+/// price. The whole tile is one tap target (`clicked`), also for a product that cannot be sold now.
 class ProductCard : public QAbstractButton {
     Q_OBJECT
 public:
@@ -23,10 +22,13 @@ public:
     /// The stock counts from 1 to this one show the "Quedan" badge.
     static constexpr int kFewLeft = 10;
 
-    ProductCard(Product product, ProductCategory category, std::function<void()> onTap,
-                std::optional<QString> photo, int inTicket, QWidget* parent = nullptr);
+    ProductCard(Product product, ProductCategory category, std::optional<QString> photo, int inTicket,
+                QWidget* parent = nullptr);
 
     const Product& product() const { return m_product; }
+    /// Shows another state of the same product (its stock, availability or category): the tile keeps
+    /// its place, key and focus, and draws its inside again.
+    void setProduct(Product product, ProductCategory category, std::optional<QString> photo);
     /// Shows `inTicket` units on the ticket under edit: the counter and the lilac border from 1.
     void setInTicket(int inTicket);
     /// "Precio libre" for an open price, else the formatted price.
@@ -43,10 +45,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// Builds what lies inside the tile for the product, shown over `category` and `photo`.
+    void buildParts(const ProductCategory& category, const std::optional<QString>& photo);
     /// Lays the photo, badges, counter, name and price out for the card's size.
     void placeParts();
 
     Product m_product;
+    ProductCategory m_category;
+    std::optional<QString> m_photoAddress;
     int m_inTicket;
     NetworkImage* m_photo;
     QWidget* m_badges;

@@ -167,8 +167,8 @@ TEST_F(ProductCardTest, ShowsWhatTheProductCarries) {
     };
     for (const auto& c : cases) {
         int taps = 0;
-        ProductCard card(
-            product(c.fields), fondos(), [&taps] { ++taps; }, std::nullopt, c.inTicket);
+        ProductCard card(product(c.fields), fondos(), std::nullopt, c.inTicket);
+        QObject::connect(&card, &QAbstractButton::clicked, [&taps] { ++taps; });
         card.resize(200, ProductCard::kHeight);
         card.show();
         EXPECT_EQ(badgeTexts(card), c.badges) << c.name;
@@ -190,12 +190,12 @@ TEST_F(ProductCardTest, APhotoThatFailsShowsTheInitialUntilItsAddressChanges) {
     row.resize(460, ProductCard::kHeight);
     ProductCard served(
         product({.id = QStringLiteral("p-lomo"), .name = QStringLiteral("Lomo"), .price = Money(3600)}),
-        fondos(), [] {}, server.address(QStringLiteral("/foto.png")), 0, &row);
+        fondos(), server.address(QStringLiteral("/foto.png")), 0, &row);
     served.setGeometry(0, 0, 220, ProductCard::kHeight);
     ProductCard missing(
         product(
             {.id = QStringLiteral("p-aji"), .name = QStringLiteral("Ají de gallina"), .price = Money(2800)}),
-        fondos(), [] {}, server.address(QStringLiteral("/nada.png")), 0, &row);
+        fondos(), server.address(QStringLiteral("/nada.png")), 0, &row);
     missing.setGeometry(240, 0, 220, ProductCard::kHeight);
     row.show();
 

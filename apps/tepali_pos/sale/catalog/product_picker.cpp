@@ -10,7 +10,6 @@
 
 #include <qcoro/qcorosignal.h>
 
-#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/common/format/search_text.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/sale/parts/discard.h"
@@ -62,8 +61,8 @@ QString ProductPicker::priceLabel(const Product& product) {
     return label;
 }
 
-ProductPicker::ProductPicker(PosData& model, QStringList checked, AdaptiveSheet* sheet)
-    : m_data(model)
+ProductPicker::ProductPicker(MenuDishes menu, QStringList checked, AdaptiveSheet* sheet)
+    : m_menu(std::move(menu))
     , m_sheet(sheet)
     , m_checked(std::move(checked))
     , m_search(new QLineEdit) {
@@ -126,7 +125,7 @@ void ProductPicker::rebuild() {
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
     const QString query = plainSearchText(m_search->text().trimmed());
-    const QList<Product> products = m_data.products();
+    const QList<Product>& products = m_menu.products;
     QList<Product> matching;
     for (const Product& product : products) {
         if (query.isEmpty() || plainSearchText(product.name()).contains(query)) {
@@ -161,7 +160,7 @@ void ProductPicker::rebuild() {
         list->addWidget(row);
     };
     QSet<QString> placed;
-    for (const ProductCategory& category : m_data.categories()) {
+    for (const ProductCategory& category : m_menu.categories) {
         bool headed = false;
         for (const Product& product : matching) {
             if (product.categoryId() != category.id()) {
@@ -201,12 +200,12 @@ void ProductPicker::rebuild() {
     }
 }
 
-QCoro::Task<std::optional<QStringList>> pickProducts(QWidget* context, PosData& data, QStringList checked) {
+QCoro::Task<std::optional<QStringList>> pickProducts(QWidget* context, MenuDishes menu, QStringList checked) {
     AdaptiveSheetOptions options;
     options.maxWidth = 560;
     options.sheetColor = QColor(Qt::white);
-    std::function<QWidget*(AdaptiveSheet*)> builder = [&data, checked](AdaptiveSheet* sheet) {
-        return new ProductPicker(data, checked, sheet);
+    std::function<QWidget*(AdaptiveSheet*)> builder = [&menu, checked](AdaptiveSheet* sheet) {
+        return new ProductPicker(menu, checked, sheet);
     };
     auto task = showAdaptiveSheet<QStringList>(context, builder, options);
     co_return co_await std::move(task);

@@ -17,7 +17,12 @@ class QVBoxLayout;
 namespace tepali {
 
 class AdaptiveSheet;
-class PosData;
+
+/// The dishes a quick tab may hold: the business's products and the categories that group them.
+struct MenuDishes {
+    QList<Product> products;
+    QList<ProductCategory> categories;
+};
 
 /// The dish picker of a quick tab ("elegir-platos"): the catalogue grouped by category, searchable,
 /// one checkbox per dish ("elegir-<id>"). The ticks keep their order: the ones given first, then
@@ -26,7 +31,7 @@ class PosData;
 class ProductPicker : public QWidget {
     Q_OBJECT
 public:
-    ProductPicker(PosData& model, QStringList checked, AdaptiveSheet* sheet);
+    ProductPicker(MenuDishes menu, QStringList checked, AdaptiveSheet* sheet);
 
     const QStringList& checked() const { return m_checked; }
     /// "Máximo 200 platos por pestaña", "Marca los platos de esta pestaña", "1 plato elegido" or
@@ -39,7 +44,7 @@ private:
     void rebuild();
     void setChecked(const QString& id, bool on);
 
-    PosData& m_data;
+    MenuDishes m_menu;
     AdaptiveSheet* m_sheet;
     QStringList m_checked;
     QWidget* m_subtitle = nullptr;
@@ -49,6 +54,6 @@ private:
 };
 
 /// Opens the dish picker and answers the ticked ids, or none when it was closed without "Listo".
-QCoro::Task<std::optional<QStringList>> pickProducts(QWidget* context, PosData& data, QStringList checked);
+QCoro::Task<std::optional<QStringList>> pickProducts(QWidget* context, MenuDishes menu, QStringList checked);
 
 } // namespace tepali

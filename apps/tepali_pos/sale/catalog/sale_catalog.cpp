@@ -14,6 +14,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/common/format/search_text.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/cash/cash_drawer_button.h"
@@ -22,6 +23,7 @@
 #include "apps/tepali_pos/sale/catalog/catalog_header.h"
 #include "apps/tepali_pos/sale/catalog/catalog_tab_bar.h"
 #include "apps/tepali_pos/sale/catalog/catalog_tabs.h"
+#include "apps/tepali_pos/sale/catalog/catalogue_products_model.h"
 #include "apps/tepali_pos/sale/catalog/category_chips.h"
 #include "apps/tepali_pos/sale/parts/discard.h"
 #include "apps/tepali_pos/sale/parts/drawn_icon.h"
@@ -83,25 +85,20 @@ protected:
     }
 };
 
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item;
-    }
-}
-
 } // namespace
 
 SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString> categoryId,
-                         const TicketEditor* ticket, SaleCatalogActions actions,
-                         std::shared_ptr<const Clock> now, CatalogDevice device, QWidget* parent)
+                         const TicketEditor* ticket, bool mayOpenCash, std::shared_ptr<const Clock> now,
+                         CatalogDevice device, QWidget* parent)
     : QWidget(parent)
     , m_data(model)
     , m_worker(std::move(worker))
     , m_categoryId(std::move(categoryId))
     , m_ticket(ticket)
-    , m_actions(std::move(actions))
+    , m_mayOpenCash(mayOpenCash)
     , m_now(std::move(now))
-    , m_device(std::move(device)) {
+    , m_device(std::move(device))
+    , m_products(new CatalogueProductsModel(this)) {
     setObjectName(QStringLiteral("catalogo-venta"));
     auto* background = new PageBackground;
     auto* outer = new QVBoxLayout(this);
@@ -146,11 +143,8 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
     connect(searchButton, &QToolButton::clicked, this, &SaleCatalog::openSearch);
     m_searchButton = searchButton;
     tools->addWidget(m_searchButton);
-    m_chips = new CategoryChips([this](std::optional<QString> id) {
-        if (m_actions.onCategoryChanged) {
-            m_actions.onCategoryChanged(std::move(id));
-        }
-    });
+    m_chips = new CategoryChips;
+    connect(m_chips, &CategoryChips::categoryChosen, this, &SaleCatalog::categoryChosen);
     tools->addWidget(m_chips, 1);
 
     m_searchField = new QWidget;
@@ -178,8 +172,14 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
     tools->addWidget(m_searchField, 1);
     m_column->addWidget(m_tools);
 
-    m_tabBar = new CatalogTabBar([this](std::optional<QString> id) { selectTab(std::move(id)); },
-                                 [this] { newTab(); }, [this](const CatalogTab& tab) { editTab(tab); });
+    m_grid = new ProductGrid(*m_products, m_device.photoOf);
+    m_column->addWidget(m_grid, 1);
+    connect(m_grid, &ProductGrid::productChosen, this, &SaleCatalog::productChosen);
+
+    m_tabBar = new CatalogTabBar;
+    connect(m_tabBar, &CatalogTabBar::tabChosen, this, &SaleCatalog::selectTab);
+    connect(m_tabBar, &CatalogTabBar::newTabAsked, this, &SaleCatalog::newTab);
+    connect(m_tabBar, &CatalogTabBar::editAsked, this, &SaleCatalog::editTab);
     m_column->addWidget(m_tabBar);
 
     connect(m_search, &QLineEdit::textChanged, this, &SaleCatalog::rebuild);
@@ -188,7 +188,20 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
     connect(&m_data.catalogue(), &PosCatalogue::changed, this, &SaleCatalog::rebuild);
     connect(&m_data.printers(), &PosPrinters::changed, this, &SaleCatalog::rebuild);
     connect(&m_data.tickets(), &PosTickets::changed, this, &SaleCatalog::rebuild);
+    connect(m_ticket, &TicketEditor::ticketChanged, this, &SaleCatalog::countTicket);
+    countTicket();
     rebuild();
+}
+
+void SaleCatalog::countTicket() {
+    const std::optional<Ticket>& underEdit = m_ticket->ticket();
+    m_products->setTicketItems(underEdit ? underEdit->items() : QList<TicketItem>());
+}
+
+SaleCatalog::~SaleCatalog() = default;
+
+const QList<Product>& SaleCatalog::shownProducts() const {
+    return m_products->shown();
 }
 
 void SaleCatalog::setCategoryId(std::optional<QString> categoryId) {
@@ -221,60 +234,26 @@ int SaleCatalog::occupiedTables() const {
     return static_cast<int>(tables.size());
 }
 
-QList<Product> SaleCatalog::productsToShow(const QString& query, const QList<Product>& all,
-                                           const std::optional<CatalogTab>& tab) const {
-    if (!query.isEmpty()) {
-        QList<Product> found;
-        for (const Product& product : all) {
-            if (plainSearchText(product.name()).contains(query)) {
-                found.append(product);
-            }
-        }
-        return found;
-    }
-    if (tab) {
-        return tab->productsFrom(all);
-    }
-    if (!m_categoryId) {
-        return all;
-    }
-    QList<Product> inCategory;
-    for (const Product& product : all) {
-        if (product.categoryId() == *m_categoryId) {
-            inCategory.append(product);
-        }
-    }
-    return inCategory;
-}
-
 SaleCatalog::ContentKey SaleCatalog::contentKeyFor(const QString& query, const QList<Product>& all,
                                                    const std::optional<CatalogTab>& tab) const {
     using Kind = ContentKey::Kind;
-    if (!m_shown.isEmpty()) {
-        return {Kind::grid, m_shown, m_data.categories(), std::nullopt};
+    if (!m_products->shown().isEmpty()) {
+        return {Kind::grid, std::nullopt};
     }
     if (!query.isEmpty()) {
-        return {Kind::noMatch, {}, {}, std::nullopt};
+        return {Kind::noMatch, std::nullopt};
     }
     if (!all.isEmpty()) {
-        return tab ? ContentKey{Kind::emptyTab, {}, {}, tab}
-                   : ContentKey{Kind::emptyCategory, {}, {}, std::nullopt};
+        return tab ? ContentKey{Kind::emptyTab, tab} : ContentKey{Kind::emptyCategory, std::nullopt};
     }
     const bool downloading = !m_data.isDemo() && m_device.refreshing();
-    return {downloading ? Kind::downloading : Kind::noProducts, {}, {}, std::nullopt};
+    return {downloading ? Kind::downloading : Kind::noProducts, std::nullopt};
 }
 
 QWidget* SaleCatalog::buildContent(const ContentKey& key) {
     switch (key.kind) {
     case ContentKey::Kind::grid:
-        return new ProductGrid(
-            m_data, key.shown, m_ticket,
-            [this](const Product& product, QWidget* card) {
-                if (m_actions.onProductTapFrom) {
-                    m_actions.onProductTapFrom(product, card);
-                }
-            },
-            m_device.photoOf);
+        return nullptr;
     case ContentKey::Kind::noMatch:
         return emptyMessage(TepaliIcon::info, QStringLiteral("No hay productos que coincidan"),
                             QStringLiteral("Prueba con otra palabra o revisa cómo está escrito."),
@@ -295,7 +274,9 @@ void SaleCatalog::rebuild() {
     const QString query = m_searchOpen ? plainSearchText(m_search->text().trimmed()) : QString();
     const QList<Product> all = m_data.products();
     const std::optional<CatalogTab> tab = currentTab();
-    m_shown = productsToShow(query, all, tab);
+    m_products->setCatalogue(all, m_data.categories());
+    m_products->setFilter({.query = query, .tab = tab, .categoryId = m_categoryId});
+    const qsizetype shown = m_products->shown().size();
 
     rebuildTop();
 
@@ -308,31 +289,27 @@ void SaleCatalog::rebuild() {
     }
     std::optional<std::pair<CatalogTab, qsizetype>> toolsKey;
     if (!m_searchOpen && tab) {
-        toolsKey = std::pair(*tab, m_shown.size());
+        toolsKey = std::pair(*tab, shown);
     }
     if (toolsKey != m_toolsKey) {
         m_toolsKey = toolsKey;
         discardLater(m_tabTools);
         m_tabTools = nullptr;
         if (toolsKey) {
-            m_tabTools = tabTools(static_cast<int>(m_shown.size()), [this, tab = *tab] { editTab(tab); });
+            m_tabTools = tabTools(static_cast<int>(shown), [this, tab = *tab] { editTab(tab); });
             static_cast<QHBoxLayout*>(m_tools->layout())->insertWidget(2, m_tabTools, 1);
         }
     }
 
-    // The content: new widgets cost far more than comparing lists, so the same content stays.
+    // The grid, or the empty state in its place: the same empty state stays.
     ContentKey key = contentKeyFor(query, all, tab);
     if (key != m_contentKey) {
-        QWidget* content = buildContent(key);
+        discardLater(m_content);
+        m_content = buildContent(key);
         if (m_content != nullptr) {
-            // The layout hands back the old item, which is ours to delete.
-            delete m_column->replaceWidget(m_content, content);
-            discardLater(m_content);
-        } else {
-            m_column->insertWidget(2, content, 1);
+            m_column->insertWidget(3, m_content, 1);
         }
-        m_column->setStretchFactor(content, 1);
-        m_content = content;
+        m_grid->setVisible(m_content == nullptr);
         m_contentKey = std::move(key);
     }
 
@@ -364,30 +341,22 @@ void SaleCatalog::rebuildTop() {
     discardLater(m_header);
     discardLater(m_banner);
     m_banner = nullptr;
-    m_header = new CatalogHeader({.worker = m_worker,
-                                  .day = day,
-                                  .cashOpen = cashOpen,
-                                  .occupiedTables = occupied,
-                                  .ticket = m_ticket,
-                                  .onOpenTables =
-                                      [this] {
-                                          if (m_actions.onOpenTables) {
-                                              m_actions.onOpenTables();
-                                          }
-                                      },
-                                  .onModeChanged =
-                                      [this](ServiceMode mode) {
-                                          if (m_actions.onModeChanged) {
-                                              m_actions.onModeChanged(mode);
-                                          }
-                                      },
-                                  .drawerButton = m_drawerButton});
-    clearLayout(m_topColumn);
+    auto* header = new CatalogHeader({.worker = m_worker,
+                                      .day = day,
+                                      .cashOpen = cashOpen,
+                                      .occupiedTables = occupied,
+                                      .ticket = m_ticket,
+                                      .drawerButton = m_drawerButton});
+    connect(header, &CatalogHeader::tablesAsked, this, &SaleCatalog::tablesAsked);
+    connect(header, &CatalogHeader::modeChosen, this, &SaleCatalog::modeChosen);
+    m_header = header;
     m_topColumn->addWidget(m_header);
     // Shown at once, not after the layout's queued show, so that the top block is measured now.
     m_header->show();
     if (!cashOpen) {
-        m_banner = new CashClosedBanner(m_actions.onOpenCash);
+        auto* banner = new CashClosedBanner(m_mayOpenCash);
+        connect(banner, &CashClosedBanner::openCashAsked, this, &SaleCatalog::openCashAsked);
+        m_banner = banner;
         m_topColumn->addWidget(m_banner);
         m_banner->show();
     }
@@ -424,15 +393,19 @@ void SaleCatalog::selectTab(std::optional<QString> id) {
 }
 
 void SaleCatalog::newTab() {
-    createCatalogTab(this, m_data);
+    createCatalogTab(this, m_data.catalogue(), menuDishes());
 }
 
 void SaleCatalog::editTab(const CatalogTab& tab) {
-    editCatalogTab(this, m_data, tab);
+    editCatalogTab(this, m_data.catalogue(), menuDishes(), tab);
 }
 
 void SaleCatalog::addPlates(const CatalogTab& tab) {
-    addPlatesToCatalogTab(this, m_data, tab);
+    addPlatesToCatalogTab(this, m_data.catalogue(), menuDishes(), tab);
+}
+
+MenuDishes SaleCatalog::menuDishes() const {
+    return {m_data.products(), m_data.categories()};
 }
 
 } // namespace tepali

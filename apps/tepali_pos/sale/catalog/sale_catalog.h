@@ -5,9 +5,11 @@
 #include <optional>
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include "apps/tepali_pos/data/signin/pos_worker.h"
+#include "apps/tepali_pos/sale/catalog/product_picker.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_core/catalog/catalog_tab.h"
@@ -21,20 +23,11 @@ class QVBoxLayout;
 namespace tepali {
 
 class CatalogTabBar;
+class CatalogueProductsModel;
 class CategoryChips;
 class PosData;
+class ProductGrid;
 class TicketEditor;
-
-/// What the sale screen does with the catalogue's requests.
-struct SaleCatalogActions {
-    std::function<void(std::optional<QString>)> onCategoryChanged;
-    std::function<void(ServiceMode)> onModeChanged;
-    /// A card was tapped: the product and the card, where the flight to the ticket starts.
-    std::function<void(const Product&, QWidget*)> onProductTapFrom;
-    std::function<void()> onOpenTables;
-    /// Opens the cash session; none when the worker may not.
-    std::function<void()> onOpenCash;
-};
 
 /// What only a linked device knows about its catalogue: the photo address of a product and whether
 /// a configuration download is under way. The demonstration has no photos and downloads nothing.
@@ -47,53 +40,68 @@ struct CatalogDevice {
 
 /// The product side of the sale screen: the header, the cash banner, the search or the category
 /// chips or the tools of the selected quick tab, the product grid or an empty state, and the bar of
-/// quick tabs while the catalogue is at least 300 pixels high. It draws itself again on every
-/// change of the model and of the ticket under edit, and keeps only its search.
+/// quick tabs while the catalogue is at least 300 pixels high. The grid shows the products model,
+/// which follows the model and the ticket under edit row by row; the rest is drawn again on a change
+/// of the model. It keeps only its search.
 class SaleCatalog : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kTabBarFrom = 300;
 
-    /// The compact drawer button stands first on the header's right while the worker may fire the drawer.
-    SaleCatalog(PosData& model, PosWorker worker, std::optional<QString> categoryId,
-                const TicketEditor* ticket, SaleCatalogActions actions,
-                std::shared_ptr<const Clock> now = Clock::system(), CatalogDevice device = {},
-                QWidget* parent = nullptr);
+    /// The compact drawer button stands first on the header's right while the worker may fire the
+    /// drawer. The cash banner offers to open the cash only when `mayOpenCash`.
+    SaleCatalog(PosData& model, // The products and categories the back end answers, and the drawer button.
+                PosWorker worker, std::optional<QString> categoryId, const TicketEditor* ticket,
+                bool mayOpenCash, std::shared_ptr<const Clock> now = Clock::system(),
+                CatalogDevice device = {}, QWidget* parent = nullptr);
+    ~SaleCatalog() override;
 
     /// The sale screen's chosen category changed.
     void setCategoryId(std::optional<QString> categoryId);
     bool searchOpen() const { return m_searchOpen; }
     /// The products the content shows now, in order.
-    const QList<Product>& shownProducts() const { return m_shown; }
+    const QList<Product>& shownProducts() const;
     /// The quick tab shown, if any.
     std::optional<CatalogTab> currentTab() const;
 
     /// Draws everything again from the model, the ticket and the search.
     void rebuild();
 
+Q_SIGNALS:
+    /// A category chip was tapped: its category, none for "Todos".
+    void categoryChosen(std::optional<QString> categoryId);
+    /// Another mode was chosen for the ticket under edit.
+    void modeChosen(ServiceMode mode);
+    /// A tile was tapped: its product and its place on the screen, where the flight to the ticket
+    /// starts.
+    void productChosen(const Product& product, QRect from);
+    void tablesAsked();
+    /// "Abrir caja" on the banner; only when the catalogue may open the cash.
+    void openCashAsked();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    /// What the content area shows; the same key shows the same content, which is then kept.
+    /// What the content area shows instead of the grid; the same key shows the same content, which
+    /// is then kept.
     struct ContentKey {
         enum class Kind { grid, noMatch, emptyCategory, emptyTab, downloading, noProducts };
         Kind kind;
-        QList<Product> shown;
-        /// The grid's category colours.
-        QList<ProductCategory> categories;
         std::optional<CatalogTab> tab;
         bool operator==(const ContentKey&) const = default;
     };
 
+    /// Hands the lines of the ticket under edit to the products, whose tiles count them.
+    void countTicket();
     void openSearch();
     void closeSearch();
     void selectTab(std::optional<QString> id);
     void newTab();
     void editTab(const CatalogTab& tab);
     void addPlates(const CatalogTab& tab);
-    QList<Product> productsToShow(const QString& query, const QList<Product>& all,
-                                  const std::optional<CatalogTab>& tab) const;
+    /// What the dish picker of a quick tab offers now.
+    MenuDishes menuDishes() const;
     ContentKey contentKeyFor(const QString& query, const QList<Product>& all,
                              const std::optional<CatalogTab>& tab) const;
     QWidget* buildContent(const ContentKey& key);
@@ -105,12 +113,12 @@ private:
     PosWorker m_worker;
     std::optional<QString> m_categoryId;
     const TicketEditor* m_ticket;
-    SaleCatalogActions m_actions;
+    bool m_mayOpenCash;
     std::shared_ptr<const Clock> m_now;
     CatalogDevice m_device;
     QPointer<QWidget> m_drawerButton;
     bool m_searchOpen = false;
-    QList<Product> m_shown;
+    CatalogueProductsModel* m_products;
 
     QScrollArea* m_top;
     QVBoxLayout* m_topColumn;
@@ -123,6 +131,8 @@ private:
     CategoryChips* m_chips;
     QWidget* m_tabTools = nullptr;
     QVBoxLayout* m_column;
+    ProductGrid* m_grid;
+    /// The empty state shown instead of the grid, if any.
     QWidget* m_content = nullptr;
     std::optional<ContentKey> m_contentKey;
     /// What the header and the banner show: the day, the cash state and the occupied tables.

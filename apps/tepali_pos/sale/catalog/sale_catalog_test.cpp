@@ -52,23 +52,20 @@ class SaleCatalogTest : public PosThemedTest {
 protected:
     void show(QSize size = {900, 760}, bool mayOpenCash = true, const QString& pin = QStringLiteral("8052")) {
         worker = awaitTask(data.verifyPin(pin));
-        SaleCatalogActions actions{
-            .onCategoryChanged =
-                [this](std::optional<QString> id) {
-                    categories.append(id.value_or(QStringLiteral("todos")));
-                    catalog->setCategoryId(id);
-                },
-            .onModeChanged = [this](ServiceMode mode) { modes.append(mode); },
-            .onProductTapFrom =
-                [this](const Product& product, QWidget* card) {
-                    taps.append(product.id());
-                    EXPECT_NE(card, nullptr);
-                },
-            .onOpenTables = [this] { ++tablesOpened; },
-            .onOpenCash =
-                mayOpenCash ? std::function<void()>([this] { ++cashOpened; }) : std::function<void()>(),
-        };
-        catalog = new SaleCatalog(data, *worker, std::nullopt, &ticket, actions, clock);
+        catalog = new SaleCatalog(data, *worker, std::nullopt, &ticket, mayOpenCash, clock);
+        QObject::connect(catalog, &SaleCatalog::categoryChosen, catalog, [this](std::optional<QString> id) {
+            categories.append(id.value_or(QStringLiteral("todos")));
+            catalog->setCategoryId(id);
+        });
+        QObject::connect(catalog, &SaleCatalog::modeChosen, catalog,
+                         [this](ServiceMode mode) { modes.append(mode); });
+        QObject::connect(catalog, &SaleCatalog::productChosen, catalog,
+                         [this](const Product& product, QRect from) {
+                             taps.append(product.id());
+                             EXPECT_FALSE(from.isEmpty());
+                         });
+        QObject::connect(catalog, &SaleCatalog::tablesAsked, catalog, [this] { ++tablesOpened; });
+        QObject::connect(catalog, &SaleCatalog::openCashAsked, catalog, [this] { ++cashOpened; });
         test::showAlone(window, catalog, size);
     }
 
@@ -334,7 +331,7 @@ TEST(ProductGridTest, ColumnsFollowTheWidth) {
         int columns;
     } cases[] = {{0, 1}, {232, 1}, {233, 2}, {700, 4}};
     for (const auto& c : cases) {
-        EXPECT_EQ(ProductGrid::columnsFor(c.width), c.columns) << c.width;
+        EXPECT_EQ(ProductGrid::kForm.columnsFor(c.width), c.columns) << c.width;
     }
 }
 

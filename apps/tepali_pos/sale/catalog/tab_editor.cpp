@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/sale/parts/await_sheet.h"
 #include "apps/tepali_pos/sale/catalog/catalog_tabs.h"
@@ -162,11 +162,12 @@ private:
 
 } // namespace
 
-TabEditor::TabEditor(PosData& model, CatalogTab tab, AdaptiveSheet* sheet)
-    : m_data(model)
+TabEditor::TabEditor(const PosCatalogue& catalogue, MenuDishes menu, CatalogTab tab, AdaptiveSheet* sheet)
+    : m_catalogue(catalogue)
+    , m_menu(std::move(menu))
     , m_tab(std::move(tab))
     , m_sheet(sheet)
-    , m_products(m_tab.productsFrom(model.products()))
+    , m_products(m_tab.productsFrom(m_menu.products))
     , m_name(new QLineEdit)
     , m_error(new QLabel)
     , m_count(new QLabel)
@@ -261,29 +262,55 @@ void TabEditor::rebuildRows() {
     m_hint->setText(count < 2
                         ? QStringLiteral("Agrega los platos que quieras.")
                         : QStringLiteral("Arrastra ≡ para cambiar el orden. ✕ lo quita de la pestaña."));
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        discardLater(item->widget());
-        delete item;
+    // The rows of the dishes that stay are kept, so that a drag or a removal moves only what changed.
+    QHash<QString, QWidget*> kept;
+    for (const Product& product : std::as_const(m_products)) {
+        if (QWidget* row = m_rowOf.value(product.id())) {
+            kept.insert(product.id(), row);
+        }
     }
+    for (auto it = m_rowOf.cbegin(); it != m_rowOf.cend(); ++it) {
+        if (!kept.contains(it.key())) {
+            discardLater(it.value());
+        }
+    }
+    m_rowOf = kept;
     const int step = kRowHeight + kRowGap;
     for (int i = 0; i < count; ++i) {
-        const Product& product = m_products[i];
-        m_rows->addWidget(new TabProductRow(
-            product,
-            [this, i, step](int dy) {
-                const int to = i + static_cast<int>(std::lround(static_cast<double>(dy) / step));
-                moveProduct(i, std::max(0, to));
-            },
-            [this, id = product.id()] {
-                m_products.removeIf([&id](const Product& p) { return p.id() == id; });
-                rebuildRows();
-            }));
+        const QString id = m_products[i].id();
+        QWidget* row = m_rowOf.value(id);
+        if (row == nullptr) {
+            row = new TabProductRow(
+                m_products[i],
+                [this, id, step](int dy) {
+                    const int from = static_cast<int>(indexOfProduct(id));
+                    const int to = from + static_cast<int>(std::lround(static_cast<double>(dy) / step));
+                    moveProduct(from, std::max(0, to));
+                },
+                [this, id] {
+                    m_products.removeIf([&id](const Product& p) { return p.id() == id; });
+                    rebuildRows();
+                });
+            m_rowOf.insert(id, row);
+        } else {
+            // Put back in its place, also the row a drag left where it was dropped.
+            m_rows->removeWidget(row);
+        }
+        m_rows->insertWidget(i, row);
     }
 }
 
+qsizetype TabEditor::indexOfProduct(const QString& id) const {
+    for (qsizetype i = 0; i < m_products.size(); ++i) {
+        if (m_products[i].id() == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 void TabEditor::save() {
-    if (const auto problem =
-            CatalogTab::nameProblem(m_name->text(), m_data.catalogue().catalogTabs(), m_tab.id())) {
+    if (const auto problem = CatalogTab::nameProblem(m_name->text(), m_catalogue.catalogTabs(), m_tab.id())) {
         m_error->setText(*problem);
         m_error->show();
         setFieldError(m_name, true);
@@ -303,13 +330,13 @@ QCoro::Task<> TabEditor::addPlates() {
     for (const Product& product : std::as_const(m_products)) {
         ids.append(product.id());
     }
-    auto pick = pickProducts(this, m_data, ids);
+    auto pick = pickProducts(this, m_menu, ids);
     const std::optional<QStringList> picked = co_await std::move(pick);
     if (!alive || !picked || !isVisible()) {
         co_return;
     }
     const CatalogTab working = withPickedOrder(m_tab, *picked);
-    m_products = working.productsFrom(m_data.products());
+    m_products = working.productsFrom(m_menu.products);
     rebuildRows();
 }
 
@@ -324,12 +351,13 @@ QCoro::Task<> TabEditor::askDelete() {
     m_sheet->pop(QVariant(true));
 }
 
-QCoro::Task<std::optional<TabEdit>> showTabEditor(QWidget* context, PosData& data, CatalogTab tab) {
+QCoro::Task<std::optional<TabEdit>> showTabEditor(QWidget* context, const PosCatalogue& catalogue,
+                                                  MenuDishes menu, CatalogTab tab) {
     AdaptiveSheetOptions options;
     options.maxWidth = 560;
     options.sheetColor = QColor(Qt::white);
-    std::function<TabEditor*(AdaptiveSheet*)> make = [&data, tab](AdaptiveSheet* host) {
-        return new TabEditor(data, tab, host);
+    std::function<TabEditor*(AdaptiveSheet*)> make = [&catalogue, &menu, tab](AdaptiveSheet* host) {
+        return new TabEditor(catalogue, menu, tab, host);
     };
     std::function<std::optional<TabEdit>(const TabEditor&)> outcome = [](const TabEditor& editor) {
         return editor.outcome();

@@ -1,0 +1,162 @@
+#include "apps/tepali_pos/sale/catalog/catalogue_products_model.h"
+
+#include <QSet>
+
+#include "apps/tepali_pos/common/format/search_text.h"
+#include "tepali_ui/lists/item_key_role.h"
+
+namespace tepali {
+
+namespace {
+
+ProductCategory uncategorised() {
+    return ProductCategory(QString(), QStringLiteral("Sin categoría"), QStringLiteral("#6B6876"), 0);
+}
+
+bool sameProducts(const QList<Product>& a, const QList<Product>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Product& x, const Product& y) { return x.id() == y.id(); });
+}
+
+} // namespace
+
+CatalogueProductsModel::CatalogueProductsModel(QObject* parent)
+    : QAbstractListModel(parent) {}
+
+void CatalogueProductsModel::setCatalogue(QList<Product> products, QList<ProductCategory> categories) {
+    m_all = std::move(products);
+    m_categories = std::move(categories);
+    refilter();
+}
+
+void CatalogueProductsModel::setFilter(CatalogueFilter filter) {
+    if (filter != m_filter) {
+        m_filter = std::move(filter);
+        refilter();
+    }
+}
+
+void CatalogueProductsModel::setTicketItems(const QList<TicketItem>& items) {
+    const QHash<QString, int> counts = countsOf(items);
+    if (counts == m_counts) {
+        return;
+    }
+    QSet<QString> touched;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (m_counts.value(it.key()) != it.value()) {
+            touched.insert(it.key());
+        }
+    }
+    for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it) {
+        if (!counts.contains(it.key())) {
+            touched.insert(it.key());
+        }
+    }
+    m_counts = counts;
+    for (const QString& id : std::as_const(touched)) {
+        if (const auto row = m_rowOf.constFind(id); row != m_rowOf.cend()) {
+            const QModelIndex at = index(*row);
+            Q_EMIT dataChanged(at, at, {InTicketRole});
+        }
+    }
+}
+
+int CatalogueProductsModel::inTicketAt(int row) const {
+    return m_counts.value(m_shown[row].id());
+}
+
+QHash<QString, int> CatalogueProductsModel::countsOf(const QList<TicketItem>& items) {
+    QHash<QString, int> counts;
+    for (const TicketItem& item : items) {
+        if (item.status() != ItemStatus::voided) {
+            counts[item.productId()] += item.quantity();
+        }
+    }
+    return counts;
+}
+
+int CatalogueProductsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
+}
+
+QVariant CatalogueProductsModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const Product& product = m_shown[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return product.name();
+    case kItemKeyRole:
+        return QStringLiteral("producto-") + product.id();
+    case InTicketRole:
+        return m_counts.value(product.id());
+    default:
+        return {};
+    }
+}
+
+void CatalogueProductsModel::refilter() {
+    QList<Product> shown = productsToShow();
+    QHash<QString, ProductCategory> byId;
+    for (const ProductCategory& category : std::as_const(m_categories)) {
+        byId.insert(category.id(), category);
+    }
+    const ProductCategory none = uncategorised();
+    QList<ProductCategory> categories;
+    categories.reserve(shown.size());
+    for (const Product& product : std::as_const(shown)) {
+        categories.append(byId.value(product.categoryId(), none));
+    }
+    if (!sameProducts(shown, m_shown)) {
+        beginResetModel();
+        m_shown = std::move(shown);
+        m_shownCategories = std::move(categories);
+        m_rowOf.clear();
+        for (int row = 0; row < m_shown.size(); ++row) {
+            m_rowOf.insert(m_shown[row].id(), row);
+        }
+        endResetModel();
+        return;
+    }
+    // The same products in the same order: only the rows whose product or category changed are told.
+    QList<int> changed;
+    for (int row = 0; row < shown.size(); ++row) {
+        if (shown[row] != m_shown[row] || categories[row] != m_shownCategories[row]) {
+            changed.append(row);
+        }
+    }
+    m_shown = std::move(shown);
+    m_shownCategories = std::move(categories);
+    for (const int row : std::as_const(changed)) {
+        const QModelIndex at = index(row);
+        Q_EMIT dataChanged(at, at);
+    }
+}
+
+QList<Product> CatalogueProductsModel::productsToShow() const {
+    if (!m_filter.query.isEmpty()) {
+        QList<Product> found;
+        for (const Product& product : m_all) {
+            if (plainSearchText(product.name()).contains(m_filter.query)) {
+                found.append(product);
+            }
+        }
+        return found;
+    }
+    if (m_filter.tab) {
+        return m_filter.tab->productsFrom(m_all);
+    }
+    if (!m_filter.categoryId) {
+        return m_all;
+    }
+    QList<Product> inCategory;
+    for (const Product& product : m_all) {
+        if (product.categoryId() == *m_filter.categoryId) {
+            inCategory.append(product);
+        }
+    }
+    return inCategory;
+}
+
+} // namespace tepali

@@ -1,0 +1,136 @@
+#include "tepali_ui/lists/card_grid_view.h"
+
+#include <algorithm>
+
+#include <QAbstractItemModel>
+#include <QScrollBar>
+
+namespace tepali {
+
+namespace {
+
+/// Takes a card off the grid; deleted later, since it may be inside one of its own signals.
+void dropCard(QWidget* card) {
+    card->hide();
+    card->setParent(nullptr);
+    card->deleteLater();
+}
+
+} // namespace
+
+int CardGridForm::columnsFor(int width) const {
+    return std::max(1, (width + maxWidth + gap - 1) / (maxWidth + gap));
+}
+
+CardGridView::CardGridView(CardGridForm form, std::unique_ptr<CardGridCards> cards, QWidget* parent)
+    : QScrollArea(parent)
+    , m_form(form)
+    , m_cards(std::move(cards)) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(false);
+    viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    setWidget(content);
+}
+
+CardGridView::~CardGridView() = default;
+
+void CardGridView::setModel(QAbstractItemModel* model) {
+    if (m_model != nullptr) {
+        disconnect(m_model, nullptr, this, nullptr);
+    }
+    m_model = model;
+    const auto relay = [this] { layOut(true); };
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        layOut(true);
+        verticalScrollBar()->setValue(0);
+    });
+    connect(model, &QAbstractItemModel::rowsInserted, this, relay);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, relay);
+    connect(model, &QAbstractItemModel::rowsMoved, this, relay);
+    connect(model, &QAbstractItemModel::layoutChanged, this, relay);
+    connect(model, &QAbstractItemModel::dataChanged, this, &CardGridView::onDataChanged);
+    layOut(true);
+}
+
+QWidget* CardGridView::cardAt(int row) const {
+    return m_shown.value(row);
+}
+
+void CardGridView::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    layOut(false);
+}
+
+void CardGridView::scrollContentsBy(int dx, int dy) {
+    QScrollArea::scrollContentsBy(dx, dy);
+    layCards();
+}
+
+void CardGridView::layOut(bool dropAll) {
+    const int width = viewport()->width() - 2 * m_form.padding;
+    const int columns = m_form.columnsFor(width);
+    const int cardWidth = std::max(0, (width - m_form.gap * (columns - 1)) / columns);
+    const int count = m_model != nullptr ? m_model->rowCount() : 0;
+    const int rows = (count + columns - 1) / columns;
+    const int height = 2 * m_form.padding + rows * m_form.height + std::max(0, rows - 1) * m_form.gap;
+    if (dropAll || columns != m_columns || cardWidth != m_cardWidth) {
+        dropCards();
+        m_columns = columns;
+        m_cardWidth = cardWidth;
+    }
+    widget()->resize(viewport()->width(), height);
+    layCards();
+}
+
+void CardGridView::dropCards() {
+    for (QWidget* card : std::as_const(m_shown)) {
+        dropCard(card);
+    }
+    m_shown.clear();
+}
+
+void CardGridView::layCards() {
+    if (m_cardWidth <= 0 || m_model == nullptr) {
+        return;
+    }
+    const int rowStep = m_form.height + m_form.gap;
+    const int top = verticalScrollBar()->value();
+    const int firstRow = std::max(0, (top - m_form.padding) / rowStep);
+    const int lastRow = std::max(0, (top + viewport()->height() - m_form.padding) / rowStep);
+    const int first = firstRow * m_columns;
+    const int last = std::min(m_model->rowCount() - 1, (lastRow + 1) * m_columns - 1);
+    for (auto it = m_shown.begin(); it != m_shown.end();) {
+        if (it.key() < first || it.key() > last) {
+            dropCard(it.value());
+            it = m_shown.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int row = first; row <= last; ++row) {
+        if (m_shown.contains(row)) {
+            continue;
+        }
+        QWidget* card = m_cards->create(m_model->index(row, 0), widget());
+        const int gridRow = row / m_columns;
+        const int column = row % m_columns;
+        card->setGeometry(m_form.padding + column * (m_cardWidth + m_form.gap),
+                          m_form.padding + gridRow * rowStep, m_cardWidth, m_form.height);
+        card->show();
+        m_shown.insert(row, card);
+    }
+}
+
+void CardGridView::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                 const QList<int>& roles) {
+    for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it) {
+        if (it.key() >= topLeft.row() && it.key() <= bottomRight.row()) {
+            m_cards->update(it.value(), m_model->index(it.key(), 0), roles);
+        }
+    }
+}
+
+} // namespace tepali
