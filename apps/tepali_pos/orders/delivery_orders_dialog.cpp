@@ -64,7 +64,6 @@ void DeliveryOrdersDialog::_showInbox() {
     m_problem->setText(problem ? *problem + QStringLiteral(". Se podrán atender al volver la conexión.")
                                : QString());
     m_problem->setVisible(problem.has_value());
-    relayout();
 }
 
 QWidget* DeliveryOrdersDialog::_makeCard(int row) {

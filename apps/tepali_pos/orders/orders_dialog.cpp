@@ -131,7 +131,6 @@ void OrdersDialog::_setError(std::optional<QString> error) {
     if (!m_closing) {
         m_errorNotice->setText(m_error.value_or(QString()));
         m_errorNotice->setVisible(m_error.has_value());
-        relayout();
     }
 }
 

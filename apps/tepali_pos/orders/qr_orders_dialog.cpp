@@ -51,7 +51,6 @@ void QrOrdersDialog::_showCount() {
     }
     _setTitle(count == 1 ? QStringLiteral("Pedido por QR")
                          : QString::number(count) + QStringLiteral(" pedidos por QR"));
-    relayout();
 }
 
 QWidget* QrOrdersDialog::_makeCard(int row) {
