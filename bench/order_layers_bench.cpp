@@ -1,9 +1,9 @@
-// Times the two order layers answering a change notification that changes neither of their
-// signatures, with 50 QR orders and 50 link orders waiting and both banners shown (the PIN screen's
-// case, where nobody is signed in and every kind of order shows): what the layers add to every
-// notification of the model (the median; target under 1 ms).
+// Times the two order layers answering a change of the model with 50 QR orders and 50 link orders
+// waiting, from the change to the repainted window at 1280 x 800, the work the change queued
+// included (target under 1 ms): a notification that changes neither banner (the PIN screen's case,
+// where nobody is signed in and every kind of order shows), and, with each layer's orders open, a
+// notification that changes nothing and an order that arrives or goes.
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -23,15 +23,19 @@
 #include "apps/tepali_pos/orders/qr_orders_layer.h"
 #include "bench/median.h"
 #include "bench/recording_reporter.h"
+#include "bench/repaint_timing.h"
+#include "bench/worst.h"
 
 namespace {
 
 using namespace tepali;
-using Clock = std::chrono::steady_clock;
-
 constexpr int kOrders = 50;
 
 std::vector<double> changeTimes;
+std::vector<double> qrQuietTimes;
+std::vector<double> qrArrivalTimes;
+std::vector<double> linkQuietTimes;
+std::vector<double> linkArrivalTimes;
 
 /// An alarm that only keeps whether it rings.
 class SilentAlarm : public QrAlarm {
@@ -49,9 +53,9 @@ QrOrderLine dish(int quantity) {
                                            .unitPrice = Money(2800)});
 }
 
-QList<QrOrder> qrOrders(const QDateTime& date) {
+QList<QrOrder> qrOrders(const QDateTime& date, int count = kOrders) {
     QList<QrOrder> orders;
-    for (int i = 0; i < kOrders; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QString n = QString::number(i + 1);
         orders.append(QrOrder(QrOrder::Fields{.id = QStringLiteral("q") + n,
                                               .tableId = QStringLiteral("t-") + n,
@@ -63,9 +67,9 @@ QList<QrOrder> qrOrders(const QDateTime& date) {
     return orders;
 }
 
-QList<DeliveryOrder> linkOrders(const QDateTime& date) {
+QList<DeliveryOrder> linkOrders(const QDateTime& date, int count = kOrders) {
     QList<DeliveryOrder> orders;
-    for (int i = 0; i < kOrders; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QString n = QString::number(i + 1);
         orders.append(DeliveryOrder(DeliveryOrder::Fields{
             .id = QStringLiteral("d") + n,
@@ -81,46 +85,105 @@ QList<DeliveryOrder> linkOrders(const QDateTime& date) {
     return orders;
 }
 
-/// Both layers over an empty page, shown at 1280 x 800 with every order waiting.
+/// Both layers over an empty page, shown at 1280 x 800 with every order waiting, for `worker` or for
+/// nobody.
 struct ShownLayers {
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(test::limaAt(12));
     test::BackedModel<test::ScriptedBackend> day{clock, test::ScriptedBackend::Acting::linkedInbox};
     PosData& model = day.model;
+    const QDateTime placed = test::limaAt(11, 55);
     SilentAlarm alarm;
     QWidget window;
+    DeliveryOrdersLayer* delivery = nullptr;
+    QrOrdersLayer* qr = nullptr;
 
-    ShownLayers() {
+    explicit ShownLayers(std::optional<PosWorker> worker = std::nullopt) {
         day.backend.deliveryOn = true;
-        const QDateTime placed = test::limaAt(11, 55);
-        day.backend.demoQrOrders() = qrOrders(placed);
-        model.inbox().updateQrInbox(day.backend.demoQrOrders());
-        day.backend.demoDeliveryOrders() = linkOrders(placed);
-        model.inbox().updateDeliveryInbox(day.backend.demoDeliveryOrders());
-        auto* delivery = new DeliveryOrdersLayer(model, std::nullopt, new QWidget);
-        auto* qr = new QrOrdersLayer(model, alarm, std::nullopt, delivery, &window);
+        offerQr(kOrders);
+        offerLinks(kOrders);
+        delivery = new DeliveryOrdersLayer(model, worker, new QWidget);
+        qr = new QrOrdersLayer(model, alarm, worker, delivery, &window);
         qr->resize(1280, 800);
         window.resize(1280, 800);
         window.show();
         QApplication::processEvents();
     }
+
+    bool allWaiting() const {
+        return model.inbox().qrOrders().size() == kOrders && model.inbox().deliveryOrders().size() == kOrders;
+    }
+
+    /// The back end's QR inbox with the first `count` orders, as the device just polled it.
+    void offerQr(int count) {
+        day.backend.demoQrOrders() = qrOrders(placed, count);
+        model.inbox().updateQrInbox(day.backend.demoQrOrders());
+    }
+
+    void offerLinks(int count) {
+        day.backend.demoDeliveryOrders() = linkOrders(placed, count);
+        model.inbox().updateDeliveryInbox(day.backend.demoDeliveryOrders());
+    }
+
+    /// Opens a layer's orders and lets them be drawn.
+    template <typename Layer> void open(Layer& layer) {
+        layer._open();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+        window.repaint();
+    }
 };
 
 void unchangedNotification(benchmark::State& state) {
     ShownLayers shown;
-    if (shown.model.inbox().qrOrders().size() != kOrders ||
-        shown.model.inbox().deliveryOrders().size() != kOrders) {
+    if (!shown.allWaiting()) {
         state.SkipWithError("the orders are not all waiting");
         return;
     }
     for (auto _ : state) {
-        const auto start = Clock::now();
-        shown.model.notifyChanged();
-        const std::chrono::duration<double, std::milli> took = Clock::now() - start;
-        state.SetIterationTime(took.count() / 1000.0);
-        changeTimes.push_back(took.count());
+        timeToSettledRepaint(state, shown.window, changeTimes, [&shown] { shown.model.notifyChanged(); });
     }
 }
 BENCHMARK(unchangedNotification)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(500);
+
+/// A notification that changes nothing, then an order that arrives or goes, with `layer`'s orders
+/// open; `offer(count)` puts `count` orders in that inbox.
+template <typename Layer, typename Offer>
+void timeOpenOrders(benchmark::State& state, ShownLayers& shown, Layer& layer, std::vector<double>& quiet,
+                    std::vector<double>& arrivals, Offer&& offer) {
+    if (!shown.allWaiting()) {
+        state.SkipWithError("the orders are not all waiting");
+        return;
+    }
+    shown.open(layer);
+    if (!layer.dialog()) {
+        state.SkipWithError("the orders did not open");
+        return;
+    }
+    int count = kOrders;
+    int turn = 0;
+    for (auto _ : state) {
+        if (turn++ % 2 == 0) {
+            timeToSettledRepaint(state, shown.window, quiet, [&shown] { shown.model.notifyChanged(); });
+        } else {
+            count = count == kOrders ? kOrders + 1 : kOrders;
+            timeToSettledRepaint(state, shown.window, arrivals, [&offer, count] { offer(count); });
+        }
+    }
+}
+
+void qrOrdersOpen(benchmark::State& state) {
+    ShownLayers shown(test::delia());
+    timeOpenOrders(state, shown, *shown.qr, qrQuietTimes, qrArrivalTimes,
+                   [&shown](int count) { shown.offerQr(count); });
+}
+BENCHMARK(qrOrdersOpen)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(100);
+
+void linkOrdersOpen(benchmark::State& state) {
+    ShownLayers shown(test::marta());
+    timeOpenOrders(state, shown, *shown.delivery, linkQuietTimes, linkArrivalTimes,
+                   [&shown](int count) { shown.offerLinks(count); });
+}
+BENCHMARK(linkOrdersOpen)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(100);
 
 } // namespace
 
@@ -132,9 +195,21 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nOrder layers (50 QR orders and 50 link orders waiting)\n");
+    std::printf("\nOrder layers (50 QR orders and 50 link orders waiting), to the repaint\n");
     std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
-    std::printf("  %-56s %7.3f ms   under 1 ms\n", "a notification that changes neither banner (median)",
-                median(changeTimes));
+    const struct {
+        const char* work;
+        const std::vector<double>& times;
+    } rows[] = {
+        {"a notification that changes neither banner", changeTimes},
+        {"QR orders open: a notification that changes nothing", qrQuietTimes},
+        {"QR orders open: an order arrives or goes", qrArrivalTimes},
+        {"link orders open: a notification that changes nothing", linkQuietTimes},
+        {"link orders open: an order arrives or goes", linkArrivalTimes},
+    };
+    for (const auto& row : rows) {
+        std::printf("  %-56s %7.3f ms   under 1 ms (median)\n", row.work, median(row.times));
+        std::printf("  %-56s %7.3f ms   under 1 ms (worst)\n", "", worst(row.times));
+    }
     return 0;
 }

@@ -5,32 +5,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/inbox/delivery_charges.h"
-#include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/common/button_row.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
 #include "apps/tepali_pos/orders/order_card_parts.h"
-#include "apps/tepali_pos/orders/order_texts.h"
 #include "tepali_core/base/enum_table.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/widgets/progress_ring.h"
 
 namespace tepali {
 
 namespace {
-
-/// How long after a load another device is taken to be charging the order.
-constexpr qint64 kChargingSeconds = 30 * 60;
-
-QPushButton* action(const QString& text, const QString& key, ButtonVariant variant, bool enabled,
-                    const std::function<void()>& onPressed) {
-    QPushButton* button = PosDialog::button(text, key, variant);
-    button->setMinimumHeight(variant == ButtonVariant::text ? 40 : 48);
-    button->setEnabled(enabled);
-    QObject::connect(button, &QPushButton::clicked, button, [onPressed] { onPressed(); });
-    return button;
-}
 
 QLabel* statusPill(const QString& text, bool highlighted) {
     QLabel* pill = orderText(text, 13, QFont::Bold, false, QStringLiteral("estado-pedido"));
@@ -64,96 +47,101 @@ void addPlace(QVBoxLayout* column, const DeliveryOrder& order) {
 
 } // namespace
 
-QString deliveryStatus(const PosData& data, const DeliveryOrder& order) {
-    if (data.inbox().deliveryCharges().deliveryLoadedHere(order)) {
-        return QStringLiteral("Cargado en este equipo");
-    }
-    if (order.loadedAt() && order.loadedAt()->secsTo(data.clock()->now()) < kChargingSeconds) {
-        QString text = QStringLiteral("Lo está cobrando ") +
-                       order.loadedBy().value_or(QStringLiteral("Otro trabajador"));
-        if (order.loadedDevice()) {
-            text += QStringLiteral(" (") + *order.loadedDevice() + QStringLiteral(")");
-        }
-        return text;
-    }
-    if (data.inbox().deliveryUnseen(order)) {
-        return QStringLiteral("Nuevo: revisa el WhatsApp");
-    }
-    return order.seenBy() ? QStringLiteral("Visto por ") + *order.seenBy() : QStringLiteral("Visto");
-}
-
-QWidget* deliveryCard(const PosData& data, const PosWorker& worker, const DeliveryOrder& order,
-                      const DeliveryCardActions& actions) {
-    const bool busy = data.inbox().deliveryBusy(order);
-    const bool unseen = data.inbox().deliveryUnseen(order);
-    const bool canAnswer = worker.can(Permission::ordersCreate);
-    const bool canCharge = worker.can(Permission::paymentsRegister);
-    const QString id = order.id();
-
-    auto* card = new QWidget;
-    QVBoxLayout* column = orderCard(card, QStringLiteral("delivery-") + id, unseen ? 2 : 1,
-                                    unseen ? TepaliColors::kBrandPurple : TepaliColors::kHairline);
-    addOrderHeader(column, order.label(), deliveryOrderAgo(order.date(), data.clock()->now()));
-    column->addWidget(statusPill(deliveryStatus(data, order), unseen), 0, Qt::AlignLeft);
-    if (!order.phone().isEmpty()) {
+DeliveryCard::DeliveryCard(const LinkOrderRow& row, bool canAnswer, bool canCharge, QWidget* parent)
+    : QWidget(parent)
+    , m_order(row.order)
+    , m_unseen(row.unseen)
+    , m_canAnswer(canAnswer)
+    , m_canCharge(canCharge) {
+    const QString id = m_order.id();
+    QVBoxLayout* column = orderCard(this, row.key(), m_unseen ? 2 : 1,
+                                    m_unseen ? TepaliColors::kBrandPurple : TepaliColors::kHairline);
+    m_ago = addOrderHeader(column, m_order.label(), row.ago);
+    m_status = statusPill(row.status, m_unseen);
+    column->addWidget(m_status, 0, Qt::AlignLeft);
+    if (!m_order.phone().isEmpty()) {
         auto* phoneRow = new QHBoxLayout;
-        QLabel* phone = orderText(QStringLiteral("Cel. ") + order.phoneText(), 15, QFont::DemiBold, false,
+        QLabel* phone = orderText(QStringLiteral("Cel. ") + m_order.phoneText(), 15, QFont::DemiBold, false,
                                   QStringLiteral("celular-pedido"));
         phone->setTextInteractionFlags(Qt::TextSelectableByMouse);
         phoneRow->addWidget(phone);
         QPushButton* copy = action(QStringLiteral("Copiar"), QStringLiteral("copiar-celular-") + id,
-                                   ButtonVariant::text, true, actions.onCopy);
+                                   ButtonVariant::text, true, &DeliveryCard::copyAsked);
         copy->setToolTip(QStringLiteral("Copiar celular"));
         copy->setAccessibleName(QStringLiteral("Copiar celular"));
         phoneRow->addWidget(copy);
         phoneRow->addWidget(action(QStringLiteral("Escribir al cliente"),
                                    QStringLiteral("escribir-cliente-") + id, ButtonVariant::text, true,
-                                   actions.onChat));
+                                   &DeliveryCard::chatAsked));
         phoneRow->addStretch(1);
         column->addLayout(phoneRow);
     }
-    addPlace(column, order);
-    if (order.location()) {
+    addPlace(column, m_order);
+    if (m_order.location()) {
         column->addWidget(action(QStringLiteral("Ver la ubicación que compartió"),
                                  QStringLiteral("ver-ubicacion-") + id, ButtonVariant::text, true,
-                                 actions.onMap),
+                                 &DeliveryCard::mapAsked),
                           0, Qt::AlignLeft);
     }
-    addOrderLines(column, order.lines());
-    if (order.note() && !order.note()->isEmpty()) {
-        addCustomerNote(column, *order.note());
+    addOrderLines(column, m_order.lines());
+    if (m_order.note() && !m_order.note()->isEmpty()) {
+        addCustomerNote(column, *m_order.note());
     }
     addOrderTotal(column,
-                  order.fulfillment() == DeliveryFulfillment::delivery ? QStringLiteral("Total (sin envío)")
-                                                                       : QStringLiteral("Total"),
-                  order.total());
-    if (order.payment()) {
-        column->addWidget(orderText(QStringLiteral("Dice que paga con: ") + labelOf(*order.payment()), 14,
+                  m_order.fulfillment() == DeliveryFulfillment::delivery ? QStringLiteral("Total (sin envío)")
+                                                                         : QStringLiteral("Total"),
+                  m_order.total());
+    if (m_order.payment()) {
+        column->addWidget(orderText(QStringLiteral("Dice que paga con: ") + labelOf(*m_order.payment()), 14,
                                     QFont::Normal, true, QStringLiteral("pago-pedido")));
     }
     QList<QAbstractButton*> buttons;
-    buttons.append(action(QStringLiteral("Descartar"), QStringLiteral("descartar-") + id,
-                          ButtonVariant::outlined, !busy && canAnswer, actions.onReject));
-    if (unseen) {
-        buttons.append(action(QStringLiteral("Visto"), QStringLiteral("visto-") + id, ButtonVariant::outlined,
-                              !busy && canAnswer, actions.onSeen));
+    m_reject = action(QStringLiteral("Descartar"), QStringLiteral("descartar-") + id, ButtonVariant::outlined,
+                      false, &DeliveryCard::rejectAsked);
+    buttons.append(m_reject);
+    if (m_unseen) {
+        m_seen = action(QStringLiteral("Visto"), QStringLiteral("visto-") + id, ButtonVariant::outlined,
+                        false, &DeliveryCard::seenAsked);
+        buttons.append(m_seen);
     }
-    QPushButton* load =
-        action(busy ? QString() : QStringLiteral("Cargar para cobrar"), QStringLiteral("cargar-") + id,
-               ButtonVariant::filled, !busy && canCharge, actions.onLoad);
-    load->setAccessibleName(QStringLiteral("Cargar para cobrar"));
-    if (busy) {
-        auto* centre = new QHBoxLayout(load);
-        centre->addWidget(new ProgressRing(20), 0, Qt::AlignCenter);
-        load->setMinimumWidth(120);
-    }
-    buttons.append(load);
+    m_load = action(QStringLiteral("Cargar para cobrar"), QStringLiteral("cargar-") + id,
+                    ButtonVariant::filled, false, &DeliveryCard::loadAsked);
+    m_load->setAccessibleName(QStringLiteral("Cargar para cobrar"));
+    buttons.append(m_load);
     column->addWidget(new ButtonRow(buttons));
-    if (!canCharge) {
+    if (!m_canCharge) {
         column->addWidget(orderText(QStringLiteral("Para cobrarlo, pide a caja que lo cargue."), 14,
                                     QFont::Normal, true, QStringLiteral("aviso-cobro")));
     }
-    return card;
+    setBusy(row.busy);
+}
+
+bool DeliveryCard::showRow(const LinkOrderRow& row) {
+    if (row.order != m_order || row.unseen != m_unseen) {
+        return false;
+    }
+    m_ago->setText(row.ago);
+    m_status->setText(row.status);
+    setBusy(row.busy);
+    return true;
+}
+
+QPushButton* DeliveryCard::action(const QString& text, const QString& key, ButtonVariant variant,
+                                  bool enabled, void (DeliveryCard::*asked)(const DeliveryOrder&)) {
+    QPushButton* button = PosDialog::button(text, key, variant);
+    button->setMinimumHeight(variant == ButtonVariant::text ? 40 : 48);
+    button->setEnabled(enabled);
+    connect(button, &QPushButton::clicked, this, [this, asked] { Q_EMIT(this->*asked)(m_order); });
+    return button;
+}
+
+void DeliveryCard::setBusy(bool busy) {
+    m_reject->setEnabled(!busy && m_canAnswer);
+    if (m_seen) {
+        m_seen->setEnabled(!busy && m_canAnswer);
+    }
+    m_load->setEnabled(!busy && m_canCharge);
+    setButtonBusy(m_load, QStringLiteral("Cargar para cobrar"), busy);
 }
 
 } // namespace tepali

@@ -2,85 +2,88 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/common/void_reason_dialog.h"
 #include "apps/tepali_pos/common/external_link.h"
 #include "apps/tepali_pos/orders/chat_link.h"
 #include "apps/tepali_pos/orders/delivery_card.h"
+#include "apps/tepali_pos/orders/order_cards_view.h"
 #include "apps/tepali_pos/orders/order_notice.h"
-#include "apps/tepali_pos/orders/order_texts.h"
-#include "apps/tepali_pos/common/pos_message.h"
 #include "tepali_core/release/build_settings.h"
 
 namespace tepali {
 
-DeliveryOrdersDialog::DeliveryOrdersDialog(QWidget* context, PosData& model, PosWorker worker)
-    : OrdersDialog(context, model, std::move(worker), kMaxWidth) {
+DeliveryOrdersDialog::DeliveryOrdersDialog(QWidget* context, OrderInbox& inbox, const PosTickets& tickets,
+                                           std::shared_ptr<const Clock> clock, PosWorker worker)
+    : OrdersDialog(context, inbox, tickets, std::move(worker), kMaxWidth)
+    , m_orders(inbox, std::move(clock)) {
     setObjectName(QStringLiteral("dialogo-pedidos-enlace"));
-    _rebuild();
-}
-
-bool DeliveryOrdersDialog::_inboxEmpty() const {
-    return m_data.inbox().deliveryOrders().isEmpty();
-}
-
-void DeliveryOrdersDialog::_rebuild() {
-    QList<DeliveryOrder> orders;
-    QList<DeliveryOrder> seen;
-    for (const DeliveryOrder& order : m_data.inbox().deliveryOrders()) {
-        (m_data.inbox().deliveryUnseen(order) ? orders : seen).append(order);
-    }
-    orders.append(seen);
-
-    QVBoxLayout* body = _startBody(
-        orders.size() == 1 ? QStringLiteral("Pedido por enlace")
-                           : QString::number(orders.size()) + QStringLiteral(" pedidos por enlace"),
-        QStringLiteral("titulo-pedidos-enlace"), QStringLiteral("cerrar-pedidos-enlace"));
+    QVBoxLayout* body =
+        _buildBody(QStringLiteral("titulo-pedidos-enlace"), QStringLiteral("cerrar-pedidos-enlace"));
     body->addWidget(
         new OrderNotice(QStringLiteral("La ubicación, el envío y el pago se conversan por WhatsApp. "
                                        "Cuando el cliente pague, toca «Cargar para cobrar» y cóbralo "
                                        "como siempre."),
                         false));
-    if (const std::optional<QString>& problem = m_data.inbox().deliveryError()) {
-        auto* notice =
-            new OrderNotice(*problem + QStringLiteral(". Se podrán atender al volver la conexión."), false);
-        notice->setObjectName(QStringLiteral("problema-pedidos-enlace"));
-        body->addWidget(notice);
-    }
+    m_problem = new OrderNotice(QString(), false);
+    m_problem->setObjectName(QStringLiteral("problema-pedidos-enlace"));
+    body->addWidget(m_problem);
     _addError(body, QStringLiteral("error-pedidos-enlace"));
-    for (const DeliveryOrder& order : orders) {
-        DeliveryCardActions actions{
-            .onSeen =
-                [this, order] {
-                    _run([this, order] { return m_data.inbox().markDeliverySeen(order, m_worker); });
-                },
-            .onLoad = [this, order] { _load(order); },
-            .onReject = [this, order] { _reject(order); },
-            .onCopy =
-                [this, order] {
-                    QGuiApplication::clipboard()->setText(order.phone());
-                    _say(QStringLiteral("Celular copiado"));
-                },
-            .onChat = [this,
-                       order] { _openLink(customerChatLink(BuildSettings::chatLinkBase(), order.phone())); },
-            .onMap = {},
-        };
-        if (order.location()) {
-            actions.onMap = [this, order] { _openLink(order.location()->mapUrl()); };
-        }
-        body->addWidget(deliveryCard(m_data, m_worker, order, actions));
+    body->addWidget(new OrderCardsView(
+        m_orders, [this](int row) { return _makeCard(row); },
+        [this](QWidget* card, int row) {
+            return static_cast<DeliveryCard*>(card)->showRow(m_orders.rowAt(row));
+        }));
+    _showInbox();
+    // After the model, which reads the inbox first.
+    connect(&inbox, &OrderInbox::changed, this, &DeliveryOrdersDialog::_showInbox);
+}
+
+bool DeliveryOrdersDialog::_inboxEmpty() const {
+    return m_inbox.deliveryOrders().isEmpty();
+}
+
+void DeliveryOrdersDialog::_refreshOrders() {
+    m_orders.refresh();
+    _showInbox();
+}
+
+void DeliveryOrdersDialog::_showInbox() {
+    const int count = m_orders.rowCount();
+    if (count == 0 || m_closing) {
+        // The dialog is closing: it keeps what it said.
+        return;
     }
-    _finishBody();
+    _setTitle(count == 1 ? QStringLiteral("Pedido por enlace")
+                         : QString::number(count) + QStringLiteral(" pedidos por enlace"));
+    const std::optional<QString>& problem = m_inbox.deliveryError();
+    m_problem->setText(problem ? *problem + QStringLiteral(". Se podrán atender al volver la conexión.")
+                               : QString());
+    m_problem->setVisible(problem.has_value());
+}
+
+QWidget* DeliveryOrdersDialog::_makeCard(int row) {
+    auto* card = new DeliveryCard(m_orders.rowAt(row), m_worker.can(Permission::ordersCreate),
+                                  m_worker.can(Permission::paymentsRegister));
+    connect(card, &DeliveryCard::seenAsked, this, [this](const DeliveryOrder& order) {
+        _run([this, order] { return m_inbox.markDeliverySeen(order, m_worker); });
+    });
+    connect(card, &DeliveryCard::loadAsked, this, [this](const DeliveryOrder& order) { _load(order); });
+    connect(card, &DeliveryCard::rejectAsked, this, [this](const DeliveryOrder& order) { _reject(order); });
+    connect(card, &DeliveryCard::copyAsked, this, [this](const DeliveryOrder& order) {
+        QGuiApplication::clipboard()->setText(order.phone());
+        _say(QStringLiteral("Celular copiado"));
+    });
+    connect(card, &DeliveryCard::chatAsked, this, [this](const DeliveryOrder& order) {
+        _openLink(customerChatLink(BuildSettings::chatLinkBase(), order.phone()));
+    });
+    connect(card, &DeliveryCard::mapAsked, this,
+            [this](const DeliveryOrder& order) { _openLink(order.location()->mapUrl()); });
+    return card;
 }
 
 QCoro::Task<bool> DeliveryOrdersDialog::_run(std::function<QCoro::Task<>()> step,
@@ -108,7 +111,7 @@ QCoro::Task<bool> DeliveryOrdersDialog::_run(std::function<QCoro::Task<>()> step
 }
 
 QCoro::Task<> DeliveryOrdersDialog::_loadStep(DeliveryOrder order) {
-    auto loading = m_data.inbox().deliveryCharges().loadDeliveryOrder(std::move(order), m_worker);
+    auto loading = m_inbox.deliveryCharges().loadDeliveryOrder(std::move(order), m_worker);
     co_await std::move(loading);
 }
 
@@ -138,7 +141,7 @@ QCoro::Task<> DeliveryOrdersDialog::_reject(DeliveryOrder order) {
     }
     const QString chosen = *reason;
     std::function<QCoro::Task<>()> step = [this, order, chosen] {
-        return m_data.inbox().rejectDelivery(order, chosen, m_worker);
+        return m_inbox.rejectDelivery(order, chosen, m_worker);
     };
     std::optional<QString> done = order.label() + QStringLiteral(": descartado");
     auto running = _run(std::move(step), std::move(done));

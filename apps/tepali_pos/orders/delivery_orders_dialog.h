@@ -1,16 +1,21 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
+#include "apps/tepali_pos/orders/link_orders_model.h"
 #include "apps/tepali_pos/orders/orders_dialog.h"
+#include "tepali_core/base/clock.h"
 #include "tepali_core/inbox/delivery_order.h"
 
 namespace tepali {
+
+class OrderNotice;
 
 /// The waiting link orders as cards, the new ones first. A worker marks one seen, discards it with a
 /// reason or loads it to charge it; a failed step shows its message at the top
@@ -20,7 +25,8 @@ class DeliveryOrdersDialog : public OrdersDialog {
 public:
     static constexpr int kMaxWidth = 600;
 
-    DeliveryOrdersDialog(QWidget* context, PosData& model, PosWorker worker);
+    DeliveryOrdersDialog(QWidget* context, OrderInbox& inbox, const PosTickets& tickets,
+                         std::shared_ptr<const Clock> clock, PosWorker worker);
 
     /// Runs a card's step; on success shows `done` when given. Answers whether it succeeded.
     QCoro::Task<bool> _run(std::function<QCoro::Task<>()> step, std::optional<QString> done = std::nullopt);
@@ -30,8 +36,14 @@ public:
 
 private:
     bool _inboxEmpty() const override;
-    void _rebuild() override;
+    void _refreshOrders() override;
+    /// The title, with the number of orders, and the inbox's problem.
+    void _showInbox();
+    QWidget* _makeCard(int row);
     QCoro::Task<> _loadStep(DeliveryOrder order);
+
+    LinkOrdersModel m_orders;
+    OrderNotice* m_problem;
 };
 
 } // namespace tepali

@@ -6,6 +6,7 @@
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/orders/delivery_banner.h"
 #include "apps/tepali_pos/common/pos_message.h"
@@ -20,7 +21,7 @@ DeliveryOrdersLayer::DeliveryOrdersLayer(PosData& model, std::optional<PosWorker
     , m_layout(new QVBoxLayout(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    connect(&m_data, &PosData::backendChanged, this, &DeliveryOrdersLayer::_onDataChanged);
+    connect(&m_data, &PosData::backendChanged, this, &DeliveryOrdersLayer::_onBackendChanged);
     connect(&m_data.inbox(), &OrderInbox::changed, this, &DeliveryOrdersLayer::_onDataChanged);
     connect(&m_data.inbox(), &OrderInbox::deliveryNotice, this,
             [this](const QString& text) { showPosMessage(this, text); });
@@ -73,6 +74,13 @@ void DeliveryOrdersLayer::_onDataChanged() {
     if (signature != m_signature) {
         m_signature = signature;
         _rebuild();
+    }
+}
+
+void DeliveryOrdersLayer::_onBackendChanged() {
+    _onDataChanged();
+    if (m_dialog) {
+        m_dialog->refresh();
     }
 }
 
@@ -142,7 +150,7 @@ QCoro::Task<> DeliveryOrdersLayer::_open() {
     if (!m_worker || m_dialog) {
         co_return;
     }
-    m_dialog = new DeliveryOrdersDialog(this, m_data, *m_worker);
+    m_dialog = new DeliveryOrdersDialog(this, m_data.inbox(), m_data.tickets(), m_data.clock(), *m_worker);
     auto shown = OrdersDialog::showUntilClosed(m_dialog.data());
     co_await std::move(shown);
 }

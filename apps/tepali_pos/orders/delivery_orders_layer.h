@@ -29,8 +29,10 @@ class PosData;
 class DeliveryOrdersLayer : public QWidget {
     Q_OBJECT
 public:
-    DeliveryOrdersLayer(PosData& model, std::optional<PosWorker> worker, QWidget* page,
-                        QWidget* parent = nullptr);
+    /// `model` for its own `backendChanged()` and `isDemo()`, which no sub-model carries: who the
+    /// alerts are for and the business's switches are the back end's answers.
+    DeliveryOrdersLayer(PosData& model, // its backendChanged() and isDemo(), which no sub-model carries
+                        std::optional<PosWorker> worker, QWidget* page, QWidget* parent = nullptr);
 
     void setWorker(std::optional<PosWorker> worker);
     /// Shows `page` in place of the one shown, which is deleted once control returns to the event loop.
@@ -50,9 +52,11 @@ public:
 private:
     QList<DeliveryOrder> _orders() const;
     void _onDataChanged();
+    /// Follows the back end's answers, which the orders open follow too.
+    void _onBackendChanged();
     void _rebuild();
 
-    PosData& m_data;
+    PosData& m_data; // for its backendChanged() and isDemo() and the sub-models the dialog takes
     std::optional<PosWorker> m_worker;
     QVBoxLayout* m_layout;
     QWidget* m_page = nullptr;

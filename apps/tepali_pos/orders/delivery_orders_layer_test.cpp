@@ -245,7 +245,8 @@ TEST_F(DeliveryOrdersLayerTest, ScreenReadersHearTheBannerWhenWhatItSaysChanges)
 TEST_F(DeliveryOrdersLayerTest, ACardShowsWhatItsWorkerMayDo) {
     offer({linkOrder({.id = "d1", .location = DeliveryLocation(-12.0464, -77.0428)})});
     show(marta());
-    auto* dialog = new DeliveryOrdersDialog(window.get(), model, delia());
+    auto* dialog =
+        new DeliveryOrdersDialog(window.get(), model.inbox(), model.tickets(), model.clock(), delia());
     dialog->open();
     driver.settle();
     // A waiter takes orders but does not charge them.

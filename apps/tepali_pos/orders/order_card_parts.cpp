@@ -3,10 +3,12 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/progress_ring.h"
 
 namespace tepali {
 
@@ -38,12 +40,13 @@ QLabel* orderText(const QString& text, int pixels, QFont::Weight weight, bool mu
     return label;
 }
 
-void addOrderHeader(QVBoxLayout* column, const QString& place, const QString& ago) {
+QLabel* addOrderHeader(QVBoxLayout* column, const QString& place, const QString& ago) {
     auto* header = new QHBoxLayout;
     header->addWidget(orderText(place, 20, QFont::ExtraBold, false, QStringLiteral("lugar-pedido")), 1);
-    header->addWidget(orderText(ago, 14, QFont::Normal, true, QStringLiteral("hace-pedido")), 0,
-                      Qt::AlignTop);
+    QLabel* agoLabel = orderText(ago, 14, QFont::Normal, true, QStringLiteral("hace-pedido"));
+    header->addWidget(agoLabel, 0, Qt::AlignTop);
     column->addLayout(header);
+    return agoLabel;
 }
 
 void addOrderLines(QVBoxLayout* column, const QList<QrOrderLine>& lines) {
@@ -84,6 +87,26 @@ void addOrderTotal(QVBoxLayout* column, const QString& label, Money total) {
     row->addWidget(orderText(label, 16, QFont::ExtraBold, false), 1);
     row->addWidget(orderText(total.format(), 16, QFont::ExtraBold, false, QStringLiteral("total-pedido")));
     column->addLayout(row);
+}
+
+void setButtonBusy(QPushButton* button, const QString& text, bool busy, const QString& ringKey) {
+    auto* ring = button->findChild<ProgressRing*>();
+    if (busy == (ring != nullptr)) {
+        return;
+    }
+    if (busy) {
+        button->setText(QString());
+        ring = new ProgressRing(20, button);
+        if (!ringKey.isEmpty()) {
+            ring->setObjectName(ringKey);
+        }
+        auto* centre = new QHBoxLayout(button);
+        centre->addWidget(ring, 0, Qt::AlignCenter);
+        return;
+    }
+    delete button->layout();
+    delete ring;
+    button->setText(text);
 }
 
 } // namespace tepali

@@ -9,6 +9,7 @@
 #include "tepali_core/inbox/qr_order.h"
 
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -20,13 +21,17 @@ namespace tepali {
 QVBoxLayout* orderCard(QWidget* card, const QString& key, int borderWidth = 1, QRgb border = 0);
 /// A plain-text wrapping label in the theme's `role`, bold when `weight` says so, grey when `muted`.
 QLabel* orderText(const QString& text, int pixels, QFont::Weight weight, bool muted, const QString& key = {});
-/// The header: the place on the left, how long ago on the right in grey.
-void addOrderHeader(QVBoxLayout* column, const QString& place, const QString& ago);
+/// The header: the place on the left, how long ago on the right in grey; answers the label of how
+/// long ago.
+QLabel* addOrderHeader(QVBoxLayout* column, const QString& place, const QString& ago);
 /// One row per line: "2 × Ceviche", its detail in grey below, the line total on the right.
 void addOrderLines(QVBoxLayout* column, const QList<QrOrderLine>& lines);
 /// The grey box "Nota del cliente: …".
 void addCustomerNote(QVBoxLayout* column, const QString& note);
 /// A divider, then `label` and the total in bold.
 void addOrderTotal(QVBoxLayout* column, const QString& label, Money total);
+/// Shows a step under way on a card's `button` as a ring (keyed `ringKey` when given) in place of its
+/// `text`, or `text` again once it ended.
+void setButtonBusy(QPushButton* button, const QString& text, bool busy, const QString& ringKey = {});
 
 } // namespace tepali

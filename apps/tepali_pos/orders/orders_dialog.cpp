@@ -1,15 +1,15 @@
 #include "apps/tepali_pos/orders/orders_dialog.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/common/void_reason_dialog.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/common/void_reason_dialog.h"
 #include "apps/tepali_pos/orders/order_notice.h"
 #include "apps/tepali_pos/orders/order_texts.h"
 #include "apps/tepali_pos/common/pos_message.h"
@@ -19,14 +19,15 @@
 
 namespace tepali {
 
-OrdersDialog::OrdersDialog(QWidget* context, PosData& model, PosWorker worker, int maxWidth)
+OrdersDialog::OrdersDialog(QWidget* context, OrderInbox& inbox, const PosTickets& tickets, PosWorker worker,
+                           int maxWidth)
     : PosDialog(context, {.maxWidth = maxWidth, .closesOnBarrier = true})
-    , m_data(model)
+    , m_inbox(inbox)
     , m_worker(std::move(worker))
     , m_context(context) {
-    connect(&m_data, &PosData::backendChanged, this, &OrdersDialog::_onDataChanged);
-    connect(&m_data.inbox(), &OrderInbox::changed, this, &OrdersDialog::_onDataChanged);
-    connect(&m_data.tickets(), &PosTickets::changed, this, &OrdersDialog::_onDataChanged);
+    // The orders' model follows the inbox by itself.
+    connect(&m_inbox, &OrderInbox::changed, this, &OrdersDialog::_closeWhenEmpty);
+    connect(&tickets, &PosTickets::changed, this, &OrdersDialog::refresh);
 }
 
 QCoro::Task<> OrdersDialog::showUntilClosed(QPointer<OrdersDialog> dialog) {
@@ -38,27 +39,28 @@ QCoro::Task<> OrdersDialog::showUntilClosed(QPointer<OrdersDialog> dialog) {
     }
 }
 
-void OrdersDialog::_onDataChanged() {
+void OrdersDialog::refresh() {
     if (_inboxEmpty()) {
         _close();
-    } else if (!m_closing) {
-        _rebuild();
+    } else {
+        _refreshOrders();
     }
 }
 
-QVBoxLayout* OrdersDialog::_startBody(const QString& title, const QString& titleKey,
-                                      const QString& closeKey) {
-    if (m_body) {
-        column()->removeWidget(m_body);
-        m_body->hide();
-        m_body->deleteLater();
+void OrdersDialog::_closeWhenEmpty() {
+    if (_inboxEmpty()) {
+        _close();
     }
-    m_body = new QWidget;
-    auto* body = new QVBoxLayout(m_body);
+}
+
+QVBoxLayout* OrdersDialog::_buildBody(const QString& titleKey, const QString& closeKey) {
+    auto* bodyWidget = new QWidget;
+    auto* body = new QVBoxLayout(bodyWidget);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(12);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(label(title, TepaliTheme::light().text(TextRole::headlineSmall), titleKey), 1);
+    m_title = label(QString(), TepaliTheme::light().text(TextRole::headlineSmall), titleKey);
+    heading->addWidget(m_title, 1);
     auto* close = new QToolButton;
     close->setObjectName(closeKey);
     close->setToolTip(QStringLiteral("Cerrar"));
@@ -70,20 +72,19 @@ QVBoxLayout* OrdersDialog::_startBody(const QString& title, const QString& title
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     heading->addWidget(close);
     body->addLayout(heading);
+    column()->addWidget(bodyWidget);
     return body;
 }
 
-void OrdersDialog::_addError(QVBoxLayout* body, const QString& key) {
-    if (m_error) {
-        auto* error = new OrderNotice(*m_error, true);
-        error->setObjectName(key);
-        body->addWidget(error);
-    }
+void OrdersDialog::_setTitle(const QString& title) {
+    m_title->setText(title);
 }
 
-void OrdersDialog::_finishBody() {
-    column()->addWidget(m_body);
-    relayout();
+void OrdersDialog::_addError(QVBoxLayout* body, const QString& key) {
+    m_errorNotice = new OrderNotice(QString(), true);
+    m_errorNotice->setObjectName(key);
+    m_errorNotice->hide();
+    body->addWidget(m_errorNotice);
 }
 
 QCoro::Task<std::optional<QString>> OrdersDialog::_askReason(QString title, QString confirm,
@@ -128,7 +129,8 @@ void OrdersDialog::_say(const QString& text) {
 void OrdersDialog::_setError(std::optional<QString> error) {
     m_error = std::move(error);
     if (!m_closing) {
-        _rebuild();
+        m_errorNotice->setText(m_error.value_or(QString()));
+        m_errorNotice->setVisible(m_error.has_value());
     }
 }
 

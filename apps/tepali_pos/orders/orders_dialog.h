@@ -12,16 +12,20 @@
 #include "apps/tepali_pos/common/pos_dialog.h"
 #include "tepali_core/base/money.h"
 
+class QLabel;
 class QVBoxLayout;
 
 namespace tepali {
 
-class PosData;
+class OrderInbox;
+class OrderNotice;
+class PosTickets;
 class VoidReasonDialog;
 
-/// What the QR-order and link-order dialogs share: they follow the model, rebuilding their content
-/// on every change and closing themselves (with a reason dialog open over them) once their inbox is
-/// empty; their messages go to the layer, which stays when they close.
+/// What the QR-order and link-order dialogs share: they show their inbox's orders through an item
+/// model, follow the tickets, whose changes the orders follow too, and close themselves (with a
+/// reason dialog open over them) once their inbox is empty; their messages go to the layer, which
+/// stays when they close.
 class OrdersDialog : public PosDialog {
     Q_OBJECT
 public:
@@ -31,21 +35,28 @@ public:
     /// Opens `dialog`, waits until it closes and deletes it.
     static QCoro::Task<> showUntilClosed(QPointer<OrdersDialog> dialog);
 
+    /// Follows a change the dialog does not hear itself (the back end's answers): closes once the
+    /// inbox is empty, else reads its orders again.
+    void refresh();
+
 protected:
-    OrdersDialog(QWidget* context, PosData& model, PosWorker worker, int maxWidth);
+    /// `inbox` and `tickets` outlive the dialog.
+    OrdersDialog(QWidget* context, OrderInbox& inbox, const PosTickets& tickets, PosWorker worker,
+                 int maxWidth);
 
     /// The model's inbox for this dialog is empty.
     virtual bool _inboxEmpty() const = 0;
-    /// Lays the content out again from the model.
-    virtual void _rebuild() = 0;
+    /// Reads the dialog's orders again.
+    virtual void _refreshOrders() = 0;
+    /// Closes the dialog once its inbox is empty.
+    void _closeWhenEmpty();
 
-    /// Replaces the content with a column headed by `title` and a close button keyed `closeKey`;
-    /// answers the column, which `_finishBody` shows once filled.
-    QVBoxLayout* _startBody(const QString& title, const QString& titleKey, const QString& closeKey);
-    /// Adds the error notice, when there is one, keyed `key`.
+    /// Lays out a column headed by a title keyed `titleKey` and a close button keyed `closeKey`;
+    /// answers the column, which the subclass fills once.
+    QVBoxLayout* _buildBody(const QString& titleKey, const QString& closeKey);
+    void _setTitle(const QString& title);
+    /// Adds the error notice keyed `key`, shown while there is an error.
     void _addError(QVBoxLayout* body, const QString& key);
-    /// Shows the new content.
-    void _finishBody();
 
     /// Asks for the reason of a rejection with the order's count and total; none when cancelled, when
     /// the dialog went or when it is closing.
@@ -57,15 +68,14 @@ protected:
     /// Keeps `error` (or clears it) and shows it unless the dialog is closing.
     void _setError(std::optional<QString> error);
 
-    PosData& m_data;
+    OrderInbox& m_inbox;
     PosWorker m_worker;
     bool m_closing = false;
 
 private:
-    void _onDataChanged();
-
     QPointer<QWidget> m_context;
-    QWidget* m_body = nullptr;
+    QLabel* m_title = nullptr;
+    OrderNotice* m_errorNotice = nullptr;
     QPointer<VoidReasonDialog> m_reason;
     std::optional<QString> m_error;
 };

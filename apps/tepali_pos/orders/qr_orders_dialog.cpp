@@ -1,71 +1,22 @@
 #include "apps/tepali_pos/orders/qr_orders_dialog.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/data/tickets/pos_tickets.h"
-#include "apps/tepali_pos/common/button_row.h"
-#include "apps/tepali_pos/common/void_reason_dialog.h"
-#include "apps/tepali_pos/orders/order_card_parts.h"
+#include "apps/tepali_pos/orders/order_cards_view.h"
 #include "apps/tepali_pos/orders/order_notice.h"
-#include "apps/tepali_pos/orders/order_texts.h"
-#include "apps/tepali_pos/common/pos_message.h"
-#include "tepali_ui/widgets/progress_ring.h"
+#include "apps/tepali_pos/orders/qr_order_card.h"
 
 namespace tepali {
 
-namespace {
-
-QPushButton* cardButton(const QString& text, const QString& key, ButtonVariant variant, bool enabled) {
-    QPushButton* button = PosDialog::button(text, key, variant);
-    button->setMinimumHeight(48);
-    button->setEnabled(enabled);
-    return button;
-}
-
-} // namespace
-
-QrOrdersDialog::QrOrdersDialog(QWidget* context, PosData& model, PosWorker worker)
-    : OrdersDialog(context, model, std::move(worker), kMaxWidth) {
+QrOrdersDialog::QrOrdersDialog(QWidget* context, OrderInbox& inbox, const PosTickets& tickets,
+                               std::shared_ptr<const Clock> clock, PosWorker worker)
+    : OrdersDialog(context, inbox, tickets, std::move(worker), kMaxWidth)
+    , m_orders(inbox, tickets, std::move(clock)) {
     setObjectName(QStringLiteral("dialogo-pedidos-qr"));
-    _rebuild();
-}
-
-QString QrOrdersDialog::_destination(const PosData& model, const QrOrder& order) {
-    const std::optional<Ticket> target = model.inbox().qrTargetTicket(order);
-    if (!target) {
-        return QStringLiteral("Al aceptarlo se abre una cuenta en ") + order.table() + QStringLiteral(".");
-    }
-    if (!model.tickets().isSavedTicket(target->id())) {
-        return QStringLiteral("Se suma a la cuenta de ") + order.table() +
-               QStringLiteral(" que estás armando.");
-    }
-    QString text =
-        QStringLiteral("Se suma a la cuenta abierta de ") + model.tickets().tablesLabel(target->tableIds());
-    if (target->orderNumber()) {
-        text += QStringLiteral(" (pedido ") + *target->orderNumber() + QStringLiteral(")");
-    }
-    return text + QStringLiteral(".");
-}
-
-bool QrOrdersDialog::_inboxEmpty() const {
-    return m_data.inbox().qrOrders().isEmpty();
-}
-
-void QrOrdersDialog::_rebuild() {
-    const QList<QrOrder> orders = m_data.inbox().qrOrders();
-    const bool canAnswer = m_worker.can(Permission::ordersCreate);
-    QVBoxLayout* body =
-        _startBody(orders.size() == 1 ? QStringLiteral("Pedido por QR")
-                                      : QString::number(orders.size()) + QStringLiteral(" pedidos por QR"),
-                   QStringLiteral("titulo-pedidos-qr"), QStringLiteral("cerrar-pedidos-qr"));
-    if (!canAnswer) {
+    QVBoxLayout* body = _buildBody(QStringLiteral("titulo-pedidos-qr"), QStringLiteral("cerrar-pedidos-qr"));
+    if (!m_worker.can(Permission::ordersCreate)) {
         auto* role = new OrderNotice(
             QStringLiteral("Tu rol no permite tomar pedidos: pide a un mozo o a caja que lo responda."),
             false);
@@ -73,52 +24,62 @@ void QrOrdersDialog::_rebuild() {
         body->addWidget(role);
     }
     _addError(body, QStringLiteral("error-pedidos-qr"));
-    const QDateTime now = m_data.clock()->now();
-    for (const QrOrder& order : orders) {
-        const bool busy = m_busyId == order.id();
-        const bool enabled = canAnswer && !m_busyId;
-        auto* card = new QWidget;
-        QVBoxLayout* cardColumn = orderCard(card, QStringLiteral("pedido-qr-") + order.id());
-        addOrderHeader(cardColumn, order.place(), qrOrderAgo(order.date(), now));
-        if (order.customer() && !order.customer()->isEmpty()) {
-            cardColumn->addWidget(orderText(QStringLiteral("A nombre de ") + *order.customer(), 14,
-                                            QFont::Normal, true, QStringLiteral("cliente-pedido")));
-        }
-        addOrderLines(cardColumn, order.lines());
-        if (order.note() && !order.note()->isEmpty()) {
-            addCustomerNote(cardColumn, *order.note());
-        }
-        addOrderTotal(cardColumn, QStringLiteral("Total"), order.total());
-        cardColumn->addWidget(orderText(_destination(m_data, order), 14, QFont::Normal, true,
-                                        QStringLiteral("destino-pedido")));
-        QPushButton* reject = cardButton(QStringLiteral("Rechazar"), QStringLiteral("rechazar-") + order.id(),
-                                         ButtonVariant::outlined, enabled);
-        connect(reject, &QPushButton::clicked, this, [this, order] { _reject(order); });
-        QPushButton* accept =
-            cardButton(busy ? QString() : QStringLiteral("Aceptar y enviar a cocina"),
-                       QStringLiteral("aceptar-") + order.id(), ButtonVariant::filled, enabled);
-        accept->setAccessibleName(QStringLiteral("Aceptar y enviar a cocina"));
-        if (busy) {
-            auto* ring = new ProgressRing(20, accept);
-            ring->setObjectName(QStringLiteral("progreso-pedido-qr"));
-            auto* centre = new QHBoxLayout(accept);
-            centre->addWidget(ring, 0, Qt::AlignCenter);
-            accept->setMinimumWidth(120);
-        }
-        connect(accept, &QPushButton::clicked, this, [this, order] { _accept(order); });
-        cardColumn->addWidget(new ButtonRow({reject, accept}));
-        body->addWidget(card);
+    m_cards = new OrderCardsView(
+        m_orders, [this](int row) { return _makeCard(row); },
+        [this](QWidget* card, int row) {
+            return static_cast<QrOrderCard*>(card)->showRow(m_orders.rowAt(row));
+        });
+    body->addWidget(m_cards);
+    _showCount();
+    connect(&m_orders, &QAbstractItemModel::rowsInserted, this, &QrOrdersDialog::_showCount);
+    connect(&m_orders, &QAbstractItemModel::rowsRemoved, this, &QrOrdersDialog::_showCount);
+}
+
+bool QrOrdersDialog::_inboxEmpty() const {
+    return m_inbox.qrOrders().isEmpty();
+}
+
+void QrOrdersDialog::_refreshOrders() {
+    m_orders.refresh();
+}
+
+void QrOrdersDialog::_showCount() {
+    const int count = m_orders.rowCount();
+    if (count == 0) {
+        // The dialog is closing: it keeps what it said.
+        return;
     }
-    _finishBody();
+    _setTitle(count == 1 ? QStringLiteral("Pedido por QR")
+                         : QString::number(count) + QStringLiteral(" pedidos por QR"));
+}
+
+QWidget* QrOrdersDialog::_makeCard(int row) {
+    auto* card = new QrOrderCard(m_orders.rowAt(row));
+    card->setAnswerable(m_worker.can(Permission::ordersCreate) && !m_busyId);
+    card->setBusy(m_busyId == card->order().id());
+    connect(card, &QrOrderCard::acceptAsked, this, [this](const QrOrder& order) { _accept(order); });
+    connect(card, &QrOrderCard::rejectAsked, this, [this](const QrOrder& order) { _reject(order); });
+    return card;
+}
+
+void QrOrdersDialog::_showAnswers() {
+    const bool answerable = m_worker.can(Permission::ordersCreate) && !m_busyId;
+    for (QWidget* each : m_cards->cards()) {
+        auto* card = static_cast<QrOrderCard*>(each);
+        card->setAnswerable(answerable);
+        card->setBusy(m_busyId == card->order().id());
+    }
 }
 
 void QrOrdersDialog::_startAnswer(const QString& orderId) {
     m_busyId = orderId;
+    _showAnswers();
     _setError(std::nullopt);
 }
 
 void QrOrdersDialog::_endAnswer(std::exception_ptr failure) {
     m_busyId.reset();
+    _showAnswers();
     _setError(failure ? std::optional<QString>(describePosError(failure)) : std::nullopt);
 }
 
@@ -127,7 +88,7 @@ QCoro::Task<> QrOrdersDialog::_accept(QrOrder order) {
     _startAnswer(order.id());
     std::exception_ptr failure;
     try {
-        auto accepting = m_data.inbox().acceptQrOrder(order, m_worker);
+        auto accepting = m_inbox.acceptQrOrder(order, m_worker);
         const Ticket ticket = co_await std::move(accepting);
         if (self) {
             QString text = QStringLiteral("Pedido de ") + order.table() + QStringLiteral(" aceptado");
@@ -158,7 +119,7 @@ QCoro::Task<> QrOrdersDialog::_reject(QrOrder order) {
     _startAnswer(order.id());
     std::exception_ptr failure;
     try {
-        auto rejecting = m_data.inbox().rejectQrOrder(order, *reason, m_worker);
+        auto rejecting = m_inbox.rejectQrOrder(order, *reason, m_worker);
         co_await std::move(rejecting);
         if (self) {
             _say(QStringLiteral("Pedido de ") + order.table() +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include <QString>
@@ -8,9 +9,14 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/orders/orders_dialog.h"
+#include "apps/tepali_pos/orders/qr_orders_model.h"
+#include "tepali_core/base/clock.h"
 #include "tepali_core/inbox/qr_order.h"
 
 namespace tepali {
+
+class OrderCardsView;
+class PosTickets;
 
 /// The waiting QR orders as cards ("pedido-qr-<id>"), each with "Rechazar" ("rechazar-<id>") and
 /// "Aceptar y enviar a cocina" ("aceptar-<id>"). One answer runs at a time, and a failed one shows
@@ -20,24 +26,30 @@ class QrOrdersDialog : public OrdersDialog {
 public:
     static constexpr int kMaxWidth = 560;
 
-    QrOrdersDialog(QWidget* context, PosData& model, PosWorker worker);
+    /// `tickets` (which decide where an order goes) outlives the dialog.
+    QrOrdersDialog(QWidget* context, OrderInbox& inbox, const PosTickets& tickets,
+                   std::shared_ptr<const Clock> clock, PosWorker worker);
 
     const std::optional<QString>& busyId() const { return m_busyId; }
-
-    /// "Al aceptarlo se abre una cuenta en Mesa 4." and the like: where the order's lines go.
-    static QString _destination(const PosData& model, const QrOrder& order);
 
     QCoro::Task<> _accept(QrOrder order);
     QCoro::Task<> _reject(QrOrder order);
 
 private:
     bool _inboxEmpty() const override;
-    void _rebuild() override;
+    void _refreshOrders() override;
+    /// The title, with the number of orders.
+    void _showCount();
+    QWidget* _makeCard(int row);
+    /// Lets every card act, or none while an answer runs, and marks the one under way.
+    void _showAnswers();
     /// Marks the order's answer under way and clears the last failure.
     void _startAnswer(const QString& orderId);
     /// Shows the failure, if any, and lets every card act again.
     void _endAnswer(std::exception_ptr failure);
 
+    QrOrdersModel m_orders;
+    OrderCardsView* m_cards;
     std::optional<QString> m_busyId;
 };
 

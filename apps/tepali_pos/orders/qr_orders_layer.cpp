@@ -5,6 +5,7 @@
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/orders/qr_alarm.h"
 #include "apps/tepali_pos/orders/qr_banner.h"
 #include "apps/tepali_pos/orders/qr_orders_dialog.h"
@@ -21,7 +22,7 @@ QrOrdersLayer::QrOrdersLayer(PosData& model, QrAlarm& alarm, std::optional<PosWo
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addWidget(child, 1);
-    connect(&m_data, &PosData::backendChanged, this, &QrOrdersLayer::_onDataChanged);
+    connect(&m_data, &PosData::backendChanged, this, &QrOrdersLayer::_onBackendChanged);
     connect(&m_data.inbox(), &OrderInbox::changed, this, &QrOrdersLayer::_onDataChanged);
     m_signature = _signature();
     _rebuild();
@@ -72,6 +73,13 @@ void QrOrdersLayer::_onDataChanged() {
     }
 }
 
+void QrOrdersLayer::_onBackendChanged() {
+    _onDataChanged();
+    if (m_dialog) {
+        m_dialog->refresh();
+    }
+}
+
 void QrOrdersLayer::_rebuild() {
     if (m_banner) {
         m_layout->removeWidget(m_banner);
@@ -94,7 +102,7 @@ QCoro::Task<> QrOrdersLayer::_open() {
     if (!m_worker || m_dialog) {
         co_return;
     }
-    m_dialog = new QrOrdersDialog(this, m_data, *m_worker);
+    m_dialog = new QrOrdersDialog(this, m_data.inbox(), m_data.tickets(), m_data.clock(), *m_worker);
     auto shown = OrdersDialog::showUntilClosed(m_dialog.data());
     co_await std::move(shown);
 }

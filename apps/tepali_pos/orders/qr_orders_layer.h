@@ -29,8 +29,10 @@ class QrBanner;
 class QrOrdersLayer : public QWidget {
     Q_OBJECT
 public:
-    QrOrdersLayer(PosData& model, QrAlarm& alarm, std::optional<PosWorker> worker, QWidget* child,
-                  QWidget* parent = nullptr);
+    /// `model` for its own `backendChanged()`, which no sub-model carries: who the alerts are for and
+    /// the business's switches are the back end's answers.
+    QrOrdersLayer(PosData& model, // its backendChanged(), which no sub-model carries
+                  QrAlarm& alarm, std::optional<PosWorker> worker, QWidget* child, QWidget* parent = nullptr);
     /// Stops the alarm: without the layer nobody would stop it.
     ~QrOrdersLayer() override;
 
@@ -51,9 +53,11 @@ private:
     QList<QrOrder> _orders() const;
     void _syncAlarm();
     void _onDataChanged();
+    /// Follows the back end's answers, which the orders open follow too.
+    void _onBackendChanged();
     void _rebuild();
 
-    PosData& m_data;
+    PosData& m_data; // for its backendChanged() and the sub-models the dialog takes
     QrAlarm& m_alarm;
     std::optional<PosWorker> m_worker;
     QVBoxLayout* m_layout;

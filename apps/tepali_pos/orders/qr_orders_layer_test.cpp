@@ -234,7 +234,7 @@ TEST_F(QrOrdersLayerTest, ScreenReadersHearTheBannerWhenWhatItSaysChanges) {
 TEST_F(QrOrdersLayerTest, AWorkerWhoCannotTakeOrdersSeesThemWithDisabledButtons) {
     offer({qrOrder({})});
     show(std::nullopt);
-    auto* dialog = new QrOrdersDialog(window.get(), model, cook());
+    auto* dialog = new QrOrdersDialog(window.get(), model.inbox(), model.tickets(), model.clock(), cook());
     dialog->open();
     driver.settle();
     const auto& role = driver.find<OrderNotice>(QStringLiteral("aviso-rol-pedidos-qr"));
@@ -310,7 +310,7 @@ TEST_F(QrOrdersLayerTest, ADroppedAnswerShowsItsErrorAndKeepsTheOrder) {
     day.backend.holdSync = true;
     driver.tap(QStringLiteral("aceptar-q1"));
     driver.settle();
-    EXPECT_EQ(window->findChild<OrderNotice*>(QStringLiteral("error-pedidos-qr")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("error-pedidos-qr")));
     day.backend.holdSync = false;
     Q_EMIT day.backend.syncGate.settled();
     driver.settle();
