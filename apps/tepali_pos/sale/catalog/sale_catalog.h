@@ -109,7 +109,7 @@ private:
     void placeTop();
     int occupiedTables() const;
 
-    PosData& m_data;
+    PosData& m_data; // the back end's products and categories, and the drawer button's model
     PosWorker m_worker;
     std::optional<QString> m_categoryId;
     const TicketEditor* m_ticket;
