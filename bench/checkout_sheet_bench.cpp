@@ -15,6 +15,7 @@
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/checkout/checkout_sheet.h"
 #include "bench/median.h"
+#include "bench/worst.h"
 #include "bench/recording_reporter.h"
 
 namespace {
@@ -104,7 +105,11 @@ int main(int argc, char** argv) {
     std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
     std::printf("  %-56s %7.3f ms   under 50 ms\n", "30-line ticket, wide sheet to its first frame (median)",
                 median(wideTimes));
+    std::printf("  %-56s %7.3f ms\n", "30-line ticket, wide sheet to its first frame (worst)",
+                worst(wideTimes));
     std::printf("  %-56s %7.3f ms   under 50 ms\n",
                 "30-line ticket, narrow sheet to its first frame (median)", median(narrowTimes));
+    std::printf("  %-56s %7.3f ms\n", "30-line ticket, narrow sheet to its first frame (worst)",
+                worst(narrowTimes));
     return 0;
 }

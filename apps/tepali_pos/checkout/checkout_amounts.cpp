@@ -21,10 +21,6 @@ Money shareOfDue(Money ticked, Money due, Money total) {
     return Money(static_cast<qint64>(share));
 }
 
-bool CheckoutSheetState::_receivedShown() const {
-    return m_draft.takesCash() && m_receivedGroup && !m_receivedGroup->isHidden();
-}
-
 QString CheckoutSheetState::_title() const {
     if (m_sheet.label && !m_sheet.label->isEmpty()) {
         return QStringLiteral("Cobrar ") + *m_sheet.label;

@@ -321,7 +321,7 @@ void CheckoutSheetState::_keepMethodRoom() {
 QWidget* CheckoutSheetState::_paymentTop() {
     auto* top = new QWidget;
     QVBoxLayout* layout = column(top);
-    if (m_draft.due() == Money::zero) {
+    if (m_draft.nothingDue()) {
         QLabel* note =
             checkoutLabel(QStringLiteral("El descuento cubre toda la cuenta: no hay nada que cobrar."), 15,
                           QFont::Medium, TepaliColors::kMuted);
@@ -345,7 +345,7 @@ QWidget* CheckoutSheetState::_paymentTop() {
 }
 
 QWidget* CheckoutSheetState::_paymentBottom() {
-    if (m_draft.due() == Money::zero || m_draft.method().isCash()) {
+    if (!m_draft.takesOtherMethod()) {
         return nullptr;
     }
     auto* bottom = new QWidget;
@@ -508,20 +508,20 @@ QWidget* CheckoutSheetState::_discountLines() {
 }
 
 QWidget* CheckoutSheetState::_quickCash() {
-    const std::optional<Money> amount = m_draft.amount();
-    if (!amount || *amount <= Money::zero) {
+    const QList<QuickCash> offers = m_draft.quickCash();
+    if (offers.isEmpty()) {
         return nullptr;
     }
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 2, 0, 0);
     layout->setSpacing(8);
-    const std::optional<Money> received = m_draft.received();
-    for (const Money quick : Checkout::quickCashAmounts(*amount)) {
-        auto* button = new QuickCashButton(quick == *amount ? QStringLiteral("Exacto") : quick.format(),
-                                           received == quick);
-        button->setObjectName(QStringLiteral("rapido-") + quick.toInput());
-        connect(button, &QAbstractButton::clicked, this, [this, quick] { _setReceived(quick); });
+    for (const QuickCash& offer : offers) {
+        auto* button =
+            new QuickCashButton(offer.exact ? QStringLiteral("Exacto") : offer.amount.format(), offer.chosen);
+        button->setObjectName(QStringLiteral("rapido-") + offer.amount.toInput());
+        connect(button, &QAbstractButton::clicked, this,
+                [this, quick = offer.amount] { _setReceived(quick); });
         layout->addWidget(button, 1);
     }
     return row;
@@ -605,19 +605,16 @@ QWidget* CheckoutSheetState::_summary() {
     if (QWidget* discount = _discountLines()) {
         layout->addWidget(discount);
     }
-    if (m_draft.due() != Money::zero) {
+    if (!m_draft.nothingDue()) {
         // The received line and the change box keep their room while hidden: the document chips
         // under them stay put when the cashier changes the method or the cash received.
-        const bool cash = m_draft.method().isCash();
-        const std::optional<Money> received = m_draft.received();
-        const Money change = m_draft.change();
         const struct {
             QWidget* part;
             bool shown;
         } parts[] = {
-            {amountLine(QStringLiteral("Recibido"), received.value_or(Money::zero).format()),
-             cash && received && change > Money::zero},
-            {changeBox(change, true), cash},
+            {amountLine(QStringLiteral("Recibido"), m_draft.received().value_or(Money::zero).format()),
+             m_draft.showsReceivedLine()},
+            {changeBox(m_draft.change(), true), m_draft.takesCash()},
         };
         for (const auto& [part, shown] : parts) {
             QSizePolicy policy = part->sizePolicy();

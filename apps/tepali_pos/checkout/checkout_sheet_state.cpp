@@ -92,7 +92,7 @@ QCoro::Task<> CheckoutSheetState::_submit() {
     if (m_busy) {
         co_return;
     }
-    if (m_draft.due() == Money::zero) {
+    if (m_draft.nothingDue()) {
         _close(m_draft.result({}));
         co_return;
     }
@@ -234,7 +234,7 @@ bool CheckoutSheetState::_onKey(QKeyEvent* event) {
         _submit();
         return true;
     }
-    if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9 && nothingFocused && _receivedShown()) {
+    if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9 && nothingFocused && m_draft.takesCash()) {
         _startReceived(QString(QChar(u'0' + (event->key() - Qt::Key_0))));
         return true;
     }
@@ -248,7 +248,7 @@ void CheckoutSheetState::_focusSoon() {
 }
 
 void CheckoutSheetState::_focusForKeyboard() {
-    if (_shown() && m_wide && _receivedShown()) {
+    if (_shown() && m_wide && m_draft.takesCash()) {
         m_receivedInput->setFocus(Qt::OtherFocusReason);
         m_receivedInput->selectAll();
     }

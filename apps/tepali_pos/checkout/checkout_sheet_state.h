@@ -68,7 +68,6 @@ private:
     void _focusForKeyboard();
 
     // The edits of the amounts, the split and the discount (checkout_amounts.cpp).
-    bool _receivedShown() const;
     QString _title() const;
     QString _buttonLabel() const;
     /// Writes the draft's amount and received cash into their fields.

@@ -46,7 +46,7 @@ QDateTime PaymentAlertsWatch::now() const {
 }
 
 bool PaymentAlertsWatch::noticePossible(const PaymentDraft& draft) const {
-    return m_allowed && draft.yapeMethod() && draft.due() != Money::zero && draft.taken().isEmpty() &&
+    return m_allowed && draft.yapeMethod() && !draft.nothingDue() && draft.taken().isEmpty() &&
            draft.split() == BillSplit::none;
 }
 

@@ -126,14 +126,14 @@ Money PaymentDraft::change() const {
 }
 
 bool PaymentDraft::showsAmount() const {
-    if (due() == Money::zero) {
+    if (nothingDue()) {
         return false;
     }
     return m_twoMethods || m_split != BillSplit::none || !m_taken.isEmpty() || m_amount != partAmount();
 }
 
 QString PaymentDraft::chargeLabel() const {
-    if (due() == Money::zero) {
+    if (nothingDue()) {
         return QStringLiteral("Cerrar venta sin cobro");
     }
     if (m_amount && *m_amount > Money::zero && *m_amount < remaining()) {
@@ -176,15 +176,38 @@ std::optional<PaymentMethod> PaymentDraft::yapeMethod() const {
 }
 
 bool PaymentDraft::usesAlerts() const {
-    return m_method.kind() == PaymentKind::yape && due() != Money::zero;
+    return m_method.kind() == PaymentKind::yape && !nothingDue();
+}
+
+bool PaymentDraft::nothingDue() const {
+    return due() == Money::zero;
 }
 
 bool PaymentDraft::takesCash() const {
-    return m_method.isCash() && due() != Money::zero;
+    return m_method.isCash() && !nothingDue();
+}
+
+bool PaymentDraft::takesOtherMethod() const {
+    return !m_method.isCash() && !nothingDue();
+}
+
+bool PaymentDraft::showsReceivedLine() const {
+    return takesCash() && m_received && change() > Money::zero;
+}
+
+QList<QuickCash> PaymentDraft::quickCash() const {
+    if (!m_amount || *m_amount <= Money::zero) {
+        return {};
+    }
+    QList<QuickCash> offers;
+    for (const Money quick : Checkout::quickCashAmounts(*m_amount)) {
+        offers.append({quick, quick == *m_amount, m_received == quick});
+    }
+    return offers;
 }
 
 bool PaymentDraft::canSplit() const {
-    return m_split == BillSplit::none && due() != Money::zero && !splittable().isEmpty() && m_taken.isEmpty();
+    return m_split == BillSplit::none && !nothingDue() && !splittable().isEmpty() && m_taken.isEmpty();
 }
 
 qsizetype PaymentDraft::partNumber() const {
@@ -200,7 +223,7 @@ bool PaymentDraft::canHaveMoreParts() const {
 }
 
 bool PaymentDraft::offersTwoMethods() const {
-    return !showsAmount() && due() != Money::zero && m_methods.size() >= 2;
+    return !showsAmount() && !nothingDue() && m_methods.size() >= 2;
 }
 
 QString PaymentDraft::customerRequirement() const {
@@ -212,7 +235,7 @@ QString PaymentDraft::customerRequirement() const {
 }
 
 bool PaymentDraft::offersDocuments() const {
-    return m_documents.emitsElectronic() && due() != Money::zero;
+    return m_documents.emitsElectronic() && !nothingDue();
 }
 
 SaleDocumentKind PaymentDraft::document() const {

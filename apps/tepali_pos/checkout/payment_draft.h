@@ -21,6 +21,17 @@ struct TakenPayment {
     bool operator==(const TakenPayment&) const = default;
 };
 
+/// A quick amount of received cash the sheet offers.
+struct QuickCash {
+    Money amount;
+    /// It is the amount being paid: shown as "Exacto".
+    bool exact = false;
+    /// It is the cash received now.
+    bool chosen = false;
+
+    bool operator==(const QuickCash&) const = default;
+};
+
 /// What the payment sheet is working on: the payments taken and the one being entered, the split,
 /// the discount and the sale document, with every figure the sheet shows worked out from them. A
 /// value: each edit returns a new draft, so the sheet only shows one and swaps it for the next.
@@ -85,8 +96,17 @@ public:
     bool usesAlerts() const;
 
     // What the sheet offers.
+    /// The discount covers the whole bill: the sheet says so instead of offering payments, and closes
+    /// the sale without one.
+    bool nothingDue() const;
     /// The payment being entered is cash and something is due: the received cash and the change show.
     bool takesCash() const;
+    /// The payment being entered is not cash and something is due: its note or its Yape alerts show.
+    bool takesOtherMethod() const;
+    /// The summary shows the cash received: only when it leaves change.
+    bool showsReceivedLine() const;
+    /// The quick amounts offered for the received cash: none while no amount is to be paid.
+    QList<QuickCash> quickCash() const;
     /// The bill may still be split: not yet split, something due, lines to split and nothing taken.
     bool canSplit() const;
     /// The number of the part being paid, from 1.

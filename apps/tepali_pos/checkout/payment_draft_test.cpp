@@ -326,6 +326,57 @@ TEST(PaymentDraftTest, TheSheetOffersWhatTheDraftStillAllows) {
     }
 }
 
+TEST(PaymentDraftTest, TheSheetShowsWhatTheMethodAndTheAmountsCallFor) {
+    const PaymentDraft start = PaymentDraft(draftSheet(Money(3900))).resetEntry();
+    const PaymentDraft free =
+        PaymentDraft(draftSheet(Money(3900))).withDiscount(draftPercentOff(100), draftAuthorizer());
+    using Quick = QList<QuickCash>;
+    const struct {
+        const char* name;
+        PaymentDraft draft;
+        bool nothingDue, otherMethod, receivedLine;
+        Quick quick;
+    } cases[] = {
+        {"opened on cash, received as much", start, false, false, false,
+         Quick{{Money(3900), true, true},
+               {Money(4000), false, false},
+               {Money(5000), false, false},
+               {Money(10000), false, false}}},
+        {"cash leaving change", start.withReceived(Money(5000)), false, false, true,
+         Quick{{Money(3900), true, false},
+               {Money(4000), false, false},
+               {Money(5000), false, true},
+               {Money(10000), false, false}}},
+        {"cash received short", start.withReceivedTyped(Money(1000)), false, false, false,
+         Quick{{Money(3900), true, false},
+               {Money(4000), false, false},
+               {Money(5000), false, false},
+               {Money(10000), false, false}}},
+        {"no cash received", start.withReceivedTyped(std::nullopt), false, false, false,
+         Quick{{Money(3900), true, false},
+               {Money(4000), false, false},
+               {Money(5000), false, false},
+               {Money(10000), false, false}}},
+        {"no amount", start.withAmountTyped(std::nullopt), false, false, false, Quick{}},
+        {"a zero amount", start.withAmountTyped(Money::zero), false, false, false, Quick{}},
+        {"on a card, received kept", start.withReceived(Money(5000)).withMethod(draftMethod("tarjeta")),
+         false, true, false,
+         Quick{{Money(3900), true, false},
+               {Money(4000), false, false},
+               {Money(5000), false, true},
+               {Money(10000), false, false}}},
+        {"nothing due", free, true, false, false, Quick{}},
+        {"nothing due on a card", free.withMethod(draftMethod("tarjeta")), true, false, false, Quick{}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.draft.nothingDue(), c.nothingDue);
+        EXPECT_EQ(c.draft.takesOtherMethod(), c.otherMethod);
+        EXPECT_EQ(c.draft.showsReceivedLine(), c.receivedLine);
+        EXPECT_EQ(c.draft.quickCash(), c.quick);
+    }
+}
+
 TEST(PaymentDraftTest, TheResultCarriesTheDocumentAndTheNameAsChosen) {
     const CustomerSnapshot dni(CustomerDocType::dni, QStringLiteral("45678912"), QStringLiteral("Ana Rosa"));
     const CustomerSnapshot ruc(CustomerDocType::ruc, QStringLiteral("20607531189"),

@@ -168,7 +168,7 @@ QCoro::Task<> SaleScreen::_saveToTable() {
     }
     Ticket toSave = ticket();
     if (toSave.tableIds().isEmpty()) {
-        auto picking = pickTablesFor(this, m_data, TablePick::save, {});
+        auto picking = pickTablesFor(this, m_data.tickets(), m_data.tables(), TablePick::save, {});
         const std::optional<QStringList> tables = co_await std::move(picking);
         if (!alive || !tables) {
             co_return;
@@ -200,7 +200,8 @@ QCoro::Task<> SaleScreen::_changeTables(bool join) {
     if (!co_await std::move(readying)) {
         co_return;
     }
-    auto picking = pickTablesFor(this, m_data, join ? TablePick::join : TablePick::move, ticket().tableIds());
+    auto picking = pickTablesFor(this, m_data.tickets(), m_data.tables(),
+                                 join ? TablePick::join : TablePick::move, ticket().tableIds());
     const std::optional<QStringList> chosen = co_await std::move(picking);
     if (!alive || !chosen) {
         co_return;

@@ -274,7 +274,7 @@ QWidget* ModifierSheet::buildFooter() {
 }
 
 void ModifierSheet::refresh() {
-    rebuildBand();
+    showBand();
     rebuildChoices();
     m_noteHint->setVisible(m_state.split());
     const std::optional<QString>& error = m_state.error();
@@ -294,42 +294,58 @@ void ModifierSheet::refresh() {
     m_main->setFont(font);
 }
 
-void ModifierSheet::rebuildBand() {
-    while (QLayoutItem* item = m_bandLayout->takeAt(0)) {
-        discardLater(item->widget());
-        delete item;
-    }
-    m_band->setVisible(m_state.canSplit());
+void ModifierSheet::showBand() {
+    const bool canSplit = m_state.canSplit();
+    m_band->setVisible(canSplit);
     keepBandRoom();
-    if (!m_state.canSplit()) {
+    if (!canSplit) {
         return;
     }
-    m_bandLayout->addWidget(new ModeSwitch(m_state.split(),
-                                           [this](bool on) {
-                                               m_state.setSplit(on);
-                                               refresh();
-                                           }),
-                            0, Qt::AlignLeft);
+    if (m_modeSwitch == nullptr) {
+        m_modeSwitch = new ModeSwitch(m_state.split(), [this](bool on) {
+            m_state.setSplit(on);
+            refresh();
+        });
+        m_bandLayout->insertWidget(0, m_modeSwitch, 0, Qt::AlignLeft);
+    }
+    m_modeSwitch->setSplit(m_state.split());
+    if (m_plates == nullptr) {
+        if (!m_state.split()) {
+            return;
+        }
+        m_plates = new DragStrip(8);
+        m_plates->setObjectName(QStringLiteral("fila-platos"));
+        m_plates->row()->addStretch(1);
+        m_bandLayout->addWidget(m_plates);
+    }
+    m_plates->setVisible(m_state.split());
     if (!m_state.split()) {
         return;
     }
-    auto* plates = new DragStrip(8);
-    plates->setObjectName(QStringLiteral("fila-platos"));
-    for (int i = 0; i < m_state.plates().size(); ++i) {
-        const bool complete = m_state.missingOf(m_state.plates()[i]).isEmpty();
-        auto* chip =
-            new PlateChip(i + 1, i == m_state.currentPlate(), complete, m_state.showMissing(), [this, i] {
-                m_state.showPlate(i);
-                refresh();
-            });
-        plates->add(chip);
+    const qsizetype plates = m_state.plates().size();
+    while (m_plateChips.size() > plates) {
+        PlateChip* chip = m_plateChips.takeLast();
+        m_plates->row()->removeWidget(chip);
+        discardLater(chip);
     }
-    plates->row()->addStretch(1);
-    m_bandLayout->addWidget(plates);
-    const int current = m_state.currentPlate();
-    QTimer::singleShot(0, plates, [plates, current] {
-        plates->centreOn(plates->findChild<QWidget*>(QStringLiteral("plato-%1").arg(current + 1)));
-    });
+    for (int i = 0; i < plates; ++i) {
+        const bool selected = i == m_state.currentPlate();
+        const bool complete = m_state.missingOf(m_state.plates()[i]).isEmpty();
+        if (i < m_plateChips.size()) {
+            m_plateChips[i]->setMarks(selected, complete, m_state.showMissing());
+            continue;
+        }
+        auto* chip = new PlateChip(i + 1, selected, complete, m_state.showMissing(), [this, i] {
+            m_state.showPlate(i);
+            refresh();
+        });
+        // Before the stretch that keeps the chips on the left.
+        m_plates->row()->insertWidget(i, chip, 0, Qt::AlignVCenter);
+        chip->show();
+        m_plateChips.append(chip);
+    }
+    QPointer<PlateChip> current = m_plateChips.value(m_state.currentPlate());
+    QTimer::singleShot(0, m_plates, [plates = m_plates, current] { plates->centreOn(current); });
 }
 
 void ModifierSheet::keepBandRoom() {

@@ -19,6 +19,9 @@ namespace tepali {
 
 class AdaptiveSheet;
 class BodyScroll;
+class DragStrip;
+class ModeSwitch;
+class PlateChip;
 class QuantityStepper;
 
 /// The dish options sheet: the header with the photo, name and price, the plates band while there
@@ -46,7 +49,8 @@ private:
     QWidget* buildFooter();
     /// Draws the band, the groups, the summary and the footer again from the state.
     void refresh();
-    void rebuildBand();
+    /// Shows the same-or-different switch and the plates band, its chips made for the plates that came.
+    void showBand();
     /// Keeps the plates band's room in the body while the band is hidden in a centred dialog.
     void keepBandRoom();
     void rebuildChoices();
@@ -65,6 +69,9 @@ private:
     std::optional<QList<TicketItem>> m_result;
     QWidget* m_band;
     QVBoxLayout* m_bandLayout;
+    ModeSwitch* m_modeSwitch = nullptr;
+    DragStrip* m_plates = nullptr;
+    QList<PlateChip*> m_plateChips;
     BodyScroll* m_scroll;
     QWidget* m_choices = nullptr;
     QVBoxLayout* m_bodyLayout;

@@ -42,6 +42,12 @@ ModeSegment::ModeSegment(const QString& label, bool selected, std::function<void
     });
 }
 
+void ModeSegment::setSelected(bool selected) {
+    m_selected = selected;
+    setChecked(selected);
+    update();
+}
+
 QSize ModeSegment::sizeHint() const {
     return {QFontMetrics(labelFont()).horizontalAdvance(text()) + 32, kSegmentHeight};
 }
@@ -76,14 +82,19 @@ ModeSwitch::ModeSwitch(bool split, std::function<void(bool)> onChanged, QWidget*
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kTrackPadding, kTrackPadding, kTrackPadding, kTrackPadding);
     row->setSpacing(4);
-    auto* same = new ModeSegment(QStringLiteral("Todos iguales"), !split, [onChanged] { onChanged(false); });
-    same->setObjectName(QStringLiteral("modo-iguales"));
-    auto* apart = new ModeSegment(QStringLiteral("Distinto c/u"), split, [onChanged] { onChanged(true); });
-    apart->setObjectName(QStringLiteral("modo-distinto"));
-    row->addWidget(same, 1);
-    row->addWidget(apart, 1);
+    m_same = new ModeSegment(QStringLiteral("Todos iguales"), !split, [onChanged] { onChanged(false); });
+    m_same->setObjectName(QStringLiteral("modo-iguales"));
+    m_apart = new ModeSegment(QStringLiteral("Distinto c/u"), split, [onChanged] { onChanged(true); });
+    m_apart->setObjectName(QStringLiteral("modo-distinto"));
+    row->addWidget(m_same, 1);
+    row->addWidget(m_apart, 1);
     setMaximumWidth(460);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ModeSwitch::setSplit(bool split) {
+    m_same->setSelected(!split);
+    m_apart->setSelected(split);
 }
 
 void ModeSwitch::paintEvent(QPaintEvent*) {
@@ -97,31 +108,39 @@ void ModeSwitch::paintEvent(QPaintEvent*) {
 PlateChip::PlateChip(int number, bool selected, bool complete, bool tried, std::function<void()> onTap,
                      QWidget* parent)
     : QAbstractButton(parent)
-    , m_selected(selected)
-    , m_complete(complete)
-    , m_tried(tried) {
-    const QString name = QStringLiteral("plato-%1").arg(number);
-    setObjectName(name);
+    , m_number(number)
+    , m_done(new IconView(TepaliIcon::checkCircle, kMarkSize, tone(TepaliColors::kSuccess), this))
+    , m_missing(new IconView(TepaliIcon::error, kMarkSize, tone(kAmberMark), this)) {
+    setObjectName(QStringLiteral("plato-%1").arg(number));
     setText(QStringLiteral("Plato %1").arg(number));
-    setAccessibleName(QStringLiteral("Plato %1: ").arg(number) +
-                      (complete ? QStringLiteral("listo") : QStringLiteral("falta elegir")));
     setCheckable(true);
-    setChecked(selected);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(44);
     connect(this, &QAbstractButton::clicked, this, [this, onTap = std::move(onTap)] {
         setChecked(m_selected);
         onTap();
     });
-    auto* mark = new IconView(complete ? TepaliIcon::checkCircle : TepaliIcon::error, kMarkSize,
-                              complete ? tone(TepaliColors::kSuccess)
-                              : tried  ? tone(TepaliColors::kDanger)
-                                       : tone(kAmberMark),
-                              this);
-    mark->setObjectName(name + (complete ? QStringLiteral("-listo") : QStringLiteral("-falta")));
-    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
     const int textWidth = QFontMetrics(labelFont()).horizontalAdvance(text());
-    mark->move(16 + textWidth + 6, (44 - kMarkSize) / 2);
+    for (IconView* mark : {m_done, m_missing}) {
+        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        mark->move(16 + textWidth + 6, (44 - kMarkSize) / 2);
+    }
+    setMarks(selected, complete, tried);
+}
+
+void PlateChip::setMarks(bool selected, bool complete, bool tried) {
+    m_selected = selected;
+    setChecked(selected);
+    setAccessibleName(QStringLiteral("Plato %1: ").arg(m_number) +
+                      (complete ? QStringLiteral("listo") : QStringLiteral("falta elegir")));
+    // Only the mark shown answers to its key.
+    const QString name = objectName();
+    m_done->setObjectName(complete ? name + QStringLiteral("-listo") : QString());
+    m_done->setVisible(complete);
+    m_missing->setObjectName(complete ? QString() : name + QStringLiteral("-falta"));
+    m_missing->setColor(tried ? tone(TepaliColors::kDanger) : tone(kAmberMark));
+    m_missing->setVisible(!complete);
+    update();
 }
 
 QSize PlateChip::sizeHint() const {

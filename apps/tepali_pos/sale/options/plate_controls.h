@@ -7,11 +7,15 @@
 
 namespace tepali {
 
+class IconView;
+
 /// One half of the same-or-different switch.
 class ModeSegment : public QAbstractButton {
     Q_OBJECT
 public:
     ModeSegment(const QString& label, bool selected, std::function<void()> onTap, QWidget* parent = nullptr);
+
+    void setSelected(bool selected);
 
     QSize sizeHint() const override;
 
@@ -31,8 +35,14 @@ public:
 
     ModeSwitch(bool split, std::function<void(bool)> onChanged, QWidget* parent = nullptr);
 
+    void setSplit(bool split);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    ModeSegment* m_same;
+    ModeSegment* m_apart;
 };
 
 /// The chip of one plate ("plato-N") with its mark ("plato-N-listo" or "plato-N-falta").
@@ -42,15 +52,19 @@ public:
     PlateChip(int number, bool selected, bool complete, bool tried, std::function<void()> onTap,
               QWidget* parent = nullptr);
 
+    /// `tried`: the cashier already tried to add, so a plate still missing a choice shows red.
+    void setMarks(bool selected, bool complete, bool tried);
+
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool m_selected;
-    bool m_complete;
-    bool m_tried;
+    int m_number;
+    bool m_selected = false;
+    IconView* m_done;
+    IconView* m_missing;
 };
 
 } // namespace tepali

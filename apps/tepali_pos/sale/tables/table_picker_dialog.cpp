@@ -11,7 +11,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
 #include "apps/tepali_pos/sale/parts/sale_text.h"
@@ -213,21 +212,22 @@ QCoro::Task<std::optional<QString>> pickTable(QWidget* context, QList<PosTable> 
     co_return co_await std::move(answer);
 }
 
-QCoro::Task<std::optional<QStringList>> pickTablesFor(QWidget* context, PosData& data, TablePick purpose,
+QCoro::Task<std::optional<QStringList>> pickTablesFor(QWidget* context, const PosTickets& tickets,
+                                                      QList<PosTable> tables, TablePick purpose,
                                                       QStringList ticketTables) {
-    // The model is read when the picker opens; the caller's model outlives the dialog it shows.
-    const std::function<bool(const QString&)> isBusy = [&data](const QString& id) {
-        return data.tickets().openTicketAt(id).has_value();
+    // The tickets are read when the picker opens; the caller's model outlives the dialog it shows.
+    const std::function<bool(const QString&)> isBusy = [&tickets](const QString& id) {
+        return tickets.openTicketAt(id).has_value();
     };
     const QString title = tablePickTitle(purpose);
-    auto asked = pickTable(context, data.tables(), isBusy, title);
+    auto asked = pickTable(context, std::move(tables), isBusy, title);
     const std::optional<QString> chosen = co_await std::move(asked);
     if (!chosen) {
         co_return std::nullopt;
     }
-    QStringList tables = purpose == TablePick::join ? ticketTables : QStringList();
-    tables.append(*chosen);
-    co_return tables;
+    QStringList chosenTables = purpose == TablePick::join ? ticketTables : QStringList();
+    chosenTables.append(*chosen);
+    co_return chosenTables;
 }
 
 } // namespace tepali

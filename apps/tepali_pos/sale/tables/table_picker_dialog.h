@@ -14,7 +14,7 @@
 
 namespace tepali {
 
-class PosData;
+class PosTickets;
 
 /// Chooses a free table: the tables by area, each free one with a dashed outline and a tap that
 /// closes the dialog with its id, each busy one faded and deaf to taps. "Cancelar", Escape and a tap
@@ -69,10 +69,11 @@ QString tablePickTitle(TablePick purpose);
 QCoro::Task<std::optional<QString>> pickTable(QWidget* context, QList<PosTable> tables,
                                               std::function<bool(const QString&)> isBusy, QString title);
 
-/// Opens the picker over the model's tables, busy where an open ticket sits, titled for `purpose`,
-/// and answers the ticket's tables after the choice: the chosen table alone to save or move, the
+/// Opens the picker over `tables`, busy where one of `tickets` sits, titled for `purpose`, and
+/// answers the ticket's tables after the choice: the chosen table alone to save or move, the
 /// ticket's tables followed by the chosen one to join. Nothing when cancelled.
-QCoro::Task<std::optional<QStringList>> pickTablesFor(QWidget* context, PosData& data, TablePick purpose,
+QCoro::Task<std::optional<QStringList>> pickTablesFor(QWidget* context, const PosTickets& tickets,
+                                                      QList<PosTable> tables, TablePick purpose,
                                                       QStringList ticketTables);
 
 } // namespace tepali

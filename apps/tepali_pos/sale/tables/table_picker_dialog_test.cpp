@@ -42,7 +42,7 @@ protected:
     }
 
     QCoro::Task<> run(TablePick purpose, QStringList ticketTables) {
-        auto asked = pickTablesFor(&window, data, purpose, std::move(ticketTables));
+        auto asked = pickTablesFor(&window, data.tickets(), data.tables(), purpose, std::move(ticketTables));
         answer = co_await std::move(asked);
     }
 

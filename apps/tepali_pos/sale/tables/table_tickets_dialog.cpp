@@ -10,18 +10,18 @@
 
 namespace tepali {
 
-QString TableTicketsDialog::optionText(const PosData& data, const Ticket& ticket) {
+QString TableTicketsDialog::optionText(const TableTicketOption& option) {
+    const Ticket& ticket = option.ticket;
     return QStringLiteral("Pedido ") + ticket.orderNumber().value_or(QStringLiteral("—")) +
-           QStringLiteral(" · ") + ticket.total().format() + QStringLiteral(" · ") +
-           data.deviceNameOf(ticket.deviceId());
+           QStringLiteral(" · ") + ticket.total().format() + QStringLiteral(" · ") + option.deviceName;
 }
 
-TableTicketsDialog::TableTicketsDialog(QWidget* context, const PosData& model, const QString& tableId,
-                                       QList<Ticket> tickets)
+TableTicketsDialog::TableTicketsDialog(QWidget* context, const QString& tableName,
+                                       const QList<TableTicketOption>& options)
     : PosDialog(context, {}) {
     const TepaliTheme theme = TepaliTheme::light();
-    column()->addWidget(label(model.tickets().tableName(tableId) + QStringLiteral(" tiene ") +
-                                  QString::number(tickets.size()) + QStringLiteral(" cuentas"),
+    column()->addWidget(label(tableName + QStringLiteral(" tiene ") + QString::number(options.size()) +
+                                  QStringLiteral(" cuentas"),
                               theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo")));
     column()->addSpacing(8);
     column()->addWidget(
@@ -29,9 +29,10 @@ TableTicketsDialog::TableTicketsDialog(QWidget* context, const PosData& model, c
                              "correcta y anula la que sobra."),
               mutedText(TextRole::bodyMedium)));
     column()->addSpacing(16);
-    for (const Ticket& ticket : tickets) {
-        QPushButton* option = button(optionText(model, ticket), QStringLiteral("cuenta-") + ticket.id(),
-                                     ButtonVariant::outlined);
+    for (const TableTicketOption& choice : options) {
+        const Ticket& ticket = choice.ticket;
+        QPushButton* option =
+            button(optionText(choice), QStringLiteral("cuenta-") + ticket.id(), ButtonVariant::outlined);
         QFont bold = option->font();
         bold.setWeight(QFont::Bold);
         option->setFont(bold);
@@ -49,7 +50,11 @@ TableTicketsDialog::TableTicketsDialog(QWidget* context, const PosData& model, c
 
 QCoro::Task<std::optional<Ticket>> chooseTableTicket(QWidget* context, const PosData& data, QString tableId,
                                                      QList<Ticket> tickets) {
-    auto* dialog = new TableTicketsDialog(context, data, tableId, std::move(tickets));
+    QList<TableTicketOption> options;
+    for (const Ticket& ticket : std::as_const(tickets)) {
+        options.append({ticket, data.deviceNameOf(ticket.deviceId())});
+    }
+    auto* dialog = new TableTicketsDialog(context, data.tickets().tableName(tableId), options);
     auto answer = awaitDialog(dialog);
     co_return co_await std::move(answer);
 }

@@ -14,16 +14,23 @@ namespace tepali {
 
 class PosData;
 
+/// A ticket the chooser offers, with the name of the device that opened it.
+struct TableTicketOption {
+    Ticket ticket;
+    QString deviceName;
+};
+
 /// Chooses one of the open tickets of a table that two devices opened without internet ("Mesa 3
 /// tiene 2 cuentas"): one option per ticket ("cuenta-<id>") reading its order number, total and
 /// the device that opened it. It answers the chosen ticket, or nothing when dismissed.
 class TableTicketsDialog : public PosDialog {
     Q_OBJECT
 public:
-    TableTicketsDialog(QWidget* context, const PosData& model, const QString& tableId, QList<Ticket> tickets);
+    /// `tableName`: the table the tickets share.
+    TableTicketsDialog(QWidget* context, const QString& tableName, const QList<TableTicketOption>& options);
 
     /// "Pedido A-3 · S/ 42.00 · Equipo de demostración"; "—" for a ticket without order number.
-    static QString optionText(const PosData& data, const Ticket& ticket);
+    static QString optionText(const TableTicketOption& option);
 
     const std::optional<Ticket>& outcome() const { return m_outcome; }
 
@@ -33,7 +40,8 @@ private:
 
 /// Opens the chooser of the table's `tickets`, in the order given, and answers the chosen one, or
 /// nothing when dismissed.
-QCoro::Task<std::optional<Ticket>> chooseTableTicket(QWidget* context, const PosData& data, QString tableId,
-                                                     QList<Ticket> tickets);
+QCoro::Task<std::optional<Ticket>> chooseTableTicket(QWidget* context,
+                                                     const PosData& data, // device names: the model's own
+                                                     QString tableId, QList<Ticket> tickets);
 
 } // namespace tepali

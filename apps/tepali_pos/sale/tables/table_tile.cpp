@@ -1,15 +1,8 @@
 #include "apps/tepali_pos/sale/tables/table_tile.h"
 
-#include <optional>
-
-#include <QList>
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/data/tickets/pos_tickets.h"
-#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
-#include "apps/tepali_pos/common/format/table_age.h"
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "apps/tepali_pos/sale/tables/table_tile_frame.h"
@@ -27,55 +20,6 @@ namespace {
 
 constexpr int kTableTilePadding = 14;
 
-/// What a busy table shows of its open tickets.
-struct BusyTableFacts {
-    /// "Revisar", "Listo", "En cocina", or none.
-    std::optional<QString> status;
-    Money amount;
-    qsizetype ticketCount = 0;
-    /// The first ticket's time text and whether it has been open too long; none without an opening
-    /// time.
-    std::optional<QString> openTime;
-    bool openTooLong = false;
-    /// The first ticket's other device, or else its opener; none when neither is known.
-    std::optional<QString> who;
-    /// Whether `who` names a device rather than a worker.
-    bool whoIsDevice = false;
-};
-
-/// The facts of a table holding `tickets`, read from `data` at its clock's time.
-BusyTableFacts busyTableFacts(const PosData& data, const QList<Ticket>& tickets) {
-    BusyTableFacts facts;
-    facts.ticketCount = tickets.size();
-    bool review = tickets.size() >= 2;
-    for (const Ticket& ticket : tickets) {
-        facts.amount = facts.amount + ticket.total();
-        review = review || ticket.needsReview();
-    }
-    if (tickets.isEmpty()) {
-        return facts;
-    }
-    const Ticket& first = tickets.first();
-    if (review) {
-        facts.status = QStringLiteral("Revisar");
-    } else if (const std::optional<KitchenStatus> kitchen = data.kitchen().kitchenStatusOf(first.id())) {
-        facts.status =
-            *kitchen == KitchenStatus::ready ? QStringLiteral("Listo") : QStringLiteral("En cocina");
-    }
-    const std::optional<QString>& device = first.deviceId();
-    if (device && *device != data.deviceId()) {
-        facts.who = data.deviceNameOf(device);
-        facts.whoIsDevice = true;
-    } else if (first.openedBy()) {
-        facts.who = data.workerName(*first.openedBy());
-    }
-    if (const auto age = tableOpenAge(first.openedAt(), *data.clock())) {
-        facts.openTime = tableOpenTimeLabel(*age);
-        facts.openTooLong = tableOpenTooLong(*age);
-    }
-    return facts;
-}
-
 QWidget* tableName(const QString& name) {
     auto* label = new ElidedLabel(name, 1);
     label->setObjectName(QStringLiteral("nombre-mesa"));
@@ -90,7 +34,7 @@ TepaliBadge* hereBadge(const QString& text) {
 }
 
 /// The free face: the name, "Aquí" when here, and at the bottom "Libre" over "Toca para atender".
-void fillFree(TableTileFrame* tile, const PosTable& table, bool here) {
+void fillFreeTile(TableTileFrame* tile, const PosTable& table, bool here) {
     tile->top()->addWidget(tableName(table.name));
     if (here) {
         tile->top()->addWidget(hereBadge(QStringLiteral("Aquí")), 0, Qt::AlignLeft);
@@ -108,8 +52,8 @@ void fillFree(TableTileFrame* tile, const PosTable& table, bool here) {
 }
 
 /// The busy face: name and badges at the top, the amount and the facts at the bottom.
-void fillBusy(TableTileFrame* tile, const PosTable& table, const BusyTableFacts& facts, bool here,
-              bool wide) {
+void fillBusyTile(TableTileFrame* tile, const PosTable& table, const BusyTableFacts& facts, bool here,
+                  bool wide) {
     tile->top()->addWidget(tableName(table.name));
     if (here || facts.status) {
         auto* badges = new QWidget;
@@ -182,17 +126,19 @@ void fillBusy(TableTileFrame* tile, const PosTable& table, const BusyTableFacts&
 
 } // namespace
 
-TableTileFrame* tableSheetTile(const PosData& data, const PosTable& table, bool here, bool wide) {
-    const QList<Ticket> tickets = data.tickets().openTicketsAt(table.id);
-    auto* tile = new TableTileFrame(!tickets.isEmpty(), here, kTableTilePadding);
-    tile->setObjectName(QStringLiteral("mesa-") + table.id);
-    if (tickets.isEmpty()) {
-        fillFree(tile, table, here);
+TableTile::TableTile(PosTable table, std::optional<BusyTableFacts> facts, bool here, bool wide,
+                     QWidget* parent)
+    : TableTileFrame(facts.has_value(), here, kTableTilePadding, parent)
+    , m_table(std::move(table))
+    , m_facts(std::move(facts)) {
+    setObjectName(QStringLiteral("mesa-") + m_table.id);
+    if (m_facts) {
+        fillBusyTile(this, m_table, *m_facts, here, wide);
     } else {
-        fillBusy(tile, table, busyTableFacts(data, tickets), here, wide);
+        fillFreeTile(this, m_table, here);
     }
-    tile->sealContent();
-    return tile;
+    sealContent();
+    connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT tableChosen(m_table); });
 }
 
 } // namespace tepali

@@ -16,7 +16,6 @@
 #include "apps/tepali_pos/sale/parts/sheet_parts.h"
 #include "apps/tepali_pos/sale/tables/table_areas.h"
 #include "apps/tepali_pos/sale/tables/table_tile.h"
-#include "apps/tepali_pos/sale/tables/table_tile_frame.h"
 #include "apps/tepali_pos/sale/parts/tile_grid.h"
 #include "tepali_ui/widgets/pos_dot.h"
 #include "tepali_ui/widgets/pos_segmented.h"
@@ -259,9 +258,11 @@ QWidget* TablesSheet::body(const QStringList& busyIds) const {
         auto* tiles = new QWidget;
         auto* rows = new TileRowsLayout(form.gap, form.minimumTile, form.minimumHeight, tiles);
         for (const PosTable& table : area.tables) {
-            TableTileFrame* tile = tableSheetTile(m_data, table, m_tableIds.contains(table.id), wide);
-            connect(tile, &QAbstractButton::clicked, m_sheet,
-                    [sheet = m_sheet, id = table.id] { sheet->pop(QVariant(id)); });
+            auto* tile =
+                new TableTile(table, busyTableFacts(m_data, m_data.tickets().openTicketsAt(table.id)),
+                              m_tableIds.contains(table.id), wide);
+            connect(tile, &TableTile::tableChosen, m_sheet,
+                    [sheet = m_sheet](const PosTable& chosen) { sheet->pop(QVariant(chosen.id)); });
             rows->addWidget(tile);
         }
         column->addWidget(tiles);

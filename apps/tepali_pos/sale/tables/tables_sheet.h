@@ -26,7 +26,7 @@ public:
     enum class Filter { all, busy, free };
 
     /// `tableIds`: the tables of the ticket under edit, marked "Aquí".
-    TablesSheet(PosData& model, QStringList tableIds, AdaptiveSheet* sheet);
+    TablesSheet(PosData& model, QStringList tableIds, AdaptiveSheet* sheet); // the model whole: see m_data
 
     Filter filter() const { return m_filter; }
     void setFilter(Filter filter);
@@ -42,7 +42,9 @@ private:
     QWidget* statsRow(qsizetype busy, qsizetype free, const QString& amount) const;
     QWidget* body(const QStringList& busyIds) const;
 
-    PosData& m_data;
+    // The model whole: the floor plan follows its back end, and the tiles read its device and worker
+    // names and its clock besides its tickets and kitchen.
+    PosData& m_data; // the model whole: see above
     QStringList m_tableIds;
     AdaptiveSheet* m_sheet;
     Filter m_filter = Filter::all;
@@ -56,6 +58,7 @@ private:
 
 /// Opens the tables sheet on a white surface and answers the tapped table's id, or none when it was
 /// closed without a tap. `tableIds`: the tables of the ticket under edit.
-QCoro::Task<std::optional<QString>> openTablesSheet(QWidget* context, PosData& data, QStringList tableIds);
+QCoro::Task<std::optional<QString>> openTablesSheet(QWidget* context, PosData& data, // the sheet's model
+                                                    QStringList tableIds);
 
 } // namespace tepali

@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -16,14 +15,14 @@
 class QLabel;
 class QMenu;
 class QProgressBar;
-class QScrollArea;
-class QToolButton;
+class QPushButton;
 class QVBoxLayout;
 
 namespace tepali {
 
 class TicketBump;
 class TicketBumpSignal;
+class TicketHeader;
 class TicketLineView;
 
 /// A bottom button of the ticket panel; without an action it is shown disabled.
@@ -78,8 +77,9 @@ struct TicketPanelInput {
 };
 
 /// The ticket under edit with its lines, total, notices and actions. It changes nothing itself:
-/// every action is a callback into the sale screen, which hands it a new input on every change. A
-/// line whose look did not change keeps its widget, and the total keeps its pulse.
+/// every action is a callback into the sale screen, which hands it a new input on every change. It
+/// keeps its children and shows each input through them: a line keeps its view while its status
+/// stays, only the lines that came or went enter or leave the list, and the total keeps its pulse.
 class TicketPanel : public QWidget {
     Q_OBJECT
 public:
@@ -91,42 +91,38 @@ public:
     void setInput(TicketPanelInput input);
     const TicketPanelInput& input() const { return m_input; }
     /// The overflow menu, for the menu's entries (tests and screenshots).
-    QMenu* menu() const { return m_menu; }
+    QMenu* menu() const;
 
     /// "1 producto" or "<n> productos".
     static QString productCountText(int count);
 
 private:
-    /// Everything the header shows; the same key keeps the same header.
-    QStringList headerKey() const;
-    void rebuildHeader();
-    void rebuildBody();
-    void rebuildFooter();
+    void _showLines();
+    TicketLineView* _lineFor(const TicketItem& item, bool voidable);
+    void _showFooter();
+    void _showActions();
     static void run(std::function<void()> action);
 
     TicketPanelInput m_input;
-    QWidget* m_header;
-    QVBoxLayout* m_headerColumn;
+    TicketHeader* m_header;
     QProgressBar* m_openingBar;
     QWidget* m_divider;
-    QScrollArea* m_scroll;
-    QWidget* m_bodyWidget;
-    QVBoxLayout* m_bodyColumn;
-    QLabel* m_emptyText;
+    QWidget* m_emptyBox;
+    QWidget* m_linesBox;
+    QVBoxLayout* m_linesColumn;
+    QWidget* m_linesEnd;
     QLabel* m_sentHeading;
     QLabel* m_pendingHeading;
     QList<QWidget*> m_dividers;
-    /// The body's widgets in their places now.
-    QList<QPointer<QWidget>> m_placed;
-    QStringList m_headerKey;
-    QStringList m_actionsKey;
     QHash<QString, TicketLineView*> m_lines;
     QLabel* m_total;
     TicketBump* m_totalBump;
     QLabel* m_hint;
     QWidget* m_actions;
     QVBoxLayout* m_actionColumn;
-    QMenu* m_menu;
+    QList<QPushButton*> m_actionButtons;
+    /// The actions as their buttons show them: the same actions keep the same buttons.
+    QStringList m_actionsKey;
 };
 
 } // namespace tepali

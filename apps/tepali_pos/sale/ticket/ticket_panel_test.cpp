@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -127,6 +128,46 @@ TEST_F(TicketPanelTest, APendingLineShowsItsQuantityInTheStepperAndASentOneInIts
     panel->setInput({.ticket = ticketOf({ticketItem(QStringLiteral("s"), ItemStatus::sent, 3)})});
     test::WidgetDriver::settle();
     EXPECT_FALSE(shown(QStringLiteral("anular-s"))) << "without a void action a sent line offers none";
+}
+
+// A dish added to a long ticket must cost its own line only: the other lines, the header and the
+// action buttons keep their widgets (and so the scroll and the focus), and a line only gets a new
+// view when its status moves it to another group.
+TEST_F(TicketPanelTest, TheLinesHeaderAndButtonsKeepTheirWidgetsAcrossInputs) {
+    const auto nothing = [] {};
+    const TicketItem sent = ticketItem(QStringLiteral("s"), ItemStatus::sent);
+    show({.ticket = ticketOf({sent, ticketItem(QStringLiteral("p"), ItemStatus::pending)}),
+          .actions = {{QStringLiteral("Cobrar S/ 25.00"), nothing, true}},
+          .onVoidItem = [](const QString&) {}});
+    QWidget* sentLine = &driver.find(QStringLiteral("linea-s"));
+    QPointer<QWidget> pendingLine = &driver.find(QStringLiteral("linea-p"));
+    auto* title = &driver.find<QLabel>(QStringLiteral("titulo-ticket"));
+    auto* charge = &driver.find<QAbstractButton>(QStringLiteral("cobrar"));
+
+    panel->setInput({.ticket = ticketOf({sent, ticketItem(QStringLiteral("p"), ItemStatus::pending, 2),
+                                         ticketItem(QStringLiteral("n"), ItemStatus::pending)}),
+                     .actions = {{QStringLiteral("Cobrar S/ 50.00"), nothing, true}},
+                     .onVoidItem = [](const QString&) {}});
+    test::WidgetDriver::settle();
+    EXPECT_EQ(&driver.find(QStringLiteral("linea-s")), sentLine);
+    EXPECT_EQ(&driver.find(QStringLiteral("linea-p")), pendingLine.data())
+        << "a new quantity is shown, not built";
+    EXPECT_EQ(childOf<QuantityStepper>(*pendingLine).value(), 2);
+    EXPECT_EQ(childOf<QLabel>(*pendingLine, QStringLiteral("monto-linea")).text(),
+              QStringLiteral("S/ 25.00"));
+    EXPECT_TRUE(driver.isShown(QStringLiteral("linea-n")));
+    EXPECT_EQ(&driver.find<QLabel>(QStringLiteral("titulo-ticket")), title);
+    EXPECT_EQ(text(QStringLiteral("subtitulo-ticket")), QStringLiteral("4 productos"));
+    EXPECT_EQ(&driver.find<QAbstractButton>(QStringLiteral("cobrar")), charge);
+    EXPECT_EQ(charge->text(), QStringLiteral("Cobrar S/ 50.00"));
+
+    panel->setInput({.ticket = ticketOf({sent, ticketItem(QStringLiteral("p"), ItemStatus::sent, 2)}),
+                     .onVoidItem = [](const QString&) {}});
+    test::WidgetDriver::settle();
+    EXPECT_TRUE(pendingLine.isNull()) << "a sent line is another view, with the void in place of the stepper";
+    EXPECT_TRUE(driver.isShown(QStringLiteral("anular-p")));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("linea-n")));
+    EXPECT_FALSE(shown(QStringLiteral("cobrar")));
 }
 
 // A worker taps these with a finger: "Anular cuenta" sat in a menu row 27 pixels high.

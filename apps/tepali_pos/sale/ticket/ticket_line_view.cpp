@@ -1,0 +1,172 @@
+#include "apps/tepali_pos/sale/ticket/ticket_line_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/sale/parts/quantity_stepper.h"
+#include "apps/tepali_pos/sale/parts/sale_icons.h"
+#include "apps/tepali_pos/sale/ticket/ticket_panel.h"
+#include "apps/tepali_pos/sale/ticket/ticket_panel_look.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/widgets/badge.h"
+
+namespace tepali {
+
+namespace {
+
+QString ticketLineDetails(const TicketItem& item) {
+    QStringList parts;
+    if (item.quantity() > 1 && item.status() != ItemStatus::pending) {
+        parts.append(QString::number(item.quantity()) + QStringLiteral(" ×"));
+    }
+    for (const SelectedOption& option : item.selections()) {
+        parts.append(option.optionName());
+    }
+    if (item.note()) {
+        parts.append(QStringLiteral("Nota: ") + *item.note());
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+/// The line's own texts: struck out and muted once voided.
+TextStyle ticketLineStyle(TextRole role, QColor color, bool voided, int weight = -1) {
+    TextStyle style = panelStyle(role, voided ? panelMuted() : std::move(color), weight);
+    style.font.setStrikeOut(voided);
+    return style;
+}
+
+} // namespace
+
+TicketLineView::TicketLineView(const TicketItem& item, bool voidable, QWidget* parent)
+    : QWidget(parent)
+    , m_item(item)
+    , m_voidable(voidable)
+    , m_column(new QVBoxLayout)
+    , m_name(panelLabel(item.name(), ticketLineStyle(TextRole::bodyLarge, panelInk(), _voided(), QFont::Bold),
+                        QStringLiteral("nombre-linea")))
+    , m_amount(panelLabel(QString(), ticketLineStyle(TextRole::bodyLarge, panelInk(), _voided(), QFont::Bold),
+                          QStringLiteral("monto-linea"))) {
+    setObjectName(QStringLiteral("linea-") + item.id());
+    setCursor(Qt::PointingHandCursor);
+    const bool pending = item.status() == ItemStatus::pending;
+    setAccessibleDescription(pending ? QStringLiteral("Toca para editar")
+                                     : QStringLiteral("Toca para ver el detalle"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kPanelSide, 10, kPanelSide - 4, 10);
+    row->setSpacing(10);
+
+    m_column->setSpacing(2);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(4);
+    m_name->setWordWrap(true);
+    nameRow->addWidget(m_name);
+    if (pending) {
+        auto* pencil = new QLabel;
+        pencil->setPixmap(pencilIcon(14, panelMuted()).pixmap(14, 14));
+        nameRow->addWidget(pencil, 0, Qt::AlignVCenter);
+    }
+    nameRow->addStretch(1);
+    m_column->addLayout(nameRow);
+    row->addLayout(m_column, 1);
+    row->addWidget(m_amount, 0, Qt::AlignTop);
+
+    if (pending) {
+        m_stepper = new QuantityStepper(
+            item.quantity(), 0,
+            [this](int quantity) { Q_EMIT quantityChosen(m_item.id(), quantity); }, false);
+        row->addWidget(m_stepper, 0, Qt::AlignVCenter);
+    } else if (_voided()) {
+        row->addWidget(new TepaliBadge(QStringLiteral("Anulado"), QColor::fromRgba(TepaliColors::kDangerTint),
+                                       QColor::fromRgba(TepaliColors::kDanger)),
+                       0, Qt::AlignVCenter);
+    }
+    _showDetails();
+    _showVoidReason();
+    _showAmount();
+    _showVoidButton();
+}
+
+void TicketLineView::setItem(const TicketItem& item, bool voidable) {
+    if (item == m_item && voidable == m_voidable) {
+        return;
+    }
+    m_item = item;
+    m_voidable = voidable;
+    m_name->setText(item.name());
+    if (m_stepper != nullptr) {
+        m_stepper->setValue(item.quantity());
+    }
+    _showDetails();
+    _showVoidReason();
+    _showAmount();
+    _showVoidButton();
+}
+
+void TicketLineView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        Q_EMIT tapped(m_item.id());
+    }
+}
+
+bool TicketLineView::_voided() const {
+    return m_item.status() == ItemStatus::voided;
+}
+
+void TicketLineView::_showDetails() {
+    const QString details = ticketLineDetails(m_item);
+    if (m_details == nullptr) {
+        if (details.isEmpty()) {
+            return;
+        }
+        m_details = panelLabel(QString(), ticketLineStyle(TextRole::bodySmall, panelMuted(), _voided()),
+                               QStringLiteral("detalle-linea"));
+        m_details->setWordWrap(true);
+        m_column->insertWidget(1, m_details);
+    }
+    m_details->setText(details);
+    showUnderKey(m_details, QStringLiteral("detalle-linea"), !details.isEmpty());
+}
+
+void TicketLineView::_showVoidReason() {
+    const std::optional<QString> reason = _voided() ? m_item.voidReason() : std::nullopt;
+    if (m_voidReason == nullptr) {
+        if (!reason) {
+            return;
+        }
+        m_voidReason = panelLabel(
+            QString(), panelStyle(TextRole::bodySmall, QColor::fromRgba(TepaliColors::kDanger), QFont::Bold),
+            QStringLiteral("motivo-linea"));
+        m_voidReason->setWordWrap(true);
+        m_column->addWidget(m_voidReason);
+    }
+    m_voidReason->setText(QStringLiteral("Anulado: ") + reason.value_or(QString()));
+    showUnderKey(m_voidReason, QStringLiteral("motivo-linea"), reason.has_value());
+}
+
+void TicketLineView::_showAmount() {
+    const Money amount = _voided() ? m_item.unitTotal() * m_item.quantity() : m_item.total();
+    m_amount->setText(amount.format());
+}
+
+void TicketLineView::_showVoidButton() {
+    const bool offered =
+        m_voidable && m_item.status() != ItemStatus::pending && m_item.status() != ItemStatus::voided;
+    if (m_voidButton == nullptr) {
+        if (!offered) {
+            return;
+        }
+        m_voidButton = panelIconButton(ticketMenuIcon(TicketMenuIcon::block, QColor::fromRgba(TepaliColors::kDanger)),
+                                       QString(), QStringLiteral("anular-") + m_item.id());
+        connect(m_voidButton, &QToolButton::clicked, this, [this] { Q_EMIT voidAsked(m_item.id()); });
+        static_cast<QHBoxLayout*>(layout())->addWidget(m_voidButton, 0, Qt::AlignVCenter);
+    }
+    const QString tip = QStringLiteral("Anular ") + m_item.name();
+    m_voidButton->setToolTip(tip);
+    m_voidButton->setAccessibleName(tip);
+    showUnderKey(m_voidButton, QStringLiteral("anular-") + m_item.id(), offered);
+}
+
+} // namespace tepali
