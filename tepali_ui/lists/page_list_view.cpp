@@ -1,5 +1,8 @@
 #include "tepali_ui/lists/page_list_view.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -26,38 +29,63 @@ void PageListView::setModel(QAbstractItemModel* model) {
         disconnect(previous, nullptr, this, nullptr);
     }
     QListView::setModel(model);
+    measureAll();
     if (!model) {
-        fitRows();
         return;
     }
     // The view is as tall as its rows: any change of them may change its height.
-    const auto grow = [this] { fitRows(); };
-    connect(model, &QAbstractItemModel::rowsInserted, this, grow);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, grow);
-    connect(model, &QAbstractItemModel::modelReset, this, grow);
-    connect(model, &QAbstractItemModel::layoutChanged, this, grow);
-    connect(model, &QAbstractItemModel::dataChanged, this, grow);
-    fitRows();
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (parent == rootIndex()) {
+                    m_heights.insert(first, last - first + 1, 0);
+                    measure(first, last);
+                }
+            });
+    connect(model, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (parent == rootIndex()) {
+                    m_heights.remove(first, last - first + 1);
+                    measure(first, first - 1);
+                }
+            });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                if (topLeft.parent() == rootIndex()) {
+                    measure(topLeft.row(), bottomRight.row());
+                }
+            });
+    connect(model, &QAbstractItemModel::modelReset, this, &PageListView::measureAll);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &PageListView::measureAll);
 }
 
 void PageListView::fitRows() {
-    setFixedHeight(rowsHeight(width()));
+    setFixedHeight(std::accumulate(m_heights.cbegin(), m_heights.cend(), 0));
 }
 
-int PageListView::rowsHeight(int width) const {
-    if (!model()) {
-        return 0;
+void PageListView::measureAll() {
+    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    m_heights.resize(rows);
+    for (int row = 0; row < rows; ++row) {
+        m_heights[row] = rowHeight(row);
     }
+    fitRows();
+}
+
+void PageListView::measure(int first, int last) {
+    const int from = std::max(first - 1, 0);
+    const int to = std::min(last + 1, static_cast<int>(m_heights.size()) - 1);
+    for (int row = from; row <= to; ++row) {
+        m_heights[row] = rowHeight(row);
+    }
+    fitRows();
+}
+
+int PageListView::rowHeight(int row) const {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    option.rect = QRect(0, 0, width, 0);
-    int height = 0;
-    const int rows = model()->rowCount(rootIndex());
-    for (int row = 0; row < rows; ++row) {
-        const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
-        height += itemDelegateForIndex(index)->sizeHint(option, index).height();
-    }
-    return height;
+    option.rect = QRect(0, 0, width(), 0);
+    const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
+    return itemDelegateForIndex(index)->sizeHint(option, index).height();
 }
 
 void PageListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -77,7 +105,7 @@ void PageListView::resizeEvent(QResizeEvent* event) {
     // The rows' heights follow the width: they are laid out again before the next paint, not after
     // the pause a list view leaves for a window being dragged wider.
     if (event->size().width() != event->oldSize().width()) {
-        fitRows();
+        measureAll();
         doItemsLayout();
     }
 }

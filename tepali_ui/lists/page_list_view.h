@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QListView>
 
 namespace tepali {
@@ -23,10 +24,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    /// Makes the view as tall as its rows at its width.
+    /// Makes the view as tall as its rows.
     void fitRows();
-    /// The height of all rows at `width`.
-    int rowsHeight(int width) const;
+    /// Measures every row again, as after a reset or at a new width.
+    void measureAll();
+    /// Measures rows `first` to `last` again, with the row on each side: a row's height may follow
+    /// its neighbours, as a divider drawn above all rows but the first does.
+    void measure(int first, int last);
+    /// The height of `row` at the view's width, as its delegate answers it.
+    int rowHeight(int row) const;
+
+    /// The height of each row at the view's width: a change measures only the rows it touches, so a
+    /// long list answers a change of one row at once.
+    QList<int> m_heights;
 };
 
 } // namespace tepali

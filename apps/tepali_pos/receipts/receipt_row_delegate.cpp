@@ -17,11 +17,13 @@ constexpr int kReceiptRowMarginY = 12;
 constexpr int kReceiptRowGap = 12;
 constexpr int kReceiptRowLineGap = 2;
 constexpr int kReceiptRowFlags = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr qsizetype kReceiptRowHeightsKept = 4000;
+constexpr qsizetype kReceiptRowLayoutsKept = 4000;
+
+} // namespace
 
 /// The texts and fonts of one row, and where each goes in a row of a given width.
-struct ReceiptRowLayout {
-    ReceiptRowLayout(const QModelIndex& index, int width)
+struct ReceiptRowDelegate::Layout {
+    Layout(const QModelIndex& index, int width)
         : title(index.data(ReceiptsListModel::titleRole).toString())
         , detail(index.data(ReceiptsListModel::detailRole).toString())
         , total(index.data(ReceiptsListModel::totalRole).toString())
@@ -63,6 +65,8 @@ struct ReceiptRowLayout {
     int height = 0;
 };
 
+namespace {
+
 /// The width the rows of `option`'s view are laid out at.
 int rowWidthOf(const QStyleOptionViewItem& option) {
     if (option.rect.width() > 0) {
@@ -90,7 +94,7 @@ void ReceiptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (option.state.testFlag(QStyle::State_MouseOver) || focused) {
         painter->fillRect(tile, QColor::fromRgba(TepaliColors::kPage));
     }
-    const ReceiptRowLayout row(index, tile.width());
+    const Layout& row = layoutOf(index, tile.width());
     painter->translate(tile.topLeft());
     painter->setFont(row.titleFont);
     painter->setPen(QColor::fromRgba(TepaliColors::kInk));
@@ -104,27 +108,28 @@ void ReceiptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->restore();
 }
 
+ReceiptRowDelegate::~ReceiptRowDelegate() = default;
+
 QSize ReceiptRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int divider = index.row() > 0 ? 1 : 0;
-    return {0, rowHeight(index, rowWidthOf(option)) + divider};
+    return {0, layoutOf(index, rowWidthOf(option)).height + divider};
 }
 
-int ReceiptRowDelegate::rowHeight(const QModelIndex& index, int width) const {
+const ReceiptRowDelegate::Layout& ReceiptRowDelegate::layoutOf(const QModelIndex& index, int width) const {
     // Bounded, since every text ever shown at every width would add one.
-    if (m_heights.size() > kReceiptRowHeightsKept) {
-        m_heights.clear();
+    if (m_layouts.size() > kReceiptRowLayoutsKept) {
+        m_layouts.clear();
     }
     const QString texts = QString::number(width) + u'\n' +
                           index.data(ReceiptsListModel::titleRole).toString() + u'\n' +
                           index.data(ReceiptsListModel::detailRole).toString() + u'\n' +
                           index.data(ReceiptsListModel::totalRole).toString() +
                           (index.data(ReceiptsListModel::voidedRole).toBool() ? u'x' : u'o');
-    if (const auto known = m_heights.constFind(texts); known != m_heights.cend()) {
-        return *known;
+    std::shared_ptr<const Layout>& known = m_layouts[texts];
+    if (!known) {
+        known = std::make_shared<const Layout>(index, width);
     }
-    const int height = ReceiptRowLayout(index, width).height;
-    m_heights.insert(texts, height);
-    return height;
+    return *known;
 }
 
 } // namespace tepali

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QHash>
 #include <QStyledItemDelegate>
 
@@ -18,12 +20,16 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-private:
-    /// The height of `index`'s row at `width`, kept by its texts and width, since a view asks every
-    /// row's height on each change.
-    int rowHeight(const QModelIndex& index, int width) const;
+    ~ReceiptRowDelegate() override;
 
-    mutable QHash<QString, int> m_heights;
+private:
+    struct Layout;
+
+    /// Where the texts of `index`'s row go at `width`, kept by its texts and width: measuring wrapped
+    /// text is the dearest part of a row, and a view asks it on each change and each paint.
+    const Layout& layoutOf(const QModelIndex& index, int width) const;
+
+    mutable QHash<QString, std::shared_ptr<const Layout>> m_layouts;
 };
 
 } // namespace tepali

@@ -23,6 +23,7 @@
 #include "apps/tepali_pos/common/raised_card.h"
 #include "apps/tepali_pos/receipts/receipt_row_delegate.h"
 #include "apps/tepali_pos/receipts/receipts_list_model.h"
+#include "apps/tepali_pos/receipts/wrapped_label.h"
 #include "tepali_ui/lists/page_list_view.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
@@ -35,8 +36,8 @@ namespace {
 
 QLabel* wrappedLabel(const QString& value, int pixelSize, QFont::Weight weight, QRgb color,
                      const QString& key = {}) {
-    QLabel* label = checkoutLabel(value, pixelSize, weight, color);
-    label->setWordWrap(true);
+    auto* label = new WrappedLabel(value);
+    TepaliTheme::setTextStyle(label, {checkoutFont(pixelSize, weight), QColor::fromRgba(color)});
     label->setObjectName(key);
     return label;
 }
@@ -299,13 +300,23 @@ void ReceiptsScreen::updateGroups() {
 }
 
 void ReceiptsScreen::applySearch() {
+    // The groups answer the keystroke together: the page is shown once for all of them, not once for
+    // every group whose rows change.
+    m_filtering = true;
     for (const EarlierGroup& group : std::as_const(m_groups)) {
         group.rows->setFilter(m_search->text());
     }
+    m_filtering = false;
     showMatches();
 }
 
 void ReceiptsScreen::showMatches() {
+    if (m_filtering) {
+        return;
+    }
+    // Each group shown would lay the whole column out at once, wrapped labels included: the column
+    // is laid out once, after all of them.
+    m_earlierColumn->setEnabled(false);
     bool any = false;
     for (const EarlierGroup& group : std::as_const(m_groups)) {
         const bool shown = m_resultsShown && group.rows->rowCount() > 0;
@@ -313,6 +324,8 @@ void ReceiptsScreen::showMatches() {
         group.card->setVisible(shown);
         any = any || shown;
     }
+    m_earlierColumn->setEnabled(true);
+    m_earlierColumn->activate();
     m_noMatchText->setText(m_search->text().trimmed().isEmpty()
                                ? QStringLiteral("No hay ventas de cajas anteriores guardadas en este equipo")
                                : QStringLiteral("Ningún recibo coincide con la búsqueda"));

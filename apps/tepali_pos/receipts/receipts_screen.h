@@ -96,6 +96,8 @@ private:
     QVBoxLayout* m_earlierColumn = nullptr;
     /// Whether the earlier sessions are read, so that their groups may show.
     bool m_resultsShown = false;
+    /// Whether a keystroke is narrowing the groups, which are shown once it is done.
+    bool m_filtering = false;
     QList<EarlierGroup> m_groups;
     QWidget* m_noMatch = nullptr;
     QLabel* m_noMatchText = nullptr;
