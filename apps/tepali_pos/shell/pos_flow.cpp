@@ -4,8 +4,8 @@
 
 #include "apps/tepali_pos/shell/pos_home.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/orders/delivery_orders_layer.h"
-#include "apps/tepali_pos/orders/qr_orders_layer.h"
+#include "apps/tepali_pos/orders/link/delivery_orders_layer.h"
+#include "apps/tepali_pos/orders/qr/qr_orders_layer.h"
 
 namespace tepali {
 

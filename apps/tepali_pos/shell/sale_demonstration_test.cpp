@@ -18,7 +18,7 @@
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
-#include "apps/tepali_pos/orders/qr_alarm.h"
+#include "apps/tepali_pos/orders/qr/qr_alarm.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/testing/floating_message.h"
 #include "apps/tepali_pos/testing/gated_pin_backend.h"

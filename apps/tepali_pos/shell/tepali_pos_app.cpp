@@ -5,7 +5,7 @@
 #include "apps/tepali_pos/shell/pos_flow.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/orders/qr_alarm.h"
+#include "apps/tepali_pos/orders/qr/qr_alarm.h"
 
 namespace tepali {
 

@@ -12,7 +12,7 @@
 
 #include "apps/tepali_pos/shell/pos_flow.h"
 #include "apps/tepali_pos/shell/tepali_pos_app.h"
-#include "apps/tepali_pos/orders/qr_alarm.h"
+#include "apps/tepali_pos/orders/qr/qr_alarm.h"
 #include "apps/tepali_pos/startup/error_text.h"
 #include "apps/tepali_pos/startup/failure_page.h"
 #include "apps/tepali_pos/startup/initialize_backend.h"

@@ -6,7 +6,7 @@
 
 #include "apps/tepali_pos/update/app_update_layer.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/orders/qr_alarm.h"
+#include "apps/tepali_pos/orders/qr/qr_alarm.h"
 #include "apps/tepali_pos/update/app_update_checker.h"
 #include "apps/tepali_pos/startup/error_text.h"
 #include "apps/tepali_pos/startup/link_screen.h"

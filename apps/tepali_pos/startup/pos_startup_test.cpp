@@ -15,7 +15,7 @@
 #include "apps/tepali_pos/shell/pos_flow.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/orders/qr_alarm.h"
+#include "apps/tepali_pos/orders/qr/qr_alarm.h"
 #include "apps/tepali_pos/common/windows_beeps.h"
 #include "apps/tepali_pos/startup/business_choice_dialog.h"
 #include "apps/tepali_pos/startup/link_screen.h"

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "apps/tepali_pos/orders/live_region.h"
+#include "apps/tepali_pos/orders/parts/live_region.h"
 
 namespace tepali {
 

@@ -130,15 +130,16 @@ void TicketHeader::setInput(const TicketPanelInput& input) {
         ticket.mode() == ServiceMode::takeAway ? QStringLiteral("Para Llevar") : QStringLiteral("Ticket"));
     m_title->setText(title);
     _showBadge(m_modeBadges,
-               modeLabel != title ? std::optional<BadgeLook>({modeLabel, QColor::fromRgba(TepaliColors::kSoftFill),
-                                                               panelMuted()})
+               modeLabel != title ? std::optional<BadgeLook>(
+                                        {modeLabel, QColor::fromRgba(TepaliColors::kSoftFill), panelMuted()})
                                   : std::nullopt,
                QStringLiteral("modalidad-ticket"), 1);
     std::optional<BadgeLook> kitchen;
     if (input.kitchenStatus) {
         const bool ready = *input.kitchenStatus == KitchenStatus::ready;
-        kitchen = BadgeLook{kitchenBadgeText(*input.kitchenStatus), ready ? kHeaderGreenFill : kHeaderAmberFill,
-                            ready ? kHeaderGreenText : panelAmberText()};
+        kitchen =
+            BadgeLook{kitchenBadgeText(*input.kitchenStatus), ready ? kHeaderGreenFill : kHeaderAmberFill,
+                      ready ? kHeaderGreenText : panelAmberText()};
     }
     _showBadge(m_kitchenBadges, kitchen, QStringLiteral("estado-cocina"), m_titleRow->count());
     QStringList subtitle;
@@ -211,8 +212,8 @@ void TicketHeader::_showClose(bool offered) {
         if (!offered) {
             return;
         }
-        m_close = panelIconButton(iconOf(TepaliIcon::close, 22, panelInk()), QStringLiteral("Salir de la mesa"),
-                                  QStringLiteral("salir-de-la-mesa"));
+        m_close = panelIconButton(iconOf(TepaliIcon::close, 22, panelInk()),
+                                  QStringLiteral("Salir de la mesa"), QStringLiteral("salir-de-la-mesa"));
         connect(m_close, &QToolButton::clicked, this, &TicketHeader::closeAsked);
         m_tools->addWidget(m_close, 0, Qt::AlignTop);
     }
@@ -250,14 +251,14 @@ void TicketHeader::_showCustomerName(const TicketPanelInput& input) {
         auto* person = new QLabel;
         person->setPixmap(headerPersonIcon().pixmap(16, 16));
         pillRow->addWidget(person);
-        m_name = panelLabel(QString(),
-                            panelStyle(TextRole::labelLarge, QColor::fromRgba(TepaliColors::kBrandPurple),
-                                       QFont::ExtraBold),
-                            QStringLiteral("para-cliente"));
+        m_name = panelLabel(
+            QString(),
+            panelStyle(TextRole::labelLarge, QColor::fromRgba(TepaliColors::kBrandPurple), QFont::ExtraBold),
+            QStringLiteral("para-cliente"));
         pillRow->addWidget(m_name);
-        m_editName = panelIconButton(pencilIcon(14, panelMuted()),
-                                     QStringLiteral("Cambiar el nombre del cliente"),
-                                     QStringLiteral("editar-nombre-cliente"));
+        m_editName =
+            panelIconButton(pencilIcon(14, panelMuted()), QStringLiteral("Cambiar el nombre del cliente"),
+                            QStringLiteral("editar-nombre-cliente"));
         connect(m_editName, &QToolButton::clicked, this, &TicketHeader::customerNameEditAsked);
         pillRow->addWidget(m_editName);
         m_customerRow->insertWidget(m_addName != nullptr ? 1 : 0, m_namePill);

@@ -75,8 +75,8 @@ TicketLineView::TicketLineView(const TicketItem& item, bool voidable, QWidget* p
 
     if (pending) {
         m_stepper = new QuantityStepper(
-            item.quantity(), 0,
-            [this](int quantity) { Q_EMIT quantityChosen(m_item.id(), quantity); }, false);
+            item.quantity(), 0, [this](int quantity) { Q_EMIT quantityChosen(m_item.id(), quantity); },
+            false);
         row->addWidget(m_stepper, 0, Qt::AlignVCenter);
     } else if (_voided()) {
         row->addWidget(new TepaliBadge(QStringLiteral("Anulado"), QColor::fromRgba(TepaliColors::kDangerTint),
@@ -158,8 +158,9 @@ void TicketLineView::_showVoidButton() {
         if (!offered) {
             return;
         }
-        m_voidButton = panelIconButton(ticketMenuIcon(TicketMenuIcon::block, QColor::fromRgba(TepaliColors::kDanger)),
-                                       QString(), QStringLiteral("anular-") + m_item.id());
+        m_voidButton =
+            panelIconButton(ticketMenuIcon(TicketMenuIcon::block, QColor::fromRgba(TepaliColors::kDanger)),
+                            QString(), QStringLiteral("anular-") + m_item.id());
         connect(m_voidButton, &QToolButton::clicked, this, [this] { Q_EMIT voidAsked(m_item.id()); });
         static_cast<QHBoxLayout*>(layout())->addWidget(m_voidButton, 0, Qt::AlignVCenter);
     }

@@ -1,0 +1,158 @@
+#include "apps/tepali_pos/orders/link/delivery_orders_layer.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/orders/link/delivery_banner.h"
+#include "apps/tepali_pos/common/pos_message.h"
+
+namespace tepali {
+
+DeliveryOrdersLayer::DeliveryOrdersLayer(PosData& model, std::optional<PosWorker> worker, QWidget* page,
+                                         QWidget* parent)
+    : QWidget(parent)
+    , m_data(model)
+    , m_worker(std::move(worker))
+    , m_layout(new QVBoxLayout(this)) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    connect(&m_data, &PosData::backendChanged, this, &DeliveryOrdersLayer::_onBackendChanged);
+    connect(&m_data.inbox(), &OrderInbox::changed, this, &DeliveryOrdersLayer::_onDataChanged);
+    connect(&m_data.inbox(), &OrderInbox::deliveryNotice, this,
+            [this](const QString& text) { showPosMessage(this, text); });
+    m_signature = _signature();
+    _rebuild();
+    setPage(page);
+}
+
+void DeliveryOrdersLayer::setWorker(std::optional<PosWorker> worker) {
+    m_worker = std::move(worker);
+    m_signature = _signature();
+    _rebuild();
+}
+
+void DeliveryOrdersLayer::setPage(QWidget* page) {
+    if (m_page) {
+        // The old page may be the caller (a sign-in or a switch started from inside it).
+        m_layout->removeWidget(m_page);
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    m_page = page;
+    if (page) {
+        m_layout->addWidget(page, 1);
+        // At once, not when the layout gets round to it: the page is what the worker sees next.
+        page->show();
+    }
+}
+
+QList<DeliveryOrder> DeliveryOrdersLayer::_orders() const {
+    if (m_data.isDemo() || !m_data.inbox().deliveryEnabled() ||
+        !m_data.inbox().alertsFor(m_worker).delivery) {
+        return {};
+    }
+    return m_data.inbox().deliveryOrders();
+}
+
+QString DeliveryOrdersLayer::_signature() const {
+    QStringList parts;
+    for (const DeliveryOrder& order : _orders()) {
+        parts.append(order.id() + (m_data.inbox().deliveryUnseen(order) ? QStringLiteral(":true")
+                                                                        : QStringLiteral(":false")));
+    }
+    parts.append(m_data.inbox().deliveryError().value_or(QString()));
+    return parts.join(QLatin1Char('|'));
+}
+
+void DeliveryOrdersLayer::_onDataChanged() {
+    const QString signature = _signature();
+    if (signature != m_signature) {
+        m_signature = signature;
+        _rebuild();
+    }
+}
+
+void DeliveryOrdersLayer::_onBackendChanged() {
+    _onDataChanged();
+    if (m_dialog) {
+        m_dialog->refresh();
+    }
+}
+
+void DeliveryOrdersLayer::_rebuild() {
+    const std::optional<QColor> previousFill =
+        m_banner ? std::optional<QColor>(m_banner->fill()) : std::nullopt;
+    if (m_banner) {
+        m_layout->removeWidget(m_banner);
+        m_banner->hide();
+        m_banner->deleteLater();
+        m_banner = nullptr;
+    }
+    DeliveryBannerState state;
+    state.orders = _orders();
+    if (state.orders.isEmpty()) {
+        m_liveRegion.follow(nullptr);
+        return;
+    }
+    for (const DeliveryOrder& order : state.orders) {
+        if (m_data.inbox().deliveryUnseen(order)) {
+            state.fresh.append(order);
+        }
+    }
+    state.problem = m_data.inbox().deliveryError();
+    state.signedIn = m_worker.has_value();
+    state.canAnswer = m_worker && m_worker->can(Permission::ordersCreate);
+    state.busy = m_busy;
+    const std::optional<DeliveryOrder> single =
+        state.fresh.size() == 1 ? std::optional<DeliveryOrder>(state.fresh.first()) : std::nullopt;
+    m_banner = new DeliveryBanner(
+        state, [this] { _open(); },
+        [this, single] {
+            if (single) {
+                _markSeen(*single);
+            }
+        });
+    if (previousFill) {
+        m_banner->fadeFrom(*previousFill);
+    }
+    m_layout->insertWidget(0, m_banner, 0);
+    m_banner->show();
+    m_liveRegion.follow(m_banner);
+}
+
+QCoro::Task<> DeliveryOrdersLayer::_markSeen(DeliveryOrder order) {
+    if (!m_worker || m_busy) {
+        co_return;
+    }
+    QPointer<DeliveryOrdersLayer> self(this);
+    m_busy = true;
+    _rebuild();
+    try {
+        auto marking = m_data.inbox().markDeliverySeen(order, *m_worker);
+        co_await std::move(marking);
+    } catch (...) {
+        if (self) {
+            showPosMessage(this, describePosError(std::current_exception()));
+        }
+    }
+    if (self) {
+        m_busy = false;
+        _rebuild();
+    }
+}
+
+QCoro::Task<> DeliveryOrdersLayer::_open() {
+    if (!m_worker || m_dialog) {
+        co_return;
+    }
+    m_dialog = new DeliveryOrdersDialog(this, m_data.inbox(), m_data.tickets(), m_data.clock(), *m_worker);
+    auto shown = OrdersDialog::showUntilClosed(m_dialog.data());
+    co_await std::move(shown);
+}
+
+} // namespace tepali

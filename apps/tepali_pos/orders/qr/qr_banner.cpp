@@ -1,0 +1,105 @@
+#include "apps/tepali_pos/orders/qr/qr_banner.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/orders/parts/banner_parts.h"
+#include "apps/tepali_pos/orders/parts/order_texts.h"
+#include "tepali_ui/theme/tepali_colors.h"
+
+namespace tepali {
+
+namespace {
+
+/// A bell with its clapper and two ringing strokes, in white.
+class RingingBell : public QWidget {
+public:
+    RingingBell() { setFixedSize(28, 28); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath bell;
+        bell.moveTo(7, 19);
+        bell.cubicTo(9, 16, 8, 7, 14, 6);
+        bell.cubicTo(20, 7, 19, 16, 21, 19);
+        bell.closeSubpath();
+        painter.drawPath(bell);
+        painter.drawLine(QPointF(12, 22), QPointF(16, 22));
+        painter.drawArc(QRectF(1, 4, 8, 12), 120 * 16, 120 * 16);
+        painter.drawArc(QRectF(19, 4, 8, 12), -60 * 16, 120 * 16);
+    }
+};
+
+} // namespace
+
+QrBanner::QrBanner(const QList<QrOrder>& orders, const std::optional<QString>& problem, bool signedIn,
+                   std::function<void()> onOpen, QWidget* parent)
+    : QWidget(parent)
+    , m_signedIn(signedIn)
+    , m_onOpen(std::move(onOpen)) {
+    setObjectName(QStringLiteral("aviso-pedidos-qr"));
+    setAccessibleName(firstLine(orders));
+    setAccessibleDescription(secondLine(problem, signedIn));
+    if (signedIn) {
+        setCursor(Qt::PointingHandCursor);
+    }
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(12);
+    row->addWidget(new RingingBell, 0, Qt::AlignVCenter);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    lines->addWidget(bannerLine(firstLine(orders), 16, QFont::ExtraBold, Qt::white,
+                                QStringLiteral("aviso-pedidos-qr-titulo")));
+    lines->addWidget(bannerLine(secondLine(problem, signedIn), 14, QFont::DemiBold, Qt::white,
+                                QStringLiteral("aviso-pedidos-qr-detalle")));
+    row->addLayout(lines, 1);
+    if (signedIn) {
+        QPushButton* open = bannerButton(
+            orders.size() == 1 ? QStringLiteral("Ver pedido") : QStringLiteral("Ver pedidos"),
+            QStringLiteral("aviso-pedidos-qr-ver"), 96, true, QColor::fromRgba(TepaliColors::kDanger));
+        connect(open, &QPushButton::clicked, this, [this] { m_onOpen(); });
+        row->addWidget(open, 0, Qt::AlignVCenter);
+    }
+}
+
+QString QrBanner::firstLine(const QList<QrOrder>& orders) {
+    const QrOrder& first = orders.first();
+    if (orders.size() == 1) {
+        return QStringLiteral("Pedido por QR · ") + first.place() + QStringLiteral(" · ") +
+               productCount(first.itemCount()) + QStringLiteral(" · ") + first.total().format();
+    }
+    return QString::number(orders.size()) + QStringLiteral(" pedidos por QR por confirmar · ") +
+           first.table() + QStringLiteral(" y ") + QString::number(orders.size() - 1) +
+           QStringLiteral(" más");
+}
+
+QString QrBanner::secondLine(const std::optional<QString>& problem, bool signedIn) {
+    if (problem && !problem->isEmpty()) {
+        return *problem + QStringLiteral(". Se podrán responder al volver la conexión.");
+    }
+    return signedIn ? QStringLiteral("Suena hasta que alguien lo acepte o lo rechace.")
+                    : QStringLiteral("Ingresa tu PIN para responder.");
+}
+
+void QrBanner::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(TepaliColors::kDanger));
+}
+
+void QrBanner::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_signedIn && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        m_onOpen();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+} // namespace tepali

@@ -1,0 +1,110 @@
+#include "apps/tepali_pos/orders/qr/qr_orders_layer.h"
+
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/orders/qr/qr_alarm.h"
+#include "apps/tepali_pos/orders/qr/qr_banner.h"
+#include "apps/tepali_pos/orders/qr/qr_orders_dialog.h"
+
+namespace tepali {
+
+QrOrdersLayer::QrOrdersLayer(PosData& model, QrAlarm& alarm, std::optional<PosWorker> worker, QWidget* child,
+                             QWidget* parent)
+    : QWidget(parent)
+    , m_data(model)
+    , m_alarm(alarm)
+    , m_worker(std::move(worker))
+    , m_layout(new QVBoxLayout(this)) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(child, 1);
+    connect(&m_data, &PosData::backendChanged, this, &QrOrdersLayer::_onBackendChanged);
+    connect(&m_data.inbox(), &OrderInbox::changed, this, &QrOrdersLayer::_onDataChanged);
+    m_signature = _signature();
+    _rebuild();
+    _syncAlarm();
+}
+
+QrOrdersLayer::~QrOrdersLayer() {
+    m_alarm.stop();
+}
+
+void QrOrdersLayer::setWorker(std::optional<PosWorker> worker) {
+    m_worker = std::move(worker);
+    m_signature = _signature();
+    _rebuild();
+    _syncAlarm();
+}
+
+QList<QrOrder> QrOrdersLayer::_orders() const {
+    if (!m_data.inbox().alertsFor(m_worker).tables) {
+        return {};
+    }
+    return m_data.inbox().qrOrders();
+}
+
+QString QrOrdersLayer::_signature() const {
+    QStringList parts;
+    for (const QrOrder& order : _orders()) {
+        parts.append(order.id());
+    }
+    parts.append(m_data.inbox().qrError().value_or(QString()));
+    return parts.join(QLatin1Char('|'));
+}
+
+void QrOrdersLayer::_syncAlarm() {
+    if (m_data.inbox().wantsAlarmFor(m_worker)) {
+        m_alarm.start();
+    } else {
+        m_alarm.stop();
+    }
+}
+
+void QrOrdersLayer::_onDataChanged() {
+    _syncAlarm();
+    const QString signature = _signature();
+    if (signature != m_signature) {
+        m_signature = signature;
+        _rebuild();
+    }
+}
+
+void QrOrdersLayer::_onBackendChanged() {
+    _onDataChanged();
+    if (m_dialog) {
+        m_dialog->refresh();
+    }
+}
+
+void QrOrdersLayer::_rebuild() {
+    if (m_banner) {
+        m_layout->removeWidget(m_banner);
+        m_banner->hide();
+        m_banner->deleteLater();
+        m_banner = nullptr;
+    }
+    const QList<QrOrder> orders = _orders();
+    if (orders.isEmpty()) {
+        m_liveRegion.follow(nullptr);
+        return;
+    }
+    m_banner = new QrBanner(orders, m_data.inbox().qrError(), m_worker.has_value(), [this] { _open(); });
+    m_layout->insertWidget(0, m_banner, 0);
+    m_banner->show();
+    m_liveRegion.follow(m_banner);
+}
+
+QCoro::Task<> QrOrdersLayer::_open() {
+    if (!m_worker || m_dialog) {
+        co_return;
+    }
+    m_dialog = new QrOrdersDialog(this, m_data.inbox(), m_data.tickets(), m_data.clock(), *m_worker);
+    auto shown = OrdersDialog::showUntilClosed(m_dialog.data());
+    co_await std::move(shown);
+}
+
+} // namespace tepali

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include "apps/tepali_pos/data/signin/pos_worker.h"
+#include "apps/tepali_pos/orders/parts/live_region.h"
+#include "apps/tepali_pos/orders/qr/qr_orders_dialog.h"
+#include "tepali_core/inbox/qr_order.h"
+
+class QVBoxLayout;
+
+namespace tepali {
+
+class PosData;
+class QrAlarm;
+class QrBanner;
+
+/// The outermost layer of the signed-in flow: a red banner over `child` while QR orders wait for the
+/// worker (or, on the PIN screen, for the last one who signed in), from which a signed-in worker
+/// opens the orders; screen readers hear each new thing the banner says. After every change of the
+/// model it starts or stops the order alarm as the model wants; it never owns the alarm.
+class QrOrdersLayer : public QWidget {
+    Q_OBJECT
+public:
+    /// `model` for its own `backendChanged()`, which no sub-model carries: who the alerts are for and
+    /// the business's switches are the back end's answers.
+    QrOrdersLayer(PosData& model, // its backendChanged(), which no sub-model carries
+                  QrAlarm& alarm, std::optional<PosWorker> worker, QWidget* child, QWidget* parent = nullptr);
+    /// Stops the alarm: without the layer nobody would stop it.
+    ~QrOrdersLayer() override;
+
+    /// A worker who signs in or out changes the banner and the alarm at once.
+    void setWorker(std::optional<PosWorker> worker);
+
+    /// The banner shown, or none.
+    QrBanner* banner() const { return m_banner; }
+    /// The dialog open now, or none.
+    QrOrdersDialog* dialog() const { return m_dialog; }
+
+    /// The shown order ids and the inbox problem, joined by "|": the banner changes only with it.
+    QString _signature() const;
+    /// Opens the orders for the signed-in worker and waits until they are closed.
+    QCoro::Task<> _open();
+
+private:
+    QList<QrOrder> _orders() const;
+    void _syncAlarm();
+    void _onDataChanged();
+    /// Follows the back end's answers, which the orders open follow too.
+    void _onBackendChanged();
+    void _rebuild();
+
+    PosData& m_data; // for its backendChanged() and the sub-models the dialog takes
+    QrAlarm& m_alarm;
+    std::optional<PosWorker> m_worker;
+    QVBoxLayout* m_layout;
+    QrBanner* m_banner = nullptr;
+    LiveRegion m_liveRegion;
+    QPointer<QrOrdersDialog> m_dialog;
+    QString m_signature;
+};
+
+} // namespace tepali
