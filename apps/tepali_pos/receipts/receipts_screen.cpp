@@ -16,11 +16,13 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/destination_page.h"
 #include "apps/tepali_pos/common/raised_card.h"
+#include "apps/tepali_pos/receipts/receipt_row.h"
 #include "apps/tepali_pos/receipts/receipt_row_delegate.h"
 #include "apps/tepali_pos/receipts/receipts_list_model.h"
 #include "apps/tepali_pos/receipts/wrapped_label.h"
@@ -380,13 +382,46 @@ ReceiptOffer ReceiptsScreen::offerFor(const ClosedSale& sale) const {
     };
 }
 
+ReceiptFacts ReceiptsScreen::factsOf(const ClosedSale& sale) const {
+    const Receipt& receipt = sale.receipt();
+    std::optional<QDateTime> earlierCashOpenedAt;
+    if (const std::optional<PreviousCashSales> previous = m_data.cash().previousCashOf(sale)) {
+        earlierCashOpenedAt = previous->openedAt;
+    }
+    std::optional<QString> otherDevice;
+    if (receipt.deviceId() && *receipt.deviceId() != m_data.deviceId()) {
+        otherDevice = m_data.deviceNameOf(receipt.deviceId());
+    }
+    const std::optional<CashSession>& session = m_data.cash().cashSession();
+    return ReceiptFacts{
+        .sale = sale,
+        .businessName = m_data.businessName(),
+        .cashier = m_data.workerName(receipt.workerId()),
+        .earlierCashOpenedAt = earlierCashOpenedAt,
+        .otherDevice = otherDevice,
+        .place = receiptPlace(sale, m_data),
+        .voidedBy = receipt.voidedBy() ? m_data.workerName(*receipt.voidedBy()) : QString(),
+        .discountAuthorisedBy =
+            receipt.discount() ? m_data.workerName(receipt.discount()->authorizedBy()) : QString(),
+        .openCashId = session && session->isOpen() ? std::optional<QString>(session->id()) : std::nullopt,
+        .offer = offerFor(sale),
+    };
+}
+
 QCoro::Task<> ReceiptsScreen::_openDetail(ClosedSale sale) {
     const QPointer<ReceiptsScreen> alive(this);
     std::function<QWidget*(AdaptiveSheet*)> builder = [this, sale](AdaptiveSheet* sheet) -> QWidget* {
         // The detail asks this screen what it offers: it closes when the screen goes.
         connect(this, &QObject::destroyed, sheet, &QDialog::reject);
-        auto* detail = new ReceiptDetail(
-            m_data, sale, [this](const ClosedSale& fresh) { return offerFor(fresh); }, sheet);
+        auto* detail = new ReceiptDetail(factsOf(_current(sale)));
+        connect(detail, &ReceiptDetail::chosen, sheet,
+                [sheet](ReceiptChoice choice) { sheet->pop(QVariant::fromValue(static_cast<int>(choice))); });
+        // The freshest copy of the sale, with the tables' names and the back end's answers, so a void
+        // or a document arriving elsewhere shows at once.
+        const auto refresh = [this, detail] { detail->setFacts(factsOf(_current(detail->facts().sale))); };
+        connect(&m_data, &PosData::backendChanged, detail, refresh);
+        connect(&m_data.cash(), &PosCash::changed, detail, refresh);
+        connect(&m_data.tickets(), &PosTickets::changed, detail, refresh);
         // The detail takes nine tenths of the window's height, the most a sheet is given.
         detail->setMinimumHeight(window()->height() * 9 / 10);
         return detail;

@@ -62,6 +62,8 @@ private:
     ClosedSale _current(const ClosedSale& sale) const;
     bool _canView() const;
     ReceiptOffer offerFor(const ClosedSale& sale) const;
+    /// What the detail of `sale` shows.
+    ReceiptFacts factsOf(const ClosedSale& sale) const;
 
     // The actions of the detail, in receipt_actions.cpp.
     bool _canVoid(const ClosedSale& sale) const;
