@@ -92,8 +92,8 @@ QPushButton* chip(const QString& label, const QString& key, bool selected) {
     return button;
 }
 
-/// Where the first earlier session's header goes in the earlier sessions' column: after the search
-/// field, the note, the loading bar and the load's error.
+/// Where the first earlier session's group goes in the earlier sessions' column: after the search
+/// field, the note, the loading bar and the load's error. Each group is its box and the gap below.
 constexpr int kFirstGroupItem = 4;
 
 /// The earlier sessions that have sales, newest first.
@@ -215,6 +215,26 @@ QWidget* ReceiptsScreen::earlierPart() {
     return m_earlierPart;
 }
 
+ReceiptsScreen::EarlierGroup ReceiptsScreen::earlierGroup(const QString& sessionId) {
+    EarlierGroup group{.sessionId = sessionId,
+                       .box = new QWidget,
+                       .header = wrappedLabel(QString(), 15, QFont::ExtraBold, TepaliColors::kInk,
+                                              QStringLiteral("caja-recibos-") + sessionId),
+                       .rows = new ReceiptsListModel(m_data, sessionId, this),
+                       .gap = new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Fixed)};
+    group.rows->setFilter(m_search->text());
+    // The header and the card stand as far apart as the column's own items.
+    auto* column = new QVBoxLayout(group.box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(m_earlierColumn->spacing());
+    column->addWidget(group.header);
+    column->addWidget(receiptCard(group.rows));
+    connect(group.rows, &QAbstractItemModel::rowsInserted, this, &ReceiptsScreen::showMatches);
+    connect(group.rows, &QAbstractItemModel::rowsRemoved, this, &ReceiptsScreen::showMatches);
+    connect(group.rows, &QAbstractItemModel::modelReset, this, &ReceiptsScreen::showMatches);
+    return group;
+}
+
 QWidget* ReceiptsScreen::receiptCard(ReceiptsListModel* rows) {
     auto* card = new RaisedCard;
     auto* column = new QVBoxLayout(card);
@@ -266,33 +286,26 @@ void ReceiptsScreen::updateGroups() {
         held.append(group.sessionId);
     }
     if (wanted != held) {
-        // The sessions change only when the earlier sales are read or a session closes: their groups
-        // are made again, the rows inside them are not.
-        while (m_earlierColumn->indexOf(m_noMatch) > kFirstGroupItem) {
-            QLayoutItem* item = m_earlierColumn->takeAt(kFirstGroupItem);
-            delete item->widget();
-            delete item;
+        // The sessions change only when the earlier sales are read or a session closes: the groups of
+        // sessions still listed stay as they are, with their rows and lists.
+        for (qsizetype i = m_groups.size() - 1; i >= 0; --i) {
+            const EarlierGroup& group = m_groups[i];
+            if (!wanted.contains(group.sessionId)) {
+                m_earlierColumn->removeItem(group.gap);
+                delete group.gap;
+                delete group.box;
+                delete group.rows;
+                m_groups.removeAt(i);
+            }
         }
-        for (const EarlierGroup& group : std::as_const(m_groups)) {
-            delete group.rows;
-        }
-        m_groups.clear();
-        for (const PreviousCashSales& previous : listed) {
-            EarlierGroup group{.sessionId = previous.sessionId,
-                               .header = wrappedLabel(QString(), 15, QFont::ExtraBold, TepaliColors::kInk,
-                                                      QStringLiteral("caja-recibos-") + previous.sessionId),
-                               .card = nullptr,
-                               .rows = new ReceiptsListModel(m_data, previous.sessionId, this)};
-            group.rows->setFilter(m_search->text());
-            group.card = receiptCard(group.rows);
-            const int at = m_earlierColumn->indexOf(m_noMatch);
-            m_earlierColumn->insertWidget(at, group.header);
-            m_earlierColumn->insertWidget(at + 1, group.card);
-            m_earlierColumn->insertSpacing(at + 2, 8);
-            connect(group.rows, &QAbstractItemModel::rowsInserted, this, &ReceiptsScreen::showMatches);
-            connect(group.rows, &QAbstractItemModel::rowsRemoved, this, &ReceiptsScreen::showMatches);
-            connect(group.rows, &QAbstractItemModel::modelReset, this, &ReceiptsScreen::showMatches);
-            m_groups.append(group);
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            if (i < m_groups.size() && m_groups[i].sessionId == listed[i].sessionId) {
+                continue;
+            }
+            m_groups.insert(i, earlierGroup(listed[i].sessionId));
+            const int at = kFirstGroupItem + 2 * static_cast<int>(i);
+            m_earlierColumn->insertWidget(at, m_groups[i].box);
+            m_earlierColumn->insertItem(at + 1, m_groups[i].gap);
         }
     }
     for (qsizetype i = 0; i < listed.size(); ++i) {
@@ -322,8 +335,7 @@ void ReceiptsScreen::showMatches() {
     bool any = false;
     for (const EarlierGroup& group : std::as_const(m_groups)) {
         const bool shown = m_resultsShown && group.rows->rowCount() > 0;
-        group.header->setVisible(shown);
-        group.card->setVisible(shown);
+        group.box->setVisible(shown);
         any = any || shown;
     }
     m_earlierColumn->setEnabled(true);
