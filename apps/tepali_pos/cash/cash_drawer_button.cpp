@@ -5,7 +5,6 @@
 
 #include <QPointer>
 
-#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/dialog_icons.h"
@@ -15,9 +14,9 @@
 
 namespace tepali {
 
-CashDrawerButton::CashDrawerButton(PosData& model, PosWorker worker, bool compact, QWidget* parent)
+CashDrawerButton::CashDrawerButton(PosPrinters& printers, PosWorker worker, bool compact, QWidget* parent)
     : QPushButton(parent)
-    , m_data(model)
+    , m_printers(printers)
     , m_worker(std::move(worker))
     , m_compact(compact) {
     setObjectName(QStringLiteral("abrir-gaveta"));
@@ -54,7 +53,7 @@ QCoro::Task<> CashDrawerButton::_open() {
     QString answer;
     std::exception_ptr failure;
     try {
-        auto pulse = m_data.printers().openCashDrawer(m_worker);
+        auto pulse = m_printers.openCashDrawer(m_worker);
         answer = co_await std::move(pulse);
     } catch (...) {
         failure = std::current_exception();

@@ -8,7 +8,7 @@
 
 namespace tepali {
 
-class PosData;
+class PosPrinters;
 
 /// "Abrir gaveta" (key "abrir-gaveta"): fires this device's cash drawer for the worker and shows
 /// the model's answer, or its refusal, as a floating message. Disabled while the pulse is under
@@ -17,14 +17,14 @@ class PosData;
 class CashDrawerButton : public QPushButton {
     Q_OBJECT
 public:
-    CashDrawerButton(PosData& model, PosWorker worker, bool compact, QWidget* parent = nullptr);
+    CashDrawerButton(PosPrinters& printers, PosWorker worker, bool compact, QWidget* parent = nullptr);
 
     bool compact() const { return m_compact; }
 
 private:
     QCoro::Task<> _open();
 
-    PosData& m_data;
+    PosPrinters& m_printers;
     PosWorker m_worker;
     bool m_compact;
     bool m_busy = false;

@@ -148,7 +148,7 @@ QCoro::Task<> offerPrint(QWidget* context, PosData& data, PosWorker worker, Cash
     if (print != true || !shown(alive)) {
         co_return;
     }
-    auto printing = printCashReportFrom(alive, data, std::move(report), std::move(worker));
+    auto printing = printCashReportFrom(alive, data.printers(), std::move(report), std::move(worker));
     co_await std::move(printing);
 }
 

@@ -369,7 +369,7 @@ CashReportScreen::CashReportScreen(QWidget* context, PosData& model, PosWorker w
 }
 
 QCoro::Task<> CashReportScreen::_print() {
-    auto printing = printCashReportFrom(this, m_data, m_report, m_worker);
+    auto printing = printCashReportFrom(this, m_data.printers(), m_report, m_worker);
     co_await std::move(printing);
 }
 

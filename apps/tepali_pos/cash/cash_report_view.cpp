@@ -11,7 +11,6 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/format/time_format.h"
@@ -435,14 +434,15 @@ void CashReportView::arrange(bool wide) {
     m_cards->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
-QCoro::Task<> printCashReportFrom(QWidget* context, PosData& data, CashReport report, PosWorker worker) {
+QCoro::Task<> printCashReportFrom(QWidget* context, PosPrinters& printers, CashReport report,
+                                  PosWorker worker) {
     const QPointer<QWidget> alive(context);
     const QString title =
         report.isOpen() ? QStringLiteral("Reporte de caja") : QStringLiteral("Cierre de caja");
     std::exception_ptr failure;
     PrintResult result;
     try {
-        auto printing = data.printers().printCashReport(std::move(report), std::move(worker));
+        auto printing = printers.printCashReport(std::move(report), std::move(worker));
         result = co_await std::move(printing);
     } catch (...) {
         failure = std::current_exception();

@@ -18,7 +18,7 @@ class QGridLayout;
 
 namespace tepali {
 
-class PosData;
+class PosPrinters;
 
 /// `ok` when the count matched, `problem` when cash is missing, `wait` when there is cash over.
 SettingsTone differenceTone(Money difference);
@@ -60,6 +60,7 @@ private:
 
 /// Prints `report` on this device ("Reporte de caja" while open, "Cierre de caja" once closed) and
 /// shows the outcome over `context`: the printer's message or the preview; a failure as a message.
-QCoro::Task<> printCashReportFrom(QWidget* context, PosData& data, CashReport report, PosWorker worker);
+QCoro::Task<> printCashReportFrom(QWidget* context, PosPrinters& printers, CashReport report,
+                                  PosWorker worker);
 
 } // namespace tepali

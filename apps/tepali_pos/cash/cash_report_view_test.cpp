@@ -203,7 +203,7 @@ TEST_F(CashReportViewTest, PrintingTitlesTheCloseOrTheRunningReport) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bool done = false;
-        markDone(printCashReportFrom(&window, *model, c.report, nora), &done);
+        markDone(printCashReportFrom(&window, model->printers(), c.report, nora), &done);
         EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
         auto* preview = dialog<PaperPreviewDialog>();
         ASSERT_NE(preview, nullptr);

@@ -168,7 +168,7 @@ QWidget* ShiftScreen::header() {
     column->addWidget(m_businessLine);
     QList<QWidget*> buttons;
     if (*m_drawerShown) {
-        buttons.append(new CashDrawerButton(m_data, m_worker, false));
+        buttons.append(new CashDrawerButton(m_data.printers(), m_worker, false));
     }
     if (m_worker.can(Permission::cashView)) {
         QPushButton* history =
@@ -297,7 +297,7 @@ QCoro::Task<> ShiftScreen::_print() {
     if (!session) {
         co_return;
     }
-    auto printing = printCashReportFrom(this, m_data, m_data.cash().reportOf(*session), m_worker);
+    auto printing = printCashReportFrom(this, m_data.printers(), m_data.cash().reportOf(*session), m_worker);
     co_await std::move(printing);
 }
 

@@ -1,35 +1,22 @@
 #include "apps/tepali_pos/receipts/receipt_detail.h"
 
-#include <utility>
-
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 
-#include "apps/tepali_pos/data/cash/pos_cash.h"
-#include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/dialog_icons.h"
-#include "apps/tepali_pos/data/tickets/pos_tickets.h"
-#include "apps/tepali_pos/receipts/receipt_row.h"
+#include "apps/tepali_pos/common/format/time_format.h"
+#include "apps/tepali_pos/receipts/receipt_detail_rows.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
 
 namespace {
-
-/// One row of the detail: the label in grey, the value at the end.
-struct Line {
-    QString label;
-    QString value;
-    bool bold = false;
-    std::optional<QRgb> color{};
-};
 
 QLabel* detailLabel(const QString& value, int pixelSize, QFont::Weight weight, QRgb color,
                     const QString& key = {}) {
@@ -39,34 +26,19 @@ QLabel* detailLabel(const QString& value, int pixelSize, QFont::Weight weight, Q
     return label;
 }
 
-void addLine(QVBoxLayout* column, const Line& line) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->addWidget(detailLabel(line.label, line.bold ? 15 : 14, line.bold ? QFont::ExtraBold : QFont::Medium,
-                               TepaliColors::kMuted),
-                   0, Qt::AlignTop);
-    QLabel* value = detailLabel(
-        line.value, line.bold ? 18 : 15, QFont::ExtraBold, line.color.value_or(TepaliColors::kInk),
-        QStringLiteral("valor-") + line.label.trimmed().toLower().replace(u' ', u'-'));
-    value->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    row->addWidget(value, 1);
-    column->addLayout(row);
-}
-
-void addDivider(QVBoxLayout* column) {
-    auto* divider = new QFrame;
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #E4E3EA;"));
-    column->addWidget(divider);
+QWidget* divider() {
+    auto* line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: #E4E3EA;"));
+    return line;
 }
 
 QString lowerKindLabel(SaleDocumentKind kind) {
     return labelOf(kind).toLower();
 }
 
-QPushButton* detailActionButton(const QString& label, const QString& key, ButtonVariant variant,
-                                const QIcon& icon) {
-    auto* button = new QPushButton(label);
+QPushButton* detailActionButton(const QString& key, ButtonVariant variant, const QIcon& icon) {
+    auto* button = new QPushButton;
     button->setObjectName(key);
     button->setAutoDefault(false);
     button->setIcon(icon);
@@ -74,254 +46,114 @@ QPushButton* detailActionButton(const QString& label, const QString& key, Button
     return button;
 }
 
-} // namespace
-
-ReceiptDetail::ReceiptDetail(PosData& model, ClosedSale sale,
-                             std::function<ReceiptOffer(const ClosedSale&)> offer, AdaptiveSheet* sheet,
-                             QWidget* parent)
-    : QWidget(parent)
-    , m_data(model)
-    , m_sale(std::move(sale))
-    , m_offer(std::move(offer))
-    , m_sheet(sheet) {
-    setObjectName(QStringLiteral("detalle-de-recibo"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    rebuild();
-    connect(&m_data, &PosData::backendChanged, this, &ReceiptDetail::rebuild);
-    connect(&m_data.cash(), &PosCash::changed, this, &ReceiptDetail::rebuild);
-    connect(&m_data.tickets(), &PosTickets::changed, this, &ReceiptDetail::rebuild);
-}
-
-void ReceiptDetail::rebuild() {
-    m_sale = m_data.cash().saleOf(m_sale.receipt().id()).value_or(m_sale);
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
+/// Date, cashier, cash, device, place, order and void of the sale.
+QList<ReceiptEntry> factLines(const ReceiptFacts& facts) {
+    const Receipt& receipt = facts.sale.receipt();
+    QList<ReceiptEntry> lines{
+        ReceiptLine{QStringLiteral("Fecha"), formatDateTime(receipt.createdAt())},
+        ReceiptLine{QStringLiteral("Cobró"),
+                    facts.cashier.isEmpty() ? QStringLiteral("Trabajador") : facts.cashier},
+    };
+    if (facts.earlierCashOpenedAt) {
+        lines.append(
+            ReceiptLine{QStringLiteral("Caja"), QStringLiteral("Cerrada · abrió ") +
+                                                    formatShortDateTime(*facts.earlierCashOpenedAt)});
     }
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content(m_sale));
-    m_content = scroll;
-    layout()->addWidget(scroll);
-}
-
-QWidget* ReceiptDetail::content(const ClosedSale& sale) {
-    const Receipt& receipt = sale.receipt();
-    const bool voided = receipt.status() == ReceiptStatus::voided;
-    const SaleDocumentKind kind = sale.documentKind();
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 16, 20, 24);
-    column->setSpacing(8);
-    auto* heading = new QHBoxLayout;
-    heading->addWidget(detailLabel(QStringLiteral("Recibo ") + receipt.number().format(), 22,
-                                   QFont::ExtraBold, TepaliColors::kInk,
-                                   QStringLiteral("titulo-detalle-recibo")),
-                       1);
-    heading->addWidget(new AdaptiveSheetClose);
-    column->addLayout(heading);
-    column->addWidget(detailLabel(labelOf(kind) + QStringLiteral(" · ") + m_data.businessName(), 14,
-                                  QFont::Medium, TepaliColors::kMuted));
-    column->addSpacing(8);
-
-    const QString worker = m_data.workerName(receipt.workerId());
-    addLine(column, {QStringLiteral("Fecha"), formatDateTime(receipt.createdAt())});
-    addLine(column, {QStringLiteral("Cobró"), worker.isEmpty() ? QStringLiteral("Trabajador") : worker});
-    if (const std::optional<PreviousCashSales> previous = m_data.cash().previousCashOf(sale)) {
-        addLine(column, {QStringLiteral("Caja"),
-                         QStringLiteral("Cerrada · abrió ") + formatShortDateTime(previous->openedAt)});
+    if (facts.otherDevice) {
+        lines.append(ReceiptLine{QStringLiteral("Equipo"), *facts.otherDevice});
     }
-    if (receipt.deviceId() && *receipt.deviceId() != m_data.deviceId()) {
-        addLine(column, {QStringLiteral("Equipo"), m_data.deviceNameOf(receipt.deviceId())});
+    lines.append(ReceiptLine{QStringLiteral("Modalidad"), facts.place});
+    if (facts.sale.ticket().orderNumber()) {
+        lines.append(ReceiptLine{QStringLiteral("Pedido"), *facts.sale.ticket().orderNumber()});
     }
-    addLine(column, {QStringLiteral("Modalidad"), receiptPlace(sale, m_data)});
-    if (sale.ticket().orderNumber()) {
-        addLine(column, {QStringLiteral("Pedido"), *sale.ticket().orderNumber()});
-    }
-    if (voided) {
-        addLine(column, {QStringLiteral("Estado"), QStringLiteral("Anulado"), false, TepaliColors::kDanger});
+    if (receipt.status() == ReceiptStatus::voided) {
+        lines.append(
+            ReceiptLine{QStringLiteral("Estado"), QStringLiteral("Anulado"), false, TepaliColors::kDanger});
         if (receipt.voidReason()) {
-            addLine(column, {QStringLiteral("Motivo"), *receipt.voidReason()});
+            lines.append(ReceiptLine{QStringLiteral("Motivo"), *receipt.voidReason()});
         }
         if (receipt.voidedBy()) {
-            QString authorised = m_data.workerName(*receipt.voidedBy());
+            QString authorised = facts.voidedBy;
             if (receipt.voidedAt()) {
                 authorised += QStringLiteral(" · ") + formatShortDateTime(*receipt.voidedAt());
             }
-            addLine(column, {QStringLiteral("Autorizó"), authorised});
+            lines.append(ReceiptLine{QStringLiteral("Autorizó"), authorised});
         }
     }
+    return lines;
+}
 
-    addDivider(column);
-    for (const TicketItem& item : sale.ticket().activeItems()) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(10);
-        QLabel* quantity =
-            detailLabel(QString::number(item.quantity()) + u'×', 14, QFont::ExtraBold, TepaliColors::kInk);
-        quantity->setFixedWidth(34);
-        row->addWidget(quantity, 0, Qt::AlignTop);
-        auto* names = new QVBoxLayout;
-        names->setSpacing(2);
-        names->addWidget(detailLabel(item.name(), 14, QFont::Bold, TepaliColors::kInk));
-        QStringList extras;
-        for (const SelectedOption& option : item.selections()) {
-            extras.append(option.optionName());
-        }
-        if (item.note()) {
-            extras.append(QStringLiteral("Nota: ") + *item.note());
-        }
-        if (!extras.isEmpty()) {
-            names->addWidget(
-                detailLabel(extras.join(QStringLiteral(" · ")), 13, QFont::Medium, TepaliColors::kMuted));
-        }
-        row->addLayout(names, 1);
-        QLabel* amount =
-            detailLabel((item.unitTotal() * item.quantity()).format(), 14, QFont::Bold, TepaliColors::kInk);
-        amount->setWordWrap(false);
-        row->addWidget(amount, 0, Qt::AlignTop);
-        column->addLayout(row);
-    }
-
-    addDivider(column);
+/// Discount, total, payments and change.
+QList<ReceiptEntry> totalLines(const ReceiptFacts& facts) {
+    const ClosedSale& sale = facts.sale;
+    const Receipt& receipt = sale.receipt();
+    QList<ReceiptEntry> lines;
     if (const std::optional<AppliedDiscount>& discount = receipt.discount()) {
-        addLine(column, {QStringLiteral("Subtotal"), receipt.subtotal().format()});
-        addLine(column,
-                {discount->name() + QStringLiteral(" · ") + m_data.workerName(discount->authorizedBy()),
-                 QStringLiteral("−") + discount->amount().format(), false, TepaliColors::kSuccess});
+        lines.append(ReceiptLine{QStringLiteral("Subtotal"), receipt.subtotal().format()});
+        lines.append(ReceiptLine{discount->name() + QStringLiteral(" · ") + facts.discountAuthorisedBy,
+                                 QStringLiteral("−") + discount->amount().format(), false,
+                                 TepaliColors::kSuccess});
     }
-    addLine(column, {QStringLiteral("Total"), receipt.total().format(), true});
+    lines.append(ReceiptLine{QStringLiteral("Total"), receipt.total().format(), true});
     for (const Payment& payment : sale.payments()) {
-        addLine(column, {payment.method().name(), payment.amount().format()});
+        lines.append(ReceiptLine{payment.method().name(), payment.amount().format()});
         if (payment.received() && payment.method().isCash() && *payment.received() > payment.amount()) {
-            addLine(column,
-                    {QStringLiteral("  Recibido · vuelto"),
-                     payment.received()->format() + QStringLiteral(" · ") + payment.change().format()});
+            lines.append(ReceiptLine{QStringLiteral("  Recibido · vuelto"), payment.received()->format() +
+                                                                                QStringLiteral(" · ") +
+                                                                                payment.change().format()});
         }
     }
     if (sale.change() > Money()) {
-        addLine(column, {QStringLiteral("Vuelto entregado"), sale.change().format(), true});
+        lines.append(ReceiptLine{QStringLiteral("Vuelto entregado"), sale.change().format(), true});
     }
-    if (!sale.refunds().isEmpty()) {
-        addDivider(column);
-        for (const Refund& refund : sale.refunds()) {
-            addLine(column, {QStringLiteral("Devuelto en ") + refund.method().name(),
-                             QStringLiteral("−") + refund.amount().format(), false, TepaliColors::kDanger});
-        }
-    }
-    if (kind != SaleDocumentKind::saleNote) {
-        addDivider(column);
-        addDocumentLines(page, sale);
-    }
-
-    column->addSpacing(12);
-    const ReceiptOffer offer = m_offer(sale);
-    const auto choose = [this](QPushButton* button, ReceiptChoice choice) {
-        connect(button, &QPushButton::clicked, this,
-                [this, choice] { m_sheet->pop(QVariant::fromValue(static_cast<int>(choice))); });
-        return button;
-    };
-    const QRgb brand = TepaliColors::kBrandPurple;
-    if (offer.print) {
-        column->addWidget(
-            choose(detailActionButton(QStringLiteral("Imprimir ") + lowerKindLabel(kind),
-                                      QStringLiteral("imprimir-comprobante"), ButtonVariant::filled,
-                                      checkoutIcon(CheckoutIcon::print, 18, 0xFFFFFFFF)),
-                   ReceiptChoice::print));
-    }
-    if (offer.send) {
-        column->addWidget(choose(
-            detailActionButton(QStringLiteral("Enviar ") + lowerKindLabel(kind) + QStringLiteral(" ahora"),
-                               QStringLiteral("enviar-comprobante"), ButtonVariant::outlined,
-                               anyIconOf(DialogIcon::arrowOut, 18, QColor::fromRgba(brand))),
-            ReceiptChoice::send));
-    }
-    if (offer.issue) {
-        column->addWidget(choose(
-            detailActionButton(kind == SaleDocumentKind::saleNote ? QStringLiteral("Emitir boleta o factura")
-                                                                  : QStringLiteral("Emitir de nuevo"),
-                               QStringLiteral("emitir-comprobante"), ButtonVariant::outlined,
-                               anyIconOf(TepaliIcon::receipt, 18, QColor::fromRgba(brand))),
-            ReceiptChoice::issue));
-    }
-    if (offer.deliverySlip) {
-        column->addWidget(
-            choose(detailActionButton(QStringLiteral("Imprimir hoja del pedido"),
-                                      QStringLiteral("imprimir-hoja-del-pedido"), ButtonVariant::outlined,
-                                      checkoutIcon(CheckoutIcon::print, 18, brand)),
-                   ReceiptChoice::deliverySlip));
-    }
-    if (offer.reprint) {
-        column->addWidget(choose(
-            detailActionButton(QStringLiteral("Reimprimir (copia)"), QStringLiteral("reimprimir-recibo"),
-                               ButtonVariant::outlined, checkoutIcon(CheckoutIcon::print, 18, brand)),
-            ReceiptChoice::reprint));
-    }
-    if (!voided && offer.voidIt) {
-        QPushButton* voidButton = detailActionButton(
-            QStringLiteral("Anular recibo"), QStringLiteral("anular-recibo"), ButtonVariant::outlined,
-            anyIconOf(DialogIcon::block, 18, QColor::fromRgba(TepaliColors::kDanger)));
-        voidButton->setStyleSheet(QStringLiteral("QPushButton { color: #B42318; border-color: #B42318; }"));
-        column->addWidget(choose(voidButton, ReceiptChoice::voidIt));
-    }
-    if (!voided) {
-        const std::optional<CashSession>& session = m_data.cash().cashSession();
-        const bool open = session && session->isOpen();
-        if (!offer.voidIt && !open) {
-            column->addWidget(
-                detailLabel(QStringLiteral("Abre la caja para devolver el dinero de esta venta."), 13,
-                            QFont::Medium, TepaliColors::kMuted, QStringLiteral("nota-anular")));
-        } else if (offer.voidIt && sale.sessionId() != session->id()) {
-            column->addWidget(
-                detailLabel(QStringLiteral("Es de una caja ya cerrada: al anular, el dinero sale de la caja "
-                                           "abierta y esa caja no cambia."),
-                            13, QFont::Medium, TepaliColors::kMuted, QStringLiteral("nota-anular")));
-        }
-    }
-    if (kind == SaleDocumentKind::saleNote) {
-        column->addSpacing(8);
-        column->addWidget(
-            detailLabel(QStringLiteral("Nota de venta: comprobante interno, no es boleta ni factura."), 13,
-                        QFont::Medium, TepaliColors::kMuted));
-    }
-    column->addStretch(1);
-    return page;
+    return lines;
 }
 
-void ReceiptDetail::addDocumentLines(QWidget* into, const ClosedSale& sale) {
-    auto* column = static_cast<QVBoxLayout*>(into->layout());
+QList<ReceiptEntry> refundLines(const ClosedSale& sale) {
+    QList<ReceiptEntry> lines;
+    for (const Refund& refund : sale.refunds()) {
+        lines.append(ReceiptLine{QStringLiteral("Devuelto en ") + refund.method().name(),
+                                 QStringLiteral("−") + refund.amount().format(), false,
+                                 TepaliColors::kDanger});
+    }
+    return lines;
+}
+
+ReceiptLine customerLine(const CustomerSnapshot& customer) {
+    return {QStringLiteral("Cliente"), customer.name() + QStringLiteral(" · ") + customer.documentLabel()};
+}
+
+/// The electronic document: its kind, number, state, customer, message, void and credit note.
+QList<ReceiptEntry> documentLines(const ClosedSale& sale) {
     const SaleDocumentKind kind = sale.documentKind();
     const std::optional<ElectronicDocument> current = sale.currentDocument();
+    QList<ReceiptEntry> lines;
     if (!current) {
-        addLine(column, {labelOf(kind), QStringLiteral("Por emitir")});
+        lines.append(ReceiptLine{labelOf(kind), QStringLiteral("Por emitir")});
         if (const std::optional<CustomerSnapshot>& customer = sale.receipt().customer()) {
-            addLine(column, {QStringLiteral("Cliente"),
-                             customer->name() + QStringLiteral(" · ") + customer->documentLabel()});
+            lines.append(customerLine(*customer));
         }
-        column->addWidget(detailLabel(
-            QStringLiteral("Se envía a SUNAT cuando la venta llega al servidor (necesita internet)."), 13,
-            QFont::Medium, TepaliColors::kMuted));
-        return;
+        lines.append(ReceiptNote{
+            QStringLiteral("Se envía a SUNAT cuando la venta llega al servidor (necesita internet)."),
+            QFont::Medium, TepaliColors::kMuted});
+        return lines;
     }
     const bool alarming = needsAction(current->status());
-    addLine(column, {labelOf(kind), current->number().value_or(QStringLiteral("Sin número"))});
-    addLine(column, {QStringLiteral("Estado"), labelOf(current->status()), false,
-                     alarming ? std::optional<QRgb>(TepaliColors::kDanger) : std::nullopt});
+    lines.append(ReceiptLine{labelOf(kind), current->number().value_or(QStringLiteral("Sin número"))});
+    lines.append(ReceiptLine{QStringLiteral("Estado"), labelOf(current->status()), false,
+                             alarming ? std::optional<QRgb>(TepaliColors::kDanger) : std::nullopt});
     const std::optional<CustomerSnapshot> customer =
         current->customer() ? current->customer() : sale.receipt().customer();
     if (customer) {
-        addLine(column, {QStringLiteral("Cliente"),
-                         customer->name() + QStringLiteral(" · ") + customer->documentLabel()});
+        lines.append(customerLine(*customer));
     }
     if (current->message()) {
-        column->addWidget(detailLabel(*current->message(), 13, QFont::DemiBold,
-                                      alarming ? TepaliColors::kDanger : TepaliColors::kMuted,
-                                      QStringLiteral("mensaje-comprobante")));
+        lines.append(ReceiptNote{*current->message(), QFont::DemiBold,
+                                 alarming ? TepaliColors::kDanger : TepaliColors::kMuted,
+                                 QStringLiteral("mensaje-comprobante")});
     }
     if (const std::optional<QString> voidLabel = current->voidLabel()) {
-        addLine(column, {QStringLiteral("Anulación"), *voidLabel});
+        lines.append(ReceiptLine{QStringLiteral("Anulación"), *voidLabel});
     }
     if (const std::optional<ElectronicDocument> note = sale.creditNoteFor(*current)) {
         QStringList parts;
@@ -329,8 +161,140 @@ void ReceiptDetail::addDocumentLines(QWidget* into, const ClosedSale& sale) {
             parts.append(*note->number());
         }
         parts.append(labelOf(note->status()));
-        addLine(column, {QStringLiteral("Nota de crédito"), parts.join(QStringLiteral(" · "))});
+        lines.append(ReceiptLine{QStringLiteral("Nota de crédito"), parts.join(QStringLiteral(" · "))});
     }
+    return lines;
+}
+
+} // namespace
+
+ReceiptDetail::ReceiptDetail(const ReceiptFacts& facts, QWidget* parent)
+    : QWidget(parent)
+    , m_facts(facts)
+    , m_title(detailLabel(QString(), 22, QFont::ExtraBold, TepaliColors::kInk,
+                          QStringLiteral("titulo-detalle-recibo")))
+    , m_kind(detailLabel(QString(), 14, QFont::Medium, TepaliColors::kMuted))
+    , m_lines(new ReceiptLines)
+    , m_items(new ReceiptItems)
+    , m_totals(new ReceiptLines)
+    , m_refundsDivider(divider())
+    , m_refunds(new ReceiptLines)
+    , m_documentDivider(divider())
+    , m_document(new ReceiptLines)
+    , m_voidNote(
+          detailLabel(QString(), 13, QFont::Medium, TepaliColors::kMuted, QStringLiteral("nota-anular")))
+    , m_saleNote(new QWidget) {
+    setObjectName(QStringLiteral("detalle-de-recibo"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(20, 16, 20, 24);
+    column->setSpacing(8);
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(m_title, 1);
+    heading->addWidget(new AdaptiveSheetClose);
+    column->addLayout(heading);
+    column->addWidget(m_kind);
+    column->addSpacing(8);
+    column->addWidget(m_lines);
+    column->addWidget(divider());
+    column->addWidget(m_items);
+    column->addWidget(divider());
+    column->addWidget(m_totals);
+    column->addWidget(m_refundsDivider);
+    column->addWidget(m_refunds);
+    column->addWidget(m_documentDivider);
+    column->addWidget(m_document);
+    column->addSpacing(12);
+
+    const QRgb brand = TepaliColors::kBrandPurple;
+    m_print = detailActionButton(QStringLiteral("imprimir-comprobante"), ButtonVariant::filled,
+                                 checkoutIcon(CheckoutIcon::print, 18, 0xFFFFFFFF));
+    m_send = detailActionButton(QStringLiteral("enviar-comprobante"), ButtonVariant::outlined,
+                                anyIconOf(DialogIcon::arrowOut, 18, QColor::fromRgba(brand)));
+    m_issue = detailActionButton(QStringLiteral("emitir-comprobante"), ButtonVariant::outlined,
+                                 anyIconOf(TepaliIcon::receipt, 18, QColor::fromRgba(brand)));
+    m_deliverySlip = detailActionButton(QStringLiteral("imprimir-hoja-del-pedido"), ButtonVariant::outlined,
+                                        checkoutIcon(CheckoutIcon::print, 18, brand));
+    m_deliverySlip->setText(QStringLiteral("Imprimir hoja del pedido"));
+    m_reprint = detailActionButton(QStringLiteral("reimprimir-recibo"), ButtonVariant::outlined,
+                                   checkoutIcon(CheckoutIcon::print, 18, brand));
+    m_reprint->setText(QStringLiteral("Reimprimir (copia)"));
+    m_void = detailActionButton(QStringLiteral("anular-recibo"), ButtonVariant::outlined,
+                                anyIconOf(DialogIcon::block, 18, QColor::fromRgba(TepaliColors::kDanger)));
+    m_void->setText(QStringLiteral("Anular recibo"));
+    m_void->setStyleSheet(QStringLiteral("QPushButton { color: #B42318; border-color: #B42318; }"));
+    const std::pair<QPushButton*, ReceiptChoice> actions[] = {
+        {m_print, ReceiptChoice::print},     {m_send, ReceiptChoice::send},
+        {m_issue, ReceiptChoice::issue},     {m_deliverySlip, ReceiptChoice::deliverySlip},
+        {m_reprint, ReceiptChoice::reprint}, {m_void, ReceiptChoice::voidIt},
+    };
+    for (const auto& [button, choice] : actions) {
+        button->hide();
+        connect(button, &QPushButton::clicked, this, [this, choice] { Q_EMIT chosen(choice); });
+        column->addWidget(button);
+    }
+    m_voidNote->hide();
+    column->addWidget(m_voidNote);
+    // The sale note's line stands 8 pixels further down than the rows above it.
+    auto* saleNoteColumn = new QVBoxLayout(m_saleNote);
+    saleNoteColumn->setContentsMargins(0, 8, 0, 0);
+    saleNoteColumn->addWidget(
+        detailLabel(QStringLiteral("Nota de venta: comprobante interno, no es boleta ni factura."), 13,
+                    QFont::Medium, TepaliColors::kMuted));
+    m_saleNote->hide();
+    column->addWidget(m_saleNote);
+    column->addStretch(1);
+    scroll->setWidget(page);
+    setFacts(facts);
+}
+
+void ReceiptDetail::setFacts(const ReceiptFacts& facts) {
+    m_facts = facts;
+    const ClosedSale& sale = facts.sale;
+    const Receipt& receipt = sale.receipt();
+    const bool voided = receipt.status() == ReceiptStatus::voided;
+    const SaleDocumentKind kind = sale.documentKind();
+    const bool saleNote = kind == SaleDocumentKind::saleNote;
+    m_title->setText(QStringLiteral("Recibo ") + receipt.number().format());
+    m_kind->setText(labelOf(kind) + QStringLiteral(" · ") + facts.businessName);
+    m_lines->setEntries(factLines(facts));
+    m_items->setItems(sale.ticket().activeItems());
+    m_totals->setEntries(totalLines(facts));
+    m_refundsDivider->setVisible(!sale.refunds().isEmpty());
+    m_refunds->setEntries(refundLines(sale));
+    m_documentDivider->setVisible(!saleNote);
+    m_document->setEntries(saleNote ? QList<ReceiptEntry>() : documentLines(sale));
+
+    const ReceiptOffer& offer = facts.offer;
+    m_print->setText(QStringLiteral("Imprimir ") + lowerKindLabel(kind));
+    m_print->setVisible(offer.print);
+    m_send->setText(QStringLiteral("Enviar ") + lowerKindLabel(kind) + QStringLiteral(" ahora"));
+    m_send->setVisible(offer.send);
+    m_issue->setText(saleNote ? QStringLiteral("Emitir boleta o factura")
+                              : QStringLiteral("Emitir de nuevo"));
+    m_issue->setVisible(offer.issue);
+    m_deliverySlip->setVisible(offer.deliverySlip);
+    m_reprint->setVisible(offer.reprint);
+    m_void->setVisible(!voided && offer.voidIt);
+    std::optional<QString> voidNote;
+    if (!voided && !offer.voidIt && !facts.openCashId) {
+        voidNote = QStringLiteral("Abre la caja para devolver el dinero de esta venta.");
+    } else if (!voided && offer.voidIt && facts.openCashId && sale.sessionId() != *facts.openCashId) {
+        voidNote =
+            QStringLiteral("Es de una caja ya cerrada: al anular, el dinero sale de la caja abierta y esa "
+                           "caja no cambia.");
+    }
+    m_voidNote->setText(voidNote.value_or(QString()));
+    m_voidNote->setVisible(voidNote.has_value());
+    m_saleNote->setVisible(saleNote);
 }
 
 } // namespace tepali

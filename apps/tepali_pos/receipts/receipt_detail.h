@@ -1,15 +1,20 @@
 #pragma once
 
-#include <functional>
+#include <optional>
 
+#include <QDateTime>
+#include <QString>
 #include <QWidget>
 
 #include "tepali_core/sale/closed_sale.h"
 
+class QLabel;
+class QPushButton;
+
 namespace tepali {
 
-class AdaptiveSheet;
-class PosData;
+class ReceiptItems;
+class ReceiptLines;
 
 /// What the detail sheet closed with: the action the person chose.
 enum class ReceiptChoice { voidIt, reprint, print, issue, send, deliverySlip };
@@ -24,26 +29,62 @@ struct ReceiptOffer {
     bool deliverySlip = false;
 };
 
+/// One sale as its detail shows it: the freshest copy of the sale with the names and states the
+/// model answers for it, and the actions offered.
+struct ReceiptFacts {
+    ClosedSale sale;
+    QString businessName;
+    /// Who charged it.
+    QString cashier;
+    /// When the closed session the sale belongs to opened; none for a sale of this device's session.
+    std::optional<QDateTime> earlierCashOpenedAt;
+    /// The device that charged it when it was another one.
+    std::optional<QString> otherDevice;
+    /// Where it was served.
+    QString place;
+    /// Who authorised its void, and who its discount.
+    QString voidedBy;
+    QString discountAuthorisedBy;
+    /// The open cash session; none while the cash is closed.
+    std::optional<QString> openCashId;
+    ReceiptOffer offer;
+};
+
 /// The detail of one sale in the receipts sheet: its rows, lines, totals, payments, refunds and
-/// electronic document, then the buttons of the actions offered. It draws itself again on every
-/// model change with the freshest copy of the sale, so a void or a document arriving elsewhere
-/// shows at once.
+/// electronic document, then the buttons of the actions offered. It keeps its children and writes
+/// each new copy of the facts into them, so a void or a document arriving elsewhere shows at once
+/// without moving the sheet's scroll.
 class ReceiptDetail : public QWidget {
     Q_OBJECT
 public:
-    ReceiptDetail(PosData& data, ClosedSale sale, std::function<ReceiptOffer(const ClosedSale&)> offer,
-                  AdaptiveSheet* sheet, QWidget* parent = nullptr);
+    explicit ReceiptDetail(const ReceiptFacts& facts, QWidget* parent = nullptr);
+
+    void setFacts(const ReceiptFacts& facts);
+    const ReceiptFacts& facts() const { return m_facts; }
+
+Q_SIGNALS:
+    /// The person chose an action.
+    void chosen(ReceiptChoice choice);
 
 private:
-    void rebuild();
-    QWidget* content(const ClosedSale& sale);
-    void addDocumentLines(QWidget* into, const ClosedSale& sale);
-
-    PosData& m_data;
-    ClosedSale m_sale;
-    std::function<ReceiptOffer(const ClosedSale&)> m_offer;
-    AdaptiveSheet* m_sheet;
-    QWidget* m_content = nullptr;
+    ReceiptFacts m_facts;
+    QLabel* m_title;
+    QLabel* m_kind;
+    ReceiptLines* m_lines;
+    ReceiptItems* m_items;
+    ReceiptLines* m_totals;
+    QWidget* m_refundsDivider;
+    ReceiptLines* m_refunds;
+    QWidget* m_documentDivider;
+    ReceiptLines* m_document;
+    QPushButton* m_print;
+    QPushButton* m_send;
+    QPushButton* m_issue;
+    QPushButton* m_deliverySlip;
+    QPushButton* m_reprint;
+    QPushButton* m_void;
+    QLabel* m_voidNote;
+    QWidget* m_saleNote;
 };
 
 } // namespace tepali

@@ -16,11 +16,13 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/destination_page.h"
 #include "apps/tepali_pos/common/raised_card.h"
+#include "apps/tepali_pos/receipts/receipt_row.h"
 #include "apps/tepali_pos/receipts/receipt_row_delegate.h"
 #include "apps/tepali_pos/receipts/receipts_list_model.h"
 #include "apps/tepali_pos/receipts/wrapped_label.h"
@@ -90,8 +92,8 @@ QPushButton* chip(const QString& label, const QString& key, bool selected) {
     return button;
 }
 
-/// Where the first earlier session's header goes in the earlier sessions' column: after the search
-/// field, the note, the loading bar and the load's error.
+/// Where the first earlier session's group goes in the earlier sessions' column: after the search
+/// field, the note, the loading bar and the load's error. Each group is its box and the gap below.
 constexpr int kFirstGroupItem = 4;
 
 /// The earlier sessions that have sales, newest first.
@@ -213,6 +215,26 @@ QWidget* ReceiptsScreen::earlierPart() {
     return m_earlierPart;
 }
 
+ReceiptsScreen::EarlierGroup ReceiptsScreen::earlierGroup(const QString& sessionId) {
+    EarlierGroup group{.sessionId = sessionId,
+                       .box = new QWidget,
+                       .header = wrappedLabel(QString(), 15, QFont::ExtraBold, TepaliColors::kInk,
+                                              QStringLiteral("caja-recibos-") + sessionId),
+                       .rows = new ReceiptsListModel(m_data, sessionId, this),
+                       .gap = new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Fixed)};
+    group.rows->setFilter(m_search->text());
+    // The header and the card stand as far apart as the column's own items.
+    auto* column = new QVBoxLayout(group.box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(m_earlierColumn->spacing());
+    column->addWidget(group.header);
+    column->addWidget(receiptCard(group.rows));
+    connect(group.rows, &QAbstractItemModel::rowsInserted, this, &ReceiptsScreen::showMatches);
+    connect(group.rows, &QAbstractItemModel::rowsRemoved, this, &ReceiptsScreen::showMatches);
+    connect(group.rows, &QAbstractItemModel::modelReset, this, &ReceiptsScreen::showMatches);
+    return group;
+}
+
 QWidget* ReceiptsScreen::receiptCard(ReceiptsListModel* rows) {
     auto* card = new RaisedCard;
     auto* column = new QVBoxLayout(card);
@@ -264,33 +286,26 @@ void ReceiptsScreen::updateGroups() {
         held.append(group.sessionId);
     }
     if (wanted != held) {
-        // The sessions change only when the earlier sales are read or a session closes: their groups
-        // are made again, the rows inside them are not.
-        while (m_earlierColumn->indexOf(m_noMatch) > kFirstGroupItem) {
-            QLayoutItem* item = m_earlierColumn->takeAt(kFirstGroupItem);
-            delete item->widget();
-            delete item;
+        // The sessions change only when the earlier sales are read or a session closes: the groups of
+        // sessions still listed stay as they are, with their rows and lists.
+        for (qsizetype i = m_groups.size() - 1; i >= 0; --i) {
+            const EarlierGroup& group = m_groups[i];
+            if (!wanted.contains(group.sessionId)) {
+                m_earlierColumn->removeItem(group.gap);
+                delete group.gap;
+                delete group.box;
+                delete group.rows;
+                m_groups.removeAt(i);
+            }
         }
-        for (const EarlierGroup& group : std::as_const(m_groups)) {
-            delete group.rows;
-        }
-        m_groups.clear();
-        for (const PreviousCashSales& previous : listed) {
-            EarlierGroup group{.sessionId = previous.sessionId,
-                               .header = wrappedLabel(QString(), 15, QFont::ExtraBold, TepaliColors::kInk,
-                                                      QStringLiteral("caja-recibos-") + previous.sessionId),
-                               .card = nullptr,
-                               .rows = new ReceiptsListModel(m_data, previous.sessionId, this)};
-            group.rows->setFilter(m_search->text());
-            group.card = receiptCard(group.rows);
-            const int at = m_earlierColumn->indexOf(m_noMatch);
-            m_earlierColumn->insertWidget(at, group.header);
-            m_earlierColumn->insertWidget(at + 1, group.card);
-            m_earlierColumn->insertSpacing(at + 2, 8);
-            connect(group.rows, &QAbstractItemModel::rowsInserted, this, &ReceiptsScreen::showMatches);
-            connect(group.rows, &QAbstractItemModel::rowsRemoved, this, &ReceiptsScreen::showMatches);
-            connect(group.rows, &QAbstractItemModel::modelReset, this, &ReceiptsScreen::showMatches);
-            m_groups.append(group);
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            if (i < m_groups.size() && m_groups[i].sessionId == listed[i].sessionId) {
+                continue;
+            }
+            m_groups.insert(i, earlierGroup(listed[i].sessionId));
+            const int at = kFirstGroupItem + 2 * static_cast<int>(i);
+            m_earlierColumn->insertWidget(at, m_groups[i].box);
+            m_earlierColumn->insertItem(at + 1, m_groups[i].gap);
         }
     }
     for (qsizetype i = 0; i < listed.size(); ++i) {
@@ -320,8 +335,7 @@ void ReceiptsScreen::showMatches() {
     bool any = false;
     for (const EarlierGroup& group : std::as_const(m_groups)) {
         const bool shown = m_resultsShown && group.rows->rowCount() > 0;
-        group.header->setVisible(shown);
-        group.card->setVisible(shown);
+        group.box->setVisible(shown);
         any = any || shown;
     }
     m_earlierColumn->setEnabled(true);
@@ -380,13 +394,46 @@ ReceiptOffer ReceiptsScreen::offerFor(const ClosedSale& sale) const {
     };
 }
 
+ReceiptFacts ReceiptsScreen::factsOf(const ClosedSale& sale) const {
+    const Receipt& receipt = sale.receipt();
+    std::optional<QDateTime> earlierCashOpenedAt;
+    if (const std::optional<PreviousCashSales> previous = m_data.cash().previousCashOf(sale)) {
+        earlierCashOpenedAt = previous->openedAt;
+    }
+    std::optional<QString> otherDevice;
+    if (receipt.deviceId() && *receipt.deviceId() != m_data.deviceId()) {
+        otherDevice = m_data.deviceNameOf(receipt.deviceId());
+    }
+    const std::optional<CashSession>& session = m_data.cash().cashSession();
+    return ReceiptFacts{
+        .sale = sale,
+        .businessName = m_data.businessName(),
+        .cashier = m_data.workerName(receipt.workerId()),
+        .earlierCashOpenedAt = earlierCashOpenedAt,
+        .otherDevice = otherDevice,
+        .place = receiptPlace(sale, m_data),
+        .voidedBy = receipt.voidedBy() ? m_data.workerName(*receipt.voidedBy()) : QString(),
+        .discountAuthorisedBy =
+            receipt.discount() ? m_data.workerName(receipt.discount()->authorizedBy()) : QString(),
+        .openCashId = session && session->isOpen() ? std::optional<QString>(session->id()) : std::nullopt,
+        .offer = offerFor(sale),
+    };
+}
+
 QCoro::Task<> ReceiptsScreen::_openDetail(ClosedSale sale) {
     const QPointer<ReceiptsScreen> alive(this);
     std::function<QWidget*(AdaptiveSheet*)> builder = [this, sale](AdaptiveSheet* sheet) -> QWidget* {
         // The detail asks this screen what it offers: it closes when the screen goes.
         connect(this, &QObject::destroyed, sheet, &QDialog::reject);
-        auto* detail = new ReceiptDetail(
-            m_data, sale, [this](const ClosedSale& fresh) { return offerFor(fresh); }, sheet);
+        auto* detail = new ReceiptDetail(factsOf(_current(sale)));
+        connect(detail, &ReceiptDetail::chosen, sheet,
+                [sheet](ReceiptChoice choice) { sheet->pop(QVariant::fromValue(static_cast<int>(choice))); });
+        // The freshest copy of the sale, with the tables' names and the back end's answers, so a void
+        // or a document arriving elsewhere shows at once.
+        const auto refresh = [this, detail] { detail->setFacts(factsOf(_current(detail->facts().sale))); };
+        connect(&m_data, &PosData::backendChanged, detail, refresh);
+        connect(&m_data.cash(), &PosCash::changed, detail, refresh);
+        connect(&m_data.tickets(), &PosTickets::changed, detail, refresh);
         // The detail takes nine tenths of the window's height, the most a sheet is given.
         detail->setMinimumHeight(window()->height() * 9 / 10);
         return detail;

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace tepali {
@@ -30,13 +31,14 @@ public:
     ReceiptsScreen(PosData& model, PosWorker worker, QWidget* parent = nullptr);
 
 private:
-    /// One earlier session in the list: its header and its card of receipts, shown while the search
-    /// matches any of them.
+    /// One earlier session in the list: its header over its card of receipts, shown while the search
+    /// matches any of them, and the gap below it, which stays while they are hidden.
     struct EarlierGroup {
         QString sessionId;
+        QWidget* box;
         QLabel* header;
-        QWidget* card;
         ReceiptsListModel* rows;
+        QSpacerItem* gap;
     };
 
     /// The chips that choose between this session's receipts and the earlier sessions'.
@@ -44,6 +46,8 @@ private:
     /// Adds this session's list to `column`, with the text shown while it is empty.
     void addCurrentPart(QVBoxLayout* column);
     QWidget* earlierPart();
+    /// The group of the earlier session `sessionId`, filtered by the search.
+    EarlierGroup earlierGroup(const QString& sessionId);
     /// A card listing `rows`; a tap on one opens its detail.
     QWidget* receiptCard(ReceiptsListModel* rows);
     /// Shows what the cash and the chosen view call for, apart from the rows themselves.
@@ -62,6 +66,8 @@ private:
     ClosedSale _current(const ClosedSale& sale) const;
     bool _canView() const;
     ReceiptOffer offerFor(const ClosedSale& sale) const;
+    /// What the detail of `sale` shows.
+    ReceiptFacts factsOf(const ClosedSale& sale) const;
 
     // The actions of the detail, in receipt_actions.cpp.
     bool _canVoid(const ClosedSale& sale) const;

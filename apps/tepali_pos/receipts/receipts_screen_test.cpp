@@ -405,6 +405,7 @@ TEST_F(ReceiptsScreenTest, TheOpenDetailShowsAVoidAtOnce) {
                 {closedSale({.sequence = 2, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
     driver.tap(driver.waitRow(QStringLiteral("recibo-P01-000002")));
     ASSERT_NE(visible(QStringLiteral("anular-recibo")), nullptr);
+    ASSERT_NE(visible(QStringLiteral("cerrar-ventana")), nullptr);
     awaitTask(model->cash().voidReceipt({.sale = *model->cash().saleOf(QStringLiteral("r-2")),
                                          .authoriser = worker(QStringLiteral("7539")),
                                          .worker = worker(QStringLiteral("7539")),
@@ -413,6 +414,7 @@ TEST_F(ReceiptsScreenTest, TheOpenDetailShowsAVoidAtOnce) {
     EXPECT_EQ(textOf(QStringLiteral("valor-estado")), QStringLiteral("Anulado"));
     EXPECT_EQ(textOf(QStringLiteral("valor-motivo")), QStringLiteral("Error en el cobro"));
     EXPECT_EQ(visible(QStringLiteral("anular-recibo")), nullptr);
+    EXPECT_NE(visible(QStringLiteral("cerrar-ventana")), nullptr) << "the sheet still closes with its button";
     saveScreenshot(&window, QStringLiteral("receipts-detail-voided"));
 }
 

@@ -29,8 +29,10 @@ public:
 
     /// `actionText` follows "no tiene permiso para"; `title` and `body` replace the defaults;
     /// `unlockPeriod` is how often the lock text is refreshed.
-    SupervisorPinDialog(QWidget* context, PosData& model, PosWorker worker, Permission permission,
-                        QString actionText, std::optional<QString> title = std::nullopt,
+    SupervisorPinDialog(QWidget* context,
+                        PosData& model, // the PIN check, lockout and clock belong to no sub-model
+                        PosWorker worker, Permission permission, QString actionText,
+                        std::optional<QString> title = std::nullopt,
                         std::optional<QString> body = std::nullopt,
                         std::chrono::milliseconds unlockPeriod = kUnlockPeriod);
 
@@ -57,7 +59,7 @@ private:
 /// for `actionText` (the words after "no tiene permiso para") and answers the worker who authorised
 /// the action, or nothing when cancelled.
 QCoro::Task<std::optional<PosWorker>> requestAuthorization(QWidget* context, QString actionText,
-                                                           PosData& data, Permission permission,
-                                                           PosWorker worker);
+                                                           PosData& data, // what the PIN dialog checks with
+                                                           Permission permission, PosWorker worker);
 
 } // namespace tepali

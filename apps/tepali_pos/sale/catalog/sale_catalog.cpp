@@ -336,7 +336,7 @@ void SaleCatalog::rebuildTop() {
         }
     }
     if (drawer && m_drawerButton == nullptr) {
-        m_drawerButton = new CashDrawerButton(m_data, m_worker, true);
+        m_drawerButton = new CashDrawerButton(m_data.printers(), m_worker, true);
     }
     discardLater(m_header);
     discardLater(m_banner);
