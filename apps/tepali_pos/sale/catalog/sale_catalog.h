@@ -50,7 +50,7 @@ public:
 
     /// The compact drawer button stands first on the header's right while the worker may fire the
     /// drawer. The cash banner offers to open the cash only when `mayOpenCash`.
-    SaleCatalog(PosData& model, // The products and categories the back end answers, and the drawer button.
+    SaleCatalog(PosData& model, // the back end's products and categories, and its changes
                 PosWorker worker, std::optional<QString> categoryId, const TicketEditor* ticket,
                 bool mayOpenCash, std::shared_ptr<const Clock> now = Clock::system(),
                 CatalogDevice device = {}, QWidget* parent = nullptr);
@@ -109,7 +109,7 @@ private:
     void placeTop();
     int occupiedTables() const;
 
-    PosData& m_data; // the back end's products and categories, and the drawer button's model
+    PosData& m_data; // the back end's products and categories, and its changes
     PosWorker m_worker;
     std::optional<QString> m_categoryId;
     const TicketEditor* m_ticket;
