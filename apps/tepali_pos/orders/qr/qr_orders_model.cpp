@@ -16,7 +16,6 @@ QrOrdersModel::QrOrdersModel(const OrderInbox& inbox, const PosTickets& tickets,
     , m_clock(std::move(clock)) {
     refresh();
     connect(&m_inbox, &OrderInbox::changed, this, &QrOrdersModel::refresh);
-    connect(&m_tickets, &PosTickets::changed, this, &QrOrdersModel::refresh);
 }
 
 QVariant QrOrdersModel::data(const QModelIndex& index, int role) const {

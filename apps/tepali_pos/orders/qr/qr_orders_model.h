@@ -27,9 +27,9 @@ struct QrOrderRow {
     bool operator==(const QrOrderRow&) const = default;
 };
 
-/// The QR orders waiting in the inbox, in its order. It follows the inbox and the tickets (which
-/// decide where an order goes) and changes only the rows that change: a new order inserts its row,
-/// an answered one removes it.
+/// The QR orders waiting in the inbox, in its order. It follows the inbox and changes only the rows
+/// that change: a new order inserts its row, an answered one removes it. The dialog showing it
+/// refreshes it when the tickets change, since they decide where an order goes.
 class QrOrdersModel : public KeyedRowsModel<QrOrderRow> {
     Q_OBJECT
 public:
@@ -49,8 +49,8 @@ public:
     /// The place (table and area) for `Qt::DisplayRole`, and the roles above.
     QVariant data(const QModelIndex& index, int role) const override;
 
-    /// Reads the inbox, the tickets and the time again: for what the back end answers (the tables'
-    /// names), which the model does not hear.
+    /// Reads the inbox, the tickets and the time again: for the tickets and what the back end
+    /// answers (the tables' names), which the model does not hear.
     void refresh();
 
     /// "Al aceptarlo se abre una cuenta en Mesa 4." and the like: where the order's lines go.
