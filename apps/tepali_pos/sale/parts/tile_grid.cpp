@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/sale/parts/tile_grid.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QWidget>
 
@@ -64,12 +65,16 @@ void TileRowsLayout::setGeometry(const QRect& rect) {
 
 int TileRowsLayout::arrange(const QRect& rect, bool apply) const {
     const RowGrid grid = rowGrid(rect.width(), m_gap, m_minimumTile);
+    // A hidden tile takes no place: a filter hides tiles rather than taking them out.
+    QList<QLayoutItem*> shown;
+    std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(shown),
+                 [](const QLayoutItem* item) { return !item->isEmpty(); });
     int top = rect.y();
-    for (qsizetype first = 0; first < m_items.size(); first += grid.perRow) {
-        const qsizetype end = std::min(m_items.size(), first + grid.perRow);
+    for (qsizetype first = 0; first < shown.size(); first += grid.perRow) {
+        const qsizetype end = std::min(shown.size(), first + grid.perRow);
         int rowHeight = m_minimumHeight;
         for (qsizetype i = first; i < end; ++i) {
-            const QLayoutItem* item = m_items[i];
+            const QLayoutItem* item = shown[i];
             const int height =
                 item->hasHeightForWidth() ? item->heightForWidth(grid.tileWidth) : item->sizeHint().height();
             rowHeight = std::max(rowHeight, height);
@@ -80,7 +85,7 @@ int TileRowsLayout::arrange(const QRect& rect, bool apply) const {
         if (apply) {
             for (qsizetype i = first; i < end; ++i) {
                 const int column = static_cast<int>(i - first);
-                m_items[i]->setGeometry(
+                shown[i]->setGeometry(
                     QRect(rect.x() + column * (grid.tileWidth + m_gap), top, grid.tileWidth, rowHeight));
             }
         }

@@ -19,7 +19,7 @@ RowGrid rowGrid(int width, int gap, int minimum);
 
 /// Lays tiles out in rows as `rowGrid` shares its width: each tile exactly the tile width, the
 /// tiles of a row as high as the tallest of them (and at least `minimumHeight`), `gap` between
-/// neighbours and between rows, a short last row left-aligned.
+/// neighbours and between rows, a short last row left-aligned. A hidden tile takes no place.
 class TileRowsLayout : public QLayout {
 public:
     TileRowsLayout(int gap, int minimumTile, int minimumHeight, QWidget* parent = nullptr);

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kTableTilePadding = 14;
 
-QWidget* tableName(const QString& name) {
+ElidedLabel* tableName(const QString& name) {
     auto* label = new ElidedLabel(name, 1);
     label->setObjectName(QStringLiteral("nombre-mesa"));
     TepaliTheme::setTextStyle(label, {saleFont(18, QFont::ExtraBold), tone(TepaliColors::kInk)});
@@ -33,9 +33,8 @@ TepaliBadge* hereBadge(const QString& text) {
     return badge;
 }
 
-/// The free face: the name, "Aquí" when here, and at the bottom "Libre" over "Toca para atender".
+/// The free face under the name: "Aquí" when here, and at the bottom "Libre" over "Toca para atender".
 void fillFreeTile(TableTileFrame* tile, const PosTable& table, bool here) {
-    tile->top()->addWidget(tableName(table.name));
     if (here) {
         tile->top()->addWidget(hereBadge(QStringLiteral("Aquí")), 0, Qt::AlignLeft);
     }
@@ -51,10 +50,9 @@ void fillFreeTile(TableTileFrame* tile, const PosTable& table, bool here) {
     tile->setAccessibleName(spoken.join(QStringLiteral(", ")));
 }
 
-/// The busy face: name and badges at the top, the amount and the facts at the bottom.
+/// The busy face: badges under the name, the amount and the facts at the bottom.
 void fillBusyTile(TableTileFrame* tile, const PosTable& table, const BusyTableFacts& facts, bool here,
                   bool wide) {
-    tile->top()->addWidget(tableName(table.name));
     if (here || facts.status) {
         auto* badges = new QWidget;
         auto* row = new FlowLayout(6, badges);
@@ -130,15 +128,43 @@ TableTile::TableTile(PosTable table, std::optional<BusyTableFacts> facts, bool h
                      QWidget* parent)
     : TableTileFrame(facts.has_value(), here, kTableTilePadding, parent)
     , m_table(std::move(table))
-    , m_facts(std::move(facts)) {
+    , m_facts(std::move(facts))
+    , m_wide(wide)
+    , m_name(tableName(m_table.name)) {
     setObjectName(QStringLiteral("mesa-") + m_table.id);
+    top()->addWidget(m_name);
+    fillFace();
+    connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT tableChosen(m_table); });
+}
+
+void TableTile::setTable(PosTable table, std::optional<BusyTableFacts> facts, bool here) {
+    if (table == m_table && facts == m_facts && here == this->here()) {
+        return;
+    }
+    m_table = std::move(table);
+    m_facts = std::move(facts);
+    // The name stays; what sits under it differs too much between faces to be set in place.
+    for (QVBoxLayout* column : {top(), bottom()}) {
+        QList<QWidget*> parts;
+        for (int i = 0; i < column->count(); ++i) {
+            if (QWidget* part = column->itemAt(i)->widget(); part != nullptr && part != m_name) {
+                parts.append(part);
+            }
+        }
+        qDeleteAll(parts);
+    }
+    m_name->setText(m_table.name);
+    setLook(m_facts.has_value(), here);
+    fillFace();
+}
+
+void TableTile::fillFace() {
     if (m_facts) {
-        fillBusyTile(this, m_table, *m_facts, here, wide);
+        fillBusyTile(this, m_table, *m_facts, here(), m_wide);
     } else {
-        fillFreeTile(this, m_table, here);
+        fillFreeTile(this, m_table, here());
     }
     sealContent();
-    connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT tableChosen(m_table); });
 }
 
 } // namespace tepali

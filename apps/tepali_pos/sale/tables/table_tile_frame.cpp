@@ -90,21 +90,36 @@ TableTileFrame::TableTileFrame(bool busy, bool here, int padding, QWidget* paren
     : QAbstractButton(parent)
     , m_busy(busy)
     , m_here(here)
+    , m_padding(padding)
+    , m_column(new QVBoxLayout(this))
     , m_top(new QVBoxLayout)
     , m_bottom(new QVBoxLayout) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     // The rows give every tile of a row the same height.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    auto* column = new QVBoxLayout(this);
-    const int left = busy ? padding + kStripe : padding;
-    column->setContentsMargins(left, padding, padding, busy ? padding + kShadowRoom : padding);
-    column->setSpacing(8);
+    placeContent();
+    m_column->setSpacing(8);
     m_top->setSpacing(6);
     m_bottom->setSpacing(4);
-    column->addLayout(m_top);
-    column->addStretch(1);
-    column->addLayout(m_bottom);
+    m_column->addLayout(m_top);
+    m_column->addStretch(1);
+    m_column->addLayout(m_bottom);
+}
+
+void TableTileFrame::setLook(bool busy, bool here) {
+    if (busy == m_busy && here == m_here) {
+        return;
+    }
+    m_busy = busy;
+    m_here = here;
+    placeContent();
+    update();
+}
+
+void TableTileFrame::placeContent() {
+    const int left = m_busy ? m_padding + kStripe : m_padding;
+    m_column->setContentsMargins(left, m_padding, m_padding, m_busy ? m_padding + kShadowRoom : m_padding);
 }
 
 void TableTileFrame::sealContent() {

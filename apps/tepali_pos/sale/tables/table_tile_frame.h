@@ -32,6 +32,8 @@ public:
 
     bool busy() const { return m_busy; }
     bool here() const { return m_here; }
+    /// Draws the tile free or busy, of the ticket under edit or not, its content placed to match.
+    void setLook(bool busy, bool here);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -42,8 +44,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void placeContent();
+
     bool m_busy;
     bool m_here;
+    int m_padding;
+    QVBoxLayout* m_column;
     QVBoxLayout* m_top;
     QVBoxLayout* m_bottom;
 };

@@ -3,21 +3,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QSet>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
-#include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
-#include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/sale/parts/discard.h"
 #include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "apps/tepali_pos/sale/parts/sheet_parts.h"
-#include "apps/tepali_pos/sale/tables/table_areas.h"
+#include "apps/tepali_pos/sale/tables/floor_area_section.h"
 #include "apps/tepali_pos/sale/tables/table_tile.h"
-#include "apps/tepali_pos/sale/parts/tile_grid.h"
-#include "tepali_ui/widgets/pos_dot.h"
+#include "apps/tepali_pos/sale/tables/tables_stats_row.h"
 #include "tepali_ui/widgets/pos_segmented.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
@@ -36,27 +30,6 @@ struct SheetForm {
 
 constexpr SheetForm kDialogForm{20, 12, 176, 128};
 constexpr SheetForm kBottomForm{14, 10, 150, 118};
-
-/// A count of the header: the value extra bold, the label grey, an optional dot in front.
-QWidget* tableStat(const QString& key, const QString& value, const QString& label,
-                   std::optional<QColor> dot) {
-    auto* box = new QWidget;
-    box->setObjectName(key);
-    box->setAccessibleName(value + u' ' + label);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    if (dot) {
-        row->addWidget(new PosDot(*dot, 10), 0, Qt::AlignVCenter);
-    }
-    auto* valueLabel = new QLabel(value);
-    TepaliTheme::setTextStyle(valueLabel, {saleFont(18, QFont::ExtraBold), tone(TepaliColors::kInk)});
-    row->addWidget(valueLabel);
-    auto* labelLabel = new QLabel(label);
-    TepaliTheme::setTextStyle(labelLabel, {saleFont(14, QFont::DemiBold), tone(TepaliColors::kMuted)});
-    row->addWidget(labelLabel);
-    return box;
-}
 
 QWidget* filled(QWidget* widget, QRgb color) {
     widget->setAutoFillBackground(true);
@@ -81,19 +54,22 @@ QString TablesSheet::areaSummary(qsizetype busy, qsizetype total) {
            (busy == 1 ? QStringLiteral("ocupada") : QStringLiteral("ocupadas"));
 }
 
-TablesSheet::TablesSheet(PosData& model, QStringList tableIds, AdaptiveSheet* sheet)
-    : m_data(model)
-    , m_tableIds(std::move(tableIds))
+TablesSheet::TablesSheet(FloorTablesModel& tables, AdaptiveSheet* sheet)
+    : m_tables(tables)
     , m_sheet(sheet)
     , m_header(new QVBoxLayout)
+    , m_stats(new TablesStatsRow(sheet->wide() ? kDialogForm.side : kBottomForm.side))
     , m_filterBar(new PosSegmented({filterSegment(Filter::all, "Todas", "filtro-todas"),
                                     filterSegment(Filter::busy, "Ocupadas", "filtro-ocupadas"),
                                     filterSegment(Filter::free, "Libres", "filtro-libres")},
-                                   filterValue(Filter::all), !sheet->wide()))
+                                   filterValue(tables.filter()), !sheet->wide()))
     , m_scroll(new QScrollArea)
-    , m_bodyColumn(nullptr) {
+    , m_body(new QWidget)
+    , m_areasColumn(new QVBoxLayout(m_body))
+    , m_none(new QLabel) {
     setObjectName(QStringLiteral("hoja-mesas"));
     const bool wide = m_sheet->wide();
+    const SheetForm form = wide ? kDialogForm : kBottomForm;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -103,10 +79,10 @@ TablesSheet::TablesSheet(PosData& model, QStringList tableIds, AdaptiveSheet* sh
     m_header->setContentsMargins(0, 0, 0, 12);
     m_header->setSpacing(8);
     m_header->addWidget(sheetTitle(QStringLiteral("Mesas"), std::nullopt, wide));
+    m_header->addWidget(m_stats);
     m_filterBar->setObjectName(QStringLiteral("filtro-mesas"));
     auto* filterRow = new QHBoxLayout;
-    const int side = wide ? kDialogForm.side : kBottomForm.side;
-    filterRow->setContentsMargins(side, 4, side, 0);
+    filterRow->setContentsMargins(form.side, 4, form.side, 0);
     filterRow->addWidget(m_filterBar, wide ? 0 : 1);
     if (wide) {
         filterRow->addStretch(1);
@@ -117,9 +93,19 @@ TablesSheet::TablesSheet(PosData& model, QStringList tableIds, AdaptiveSheet* sh
             [this](const QVariant& value) { setFilter(static_cast<Filter>(value.toInt())); });
 
     auto* holder = filled(new QWidget, TepaliColors::kPage);
-    m_bodyColumn = new QVBoxLayout(holder);
-    m_bodyColumn->setContentsMargins(0, 0, 0, 0);
-    m_bodyColumn->setSpacing(0);
+    auto* bodyColumn = new QVBoxLayout(holder);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(0);
+    bodyColumn->addWidget(m_body);
+    m_areasColumn->setContentsMargins(form.side, 16, form.side, 20);
+    m_areasColumn->setSpacing(0);
+    m_none->setObjectName(QStringLiteral("sin-mesas"));
+    m_none->setAlignment(Qt::AlignCenter);
+    m_none->setWordWrap(true);
+    m_none->setContentsMargins(0, 32, 0, 32);
+    TepaliTheme::setTextStyle(m_none, {saleFont(15, QFont::Bold), tone(TepaliColors::kMuted)});
+    m_areasColumn->addWidget(m_none);
+    m_areasColumn->addStretch(1);
     m_scroll->setObjectName(QStringLiteral("lista-mesas"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -128,10 +114,15 @@ TablesSheet::TablesSheet(PosData& model, QStringList tableIds, AdaptiveSheet* sh
     filled(m_scroll->viewport(), TepaliColors::kPage);
     column->addWidget(m_scroll, 1);
 
-    connect(&m_data, &PosData::backendChanged, this, &TablesSheet::redraw);
-    connect(&m_data.tickets(), &PosTickets::changed, this, &TablesSheet::redraw);
-    connect(&m_data.kitchen(), &PosKitchen::changed, this, &TablesSheet::redraw);
-    redraw();
+    placeTiles();
+    showAreas();
+    showTotals();
+    connect(&m_tables, &QAbstractItemModel::modelReset, this, [this] {
+        placeTiles();
+        showAreas();
+    });
+    connect(&m_tables, &QAbstractItemModel::dataChanged, this, &TablesSheet::showRows);
+    connect(&m_tables, &FloorTablesModel::totalsChanged, this, &TablesSheet::showTotals);
 }
 
 QSize TablesSheet::sizeHint() const {
@@ -143,139 +134,97 @@ QSize TablesSheet::sizeHint() const {
 }
 
 void TablesSheet::setFilter(Filter filter) {
-    m_filter = filter;
     m_filterBar->setSelected(filterValue(filter));
-    redraw();
+    m_tables.setFilter(filter);
 }
 
-void TablesSheet::redraw() {
-    const QList<PosTable> tables = m_data.tables();
-    QStringList busyIds;
-    for (const PosTable& table : tables) {
-        if (!m_data.tickets().openTicketsAt(table.id).isEmpty()) {
-            busyIds.append(table.id);
-        }
-    }
-    Money amount;
-    for (const Ticket& ticket : m_data.tickets().openTickets()) {
-        amount = amount + ticket.total();
-    }
-    // The new parts are shown at once, not once the layout settles: else the scroll area meets a
-    // short page for a moment and sends the worker back up on every change of the model.
-    discardLater(m_stats);
-    m_stats = statsRow(busyIds.size(), tables.size() - busyIds.size(), amount.format());
-    m_header->insertWidget(1, m_stats);
-    m_stats->show();
-    m_filterBar->setVisible(!tables.isEmpty());
-
-    discardLater(m_body);
-    m_body = body(busyIds);
-    m_bodyColumn->addWidget(m_body);
-    m_body->show();
-}
-
-QWidget* TablesSheet::statsRow(qsizetype busy, qsizetype free, const QString& amount) const {
-    auto* box = new QWidget;
-    auto* margins = new QVBoxLayout(box);
-    const int side = m_sheet->wide() ? kDialogForm.side : kBottomForm.side;
-    margins->setContentsMargins(side, 0, side, 0);
-    auto* row = new QWidget;
-    margins->addWidget(row);
-    auto* flow = new FlowLayout(18, row);
-    flow->addWidget(tableStat(QStringLiteral("mesas-ocupadas"), QString::number(busy),
-                              busy == 1 ? QStringLiteral("ocupada") : QStringLiteral("ocupadas"),
-                              tone(TepaliColors::kBrandPurple)));
-    flow->addWidget(tableStat(QStringLiteral("mesas-libres"), QString::number(free),
-                              free == 1 ? QStringLiteral("libre") : QStringLiteral("libres"),
-                              tone(TepaliColors::kSuccess)));
-    flow->addWidget(
-        tableStat(QStringLiteral("mesas-por-cobrar"), amount, QStringLiteral("por cobrar"), std::nullopt));
-    return box;
-}
-
-QWidget* TablesSheet::body(const QStringList& busyIds) const {
+void TablesSheet::placeTiles() {
     const bool wide = m_sheet->wide();
     const SheetForm form = wide ? kDialogForm : kBottomForm;
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(form.side, 16, form.side, 20);
-    column->setSpacing(0);
-    const QList<PosTable> tables = m_data.tables();
-    const QList<TableArea> areas = tablesByArea(tables);
-    QList<TableArea> shown;
-    for (const TableArea& area : areas) {
-        TableArea kept{area.name, {}};
-        for (const PosTable& table : area.tables) {
-            const bool busy = busyIds.contains(table.id);
-            if (m_filter == Filter::all || (m_filter == Filter::busy) == busy) {
-                kept.tables.append(table);
-            }
-        }
-        if (!kept.tables.isEmpty()) {
-            shown.append(kept);
-        }
-    }
-    if (shown.isEmpty()) {
-        QString text = QStringLiteral("Este negocio aún no tiene mesas configuradas.");
-        if (!tables.isEmpty()) {
-            text = m_filter == Filter::free ? QStringLiteral("No hay mesas libres")
-                                            : QStringLiteral("No hay mesas ocupadas");
-        }
-        auto* none = new QLabel(text);
-        none->setObjectName(QStringLiteral("sin-mesas"));
-        none->setAlignment(Qt::AlignCenter);
-        none->setWordWrap(true);
-        none->setContentsMargins(0, 32, 0, 32);
-        TepaliTheme::setTextStyle(none, {saleFont(15, QFont::Bold), tone(TepaliColors::kMuted)});
-        column->addWidget(none);
-        column->addStretch(1);
-        return content;
-    }
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const TableArea& area = shown[i];
-        if (areas.size() > 1) {
-            const auto whole = std::find_if(areas.begin(), areas.end(),
-                                            [&area](const TableArea& a) { return a.name == area.name; });
-            qsizetype busyInArea = 0;
-            for (const PosTable& table : whole->tables) {
-                busyInArea += busyIds.contains(table.id) ? 1 : 0;
-            }
-            column->addSpacing(i == 0 ? 0 : 18);
-            auto* title = new QHBoxLayout;
-            title->setSpacing(8);
-            auto* name = new QLabel(area.name);
-            name->setObjectName(QStringLiteral("area-") + area.name);
-            TepaliTheme::setTextStyle(name, {saleFont(16, QFont::ExtraBold), tone(TepaliColors::kInk)});
-            title->addWidget(name);
-            auto* summary = new QLabel(areaSummary(busyInArea, whole->tables.size()));
-            summary->setObjectName(QStringLiteral("resumen-area-") + area.name);
-            TepaliTheme::setTextStyle(summary, {saleFont(13, QFont::DemiBold), tone(TepaliColors::kMuted)});
-            title->addWidget(summary);
-            title->addStretch(1);
-            column->addLayout(title);
-            column->addSpacing(10);
-        }
-        auto* tiles = new QWidget;
-        auto* rows = new TileRowsLayout(form.gap, form.minimumTile, form.minimumHeight, tiles);
-        for (const PosTable& table : area.tables) {
-            auto* tile =
-                new TableTile(table, busyTableFacts(m_data, m_data.tickets().openTicketsAt(table.id)),
-                              m_tableIds.contains(table.id), wide);
+    QHash<QString, TableTile*> tiles;
+    QStringList areaNames;
+    QHash<QString, QList<TableTile*>> tilesByArea;
+    for (int i = 0; i < m_tables.rowCount(); ++i) {
+        const FloorTableRow& row = m_tables.rowAt(i);
+        TableTile* tile = m_tiles.take(row.table.id);
+        if (tile == nullptr) {
+            tile = new TableTile(row.table, row.facts, row.here, wide, m_body);
             connect(tile, &TableTile::tableChosen, m_sheet,
                     [sheet = m_sheet](const PosTable& chosen) { sheet->pop(QVariant(chosen.id)); });
-            rows->addWidget(tile);
+        } else {
+            tile->setTable(row.table, row.facts, row.here);
         }
-        column->addWidget(tiles);
+        tile->setVisible(row.shown);
+        tiles.insert(row.table.id, tile);
+        if (areaNames.isEmpty() || areaNames.last() != row.area) {
+            areaNames.append(row.area);
+        }
+        tilesByArea[row.area].append(tile);
     }
-    column->addStretch(1);
-    return content;
+    for (FloorAreaSection* section : std::as_const(m_areas)) {
+        section->setTiles({});
+    }
+    for (TableTile* gone : std::as_const(m_tiles)) {
+        discardLater(gone);
+    }
+    QHash<QString, FloorAreaSection*> areas;
+    for (qsizetype i = 0; i < areaNames.size(); ++i) {
+        const QString& name = areaNames.at(i);
+        FloorAreaSection* section = m_areas.take(name);
+        if (section == nullptr) {
+            section = new FloorAreaSection(name, form.gap, form.minimumTile, form.minimumHeight, m_body);
+        }
+        section->setTiles(tilesByArea.value(name));
+        m_areasColumn->removeWidget(section);
+        m_areasColumn->insertWidget(static_cast<int>(i), section);
+        areas.insert(name, section);
+    }
+    for (FloorAreaSection* gone : std::as_const(m_areas)) {
+        discardLater(gone);
+    }
+    m_tiles = tiles;
+    m_areas = areas;
+}
+
+void TablesSheet::showRows(const QModelIndex& first, const QModelIndex& last) {
+    for (int i = first.row(); i <= last.row(); ++i) {
+        const FloorTableRow& row = m_tables.rowAt(i);
+        TableTile* tile = m_tiles.value(row.table.id);
+        tile->setTable(row.table, row.facts, row.here);
+        tile->setVisible(row.shown);
+    }
+    showAreas();
+}
+
+void TablesSheet::showAreas() {
+    const QList<FloorArea> areas = m_tables.areas();
+    bool first = true;
+    for (const FloorArea& area : areas) {
+        FloorAreaSection* section = m_areas.value(area.name);
+        section->setVisible(area.shown > 0);
+        if (area.shown > 0) {
+            section->setHeading(areas.size() > 1, area.busy, area.total, first);
+            first = false;
+        }
+    }
+    const std::optional<QString> empty = m_tables.emptyText();
+    m_none->setText(empty.value_or(QString()));
+    m_none->setVisible(empty.has_value());
+    m_filterBar->setVisible(m_tables.rowCount() > 0);
+}
+
+void TablesSheet::showTotals() {
+    m_stats->setTotals(m_tables.busyCount(), m_tables.freeCount(), m_tables.openAmount().format());
 }
 
 QCoro::Task<std::optional<QString>> openTablesSheet(QWidget* context, PosData& data, QStringList tableIds) {
     AdaptiveSheetOptions options;
     options.sheetColor = QColor(Qt::white);
     std::function<QWidget*(AdaptiveSheet*)> builder = [&data, tableIds](AdaptiveSheet* sheet) {
-        return new TablesSheet(data, tableIds, sheet);
+        auto* tables = new FloorTablesModel(data, tableIds);
+        auto* shown = new TablesSheet(*tables, sheet);
+        tables->setParent(shown);
+        return shown;
     };
     auto shown = showAdaptiveSheet<QString>(context, builder, options);
     co_return co_await std::move(shown);

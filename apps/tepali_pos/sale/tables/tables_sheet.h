@@ -2,33 +2,42 @@
 
 #include <optional>
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
+#include "apps/tepali_pos/sale/tables/floor_tables_model.h"
+
+class QLabel;
+class QModelIndex;
 class QScrollArea;
 class QVBoxLayout;
 
 namespace tepali {
 
 class AdaptiveSheet;
+class FloorAreaSection;
 class PosData;
 class PosSegmented;
+class TableTile;
+class TablesStatsRow;
 
 /// The floor plan as the worker serves it ("Mesas"): how many tables are busy and free, what the open
 /// tickets add up to, a filter of busy or free tables ("filtro-mesas") and one tile per table
-/// ("mesa-<id>") grouped by dining area. It follows the model: every change redraws it, ages read at
-/// that moment. A tap on a tile closes the sheet with the table's id.
+/// ("mesa-<id>") grouped by dining area. It shows `FloorTablesModel`: a change updates the tiles it
+/// touched and the filter hides tiles, so scroll and focus stay. A tap on a tile closes the sheet
+/// with the table's id.
 class TablesSheet : public QWidget {
     Q_OBJECT
 public:
-    enum class Filter { all, busy, free };
+    using Filter = FloorTablesModel::Filter;
 
-    /// `tableIds`: the tables of the ticket under edit, marked "Aquí".
-    TablesSheet(PosData& model, QStringList tableIds, AdaptiveSheet* sheet); // the model whole: see m_data
+    /// `tables` outlives the sheet.
+    TablesSheet(FloorTablesModel& tables, AdaptiveSheet* sheet);
 
-    Filter filter() const { return m_filter; }
+    Filter filter() const { return m_tables.filter(); }
     void setFilter(Filter filter);
 
     /// "2 de 4 ocupadas": the busy tables of an area over all its tables.
@@ -38,22 +47,26 @@ public:
     QSize sizeHint() const override;
 
 private:
-    void redraw();
-    QWidget* statsRow(qsizetype busy, qsizetype free, const QString& amount) const;
-    QWidget* body(const QStringList& busyIds) const;
+    /// One tile per table, in the model's areas and order: kept where the table stays.
+    void placeTiles();
+    void showRows(const QModelIndex& first, const QModelIndex& last);
+    /// The areas' headings, which areas show, and what the sheet says when no tile shows.
+    void showAreas();
+    void showTotals();
 
-    // The model whole: the floor plan follows its back end, and the tiles read its device and worker
-    // names and its clock besides its tickets and kitchen.
-    PosData& m_data; // the model whole: see above
-    QStringList m_tableIds;
+    FloorTablesModel& m_tables;
     AdaptiveSheet* m_sheet;
-    Filter m_filter = Filter::all;
     QVBoxLayout* m_header;
-    QWidget* m_stats = nullptr;
+    TablesStatsRow* m_stats;
     PosSegmented* m_filterBar;
     QScrollArea* m_scroll;
-    QVBoxLayout* m_bodyColumn;
-    QWidget* m_body = nullptr;
+    QWidget* m_body;
+    QVBoxLayout* m_areasColumn;
+    QLabel* m_none;
+    /// By table id.
+    QHash<QString, TableTile*> m_tiles;
+    /// By area name.
+    QHash<QString, FloorAreaSection*> m_areas;
 };
 
 /// Opens the tables sheet on a white surface and answers the tapped table's id, or none when it was

@@ -89,8 +89,9 @@ protected:
     QString spoken(const QString& key) const { return driver.find(key).accessibleName(); }
 
     QString emptyText() const {
-        auto* none = sheet->findChild<QLabel*>(QStringLiteral("sin-mesas"));
-        return none != nullptr ? none->text() : QString();
+        return driver.isShown(QStringLiteral("sin-mesas"))
+                   ? driver.find<QLabel>(QStringLiteral("sin-mesas")).text()
+                   : QString();
     }
 
     void restore(const QList<Ticket>& tickets, const QList<KitchenOrder>& kitchen = {}) {
@@ -153,8 +154,8 @@ TEST_F(TablesSheetTest, CountsAndFiltersFollowTheModel) {
 
     driver.tap(QStringLiteral("filtro-ocupadas"));
     EXPECT_EQ(sheet->filter(), TablesSheet::Filter::busy);
-    EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("mesa-t-2")), nullptr);
-    EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("mesa-t-1")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("mesa-t-2")));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("mesa-t-1")));
 
     // The bill charged elsewhere frees the table while the sheet stays open with its filter.
     restore({});
@@ -212,7 +213,7 @@ TEST_F(TablesSheetTest, BusyTilesTellWhatHappensOnTheTable) {
     for (const auto& c : cases) {
         EXPECT_EQ(spoken(QStringLiteral("mesa-") + QString::fromUtf8(c.table)), c.spoken);
     }
-    EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("area-Mesas")), nullptr)
+    EXPECT_FALSE(driver.isShown(QStringLiteral("area-Mesas")))
         << "a floor plan of one area has no area titles";
     saveScreenshot(&window, QStringLiteral("mesas-dialogo"));
 
@@ -238,6 +239,40 @@ TEST_F(TablesSheetTest, AnOpenSheetFollowsTheKitchenAndTheTicketsEachOnItsOwn) {
     WidgetDriver::settle();
     EXPECT_EQ(spoken(QStringLiteral("mesa-t-2")), QStringLiteral("Mesa 2, libre"));
     EXPECT_EQ(spoken(QStringLiteral("mesa-t-3")), QStringLiteral("Mesa 3, ocupada, S/ 28.00, 5 min, Delia"));
+}
+
+TEST_F(TablesSheetTest, AChangeUpdatesTheTileInPlaceAndKeepsTheFocus) {
+    // A tile built again on each change would drop the focus of a worker moving with the keyboard.
+    restore({openTicket(QStringLiteral("k"), {QStringLiteral("t-6")}, kNow.addSecs(-600))},
+            {sentOrder(QStringLiteral("k"), KitchenStatus::preparing)});
+    open();
+    QWidget* tile = &driver.find(QStringLiteral("mesa-t-6"));
+    // The window's focus child, whether or not the window is active.
+    tile->setFocus();
+    ASSERT_EQ(window.focusWidget(), tile);
+    model().kitchen().applyKitchenOrders({sentOrder(QStringLiteral("k"), KitchenStatus::ready)});
+    WidgetDriver::settle();
+    EXPECT_EQ(&driver.find(QStringLiteral("mesa-t-6")), tile);
+    EXPECT_EQ(window.focusWidget(), tile);
+    EXPECT_EQ(spoken(QStringLiteral("mesa-t-6")),
+              QStringLiteral("Mesa 6, ocupada, S/ 28.00, Listo, 10 min, Delia"));
+
+    restore({});
+    EXPECT_EQ(&driver.find(QStringLiteral("mesa-t-6")), tile);
+    EXPECT_EQ(window.focusWidget(), tile);
+    EXPECT_EQ(spoken(QStringLiteral("mesa-t-6")), QStringLiteral("Mesa 6, libre"));
+}
+
+TEST_F(TablesSheetTest, TheTilesAFilterShowsCloseUpInItsRows) {
+    restore({openTicket(QStringLiteral("a"), {QStringLiteral("t-4")}, kNow),
+             openTicket(QStringLiteral("b"), {QStringLiteral("t-8")}, kNow)});
+    open();
+    const QPoint first = driver.find(QStringLiteral("mesa-t-1")).pos();
+    const QPoint second = driver.find(QStringLiteral("mesa-t-2")).pos();
+    driver.tap(QStringLiteral("filtro-ocupadas"));
+    WidgetDriver::settle();
+    EXPECT_EQ(driver.find(QStringLiteral("mesa-t-4")).pos(), first);
+    EXPECT_EQ(driver.find(QStringLiteral("mesa-t-8")).pos(), second);
 }
 
 TEST_F(TablesSheetTest, ABottomSheetOnANarrowWindowClosesWithNothing) {
@@ -288,7 +323,7 @@ TEST_F(FloorPlanTest, AreaTitlesCountTheWholeArea) {
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("resumen-area-Salón")).text(),
               QStringLiteral("1 de 6 ocupada"))
         << "the summary counts the tiles the filter hides too";
-    EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("mesa-t-2")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("mesa-t-2")));
     QTest::qWait(300); // the filter's marker slides over
     saveScreenshot(&window, QStringLiteral("mesas-areas"));
 }

@@ -1,0 +1,66 @@
+#include "apps/tepali_pos/sale/tables/tables_stats_row.h"
+
+#include <optional>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/common/flow_layout.h"
+#include "apps/tepali_pos/sale/parts/sale_text.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/pos_dot.h"
+
+namespace tepali {
+
+namespace {
+
+constexpr int kTablesStatGap = 18;
+
+} // namespace
+
+TablesStatsRow::TablesStatsRow(int side, QWidget* parent)
+    : QWidget(parent) {
+    auto* margins = new QVBoxLayout(this);
+    margins->setContentsMargins(side, 0, side, 0);
+    auto* row = new QWidget;
+    margins->addWidget(row);
+    auto* flow = new FlowLayout(kTablesStatGap, row);
+    const auto stat = [flow](const QString& key, std::optional<QColor> dot) {
+        auto* box = new QWidget;
+        box->setObjectName(key);
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(6);
+        if (dot) {
+            line->addWidget(new PosDot(*dot, 10), 0, Qt::AlignVCenter);
+        }
+        auto* value = new QLabel;
+        TepaliTheme::setTextStyle(value, {saleFont(18, QFont::ExtraBold), tone(TepaliColors::kInk)});
+        line->addWidget(value);
+        auto* label = new QLabel;
+        TepaliTheme::setTextStyle(label, {saleFont(14, QFont::DemiBold), tone(TepaliColors::kMuted)});
+        line->addWidget(label);
+        flow->addWidget(box);
+        return Stat{box, value, label};
+    };
+    m_busy = stat(QStringLiteral("mesas-ocupadas"), tone(TepaliColors::kBrandPurple));
+    m_free = stat(QStringLiteral("mesas-libres"), tone(TepaliColors::kSuccess));
+    m_amount = stat(QStringLiteral("mesas-por-cobrar"), std::nullopt);
+}
+
+void TablesStatsRow::setTotals(qsizetype busy, qsizetype free, const QString& amount) {
+    showStat(m_busy, QString::number(busy),
+             busy == 1 ? QStringLiteral("ocupada") : QStringLiteral("ocupadas"));
+    showStat(m_free, QString::number(free), free == 1 ? QStringLiteral("libre") : QStringLiteral("libres"));
+    showStat(m_amount, amount, QStringLiteral("por cobrar"));
+}
+
+void TablesStatsRow::showStat(const Stat& stat, const QString& value, const QString& label) {
+    stat.box->setAccessibleName(value + u' ' + label);
+    stat.value->setText(value);
+    stat.label->setText(label);
+}
+
+} // namespace tepali
