@@ -48,12 +48,6 @@ void PageListView::setModel(QAbstractItemModel* model) {
                     measure(first, first - 1);
                 }
             });
-    connect(model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                if (topLeft.parent() == rootIndex()) {
-                    measure(topLeft.row(), bottomRight.row());
-                }
-            });
     connect(model, &QAbstractItemModel::modelReset, this, &PageListView::measureAll);
     connect(model, &QAbstractItemModel::layoutChanged, this, &PageListView::measureAll);
 }
@@ -65,25 +59,47 @@ void PageListView::fitRows() {
 void PageListView::measureAll() {
     const int rows = model() ? model()->rowCount(rootIndex()) : 0;
     m_heights.resize(rows);
+    const QStyleOptionViewItem option = rowOption();
     for (int row = 0; row < rows; ++row) {
-        m_heights[row] = rowHeight(row);
+        m_heights[row] = rowHeight(option, row);
     }
+    m_measuredWidth = width();
     fitRows();
 }
 
-void PageListView::measure(int first, int last) {
+bool PageListView::measure(int first, int last) {
     const int from = std::max(first - 1, 0);
     const int to = std::min(last + 1, static_cast<int>(m_heights.size()) - 1);
+    bool changed = false;
+    const QStyleOptionViewItem option = rowOption();
     for (int row = from; row <= to; ++row) {
-        m_heights[row] = rowHeight(row);
+        const int height = rowHeight(option, row);
+        changed = changed || height != m_heights[row];
+        m_heights[row] = height;
     }
     fitRows();
+    return changed;
 }
 
-int PageListView::rowHeight(int row) const {
+void PageListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                               const QList<int>& roles) {
+    if (topLeft.parent() == rootIndex() && !measure(topLeft.row(), bottomRight.row())) {
+        // Rows as tall as before keep their places: only they are painted again, where a list view
+        // would lay out and paint all of its rows after any change.
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    QListView::dataChanged(topLeft, bottomRight, roles);
+}
+
+QStyleOptionViewItem PageListView::rowOption() const {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.rect = QRect(0, 0, width(), 0);
+    return option;
+}
+
+int PageListView::rowHeight(const QStyleOptionViewItem& option, int row) const {
     const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
     return itemDelegateForIndex(index)->sizeHint(option, index).height();
 }
@@ -103,8 +119,9 @@ void PageListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
 void PageListView::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
     // The rows' heights follow the width: they are laid out again before the next paint, not after
-    // the pause a list view leaves for a window being dragged wider.
-    if (event->size().width() != event->oldSize().width()) {
+    // the pause a list view leaves for a window being dragged wider. A view shown again is told its
+    // size without the one before, so the width is compared with the one the rows were measured at.
+    if (event->size().width() != m_measuredWidth) {
         measureAll();
         doItemsLayout();
     }

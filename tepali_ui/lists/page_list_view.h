@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QListView>
+#include <QStyleOptionViewItem>
 
 namespace tepali {
 
@@ -19,6 +20,10 @@ public:
 Q_SIGNALS:
     void chosen(const QModelIndex& index);
 
+protected Q_SLOTS:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -29,14 +34,19 @@ private:
     /// Measures every row again, as after a reset or at a new width.
     void measureAll();
     /// Measures rows `first` to `last` again, with the row on each side: a row's height may follow
-    /// its neighbours, as a divider drawn above all rows but the first does.
-    void measure(int first, int last);
-    /// The height of `row` at the view's width, as its delegate answers it.
-    int rowHeight(int row) const;
+    /// its neighbours, as a divider drawn above all rows but the first does. Answers whether any of
+    /// them changed its height.
+    bool measure(int first, int last);
+    /// The style of a row at the view's width, for measuring rows.
+    QStyleOptionViewItem rowOption() const;
+    /// The height of `row` in `option`, as its delegate answers it.
+    int rowHeight(const QStyleOptionViewItem& option, int row) const;
 
     /// The height of each row at the view's width: a change measures only the rows it touches, so a
     /// long list answers a change of one row at once.
     QList<int> m_heights;
+    /// The width `m_heights` were measured at: a view shown again is told its size as if it were new.
+    int m_measuredWidth = -1;
 };
 
 } // namespace tepali

@@ -23,18 +23,18 @@ constexpr qsizetype kReceiptRowLayoutsKept = 4000;
 
 /// The texts and fonts of one row, and where each goes in a row of a given width.
 struct ReceiptRowDelegate::Layout {
-    Layout(const QModelIndex& index, int width)
-        : title(index.data(ReceiptsListModel::titleRole).toString())
-        , detail(index.data(ReceiptsListModel::detailRole).toString())
-        , total(index.data(ReceiptsListModel::totalRole).toString())
-        , voided(index.data(ReceiptsListModel::voidedRole).toBool())
+    explicit Layout(const LayoutKey& key)
+        : title(key.title)
+        , detail(key.detail)
+        , total(key.total)
+        , voided(key.voided)
         , titleFont(checkoutFont(15, QFont::ExtraBold))
         , detailFont(checkoutFont(13, voided ? QFont::Bold : QFont::Medium))
         , totalFont(checkoutFont(17, QFont::ExtraBold)) {
         totalFont.setStrikeOut(voided);
         const QSize totalSize =
             QFontMetrics(totalFont).boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, total).size();
-        const int textWidth = width - 2 * kReceiptRowMarginX - kReceiptRowGap - totalSize.width();
+        const int textWidth = key.width - 2 * kReceiptRowMarginX - kReceiptRowGap - totalSize.width();
         const int titleHeight = wrappedHeight(titleFont, title, textWidth);
         const int detailHeight = wrappedHeight(detailFont, detail, textWidth);
         const int inner = std::max(titleHeight + kReceiptRowLineGap + detailHeight, totalSize.height());
@@ -120,14 +120,14 @@ const ReceiptRowDelegate::Layout& ReceiptRowDelegate::layoutOf(const QModelIndex
     if (m_layouts.size() > kReceiptRowLayoutsKept) {
         m_layouts.clear();
     }
-    const QString texts = QString::number(width) + u'\n' +
-                          index.data(ReceiptsListModel::titleRole).toString() + u'\n' +
-                          index.data(ReceiptsListModel::detailRole).toString() + u'\n' +
-                          index.data(ReceiptsListModel::totalRole).toString() +
-                          (index.data(ReceiptsListModel::voidedRole).toBool() ? u'x' : u'o');
-    std::shared_ptr<const Layout>& known = m_layouts[texts];
+    const LayoutKey key{.width = width,
+                        .title = index.data(ReceiptsListModel::titleRole).toString(),
+                        .detail = index.data(ReceiptsListModel::detailRole).toString(),
+                        .total = index.data(ReceiptsListModel::totalRole).toString(),
+                        .voided = index.data(ReceiptsListModel::voidedRole).toBool()};
+    std::shared_ptr<const Layout>& known = m_layouts[key];
     if (!known) {
-        known = std::make_shared<const Layout>(index, width);
+        known = std::make_shared<const Layout>(key);
     }
     return *known;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QHash>
+#include <QString>
 #include <QStyledItemDelegate>
 
 namespace tepali {
@@ -25,11 +26,25 @@ public:
 private:
     struct Layout;
 
+    /// What a row's layout follows: its texts and the width it is laid out at.
+    struct LayoutKey {
+        int width;
+        QString title;
+        QString detail;
+        QString total;
+        bool voided;
+
+        bool operator==(const LayoutKey&) const = default;
+        friend size_t qHash(const LayoutKey& key, size_t seed = 0) {
+            return qHashMulti(seed, key.width, key.title, key.detail, key.total, key.voided);
+        }
+    };
+
     /// Where the texts of `index`'s row go at `width`, kept by its texts and width: measuring wrapped
     /// text is the dearest part of a row, and a view asks it on each change and each paint.
     const Layout& layoutOf(const QModelIndex& index, int width) const;
 
-    mutable QHash<QString, std::shared_ptr<const Layout>> m_layouts;
+    mutable QHash<LayoutKey, std::shared_ptr<const Layout>> m_layouts;
 };
 
 } // namespace tepali

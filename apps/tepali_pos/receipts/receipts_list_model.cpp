@@ -23,7 +23,9 @@ const QString& receiptIdOf(const ReceiptRow& row) {
 ReceiptsListModel::ReceiptsListModel(PosData& data, std::optional<QString> earlierSessionId, QObject* parent)
     : QAbstractListModel(parent)
     , m_data(data)
-    , m_earlierSessionId(std::move(earlierSessionId)) {
+    , m_earlierSessionId(std::move(earlierSessionId))
+    , m_sales(sessionSales())
+    , m_tableNames(tableNamesOf(m_sales)) {
     m_all = allRows();
     m_rows = m_all;
     // The rows show the tables' names, which the tickets and the back end's answers give.
@@ -72,8 +74,54 @@ const ClosedSale& ReceiptsListModel::saleAt(int row) const {
 }
 
 void ReceiptsListModel::refresh() {
+    // Most notifications touch another session, or nothing this list shows: the cash's list of the
+    // session is then the very list read last time, and the tables keep their names.
+    QList<ClosedSale> sales = sessionSales();
+    if (sales.isSharedWith(m_sales) && tableNamesStay()) {
+        return;
+    }
+    m_tableNames = tableNamesOf(sales);
+    m_sales = std::move(sales);
     m_all = allRows();
     showRows(matching());
+}
+
+QList<ClosedSale> ReceiptsListModel::sessionSales() const {
+    const PosCash& cash = m_data.cash();
+    if (!m_earlierSessionId) {
+        return cash.sales();
+    }
+    for (const PreviousCashSales& previous : cash.previousCashSales()) {
+        if (previous.sessionId == *m_earlierSessionId) {
+            return previous.sales;
+        }
+    }
+    return {};
+}
+
+QHash<QStringList, QString> ReceiptsListModel::tableNamesOf(const QList<ClosedSale>& sales) const {
+    QHash<QStringList, QString> names;
+    for (const ClosedSale& sale : sales) {
+        const QStringList& tables = sale.ticket().tableIds();
+        if (!tables.isEmpty() && !names.contains(tables)) {
+            names.insert(tables, m_data.tickets().tablesLabel(tables));
+        }
+    }
+    return names;
+}
+
+bool ReceiptsListModel::tableNamesStay() const {
+    for (auto known = m_tableNames.cbegin(); known != m_tableNames.cend(); ++known) {
+        if (m_data.tickets().tablesLabel(known.key()) != known.value()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString ReceiptsListModel::placeOf(const ClosedSale& sale) const {
+    const QStringList& tables = sale.ticket().tableIds();
+    return tables.isEmpty() ? receiptPlace(sale, m_data) : m_tableNames.value(tables);
 }
 
 QList<ReceiptRow> ReceiptsListModel::matching() const {
@@ -90,19 +138,6 @@ QList<ReceiptRow> ReceiptsListModel::matching() const {
 }
 
 QList<ReceiptRow> ReceiptsListModel::allRows() const {
-    const PosCash& cash = m_data.cash();
-    const QList<ClosedSale>* sales = nullptr;
-    if (!m_earlierSessionId) {
-        sales = &cash.sales();
-    }
-    for (const PreviousCashSales& previous : cash.previousCashSales()) {
-        if (m_earlierSessionId && previous.sessionId == *m_earlierSessionId) {
-            sales = &previous.sales;
-        }
-    }
-    if (!sales) {
-        return {};
-    }
     // Most notifications change no sale of the list: a row is written again only when its sale or
     // its tables' names changed.
     QHash<QString, const ReceiptRow*> known;
@@ -110,10 +145,10 @@ QList<ReceiptRow> ReceiptsListModel::allRows() const {
         known.insert(receiptIdOf(row), &row);
     }
     QList<ReceiptRow> rows;
-    rows.reserve(sales->size());
-    for (const ClosedSale& sale : *sales) {
+    rows.reserve(m_sales.size());
+    for (const ClosedSale& sale : m_sales) {
         const ReceiptRow* before = known.value(sale.receipt().id());
-        if (before && before->sale == sale && before->place == receiptPlace(sale, m_data)) {
+        if (before && before->sale == sale && before->place == placeOf(sale)) {
             rows.append(*before);
         } else {
             rows.append(ReceiptRow::of(sale, m_data, m_earlierSessionId.has_value()));

@@ -3,8 +3,10 @@
 #include <optional>
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "apps/tepali_pos/receipts/receipt_row.h"
 #include "tepali_ui/lists/item_key_role.h"
@@ -48,8 +50,17 @@ public:
     const ClosedSale& saleAt(int row) const;
 
 private:
-    /// Reads the session's sales again and shows those that match.
+    /// Reads the session's sales again and shows those that match, unless neither they nor the names
+    /// of their tables changed.
     void refresh();
+    /// The session's sales as the cash holds them now.
+    QList<ClosedSale> sessionSales() const;
+    /// The name of each set of tables that `sales` were served at.
+    QHash<QStringList, QString> tableNamesOf(const QList<ClosedSale>& sales) const;
+    /// Whether every set of tables in `m_tableNames` keeps its name.
+    bool tableNamesStay() const;
+    /// Where `sale` was served, with the tables' names as last read.
+    QString placeOf(const ClosedSale& sale) const;
     /// The rows of the session's sales, whether they match or not.
     QList<ReceiptRow> allRows() const;
     /// The rows of `m_all` that the search matches.
@@ -62,6 +73,12 @@ private:
     PosData& m_data;
     const std::optional<QString> m_earlierSessionId;
     QString m_query;
+    /// The session's sales as last read: while the cash keeps this very list, shared and not copied
+    /// since, no sale of the session changed.
+    QList<ClosedSale> m_sales;
+    /// The names of the sets of tables of `m_sales` as last read, which the tickets and the back end's
+    /// answers may change.
+    QHash<QStringList, QString> m_tableNames;
     QList<ReceiptRow> m_all;
     QList<ReceiptRow> m_rows;
 };

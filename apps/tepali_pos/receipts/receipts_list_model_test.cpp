@@ -162,6 +162,35 @@ TEST_F(ReceiptsListModelTest, TheFilterMatchesNumberOrderDocumentAmountPlaceAndM
     }
 }
 
+// Most notifications change nothing a list shows, and the lists skip them; a table renamed by the
+// back end changes no sale, yet the rows served there must name it.
+TEST_F(ReceiptsListModelTest, ARenamedTableRewritesTheRowsServedThereAlone) {
+    const auto list = earlierList({
+        listedSale(1, 2000, {cashOf(2000)}, {QStringLiteral("t-2")}, std::nullopt),
+        listedSale(2, 2000, {cashOf(2000)}, {QStringLiteral("t-1")}, std::nullopt),
+        listedSale(3, 2000, {cashOf(2000)}, {}, std::nullopt),
+    });
+    QSignalSpy changed(list.get(), &QAbstractItemModel::dataChanged);
+    model.notifyChanged();
+    EXPECT_EQ(changed.size(), 0) << "nothing shown changed";
+
+    QList<PosTable> floor = model.tables();
+    for (PosTable& table : floor) {
+        if (table.id == QStringLiteral("t-2")) {
+            table.name = QStringLiteral("Terraza");
+        }
+    }
+    day.backend.floor = floor;
+    model.notifyChanged();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 0);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 0);
+    EXPECT_EQ(list->index(0).data(ReceiptsListModel::detailRole).toString(),
+              QStringLiteral("10/12 13:00 · Terraza · Efectivo"));
+    list->setFilter(QStringLiteral("terraza"));
+    EXPECT_EQ(keys(*list), QStringList{QStringLiteral("recibo-P01-000001")});
+}
+
 // A view keeps its scroll, focus and selection only if a change reaches it as the rows it touches,
 // never as a reset.
 TEST_F(ReceiptsListModelTest, AChangeTouchesOnlyTheRowsOfTheSalesItChanges) {

@@ -15,4 +15,8 @@ QCoro::Task<QList<PreviousCashSales>> KeptSalesBackend::fetchPreviousSales(std::
                                         .sales = kept}};
 }
 
+QList<PosTable> KeptSalesBackend::tables() const {
+    return floor.isEmpty() ? DemoBackend::tables() : floor;
+}
+
 } // namespace tepali::test

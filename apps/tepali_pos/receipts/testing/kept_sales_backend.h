@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/tickets/pos_table.h"
 
 namespace tepali::test {
 
@@ -13,6 +14,10 @@ public:
     QList<ClosedSale> kept;
     /// Reading the kept sales fails while set.
     bool failing = false;
+    /// The floor's tables as the business names them; the demonstration's while empty.
+    QList<PosTable> floor;
+
+    QList<PosTable> tables() const override;
 
     QCoro::Task<QList<PreviousCashSales>> fetchPreviousSales(std::optional<QString> currentSessionId,
                                                              QDateTime since) override;
