@@ -175,6 +175,8 @@ TEST_F(DeliveryOrdersLayerTest, TheBannerFollowsNewAndSeenOrders) {
         EXPECT_EQ(layer->banner() != nullptr, !c.first.isEmpty());
         EXPECT_EQ(bannerText("aviso-pedidos-enlace-titulo"), c.first);
         EXPECT_EQ(bannerText("aviso-pedidos-enlace-detalle"), c.second);
+        EXPECT_EQ(driver.isShown(QStringLiteral("aviso-pedidos-enlace-detalle")), !c.second.isEmpty())
+            << "an empty second line takes no room";
         EXPECT_EQ(driver.isShown(QStringLiteral("aviso-pedidos-enlace-visto")), c.seenButton);
         const QString open = QStringLiteral("aviso-pedidos-enlace-ver");
         EXPECT_EQ(driver.isShown(open) ? driver.find<QPushButton>(open).text() : QString(), c.open);
