@@ -22,56 +22,13 @@ namespace {
 
 constexpr int kTileHeight = 68;
 
-/// One section of the menu: its icon, title and status; tinted with an accented title when it is the
-/// section shown beside the menu.
-class MenuTile : public QAbstractButton {
-public:
-    MenuTile(SettingsSection section, const SettingsStatus& status, bool selected, bool chevron)
-        : m_selected(selected) {
-        setObjectName(QStringLiteral("seccion-") + codeOf(section));
-        setCheckable(true);
-        setChecked(selected);
-        setAccessibleName(titleOf(section));
-        setMinimumHeight(kTileHeight);
-        setCursor(Qt::PointingHandCursor);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(14, 10, 14, 10);
-        row->setSpacing(12);
-        row->addWidget(iconTile(iconOf(section), QColor::fromRgba(TepaliColors::kBrandPurple),
-                                QColor::fromRgba(TepaliColors::kSoftFill), 40));
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        texts->addWidget(settingsText(titleOf(section), 15, QFont::Bold,
-                                      selected ? TepaliColors::kBrandPurple : TepaliColors::kInk));
-        auto* statusLabel = new SettingsStatusLabel(status);
-        statusLabel->setObjectName(QStringLiteral("estado-") + codeOf(section));
-        statusLabel->setAccessibleName(status.label);
-        texts->addWidget(statusLabel);
-        row->addLayout(texts, 1);
-        if (chevron) {
-            row->addWidget(
-                new AnyIconView(DialogIcon::chevronRight, 20, QColor::fromRgba(TepaliColors::kMuted)));
-        }
-        for (QWidget* child : findChildren<QWidget*>()) {
-            child->setAttribute(Qt::WA_TransparentForMouseEvents);
-        }
+/// Lets the taps on a piece of a tile, and on everything in it, reach the tile.
+void letTapsThrough(QWidget* piece) {
+    piece->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget* child : piece->findChildren<QWidget*>()) {
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-
-    QSize sizeHint() const override { return layout()->sizeHint().expandedTo({0, kTileHeight}); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!m_selected && !underMouse()) {
-            return;
-        }
-        QPainter painter(this);
-        painter.fillRect(rect(),
-                         QColor::fromRgba(m_selected ? TepaliColors::kBrandTint : TepaliColors::kPage));
-    }
-
-private:
-    bool m_selected;
-};
+}
 
 /// The worker's card, whose "Cambiar trabajador" asks `menu` to switch.
 QWidget* workerCard(const PosWorker& worker, SettingsMenu* menu) {
@@ -112,27 +69,143 @@ QWidget* workerCard(const PosWorker& worker, SettingsMenu* menu) {
 
 } // namespace
 
-SettingsMenu::SettingsMenu(const PosWorker& worker, const QList<SettingsMenuTile>& tiles,
-                           std::optional<SettingsSection> shown, bool chevrons, QWidget* parent)
-    : QWidget(parent) {
+/// One section of the menu: its icon, title and status; tinted with an accented title when it is the
+/// section shown beside the menu.
+class SettingsTileButton : public QAbstractButton {
+public:
+    explicit SettingsTileButton(SettingsSection section)
+        : m_section(section) {
+        setObjectName(QStringLiteral("seccion-") + codeOf(section));
+        setCheckable(true);
+        setAccessibleName(titleOf(section));
+        setMinimumHeight(kTileHeight);
+        setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(14, 10, 14, 10);
+        row->setSpacing(12);
+        row->addWidget(iconTile(iconOf(section), QColor::fromRgba(TepaliColors::kBrandPurple),
+                                QColor::fromRgba(TepaliColors::kSoftFill), 40));
+        m_texts = new QVBoxLayout;
+        m_texts->setSpacing(2);
+        m_title = settingsText(titleOf(section), 15, QFont::Bold, TepaliColors::kInk);
+        m_texts->addWidget(m_title);
+        row->addLayout(m_texts, 1);
+        m_chevron = new AnyIconView(DialogIcon::chevronRight, 20, QColor::fromRgba(TepaliColors::kMuted));
+        m_chevron->hide();
+        row->addWidget(m_chevron);
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            letTapsThrough(child);
+        }
+    }
+
+    QSize sizeHint() const override { return layout()->sizeHint().expandedTo({0, kTileHeight}); }
+
+    /// Shows `status` under the title.
+    void setStatus(const SettingsStatus& status) {
+        if (m_statusLabel && m_status.label == status.label && m_status.tone == status.tone) {
+            return;
+        }
+        // The kit's status line is drawn from its state once: a new state takes a new line.
+        if (m_statusLabel) {
+            m_statusLabel->hide();
+            m_texts->removeWidget(m_statusLabel);
+            m_statusLabel->deleteLater();
+        }
+        m_statusLabel = new SettingsStatusLabel(status);
+        m_statusLabel->setObjectName(QStringLiteral("estado-") + codeOf(m_section));
+        m_statusLabel->setAccessibleName(status.label);
+        letTapsThrough(m_statusLabel);
+        m_texts->addWidget(m_statusLabel);
+        // At once, not when the layout gets round to it: the menu is read as it is now.
+        m_statusLabel->show();
+        m_status = status;
+    }
+
+    void setSelected(bool selected) {
+        setChecked(selected);
+        if (selected != m_selected) {
+            m_selected = selected;
+            TepaliTheme::setTextStyle(
+                m_title, {m_title->font(),
+                          QColor::fromRgba(selected ? TepaliColors::kBrandPurple : TepaliColors::kInk)});
+            update();
+        }
+    }
+
+    void setChevron(bool chevron) { m_chevron->setVisible(chevron); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!m_selected && !underMouse()) {
+            return;
+        }
+        QPainter painter(this);
+        painter.fillRect(rect(),
+                         QColor::fromRgba(m_selected ? TepaliColors::kBrandTint : TepaliColors::kPage));
+    }
+
+private:
+    SettingsSection m_section;
+    bool m_selected = false;
+    QVBoxLayout* m_texts;
+    QLabel* m_title;
+    QWidget* m_chevron;
+    QWidget* m_statusLabel = nullptr;
+    SettingsStatus m_status;
+};
+
+SettingsMenu::SettingsMenu(const PosWorker& worker, QWidget* parent)
+    : QWidget(parent)
+    , m_column(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("menu-configuracion"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 24, 20, 24);
-    column->setSpacing(14);
-    column->addWidget(settingsText(QStringLiteral("Configuración"), 26, QFont::ExtraBold, TepaliColors::kInk,
-                                   QStringLiteral("titulo-destino")));
-    column->addWidget(workerCard(worker, this));
-    column->addWidget(
+    m_column->setContentsMargins(20, 24, 20, 24);
+    m_column->setSpacing(14);
+    m_column->addWidget(settingsText(QStringLiteral("Configuración"), 26, QFont::ExtraBold,
+                                     TepaliColors::kInk, QStringLiteral("titulo-destino")));
+    m_column->addWidget(workerCard(worker, this));
+    m_column->addWidget(
         settingsText(QStringLiteral("AJUSTES DE ESTE EQUIPO"), 12, QFont::Bold, TepaliColors::kMuted));
-    QList<QWidget*> tileWidgets;
+    m_column->addStretch(1);
+}
+
+SettingsMenu::~SettingsMenu() = default;
+
+void SettingsMenu::setTiles(const QList<SettingsMenuTile>& tiles, std::optional<SettingsSection> shown,
+                            bool chevrons) {
+    QList<SettingsSection> sections;
     for (const SettingsMenuTile& entry : tiles) {
-        const SettingsSection section = entry.section;
-        auto* tile = new MenuTile(section, entry.status, shown == section, chevrons);
+        sections.append(entry.section);
+    }
+    if (sections != m_sections || !m_card) {
+        _offer(sections);
+    }
+    for (qsizetype i = 0; i < tiles.size(); ++i) {
+        SettingsTileButton* tile = m_tiles.at(i);
+        tile->setStatus(tiles.at(i).status);
+        tile->setSelected(shown == tiles.at(i).section);
+        tile->setChevron(chevrons);
+    }
+}
+
+void SettingsMenu::_offer(const QList<SettingsSection>& sections) {
+    // The card draws its dividers between the tiles it is made with: other sections take a new card.
+    if (m_card) {
+        m_card->hide();
+        m_column->removeWidget(m_card);
+        m_card->deleteLater();
+    }
+    m_tiles.clear();
+    QList<QWidget*> tileWidgets;
+    for (const SettingsSection section : sections) {
+        auto* tile = new SettingsTileButton(section);
         connect(tile, &QAbstractButton::clicked, this, [this, section] { Q_EMIT opened(section); });
+        m_tiles.append(tile);
         tileWidgets.append(tile);
     }
-    column->addWidget(new PosSectionCard(tileWidgets));
-    column->addStretch(1);
+    m_card = new PosSectionCard(tileWidgets);
+    // Above the stretch that ends the column.
+    m_column->insertWidget(m_column->count() - 1, m_card);
+    m_sections = sections;
 }
 
 } // namespace tepali

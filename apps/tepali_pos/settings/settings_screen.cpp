@@ -63,6 +63,21 @@ SettingsScreen::SettingsScreen(PosData& model, PosWorker worker, std::function<v
     setObjectName(QStringLiteral("pagina-settings"));
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(0);
+    m_menu = new SettingsMenu(m_worker);
+    connect(m_menu, &SettingsMenu::switchWorkerAsked, this, [this] {
+        // Going back to the PIN screen may take this screen away while the step runs.
+        const std::function<void()> switchWorker = m_onSwitchWorker;
+        switchWorker();
+    });
+    connect(m_menu, &SettingsMenu::opened, this, &SettingsScreen::_open);
+    m_menuScroll = scrollOf(m_menu);
+    m_row->addWidget(m_menuScroll);
+    m_divider = new QWidget;
+    m_divider->setFixedWidth(1);
+    m_divider->setAutoFillBackground(true);
+    m_divider->setStyleSheet(
+        QStringLiteral("background: %1;").arg(QColor::fromRgba(TepaliColors::kHairline).name()));
+    m_row->addWidget(m_divider);
     connect(&m_data, &PosData::changed, this, &SettingsScreen::rebuild);
     rebuild();
 }
@@ -114,36 +129,20 @@ void SettingsScreen::rebuild() {
     const std::optional<SettingsSection> shown =
         isNarrow ? effective : std::optional<SettingsSection>(effective.value_or(SettingsSection::device));
 
-    dropLater(m_menu);
-    dropLater(m_divider);
-    if (!isNarrow || !shown) {
-        QList<SettingsMenuTile> tiles;
-        for (const SettingsSection section : sections) {
-            tiles.append({section, statusOf(section, m_data)});
-        }
-        auto* menu = new SettingsMenu(m_worker, tiles, isNarrow ? std::nullopt : shown, isNarrow);
-        connect(menu, &SettingsMenu::switchWorkerAsked, this, [this] {
-            // Going back to the PIN screen may take this screen away while the step runs.
-            const std::function<void()> switchWorker = m_onSwitchWorker;
-            switchWorker();
-        });
-        connect(menu, &SettingsMenu::opened, this, &SettingsScreen::_open);
-        QScrollArea* menuScroll = scrollOf(menu);
-        if (!isNarrow) {
-            menuScroll->setFixedWidth(menuWidth);
-        }
-        m_menu = menuScroll;
-        m_row->insertWidget(0, menuScroll, isNarrow ? 1 : 0);
-        if (!isNarrow) {
-            auto* divider = new QWidget;
-            divider->setFixedWidth(1);
-            divider->setAutoFillBackground(true);
-            divider->setStyleSheet(
-                QStringLiteral("background: %1;").arg(QColor::fromRgba(TepaliColors::kHairline).name()));
-            m_divider = divider;
-            m_row->insertWidget(1, divider);
-        }
+    QList<SettingsMenuTile> tiles;
+    for (const SettingsSection section : sections) {
+        tiles.append({section, statusOf(section, m_data)});
     }
+    m_menu->setTiles(tiles, isNarrow ? std::nullopt : shown, isNarrow);
+    if (isNarrow) {
+        m_menuScroll->setMinimumWidth(0);
+        m_menuScroll->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        m_menuScroll->setFixedWidth(menuWidth);
+    }
+    m_row->setStretchFactor(m_menuScroll, isNarrow ? 1 : 0);
+    m_menuScroll->setVisible(!isNarrow || !shown);
+    m_divider->setVisible(!isNarrow);
 
     if (shown != m_shown || isNarrow != m_shownNarrow || !m_detail) {
         QPointer<QWidget> old(m_detail.data());

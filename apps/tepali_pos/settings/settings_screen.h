@@ -20,6 +20,7 @@ namespace tepali {
 class KitchenSection;
 class PosData;
 class SectionHeader;
+class SettingsMenu;
 
 /// The settings destination ("Configuración"): a menu of this device's sections (what it is, its
 /// sync with the server on a linked device, the kitchen display link, its printers) under the
@@ -64,8 +65,9 @@ private:
     std::optional<SettingsSection> m_selected;
 
     QHBoxLayout* m_row;
-    QPointer<QWidget> m_menu;
-    QPointer<QWidget> m_divider;
+    SettingsMenu* m_menu;
+    QScrollArea* m_menuScroll;
+    QWidget* m_divider;
     QPointer<QScrollArea> m_detail;
     QPointer<SectionHeader> m_header;
     /// What the detail pane shows now, and in which layout.

@@ -27,52 +27,80 @@ QString qrLine(const SyncState& state) {
                          : QStringLiteral("Activos: suena cuando llega uno");
 }
 
-QWidget* syncButton(const SyncState& state, const std::function<void()>& onSync) {
-    if (!state.refreshing) {
-        QPushButton* button =
-            settingsButton(QStringLiteral("Sincronizar ahora"), QStringLiteral("sincronizar-ahora"),
-                           ButtonVariant::outlined, DialogIcon::refresh);
-        QObject::connect(button, &QPushButton::clicked, button, [onSync] { onSync(); });
-        return button;
+/// The banners of `state`: one per problem, or one that says how things stand.
+QList<std::pair<QString, SettingsTone>> syncBannersOf(const SyncState& state) {
+    QList<std::pair<QString, SettingsTone>> banners;
+    for (const QString& problem : syncProblemsOf(state)) {
+        banners.append({problem, SettingsTone::problem});
     }
-    QPushButton* button = settingsButton(QStringLiteral("Sincronizando…"),
-                                         QStringLiteral("sincronizar-ahora"), ButtonVariant::outlined);
-    button->setEnabled(false);
-    auto* row = new QHBoxLayout(button);
-    row->setContentsMargins(12, 0, 0, 0);
-    row->addWidget(new ProgressRing(16), 0, Qt::AlignVCenter | Qt::AlignLeft);
-    row->addStretch(1);
-    return button;
+    if (!banners.isEmpty()) {
+        return banners;
+    }
+    if (state.pendingUploads > 0) {
+        return {{QStringLiteral("Quedan ") + QString::number(state.pendingUploads) +
+                     QStringLiteral(" por subir al servidor"),
+                 SettingsTone::wait}};
+    }
+    return {{QStringLiteral("Todo está al día con el servidor"), SettingsTone::ok}};
+}
+
+/// Puts `next` where `part` stands in `column` and lets `part` go at once: nothing in it is tapped.
+void replaceSyncPart(QVBoxLayout* column, QWidget*& part, QWidget* next) {
+    delete column->replaceWidget(part, next);
+    delete part;
+    part = next;
+    next->show();
 }
 
 } // namespace
 
-QWidget* syncSection(const SyncState& state, const std::optional<QString>& alertsLabel,
-                     const std::function<void()>& onSync) {
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("seccion-sincronizacion"));
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    const QStringList problems = syncProblemsOf(state);
-    for (const QString& problem : problems) {
-        column->addWidget(new SettingsBanner(problem, SettingsTone::problem));
+SyncSectionBody::SyncSectionBody(QWidget* parent)
+    : QWidget(parent)
+    , m_column(new QVBoxLayout(this))
+    , m_times(new QWidget)
+    , m_pending(new QWidget)
+    , m_sync(settingsButton(QStringLiteral("Sincronizar ahora"), QStringLiteral("sincronizar-ahora"),
+                            ButtonVariant::outlined, DialogIcon::refresh))
+    , m_syncIcon(m_sync->icon())
+    , m_ring(new ProgressRing(16)) {
+    setObjectName(QStringLiteral("seccion-sincronizacion"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(16);
+    m_column->addWidget(m_times);
+    m_column->addWidget(m_pending);
+    auto* ringRow = new QHBoxLayout(m_sync);
+    ringRow->setContentsMargins(12, 0, 0, 0);
+    ringRow->addWidget(m_ring, 0, Qt::AlignVCenter | Qt::AlignLeft);
+    ringRow->addStretch(1);
+    m_ring->hide();
+    connect(m_sync, &QPushButton::clicked, this, &SyncSectionBody::syncAsked);
+    m_column->addWidget(m_sync, 0, Qt::AlignLeft);
+}
+
+void SyncSectionBody::setState(const SyncState& state, const std::optional<QString>& alertsLabel) {
+    // The kit's banners and cards are drawn from their values once: other values take new ones.
+    const QList<std::pair<QString, SettingsTone>> banners = syncBannersOf(state);
+    if (banners != m_bannersShown) {
+        qDeleteAll(m_banners);
+        m_banners.clear();
+        for (const auto& [text, tone] : banners) {
+            auto* banner = new SettingsBanner(text, tone);
+            m_column->insertWidget(static_cast<int>(m_banners.size()), banner);
+            // At once, not when the layout gets round to it: the section is read as it is now.
+            banner->show();
+            m_banners.append(banner);
+        }
+        m_bannersShown = banners;
     }
-    if (problems.isEmpty()) {
-        column->addWidget(
-            state.pendingUploads > 0
-                ? new SettingsBanner(QStringLiteral("Quedan ") + QString::number(state.pendingUploads) +
-                                         QStringLiteral(" por subir al servidor"),
-                                     SettingsTone::wait)
-                : new SettingsBanner(QStringLiteral("Todo está al día con el servidor"), SettingsTone::ok));
+    const QList<std::pair<QString, QString>> times{
+        {QStringLiteral("Carta y trabajadores"), formatSync(state.configSyncedAt)},
+        {QStringLiteral("Mesas y caja de los demás equipos"), formatSync(state.opsPulledAt)},
+        {QStringLiteral("Ventas subidas"), formatSync(state.uploadedAt)},
+    };
+    if (times != m_timesShown) {
+        replaceSyncPart(m_column, m_times, new SettingsInfoCard(QStringLiteral("Última vez"), times));
+        m_timesShown = times;
     }
-    column->addWidget(new SettingsInfoCard(
-        QStringLiteral("Última vez"),
-        {
-            {QStringLiteral("Carta y trabajadores"), formatSync(state.configSyncedAt)},
-            {QStringLiteral("Mesas y caja de los demás equipos"), formatSync(state.opsPulledAt)},
-            {QStringLiteral("Ventas subidas"), formatSync(state.uploadedAt)},
-        }));
     QList<std::pair<QString, QString>> pending{
         {QStringLiteral("Por subir al servidor"), QString::number(state.pendingUploads)}};
     if (state.rejectedUploads >= 1) {
@@ -83,23 +111,33 @@ QWidget* syncSection(const SyncState& state, const std::optional<QString>& alert
     if (alertsLabel) {
         pending.append({QStringLiteral("En este equipo suenan"), *alertsLabel});
     }
-    column->addWidget(new SettingsInfoCard(QStringLiteral("Pendientes"), pending));
-    column->addWidget(syncButton(state, onSync), 0, Qt::AlignLeft);
-    return body;
+    if (pending != m_pendingShown) {
+        replaceSyncPart(m_column, m_pending, new SettingsInfoCard(QStringLiteral("Pendientes"), pending));
+        m_pendingShown = pending;
+    }
+    m_sync->setText(state.refreshing ? QStringLiteral("Sincronizando…")
+                                     : QStringLiteral("Sincronizar ahora"));
+    m_sync->setIcon(state.refreshing ? QIcon() : m_syncIcon);
+    m_sync->setEnabled(!state.refreshing);
+    m_ring->setVisible(state.refreshing);
 }
 
 SyncSection::SyncSection(PosData& model, PosWorker worker, QWidget* parent)
-    : LiveSection(parent)
+    : QWidget(parent)
     , m_data(model)
-    , m_worker(std::move(worker)) {
-    connect(&m_data, &PosData::backendChanged, this, &SyncSection::redraw);
-    connect(&m_data.inbox(), &OrderInbox::changed, this, &SyncSection::redraw);
-    redraw();
+    , m_worker(std::move(worker))
+    , m_body(new SyncSectionBody) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_body);
+    connect(m_body, &SyncSectionBody::syncAsked, this, [this] { _sync(); });
+    connect(&m_data, &PosData::backendChanged, this, &SyncSection::_follow);
+    connect(&m_data.inbox(), &OrderInbox::changed, this, &SyncSection::_follow);
+    _follow();
 }
 
-void SyncSection::build(QVBoxLayout* column) {
-    column->addWidget(
-        syncSection(syncStateOf(m_data), m_data.inbox().alertsFor(m_worker).label(), [this] { _sync(); }));
+void SyncSection::_follow() {
+    m_body->setState(syncStateOf(m_data), m_data.inbox().alertsFor(m_worker).label());
 }
 
 QCoro::Task<> SyncSection::_sync() {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "tepali_ui/widgets/progress_ring.h"
 #include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
@@ -17,8 +18,13 @@ namespace {
 
 class SyncSectionTest : public PosThemedTest {
 protected:
+    /// Shows `state` on the one body of the case, as the section does on each change of the model.
     void show(const SyncState& state) {
-        body.reset(syncSection(state, QStringLiteral("Pedidos de delivery (caja)"), [this] { ++syncs; }));
+        if (!body) {
+            body = std::make_unique<SyncSectionBody>();
+            QObject::connect(body.get(), &SyncSectionBody::syncAsked, body.get(), [this] { ++syncs; });
+        }
+        body->setState(state, QStringLiteral("Pedidos de delivery (caja)"));
         body->resize(600, 700);
         body->show();
     }
@@ -34,7 +40,13 @@ protected:
         return test::WidgetDriver(body.get()).find<QPushButton>(QStringLiteral("sincronizar-ahora"));
     }
 
-    std::unique_ptr<QWidget> body;
+    /// Whether the button turns its ring.
+    bool ringShown() const {
+        const auto* ring = syncButton().findChild<ProgressRing*>();
+        return ring != nullptr && ring->isVisible();
+    }
+
+    std::unique_ptr<SyncSectionBody> body;
     int syncs = 0;
 };
 
@@ -78,6 +90,15 @@ TEST_F(SyncSectionTest, WhileSyncingTheButtonWaits) {
     show({.refreshing = true});
     EXPECT_FALSE(syncButton().isEnabled());
     EXPECT_EQ(syncButton().text(), QStringLiteral("Sincronizando…"));
+    EXPECT_TRUE(ringShown());
+
+    // The sync over, the same button asks again.
+    show({});
+    EXPECT_TRUE(syncButton().isEnabled());
+    EXPECT_EQ(syncButton().text(), QStringLiteral("Sincronizar ahora"));
+    EXPECT_FALSE(ringShown());
+    test::WidgetDriver(body.get()).tap(QStringLiteral("sincronizar-ahora"));
+    EXPECT_EQ(syncs, 1);
 }
 
 } // namespace

@@ -39,66 +39,81 @@ protected:
 
 } // namespace
 
-DeliveryBanner::DeliveryBanner(const DeliveryBannerState& state, std::function<void()> onOpen,
-                               std::function<void()> onSeen, QWidget* parent)
+DeliveryBanner::DeliveryBanner(QWidget* parent)
     : QWidget(parent)
-    , m_signedIn(state.signedIn)
-    , m_tone(QColor::fromRgba(state.fresh.isEmpty() ? TepaliColors::kBrandPurple : TepaliColors::kDanger))
+    , m_tone(QColor::fromRgba(TepaliColors::kDanger))
     , m_fill(m_tone)
-    , m_onOpen(std::move(onOpen)) {
+    , m_row(new QHBoxLayout(this))
+    , m_title(bannerLine(QString(), 16, QFont::ExtraBold, Qt::white,
+                         QStringLiteral("aviso-pedidos-enlace-titulo")))
+    , m_detail(bannerLine(QString(), 14, QFont::DemiBold, Qt::white,
+                          QStringLiteral("aviso-pedidos-enlace-detalle")))
+    , m_seen(bannerButton(QStringLiteral("Visto"), QStringLiteral("aviso-pedidos-enlace-visto"), 80, false,
+                          m_tone))
+    , m_open(bannerButton(QStringLiteral("Ver pedido"), QStringLiteral("aviso-pedidos-enlace-ver"), 96, true,
+                          m_tone)) {
     setObjectName(QStringLiteral("aviso-pedidos-enlace"));
-    setAccessibleName(firstLine(state));
-    if (m_signedIn) {
-        setCursor(Qt::PointingHandCursor);
-    }
-    const bool fresh = !state.fresh.isEmpty();
-    auto* row = new QHBoxLayout(this);
-    const int edge = fresh ? 12 : 8;
-    row->setContentsMargins(16, edge, 16, edge);
-    row->setSpacing(12);
-    row->addWidget(new ScooterIcon, 0, Qt::AlignVCenter);
+    m_row->setSpacing(12);
+    m_row->addWidget(new ScooterIcon, 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    lines->addWidget(bannerLine(firstLine(state), 16, QFont::ExtraBold, Qt::white,
-                                QStringLiteral("aviso-pedidos-enlace-titulo")));
-    if (const std::optional<QString> second = secondLine(state)) {
-        setAccessibleDescription(*second);
-        lines->addWidget(bannerLine(*second, 14, QFont::DemiBold,
-                                    fresh ? QColor(Qt::white) : QColor::fromRgba(kQuietWhite),
-                                    QStringLiteral("aviso-pedidos-enlace-detalle")));
-    }
-    row->addLayout(lines, 1);
-    if (m_signedIn && state.canAnswer && state.fresh.size() == 1) {
-        QPushButton* seen = bannerButton(QStringLiteral("Visto"),
-                                         QStringLiteral("aviso-pedidos-enlace-visto"), 80, false, m_tone);
-        seen->setEnabled(!state.busy);
-        connect(seen, &QPushButton::clicked, this, [onSeen] { onSeen(); });
-        row->addWidget(seen, 0, Qt::AlignVCenter);
-    }
-    if (m_signedIn) {
-        QPushButton* open = bannerButton(state.orders.size() == 1 ? QStringLiteral("Ver pedido")
-                                                                  : QStringLiteral("Ver pedidos"),
-                                         QStringLiteral("aviso-pedidos-enlace-ver"), 96, true, m_tone);
-        connect(open, &QPushButton::clicked, this, [this] { m_onOpen(); });
-        row->addWidget(open, 0, Qt::AlignVCenter);
-    }
+    lines->addWidget(m_title);
+    lines->addWidget(m_detail);
+    m_row->addLayout(lines, 1);
+    m_seen->hide();
+    m_open->hide();
+    connect(m_seen, &QPushButton::clicked, this, &DeliveryBanner::seenAsked);
+    connect(m_open, &QPushButton::clicked, this, &DeliveryBanner::openAsked);
+    m_row->addWidget(m_seen, 0, Qt::AlignVCenter);
+    m_row->addWidget(m_open, 0, Qt::AlignVCenter);
 }
 
-void DeliveryBanner::fadeFrom(const QColor& previous) {
+void DeliveryBanner::setState(const DeliveryBannerState& state) {
+    m_signedIn = state.signedIn;
+    const bool fresh = !state.fresh.isEmpty();
+    const QString first = firstLine(state);
+    const std::optional<QString> second = secondLine(state);
+    setAccessibleName(first);
+    setAccessibleDescription(second.value_or(QString()));
+    if (m_signedIn) {
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        unsetCursor();
+    }
+    const int edge = fresh ? 12 : 8;
+    m_row->setContentsMargins(16, edge, 16, edge);
+    m_title->setText(first);
+    m_detail->setText(second.value_or(QString()));
+    setBannerLineColor(m_detail, fresh ? QColor(Qt::white) : QColor::fromRgba(kQuietWhite));
+    m_detail->setVisible(second.has_value());
+    m_seen->setVisible(m_signedIn && state.canAnswer && state.fresh.size() == 1);
+    m_seen->setEnabled(!state.busy);
+    m_open->setText(state.orders.size() == 1 ? QStringLiteral("Ver pedido") : QStringLiteral("Ver pedidos"));
+    m_open->setVisible(m_signedIn);
+    _turnTo(QColor::fromRgba(fresh ? TepaliColors::kDanger : TepaliColors::kBrandPurple), !isHidden());
+}
+
+void DeliveryBanner::_turnTo(const QColor& tone, bool fades) {
+    if (tone != m_tone) {
+        m_tone = tone;
+        setBannerButtonTone(m_open, tone);
+    }
+    delete m_fade;
     const int duration = static_cast<int>(PosStyle::motion().count());
-    if (previous == m_tone || duration == 0) {
+    if (!fades || m_fill == m_tone || duration == 0) {
+        m_fill = m_tone;
+        update();
         return;
     }
-    m_fill = previous;
-    auto* fade = new QVariantAnimation(this);
-    fade->setStartValue(previous);
-    fade->setEndValue(m_tone);
-    fade->setDuration(duration);
-    connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    m_fade = new QVariantAnimation(this);
+    m_fade->setStartValue(m_fill);
+    m_fade->setEndValue(m_tone);
+    m_fade->setDuration(duration);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_fill = value.value<QColor>();
         update();
     });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    m_fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QString DeliveryBanner::firstLine(const DeliveryBannerState& state) {
@@ -133,7 +148,7 @@ void DeliveryBanner::paintEvent(QPaintEvent*) {
 
 void DeliveryBanner::mouseReleaseEvent(QMouseEvent* event) {
     if (m_signedIn && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        m_onOpen();
+        Q_EMIT openAsked();
         return;
     }
     QWidget::mouseReleaseEvent(event);

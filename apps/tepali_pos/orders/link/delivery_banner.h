@@ -1,18 +1,24 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include "tepali_core/inbox/delivery_order.h"
 
+class QHBoxLayout;
+class QPushButton;
+
 namespace tepali {
 
-/// What the link-order banner shows and what its controls do.
+class ElidedLabel;
+
+/// What the link-order banner shows.
 struct DeliveryBannerState {
     /// Every shown link order; never empty.
     QList<DeliveryOrder> orders;
@@ -33,29 +39,44 @@ struct DeliveryBannerState {
 class DeliveryBanner : public QWidget {
     Q_OBJECT
 public:
-    DeliveryBanner(const DeliveryBannerState& state, std::function<void()> onOpen,
-                   std::function<void()> onSeen, QWidget* parent = nullptr);
+    /// Says nothing until its first `setState`.
+    explicit DeliveryBanner(QWidget* parent = nullptr);
+
+    /// Shows `state`. While shown, the banner goes from the colour it paints now to that of `state`
+    /// over the selection animations' duration; a hidden one takes it at once.
+    void setState(const DeliveryBannerState& state);
 
     /// The colour painted now: red while some order is new, the brand's once all were seen, or a
     /// colour between them while it changes.
     QColor fill() const { return m_fill; }
-    /// Goes from `previous` (the fill of the banner this one replaces) to its own colour, over the
-    /// selection animations' duration.
-    void fadeFrom(const QColor& previous);
 
     static QString firstLine(const DeliveryBannerState& state);
     /// None when every order was seen and the inbox has no problem.
     static std::optional<QString> secondLine(const DeliveryBannerState& state);
+
+Q_SIGNALS:
+    /// A signed-in worker tapped "Ver pedido" or the band.
+    void openAsked();
+    /// A signed-in worker tapped "Visto" for the single new order.
+    void seenAsked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool m_signedIn;
+    /// Paints `tone` from now on, going there from the colour painted now when `fades`.
+    void _turnTo(const QColor& tone, bool fades);
+
+    bool m_signedIn = false;
     QColor m_tone;
     QColor m_fill;
-    std::function<void()> m_onOpen;
+    QHBoxLayout* m_row;
+    ElidedLabel* m_title;
+    ElidedLabel* m_detail;
+    QPushButton* m_seen;
+    QPushButton* m_open;
+    QPointer<QVariantAnimation> m_fade;
 };
 
 } // namespace tepali

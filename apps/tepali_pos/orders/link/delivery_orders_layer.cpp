@@ -1,6 +1,5 @@
 #include "apps/tepali_pos/orders/link/delivery_orders_layer.h"
 
-#include <QColor>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -18,22 +17,31 @@ DeliveryOrdersLayer::DeliveryOrdersLayer(PosData& model, std::optional<PosWorker
     : QWidget(parent)
     , m_data(model)
     , m_worker(std::move(worker))
-    , m_layout(new QVBoxLayout(this)) {
+    , m_layout(new QVBoxLayout(this))
+    , m_banner(new DeliveryBanner) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    m_layout->addWidget(m_banner, 0);
+    m_banner->hide();
+    connect(m_banner, &DeliveryBanner::openAsked, this, [this] { _open(); });
+    connect(m_banner, &DeliveryBanner::seenAsked, this, [this] {
+        if (m_single) {
+            _markSeen(*m_single);
+        }
+    });
     connect(&m_data, &PosData::backendChanged, this, &DeliveryOrdersLayer::_onBackendChanged);
     connect(&m_data.inbox(), &OrderInbox::changed, this, &DeliveryOrdersLayer::_onDataChanged);
     connect(&m_data.inbox(), &OrderInbox::deliveryNotice, this,
             [this](const QString& text) { showPosMessage(this, text); });
     m_signature = _signature();
-    _rebuild();
+    _showBanner();
     setPage(page);
 }
 
 void DeliveryOrdersLayer::setWorker(std::optional<PosWorker> worker) {
     m_worker = std::move(worker);
     m_signature = _signature();
-    _rebuild();
+    _showBanner();
 }
 
 void DeliveryOrdersLayer::setPage(QWidget* page) {
@@ -49,6 +57,10 @@ void DeliveryOrdersLayer::setPage(QWidget* page) {
         // At once, not when the layout gets round to it: the page is what the worker sees next.
         page->show();
     }
+}
+
+DeliveryBanner* DeliveryOrdersLayer::banner() const {
+    return m_banner->isHidden() ? nullptr : m_banner;
 }
 
 QList<DeliveryOrder> DeliveryOrdersLayer::_orders() const {
@@ -73,7 +85,7 @@ void DeliveryOrdersLayer::_onDataChanged() {
     const QString signature = _signature();
     if (signature != m_signature) {
         m_signature = signature;
-        _rebuild();
+        _showBanner();
     }
 }
 
@@ -84,18 +96,12 @@ void DeliveryOrdersLayer::_onBackendChanged() {
     }
 }
 
-void DeliveryOrdersLayer::_rebuild() {
-    const std::optional<QColor> previousFill =
-        m_banner ? std::optional<QColor>(m_banner->fill()) : std::nullopt;
-    if (m_banner) {
-        m_layout->removeWidget(m_banner);
-        m_banner->hide();
-        m_banner->deleteLater();
-        m_banner = nullptr;
-    }
+void DeliveryOrdersLayer::_showBanner() {
     DeliveryBannerState state;
     state.orders = _orders();
     if (state.orders.isEmpty()) {
+        m_single.reset();
+        m_banner->hide();
         m_liveRegion.follow(nullptr);
         return;
     }
@@ -108,19 +114,8 @@ void DeliveryOrdersLayer::_rebuild() {
     state.signedIn = m_worker.has_value();
     state.canAnswer = m_worker && m_worker->can(Permission::ordersCreate);
     state.busy = m_busy;
-    const std::optional<DeliveryOrder> single =
-        state.fresh.size() == 1 ? std::optional<DeliveryOrder>(state.fresh.first()) : std::nullopt;
-    m_banner = new DeliveryBanner(
-        state, [this] { _open(); },
-        [this, single] {
-            if (single) {
-                _markSeen(*single);
-            }
-        });
-    if (previousFill) {
-        m_banner->fadeFrom(*previousFill);
-    }
-    m_layout->insertWidget(0, m_banner, 0);
+    m_single = state.fresh.size() == 1 ? std::optional<DeliveryOrder>(state.fresh.first()) : std::nullopt;
+    m_banner->setState(state);
     m_banner->show();
     m_liveRegion.follow(m_banner);
 }
@@ -131,7 +126,7 @@ QCoro::Task<> DeliveryOrdersLayer::_markSeen(DeliveryOrder order) {
     }
     QPointer<DeliveryOrdersLayer> self(this);
     m_busy = true;
-    _rebuild();
+    _showBanner();
     try {
         auto marking = m_data.inbox().markDeliverySeen(order, *m_worker);
         co_await std::move(marking);
@@ -142,7 +137,7 @@ QCoro::Task<> DeliveryOrdersLayer::_markSeen(DeliveryOrder order) {
     }
     if (self) {
         m_busy = false;
-        _rebuild();
+        _showBanner();
     }
 }
 

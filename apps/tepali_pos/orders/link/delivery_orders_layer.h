@@ -40,7 +40,7 @@ public:
     QWidget* page() const { return m_page; }
 
     /// The banner shown, or none.
-    DeliveryBanner* banner() const { return m_banner; }
+    DeliveryBanner* banner() const;
     /// The dialog open now, or none.
     DeliveryOrdersDialog* dialog() const { return m_dialog; }
 
@@ -54,13 +54,16 @@ private:
     void _onDataChanged();
     /// Follows the back end's answers, which the orders open follow too.
     void _onBackendChanged();
-    void _rebuild();
+    /// Shows the banner over what it says now, or hides it while nothing waits.
+    void _showBanner();
 
     PosData& m_data; // for its backendChanged() and isDemo() and the sub-models the dialog takes
     std::optional<PosWorker> m_worker;
     QVBoxLayout* m_layout;
     QWidget* m_page = nullptr;
-    DeliveryBanner* m_banner = nullptr;
+    DeliveryBanner* m_banner;
+    /// The one new order that the banner's "Visto" marks seen, when only one is new.
+    std::optional<DeliveryOrder> m_single;
     LiveRegion m_liveRegion;
     QPointer<DeliveryOrdersDialog> m_dialog;
     QString m_signature;

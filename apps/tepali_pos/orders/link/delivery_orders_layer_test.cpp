@@ -94,9 +94,8 @@ protected:
     }
 
     QString bannerText(const char* key) const {
-        const DeliveryBanner* banner = layer->banner();
-        const ElidedLabel* line = banner ? banner->findChild<ElidedLabel*>(QString::fromUtf8(key)) : nullptr;
-        return line ? line->text() : QString();
+        const QString line = QString::fromUtf8(key);
+        return driver.isShown(line) ? driver.find<ElidedLabel>(line).text() : QString();
     }
 
     QString cardText(const char* id, const char* key) const {
@@ -176,10 +175,11 @@ TEST_F(DeliveryOrdersLayerTest, TheBannerFollowsNewAndSeenOrders) {
         EXPECT_EQ(layer->banner() != nullptr, !c.first.isEmpty());
         EXPECT_EQ(bannerText("aviso-pedidos-enlace-titulo"), c.first);
         EXPECT_EQ(bannerText("aviso-pedidos-enlace-detalle"), c.second);
-        EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("aviso-pedidos-enlace-visto")) != nullptr,
-                  c.seenButton);
-        const QPushButton* open = window->findChild<QPushButton*>(QStringLiteral("aviso-pedidos-enlace-ver"));
-        EXPECT_EQ(open ? open->text() : QString(), c.open);
+        EXPECT_EQ(driver.isShown(QStringLiteral("aviso-pedidos-enlace-detalle")), !c.second.isEmpty())
+            << "an empty second line takes no room";
+        EXPECT_EQ(driver.isShown(QStringLiteral("aviso-pedidos-enlace-visto")), c.seenButton);
+        const QString open = QStringLiteral("aviso-pedidos-enlace-ver");
+        EXPECT_EQ(driver.isShown(open) ? driver.find<QPushButton>(open).text() : QString(), c.open);
         saveScreenshot(window.get(),
                        QStringLiteral("pedidos_enlace_aviso_") + QString::fromUtf8(c.name).replace(' ', '_'));
         window.reset();

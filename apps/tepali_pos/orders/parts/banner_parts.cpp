@@ -25,18 +25,28 @@ ElidedLabel* bannerLine(const QString& text, int pixels, QFont::Weight weight, Q
     return line;
 }
 
+void setBannerLineColor(ElidedLabel* line, QColor color) {
+    TepaliTheme::setTextStyle(line, {line->font(), color});
+}
+
 QPushButton* bannerButton(const QString& text, const QString& key, int width, bool filled, QColor tone) {
     auto* button = new QPushButton(text);
     button->setObjectName(key);
     button->setAutoDefault(false);
     setButtonVariant(button, filled ? ButtonVariant::filled : ButtonVariant::outlined);
     button->setMinimumSize(width, kButtonHeight);
-    button->setStyleSheet(filled
-                              ? QStringLiteral("QPushButton { background-color: white; color: %1; }")
-                                    .arg(tone.name(QColor::HexRgb))
-                              : QStringLiteral("QPushButton { background-color: transparent; color: white; "
-                                               "border: 1px solid white; }"));
+    if (filled) {
+        setBannerButtonTone(button, tone);
+    } else {
+        button->setStyleSheet(QStringLiteral(
+            "QPushButton { background-color: transparent; color: white; border: 1px solid white; }"));
+    }
     return button;
+}
+
+void setBannerButtonTone(QPushButton* button, QColor tone) {
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: white; color: %1; }").arg(tone.name(QColor::HexRgb)));
 }
 
 } // namespace tepali

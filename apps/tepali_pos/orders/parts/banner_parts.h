@@ -15,7 +15,11 @@ namespace tepali {
 /// A line of at most two lines, cut with an ellipsis, keyed `key`.
 ElidedLabel* bannerLine(const QString& text, int pixels, QFont::Weight weight, QColor color,
                         const QString& key);
+/// Paints `line`'s text in `color`.
+void setBannerLineColor(ElidedLabel* line, QColor color);
 /// A banner button at least `width` by 48: white with `tone` text when `filled`, else outlined in white.
 QPushButton* bannerButton(const QString& text, const QString& key, int width, bool filled, QColor tone);
+/// Gives a filled banner button the text colour `tone` of the banner it sits on.
+void setBannerButtonTone(QPushButton* button, QColor tone);
 
 } // namespace tepali

@@ -39,35 +39,44 @@ protected:
 
 } // namespace
 
-QrBanner::QrBanner(const QList<QrOrder>& orders, const std::optional<QString>& problem, bool signedIn,
-                   std::function<void()> onOpen, QWidget* parent)
+QrBanner::QrBanner(QWidget* parent)
     : QWidget(parent)
-    , m_signedIn(signedIn)
-    , m_onOpen(std::move(onOpen)) {
+    , m_title(
+          bannerLine(QString(), 16, QFont::ExtraBold, Qt::white, QStringLiteral("aviso-pedidos-qr-titulo")))
+    , m_detail(
+          bannerLine(QString(), 14, QFont::DemiBold, Qt::white, QStringLiteral("aviso-pedidos-qr-detalle")))
+    , m_open(bannerButton(QStringLiteral("Ver pedido"), QStringLiteral("aviso-pedidos-qr-ver"), 96, true,
+                          QColor::fromRgba(TepaliColors::kDanger))) {
     setObjectName(QStringLiteral("aviso-pedidos-qr"));
-    setAccessibleName(firstLine(orders));
-    setAccessibleDescription(secondLine(problem, signedIn));
-    if (signedIn) {
-        setCursor(Qt::PointingHandCursor);
-    }
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(12);
     row->addWidget(new RingingBell, 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    lines->addWidget(bannerLine(firstLine(orders), 16, QFont::ExtraBold, Qt::white,
-                                QStringLiteral("aviso-pedidos-qr-titulo")));
-    lines->addWidget(bannerLine(secondLine(problem, signedIn), 14, QFont::DemiBold, Qt::white,
-                                QStringLiteral("aviso-pedidos-qr-detalle")));
+    lines->addWidget(m_title);
+    lines->addWidget(m_detail);
     row->addLayout(lines, 1);
+    m_open->hide();
+    connect(m_open, &QPushButton::clicked, this, &QrBanner::openAsked);
+    row->addWidget(m_open, 0, Qt::AlignVCenter);
+}
+
+void QrBanner::setState(const QList<QrOrder>& orders, const std::optional<QString>& problem, bool signedIn) {
+    m_signedIn = signedIn;
+    const QString first = firstLine(orders);
+    const QString second = secondLine(problem, signedIn);
+    setAccessibleName(first);
+    setAccessibleDescription(second);
     if (signedIn) {
-        QPushButton* open = bannerButton(
-            orders.size() == 1 ? QStringLiteral("Ver pedido") : QStringLiteral("Ver pedidos"),
-            QStringLiteral("aviso-pedidos-qr-ver"), 96, true, QColor::fromRgba(TepaliColors::kDanger));
-        connect(open, &QPushButton::clicked, this, [this] { m_onOpen(); });
-        row->addWidget(open, 0, Qt::AlignVCenter);
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        unsetCursor();
     }
+    m_title->setText(first);
+    m_detail->setText(second);
+    m_open->setText(orders.size() == 1 ? QStringLiteral("Ver pedido") : QStringLiteral("Ver pedidos"));
+    m_open->setVisible(signedIn);
 }
 
 QString QrBanner::firstLine(const QList<QrOrder>& orders) {
@@ -96,7 +105,7 @@ void QrBanner::paintEvent(QPaintEvent*) {
 
 void QrBanner::mouseReleaseEvent(QMouseEvent* event) {
     if (m_signedIn && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        m_onOpen();
+        Q_EMIT openAsked();
         return;
     }
     QWidget::mouseReleaseEvent(event);

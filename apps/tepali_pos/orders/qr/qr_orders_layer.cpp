@@ -18,14 +18,18 @@ QrOrdersLayer::QrOrdersLayer(PosData& model, QrAlarm& alarm, std::optional<PosWo
     , m_data(model)
     , m_alarm(alarm)
     , m_worker(std::move(worker))
-    , m_layout(new QVBoxLayout(this)) {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    m_layout->addWidget(child, 1);
+    , m_banner(new QrBanner) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_banner, 0);
+    layout->addWidget(child, 1);
+    m_banner->hide();
+    connect(m_banner, &QrBanner::openAsked, this, [this] { _open(); });
     connect(&m_data, &PosData::backendChanged, this, &QrOrdersLayer::_onBackendChanged);
     connect(&m_data.inbox(), &OrderInbox::changed, this, &QrOrdersLayer::_onDataChanged);
     m_signature = _signature();
-    _rebuild();
+    _showBanner();
     _syncAlarm();
 }
 
@@ -36,8 +40,12 @@ QrOrdersLayer::~QrOrdersLayer() {
 void QrOrdersLayer::setWorker(std::optional<PosWorker> worker) {
     m_worker = std::move(worker);
     m_signature = _signature();
-    _rebuild();
+    _showBanner();
     _syncAlarm();
+}
+
+QrBanner* QrOrdersLayer::banner() const {
+    return m_banner->isHidden() ? nullptr : m_banner;
 }
 
 QList<QrOrder> QrOrdersLayer::_orders() const {
@@ -69,7 +77,7 @@ void QrOrdersLayer::_onDataChanged() {
     const QString signature = _signature();
     if (signature != m_signature) {
         m_signature = signature;
-        _rebuild();
+        _showBanner();
     }
 }
 
@@ -80,20 +88,14 @@ void QrOrdersLayer::_onBackendChanged() {
     }
 }
 
-void QrOrdersLayer::_rebuild() {
-    if (m_banner) {
-        m_layout->removeWidget(m_banner);
-        m_banner->hide();
-        m_banner->deleteLater();
-        m_banner = nullptr;
-    }
+void QrOrdersLayer::_showBanner() {
     const QList<QrOrder> orders = _orders();
     if (orders.isEmpty()) {
+        m_banner->hide();
         m_liveRegion.follow(nullptr);
         return;
     }
-    m_banner = new QrBanner(orders, m_data.inbox().qrError(), m_worker.has_value(), [this] { _open(); });
-    m_layout->insertWidget(0, m_banner, 0);
+    m_banner->setState(orders, m_data.inbox().qrError(), m_worker.has_value());
     m_banner->show();
     m_liveRegion.follow(m_banner);
 }

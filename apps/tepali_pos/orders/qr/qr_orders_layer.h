@@ -14,8 +14,6 @@
 #include "apps/tepali_pos/orders/qr/qr_orders_dialog.h"
 #include "tepali_core/inbox/qr_order.h"
 
-class QVBoxLayout;
-
 namespace tepali {
 
 class PosData;
@@ -40,7 +38,7 @@ public:
     void setWorker(std::optional<PosWorker> worker);
 
     /// The banner shown, or none.
-    QrBanner* banner() const { return m_banner; }
+    QrBanner* banner() const;
     /// The dialog open now, or none.
     QrOrdersDialog* dialog() const { return m_dialog; }
 
@@ -55,13 +53,13 @@ private:
     void _onDataChanged();
     /// Follows the back end's answers, which the orders open follow too.
     void _onBackendChanged();
-    void _rebuild();
+    /// Shows the banner over what it says now, or hides it while nothing waits.
+    void _showBanner();
 
     PosData& m_data; // for its backendChanged() and the sub-models the dialog takes
     QrAlarm& m_alarm;
     std::optional<PosWorker> m_worker;
-    QVBoxLayout* m_layout;
-    QrBanner* m_banner = nullptr;
+    QrBanner* m_banner;
     LiveRegion m_liveRegion;
     QPointer<QrOrdersDialog> m_dialog;
     QString m_signature;

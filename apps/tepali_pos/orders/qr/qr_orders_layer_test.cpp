@@ -165,8 +165,8 @@ TEST_F(QrOrdersLayerTest, TheBannerSaysWhatWaitsAndWhatToDo) {
         show(c.worker);
         EXPECT_EQ(bannerText("aviso-pedidos-qr-titulo"), c.first);
         EXPECT_EQ(bannerText("aviso-pedidos-qr-detalle"), c.second);
-        QPushButton* open = window->findChild<QPushButton*>(QStringLiteral("aviso-pedidos-qr-ver"));
-        EXPECT_EQ(open ? open->text() : QString(), c.button);
+        const QString open = QStringLiteral("aviso-pedidos-qr-ver");
+        EXPECT_EQ(driver.isShown(open) ? driver.find<QPushButton>(open).text() : QString(), c.button);
         EXPECT_TRUE(alarm.ringing);
         saveScreenshot(window.get(),
                        QStringLiteral("pedidos_qr_aviso_") + QString::fromUtf8(c.name).replace(' ', '_'));

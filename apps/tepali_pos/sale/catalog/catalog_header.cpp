@@ -68,6 +68,14 @@ CashPill::CashPill(bool open, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void CashPill::setOpen(bool open) {
+    m_open = open;
+    m_text = open ? QStringLiteral("Caja abierta") : QStringLiteral("Caja cerrada");
+    setAccessibleName(m_text);
+    updateGeometry();
+    update();
+}
+
 QSize CashPill::sizeHint() const {
     return {10 + 8 + 6 + QFontMetrics(font()).horizontalAdvance(m_text) + 10, 24};
 }
@@ -106,6 +114,14 @@ TablesButton::TablesButton(int occupied, QWidget* parent)
     setFont(saleFont(14, QFont::ExtraBold));
     setMinimumHeight(48);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void TablesButton::setOccupied(int occupied) {
+    m_occupied = occupied;
+    setToolTip(tooltipFor(occupied));
+    setAccessibleName(tooltipFor(occupied));
+    updateGeometry();
+    update();
 }
 
 QSize TablesButton::sizeHint() const {
@@ -174,14 +190,14 @@ void ModeSelector::follow() {
     m_segments->setSelected(static_cast<int>(shownMode()));
 }
 
-CatalogHeader::CatalogHeader(Inputs inputs, QWidget* parent)
+CatalogHeader::CatalogHeader(const PosWorker& worker, const TicketEditor* ticket, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("cabecera-venta"));
     m_left = new QWidget(this);
     auto* left = new QVBoxLayout(m_left);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(4);
-    auto* greeting = new QLabel(QStringLiteral("Hola, ") + inputs.worker.name());
+    auto* greeting = new QLabel(QStringLiteral("Hola, ") + worker.name());
     greeting->setObjectName(QStringLiteral("saludo"));
     greeting->setTextFormat(Qt::PlainText);
     TepaliTheme::setTextStyle(
@@ -191,15 +207,15 @@ CatalogHeader::CatalogHeader(Inputs inputs, QWidget* parent)
     m_dayRow = new QWidget;
     auto* dayRow = new FlowLayout(kDayGap, m_dayRow);
     dayRow->setContentsMargins(0, 0, 0, 0);
-    auto* day = new QLabel(inputs.day);
-    day->setObjectName(QStringLiteral("fecha-venta"));
-    TepaliTheme::setTextStyle(day, {saleFont(13, QFont::DemiBold), QColor::fromRgba(TepaliColors::kMuted)});
-    auto* pill = new CashPill(inputs.cashOpen);
+    m_day = new QLabel;
+    m_day->setObjectName(QStringLiteral("fecha-venta"));
+    TepaliTheme::setTextStyle(m_day, {saleFont(13, QFont::DemiBold), QColor::fromRgba(TepaliColors::kMuted)});
+    m_pill = new CashPill(false);
     // The wrapping row puts its items at the top of their line: the day stands as high as the pill
     // to meet it in the middle.
-    day->setMinimumHeight(pill->sizeHint().height());
-    dayRow->addWidget(day);
-    dayRow->addWidget(pill);
+    m_day->setMinimumHeight(m_pill->sizeHint().height());
+    dayRow->addWidget(m_day);
+    dayRow->addWidget(m_pill);
     left->addWidget(m_dayRow);
 
     m_right = new QWidget(this);
@@ -207,16 +223,55 @@ CatalogHeader::CatalogHeader(Inputs inputs, QWidget* parent)
     // for the tables button and the mode choice on one line.
     auto* right = new FlowLayout(kItemGap, m_right);
     right->setContentsMargins(0, 0, 0, 0);
-    if (inputs.drawerButton != nullptr) {
-        right->addWidget(inputs.drawerButton);
-    }
-    auto* tables = new TablesButton(inputs.occupiedTables);
-    connect(tables, &QPushButton::clicked, this, &CatalogHeader::tablesAsked);
-    right->addWidget(tables);
-    auto* mode = new ModeSelector(inputs.ticket);
+    m_drawerSlot = new QWidget;
+    auto* drawer = new QHBoxLayout(m_drawerSlot);
+    drawer->setContentsMargins(0, 0, 0, 0);
+    m_drawerSlot->hide();
+    right->addWidget(m_drawerSlot);
+    m_tables = new TablesButton(0);
+    connect(m_tables, &QPushButton::clicked, this, &CatalogHeader::tablesAsked);
+    right->addWidget(m_tables);
+    auto* mode = new ModeSelector(ticket);
     connect(mode, &ModeSelector::modeChosen, this, &CatalogHeader::modeChosen);
     right->addWidget(mode);
     setSizePolicy(heightForWidthPolicy());
+}
+
+void CatalogHeader::setDay(const QString& day) {
+    if (day != m_day->text()) {
+        m_day->setText(day);
+        _remeasure();
+    }
+}
+
+void CatalogHeader::setCashOpen(bool open) {
+    if (open != m_pill->isOpen()) {
+        m_pill->setOpen(open);
+        _remeasure();
+    }
+}
+
+void CatalogHeader::setOccupiedTables(int occupied) {
+    if (occupied != m_tables->occupied()) {
+        m_tables->setOccupied(occupied);
+        _remeasure();
+    }
+}
+
+void CatalogHeader::setDrawerButton(QWidget* button) {
+    if (button != nullptr) {
+        m_drawerSlot->layout()->addWidget(button);
+    }
+    m_drawerSlot->setVisible(button != nullptr);
+    _remeasure();
+}
+
+void CatalogHeader::_remeasure() {
+    m_dayRow->layout()->invalidate();
+    m_left->layout()->invalidate();
+    m_right->layout()->invalidate();
+    updateGeometry();
+    _place();
 }
 
 int CatalogHeader::leftRowWidth() const {
@@ -254,6 +309,10 @@ QSize CatalogHeader::sizeHint() const {
 }
 
 void CatalogHeader::resizeEvent(QResizeEvent*) {
+    _place();
+}
+
+void CatalogHeader::_place() {
     if (stackedAt(width())) {
         const int leftHeight = leftHeightAt(width());
         m_left->setGeometry(0, 0, width(), leftHeight);

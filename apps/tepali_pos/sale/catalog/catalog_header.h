@@ -6,6 +6,8 @@
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "tepali_core/sale/service_mode.h"
 
+class QLabel;
+
 namespace tepali {
 
 class PosSegmented;
@@ -16,6 +18,9 @@ class CashPill : public QWidget {
     Q_OBJECT
 public:
     explicit CashPill(bool open, QWidget* parent = nullptr);
+
+    bool isOpen() const { return m_open; }
+    void setOpen(bool open);
 
     QSize sizeHint() const override;
 
@@ -32,6 +37,9 @@ class TablesButton : public QPushButton {
     Q_OBJECT
 public:
     explicit TablesButton(int occupied, QWidget* parent = nullptr);
+
+    int occupied() const { return m_occupied; }
+    void setOccupied(int occupied);
     /// "Mesas", "Mesas: 1 ocupada" or "Mesas: N ocupadas".
     static QString tooltipFor(int occupied);
 
@@ -65,21 +73,17 @@ private:
 
 /// The top of the catalogue: greeting and day with the cash state on the left; the drawer button,
 /// the tables button and the mode choice on the right, the halves wrapping under each other when
-/// the width is short.
+/// the width is short. The mode choice follows `ticket`; the rest follows its setters.
 class CatalogHeader : public QWidget {
     Q_OBJECT
 public:
-    struct Inputs {
-        PosWorker worker;
-        QString day;
-        bool cashOpen = false;
-        int occupiedTables = 0;
-        const TicketEditor* ticket = nullptr;
-        /// The drawer button, or none.
-        QWidget* drawerButton = nullptr;
-    };
+    CatalogHeader(const PosWorker& worker, const TicketEditor* ticket, QWidget* parent = nullptr);
 
-    explicit CatalogHeader(Inputs inputs, QWidget* parent = nullptr);
+    void setDay(const QString& day);
+    void setCashOpen(bool open);
+    void setOccupiedTables(int occupied);
+    /// Stands `button` first on the right, or none there; the caller keeps it and takes it away.
+    void setDrawerButton(QWidget* button);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -102,11 +106,20 @@ private:
     int leftHeightAt(int width) const;
     int rightHeightAt(int width) const;
     bool stackedAt(int width) const;
+    /// Measures the halves again after a piece changed its size, and places them.
+    void _remeasure();
+    /// Places the halves side by side, or one under the other when they do not fit.
+    void _place();
 
     QWidget* m_left;
     QWidget* m_greeting;
     QWidget* m_dayRow;
+    QLabel* m_day;
+    CashPill* m_pill;
     QWidget* m_right;
+    /// Holds the drawer button, hidden without one.
+    QWidget* m_drawerSlot;
+    TablesButton* m_tables;
 };
 
 } // namespace tepali

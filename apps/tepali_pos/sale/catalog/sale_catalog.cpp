@@ -120,6 +120,10 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
     m_topColumn = new QVBoxLayout(topContent);
     m_topColumn->setContentsMargins(kCatalogSide, kCatalogSide, kCatalogSide, 4);
     m_topColumn->setSpacing(12);
+    m_header = new CatalogHeader(m_worker, m_ticket);
+    connect(m_header, &CatalogHeader::tablesAsked, this, &SaleCatalog::tablesAsked);
+    connect(m_header, &CatalogHeader::modeChosen, this, &SaleCatalog::modeChosen);
+    m_topColumn->addWidget(m_header);
     m_top->setWidget(topContent);
     m_column->addWidget(m_top);
 
@@ -278,7 +282,7 @@ void SaleCatalog::rebuild() {
     m_products->setFilter({.query = query, .tab = tab, .categoryId = m_categoryId});
     const qsizetype shown = m_products->shown().size();
 
-    rebuildTop();
+    updateTop();
 
     // The tool row.
     m_searchField->setVisible(m_searchOpen);
@@ -317,7 +321,7 @@ void SaleCatalog::rebuild() {
     m_tabBar->setVisible(height() >= kTabBarFrom);
 }
 
-void SaleCatalog::rebuildTop() {
+void SaleCatalog::updateTop() {
     const bool cashOpen = m_data.cash().openCashSession().has_value();
     const QString day = formatLongDay(m_now->now());
     const int occupied = occupiedTables();
@@ -328,37 +332,25 @@ void SaleCatalog::rebuildTop() {
         return;
     }
     m_topKey = topKey;
-    // The button outlives the header it stands in, so that a pulse under way keeps its busy state.
-    if (m_drawerButton != nullptr) {
-        m_drawerButton->setParent(nullptr);
-        if (!drawer) {
-            discardLater(m_drawerButton);
+    m_header->setDay(day);
+    m_header->setCashOpen(cashOpen);
+    m_header->setOccupiedTables(occupied);
+    if (drawer != (m_drawerButton != nullptr)) {
+        discardLater(m_drawerButton);
+        m_drawerButton = drawer ? new CashDrawerButton(m_data.printers(), m_worker, true) : nullptr;
+        m_header->setDrawerButton(m_drawerButton);
+    }
+    if (cashOpen == (m_banner != nullptr)) {
+        discardLater(m_banner);
+        m_banner = nullptr;
+        if (!cashOpen) {
+            auto* banner = new CashClosedBanner(m_mayOpenCash);
+            connect(banner, &CashClosedBanner::openCashAsked, this, &SaleCatalog::openCashAsked);
+            m_banner = banner;
+            m_topColumn->addWidget(m_banner);
+            // Shown at once, not after the layout's queued show, so that the top block is measured now.
+            m_banner->show();
         }
-    }
-    if (drawer && m_drawerButton == nullptr) {
-        m_drawerButton = new CashDrawerButton(m_data.printers(), m_worker, true);
-    }
-    discardLater(m_header);
-    discardLater(m_banner);
-    m_banner = nullptr;
-    auto* header = new CatalogHeader({.worker = m_worker,
-                                      .day = day,
-                                      .cashOpen = cashOpen,
-                                      .occupiedTables = occupied,
-                                      .ticket = m_ticket,
-                                      .drawerButton = m_drawerButton});
-    connect(header, &CatalogHeader::tablesAsked, this, &SaleCatalog::tablesAsked);
-    connect(header, &CatalogHeader::modeChosen, this, &SaleCatalog::modeChosen);
-    m_header = header;
-    m_topColumn->addWidget(m_header);
-    // Shown at once, not after the layout's queued show, so that the top block is measured now.
-    m_header->show();
-    if (!cashOpen) {
-        auto* banner = new CashClosedBanner(m_mayOpenCash);
-        connect(banner, &CashClosedBanner::openCashAsked, this, &SaleCatalog::openCashAsked);
-        m_banner = banner;
-        m_topColumn->addWidget(m_banner);
-        m_banner->show();
     }
     placeTop();
 }

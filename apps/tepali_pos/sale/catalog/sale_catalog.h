@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 
-#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -22,6 +21,7 @@ class QVBoxLayout;
 
 namespace tepali {
 
+class CatalogHeader;
 class CatalogTabBar;
 class CatalogueProductsModel;
 class CategoryChips;
@@ -41,8 +41,8 @@ struct CatalogDevice {
 /// The product side of the sale screen: the header, the cash banner, the search or the category
 /// chips or the tools of the selected quick tab, the product grid or an empty state, and the bar of
 /// quick tabs while the catalogue is at least 300 pixels high. The grid shows the products model,
-/// which follows the model and the ticket under edit row by row; the rest is drawn again on a change
-/// of the model. It keeps only its search.
+/// which follows the model and the ticket under edit row by row; the header is kept and told what
+/// changed; the rest is drawn again on a change of the model. It keeps only its search.
 class SaleCatalog : public QWidget {
     Q_OBJECT
 public:
@@ -105,7 +105,9 @@ private:
     ContentKey contentKeyFor(const QString& query, const QList<Product>& all,
                              const std::optional<CatalogTab>& tab) const;
     QWidget* buildContent(const ContentKey& key);
-    void rebuildTop();
+    /// Tells the header and the cash banner what changed: the day, the cash state, the occupied tables
+    /// and the drawer.
+    void updateTop();
     void placeTop();
     int occupiedTables() const;
 
@@ -116,13 +118,14 @@ private:
     bool m_mayOpenCash;
     std::shared_ptr<const Clock> m_now;
     CatalogDevice m_device;
-    QPointer<QWidget> m_drawerButton;
+    /// The drawer button while the worker may fire the drawer.
+    QWidget* m_drawerButton = nullptr;
     bool m_searchOpen = false;
     CatalogueProductsModel* m_products;
 
     QScrollArea* m_top;
     QVBoxLayout* m_topColumn;
-    QWidget* m_header = nullptr;
+    CatalogHeader* m_header;
     QWidget* m_banner = nullptr;
     QWidget* m_tools;
     QLineEdit* m_search;
