@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QAbstractButton>
@@ -21,8 +20,7 @@ class TicketSummaryBar : public QAbstractButton {
 public:
     static constexpr int kHeight = 64;
 
-    TicketSummaryBar(Ticket ticket, std::function<void()> onOpen, std::optional<QString> tablesLabel,
-                     QWidget* parent = nullptr);
+    TicketSummaryBar(Ticket ticket, std::optional<QString> tablesLabel, QWidget* parent = nullptr);
 
     void setTicket(const Ticket& ticket, const std::optional<QString>& tablesLabel);
     /// The second line: the count text, then " · " and the tables when set.
