@@ -49,7 +49,7 @@ private:
     QWidget* buildHeader();
     QWidget* buildNoteCard();
     QWidget* buildFooter();
-    /// Draws the band, the groups, the summary and the footer again from the state.
+    /// Shows the state through the band, the groups, the summary and the footer.
     void refresh();
     /// Shows the same-or-different switch and the plates band, its chips made for the plates that came.
     void showBand();

@@ -14,7 +14,7 @@ namespace tepali {
 /// The narrow window's ticket bar (its tappable area keyed "ver-ticket"): the product count in a
 /// white badge (keyed "cantidad-<n>", popping from 1.25 to full size whenever the count changes),
 /// "Ver ticket" over the count text and the tables, and the total with an upward arrow, on the
-/// brand gradient. A tap anywhere opens the ticket.
+/// brand gradient. A tap anywhere asks for the ticket (`clicked`).
 class TicketSummaryBar : public QAbstractButton {
     Q_OBJECT
 public:
