@@ -62,7 +62,8 @@ SaleScreen::SaleScreen(PosData& model, PosWorker worker, QWidget* parent)
     auto* catalogColumn = new QVBoxLayout;
     catalogColumn->setSpacing(0);
     catalogColumn->addWidget(m_catalog, 1);
-    m_summary = new TicketSummaryArea([this] { _openTicketSheet(); });
+    m_summary = new TicketSummaryArea;
+    connect(m_summary, &TicketSummaryArea::openAsked, this, [this] { _openTicketSheet(); });
     m_summaryBump = new TicketBump(m_bumpSignal, 1.05, m_summary);
     m_summaryBump->setObjectName(kBarTarget);
     catalogColumn->addWidget(m_summaryBump);
@@ -74,8 +75,9 @@ SaleScreen::SaleScreen(PosData& model, PosWorker worker, QWidget* parent)
     palette.setColor(QPalette::Window, QColor::fromRgba(TepaliColors::kHairline));
     m_divider->setPalette(palette);
     row->addWidget(m_divider);
-    m_panel = new TicketPanel(_panel(ticket(), nullptr, kPanelTarget));
+    m_panel = new TicketPanel(_panel(ticket(), kPanelTarget));
     m_panel->setFixedWidth(TicketPanel::kColumnWidth);
+    _listenTo(m_panel, false);
     row->addWidget(m_panel);
 
     connect(&m_editor, &TicketEditor::ticketChanged, this, &SaleScreen::refresh);
@@ -130,7 +132,7 @@ void SaleScreen::refresh() {
     m_summaryBump->setVisible(!isWide);
     const Ticket& current = ticket();
     if (isWide) {
-        m_panel->setInput(_panel(current, nullptr, kPanelTarget));
+        m_panel->setInput(_panel(current, kPanelTarget));
     }
     // Kept current while hidden too: narrowing the window then shows the bar or the empty box at
     // once, without the cross-fade that only a change of the ticket plays.
@@ -139,15 +141,7 @@ void SaleScreen::refresh() {
                                      : std::optional(m_data.tickets().tablesLabel(current.tableIds()));
     m_summary->setTicket(current, tables);
     if (m_sheetPanel) {
-        QPointer<AdaptiveSheet> sheet = m_sheet;
-        m_sheetPanel->setInput(_panel(
-            current,
-            [sheet] {
-                if (sheet) {
-                    sheet->reject();
-                }
-            },
-            std::nullopt));
+        m_sheetPanel->setInput(_panel(current, std::nullopt));
     }
 }
 
@@ -171,8 +165,8 @@ QCoro::Task<> SaleScreen::_openTicketSheet() {
     const QPointer<SaleScreen> alive(this);
     std::function<QWidget*(AdaptiveSheet*)> builder = [this](AdaptiveSheet* sheet) -> QWidget* {
         m_sheet = sheet;
-        auto* panel = new TicketPanel(_panel(
-            ticket(), [sheet] { sheet->reject(); }, std::nullopt));
+        auto* panel = new TicketPanel(_panel(ticket(), std::nullopt));
+        _listenTo(panel, true);
         panel->setMinimumHeight(qRound(window()->height() * kSheetShare));
         m_sheetPanel = panel;
         return panel;
@@ -264,11 +258,8 @@ QCoro::Task<bool> SaleScreen::canEditNow() {
     co_return false;
 }
 
-std::function<void()> SaleScreen::_closeFor(const Ticket& ticket) {
-    if (ticket.tableIds().isEmpty() || m_editor.hasUnsavedWork()) {
-        return nullptr;
-    }
-    return [this] { m_editor.leave(ServiceMode::dineIn); };
+bool SaleScreen::_closable(const Ticket& ticket) const {
+    return !ticket.tableIds().isEmpty() && !m_editor.hasUnsavedWork();
 }
 
 } // namespace tepali

@@ -88,7 +88,8 @@ private:
     /// Shows `refusal` when there is one, drawing the screen again so that a control that moved shows
     /// the ticket as it stayed; answers whether there was one.
     bool _refused(const std::optional<QString>& refusal);
-    std::function<void()> _closeFor(const Ticket& ticket);
+    /// "Salir de la mesa" is offered: the ticket is on tables and holds no unsaved work.
+    bool _closable(const Ticket& ticket) const;
 
     // Products, lines, the mode and the tables (sale_screen_products.cpp).
     QCoro::Task<> _onProductTap(Product product, std::optional<QRect> from);
@@ -102,8 +103,12 @@ private:
     std::optional<QString> photoOf(const Product& product) const;
 
     // The panel and its actions (sale_screen_panel.cpp).
-    TicketPanelInput _panel(const Ticket& ticket, std::function<void()> beforeAction,
-                            std::optional<QString> totalKey);
+    TicketPanelInput _panel(const Ticket& ticket, std::optional<QString> totalKey);
+    /// Answers what `panel` asks; in the ticket sheet, an action of the ticket as a whole leaves the
+    /// sheet first.
+    void _listenTo(TicketPanel* panel, bool inSheet);
+    void _runAction(TicketActionKind kind);
+    void _runMenuAction(TicketMenuKind kind);
     QList<TicketAction> _actionsFor(const Ticket& ticket);
     QList<TicketMenuAction> menuFor(const Ticket& ticket);
     bool _canCharge() const;

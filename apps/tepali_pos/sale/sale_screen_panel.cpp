@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
+#include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
 #include "apps/tepali_pos/sale/tables/table_picker_dialog.h"
@@ -20,45 +21,17 @@
 
 namespace tepali {
 
-namespace {
-
-/// `action` preceded by `before` when given; a missing action stays missing (a disabled button).
-std::function<void()> after(const std::function<void()>& before, std::function<void()> action) {
-    if (!action || !before) {
-        return action;
-    }
-    return [before, action = std::move(action)] {
-        before();
-        action();
-    };
-}
-
-} // namespace
-
-TicketPanelInput SaleScreen::_panel(const Ticket& ticket, std::function<void()> beforeAction,
-                                    std::optional<QString> totalKey) {
+TicketPanelInput SaleScreen::_panel(const Ticket& ticket, std::optional<QString> totalKey) {
     TicketPanelInput input;
     input.ticket = ticket;
-    input.onQuantityChanged = [this](const QString& lineId, int quantity) {
-        _refused(m_editor.changeQuantity(lineId, quantity));
-    };
-    for (TicketAction action : _actionsFor(ticket)) {
-        action.onPressed = after(beforeAction, std::move(action.onPressed));
-        input.actions.append(std::move(action));
-    }
+    input.actions = _actionsFor(ticket);
     if (!ticket.tableIds().isEmpty()) {
         input.tablesLabel = m_data.tickets().tablesLabel(ticket.tableIds());
     }
     input.hint = _hintFor(ticket);
-    input.onClose = after(beforeAction, _closeFor(ticket));
-    if (canVoidItems(ticket)) {
-        input.onVoidItem = [this](const QString& itemId) { voidLine(itemId); };
-    }
-    input.onItemTap = [this](const QString& itemId) { _onTicketItemTap(itemId); };
-    for (TicketMenuAction entry : menuFor(ticket)) {
-        entry.onSelected = after(beforeAction, std::move(entry.onSelected));
-        input.menuActions.append(std::move(entry));
-    }
+    input.closable = _closable(ticket);
+    input.voidable = canVoidItems(ticket);
+    input.menuActions = menuFor(ticket);
     if (const std::optional<QString> reason = _readOnly()) {
         input.notice = reason;
     } else if (ticket.needsReview()) {
@@ -70,14 +43,74 @@ TicketPanelInput SaleScreen::_panel(const Ticket& ticket, std::function<void()> 
         input.kitchenStatus = m_data.kitchen().kitchenStatusOf(ticket.id());
     }
     input.opening = m_opening;
-    if (!_readOnly() && m_data.tickets().takesCustomerName(ticket)) {
-        input.onEditCustomerName = after(beforeAction, [this] { _editCustomerName(); });
-        input.onRemoveCustomerName =
-            after(beforeAction, [this, id = ticket.id()] { m_editor.setCustomerName(id, std::nullopt); });
-    }
+    input.namesCustomer = !_readOnly() && m_data.tickets().takesCustomerName(ticket);
     input.totalKey = totalKey;
     input.bumpSignal = totalKey ? m_bumpSignal : nullptr;
     return input;
+}
+
+void SaleScreen::_listenTo(TicketPanel* panel, bool inSheet) {
+    connect(panel, &TicketPanel::quantityChanged, this, [this](const QString& lineId, int quantity) {
+        _refused(m_editor.changeQuantity(lineId, quantity));
+    });
+    connect(panel, &TicketPanel::voidAsked, this, [this](const QString& lineId) { voidLine(lineId); });
+    connect(panel, &TicketPanel::lineTapped, this, &SaleScreen::_onTicketItemTap);
+    const auto leaveSheet = [this, inSheet] {
+        if (inSheet && m_sheet) {
+            m_sheet->reject();
+        }
+    };
+    connect(panel, &TicketPanel::actionChosen, this, [this, leaveSheet](TicketActionKind kind) {
+        leaveSheet();
+        _runAction(kind);
+    });
+    connect(panel, &TicketPanel::menuActionChosen, this, [this, leaveSheet](TicketMenuKind kind) {
+        leaveSheet();
+        _runMenuAction(kind);
+    });
+    connect(panel, &TicketPanel::closeAsked, this, [this, leaveSheet] {
+        leaveSheet();
+        m_editor.leave(ServiceMode::dineIn);
+    });
+    connect(panel, &TicketPanel::customerNameEditAsked, this, [this, leaveSheet] {
+        leaveSheet();
+        _editCustomerName();
+    });
+    connect(panel, &TicketPanel::customerNameRemoveAsked, this, [this, leaveSheet] {
+        leaveSheet();
+        m_editor.setCustomerName(ticket().id(), std::nullopt);
+    });
+}
+
+void SaleScreen::_runAction(TicketActionKind kind) {
+    switch (kind) {
+    case TicketActionKind::preBill:
+        _printPreBill();
+        return;
+    case TicketActionKind::charge:
+        startCharge();
+        return;
+    case TicketActionKind::saveToTable:
+        _saveToTable();
+        return;
+    }
+}
+
+void SaleScreen::_runMenuAction(TicketMenuKind kind) {
+    switch (kind) {
+    case TicketMenuKind::moveTables:
+        _changeTables(false);
+        return;
+    case TicketMenuKind::joinTables:
+        _changeTables(true);
+        return;
+    case TicketMenuKind::reprintKitchen:
+        _reprintKitchen();
+        return;
+    case TicketMenuKind::voidTicket:
+        voidTicket();
+        return;
+    }
 }
 
 bool SaleScreen::_canCharge() const {
@@ -96,17 +129,15 @@ QList<TicketAction> SaleScreen::_actionsFor(const Ticket& ticket) {
     const bool empty = ticket.isEmpty();
     const bool saved = m_data.tickets().isSavedTicket(ticket.id());
     const bool receipts = m_data.printers().canPrintReceipts();
-    const TicketAction preBill{QStringLiteral("Imprimir precuenta"),
-                               empty || m_busy ? std::function<void()>() : [this] { _printPreBill(); },
-                               false};
+    const TicketAction preBill{QStringLiteral("Imprimir precuenta"), TicketActionKind::preBill, false,
+                               !empty && !m_busy};
     QList<TicketAction> actions;
     if (ticket.mode() == ServiceMode::takeAway) {
         if (receipts && !saved && !empty) {
             actions.append(preBill);
         }
-        actions.append(
-            {QStringLiteral("Continuar con el pago"),
-             empty || !_canCharge() || m_busy ? std::function<void()>() : [this] { startCharge(); }, true});
+        actions.append({QStringLiteral("Continuar con el pago"), TicketActionKind::charge, true,
+                        !empty && _canCharge() && !m_busy});
         return actions;
     }
     if (saved && !ticket.hasPendingItems()) {
@@ -114,16 +145,15 @@ QList<TicketAction> SaleScreen::_actionsFor(const Ticket& ticket) {
             actions.append(preBill);
         }
         if (_canCharge()) {
-            actions.append({QStringLiteral("Cobrar ") + ticket.total().format(),
-                            empty || m_busy ? std::function<void()>() : [this] { startCharge(); }, true});
+            actions.append({QStringLiteral("Cobrar ") + ticket.total().format(), TicketActionKind::charge,
+                            true, !empty && !m_busy});
         }
         return actions;
     }
     if (receipts && !saved && !empty) {
         actions.append(preBill);
     }
-    actions.append({actionLabelOf(ticket.mode()),
-                    empty || m_busy ? std::function<void()>() : [this] { _saveToTable(); }, true});
+    actions.append({actionLabelOf(ticket.mode()), TicketActionKind::saveToTable, true, !empty && !m_busy});
     return actions;
 }
 
@@ -132,18 +162,17 @@ QList<TicketMenuAction> SaleScreen::menuFor(const Ticket& ticket) {
     const bool voids = canVoidItems(ticket);
     if (voids && ticket.mode() == ServiceMode::dineIn) {
         entries.append(
-            {QStringLiteral("Mover a otra mesa"), TicketMenuIcon::swap, [this] { _changeTables(false); }});
-        entries.append(
-            {QStringLiteral("Unir otra mesa"), TicketMenuIcon::link, [this] { _changeTables(true); }});
+            {QStringLiteral("Mover a otra mesa"), TicketMenuIcon::swap, TicketMenuKind::moveTables});
+        entries.append({QStringLiteral("Unir otra mesa"), TicketMenuIcon::link, TicketMenuKind::joinTables});
     }
     if (m_data.tickets().isSavedTicket(ticket.id()) && !m_busy && m_worker.can(Permission::ordersCreate) &&
         m_data.printers().canReprintKitchen() && !m_data.kitchen().kitchenOrdersOf(ticket.id()).isEmpty()) {
         entries.append(
-            {QStringLiteral("Reimprimir comanda"), TicketMenuIcon::print, [this] { _reprintKitchen(); }});
+            {QStringLiteral("Reimprimir comanda"), TicketMenuIcon::print, TicketMenuKind::reprintKitchen});
     }
     if (voids) {
         entries.append(
-            {QStringLiteral("Anular cuenta"), TicketMenuIcon::block, [this] { voidTicket(); }, true});
+            {QStringLiteral("Anular cuenta"), TicketMenuIcon::block, TicketMenuKind::voidTicket, true});
     }
     return entries;
 }

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/sale/parts/discard.h"
 #include "apps/tepali_pos/sale/parts/height_for_width.h"
 #include "apps/tepali_pos/sale/options/modifier_sheet_state.h"
 #include "apps/tepali_pos/sale/parts/sale_text.h"
@@ -45,6 +46,14 @@ ChoiceIndicator::ChoiceIndicator(bool multiple, bool selected, bool enabled, QWi
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void ChoiceIndicator::setMarks(bool selected, bool enabled) {
+    if (selected != m_selected || enabled != m_enabled) {
+        m_selected = selected;
+        m_enabled = enabled;
+        update();
+    }
+}
+
 void ChoiceIndicator::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -75,11 +84,13 @@ void ChoiceIndicator::paintEvent(QPaintEvent*) {
 }
 
 OptionTile::OptionTile(const ModifierOption& option, bool multiple, bool selected, bool disabled, bool wide,
-                       int priceWidth, std::function<void()> onTap, QWidget* parent)
+                       int priceWidth, QWidget* parent)
     : QAbstractButton(parent)
     , m_selected(selected)
     , m_soldOut(ModifierSheetState::soldOut(option))
-    , m_choosable(!m_soldOut && !disabled) {
+    , m_choosable(!m_soldOut && !disabled)
+    , m_indicator(new ChoiceIndicator(multiple, selected, m_choosable))
+    , m_name(new ElidedLabel(option.name(), 2)) {
     setObjectName(QStringLiteral("opcion-") + option.id());
     setText(option.name());
     setCheckable(true);
@@ -91,24 +102,18 @@ OptionTile::OptionTile(const ModifierOption& option, bool multiple, bool selecte
     setAccessibleName(option.name());
     setAccessibleDescription(multiple ? QString() : QStringLiteral("Elige una"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    // The state lies with the sheet: a click reports the tap and the sheet redraws the tile.
-    connect(this, &QAbstractButton::clicked, this, [this, onTap = std::move(onTap)] {
-        setChecked(m_selected);
-        onTap();
-    });
+    // The state lies with the sheet: a click reports the tap and the sheet shows the tile's new marks.
+    connect(this, &QAbstractButton::clicked, this, [this] { setChecked(m_selected); });
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kTilePadding, 8, kTilePadding, 8);
     row->setSpacing(10);
-    row->addWidget(new ChoiceIndicator(multiple, selected, m_choosable), 0, Qt::AlignVCenter);
+    row->addWidget(m_indicator, 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    auto* name = new ElidedLabel(option.name(), 2);
-    name->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont nameFont = saleFont(14, QFont::Bold);
-    TepaliTheme::setTextStyle(name,
-                              {nameFont, tone(m_choosable ? TepaliColors::kInk : TepaliColors::kMuted)});
-    column->addWidget(name);
+    m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _styleName();
+    column->addWidget(m_name);
     QWidget* trailing = nullptr;
     if (m_soldOut) {
         trailing = new TepaliBadge(QStringLiteral("Agotado"), tone(TepaliColors::kDangerTint),
@@ -118,7 +123,8 @@ OptionTile::OptionTile(const ModifierOption& option, bool multiple, bool selecte
         label->setObjectName(QStringLiteral("precio-opcion-") + option.id());
         TepaliTheme::setTextStyle(label, {saleFont(13, QFont::DemiBold), tone(TepaliColors::kMuted)});
         if (wide) {
-            label->setMaximumWidth(std::max(0, priceWidth));
+            m_price = label;
+            setPriceWidth(priceWidth);
         }
         trailing = label;
     }
@@ -136,6 +142,34 @@ OptionTile::OptionTile(const ModifierOption& option, bool multiple, bool selecte
         }
         row->addLayout(column, 1);
     }
+}
+
+void OptionTile::setMarks(bool selected, bool disabled) {
+    const bool choosable = !m_soldOut && !disabled;
+    if (selected == m_selected && choosable == m_choosable) {
+        return;
+    }
+    const bool restyle = choosable != m_choosable;
+    m_selected = selected;
+    m_choosable = choosable;
+    setChecked(selected);
+    setEnabled(choosable || selected);
+    m_indicator->setMarks(selected, choosable);
+    if (restyle) {
+        _styleName();
+    }
+    update();
+}
+
+void OptionTile::setPriceWidth(int width) {
+    if (m_price != nullptr) {
+        m_price->setMaximumWidth(std::max(0, width));
+    }
+}
+
+void OptionTile::_styleName() {
+    TepaliTheme::setTextStyle(
+        m_name, {saleFont(14, QFont::Bold), tone(m_choosable ? TepaliColors::kInk : TepaliColors::kMuted)});
 }
 
 QSize OptionTile::sizeHint() const {
@@ -200,6 +234,13 @@ int TileRows::arrange(bool apply) const {
     return top;
 }
 
+void TileRows::setGrid(int perRow, int tileWidth) {
+    m_perRow = std::max(1, perRow);
+    m_tileWidth = tileWidth;
+    updateGeometry();
+    arrange(true);
+}
+
 int TileRows::heightForWidth(int) const {
     return arrange(false);
 }
@@ -217,25 +258,17 @@ std::pair<int, int> ModifierGroupCard::tileGrid(int inner, int minTileWidth) {
     return {grid.perRow, grid.tileWidth};
 }
 
-ModifierGroupCard::ModifierGroupCard(Modifier modifier, QStringList chosen, std::optional<QString> error,
-                                     int minTileWidth, std::function<void(const ModifierOption&)> onToggle,
-                                     QWidget* parent)
+ModifierGroupCard::ModifierGroupCard(Modifier modifier, int minTileWidth, QWidget* parent)
     : QFrame(parent)
     , m_modifier(std::move(modifier))
-    , m_chosen(std::move(chosen))
-    , m_hasError(error.has_value())
     , m_minTileWidth(minTileWidth)
-    , m_onToggle(std::move(onToggle))
-    , m_margin(m_hasError ? 15 : 16) {
+    , m_head(new QWidget(this))
+    , m_rule(new QLabel)
+    , m_errorRow(new QWidget)
+    , m_errorText(new QLabel) {
     setObjectName(QStringLiteral("grupo-") + m_modifier.id());
     setSizePolicy(heightForWidthPolicy());
-    const int count = static_cast<int>(m_chosen.size());
-    const int minimum = ModifierSheetState::effectiveMin(m_modifier);
-    const std::optional<int> maximum = ModifierSheetState::effectiveMax(m_modifier);
-    const bool atMaximum =
-        m_modifier.selectionType() == SelectionType::multiple && maximum && count >= *maximum;
 
-    m_head = new QWidget(this);
     auto* head = new QVBoxLayout(m_head);
     head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(4);
@@ -246,40 +279,83 @@ ModifierGroupCard::ModifierGroupCard(Modifier modifier, QStringList chosen, std:
     auto* title = new ElidedLabel(m_modifier.name(), 2);
     TepaliTheme::setTextStyle(title, {saleFont(17, QFont::ExtraBold), tone(TepaliColors::kInk)});
     titles->addWidget(title);
-    auto* rule = new QLabel(atMaximum ? QStringLiteral("Máximo %1").arg(*maximum)
-                                      : ModifierSheetState::ruleText(m_modifier));
-    rule->setObjectName(QStringLiteral("regla-") + m_modifier.id());
-    TepaliTheme::setTextStyle(rule, {saleFont(13, QFont::DemiBold), tone(TepaliColors::kMuted)});
-    titles->addWidget(rule);
+    m_rule->setObjectName(QStringLiteral("regla-") + m_modifier.id());
+    TepaliTheme::setTextStyle(m_rule, {saleFont(13, QFont::DemiBold), tone(TepaliColors::kMuted)});
+    titles->addWidget(m_rule);
     titleRow->addLayout(titles, 1);
-    TepaliBadge* badge = nullptr;
-    if (minimum > 0 && count < minimum) {
-        badge =
-            new TepaliBadge(QStringLiteral("Obligatorio"), tone(kRequiredAmberFill), tone(kRequiredAmber));
-    } else if (minimum > 0) {
-        badge = new TepaliBadge(QStringLiteral("✓ Listo"), tone(kGreenFill), tone(kGreenText));
-    } else {
-        badge = new TepaliBadge(QStringLiteral("Opcional"), tone(TepaliColors::kSoftFill),
-                                tone(TepaliColors::kMuted));
+    m_badges = {
+        new TepaliBadge(QStringLiteral("Obligatorio"), tone(kRequiredAmberFill), tone(kRequiredAmber)),
+        new TepaliBadge(QStringLiteral("✓ Listo"), tone(kGreenFill), tone(kGreenText)),
+        new TepaliBadge(QStringLiteral("Opcional"), tone(TepaliColors::kSoftFill),
+                        tone(TepaliColors::kMuted)),
+    };
+    for (QWidget* badge : std::as_const(m_badges)) {
+        badge->hide();
+        titleRow->addWidget(badge, 0, Qt::AlignTop);
     }
-    badge->setObjectName(QStringLiteral("insignia-") + m_modifier.id());
-    titleRow->addWidget(badge, 0, Qt::AlignTop);
     head->addLayout(titleRow);
-    if (error) {
-        auto* errorRow = new QWidget;
-        errorRow->setObjectName(QStringLiteral("error-grupo-") + m_modifier.id());
-        auto* errorLayout = new QHBoxLayout(errorRow);
-        errorLayout->setContentsMargins(0, 2, 0, 0);
-        errorLayout->setSpacing(6);
-        errorLayout->addWidget(new IconView(TepaliIcon::error, 16, tone(TepaliColors::kDanger)));
-        auto* text = new QLabel(*error);
-        text->setObjectName(QStringLiteral("texto-error-grupo-") + m_modifier.id());
-        text->setWordWrap(true);
-        TepaliTheme::setTextStyle(text, {saleFont(13, QFont::Bold), tone(TepaliColors::kDanger)});
-        errorLayout->addWidget(text, 1);
-        head->addWidget(errorRow);
+    auto* errorLayout = new QHBoxLayout(m_errorRow);
+    errorLayout->setContentsMargins(0, 2, 0, 0);
+    errorLayout->setSpacing(6);
+    errorLayout->addWidget(new IconView(TepaliIcon::error, 16, tone(TepaliColors::kDanger)));
+    m_errorText->setWordWrap(true);
+    TepaliTheme::setTextStyle(m_errorText, {saleFont(13, QFont::Bold), tone(TepaliColors::kDanger)});
+    errorLayout->addWidget(m_errorText, 1);
+    m_errorRow->hide();
+    head->addWidget(m_errorRow);
+    setChoices({}, std::nullopt);
+}
+
+void ModifierGroupCard::setChoices(const QStringList& chosen, const std::optional<QString>& error) {
+    m_chosen = chosen;
+    const std::optional<int> maximum = ModifierSheetState::effectiveMax(m_modifier);
+    const bool atMaximum = _atMaximum();
+    m_rule->setText(atMaximum ? QStringLiteral("Máximo %1").arg(*maximum)
+                              : ModifierSheetState::ruleText(m_modifier));
+    _showBadge();
+    _showError(error);
+    // Before the first layout the tiles take the width of two; a new margin changes the tiles' width.
+    buildTiles(m_laidOut ? width() - 2 * m_margin : m_minTileWidth * 2 + kOptionTileGap);
+    const QList<ModifierOption>& options = m_modifier.options();
+    for (qsizetype i = 0; i < m_optionTiles.size(); ++i) {
+        const bool selected = m_chosen.contains(options[i].id());
+        m_optionTiles[i]->setMarks(selected, atMaximum && !selected);
     }
-    buildTiles(minTileWidth * 2 + kOptionTileGap);
+    // The rule, the badge and the error row may take another height.
+    updateGeometry();
+    if (m_laidOut) {
+        _place();
+    }
+}
+
+bool ModifierGroupCard::_atMaximum() const {
+    const std::optional<int> maximum = ModifierSheetState::effectiveMax(m_modifier);
+    return m_modifier.selectionType() == SelectionType::multiple && maximum && m_chosen.size() >= *maximum;
+}
+
+void ModifierGroupCard::_showBadge() {
+    const int minimum = ModifierSheetState::effectiveMin(m_modifier);
+    const qsizetype count = m_chosen.size();
+    const qsizetype shown = minimum > 0 && count < minimum ? 0 : minimum > 0 ? 1 : 2;
+    for (qsizetype i = 0; i < m_badges.size(); ++i) {
+        m_badges[i]->setObjectName(i == shown ? QStringLiteral("insignia-") + m_modifier.id() : QString());
+        m_badges[i]->setVisible(i == shown);
+    }
+}
+
+void ModifierGroupCard::_showError(const std::optional<QString>& error) {
+    const bool hasError = error.has_value();
+    // Only a shown error row answers to its keys, as one made only when needed would.
+    m_errorRow->setObjectName(hasError ? QStringLiteral("error-grupo-") + m_modifier.id() : QString());
+    m_errorText->setObjectName(hasError ? QStringLiteral("texto-error-grupo-") + m_modifier.id() : QString());
+    m_errorText->setText(error.value_or(QString()));
+    m_errorRow->setVisible(hasError);
+    if (hasError != m_hasError) {
+        m_hasError = hasError;
+        // The thicker red border takes a pixel of the margin.
+        m_margin = hasError ? 15 : 16;
+        update();
+    }
 }
 
 bool ModifierGroupCard::buildTiles(int inner) {
@@ -287,18 +363,30 @@ bool ModifierGroupCard::buildTiles(int inner) {
         return false;
     }
     m_tilesInner = inner;
-    delete m_tiles;
     const auto [perRow, tileWidth] = tileGrid(inner, m_minTileWidth);
     const bool wide = tileWidth >= 200;
     const int priceWidth = static_cast<int>(std::max(0, tileWidth - 56) * 0.45);
+    if (m_tiles != nullptr && wide == m_tilesWide) {
+        for (OptionTile* tile : std::as_const(m_optionTiles)) {
+            tile->setPriceWidth(priceWidth);
+        }
+        m_tiles->setGrid(perRow, tileWidth);
+        return true;
+    }
+    // A wide tile puts its price beside its name: the tiles of the other shape are other tiles. The
+    // old ones may be inside their own click.
+    discardLater(m_tiles);
+    m_tilesWide = wide;
     const bool multiple = m_modifier.selectionType() == SelectionType::multiple;
-    const std::optional<int> maximum = ModifierSheetState::effectiveMax(m_modifier);
-    const bool atMaximum = multiple && maximum && m_chosen.size() >= *maximum;
+    const bool atMaximum = _atMaximum();
     QList<QWidget*> tiles;
+    m_optionTiles.clear();
     for (const ModifierOption& option : m_modifier.options()) {
         const bool selected = m_chosen.contains(option.id());
-        tiles.append(new OptionTile(option, multiple, selected, atMaximum && !selected, wide, priceWidth,
-                                    [this, option] { m_onToggle(option); }));
+        auto* tile = new OptionTile(option, multiple, selected, atMaximum && !selected, wide, priceWidth);
+        connect(tile, &QAbstractButton::clicked, this, [this, option] { Q_EMIT optionTapped(option); });
+        tiles.append(tile);
+        m_optionTiles.append(tile);
     }
     m_tiles = new TileRows(tiles, perRow, tileWidth, kOptionTileGap, this);
     m_tiles->show();
@@ -322,12 +410,17 @@ QSize ModifierGroupCard::minimumSizeHint() const {
 }
 
 void ModifierGroupCard::resizeEvent(QResizeEvent*) {
-    const int inner = width() - 2 * m_margin;
-    if (buildTiles(inner)) {
+    m_laidOut = true;
+    if (buildTiles(width() - 2 * m_margin)) {
         // The layout measured the card with the tiles of its former width: more or fewer columns
         // change its height.
         updateGeometry();
     }
+    _place();
+}
+
+void ModifierGroupCard::_place() {
+    const int inner = width() - 2 * m_margin;
     const int headHeight = m_head->layout()->totalHeightForWidth(inner);
     m_head->setGeometry(m_margin, m_margin, inner, headHeight);
     m_tiles->setGeometry(m_margin, m_margin + headHeight + 14, inner, m_tiles->heightForWidth(inner));

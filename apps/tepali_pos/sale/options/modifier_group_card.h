@@ -1,13 +1,15 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QAbstractButton>
 #include <QFrame>
+#include <QList>
 #include <QStringList>
 
 #include "tepali_core/catalog/catalog.h"
+
+class QLabel;
 
 namespace tepali {
 
@@ -16,6 +18,8 @@ class ChoiceIndicator : public QWidget {
     Q_OBJECT
 public:
     ChoiceIndicator(bool multiple, bool selected, bool enabled, QWidget* parent = nullptr);
+
+    void setMarks(bool selected, bool enabled);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,13 +31,18 @@ private:
 };
 
 /// One option of a group (key "opcion-<id>"). A sold-out option, or one blocked because the group
-/// is at its maximum, ignores taps unless it is chosen: a chosen option can always be taken off.
+/// is at its maximum, ignores taps unless it is chosen: a chosen option can always be taken off. A
+/// click only says it was tapped (`clicked`): the tile shows what the sheet then decides.
 class OptionTile : public QAbstractButton {
     Q_OBJECT
 public:
     OptionTile(const ModifierOption& option, bool multiple, bool selected, bool disabled, bool wide,
-               int priceWidth, std::function<void()> onTap, QWidget* parent = nullptr);
+               int priceWidth, QWidget* parent = nullptr);
 
+    /// `disabled`: blocked because the group is at its maximum.
+    void setMarks(bool selected, bool disabled);
+    /// The most the price beside the name of a wide tile takes.
+    void setPriceWidth(int width);
     bool selected() const { return m_selected; }
     /// Not sold out and not blocked.
     bool choosable() const { return m_choosable; }
@@ -50,6 +59,12 @@ private:
     bool m_selected;
     bool m_soldOut;
     bool m_choosable;
+    void _styleName();
+
+    ChoiceIndicator* m_indicator;
+    QWidget* m_name;
+    /// The price beside the name of a wide tile; none otherwise.
+    QLabel* m_price = nullptr;
 };
 
 /// Tiles in rows of `perRow`, each exactly `tileWidth` wide, `gap` apart; a row takes the height of
@@ -58,6 +73,8 @@ class TileRows : public QWidget {
     Q_OBJECT
 public:
     TileRows(QList<QWidget*> tiles, int perRow, int tileWidth, int gap, QWidget* parent = nullptr);
+
+    void setGrid(int perRow, int tileWidth);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -77,12 +94,16 @@ private:
 };
 
 /// The card of one modifier group (key "grupo-<id>"): its name, rule line ("regla-<id>"), badge,
-/// error row ("error-grupo-<id>") and option tiles.
+/// error row ("error-grupo-<id>") and option tiles. It keeps its children and shows each choice
+/// through them; a tap on an option is only said (`optionTapped`).
 class ModifierGroupCard : public QFrame {
     Q_OBJECT
 public:
-    ModifierGroupCard(Modifier modifier, QStringList chosen, std::optional<QString> error, int minTileWidth,
-                      std::function<void(const ModifierOption&)> onToggle, QWidget* parent = nullptr);
+    ModifierGroupCard(Modifier modifier, int minTileWidth, QWidget* parent = nullptr);
+
+    /// Shows the chosen option ids of the shown plate and the group's missing-choice text, when it
+    /// is flagged.
+    void setChoices(const QStringList& chosen, const std::optional<QString>& error);
 
     /// Tiles per row and tile width for the width `inner` inside the card.
     static std::pair<int, int> tileGrid(int inner, int minTileWidth);
@@ -92,23 +113,42 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+Q_SIGNALS:
+    void optionTapped(const tepali::ModifierOption& option);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    /// Answers whether the tiles were built again.
+    /// Lays the tiles out for the width `inner`, made again only when they change shape; answers
+    /// whether the width was new.
     bool buildTiles(int inner);
+    bool _atMaximum() const;
+    /// Places the head and the tiles in the card's width.
+    void _place();
+    void _showBadge();
+    void _showError(const std::optional<QString>& error);
 
     Modifier m_modifier;
     QStringList m_chosen;
-    bool m_hasError;
+    bool m_hasError = false;
     int m_minTileWidth;
-    std::function<void(const ModifierOption&)> m_onToggle;
-    int m_margin;
+    int m_margin = 16;
     QWidget* m_head;
+    QLabel* m_rule;
+    /// One badge a look ("Obligatorio", "✓ Listo", "Opcional"), made once; the shown one answers to
+    /// the key.
+    QList<QWidget*> m_badges;
+    QWidget* m_errorRow;
+    QLabel* m_errorText;
+    /// The tiles in the order of the group's options.
+    QList<OptionTile*> m_optionTiles;
     TileRows* m_tiles = nullptr;
     int m_tilesInner = -1;
+    bool m_tilesWide = false;
+    /// The card was given its width once.
+    bool m_laidOut = false;
 };
 
 } // namespace tepali

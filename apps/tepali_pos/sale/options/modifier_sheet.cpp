@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -20,6 +19,7 @@
 #include "apps/tepali_pos/sale/options/modifier_group_card.h"
 #include "apps/tepali_pos/common/network_image.h"
 #include "apps/tepali_pos/sale/options/plate_controls.h"
+#include "apps/tepali_pos/sale/options/plate_summary_card.h"
 #include "apps/tepali_pos/sale/parts/quantity_stepper.h"
 #include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "apps/tepali_pos/sale/parts/sheet_parts.h"
@@ -93,6 +93,8 @@ ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
     m_bodyLayout = new QVBoxLayout(body);
     m_bodyLayout->setContentsMargins(kSide, 16, kSide, 16);
     m_bodyLayout->setSpacing(12);
+    m_choices = buildChoices();
+    m_bodyLayout->addWidget(m_choices);
     m_bodyLayout->addWidget(buildNoteCard());
     m_bodyLayout->addStretch(1);
     QWidget* footer = buildFooter();
@@ -275,7 +277,7 @@ QWidget* ModifierSheet::buildFooter() {
 
 void ModifierSheet::refresh() {
     showBand();
-    rebuildChoices();
+    showChoices();
     m_noteHint->setVisible(m_state.split());
     const std::optional<QString>& error = m_state.error();
     m_error->setVisible(error.has_value());
@@ -357,63 +359,53 @@ void ModifierSheet::keepBandRoom() {
     m_scroll->setKeptRoom(keep ? margins.top() + ModeSwitch::kHeight + margins.bottom() : 0);
 }
 
-void ModifierSheet::rebuildChoices() {
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    discardLater(m_choices);
-    m_choices = new QWidget;
-    auto* column = new QVBoxLayout(m_choices);
+QWidget* ModifierSheet::buildChoices() {
+    auto* choices = new QWidget;
+    auto* column = new QVBoxLayout(choices);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    if (m_state.split()) {
-        auto* line = new QLabel(
-            QStringLiteral("Plato %1 de %2").arg(m_state.currentPlate() + 1).arg(m_state.quantity()));
-        line->setObjectName(QStringLiteral("plato-actual"));
-        TepaliTheme::setTextStyle(line, {saleFont(16, QFont::ExtraBold), tone(TepaliColors::kBrandPurple)});
-        column->addWidget(line);
-    }
+    m_plateLine = new QLabel;
+    TepaliTheme::setTextStyle(m_plateLine,
+                              {saleFont(16, QFont::ExtraBold), tone(TepaliColors::kBrandPurple)});
+    m_plateLine->hide();
+    column->addWidget(m_plateLine);
     const int tileWidth = wide() ? 170 : 150;
     for (const Modifier& modifier : m_state.product().modifiers()) {
+        auto* card = new ModifierGroupCard(modifier, tileWidth);
+        connect(card, &ModifierGroupCard::optionTapped, this,
+                [this, modifier](const ModifierOption& option) { toggle(modifier, option); });
+        column->addWidget(card);
+        m_groupCards.append(card);
+    }
+    m_summary = new PlateSummaryCard;
+    m_summary->hide();
+    column->addWidget(m_summary);
+    return choices;
+}
+
+void ModifierSheet::showChoices() {
+    const bool split = m_state.split();
+    // Only while shown do the plate's line and the summary answer to their keys, as parts made only
+    // for several plates would.
+    m_plateLine->setObjectName(split ? QStringLiteral("plato-actual") : QString());
+    m_plateLine->setText(
+        QStringLiteral("Plato %1 de %2").arg(m_state.currentPlate() + 1).arg(m_state.quantity()));
+    m_plateLine->setVisible(split);
+    const QList<Modifier>& modifiers = m_state.product().modifiers();
+    for (qsizetype i = 0; i < m_groupCards.size(); ++i) {
+        const Modifier& modifier = modifiers[i];
         std::optional<QString> error;
         if (m_state.flagged().contains(modifier.id())) {
             error = m_state.missingText(modifier);
         }
-        column->addWidget(new ModifierGroupCard(
-            modifier, m_state.selected(modifier.id()), error, tileWidth,
-            [this, modifier](const ModifierOption& option) { toggle(modifier, option); }));
+        m_groupCards[i]->setChoices(m_state.selected(modifier.id()), error);
     }
-    if (m_state.split()) {
-        column->addWidget(buildSummaryCard());
+    m_summary->setObjectName(split ? QStringLiteral("resumen-platos") : QString());
+    if (split) {
+        m_summary->showPlates(m_state);
     }
-    m_bodyLayout->insertWidget(0, m_choices);
-    m_choices->setVisible(column->count() > 0);
-    QTimer::singleShot(0, m_scroll, [this, scrolled] { m_scroll->verticalScrollBar()->setValue(scrolled); });
-}
-
-QWidget* ModifierSheet::buildSummaryCard() {
-    auto* card = new RoundedSurface(Qt::white, 16, tone(TepaliColors::kHairline));
-    card->setObjectName(QStringLiteral("resumen-platos"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 14, 16, 14);
-    column->setSpacing(8);
-    auto* title = new QLabel(QStringLiteral("Así va al ticket"));
-    TepaliTheme::setTextStyle(title, {saleFont(15, QFont::ExtraBold), tone(TepaliColors::kInk)});
-    column->addWidget(title);
-    const QList<ModifierSheetState::PlateGroup> groups = m_state.groups();
-    for (int i = 0; i < groups.size(); ++i) {
-        const auto& group = groups[i];
-        auto* row = new QHBoxLayout;
-        row->setSpacing(12);
-        auto* names =
-            new ElidedLabel(QStringLiteral("%1 × ").arg(group.count) + m_state.namesOf(group.choices), 2);
-        names->setObjectName(QStringLiteral("resumen-grupo-%1").arg(i + 1));
-        TepaliTheme::setTextStyle(names, {saleFont(14, QFont::DemiBold), tone(TepaliColors::kInk)});
-        row->addWidget(names, 1);
-        auto* amount = new QLabel((m_state.unitTotalOf(group.choices) * group.count).format());
-        TepaliTheme::setTextStyle(amount, {saleFont(14, QFont::ExtraBold), tone(TepaliColors::kInk)});
-        row->addWidget(amount, 0, Qt::AlignTop);
-        column->addLayout(row);
-    }
-    return card;
+    m_summary->setVisible(split);
+    m_choices->setVisible(split || !m_groupCards.isEmpty());
 }
 
 void ModifierSheet::toggle(const Modifier& modifier, const ModifierOption& option) {

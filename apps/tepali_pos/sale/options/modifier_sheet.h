@@ -21,7 +21,9 @@ class AdaptiveSheet;
 class BodyScroll;
 class DragStrip;
 class ModeSwitch;
+class ModifierGroupCard;
 class PlateChip;
+class PlateSummaryCard;
 class QuantityStepper;
 
 /// The dish options sheet: the header with the photo, name and price, the plates band while there
@@ -47,14 +49,16 @@ private:
     QWidget* buildHeader();
     QWidget* buildNoteCard();
     QWidget* buildFooter();
-    /// Draws the band, the groups, the summary and the footer again from the state.
+    /// Shows the state through the band, the groups, the summary and the footer.
     void refresh();
     /// Shows the same-or-different switch and the plates band, its chips made for the plates that came.
     void showBand();
     /// Keeps the plates band's room in the body while the band is hidden in a centred dialog.
     void keepBandRoom();
-    void rebuildChoices();
-    QWidget* buildSummaryCard();
+    /// The shown plate's line, one card a modifier group and the summary of the plates.
+    QWidget* buildChoices();
+    /// Shows the state through the plate's line, the group cards and the summary.
+    void showChoices();
     void toggle(const Modifier& modifier, const ModifierOption& option);
     void submit();
     void remove();
@@ -74,6 +78,10 @@ private:
     QList<PlateChip*> m_plateChips;
     BodyScroll* m_scroll;
     QWidget* m_choices = nullptr;
+    QLabel* m_plateLine = nullptr;
+    /// In the order of the product's modifiers.
+    QList<ModifierGroupCard*> m_groupCards;
+    PlateSummaryCard* m_summary = nullptr;
     QVBoxLayout* m_bodyLayout;
     QLineEdit* m_note;
     QLabel* m_noteHint;

@@ -33,7 +33,7 @@ struct ModifierSheetInput {
 
 /// The choices of the dish options sheet: one set of options per plate, the quantity, the note,
 /// and the lines they make. It runs on the interface thread and calls no model operation; the sheet
-/// redraws itself from it after every operation.
+/// shows it through its parts after every operation.
 class ModifierSheetState {
 public:
     /// Identical plates merged: one plate's choices and how many plates carry them.

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/checkout/take_away_name_dialog.h"
+#include "apps/tepali_pos/sale/options/modifier_group_card.h"
 #include "apps/tepali_pos/sale/parts/quantity_stepper.h"
 #include "apps/tepali_pos/sale/testing/window_content.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -103,6 +106,26 @@ TEST_F(ModifierSheetTest, AFullGroupSaysItsMaximumAndBlocksTheOtherTiles) {
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("regla-m-extras")).text(), QStringLiteral("Máximo 3"));
     driver.tap(QStringLiteral("opcion-o-queso"));
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("regla-m-extras")).text(), QStringLiteral("Elige hasta 3"));
+}
+
+// A choice changes the marks, not the sheet: groups made again would take the focus off the tile a
+// keyboard is on, and put the body back at its top.
+TEST_F(ModifierSheetTest, AChoiceKeepsTheCardsTheScrollAndTheFocus) {
+    open({400, 600});
+    QScrollBar* scrollBar = driver.find<QScrollArea>(QStringLiteral("cuerpo-opciones")).verticalScrollBar();
+    ASSERT_GT(scrollBar->maximum(), 0) << "the body scrolls";
+    scrollBar->setValue(scrollBar->maximum());
+    const int scrolled = scrollBar->value();
+    QWidget* card = &driver.find(QStringLiteral("grupo-m-extras"));
+    auto* tile = &driver.find<OptionTile>(QStringLiteral("opcion-o-queso"));
+    tile->setFocus();
+    QTest::keyClick(tile, Qt::Key_Space);
+    WidgetDriver::settle();
+    EXPECT_EQ(&driver.find(QStringLiteral("grupo-m-extras")), card);
+    EXPECT_EQ(&driver.find<OptionTile>(QStringLiteral("opcion-o-queso")), tile);
+    EXPECT_TRUE(tile->selected());
+    EXPECT_EQ(QApplication::focusWidget(), tile);
+    EXPECT_EQ(scrollBar->value(), scrolled);
 }
 
 TEST_F(ModifierSheetTest, SplitPlatesComeBackAsTwoLines) {

@@ -123,7 +123,7 @@ TicketHeader::TicketHeader(QWidget* parent)
 
 void TicketHeader::setInput(const TicketPanelInput& input) {
     const Ticket& ticket = input.ticket;
-    const bool buttons = !input.menuActions.isEmpty() || input.onClose;
+    const bool buttons = !input.menuActions.isEmpty() || input.closable;
     m_topRow->setContentsMargins(kPanelSide, 12, buttons ? 4 : kPanelSide, 0);
     const QString modeLabel = labelOf(ticket.mode());
     const QString title = input.tablesLabel.value_or(
@@ -152,7 +152,7 @@ void TicketHeader::setInput(const TicketPanelInput& input) {
     m_subtitle->setText(subtitle.join(QStringLiteral(" · ")));
     showUnderKey(m_subtitle, QStringLiteral("subtitulo-ticket"), !subtitle.isEmpty());
     _showMenu(input);
-    _showClose(static_cast<bool>(input.onClose));
+    _showClose(input.closable);
     _showCustomerName(input);
     _showNotice(input.notice);
 }
@@ -180,17 +180,18 @@ void TicketHeader::_showMenu(const TicketPanelInput& input) {
     QStringList key;
     for (const TicketMenuAction& entry : input.menuActions) {
         key.append(entry.label + QLatin1Char('|') + QString::number(static_cast<int>(entry.icon)) +
+                   QLatin1Char('|') + QString::number(static_cast<int>(entry.kind)) +
                    (entry.destructive ? QStringLiteral("|rojo") : QString()));
     }
     if (key != m_menuKey) {
         m_menuKey = std::move(key);
         m_menu->clear();
-        for (qsizetype i = 0; i < input.menuActions.size(); ++i) {
-            const TicketMenuAction& entry = input.menuActions[i];
+        for (const TicketMenuAction& entry : input.menuActions) {
             const QColor color = entry.destructive ? QColor::fromRgba(TepaliColors::kDanger) : panelInk();
             QAction* action = m_menu->addAction(ticketMenuIcon(entry.icon, color), entry.label);
             action->setObjectName(headerMenuKey(entry.label));
-            connect(action, &QAction::triggered, this, [this, i] { Q_EMIT menuChosen(i); });
+            connect(action, &QAction::triggered, this,
+                    [this, kind = entry.kind] { Q_EMIT menuActionChosen(kind); });
         }
     }
     const bool offered = !input.menuActions.isEmpty();
@@ -221,7 +222,7 @@ void TicketHeader::_showClose(bool offered) {
 }
 
 void TicketHeader::_showCustomerName(const TicketPanelInput& input) {
-    const bool offered = static_cast<bool>(input.onEditCustomerName);
+    const bool offered = input.namesCustomer;
     m_customerLine->setVisible(offered);
     if (!offered) {
         return;
@@ -263,7 +264,7 @@ void TicketHeader::_showCustomerName(const TicketPanelInput& input) {
         pillRow->addWidget(m_editName);
         m_customerRow->insertWidget(m_addName != nullptr ? 1 : 0, m_namePill);
     }
-    if (name && input.onRemoveCustomerName && m_removeName == nullptr) {
+    if (name && m_removeName == nullptr) {
         m_removeName = panelIconButton(iconOf(TepaliIcon::close, 16, panelMuted()),
                                        QStringLiteral("Quitar el nombre del cliente"),
                                        QStringLiteral("quitar-nombre-cliente"));
@@ -281,8 +282,7 @@ void TicketHeader::_showCustomerName(const TicketPanelInput& input) {
         showUnderKey(m_editName, QStringLiteral("editar-nombre-cliente"), name.has_value());
     }
     if (m_removeName != nullptr) {
-        showUnderKey(m_removeName, QStringLiteral("quitar-nombre-cliente"),
-                     name && input.onRemoveCustomerName);
+        showUnderKey(m_removeName, QStringLiteral("quitar-nombre-cliente"), name.has_value());
     }
 }
 

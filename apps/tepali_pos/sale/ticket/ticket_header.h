@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "apps/tepali_pos/sale/ticket/ticket_panel_input.h"
+
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -16,7 +18,6 @@ class QToolButton;
 namespace tepali {
 
 class TepaliBadge;
-struct TicketPanelInput;
 
 /// The top of the ticket panel: the title with the mode and kitchen badges, the order and product
 /// count, the menu and close buttons, the take-away name and the amber notice. It keeps its
@@ -31,8 +32,7 @@ public:
     QMenu* menu() const { return m_menu; }
 
 Q_SIGNALS:
-    /// The menu entry at `index` of the input was chosen.
-    void menuChosen(qsizetype index);
+    void menuActionChosen(tepali::TicketMenuKind kind);
     void closeAsked();
     void customerNameEditAsked();
     void customerNameRemovalAsked();

@@ -8,7 +8,7 @@
 
 #include "apps/tepali_pos/sale/parts/quantity_stepper.h"
 #include "apps/tepali_pos/sale/parts/sale_icons.h"
-#include "apps/tepali_pos/sale/ticket/ticket_panel.h"
+#include "apps/tepali_pos/sale/ticket/ticket_panel_input.h"
 #include "apps/tepali_pos/sale/ticket/ticket_panel_look.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/widgets/badge.h"

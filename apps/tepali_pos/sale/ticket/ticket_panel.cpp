@@ -67,16 +67,10 @@ TicketPanel::TicketPanel(TicketPanelInput input, QWidget* parent)
 
     QVBoxLayout* column = panelColumn(this);
     column->addWidget(m_header);
-    connect(m_header, &TicketHeader::menuChosen, this, [this](qsizetype index) {
-        if (index < m_input.menuActions.size()) {
-            run(m_input.menuActions[index].onSelected);
-        }
-    });
-    connect(m_header, &TicketHeader::closeAsked, this, [this] { run(m_input.onClose); });
-    connect(m_header, &TicketHeader::customerNameEditAsked, this,
-            [this] { run(m_input.onEditCustomerName); });
-    connect(m_header, &TicketHeader::customerNameRemovalAsked, this,
-            [this] { run(m_input.onRemoveCustomerName); });
+    connect(m_header, &TicketHeader::menuActionChosen, this, &TicketPanel::menuActionChosen);
+    connect(m_header, &TicketHeader::closeAsked, this, &TicketPanel::closeAsked);
+    connect(m_header, &TicketHeader::customerNameEditAsked, this, &TicketPanel::customerNameEditAsked);
+    connect(m_header, &TicketHeader::customerNameRemovalAsked, this, &TicketPanel::customerNameRemoveAsked);
     m_openingBar->setObjectName(QStringLiteral("abriendo-mesa"));
     m_openingBar->setRange(0, 0);
     m_openingBar->setTextVisible(false);
@@ -159,7 +153,7 @@ void TicketPanel::_showLines() {
     for (const TicketItem& item : ticket.items()) {
         (item.status() == ItemStatus::pending ? pending : sent).append(item);
     }
-    const bool voidable = static_cast<bool>(m_input.onVoidItem);
+    const bool voidable = m_input.voidable;
     QHash<QString, TicketLineView*> kept;
     QList<QWidget*> order;
     qsizetype dividers = 0;
@@ -208,25 +202,9 @@ TicketLineView* TicketPanel::_lineFor(const TicketItem& item, bool voidable) {
     // A line of another status moves to another group with other controls: it is another view.
     line = new TicketLineView(item, voidable, m_linesBox);
     line->hide();
-    // Copies run: the action gives the panel a new input, which replaces the one it came from.
-    connect(line, &TicketLineView::quantityChosen, this, [this](const QString& id, int quantity) {
-        const auto onQuantityChanged = m_input.onQuantityChanged;
-        if (onQuantityChanged) {
-            onQuantityChanged(id, quantity);
-        }
-    });
-    connect(line, &TicketLineView::voidAsked, this, [this](const QString& id) {
-        const auto onVoidItem = m_input.onVoidItem;
-        if (onVoidItem) {
-            onVoidItem(id);
-        }
-    });
-    connect(line, &TicketLineView::tapped, this, [this](const QString& id) {
-        const auto onItemTap = m_input.onItemTap;
-        if (onItemTap) {
-            onItemTap(id);
-        }
-    });
+    connect(line, &TicketLineView::quantityChosen, this, &TicketPanel::quantityChanged);
+    connect(line, &TicketLineView::voidAsked, this, &TicketPanel::voidAsked);
+    connect(line, &TicketLineView::tapped, this, &TicketPanel::lineTapped);
     return line;
 }
 
@@ -243,7 +221,7 @@ void TicketPanel::_showActions() {
     QStringList key;
     for (const TicketAction& action : m_input.actions) {
         key.append(action.label + (action.primary ? QStringLiteral("|principal") : QString()) +
-                   (action.onPressed ? QString() : QStringLiteral("|apagado")));
+                   (action.enabled ? QString() : QStringLiteral("|apagado")));
     }
     if (key == m_actionsKey) {
         return;
@@ -254,10 +232,10 @@ void TicketPanel::_showActions() {
         const TicketAction& action = actions[i];
         QPushButton* button = i < m_actionButtons.size() ? m_actionButtons[i] : nullptr;
         if (button == nullptr || (qobject_cast<TepaliPrimaryButton*>(button) != nullptr) != action.primary) {
-            // The button runs the action of its place at the time of the press.
+            // The button asks for the action of its place at the time of the press.
             auto press = [this, i] {
-                if (i < m_input.actions.size()) {
-                    run(m_input.actions[i].onPressed);
+                if (i < m_input.actions.size() && m_input.actions[i].enabled) {
+                    Q_EMIT actionChosen(m_input.actions[i].kind);
                 }
             };
             QPushButton* made = nullptr;
@@ -281,7 +259,7 @@ void TicketPanel::_showActions() {
         }
         button->setText(action.label);
         button->setObjectName(ticketActionKey(action.label));
-        button->setEnabled(static_cast<bool>(action.onPressed));
+        button->setEnabled(action.enabled);
     }
     while (m_actionButtons.size() > actions.size()) {
         QPushButton* extra = m_actionButtons.takeLast();
@@ -291,13 +269,6 @@ void TicketPanel::_showActions() {
     m_actions->setVisible(!actions.isEmpty());
     // The buttons keep their 10-pixel gap from the total or the hint above them.
     m_actions->setContentsMargins(0, actions.isEmpty() ? 0 : 10, 0, 0);
-}
-
-void TicketPanel::run(std::function<void()> action) {
-    // Runs a copy: the action usually gives the panel a new input, which replaces the original.
-    if (action) {
-        action();
-    }
 }
 
 } // namespace tepali

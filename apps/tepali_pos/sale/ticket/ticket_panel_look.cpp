@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "apps/tepali_pos/sale/parts/drawn_icon.h"
-#include "apps/tepali_pos/sale/ticket/ticket_panel.h"
+#include "apps/tepali_pos/sale/ticket/ticket_panel_input.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {

@@ -39,6 +39,22 @@ Ticket ticketOf(QList<TicketItem> items, ServiceMode mode = ServiceMode::dineIn)
     return Ticket(Ticket::Fields{.id = QStringLiteral("t-1"), .mode = mode, .items = std::move(items)});
 }
 
+/// A sent and a pending line for Rosa, with the close, the voids, the whole menu and the name offered.
+TicketPanelInput everythingOffered() {
+    return {
+        .ticket = ticketOf({ticketItem(QStringLiteral("s"), ItemStatus::sent),
+                            ticketItem(QStringLiteral("p"), ItemStatus::pending)})
+                      .withCustomerName(QStringLiteral("Rosa")),
+        .closable = true,
+        .voidable = true,
+        .menuActions =
+            {{QStringLiteral("Mover a otra mesa"), TicketMenuIcon::swap, TicketMenuKind::moveTables},
+             {QStringLiteral("Unir otra mesa"), TicketMenuIcon::link, TicketMenuKind::joinTables},
+             {QStringLiteral("Reimprimir comanda"), TicketMenuIcon::print, TicketMenuKind::reprintKitchen},
+             {QStringLiteral("Anular cuenta"), TicketMenuIcon::block, TicketMenuKind::voidTicket, true}},
+        .namesCustomer = true};
+}
+
 class TicketPanelTest : public PosThemedTest {
 protected:
     void show(TicketPanelInput input) {
@@ -104,11 +120,11 @@ TEST_F(TicketPanelTest, APendingLineShowsItsQuantityInTheStepperAndASentOneInIts
     show({.ticket = ticketOf({ticketItem(QStringLiteral("s"), ItemStatus::sent, 3),
                               ticketItem(QStringLiteral("p"), ItemStatus::pending, 3),
                               ticketItem(QStringLiteral("q"), ItemStatus::pending, 1)}),
-          .onQuantityChanged =
-              [&changes](const QString& id, int quantity) {
-                  changes.append({id, quantity});
-              },
-          .onVoidItem = [&voids](const QString& id) { voids.append(id); }});
+          .voidable = true});
+    QObject::connect(panel, &TicketPanel::quantityChanged, [&changes](const QString& id, int quantity) {
+        changes.append({id, quantity});
+    });
+    QObject::connect(panel, &TicketPanel::voidAsked, [&voids](const QString& id) { voids.append(id); });
     EXPECT_EQ(text(QStringLiteral("grupo-ya-en-cocina")), QStringLiteral("Ya en cocina"));
     EXPECT_EQ(text(QStringLiteral("grupo-por-enviar")), QStringLiteral("Por enviar"));
     const QWidget& sent = driver.find(QStringLiteral("linea-s"));
@@ -134,11 +150,10 @@ TEST_F(TicketPanelTest, APendingLineShowsItsQuantityInTheStepperAndASentOneInIts
 // action buttons keep their widgets (and so the scroll and the focus), and a line only gets a new
 // view when its status moves it to another group.
 TEST_F(TicketPanelTest, TheLinesHeaderAndButtonsKeepTheirWidgetsAcrossInputs) {
-    const auto nothing = [] {};
     const TicketItem sent = ticketItem(QStringLiteral("s"), ItemStatus::sent);
     show({.ticket = ticketOf({sent, ticketItem(QStringLiteral("p"), ItemStatus::pending)}),
-          .actions = {{QStringLiteral("Cobrar S/ 25.00"), nothing, true}},
-          .onVoidItem = [](const QString&) {}});
+          .actions = {{QStringLiteral("Cobrar S/ 25.00"), TicketActionKind::charge, true}},
+          .voidable = true});
     QWidget* sentLine = &driver.find(QStringLiteral("linea-s"));
     QPointer<QWidget> pendingLine = &driver.find(QStringLiteral("linea-p"));
     auto* title = &driver.find<QLabel>(QStringLiteral("titulo-ticket"));
@@ -146,8 +161,8 @@ TEST_F(TicketPanelTest, TheLinesHeaderAndButtonsKeepTheirWidgetsAcrossInputs) {
 
     panel->setInput({.ticket = ticketOf({sent, ticketItem(QStringLiteral("p"), ItemStatus::pending, 2),
                                          ticketItem(QStringLiteral("n"), ItemStatus::pending)}),
-                     .actions = {{QStringLiteral("Cobrar S/ 50.00"), nothing, true}},
-                     .onVoidItem = [](const QString&) {}});
+                     .actions = {{QStringLiteral("Cobrar S/ 50.00"), TicketActionKind::charge, true}},
+                     .voidable = true});
     test::WidgetDriver::settle();
     EXPECT_EQ(&driver.find(QStringLiteral("linea-s")), sentLine);
     EXPECT_EQ(&driver.find(QStringLiteral("linea-p")), pendingLine.data())
@@ -161,8 +176,8 @@ TEST_F(TicketPanelTest, TheLinesHeaderAndButtonsKeepTheirWidgetsAcrossInputs) {
     EXPECT_EQ(&driver.find<QAbstractButton>(QStringLiteral("cobrar")), charge);
     EXPECT_EQ(charge->text(), QStringLiteral("Cobrar S/ 50.00"));
 
-    panel->setInput({.ticket = ticketOf({sent, ticketItem(QStringLiteral("p"), ItemStatus::sent, 2)}),
-                     .onVoidItem = [](const QString&) {}});
+    panel->setInput(
+        {.ticket = ticketOf({sent, ticketItem(QStringLiteral("p"), ItemStatus::sent, 2)}), .voidable = true});
     test::WidgetDriver::settle();
     EXPECT_TRUE(pendingLine.isNull()) << "a sent line is another view, with the void in place of the stepper";
     EXPECT_TRUE(driver.isShown(QStringLiteral("anular-p")));
@@ -172,18 +187,7 @@ TEST_F(TicketPanelTest, TheLinesHeaderAndButtonsKeepTheirWidgetsAcrossInputs) {
 
 // A worker taps these with a finger: "Anular cuenta" sat in a menu row 27 pixels high.
 TEST_F(TicketPanelTest, MenuRowsAndIconButtonsAreAsHighAsTheKitsControls) {
-    const auto nothing = [] {};
-    show({.ticket = ticketOf({ticketItem(QStringLiteral("s"), ItemStatus::sent),
-                              ticketItem(QStringLiteral("p"), ItemStatus::pending)})
-                        .withCustomerName(QStringLiteral("Rosa")),
-          .onClose = nothing,
-          .onVoidItem = [](const QString&) {},
-          .menuActions = {{QStringLiteral("Mover a otra mesa"), TicketMenuIcon::swap, nothing},
-                          {QStringLiteral("Unir otra mesa"), TicketMenuIcon::link, nothing},
-                          {QStringLiteral("Reimprimir comanda"), TicketMenuIcon::print, nothing},
-                          {QStringLiteral("Anular cuenta"), TicketMenuIcon::block, nothing, true}},
-          .onEditCustomerName = nothing,
-          .onRemoveCustomerName = nothing});
+    show(everythingOffered());
     const QList<QToolButton*> buttons = panel->findChildren<QToolButton*>();
     EXPECT_EQ(buttons.size(), 7) << "menu, close, name edit and removal, line void, the stepper's two";
     for (const QToolButton* button : buttons) {
@@ -197,6 +201,71 @@ TEST_F(TicketPanelTest, MenuRowsAndIconButtonsAreAsHighAsTheKitsControls) {
     for (QAction* action : menu->actions()) {
         EXPECT_GE(menu->actionGeometry(action).height(), 48) << action->text().toStdString();
     }
+}
+
+// The sale screen acts on what the panel says: a control that named another action would charge
+// instead of printing the pre-bill, or move the table instead of voiding it.
+TEST_F(TicketPanelTest, EachControlSaysWhatItAsksForAndADisabledActionSaysNothing) {
+    TicketPanelInput input = everythingOffered();
+    input.actions = {{QStringLiteral("Imprimir precuenta"), TicketActionKind::preBill},
+                     {QStringLiteral("Guardar en mesa"), TicketActionKind::saveToTable, true, false},
+                     {QStringLiteral("Cobrar S/ 25.00"), TicketActionKind::charge, true}};
+    show(std::move(input));
+    QStringList heard;
+    QObject::connect(panel, &TicketPanel::actionChosen, [&heard](TicketActionKind kind) {
+        heard.append(QStringLiteral("acción %1").arg(static_cast<int>(kind)));
+    });
+    QObject::connect(panel, &TicketPanel::menuActionChosen, [&heard](TicketMenuKind kind) {
+        heard.append(QStringLiteral("menú %1").arg(static_cast<int>(kind)));
+    });
+    QObject::connect(panel, &TicketPanel::closeAsked, [&heard] { heard.append(QStringLiteral("salir")); });
+    QObject::connect(panel, &TicketPanel::customerNameEditAsked,
+                     [&heard] { heard.append(QStringLiteral("editar nombre")); });
+    QObject::connect(panel, &TicketPanel::customerNameRemoveAsked,
+                     [&heard] { heard.append(QStringLiteral("quitar nombre")); });
+    QObject::connect(panel, &TicketPanel::voidAsked,
+                     [&heard](const QString& id) { heard.append(QStringLiteral("anular ") + id); });
+    QObject::connect(panel, &TicketPanel::lineTapped,
+                     [&heard](const QString& id) { heard.append(QStringLiteral("línea ") + id); });
+
+    const struct {
+        const char* key;
+        bool inMenu;
+        QString heard;
+    } cases[] = {
+        {"imprimir-precuenta", false,
+         QStringLiteral("acción %1").arg(static_cast<int>(TicketActionKind::preBill))},
+        {"cobrar", false, QStringLiteral("acción %1").arg(static_cast<int>(TicketActionKind::charge))},
+        {"mover-mesa", true, QStringLiteral("menú %1").arg(static_cast<int>(TicketMenuKind::moveTables))},
+        {"unir-mesa", true, QStringLiteral("menú %1").arg(static_cast<int>(TicketMenuKind::joinTables))},
+        {"reimprimir-comanda", true,
+         QStringLiteral("menú %1").arg(static_cast<int>(TicketMenuKind::reprintKitchen))},
+        {"anular-cuenta", true, QStringLiteral("menú %1").arg(static_cast<int>(TicketMenuKind::voidTicket))},
+        {"salir-de-la-mesa", false, QStringLiteral("salir")},
+        {"editar-nombre-cliente", false, QStringLiteral("editar nombre")},
+        {"quitar-nombre-cliente", false, QStringLiteral("quitar nombre")},
+        {"anular-s", false, QStringLiteral("anular s")},
+        {"linea-p", false, QStringLiteral("línea p")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        heard.clear();
+        const QString key = QString::fromLatin1(c.key);
+        if (c.inMenu) {
+            QAction* entry = panel->menu()->findChild<QAction*>(key);
+            ASSERT_NE(entry, nullptr);
+            entry->trigger();
+        } else {
+            driver.tap(key);
+        }
+        EXPECT_EQ(heard, QStringList{c.heard});
+    }
+
+    heard.clear();
+    auto& save = driver.find<QAbstractButton>(QStringLiteral("guardar-en-mesa"));
+    EXPECT_FALSE(save.isEnabled());
+    QTest::mouseClick(&save, Qt::LeftButton);
+    EXPECT_EQ(heard, QStringList{}) << "a disabled action asks for nothing";
 }
 
 TEST_F(TicketPanelTest, TheDetailOfAVoidedLineWithoutReasonSaysSo) {
@@ -222,8 +291,8 @@ TEST_F(TicketPanelTest, TheSummaryBarCountsTheProductsAndPopsItsBadgeOnAChange) 
                                         .items = {ticketItem(QStringLiteral("a"), ItemStatus::pending, 2)},
                                         .tableIds = {QStringLiteral("t-1"), QStringLiteral("t-2")}});
     int opened = 0;
-    auto* bar = new TicketSummaryBar(
-        ticket, [&opened] { ++opened; }, QStringLiteral("Mesa 1 + Mesa 2"));
+    auto* bar = new TicketSummaryBar(ticket, QStringLiteral("Mesa 1 + Mesa 2"));
+    QObject::connect(bar, &QAbstractButton::clicked, [&opened] { ++opened; });
     test::showAlone(window, bar, {420, 100});
     saveScreenshot(&window, QStringLiteral("barra-ticket-dos-mesas"));
     EXPECT_EQ(bar->countLine(), QStringLiteral("2 productos · Mesa 1 + Mesa 2"));

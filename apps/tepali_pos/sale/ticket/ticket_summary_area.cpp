@@ -19,11 +19,11 @@ int barHeight() {
 
 } // namespace
 
-TicketSummaryArea::TicketSummaryArea(std::function<void()> onOpen, QWidget* parent)
+TicketSummaryArea::TicketSummaryArea(QWidget* parent)
     : QWidget(parent)
     , m_empty(new QWidget(this))
     , m_barHolder(new QWidget(this))
-    , m_bar(new TicketSummaryBar(Ticket(Ticket::Fields{}), std::move(onOpen), std::nullopt))
+    , m_bar(new TicketSummaryBar(Ticket(Ticket::Fields{}), std::nullopt))
     , m_switch(new QVariantAnimation(this)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_empty->setObjectName(QStringLiteral("sin-ticket"));
@@ -32,6 +32,7 @@ TicketSummaryArea::TicketSummaryArea(std::function<void()> onOpen, QWidget* pare
     holder->setContentsMargins(0, 0, 0, 0);
     holder->addWidget(m_bar);
     m_barHolder->hide();
+    connect(m_bar, &QAbstractButton::clicked, this, &TicketSummaryArea::openAsked);
     m_switch->setEasingCurve(QEasingCurve::OutCubic);
     m_switch->setStartValue(0.0);
     m_switch->setEndValue(1.0);

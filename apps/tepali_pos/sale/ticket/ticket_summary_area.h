@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QWidget>
@@ -21,13 +20,17 @@ class TicketSummaryBar;
 class TicketSummaryArea : public QWidget {
     Q_OBJECT
 public:
-    explicit TicketSummaryArea(std::function<void()> onOpen, QWidget* parent = nullptr);
+    explicit TicketSummaryArea(QWidget* parent = nullptr);
 
     void setTicket(const Ticket& ticket, const std::optional<QString>& tablesLabel);
     TicketSummaryBar* bar() const { return m_bar; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    /// The bar was tapped: the ticket is to open.
+    void openAsked();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -31,8 +31,7 @@ QFont roleFont(TextRole role, int weight, int pixelSize = -1) {
 
 } // namespace
 
-TicketSummaryBar::TicketSummaryBar(Ticket ticket, std::function<void()> onOpen,
-                                   std::optional<QString> tablesLabel, QWidget* parent)
+TicketSummaryBar::TicketSummaryBar(Ticket ticket, std::optional<QString> tablesLabel, QWidget* parent)
     : QAbstractButton(parent)
     , m_ticket(std::move(ticket))
     , m_tablesLabel(std::move(tablesLabel))
@@ -48,11 +47,6 @@ TicketSummaryBar::TicketSummaryBar(Ticket ticket, std::function<void()> onOpen,
     connect(m_pop, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_badgeScale = value.toReal();
         update();
-    });
-    connect(this, &QAbstractButton::clicked, this, [onOpen = std::move(onOpen)] {
-        if (onOpen) {
-            onOpen();
-        }
     });
     updateTexts();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QAbstractButton>
@@ -15,14 +14,13 @@ namespace tepali {
 /// The narrow window's ticket bar (its tappable area keyed "ver-ticket"): the product count in a
 /// white badge (keyed "cantidad-<n>", popping from 1.25 to full size whenever the count changes),
 /// "Ver ticket" over the count text and the tables, and the total with an upward arrow, on the
-/// brand gradient. A tap anywhere opens the ticket.
+/// brand gradient. A tap anywhere asks for the ticket (`clicked`).
 class TicketSummaryBar : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int kHeight = 64;
 
-    TicketSummaryBar(Ticket ticket, std::function<void()> onOpen, std::optional<QString> tablesLabel,
-                     QWidget* parent = nullptr);
+    TicketSummaryBar(Ticket ticket, std::optional<QString> tablesLabel, QWidget* parent = nullptr);
 
     void setTicket(const Ticket& ticket, const std::optional<QString>& tablesLabel);
     /// The second line: the count text, then " · " and the tables when set.
