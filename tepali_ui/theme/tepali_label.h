@@ -15,6 +15,8 @@ struct LabelLayout {
     bool wrap = false;
     /// Left and vertically centred unless given.
     Qt::Alignment alignment = {};
+    /// Room added after each letter, in logical pixels, for small capitals.
+    qreal letterSpacing = 0;
 };
 
 /// A plain-text label in `role`'s font, coloured by `tone` through the style sheet; `key`, when

@@ -68,8 +68,8 @@ TEST_F(LabelTest, ABadgeAndAFilledButtonTakeTheirToneBehindTheText) {
     setButtonVariant(disabled, ButtonVariant::filled);
     setTone(disabled, Tone::danger);
     disabled->setEnabled(false);
-    for (QWidget* widget : {static_cast<QWidget*>(badge), static_cast<QWidget*>(confirm),
-                            static_cast<QWidget*>(disabled)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(badge), static_cast<QWidget*>(confirm), static_cast<QWidget*>(disabled)}) {
         column->addWidget(widget, 0, Qt::AlignLeft);
     }
     window.show();
@@ -84,6 +84,18 @@ TEST_F(LabelTest, ABadgeAndAFilledButtonTakeTheirToneBehindTheText) {
     EXPECT_EQ(button.pixel(button.width() / 2, 4), TepaliColors::kDanger);
     const QImage off = disabled->grab().toImage();
     EXPECT_EQ(off.pixel(off.width() / 2, 4), TepaliColors::kSoftFill) << "a refused action is not red";
+}
+
+TEST_F(LabelTest, ASpacedLabelKeepsItsSpacingOnceShown) {
+    // Letter spacing set after the style sheet polished a label is dropped when it is shown.
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    QLabel* section =
+        label(QStringLiteral("CÓMO PAGA"), TextRole::caption, Tone::muted, {}, {.letterSpacing = 1.2});
+    column->addWidget(section);
+    window.show();
+    EXPECT_NEAR(section->font().letterSpacing(), 1.2, 0.1);
+    EXPECT_EQ(inkOf(section), TepaliColors::kMuted);
 }
 
 } // namespace

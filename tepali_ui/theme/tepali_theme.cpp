@@ -81,8 +81,10 @@ RoleScale scaleOf(TextRole role) {
         return {15, 700, false};
     case TextRole::lineHeavy:
         return {15, 800, false};
-    case TextRole::titleHeavy:
+    case TextRole::titleMediumHeavy:
         return {16, 800, false};
+    case TextRole::titleLargeHeavy:
+        return {22, 800, false};
     case TextRole::figureXSmall:
         return {17, 800, false};
     case TextRole::figureStrong:

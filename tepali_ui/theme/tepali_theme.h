@@ -59,7 +59,9 @@ enum class TextRole {
     /// 15 extra bold: the title of a box.
     lineHeavy,
     /// 16 extra bold: the title of a card.
-    titleHeavy,
+    titleMediumHeavy,
+    /// 22 extra bold: the title over a keypad.
+    titleLargeHeavy,
     /// 17 extra bold: the figure of a row.
     figureXSmall,
     /// 18 bold.
