@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/input/keypad_keys.h"
 #include "tepali_ui/widgets/tepali_icon.h"
@@ -89,9 +89,7 @@ TepaliPinPad::TepaliPinPad(QWidget* parent)
     // whatever it shows, so that the keys stay where the finger is when a message wraps.
     m_error->setWordWrap(true);
     m_error->setContentsMargins(0, kErrorMargin, 0, kErrorMargin);
-    QFont errorFont(TepaliFonts::textFamily());
-    errorFont.setPixelSize(14);
-    errorFont.setWeight(QFont::Bold);
+    const QFont errorFont = textFont(TextRole::bodyStrong);
     // Measured as the label measures its text, which is taller than two line spacings.
     const int twoLines = QFontMetrics(errorFont)
                              .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::TextWordWrap,
@@ -102,7 +100,7 @@ TepaliPinPad::TepaliPinPad(QWidget* parent)
     column->addWidget(m_error);
 
     auto* grid = new QGridLayout;
-    grid->setSpacing(16);
+    grid->setSpacing(Space::l);
     for (int digit = 0; digit <= 9; ++digit) {
         const QString text = QString::number(digit);
         QPushButton* key = padKey(QStringLiteral("pin-tecla-") + text);

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/brand_gradient.h"
 #include "tepali_ui/nav/home_button.h"
 #include "tepali_ui/widgets/soft_shadow.h"
@@ -41,8 +41,7 @@ protected:
         paintIcon(painter, destinationIcon(destination()),
                   QRectF(pill.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), foreground());
 
-        QFont font(TepaliFonts::textFamily());
-        font.setPixelSize(11);
+        QFont font = textFont(TextRole::labelSmall);
         font.setWeight(isChecked() ? QFont::ExtraBold : QFont::DemiBold);
         painter.setFont(font);
         painter.setPen(foreground());

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/soft_shadow.h"
 
 namespace tepali {
@@ -39,8 +39,7 @@ void TepaliHomeButton::paintEvent(QPaintEvent*) {
     paintIcon(painter, TepaliIcon::storefront,
               QRectF(circle.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), Qt::white);
 
-    QFont font(TepaliFonts::textFamily());
-    font.setPixelSize(11);
+    QFont font = textFont(TextRole::labelSmall);
     font.setWeight(isChecked() ? QFont::ExtraBold : QFont::DemiBold);
     painter.setFont(font);
     painter.setPen(foreground());

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/brand_gradient.h"
 #include "tepali_ui/nav/nav_item.h"
@@ -19,8 +18,7 @@ constexpr int kIconSize = 20;
 constexpr int kItemHeight = 48;
 
 QFont tabFont(bool selected) {
-    QFont font(TepaliFonts::textFamily());
-    font.setPixelSize(14);
+    QFont font = textFont(TextRole::bodyMedium);
     font.setWeight(selected ? QFont::ExtraBold : QFont::DemiBold);
     return font;
 }
@@ -89,9 +87,7 @@ TepaliTopNav::TepaliTopNav(QWidget* trailing, QWidget* parent)
     , m_word(new QLabel(QStringLiteral("Tepali"), this))
     , m_trailing(trailing) {
     setFixedHeight(kHeight);
-    QFont word(TepaliFonts::textFamily());
-    word.setPixelSize(20);
-    word.setWeight(QFont::ExtraBold);
+    QFont word = textFont(TextRole::figureMedium);
     word.setLetterSpacing(QFont::AbsoluteSpacing, 0.2);
     TepaliTheme::setTextStyle(m_word, {word, Qt::white});
     m_word->adjustSize();

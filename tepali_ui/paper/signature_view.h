@@ -4,6 +4,8 @@
 #include <QList>
 #include <QWidget>
 
+#include "tepali_ui/theme/tepali_colors.h"
+
 namespace tepali {
 
 /// A stored cash-close signature drawn from its strokes (points in the fixed 600 x 200 space) in
@@ -11,8 +13,9 @@ namespace tepali {
 class SignatureStrokesView : public QWidget {
     Q_OBJECT
 public:
-    explicit SignatureStrokesView(QList<QList<int>> strokes, QColor ink = QColor::fromRgba(0xFF1C1A22),
-                                  qreal strokeWidth = 2.5, QWidget* parent = nullptr);
+    explicit SignatureStrokesView(QList<QList<int>> strokes,
+                                  QColor ink = QColor::fromRgba(TepaliColors::kInk), qreal strokeWidth = 2.5,
+                                  QWidget* parent = nullptr);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return width / 3; }

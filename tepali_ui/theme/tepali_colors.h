@@ -17,11 +17,23 @@ struct TepaliColors {
     static constexpr QRgb kPage = 0xFFF5F5F7;
     static constexpr QRgb kSurface = 0xFFFFFFFF;
     static constexpr QRgb kSuccess = 0xFF15803D;
+    /// Text and icons on the success tint.
+    static constexpr QRgb kSuccessInk = 0xFF166534;
+    static constexpr QRgb kSuccessTint = 0xFFDCF2E3;
+    static constexpr QRgb kWarning = 0xFFD97706;
+    /// Text and icons on the warning tint.
+    static constexpr QRgb kWarningInk = 0xFF92400E;
+    static constexpr QRgb kWarningTint = 0xFFFEF3C7;
+    static constexpr QRgb kWarningBorder = 0xFFF5D98B;
     static constexpr QRgb kDanger = 0xFFB42318;
     static constexpr QRgb kDangerTint = 0xFFFDECEA;
+    /// A filled danger button while pressed.
+    static constexpr QRgb kDangerPressed = 0xFF8F1C13;
     static constexpr QRgb kGradientStart = 0xFF4A2D86;
     static constexpr QRgb kGradientEnd = 0xFF8E3B62;
     static constexpr QRgb kBrandAccent = 0xFFF2B705;
+    /// Black at 40 %: what lies behind a dialog or a sheet.
+    static constexpr QRgb kBarrier = 0x66000000;
     /// White at 14 %: the fill of a selected item on the gradient bars.
     static constexpr QRgb kOnGradientSelectedFill = 0x24FFFFFF;
     /// White at 78 %: icons and labels of unselected items on the gradient bars.

@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
 #include <QStyle>
 
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/theme/tepali_tone.h"
 
 namespace tepali {
 
@@ -51,6 +55,60 @@ RoleScale scaleOf(TextRole role) {
         return {12, 500, false};
     case TextRole::labelSmall:
         return {11, 500, false};
+    case TextRole::caption:
+        return {11, 800, false};
+    case TextRole::note:
+        return {13, 400, false};
+    case TextRole::noteMedium:
+        return {13, 500, false};
+    case TextRole::noteSemi:
+        return {13, 600, false};
+    case TextRole::noteStrong:
+        return {13, 700, false};
+    case TextRole::bodySemi:
+        return {14, 600, false};
+    case TextRole::bodyStrong:
+        return {14, 700, false};
+    case TextRole::bodyHeavy:
+        return {14, 800, false};
+    case TextRole::line:
+        return {15, 400, false};
+    case TextRole::lineMedium:
+        return {15, 500, false};
+    case TextRole::lineSemi:
+        return {15, 600, false};
+    case TextRole::lineStrong:
+        return {15, 700, false};
+    case TextRole::lineHeavy:
+        return {15, 800, false};
+    case TextRole::titleMediumHeavy:
+        return {16, 800, false};
+    case TextRole::titleLargeHeavy:
+        return {22, 800, false};
+    case TextRole::figureXSmall:
+        return {17, 800, false};
+    case TextRole::figureStrong:
+        return {18, 700, false};
+    case TextRole::announcement:
+        return {19, 700, false};
+    case TextRole::figureSmall:
+        return {18, 800, false};
+    case TextRole::figureMedium:
+        return {20, 800, false};
+    case TextRole::figureLarge:
+        return {24, 800, false};
+    case TextRole::figureXLarge:
+        return {26, 800, false};
+    case TextRole::totalSmall:
+        return {28, 800, false};
+    case TextRole::total:
+        return {30, 800, false};
+    case TextRole::totalMedium:
+        return {34, 800, false};
+    case TextRole::totalLarge:
+        return {40, 800, false};
+    case TextRole::totalHuge:
+        return {42, 800, false};
     }
     return {14, 400, false};
 }
@@ -166,9 +224,53 @@ QToolTip { background: @ink; color: @surface; border: none; padding: 6px 8px; }
 QMenu { background: @surface; border: 1px solid @hairline; padding: 4px 0; }
 QMenu::item { min-height: 48px; padding: 0 24px 0 8px; color: @ink; }
 QMenu::item:selected { background: @brandTint; }
+QFrame[panel="quiet"] { background: @page; border: 1px solid @hairline; border-radius: 14px; }
 QScrollArea { background: transparent; border: none; }
+QScrollBar[look="thin"]:vertical { width: 6px; background: transparent; margin: 0; }
+QScrollBar[look="thin"]::handle:vertical {
+    background: @selectedChipBorder; border-radius: 3px; min-height: 32px;
+}
+QScrollBar[look="thin"]::add-line:vertical, QScrollBar[look="thin"]::sub-line:vertical { height: 0; }
+QScrollBar[look="thin"]::add-page:vertical, QScrollBar[look="thin"]::sub-page:vertical {
+    background: transparent;
+}
+QPushButton[tepaliVariant="chip"][leadingMark="true"] { padding-left: 40px; padding-right: 16px; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 )";
+
+// A tone colours the text of a widget that draws it in its palette's colour (a label, an elided
+// label, a text button); a badge also takes the tint behind its text, and a filled button the accent
+// behind its white text.
+QString toneRules(Tone tone) {
+    const ToneColors colors = colorsOf(tone);
+    return withTokens(QStringLiteral(R"(
+*[tone="@name"] { color: @ink; }
+QLabel[tone="@name"][toneSurface="badge"] {
+    background: @fill; border-radius: @radiuspx; padding: @paddingYpx @paddingXpx;
+}
+QPushButton[tepaliVariant="filled"][tone="@name"]:enabled { background: @accent; }
+)"),
+                      {
+                          {QStringLiteral("name"), nameOf(tone)},
+                          {QStringLiteral("ink"), hex(colors.ink)},
+                          {QStringLiteral("fill"), hex(colors.fill)},
+                          {QStringLiteral("accent"), hex(colors.accent)},
+                          {QStringLiteral("radius"), QString::number(Radius::s)},
+                          {QStringLiteral("paddingY"), QString::number(Space::hairline)},
+                          {QStringLiteral("paddingX"), QString::number(Space::s)},
+                      });
+}
+
+QString toneRules() {
+    QString rules;
+    for (const Tone tone :
+         {Tone::neutral, Tone::muted, Tone::brand, Tone::success, Tone::warning, Tone::danger}) {
+        rules += toneRules(tone);
+    }
+    return rules + QStringLiteral(
+                       "QPushButton[tepaliVariant=\"filled\"][tone=\"danger\"]:pressed { background: %1; }\n")
+                       .arg(hex(TepaliColors::kDangerPressed));
+}
 
 } // namespace
 
@@ -244,13 +346,14 @@ QString TepaliTheme::styleSheet() const {
                        {QStringLiteral("brand"), hex(TepaliColors::kBrandPurple)},
                        {QStringLiteral("surface"), hex(TepaliColors::kSurface)},
                        {QStringLiteral("softFill"), hex(TepaliColors::kSoftFill)},
+                       {QStringLiteral("page"), hex(TepaliColors::kPage)},
                        {QStringLiteral("hairline"), hex(TepaliColors::kHairline)},
                        {QStringLiteral("muted"), hex(TepaliColors::kMuted)},
                        {QStringLiteral("danger"), hex(TepaliColors::kDanger)},
                        {QStringLiteral("selectedChipBorder"), hex(TepaliColors::kSelectedChipBorder)},
                        {QStringLiteral("ink"), hex(TepaliColors::kInk)},
                    });
-    return base + chipRules(m_chips);
+    return base + chipRules(m_chips) + toneRules();
 }
 
 void TepaliTheme::apply(QApplication& application) const {
@@ -269,7 +372,9 @@ void TepaliTheme::setTextStyle(QWidget* widget, const TextStyle& style) {
     widget->setPalette(palette);
 }
 
-namespace {
+QFont textFont(TextRole role) {
+    return TepaliTheme::light().text(role).font;
+}
 
 void setStyleProperty(QWidget* widget, const char* name, const QVariant& value) {
     widget->setProperty(name, value);
@@ -278,8 +383,6 @@ void setStyleProperty(QWidget* widget, const char* name, const QVariant& value) 
     widget->style()->polish(widget);
     widget->update();
 }
-
-} // namespace
 
 void setButtonVariant(QAbstractButton* button, ButtonVariant variant) {
     static const char* const names[] = {"filled",  "outlined", "text",  "chip",
@@ -293,6 +396,18 @@ void setDrawnButtonSize(QAbstractButton* button, QSize size) {
                                          "min-height: %2px; }")
                               .arg(size.width())
                               .arg(size.height()));
+}
+
+void setThinScrollBar(QAbstractScrollArea* area) {
+    setStyleProperty(area->verticalScrollBar(), "look", QStringLiteral("thin"));
+}
+
+void setLeadingMarkRoom(QAbstractButton* chip) {
+    setStyleProperty(chip, "leadingMark", true);
+}
+
+void setQuietPanel(QWidget* frame) {
+    setStyleProperty(frame, "panel", QStringLiteral("quiet"));
 }
 
 void setFieldError(QWidget* field, bool error) {

@@ -5,8 +5,10 @@
 #include <QPalette>
 #include <QSize>
 #include <QString>
+#include <QVariant>
 
 class QAbstractButton;
+class QAbstractScrollArea;
 class QApplication;
 class QWidget;
 
@@ -29,6 +31,61 @@ enum class TextRole {
     labelLarge,
     labelMedium,
     labelSmall,
+    /// The heavier and in-between sizes the screens set their figures and notes in (Manrope).
+    /// 11 extra bold: small capitals over a section, a badge.
+    caption,
+    /// 13 regular: a note under a line.
+    note,
+    /// 13 medium.
+    noteMedium,
+    /// 13 semibold.
+    noteSemi,
+    /// 13 bold.
+    noteStrong,
+    /// 14 semibold.
+    bodySemi,
+    /// 14 bold.
+    bodyStrong,
+    /// 14 extra bold.
+    bodyHeavy,
+    /// 15 regular: the label of a line in a card.
+    line,
+    /// 15 medium.
+    lineMedium,
+    /// 15 semibold.
+    lineSemi,
+    /// 15 bold.
+    lineStrong,
+    /// 15 extra bold: the title of a box.
+    lineHeavy,
+    /// 16 extra bold: the title of a card.
+    titleMediumHeavy,
+    /// 22 extra bold: the title over a keypad.
+    titleLargeHeavy,
+    /// 17 extra bold: the figure of a row.
+    figureXSmall,
+    /// 18 bold.
+    figureStrong,
+    /// 18 extra bold: figures and the titles of sheets, from here up.
+    figureSmall,
+    /// 19 bold: news that has just come, such as a payment.
+    announcement,
+    /// 20 extra bold.
+    figureMedium,
+    /// 24 extra bold.
+    figureLarge,
+    /// 26 extra bold: the amount a sheet is about.
+    figureXLarge,
+    /// 28 extra bold: totals, from here up; a total that must fit shrinks from its role's size.
+    totalSmall,
+    /// 30 extra bold.
+    total,
+    /// 34 extra bold.
+    totalMedium,
+    /// 40 extra bold.
+    totalLarge,
+    /// 42 extra bold.
+    totalHuge,
 };
 
 /// A text role's font (sizes in logical pixels) and colour.
@@ -90,6 +147,12 @@ private:
     ChipStyle m_chips;
 };
 
+/// The font of `role` in the light theme, for text a widget paints itself.
+QFont textFont(TextRole role);
+
+/// Sets a property that the style sheet reads and restyles `widget` for it.
+void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);
+
 /// Chooses how the style sheet draws `button` (plain push buttons are outlined).
 void setButtonVariant(QAbstractButton* button, ButtonVariant variant);
 
@@ -97,6 +160,15 @@ void setButtonVariant(QAbstractButton* button, ButtonVariant variant);
 /// sheet: the theme's button minimum would otherwise replace it whenever the button is polished, and
 /// a full row would squeeze the button.
 void setDrawnButtonSize(QAbstractButton* button, QSize size);
+
+/// Draws a frame as a quiet panel: the page's grey inside a hairline, rounded as a control.
+void setQuietPanel(QWidget* frame);
+
+/// Gives a scroll area a thin vertical bar in the lilac of selection, without arrows.
+void setThinScrollBar(QAbstractScrollArea* area);
+
+/// Leaves room at the left of a chip's label for a mark that the button holds (an icon, a spinner).
+void setLeadingMarkRoom(QAbstractButton* chip);
 
 /// Marks a text field as holding an error: its border turns to the danger colour.
 void setFieldError(QWidget* field, bool error);

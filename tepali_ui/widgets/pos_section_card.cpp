@@ -5,34 +5,32 @@
 
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
 
 PosSectionCard::PosSectionCard(QList<QWidget*> children, std::optional<QString> title, QWidget* leading,
                                QWidget* trailing, bool dividers, QWidget* parent)
-    : RoundedSurface(Qt::white, 16, QColor::fromRgba(TepaliColors::kHairline), parent) {
+    : RoundedSurface(Qt::white, Radius::l, QColor::fromRgba(TepaliColors::kHairline), parent) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(1, 1, 1, 1);
+    column->setContentsMargins(Space::hairline, Space::hairline, Space::hairline, Space::hairline);
     column->setSpacing(0);
     if (title) {
         auto* header = new QHBoxLayout;
-        header->setContentsMargins(16, 14, 12, 12);
+        header->setContentsMargins(Space::l, Space::m + Space::xxs, Space::m, Space::m);
         header->setSpacing(0);
         if (leading) {
             header->addWidget(leading);
-            header->addSpacing(10);
+            header->addSpacing(Space::s + Space::xxs);
         }
         auto* titleLabel = new ElidedLabel(*title, 2);
         titleLabel->setObjectName(QStringLiteral("titulo-seccion"));
-        QFont font(TepaliFonts::textFamily());
-        font.setPixelSize(16);
-        font.setWeight(QFont::ExtraBold);
-        TepaliTheme::setTextStyle(titleLabel, {font, QColor::fromRgba(TepaliColors::kInk)});
+        TepaliTheme::setTextStyle(
+            titleLabel, {textFont(TextRole::titleMediumHeavy), QColor::fromRgba(TepaliColors::kInk)});
         header->addWidget(titleLabel, 1);
         if (trailing) {
-            header->addSpacing(8);
+            header->addSpacing(Space::s);
             header->addWidget(trailing);
         }
         column->addLayout(header);
@@ -40,7 +38,7 @@ PosSectionCard::PosSectionCard(QList<QWidget*> children, std::optional<QString> 
     }
     for (qsizetype i = 0; i < children.size(); ++i) {
         if (i > 0 && dividers) {
-            column->addWidget(new HairlineDivider(16));
+            column->addWidget(new HairlineDivider(Space::l));
         }
         column->addWidget(children[i]);
     }

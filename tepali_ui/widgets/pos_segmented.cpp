@@ -6,7 +6,7 @@
 #include "tepali_ui/widgets/pos_segmented_accessible.h"
 #include "tepali_ui/theme/pos_style.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/selection_progress.h"
 
 namespace tepali {
@@ -18,10 +18,7 @@ constexpr int kSegmentHeight = 42;
 constexpr int kSidePadding = 16;
 
 QFont segmentFont() {
-    QFont font(TepaliFonts::textFamily());
-    font.setPixelSize(14);
-    font.setWeight(QFont::Bold);
-    return font;
+    return textFont(TextRole::bodyStrong);
 }
 
 /// The sliding marker: a brand-purple stadium.

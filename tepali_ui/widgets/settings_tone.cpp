@@ -2,22 +2,26 @@
 
 namespace tepali {
 
-ToneStyle styleOf(SettingsTone tone) {
+Tone toneOf(SettingsTone tone) {
     switch (tone) {
     case SettingsTone::ok:
-        return {QColor::fromRgba(0xFF15803D), QColor::fromRgba(0xFFDCF2E3), QColor::fromRgba(0xFF166534),
-                TepaliIcon::checkCircle};
+        return Tone::success;
     case SettingsTone::wait:
-        return {QColor::fromRgba(0xFFD97706), QColor::fromRgba(0xFFFEF3C7), QColor::fromRgba(0xFF92400E),
-                TepaliIcon::schedule};
+        return Tone::warning;
     case SettingsTone::problem:
-        return {QColor::fromRgba(0xFFB42318), QColor::fromRgba(0xFFFDECEA), QColor::fromRgba(0xFFB42318),
-                TepaliIcon::error};
+        return Tone::danger;
     case SettingsTone::neutral:
         break;
     }
-    return {QColor::fromRgba(0xFF6B6876), QColor::fromRgba(0xFFF0EFF4), QColor::fromRgba(0xFF1C1A22),
-            TepaliIcon::info};
+    return Tone::neutral;
+}
+
+ToneStyle styleOf(SettingsTone tone) {
+    static const TepaliIcon icons[] = {TepaliIcon::checkCircle, TepaliIcon::schedule, TepaliIcon::error,
+                                       TepaliIcon::info};
+    const ToneColors colors = colorsOf(toneOf(tone));
+    return {QColor::fromRgba(colors.accent), QColor::fromRgba(colors.fill), QColor::fromRgba(colors.ink),
+            icons[static_cast<int>(tone)]};
 }
 
 } // namespace tepali

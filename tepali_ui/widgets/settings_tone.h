@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+#include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
@@ -18,6 +19,9 @@ struct ToneStyle {
     QColor foreground;
     TepaliIcon icon;
 };
+
+/// The kit's tone of a status.
+Tone toneOf(SettingsTone tone);
 
 ToneStyle styleOf(SettingsTone tone);
 

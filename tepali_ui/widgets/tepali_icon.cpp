@@ -8,6 +8,9 @@
 #include <QPainterPathStroker>
 #include <QPixmap>
 
+#include "tepali_ui/widgets/action_icon_paths.h"
+#include "tepali_ui/widgets/outline_icons.h"
+
 namespace tepali {
 
 namespace {
@@ -141,12 +144,16 @@ const QPainterPath& pathOf(TepaliIcon icon) {
     static const QPainterPath paths[] = {storefront(), receipt(),   restaurantMenu(), pointOfSale(),
                                          settings(),   backspace(), checkCircle(),    schedule(),
                                          error(),      info(),      close()};
-    return paths[static_cast<int>(icon)];
+    return icon >= TepaliIcon::shield ? actionIconPath(icon) : paths[static_cast<int>(icon)];
 }
 
 } // namespace
 
 void paintIcon(QPainter& painter, TepaliIcon icon, const QRectF& box, const QColor& color) {
+    if (isOutlineIcon(icon)) {
+        paintOutlineIcon(painter, icon, box, color);
+        return;
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(box.topLeft());
@@ -158,6 +165,17 @@ void paintIcon(QPainter& painter, TepaliIcon icon, const QRectF& box, const QCol
 }
 
 QIcon iconOf(TepaliIcon icon, int size, const QColor& color) {
+    if (isOutlineIcon(icon)) {
+        // The outline icons have always been drawn at twice their size only and scaled down where
+        // the screen is not dense: drawn at their own size their thin strokes would fall elsewhere.
+        QPixmap pixmap(size * 2, size * 2);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintOutlineIcon(painter, icon, QRectF(0, 0, size * 2, size * 2), color);
+        painter.end();
+        pixmap.setDevicePixelRatio(2);
+        return QIcon(pixmap);
+    }
     QIcon result;
     for (const qreal ratio : {1.0, 2.0}) {
         QPixmap pixmap(qRound(size * ratio), qRound(size * ratio));

@@ -9,7 +9,8 @@ class QPainter;
 
 namespace tepali {
 
-/// The kit's icons, drawn as paths in the rounded style (the application ships no icon font).
+/// The kit's icons, drawn in the rounded style on a 24 x 24 grid (the application ships no icon
+/// font).
 enum class TepaliIcon {
     storefront,
     receipt,
@@ -22,6 +23,55 @@ enum class TepaliIcon {
     error,
     info,
     close,
+    // Actions and devices, filled as the ones above. arrowIn (down and left) and arrowOut (up and
+    // right) mark cash put in and taken out; tray is the cash drawer; upDown stands for movements
+    // both ways; swap is changing one person for another; linkOff is a broken chain.
+    shield,
+    block,
+    priceTag,
+    arrowBack,
+    refresh,
+    lock,
+    arrowIn,
+    arrowOut,
+    tray,
+    history,
+    upDown,
+    computer,
+    printer,
+    printerOff,
+    wifi,
+    bluetooth,
+    usb,
+    linkOff,
+    inventory,
+    search,
+    edit,
+    swap,
+    chevronRight,
+    // Drawn with a lighter pen: the kinds of payment and the marks of the payment sheet.
+    banknotes,
+    phone,
+    qrCode,
+    creditCard,
+    bank,
+    wallet,
+    percent,
+    split,
+    plus,
+    person,
+    personAdd,
+    print,
+    bell,
+    warning,
+    hourglass,
+    check,
+    editLight,
+    minusCircle,
+    plusCircle,
+    expand,
+    collapse,
+    searchLight,
 };
 
 /// Paints `icon` filling `box` (a square) in `color`.

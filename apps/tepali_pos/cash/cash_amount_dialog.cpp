@@ -8,8 +8,10 @@
 
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/common/reason_choice.h"
+#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/input/keypad_keys.h"
 #include "tepali_ui/widgets/primary_button.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -77,7 +79,7 @@ CashAmountDialog::CashAmountDialog(QWidget* context, CashAmountFields fields)
     auto* body = new QWidget;
     auto* layout = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, body);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(wide ? 24 : 16);
+    layout->setSpacing(wide ? Space::xl : Space::l);
     layout->addWidget(_info(), 1, wide ? Qt::AlignTop : Qt::Alignment());
     layout->addWidget(_keypad(), 0, wide ? Qt::AlignTop : Qt::AlignHCenter);
 
@@ -179,7 +181,7 @@ QWidget* CashAmountDialog::_keypad() {
         button->setAutoDefault(false);
         setButtonVariant(button, ButtonVariant::key);
         if (key == kDelete) {
-            button->setIcon(anyIconOf(TepaliIcon::backspace, 26, QColor::fromRgba(TepaliColors::kInk)));
+            button->setIcon(iconOf(TepaliIcon::backspace, 26, QColor::fromRgba(TepaliColors::kInk)));
             button->setIconSize(QSize(26, 26));
             button->setAccessibleName(QStringLiteral("Borrar"));
             button->setStyleSheet(QStringLiteral("QPushButton { background: %1; }")
@@ -191,14 +193,14 @@ QWidget* CashAmountDialog::_keypad() {
         grid->addWidget(button, i / 3, i % 3);
     }
     column->addLayout(grid);
-    column->addSpacing(8);
+    column->addSpacing(Space::s);
     auto* confirm = new TepaliPrimaryButton(
         m_fields.confirmLabel, [this] { _confirm(); }, true);
     confirm->setObjectName(QStringLiteral("confirmar-monto"));
     confirm->setFocusPolicy(Qt::NoFocus);
     confirm->setAutoDefault(false);
     column->addWidget(confirm);
-    column->addSpacing(4);
+    column->addSpacing(Space::xs);
     QPushButton* cancel = cancelButton();
     cancel->setFocusPolicy(Qt::NoFocus);
     column->addWidget(cancel);
@@ -213,20 +215,20 @@ QWidget* CashAmountDialog::_info() {
     column->setSpacing(0);
 
     auto* heading = new QHBoxLayout;
-    heading->setSpacing(10);
-    heading->addWidget(new AnyIconView(m_fields.icon, kIcon, m_fields.color));
+    heading->setSpacing(Space::s + Space::xxs);
+    heading->addWidget(new IconView(m_fields.icon, kIcon, m_fields.color));
     heading->addWidget(
         label(m_fields.title, theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo")), 1);
     column->addLayout(heading);
-    column->addSpacing(6);
+    column->addSpacing(Space::xs + Space::xxs);
     column->addWidget(
         label(m_fields.message, mutedText(TextRole::bodyMedium), QStringLiteral("texto-dialogo")));
-    column->addSpacing(16);
+    column->addSpacing(Space::l);
 
     m_box = new AmountBox;
     auto* box = new QVBoxLayout(m_box);
-    box->setContentsMargins(16, 12, 16, 12);
-    box->setSpacing(2);
+    box->setContentsMargins(Space::l, Space::m, Space::l, Space::m);
+    box->setSpacing(Space::xxs);
     box->addWidget(
         label(m_fields.amountLabel, styled(TextRole::labelLarge, QFont::Bold, TepaliColors::kMuted)));
     m_amount = label(QString(), styled(TextRole::displaySmall, QFont::ExtraBold, TepaliColors::kInk),
@@ -238,9 +240,9 @@ QWidget* CashAmountDialog::_info() {
     column->addWidget(m_box);
 
     if (m_fields.expectedCash) {
-        column->addSpacing(12);
+        column->addSpacing(Space::m);
         auto* lines = new QGridLayout;
-        lines->setVerticalSpacing(4);
+        lines->setVerticalSpacing(Space::xs);
         const TextStyle value = styled(TextRole::titleMedium, QFont::ExtraBold, TepaliColors::kInk);
         QFont valueFont = value.font;
         valueFont.setPixelSize(18);
@@ -259,7 +261,7 @@ QWidget* CashAmountDialog::_info() {
     }
 
     if (!m_fields.quickAmounts.isEmpty()) {
-        column->addSpacing(12);
+        column->addSpacing(Space::m);
         auto* chips = new QWidget;
         auto* flow = new FlowLayout(8, chips);
         for (const Money amount : m_fields.quickAmounts) {
@@ -277,10 +279,10 @@ QWidget* CashAmountDialog::_info() {
     }
 
     if (m_fields.reasons) {
-        column->addSpacing(16);
+        column->addSpacing(Space::l);
         column->addWidget(label(QStringLiteral("Motivo"),
                                 styled(TextRole::titleSmall, QFont::ExtraBold, TepaliColors::kInk)));
-        column->addSpacing(8);
+        column->addSpacing(Space::s);
         m_reasons = new ReasonChoice(*m_fields.reasons);
         for (QPushButton* chip : m_reasons->findChildren<QPushButton*>()) {
             chip->setFocusPolicy(Qt::NoFocus);
@@ -290,14 +292,14 @@ QWidget* CashAmountDialog::_info() {
     }
 
     if (m_fields.note) {
-        column->addSpacing(12);
+        column->addSpacing(Space::m);
         column->addWidget(
             label(*m_fields.note, mutedText(TextRole::bodyMedium), QStringLiteral("nota-monto")));
     }
 
     m_errorLabel = label(QString(), styled(TextRole::bodyMedium, QFont::ExtraBold, TepaliColors::kDanger),
                          QStringLiteral("error-monto"));
-    column->addSpacing(12);
+    column->addSpacing(Space::m);
     column->addWidget(m_errorLabel);
     column->addStretch(1);
     return info;

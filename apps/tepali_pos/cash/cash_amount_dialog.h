@@ -46,7 +46,7 @@ struct CashAmountFields {
     bool allowZero = false;
     /// A grey note under everything else.
     std::optional<QString> note;
-    AnyIcon icon = TepaliIcon::pointOfSale;
+    TepaliIcon icon = TepaliIcon::pointOfSale;
     QColor color = QColor::fromRgba(TepaliColors::kBrandPurple);
     /// An extra check at confirm: the problem with the amount, or none.
     std::function<std::optional<QString>(Money)> validator;

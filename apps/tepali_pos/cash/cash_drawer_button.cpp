@@ -7,7 +7,7 @@
 
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
-#include "apps/tepali_pos/common/dialog_icons.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 #include "apps/tepali_pos/common/pos_message.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
@@ -26,7 +26,7 @@ CashDrawerButton::CashDrawerButton(PosPrinters& printers, PosWorker worker, bool
         setFixedSize(48, 48);
         setToolTip(QStringLiteral("Abrir gaveta"));
         setAccessibleName(QStringLiteral("Abrir gaveta"));
-        setIcon(anyIconOf(DialogIcon::tray, 24, brand));
+        setIcon(iconOf(TepaliIcon::tray, 24, brand));
         setIconSize(QSize(24, 24));
         // The sizes repeat the fixed size: the theme's button minimum would otherwise replace it
         // whenever the button is polished again, as when it moves into a rebuilt header.
@@ -36,7 +36,7 @@ CashDrawerButton::CashDrawerButton(PosPrinters& printers, PosWorker worker, bool
                            "QPushButton:disabled{background:#F0EFF4;}"));
     } else {
         setText(QStringLiteral("Abrir gaveta"));
-        setIcon(anyIconOf(DialogIcon::tray, 18, brand));
+        setIcon(iconOf(TepaliIcon::tray, 18, brand));
         setButtonVariant(this, ButtonVariant::outlined);
     }
     connect(this, &QPushButton::clicked, this, [this] {

@@ -22,7 +22,9 @@
 #include "apps/tepali_pos/cash/signature_dialog.h"
 #include "apps/tepali_pos/common/pos_message.h"
 #include "tepali_core/base/errors.h"
+#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -52,7 +54,7 @@ public:
         : PosDialog(context, PosDialogOptions{}) {
         setObjectName(QStringLiteral("alerta-caja"));
         auto* heading = new QHBoxLayout;
-        heading->setSpacing(12);
+        heading->setSpacing(Space::m);
         if (icon) {
             heading->addWidget(icon);
         }
@@ -60,9 +62,9 @@ public:
             label(title, TepaliTheme::light().text(TextRole::titleLarge), QStringLiteral("titulo-alerta")),
             1);
         column()->addLayout(heading);
-        column()->addSpacing(10);
+        column()->addSpacing(Space::s + Space::xxs);
         column()->addWidget(label(text, mutedText(TextRole::bodyMedium), QStringLiteral("texto-alerta")));
-        column()->addSpacing(20);
+        column()->addSpacing(Space::l + Space::xs);
         QList<QAbstractButton*> buttons;
         for (const AlertChoice& choice : choices) {
             QPushButton* pressed = button(choice.label, choice.key, choice.variant);
@@ -105,7 +107,7 @@ CashAmountFields movementFields(CashMovementKind kind) {
         fields.quickAmounts = kMovementAmounts;
         fields.reasons =
             QStringList{QStringLiteral("Reposición de sencillo"), QStringLiteral("Aporte del dueño")};
-        fields.icon = DialogIcon::arrowIn;
+        fields.icon = TepaliIcon::arrowIn;
         fields.color = QColor::fromRgba(kCashInGreen);
         return fields;
     }
@@ -117,7 +119,7 @@ CashAmountFields movementFields(CashMovementKind kind) {
     fields.quickAmounts = kMovementAmounts;
     fields.reasons = QStringList{QStringLiteral("Compra de insumos"), QStringLiteral("Pago a proveedor"),
                                  QStringLiteral("Pago a repartidor")};
-    fields.icon = DialogIcon::arrowOut;
+    fields.icon = TepaliIcon::arrowOut;
     fields.color = QColor::fromRgba(kCashOutRed);
     return fields;
 }
@@ -131,7 +133,7 @@ CashAmountFields closeFields(Money expected, int openTickets) {
     fields.expectedCash = expected;
     fields.allowZero = true;
     fields.note = closeNote(openTickets);
-    fields.icon = DialogIcon::lock;
+    fields.icon = TepaliIcon::lock;
     return fields;
 }
 
@@ -139,7 +141,7 @@ CashAmountFields closeFields(Money expected, int openTickets) {
 QCoro::Task<> offerPrint(QWidget* context, PosData& data, PosWorker worker, CashReport report) {
     const QPointer<QWidget> alive(context);
     auto asked = awaitDialog(new CashAlert(
-        context, checkoutIconView(CheckoutIcon::print, 28, TepaliColors::kBrandPurple),
+        context, new IconView(TepaliIcon::print, 28, QColor::fromRgba(TepaliColors::kBrandPurple)),
         QStringLiteral("¿Imprimir el cierre?"),
         QStringLiteral("Sale el cierre de caja con el resumen, las entradas y salidas y tu firma."),
         {{QStringLiteral("No"), QStringLiteral("no-imprimir-cierre"), ButtonVariant::text, false},

@@ -21,12 +21,14 @@
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/cash/cash_report_view.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
-#include "apps/tepali_pos/common/dialog_icons.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/progress_ring.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -35,21 +37,18 @@ namespace {
 constexpr int kListWidth = 900;
 constexpr int kReportWidth = 1000;
 
-QLabel* wrapped(const QString& text, int pixelSize, QFont::Weight weight, QRgb color,
-                const QString& key = {}) {
-    QLabel* label = checkoutLabel(text, pixelSize, weight, color);
-    label->setWordWrap(true);
+QLabel* wrapped(const QString& text, TextRole role, Tone tone, const QString& key = {}) {
+    QLabel* wrapping = label(text, role, tone, key, {.wrap = true});
     // A wrapping label would otherwise ask for the width of a few long lines and widen a narrow page.
-    label->setMinimumWidth(1);
-    label->setObjectName(key);
-    return label;
+    wrapping->setMinimumWidth(1);
+    return wrapping;
 }
 
 /// A column centred in the page, at most `maxWidth` wide.
 QWidget* centred(QWidget* content, int maxWidth) {
     auto* page = new QWidget;
     auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(16, 20, 16, 32);
+    row->setContentsMargins(Space::l, Space::l + Space::xs, Space::l, Space::xxl);
     content->setMaximumWidth(maxWidth);
     row->addWidget(content, 1, Qt::AlignTop);
     return page;
@@ -62,10 +61,10 @@ QWidget* dateBadge(const QDateTime& time) {
     auto* badge = new RoundedSurface(QColor::fromRgba(TepaliColors::kBrandTint), 12);
     badge->setFixedWidth(56);
     auto* column = new QVBoxLayout(badge);
-    column->setContentsMargins(4, 8, 4, 8);
+    column->setContentsMargins(Space::xs, Space::s, Space::xs, Space::s);
     column->setSpacing(0);
-    QLabel* number = checkoutLabel(QStringLiteral("%1").arg(day.day(), 2, 10, QLatin1Char('0')), 20,
-                                   QFont::ExtraBold, TepaliColors::kBrandPurple);
+    QLabel* number = tepali::label(QStringLiteral("%1").arg(day.day(), 2, 10, QLatin1Char('0')),
+                                   TextRole::figureMedium, Tone::brand);
     number->setAlignment(Qt::AlignCenter);
     QLabel* month = checkoutLabel(months[day.month() - 1], 12, QFont::Bold, TepaliColors::kBrandPurple);
     month->setAlignment(Qt::AlignCenter);
@@ -82,19 +81,20 @@ public:
         setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(this);
         // Tight enough for the tile, its status chip whole, to fit a window 360 px wide.
-        row->setContentsMargins(12, 14, 10, 14);
-        row->setSpacing(10);
+        row->setContentsMargins(Space::m, Space::m + Space::xxs, Space::s + Space::xxs,
+                                Space::m + Space::xxs);
+        row->setSpacing(Space::s + Space::xxs);
         row->addWidget(dateBadge(report.openedAt()), 0, Qt::AlignTop);
         auto* middle = new QVBoxLayout;
-        middle->setSpacing(4);
-        middle->addWidget(wrapped(sessionRange(report), 16, QFont::ExtraBold, TepaliColors::kInk,
+        middle->setSpacing(Space::xs);
+        middle->addWidget(wrapped(sessionRange(report), TextRole::titleMediumHeavy, Tone::neutral,
                                   QStringLiteral("rango-caja")));
         QString people = QStringLiteral("Abrió ") + report.openedByName();
         if (report.closedByName()) {
             people += QStringLiteral(" · Cerró ") + *report.closedByName();
         }
         middle->addWidget(
-            wrapped(people, 13, QFont::Medium, TepaliColors::kMuted, QStringLiteral("personas-caja")));
+            wrapped(people, TextRole::noteMedium, Tone::muted, QStringLiteral("personas-caja")));
         auto* chip = new SettingsStatusChip(historyStatus(report));
         chip->setObjectName(QStringLiteral("estado-caja"));
         middle->addWidget(chip, 0, Qt::AlignLeft);
@@ -104,18 +104,19 @@ public:
         sold->setMaximumWidth(112);
         auto* figures = new QVBoxLayout(sold);
         figures->setContentsMargins(0, 0, 0, 0);
-        figures->setSpacing(2);
-        QLabel* caption = checkoutLabel(QStringLiteral("Vendido"), 12, QFont::Medium, TepaliColors::kMuted);
+        figures->setSpacing(Space::xxs);
+        QLabel* caption = tepali::label(QStringLiteral("Vendido"), TextRole::labelMedium, Tone::muted);
         caption->setAlignment(Qt::AlignRight);
         figures->addWidget(caption);
         // The figure shrinks to the column rather than widen a narrow window's tiles.
-        QLabel* amount = fittingAmount(report.totalSales().format(), 17, TepaliColors::kInk, Qt::AlignRight);
+        QLabel* amount = fittingAmount(report.totalSales().format(), TextRole::figureXSmall, Tone::neutral,
+                                       Qt::AlignRight);
         amount->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         figures->addWidget(amount);
         const int receipts = report.receipts();
-        QLabel* count = checkoutLabel(receipts == 1 ? QStringLiteral("1 recibo")
+        QLabel* count = tepali::label(receipts == 1 ? QStringLiteral("1 recibo")
                                                     : QString::number(receipts) + QStringLiteral(" recibos"),
-                                      12, QFont::Medium, TepaliColors::kMuted);
+                                      TextRole::labelMedium, Tone::muted);
         count->setObjectName(QStringLiteral("recibos-caja"));
         count->setAlignment(Qt::AlignRight);
         figures->addWidget(count);
@@ -138,22 +139,21 @@ protected:
 };
 
 /// The page when nothing is listed: an icon, a title, a text and maybe a button, centred.
-QWidget* empty(const AnyIcon& icon, const QString& title, const QString& text, QWidget* button) {
+QWidget* empty(TepaliIcon icon, const QString& title, const QString& text, QWidget* button) {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("historial-vacio"));
     box->setMaximumWidth(420);
     auto* column = new QVBoxLayout(box);
-    column->setSpacing(10);
-    column->addWidget(new AnyIconView(icon, 56, QColor::fromRgba(TepaliColors::kMuted)), 0, Qt::AlignHCenter);
-    QLabel* heading =
-        wrapped(title, 18, QFont::ExtraBold, TepaliColors::kInk, QStringLiteral("titulo-vacio"));
+    column->setSpacing(Space::s + Space::xxs);
+    column->addWidget(new IconView(icon, 56, QColor::fromRgba(TepaliColors::kMuted)), 0, Qt::AlignHCenter);
+    QLabel* heading = wrapped(title, TextRole::figureSmall, Tone::neutral, QStringLiteral("titulo-vacio"));
     heading->setAlignment(Qt::AlignCenter);
     column->addWidget(heading);
-    QLabel* body = wrapped(text, 14, QFont::Medium, TepaliColors::kMuted, QStringLiteral("texto-vacio"));
+    QLabel* body = wrapped(text, TextRole::labelLarge, Tone::muted, QStringLiteral("texto-vacio"));
     body->setAlignment(Qt::AlignCenter);
     column->addWidget(body);
     if (button) {
-        column->addSpacing(6);
+        column->addSpacing(Space::xs + Space::xxs);
         column->addWidget(button, 0, Qt::AlignHCenter);
     }
     // Up to 420 wide, centred: the stretches beside it take the rest.
@@ -212,7 +212,7 @@ CashHistoryScreen::CashHistoryScreen(QWidget* context, PosData& model, PosWorker
     refresh->setObjectName(QStringLiteral("actualizar-historial"));
     refresh->setToolTip(QStringLiteral("Actualizar"));
     refresh->setAutoRaise(true);
-    refresh->setIcon(anyIconOf(DialogIcon::refresh, 22, QColor::fromRgba(TepaliColors::kInk)));
+    refresh->setIcon(iconOf(TepaliIcon::refresh, 22, QColor::fromRgba(TepaliColors::kInk)));
     refresh->setIconSize(QSize(22, 22));
     refresh->setFixedSize(44, 44);
     connect(refresh, &QToolButton::clicked, this, [this] { _reload(); });
@@ -292,11 +292,11 @@ void CashHistoryScreen::_body() {
         auto* list = new QWidget;
         auto* column = new QVBoxLayout(list);
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(10);
+        column->setSpacing(Space::s + Space::xxs);
         column->addWidget(
             wrapped(QStringLiteral("Las cajas del negocio, de la más nueva a la más antigua. Toca una "
                                    "para verla completa e imprimirla."),
-                    14, QFont::Medium, TepaliColors::kMuted));
+                    TextRole::labelLarge, Tone::muted));
         for (const CashReport& report : m_reports) {
             auto* tile = new HistoryTile(report);
             connect(tile, &QAbstractButton::clicked, this, [this, report] { _openReport(report); });
@@ -325,16 +325,16 @@ void CashHistoryScreen::_body() {
         ring->setObjectName(QStringLiteral("cargando-historial"));
         middle->addWidget(ring, 0, Qt::AlignCenter);
     } else if (!m_message) {
-        page = empty(DialogIcon::history, QStringLiteral("Aún no hay cajas"),
+        page = empty(TepaliIcon::history, QStringLiteral("Aún no hay cajas"),
                      QStringLiteral("Cuando se abra y se cierre la caja, aparece aquí."), nullptr);
     } else {
         auto* retry = new QPushButton(QStringLiteral("Reintentar"));
         retry->setObjectName(QStringLiteral("reintentar-historial"));
         retry->setAutoDefault(false);
-        retry->setIcon(anyIconOf(DialogIcon::refresh, 18, Qt::white));
+        retry->setIcon(iconOf(TepaliIcon::refresh, 18, Qt::white));
         setButtonVariant(retry, ButtonVariant::filled);
         connect(retry, &QPushButton::clicked, this, [this] { _reload(); });
-        page = empty(DialogIcon::block, QStringLiteral("No se pudo traer el historial"), *m_message, retry);
+        page = empty(TepaliIcon::block, QStringLiteral("No se pudo traer el historial"), *m_message, retry);
     }
     QWidget* old = m_scroll->takeWidget();
     if (old) {
@@ -356,7 +356,7 @@ CashReportScreen::CashReportScreen(QWidget* context, PosData& model, PosWorker w
     auto* print = new QPushButton(QStringLiteral("Imprimir"));
     print->setObjectName(QStringLiteral("imprimir-reporte"));
     print->setAutoDefault(false);
-    print->setIcon(checkoutIcon(CheckoutIcon::print, 18, TepaliColors::kSurface));
+    print->setIcon(iconOf(TepaliIcon::print, 18, QColor::fromRgba(TepaliColors::kSurface)));
     setButtonVariant(print, ButtonVariant::filled);
     connect(print, &QPushButton::clicked, this, [this] { _print(); });
     addAction(print);

@@ -8,10 +8,12 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/common/checkout_parts.h"
-#include "apps/tepali_pos/common/dialog_icons.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -29,20 +31,20 @@ CashPage::CashPage(QWidget* context, const QString& title)
     surface.setColor(QPalette::Window, QColor::fromRgba(TepaliColors::kSurface));
     bar->setPalette(surface);
     bar->setLayout(m_bar);
-    m_bar->setContentsMargins(8, 8, 16, 8);
-    m_bar->setSpacing(8);
+    m_bar->setContentsMargins(Space::s, Space::s, Space::l, Space::s);
+    m_bar->setSpacing(Space::s);
     auto* back = new QToolButton;
     back->setObjectName(QStringLiteral("volver"));
     back->setToolTip(QStringLiteral("Volver"));
     back->setFocusPolicy(Qt::NoFocus);
     back->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;border-radius:22px;}"
                                        "QToolButton:hover,QToolButton:pressed{background:#F0EFF4;}"));
-    back->setIcon(anyIconOf(DialogIcon::arrowBack, 24, QColor::fromRgba(TepaliColors::kInk)));
+    back->setIcon(iconOf(TepaliIcon::arrowBack, 24, QColor::fromRgba(TepaliColors::kInk)));
     back->setIconSize(QSize(24, 24));
     back->setFixedSize(44, 44);
     connect(back, &QToolButton::clicked, this, &QDialog::reject);
     m_bar->addWidget(back);
-    QLabel* heading = checkoutLabel(title, 20, QFont::ExtraBold, TepaliColors::kInk);
+    QLabel* heading = label(title, TextRole::figureMedium);
     heading->setObjectName(QStringLiteral("titulo-pagina"));
     m_bar->addWidget(heading, 1);
     column->addWidget(bar);

@@ -17,7 +17,7 @@
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/common/raised_card.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
-#include "apps/tepali_pos/common/dialog_icons.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/common/pos_message.h"
 #include "tepali_ui/paper/signature_view.h"
@@ -27,6 +27,7 @@
 #include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -38,21 +39,13 @@ constexpr QRgb kGreenTint = 0xFFDCF2E3;
 constexpr QRgb kRed = 0xFFB42318;
 const QString kMinus = QStringLiteral("−");
 
-QLabel* text(const QString& value, int pixelSize, QFont::Weight weight, QRgb color, const QString& key = {}) {
-    QLabel* label = checkoutLabel(value, pixelSize, weight, color);
-    label->setWordWrap(true);
-    if (!key.isEmpty()) {
-        label->setObjectName(key);
-    }
-    return label;
-}
-
 QWidget* pill(const QString& label, QRgb dot, QRgb background, QRgb textColor) {
     auto* surface = new RoundedSurface(QColor::fromRgba(background), -1);
     surface->setObjectName(QStringLiteral("estado-caja"));
     auto* row = new QHBoxLayout(surface);
-    row->setContentsMargins(10, 5, 10, 5);
-    row->setSpacing(6);
+    row->setContentsMargins(Space::s + Space::xxs, Space::xs + Space::hairline, Space::s + Space::xxs,
+                            Space::xs + Space::hairline);
+    row->setSpacing(Space::xs + Space::xxs);
     auto* mark = new RoundedSurface(QColor::fromRgba(dot), -1);
     mark->setFixedSize(8, 8);
     row->addWidget(mark, 0, Qt::AlignVCenter);
@@ -65,8 +58,9 @@ QWidget* hero(QWidget* textColumn, QWidget* tile) {
     auto* card = new RaisedCard;
     card->setObjectName(QStringLiteral("estado-de-caja"));
     auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(22, 20, 20, 20);
-    row->setSpacing(16);
+    row->setContentsMargins(Space::l + Space::xs + Space::xxs, Space::l + Space::xs, Space::l + Space::xs,
+                            Space::l + Space::xs);
+    row->setSpacing(Space::l);
     row->addWidget(textColumn, 1);
     tile->setAccessibleName(QString());
     row->addWidget(tile, 0, Qt::AlignTop);
@@ -79,15 +73,16 @@ QWidget* openHero(const CashReport& report) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(pill(QStringLiteral("Caja abierta"), kGreenDot, kGreenTint, kGreen), 0, Qt::AlignLeft);
-    layout->addSpacing(14);
-    layout->addWidget(
-        text(QStringLiteral("Efectivo esperado en caja"), 13, QFont::Medium, TepaliColors::kMuted));
-    QLabel* amount = fittingAmount(report.expectedCash().format(), 40, TepaliColors::kInk, Qt::AlignLeft);
+    layout->addSpacing(Space::m + Space::xxs);
+    layout->addWidget(tepali::label(QStringLiteral("Efectivo esperado en caja"), TextRole::noteMedium,
+                                    Tone::muted, {}, {.wrap = true}));
+    QLabel* amount =
+        fittingAmount(report.expectedCash().format(), TextRole::totalLarge, Tone::neutral, Qt::AlignLeft);
     amount->setObjectName(QStringLiteral("efectivo-esperado"));
     layout->addWidget(amount);
-    layout->addSpacing(6);
-    layout->addWidget(
-        text(openedLine(report), 13, QFont::Medium, TepaliColors::kMuted, QStringLiteral("abrio")));
+    layout->addSpacing(Space::xs + Space::xxs);
+    layout->addWidget(tepali::label(openedLine(report), TextRole::noteMedium, Tone::muted,
+                                    QStringLiteral("abrio"), {.wrap = true}));
     return hero(column,
                 new SettingsIconTile(TepaliIcon::pointOfSale, QColor::fromRgba(TepaliColors::kBrandPurple),
                                      QColor::fromRgba(TepaliColors::kBrandTint), 56));
@@ -104,24 +99,27 @@ QWidget* closedHero(const CashReport& report) {
     layout->addWidget(pill(QStringLiteral("Caja cerrada"), TepaliColors::kMuted, TepaliColors::kSoftFill,
                            TepaliColors::kInk),
                       0, Qt::AlignLeft);
-    layout->addSpacing(14);
-    layout->addWidget(text(QStringLiteral("Diferencia al cerrar"), 13, QFont::Medium, TepaliColors::kMuted));
+    layout->addSpacing(Space::m + Space::xxs);
+    layout->addWidget(tepali::label(QStringLiteral("Diferencia al cerrar"), TextRole::noteMedium, Tone::muted,
+                                    {}, {.wrap = true}));
     QLabel* difference =
-        fittingAmount(closedDifferenceLabel(report), 34, style.foreground.rgba(), Qt::AlignLeft);
+        fittingAmount(closedDifferenceLabel(report), TextRole::totalMedium, toneOf(tone), Qt::AlignLeft);
     difference->setObjectName(QStringLiteral("diferencia-cierre"));
     layout->addWidget(difference);
-    layout->addSpacing(6);
+    layout->addSpacing(Space::xs + Space::xxs);
     QString figures = QStringLiteral("Esperado ") + report.expectedCash().format();
     if (counted) {
         figures += QStringLiteral(" · Contado ") + counted->format();
     }
-    layout->addWidget(text(figures, 14, QFont::Bold, TepaliColors::kInk, QStringLiteral("esperado-contado")));
-    layout->addSpacing(4);
+    layout->addWidget(tepali::label(figures, TextRole::bodyStrong, Tone::neutral,
+                                    QStringLiteral("esperado-contado"), {.wrap = true}));
+    layout->addSpacing(Space::xs);
     QString lines = openedLine(report);
     if (const std::optional<QString> closed = closedLine(report)) {
         lines += QStringLiteral("  ·  ") + *closed;
     }
-    layout->addWidget(text(lines, 13, QFont::Medium, TepaliColors::kMuted, QStringLiteral("abrio")));
+    layout->addWidget(
+        tepali::label(lines, TextRole::noteMedium, Tone::muted, QStringLiteral("abrio"), {.wrap = true}));
     return hero(column, new SettingsIconTile(style.icon, style.accent, style.background, 56));
 }
 
@@ -130,18 +128,19 @@ QWidget* stat(QWidget* icon, const QString& label, const QString& value) {
                                     QColor::fromRgba(TepaliColors::kHairline));
     tile->setObjectName(QStringLiteral("cifra"));
     auto* row = new QHBoxLayout(tile);
-    row->setContentsMargins(16, 16, 16, 16);
-    row->setSpacing(12);
+    row->setContentsMargins(Space::l, Space::l, Space::l, Space::l);
+    row->setSpacing(Space::m);
     auto* square = new RoundedSurface(QColor::fromRgba(TepaliColors::kSoftFill), 12);
     square->setFixedSize(40, 40);
     auto* squareLayout = new QVBoxLayout(square);
-    squareLayout->setContentsMargins(9, 9, 9, 9);
+    squareLayout->setContentsMargins(Space::s + Space::hairline, Space::s + Space::hairline,
+                                     Space::s + Space::hairline, Space::s + Space::hairline);
     squareLayout->addWidget(icon);
     row->addWidget(square, 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
-    column->setSpacing(2);
-    column->addWidget(text(label, 13, QFont::Medium, TepaliColors::kMuted));
-    QLabel* figure = fittingAmount(value, 18, TepaliColors::kInk, Qt::AlignLeft);
+    column->setSpacing(Space::xxs);
+    column->addWidget(tepali::label(label, TextRole::noteMedium, Tone::muted, {}, {.wrap = true}));
+    QLabel* figure = fittingAmount(value, TextRole::figureSmall, Tone::neutral, Qt::AlignLeft);
     figure->setObjectName(QStringLiteral("cifra-") + label);
     column->addWidget(figure);
     row->addLayout(column, 1);
@@ -150,13 +149,13 @@ QWidget* stat(QWidget* icon, const QString& label, const QString& value) {
 
 QList<QWidget*> stats(const CashReport& report) {
     return {
-        stat(checkoutIconView(CheckoutIcon::banknotes, 22, TepaliColors::kBrandPurple),
+        stat(new IconView(TepaliIcon::banknotes, 22, QColor::fromRgba(TepaliColors::kBrandPurple)),
              QStringLiteral("Total vendido"), report.totalSales().format()),
         stat(new IconView(TepaliIcon::receipt, 22, QColor::fromRgba(TepaliColors::kBrandPurple)),
              QStringLiteral("Recibos"), report.receiptsLabel()),
-        stat(new AnyIconView(DialogIcon::arrowIn, 22, QColor::fromRgba(kGreen)), QStringLiteral("Entradas"),
+        stat(new IconView(TepaliIcon::arrowIn, 22, QColor::fromRgba(kGreen)), QStringLiteral("Entradas"),
              report.inflows().format()),
-        stat(new AnyIconView(DialogIcon::arrowOut, 22, QColor::fromRgba(kRed)), QStringLiteral("Salidas"),
+        stat(new IconView(TepaliIcon::arrowOut, 22, QColor::fromRgba(kRed)), QStringLiteral("Salidas"),
              report.outflows().format()),
     };
 }
@@ -166,10 +165,10 @@ QWidget* line(const QString& label, const QString& value, bool strong = false) {
     auto* widget = new QWidget;
     widget->setObjectName(QStringLiteral("linea-") + label);
     auto* row = new QHBoxLayout(widget);
-    row->setContentsMargins(0, 5, 0, 5);
-    row->setSpacing(12);
-    QLabel* name = strong ? text(label, 15, QFont::ExtraBold, TepaliColors::kInk)
-                          : text(label, 14, QFont::Medium, TepaliColors::kMuted);
+    row->setContentsMargins(0, Space::xs + Space::hairline, 0, Space::xs + Space::hairline);
+    row->setSpacing(Space::m);
+    QLabel* name = strong ? tepali::label(label, TextRole::lineHeavy, Tone::neutral, {}, {.wrap = true})
+                          : tepali::label(label, TextRole::labelLarge, Tone::muted, {}, {.wrap = true});
     row->addWidget(name, 1);
     QLabel* figure = checkoutLabel(value, strong ? 18 : 15, QFont::ExtraBold, TepaliColors::kInk);
     figure->setObjectName(QStringLiteral("valor"));
@@ -181,7 +180,7 @@ QWidget* reportCard(const QString& key, const QString& title, QWidget* icon, con
                     bool dividers = false) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 10, 16, 14);
+    column->setContentsMargins(Space::l, Space::s + Space::xxs, Space::l, Space::m + Space::xxs);
     column->setSpacing(0);
     for (int i = 0; i < lines.size(); ++i) {
         if (dividers && i > 0) {
@@ -197,8 +196,8 @@ QWidget* reportCard(const QString& key, const QString& title, QWidget* icon, con
     return card;
 }
 
-QWidget* reportBrandIcon(CheckoutIcon icon) {
-    return checkoutIconView(icon, 20, TepaliColors::kBrandPurple);
+QWidget* reportBrandIcon(TepaliIcon icon) {
+    return new IconView(icon, 20, QColor::fromRgba(TepaliColors::kBrandPurple));
 }
 
 QWidget* cashCard(const CashReport& report) {
@@ -222,7 +221,7 @@ QWidget* cashCard(const CashReport& report) {
         lines.append(line(QStringLiteral("Efectivo contado"), counted->format(), true));
     }
     return reportCard(QStringLiteral("tarjeta-efectivo"), QStringLiteral("Efectivo"),
-                      reportBrandIcon(CheckoutIcon::wallet), lines);
+                      reportBrandIcon(TepaliIcon::wallet), lines);
 }
 
 QWidget* salesCard(const CashReport& report) {
@@ -259,15 +258,16 @@ QWidget* listRow(QWidget* leading, const QString& title, const QString& detail, 
                  QRgb color) {
     auto* widget = new QWidget;
     auto* row = new QHBoxLayout(widget);
-    row->setContentsMargins(0, 8, 0, 8);
-    row->setSpacing(12);
+    row->setContentsMargins(0, Space::s, 0, Space::s);
+    row->setSpacing(Space::m);
     if (leading) {
         row->addWidget(leading, 0, Qt::AlignVCenter);
     }
     auto* column = new QVBoxLayout;
-    column->setSpacing(2);
-    column->addWidget(text(title, 14, QFont::Bold, TepaliColors::kInk, QStringLiteral("fila-titulo")));
-    column->addWidget(text(detail, 13, QFont::Medium, TepaliColors::kMuted));
+    column->setSpacing(Space::xxs);
+    column->addWidget(tepali::label(title, TextRole::bodyStrong, Tone::neutral, QStringLiteral("fila-titulo"),
+                                    {.wrap = true}));
+    column->addWidget(tepali::label(detail, TextRole::noteMedium, Tone::muted, {}, {.wrap = true}));
     row->addLayout(column, 1);
     row->addWidget(checkoutLabel(figure, 15, QFont::ExtraBold, color), 0, Qt::AlignRight | Qt::AlignVCenter);
     return widget;
@@ -285,7 +285,7 @@ QWidget* previousRefundsCard(const CashReport& report) {
     }
     return reportCard(
         QStringLiteral("tarjeta-devoluciones-anteriores"), QStringLiteral("Devoluciones de cajas anteriores"),
-        new AnyIconView(DialogIcon::refresh, 20, QColor::fromRgba(TepaliColors::kBrandPurple)), rows, true);
+        new IconView(TepaliIcon::refresh, 20, QColor::fromRgba(TepaliColors::kBrandPurple)), rows, true);
 }
 
 QWidget* movementLine(const CashReportMovement& movement) {
@@ -294,9 +294,9 @@ QWidget* movementLine(const CashReportMovement& movement) {
     auto* circle = new RoundedSurface(QColor::fromRgba(in ? kGreenTint : TepaliColors::kDangerTint), -1);
     circle->setFixedSize(36, 36);
     auto* circleLayout = new QVBoxLayout(circle);
-    circleLayout->setContentsMargins(8, 8, 8, 8);
+    circleLayout->setContentsMargins(Space::s, Space::s, Space::s, Space::s);
     circleLayout->addWidget(
-        new AnyIconView(in ? DialogIcon::arrowIn : DialogIcon::arrowOut, 20, QColor::fromRgba(color)));
+        new IconView(in ? TepaliIcon::arrowIn : TepaliIcon::arrowOut, 20, QColor::fromRgba(color)));
     QStringList detail{in ? QStringLiteral("Entrada") : QStringLiteral("Salida")};
     if (movement.at) {
         detail.append(formatShortDateTime(*movement.at));
@@ -315,7 +315,7 @@ QWidget* movementsCard(const CashReport& report) {
         rows.append(movementLine(*it));
     }
     return reportCard(QStringLiteral("tarjeta-movimientos"), QStringLiteral("Entradas y salidas"),
-                      new AnyIconView(DialogIcon::upDown, 20, QColor::fromRgba(TepaliColors::kBrandPurple)),
+                      new IconView(TepaliIcon::upDown, 20, QColor::fromRgba(TepaliColors::kBrandPurple)),
                       rows, true);
 }
 
@@ -325,14 +325,16 @@ QWidget* signatureCard(const CashReport& report, const CashSignature& signature)
     strokes->setMaximumWidth(360);
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 4, 0, 0);
-    column->setSpacing(4);
+    column->setContentsMargins(0, Space::xs, 0, 0);
+    column->setSpacing(Space::xs);
     column->addWidget(strokes, 0, Qt::AlignLeft);
     if (report.closedByName()) {
-        column->addWidget(text(*report.closedByName(), 13, QFont::Medium, TepaliColors::kMuted));
+        column->addWidget(
+            tepali::label(*report.closedByName(), TextRole::noteMedium, Tone::muted, {}, {.wrap = true}));
     }
     return reportCard(QStringLiteral("tarjeta-firma"), QStringLiteral("Firma de quien cerró"),
-                      checkoutIconView(CheckoutIcon::edit, 20, TepaliColors::kBrandPurple), {holder});
+                      new IconView(TepaliIcon::editLight, 20, QColor::fromRgba(TepaliColors::kBrandPurple)),
+                      {holder});
 }
 
 } // namespace
@@ -369,7 +371,7 @@ CashReportView::CashReportView(CashReport report, QList<QWidget*> actions, std::
     setObjectName(QStringLiteral("reporte-caja"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(Space::l);
     column->addWidget(m_report.isOpen() ? openHero(m_report) : closedHero(m_report));
     if (!actions.isEmpty()) {
         auto* wrap = new QWidget;
@@ -382,10 +384,10 @@ CashReportView::CashReportView(CashReport report, QList<QWidget*> actions, std::
     }
     m_stats = stats(m_report);
     m_statsGrid = new QGridLayout;
-    m_statsGrid->setSpacing(12);
+    m_statsGrid->setSpacing(Space::m);
     column->addLayout(m_statsGrid);
     m_cards = new QBoxLayout(QBoxLayout::TopToBottom);
-    m_cards->setSpacing(16);
+    m_cards->setSpacing(Space::l);
     m_cards->addWidget(cashCard(m_report), 1);
     m_cards->addWidget(salesCard(m_report), 1);
     column->addLayout(m_cards);
@@ -405,8 +407,9 @@ CashReportView::CashReportView(CashReport report, QList<QWidget*> actions, std::
         column->addWidget(signatureCard(m_report, *m_report.closingSignature()));
     }
     if (note) {
-        column->addSpacing(-4);
-        column->addWidget(text(*note, 13, QFont::Medium, TepaliColors::kMuted, QStringLiteral("nota-caja")));
+        column->addSpacing(-Space::xs);
+        column->addWidget(tepali::label(*note, TextRole::noteMedium, Tone::muted, QStringLiteral("nota-caja"),
+                                        {.wrap = true}));
     }
     arrange(false);
 }

@@ -20,12 +20,13 @@
 #include "apps/tepali_pos/cash/cash_report_view.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/destination_page.h"
-#include "apps/tepali_pos/common/dialog_icons.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_ui/widgets/primary_button.h"
 #include "tepali_ui/widgets/settings_cards.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -39,7 +40,7 @@ public:
         : m_breakpoint(breakpoint)
         , m_layout(new QBoxLayout(QBoxLayout::TopToBottom, this)) {
         m_layout->setContentsMargins(0, 0, 0, 0);
-        m_layout->setSpacing(12);
+        m_layout->setSpacing(Space::m);
         m_layout->addWidget(first, 1);
         m_layout->addWidget(second, 0, Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -59,31 +60,24 @@ private:
     QBoxLayout* m_layout;
 };
 
-QLabel* wrappedShiftLabel(const QString& text, int pixelSize, QFont::Weight weight, QRgb color,
-                          const QString& key = {}) {
-    QLabel* label = checkoutLabel(text, pixelSize, weight, color);
-    label->setWordWrap(true);
-    label->setObjectName(key);
-    return label;
-}
-
 QWidget* notice(TepaliIcon icon, const QString& title, const QString& text, QWidget* button) {
     auto* card = new RaisedCard;
     card->setObjectName(QStringLiteral("aviso-caja"));
     auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(22, 20, 22, 28);
-    row->setSpacing(16);
+    row->setContentsMargins(Space::l + Space::xs + Space::xxs, Space::l + Space::xs,
+                            Space::l + Space::xs + Space::xxs, Space::xl + Space::xs);
+    row->setSpacing(Space::l);
     row->addWidget(new SettingsIconTile(icon, QColor::fromRgba(TepaliColors::kBrandPurple),
                                         QColor::fromRgba(TepaliColors::kBrandTint), 52),
                    0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
-    column->setSpacing(6);
-    column->addWidget(wrappedShiftLabel(title, 18, QFont::ExtraBold, TepaliColors::kInk,
-                                        QStringLiteral("titulo-aviso-caja")));
-    column->addWidget(
-        wrappedShiftLabel(text, 14, QFont::Medium, TepaliColors::kMuted, QStringLiteral("texto-aviso-caja")));
+    column->setSpacing(Space::xs + Space::xxs);
+    column->addWidget(tepali::label(title, TextRole::figureSmall, Tone::neutral,
+                                    QStringLiteral("titulo-aviso-caja"), {.wrap = true}));
+    column->addWidget(tepali::label(text, TextRole::labelLarge, Tone::muted,
+                                    QStringLiteral("texto-aviso-caja"), {.wrap = true}));
     if (button) {
-        column->addSpacing(8);
+        column->addSpacing(Space::s);
         column->addWidget(button, 0, Qt::AlignLeft);
     }
     row->addLayout(column, 1);
@@ -99,8 +93,8 @@ QPushButton* outlined(const QString& text, const QString& key, const QIcon& icon
     return button;
 }
 
-QIcon brandIcon(CheckoutIcon icon) {
-    return checkoutIcon(icon, 18, TepaliColors::kBrandPurple);
+QIcon brandIcon(TepaliIcon icon) {
+    return iconOf(icon, 18, QColor::fromRgba(TepaliColors::kBrandPurple));
 }
 
 QString openTicketsNote(qsizetype count) {
@@ -156,15 +150,15 @@ QWidget* ShiftScreen::header() {
     auto* titles = new QWidget;
     auto* column = new QVBoxLayout(titles);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(Space::xxs);
     QLabel* title = checkoutLabel(QStringLiteral("Turno"), 24, QFont::ExtraBold, TepaliColors::kBrandPurple);
     QFont display = title->font();
     display.setFamily(TepaliFonts::displayFamily());
     title->setFont(display);
     title->setObjectName(QStringLiteral("titulo-destino"));
     column->addWidget(title);
-    m_businessLine = wrappedShiftLabel(QString(), 14, QFont::Medium, TepaliColors::kMuted,
-                                       QStringLiteral("negocio-turno"));
+    m_businessLine = tepali::label(QString(), TextRole::labelLarge, Tone::muted,
+                                   QStringLiteral("negocio-turno"), {.wrap = true});
     column->addWidget(m_businessLine);
     QList<QWidget*> buttons;
     if (*m_drawerShown) {
@@ -173,7 +167,7 @@ QWidget* ShiftScreen::header() {
     if (m_worker.can(Permission::cashView)) {
         QPushButton* history =
             outlined(QStringLiteral("Historial de cajas"), QStringLiteral("historial-cajas"),
-                     anyIconOf(DialogIcon::history, 18, QColor::fromRgba(TepaliColors::kBrandPurple)));
+                     iconOf(TepaliIcon::history, 18, QColor::fromRgba(TepaliColors::kBrandPurple)));
         connect(history, &QPushButton::clicked, this, [this] { _history(); });
         buttons.append(history);
     }
@@ -185,7 +179,7 @@ QWidget* ShiftScreen::header() {
     wrap->setObjectName(QStringLiteral("acciones-turno"));
     auto* row = new QHBoxLayout(wrap);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(Space::s);
     for (QWidget* button : buttons) {
         row->addWidget(button);
     }
@@ -219,7 +213,7 @@ QWidget* ShiftScreen::closedBody() {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(Space::l);
     column->addWidget(notice(
         TepaliIcon::pointOfSale, QStringLiteral("La caja está cerrada"),
         opens ? QStringLiteral("Ábrela con el efectivo inicial para empezar a cobrar.")
@@ -227,13 +221,12 @@ QWidget* ShiftScreen::closedBody() {
         open));
     const std::optional<CashSession>& last = m_data.cash().cashSession();
     if (last) {
-        QPushButton* print =
-            outlined(QStringLiteral("Imprimir cierre"), QStringLiteral("imprimir-ultimo-cierre"),
-                     brandIcon(CheckoutIcon::print));
+        QPushButton* print = outlined(QStringLiteral("Imprimir cierre"),
+                                      QStringLiteral("imprimir-ultimo-cierre"), brandIcon(TepaliIcon::print));
         connect(print, &QPushButton::clicked, this, [this] { _print(); });
-        QLabel* title = wrappedShiftLabel(QStringLiteral("Último cierre"), 18, QFont::ExtraBold,
-                                          TepaliColors::kInk, QStringLiteral("ultimo-cierre"));
-        column->addSpacing(4);
+        QLabel* title = tepali::label(QStringLiteral("Último cierre"), TextRole::figureSmall, Tone::neutral,
+                                      QStringLiteral("ultimo-cierre"), {.wrap = true});
+        column->addSpacing(Space::xs);
         column->addWidget(new SideBySide(title, print, 480));
         column->addWidget(new CashReportView(m_data.cash().reportOf(*last)));
     }
@@ -244,22 +237,22 @@ QWidget* ShiftScreen::openBody(const CashSession& session) {
     QList<QWidget*> actions;
     if (m_worker.can(Permission::cashMovements)) {
         QPushButton* in = outlined(QStringLiteral("Entrada de efectivo"), QStringLiteral("entrada-efectivo"),
-                                   brandIcon(CheckoutIcon::plusCircle));
+                                   brandIcon(TepaliIcon::plusCircle));
         connect(in, &QPushButton::clicked, this, [this] { _movement(CashMovementKind::cashIn); });
         QPushButton* out = outlined(QStringLiteral("Salida de efectivo"), QStringLiteral("salida-efectivo"),
-                                    brandIcon(CheckoutIcon::minusCircle));
+                                    brandIcon(TepaliIcon::minusCircle));
         connect(out, &QPushButton::clicked, this, [this] { _movement(CashMovementKind::cashOut); });
         actions << in << out;
     }
     QPushButton* print = outlined(QStringLiteral("Imprimir reporte"), QStringLiteral("imprimir-caja"),
-                                  brandIcon(CheckoutIcon::print));
+                                  brandIcon(TepaliIcon::print));
     connect(print, &QPushButton::clicked, this, [this] { _print(); });
     actions.append(print);
     if (m_worker.can(Permission::cashClose)) {
         auto* close = new QPushButton(QStringLiteral("Cerrar caja"));
         close->setObjectName(QStringLiteral("cerrar-caja"));
         close->setAutoDefault(false);
-        close->setIcon(anyIconOf(DialogIcon::lock, 18, Qt::white));
+        close->setIcon(iconOf(TepaliIcon::lock, 18, Qt::white));
         setButtonVariant(close, ButtonVariant::filled);
         connect(close, &QPushButton::clicked, this, [this, session] { _close(session); });
         actions.append(close);

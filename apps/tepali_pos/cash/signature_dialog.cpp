@@ -10,11 +10,12 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/common/button_row.h"
-#include "apps/tepali_pos/common/dialog_icons.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
 #include "apps/tepali_pos/cash/signature_pad.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -44,18 +45,18 @@ SignatureDialog::SignatureDialog(QWidget* context, QString signer, QString subti
     column->setSpacing(0);
 
     auto* header = new QHBoxLayout;
-    header->setSpacing(12);
+    header->setSpacing(Space::m);
     auto* back = new QToolButton;
     back->setObjectName(QStringLiteral("volver-firma"));
     back->setToolTip(QStringLiteral("Volver"));
     back->setAccessibleName(QStringLiteral("Volver"));
-    back->setIcon(anyIconOf(DialogIcon::arrowBack, 20, QColor::fromRgba(TepaliColors::kInk)));
+    back->setIcon(iconOf(TepaliIcon::arrowBack, 20, QColor::fromRgba(TepaliColors::kInk)));
     back->setIconSize(QSize(20, 20));
     back->setFixedSize(40, 40);
     setButtonVariant(back, ButtonVariant::round);
     header->addWidget(back, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
+    titles->setSpacing(Space::xxs);
     TextStyle title = theme.text(TextRole::headlineSmall);
     title.font.setWeight(QFont::ExtraBold);
     titles->addWidget(PosDialog::label(QStringLiteral("Firma para cerrar la caja"), title,
@@ -70,13 +71,13 @@ SignatureDialog::SignatureDialog(QWidget* context, QString signer, QString subti
     column->addWidget(m_pad, 1, Qt::AlignCenter);
     column->addSpacing(kGap);
 
-    m_clear->setIcon(anyIconOf(DialogIcon::refresh, kButtonIcon, QColor::fromRgba(TepaliColors::kInk)));
+    m_clear->setIcon(iconOf(TepaliIcon::refresh, kButtonIcon, QColor::fromRgba(TepaliColors::kInk)));
     m_clear->setIconSize(QSize(kButtonIcon, kButtonIcon));
-    m_confirm->setIcon(anyIconOf(DialogIcon::lock, kButtonIcon, QColor::fromRgba(TepaliColors::kSurface)));
+    m_confirm->setIcon(iconOf(TepaliIcon::lock, kButtonIcon, QColor::fromRgba(TepaliColors::kSurface)));
     m_confirm->setIconSize(QSize(kButtonIcon, kButtonIcon));
     m_confirm->setMinimumHeight(48);
     column->addWidget(new ButtonRow({m_clear, m_confirm}, true));
-    column->addSpacing(8);
+    column->addSpacing(Space::s);
     m_missing->setAlignment(Qt::AlignCenter);
     column->addWidget(m_missing);
 

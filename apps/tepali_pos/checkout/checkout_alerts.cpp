@@ -10,22 +10,25 @@
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/checkout/payment_alerts_watch.h"
+#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
 namespace {
 
 QPushButton* alertButton(const QString& text, ButtonVariant variant,
-                         std::optional<CheckoutIcon> icon = std::nullopt) {
+                         std::optional<TepaliIcon> icon = std::nullopt) {
     auto* button = new QPushButton(text);
     button->setAutoDefault(false);
     setButtonVariant(button, variant);
     if (icon) {
-        button->setIcon(checkoutIcon(*icon, 18,
-                                     variant == ButtonVariant::filled ? TepaliColors::kSurface
-                                                                      : TepaliColors::kBrandPurple));
+        button->setIcon(
+            iconOf(*icon, 18,
+                   QColor::fromRgba(variant == ButtonVariant::filled ? TepaliColors::kSurface
+                                                                     : TepaliColors::kBrandPurple)));
     }
     return button;
 }
@@ -47,8 +50,8 @@ QWidget* CheckoutSheetState::_topNotices() {
     }
     auto* notices = new QWidget;
     auto* layout = new QVBoxLayout(notices);
-    layout->setContentsMargins(0, 6, 0, 6);
-    layout->setSpacing(8);
+    layout->setContentsMargins(0, Space::xs + Space::xxs, 0, Space::xs + Space::xxs);
+    layout->setSpacing(Space::s);
     if (silentBox) {
         layout->addWidget(_silentPhoneCard(*silentPhone, QStringLiteral("celular-sin-senales-arriba")));
     }
@@ -59,22 +62,20 @@ QWidget* CheckoutSheetState::_topNotices() {
 }
 
 QWidget* CheckoutSheetState::_noticeCard(const PaymentAlert& alert) {
-    auto* card = new CheckoutBox(kCheckoutGreenFill, kCheckoutGreen, 2, 16);
+    auto* card = new CheckoutBox(TepaliColors::kSuccessTint, TepaliColors::kSuccessInk, 2, Radius::l);
     card->setObjectName(QStringLiteral("aviso-yape"));
     auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(16, 14, 16, 14);
-    layout->setSpacing(6);
+    layout->setContentsMargins(Space::l, Space::m + Space::xxs, Space::l, Space::m + Space::xxs);
+    layout->setSpacing(Space::xs + Space::xxs);
     auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
-    titleRow->addWidget(checkoutIconView(CheckoutIcon::bell, 22, kCheckoutGreen));
-    QLabel* title = checkoutLabel(QStringLiteral("Llegó un Yape de ") + alert.amount().format(), 19,
-                                  QFont::Bold, kCheckoutGreen);
+    titleRow->setSpacing(Space::s);
+    titleRow->addWidget(new IconView(TepaliIcon::bell, 22, QColor::fromRgba(TepaliColors::kSuccessInk)));
+    QLabel* title = tepali::label(QStringLiteral("Llegó un Yape de ") + alert.amount().format(),
+                                  TextRole::announcement, Tone::success);
     title->setObjectName(QStringLiteral("aviso-yape-titulo"));
     titleRow->addWidget(title);
     if (alert.isTest()) {
-        QLabel* badge = checkoutLabel(QStringLiteral("Prueba"), 11, QFont::ExtraBold, kCheckoutAmber);
-        badge->setStyleSheet(QStringLiteral("background:#FEF3C7;border-radius:8px;padding:1px 8px;"));
-        titleRow->addWidget(badge);
+        titleRow->addWidget(testBadge());
     }
     titleRow->addStretch(1);
     layout->addLayout(titleRow);
@@ -83,24 +84,23 @@ QWidget* CheckoutSheetState::_noticeCard(const PaymentAlert& alert) {
         detail << QStringLiteral("código ") + *alert.code();
     }
     detail << alert.agoPrecise(m_watch->now());
-    QLabel* detailLabel =
-        checkoutLabel(detail.join(QStringLiteral(" · ")), 13, QFont::Medium, TepaliColors::kInk);
+    QLabel* detailLabel = tepali::label(detail.join(QStringLiteral(" · ")), TextRole::noteMedium);
     detailLabel->setObjectName(QStringLiteral("aviso-yape-detalle"));
     layout->addWidget(detailLabel);
     const std::optional<QString> problem = m_draft.documentProblem();
     if (m_busy || problem) {
         QLabel* status =
-            m_busy ? checkoutLabel(QStringLiteral("Cobrando con este Yape…"), 13, QFont::Bold,
-                                   TepaliColors::kBrandPurple)
-                   : checkoutLabel(*problem + QStringLiteral(": complétalo para cobrar con este Yape"), 13,
-                                   QFont::Bold, TepaliColors::kDanger);
+            m_busy
+                ? tepali::label(QStringLiteral("Cobrando con este Yape…"), TextRole::noteStrong, Tone::brand)
+                : tepali::label(*problem + QStringLiteral(": complétalo para cobrar con este Yape"),
+                                TextRole::noteStrong, Tone::danger);
         status->setObjectName(QStringLiteral("aviso-yape-estado"));
         status->setWordWrap(true);
         layout->addWidget(status);
     }
     auto* buttons = new WrapRow;
     QPushButton* charge =
-        alertButton(QStringLiteral("Cobrar con este Yape"), ButtonVariant::filled, CheckoutIcon::check);
+        alertButton(QStringLiteral("Cobrar con este Yape"), ButtonVariant::filled, TepaliIcon::check);
     charge->setObjectName(QStringLiteral("cobrar-con-este-yape"));
     charge->setEnabled(!m_busy && !problem);
     connect(charge, &QPushButton::clicked, this, [this, alert] { _chargeNotice(alert); });
@@ -167,7 +167,7 @@ QWidget* CheckoutSheetState::_alertsSection() {
     auto* section = new QWidget;
     auto* layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(Space::s);
     layout->addWidget(sectionLabel(QStringLiteral("Yape")));
     const QDateTime now = m_watch->now();
     const std::optional<PaymentAlert>& chosen = m_draft.chosenAlert();
@@ -183,10 +183,10 @@ QWidget* CheckoutSheetState::_alertsSection() {
     }
     const std::optional<PaymentAlertFeed>& feed = m_watch->feed();
     if (m_watch->feedFailed() && m_watch->active()) {
-        QLabel* offline = checkoutLabel(
+        QLabel* offline = tepali::label(
             QStringLiteral(
                 "Sin conexión con las alertas de Yape: confirma el pago en el teléfono del negocio."),
-            14, QFont::Bold, TepaliColors::kDanger);
+            TextRole::bodyStrong, Tone::danger);
         offline->setObjectName(QStringLiteral("yape-sin-conexion"));
         offline->setWordWrap(true);
         layout->addWidget(offline);
@@ -197,9 +197,9 @@ QWidget* CheckoutSheetState::_alertsSection() {
         return section;
     }
     if (!feed->allowed()) {
-        QLabel* refused = checkoutLabel(
-            QStringLiteral("Tu rol no puede ver las alertas de pago: confirma el Yape como siempre."), 14,
-            QFont::Medium, TepaliColors::kMuted);
+        QLabel* refused = tepali::label(
+            QStringLiteral("Tu rol no puede ver las alertas de pago: confirma el Yape como siempre."),
+            TextRole::labelLarge, Tone::muted);
         refused->setWordWrap(true);
         layout->addWidget(refused);
         return section;
@@ -214,11 +214,11 @@ QWidget* CheckoutSheetState::_alertsSection() {
         (amount && alert.amount() == *amount ? matching : others).append(alert);
     }
     if (!matching.isEmpty()) {
-        QLabel* heading = checkoutLabel(matching.size() == 1
+        QLabel* heading = tepali::label(matching.size() == 1
                                             ? QStringLiteral("Llegó un Yape de este monto")
                                             : QStringLiteral("Llegaron ") + QString::number(matching.size()) +
                                                   QStringLiteral(" Yape de este monto: elige el del cliente"),
-                                        14, QFont::Bold, kCheckoutGreen);
+                                        TextRole::bodyStrong, Tone::success);
         heading->setObjectName(QStringLiteral("yape-encabezado"));
         heading->setWordWrap(true);
         layout->addWidget(heading);
@@ -231,29 +231,29 @@ QWidget* CheckoutSheetState::_alertsSection() {
         }
     } else {
         auto* waiting = new QHBoxLayout;
-        waiting->setSpacing(8);
-        waiting->addWidget(checkoutIconView(CheckoutIcon::hourglass, 20, TepaliColors::kMuted));
+        waiting->setSpacing(Space::s);
+        waiting->addWidget(new IconView(TepaliIcon::hourglass, 20, QColor::fromRgba(TepaliColors::kMuted)));
         QLabel* text =
-            checkoutLabel(amount && *amount > Money::zero ? QStringLiteral("Esperando un Yape de ") +
+            tepali::label(amount && *amount > Money::zero ? QStringLiteral("Esperando un Yape de ") +
                                                                 amount->format() + QStringLiteral("…")
                                                           : QStringLiteral("Esperando el Yape…"),
-                          15, QFont::Bold, TepaliColors::kInk);
+                          TextRole::lineStrong);
         text->setObjectName(QStringLiteral("yape-esperando"));
         waiting->addWidget(text, 1);
         layout->addLayout(waiting);
         QLabel* help =
-            checkoutLabel(QStringLiteral("Aparece aquí cuando llegue al teléfono del negocio. Si no llega, "
+            tepali::label(QStringLiteral("Aparece aquí cuando llegue al teléfono del negocio. Si no llega, "
                                          "confirma el pago en el teléfono y cobra igual."),
-                          13, QFont::Medium, TepaliColors::kMuted);
+                          TextRole::noteMedium, Tone::muted);
         help->setWordWrap(true);
         layout->addWidget(help);
     }
     if (!others.isEmpty()) {
-        QPushButton* toggle = alertButton(
-            m_showOtherAlerts ? QStringLiteral("Ocultar otros Yape")
-                              : QStringLiteral("Otros Yape recientes (") + QString::number(others.size()) +
-                                    QStringLiteral(")"),
-            ButtonVariant::text, m_showOtherAlerts ? CheckoutIcon::collapse : CheckoutIcon::expand);
+        QPushButton* toggle =
+            alertButton(m_showOtherAlerts ? QStringLiteral("Ocultar otros Yape")
+                                          : QStringLiteral("Otros Yape recientes (") +
+                                                QString::number(others.size()) + QStringLiteral(")"),
+                        ButtonVariant::text, m_showOtherAlerts ? TepaliIcon::collapse : TepaliIcon::expand);
         toggle->setObjectName(QStringLiteral("otros-yape"));
         connect(toggle, &QPushButton::clicked, this,
                 [this] { _changeState([this] { m_showOtherAlerts = !m_showOtherAlerts; }); });
@@ -272,13 +272,15 @@ QWidget* CheckoutSheetState::_alertsSection() {
 }
 
 QWidget* CheckoutSheetState::_silentPhoneCard(const QString& text, const QString& key) {
-    auto* box = new CheckoutBox(kCheckoutAmberFill, 0xFFF5D98B, 1, 12);
+    auto* box = new CheckoutBox(TepaliColors::kWarningTint, TepaliColors::kWarningBorder, 1, Radius::m);
     box->setObjectName(key);
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(14, 10, 14, 10);
-    row->setSpacing(10);
-    row->addWidget(checkoutIconView(CheckoutIcon::warning, 20, kCheckoutAmber), 0, Qt::AlignTop);
-    QLabel* label = checkoutLabel(text, 14, QFont::Bold, kCheckoutAmber);
+    row->setContentsMargins(Space::m + Space::xxs, Space::s + Space::xxs, Space::m + Space::xxs,
+                            Space::s + Space::xxs);
+    row->setSpacing(Space::s + Space::xxs);
+    row->addWidget(new IconView(TepaliIcon::warning, 20, QColor::fromRgba(TepaliColors::kWarningInk)), 0,
+                   Qt::AlignTop);
+    QLabel* label = tepali::label(text, TextRole::bodyStrong, Tone::warning);
     label->setWordWrap(true);
     row->addWidget(label, 1);
     return box;

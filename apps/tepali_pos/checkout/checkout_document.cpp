@@ -8,9 +8,11 @@
 
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/checkout/customer_dialog.h"
+#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/tepali_switch.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -21,7 +23,7 @@ QWidget* CheckoutSheetState::_documentSection() {
     auto* section = new QWidget;
     auto* layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(Space::s);
     layout->addWidget(sectionLabel(QStringLiteral("Comprobante")));
     auto* chips = new WrapRow;
     for (const SaleDocumentKind kind : m_sheet.documents.available()) {
@@ -47,8 +49,7 @@ QWidget* CheckoutSheetState::_documentSection() {
         auto* row = new QHBoxLayout;
         row->addWidget(
             addCustomerButton(factura, QStringLiteral("agregar-cliente"), [this] { _editCustomer(); }));
-        QLabel* hintLabel =
-            checkoutLabel(m_draft.customerRequirement(), 12, QFont::Medium, TepaliColors::kMuted);
+        QLabel* hintLabel = tepali::label(m_draft.customerRequirement(), TextRole::labelMedium, Tone::muted);
         hintLabel->setObjectName(QStringLiteral("cliente-requisito"));
         hintLabel->setWordWrap(true);
         row->addWidget(hintLabel, 1);
@@ -94,13 +95,13 @@ QCoro::Task<> CheckoutSheetState::_editCustomer() {
 QWidget* CheckoutSheetState::_printRow() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 10, 0, 0);
-    layout->setSpacing(10);
-    layout->addWidget(checkoutIconView(CheckoutIcon::print, 20, TepaliColors::kMuted));
+    layout->setContentsMargins(0, Space::s + Space::xxs, 0, 0);
+    layout->setSpacing(Space::s + Space::xxs);
+    layout->addWidget(new IconView(TepaliIcon::print, 20, QColor::fromRgba(TepaliColors::kMuted)));
     const bool note = !m_draft.offersDocuments() || m_draft.kind() == SaleDocumentKind::saleNote;
     const QString label = note ? QStringLiteral("Imprimir recibo")
                                : QStringLiteral("Imprimir ") + labelOf(m_draft.kind()).toLower();
-    QLabel* text = checkoutLabel(label, 14, QFont::DemiBold, TepaliColors::kInk);
+    QLabel* text = tepali::label(label, TextRole::bodySemi);
     layout->addWidget(text, 1);
     auto* toggle = new TepaliSwitch;
     toggle->setObjectName(QStringLiteral("imprimir-recibo"));

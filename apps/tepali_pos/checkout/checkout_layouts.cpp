@@ -17,10 +17,12 @@
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/money_field.h"
+#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/primary_button.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -35,13 +37,7 @@ QScrollArea* scrolling(QWidget* content) {
     area->setFrameShape(QFrame::NoFrame);
     area->setFocusPolicy(Qt::NoFocus);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A thin bar in the lilac of selection, without arrows.
-    area->setStyleSheet(QStringLiteral(
-        "QScrollArea{background:transparent;}"
-        "QScrollBar:vertical{width:6px;background:transparent;margin:0;}"
-        "QScrollBar::handle:vertical{background:#DCD3EE;border-radius:3px;min-height:32px;}"
-        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
-        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
+    setThinScrollBar(area);
     area->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     return area;
@@ -54,22 +50,23 @@ QVBoxLayout* column(QWidget* widget, int spacing = 8) {
     return layout;
 }
 
-QPushButton* actionButton(const QString& text, CheckoutIcon icon, const QString& key, ButtonVariant variant) {
+QPushButton* actionButton(const QString& text, TepaliIcon icon, const QString& key, ButtonVariant variant) {
     auto* button = new QPushButton(text);
     button->setObjectName(key);
     button->setAutoDefault(false);
-    button->setIcon(checkoutIcon(icon, 18, TepaliColors::kBrandPurple));
+    button->setIcon(iconOf(icon, 18, QColor::fromRgba(TepaliColors::kBrandPurple)));
     button->setIconSize(QSize(18, 18));
     setButtonVariant(button, variant);
     return button;
 }
 
-QToolButton* stepperButton(CheckoutIcon icon, const QString& tooltip, const QString& key, bool enabled) {
+QToolButton* stepperButton(TepaliIcon icon, const QString& tooltip, const QString& key, bool enabled) {
     auto* button = new QToolButton;
     button->setObjectName(key);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
-    button->setIcon(checkoutIcon(icon, 26, enabled ? TepaliColors::kBrandPurple : TepaliColors::kHairline));
+    button->setIcon(
+        iconOf(icon, 26, QColor::fromRgba(enabled ? TepaliColors::kBrandPurple : TepaliColors::kHairline)));
     button->setIconSize(QSize(26, 26));
     button->setAutoRaise(true);
     button->setEnabled(enabled);
@@ -113,8 +110,8 @@ QSize CheckoutSheetState::sizeHint() const {
 
 void CheckoutSheetState::_buildFrame() {
     setObjectName(QStringLiteral("hoja-cobro"));
-    m_titleLabel = checkoutLabel(QString(), m_wide ? 24 : 20, QFont::ExtraBold, TepaliColors::kInk);
-    m_errorLabel = checkoutLabel(QString(), 14, QFont::Bold, TepaliColors::kDanger);
+    m_titleLabel = tepali::label(QString(), m_wide ? TextRole::figureLarge : TextRole::figureMedium);
+    m_errorLabel = tepali::label(QString(), TextRole::bodyStrong, Tone::danger);
     m_errorLabel->setObjectName(QStringLiteral("mensaje-cobro"));
     m_errorLabel->setWordWrap(true);
     m_errorLabel->hide();
@@ -134,11 +131,10 @@ QWidget* CheckoutSheetState::_buildReceivedGroup() {
     auto* group = new QWidget;
     QVBoxLayout* layout = column(group, 6);
     layout->addWidget(sectionLabel(QStringLiteral("Recibido")));
-    QLabel* caption =
-        checkoutLabel(QStringLiteral("El cliente entrega"), 13, QFont::DemiBold, TepaliColors::kMuted);
+    QLabel* caption = tepali::label(QStringLiteral("El cliente entrega"), TextRole::noteSemi, Tone::muted);
     caption->setBuddy(m_receivedInput);
     layout->addWidget(caption);
-    const QFont figures = checkoutFont(m_wide ? 30 : 26, QFont::ExtraBold);
+    const QFont figures = textFont(m_wide ? TextRole::total : TextRole::figureXLarge);
     m_receivedInput->setFont(figures);
     m_receivedInput->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_receivedInput->setValidator(
@@ -156,8 +152,8 @@ QWidget* CheckoutSheetState::_buildReceivedGroup() {
     layout->addWidget(_slot([this] { return _quickCash(); }));
     if (m_wide) {
         m_keyboardHint =
-            checkoutLabel(QStringLiteral("Escribe lo recibido con el teclado · Enter cobra · Esc cierra"), 12,
-                          QFont::Medium, TepaliColors::kMuted);
+            tepali::label(QStringLiteral("Escribe lo recibido con el teclado · Enter cobra · Esc cierra"),
+                          TextRole::labelMedium, Tone::muted);
         layout->addWidget(m_keyboardHint);
     }
     group->hide();
@@ -190,8 +186,8 @@ QWidget* CheckoutSheetState::_buildWide() {
 
     auto* left = new QWidget;
     auto* leftColumn = new QVBoxLayout(left);
-    leftColumn->setContentsMargins(24, 18, 16, 0);
-    leftColumn->setSpacing(6);
+    leftColumn->setContentsMargins(Space::xl, Space::l + Space::xxs, Space::l, 0);
+    leftColumn->setSpacing(Space::xs + Space::xxs);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(m_titleLabel, 1);
     titleRow->addWidget(new AdaptiveSheetClose);
@@ -199,7 +195,7 @@ QWidget* CheckoutSheetState::_buildWide() {
     leftColumn->addWidget(_slot([this] { return _takeAwayLine(); }));
     auto* body = new QWidget;
     QVBoxLayout* bodyColumn = column(body);
-    bodyColumn->setContentsMargins(0, 0, 8, 20);
+    bodyColumn->setContentsMargins(0, 0, Space::s, Space::l + Space::xs);
     _addPaymentBody(bodyColumn);
     bodyColumn->addWidget(_slot([this] { return _furtherActions(); }));
     bodyColumn->addStretch(1);
@@ -207,8 +203,8 @@ QWidget* CheckoutSheetState::_buildWide() {
 
     auto* right = new SummaryPane;
     auto* rightColumn = new QVBoxLayout(right);
-    rightColumn->setContentsMargins(24, 24, 24, 20);
-    rightColumn->setSpacing(10);
+    rightColumn->setContentsMargins(Space::xl, Space::xl, Space::xl, Space::l + Space::xs);
+    rightColumn->setSpacing(Space::s + Space::xxs);
     auto* summaryHolder = new QWidget;
     QVBoxLayout* summaryColumn = column(summaryHolder);
     summaryColumn->addWidget(_slot([this] { return _summary(); }));
@@ -225,12 +221,13 @@ QWidget* CheckoutSheetState::_buildWide() {
 QWidget* CheckoutSheetState::_buildNarrow() {
     auto* header = new QWidget;
     auto* headerColumn = new QVBoxLayout(header);
-    headerColumn->setContentsMargins(20, 4, 20, 6);
-    headerColumn->setSpacing(4);
+    headerColumn->setContentsMargins(Space::l + Space::xs, Space::xs, Space::l + Space::xs,
+                                     Space::xs + Space::xxs);
+    headerColumn->setSpacing(Space::xs);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(m_titleLabel, 3);
     titleRow->addWidget(_slot([this] {
-                            return fittingAmount(m_draft.due().format(), 30, TepaliColors::kInk,
+                            return fittingAmount(m_draft.due().format(), TextRole::total, Tone::neutral,
                                                  Qt::AlignRight);
                         }),
                         2);
@@ -240,7 +237,7 @@ QWidget* CheckoutSheetState::_buildNarrow() {
 
     auto* body = new QWidget;
     QVBoxLayout* bodyColumn = column(body);
-    bodyColumn->setContentsMargins(20, 0, 20, 16);
+    bodyColumn->setContentsMargins(Space::l + Space::xs, 0, Space::l + Space::xs, Space::l);
     _addPaymentBody(bodyColumn);
     bodyColumn->addWidget(_slot([this] { return _documentSection(); }));
     bodyColumn->addWidget(_slot([this] { return m_draft.offersReceipt() ? _printRow() : nullptr; }));
@@ -249,8 +246,9 @@ QWidget* CheckoutSheetState::_buildNarrow() {
 
     auto* bar = new BottomBar;
     auto* barColumn = new QVBoxLayout(bar);
-    barColumn->setContentsMargins(20, 14, 20, 16);
-    barColumn->setSpacing(8);
+    barColumn->setContentsMargins(Space::l + Space::xs, Space::m + Space::xxs, Space::l + Space::xs,
+                                  Space::l);
+    barColumn->setSpacing(Space::s);
     barColumn->addWidget(m_errorLabel);
     barColumn->addWidget(
         _slot([this] { return m_draft.takesCash() ? changeBox(m_draft.change(), false) : nullptr; }));
@@ -323,10 +321,10 @@ QWidget* CheckoutSheetState::_paymentTop() {
     QVBoxLayout* layout = column(top);
     if (m_draft.nothingDue()) {
         QLabel* note =
-            checkoutLabel(QStringLiteral("El descuento cubre toda la cuenta: no hay nada que cobrar."), 15,
-                          QFont::Medium, TepaliColors::kMuted);
+            tepali::label(QStringLiteral("El descuento cubre toda la cuenta: no hay nada que cobrar."),
+                          TextRole::lineMedium, Tone::muted);
         note->setWordWrap(true);
-        note->setContentsMargins(0, 16, 0, 0);
+        note->setContentsMargins(0, Space::l, 0, 0);
         layout->addWidget(note);
         return top;
     }
@@ -350,19 +348,19 @@ QWidget* CheckoutSheetState::_paymentBottom() {
     }
     auto* bottom = new QWidget;
     QVBoxLayout* layout = column(bottom);
-    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setContentsMargins(0, Space::s, 0, 0);
     layout->addWidget(m_draft.usesAlerts() ? _alertsSection() : _manualNote());
     if (m_wide) {
-        layout->addWidget(checkoutLabel(QStringLiteral("Enter cobra · Esc cierra"), 12, QFont::Medium,
-                                        TepaliColors::kMuted));
+        layout->addWidget(
+            tepali::label(QStringLiteral("Enter cobra · Esc cierra"), TextRole::labelMedium, Tone::muted));
     }
     return bottom;
 }
 
 QWidget* CheckoutSheetState::_manualNote() {
-    QLabel* note = checkoutLabel(QStringLiteral("Confirma el pago en ") + m_draft.method().name() +
+    QLabel* note = tepali::label(QStringLiteral("Confirma el pago en ") + m_draft.method().name() +
                                      QStringLiteral(" antes de continuar. Tepali solo lo registra."),
-                                 14, QFont::Medium, TepaliColors::kMuted);
+                                 TextRole::labelLarge, Tone::muted);
     note->setWordWrap(true);
     return note;
 }
@@ -391,7 +389,7 @@ QWidget* CheckoutSheetState::_methodTiles() {
 QWidget* CheckoutSheetState::_splitControls() {
     auto* controls = new QWidget;
     QVBoxLayout* layout = column(controls);
-    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setContentsMargins(0, Space::s, 0, 0);
     auto* chips = new WrapRow;
     const struct {
         BillSplit mode;
@@ -414,29 +412,28 @@ QWidget* CheckoutSheetState::_splitControls() {
     const QString part = QString::number(m_draft.partNumber());
     if (m_draft.split() == BillSplit::equal) {
         auto* row = new QHBoxLayout;
-        QLabel* label = checkoutLabel(QStringLiteral("Parte ") + part + QStringLiteral(" de ") +
+        QLabel* label = tepali::label(QStringLiteral("Parte ") + part + QStringLiteral(" de ") +
                                           QString::number(m_draft.parts()),
-                                      15, QFont::Bold, TepaliColors::kInk);
+                                      TextRole::lineStrong);
         label->setObjectName(QStringLiteral("parte-actual"));
         row->addWidget(label, 1);
-        QToolButton* fewer = stepperButton(CheckoutIcon::minusCircle, QStringLiteral("Menos partes"),
+        QToolButton* fewer = stepperButton(TepaliIcon::minusCircle, QStringLiteral("Menos partes"),
                                            QStringLiteral("menos-partes"), m_draft.canHaveFewerParts());
         connect(fewer, &QToolButton::clicked, this, [this] { _setParts(m_draft.parts() - 1); });
-        QToolButton* more = stepperButton(CheckoutIcon::plusCircle, QStringLiteral("Más partes"),
+        QToolButton* more = stepperButton(TepaliIcon::plusCircle, QStringLiteral("Más partes"),
                                           QStringLiteral("mas-partes"), m_draft.canHaveMoreParts());
         connect(more, &QToolButton::clicked, this, [this] { _setParts(m_draft.parts() + 1); });
         row->addWidget(fewer);
-        QLabel* count =
-            checkoutLabel(QString::number(m_draft.parts()), 24, QFont::ExtraBold, TepaliColors::kInk);
+        QLabel* count = tepali::label(QString::number(m_draft.parts()), TextRole::figureLarge);
         count->setMinimumWidth(34);
         count->setAlignment(Qt::AlignCenter);
         row->addWidget(count);
         row->addWidget(more);
         layout->addLayout(row);
     } else if (m_draft.split() == BillSplit::byItems) {
-        QLabel* label = checkoutLabel(QStringLiteral("Parte ") + part +
+        QLabel* label = tepali::label(QStringLiteral("Parte ") + part +
                                           QStringLiteral(": elige lo que paga esta persona"),
-                                      15, QFont::Bold, TepaliColors::kInk);
+                                      TextRole::lineStrong);
         label->setObjectName(QStringLiteral("parte-actual"));
         layout->addWidget(label);
         for (const TicketItem& item : m_draft.unpaidLines()) {
@@ -444,12 +441,12 @@ QWidget* CheckoutSheetState::_splitControls() {
             auto* box = new QCheckBox(QString::number(item.quantity()) + QStringLiteral(" × ") + item.name());
             box->setObjectName(QStringLiteral("parte-linea-") + item.id());
             box->setChecked(m_draft.chosenLines().contains(item.id()));
-            box->setFont(checkoutFont(14, QFont::Medium));
+            box->setFont(textFont(TextRole::labelLarge));
             connect(box, &QCheckBox::toggled, this,
                     [this, id = item.id()](bool ticked) { _toggleItem(id, ticked); });
             row->addWidget(box, 1);
-            row->addWidget(checkoutLabel((item.unitTotal() * item.quantity()).format(), 14, QFont::Bold,
-                                         TepaliColors::kInk));
+            row->addWidget(
+                tepali::label((item.unitTotal() * item.quantity()).format(), TextRole::bodyStrong));
             layout->addLayout(row);
         }
     }
@@ -459,7 +456,7 @@ QWidget* CheckoutSheetState::_splitControls() {
 QWidget* CheckoutSheetState::_paymentLines() {
     auto* lines = new QWidget;
     QVBoxLayout* layout = column(lines, 6);
-    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setContentsMargins(0, Space::s, 0, 0);
     for (qsizetype i = 0; i < m_draft.taken().size(); ++i) {
         const TakenPayment& taken = m_draft.taken()[i];
         QWidget* line = paymentLine(taken.payment, taken.alert, [this, i] {
@@ -477,11 +474,11 @@ QWidget* CheckoutSheetState::_paymentLines() {
 }
 
 QWidget* CheckoutSheetState::_paidLine() {
-    QLabel* line = checkoutLabel(QStringLiteral("Pagado ") + m_draft.paid().format() +
+    QLabel* line = tepali::label(QStringLiteral("Pagado ") + m_draft.paid().format() +
                                      QStringLiteral(" · Falta ") + m_draft.remaining().format(),
-                                 15, QFont::Bold, TepaliColors::kBrandPurple);
+                                 TextRole::lineStrong, Tone::brand);
     line->setObjectName(QStringLiteral("pagado"));
-    line->setContentsMargins(0, 6, 0, 0);
+    line->setContentsMargins(0, Space::xs + Space::xxs, 0, 0);
     return line;
 }
 
@@ -492,10 +489,10 @@ QWidget* CheckoutSheetState::_discountLines() {
     }
     auto* lines = new QWidget;
     QVBoxLayout* layout = column(lines, 0);
-    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setContentsMargins(0, Space::s, 0, 0);
     layout->addWidget(amountLine(QStringLiteral("Subtotal"), m_sheet.total.format()));
     QWidget* discount = amountLine(applied->name(), QStringLiteral("−") + m_draft.discountAmount().format(),
-                                   kCheckoutGreen, [this] {
+                                   Tone::success, [this] {
                                        if (!m_busy) {
                                            _removeDiscount();
                                        }
@@ -514,8 +511,8 @@ QWidget* CheckoutSheetState::_quickCash() {
     }
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 2, 0, 0);
-    layout->setSpacing(8);
+    layout->setContentsMargins(0, Space::xxs, 0, 0);
+    layout->setSpacing(Space::s);
     for (const QuickCash& offer : offers) {
         auto* button =
             new QuickCashButton(offer.exact ? QStringLiteral("Exacto") : offer.amount.format(), offer.chosen);
@@ -530,19 +527,19 @@ QWidget* CheckoutSheetState::_quickCash() {
 QWidget* CheckoutSheetState::_furtherActions() {
     QList<QPushButton*> buttons;
     if (!m_draft.discount() && !m_sheet.discounts.isEmpty()) {
-        QPushButton* discount = actionButton(QStringLiteral("Aplicar descuento"), CheckoutIcon::percent,
+        QPushButton* discount = actionButton(QStringLiteral("Aplicar descuento"), TepaliIcon::percent,
                                              QStringLiteral("aplicar-descuento"), ButtonVariant::outlined);
         connect(discount, &QPushButton::clicked, this, [this] { _chooseDiscount(); });
         buttons.append(discount);
     }
     if (m_draft.canSplit()) {
-        QPushButton* split = actionButton(QStringLiteral("Dividir cuenta"), CheckoutIcon::split,
+        QPushButton* split = actionButton(QStringLiteral("Dividir cuenta"), TepaliIcon::split,
                                           QStringLiteral("dividir-cuenta"), ButtonVariant::outlined);
         connect(split, &QPushButton::clicked, this, [this] { _setSplit(BillSplit::equal); });
         buttons.append(split);
     }
     if (m_draft.offersTwoMethods()) {
-        QPushButton* two = actionButton(QStringLiteral("Pagar con dos métodos"), CheckoutIcon::plus,
+        QPushButton* two = actionButton(QStringLiteral("Pagar con dos métodos"), TepaliIcon::plus,
                                         QStringLiteral("pagar-dos-metodos"), ButtonVariant::outlined);
         connect(two, &QPushButton::clicked, this, [this] { _payWithTwoMethods(); });
         buttons.append(two);
@@ -551,13 +548,13 @@ QWidget* CheckoutSheetState::_furtherActions() {
         return nullptr;
     }
     auto* row = new WrapRow;
-    row->setContentsMargins(0, 16, 0, 0);
+    row->setContentsMargins(0, Space::l, 0, 0);
     for (QPushButton* button : buttons) {
         row->add(button);
     }
     auto* holder = new QWidget;
     QVBoxLayout* layout = column(holder);
-    layout->setContentsMargins(0, 12, 0, 0);
+    layout->setContentsMargins(0, Space::m, 0, 0);
     layout->addWidget(row);
     return holder;
 }
@@ -569,10 +566,10 @@ QWidget* CheckoutSheetState::_takeAwayLine() {
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(Space::s);
     const std::optional<QString>& takeAwayName = m_draft.takeAwayName();
     if (!takeAwayName) {
-        QPushButton* add = actionButton(QStringLiteral("Nombre para la comanda"), CheckoutIcon::plus,
+        QPushButton* add = actionButton(QStringLiteral("Nombre para la comanda"), TepaliIcon::plus,
                                         QStringLiteral("nombre-comanda-cobro"), ButtonVariant::text);
         connect(add, &QPushButton::clicked, this, [this] { _editTakeAwayName(); });
         row->addWidget(add);
@@ -580,11 +577,11 @@ QWidget* CheckoutSheetState::_takeAwayLine() {
         return line;
     }
     line->setObjectName(QStringLiteral("nombre-comanda-elegido"));
-    row->addWidget(checkoutIconView(CheckoutIcon::person, 18, TepaliColors::kBrandPurple));
+    row->addWidget(new IconView(TepaliIcon::person, 18, QColor::fromRgba(TepaliColors::kBrandPurple)));
     auto* name = new ElidedLabel(QStringLiteral("Para: ") + *takeAwayName);
     name->setObjectName(QStringLiteral("nombre-comanda-texto"));
-    TepaliTheme::setTextStyle(
-        name, {checkoutFont(15, QFont::ExtraBold), QColor::fromRgba(TepaliColors::kBrandPurple)});
+    TepaliTheme::setTextStyle(name,
+                              {textFont(TextRole::lineHeavy), QColor::fromRgba(TepaliColors::kBrandPurple)});
     row->addWidget(name, 1);
     auto* change = new QPushButton(QStringLiteral("Cambiar"));
     change->setObjectName(QStringLiteral("nombre-comanda-cobro"));
@@ -598,8 +595,8 @@ QWidget* CheckoutSheetState::_takeAwayLine() {
 QWidget* CheckoutSheetState::_summary() {
     auto* summary = new QWidget;
     QVBoxLayout* layout = column(summary, 6);
-    layout->addWidget(checkoutLabel(QStringLiteral("Total a cobrar"), 14, QFont::Bold, TepaliColors::kMuted));
-    QLabel* due = fittingAmount(m_draft.due().format(), 42, TepaliColors::kInk, Qt::AlignLeft);
+    layout->addWidget(tepali::label(QStringLiteral("Total a cobrar"), TextRole::bodyStrong, Tone::muted));
+    QLabel* due = fittingAmount(m_draft.due().format(), TextRole::totalHuge, Tone::neutral, Qt::AlignLeft);
     due->setObjectName(QStringLiteral("total-a-cobrar"));
     layout->addWidget(due);
     if (QWidget* discount = _discountLines()) {

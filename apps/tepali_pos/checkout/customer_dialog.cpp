@@ -12,10 +12,12 @@
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/button_row.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
+#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/progress_ring.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -30,12 +32,12 @@ QLineEdit* field(const QString& key) {
     auto* edit = new QLineEdit;
     edit->setObjectName(key);
     edit->setMinimumHeight(48);
-    edit->setFont(checkoutFont(15, QFont::DemiBold));
+    edit->setFont(textFont(TextRole::lineSemi));
     return edit;
 }
 
 QLabel* fieldLabel(const QString& text, QLineEdit* buddy) {
-    QLabel* label = checkoutLabel(text, 13, QFont::DemiBold, TepaliColors::kMuted);
+    QLabel* label = tepali::label(text, TextRole::noteSemi, Tone::muted);
     label->setBuddy(buddy);
     return label;
 }
@@ -54,11 +56,11 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context
     , m_numberLabel(fieldLabel(QString(), m_number))
     , m_nameLabel(fieldLabel(QString(), m_name))
     , m_searchButton(new QPushButton(QStringLiteral("Buscar")))
-    , m_searchIcon(checkoutIconView(CheckoutIcon::search, 18, TepaliColors::kBrandPurple))
+    , m_searchIcon(new IconView(TepaliIcon::searchLight, 18, QColor::fromRgba(TepaliColors::kBrandPurple)))
     , m_searchRing(new ProgressRing(18))
-    , m_infoLabel(checkoutLabel(QString(), 13, QFont::Medium, TepaliColors::kMuted))
-    , m_warningLabel(checkoutLabel(QString(), 13, QFont::Bold, kCheckoutAmber))
-    , m_errorLabel(checkoutLabel(QString(), 14, QFont::Bold, TepaliColors::kDanger)) {
+    , m_infoLabel(tepali::label(QString(), TextRole::noteMedium, Tone::muted))
+    , m_warningLabel(tepali::label(QString(), TextRole::noteStrong, Tone::warning))
+    , m_errorLabel(tepali::label(QString(), TextRole::bodyStrong, Tone::danger)) {
     setObjectName(QStringLiteral("dialogo-cliente"));
     setWindowTitle(_factura() ? QStringLiteral("Cliente de la factura")
                               : QStringLiteral("Cliente de la boleta"));
@@ -69,12 +71,12 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context
         m_email->setText(m_dialog.current->email().value_or(QString()));
     }
     QVBoxLayout* layout = column();
-    layout->setSpacing(8);
-    layout->addWidget(checkoutLabel(windowTitle(), 20, QFont::ExtraBold, TepaliColors::kInk));
-    QLabel* intro = checkoutLabel(
+    layout->setSpacing(Space::s);
+    layout->addWidget(tepali::label(windowTitle(), TextRole::figureMedium));
+    QLabel* intro = tepali::label(
         _factura() ? QStringLiteral("La factura lleva el RUC, la razón social y la dirección del cliente.")
                    : QStringLiteral("Escribe el DNI o el RUC y toca Buscar."),
-        14, QFont::Medium, TepaliColors::kMuted);
+        TextRole::labelLarge, Tone::muted);
     intro->setWordWrap(true);
     layout->addWidget(intro);
     if (_types().size() > 1) {
@@ -113,7 +115,7 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context
     layout->addWidget(m_errorLabel);
     QPushButton* use =
         button(QStringLiteral("Usar este cliente"), QStringLiteral("cliente-usar"), ButtonVariant::filled);
-    layout->addSpacing(8);
+    layout->addSpacing(Space::s);
     layout->addWidget(new ButtonRow({cancelButton(), use}));
 
     connect(use, &QPushButton::clicked, this, &CustomerDialogState::_confirm);
@@ -139,10 +141,10 @@ void CustomerDialogState::_buildSearchButton() {
     setButtonVariant(m_searchButton, ButtonVariant::chip);
     // The icon and the spinner take turns in one place left of the label, so that the label stays
     // where it is while a lookup waits.
-    m_searchButton->setStyleSheet(QStringLiteral("QPushButton { padding-left: 40px; padding-right: 16px; }"));
+    setLeadingMarkRoom(m_searchButton);
     m_searchRing->setObjectName(QStringLiteral("cliente-buscando"));
     auto* place = new QHBoxLayout(m_searchButton);
-    place->setContentsMargins(14, 0, 0, 0);
+    place->setContentsMargins(Space::m + Space::xxs, 0, 0, 0);
     for (QWidget* mark : {m_searchIcon, static_cast<QWidget*>(m_searchRing)}) {
         mark->setAttribute(Qt::WA_TransparentForMouseEvents);
         place->addWidget(mark, 0, Qt::AlignVCenter);

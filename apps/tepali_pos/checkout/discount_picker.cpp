@@ -7,8 +7,10 @@
 
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
+#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -21,9 +23,8 @@ public:
         : PosDialog(context, {.maxWidth = 420, .closesOnBarrier = true}) {
         setObjectName(QStringLiteral("dialogo-descuento"));
         setWindowTitle(QStringLiteral("Descuento"));
-        column()->setSpacing(8);
-        column()->addWidget(
-            checkoutLabel(QStringLiteral("Descuento"), 20, QFont::ExtraBold, TepaliColors::kInk));
+        column()->setSpacing(Space::s);
+        column()->addWidget(tepali::label(QStringLiteral("Descuento"), TextRole::figureMedium));
         for (const Discount& discount : discounts) {
             column()->addWidget(option(discount, total));
         }
@@ -39,10 +40,10 @@ private:
         option->setMinimumHeight(52);
         option->setAccessibleName(discount.name());
         auto* row = new QHBoxLayout(option);
-        row->setContentsMargins(16, 0, 16, 0);
-        QLabel* name = checkoutLabel(discount.name(), 15, QFont::Bold, TepaliColors::kInk);
-        QLabel* amount = checkoutLabel(QStringLiteral("−") + discount.amountFor(total).format(), 15,
-                                       QFont::Bold, kCheckoutGreen);
+        row->setContentsMargins(Space::l, 0, Space::l, 0);
+        QLabel* name = tepali::label(discount.name(), TextRole::lineStrong);
+        QLabel* amount = tepali::label(QStringLiteral("−") + discount.amountFor(total).format(),
+                                       TextRole::lineStrong, Tone::success);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         amount->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(name, 1);

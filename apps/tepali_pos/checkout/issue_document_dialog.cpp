@@ -12,9 +12,11 @@
 #include "apps/tepali_pos/common/pos_dialog.h"
 #include "apps/tepali_pos/checkout/customer_dialog.h"
 #include "tepali_core/invoicing/sale_document_rules.h"
+#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -24,7 +26,7 @@ IssueDocumentDialogState::IssueDocumentDialogState(IssueDocumentDialog dialog, Q
     , m_kind(SaleDocumentKind::boleta)
     , m_customer(m_dialog.customer)
     , m_customerSlot(new RebuiltSlot([this] { return _customerRow(); }))
-    , m_errorLabel(checkoutLabel(QString(), 14, QFont::Bold, TepaliColors::kDanger))
+    , m_errorLabel(tepali::label(QString(), TextRole::bodyStrong, Tone::danger))
     , m_confirm(button(QString(), QStringLiteral("emitir-confirmar"), ButtonVariant::filled)) {
     const QList<SaleDocumentKind> kinds = _kinds();
     if (m_dialog.kind && kinds.contains(*m_dialog.kind)) {
@@ -35,15 +37,15 @@ IssueDocumentDialogState::IssueDocumentDialogState(IssueDocumentDialog dialog, Q
     setObjectName(QStringLiteral("dialogo-emitir"));
     setWindowTitle(m_dialog.title);
     QVBoxLayout* layout = column();
-    layout->setSpacing(10);
-    layout->addWidget(checkoutLabel(m_dialog.title, 20, QFont::ExtraBold, TepaliColors::kInk));
+    layout->setSpacing(Space::s + Space::xxs);
+    layout->addWidget(tepali::label(m_dialog.title, TextRole::figureMedium));
     auto* content = new QWidget;
     content->setMaximumWidth(420);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(Space::s + Space::xxs);
     if (m_dialog.message) {
-        QLabel* message = checkoutLabel(*m_dialog.message, 14, QFont::Medium, TepaliColors::kMuted);
+        QLabel* message = tepali::label(*m_dialog.message, TextRole::labelLarge, Tone::muted);
         message->setWordWrap(true);
         column->addWidget(message);
     }
@@ -68,7 +70,7 @@ IssueDocumentDialogState::IssueDocumentDialogState(IssueDocumentDialog dialog, Q
     column->addWidget(m_errorLabel);
     layout->addWidget(content);
     m_confirm->setEnabled(!kinds.isEmpty());
-    layout->addSpacing(8);
+    layout->addSpacing(Space::s);
     layout->addWidget(new ButtonRow({cancelButton(), m_confirm}));
     connect(m_confirm, &QPushButton::clicked, this, &IssueDocumentDialogState::_confirm);
     // Else opening hands the focus to the first chip, which would keep Enter for itself.

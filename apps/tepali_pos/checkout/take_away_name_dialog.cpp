@@ -1,4 +1,5 @@
 #include "apps/tepali_pos/checkout/take_away_name_dialog.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,28 +18,28 @@ TakeAwayNameDialog::TakeAwayNameDialog(QWidget* context, std::optional<QString> 
     const TepaliTheme theme = TepaliTheme::light();
     column()->addWidget(label(QStringLiteral("Nombre del cliente"), theme.text(TextRole::headlineSmall),
                               QStringLiteral("titulo-dialogo")));
-    column()->addSpacing(8);
+    column()->addSpacing(Space::s);
     column()->addWidget(label(QStringLiteral("Sale en la comanda de cocina, en el papel y en Velkora."),
                               mutedText(TextRole::bodyMedium)));
-    column()->addSpacing(20);
+    column()->addSpacing(Space::l + Space::xs);
 
     TextStyle caption = theme.text(TextRole::labelLarge);
     caption.font.setWeight(QFont::Bold);
     QLabel* nameLabel = label(QStringLiteral("Nombre"), caption);
     nameLabel->setBuddy(m_name);
     column()->addWidget(nameLabel);
-    column()->addSpacing(6);
+    column()->addSpacing(Space::xs + Space::xxs);
     m_name->setObjectName(QStringLiteral("campo-nombre-cliente"));
     m_name->setPlaceholderText(QStringLiteral("Ej.: Rosa"));
     m_name->setMaxLength(kMaxLength);
     m_name->setText(m_takeAwayName.value_or(QString()));
     column()->addWidget(m_name);
-    column()->addSpacing(4);
+    column()->addSpacing(Space::xs);
     m_count->setObjectName(QStringLiteral("contador-nombre-cliente"));
     m_count->setAlignment(Qt::AlignRight);
     TepaliTheme::setTextStyle(m_count, mutedText(TextRole::bodySmall));
     column()->addWidget(m_count);
-    column()->addSpacing(16);
+    column()->addSpacing(Space::l);
 
     QPushButton* remove =
         button(QStringLiteral("Quitar"), QStringLiteral("quitar-nombre-dialogo"), ButtonVariant::text);

@@ -13,9 +13,10 @@ namespace tepali {
 
 namespace {
 
-constexpr QRgb kBarrier = 0x66000000;
 constexpr int kDialogRadius = 22;
 constexpr int kSheetRadius = 28;
+/// Room above a narrow sheet's content for the grab handle.
+constexpr int kHandleRoom = 22;
 
 /// The visible part of the sheet: rounded, clipped to its shape.
 class SheetPanel : public QWidget {
@@ -25,7 +26,7 @@ public:
         , m_fill(std::move(fill)) {
         setObjectName(QStringLiteral("hoja-adaptable"));
         auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, wide ? 0 : 22, 0, 0);
+        layout->setContentsMargins(0, wide ? 0 : kHandleRoom, 0, 0);
         layout->setSpacing(0);
     }
 
@@ -166,7 +167,7 @@ void AdaptiveSheet::mousePressEvent(QMouseEvent* event) {
 
 void AdaptiveSheet::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(kBarrier));
+    painter.fillRect(rect(), QColor::fromRgba(TepaliColors::kBarrier));
 }
 
 AdaptiveSheetClose::AdaptiveSheetClose(QWidget* parent)

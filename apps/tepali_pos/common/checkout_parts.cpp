@@ -16,6 +16,8 @@
 #include "tepali_ui/widgets/pos_dot.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
@@ -25,155 +27,6 @@ namespace {
 
 constexpr int kTileGap = 8;
 constexpr int kMethodTileHeight = 78;
-
-/// Draws `icon` in a 24-unit box scaled to `box`.
-void paintCheckoutIcon(QPainter& painter, CheckoutIcon icon, const QRectF& box, const QColor& color) {
-    painter.save();
-    painter.translate(box.topLeft());
-    painter.scale(box.width() / 24.0, box.height() / 24.0);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    switch (icon) {
-    case CheckoutIcon::banknotes:
-        painter.drawRoundedRect(QRectF(2, 6, 20, 12), 2, 2);
-        painter.drawEllipse(QPointF(12, 12), 2.6, 2.6);
-        painter.drawLine(QPointF(5.5, 9.5), QPointF(5.5, 9.6));
-        painter.drawLine(QPointF(18.5, 14.4), QPointF(18.5, 14.5));
-        break;
-    case CheckoutIcon::phone:
-        painter.drawRoundedRect(QRectF(6.5, 2.5, 11, 19), 2.5, 2.5);
-        painter.drawLine(QPointF(10.5, 18.5), QPointF(13.5, 18.5));
-        break;
-    case CheckoutIcon::qrCode:
-        painter.drawRect(QRectF(3, 3, 7, 7));
-        painter.drawRect(QRectF(14, 3, 7, 7));
-        painter.drawRect(QRectF(3, 14, 7, 7));
-        painter.drawLine(QPointF(14, 14), QPointF(14, 17));
-        painter.drawLine(QPointF(17.5, 17.5), QPointF(21, 17.5));
-        painter.drawLine(QPointF(17.5, 21), QPointF(21, 21));
-        break;
-    case CheckoutIcon::creditCard:
-        painter.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
-        painter.drawLine(QPointF(2, 10), QPointF(22, 10));
-        painter.drawLine(QPointF(6, 15), QPointF(10, 15));
-        break;
-    case CheckoutIcon::bank:
-        painter.drawPolyline(QPolygonF({QPointF(3, 9), QPointF(12, 3.5), QPointF(21, 9), QPointF(3, 9)}));
-        for (const qreal x : {6.0, 10.0, 14.0, 18.0}) {
-            painter.drawLine(QPointF(x, 11.5), QPointF(x, 17));
-        }
-        painter.drawLine(QPointF(3, 20.5), QPointF(21, 20.5));
-        break;
-    case CheckoutIcon::wallet:
-        painter.drawRoundedRect(QRectF(3, 6, 18, 14), 2.5, 2.5);
-        painter.drawLine(QPointF(5, 6), QPointF(16, 3));
-        painter.drawRoundedRect(QRectF(15, 11, 6, 4), 1.5, 1.5);
-        break;
-    case CheckoutIcon::percent:
-        painter.drawLine(QPointF(19, 5), QPointF(5, 19));
-        painter.drawEllipse(QPointF(7, 7), 2.5, 2.5);
-        painter.drawEllipse(QPointF(17, 17), 2.5, 2.5);
-        break;
-    case CheckoutIcon::split:
-        painter.drawLine(QPointF(12, 21), QPointF(12, 12));
-        painter.drawPolyline(QPolygonF({QPointF(4, 4), QPointF(12, 12), QPointF(20, 4)}));
-        painter.drawPolyline(QPolygonF({QPointF(4, 9), QPointF(4, 4), QPointF(9, 4)}));
-        painter.drawPolyline(QPolygonF({QPointF(15, 4), QPointF(20, 4), QPointF(20, 9)}));
-        break;
-    case CheckoutIcon::plus:
-        painter.drawLine(QPointF(12, 5), QPointF(12, 19));
-        painter.drawLine(QPointF(5, 12), QPointF(19, 12));
-        break;
-    case CheckoutIcon::person:
-    case CheckoutIcon::personAdd:
-        painter.drawEllipse(QPointF(icon == CheckoutIcon::person ? 12 : 10, 8), 3.8, 3.8);
-        painter.drawArc(QRectF(icon == CheckoutIcon::person ? 4 : 2, 14, 16, 14), 0, 180 * 16);
-        if (icon == CheckoutIcon::personAdd) {
-            painter.drawLine(QPointF(19.5, 6), QPointF(19.5, 12));
-            painter.drawLine(QPointF(16.5, 9), QPointF(22.5, 9));
-        }
-        break;
-    case CheckoutIcon::print:
-        painter.drawRect(QRectF(7, 3, 10, 5));
-        painter.drawRoundedRect(QRectF(3, 8, 18, 9), 2, 2);
-        painter.drawRect(QRectF(7, 14, 10, 7));
-        break;
-    case CheckoutIcon::bell: {
-        QPainterPath bell;
-        bell.moveTo(5, 17);
-        bell.lineTo(6.5, 15);
-        bell.lineTo(6.5, 10.5);
-        bell.cubicTo(6.5, 6.5, 9, 4, 12, 4);
-        bell.cubicTo(15, 4, 17.5, 6.5, 17.5, 10.5);
-        bell.lineTo(17.5, 15);
-        bell.lineTo(19, 17);
-        bell.closeSubpath();
-        painter.drawPath(bell);
-        painter.drawLine(QPointF(10, 20.5), QPointF(14, 20.5));
-        painter.drawArc(QRectF(1.5, 4, 5, 8), 100 * 16, 80 * 16);
-        painter.drawArc(QRectF(17.5, 4, 5, 8), 0, 80 * 16);
-        break;
-    }
-    case CheckoutIcon::warning:
-        painter.drawPolygon(QPolygonF({QPointF(12, 3), QPointF(22, 20.5), QPointF(2, 20.5)}));
-        painter.drawLine(QPointF(12, 9.5), QPointF(12, 14));
-        painter.drawLine(QPointF(12, 17.2), QPointF(12, 17.3));
-        break;
-    case CheckoutIcon::hourglass:
-        painter.drawLine(QPointF(6, 3), QPointF(18, 3));
-        painter.drawLine(QPointF(6, 21), QPointF(18, 21));
-        painter.drawPolyline(QPolygonF({QPointF(7, 3), QPointF(7, 7), QPointF(17, 17), QPointF(17, 21)}));
-        painter.drawPolyline(QPolygonF({QPointF(17, 3), QPointF(17, 7), QPointF(7, 17), QPointF(7, 21)}));
-        break;
-    case CheckoutIcon::check:
-        painter.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(10, 17.5), QPointF(19, 7)}));
-        break;
-    case CheckoutIcon::edit:
-        painter.drawPolygon(QPolygonF(
-            {QPointF(4, 20), QPointF(5, 15.5), QPointF(16, 4.5), QPointF(19.5, 8), QPointF(8.5, 19)}));
-        break;
-    case CheckoutIcon::minusCircle:
-    case CheckoutIcon::plusCircle:
-        painter.drawEllipse(QPointF(12, 12), 9.5, 9.5);
-        painter.drawLine(QPointF(7.5, 12), QPointF(16.5, 12));
-        if (icon == CheckoutIcon::plusCircle) {
-            painter.drawLine(QPointF(12, 7.5), QPointF(12, 16.5));
-        }
-        break;
-    case CheckoutIcon::expand:
-        painter.drawPolyline(QPolygonF({QPointF(6, 9), QPointF(12, 15), QPointF(18, 9)}));
-        break;
-    case CheckoutIcon::collapse:
-        painter.drawPolyline(QPolygonF({QPointF(6, 15), QPointF(12, 9), QPointF(18, 15)}));
-        break;
-    case CheckoutIcon::search:
-        painter.drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
-        painter.drawLine(QPointF(15.5, 15.5), QPointF(20.5, 20.5));
-        break;
-    }
-    painter.restore();
-}
-
-class CheckoutIconView : public QWidget {
-public:
-    CheckoutIconView(CheckoutIcon icon, int size, QRgb color)
-        : m_icon(icon)
-        , m_color(QColor::fromRgba(color)) {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        paintCheckoutIcon(painter, m_icon, QRectF(rect()), m_color);
-    }
-
-private:
-    CheckoutIcon m_icon;
-    QColor m_color;
-};
 
 } // namespace
 
@@ -219,48 +72,53 @@ QLabel* checkoutLabel(const QString& text, int pixelSize, QFont::Weight weight, 
 }
 
 QWidget* sectionLabel(const QString& text) {
-    QLabel* label = checkoutLabel(text.toUpper(), 11, QFont::ExtraBold, TepaliColors::kMuted);
-    QFont font = label->font();
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    label->setFont(font);
-    label->setContentsMargins(0, 14, 0, 4);
-    return label;
+    QLabel* section = label(text.toUpper(), TextRole::caption, Tone::muted, {}, {.letterSpacing = 1.2});
+    section->setContentsMargins(0, Space::m + Space::xxs, 0, Space::xs);
+    return section;
 }
 
-QLabel* fittingAmount(const QString& text, int pixelSize, QRgb color, Qt::Alignment alignment) {
+QLabel* fittingAmount(const QString& text, TextRole role, Tone tone, Qt::Alignment alignment) {
     // Shrinks the figures until they fit the width the label is given.
     class FittingLabel : public QLabel {
     public:
-        FittingLabel(const QString& text, int pixelSize, QRgb color)
+        FittingLabel(const QString& text, const QFont& font)
             : QLabel(text)
-            , m_pixelSize(pixelSize) {
+            , m_font(font) {
             setTextFormat(Qt::PlainText);
-            TepaliTheme::setTextStyle(this,
-                                      {checkoutFont(pixelSize, QFont::ExtraBold), QColor::fromRgba(color)});
+            setFont(font);
             setMinimumWidth(40);
         }
 
     protected:
         void resizeEvent(QResizeEvent* event) override {
             QLabel::resizeEvent(event);
-            int size = m_pixelSize;
-            while (size > 10 && QFontMetrics(checkoutFont(size, QFont::ExtraBold)).horizontalAdvance(text()) >
-                                    width() - contentsMargins().left() - contentsMargins().right()) {
-                --size;
+            QFont fitted = m_font;
+            while (fitted.pixelSize() > 10 &&
+                   QFontMetrics(fitted).horizontalAdvance(text()) >
+                       width() - contentsMargins().left() - contentsMargins().right()) {
+                fitted.setPixelSize(fitted.pixelSize() - 1);
             }
-            if (font().pixelSize() != size) {
-                setFont(checkoutFont(size, QFont::ExtraBold));
+            if (font().pixelSize() != fitted.pixelSize()) {
+                setFont(fitted);
             }
         }
         QSize minimumSizeHint() const override { return {40, QLabel::minimumSizeHint().height()}; }
 
     private:
-        int m_pixelSize;
+        QFont m_font;
     };
-    auto* label = new FittingLabel(text, pixelSize, color);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setMinimumHeight(QFontMetrics(checkoutFont(pixelSize, QFont::ExtraBold)).height());
-    return label;
+    const QFont font = textFont(role);
+    auto* fitting = new FittingLabel(text, font);
+    setTone(fitting, tone);
+    fitting->setAlignment(alignment | Qt::AlignVCenter);
+    fitting->setMinimumHeight(QFontMetrics(font).height());
+    return fitting;
+}
+
+QLabel* testBadge() {
+    QLabel* badge = label(QStringLiteral("Prueba"), TextRole::caption);
+    setTone(badge, Tone::warning, ToneSurface::badge);
+    return badge;
 }
 
 QAbstractButton* closeIconButton(const QString& tooltip, std::function<void()> onClick) {
@@ -276,50 +134,40 @@ QAbstractButton* closeIconButton(const QString& tooltip, std::function<void()> o
     return button;
 }
 
-QWidget* amountLine(const QString& label, const QString& amount, std::optional<QRgb> tone,
+QWidget* amountLine(const QString& text, const QString& amount, std::optional<Tone> tone,
                     std::function<void()> onRemove) {
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 2, 0, 2);
-    row->setSpacing(8);
-    row->addWidget(checkoutLabel(label, 14, QFont::DemiBold, tone.value_or(TepaliColors::kMuted)), 1);
-    row->addWidget(checkoutLabel(amount, 15, QFont::Bold, tone.value_or(TepaliColors::kInk)));
+    row->setContentsMargins(0, Space::xxs, 0, Space::xxs);
+    row->setSpacing(Space::s);
+    row->addWidget(label(text, TextRole::bodySemi, tone.value_or(Tone::muted)), 1);
+    row->addWidget(label(amount, TextRole::lineStrong, tone.value_or(Tone::neutral)));
     if (onRemove) {
         row->addWidget(closeIconButton(QStringLiteral("Quitar descuento"), std::move(onRemove)));
     }
     return line;
 }
 
-CheckoutIcon iconOfKind(PaymentKind kind) {
+TepaliIcon iconOfKind(PaymentKind kind) {
     switch (kind) {
     case PaymentKind::cash:
-        return CheckoutIcon::banknotes;
+        return TepaliIcon::banknotes;
     case PaymentKind::yape:
-        return CheckoutIcon::phone;
+        return TepaliIcon::phone;
     case PaymentKind::plin:
-        return CheckoutIcon::qrCode;
+        return TepaliIcon::qrCode;
     case PaymentKind::card:
-        return CheckoutIcon::creditCard;
+        return TepaliIcon::creditCard;
     case PaymentKind::transfer:
-        return CheckoutIcon::bank;
+        return TepaliIcon::bank;
     case PaymentKind::other:
         break;
     }
-    return CheckoutIcon::wallet;
+    return TepaliIcon::wallet;
 }
 
-QWidget* checkoutIconView(CheckoutIcon icon, int size, QRgb color) {
-    return new CheckoutIconView(icon, size, color);
-}
-
-QIcon checkoutIcon(CheckoutIcon icon, int size, QRgb color) {
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintCheckoutIcon(painter, icon, QRectF(0, 0, size * 2, size * 2), QColor::fromRgba(color));
-    painter.end();
-    pixmap.setDevicePixelRatio(2);
-    return QIcon(pixmap);
+QIcon checkoutIcon(TepaliIcon icon, int size, QRgb color) {
+    return iconOf(icon, size, QColor::fromRgba(color));
 }
 
 MethodTile::MethodTile(const PaymentMethod& method, bool selected, bool rowForm, QWidget* parent)
@@ -334,7 +182,7 @@ MethodTile::MethodTile(const PaymentMethod& method, bool selected, bool rowForm,
     setChecked(selected);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setFont(checkoutFont(14, QFont::Bold));
+    setFont(textFont(TextRole::bodyStrong));
     if (selected) {
         auto* mark = new PosCheckMark(this);
         mark->setObjectName(QStringLiteral("metodo-elegido"));
@@ -360,18 +208,18 @@ void MethodTile::paintEvent(QPaintEvent*) {
     painter.setPen(
         QPen(QColor::fromRgba(m_selected ? TepaliColors::kBrandPurple : TepaliColors::kHairline), border));
     painter.setBrush(QColor::fromRgba(m_selected ? TepaliColors::kBrandTint : TepaliColors::kSurface));
-    painter.drawRoundedRect(box, 14, 14);
+    painter.drawRoundedRect(box, Radius::control, Radius::control);
     const QColor iconColor = QColor::fromRgba(m_selected ? TepaliColors::kBrandPurple : TepaliColors::kMuted);
     painter.setFont(font());
     painter.setPen(QColor::fromRgba(TepaliColors::kInk));
     const QFontMetrics metrics(font());
     if (m_rowForm) {
-        paintCheckoutIcon(painter, iconOfKind(m_kind), QRectF(14, (height() - 20) / 2.0, 20, 20), iconColor);
+        paintIcon(painter, iconOfKind(m_kind), QRectF(14, (height() - 20) / 2.0, 20, 20), iconColor);
         const QRect textBox(14 + 20 + 8, 0, width() - 14 - 20 - 8 - 26, height());
         painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
                          metrics.elidedText(text(), Qt::ElideRight, textBox.width()));
     } else {
-        paintCheckoutIcon(painter, iconOfKind(m_kind), QRectF((width() - 26) / 2.0, 14, 26, 26), iconColor);
+        paintIcon(painter, iconOfKind(m_kind), QRectF((width() - 26) / 2.0, 14, 26, 26), iconColor);
         QFont fitted = font();
         while (fitted.pixelSize() > 9 && QFontMetrics(fitted).horizontalAdvance(text()) > width() - 16) {
             fitted.setPixelSize(fitted.pixelSize() - 1);
@@ -435,7 +283,7 @@ QuickCashButton::QuickCashButton(const QString& label, bool selected, QWidget* p
     setChecked(selected);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setFont(checkoutFont(14, QFont::ExtraBold));
+    setFont(textFont(TextRole::bodyHeavy));
     setMinimumHeight(50);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -451,8 +299,8 @@ void QuickCashButton::paintEvent(QPaintEvent*) {
     painter.setPen(
         QPen(QColor::fromRgba(m_selected ? TepaliColors::kBrandPurple : TepaliColors::kHairline), border));
     painter.setBrush(QColor::fromRgba(m_selected ? TepaliColors::kBrandTint : TepaliColors::kSurface));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2), 12,
-                            12);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2),
+                            Radius::m, Radius::m);
     painter.setPen(QColor::fromRgba(m_selected ? TepaliColors::kBrandPurple : TepaliColors::kInk));
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
@@ -463,7 +311,7 @@ QAbstractButton* addCustomerButton(bool factura, const QString& key, std::functi
         new QPushButton(factura ? QStringLiteral("Cliente con RUC") : QStringLiteral("Agregar cliente"));
     add->setObjectName(key);
     add->setAutoDefault(false);
-    add->setIcon(checkoutIcon(CheckoutIcon::personAdd, 18, TepaliColors::kBrandPurple));
+    add->setIcon(iconOf(TepaliIcon::personAdd, 18, QColor::fromRgba(TepaliColors::kBrandPurple)));
     setButtonVariant(add, ButtonVariant::outlined);
     QObject::connect(add, &QPushButton::clicked, add, [onClick = std::move(onClick)] { onClick(); });
     return add;
@@ -471,28 +319,24 @@ QAbstractButton* addCustomerButton(bool factura, const QString& key, std::functi
 
 QWidget* customerBox(const CustomerSnapshot& customer, std::function<void()> onEdit,
                      std::function<void()> onRemove) {
-    auto* box = new CheckoutBox(TepaliColors::kSurface, TepaliColors::kHairline, 1, 12);
+    auto* box = new CheckoutBox(TepaliColors::kSurface, TepaliColors::kHairline, 1, Radius::m);
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 8, 6, 8);
-    row->addWidget(checkoutIconView(CheckoutIcon::person, 20, TepaliColors::kMuted));
+    row->setContentsMargins(Space::m, Space::s, Space::xs + Space::xxs, Space::s);
+    row->addWidget(new IconView(TepaliIcon::person, 20, QColor::fromRgba(TepaliColors::kMuted)));
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    QLabel* name = checkoutLabel(customer.name(), 14, QFont::Bold, TepaliColors::kInk);
-    name->setWordWrap(true);
-    texts->addWidget(name);
+    texts->setSpacing(Space::hairline);
+    texts->addWidget(label(customer.name(), TextRole::bodyStrong, Tone::neutral, {}, {.wrap = true}));
     QString detail = customer.documentLabel();
     if (customer.address()) {
         detail += QStringLiteral(" · ") + *customer.address();
     }
-    QLabel* detailLabel = checkoutLabel(detail, 12, QFont::Medium, TepaliColors::kMuted);
-    detailLabel->setWordWrap(true);
-    texts->addWidget(detailLabel);
+    texts->addWidget(label(detail, TextRole::labelMedium, Tone::muted, {}, {.wrap = true}));
     row->addLayout(texts, 1);
     auto* edit = new QToolButton;
     edit->setObjectName(QStringLiteral("cambiar-cliente"));
     edit->setToolTip(QStringLiteral("Cambiar cliente"));
     edit->setAccessibleName(QStringLiteral("Cambiar cliente"));
-    edit->setIcon(checkoutIcon(CheckoutIcon::edit, 18, TepaliColors::kMuted));
+    edit->setIcon(iconOf(TepaliIcon::editLight, 18, QColor::fromRgba(TepaliColors::kMuted)));
     edit->setIconSize(QSize(18, 18));
     edit->setFixedSize(32, 32);
     edit->setAutoRaise(true);
@@ -575,14 +419,15 @@ void CheckoutBox::paintEvent(QPaintEvent*) {
 }
 
 QWidget* changeBox(Money change, bool large) {
-    auto* box = new CheckoutBox(TepaliColors::kPage, TepaliColors::kHairline, 1, 14);
+    auto* box = new CheckoutBox(TepaliColors::kPage, TepaliColors::kHairline, 1, Radius::control);
     box->setObjectName(QStringLiteral("vuelto"));
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(16, large ? 14 : 8, 16, large ? 14 : 8);
+    const int padding = large ? Space::m + Space::xxs : Space::s;
+    row->setContentsMargins(Space::l, padding, Space::l, padding);
     row->addWidget(
-        checkoutLabel(QStringLiteral("Vuelto"), large ? 15 : 14, QFont::ExtraBold, TepaliColors::kMuted));
-    row->addWidget(fittingAmount(change.format(), large ? 34 : 28,
-                                 change > Money::zero ? kCheckoutGreen : TepaliColors::kInk, Qt::AlignRight),
+        label(QStringLiteral("Vuelto"), large ? TextRole::lineHeavy : TextRole::bodyHeavy, Tone::muted));
+    row->addWidget(fittingAmount(change.format(), large ? TextRole::totalMedium : TextRole::totalSmall,
+                                 change > Money::zero ? Tone::success : Tone::neutral, Qt::AlignRight),
                    1);
     box->setAccessibleName(QStringLiteral("Vuelto ") + change.format());
     return box;
@@ -590,18 +435,17 @@ QWidget* changeBox(Money change, bool large) {
 
 QWidget* paymentLine(const Payment& payment, const std::optional<PaymentAlert>& alert,
                      std::function<void()> onRemove) {
-    auto* box = new CheckoutBox(TepaliColors::kSurface, TepaliColors::kHairline, 1, 12);
+    auto* box = new CheckoutBox(TepaliColors::kSurface, TepaliColors::kHairline, 1, Radius::m);
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(14, 8, 6, 8);
+    row->setContentsMargins(Space::m + Space::xxs, Space::s, Space::xs + Space::xxs, Space::s);
     auto* column = new QVBoxLayout;
-    column->setSpacing(2);
-    column->addWidget(
-        checkoutLabel(payment.method().name() + QStringLiteral(" · ") + payment.amount().format(), 15,
-                      QFont::Bold, TepaliColors::kInk));
+    column->setSpacing(Space::xxs);
+    column->addWidget(label(payment.method().name() + QStringLiteral(" · ") + payment.amount().format(),
+                            TextRole::lineStrong));
     if (payment.received() && payment.change() > Money::zero) {
-        column->addWidget(checkoutLabel(QStringLiteral("Recibido ") + payment.received()->format() +
-                                            QStringLiteral(" · Vuelto ") + payment.change().format(),
-                                        13, QFont::Medium, TepaliColors::kMuted));
+        column->addWidget(label(QStringLiteral("Recibido ") + payment.received()->format() +
+                                    QStringLiteral(" · Vuelto ") + payment.change().format(),
+                                TextRole::noteMedium, Tone::muted));
     }
     if (alert) {
         QStringList parts{QStringLiteral("Con alerta")};
@@ -611,7 +455,7 @@ QWidget* paymentLine(const Payment& payment, const std::optional<PaymentAlert>& 
         if (alert->code()) {
             parts << QStringLiteral("código ") + *alert->code();
         }
-        column->addWidget(checkoutLabel(parts.join(QStringLiteral(" · ")), 13, QFont::Bold, kCheckoutGreen));
+        column->addWidget(label(parts.join(QStringLiteral(" · ")), TextRole::noteStrong, Tone::success));
     }
     row->addLayout(column, 1);
     row->addWidget(closeIconButton(QStringLiteral("Quitar pago"), std::move(onRemove)));
@@ -620,32 +464,31 @@ QWidget* paymentLine(const Payment& payment, const std::optional<PaymentAlert>& 
 
 QWidget* alertCard(const PaymentAlert& alert, const QDateTime& now, QWidget* action, bool highlighted,
                    const std::optional<QString>& header) {
-    auto* card =
-        new CheckoutBox(highlighted ? kCheckoutGreenFill : TepaliColors::kSoftFill,
-                        highlighted ? kCheckoutGreen : TepaliColors::kHairline, highlighted ? 1.5 : 1, 12);
+    auto* card = new CheckoutBox(highlighted ? TepaliColors::kSuccessTint : TepaliColors::kSoftFill,
+                                 highlighted ? TepaliColors::kSuccessInk : TepaliColors::kHairline,
+                                 highlighted ? 1.5 : 1, Radius::m);
     auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(14, 10, 10, 10);
+    row->setContentsMargins(Space::m + Space::xxs, Space::s + Space::xxs, Space::s + Space::xxs,
+                            Space::s + Space::xxs);
     auto* column = new QVBoxLayout;
-    column->setSpacing(2);
+    column->setSpacing(Space::xxs);
     if (header) {
-        column->addWidget(checkoutLabel(*header, 13, QFont::Bold, kCheckoutGreen));
+        column->addWidget(label(*header, TextRole::noteStrong, Tone::success));
     }
     auto* amountRow = new QHBoxLayout;
-    amountRow->setSpacing(8);
-    amountRow->addWidget(checkoutLabel(alert.amount().format(), 18, QFont::Bold, TepaliColors::kInk));
+    amountRow->setSpacing(Space::s);
+    amountRow->addWidget(label(alert.amount().format(), TextRole::figureStrong));
     if (alert.isTest()) {
-        auto* badge = checkoutLabel(QStringLiteral("Prueba"), 11, QFont::ExtraBold, kCheckoutAmber);
-        badge->setStyleSheet(QStringLiteral("background:#FEF3C7;border-radius:8px;padding:1px 8px;"));
-        amountRow->addWidget(badge);
+        amountRow->addWidget(testBadge());
     }
     amountRow->addStretch(1);
     column->addLayout(amountRow);
-    column->addWidget(checkoutLabel(alert.sender().value_or(QStringLiteral("Sin nombre")) +
-                                        QStringLiteral(" · ") + alert.ago(now),
-                                    13, QFont::Medium, TepaliColors::kMuted));
+    column->addWidget(
+        label(alert.sender().value_or(QStringLiteral("Sin nombre")) + QStringLiteral(" · ") + alert.ago(now),
+              TextRole::noteMedium, Tone::muted));
     if (alert.code()) {
-        column->addWidget(checkoutLabel(QStringLiteral("Código de seguridad ") + *alert.code(), 13,
-                                        QFont::Bold, TepaliColors::kInk));
+        column->addWidget(
+            label(QStringLiteral("Código de seguridad ") + *alert.code(), TextRole::noteStrong));
     }
     row->addLayout(column, 1);
     if (action) {

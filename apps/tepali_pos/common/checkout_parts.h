@@ -14,16 +14,13 @@
 #include "tepali_core/cash/payment.h"
 #include "tepali_core/inbox/payment_alert.h"
 #include "tepali_core/invoicing/customer.h"
+#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 class QLabel;
 
 namespace tepali {
-
-/// Green of discounts, change above zero and alerts attached to payments.
-inline constexpr QRgb kCheckoutGreen = 0xFF166534;
-inline constexpr QRgb kCheckoutGreenFill = 0xFFDCF2E3;
-inline constexpr QRgb kCheckoutAmber = 0xFF92400E;
-inline constexpr QRgb kCheckoutAmberFill = 0xFFFEF3C7;
 
 /// A place in the sheet whose content is built anew on every change; it hides itself when the
 /// builder has nothing to show. The old content is released later, so a control may rebuild the
@@ -39,7 +36,8 @@ private:
     QWidget* m_content = nullptr;
 };
 
-/// The font of the sheet's texts: Manrope at `pixelSize` (its figures are all of one width).
+/// The font of the sheet's texts: Manrope at `pixelSize` (its figures are all of one width). Kept,
+/// with `checkoutLabel`, for the screens that have not taken `textFont` and `label` yet.
 QFont checkoutFont(int pixelSize, QFont::Weight weight);
 /// A plain-text label in that font and colour.
 QLabel* checkoutLabel(const QString& text, int pixelSize, QFont::Weight weight, QRgb color);
@@ -47,45 +45,22 @@ QLabel* checkoutLabel(const QString& text, int pixelSize, QFont::Weight weight, 
 QWidget* sectionLabel(const QString& text);
 /// A label at the left and an amount at the right; `tone` colours both, else a muted label and a
 /// dark amount. With `onRemove`, a close button "Quitar descuento" ends the line.
-QWidget* amountLine(const QString& label, const QString& amount, std::optional<QRgb> tone = std::nullopt,
+QWidget* amountLine(const QString& label, const QString& amount, std::optional<Tone> tone = std::nullopt,
                     std::function<void()> onRemove = {});
-/// A text that scales its font down until it fits its width.
-QLabel* fittingAmount(const QString& text, int pixelSize, QRgb color, Qt::Alignment alignment);
+/// A text in `role`'s font, scaled down until it fits its width.
+QLabel* fittingAmount(const QString& text, TextRole role, Tone tone, Qt::Alignment alignment);
+/// The badge "Prueba" of an alert that only tried the link.
+QLabel* testBadge();
 /// A small icon button with a close mark and `tooltip`.
 QAbstractButton* closeIconButton(const QString& tooltip, std::function<void()> onClick);
 
-/// The drawings of the sheet's icons (the kit has none of these).
-enum class CheckoutIcon {
-    banknotes,
-    phone,
-    qrCode,
-    creditCard,
-    bank,
-    wallet,
-    percent,
-    split,
-    plus,
-    person,
-    personAdd,
-    print,
-    bell,
-    warning,
-    hourglass,
-    check,
-    edit,
-    minusCircle,
-    plusCircle,
-    expand,
-    collapse,
-    search,
-};
-
 /// The icon of a payment method's kind.
-CheckoutIcon iconOfKind(PaymentKind kind);
-/// A square widget showing one icon.
-QWidget* checkoutIconView(CheckoutIcon icon, int size, QRgb color);
-/// The icon for a button.
-QIcon checkoutIcon(CheckoutIcon icon, int size, QRgb color);
+TepaliIcon iconOfKind(PaymentKind kind);
+
+/// The older name of the kit's icons and of their button form, kept for the screens that have not
+/// taken `TepaliIcon` and `iconOf` yet.
+using CheckoutIcon = TepaliIcon;
+QIcon checkoutIcon(TepaliIcon icon, int size, QRgb color);
 
 /// One payment method: a 2-wide brand border, the tinted fill and the brand icon with the check mark
 /// "metodo-elegido" when selected; a hairline, white and muted otherwise. In row form the icon stands

@@ -8,8 +8,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "apps/tepali_pos/common/dialog_icons.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -29,7 +30,7 @@ QVBoxLayout* destinationColumn(QWidget* owner, QScrollArea* scroll, const QStrin
     auto* page = new QWidget;
     page->setObjectName(pageKey);
     auto* centred = new QHBoxLayout(page);
-    centred->setContentsMargins(16, 20, 16, 32);
+    centred->setContentsMargins(Space::l, Space::l + Space::xs, Space::l, Space::xxl);
     auto* content = new QWidget;
     content->setMaximumWidth(kPageMaxWidth);
     centred->addWidget(content, 1, Qt::AlignTop);
@@ -42,8 +43,8 @@ QVBoxLayout* destinationColumn(QWidget* owner, QScrollArea* scroll, const QStrin
 
 void addSearchActions(QLineEdit* field) {
     const QColor muted = QColor::fromRgba(TepaliColors::kMuted);
-    field->addAction(anyIconOf(DialogIcon::search, 18, muted), QLineEdit::LeadingPosition);
-    QAction* clear = field->addAction(anyIconOf(TepaliIcon::close, 18, muted), QLineEdit::TrailingPosition);
+    field->addAction(iconOf(TepaliIcon::search, 18, muted), QLineEdit::LeadingPosition);
+    QAction* clear = field->addAction(iconOf(TepaliIcon::close, 18, muted), QLineEdit::TrailingPosition);
     clear->setObjectName(QStringLiteral("borrar-busqueda"));
     clear->setToolTip(QStringLiteral("Borrar búsqueda"));
     clear->setVisible(!field->text().isEmpty());

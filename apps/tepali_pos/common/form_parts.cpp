@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/common/pos_dialog.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
@@ -19,13 +20,13 @@ QLineEdit* addFormField(QVBoxLayout* column, const QString& caption, const QStri
     QLabel* title = PosDialog::label(caption, captionStyle);
     title->setBuddy(field);
     column->addWidget(title);
-    column->addSpacing(6);
+    column->addSpacing(Space::xs + Space::xxs);
     column->addWidget(field);
     if (!help.isEmpty()) {
-        column->addSpacing(4);
+        column->addSpacing(Space::xs);
         column->addWidget(PosDialog::label(help, PosDialog::mutedText(TextRole::bodySmall)));
     }
-    column->addSpacing(14);
+    column->addSpacing(Space::m + Space::xxs);
     return field;
 }
 

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
-#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -44,17 +44,10 @@ MoneyField::MoneyField(const QString& label, bool autofocus, QWidget* parent)
     : QWidget(parent)
     , m_edit(new QLineEdit)
     , m_autofocus(autofocus) {
-    auto* caption = new QLabel(label);
-    caption->setTextFormat(Qt::PlainText);
-    QFont captionFont(TepaliFonts::textFamily());
-    captionFont.setPixelSize(13);
-    captionFont.setWeight(QFont::DemiBold);
-    TepaliTheme::setTextStyle(caption, {captionFont, QColor::fromRgba(TepaliColors::kMuted)});
+    QLabel* caption = tepali::label(label, TextRole::noteSemi, Tone::muted);
     caption->setBuddy(m_edit);
 
-    QFont amountFont(TepaliFonts::textFamily());
-    amountFont.setPixelSize(20);
-    amountFont.setWeight(QFont::ExtraBold);
+    const QFont amountFont = textFont(TextRole::figureMedium);
     m_edit->setFont(amountFont);
     m_edit->setAccessibleName(label);
     m_edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -70,7 +63,7 @@ MoneyField::MoneyField(const QString& label, bool autofocus, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    layout->setSpacing(Space::xs + Space::xxs);
     layout->addWidget(caption);
     layout->addWidget(m_edit);
 

@@ -13,6 +13,8 @@
 #include "apps/tepali_pos/common/pos_message.h"
 #include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/theme/tepali_tone.h"
 
 namespace tepali {
 
@@ -45,7 +47,7 @@ QLabel* layoutLabel(const QString& layout) {
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color:#1C1A22;"));
+    setTone(label, Tone::neutral);
     return label;
 }
 
@@ -72,19 +74,19 @@ PaperPreviewDialog::PaperPreviewDialog(QWidget* context, QString title, QString 
     setObjectName(QStringLiteral("vista-papel"));
     column()->addWidget(
         label(m_title, TepaliTheme::light().text(TextRole::headlineSmall), QStringLiteral("titulo-papel")));
-    column()->addSpacing(8);
+    column()->addSpacing(Space::s);
     const QString width =
         paperWidth == PaperWidth::mm58 ? QStringLiteral("57/58 mm") : QStringLiteral("80 mm");
     column()->addWidget(label(QStringLiteral("La demostración no imprime: así saldría en una impresora de ") +
                                   width + QStringLiteral("."),
                               mutedText(TextRole::bodyMedium), QStringLiteral("aviso-papel")));
-    column()->addSpacing(12);
+    column()->addSpacing(Space::m);
 
     auto* sheet = new RoundedSurface(QColor::fromRgba(TepaliColors::kSurface), 4,
                                      QColor::fromRgba(TepaliColors::kHairline));
     sheet->setObjectName(QStringLiteral("papel"));
     auto* sheetColumn = new QVBoxLayout(sheet);
-    sheetColumn->setContentsMargins(12, 12, 12, 12);
+    sheetColumn->setContentsMargins(Space::m, Space::m, Space::m, Space::m);
     if (!blocks.isEmpty()) {
         const int dots = paperWidth == PaperWidth::mm58 ? 384 : 576;
         sheetColumn->addWidget(new PaperView(paperPieces(blocks), charsPerLine(paperWidth), dots), 0,
@@ -93,7 +95,7 @@ PaperPreviewDialog::PaperPreviewDialog(QWidget* context, QString title, QString 
         sheetColumn->addWidget(layoutLabel(layout), 0, Qt::AlignHCenter);
     }
     column()->addWidget(sheet, 0, Qt::AlignHCenter);
-    column()->addSpacing(16);
+    column()->addSpacing(Space::l);
 
     QPushButton* close =
         button(QStringLiteral("Cerrar"), QStringLiteral("cerrar-papel"), ButtonVariant::filled);

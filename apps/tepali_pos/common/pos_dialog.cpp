@@ -15,13 +15,14 @@
 
 #include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
 namespace {
 
-constexpr QRgb kDialogBarrier = 0x66000000;
-constexpr int kPadding = 24;
+constexpr int kPadding = Space::xl;
+constexpr int kBottomPadding = Space::l + Space::xs;
 
 /// The height `widget` takes at `width`.
 int heightAt(const QWidget* widget, int width) {
@@ -59,7 +60,7 @@ PosDialog::PosDialog(QWidget* context, PosDialogOptions options)
     m_card->setParent(this);
     auto* content = new QWidget;
     m_column = new QVBoxLayout(content);
-    m_column->setContentsMargins(kPadding, kPadding, kPadding, kPadding - 4);
+    m_column->setContentsMargins(kPadding, kPadding, kPadding, kBottomPadding);
     m_column->setSpacing(0);
     m_scroll->setWidgetResizable(true);
     // Else the scroll area takes the opening focus, and Enter, which confirms only while no control
@@ -110,7 +111,7 @@ void PosDialog::setFooter(QWidget* footer) {
     m_footer = new QWidget;
     m_footer->setObjectName(QStringLiteral("pie-dialogo"));
     auto* padded = new QVBoxLayout(m_footer);
-    padded->setContentsMargins(kPadding, 0, kPadding, kPadding - 4);
+    padded->setContentsMargins(kPadding, 0, kPadding, kBottomPadding);
     padded->addWidget(footer);
     m_card->layout()->addWidget(m_footer);
 }
@@ -191,7 +192,7 @@ void PosDialog::mousePressEvent(QMouseEvent* event) {
 
 void PosDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(kDialogBarrier));
+    painter.fillRect(rect(), QColor::fromRgba(TepaliColors::kBarrier));
 }
 
 } // namespace tepali

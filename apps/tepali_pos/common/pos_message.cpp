@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/nav/app_shell.h"
 
@@ -24,8 +25,9 @@ public:
         : QWidget(window) {
         setObjectName(kMessageKey);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 14, action ? 8 : 16, 14);
-        row->setSpacing(8);
+        row->setContentsMargins(Space::l, Space::m + Space::xxs, action ? Space::s : Space::l,
+                                Space::m + Space::xxs);
+        row->setSpacing(Space::s);
         auto* label = new QLabel(text);
         label->setObjectName(QStringLiteral("mensaje-flotante-texto"));
         label->setTextFormat(Qt::PlainText);

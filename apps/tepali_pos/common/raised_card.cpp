@@ -3,13 +3,14 @@
 #include <QPainter>
 
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/soft_shadow.h"
 
 namespace tepali {
 
 RaisedCard::RaisedCard(QWidget* parent)
     : QWidget(parent) {
-    setContentsMargins(0, 0, 0, 8);
+    setContentsMargins(0, 0, 0, Space::s);
 }
 
 void RaisedCard::paintEvent(QPaintEvent*) {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/common/flow_layout.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
@@ -24,7 +25,7 @@ ReasonChoice::ReasonChoice(const QStringList& reasons, QWidget* parent)
     , m_other(new QLineEdit) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(Space::m);
     auto* chips = new QWidget;
     auto* flow = new FlowLayout(kChipGap, chips);
     const auto addChip = [&](const QString& text, const QString& key, int id) {

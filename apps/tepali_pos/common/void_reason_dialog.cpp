@@ -6,9 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/common/dialog_icons.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 #include "apps/tepali_pos/common/reason_choice.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/theme/tepali_tone.h"
 
 namespace tepali {
 
@@ -20,14 +22,11 @@ constexpr int kReasonIcon = 28;
 QWidget* summaryBox(const QList<VoidReasonDialog::SummaryRow>& rows) {
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("resumen-anulacion"));
-    box->setStyleSheet(QStringLiteral("QFrame#resumen-anulacion { background: %1; border: 1px solid %2; "
-                                      "border-radius: 14px; }")
-                           .arg(QColor::fromRgba(TepaliColors::kPage).name(),
-                                QColor::fromRgba(TepaliColors::kHairline).name()));
+    setQuietPanel(box);
     auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(14, 12, 14, 12);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(6);
+    grid->setContentsMargins(Space::m + Space::xxs, Space::m, Space::m + Space::xxs, Space::m);
+    grid->setHorizontalSpacing(Space::m);
+    grid->setVerticalSpacing(Space::xs + Space::xxs);
     TextStyle valueStyle = TepaliTheme::light().text(TextRole::bodyMedium);
     valueStyle.font.setWeight(QFont::ExtraBold);
     for (int row = 0; row < rows.size(); ++row) {
@@ -54,24 +53,24 @@ VoidReasonDialog::VoidReasonDialog(QWidget* context, QString title, QString conf
     const TepaliTheme theme = TepaliTheme::light();
     const QColor danger = QColor::fromRgba(TepaliColors::kDanger);
     auto* heading = new QHBoxLayout;
-    heading->setSpacing(12);
-    heading->addWidget(new AnyIconView(DialogIcon::block, kReasonIcon, danger));
+    heading->setSpacing(Space::m);
+    heading->addWidget(new IconView(TepaliIcon::block, kReasonIcon, danger));
     heading->addWidget(label(title, theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo")),
                        1);
     column()->addLayout(heading);
     if (!summary.isEmpty()) {
-        column()->addSpacing(16);
+        column()->addSpacing(Space::l);
         column()->addWidget(summaryBox(summary));
     }
     if (note) {
-        column()->addSpacing(12);
+        column()->addSpacing(Space::m);
         column()->addWidget(label(*note, mutedText(TextRole::bodyMedium), QStringLiteral("nota-anulacion")));
     }
-    column()->addSpacing(18);
+    column()->addSpacing(Space::l + Space::xxs);
     TextStyle caption = theme.text(TextRole::titleSmall);
     caption.font.setWeight(QFont::Bold);
     column()->addWidget(label(QStringLiteral("Motivo"), caption));
-    column()->addSpacing(10);
+    column()->addSpacing(Space::s + Space::xxs);
     column()->addWidget(m_choice);
 
     TextStyle errorStyle = theme.text(TextRole::bodyMedium);
@@ -79,16 +78,14 @@ VoidReasonDialog::VoidReasonDialog(QWidget* context, QString title, QString conf
     errorStyle.color = danger;
     TepaliTheme::setTextStyle(m_error, errorStyle);
     m_error->hide();
-    column()->addSpacing(8);
+    column()->addSpacing(Space::s);
     column()->addWidget(m_error);
-    column()->addSpacing(16);
+    column()->addSpacing(Space::l);
 
     QPushButton* confirm = button(confirmLabel, QStringLiteral("confirmar-anulacion"), ButtonVariant::filled);
-    confirm->setStyleSheet(QStringLiteral("QPushButton:enabled { background: %1; } QPushButton:pressed { "
-                                          "background: #8f1c13; }")
-                               .arg(danger.name()));
+    setTone(confirm, Tone::danger);
     column()->addWidget(confirm);
-    column()->addSpacing(4);
+    column()->addSpacing(Space::xs);
     column()->addWidget(cancelButton());
 
     connect(confirm, &QPushButton::clicked, this, &VoidReasonDialog::_confirm);

@@ -9,9 +9,10 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/signin/pin_attempts.h"
 #include "tepali_ui/input/pin_pad.h"
-#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/progress_ring.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -20,15 +21,8 @@ namespace {
 constexpr int kBusySlot = 24;
 constexpr int kRing = 20;
 
-QLabel* centredLabel(const QString& text, const TextStyle& style, const QString& key) {
-    auto* label = new QLabel(text);
-    label->setObjectName(key);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    TepaliTheme::setTextStyle(label, style);
-    return label;
-}
+/// The screen's texts are centred and break into lines on a narrow window.
+constexpr LabelLayout kPinTextLayout{.wrap = true, .alignment = Qt::AlignCenter};
 
 } // namespace
 
@@ -39,40 +33,36 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
     , m_onLogin(std::move(onLogin)) {
     auto* pad = new TepaliPinPad;
     auto* ring = new ProgressRing(kRing);
-    const TepaliTheme theme = TepaliTheme::light();
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
+    column->setContentsMargins(Space::xl, Space::xl, Space::xl, Space::xl);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(centredLabel(QStringLiteral("Tepali POS"), theme.text(TextRole::headlineMedium),
-                                   QStringLiteral("pin-producto")));
-    column->addSpacing(4);
-    TextStyle muted = theme.text(TextRole::bodyLarge);
-    muted.color = QColor::fromRgba(TepaliColors::kMuted);
-    m_business = centredLabel(model.businessName(), muted, QStringLiteral("pin-negocio"));
+    column->addWidget(label(QStringLiteral("Tepali POS"), TextRole::headlineMedium, Tone::brand,
+                            QStringLiteral("pin-producto"), kPinTextLayout));
+    column->addSpacing(Space::xs);
+    m_business = label(model.businessName(), TextRole::bodyLarge, Tone::muted, QStringLiteral("pin-negocio"),
+                       kPinTextLayout);
     column->addWidget(m_business);
-    column->addSpacing(24);
-    TextStyle title = theme.text(TextRole::titleLarge);
-    title.font.setWeight(QFont::ExtraBold);
-    column->addWidget(centredLabel(QStringLiteral("Ingresa tu PIN"), title, QStringLiteral("pin-titulo")));
-    column->addSpacing(16);
+    column->addSpacing(Space::xl);
+    column->addWidget(label(QStringLiteral("Ingresa tu PIN"), TextRole::titleLargeHeavy, Tone::neutral,
+                            QStringLiteral("pin-titulo"), kPinTextLayout));
+    column->addSpacing(Space::l);
     column->addWidget(pad, 0, Qt::AlignHCenter);
 
     auto* busySlot = new QWidget;
     busySlot->setFixedHeight(kBusySlot);
     auto* slotLayout = new QVBoxLayout(busySlot);
-    slotLayout->setContentsMargins(0, 2, 0, 2);
+    slotLayout->setContentsMargins(0, Space::xxs, 0, Space::xxs);
     slotLayout->addWidget(ring, 0, Qt::AlignCenter);
     ring->setObjectName(QStringLiteral("pin-comprobando"));
-    column->addSpacing(8);
+    column->addSpacing(Space::s);
     column->addWidget(busySlot);
 
     // Only a linked device downloads its configuration, and may fail to.
     if (model.syncFigures()) {
-        TextStyle danger = theme.text(TextRole::bodySmall);
-        danger.color = QColor::fromRgba(TepaliColors::kDanger);
-        m_configError = centredLabel(QString(), danger, QStringLiteral("pin-error-descarga"));
+        m_configError = label(QString(), TextRole::bodySmall, Tone::danger,
+                              QStringLiteral("pin-error-descarga"), kPinTextLayout);
         m_retryDownload = new QPushButton(QStringLiteral("Reintentar descarga"));
         m_retryDownload->setObjectName(QStringLiteral("reintentar-descarga"));
         setButtonVariant(m_retryDownload, ButtonVariant::text);
@@ -80,17 +70,15 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
             // The model keeps the pull's outcome in `configError` and announces it as a change.
             m_model.refresh();
         });
-        column->addSpacing(12);
+        column->addSpacing(Space::m);
         column->addWidget(m_configError);
         column->addWidget(m_retryDownload, 0, Qt::AlignHCenter);
     }
     if (model.isDemo()) {
-        TextStyle hint = theme.text(TextRole::bodySmall);
-        hint.color = QColor::fromRgba(TepaliColors::kMuted);
-        column->addSpacing(12);
-        column->addWidget(centredLabel(
-            QStringLiteral("Demo: 8052 (Delia, mozo) · 9416 (Marta, cajera) · 7539 (Nora, admin.)"), hint,
-            QStringLiteral("pin-demo")));
+        column->addSpacing(Space::m);
+        column->addWidget(
+            label(QStringLiteral("Demo: 8052 (Delia, mozo) · 9416 (Marta, cajera) · 7539 (Nora, admin.)"),
+                  TextRole::bodySmall, Tone::muted, QStringLiteral("pin-demo"), kPinTextLayout));
     }
     column->addStretch(1);
 

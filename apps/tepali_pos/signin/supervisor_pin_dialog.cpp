@@ -7,10 +7,11 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/signin/pin_attempts.h"
-#include "apps/tepali_pos/common/dialog_icons.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_ui/input/pin_pad.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/widgets/progress_ring.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -35,21 +36,21 @@ SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosData& model, PosWo
     auto* ring = new ProgressRing(kPinRing);
     const TepaliTheme theme = TepaliTheme::light();
     column()->addWidget(
-        new AnyIconView(DialogIcon::shield, kLockIcon, QColor::fromRgba(TepaliColors::kBrandPurple)), 0,
+        new IconView(TepaliIcon::shield, kLockIcon, QColor::fromRgba(TepaliColors::kBrandPurple)), 0,
         Qt::AlignHCenter);
-    column()->addSpacing(12);
+    column()->addSpacing(Space::m);
     QLabel* heading = label(title.value_or(QStringLiteral("Autorización de supervisor")),
                             theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo"));
     heading->setAlignment(Qt::AlignCenter);
     column()->addWidget(heading);
-    column()->addSpacing(8);
+    column()->addSpacing(Space::s);
     const QString defaultBody = m_worker.name() + QStringLiteral(" no tiene permiso para ") + m_actionText +
                                 QStringLiteral(". Pide a un supervisor que ingrese su PIN.");
     QLabel* explanation =
         label(body.value_or(defaultBody), mutedText(TextRole::bodyMedium), QStringLiteral("texto-dialogo"));
     explanation->setAlignment(Qt::AlignCenter);
     column()->addWidget(explanation);
-    column()->addSpacing(20);
+    column()->addSpacing(Space::l + Space::xs);
     // Centred between stretches rather than by alignment, so that the card's height is asked at the
     // pad's own width and a message that wraps under the dots makes the card taller.
     auto* padRow = new QHBoxLayout;
@@ -61,12 +62,12 @@ SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosData& model, PosWo
     auto* busySlot = new QWidget;
     busySlot->setFixedHeight(kPinBusySlot);
     auto* slotLayout = new QVBoxLayout(busySlot);
-    slotLayout->setContentsMargins(0, 2, 0, 2);
+    slotLayout->setContentsMargins(0, Space::xxs, 0, Space::xxs);
     slotLayout->addWidget(ring, 0, Qt::AlignCenter);
     ring->setObjectName(QStringLiteral("pin-comprobando"));
-    column()->addSpacing(8);
+    column()->addSpacing(Space::s);
     column()->addWidget(busySlot);
-    column()->addSpacing(8);
+    column()->addSpacing(Space::s);
     column()->addWidget(cancelButton(), 0, Qt::AlignHCenter);
 
     m_attempts = new PinAttempts(model, PinPrompt::supervisor, pad, ring, unlockPeriod, this);

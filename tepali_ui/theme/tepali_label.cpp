@@ -1,0 +1,28 @@
+#include "tepali_ui/theme/tepali_label.h"
+
+#include <QLabel>
+
+namespace tepali {
+
+QLabel* label(const QString& text, TextRole role, Tone tone, const QString& key, LabelLayout layout) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = textFont(role);
+    if (layout.letterSpacing > 0) {
+        // Part of the font the label starts with: set after the style sheet has polished the label,
+        // the spacing would be dropped at its next polish.
+        font.setLetterSpacing(QFont::AbsoluteSpacing, layout.letterSpacing);
+    }
+    label->setFont(font);
+    label->setWordWrap(layout.wrap);
+    if (layout.alignment) {
+        label->setAlignment(layout.alignment);
+    }
+    if (!key.isEmpty()) {
+        label->setObjectName(key);
+    }
+    setTone(label, tone);
+    return label;
+}
+
+} // namespace tepali
