@@ -12,7 +12,8 @@ constexpr int modifierCount = 300;
 constexpr int optionsPerModifier = 4;
 
 /// The configuration of a busy restaurant as the server sends it: 40 categories, 2,000 dishes with
-/// three of 300 option groups each, 60 tables, five payment methods and ten discounts.
+/// three of 300 option groups each (one in ten sold out: switched off or out of stock), 60 tables,
+/// five payment methods and ten discounts.
 inline MirrorTables catalogueMirror() {
     QList<Json> categories, products, modifiers, options, links, methods, areas, tables, discounts;
     for (int c = 0; c < categoryCount; ++c) {
@@ -45,10 +46,10 @@ inline MirrorTables catalogueMirror() {
                              {"name", numbered("Plato", (p * 7919) % productCount)},
                              {"category_id", numbered("c", p % categoryCount)},
                              {"price_cents", 1500 + p},
-                             {"available", true},
+                             {"available", p % 20 != 10},
                              {"open_price", false},
                              {"track_stock", p % 5 == 0},
-                             {"stock_qty", 20},
+                             {"stock_qty", p % 10 == 5 ? 0 : 20},
                              {"image_path", nullptr},
                              {"tags", Json::array({"promo"})},
                              {"sort_order", p % 11},

@@ -2,7 +2,6 @@
 // first frame is painted, in its wide and its narrow form (target under 50 ms).
 
 #include <chrono>
-#include <cstdio>
 #include <vector>
 
 #include <QApplication>
@@ -14,8 +13,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/checkout/checkout_sheet.h"
-#include "bench/median.h"
-#include "bench/worst.h"
+#include "bench/figures.h"
 #include "bench/recording_reporter.h"
 
 namespace {
@@ -101,15 +99,9 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nPayment sheet\n");
-    std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
-    std::printf("  %-56s %7.3f ms   under 50 ms\n", "30-line ticket, wide sheet to its first frame (median)",
-                median(wideTimes));
-    std::printf("  %-56s %7.3f ms\n", "30-line ticket, wide sheet to its first frame (worst)",
-                worst(wideTimes));
-    std::printf("  %-56s %7.3f ms   under 50 ms\n",
-                "30-line ticket, narrow sheet to its first frame (median)", median(narrowTimes));
-    std::printf("  %-56s %7.3f ms\n", "30-line ticket, narrow sheet to its first frame (worst)",
-                worst(narrowTimes));
+    tepali::bench::Figures("Payment sheet")
+        .times("30-line ticket, wide sheet to its first frame", wideTimes, "under 50 ms")
+        .times("30-line ticket, narrow sheet to its first frame", narrowTimes, "under 50 ms")
+        .print();
     return 0;
 }

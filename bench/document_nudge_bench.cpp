@@ -4,7 +4,7 @@
 // candidate to the end. Prints the median against the target of 5 ms.
 
 #include <chrono>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include <QDate>
@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "apps/tepali_pos/data/documents/document_nudge.h"
-#include "bench/median.h"
+#include "bench/figures.h"
 #include "bench/recording_reporter.h"
 
 namespace {
@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nThe documents' nudge decision over %d sales and %d earlier ones\n", kSales, kEarlierSales);
-    std::printf("  %-52s %10s   %s\n", "work", "figure", "target");
-    std::printf("  %-52s %7.4f ms   under 5 ms\n", "DocumentNudge::due, nothing pending (median)",
-                median(decisionTimes));
+    tepali::bench::Figures("The documents' nudge decision over " + std::to_string(kSales) + " sales and " +
+                           std::to_string(kEarlierSales) + " earlier ones")
+        .times("DocumentNudge::due, nothing pending", decisionTimes, "under 5 ms")
+        .print();
     return 0;
 }

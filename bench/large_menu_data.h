@@ -23,8 +23,8 @@ inline Modifier groupOf(int number) {
 }
 
 /// The demonstration with the menu of a busy restaurant (40 categories, 2,000 dishes with three
-/// option groups each), carried through the products hook; the first `plainProducts` dishes have no
-/// options.
+/// option groups each, one in ten sold out: switched off or out of stock), carried through the
+/// products hook; the first `plainProducts` dishes have no options.
 class LargeMenuBackend : public DemoBackend {
 public:
     explicit LargeMenuBackend(int plainProducts = 0) {
@@ -43,8 +43,9 @@ public:
                                                       .price = Money(1500 + p),
                                                       .modifiers = groups,
                                                       .tags = {ProductTag::promo},
+                                                      .available = p % 20 != 10,
                                                       .trackStock = p % 5 == 0,
-                                                      .stockQty = 20}));
+                                                      .stockQty = p % 10 == 5 ? 0 : 20}));
         }
     }
 

@@ -5,8 +5,8 @@
 // each, one frame).
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -18,9 +18,9 @@
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/sale/catalog/sale_catalog.h"
+#include "bench/figures.h"
 #include "bench/catalogue_mirror.h"
 #include "bench/catalog_keystrokes.h"
-#include "bench/median.h"
 #include "bench/recording_reporter.h"
 #include "bench/repaint_timing.h"
 #include "tepali_data/testing/await_task.h"
@@ -114,11 +114,10 @@ int main(int argc, char** argv) {
     if (!ran) {
         return 1;
     }
-    std::printf("\nSale catalogue of a linked device (2,000 products pulled from the backend)\n");
-    std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
-    std::printf("  %-56s %7.3f ms   under 16 ms\n", "at 1280 x 800: a change leaving the menu (median)",
-                median(changeTimes));
-    std::printf("  %-56s %7.3f ms   under 16 ms\n",
-                "at 1280 x 800: a search keystroke to the repaint (median)", median(keystrokeTimes));
+    tepali::bench::Figures("Sale catalogue of a linked device (" + std::to_string(bench::productCount) +
+                           " products pulled from the backend)")
+        .times("at 1280 x 800: a change leaving the menu", changeTimes, "under 16 ms")
+        .times("at 1280 x 800: a search keystroke to the repaint", keystrokeTimes, "under 16 ms")
+        .print();
     return 0;
 }

@@ -1,14 +1,16 @@
 // Times the linked device's model over a copy of the operations benchmark's cached year file with a
-// mirror of 2,000 products: its start, the queued reload that follows an operations sync, one change
-// round of the screens over 200 open tickets, and persisting a sale beside the operations store's own
-// record (medians of single events, the two files taking turns). The push never answers, so the
-// upload that each persist starts stays in flight and persisting is timed alone. Last, a ticket saved
-// to a table while the test kitchen display is connected on loopback: the time from `saveToTable`'s
-// answer to the display holding its order.
+// mirror of 2,000 products, one in ten sold out (times the benchmarks' scale): its start from opening
+// the file, the queued reload that follows an operations sync, one change round of the screens over
+// 200 open tickets (times the scale), and persisting a sale beside the operations store's own record
+// (medians of single events, the two files taking turns). The push never answers, so the upload that
+// each persist starts stays in flight and persisting is timed alone. Last, a ticket saved to a table
+// while the test kitchen display is connected on loopback: the time from the save's call to the
+// display holding its order.
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QCoreApplication>
@@ -24,9 +26,11 @@
 #include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
+#include "bench/figures.h"
 #include "bench/median.h"
 #include "bench/operations_year.h"
 #include "bench/recording_reporter.h"
+#include "bench/scale.h"
 #include "tepali_core/base/ids.h"
 #include "tepali_data/database/transaction.h"
 #include "tepali_data/operations/operations_snapshot.h"
@@ -47,9 +51,9 @@ using namespace tepali;
 using namespace tepali::bench;
 using tepali::test::awaitTask;
 
-constexpr int productCount = 2000;
+const int productCount = scaled(2000);
 constexpr int tableCount = 60;
-constexpr int roundTickets = 200;
+const int roundTickets = scaled(200);
 
 /// A push that never answers.
 class StalledTransport : public SyncTransport {
@@ -72,7 +76,8 @@ void mirrorRow(Transaction& transaction, TepaliLocalDatabase& database, const QS
                                                                           business, 1, dumpJson(row)));
 }
 
-/// The configuration of a restaurant with a large menu: 2,000 products in 20 categories, 60 tables.
+/// The configuration of a restaurant with a large menu: 2,000 products in 20 categories (times the
+/// scale), one in ten sold out, half of those by their stock; 60 tables.
 void mirrorMenu(TepaliLocalDatabase& database) {
     mirrorMethods(database);
     auto body = [&database](Transaction& transaction) {
@@ -92,10 +97,10 @@ void mirrorMenu(TepaliLocalDatabase& database) {
                            {"name", QStringLiteral("Plato %1").arg(p)},
                            {"category_id", QStringLiteral("c%1").arg(p % 20)},
                            {"price_cents", 1500 + p},
-                           {"available", true},
+                           {"available", p % 20 != 10},
                            {"open_price", false},
-                           {"track_stock", false},
-                           {"stock_qty", 0},
+                           {"track_stock", p % 10 == 5},
+                           {"stock_qty", p % 20 == 5 ? 0 : 12},
                            {"sort_order", p},
                            {"active", true}});
         }
@@ -153,10 +158,13 @@ struct YearCopy {
         for (const QString& name : source.entryList(QDir::Files)) {
             QFile::copy(source.filePath(name), folder.filePath(name));
         }
-        database = openFile(true, folder.path(), yearKey());
+        database = open();
         mirrorMenu(*database);
     }
     ~YearCopy() { awaitTask(database->close()); }
+
+    /// Another connection to the copy, as a device starting on it opens one.
+    std::shared_ptr<TepaliLocalDatabase> open() const { return openFile(true, folder.path(), yearKey()); }
 
     QTemporaryDir folder;
     std::shared_ptr<TepaliLocalDatabase> database;
@@ -172,19 +180,41 @@ YearCopy& year() {
     return *yearCopy;
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
+std::vector<double> startTimes;
+std::vector<double> reloadTimes;
+std::vector<double> roundTimes;
+
+/// Times one iteration of `work` by hand: the benchmark reports it and `times` keeps it in ms.
+template <typename Work> void timeIteration(benchmark::State& state, std::vector<double>& times, Work work) {
+    const auto start = SteadyClock::now();
+    work();
+    const std::chrono::duration<double> took = SteadyClock::now() - start;
+    state.SetIterationTime(took.count());
+    times.push_back(took.count() * 1e3);
+}
+
 void startOnAYear(benchmark::State& state) {
-    year();
+    const YearCopy& copy = year();
     for (auto _ : state) {
-        auto pos = modelOver(year().database);
-        awaitTask(pos->backend.start());
+        std::shared_ptr<TepaliLocalDatabase> database;
+        std::unique_ptr<BenchModel> pos;
+        timeIteration(state, startTimes, [&] {
+            database = copy.open();
+            pos = modelOver(database);
+            awaitTask(pos->backend.start());
+        });
         if (pos->model.products().size() != productCount ||
             pos->model.tickets().openTickets().size() != openTickets) {
             state.SkipWithError("the model did not start on the year file");
         }
         pos->model.dispose();
+        pos.reset();
+        awaitTask(database->close());
     }
 }
-BENCHMARK(startOnAYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(startOnAYear)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 QCoro::Task<> reloadWorkingSet(PosData& model, const OperationsStore& store) {
     auto load = store.load();
@@ -199,11 +229,13 @@ void queuedReloadAfterSync(benchmark::State& state) {
     awaitTask(pos->backend.start());
     const OperationsStore store(business, year().database, device);
     for (auto _ : state) {
-        awaitTask(pos->model._serialized([&pos, &store] { return reloadWorkingSet(pos->model, store); }));
+        timeIteration(state, reloadTimes, [&pos, &store] {
+            awaitTask(pos->model._serialized([&pos, &store] { return reloadWorkingSet(pos->model, store); }));
+        });
     }
     pos->model.dispose();
 }
-BENCHMARK(queuedReloadAfterSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(queuedReloadAfterSync)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void changeRound(benchmark::State& state) {
     auto pos = modelOver(year().database);
@@ -219,18 +251,20 @@ void changeRound(benchmark::State& state) {
     pos->model.restoreOperations(pos->model.cash().cashSession(), std::nullopt, tickets, {}, orders);
     const QList<PosTable> tables = pos->model.tables();
     for (auto _ : state) {
-        qsizetype seen = pos->model.products().size();
-        for (const PosTable& table : tables) {
-            seen += pos->model.tickets().openTicketsAt(table.id).size();
-        }
-        for (const Ticket& ticket : pos->model.tickets().openTickets()) {
-            seen += pos->model.kitchen().kitchenStatusOf(ticket.id()).has_value() ? 1 : 0;
-        }
-        benchmark::DoNotOptimize(seen);
+        timeIteration(state, roundTimes, [&pos, &tables] {
+            qsizetype seen = pos->model.products().size();
+            for (const PosTable& table : tables) {
+                seen += pos->model.tickets().openTicketsAt(table.id).size();
+            }
+            for (const Ticket& ticket : pos->model.tickets().openTickets()) {
+                seen += pos->model.kitchen().kitchenStatusOf(ticket.id()).has_value() ? 1 : 0;
+            }
+            benchmark::DoNotOptimize(seen);
+        });
     }
     pos->model.dispose();
 }
-BENCHMARK(changeRound)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(changeRound)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 std::vector<double> persistTimes;
 std::vector<double> recordTimes;
@@ -324,10 +358,10 @@ void savedOrderToDisplay(benchmark::State& state) {
                 .tableIds = {QStringLiteral("m%1").arg(number - 1)},
             });
             const qsizetype before = display.receivedOrders().size();
+            const auto saving = std::chrono::steady_clock::now();
             awaitTask(pos->model.tickets().saveToTable(ticket, waiter));
-            const auto answered = std::chrono::steady_clock::now();
             spinUntil([&display, before] { return display.receivedOrders().size() > before; });
-            const std::chrono::duration<double> delivered = std::chrono::steady_clock::now() - answered;
+            const std::chrono::duration<double> delivered = std::chrono::steady_clock::now() - saving;
             displayTimes.push_back(delivered.count() * 1e3);
             state.SetIterationTime(delivered.count());
         }
@@ -349,19 +383,16 @@ int main(int argc, char** argv) {
     yearCopy.reset();
     const double persisted = median(persistTimes);
     const double recorded = median(recordTimes);
-    std::printf("\nLinked device's model\n");
-    std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
-    std::printf("  %-56s %7.1f ms   under 500 ms\n", "start on a year's file, 2,000 products",
-                reporter.time("startOnAYear/real_time"));
-    std::printf("  %-56s %7.1f ms   under 100 ms\n", "queued reload after a sync (load + applyRemote)",
-                reporter.time("queuedReloadAfterSync/real_time"));
-    std::printf("  %-56s %7.2f ms   under 16 ms\n", "change round, 200 open tickets",
-                reporter.time("changeRound/real_time"));
-    std::printf("  %-56s %7.2f ms\n", "persist a sale (10 lines, 2 payments)", persisted);
-    std::printf("  %-56s %7.2f ms\n", "OperationsStore::record of the same sale", recorded);
-    std::printf("  %-56s %10.2f   1.3 or less\n", "ratio persist / record (medians)",
-                recorded > 0 ? persisted / recorded : 0.0);
-    std::printf("  %-56s %7.2f ms   under 50 ms\n", "saved ticket's order on the kitchen display (median)",
-                median(displayTimes));
+    const std::string products = std::to_string(productCount) + " products";
+    Figures("Linked device's model")
+        .times("start on a year's file from its opening, " + products, startTimes, "under 500 ms")
+        .times("queued reload after a sync (load + applyRemote)", reloadTimes, "under 100 ms")
+        .times("change round, " + std::to_string(roundTickets) + " open tickets", roundTimes, "under 16 ms")
+        .times("persist a sale (10 lines, 2 payments)", persistTimes)
+        .times("OperationsStore::record of the same sale", recordTimes)
+        .value("ratio persist / record (medians)", recorded > 0 ? persisted / recorded : 0.0, "",
+               "1.3 or less")
+        .times("saved ticket's order on the kitchen display, from the save", displayTimes, "under 50 ms")
+        .print();
     return 0;
 }

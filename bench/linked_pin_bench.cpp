@@ -4,7 +4,7 @@
 // digit to the repainted "PIN incorrecto" line. The device is the test business on loopback.
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -17,7 +17,7 @@
 #include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/signin/pin_screen.h"
-#include "bench/median.h"
+#include "bench/figures.h"
 #include "bench/recording_reporter.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/bcrypt_hash.h"
@@ -142,14 +142,10 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    const double worstPause =
-        longestPauses.empty() ? 0.0 : *std::max_element(longestPauses.begin(), longestPauses.end());
-    std::printf("\nWrong PIN on a linked PIN screen, %d workers (bcrypt cost %d)\n", kWorkers, kCost);
-    std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
-    std::printf("  %-56s %7.3f ms   under 16 ms\n", "longest event-loop pause (median of the runs)",
-                median(longestPauses));
-    std::printf("  %-56s %7.3f ms   under 16 ms\n", "longest event-loop pause (worst run)", worstPause);
-    std::printf("  %-56s %7.3f ms\n", "fourth digit to \"PIN incorrecto\" repainted (median)",
-                median(messageTimes));
+    tepali::bench::Figures("Wrong PIN on a linked PIN screen, " + std::to_string(kWorkers) +
+                           " workers (bcrypt cost " + std::to_string(kCost) + ")")
+        .times("longest event-loop pause of a run", longestPauses, "under 16 ms")
+        .times("fourth digit to \"PIN incorrecto\" repainted", messageTimes)
+        .print();
     return 0;
 }

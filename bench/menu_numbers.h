@@ -2,10 +2,13 @@
 
 #include <QString>
 
+#include "bench/scale.h"
+
 namespace tepali::bench {
 
-// The size of the busy restaurant's menu that the benchmarks share, and how its records are named.
-constexpr int productCount = 2000;
+// The size of the busy restaurant's menu that the benchmarks share (its dishes times the benchmarks'
+// scale), and how its records are named.
+inline const int productCount = scaled(2000);
 constexpr int categoryCount = 40;
 constexpr int modifiersPerProduct = 3;
 

@@ -1,10 +1,13 @@
 // Times what a linked device rebuilds from its configuration mirror: the catalogue of 2,000 products
-// and 300 modifiers (in memory, and loaded from the encrypted database), and the check of a wrong PIN
+// (times the benchmarks' scale, one in ten sold out) and 300 modifiers (in memory, and loaded from the
+// encrypted database), and the check of a wrong PIN
 // against ten workers' bcrypt hashes at cost 10, which must try every hash: on all cores, and with
 // the pool held to two threads.
 
-#include <cstdio>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -13,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/catalogue_mirror.h"
+#include "bench/figures.h"
 #include "bench/recording_reporter.h"
 #include "tepali_data/catalog/catalog_mapper.h"
 #include "tepali_data/catalog/catalog_repository.h"
@@ -35,14 +39,30 @@ void checkCatalogue(benchmark::State& state, const CatalogSnapshot& catalog) {
     }
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
+std::vector<double> buildTimes;
+std::vector<double> loadTimes;
+/// The PIN checks on Qt's shared pool, then on the pool held to two threads.
+std::vector<double> pinTimes[2];
+
+/// Times one iteration's `read` of the catalogue by hand, keeping the time in `times` (ms).
+template <typename Read> void timeRead(benchmark::State& state, std::vector<double>& times, Read read) {
+    const auto start = SteadyClock::now();
+    const CatalogSnapshot catalog = read();
+    const std::chrono::duration<double> took = SteadyClock::now() - start;
+    state.SetIterationTime(took.count());
+    times.push_back(took.count() * 1e3);
+    checkCatalogue(state, catalog);
+}
+
 void buildCatalogue(benchmark::State& state) {
     const MirrorTables mirror = catalogueMirror();
     for (auto _ : state) {
-        const CatalogSnapshot catalog = CatalogMapper::build(mirror);
-        checkCatalogue(state, catalog);
+        timeRead(state, buildTimes, [&mirror] { return CatalogMapper::build(mirror); });
     }
 }
-BENCHMARK(buildCatalogue)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(buildCatalogue)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void loadCatalogueFromEncryptedMirror(benchmark::State& state) {
     const QTemporaryDir folder;
@@ -63,12 +83,11 @@ void loadCatalogueFromEncryptedMirror(benchmark::State& state) {
     awaitTask(database->transaction(std::move(fill)));
     const CatalogRepository repository(std::make_shared<MirrorStore>(database));
     for (auto _ : state) {
-        const CatalogSnapshot catalog = awaitTask(repository.load());
-        checkCatalogue(state, catalog);
+        timeRead(state, loadTimes, [&repository] { return awaitTask(repository.load()); });
     }
     awaitTask(database->close());
 }
-BENCHMARK(loadCatalogueFromEncryptedMirror)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(loadCatalogueFromEncryptedMirror)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Argument: the most threads the checks may use; 0 leaves Qt's shared pool as it is (one per core).
 void wrongPinWithTenWorkers(benchmark::State& state) {
@@ -85,7 +104,13 @@ void wrongPinWithTenWorkers(benchmark::State& state) {
     }
     const PinVerifier verifier(threads > 0 ? &held : QThreadPool::globalInstance());
     for (auto _ : state) {
-        if (awaitTask(verifier.verify(QStringLiteral("0000"), staff, numbered("w", 3)))) {
+        const auto start = SteadyClock::now();
+        const bool signedIn =
+            awaitTask(verifier.verify(QStringLiteral("0000"), staff, numbered("w", 3))).has_value();
+        const std::chrono::duration<double> took = SteadyClock::now() - start;
+        state.SetIterationTime(took.count());
+        pinTimes[threads > 0 ? 1 : 0].push_back(took.count() * 1e3);
+        if (signedIn) {
             state.SkipWithError("a wrong PIN signed someone in");
         }
     }
@@ -94,7 +119,7 @@ BENCHMARK(wrongPinWithTenWorkers)
     ->Arg(0)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(5);
 
 } // namespace
@@ -105,14 +130,12 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nConfiguration mirror readers\n");
-    std::printf("  %-58s %10.2f ms\n", "build the catalogue (2,000 products, 300 modifiers)",
-                reporter.time("buildCatalogue/real_time"));
-    std::printf("  %-58s %10.2f ms\n", "load it from the encrypted mirror (reads + build)",
-                reporter.time("loadCatalogueFromEncryptedMirror/real_time"));
-    std::printf("  %-58s %10.2f ms\n", "wrong PIN against 10 workers (bcrypt cost 10)",
-                reporter.time("wrongPinWithTenWorkers/0/iterations:5/real_time"));
-    std::printf("  %-58s %10.2f ms\n", "the same with the pool held to 2 threads",
-                reporter.time("wrongPinWithTenWorkers/2/iterations:5/real_time"));
+    Figures("Configuration mirror readers")
+        .times("build the catalogue (" + std::to_string(productCount) + " products, 300 modifiers)",
+               buildTimes)
+        .times("load it from the encrypted mirror (reads + build)", loadTimes)
+        .times("wrong PIN against 10 workers (bcrypt cost 10)", pinTimes[0])
+        .times("the same with the pool held to 2 threads", pinTimes[1])
+        .print();
     return 0;
 }

@@ -4,8 +4,8 @@
 // where nobody is signed in and every kind of order shows), and, with each layer's orders open, a
 // notification that changes nothing and an order that arrives or goes.
 
-#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -21,10 +21,9 @@
 #include "apps/tepali_pos/orders/qr/qr_alarm.h"
 #include "apps/tepali_pos/orders/link/delivery_orders_layer.h"
 #include "apps/tepali_pos/orders/qr/qr_orders_layer.h"
-#include "bench/median.h"
+#include "bench/figures.h"
 #include "bench/recording_reporter.h"
 #include "bench/repaint_timing.h"
-#include "bench/worst.h"
 
 namespace {
 
@@ -195,21 +194,13 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nOrder layers (50 QR orders and 50 link orders waiting), to the repaint\n");
-    std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
-    const struct {
-        const char* work;
-        const std::vector<double>& times;
-    } rows[] = {
-        {"a notification that changes neither banner", changeTimes},
-        {"QR orders open: a notification that changes nothing", qrQuietTimes},
-        {"QR orders open: an order arrives or goes", qrArrivalTimes},
-        {"link orders open: a notification that changes nothing", linkQuietTimes},
-        {"link orders open: an order arrives or goes", linkArrivalTimes},
-    };
-    for (const auto& row : rows) {
-        std::printf("  %-56s %7.3f ms   under 1 ms (median)\n", row.work, median(row.times));
-        std::printf("  %-56s %7.3f ms   under 1 ms (worst)\n", "", worst(row.times));
-    }
+    tepali::bench::Figures("Order layers (" + std::to_string(kOrders) + " QR orders and " +
+                           std::to_string(kOrders) + " link orders waiting), to the repaint")
+        .times("a notification that changes neither banner", changeTimes, "under 1 ms")
+        .times("QR orders open: a notification that changes nothing", qrQuietTimes, "under 1 ms")
+        .times("QR orders open: an order arrives or goes", qrArrivalTimes, "under 1 ms")
+        .times("link orders open: a notification that changes nothing", linkQuietTimes, "under 1 ms")
+        .times("link orders open: an order arrives or goes", linkArrivalTimes, "under 1 ms")
+        .print();
     return 0;
 }

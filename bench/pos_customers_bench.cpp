@@ -1,11 +1,11 @@
 // Times the two customer checks the payment sheet makes while the cashier types, over a business
-// with 10,000 saved customers: the lookup of a typed number and the change test of the snapshot.
-// Each case takes the longest way through the list: the lookup of a passport nobody saved reads
-// every customer, and the change test of the customer that sorts first reads them all from the end.
-// Prints the medians against the target of 1 ms.
+// with 10,000 saved customers (times the benchmarks' scale): the lookup of a typed number and the change test
+// of the snapshot. Each case takes the longest way through the list: the lookup of a passport nobody saved
+// reads every customer, and the change test of the customer that sorts first reads them all from the end.
+// Prints the medians and the worst against the target of 1 ms.
 
 #include <chrono>
-#include <cstdio>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -18,8 +18,9 @@
 #include "apps/tepali_pos/data/documents/pos_customers.h"
 #include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
-#include "bench/median.h"
+#include "bench/figures.h"
 #include "bench/recording_reporter.h"
+#include "bench/scale.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace {
@@ -28,7 +29,7 @@ using namespace tepali;
 using tepali::test::awaitTask;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kCustomers = 10'000;
+const int kCustomers = bench::scaled(10'000);
 
 std::vector<double> lookupTimes;
 std::vector<double> changeTimes;
@@ -88,11 +89,9 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nCustomer checks over %d saved customers\n", kCustomers);
-    std::printf("  %-52s %10s   %s\n", "work", "figure", "target");
-    std::printf("  %-52s %7.4f ms   under 1 ms\n", "lookupCustomer, an unsaved passport (median)",
-                median(lookupTimes));
-    std::printf("  %-52s %7.4f ms   under 1 ms\n", "customerChanged, the first by name (median)",
-                median(changeTimes));
+    bench::Figures("Customer checks over " + std::to_string(kCustomers) + " saved customers")
+        .times("lookupCustomer, an unsaved passport", lookupTimes, "under 1 ms")
+        .times("customerChanged, the first by name", changeTimes, "under 1 ms")
+        .print();
     return 0;
 }

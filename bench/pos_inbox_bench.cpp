@@ -3,8 +3,8 @@
 // same list again must not notify the screens. Prints the median against the target of 2 ms.
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QCoreApplication>
@@ -18,7 +18,7 @@
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
-#include "bench/median.h"
+#include "bench/figures.h"
 #include "bench/recording_reporter.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -105,7 +105,9 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nA link-order inbox of %d orders taken again unchanged, after %d sales\n", kOrders, kSales);
-    std::printf("  %-52s %7.3f ms   under 2 ms\n", "updateDeliveryInbox (median)", median(updateTimes));
+    tepali::bench::Figures("A link-order inbox of " + std::to_string(kOrders) +
+                           " orders taken again unchanged, after " + std::to_string(kSales) + " sales")
+        .times("updateDeliveryInbox", updateTimes, "under 2 ms")
+        .print();
     return 0;
 }

@@ -4,7 +4,6 @@
 // last one answers. Prints the cost per operation against the target of 0.05 ms.
 
 #include <chrono>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -14,7 +13,7 @@
 
 #include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
-#include "bench/median.h"
+#include "bench/figures.h"
 #include "bench/recording_reporter.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -65,11 +64,10 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nModel operation queue\n");
-    std::printf("  %-52s %10s   %s\n", "work", "figure", "target");
-    std::printf("  %-52s %7.4f ms   under 0.05 ms\n", "one operation queued and awaited (median)",
-                median(singleTimes));
-    std::printf("  %-52s %7.4f ms   under 0.05 ms\n", "10,000 queued at once, per operation",
-                reporter.time("serializedBurst/real_time") / kBurst);
+    tepali::bench::Figures("Model operation queue")
+        .times("one operation queued and awaited", singleTimes, "under 0.05 ms")
+        .value("10,000 queued at once, per operation", reporter.time("serializedBurst/real_time") / kBurst,
+               "ms", "under 0.05 ms")
+        .print();
     return 0;
 }

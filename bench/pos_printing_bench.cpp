@@ -4,7 +4,6 @@
 // to the last byte at the receipt printer. Prints the medians against their targets.
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -19,7 +18,7 @@
 #include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/printing_backend.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
-#include "bench/median.h"
+#include "bench/figures.h"
 #include "bench/recording_reporter.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_data/testing/await_task.h"
@@ -163,10 +162,9 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nPapers of a linked device over loopback printers\n");
-    std::printf("  %-58s %9s   %s\n", "work", "figure", "target");
-    std::printf("  %-58s %6.2f ms   under 200 ms\n", "kitchenPrint, 12 lines on 3 printers, to the last byte",
-                median(kitchenTimes));
-    std::printf("  %-58s %6.2f ms   under 50 ms\n", "printReceipt, to the last byte", median(receiptTimes));
+    tepali::bench::Figures("Papers of a linked device over loopback printers")
+        .times("kitchenPrint, 12 lines on 3 printers, to the last byte", kitchenTimes, "under 200 ms")
+        .times("printReceipt, to the last byte", receiptTimes, "under 50 ms")
+        .print();
     return 0;
 }

@@ -1,12 +1,13 @@
 // Times taking over the working set pulled after an operations sync, on the demonstration as a full
-// day leaves it: 200 open tickets of 10 lines, 1,000 sales and 2,000 kitchen orders, with a saved
+// day leaves it: 200 open tickets of 10 lines, 1,000 sales and 2,000 kitchen orders (the tickets and
+// sales times the benchmarks' scale), with a saved
 // ticket under edit that carries an unsaved line. The pulled snapshots alternate between the ticket
 // as it is and with one more line saved elsewhere, so every other iteration replaces the ticket under
 // edit. Prints the median against the target of 20 ms.
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,9 @@
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
-#include "bench/median.h"
+#include "bench/figures.h"
 #include "bench/recording_reporter.h"
+#include "bench/scale.h"
 #include "tepali_data/operations/operations_snapshot.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -34,11 +36,11 @@ using namespace tepali;
 using tepali::test::awaitTask;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kOpenTickets = 200;
+const int kOpenTickets = bench::scaled(200);
 constexpr int kLinesPerTicket = 10;
 /// Each open ticket reaches the kitchen in this many sends of two lines.
 constexpr int kSendsPerTicket = 5;
-constexpr int kSales = 1'000;
+const int kSales = bench::scaled(1'000);
 
 std::vector<double> applyTimes;
 
@@ -117,8 +119,11 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nA pulled working set of %d open tickets of %d lines, %d sales and %d kitchen orders\n",
-                kOpenTickets, kLinesPerTicket, kSales, kSales + kOpenTickets * kSendsPerTicket);
-    std::printf("  %-52s %7.3f ms   under 20 ms\n", "applyRemoteOperations (median)", median(applyTimes));
+    const auto count = [](int number) { return std::to_string(number); };
+    bench::Figures("A pulled working set of " + count(kOpenTickets) + " open tickets of " +
+                   count(kLinesPerTicket) + " lines, " + count(kSales) + " sales and " +
+                   count(kSales + kOpenTickets * kSendsPerTicket) + " kitchen orders")
+        .times("applyRemoteOperations", applyTimes, "under 20 ms")
+        .print();
     return 0;
 }

@@ -5,8 +5,8 @@
 // against the target of 1 ms.
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QCoreApplication>
@@ -20,7 +20,7 @@
 #include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
-#include "bench/median.h"
+#include "bench/figures.h"
 #include "bench/recording_reporter.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -113,10 +113,10 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nSale operations with %d open tickets and %d sales\n", kOpenTickets, kSales);
-    std::printf("  %-52s %10s   %s\n", "work", "figure", "target");
-    std::printf("  %-52s %7.4f ms   under 1 ms\n", "saveToTable, one more line (median)", median(saveTimes));
-    std::printf("  %-52s %7.4f ms   under 1 ms\n", "charge, a new take-away in cash (median)",
-                median(chargeTimes));
+    tepali::bench::Figures("Sale operations with " + std::to_string(kOpenTickets) + " open tickets and " +
+                           std::to_string(kSales) + " sales")
+        .times("saveToTable, one more line", saveTimes, "under 1 ms")
+        .times("charge, a new take-away in cash", chargeTimes, "under 1 ms")
+        .print();
     return 0;
 }

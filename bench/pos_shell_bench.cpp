@@ -5,7 +5,6 @@
 // message (target under 16 ms, one frame).
 
 #include <chrono>
-#include <cstdio>
 #include <vector>
 
 #include <QApplication>
@@ -19,7 +18,7 @@
 #include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/common/pos_message.h"
-#include "bench/median.h"
+#include "bench/figures.h"
 #include "bench/recording_reporter.h"
 #include "bench/repaint_timing.h"
 #include "tepali_data/testing/await_task.h"
@@ -98,13 +97,10 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nApplication shell\n");
-    std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
-    std::printf("  %-56s %7.3f s    under 0.5 s\n", "cold start to the PIN screen's first paint (median)",
-                median(startTimes));
-    std::printf("  %-56s %7.3f ms   under 16 ms\n", "home at 1280 x 800: a change showing nothing (median)",
-                median(quietTimes));
-    std::printf("  %-56s %7.3f ms   under 16 ms\n", "home at 1280 x 800: a change showing a message (median)",
-                median(messageTimes));
+    tepali::bench::Figures("Application shell")
+        .times("cold start to the PIN screen's first paint", startTimes, "under 0.5 s", "s")
+        .times("home at 1280 x 800: a change showing nothing", quietTimes, "under 16 ms")
+        .times("home at 1280 x 800: a change showing a message", messageTimes, "under 16 ms")
+        .print();
     return 0;
 }

@@ -5,7 +5,7 @@
 // demonstration carries the menu, through its products hook; linked_catalog_bench times the same menu on a
 // linked device.
 
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -18,12 +18,11 @@
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/sale/catalog/sale_catalog.h"
 #include "apps/tepali_pos/data/testing/backed_model.h"
+#include "bench/figures.h"
 #include "bench/large_menu_data.h"
 #include "bench/catalog_keystrokes.h"
-#include "bench/median.h"
 #include "bench/recording_reporter.h"
 #include "bench/repaint_timing.h"
-#include "bench/worst.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace {
@@ -88,13 +87,10 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nSale catalogue (2,000 products)\n");
-    std::printf("  %-56s %10s %10s   %s\n", "work", "median", "worst", "target");
-    const auto line = [](const char* work, const std::vector<double>& times) {
-        std::printf("  %-56s %7.3f ms %7.3f ms   under 16 ms\n", work, median(times), worst(times));
-    };
-    line("at 1280 x 800: a change leaving the menu", changeTimes);
-    line("at 1280 x 800: a stock change to the repaint", stockTimes);
-    line("at 1280 x 800: a search keystroke to the repaint", keystrokeTimes);
+    tepali::bench::Figures("Sale catalogue (" + std::to_string(tepali::bench::productCount) + " products)")
+        .times("at 1280 x 800: a change leaving the menu", changeTimes, "under 16 ms")
+        .times("at 1280 x 800: a stock change to the repaint", stockTimes, "under 16 ms")
+        .times("at 1280 x 800: a search keystroke to the repaint", keystrokeTimes, "under 16 ms")
+        .print();
     return 0;
 }

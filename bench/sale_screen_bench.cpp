@@ -2,8 +2,8 @@
 // options added to a 30-line ticket, from the card's click to the repainted window with the work the
 // click queued, with animations off (target under 16 ms, one frame, for the median and the worst).
 
-#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QAbstractButton>
@@ -17,11 +17,10 @@
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
+#include "bench/figures.h"
 #include "bench/large_menu_data.h"
-#include "bench/median.h"
 #include "bench/recording_reporter.h"
 #include "bench/repaint_timing.h"
-#include "bench/worst.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/theme/motion_preference.h"
 
@@ -94,9 +93,9 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nSale screen (2,000 products, 30-line ticket)\n");
-    std::printf("  %-56s %10s %10s   %s\n", "work", "median", "worst", "target");
-    std::printf("  %-56s %7.3f ms %7.3f ms   under 16 ms\n",
-                "at 1280 x 800: a plain dish added to the repaint", median(addTimes), worst(addTimes));
+    tepali::bench::Figures("Sale screen (" + std::to_string(tepali::bench::productCount) + " products, " +
+                           std::to_string(kLines) + "-line ticket)")
+        .times("at 1280 x 800: a plain dish added to the repaint", addTimes, "under 16 ms")
+        .print();
     return 0;
 }

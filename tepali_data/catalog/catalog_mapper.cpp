@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QHash>
 #include <QSet>
@@ -163,9 +164,22 @@ QList<ProductTag> tagsOf(const Json& row) {
 
 QList<Product> productsOf(const TableRows& tables, const QSet<QString>& categoryIds,
                           const QHash<QString, Modifier>& modifiers) {
-    QHash<QString, Rows> linksByProduct;
+    // Sorted once as a whole and then grouped: a stable sort keeps each product's links in the order
+    // that sorting them apart would give, without a sort and its lists for every product.
+    struct Link {
+        SortKey key;
+        QString productId;
+        const Json* row;
+    };
+    std::vector<Link> links;
+    links.reserve(std::size_t(tables.links.size()));
     for (const Json& row : tables.links) {
-        linksByProduct[text(row, "product_id")].append(&row);
+        links.push_back({sortKey(row, "name"), text(row, "product_id"), &row});
+    }
+    std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) { return a.key < b.key; });
+    QHash<QString, Rows> linksByProduct;
+    for (const Link& link : links) {
+        linksByProduct[link.productId].append(link.row);
     }
     Rows kept;
     for (const Json& row : tables.products) {
@@ -194,7 +208,10 @@ QList<Product> productsOf(const TableRows& tables, const QSet<QString>& category
         if (imagePath && !imagePath->isEmpty()) {
             fields.imagePath = imagePath;
         }
-        for (const Json* link : sorted(linksByProduct.value(fields.id), "name")) {
+        const auto productLinks = linksByProduct.constFind(fields.id);
+        const Rows linkRows = productLinks == linksByProduct.cend() ? Rows() : *productLinks;
+        fields.modifiers.reserve(linkRows.size());
+        for (const Json* link : linkRows) {
             const auto modifierId = exactText(*link, "modifier_id");
             const auto modifier = modifierId ? modifiers.constFind(*modifierId) : modifiers.constEnd();
             if (modifier != modifiers.constEnd()) {

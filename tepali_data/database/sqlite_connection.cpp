@@ -160,8 +160,18 @@ sqlite3_stmt* SqliteConnection::cached(const QString& sql) {
     return statement;
 }
 
-QList<SqlRow> SqliteConnection::stepAll(sqlite3_stmt* statement, const QList<SqlValue>& parameters) {
+void SqliteConnection::eachText(const QString& sql, const QList<SqlValue>& parameters,
+                                const std::function<void(QByteArrayView)>& take) {
+    sqlite3_stmt* statement = cached(sql);
     StatementReset reset(statement);
+    bind(statement, parameters);
+    while (step(statement)) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        take(QByteArrayView(bytes, sqlite3_column_bytes(statement, 0)));
+    }
+}
+
+void SqliteConnection::bind(sqlite3_stmt* statement, const QList<SqlValue>& parameters) {
     for (int index = 0; index < parameters.size(); ++index) {
         const SqlValue& parameter = parameters.at(index);
         int result = SQLITE_OK;
@@ -178,20 +188,26 @@ QList<SqlRow> SqliteConnection::stepAll(sqlite3_stmt* statement, const QList<Sql
             fail();
         }
     }
+}
+
+bool SqliteConnection::step(sqlite3_stmt* statement) {
+    const int result = sqlite3_step(statement);
+    if (result != SQLITE_ROW && result != SQLITE_DONE) {
+        fail();
+    }
+    return result == SQLITE_ROW;
+}
+
+QList<SqlRow> SqliteConnection::stepAll(sqlite3_stmt* statement, const QList<SqlValue>& parameters) {
+    StatementReset reset(statement);
+    bind(statement, parameters);
     QStringList columns;
     const int columnCount = sqlite3_column_count(statement);
     for (int column = 0; column < columnCount; ++column) {
         columns.append(QString::fromUtf8(sqlite3_column_name(statement, column)));
     }
     QList<SqlRow> rows;
-    while (true) {
-        const int result = sqlite3_step(statement);
-        if (result == SQLITE_DONE) {
-            return rows;
-        }
-        if (result != SQLITE_ROW) {
-            fail();
-        }
+    while (step(statement)) {
         QList<SqlValue> values;
         values.reserve(columnCount);
         for (int column = 0; column < columnCount; ++column) {
@@ -199,6 +215,7 @@ QList<SqlRow> SqliteConnection::stepAll(sqlite3_stmt* statement, const QList<Sql
         }
         rows.append(SqlRow(columns, std::move(values)));
     }
+    return rows;
 }
 
 void SqliteConnection::fail() const {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <utility>
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -38,6 +40,10 @@ public:
     void execute(const QString& sql, const QList<SqlValue>& parameters = {});
     /// Runs a statement and answers its rows.
     QList<SqlRow> query(const QString& sql, const QList<SqlValue>& parameters = {});
+    /// Runs a statement and hands the first column of each row to `take` as UTF-8 text, empty for a
+    /// null: a large read decodes each row as it comes instead of keeping them all as values first.
+    void eachText(const QString& sql, const QList<SqlValue>& parameters,
+                  const std::function<void(QByteArrayView)>& take);
     /// Runs a pragma (or any statement that must not stay prepared, such as one holding the key) and
     /// answers its rows.
     QList<SqlRow> pragma(const QString& sql);
@@ -59,6 +65,9 @@ private:
     explicit SqliteConnection(sqlite3* handle);
     sqlite3_stmt* prepare(const QString& sql);
     sqlite3_stmt* cached(const QString& sql);
+    void bind(sqlite3_stmt* statement, const QList<SqlValue>& parameters);
+    /// Steps once: true on a row, false at the end; a failure throws.
+    bool step(sqlite3_stmt* statement);
     QList<SqlRow> stepAll(sqlite3_stmt* statement, const QList<SqlValue>& parameters);
     [[noreturn]] void fail() const;
 

@@ -20,6 +20,10 @@ std::unique_ptr<SqliteConnection> openAndUnlock(const DatabaseLocation& location
     }
     // The key is a pass phrase; it holds only hexadecimal digits, so it cannot close the quotes.
     connection->pragma(QStringLiteral("PRAGMA key = '%1';").arg(key));
+    // Every page read is decrypted, and the configuration mirror is read through its index in id
+    // order, far from the order its rows were written: with SQLite's 2 MB page cache a large menu
+    // decrypted most pages once a row. 32 MB holds the mirror of a 20,000-dish menu.
+    connection->pragma(QStringLiteral("PRAGMA cache_size = -32768;"));
     TepaliLocalDatabase::migration().run(*connection);
     return connection;
 }

@@ -23,6 +23,11 @@ std::optional<SqlRow> Transaction::selectFirst(const QString& sql, const QList<S
     return rows.takeFirst();
 }
 
+void Transaction::eachText(const QString& sql, const QList<SqlValue>& parameters,
+                           const std::function<void(QByteArrayView)>& take) {
+    m_connection.eachText(sql, parameters, take);
+}
+
 qint64 Transaction::changes() const {
     return m_connection.changes();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -21,6 +23,9 @@ public:
     QList<SqlRow> select(const QString& sql, const QList<SqlValue>& parameters = {});
     /// The first row, or no value when the statement answers none.
     std::optional<SqlRow> selectFirst(const QString& sql, const QList<SqlValue>& parameters = {});
+    /// Hands the first column of each row to `take` as UTF-8 text, as it is read.
+    void eachText(const QString& sql, const QList<SqlValue>& parameters,
+                  const std::function<void(QByteArrayView)>& take);
     /// Rows changed by the last insert, update or delete.
     qint64 changes() const;
 

@@ -9,7 +9,7 @@ namespace tepali {
 
 namespace {
 
-Json decodePayload(const QString& table, const QString& payload) {
+Json decodePayload(const QString& table, QByteArrayView payload) {
     const auto json = parseJson(payload);
     if (!json || !json->is_object()) {
         throw FormatError(QStringLiteral("Una fila guardada de «%1» no es un objeto JSON").arg(table));
@@ -24,7 +24,7 @@ std::optional<Json> readPayload(Transaction& transaction, const TepaliLocalDatab
     if (!row) {
         return std::nullopt;
     }
-    return decodePayload(table, row->payload());
+    return decodePayload(table, row->payload().toUtf8());
 }
 
 void writePayload(Transaction& transaction, const QString& table, const QString& id, const Json& payload) {
@@ -45,12 +45,13 @@ MirrorStore::MirrorStore(std::shared_ptr<TepaliLocalDatabase> database)
     : m_database(std::move(database)) {}
 
 QCoro::Task<QList<Json>> MirrorStore::rows(QString table) const {
-    auto body = [database = m_database, table](Transaction& transaction) {
+    // Only the payloads, parsed from SQLite's own text: a large menu's rows are not built as values,
+    // then as mirror rows and then as Qt's text before they are read.
+    auto body = [table](Transaction& transaction) {
         QList<Json> decoded;
-        for (const MirrorRow& row :
-             database->mirrorRows().select(transaction, QStringLiteral("WHERE entity = ?"), {table})) {
-            decoded.append(decodePayload(table, row.payload()));
-        }
+        transaction.eachText(
+            QStringLiteral("SELECT payload FROM mirror_rows WHERE entity = ?"), {table},
+            [&decoded, &table](QByteArrayView payload) { decoded.append(decodePayload(table, payload)); });
         return decoded;
     };
     const QList<Json> decoded = co_await m_database->transaction(std::move(body));

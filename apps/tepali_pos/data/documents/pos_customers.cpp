@@ -16,12 +16,8 @@ bool sameDocument(const Customer& saved, CustomerDocType docType, const QString&
     return saved.docType() == docType && saved.docNumber() == number;
 }
 
-/// The saved customer a save would update: the last one with that document.
-const Customer* savedUnder(const QList<Customer>& customers, CustomerDocType docType, const QString& number) {
-    const auto found = std::find_if(customers.crbegin(), customers.crend(), [&](const Customer& saved) {
-        return sameDocument(saved, docType, number);
-    });
-    return found == customers.crend() ? nullptr : &*found;
+QString documentKey(CustomerDocType docType, const QString& number) {
+    return codeOf(docType) + u' ' + number;
 }
 
 void sortByName(QList<Customer>& customers) {
@@ -36,8 +32,22 @@ PosCustomers::PosCustomers(PosData& model, CustomerDirectoryBackend& backend)
     , m_backend(backend) {}
 
 void PosCustomers::restoreCustomers(QList<Customer> customers) {
+    keepSaved(std::move(customers));
+}
+
+void PosCustomers::keepSaved(QList<Customer> customers) {
     sortByName(customers);
     m_saved = std::move(customers);
+    m_lastByDocument.clear();
+    for (qsizetype position = 0; position < m_saved.size(); ++position) {
+        m_lastByDocument.insert(documentKey(m_saved[position].docType(), m_saved[position].docNumber()),
+                                position);
+    }
+}
+
+const Customer* PosCustomers::savedUnder(CustomerDocType docType, const QString& number) const {
+    const auto found = m_lastByDocument.constFind(documentKey(docType, number));
+    return found == m_lastByDocument.cend() ? nullptr : &m_saved[*found];
 }
 
 QCoro::Task<DocumentLookup> PosCustomers::lookupCustomer(CustomerDocType docType, QString number) {
@@ -65,7 +75,7 @@ QCoro::Task<DocumentLookup> PosCustomers::lookupCustomer(CustomerDocType docType
 }
 
 bool PosCustomers::customerChanged(const CustomerSnapshot& customer) const {
-    const Customer* saved = savedUnder(m_saved, customer.docType(), customer.docNumber());
+    const Customer* saved = savedUnder(customer.docType(), customer.docNumber());
     if (!saved || saved->name() != customer.name()) {
         return true;
     }
@@ -84,7 +94,7 @@ QCoro::Task<Customer> PosCustomers::saveCustomer(CustomerSnapshot customer, PosW
 
 QCoro::Task<Customer> PosCustomers::runSaveCustomer(CustomerSnapshot customer, PosWorker worker) {
     PosData::_require(worker, Permission::paymentsRegister, refusals::registerCustomers());
-    const Customer* existing = savedUnder(m_saved, customer.docType(), customer.docNumber());
+    const Customer* existing = savedUnder(customer.docType(), customer.docNumber());
     const auto kept = [existing](const std::optional<QString>& given,
                                  const std::optional<QString>& (Customer::*field)() const) {
         if (given || !existing) {
@@ -102,9 +112,10 @@ QCoro::Task<Customer> PosCustomers::runSaveCustomer(CustomerSnapshot customer, P
     if (m_model.disposed()) {
         co_return stored;
     }
-    m_saved.removeIf([&stored](const Customer& saved) { return saved.id() == stored.id(); });
-    m_saved.append(stored);
-    sortByName(m_saved);
+    QList<Customer> saved = m_saved;
+    saved.removeIf([&stored](const Customer& other) { return other.id() == stored.id(); });
+    saved.append(stored);
+    keepSaved(std::move(saved));
     if (!m_model.disposed()) {
         Q_EMIT changed();
     }

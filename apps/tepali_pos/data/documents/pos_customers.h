@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -44,10 +45,17 @@ Q_SIGNALS:
 private:
     /// The body of `saveCustomer`, run in the model's queue.
     QCoro::Task<Customer> runSaveCustomer(CustomerSnapshot customer, PosWorker worker);
+    /// Takes `customers`, sorted by name, as the saved ones.
+    void keepSaved(QList<Customer> customers);
+    /// The saved customer a save would update: the last one with that document; none without.
+    const Customer* savedUnder(CustomerDocType docType, const QString& number) const;
 
     PosData& m_model;
     CustomerDirectoryBackend& m_backend;
     QList<Customer> m_saved;
+    /// The position in `m_saved` of the last customer with each document: the payment sheet asks
+    /// whether its snapshot changes the saved customer while the cashier types, over thousands.
+    QHash<QString, qsizetype> m_lastByDocument;
 };
 
 } // namespace tepali

@@ -156,6 +156,26 @@ TEST_F(CustomersTest, WhatCountsAsAChange) {
     }
 }
 
+// A snapshot is compared with the last customer saved under its document, also once a save moved
+// the others in the list sorted by name.
+TEST_F(CustomersTest, TheLastCustomerUnderADocumentAnswersThroughLaterSaves) {
+    const Customer earlier(QStringLiteral("c-ana"), CustomerDocType::dni, QStringLiteral("41872603"),
+                           QStringLiteral("ANA ROSA PAREDES"), std::nullopt, std::nullopt, std::nullopt,
+                           true);
+    model.customers().restoreCustomers({savedRosa(), earlier});
+    const auto underRosasDni = [](const char* name) {
+        return CustomerSnapshot(CustomerDocType::dni, QStringLiteral("41872603"), QString::fromUtf8(name));
+    };
+    const CustomerSnapshot first(CustomerDocType::ruc, QStringLiteral("20100047218"),
+                                 QStringLiteral("ABARROTES EJEMPLO S.A."));
+    EXPECT_TRUE(model.customers().customerChanged(first));
+    awaitTask(model.customers().saveCustomer(first, marta()));
+
+    EXPECT_FALSE(model.customers().customerChanged(first));
+    EXPECT_FALSE(model.customers().customerChanged(underRosasDni("ROSA PAREDES")));
+    EXPECT_TRUE(model.customers().customerChanged(underRosasDni("ANA ROSA PAREDES")));
+}
+
 TEST_F(CustomersTest, SavingTheSameDocumentTwiceKeepsOneEntryUnderTheFirstId) {
     model.customers().restoreCustomers({savedRosa()});
     const QSignalSpy changes(&model, &PosData::changed);

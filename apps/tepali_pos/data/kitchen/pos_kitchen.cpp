@@ -19,11 +19,28 @@ void PosKitchen::notifyChanged() {
     }
 }
 
+void PosKitchen::keep(const KitchenOrder& order) {
+    const auto known = m_kitchenOrders.constFind(order.id());
+    if (known == m_kitchenOrders.cend()) {
+        m_orderIdsByTicket[order.ticketId()].append(order.id());
+    } else if (known->ticketId() != order.ticketId()) {
+        QStringList& filed = m_orderIdsByTicket[known->ticketId()];
+        filed.removeOne(order.id());
+        if (filed.isEmpty()) {
+            m_orderIdsByTicket.remove(known->ticketId());
+        }
+        m_orderIdsByTicket[order.ticketId()].append(order.id());
+    }
+    m_kitchenOrders.insert(order.id(), order);
+}
+
 QList<KitchenOrder> PosKitchen::kitchenOrdersOf(const QString& ticketId) const {
     QList<KitchenOrder> orders;
-    for (const KitchenOrder& order : m_kitchenOrders) {
-        if (order.ticketId() == ticketId) {
-            orders.append(order);
+    const auto filed = m_orderIdsByTicket.constFind(ticketId);
+    if (filed != m_orderIdsByTicket.cend()) {
+        orders.reserve(filed->size());
+        for (const QString& id : *filed) {
+            orders.append(*m_kitchenOrders.constFind(id));
         }
     }
     // Ties broken by id, so that the order never depends on how the map happens to iterate.
@@ -53,8 +70,13 @@ void PosKitchen::applyKitchenOrders(const QList<KitchenOrder>& orders) {
     for (const KitchenOrder& incoming : orders) {
         const auto known = m_kitchenOrders.constFind(incoming.id());
         if (known == m_kitchenOrders.cend()) {
-            m_kitchenOrders.insert(incoming.id(), incoming);
+            keep(incoming);
             anyChanged = true;
+            continue;
+        }
+        // A pulled working set repeats every order known: merging an identical copy changes nothing
+        // and would cost a copy of each.
+        if (incoming == *known) {
             continue;
         }
         const KitchenOrder merged = known->mergedWith(incoming);
@@ -63,7 +85,7 @@ void PosKitchen::applyKitchenOrders(const QList<KitchenOrder>& orders) {
         }
         const bool becameReady =
             merged.status() == KitchenStatus::ready && known->status() != KitchenStatus::ready;
-        m_kitchenOrders.insert(merged.id(), merged);
+        keep(merged);
         anyChanged = true;
         if (!becameReady || merged.deviceId() != m_model.deviceId()) {
             continue;
@@ -87,8 +109,7 @@ void PosKitchen::applyKitchenOrders(const QList<KitchenOrder>& orders) {
 void PosKitchen::rememberKitchen(const QList<KitchenOrder>& orders) {
     for (const KitchenOrder& order : orders) {
         const auto known = m_kitchenOrders.constFind(order.id());
-        m_kitchenOrders.insert(order.id(),
-                               known == m_kitchenOrders.cend() ? order : known->mergedWith(order));
+        keep(known == m_kitchenOrders.cend() ? order : known->mergedWith(order));
     }
 }
 

@@ -71,6 +71,8 @@ Q_SIGNALS:
 private:
     /// Emits `changed()` unless the model was disposed.
     void notifyChanged();
+    /// Stores `order` under its id and files it under its ticket.
+    void keep(const KitchenOrder& order);
 
     /// Remembers orders changed here and tells the kitchen side, which recounts what waits for the
     /// display; nothing for none. No papers: the send and the void queue their own.
@@ -90,6 +92,9 @@ private:
     KitchenBackend& m_backend;
 
     QHash<QString, KitchenOrder> m_kitchenOrders;
+    /// The ids of `m_kitchenOrders` by ticket: a change round asks every open ticket's orders, which
+    /// a walk of all the orders made cost the tickets times the orders.
+    QHash<QString, QStringList> m_orderIdsByTicket;
 };
 
 } // namespace tepali

@@ -40,5 +40,37 @@ TEST(TicketPlacesTest, KitchenStatusCountsWhatTheKitchenDisplayHandles) {
     EXPECT_EQ(model.kitchen().kitchenStatusOf(QStringLiteral("otra")), std::nullopt);
 }
 
+QStringList orderIdsOf(const PosData& model, const QString& ticketId) {
+    QStringList ids;
+    for (const KitchenOrder& order : model.kitchen().kitchenOrdersOf(ticketId)) {
+        ids.append(order.id());
+    }
+    return ids;
+}
+
+// The orders are found by their ticket: a later copy of a known order, from the display or from this
+// device, takes the place of the one known and never lists it twice.
+TEST(TicketPlacesTest, EachTicketListsItsOrdersOnceThroughLaterCopies) {
+    BackedModel<FloorBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+    PosData& model = day.model;
+    KitchenOrder::Fields elsewhere =
+        ajiKitchenOrder(QStringLiteral("k-b"), "otro", KitchenStatus::pending).fields();
+    elsewhere.ticketId = QStringLiteral("otra");
+    model.kitchen().applyKitchenOrders(
+        {ajiKitchenOrder(QStringLiteral("k-c"), "otro", KitchenStatus::pending), KitchenOrder(elsewhere)});
+    model.kitchen().applyKitchenOrders(
+        {ajiKitchenOrder(QStringLiteral("k-c"), "otro", KitchenStatus::ready),
+         ajiKitchenOrder(QStringLiteral("k-a"), "otro", KitchenStatus::pending)});
+    model.kitchen().rememberKitchen(
+        {ajiKitchenOrder(QStringLiteral("k-a"), "otro", KitchenStatus::pending, true),
+         KitchenOrder(elsewhere)});
+
+    EXPECT_EQ(orderIdsOf(model, QStringLiteral("cuenta")), (QStringList{"k-a", "k-c"}));
+    EXPECT_EQ(orderIdsOf(model, QStringLiteral("otra")), QStringList{"k-b"});
+    EXPECT_EQ(orderIdsOf(model, QStringLiteral("nadie")), QStringList{});
+    EXPECT_EQ(model.kitchen().kitchenStatusOf(QStringLiteral("cuenta")), KitchenStatus::ready)
+        << "the voided order counts no more";
+}
+
 } // namespace
 } // namespace tepali
