@@ -3,7 +3,6 @@
 // change queued included (target under 5 ms): a notification that changes nothing shown, and the
 // void of one listed receipt, which changes its row.
 
-#include <cstdio>
 #include <vector>
 
 #include <QApplication>
@@ -15,10 +14,9 @@
 #include "apps/tepali_pos/receipts/receipts_screen.h"
 #include "apps/tepali_pos/startup/pos_entry.h"
 #include "bench/kept_receipts.h"
-#include "bench/median.h"
+#include "bench/figures.h"
 #include "bench/recording_reporter.h"
 #include "bench/repaint_timing.h"
-#include "bench/worst.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace {
@@ -76,18 +74,9 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nReceipts screen, a model change (500 receipts listed)\n");
-    std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
-    const struct {
-        const char* work;
-        const std::vector<double>& times;
-    } rows[] = {
-        {"a change that shows nothing new, to the repaint", quietTimes},
-        {"a receipt voided, to the repaint", voidTimes},
-    };
-    for (const auto& row : rows) {
-        std::printf("  %-56s %7.3f ms   under 5 ms (median)\n", row.work, median(row.times));
-        std::printf("  %-56s %7.3f ms   under 5 ms (worst)\n", "", worst(row.times));
-    }
+    tepali::bench::Figures("Receipts screen, a model change (500 receipts listed)")
+        .times("a change that shows nothing new, to the repaint", quietTimes, "under 5 ms")
+        .times("a receipt voided, to the repaint", voidTimes, "under 5 ms")
+        .print();
     return 0;
 }

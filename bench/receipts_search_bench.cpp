@@ -2,7 +2,6 @@
 // (ten sessions of 50), from the changed text to the repainted screen at 1280 x 800, the work the
 // keystroke queued included (target under 16 ms, one frame, for every keystroke).
 
-#include <cstdio>
 #include <vector>
 
 #include <QApplication>
@@ -14,10 +13,9 @@
 #include "apps/tepali_pos/receipts/receipts_screen.h"
 #include "apps/tepali_pos/startup/pos_entry.h"
 #include "bench/kept_receipts.h"
-#include "bench/median.h"
+#include "bench/figures.h"
 #include "bench/recording_reporter.h"
 #include "bench/repaint_timing.h"
-#include "bench/worst.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace {
@@ -57,11 +55,8 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nReceipts search (500 kept earlier sales)\n");
-    std::printf("  %-56s %10s   %s\n", "work", "figure", "target");
-    std::printf("  %-56s %7.3f ms   under 16 ms\n",
-                "at 1280 x 800: a search keystroke to the repaint (median)", median(keystrokeTimes));
-    std::printf("  %-56s %7.3f ms   under 16 ms\n",
-                "at 1280 x 800: a search keystroke to the repaint (worst)", worst(keystrokeTimes));
+    tepali::bench::Figures("Receipts search (500 kept earlier sales)")
+        .times("at 1280 x 800: a search keystroke to the repaint", keystrokeTimes, "under 16 ms")
+        .print();
     return 0;
 }
