@@ -272,6 +272,49 @@ QString toneRules() {
                        .arg(hex(TepaliColors::kDangerPressed));
 }
 
+// The order dialogs and banners: the cards and what is boxed on them, the notices, and the buttons
+// that stand on a banner's own colour (white whatever their state, as the banner shows no other).
+// Also the outlined button of a danger, such as voiding a receipt.
+QString orderRules() {
+    QString rules = withTokens(QStringLiteral(R"(
+QWidget[orderCard="plain"] { background: @surface; border: 1px solid @hairline; border-radius: 16px; }
+QWidget[orderCard="unseen"] { background: @surface; border: 2px solid @brand; border-radius: 16px; }
+QLabel[orderNote="true"] { background: @softFill; border-radius: 10px; padding: 8px 10px; }
+QPushButton[bannerButton="outlined"], QPushButton[bannerButton="outlined"]:pressed,
+QPushButton[bannerButton="outlined"]:disabled {
+    background: transparent; color: @surface; border: 1px solid @surface;
+}
+QPushButton[tepaliVariant="outlined"][tone="danger"] { border-color: @danger; }
+)"),
+                               {
+                                   {QStringLiteral("surface"), hex(TepaliColors::kSurface)},
+                                   {QStringLiteral("hairline"), hex(TepaliColors::kHairline)},
+                                   {QStringLiteral("brand"), hex(TepaliColors::kBrandPurple)},
+                                   {QStringLiteral("softFill"), hex(TepaliColors::kSoftFill)},
+                                   {QStringLiteral("danger"), hex(TepaliColors::kDanger)},
+                               });
+    for (const Tone tone : {Tone::neutral, Tone::brand, Tone::danger}) {
+        const ToneColors colors = colorsOf(tone);
+        rules += withTokens(QStringLiteral(R"(
+QLabel[orderStatus="true"][tone="@name"] { background: @fill; border-radius: 10px; padding: 4px 10px; }
+QLabel[orderNotice="true"][tone="@name"] {
+    background: @fill; border: 1px solid @border; border-radius: 12px; padding: 10px 12px;
+}
+QPushButton[tepaliVariant="filled"][bannerButton="@name"],
+QPushButton[tepaliVariant="filled"][bannerButton="@name"]:pressed,
+QPushButton[tepaliVariant="filled"][bannerButton="@name"]:disabled { background: @surface; color: @ink; }
+)"),
+                            {
+                                {QStringLiteral("name"), nameOf(tone)},
+                                {QStringLiteral("fill"), hex(colors.fill)},
+                                {QStringLiteral("border"), hex(colors.border)},
+                                {QStringLiteral("ink"), hex(colors.ink)},
+                                {QStringLiteral("surface"), hex(TepaliColors::kSurface)},
+                            });
+    }
+    return rules;
+}
+
 } // namespace
 
 TepaliTheme::TepaliTheme(ChipStyle chips)
@@ -353,7 +396,7 @@ QString TepaliTheme::styleSheet() const {
                        {QStringLiteral("selectedChipBorder"), hex(TepaliColors::kSelectedChipBorder)},
                        {QStringLiteral("ink"), hex(TepaliColors::kInk)},
                    });
-    return base + chipRules(m_chips) + toneRules();
+    return base + chipRules(m_chips) + toneRules() + orderRules();
 }
 
 void TepaliTheme::apply(QApplication& application) const {

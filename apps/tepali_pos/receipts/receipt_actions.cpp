@@ -23,6 +23,7 @@
 #include "apps/tepali_pos/common/void_reason_dialog.h"
 #include "apps/tepali_pos/common/pos_message.h"
 #include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -89,13 +90,13 @@ FiscalVoidDialog::FiscalVoidDialog(QWidget* context, const QString& kind, const 
     column()->addWidget(label(QStringLiteral("¿El cliente se llevó la ") + document + u'?',
                               TepaliTheme::light().text(TextRole::titleLarge),
                               QStringLiteral("titulo-alerta")));
-    column()->addSpacing(10);
+    column()->addSpacing(Space::s + Space::xxs);
     column()->addWidget(
         label(QStringLiteral("Si no se la llevó, se da de baja y en SUNAT queda anulada. Si se la "
                              "llevó (o no sabes), se anula con una nota de crédito: la ") +
                   kind + QStringLiteral(" sigue aceptada en SUNAT y la nota aparece aparte."),
               mutedText(TextRole::bodyMedium), QStringLiteral("texto-alerta")));
-    column()->addSpacing(20);
+    column()->addSpacing(Space::l + Space::xs);
     QPushButton* withdraw =
         button(QStringLiteral("No se la llevó"), QStringLiteral("no-se-la-llevo"), ButtonVariant::text);
     connect(withdraw, &QPushButton::clicked, this, [this] {

@@ -1,37 +1,27 @@
 #include "apps/tepali_pos/receipts/receipt_detail.h"
 
 #include <QBoxLayout>
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 
 #include "apps/tepali_pos/common/adaptive_sheet.h"
-#include "apps/tepali_pos/common/checkout_parts.h"
-#include "apps/tepali_pos/common/dialog_icons.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/receipts/receipt_detail_rows.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
+#include "tepali_ui/widgets/rounded_surface.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
 namespace {
 
-QLabel* detailLabel(const QString& value, int pixelSize, QFont::Weight weight, QRgb color,
-                    const QString& key = {}) {
-    QLabel* label = checkoutLabel(value, pixelSize, weight, color);
-    label->setWordWrap(true);
-    label->setObjectName(key);
-    return label;
-}
-
-QWidget* divider() {
-    auto* line = new QFrame;
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #E4E3EA;"));
-    return line;
-}
+/// The icons of the action buttons, in logical pixels.
+constexpr int kActionIconSize = 18;
 
 QString lowerKindLabel(SaleDocumentKind kind) {
     return labelOf(kind).toLower();
@@ -135,7 +125,7 @@ QList<ReceiptEntry> documentLines(const ClosedSale& sale) {
         }
         lines.append(ReceiptNote{
             QStringLiteral("Se envía a SUNAT cuando la venta llega al servidor (necesita internet)."),
-            QFont::Medium, TepaliColors::kMuted});
+            TextRole::noteMedium, TepaliColors::kMuted});
         return lines;
     }
     const bool alarming = needsAction(current->status());
@@ -148,7 +138,7 @@ QList<ReceiptEntry> documentLines(const ClosedSale& sale) {
         lines.append(customerLine(*customer));
     }
     if (current->message()) {
-        lines.append(ReceiptNote{*current->message(), QFont::DemiBold,
+        lines.append(ReceiptNote{*current->message(), TextRole::noteSemi,
                                  alarming ? TepaliColors::kDanger : TepaliColors::kMuted,
                                  QStringLiteral("mensaje-comprobante")});
     }
@@ -171,18 +161,18 @@ QList<ReceiptEntry> documentLines(const ClosedSale& sale) {
 ReceiptDetail::ReceiptDetail(const ReceiptFacts& facts, QWidget* parent)
     : QWidget(parent)
     , m_facts(facts)
-    , m_title(detailLabel(QString(), 22, QFont::ExtraBold, TepaliColors::kInk,
-                          QStringLiteral("titulo-detalle-recibo")))
-    , m_kind(detailLabel(QString(), 14, QFont::Medium, TepaliColors::kMuted))
+    , m_title(label(QString(), TextRole::titleLargeHeavy, Tone::neutral,
+                    QStringLiteral("titulo-detalle-recibo"), {.wrap = true}))
+    , m_kind(label(QString(), TextRole::labelLarge, Tone::muted, {}, {.wrap = true}))
     , m_lines(new ReceiptLines)
     , m_items(new ReceiptItems)
     , m_totals(new ReceiptLines)
-    , m_refundsDivider(divider())
+    , m_refundsDivider(new HairlineDivider)
     , m_refunds(new ReceiptLines)
-    , m_documentDivider(divider())
+    , m_documentDivider(new HairlineDivider)
     , m_document(new ReceiptLines)
     , m_voidNote(
-          detailLabel(QString(), 13, QFont::Medium, TepaliColors::kMuted, QStringLiteral("nota-anular")))
+          label(QString(), TextRole::noteMedium, Tone::muted, QStringLiteral("nota-anular"), {.wrap = true}))
     , m_saleNote(new QWidget) {
     setObjectName(QStringLiteral("detalle-de-recibo"));
     auto* outer = new QVBoxLayout(this);
@@ -195,42 +185,44 @@ ReceiptDetail::ReceiptDetail(const ReceiptFacts& facts, QWidget* parent)
 
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 16, 20, 24);
-    column->setSpacing(8);
+    column->setContentsMargins(Space::l + Space::xs, Space::l, Space::l + Space::xs, Space::xl);
+    column->setSpacing(Space::s);
     auto* heading = new QHBoxLayout;
     heading->addWidget(m_title, 1);
     heading->addWidget(new AdaptiveSheetClose);
     column->addLayout(heading);
     column->addWidget(m_kind);
-    column->addSpacing(8);
+    column->addSpacing(Space::s);
     column->addWidget(m_lines);
-    column->addWidget(divider());
+    column->addWidget(new HairlineDivider);
     column->addWidget(m_items);
-    column->addWidget(divider());
+    column->addWidget(new HairlineDivider);
     column->addWidget(m_totals);
     column->addWidget(m_refundsDivider);
     column->addWidget(m_refunds);
     column->addWidget(m_documentDivider);
     column->addWidget(m_document);
-    column->addSpacing(12);
+    column->addSpacing(Space::m);
 
-    const QRgb brand = TepaliColors::kBrandPurple;
-    m_print = detailActionButton(QStringLiteral("imprimir-comprobante"), ButtonVariant::filled,
-                                 checkoutIcon(CheckoutIcon::print, 18, 0xFFFFFFFF));
+    const QColor brand = QColor::fromRgba(colorsOf(Tone::brand).ink);
+    m_print = detailActionButton(
+        QStringLiteral("imprimir-comprobante"), ButtonVariant::filled,
+        iconOf(TepaliIcon::print, kActionIconSize, QColor::fromRgba(TepaliColors::kSurface)));
     m_send = detailActionButton(QStringLiteral("enviar-comprobante"), ButtonVariant::outlined,
-                                anyIconOf(DialogIcon::arrowOut, 18, QColor::fromRgba(brand)));
+                                iconOf(TepaliIcon::arrowOut, kActionIconSize, brand));
     m_issue = detailActionButton(QStringLiteral("emitir-comprobante"), ButtonVariant::outlined,
-                                 anyIconOf(TepaliIcon::receipt, 18, QColor::fromRgba(brand)));
+                                 iconOf(TepaliIcon::receipt, kActionIconSize, brand));
     m_deliverySlip = detailActionButton(QStringLiteral("imprimir-hoja-del-pedido"), ButtonVariant::outlined,
-                                        checkoutIcon(CheckoutIcon::print, 18, brand));
+                                        iconOf(TepaliIcon::print, kActionIconSize, brand));
     m_deliverySlip->setText(QStringLiteral("Imprimir hoja del pedido"));
     m_reprint = detailActionButton(QStringLiteral("reimprimir-recibo"), ButtonVariant::outlined,
-                                   checkoutIcon(CheckoutIcon::print, 18, brand));
+                                   iconOf(TepaliIcon::print, kActionIconSize, brand));
     m_reprint->setText(QStringLiteral("Reimprimir (copia)"));
-    m_void = detailActionButton(QStringLiteral("anular-recibo"), ButtonVariant::outlined,
-                                anyIconOf(DialogIcon::block, 18, QColor::fromRgba(TepaliColors::kDanger)));
+    m_void = detailActionButton(
+        QStringLiteral("anular-recibo"), ButtonVariant::outlined,
+        iconOf(TepaliIcon::block, kActionIconSize, QColor::fromRgba(colorsOf(Tone::danger).ink)));
     m_void->setText(QStringLiteral("Anular recibo"));
-    m_void->setStyleSheet(QStringLiteral("QPushButton { color: #B42318; border-color: #B42318; }"));
+    setTone(m_void, Tone::danger);
     const std::pair<QPushButton*, ReceiptChoice> actions[] = {
         {m_print, ReceiptChoice::print},     {m_send, ReceiptChoice::send},
         {m_issue, ReceiptChoice::issue},     {m_deliverySlip, ReceiptChoice::deliverySlip},
@@ -245,10 +237,10 @@ ReceiptDetail::ReceiptDetail(const ReceiptFacts& facts, QWidget* parent)
     column->addWidget(m_voidNote);
     // The sale note's line stands 8 pixels further down than the rows above it.
     auto* saleNoteColumn = new QVBoxLayout(m_saleNote);
-    saleNoteColumn->setContentsMargins(0, 8, 0, 0);
+    saleNoteColumn->setContentsMargins(0, Space::s, 0, 0);
     saleNoteColumn->addWidget(
-        detailLabel(QStringLiteral("Nota de venta: comprobante interno, no es boleta ni factura."), 13,
-                    QFont::Medium, TepaliColors::kMuted));
+        label(QStringLiteral("Nota de venta: comprobante interno, no es boleta ni factura."),
+              TextRole::noteMedium, Tone::muted, {}, {.wrap = true}));
     m_saleNote->hide();
     column->addWidget(m_saleNote);
     column->addStretch(1);

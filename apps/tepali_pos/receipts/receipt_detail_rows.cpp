@@ -4,23 +4,24 @@
 #include <QLabel>
 #include <QStringList>
 
-#include "apps/tepali_pos/common/checkout_parts.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
 
 namespace tepali {
 
 namespace {
 
-QLabel* wrappingLabel() {
+/// A wrapping text in `role` that takes its colour from its palette, not from a tone: the colour of
+/// a row's value follows the entry it shows.
+QLabel* paletteColouredLabel(TextRole role) {
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    label->setFont(textFont(role));
     return label;
-}
-
-void setLabelStyle(QLabel* label, int pixelSize, QFont::Weight weight, QRgb color) {
-    TepaliTheme::setTextStyle(label, {checkoutFont(pixelSize, weight), QColor::fromRgba(color)});
 }
 
 QVBoxLayout* rowsColumn(QWidget* owner, int spacing) {
@@ -53,30 +54,27 @@ public:
         : m_kind(kindOf(entry)) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
+        row->setSpacing(Space::m);
         if (const auto* line = std::get_if<ReceiptLine>(&entry)) {
-            m_label = checkoutLabel(QString(), line->bold ? 15 : 14,
-                                    line->bold ? QFont::ExtraBold : QFont::Medium, TepaliColors::kMuted);
-            m_label->setWordWrap(true);
-            m_value = checkoutLabel(QString(), line->bold ? 18 : 15, QFont::ExtraBold, TepaliColors::kInk);
-            m_value->setWordWrap(true);
+            m_label = label(QString(), line->bold ? TextRole::lineHeavy : TextRole::labelLarge, Tone::muted,
+                            {}, {.wrap = true});
+            m_value = paletteColouredLabel(line->bold ? TextRole::figureSmall : TextRole::lineHeavy);
             m_value->setAlignment(Qt::AlignRight | Qt::AlignTop);
             row->addWidget(m_label, 0, Qt::AlignTop);
             row->addWidget(m_value, 1);
         } else {
             const auto& note = std::get<ReceiptNote>(entry);
-            m_value = checkoutLabel(QString(), 13, note.weight, note.color);
-            m_value->setWordWrap(true);
+            m_value = paletteColouredLabel(note.role);
             row->addWidget(m_value, 1);
         }
     }
 
-    /// What decides the fonts: a line plain or bold, or a note of a weight.
+    /// What decides the fonts: a line plain or bold, or a note of a role.
     static int kindOf(const ReceiptEntry& entry) {
         if (const auto* line = std::get_if<ReceiptLine>(&entry)) {
             return line->bold ? -1 : -2;
         }
-        return std::get<ReceiptNote>(entry).weight;
+        return static_cast<int>(std::get<ReceiptNote>(entry).role);
     }
     int kind() const { return m_kind; }
 
@@ -111,7 +109,7 @@ private:
 
 ReceiptLines::ReceiptLines(QWidget* parent)
     : QWidget(parent)
-    , m_column(rowsColumn(this, 8)) {
+    , m_column(rowsColumn(this, Space::s)) {
     hide();
 }
 
@@ -143,25 +141,20 @@ void ReceiptLines::setEntries(const QList<ReceiptEntry>& entries) {
 class ReceiptItems::Row : public QWidget {
 public:
     Row()
-        : m_quantity(wrappingLabel())
-        , m_name(wrappingLabel())
-        , m_extras(wrappingLabel())
-        , m_amount(new QLabel) {
+        : m_quantity(label(QString(), TextRole::bodyHeavy, Tone::neutral, {}, {.wrap = true}))
+        , m_name(label(QString(), TextRole::bodyStrong, Tone::neutral, {}, {.wrap = true}))
+        , m_extras(label(QString(), TextRole::noteMedium, Tone::muted, {}, {.wrap = true}))
+        , m_amount(label(QString(), TextRole::bodyStrong)) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(10);
-        setLabelStyle(m_quantity, 14, QFont::ExtraBold, TepaliColors::kInk);
+        row->setSpacing(Space::s + Space::xxs);
         m_quantity->setFixedWidth(34);
         row->addWidget(m_quantity, 0, Qt::AlignTop);
         auto* names = new QVBoxLayout;
-        names->setSpacing(2);
-        setLabelStyle(m_name, 14, QFont::Bold, TepaliColors::kInk);
+        names->setSpacing(Space::xxs);
         names->addWidget(m_name);
-        setLabelStyle(m_extras, 13, QFont::Medium, TepaliColors::kMuted);
         names->addWidget(m_extras);
         row->addLayout(names, 1);
-        m_amount->setTextFormat(Qt::PlainText);
-        setLabelStyle(m_amount, 14, QFont::Bold, TepaliColors::kInk);
         row->addWidget(m_amount, 0, Qt::AlignTop);
     }
 
@@ -189,7 +182,7 @@ private:
 
 ReceiptItems::ReceiptItems(QWidget* parent)
     : QWidget(parent)
-    , m_column(rowsColumn(this, 8)) {
+    , m_column(rowsColumn(this, Space::s)) {
     hide();
 }
 

@@ -3,13 +3,13 @@
 #include <optional>
 #include <variant>
 
-#include <QFont>
 #include <QList>
 #include <QRgb>
 #include <QString>
 #include <QWidget>
 
 #include "tepali_core/sale/ticket.h"
+#include "tepali_ui/theme/tepali_theme.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -27,7 +27,7 @@ struct ReceiptLine {
 /// A grey or coloured remark across a row of a receipt's detail, in 13 pixels.
 struct ReceiptNote {
     QString text;
-    QFont::Weight weight = QFont::Medium;
+    TextRole role = TextRole::noteMedium;
     QRgb color;
     QString key{};
 };

@@ -4,18 +4,19 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/receipts/receipts_list_model.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
 
 namespace {
 
-constexpr int kReceiptRowMarginX = 16;
-constexpr int kReceiptRowMarginY = 12;
-constexpr int kReceiptRowGap = 12;
-constexpr int kReceiptRowLineGap = 2;
+constexpr int kReceiptRowMarginX = Space::l;
+constexpr int kReceiptRowMarginY = Space::m;
+constexpr int kReceiptRowGap = Space::m;
+constexpr int kReceiptRowLineGap = Space::xxs;
 constexpr int kReceiptRowFlags = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr qsizetype kReceiptRowLayoutsKept = 4000;
 
@@ -28,9 +29,9 @@ struct ReceiptRowDelegate::Layout {
         , detail(key.detail)
         , total(key.total)
         , voided(key.voided)
-        , titleFont(checkoutFont(15, QFont::ExtraBold))
-        , detailFont(checkoutFont(13, voided ? QFont::Bold : QFont::Medium))
-        , totalFont(checkoutFont(17, QFont::ExtraBold)) {
+        , titleFont(textFont(TextRole::lineHeavy))
+        , detailFont(textFont(voided ? TextRole::noteStrong : TextRole::noteMedium))
+        , totalFont(textFont(TextRole::figureXSmall)) {
         totalFont.setStrikeOut(voided);
         const QSize totalSize =
             QFontMetrics(totalFont).boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, total).size();

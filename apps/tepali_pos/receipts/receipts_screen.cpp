@@ -19,7 +19,6 @@
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
-#include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/destination_page.h"
 #include "apps/tepali_pos/common/raised_card.h"
 #include "apps/tepali_pos/receipts/receipt_row.h"
@@ -28,19 +27,23 @@
 #include "apps/tepali_pos/receipts/wrapped_label.h"
 #include "tepali_ui/lists/page_list_view.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
 namespace {
 
-QLabel* wrappedLabel(const QString& value, int pixelSize, QFont::Weight weight, QRgb color,
-                     const QString& key = {}) {
+/// A wrapping text in `role` and `tone`, as `label` makes it, but one that keeps the heights it
+/// measured (the page lays these out again on every change).
+QLabel* wrappedLabel(const QString& value, TextRole role, Tone tone, const QString& key = {}) {
     auto* label = new WrappedLabel(value);
-    TepaliTheme::setTextStyle(label, {checkoutFont(pixelSize, weight), QColor::fromRgba(color)});
+    label->setFont(textFont(role));
     label->setObjectName(key);
+    setTone(label, tone);
     return label;
 }
 
@@ -71,11 +74,11 @@ QString groupHeader(const PreviousCashSales& previous) {
 QWidget* emptyState(const QString& message, const QString& key) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 32, 0, 32);
-    column->setSpacing(8);
+    column->setContentsMargins(0, Space::xxl, 0, Space::xxl);
+    column->setSpacing(Space::s);
     column->addWidget(new IconView(TepaliIcon::receipt, 40, QColor::fromRgba(TepaliColors::kMuted)), 0,
                       Qt::AlignHCenter);
-    QLabel* label = wrappedLabel(message, 15, QFont::Medium, TepaliColors::kMuted, key);
+    QLabel* label = wrappedLabel(message, TextRole::lineMedium, Tone::muted, key);
     label->setAlignment(Qt::AlignCenter);
     column->addWidget(label);
     return box;
@@ -113,30 +116,24 @@ ReceiptsScreen::ReceiptsScreen(PosData& model, PosWorker worker, QWidget* parent
     : QWidget(parent)
     , m_data(model)
     , m_worker(std::move(worker))
-    , m_cashLine(
-          wrappedLabel(QString(), 14, QFont::Medium, TepaliColors::kMuted, QStringLiteral("linea-caja"))) {
+    , m_cashLine(wrappedLabel(QString(), TextRole::labelLarge, Tone::muted, QStringLiteral("linea-caja"))) {
     setObjectName(QStringLiteral("pagina-receipts"));
     auto* scroll = new QScrollArea;
-    QVBoxLayout* column = destinationColumn(this, scroll, QStringLiteral("contenido-recibos"), 16);
-    QLabel* title =
-        checkoutLabel(QStringLiteral("Recibos"), 24, QFont::ExtraBold, TepaliColors::kBrandPurple);
-    QFont display = title->font();
-    display.setFamily(TepaliFonts::displayFamily());
-    title->setFont(display);
-    title->setObjectName(QStringLiteral("titulo-destino"));
-    column->addWidget(title);
+    QVBoxLayout* column = destinationColumn(this, scroll, QStringLiteral("contenido-recibos"), Space::l);
+    column->addWidget(label(QStringLiteral("Recibos"), TextRole::headlineSmall, Tone::brand,
+                            QStringLiteral("titulo-destino")));
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 0, 0);
-    bodyColumn->setSpacing(16);
+    bodyColumn->setSpacing(Space::l);
     bodyColumn->addWidget(m_cashLine);
     if (_canView()) {
         bodyColumn->addLayout(chipsRow());
         addCurrentPart(bodyColumn);
         bodyColumn->addWidget(earlierPart());
     } else {
-        bodyColumn->addWidget(wrappedLabel(QStringLiteral("Tu rol no tiene acceso a los recibos."), 15,
-                                           QFont::Medium, TepaliColors::kInk,
+        bodyColumn->addWidget(wrappedLabel(QStringLiteral("Tu rol no tiene acceso a los recibos."),
+                                           TextRole::lineMedium, Tone::neutral,
                                            QStringLiteral("sin-acceso-recibos")));
     }
     column->addWidget(body);
@@ -156,7 +153,7 @@ bool ReceiptsScreen::stillShown() const {
 
 QHBoxLayout* ReceiptsScreen::chipsRow() {
     auto* chips = new QHBoxLayout;
-    chips->setSpacing(8);
+    chips->setSpacing(Space::s);
     m_currentChip = chip(QStringLiteral("Esta caja"), QStringLiteral("recibos-esta-caja"), true);
     connect(m_currentChip, &QPushButton::clicked, this, [this] { _showPrevious(false); });
     m_previousChip =
@@ -190,15 +187,15 @@ QWidget* ReceiptsScreen::earlierPart() {
     m_earlierPart = new QWidget;
     auto* column = new QVBoxLayout(m_earlierPart);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(Space::m);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("buscar-recibo"));
     m_search->setPlaceholderText(QStringLiteral("Buscar recibo, pedido o monto"));
     addSearchActions(m_search);
     connect(m_search, &QLineEdit::textChanged, this, &ReceiptsScreen::applySearch);
     column->addWidget(m_search);
-    m_earlierNote = wrappedLabel(QString(), 13, QFont::Medium, TepaliColors::kMuted,
-                                 QStringLiteral("nota-cajas-anteriores"));
+    m_earlierNote =
+        wrappedLabel(QString(), TextRole::noteMedium, Tone::muted, QStringLiteral("nota-cajas-anteriores"));
     column->addWidget(m_earlierNote);
     m_loadingBar = new QProgressBar;
     m_loadingBar->setObjectName(QStringLiteral("cargando-recibos"));
@@ -206,7 +203,7 @@ QWidget* ReceiptsScreen::earlierPart() {
     m_loadingBar->setTextVisible(false);
     column->addWidget(m_loadingBar);
     m_loadError =
-        wrappedLabel(QString(), 14, QFont::Bold, TepaliColors::kDanger, QStringLiteral("error-recibos"));
+        wrappedLabel(QString(), TextRole::bodyStrong, Tone::danger, QStringLiteral("error-recibos"));
     column->addWidget(m_loadError);
     m_noMatch = emptyState(QString(), QStringLiteral("sin-recibos"));
     m_noMatchText = m_noMatch->findChild<QLabel*>(QStringLiteral("sin-recibos"));
@@ -218,10 +215,10 @@ QWidget* ReceiptsScreen::earlierPart() {
 ReceiptsScreen::EarlierGroup ReceiptsScreen::earlierGroup(const QString& sessionId) {
     EarlierGroup group{.sessionId = sessionId,
                        .box = new QWidget,
-                       .header = wrappedLabel(QString(), 15, QFont::ExtraBold, TepaliColors::kInk,
+                       .header = wrappedLabel(QString(), TextRole::lineHeavy, Tone::neutral,
                                               QStringLiteral("caja-recibos-") + sessionId),
                        .rows = new ReceiptsListModel(m_data, sessionId, this),
-                       .gap = new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Fixed)};
+                       .gap = new QSpacerItem(0, Space::s, QSizePolicy::Minimum, QSizePolicy::Fixed)};
     group.rows->setFilter(m_search->text());
     // The header and the card stand as far apart as the column's own items.
     auto* column = new QVBoxLayout(group.box);
@@ -238,7 +235,7 @@ ReceiptsScreen::EarlierGroup ReceiptsScreen::earlierGroup(const QString& session
 QWidget* ReceiptsScreen::receiptCard(ReceiptsListModel* rows) {
     auto* card = new RaisedCard;
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 4, 0, 4);
+    column->setContentsMargins(0, Space::xs, 0, Space::xs);
     column->setSpacing(0);
     auto* view = new PageListView;
     view->setObjectName(QStringLiteral("lista-recibos"));

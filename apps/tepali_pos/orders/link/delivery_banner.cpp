@@ -10,13 +10,11 @@
 #include "apps/tepali_pos/orders/parts/banner_parts.h"
 #include "tepali_ui/theme/pos_style.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
 namespace {
-
-/// The second line once every order was seen: white at 78 %.
-constexpr QRgb kQuietWhite = 0xC7FFFFFF;
 
 /// A delivery scooter: two wheels, the deck and the handlebar, in white.
 class ScooterIcon : public QWidget {
@@ -44,19 +42,18 @@ DeliveryBanner::DeliveryBanner(QWidget* parent)
     , m_tone(QColor::fromRgba(TepaliColors::kDanger))
     , m_fill(m_tone)
     , m_row(new QHBoxLayout(this))
-    , m_title(bannerLine(QString(), 16, QFont::ExtraBold, Qt::white,
-                         QStringLiteral("aviso-pedidos-enlace-titulo")))
-    , m_detail(bannerLine(QString(), 14, QFont::DemiBold, Qt::white,
-                          QStringLiteral("aviso-pedidos-enlace-detalle")))
+    , m_title(
+          bannerLine(QString(), TextRole::titleMediumHeavy, QStringLiteral("aviso-pedidos-enlace-titulo")))
+    , m_detail(bannerLine(QString(), TextRole::bodySemi, QStringLiteral("aviso-pedidos-enlace-detalle")))
     , m_seen(bannerButton(QStringLiteral("Visto"), QStringLiteral("aviso-pedidos-enlace-visto"), 80, false,
-                          m_tone))
+                          Tone::danger))
     , m_open(bannerButton(QStringLiteral("Ver pedido"), QStringLiteral("aviso-pedidos-enlace-ver"), 96, true,
-                          m_tone)) {
+                          Tone::danger)) {
     setObjectName(QStringLiteral("aviso-pedidos-enlace"));
-    m_row->setSpacing(12);
+    m_row->setSpacing(Space::m);
     m_row->addWidget(new ScooterIcon, 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
-    lines->setSpacing(2);
+    lines->setSpacing(Space::xxs);
     lines->addWidget(m_title);
     lines->addWidget(m_detail);
     m_row->addLayout(lines, 1);
@@ -80,22 +77,24 @@ void DeliveryBanner::setState(const DeliveryBannerState& state) {
     } else {
         unsetCursor();
     }
-    const int edge = fresh ? 12 : 8;
-    m_row->setContentsMargins(16, edge, 16, edge);
+    const int edge = fresh ? Space::m : Space::s;
+    m_row->setContentsMargins(Space::l, edge, Space::l, edge);
     m_title->setText(first);
     m_detail->setText(second.value_or(QString()));
-    setBannerLineColor(m_detail, fresh ? QColor(Qt::white) : QColor::fromRgba(kQuietWhite));
+    // Once every order was seen, the second line steps back.
+    setBannerLineColor(m_detail,
+                       QColor::fromRgba(fresh ? TepaliColors::kSurface : TepaliColors::kOnGradientMuted));
     m_detail->setVisible(second.has_value());
     m_seen->setVisible(m_signedIn && state.canAnswer && state.fresh.size() == 1);
     m_seen->setEnabled(!state.busy);
     m_open->setText(state.orders.size() == 1 ? QStringLiteral("Ver pedido") : QStringLiteral("Ver pedidos"));
     m_open->setVisible(m_signedIn);
-    _turnTo(QColor::fromRgba(fresh ? TepaliColors::kDanger : TepaliColors::kBrandPurple), !isHidden());
+    _turnTo(fresh ? Tone::danger : Tone::brand, !isHidden());
 }
 
-void DeliveryBanner::_turnTo(const QColor& tone, bool fades) {
-    if (tone != m_tone) {
-        m_tone = tone;
+void DeliveryBanner::_turnTo(Tone tone, bool fades) {
+    if (const QColor colour = QColor::fromRgba(colorsOf(tone).accent); colour != m_tone) {
+        m_tone = colour;
         setBannerButtonTone(m_open, tone);
     }
     delete m_fade;

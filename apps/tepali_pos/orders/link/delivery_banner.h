@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "tepali_core/inbox/delivery_order.h"
+#include "tepali_ui/theme/tepali_tone.h"
 
 class QHBoxLayout;
 class QPushButton;
@@ -66,7 +67,7 @@ protected:
 
 private:
     /// Paints `tone` from now on, going there from the colour painted now when `fades`.
-    void _turnTo(const QColor& tone, bool fades);
+    void _turnTo(Tone tone, bool fades);
 
     bool m_signedIn = false;
     QColor m_tone;

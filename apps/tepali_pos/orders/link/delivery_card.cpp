@@ -9,38 +9,36 @@
 #include "apps/tepali_pos/common/pos_dialog.h"
 #include "apps/tepali_pos/orders/parts/order_card_parts.h"
 #include "tepali_core/base/enum_table.h"
-#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
 
 namespace tepali {
 
 namespace {
 
 QLabel* statusPill(const QString& text, bool highlighted) {
-    QLabel* pill = orderText(text, 13, QFont::Bold, false, QStringLiteral("estado-pedido"));
-    const QColor fill = QColor::fromRgba(highlighted ? TepaliColors::kBrandTint : TepaliColors::kSoftFill);
-    const QColor ink = QColor::fromRgba(highlighted ? TepaliColors::kBrandPurple : TepaliColors::kInk);
-    pill->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; border-radius: 10px; "
-                                       "padding: 4px 10px; }")
-                            .arg(fill.name(QColor::HexRgb), ink.name(QColor::HexRgb)));
     // On one line: a wrapping label squeezed to its text would cut it.
-    pill->setWordWrap(false);
+    QLabel* pill = label(text, TextRole::noteStrong, highlighted ? Tone::brand : Tone::neutral,
+                         QStringLiteral("estado-pedido"));
+    setStyleProperty(pill, "orderStatus", true);
     return pill;
 }
 
 void addPlace(QVBoxLayout* column, const DeliveryOrder& order) {
     if (order.fulfillment() == DeliveryFulfillment::pickup) {
-        column->addWidget(orderText(QStringLiteral("Recoge en el local"), 14, QFont::Normal, false));
+        column->addWidget(orderText(QStringLiteral("Recoge en el local"), TextRole::bodyMedium, false));
         return;
     }
     if (order.address()) {
-        column->addWidget(orderText(QStringLiteral("Dirección: ") + *order.address(), 14, QFont::Normal,
+        column->addWidget(orderText(QStringLiteral("Dirección: ") + *order.address(), TextRole::bodyMedium,
                                     false, QStringLiteral("direccion-pedido")));
     } else {
-        column->addWidget(
-            orderText(QStringLiteral("Delivery: la ubicación llega por WhatsApp"), 14, QFont::Normal, false));
+        column->addWidget(orderText(QStringLiteral("Delivery: la ubicación llega por WhatsApp"),
+                                    TextRole::bodyMedium, false));
     }
     if (order.reference()) {
-        column->addWidget(orderText(QStringLiteral("Ref.: ") + *order.reference(), 14, QFont::Normal, true,
+        column->addWidget(orderText(QStringLiteral("Ref.: ") + *order.reference(), TextRole::bodyMedium, true,
                                     QStringLiteral("referencia-pedido")));
     }
 }
@@ -54,14 +52,13 @@ DeliveryCard::DeliveryCard(const LinkOrderRow& row, bool canAnswer, bool canChar
     , m_canAnswer(canAnswer)
     , m_canCharge(canCharge) {
     const QString id = m_order.id();
-    QVBoxLayout* column = orderCard(this, row.key(), m_unseen ? 2 : 1,
-                                    m_unseen ? TepaliColors::kBrandPurple : TepaliColors::kHairline);
+    QVBoxLayout* column = orderCard(this, row.key(), m_unseen);
     m_ago = addOrderHeader(column, m_order.label(), row.ago);
     m_status = statusPill(row.status, m_unseen);
     column->addWidget(m_status, 0, Qt::AlignLeft);
     if (!m_order.phone().isEmpty()) {
         auto* phoneRow = new QHBoxLayout;
-        QLabel* phone = orderText(QStringLiteral("Cel. ") + m_order.phoneText(), 15, QFont::DemiBold, false,
+        QLabel* phone = orderText(QStringLiteral("Cel. ") + m_order.phoneText(), TextRole::lineSemi, false,
                                   QStringLiteral("celular-pedido"));
         phone->setTextInteractionFlags(Qt::TextSelectableByMouse);
         phoneRow->addWidget(phone);
@@ -92,8 +89,8 @@ DeliveryCard::DeliveryCard(const LinkOrderRow& row, bool canAnswer, bool canChar
                                                                          : QStringLiteral("Total"),
                   m_order.total());
     if (m_order.payment()) {
-        column->addWidget(orderText(QStringLiteral("Dice que paga con: ") + labelOf(*m_order.payment()), 14,
-                                    QFont::Normal, true, QStringLiteral("pago-pedido")));
+        column->addWidget(orderText(QStringLiteral("Dice que paga con: ") + labelOf(*m_order.payment()),
+                                    TextRole::bodyMedium, true, QStringLiteral("pago-pedido")));
     }
     QList<QAbstractButton*> buttons;
     m_reject = action(QStringLiteral("Descartar"), QStringLiteral("descartar-") + id, ButtonVariant::outlined,
@@ -110,8 +107,8 @@ DeliveryCard::DeliveryCard(const LinkOrderRow& row, bool canAnswer, bool canChar
     buttons.append(m_load);
     column->addWidget(new ButtonRow(buttons));
     if (!m_canCharge) {
-        column->addWidget(orderText(QStringLiteral("Para cobrarlo, pide a caja que lo cargue."), 14,
-                                    QFont::Normal, true, QStringLiteral("aviso-cobro")));
+        column->addWidget(orderText(QStringLiteral("Para cobrarlo, pide a caja que lo cargue."),
+                                    TextRole::bodyMedium, true, QStringLiteral("aviso-cobro")));
     }
     setBusy(row.busy);
 }

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {
 
@@ -13,15 +13,10 @@ constexpr int kButtonHeight = 48;
 
 } // namespace
 
-ElidedLabel* bannerLine(const QString& text, int pixels, QFont::Weight weight, QColor color,
-                        const QString& key) {
+ElidedLabel* bannerLine(const QString& text, TextRole role, const QString& key) {
     auto* line = new ElidedLabel(text, kTextLines);
     line->setObjectName(key);
-    TextStyle style = TepaliTheme::light().text(TextRole::bodyLarge);
-    style.font.setPixelSize(pixels);
-    style.font.setWeight(weight);
-    style.color = color;
-    TepaliTheme::setTextStyle(line, style);
+    TepaliTheme::setTextStyle(line, {textFont(role), QColor::fromRgba(TepaliColors::kSurface)});
     return line;
 }
 
@@ -29,7 +24,7 @@ void setBannerLineColor(ElidedLabel* line, QColor color) {
     TepaliTheme::setTextStyle(line, {line->font(), color});
 }
 
-QPushButton* bannerButton(const QString& text, const QString& key, int width, bool filled, QColor tone) {
+QPushButton* bannerButton(const QString& text, const QString& key, int width, bool filled, Tone tone) {
     auto* button = new QPushButton(text);
     button->setObjectName(key);
     button->setAutoDefault(false);
@@ -38,15 +33,13 @@ QPushButton* bannerButton(const QString& text, const QString& key, int width, bo
     if (filled) {
         setBannerButtonTone(button, tone);
     } else {
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton { background-color: transparent; color: white; border: 1px solid white; }"));
+        setStyleProperty(button, "bannerButton", QStringLiteral("outlined"));
     }
     return button;
 }
 
-void setBannerButtonTone(QPushButton* button, QColor tone) {
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: white; color: %1; }").arg(tone.name(QColor::HexRgb)));
+void setBannerButtonTone(QPushButton* button, Tone tone) {
+    setStyleProperty(button, "bannerButton", nameOf(tone));
 }
 
 } // namespace tepali

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QString>
 
+#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/elided_label.h"
 
 class QPushButton;
@@ -12,14 +13,13 @@ namespace tepali {
 
 /// Pieces of the order banners, in white over the banner's colour.
 
-/// A line of at most two lines, cut with an ellipsis, keyed `key`.
-ElidedLabel* bannerLine(const QString& text, int pixels, QFont::Weight weight, QColor color,
-                        const QString& key);
+/// A white line in `role` of at most two lines, cut with an ellipsis, keyed `key`.
+ElidedLabel* bannerLine(const QString& text, TextRole role, const QString& key);
 /// Paints `line`'s text in `color`.
 void setBannerLineColor(ElidedLabel* line, QColor color);
-/// A banner button at least `width` by 48: white with `tone` text when `filled`, else outlined in white.
-QPushButton* bannerButton(const QString& text, const QString& key, int width, bool filled, QColor tone);
-/// Gives a filled banner button the text colour `tone` of the banner it sits on.
-void setBannerButtonTone(QPushButton* button, QColor tone);
+/// A banner button at least `width` by 48: white with `tone`'s text when `filled`, else outlined in white.
+QPushButton* bannerButton(const QString& text, const QString& key, int width, bool filled, Tone tone);
+/// Gives a filled banner button the text colour of `tone`, the banner's it sits on.
+void setBannerButtonTone(QPushButton* button, Tone tone);
 
 } // namespace tepali

@@ -1,49 +1,54 @@
 #include "apps/tepali_pos/orders/parts/order_card_parts.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/progress_ring.h"
+#include "tepali_ui/widgets/rounded_surface.h"
 
 namespace tepali {
 
-QVBoxLayout* orderCard(QWidget* card, const QString& key, int borderWidth, QRgb border) {
+namespace {
+
+/// A line's total, the one text of the cards that no role names: its font is set before its tone,
+/// since a font changed after the style sheet has polished a label gives way at the next polish.
+QLabel* lineAmount(const QString& text) {
+    auto* amount = new QLabel(text);
+    amount->setTextFormat(Qt::PlainText);
+    amount->setWordWrap(true);
+    QFont font = textFont(TextRole::titleMedium);
+    font.setWeight(QFont::DemiBold); // 16 semibold: no role has this weight at 16
+    amount->setFont(font);
+    setTone(amount, Tone::neutral);
+    return amount;
+}
+
+} // namespace
+
+QVBoxLayout* orderCard(QWidget* card, const QString& key, bool unseen) {
     card->setObjectName(key);
     card->setAttribute(Qt::WA_StyledBackground);
-    const QColor line = QColor::fromRgba(border ? border : TepaliColors::kHairline);
-    card->setStyleSheet(QStringLiteral("QWidget#%1 { background-color: white; border: %2px solid %3; "
-                                       "border-radius: 16px; }")
-                            .arg(key, QString::number(borderWidth), line.name(QColor::HexRgb)));
+    setStyleProperty(card, "orderCard", unseen ? QStringLiteral("unseen") : QStringLiteral("plain"));
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 14, 16, 14);
-    column->setSpacing(8);
+    column->setContentsMargins(Space::l, Space::m + Space::xxs, Space::l, Space::m + Space::xxs);
+    column->setSpacing(Space::s);
     return column;
 }
 
-QLabel* orderText(const QString& text, int pixels, QFont::Weight weight, bool muted, const QString& key) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!key.isEmpty()) {
-        label->setObjectName(key);
-    }
-    TextStyle style = TepaliTheme::light().text(TextRole::bodyMedium);
-    style.font.setPixelSize(pixels);
-    style.font.setWeight(weight);
-    style.color = QColor::fromRgba(muted ? TepaliColors::kMuted : TepaliColors::kInk);
-    TepaliTheme::setTextStyle(label, style);
-    return label;
+QLabel* orderText(const QString& text, TextRole role, bool muted, const QString& key) {
+    return label(text, role, muted ? Tone::muted : Tone::neutral, key, {.wrap = true});
 }
 
 QLabel* addOrderHeader(QVBoxLayout* column, const QString& place, const QString& ago) {
     auto* header = new QHBoxLayout;
-    header->addWidget(orderText(place, 20, QFont::ExtraBold, false, QStringLiteral("lugar-pedido")), 1);
-    QLabel* agoLabel = orderText(ago, 14, QFont::Normal, true, QStringLiteral("hace-pedido"));
+    header->addWidget(orderText(place, TextRole::figureMedium, false, QStringLiteral("lugar-pedido")), 1);
+    QLabel* agoLabel = orderText(ago, TextRole::bodyMedium, true, QStringLiteral("hace-pedido"));
     header->addWidget(agoLabel, 0, Qt::AlignTop);
     column->addLayout(header);
     return agoLabel;
@@ -54,38 +59,33 @@ void addOrderLines(QVBoxLayout* column, const QList<QrOrderLine>& lines) {
         auto* row = new QHBoxLayout;
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        texts->addWidget(orderText(QString::number(line.quantity()) + QStringLiteral(" × ") + line.name(), 16,
-                                   QFont::ExtraBold, false, QStringLiteral("linea-pedido")));
+        texts->addWidget(orderText(QString::number(line.quantity()) + QStringLiteral(" × ") + line.name(),
+                                   TextRole::titleMediumHeavy, false, QStringLiteral("linea-pedido")));
         const QString detail = line.detail();
         if (!detail.isEmpty()) {
             texts->addWidget(
-                orderText(detail, 14, QFont::Normal, true, QStringLiteral("detalle-linea-pedido")));
+                orderText(detail, TextRole::bodyMedium, true, QStringLiteral("detalle-linea-pedido")));
         }
         row->addLayout(texts, 1);
-        row->addWidget(orderText((line.unitTotal() * line.quantity()).format(), 16, QFont::DemiBold, false),
-                       0, Qt::AlignTop);
+        QLabel* amount = lineAmount((line.unitTotal() * line.quantity()).format());
+        row->addWidget(amount, 0, Qt::AlignTop);
         column->addLayout(row);
     }
 }
 
 void addCustomerNote(QVBoxLayout* column, const QString& note) {
-    QLabel* box = orderText(QStringLiteral("Nota del cliente: ") + note, 14, QFont::Normal, true,
+    QLabel* box = orderText(QStringLiteral("Nota del cliente: ") + note, TextRole::bodyMedium, true,
                             QStringLiteral("nota-cliente"));
-    box->setStyleSheet(
-        QStringLiteral("QLabel { background-color: %1; border-radius: 10px; padding: 8px 10px; }")
-            .arg(QColor::fromRgba(TepaliColors::kSoftFill).name(QColor::HexRgb)));
+    setStyleProperty(box, "orderNote", true);
     column->addWidget(box);
 }
 
 void addOrderTotal(QVBoxLayout* column, const QString& label, Money total) {
-    auto* divider = new QFrame;
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background-color: %1; border: none;")
-                               .arg(QColor::fromRgba(TepaliColors::kHairline).name(QColor::HexRgb)));
-    column->addWidget(divider);
+    column->addWidget(new HairlineDivider);
     auto* row = new QHBoxLayout;
-    row->addWidget(orderText(label, 16, QFont::ExtraBold, false), 1);
-    row->addWidget(orderText(total.format(), 16, QFont::ExtraBold, false, QStringLiteral("total-pedido")));
+    row->addWidget(orderText(label, TextRole::titleMediumHeavy, false), 1);
+    row->addWidget(
+        orderText(total.format(), TextRole::titleMediumHeavy, false, QStringLiteral("total-pedido")));
     column->addLayout(row);
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QColor>
-#include <QFont>
 #include <QList>
 #include <QString>
 
 #include "tepali_core/base/money.h"
 #include "tepali_core/inbox/qr_order.h"
+#include "tepali_ui/theme/tepali_theme.h"
 
 class QLabel;
 class QPushButton;
@@ -17,10 +16,11 @@ namespace tepali {
 
 /// Pieces of the order cards. Every text a guest or a customer wrote is shown as plain text.
 
-/// A white card with the outline border and corners of 16, keyed `key`, and its column.
-QVBoxLayout* orderCard(QWidget* card, const QString& key, int borderWidth = 1, QRgb border = 0);
-/// A plain-text wrapping label in the theme's `role`, bold when `weight` says so, grey when `muted`.
-QLabel* orderText(const QString& text, int pixels, QFont::Weight weight, bool muted, const QString& key = {});
+/// A white card with the outline border and corners of 16, keyed `key`, and its column; an `unseen`
+/// card has a 2-wide brand border instead.
+QVBoxLayout* orderCard(QWidget* card, const QString& key, bool unseen = false);
+/// A plain-text wrapping label in the theme's `role`, grey when `muted`.
+QLabel* orderText(const QString& text, TextRole role, bool muted, const QString& key = {});
 /// The header: the place on the left, how long ago on the right in grey; answers the label of how
 /// long ago.
 QLabel* addOrderHeader(QVBoxLayout* column, const QString& place, const QString& ago);

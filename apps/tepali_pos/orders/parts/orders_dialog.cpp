@@ -15,6 +15,7 @@
 #include "apps/tepali_pos/common/pos_message.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
@@ -57,7 +58,7 @@ QVBoxLayout* OrdersDialog::_buildBody(const QString& titleKey, const QString& cl
     auto* bodyWidget = new QWidget;
     auto* body = new QVBoxLayout(bodyWidget);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(12);
+    body->setSpacing(Space::m);
     auto* heading = new QHBoxLayout;
     m_title = label(QString(), TepaliTheme::light().text(TextRole::headlineSmall), titleKey);
     heading->addWidget(m_title, 1);

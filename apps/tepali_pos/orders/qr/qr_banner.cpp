@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/orders/parts/banner_parts.h"
 #include "apps/tepali_pos/orders/parts/order_texts.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -41,19 +42,17 @@ protected:
 
 QrBanner::QrBanner(QWidget* parent)
     : QWidget(parent)
-    , m_title(
-          bannerLine(QString(), 16, QFont::ExtraBold, Qt::white, QStringLiteral("aviso-pedidos-qr-titulo")))
-    , m_detail(
-          bannerLine(QString(), 14, QFont::DemiBold, Qt::white, QStringLiteral("aviso-pedidos-qr-detalle")))
+    , m_title(bannerLine(QString(), TextRole::titleMediumHeavy, QStringLiteral("aviso-pedidos-qr-titulo")))
+    , m_detail(bannerLine(QString(), TextRole::bodySemi, QStringLiteral("aviso-pedidos-qr-detalle")))
     , m_open(bannerButton(QStringLiteral("Ver pedido"), QStringLiteral("aviso-pedidos-qr-ver"), 96, true,
-                          QColor::fromRgba(TepaliColors::kDanger))) {
+                          Tone::danger)) {
     setObjectName(QStringLiteral("aviso-pedidos-qr"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 10, 16, 10);
-    row->setSpacing(12);
+    row->setContentsMargins(Space::l, Space::s + Space::xxs, Space::l, Space::s + Space::xxs);
+    row->setSpacing(Space::m);
     row->addWidget(new RingingBell, 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
-    lines->setSpacing(2);
+    lines->setSpacing(Space::xxs);
     lines->addWidget(m_title);
     lines->addWidget(m_detail);
     row->addLayout(lines, 1);

@@ -27,15 +27,15 @@ QrOrderCard::QrOrderCard(const QrOrderRow& row, QWidget* parent)
     QVBoxLayout* column = orderCard(this, row.key());
     m_ago = addOrderHeader(column, m_order.place(), row.ago);
     if (m_order.customer() && !m_order.customer()->isEmpty()) {
-        column->addWidget(orderText(QStringLiteral("A nombre de ") + *m_order.customer(), 14, QFont::Normal,
-                                    true, QStringLiteral("cliente-pedido")));
+        column->addWidget(orderText(QStringLiteral("A nombre de ") + *m_order.customer(),
+                                    TextRole::bodyMedium, true, QStringLiteral("cliente-pedido")));
     }
     addOrderLines(column, m_order.lines());
     if (m_order.note() && !m_order.note()->isEmpty()) {
         addCustomerNote(column, *m_order.note());
     }
     addOrderTotal(column, QStringLiteral("Total"), m_order.total());
-    m_destination = orderText(row.destination, 14, QFont::Normal, true, QStringLiteral("destino-pedido"));
+    m_destination = orderText(row.destination, TextRole::bodyMedium, true, QStringLiteral("destino-pedido"));
     column->addWidget(m_destination);
     m_reject = qrCardButton(QStringLiteral("Rechazar"), QStringLiteral("rechazar-") + m_order.id(),
                             ButtonVariant::outlined);
