@@ -238,6 +238,18 @@ QPushButton[tepaliVariant="chip"][leadingMark="true"] { padding-left: 40px; padd
 QScrollArea > QWidget > QWidget { background: transparent; }
 )";
 
+// The sale screen: its square search button and search field, the two-line choices of a list
+// dialog (a left-aligned button), and a text button in the danger tone, whose red the text variant's
+// own colour would otherwise outweigh.
+const char* const kSaleRules = R"(
+QToolButton[look="search"] { background: @surface; border: 1px solid @hairline; border-radius: 12px; }
+QToolButton[look="search"]:pressed { background: @brandTint; }
+QLineEdit[look="search"] { background: @surface; }
+QLineEdit[look="search"]:focus { border: 1.5px solid @brand; }
+QPushButton[look="option"] { text-align: left; padding: 10px 14px; border-radius: 14px; border-width: 1px; }
+QPushButton[tepaliVariant="text"][tone="danger"] { color: @danger; }
+)";
+
 // A tone colours the text of a widget that draws it in its palette's colour (a label, an elided
 // label, a text button); a badge also takes the tint behind its text, and a filled button the accent
 // behind its white text.
@@ -381,7 +393,7 @@ QFont TepaliTheme::font() const {
 
 QString TepaliTheme::styleSheet() const {
     const QString base =
-        withTokens(QString::fromUtf8(kBaseRules),
+        withTokens(QString::fromUtf8(kBaseRules) + QString::fromUtf8(kSaleRules),
                    {
                        {QStringLiteral("gradientStart"), hex(TepaliColors::kGradientStart)},
                        {QStringLiteral("gradientEnd"), hex(TepaliColors::kGradientEnd)},

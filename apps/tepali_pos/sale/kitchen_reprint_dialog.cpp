@@ -11,6 +11,7 @@
 #include "apps/tepali_pos/common/button_row.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -26,12 +27,11 @@ QPushButton* orderOption(const KitchenOrder& order) {
     option->setAutoDefault(false);
     option->setEnabled(!voided);
     option->setAccessibleName(kitchenOrderTitle(order));
-    option->setStyleSheet(
-        QStringLiteral("QPushButton { text-align: left; padding: 10px 14px; border-radius: 14px; "
-                       "border-width: 1px; }"));
+    setStyleProperty(option, "look", QStringLiteral("option"));
     auto* column = new QVBoxLayout(option);
-    column->setContentsMargins(14, 10, 14, 10);
-    column->setSpacing(2);
+    column->setContentsMargins(Space::m + Space::xxs, Space::s + Space::xxs, Space::m + Space::xxs,
+                               Space::s + Space::xxs);
+    column->setSpacing(Space::xxs);
     TextStyle title = TepaliTheme::light().text(TextRole::bodyLarge);
     title.font.setWeight(QFont::Bold);
     title.color = QColor::fromRgba(voided ? TepaliColors::kMuted : TepaliColors::kInk);
@@ -80,11 +80,11 @@ KitchenReprintDialog::KitchenReprintDialog(QWidget* context, QList<KitchenOrder>
     const TepaliTheme theme = TepaliTheme::light();
     column()->addWidget(label(QStringLiteral("Reimprimir comanda"), theme.text(TextRole::headlineSmall),
                               QStringLiteral("titulo-dialogo")));
-    column()->addSpacing(8);
+    column()->addSpacing(Space::s);
     column()->addWidget(
         label(QStringLiteral("Sale otra vez en sus impresoras de comandas, con «REIMPRESIÓN» arriba."),
               mutedText(TextRole::bodyMedium)));
-    column()->addSpacing(16);
+    column()->addSpacing(Space::l);
     for (const KitchenOrder& order : orders) {
         QPushButton* option = orderOption(order);
         connect(option, &QPushButton::clicked, this, [this, order] {
@@ -92,9 +92,9 @@ KitchenReprintDialog::KitchenReprintDialog(QWidget* context, QList<KitchenOrder>
             accept();
         });
         column()->addWidget(option);
-        column()->addSpacing(8);
+        column()->addSpacing(Space::s);
     }
-    column()->addSpacing(8);
+    column()->addSpacing(Space::s);
     column()->addWidget(new ButtonRow({cancelButton()}));
 }
 

@@ -2,6 +2,7 @@
 
 #include "apps/tepali_pos/cash/cash_amount_dialog.h"
 #include "apps/tepali_pos/sale/kitchen_reprint_dialog.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
@@ -13,7 +14,7 @@ QCoro::Task<std::optional<Money>> askOpenPrice(QWidget* context, Product product
     fields.confirmLabel = product.hasModifiers() ? QStringLiteral("Seguir") : QStringLiteral("Agregar");
     fields.message = QStringLiteral("Este producto no tiene precio fijo: escribe cuánto cobrar.");
     fields.allowZero = true;
-    fields.icon = DialogIcon::priceTag;
+    fields.icon = TepaliIcon::priceTag;
     fields.color = QColor::fromRgba(TepaliColors::kBrandPurple);
     fields.validator = [](Money price) { return OpenPrice::validate(price); };
     auto* dialog = new CashAmountDialog(context, std::move(fields));

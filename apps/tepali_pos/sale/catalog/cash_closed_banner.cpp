@@ -6,20 +6,19 @@
 
 #include "apps/tepali_pos/sale/parts/height_for_width.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
 
 namespace tepali {
 
 namespace {
 
-constexpr int kBannerPadding = 14;
+constexpr int kBannerPadding = Space::m + Space::xxs;
 constexpr int kBannerCircle = 36;
-constexpr int kBannerGap = 12;
-constexpr QRgb kAmberFill = 0xFFFEF3C7;
-constexpr QRgb kAmber = 0xFFD97706;
+constexpr int kBannerGap = Space::m;
 
-/// An amber circle with a padlock.
+/// An amber circle with a padlock, in the warning's tint and accent.
 class LockCircle : public QWidget {
 public:
     LockCircle() { setFixedSize(kBannerCircle, kBannerCircle); }
@@ -29,9 +28,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(kAmberFill));
+        const ToneColors warning = colorsOf(Tone::warning);
+        painter.setBrush(QColor::fromRgba(warning.fill));
         painter.drawEllipse(QRectF(rect()));
-        const QColor amber = QColor::fromRgba(kAmber);
+        const QColor amber = QColor::fromRgba(warning.accent);
         painter.setBrush(amber);
         painter.drawRoundedRect(QRectF(11, 17, 14, 11), 2.5, 2.5);
         painter.setPen(QPen(amber, 2.2));
@@ -57,10 +57,7 @@ CashClosedBanner::CashClosedBanner(bool mayOpenCash, QWidget* parent)
         mayOpenCash
             ? QStringLiteral("Caja cerrada: ábrela para empezar a vender.")
             : QStringLiteral("Caja cerrada: pide a la cajera o al administrador que la abra para vender."));
-    QFont font(TepaliFonts::textFamily());
-    font.setPixelSize(14);
-    font.setWeight(QFont::Bold);
-    TepaliTheme::setTextStyle(m_text, {font, QColor::fromRgba(TepaliColors::kInk)});
+    TepaliTheme::setTextStyle(m_text, {textFont(TextRole::bodyStrong), QColor::fromRgba(TepaliColors::kInk)});
     if (mayOpenCash) {
         m_open = new QPushButton(QStringLiteral("Abrir caja"), this);
         m_open->setObjectName(QStringLiteral("abrir-caja"));

@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/sale/parts/sale_icons.h"
-#include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/progress_ring.h"
 
@@ -17,13 +17,14 @@ namespace tepali {
 
 namespace {
 
-QLabel* centredStateLabel(const QString& text, int size, QFont::Weight weight, QRgb color) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    TepaliTheme::setTextStyle(label, {saleFont(size, weight), QColor::fromRgba(color)});
-    return label;
+constexpr LabelLayout kCentred{.wrap = true, .alignment = Qt::AlignCenter};
+
+QLabel* stateTitle(const QString& text) {
+    return label(text, TextRole::figureXSmall, Tone::neutral, {}, kCentred);
+}
+
+QLabel* stateHint(const QString& text) {
+    return label(text, TextRole::bodySemi, Tone::muted, {}, kCentred);
 }
 
 /// The column centred in a scroll area that lets it scroll when the room is short.
@@ -36,7 +37,7 @@ QWidget* centredState(QWidget* column, const QString& key) {
     auto* holder = new QWidget;
     holder->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setContentsMargins(Space::xl, Space::xl, Space::xl, Space::xl);
     layout->addStretch(1);
     layout->addWidget(column, 0, Qt::AlignHCenter);
     layout->addStretch(1);
@@ -60,11 +61,11 @@ QWidget* emptyMessage(TepaliIcon icon, const QString& title, const std::optional
                       const QString& key) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
-    layout->setSpacing(8);
+    layout->setSpacing(Space::s);
     layout->addWidget(new IconView(icon, 44, QColor::fromRgba(TepaliColors::kMuted)), 0, Qt::AlignHCenter);
-    layout->addWidget(centredStateLabel(title, 17, QFont::ExtraBold, TepaliColors::kInk));
+    layout->addWidget(stateTitle(title));
     if (subtitle) {
-        layout->addWidget(centredStateLabel(*subtitle, 14, QFont::DemiBold, TepaliColors::kMuted));
+        layout->addWidget(stateHint(*subtitle));
     }
     column->setMaximumWidth(420);
     return centredState(column, key);
@@ -73,19 +74,17 @@ QWidget* emptyMessage(TepaliIcon icon, const QString& title, const std::optional
 QWidget* emptyTab(std::function<void()> onAddPlates) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
-    layout->setSpacing(8);
+    layout->setSpacing(Space::s);
     layout->addWidget(new IconView(TepaliIcon::receipt, 56, QColor::fromRgba(TepaliColors::kMuted)), 0,
                       Qt::AlignHCenter);
-    layout->addWidget(centredStateLabel(QStringLiteral("Esta pestaña no tiene platos"), 17, QFont::ExtraBold,
-                                        TepaliColors::kInk));
-    layout->addWidget(centredStateLabel(QStringLiteral("Agrega los que quieras, en el orden que quieras."),
-                                        14, QFont::DemiBold, TepaliColors::kMuted));
+    layout->addWidget(stateTitle(QStringLiteral("Esta pestaña no tiene platos")));
+    layout->addWidget(stateHint(QStringLiteral("Agrega los que quieras, en el orden que quieras.")));
     auto* add =
         outlinedButton(QStringLiteral("Agregar platos"), plusIcon(16, QColor::fromRgba(TepaliColors::kInk)),
                        QStringLiteral("agregar-platos-pestana"));
     QObject::connect(add, &QPushButton::clicked, add,
                      [onAddPlates = std::move(onAddPlates)] { onAddPlates(); });
-    layout->addSpacing(8);
+    layout->addSpacing(Space::s);
     layout->addWidget(add, 0, Qt::AlignHCenter);
     column->setMaximumWidth(420);
     return centredState(column, QStringLiteral("pestana-vacia"));
@@ -94,21 +93,18 @@ QWidget* emptyTab(std::function<void()> onAddPlates) {
 QWidget* emptyCatalog(bool demo, bool loading) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
-    layout->setSpacing(8);
+    layout->setSpacing(Space::s);
     if (loading) {
         layout->addWidget(new ProgressRing(36), 0, Qt::AlignHCenter);
-        layout->addWidget(centredStateLabel(QStringLiteral("Descargando la carta…"), 17, QFont::ExtraBold,
-                                            TepaliColors::kInk));
+        layout->addWidget(stateTitle(QStringLiteral("Descargando la carta…")));
         return centredState(column, QStringLiteral("carta-descargando"));
     }
     layout->addWidget(new IconView(TepaliIcon::restaurantMenu, 44, QColor::fromRgba(TepaliColors::kMuted)), 0,
                       Qt::AlignHCenter);
-    layout->addWidget(centredStateLabel(QStringLiteral("Aún no hay productos en este equipo"), 17,
-                                        QFont::ExtraBold, TepaliColors::kInk));
+    layout->addWidget(stateTitle(QStringLiteral("Aún no hay productos en este equipo")));
     if (!demo) {
-        layout->addWidget(centredStateLabel(
-            QStringLiteral("Revisa la conexión y toca «Sincronizar ahora» en Configuración."), 14,
-            QFont::DemiBold, TepaliColors::kMuted));
+        layout->addWidget(
+            stateHint(QStringLiteral("Revisa la conexión y toca «Sincronizar ahora» en Configuración.")));
     }
     column->setMaximumWidth(420);
     return centredState(column, QStringLiteral("carta-vacia"));
@@ -119,12 +115,12 @@ QWidget* tabTools(int count, std::function<void()> onEdit) {
     tools->setObjectName(QStringLiteral("herramientas-pestana"));
     auto* row = new QHBoxLayout(tools);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(Space::m);
     auto* countLabel =
         new ElidedLabel(count == 1 ? QStringLiteral("1 plato") : QStringLiteral("%1 platos").arg(count), 1);
     countLabel->setObjectName(QStringLiteral("platos-pestana-cuenta"));
     TepaliTheme::setTextStyle(countLabel,
-                              {saleFont(14, QFont::Bold), QColor::fromRgba(TepaliColors::kMuted)});
+                              {textFont(TextRole::bodyStrong), QColor::fromRgba(TepaliColors::kMuted)});
     row->addWidget(countLabel, 1);
     auto* edit =
         outlinedButton(QStringLiteral("Editar"), pencilIcon(16, QColor::fromRgba(TepaliColors::kInk)),

@@ -12,16 +12,18 @@
 #include "tepali_core/base/enum_table.h"
 #include "tepali_ui/widgets/pos_segmented.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
 
 namespace tepali {
 
 namespace {
 
-constexpr int kRunGap = 12;
-constexpr int kItemGap = 8;
-constexpr int kDayGap = 10;
+constexpr int kRunGap = Space::m;
+constexpr int kItemGap = Space::s;
+constexpr int kDayGap = Space::s + Space::xxs;
 
 /// The width of `row`'s shown items on one line, `gap` apart.
 int rowWidth(const QLayout& row, int gap) {
@@ -36,12 +38,6 @@ int rowWidth(const QLayout& row, int gap) {
     }
     return width;
 }
-constexpr QRgb kOpenDot = 0xFF15803D;
-constexpr QRgb kOpenText = 0xFF166534;
-constexpr QRgb kOpenFill = 0xFFDCF2E3;
-constexpr QRgb kClosedDot = 0xFFD97706;
-constexpr QRgb kClosedText = 0xFF92400E;
-constexpr QRgb kClosedFill = 0xFFFEF3C7;
 
 /// A small table seen from the side.
 void paintTable(QPainter& painter, const QRectF& box, const QColor& color) {
@@ -64,7 +60,7 @@ CashPill::CashPill(bool open, QWidget* parent)
     , m_text(open ? QStringLiteral("Caja abierta") : QStringLiteral("Caja cerrada")) {
     setObjectName(QStringLiteral("estado-caja"));
     setAccessibleName(m_text);
-    setFont(saleFont(12, QFont::ExtraBold));
+    setFont(saleFont(12, QFont::ExtraBold)); // the pill's 12 extra bold is a size no role has
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -84,11 +80,12 @@ void CashPill::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(m_open ? kOpenFill : kClosedFill));
+    const ToneColors colors = colorsOf(m_open ? Tone::success : Tone::warning);
+    painter.setBrush(QColor::fromRgba(colors.fill));
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    painter.setBrush(QColor::fromRgba(m_open ? kOpenDot : kClosedDot));
+    painter.setBrush(QColor::fromRgba(colors.accent));
     painter.drawEllipse(QRectF(10, (height() - 8) / 2.0, 8, 8));
-    painter.setPen(QColor::fromRgba(m_open ? kOpenText : kClosedText));
+    painter.setPen(QColor::fromRgba(colors.ink));
     painter.drawText(QRect(24, 0, width() - 24, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
 }
 
@@ -111,7 +108,7 @@ TablesButton::TablesButton(int occupied, QWidget* parent)
     setAccessibleName(tooltipFor(occupied));
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
-    setFont(saleFont(14, QFont::ExtraBold));
+    setFont(textFont(TextRole::bodyHeavy));
     setMinimumHeight(48);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -196,20 +193,18 @@ CatalogHeader::CatalogHeader(const PosWorker& worker, const TicketEditor* ticket
     m_left = new QWidget(this);
     auto* left = new QVBoxLayout(m_left);
     left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(4);
+    left->setSpacing(Space::xs);
     auto* greeting = new QLabel(QStringLiteral("Hola, ") + worker.name());
     greeting->setObjectName(QStringLiteral("saludo"));
     greeting->setTextFormat(Qt::PlainText);
-    TepaliTheme::setTextStyle(
-        greeting, {saleFont(20, QFont::ExtraBold, true), QColor::fromRgba(TepaliColors::kBrandPurple)});
+    const QFont greetingFont = saleFont(20, QFont::ExtraBold, true); // the display face at 20: no role
+    TepaliTheme::setTextStyle(greeting, {greetingFont, QColor::fromRgba(TepaliColors::kBrandPurple)});
     left->addWidget(greeting);
     m_greeting = greeting;
     m_dayRow = new QWidget;
     auto* dayRow = new FlowLayout(kDayGap, m_dayRow);
     dayRow->setContentsMargins(0, 0, 0, 0);
-    m_day = new QLabel;
-    m_day->setObjectName(QStringLiteral("fecha-venta"));
-    TepaliTheme::setTextStyle(m_day, {saleFont(13, QFont::DemiBold), QColor::fromRgba(TepaliColors::kMuted)});
+    m_day = label({}, TextRole::noteSemi, Tone::muted, QStringLiteral("fecha-venta"));
     m_pill = new CashPill(false);
     // The wrapping row puts its items at the top of their line: the day stands as high as the pill
     // to meet it in the middle.

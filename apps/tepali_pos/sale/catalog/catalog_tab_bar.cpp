@@ -10,7 +10,7 @@
 #include "apps/tepali_pos/sale/parts/drag_strip.h"
 #include "apps/tepali_pos/sale/parts/sale_icons.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
@@ -95,9 +95,7 @@ private:
     /// The selected pill is checked and bolder, so wider.
     void showSelected() {
         setChecked(m_selected);
-        QFont font(TepaliFonts::textFamily());
-        font.setPixelSize(14);
-        font.setWeight(m_selected ? QFont::ExtraBold : QFont::DemiBold);
+        const QFont font = textFont(m_selected ? TextRole::bodyHeavy : TextRole::bodySemi);
         setFont(font);
         setDrawnButtonSize(this, QSize(QFontMetrics(font).horizontalAdvance(text()) + 36, kPillHeight));
     }
@@ -115,7 +113,7 @@ CatalogTabBar::CatalogTabBar(QWidget* parent)
     setObjectName(QStringLiteral("barra-pestanas"));
     setFixedHeight(kHeight);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 1, 12, 0);
+    row->setContentsMargins(Space::m, Space::hairline, Space::m, 0);
     row->addWidget(m_strip);
 
     m_carta->setObjectName(QStringLiteral("pestana-carta"));

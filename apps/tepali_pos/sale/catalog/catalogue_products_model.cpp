@@ -10,7 +10,8 @@ namespace tepali {
 namespace {
 
 ProductCategory uncategorised() {
-    return ProductCategory(QString(), QStringLiteral("Sin categoría"), QStringLiteral("#6B6876"), 0);
+    const QString grey = QStringLiteral("#6B6876"); // stored as a category's own colour is, not a token
+    return ProductCategory(QString(), QStringLiteral("Sin categoría"), grey, 0);
 }
 
 bool sameProducts(const QList<Product>& a, const QList<Product>& b) {

@@ -7,7 +7,6 @@
 #include "apps/tepali_pos/common/pos_surface.h"
 #include "apps/tepali_pos/sale/parts/discard.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
@@ -71,9 +70,7 @@ private:
     /// The chosen chip is checked and bolder, so wider.
     void showSelected() {
         setChecked(m_selected);
-        QFont font(TepaliFonts::textFamily());
-        font.setPixelSize(14);
-        font.setWeight(m_selected ? QFont::ExtraBold : QFont::Bold);
+        const QFont font = textFont(m_selected ? TextRole::bodyHeavy : TextRole::bodyStrong);
         setFont(font);
         // Measured in the font just set: the style sheet of a button already sized resolves its font
         // again only when it is polished anew.

@@ -8,6 +8,7 @@
 
 #include "apps/tepali_pos/common/button_row.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -20,21 +21,21 @@ NewTabDialog::NewTabDialog(QWidget* context, QList<CatalogTab> tabs)
     const TepaliTheme theme = TepaliTheme::light();
     column()->addWidget(label(QStringLiteral("Nueva pestaña"), theme.text(TextRole::headlineSmall),
                               QStringLiteral("titulo-dialogo")));
-    column()->addSpacing(8);
+    column()->addSpacing(Space::s);
     column()->addWidget(label(QStringLiteral("Ponle un nombre corto. Después eliges sus platos y su orden."),
                               mutedText(TextRole::bodyMedium)));
-    column()->addSpacing(20);
+    column()->addSpacing(Space::l + Space::xs);
     TextStyle caption = theme.text(TextRole::labelLarge);
     caption.font.setWeight(QFont::Bold);
     QLabel* nameLabel = label(QStringLiteral("Nombre"), caption);
     nameLabel->setBuddy(m_name);
     column()->addWidget(nameLabel);
-    column()->addSpacing(6);
+    column()->addSpacing(Space::xs + Space::xxs);
     m_name->setObjectName(QStringLiteral("nombre-nueva-pestana"));
     m_name->setMaxLength(CatalogTab::maxNameLength);
     m_name->setText(CatalogTab::suggestNameFor(m_tabs));
     column()->addWidget(m_name);
-    column()->addSpacing(4);
+    column()->addSpacing(Space::xs);
     m_error->setObjectName(QStringLiteral("error-nueva-pestana"));
     m_error->setWordWrap(true);
     TextStyle danger = theme.text(TextRole::bodySmall);
@@ -42,7 +43,7 @@ NewTabDialog::NewTabDialog(QWidget* context, QList<CatalogTab> tabs)
     TepaliTheme::setTextStyle(m_error, danger);
     m_error->hide();
     column()->addWidget(m_error);
-    column()->addSpacing(16);
+    column()->addSpacing(Space::l);
     QPushButton* create =
         button(QStringLiteral("Crear"), QStringLiteral("crear-pestana"), ButtonVariant::filled);
     column()->addWidget(new ButtonRow({cancelButton(), create}));

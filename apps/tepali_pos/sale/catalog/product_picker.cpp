@@ -13,12 +13,12 @@
 #include "apps/tepali_pos/common/format/search_text.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/sale/parts/discard.h"
-#include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "apps/tepali_pos/sale/parts/sheet_parts.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/pos_dot.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/gradient_button.h"
 
@@ -29,15 +29,16 @@ namespace {
 QWidget* heading(const QString& name, std::optional<QColor> dot) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(20, 14, 20, 4);
-    layout->setSpacing(8);
+    layout->setContentsMargins(kSheetSide, Space::m + Space::xxs, kSheetSide, Space::xs);
+    layout->setSpacing(Space::s);
     if (dot) {
         layout->addWidget(new PosDot(*dot, 8));
     }
-    auto* label = new QLabel(name);
-    TepaliTheme::setTextStyle(label,
-                              {saleFont(13, QFont::ExtraBold), QColor::fromRgba(TepaliColors::kMuted)});
-    layout->addWidget(label, 1);
+    auto* title = new QLabel(name);
+    QFont font = textFont(TextRole::noteStrong);
+    font.setWeight(QFont::ExtraBold); // a category's heading is 13 extra bold, a weight no 13 role has
+    TepaliTheme::setTextStyle(title, {font, QColor::fromRgba(TepaliColors::kMuted)});
+    layout->addWidget(title, 1);
     return row;
 }
 
@@ -73,7 +74,7 @@ ProductPicker::ProductPicker(MenuDishes menu, QStringList checked, AdaptiveSheet
     column->addWidget(sheetTitle(QStringLiteral("Agregar platos"), subtitleFor(m_checked.size()),
                                  sheet->wide(), &m_subtitle));
     auto* searchRow = new QHBoxLayout;
-    searchRow->setContentsMargins(20, 4, 20, 8);
+    searchRow->setContentsMargins(kSheetSide, Space::xs, kSheetSide, Space::s);
     m_search->setObjectName(QStringLiteral("buscar-plato"));
     m_search->setPlaceholderText(QStringLiteral("Buscar plato"));
     m_search->setClearButtonEnabled(true);
@@ -86,7 +87,7 @@ ProductPicker::ProductPicker(MenuDishes menu, QStringList checked, AdaptiveSheet
     scroll->setFrameShape(QFrame::NoFrame);
     auto* holder = new QWidget;
     m_rows = new QVBoxLayout(holder);
-    m_rows->setContentsMargins(0, 0, 0, 12);
+    m_rows->setContentsMargins(0, 0, 0, Space::m);
     m_rows->setSpacing(0);
     scroll->setWidget(holder);
     column->addWidget(scroll, 1);
@@ -97,7 +98,7 @@ ProductPicker::ProductPicker(MenuDishes menu, QStringList checked, AdaptiveSheet
     TepaliGradientButton::styleFrom(QSize(0, 52)).applyTo(done);
     connect(done, &QPushButton::clicked, this, [this] { m_sheet->pop(QVariant(m_checked)); });
     auto* foot = new QVBoxLayout;
-    foot->setContentsMargins(20, 10, 20, 14);
+    foot->setContentsMargins(kSheetSide, Space::s + Space::xxs, kSheetSide, Space::m + Space::xxs);
     foot->addWidget(done);
     column->addLayout(foot);
     connect(m_search, &QLineEdit::textChanged, this, &ProductPicker::rebuild);
@@ -136,8 +137,8 @@ void ProductPicker::rebuild() {
     const auto addRow = [this, list, full](const Product& product) {
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(20, 6, 20, 6);
-        layout->setSpacing(12);
+        layout->setContentsMargins(kSheetSide, Space::xs + Space::xxs, kSheetSide, Space::xs + Space::xxs);
+        layout->setSpacing(Space::m);
         auto* box = new QCheckBox;
         box->setObjectName(QStringLiteral("elegir-") + product.id());
         box->setAccessibleName(product.name());
@@ -150,12 +151,10 @@ void ProductPicker::rebuild() {
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         auto* name = new ElidedLabel(product.name(), 2);
-        TepaliTheme::setTextStyle(name, {saleFont(15, QFont::Bold), QColor::fromRgba(TepaliColors::kInk)});
+        TepaliTheme::setTextStyle(name,
+                                  {textFont(TextRole::lineStrong), QColor::fromRgba(TepaliColors::kInk)});
         texts->addWidget(name);
-        auto* price = new QLabel(priceLabel(product));
-        TepaliTheme::setTextStyle(price,
-                                  {saleFont(13, QFont::DemiBold), QColor::fromRgba(TepaliColors::kMuted)});
-        texts->addWidget(price);
+        texts->addWidget(label(priceLabel(product), TextRole::noteSemi, Tone::muted));
         layout->addLayout(texts, 1);
         list->addWidget(row);
     };
@@ -186,12 +185,11 @@ void ProductPicker::rebuild() {
         addRow(product);
     }
     if (matching.isEmpty()) {
-        auto* none = new QLabel(query.isEmpty() ? QStringLiteral("Aún no hay platos en la carta")
-                                                : QStringLiteral("No hay platos que coincidan"));
-        none->setObjectName(QStringLiteral("sin-platos"));
-        none->setAlignment(Qt::AlignCenter);
-        TepaliTheme::setTextStyle(none, {saleFont(15, QFont::Bold), QColor::fromRgba(TepaliColors::kMuted)});
-        none->setContentsMargins(20, 32, 20, 32);
+        QLabel* none = label(query.isEmpty() ? QStringLiteral("Aún no hay platos en la carta")
+                                             : QStringLiteral("No hay platos que coincidan"),
+                             TextRole::lineStrong, Tone::muted, QStringLiteral("sin-platos"),
+                             {.alignment = Qt::AlignCenter});
+        none->setContentsMargins(kSheetSide, Space::xxl, kSheetSide, Space::xxl);
         list->addWidget(none);
     }
     m_rows->insertWidget(0, m_list);

@@ -29,6 +29,7 @@
 #include "apps/tepali_pos/sale/parts/drawn_icon.h"
 #include "apps/tepali_pos/sale/catalog/product_grid.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
@@ -36,7 +37,7 @@ namespace tepali {
 namespace {
 
 constexpr int kToolRowHeight = 56;
-constexpr int kCatalogSide = 16;
+constexpr int kCatalogSide = Space::l;
 constexpr qreal kTopShare = 0.55;
 
 /// A magnifying glass, the search's mark.
@@ -118,8 +119,8 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
     auto* topContent = new QWidget;
     topContent->setAutoFillBackground(false);
     m_topColumn = new QVBoxLayout(topContent);
-    m_topColumn->setContentsMargins(kCatalogSide, kCatalogSide, kCatalogSide, 4);
-    m_topColumn->setSpacing(12);
+    m_topColumn->setContentsMargins(kCatalogSide, kCatalogSide, kCatalogSide, Space::xs);
+    m_topColumn->setSpacing(Space::m);
     m_header = new CatalogHeader(m_worker, m_ticket);
     connect(m_header, &CatalogHeader::tablesAsked, this, &SaleCatalog::tablesAsked);
     connect(m_header, &CatalogHeader::modeChosen, this, &SaleCatalog::modeChosen);
@@ -131,8 +132,8 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
     m_tools->setObjectName(QStringLiteral("fila-herramientas"));
     m_tools->setFixedHeight(kToolRowHeight);
     auto* tools = new QHBoxLayout(m_tools);
-    tools->setContentsMargins(kCatalogSide, 4, kCatalogSide, 4);
-    tools->setSpacing(10);
+    tools->setContentsMargins(kCatalogSide, Space::xs, kCatalogSide, Space::xs);
+    tools->setSpacing(Space::s + Space::xxs);
     auto* searchButton = new QToolButton;
     searchButton->setObjectName(QStringLiteral("buscar-producto"));
     searchButton->setToolTip(QStringLiteral("Buscar producto"));
@@ -141,9 +142,7 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
     searchButton->setIconSize({22, 22});
     searchButton->setFixedSize(48, 48);
     searchButton->setCursor(Qt::PointingHandCursor);
-    searchButton->setStyleSheet(
-        QStringLiteral("QToolButton { background: white; border: 1px solid #E4E3EA; "
-                       "border-radius: 12px; } QToolButton:pressed { background: #F3F0FA; }"));
+    setStyleProperty(searchButton, "look", QStringLiteral("search"));
     connect(searchButton, &QToolButton::clicked, this, &SaleCatalog::openSearch);
     m_searchButton = searchButton;
     tools->addWidget(m_searchButton);
@@ -161,8 +160,7 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
     m_search->addAction(searchIcon(20, QColor::fromRgba(TepaliColors::kMuted)), QLineEdit::LeadingPosition);
     m_search->setMinimumHeight(48);
     m_search->setInputMethodHints(Qt::ImhNoPredictiveText);
-    m_search->setStyleSheet(
-        QStringLiteral("QLineEdit { background: white; } QLineEdit:focus { border: 1.5px solid #2B1654; }"));
+    setStyleProperty(m_search, "look", QStringLiteral("search"));
     auto* close = new QToolButton;
     close->setObjectName(QStringLiteral("cerrar-busqueda"));
     close->setToolTip(QStringLiteral("Cerrar búsqueda"));

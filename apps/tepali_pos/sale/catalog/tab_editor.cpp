@@ -23,8 +23,10 @@
 #include "apps/tepali_pos/sale/parts/sheet_parts.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
@@ -32,7 +34,7 @@ namespace tepali {
 namespace {
 
 constexpr int kRowHeight = 56;
-constexpr int kRowGap = 8;
+constexpr int kRowGap = Space::s;
 
 /// The "≡" handle of a row: pressing it drags the row; letting go reports where it was dropped.
 class DragHandle : public QWidget {
@@ -93,20 +95,21 @@ public:
         setObjectName(QStringLiteral("fila-pestana-") + product.id());
         setFixedHeight(kRowHeight);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 6, 0);
-        row->setSpacing(4);
+        row->setContentsMargins(0, 0, Space::xs + Space::xxs, 0);
+        row->setSpacing(Space::xs);
         auto* handle = new DragHandle(this, std::move(onDrop));
         handle->setObjectName(QStringLiteral("mover-") + product.id());
         row->addWidget(handle);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         auto* name = new ElidedLabel(product.name(), 1);
-        TepaliTheme::setTextStyle(name, {saleFont(15, QFont::Bold), QColor::fromRgba(TepaliColors::kInk)});
+        TepaliTheme::setTextStyle(name,
+                                  {textFont(TextRole::lineStrong), QColor::fromRgba(TepaliColors::kInk)});
         texts->addWidget(name);
         auto* price = new ElidedLabel(ProductPicker::priceLabel(product), 1);
         price->setObjectName(QStringLiteral("precio-pestana-") + product.id());
-        TepaliTheme::setTextStyle(price,
-                                  {saleFont(12, QFont::DemiBold), QColor::fromRgba(TepaliColors::kMuted)});
+        const QFont priceFont = saleFont(12, QFont::DemiBold); // the row's 12 semibold: a size no role has
+        TepaliTheme::setTextStyle(price, {priceFont, QColor::fromRgba(TepaliColors::kMuted)});
         texts->addWidget(price);
         row->addLayout(texts, 1);
         auto* remove = new QToolButton;
@@ -139,14 +142,14 @@ public:
         const TepaliTheme theme = TepaliTheme::light();
         column()->addWidget(label(QStringLiteral("¿Eliminar la pestaña «") + name + QStringLiteral("»?"),
                                   theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo")));
-        column()->addSpacing(8);
+        column()->addSpacing(Space::s);
         column()->addWidget(
             label(QStringLiteral("Los platos siguen en la carta: solo se quita esta pestaña de este equipo."),
                   mutedText(TextRole::bodyMedium)));
-        column()->addSpacing(20);
+        column()->addSpacing(Space::l + Space::xs);
         QPushButton* confirm = button(QStringLiteral("Eliminar"),
                                       QStringLiteral("confirmar-eliminar-pestana"), ButtonVariant::filled);
-        confirm->setStyleSheet(QStringLiteral("background: #B42318; border-color: #B42318;"));
+        setTone(confirm, Tone::danger);
         connect(confirm, &QPushButton::clicked, this, [this] {
             m_outcome = true;
             accept();
@@ -183,11 +186,10 @@ TabEditor::TabEditor(const PosCatalogue& catalogue, MenuDishes menu, CatalogTab 
     scroll->setFrameShape(QFrame::NoFrame);
     auto* body = new QWidget;
     auto* inner = new QVBoxLayout(body);
-    inner->setContentsMargins(20, 4, 20, 16);
-    inner->setSpacing(6);
-    auto* nameLabel = new QLabel(QStringLiteral("Nombre"));
+    inner->setContentsMargins(kSheetSide, Space::xs, kSheetSide, Space::l);
+    inner->setSpacing(Space::xs + Space::xxs);
+    QLabel* nameLabel = label(QStringLiteral("Nombre"), TextRole::bodyStrong);
     nameLabel->setBuddy(m_name);
-    TepaliTheme::setTextStyle(nameLabel, {saleFont(14, QFont::Bold), QColor::fromRgba(TepaliColors::kInk)});
     inner->addWidget(nameLabel);
     m_name->setObjectName(QStringLiteral("nombre-pestana"));
     m_name->setMaxLength(CatalogTab::maxNameLength);
@@ -196,19 +198,18 @@ TabEditor::TabEditor(const PosCatalogue& catalogue, MenuDishes menu, CatalogTab 
     inner->addWidget(m_name);
     m_error->setObjectName(QStringLiteral("error-pestana"));
     m_error->setWordWrap(true);
-    TepaliTheme::setTextStyle(m_error, {saleFont(13, QFont::Bold), QColor::fromRgba(TepaliColors::kDanger)});
+    TepaliTheme::setTextStyle(m_error,
+                              {textFont(TextRole::noteStrong), QColor::fromRgba(TepaliColors::kDanger)});
     m_error->hide();
     inner->addWidget(m_error);
-    inner->addSpacing(10);
+    inner->addSpacing(Space::s + Space::xxs);
     m_count->setObjectName(QStringLiteral("cuenta-platos-pestana"));
-    TepaliTheme::setTextStyle(m_count,
-                              {saleFont(15, QFont::ExtraBold), QColor::fromRgba(TepaliColors::kInk)});
+    TepaliTheme::setTextStyle(m_count, {textFont(TextRole::lineHeavy), QColor::fromRgba(TepaliColors::kInk)});
     inner->addWidget(m_count);
     m_hint->setWordWrap(true);
-    TepaliTheme::setTextStyle(m_hint,
-                              {saleFont(13, QFont::DemiBold), QColor::fromRgba(TepaliColors::kMuted)});
+    TepaliTheme::setTextStyle(m_hint, {textFont(TextRole::noteSemi), QColor::fromRgba(TepaliColors::kMuted)});
     inner->addWidget(m_hint);
-    inner->addSpacing(6);
+    inner->addSpacing(Space::xs + Space::xxs);
     m_list = new QWidget;
     m_list->setObjectName(QStringLiteral("platos-pestana"));
     m_rows = new QVBoxLayout(m_list);
@@ -229,7 +230,7 @@ TabEditor::TabEditor(const PosCatalogue& catalogue, MenuDishes menu, CatalogTab 
     remove->setObjectName(QStringLiteral("eliminar-pestana"));
     remove->setAutoDefault(false);
     setButtonVariant(remove, ButtonVariant::text);
-    remove->setStyleSheet(QStringLiteral("color: #B42318;"));
+    setTone(remove, Tone::danger);
     auto* save = new QPushButton(QStringLiteral("Guardar"));
     save->setObjectName(QStringLiteral("guardar-pestana"));
     save->setAutoDefault(false);

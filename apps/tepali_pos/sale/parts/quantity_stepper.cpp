@@ -7,7 +7,7 @@
 
 #include "apps/tepali_pos/sale/parts/drawn_icon.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
@@ -54,16 +54,14 @@ QuantityStepper::QuantityStepper(int value, int minimum, std::function<void(int)
     , m_plus(stepButton(true, large, QStringLiteral("Agregar uno"))) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    row->setSpacing(Space::xs);
     m_minus->setObjectName(QStringLiteral("cantidad-menos"));
     m_plus->setObjectName(QStringLiteral("cantidad-mas"));
     m_label->setObjectName(QStringLiteral("cantidad-valor"));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setFixedWidth(large ? 48 : 36);
-    QFont font(TepaliFonts::textFamily());
-    font.setPixelSize(large ? 22 : 18);
-    font.setWeight(QFont::ExtraBold);
-    TepaliTheme::setTextStyle(m_label, {font, QColor::fromRgba(TepaliColors::kInk)});
+    TepaliTheme::setTextStyle(m_label, {textFont(large ? TextRole::titleLargeHeavy : TextRole::figureSmall),
+                                        QColor::fromRgba(TepaliColors::kInk)});
     row->addWidget(m_minus);
     row->addWidget(m_label);
     row->addWidget(m_plus);

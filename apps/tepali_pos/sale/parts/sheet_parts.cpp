@@ -9,6 +9,7 @@
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
@@ -28,23 +29,20 @@ QWidget* sheetTitle(const QString& title, const std::optional<QString>& subtitle
                     QWidget** subtitleLabel) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(20, wide ? 14 : 0, wide ? 14 : 20, 8);
-    layout->setSpacing(12);
+    layout->setContentsMargins(kSheetSide, wide ? Space::m + Space::xxs : 0,
+                               wide ? Space::m + Space::xxs : kSheetSide, Space::s);
+    layout->setSpacing(Space::m);
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
+    titles->setSpacing(Space::xxs);
     auto* titleLabel = new QLabel(title);
     titleLabel->setObjectName(QStringLiteral("titulo-hoja"));
     QFont font(TepaliFonts::displayFamily());
-    font.setPixelSize(22);
+    font.setPixelSize(22); // the sheets' title is the display face at 22, a size no display role has
     font.setWeight(QFont::ExtraBold);
     TepaliTheme::setTextStyle(titleLabel, {font, QColor::fromRgba(TepaliColors::kBrandPurple)});
     titles->addWidget(titleLabel);
-    auto* sub = new QLabel(subtitle.value_or(QString()));
-    sub->setObjectName(QStringLiteral("subtitulo-hoja"));
-    QFont small(TepaliFonts::textFamily());
-    small.setPixelSize(13);
-    small.setWeight(QFont::DemiBold);
-    TepaliTheme::setTextStyle(sub, {small, QColor::fromRgba(TepaliColors::kMuted)});
+    QLabel* sub = label(subtitle.value_or(QString()), TextRole::noteSemi, Tone::muted,
+                        QStringLiteral("subtitulo-hoja"));
     sub->setVisible(subtitle.has_value());
     titles->addWidget(sub);
     if (subtitleLabel != nullptr) {
@@ -60,8 +58,8 @@ QWidget* sheetTitle(const QString& title, const std::optional<QString>& subtitle
 QWidget* sheetActions(const QList<QAbstractButton*>& buttons) {
     auto* bar = new HairlineBand(false);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(20, 12, 20, 12);
-    row->setSpacing(12);
+    row->setContentsMargins(kSheetSide, Space::m, kSheetSide, Space::m);
+    row->setSpacing(Space::m);
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         if (i == buttons.size() - 1 && buttons.size() > 1) {
             row->addStretch(1);

@@ -6,9 +6,14 @@
 #include <QString>
 #include <QWidget>
 
+#include "tepali_ui/theme/tepali_space.h"
+
 class QAbstractButton;
 
 namespace tepali {
+
+/// The room at the left and right of a sale sheet's content.
+inline constexpr int kSheetSide = Space::l + Space::xs;
 
 /// A white band with a hairline along its bottom (a header) or its top (a footer).
 class HairlineBand : public QWidget {
