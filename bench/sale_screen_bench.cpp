@@ -1,5 +1,5 @@
 // Times the sale screen at 1280 x 800 beside the 2,000-product catalogue: a product without
-// options added to a 30-line ticket, from the card's click to the repainted window with the work the
+// options added to a 300-line ticket, from the card's click to the repainted window with the work the
 // click queued, with animations off (target under 16 ms, one frame, for the median and the worst).
 
 #include <cstdio>
@@ -32,15 +32,24 @@ using tepali::bench::LargeMenuBackend;
 using tepali::bench::numbered;
 using tepali::test::awaitTask;
 
-constexpr int kLines = 30;
+constexpr int kLines = 300;
 
 std::vector<double> addTimes;
 
-/// A dine-in ticket of `kLines` lines of the plain dishes, none sent.
-Ticket thirtyLines(const QList<Product>& products) {
+/// A dine-in ticket of `kLines` lines of the plain dishes whose stock is not counted, none sent: the
+/// counted ones hold 20 units, fewer than such a ticket would take, and the dish tapped could not be
+/// added on top of them.
+Ticket longTicket(const QList<Product>& products) {
+    QList<Product> uncounted;
+    for (qsizetype p = 0; p < 10; ++p) {
+        if (!products[p].trackStock()) {
+            uncounted.append(products[p]);
+        }
+    }
     QList<TicketItem> items;
     for (int i = 0; i < kLines; ++i) {
-        items.append(TicketItem::fromProduct(products[i % 10], numbered("l", i), QStringLiteral("w-delia")));
+        items.append(TicketItem::fromProduct(uncounted[i % uncounted.size()], numbered("l", i),
+                                             QStringLiteral("w-delia")));
     }
     return Ticket(Ticket::Fields{.id = QStringLiteral("t-edit"), .items = items});
 }
@@ -53,7 +62,7 @@ struct ShownScreen {
 
     ShownScreen() {
         awaitTask(data.cash().openCash(Money(5000), *awaitTask(data.verifyPin(QStringLiteral("9416")))));
-        start = thirtyLines(data.products());
+        start = longTicket(data.products());
         data.tickets().editor().setTicket(start);
         screen = std::make_unique<SaleScreen>(data, *awaitTask(data.verifyPin(QStringLiteral("8052"))));
         screen->resize(1280, 800);
@@ -94,7 +103,7 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    std::printf("\nSale screen (2,000 products, 30-line ticket)\n");
+    std::printf("\nSale screen (2,000 products, 300-line ticket)\n");
     std::printf("  %-56s %10s %10s   %s\n", "work", "median", "worst", "target");
     std::printf("  %-56s %7.3f ms %7.3f ms   under 16 ms\n",
                 "at 1280 x 800: a plain dish added to the repaint", median(addTimes), worst(addTimes));
