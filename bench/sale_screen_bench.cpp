@@ -1,7 +1,9 @@
 // Times the sale screen at 1280 x 800 beside the 2,000-product catalogue: a product without
-// options added to a 30-line ticket, from the card's click to the repainted window with the work the
-// click queued, with animations off (target under 16 ms, one frame, for the median and the worst).
+// options added to a 30-line and to a 300-line ticket, from the card's click to the repainted window
+// with the work the click queued, with animations off (target under 16 ms, one frame, for the median
+// and the worst).
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,15 +33,27 @@ using tepali::bench::LargeMenuBackend;
 using tepali::bench::numbered;
 using tepali::test::awaitTask;
 
-constexpr int kLines = 30;
+/// The dish added to a ticket of a usual length and to one ten times as long, which must cost no more
+/// than a frame either.
+constexpr int kUsualLines = 30;
+constexpr int kLongLines = 300;
 
-std::vector<double> addTimes;
+std::map<int, std::vector<double>> addTimes;
 
-/// A dine-in ticket of `kLines` lines of the plain dishes, none sent.
-Ticket thirtyLines(const QList<Product>& products) {
+/// A dine-in ticket of `lines` lines of the plain dishes whose stock is not counted, none sent: the
+/// counted ones hold 20 units, fewer than such a ticket would take, and the dish tapped could not be
+/// added on top of them.
+Ticket longTicket(const QList<Product>& products, int lines) {
+    QList<Product> uncounted;
+    for (qsizetype p = 0; p < 10; ++p) {
+        if (!products[p].trackStock()) {
+            uncounted.append(products[p]);
+        }
+    }
     QList<TicketItem> items;
-    for (int i = 0; i < kLines; ++i) {
-        items.append(TicketItem::fromProduct(products[i % 10], numbered("l", i), QStringLiteral("w-delia")));
+    for (int i = 0; i < lines; ++i) {
+        items.append(TicketItem::fromProduct(uncounted[i % uncounted.size()], numbered("l", i),
+                                             QStringLiteral("w-delia")));
     }
     return Ticket(Ticket::Fields{.id = QStringLiteral("t-edit"), .items = items});
 }
@@ -50,9 +64,9 @@ struct ShownScreen {
     std::unique_ptr<SaleScreen> screen;
     Ticket start{Ticket::Fields{}};
 
-    ShownScreen() {
+    explicit ShownScreen(int lines) {
         awaitTask(data.cash().openCash(Money(5000), *awaitTask(data.verifyPin(QStringLiteral("9416")))));
-        start = thirtyLines(data.products());
+        start = longTicket(data.products(), lines);
         data.tickets().editor().setTicket(start);
         screen = std::make_unique<SaleScreen>(data, *awaitTask(data.verifyPin(QStringLiteral("8052"))));
         screen->resize(1280, 800);
@@ -62,7 +76,8 @@ struct ShownScreen {
 };
 
 void addPlainProduct(benchmark::State& state) {
-    ShownScreen shown;
+    const int lines = static_cast<int>(state.range(0));
+    ShownScreen shown{lines};
     for (auto _ : state) {
         shown.data.tickets().editor().setTicket(shown.start);
         QApplication::processEvents();
@@ -73,14 +88,19 @@ void addPlainProduct(benchmark::State& state) {
             state.SkipWithError("the first dish's card is not built");
             return;
         }
-        timeToSettledRepaint(state, *shown.screen, addTimes, [card] { card->click(); });
-        if (shown.screen->ticket().items().size() != kLines + 1) {
+        timeToSettledRepaint(state, *shown.screen, addTimes[lines], [card] { card->click(); });
+        if (shown.screen->ticket().items().size() != lines + 1) {
             state.SkipWithError("the click did not add the line at once");
             return;
         }
     }
 }
-BENCHMARK(addPlainProduct)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+BENCHMARK(addPlainProduct)
+    ->Arg(kUsualLines)
+    ->Arg(kLongLines)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(100);
 
 } // namespace
 
@@ -93,9 +113,11 @@ int main(int argc, char** argv) {
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    tepali::bench::Figures("Sale screen (" + std::to_string(tepali::bench::productCount) + " products, " +
-                           std::to_string(kLines) + "-line ticket)")
-        .times("at 1280 x 800: a plain dish added to the repaint", addTimes, "under 16 ms")
+    tepali::bench::Figures("Sale screen (" + std::to_string(tepali::bench::productCount) + " products)")
+        .times("at 1280 x 800: a plain dish added to a 30-line ticket, to the repaint", addTimes[kUsualLines],
+               "under 16 ms")
+        .times("at 1280 x 800: a plain dish added to a 300-line ticket, to the repaint", addTimes[kLongLines],
+               "under 16 ms")
         .print();
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "apps/tepali_pos/sale/catalog/product_card.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -55,6 +55,34 @@ protected:
         painter.end();
         QLabel::paintEvent(event);
     }
+};
+
+/// Draws the inside of a card that cannot be sold at 60 % opacity, as `QGraphicsOpacityEffect` does,
+/// from a picture of it kept until the card says its inside changed: the opacity effect would draw the
+/// whole inside again, off screen, on every repaint of the window.
+class CardFadeEffect : public QGraphicsEffect {
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+    void forgetPicture() {
+        m_picture = QPixmap();
+        update();
+    }
+
+protected:
+    void draw(QPainter* painter) override {
+        if (m_picture.isNull()) {
+            m_picture = sourcePixmap(Qt::LogicalCoordinates, &m_offset, QGraphicsEffect::NoPad);
+        }
+        painter->save();
+        painter->setOpacity(0.6);
+        painter->drawPixmap(m_offset, m_picture);
+        painter->restore();
+    }
+
+private:
+    QPixmap m_picture;
+    QPoint m_offset;
 };
 
 } // namespace
@@ -122,9 +150,7 @@ void ProductCard::buildParts(const ProductCategory& category, const std::optiona
     m_content = new QWidget(this);
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!sellable) {
-        auto* fade = new QGraphicsOpacityEffect(m_content);
-        fade->setOpacity(0.6);
-        m_content->setGraphicsEffect(fade);
+        m_content->setGraphicsEffect(new CardFadeEffect(m_content));
     }
 
     m_photo = new NetworkImage(nameInitial(m_product.name()), 10, m_content);
@@ -136,6 +162,7 @@ void ProductCard::buildParts(const ProductCategory& category, const std::optiona
     };
     keyPhoto();
     connect(m_photo, &NetworkImage::settled, this, keyPhoto);
+    connect(m_photo, &NetworkImage::settled, this, &ProductCard::forgetFadedPicture);
 
     m_badges = new QWidget(m_content);
     auto* badges = new FlowLayout(4, m_badges);
@@ -227,6 +254,13 @@ void ProductCard::placeParts() {
     const int priceTop = nameTop + kNameHeight + 2;
     m_dot->setGeometry(kCardMargin, priceTop + (kPriceHeight - 7) / 2, 7, 7);
     m_price->setGeometry(kCardMargin + 13, priceTop, inner - 13, kPriceHeight);
+    forgetFadedPicture();
+}
+
+void ProductCard::forgetFadedPicture() {
+    if (auto* fade = dynamic_cast<CardFadeEffect*>(m_content->graphicsEffect())) {
+        fade->forgetPicture();
+    }
 }
 
 void ProductCard::paintEvent(QPaintEvent*) {

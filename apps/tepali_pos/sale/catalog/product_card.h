@@ -49,6 +49,8 @@ private:
     void buildParts(const ProductCategory& category, const std::optional<QString>& photo);
     /// Lays the photo, badges, counter, name and price out for the card's size.
     void placeParts();
+    /// Has the faded inside of a product that cannot be sold drawn again at the next paint.
+    void forgetFadedPicture();
 
     Product m_product;
     ProductCategory m_category;

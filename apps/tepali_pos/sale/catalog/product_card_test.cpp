@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/sale/catalog/product_card.h"
 
 #include <QBuffer>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
 #include <QTcpServer>
@@ -181,6 +182,40 @@ TEST_F(ProductCardTest, ShowsWhatTheProductCarries) {
         QTest::mouseClick(&card, Qt::LeftButton);
         EXPECT_EQ(taps, 1) << c.name << ": every card answers a tap, sold out or not";
     }
+}
+
+// A product that cannot be sold is drawn at 60 % opacity from a kept picture of its inside: it must
+// look as the opacity effect drew it, and a counter that comes later must reach the picture.
+TEST_F(ProductCardTest, ASoldOutCardFadesAsTheOpacityEffectDidAndShowsANewCounter) {
+    const Product lomo = product({.name = QStringLiteral("Lomo"), .price = Money(3600), .available = false});
+    const auto shown = [&lomo](ProductCard& card, QWidget& window) {
+        card.setParent(&window);
+        card.setGeometry(0, 0, 200, ProductCard::kHeight);
+        window.resize(200, ProductCard::kHeight);
+        window.show();
+        test::WidgetDriver::settle();
+        return window.grab().toImage();
+    };
+    QWidget keptWindow;
+    ProductCard kept(lomo, fondos(), std::nullopt, 0);
+    const QImage keptLook = shown(kept, keptWindow);
+    QWidget effectWindow;
+    ProductCard withEffect(lomo, fondos(), std::nullopt, 0);
+    for (QWidget* part : withEffect.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (part->graphicsEffect() != nullptr) {
+            auto* fade = new QGraphicsOpacityEffect(part);
+            fade->setOpacity(0.6);
+            part->setGraphicsEffect(fade);
+        }
+    }
+    EXPECT_TRUE(keptLook == shown(withEffect, effectWindow)) << "drawn otherwise than by the opacity effect";
+
+    kept.setInTicket(2);
+    test::WidgetDriver::settle();
+    QWidget countedWindow;
+    ProductCard counted(lomo, fondos(), std::nullopt, 2);
+    EXPECT_TRUE(keptWindow.grab().toImage() == shown(counted, countedWindow))
+        << "the counter is missing from the faded picture";
 }
 
 TEST_F(ProductCardTest, APhotoThatFailsShowsTheInitialUntilItsAddressChanges) {

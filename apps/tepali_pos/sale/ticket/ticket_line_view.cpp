@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/sale/ticket/ticket_line_view.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -38,6 +39,41 @@ TextStyle ticketLineStyle(TextRole role, QColor color, bool voided, int weight =
     return style;
 }
 
+/// The line's row, keeping its heights for the widths it was measured at until it changes: the
+/// ticket's scroll area measures the column of lines at two widths, with and without its scroll bar,
+/// and a box layout keeps one, so each change of the ticket measured every line's wrapped texts again.
+class TicketLineRow : public QHBoxLayout {
+public:
+    using QHBoxLayout::QHBoxLayout;
+
+    int heightForWidth(int width) const override { return measured(width).height; }
+    int minimumHeightForWidth(int width) const override { return measured(width).minimum; }
+    void invalidate() override {
+        m_heights.clear();
+        QHBoxLayout::invalidate();
+    }
+
+private:
+    struct Heights {
+        int height;
+        int minimum;
+    };
+
+    Heights measured(int width) const {
+        if (const auto known = m_heights.constFind(width); known != m_heights.cend()) {
+            return *known;
+        }
+        const int height = QHBoxLayout::heightForWidth(width);
+        // The box answers the minimum through `heightForWidth`, which finds this height.
+        m_heights.insert(width, {height, height});
+        const Heights heights{height, QHBoxLayout::minimumHeightForWidth(width)};
+        m_heights.insert(width, heights);
+        return heights;
+    }
+
+    mutable QHash<int, Heights> m_heights;
+};
+
 } // namespace
 
 TicketLineView::TicketLineView(const TicketItem& item, bool voidable, QWidget* parent)
@@ -54,7 +90,7 @@ TicketLineView::TicketLineView(const TicketItem& item, bool voidable, QWidget* p
     const bool pending = item.status() == ItemStatus::pending;
     setAccessibleDescription(pending ? QStringLiteral("Toca para editar")
                                      : QStringLiteral("Toca para ver el detalle"));
-    auto* row = new QHBoxLayout(this);
+    auto* row = new TicketLineRow(this);
     row->setContentsMargins(kPanelSide, 10, kPanelSide - 4, 10);
     row->setSpacing(10);
 

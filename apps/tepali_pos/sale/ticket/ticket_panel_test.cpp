@@ -185,6 +185,32 @@ TEST_F(TicketPanelTest, TheLinesHeaderAndButtonsKeepTheirWidgetsAcrossInputs) {
     EXPECT_FALSE(shown(QStringLiteral("cobrar")));
 }
 
+// A line remembers how high it measured only until it changes: a note that wraps must make it as tall
+// as the same line shown afresh, or its texts overlap the next line.
+TEST_F(TicketPanelTest, ALineGrowsWithANoteThatWraps) {
+    const auto itemWith = [](std::optional<QString> note) {
+        return TicketItem(TicketItem::Fields{.id = QStringLiteral("p"),
+                                             .productId = QStringLiteral("p-p"),
+                                             .name = QStringLiteral("Lomo saltado"),
+                                             .unitPrice = Money(3600),
+                                             .quantity = 1,
+                                             .note = std::move(note)});
+    };
+    const QString note =
+        QStringLiteral("Sin cebolla, con poca sal, el arroz aparte y las papas bien doradas");
+    show({.ticket = ticketOf({itemWith(std::nullopt)})});
+    const int plainHeight = driver.find(QStringLiteral("linea-p")).height();
+
+    panel->setInput({.ticket = ticketOf({itemWith(note)})});
+    test::WidgetDriver::settle();
+    QWidget afreshWindow;
+    auto* afresh = new TicketPanel({.ticket = ticketOf({itemWith(note)})});
+    test::showAlone(afreshWindow, afresh, {TicketPanel::kColumnWidth, 700});
+    const int notedHeight = driver.find(QStringLiteral("linea-p")).height();
+    EXPECT_GT(notedHeight, plainHeight + 20) << "the note wraps over two lines at least";
+    EXPECT_EQ(notedHeight, childOf<QWidget>(*afresh, QStringLiteral("linea-p")).height());
+}
+
 // A worker taps these with a finger: "Anular cuenta" sat in a menu row 27 pixels high.
 TEST_F(TicketPanelTest, MenuRowsAndIconButtonsAreAsHighAsTheKitsControls) {
     show(everythingOffered());
