@@ -238,6 +238,16 @@ QPushButton[tepaliVariant="chip"][leadingMark="true"] { padding-left: 40px; padd
 QScrollArea > QWidget > QWidget { background: transparent; }
 )";
 
+// An outlined or text button in the danger red (the settings' unlinking): red text and, outlined, a
+// red border; greyed as any button when disabled.
+const char* const kDangerButtonRules = R"(
+QPushButton[tepaliVariant="outlined"][tone="danger"], QPushButton[tepaliVariant="text"][tone="danger"] {
+    color: @danger; border-color: @danger;
+}
+QPushButton[tepaliVariant="outlined"][tone="danger"]:disabled,
+QPushButton[tepaliVariant="text"][tone="danger"]:disabled { color: @muted; border-color: @hairline; }
+)";
+
 // A tone colours the text of a widget that draws it in its palette's colour (a label, an elided
 // label, a text button); a badge also takes the tint behind its text, and a filled button the accent
 // behind its white text.
@@ -338,7 +348,7 @@ QFont TepaliTheme::font() const {
 
 QString TepaliTheme::styleSheet() const {
     const QString base =
-        withTokens(QString::fromUtf8(kBaseRules),
+        withTokens(QString::fromUtf8(kBaseRules) + QString::fromUtf8(kDangerButtonRules),
                    {
                        {QStringLiteral("gradientStart"), hex(TepaliColors::kGradientStart)},
                        {QStringLiteral("gradientEnd"), hex(TepaliColors::kGradientEnd)},
