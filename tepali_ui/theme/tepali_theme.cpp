@@ -238,16 +238,24 @@ QPushButton[tepaliVariant="chip"][leadingMark="true"] { padding-left: 40px; padd
 QScrollArea > QWidget > QWidget { background: transparent; }
 )";
 
-// The sale screen: its square search button and search field, the two-line choices of a list
-// dialog (a left-aligned button), and a text button in the danger tone, whose red the text variant's
-// own colour would otherwise outweigh.
+// The sale screen: its square search button and search field, and the two-line choices of a list
+// dialog (a left-aligned button).
 const char* const kSaleRules = R"(
 QToolButton[look="search"] { background: @surface; border: 1px solid @hairline; border-radius: 12px; }
 QToolButton[look="search"]:pressed { background: @brandTint; }
 QLineEdit[look="search"] { background: @surface; }
 QLineEdit[look="search"]:focus { border: 1.5px solid @brand; }
 QPushButton[look="option"] { text-align: left; padding: 10px 14px; border-radius: 14px; border-width: 1px; }
-QPushButton[tepaliVariant="text"][tone="danger"] { color: @danger; }
+)";
+
+// An outlined or text button in the danger red (the settings' unlinking): red text and, outlined, a
+// red border; greyed as any button when disabled.
+const char* const kDangerButtonRules = R"(
+QPushButton[tepaliVariant="outlined"][tone="danger"], QPushButton[tepaliVariant="text"][tone="danger"] {
+    color: @danger; border-color: @danger;
+}
+QPushButton[tepaliVariant="outlined"][tone="danger"]:disabled,
+QPushButton[tepaliVariant="text"][tone="danger"]:disabled { color: @muted; border-color: @hairline; }
 )";
 
 // A tone colours the text of a widget that draws it in its palette's colour (a label, an elided
@@ -392,22 +400,22 @@ QFont TepaliTheme::font() const {
 }
 
 QString TepaliTheme::styleSheet() const {
-    const QString base =
-        withTokens(QString::fromUtf8(kBaseRules) + QString::fromUtf8(kSaleRules),
-                   {
-                       {QStringLiteral("gradientStart"), hex(TepaliColors::kGradientStart)},
-                       {QStringLiteral("gradientEnd"), hex(TepaliColors::kGradientEnd)},
-                       {QStringLiteral("brandTint"), hex(TepaliColors::kBrandTint)},
-                       {QStringLiteral("brand"), hex(TepaliColors::kBrandPurple)},
-                       {QStringLiteral("surface"), hex(TepaliColors::kSurface)},
-                       {QStringLiteral("softFill"), hex(TepaliColors::kSoftFill)},
-                       {QStringLiteral("page"), hex(TepaliColors::kPage)},
-                       {QStringLiteral("hairline"), hex(TepaliColors::kHairline)},
-                       {QStringLiteral("muted"), hex(TepaliColors::kMuted)},
-                       {QStringLiteral("danger"), hex(TepaliColors::kDanger)},
-                       {QStringLiteral("selectedChipBorder"), hex(TepaliColors::kSelectedChipBorder)},
-                       {QStringLiteral("ink"), hex(TepaliColors::kInk)},
-                   });
+    const QString base = withTokens(
+        QString::fromUtf8(kBaseRules) + QString::fromUtf8(kSaleRules) + QString::fromUtf8(kDangerButtonRules),
+        {
+            {QStringLiteral("gradientStart"), hex(TepaliColors::kGradientStart)},
+            {QStringLiteral("gradientEnd"), hex(TepaliColors::kGradientEnd)},
+            {QStringLiteral("brandTint"), hex(TepaliColors::kBrandTint)},
+            {QStringLiteral("brand"), hex(TepaliColors::kBrandPurple)},
+            {QStringLiteral("surface"), hex(TepaliColors::kSurface)},
+            {QStringLiteral("softFill"), hex(TepaliColors::kSoftFill)},
+            {QStringLiteral("page"), hex(TepaliColors::kPage)},
+            {QStringLiteral("hairline"), hex(TepaliColors::kHairline)},
+            {QStringLiteral("muted"), hex(TepaliColors::kMuted)},
+            {QStringLiteral("danger"), hex(TepaliColors::kDanger)},
+            {QStringLiteral("selectedChipBorder"), hex(TepaliColors::kSelectedChipBorder)},
+            {QStringLiteral("ink"), hex(TepaliColors::kInk)},
+        });
     return base + chipRules(m_chips) + toneRules() + orderRules();
 }
 

@@ -11,7 +11,7 @@
 #include "tepali_core/release/app_update.h"
 #include "tepali_ui/widgets/settings_cards.h"
 #include "tepali_ui/widgets/settings_status.h"
-#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -46,9 +46,9 @@ protected:
             banner->setObjectName(QStringLiteral("aviso-demostracion"));
             column->addWidget(banner);
         }
-        column->addWidget(settingsText(QStringLiteral("La serie numera los recibos de este equipo y la letra "
-                                                      "distingue sus pedidos de los de los demás equipos."),
-                                       13, QFont::Normal, TepaliColors::kMuted));
+        column->addWidget(label(QStringLiteral("La serie numera los recibos de este equipo y la letra "
+                                               "distingue sus pedidos de los de los demás equipos."),
+                                TextRole::note, Tone::muted, {}, kSettingsText));
     }
 
 private:
@@ -61,7 +61,7 @@ QWidget* deviceSection(PosData& data, const PosWorker& worker, const std::functi
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(Space::l);
     column->addWidget(new DeviceFacts(data));
     if (onUnlinked && !data.isDemo()) {
         column->addWidget(new UnlinkDeviceCard(data, worker, onUnlinked));

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/common/button_row.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -15,12 +16,12 @@ KitchenAddressDialog::KitchenAddressDialog(QWidget* context, const QString& addr
     const TepaliTheme theme = TepaliTheme::light();
     column()->addWidget(label(QStringLiteral("Dirección de Velkora"), theme.text(TextRole::headlineSmall),
                               QStringLiteral("titulo-dialogo")));
-    column()->addSpacing(8);
+    column()->addSpacing(Space::s);
     column()->addWidget(
         label(QStringLiteral("Escríbela tal como aparece arriba en la pantalla de Velkora. Déjala "
                              "vacía para que el POS la busque solo en el wifi."),
               theme.text(TextRole::bodyMedium)));
-    column()->addSpacing(12);
+    column()->addSpacing(Space::m);
     TextStyle caption = theme.text(TextRole::labelLarge);
     caption.font.setWeight(QFont::Bold);
     QLabel* title = label(QStringLiteral("Dirección"), caption);
@@ -30,7 +31,7 @@ KitchenAddressDialog::KitchenAddressDialog(QWidget* context, const QString& addr
     m_field->setPlaceholderText(QStringLiteral("192.168.1.50"));
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     column()->addWidget(m_field);
-    column()->addSpacing(16);
+    column()->addSpacing(Space::l);
     QPushButton* saveButton =
         button(QStringLiteral("Guardar"), QStringLiteral("guardar-direccion-cocina"), ButtonVariant::filled);
     column()->addWidget(new ButtonRow({cancelButton(), saveButton}));

@@ -12,7 +12,6 @@
 #include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "tepali_ui/widgets/settings_cards.h"
 #include "tepali_ui/widgets/settings_status.h"
-#include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {
 
@@ -31,10 +30,6 @@ QString shownCategories(const PosKitchen& kitchen, const QList<ProductCategory>&
     }
     return names.isEmpty() ? QStringLiteral("Categorías que ya no están en la carta")
                            : names.join(QStringLiteral(", "));
-}
-
-QLabel* note(const QString& text) {
-    return settingsText(text, 13, QFont::Normal, TepaliColors::kMuted);
 }
 
 } // namespace
@@ -84,13 +79,14 @@ void KitchenSection::build(QVBoxLayout* column) {
         rest->setObjectName(QStringLiteral("pantalla-lo-demas"));
         column->addWidget(rest);
     }
-    column->addWidget(note(QStringLiteral("Qué categorías muestra la pantalla se cambia en el Back Office → "
-                                          "Configuración → Cocina.")));
+    column->addWidget(label(QStringLiteral("Qué categorías muestra la pantalla se cambia en el Back Office → "
+                                           "Configuración → Cocina."),
+                            TextRole::note, Tone::muted, {}, kSettingsText));
 
     auto* buttons = new QWidget;
     auto* flow = new FlowLayout(8, buttons);
     QPushButton* search = settingsButton(QStringLiteral("Buscar cocina"), QStringLiteral("buscar-cocina"),
-                                         ButtonVariant::outlined, DialogIcon::search);
+                                         ButtonVariant::outlined, TepaliIcon::search);
     connect(search, &QPushButton::clicked, this, [this] { m_kitchen.searchKitchen(); });
     flow->addWidget(search);
     // The typed address is this device's configuration: it takes the permission of its other
@@ -98,13 +94,15 @@ void KitchenSection::build(QVBoxLayout* column) {
     if (m_worker.can(Permission::printersManage)) {
         QPushButton* write =
             settingsButton(QStringLiteral("Escribir dirección"), QStringLiteral("escribir-direccion"),
-                           ButtonVariant::outlined, DialogIcon::edit);
+                           ButtonVariant::outlined, TepaliIcon::edit);
         connect(write, &QPushButton::clicked, this, &KitchenSection::writeAddressAsked);
         flow->addWidget(write);
     }
     column->addWidget(buttons);
-    column->addWidget(note(QStringLiteral(
-        "Si no la encuentra sola, escribe la dirección que Velkora muestra arriba en su pantalla.")));
+    column->addWidget(
+        label(QStringLiteral(
+                  "Si no la encuentra sola, escribe la dirección que Velkora muestra arriba en su pantalla."),
+              TextRole::note, Tone::muted, {}, kSettingsText));
 }
 
 } // namespace tepali

@@ -7,6 +7,7 @@
 #include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/widgets/settings_status.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -17,17 +18,17 @@ SectionHeader::SectionHeader(SettingsSection section, std::optional<SettingsStat
     setObjectName(QStringLiteral("cabecera-seccion"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(14);
+    row->setSpacing(Space::m + Space::xxs);
     row->addWidget(iconTile(iconOf(section), QColor::fromRgba(TepaliColors::kBrandPurple),
                             QColor::fromRgba(TepaliColors::kSoftFill), 56),
                    0, Qt::AlignTop);
     auto* texts = new QWidget;
     texts->setLayout(m_texts);
     m_texts->setContentsMargins(0, 0, 0, 0);
-    m_texts->setSpacing(4);
-    m_texts->addWidget(settingsText(titleOf(section), 22, QFont::ExtraBold, TepaliColors::kInk,
-                                    QStringLiteral("titulo-seccion")));
-    m_texts->addWidget(settingsText(subtitleOf(section), 14, QFont::Normal, TepaliColors::kMuted));
+    m_texts->setSpacing(Space::xs);
+    m_texts->addWidget(label(titleOf(section), TextRole::titleLargeHeavy, Tone::neutral,
+                             QStringLiteral("titulo-seccion"), kSettingsText));
+    m_texts->addWidget(label(subtitleOf(section), TextRole::bodyMedium, Tone::muted, {}, kSettingsText));
     row->addWidget(texts, 1);
     if (status) {
         setStatus(*status);

@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/common/format/name_initial.h"
-#include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/pos_section_card.h"
 #include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -35,33 +35,38 @@ QWidget* workerCard(const PosWorker& worker, SettingsMenu* menu) {
     auto* card = new RoundedSurface(Qt::white, 16, QColor::fromRgba(TepaliColors::kHairline));
     card->setObjectName(QStringLiteral("tarjeta-trabajador"));
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 14, 16, 14);
-    column->setSpacing(12);
+    column->setContentsMargins(Space::l, Space::m + Space::xxs, Space::l, Space::m + Space::xxs);
+    column->setSpacing(Space::m);
     auto* row = new QHBoxLayout;
-    row->setSpacing(12);
+    row->setSpacing(Space::m);
     auto* avatar = new RoundedSurface(QColor::fromRgba(TepaliColors::kBrandPurple), -1);
     avatar->setFixedSize(44, 44);
     auto* initial = new QVBoxLayout(avatar);
     initial->setContentsMargins(0, 0, 0, 0);
-    QLabel* letter = settingsText(nameInitial(worker.name()), 18, QFont::ExtraBold, 0xFFFFFFFF,
-                                  QStringLiteral("inicial-trabajador"));
+    // White on the brand's purple: no tone inks a text white, so it keeps the palette's colour.
+    auto* letter = new QLabel(nameInitial(worker.name()));
+    letter->setObjectName(QStringLiteral("inicial-trabajador"));
+    letter->setTextFormat(Qt::PlainText);
+    letter->setWordWrap(true);
     letter->setAlignment(Qt::AlignCenter);
+    TepaliTheme::setTextStyle(letter,
+                              {textFont(TextRole::figureSmall), QColor::fromRgba(TepaliColors::kSurface)});
     initial->addWidget(letter);
     row->addWidget(avatar);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(Space::xxs);
     auto* name = new ElidedLabel(worker.name());
     name->setObjectName(QStringLiteral("nombre-trabajador"));
     TepaliTheme::setTextStyle(name,
-                              {checkoutFont(16, QFont::ExtraBold), QColor::fromRgba(TepaliColors::kInk)});
+                              {textFont(TextRole::titleMediumHeavy), QColor::fromRgba(TepaliColors::kInk)});
     texts->addWidget(name);
-    texts->addWidget(settingsText(worker.roleName(), 13, QFont::Normal, TepaliColors::kMuted,
-                                  QStringLiteral("rol-trabajador")));
+    texts->addWidget(label(worker.roleName(), TextRole::note, Tone::muted, QStringLiteral("rol-trabajador"),
+                           kSettingsText));
     row->addLayout(texts, 1);
     column->addLayout(row);
     QPushButton* swap =
         settingsButton(QStringLiteral("Cambiar trabajador"), QStringLiteral("cambiar-trabajador"),
-                       ButtonVariant::outlined, DialogIcon::swap);
+                       ButtonVariant::outlined, TepaliIcon::swap);
     QObject::connect(swap, &QPushButton::clicked, menu, &SettingsMenu::switchWorkerAsked);
     column->addWidget(swap);
     return card;
@@ -81,16 +86,17 @@ public:
         setMinimumHeight(kTileHeight);
         setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(14, 10, 14, 10);
-        row->setSpacing(12);
+        row->setContentsMargins(Space::m + Space::xxs, Space::s + Space::xxs, Space::m + Space::xxs,
+                                Space::s + Space::xxs);
+        row->setSpacing(Space::m);
         row->addWidget(iconTile(iconOf(section), QColor::fromRgba(TepaliColors::kBrandPurple),
                                 QColor::fromRgba(TepaliColors::kSoftFill), 40));
         m_texts = new QVBoxLayout;
-        m_texts->setSpacing(2);
-        m_title = settingsText(titleOf(section), 15, QFont::Bold, TepaliColors::kInk);
+        m_texts->setSpacing(Space::xxs);
+        m_title = label(titleOf(section), TextRole::lineStrong, Tone::neutral, {}, kSettingsText);
         m_texts->addWidget(m_title);
         row->addLayout(m_texts, 1);
-        m_chevron = new AnyIconView(DialogIcon::chevronRight, 20, QColor::fromRgba(TepaliColors::kMuted));
+        m_chevron = new IconView(TepaliIcon::chevronRight, 20, QColor::fromRgba(TepaliColors::kMuted));
         m_chevron->hide();
         row->addWidget(m_chevron);
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -125,9 +131,7 @@ public:
         setChecked(selected);
         if (selected != m_selected) {
             m_selected = selected;
-            TepaliTheme::setTextStyle(
-                m_title, {m_title->font(),
-                          QColor::fromRgba(selected ? TepaliColors::kBrandPurple : TepaliColors::kInk)});
+            setTone(m_title, selected ? Tone::brand : Tone::neutral);
             update();
         }
     }
@@ -158,13 +162,12 @@ SettingsMenu::SettingsMenu(const PosWorker& worker, QWidget* parent)
     : QWidget(parent)
     , m_column(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("menu-configuracion"));
-    m_column->setContentsMargins(20, 24, 20, 24);
-    m_column->setSpacing(14);
-    m_column->addWidget(settingsText(QStringLiteral("Configuración"), 26, QFont::ExtraBold,
-                                     TepaliColors::kInk, QStringLiteral("titulo-destino")));
+    m_column->setContentsMargins(Space::l + Space::xs, Space::xl, Space::l + Space::xs, Space::xl);
+    m_column->setSpacing(Space::m + Space::xxs);
+    m_column->addWidget(label(QStringLiteral("Configuración"), TextRole::figureXLarge, Tone::neutral,
+                              QStringLiteral("titulo-destino"), kSettingsText));
     m_column->addWidget(workerCard(worker, this));
-    m_column->addWidget(
-        settingsText(QStringLiteral("AJUSTES DE ESTE EQUIPO"), 12, QFont::Bold, TepaliColors::kMuted));
+    m_column->addWidget(smallBoldText(QStringLiteral("AJUSTES DE ESTE EQUIPO")));
     m_column->addStretch(1);
 }
 

@@ -25,6 +25,7 @@
 #include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -75,8 +76,9 @@ SettingsScreen::SettingsScreen(PosData& model, PosWorker worker, std::function<v
     m_divider = new QWidget;
     m_divider->setFixedWidth(1);
     m_divider->setAutoFillBackground(true);
-    m_divider->setStyleSheet(
-        QStringLiteral("background: %1;").arg(QColor::fromRgba(TepaliColors::kHairline).name()));
+    QPalette hairline = m_divider->palette();
+    hairline.setColor(QPalette::Window, QColor::fromRgba(TepaliColors::kHairline));
+    m_divider->setPalette(hairline);
     m_row->addWidget(m_divider);
     connect(&m_data, &PosData::changed, this, &SettingsScreen::rebuild);
     rebuild();
@@ -165,19 +167,19 @@ void SettingsScreen::rebuild() {
 QWidget* SettingsScreen::detail(SettingsSection section, bool isNarrow) {
     auto* page = new QWidget;
     auto* outer = new QHBoxLayout(page);
-    outer->setContentsMargins(24, 24, 24, 24);
+    outer->setContentsMargins(Space::xl, Space::xl, Space::xl, Space::xl);
     auto* content = new QWidget;
     content->setMaximumWidth(kDetailMaxWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
+    column->setSpacing(Space::l + Space::xxs);
     outer->addWidget(content, 1, Qt::AlignTop);
     // What the content leaves beyond its widest stays on the right.
     outer->addStretch(0);
     if (isNarrow) {
         QPushButton* back =
             settingsButton(QStringLiteral("Configuración"), QStringLiteral("volver-configuracion"),
-                           ButtonVariant::text, DialogIcon::arrowBack);
+                           ButtonVariant::text, TepaliIcon::arrowBack);
         connect(back, &QPushButton::clicked, this, [this] { _backToMenu(); });
         column->addWidget(back, 0, Qt::AlignLeft);
     }

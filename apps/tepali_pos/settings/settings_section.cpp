@@ -47,16 +47,16 @@ QString subtitleOf(SettingsSection section) {
     Q_UNREACHABLE();
 }
 
-AnyIcon iconOf(SettingsSection section) {
+TepaliIcon iconOf(SettingsSection section) {
     switch (section) {
     case SettingsSection::device:
-        return DialogIcon::computer;
+        return TepaliIcon::computer;
     case SettingsSection::sync:
-        return DialogIcon::refresh;
+        return TepaliIcon::refresh;
     case SettingsSection::kitchen:
         return TepaliIcon::restaurantMenu;
     case SettingsSection::printers:
-        return DialogIcon::printer;
+        return TepaliIcon::printer;
     }
     Q_UNREACHABLE();
 }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "apps/tepali_pos/common/dialog_icons.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
@@ -13,6 +13,6 @@ enum class SettingsSection { device, sync, kitchen, printers };
 QString codeOf(SettingsSection section);
 QString titleOf(SettingsSection section);
 QString subtitleOf(SettingsSection section);
-AnyIcon iconOf(SettingsSection section);
+TepaliIcon iconOf(SettingsSection section);
 
 } // namespace tepali

@@ -14,6 +14,7 @@
 #include "tepali_ui/widgets/settings_cards.h"
 #include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/widgets/progress_ring.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -60,16 +61,16 @@ SyncSectionBody::SyncSectionBody(QWidget* parent)
     , m_times(new QWidget)
     , m_pending(new QWidget)
     , m_sync(settingsButton(QStringLiteral("Sincronizar ahora"), QStringLiteral("sincronizar-ahora"),
-                            ButtonVariant::outlined, DialogIcon::refresh))
+                            ButtonVariant::outlined, TepaliIcon::refresh))
     , m_syncIcon(m_sync->icon())
     , m_ring(new ProgressRing(16)) {
     setObjectName(QStringLiteral("seccion-sincronizacion"));
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(16);
+    m_column->setSpacing(Space::l);
     m_column->addWidget(m_times);
     m_column->addWidget(m_pending);
     auto* ringRow = new QHBoxLayout(m_sync);
-    ringRow->setContentsMargins(12, 0, 0, 0);
+    ringRow->setContentsMargins(Space::m, 0, 0, 0);
     ringRow->addWidget(m_ring, 0, Qt::AlignVCenter | Qt::AlignLeft);
     ringRow->addStretch(1);
     m_ring->hide();

@@ -15,20 +15,11 @@
 #include "tepali_core/base/errors.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/widgets/progress_ring.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
 namespace {
-
-/// A button in the danger red: red text and, outlined, a red border.
-void paintDanger(QPushButton* button) {
-    const QString red = QColor::fromRgba(TepaliColors::kDanger).name();
-    const QString muted = QColor::fromRgba(TepaliColors::kMuted).name();
-    const QString hairline = QColor::fromRgba(TepaliColors::kHairline).name();
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; } "
-                                         "QPushButton:disabled { color: %2; border-color: %3; }")
-                              .arg(red, muted, hairline));
-}
 
 TextStyle dangerText(TextRole role) {
     TextStyle style = TepaliTheme::light().text(role);
@@ -61,7 +52,7 @@ UnlinkConfirmDialog::UnlinkConfirmDialog(QWidget* context, const QString& device
     column()->addWidget(label(QStringLiteral("¿Desvincular este equipo?"),
                               TepaliTheme::light().text(TextRole::headlineSmall),
                               QStringLiteral("titulo-dialogo")));
-    column()->addSpacing(12);
+    column()->addSpacing(Space::m);
     column()->addWidget(
         label(deviceName + QStringLiteral(" deja de estar vinculado a ") + businessName +
                   QStringLiteral(". Se borran de este equipo la carta, los trabajadores y las "
@@ -71,15 +62,15 @@ UnlinkConfirmDialog::UnlinkConfirmDialog(QWidget* context, const QString& device
                                  "administrador."),
               TepaliTheme::light().text(TextRole::bodyMedium), QStringLiteral("cuerpo-desvincular")));
     if (!losses.isEmpty()) {
-        column()->addSpacing(8);
+        column()->addSpacing(Space::s);
         column()->addWidget(
             label(QStringLiteral("Ojo: se pierden ") + losses.join(QStringLiteral(" y ")) + u'.',
                   dangerText(TextRole::bodyMedium), QStringLiteral("desvincular-perdidas")));
     }
-    column()->addSpacing(16);
+    column()->addSpacing(Space::l);
     QPushButton* confirm =
         button(QStringLiteral("Desvincular"), QStringLiteral("confirmar-desvincular"), ButtonVariant::text);
-    paintDanger(confirm);
+    setTone(confirm, Tone::danger);
     const auto confirmed = [this] {
         m_outcome = true;
         accept();
@@ -94,7 +85,7 @@ UnlinkingDialog::UnlinkingDialog(QWidget* context)
     : PosDialog(context, {.maxWidth = 360, .closesOnBarrier = false}) {
     setObjectName(QStringLiteral("desvinculando"));
     column()->addWidget(new ProgressRing(32), 0, Qt::AlignHCenter);
-    column()->addSpacing(12);
+    column()->addSpacing(Space::m);
     column()->addWidget(label(QStringLiteral("Subiendo lo pendiente y desvinculando este equipo…"),
                               TepaliTheme::light().text(TextRole::bodyLarge)));
 }
@@ -112,27 +103,27 @@ UnlinkDeviceCard::UnlinkDeviceCard(PosData& model, PosWorker worker, std::functi
     , m_worker(std::move(worker))
     , m_onUnlinked(std::move(onUnlinked))
     , m_button(settingsButton(QStringLiteral("Desvincular este equipo"), QStringLiteral("desvincular-equipo"),
-                              ButtonVariant::outlined, DialogIcon::linkOff))
-    , m_error(settingsText(QString(), 14, QFont::Bold, TepaliColors::kDanger,
-                           QStringLiteral("error-desvincular"))) {
-    paintDanger(m_button);
-    m_button->setIcon(anyIconOf(DialogIcon::linkOff, 18, QColor::fromRgba(TepaliColors::kDanger)));
+                              ButtonVariant::outlined, TepaliIcon::linkOff))
+    , m_error(label(QString(), TextRole::bodyStrong, Tone::danger, QStringLiteral("error-desvincular"),
+                    kSettingsText)) {
+    setTone(m_button, Tone::danger);
+    m_button->setIcon(iconOf(TepaliIcon::linkOff, 18, QColor::fromRgba(TepaliColors::kDanger)));
     m_error->hide();
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(settingsText(
-        QStringLiteral(
-            "Como cerrar sesión: el equipo deja de pertenecer al negocio y vuelve a la pantalla de "
-            "vinculación. Lo autoriza el Propietario o un Administrador con su PIN. Necesita internet "
-            "para subir antes lo pendiente."),
-        14, QFont::Normal, TepaliColors::kMuted));
+    column->setSpacing(Space::m);
+    column->addWidget(
+        label(QStringLiteral(
+                  "Como cerrar sesión: el equipo deja de pertenecer al negocio y vuelve a la pantalla de "
+                  "vinculación. Lo autoriza el Propietario o un Administrador con su PIN. Necesita internet "
+                  "para subir antes lo pendiente."),
+              TextRole::bodyMedium, Tone::muted, {}, kSettingsText));
     column->addWidget(m_button, 0, Qt::AlignLeft);
     column->addWidget(m_error);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(settingsCard(QStringLiteral("Desvincular este equipo"), DialogIcon::linkOff, body));
+    outer->addWidget(settingsCard(QStringLiteral("Desvincular este equipo"), TepaliIcon::linkOff, body));
     connect(m_button, &QPushButton::clicked, this, [this] { _start(); });
 }
 

@@ -5,35 +5,39 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/format/name_initial.h"
 #include "apps/tepali_pos/common/network_image.h"
 #include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/progress_ring.h"
 #include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/widgets/tepali_switch.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
 namespace {
 
 constexpr int kItemThumb = 52;
-/// The initial of a product that cannot be sold: the ink at 60 %.
-constexpr QRgb kItemGreyedInitial = 0x991C1A22;
 
-void restyleItemText(QLabel* label, int pixelSize, QFont::Weight weight, QRgb color) {
-    TepaliTheme::setTextStyle(label, {checkoutFont(pixelSize, weight), QColor::fromRgba(color)});
+/// The initial of a product without a photo: the brand's purple, or the ink at 60 % when the product
+/// cannot be sold. No tone has that grey, so the initial takes its colour from its palette.
+void paintInitial(QLabel* letter, bool greyed) {
+    QColor color = QColor::fromRgba(greyed ? TepaliColors::kInk : TepaliColors::kBrandPurple);
+    if (greyed) {
+        color.setAlphaF(0.6);
+    }
+    TepaliTheme::setTextStyle(letter, {textFont(TextRole::figureMedium), color});
 }
 
 QVBoxLayout* itemRowColumn(QWidget* row, const QString& key) {
     row->setObjectName(key);
     auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(14, 10, 14, 10);
-    column->setSpacing(6);
+    column->setContentsMargins(Space::m + Space::xxs, Space::s + Space::xxs, Space::m + Space::xxs,
+                               Space::s + Space::xxs);
+    column->setSpacing(Space::xs + Space::xxs);
     return column;
 }
 
@@ -52,8 +56,11 @@ RoundedSurface* itemInitialTile() {
     tile->setFixedSize(kItemThumb, kItemThumb);
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(0, 0, 0, 0);
-    QLabel* letter = settingsText(QString(), 20, QFont::ExtraBold, TepaliColors::kBrandPurple);
+    auto* letter = new QLabel;
+    letter->setTextFormat(Qt::PlainText);
+    letter->setWordWrap(true);
     letter->setAlignment(Qt::AlignCenter);
+    paintInitial(letter, false);
     column->addWidget(letter);
     return tile;
 }
@@ -63,14 +70,14 @@ RoundedSurface* itemInitialTile() {
 StockLine::StockLine(const QString& id, bool canChange, QWidget* parent)
     : QWidget(parent)
     , m_count(
-          settingsText(QString(), 14, QFont::DemiBold, TepaliColors::kInk, QStringLiteral("stock-") + id)) {
+          label(QString(), TextRole::bodySemi, Tone::neutral, QStringLiteral("stock-") + id, kSettingsText)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(Space::m);
     row->addWidget(m_count);
     if (canChange) {
         m_change = settingsButton(QStringLiteral("Cambiar stock"), QStringLiteral("cambiar-stock-") + id,
-                                  ButtonVariant::text, DialogIcon::inventory);
+                                  ButtonVariant::text, TepaliIcon::inventory);
         connect(m_change, &QPushButton::clicked, this, &StockLine::changeAsked);
         row->addWidget(m_change);
     }
@@ -79,7 +86,7 @@ StockLine::StockLine(const QString& id, bool canChange, QWidget* parent)
 
 void StockLine::setStock(qint64 stock, bool saving) {
     m_count->setText(QStringLiteral("Stock: ") + QString::number(stock));
-    restyleItemText(m_count, 14, QFont::DemiBold, stock <= 0 ? TepaliColors::kDanger : TepaliColors::kInk);
+    setTone(m_count, stock <= 0 ? Tone::danger : Tone::neutral);
     if (m_change) {
         m_change->setVisible(!saving);
     }
@@ -90,19 +97,18 @@ ProductItemRow::ProductItemRow(const ItemRow& row, bool canChange, QWidget* pare
     , m_row(row)
     , m_line(new QHBoxLayout)
     , m_name(new ElidedLabel(row.name, 2))
-    , m_status(settingsText(QString(), 13, QFont::Normal, TepaliColors::kMuted,
-                            QStringLiteral("precio-") + row.id))
+    , m_status(new QLabel)
     , m_available(new TepaliSwitch)
     , m_saving(new ProgressRing(22))
     , m_stock(new StockLine(row.id, canChange)) {
     QVBoxLayout* column = itemRowColumn(this, row.key);
-    m_line->setSpacing(12);
+    m_status->setObjectName(QStringLiteral("precio-") + row.id);
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setWordWrap(true);
+    m_line->setSpacing(Space::m);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    QFont nameFont(TepaliFonts::textFamily());
-    nameFont.setPixelSize(15);
-    nameFont.setWeight(QFont::Bold);
-    TepaliTheme::setTextStyle(m_name, {nameFont, QColor::fromRgba(TepaliColors::kInk)});
+    texts->setSpacing(Space::xxs);
+    TepaliTheme::setTextStyle(m_name, {textFont(TextRole::lineStrong), QColor::fromRgba(TepaliColors::kInk)});
     texts->addWidget(m_name);
     texts->addWidget(m_status);
     m_line->addLayout(texts, 1);
@@ -114,7 +120,7 @@ ProductItemRow::ProductItemRow(const ItemRow& row, bool canChange, QWidget* pare
             [this](bool on) { Q_EMIT availabilityChosen(m_row, on); });
     m_line->addWidget(m_available);
     column->addLayout(m_line);
-    m_stock->setContentsMargins(kItemThumb + 12, 0, 0, 0);
+    m_stock->setContentsMargins(kItemThumb + Space::m, 0, 0, 0);
     connect(m_stock, &StockLine::changeAsked, this, [this] { Q_EMIT stockChangeAsked(m_row); });
     column->addWidget(m_stock);
     setRow(row);
@@ -126,8 +132,11 @@ void ProductItemRow::setRow(const ItemRow& row) {
     showThumb();
     m_name->setText(row.name);
     m_status->setText(row.statusText());
-    restyleItemText(m_status, 13, soldOut ? QFont::Bold : QFont::Normal,
-                    soldOut ? TepaliColors::kDanger : TepaliColors::kMuted);
+    // Through the palette: the status changes its weight, which a font set after the style sheet
+    // has polished the label would lose.
+    TepaliTheme::setTextStyle(m_status,
+                              {textFont(soldOut ? TextRole::noteStrong : TextRole::note),
+                               QColor::fromRgba(soldOut ? TepaliColors::kDanger : TepaliColors::kMuted)});
     m_saving->setVisible(row.saving);
     m_available->setVisible(!row.saving);
     m_available->setAccessibleName(row.name);
@@ -155,16 +164,15 @@ void ProductItemRow::showThumb() {
         photo->setAddress(m_row.photo);
     } else if (auto* letter = m_thumb->findChild<QLabel*>()) {
         letter->setText(nameInitial(m_row.name));
-        restyleItemText(letter, 20, QFont::ExtraBold,
-                        greyed ? kItemGreyedInitial : TepaliColors::kBrandPurple);
+        paintInitial(letter, greyed);
     }
 }
 
 OptionItemRow::OptionItemRow(const ItemRow& row, bool canChange, QWidget* parent)
     : ItemRowWidget(parent)
     , m_row(row)
-    , m_name(settingsText(QString(), 15, QFont::Bold, TepaliColors::kInk,
-                          QStringLiteral("nombre-opcion-") + row.id))
+    , m_name(label(QString(), TextRole::lineStrong, Tone::neutral, QStringLiteral("nombre-opcion-") + row.id,
+                   kSettingsText))
     , m_stock(new StockLine(row.id, canChange)) {
     QVBoxLayout* column = itemRowColumn(this, row.key);
     column->addWidget(m_name);
@@ -176,7 +184,7 @@ OptionItemRow::OptionItemRow(const ItemRow& row, bool canChange, QWidget* parent
 void OptionItemRow::setRow(const ItemRow& row) {
     m_row = row;
     m_name->setText(row.statusText());
-    restyleItemText(m_name, 15, QFont::Bold, row.soldOut() ? TepaliColors::kDanger : TepaliColors::kInk);
+    setTone(m_name, row.soldOut() ? Tone::danger : Tone::neutral);
     m_stock->setStock(row.stock.value_or(0), row.saving);
 }
 

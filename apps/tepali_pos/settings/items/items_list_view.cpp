@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/common/dialog_icons.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 #include "apps/tepali_pos/settings/items/item_row_widgets.h"
 #include "apps/tepali_pos/settings/items/items_list_model.h"
 #include "apps/tepali_pos/settings/parts/settings_parts.h"
@@ -12,6 +12,7 @@
 #include "tepali_ui/widgets/pos_dot.h"
 #include "tepali_ui/widgets/pos_section_card.h"
 #include "tepali_ui/widgets/rounded_surface.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -42,7 +43,7 @@ ItemsListView::ItemsListView(ItemsListModel& model, bool canChange, QWidget* par
     , m_canChange(canChange)
     , m_column(new QVBoxLayout(this)) {
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(16);
+    m_column->setSpacing(Space::l);
     connect(&m_model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { insertRows(first, last); });
     connect(&m_model, &QAbstractItemModel::rowsRemoved, this,
@@ -138,12 +139,12 @@ ItemsListView::Card& ItemsListView::cardOf(const ItemSection& section, int row) 
         leading = new PosDot(TepaliColors::category(*section.color), 10);
         auto* pill = new RoundedSurface(QColor::fromRgba(TepaliColors::kSoftFill), -1);
         auto* pillRow = new QHBoxLayout(pill);
-        pillRow->setContentsMargins(10, 2, 10, 2);
-        card->count = settingsText(QString(), 12, QFont::Bold, TepaliColors::kMuted);
+        pillRow->setContentsMargins(Space::s + Space::xxs, Space::xxs, Space::s + Space::xxs, Space::xxs);
+        card->count = smallBoldText(QString());
         pillRow->addWidget(card->count);
         trailing = pill;
     } else {
-        leading = new AnyIconView(DialogIcon::inventory, 20, QColor::fromRgba(TepaliColors::kBrandPurple));
+        leading = new IconView(TepaliIcon::inventory, 20, QColor::fromRgba(TepaliColors::kBrandPurple));
     }
     card->card = new PosSectionCard({rows}, section.title, leading, trailing);
     card->card->setObjectName(section.key);

@@ -22,27 +22,24 @@
 #include "tepali_ui/widgets/pos_segmented.h"
 #include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
 namespace {
 
-QLabel* itemLabel(const QString& value, int pixelSize, QFont::Weight weight, QRgb color,
-                  const QString& key = {}) {
-    return settingsText(value, pixelSize, weight, color, key);
-}
-
-/// A counter's box; its figure goes into `number`.
-QWidget* counter(const AnyIcon& icon, QRgb tone, const QString& label, const QString& key, QLabel*& number) {
+/// A counter's box, its icon in `tone`'s accent; its figure goes into `number`.
+QWidget* counter(TepaliIcon icon, Tone tone, const QString& caption, const QString& key, QLabel*& number) {
     auto* box = new RoundedSurface(Qt::white, 14, QColor::fromRgba(TepaliColors::kHairline));
     box->setObjectName(key);
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(14, 10, 16, 10);
-    row->setSpacing(10);
-    row->addWidget(new AnyIconView(icon, 22, QColor::fromRgba(tone)));
-    number = itemLabel(QString(), 20, QFont::ExtraBold, TepaliColors::kInk, key + QStringLiteral("-numero"));
+    row->setContentsMargins(Space::m + Space::xxs, Space::s + Space::xxs, Space::l, Space::s + Space::xxs);
+    row->setSpacing(Space::s + Space::xxs);
+    row->addWidget(new IconView(icon, 22, QColor::fromRgba(colorsOf(tone).accent)));
+    number = label(QString(), TextRole::figureMedium, Tone::neutral, key + QStringLiteral("-numero"),
+                   kSettingsText);
     row->addWidget(number);
-    row->addWidget(itemLabel(label, 14, QFont::Normal, TepaliColors::kMuted));
+    row->addWidget(label(caption, TextRole::bodyMedium, Tone::muted, {}, kSettingsText));
     return box;
 }
 
@@ -58,12 +55,12 @@ ItemsScreen::ItemsScreen(PosData& model, PosWorker worker, QWidget* parent)
                                  {true, QStringLiteral("Solo agotados"), QStringLiteral("filtro-agotados")}},
                                 false))
     , m_searchRow(new QBoxLayout(QBoxLayout::LeftToRight))
-    , m_summary(itemLabel(QString(), 15, QFont::DemiBold, TepaliColors::kMuted,
-                          QStringLiteral("resumen-articulos")))
+    , m_summary(label(QString(), TextRole::lineSemi, Tone::muted, QStringLiteral("resumen-articulos"),
+                      kSettingsText))
     , m_cards(new ItemsListView(*m_items, canChange()))
     , m_empty(new QWidget)
     , m_emptyText(
-          itemLabel(QString(), 15, QFont::DemiBold, TepaliColors::kMuted, QStringLiteral("sin-articulos"))) {
+          label(QString(), TextRole::lineSemi, Tone::muted, QStringLiteral("sin-articulos"), kSettingsText)) {
     setObjectName(QStringLiteral("pagina-items"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -74,12 +71,12 @@ ItemsScreen::ItemsScreen(PosData& model, PosWorker worker, QWidget* parent)
     outer->addWidget(scroll);
     auto* page = new QWidget;
     auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(24, 24, 24, 24);
+    centring->setContentsMargins(Space::xl, Space::xl, Space::xl, Space::xl);
     auto* content = new QWidget;
     content->setMaximumWidth(kMaxContentWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(Space::l);
     // Spacers share what the content leaves beyond its widest, so it stays centred.
     centring->addStretch(1);
     centring->addWidget(content, 100, Qt::AlignTop);
@@ -100,22 +97,22 @@ ItemsScreen::ItemsScreen(PosData& model, PosWorker worker, QWidget* parent)
         m_filter->setSelected(m_items->onlySoldOut());
         showEmpty();
     });
-    m_searchRow->setSpacing(12);
+    m_searchRow->setSpacing(Space::m);
     m_searchRow->addWidget(m_search, 1);
     m_searchRow->addWidget(m_filter);
 
-    column->addWidget(itemLabel(QStringLiteral("Artículos"), 26, QFont::ExtraBold, TepaliColors::kInk,
-                                QStringLiteral("titulo-destino")));
+    column->addWidget(label(QStringLiteral("Artículos"), TextRole::figureXLarge, Tone::neutral,
+                            QStringLiteral("titulo-destino"), kSettingsText));
     auto* top = new QWidget;
     auto* topColumn = new QVBoxLayout(top);
     topColumn->setContentsMargins(0, 0, 0, 0);
-    topColumn->setSpacing(12);
+    topColumn->setSpacing(Space::m);
     topColumn->addWidget(m_summary);
     auto* counters = new QWidget;
     auto* flow = new FlowLayout(12, counters);
-    flow->addWidget(counter(TepaliIcon::checkCircle, TepaliColors::kSuccess, QStringLiteral("Disponibles"),
+    flow->addWidget(counter(TepaliIcon::checkCircle, Tone::success, QStringLiteral("Disponibles"),
                             QStringLiteral("contador-disponibles"), m_availableCount));
-    flow->addWidget(counter(DialogIcon::block, TepaliColors::kDanger, QStringLiteral("Agotados"),
+    flow->addWidget(counter(TepaliIcon::block, Tone::danger, QStringLiteral("Agotados"),
                             QStringLiteral("contador-agotados"), m_soldOutCount));
     topColumn->addWidget(counters);
     column->addWidget(top);
@@ -124,13 +121,13 @@ ItemsScreen::ItemsScreen(PosData& model, PosWorker worker, QWidget* parent)
         auto* notice = new RoundedSurface(QColor::fromRgba(TepaliColors::kSoftFill), 12);
         notice->setObjectName(QStringLiteral("aviso-solo-ver"));
         auto* row = new QHBoxLayout(notice);
-        row->setContentsMargins(14, 12, 14, 12);
-        row->addWidget(new AnyIconView(DialogIcon::lock, 18, QColor::fromRgba(TepaliColors::kMuted)), 0,
+        row->setContentsMargins(Space::m + Space::xxs, Space::m, Space::m + Space::xxs, Space::m);
+        row->addWidget(new IconView(TepaliIcon::lock, 18, QColor::fromRgba(TepaliColors::kMuted)), 0,
                        Qt::AlignTop);
         row->addWidget(
-            itemLabel(QStringLiteral("Tu rol solo puede ver la disponibilidad. La cambia la cajera o el "
-                                     "administrador."),
-                      14, QFont::Normal, TepaliColors::kMuted, QStringLiteral("aviso-solo-ver-texto")),
+            label(QStringLiteral("Tu rol solo puede ver la disponibilidad. La cambia la cajera o el "
+                                 "administrador."),
+                  TextRole::bodyMedium, Tone::muted, QStringLiteral("aviso-solo-ver-texto"), kSettingsText),
             1);
         column->addWidget(notice);
     }
@@ -138,7 +135,7 @@ ItemsScreen::ItemsScreen(PosData& model, PosWorker worker, QWidget* parent)
     auto* list = new QWidget;
     auto* listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(0, 0, 0, 0);
-    listColumn->setSpacing(16);
+    listColumn->setSpacing(Space::l);
     connect(m_cards, &ItemsListView::availabilityChosen, this, [this](const ItemRow& row, bool available) {
         if (row.product) {
             _toggle(*row.product, available);
@@ -149,8 +146,8 @@ ItemsScreen::ItemsScreen(PosData& model, PosWorker worker, QWidget* parent)
     });
     listColumn->addWidget(m_cards);
     auto* emptyColumn = new QVBoxLayout(m_empty);
-    emptyColumn->setContentsMargins(0, 24, 0, 24);
-    emptyColumn->addWidget(new AnyIconView(DialogIcon::search, 40, QColor::fromRgba(TepaliColors::kMuted)), 0,
+    emptyColumn->setContentsMargins(0, Space::xl, 0, Space::xl);
+    emptyColumn->addWidget(new IconView(TepaliIcon::search, 40, QColor::fromRgba(TepaliColors::kMuted)), 0,
                            Qt::AlignHCenter);
     m_emptyText->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(m_emptyText);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/settings/parts/dialog_error.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -53,17 +54,17 @@ StockDialog::StockDialog(QWidget* context, StockTarget target, QString id, QStri
                               QStringLiteral("titulo-dialogo")));
     column()->addWidget(
         label(QStringLiteral("Ahora quedan %1").arg(m_stock), mutedText(TextRole::bodyMedium)));
-    column()->addSpacing(16);
+    column()->addSpacing(Space::l);
 
     auto* modes = new QHBoxLayout;
-    modes->setSpacing(8);
+    modes->setSpacing(Space::s);
     modes->addWidget(m_addChip);
     modes->addWidget(m_setChip);
     modes->addStretch();
     column()->addLayout(modes);
     connect(m_addChip, &QPushButton::clicked, this, [this] { setMode(StockMode::add); });
     connect(m_setChip, &QPushButton::clicked, this, [this] { setMode(StockMode::setTo); });
-    column()->addSpacing(12);
+    column()->addSpacing(Space::m);
 
     column()->addWidget(m_quantityLabel);
     m_quantity->setObjectName(QStringLiteral("cantidad-stock"));
@@ -79,7 +80,7 @@ StockDialog::StockDialog(QWidget* context, StockTarget target, QString id, QStri
         showDialogError(m_error, QString());
         refresh();
     });
-    column()->addSpacing(12);
+    column()->addSpacing(Space::m);
 
     QLabel* noteLabel =
         label(QStringLiteral("Nota (opcional)"), stockWeight(TextRole::labelLarge, QFont::Bold));
@@ -94,7 +95,7 @@ StockDialog::StockDialog(QWidget* context, StockTarget target, QString id, QStri
     connect(m_note, &QLineEdit::textChanged, this, &StockDialog::refresh);
 
     column()->addWidget(m_error);
-    column()->addSpacing(12);
+    column()->addSpacing(Space::m);
     QPushButton* save =
         button(QStringLiteral("Guardar"), QStringLiteral("guardar-stock"), ButtonVariant::filled);
     column()->addWidget(save);

@@ -6,13 +6,14 @@
 
 #include "apps/tepali_pos/common/button_row.h"
 #include "apps/tepali_pos/settings/parts/dialog_error.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
 FormDialog::FormDialog(QWidget* context, PosDialogOptions options, const QString& errorKey)
     : PosDialog(context, options)
     , m_error(dialogErrorLabel(errorKey)) {
-    m_error->setContentsMargins(0, 4, 0, 0);
+    m_error->setContentsMargins(0, Space::xs, 0, 0);
 }
 
 void FormDialog::addActions(const QString& saveKey, const std::function<void()>& onSave) {

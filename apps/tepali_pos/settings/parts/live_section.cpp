@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/settings/parts/live_section.h"
 
 #include <QVBoxLayout>
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -21,7 +22,7 @@ void LiveSection::redraw() {
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(Space::l);
     build(column);
     m_outer->addWidget(m_content);
 }

@@ -4,23 +4,25 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/common/checkout_parts.h"
 #include "tepali_ui/widgets/pos_section_card.h"
 #include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
-QLabel* settingsText(const QString& text, int pixelSize, QFont::Weight weight, QRgb color,
-                     const QString& key) {
-    QLabel* label = checkoutLabel(text, pixelSize, weight, color);
-    label->setWordWrap(true);
-    label->setObjectName(key);
-    return label;
+QLabel* smallBoldText(const QString& text) {
+    auto* small = new QLabel(text);
+    small->setTextFormat(Qt::PlainText);
+    small->setWordWrap(true);
+    QFont font = textFont(TextRole::labelMedium);
+    font.setWeight(QFont::Bold);
+    TepaliTheme::setTextStyle(small, {font, QColor::fromRgba(TepaliColors::kMuted)});
+    return small;
 }
 
 QPushButton* settingsButton(const QString& text, const QString& key, ButtonVariant variant,
-                            std::optional<AnyIcon> icon) {
+                            std::optional<TepaliIcon> icon) {
     auto* button = new QPushButton(text);
     button->setObjectName(key);
     button->setAutoDefault(false);
@@ -28,24 +30,24 @@ QPushButton* settingsButton(const QString& text, const QString& key, ButtonVaria
     if (icon) {
         const QColor tint = variant == ButtonVariant::filled ? QColor(Qt::white)
                                                              : QColor::fromRgba(TepaliColors::kBrandPurple);
-        button->setIcon(anyIconOf(*icon, 18, tint));
+        button->setIcon(iconOf(*icon, 18, tint));
     }
     return button;
 }
 
-QWidget* settingsCard(const QString& title, const AnyIcon& icon, QWidget* body) {
+QWidget* settingsCard(const QString& title, const TepaliIcon& icon, QWidget* body) {
     auto* padded = new QWidget;
     auto* inner = new QVBoxLayout(padded);
-    inner->setContentsMargins(16, 14, 16, 16);
+    inner->setContentsMargins(Space::l, Space::m + Space::xxs, Space::l, Space::l);
     inner->addWidget(body);
     return new PosSectionCard({padded}, title,
-                              new AnyIconView(icon, 20, QColor::fromRgba(TepaliColors::kBrandPurple)));
+                              new IconView(icon, 20, QColor::fromRgba(TepaliColors::kBrandPurple)));
 }
 
-QWidget* iconTile(const AnyIcon& icon, QColor iconColor, QColor background, int size) {
+QWidget* iconTile(const TepaliIcon& icon, QColor iconColor, QColor background, int size) {
     auto* tile = new RoundedSurface(std::move(background), 0.3 * size);
     tile->setFixedSize(size, size);
-    auto* view = new AnyIconView(icon, qRound(0.55 * size), std::move(iconColor), tile);
+    auto* view = new IconView(icon, qRound(0.55 * size), std::move(iconColor), tile);
     view->move((size - view->width()) / 2, (size - view->height()) / 2);
     return tile;
 }

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include <QColor>
-#include <QFont>
 #include <QString>
 
-#include "apps/tepali_pos/common/dialog_icons.h"
+#include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 class QLabel;
@@ -14,19 +14,22 @@ class QPushButton;
 
 namespace tepali {
 
-/// A wrapping plain-text label of the settings in the text font, keyed `key` when given.
-QLabel* settingsText(const QString& text, int pixelSize, QFont::Weight weight, QRgb color,
-                     const QString& key = {});
+/// The settings' texts break into lines at their width.
+constexpr LabelLayout kSettingsText{.wrap = true};
+
+/// A wrapping label in the small label's size made bold, muted: no role has it. Coloured through its
+/// palette, as a font set after the style sheet has polished a label would be dropped.
+QLabel* smallBoldText(const QString& text);
 
 /// A settings button drawn as `variant`, with `icon` in front when given.
 QPushButton* settingsButton(const QString& text, const QString& key, ButtonVariant variant,
-                            std::optional<AnyIcon> icon = std::nullopt);
+                            std::optional<TepaliIcon> icon = std::nullopt);
 
 /// A white section card titled `title`, `icon` in front, around `body`: the kit's titled settings
 /// card for the dialogs' icons as well.
-QWidget* settingsCard(const QString& title, const AnyIcon& icon, QWidget* body);
+QWidget* settingsCard(const QString& title, const TepaliIcon& icon, QWidget* body);
 
 /// A rounded square of `size` with `icon` at 0.55 of it, for the kit's icons and the dialogs' alike.
-QWidget* iconTile(const AnyIcon& icon, QColor iconColor, QColor background, int size);
+QWidget* iconTile(const TepaliIcon& icon, QColor iconColor, QColor background, int size);
 
 } // namespace tepali

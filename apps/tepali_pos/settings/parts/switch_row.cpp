@@ -5,6 +5,7 @@
 
 #include "apps/tepali_pos/common/pos_dialog.h"
 #include "tepali_ui/widgets/tepali_switch.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -15,8 +16,8 @@ SwitchRow::SwitchRow(const QString& title, const QString& line, bool on, const Q
     m_box->setChecked(on);
     TepaliTheme::setTextStyle(m_box, TepaliTheme::light().text(TextRole::bodyLarge));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 4, 0, 4);
-    layout->setSpacing(2);
+    layout->setContentsMargins(0, Space::xs, 0, Space::xs);
+    layout->setSpacing(Space::xxs);
     layout->addWidget(m_box);
     if (!line.isEmpty()) {
         layout->addWidget(PosDialog::label(line, PosDialog::mutedText(TextRole::bodySmall)));

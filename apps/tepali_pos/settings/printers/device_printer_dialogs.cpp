@@ -12,12 +12,11 @@
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/settings/printers/printer_options.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
 namespace {
-
-constexpr QRgb kChosenGreen = 0xFF166534;
 
 TextStyle weighted(TextRole role, QFont::Weight weight, std::optional<QRgb> color = std::nullopt) {
     TextStyle style = TepaliTheme::light().text(role);
@@ -72,15 +71,15 @@ DevicePrinterDialog::DevicePrinterDialog(QWidget* context, DeviceDialogTexts tex
     , m_notice(label(QString(), weighted(TextRole::bodyMedium, QFont::DemiBold, TepaliColors::kMuted),
                      m_texts.noticeKey))
     , m_searching(new QProgressBar)
-    , m_chosenLabel(label(QString(), weighted(TextRole::bodyMedium, QFont::Bold, kChosenGreen),
+    , m_chosenLabel(label(QString(), weighted(TextRole::bodyMedium, QFont::Bold, TepaliColors::kSuccessInk),
                           QStringLiteral("impresora-elegida")))
     , m_name(new QLineEdit)
     , m_options(options) {
     column()->addWidget(label(m_texts.title, TepaliTheme::light().text(TextRole::headlineSmall),
                               QStringLiteral("titulo-dialogo")));
-    column()->addSpacing(8);
+    column()->addSpacing(Space::s);
     column()->addWidget(label(m_texts.instruction, mutedText(TextRole::bodyMedium)));
-    column()->addSpacing(12);
+    column()->addSpacing(Space::m);
     column()->addWidget(label(m_texts.listHeading, weighted(TextRole::titleSmall, QFont::Bold)));
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_notice->hide();
@@ -95,7 +94,7 @@ DevicePrinterDialog::DevicePrinterDialog(QWidget* context, DeviceDialogTexts tex
     column()->addWidget(again, 0, Qt::AlignLeft);
     connect(again, &QPushButton::clicked, this, [this] { _search(); });
     column()->addWidget(m_chosenLabel);
-    column()->addSpacing(12);
+    column()->addSpacing(Space::m);
 
     QLabel* nameLabel = label(QStringLiteral("Nombre"), weighted(TextRole::labelLarge, QFont::Bold));
     nameLabel->setBuddy(m_name);
@@ -106,7 +105,7 @@ DevicePrinterDialog::DevicePrinterDialog(QWidget* context, DeviceDialogTexts tex
     column()->addWidget(
         label(QStringLiteral("Cómo la verás en Tepali, por ejemplo «%1»").arg(m_texts.exampleName),
               mutedText(TextRole::bodySmall)));
-    column()->addSpacing(12);
+    column()->addSpacing(Space::m);
     column()->addWidget(m_options);
     addActions(QStringLiteral("guardar-impresora"), [this] { _save(); });
     // The printer is chosen in the list by a tap: nothing to type first, so Enter saves at once.

@@ -14,6 +14,7 @@
 #include "apps/tepali_pos/settings/parts/dialog_error.h"
 #include "apps/tepali_pos/settings/parts/switch_row.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -56,7 +57,7 @@ OrderRoutingDialog::OrderRoutingDialog(QWidget* context, PrinterConfig printer,
     const TepaliTheme theme = TepaliTheme::light();
     column()->addWidget(label(QStringLiteral("Comandas en «%1»").arg(m_printer.name()),
                               theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo")));
-    column()->addSpacing(12);
+    column()->addSpacing(Space::m);
 
     m_printsRow = new SwitchRow(
         QStringLiteral("Imprime comandas"),
@@ -69,7 +70,7 @@ OrderRoutingDialog::OrderRoutingDialog(QWidget* context, PrinterConfig printer,
 
     m_choice = new QWidget;
     auto* choice = new QVBoxLayout(m_choice);
-    choice->setContentsMargins(0, 8, 0, 0);
+    choice->setContentsMargins(0, Space::s, 0, 0);
     TextStyle heading = theme.text(TextRole::titleSmall);
     heading.font.setWeight(QFont::ExtraBold);
     choice->addWidget(label(QStringLiteral("Qué imprime"), heading));
@@ -120,7 +121,7 @@ OrderRoutingDialog::OrderRoutingDialog(QWidget* context, PrinterConfig printer,
 
     m_error = dialogErrorLabel(QStringLiteral("error-comandas"));
     column()->addWidget(m_error);
-    column()->addSpacing(16);
+    column()->addSpacing(Space::l);
 
     QPushButton* save =
         button(QStringLiteral("Guardar"), QStringLiteral("guardar-comandas"), ButtonVariant::filled);

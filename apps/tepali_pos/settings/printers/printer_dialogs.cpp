@@ -9,6 +9,7 @@
 
 #include "apps/tepali_pos/settings/printers/printer_options.h"
 #include "tepali_core/base/ipv4_text.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -56,7 +57,7 @@ PrinterDialog::PrinterDialog(QWidget* context, QString id, std::optional<Printer
     column()->addWidget(
         label(m_current ? QStringLiteral("Cambiar impresora") : QStringLiteral("Agregar impresora de red"),
               theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo")));
-    column()->addSpacing(16);
+    column()->addSpacing(Space::l);
 
     const auto addField = [this](const QString& caption, QLineEdit* field, const QString& help) {
         QLabel* title = label(caption, captionStyle());
@@ -66,7 +67,7 @@ PrinterDialog::PrinterDialog(QWidget* context, QString id, std::optional<Printer
         if (!help.isEmpty()) {
             column()->addWidget(label(help, mutedText(TextRole::bodySmall)));
         }
-        column()->addSpacing(12);
+        column()->addSpacing(Space::m);
     };
     m_name = textField(QStringLiteral("nombre-impresora"),
                        m_current ? m_current->name() : QStringLiteral("Cocina"), Qt::ImhNone);

@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/settings/printers/paper_width_picker.h"
 #include "apps/tepali_pos/settings/parts/switch_row.h"
 #include "tepali_ui/widgets/pos_segmented.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -45,7 +46,7 @@ PrinterOptions::PrinterOptions(Start start, QWidget* parent)
     m_widthPicker = new PaperWidthPicker(m_width);
     connect(m_widthPicker, &PaperWidthPicker::changed, this, &PrinterOptions::_setWidth);
     column->addWidget(m_widthPicker);
-    column->addSpacing(12);
+    column->addSpacing(Space::m);
     column->addWidget(PosDialog::label(QStringLiteral("Tildes y ñ"), headingStyle()));
     m_codePagePicker = codePageChoice(m_codePage);
     connect(m_codePagePicker, &PosSegmented::changed, this, [this](const QVariant& chosen) {
@@ -53,7 +54,7 @@ PrinterOptions::PrinterOptions(Start start, QWidget* parent)
         m_codePagePicker->setSelected(chosen);
     });
     column->addWidget(m_codePagePicker, 0, Qt::AlignLeft);
-    column->addSpacing(12);
+    column->addSpacing(Space::m);
 
     m_cutPaper = new SwitchRow(QStringLiteral("Corta el papel sola"), m_start.cutLine, m_start.cut,
                                QStringLiteral("corta-papel"));

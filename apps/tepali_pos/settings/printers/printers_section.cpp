@@ -26,13 +26,15 @@
 #include "tepali_ui/widgets/settings_cards.h"
 #include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
 namespace {
 
-constexpr QRgb kWarningFill = 0xFFFEF3C7;
-constexpr QRgb kWarningInk = 0xFF92400E;
+/// The icon of a summary line and the gap after it; a routing line starts under the line's text.
+constexpr int kSummaryIcon = 20;
+constexpr int kSummaryGap = Space::s + Space::xxs;
 const QString kScreenOutput = QStringLiteral("screen");
 const QString kPrinterOutput = QStringLiteral("printer");
 
@@ -113,39 +115,41 @@ QStringList printerIdsOf(const QList<ProductCategory>& categories) {
 
 /// One summary line: an icon, then the text in the tone's colour; the icon is red only for a
 /// problem, else grey.
-QWidget* summaryLine(const AnyIcon& icon, const QString& text, QRgb tone, const QString& key = {}) {
+QWidget* summaryLine(TepaliIcon icon, const QString& text, Tone tone, const QString& key = {}) {
     auto* line = new QWidget;
     line->setObjectName(key);
     auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 2, 0, 2);
-    row->setSpacing(10);
-    const QRgb iconTone = tone == TepaliColors::kDanger ? tone : TepaliColors::kMuted;
-    row->addWidget(new AnyIconView(icon, 20, QColor::fromRgba(iconTone)), 0, Qt::AlignTop);
-    row->addWidget(settingsText(text, 14, QFont::DemiBold, tone,
-                                key.isEmpty() ? QString() : key + QStringLiteral("-texto")),
+    row->setContentsMargins(0, Space::xxs, 0, Space::xxs);
+    row->setSpacing(kSummaryGap);
+    const QRgb iconTone = tone == Tone::danger ? TepaliColors::kDanger : TepaliColors::kMuted;
+    row->addWidget(new IconView(icon, kSummaryIcon, QColor::fromRgba(iconTone)), 0, Qt::AlignTop);
+    row->addWidget(label(text, TextRole::bodySemi, tone,
+                         key.isEmpty() ? QString() : key + QStringLiteral("-texto"), kSettingsText),
                    1);
     return line;
 }
 
-/// A routing line under the kitchen line: "↳ label: text".
-QWidget* routeLine(const QString& label, const QString& text, const QString& key) {
-    QLabel* route = settingsText(QString(), 14, QFont::Normal, TepaliColors::kInk, key);
+/// A routing line under the kitchen line: "↳ heading: text".
+QWidget* routeLine(const QString& heading, const QString& text, const QString& key) {
+    QLabel* route = label(QString(), TextRole::bodyMedium, Tone::neutral, key, kSettingsText);
     route->setTextFormat(Qt::RichText);
-    route->setText(QStringLiteral("↳ <b>") + label.toHtmlEscaped() + QStringLiteral(":</b> ") +
+    route->setText(QStringLiteral("↳ <b>") + heading.toHtmlEscaped() + QStringLiteral(":</b> ") +
                    text.toHtmlEscaped());
-    route->setAccessibleName(label + QStringLiteral(": ") + text);
-    route->setContentsMargins(30, 0, 0, 0);
+    route->setAccessibleName(heading + QStringLiteral(": ") + text);
+    route->setContentsMargins(kSummaryIcon + kSummaryGap, 0, 0, 0);
     return route;
 }
 
 QWidget* warningBox(const QString& text, const QString& key) {
-    auto* box = new RoundedSurface(QColor::fromRgba(kWarningFill), 10);
+    auto* box = new RoundedSurface(QColor::fromRgba(TepaliColors::kWarningTint), 10);
     box->setObjectName(key);
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->setSpacing(8);
-    row->addWidget(new IconView(TepaliIcon::error, 18, QColor::fromRgba(kWarningInk)), 0, Qt::AlignTop);
-    row->addWidget(settingsText(text, 13, QFont::DemiBold, kWarningInk, key + QStringLiteral("-texto")), 1);
+    row->setContentsMargins(Space::m, Space::s + Space::xxs, Space::m, Space::s + Space::xxs);
+    row->setSpacing(Space::s);
+    row->addWidget(new IconView(TepaliIcon::error, 18, QColor::fromRgba(TepaliColors::kWarningInk)), 0,
+                   Qt::AlignTop);
+    row->addWidget(
+        label(text, TextRole::noteSemi, Tone::warning, key + QStringLiteral("-texto"), kSettingsText), 1);
     return box;
 }
 
@@ -158,14 +162,14 @@ QString codePageLabel(PrinterCodePage codePage) {
                                               : QStringLiteral("Sin tildes");
 }
 
-AnyIcon connectionIcon(PrinterConnection connection) {
+TepaliIcon connectionIcon(PrinterConnection connection) {
     switch (connection) {
     case PrinterConnection::network:
-        return DialogIcon::wifi;
+        return TepaliIcon::wifi;
     case PrinterConnection::bluetooth:
-        return DialogIcon::bluetooth;
+        return TepaliIcon::bluetooth;
     case PrinterConnection::windows:
-        return DialogIcon::usb;
+        return TepaliIcon::usb;
     }
     Q_UNREACHABLE();
 }
@@ -210,7 +214,7 @@ void PrintersSection::build(QVBoxLayout* column) {
         }
         QPushButton* retry =
             settingsButton(QStringLiteral("Reintentar"), QStringLiteral("reintentar-impresion"),
-                           ButtonVariant::outlined, DialogIcon::refresh);
+                           ButtonVariant::outlined, TepaliIcon::refresh);
         connect(retry, &QPushButton::clicked, this, [this] {
             _run(m_data.printers().retryPrints(), QStringLiteral("Reintentando la impresión"));
         });
@@ -219,8 +223,8 @@ void PrintersSection::build(QVBoxLayout* column) {
         banner->setObjectName(QStringLiteral("cola-impresion"));
         column->addWidget(banner);
     }
-    column->addWidget(
-        settingsText(QStringLiteral("Impresoras de este equipo"), 18, QFont::ExtraBold, TepaliColors::kInk));
+    column->addWidget(label(QStringLiteral("Impresoras de este equipo"), TextRole::figureSmall, Tone::neutral,
+                            {}, kSettingsText));
     if (m_data.printers().list().isEmpty()) {
         column->addWidget(emptyListCard());
     }
@@ -238,16 +242,16 @@ QWidget* PrintersSection::summaryCard() const {
     auto* body = new QWidget;
     auto* lines = new QVBoxLayout(body);
     lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(8);
+    lines->setSpacing(Space::s);
 
     QString kitchenText;
-    QRgb kitchenTone = TepaliColors::kInk;
+    Tone kitchenTone = Tone::neutral;
     if (!mode.printsOrders) {
         kitchenText = QStringLiteral("El negocio usa la pantalla de cocina: las comandas no se imprimen (se "
                                      "cambia en el Back Office)");
     } else if (!mode.kitchen) {
         kitchenText = QStringLiteral("El negocio imprime las comandas: agrega aquí la impresora de cocina");
-        kitchenTone = TepaliColors::kDanger;
+        kitchenTone = Tone::danger;
     } else if (mode.split) {
         kitchenText = QStringLiteral("Las comandas se reparten por categoría:");
     } else if (!mode.screenSet) {
@@ -327,25 +331,25 @@ QWidget* PrintersSection::summaryCard() const {
         receipts
             ? summaryLine(TepaliIcon::receipt,
                           QStringLiteral("Las precuentas y los recibos salen en ") + quoted(receipts->name()),
-                          TepaliColors::kInk, QStringLiteral("estado-recibos"))
+                          Tone::neutral, QStringLiteral("estado-recibos"))
             : summaryLine(TepaliIcon::receipt,
                           QStringLiteral("Para imprimir precuentas y recibos, agrega una impresora"),
-                          TepaliColors::kMuted, QStringLiteral("estado-recibos")));
+                          Tone::muted, QStringLiteral("estado-recibos")));
     if (!m_data.printers().list().isEmpty()) {
         const std::optional<PrinterConfig> drawer = m_data.printers().drawerPrinter();
         lines->addWidget(
             drawer
-                ? summaryLine(DialogIcon::tray,
+                ? summaryLine(TepaliIcon::tray,
                               QStringLiteral("La gaveta de dinero va conectada a ") + quoted(drawer->name()) +
                                   QStringLiteral(": se abre sola al cobrar en efectivo y con «Abrir gaveta»"),
-                              TepaliColors::kInk, QStringLiteral("estado-gaveta"))
+                              Tone::neutral, QStringLiteral("estado-gaveta"))
                 : summaryLine(
-                      DialogIcon::tray,
+                      TepaliIcon::tray,
                       QStringLiteral("Sin gaveta de dinero: si el cajón del dinero va conectado a una "
                                      "impresora, actívalo en esa impresora («Cambiar»)"),
-                      TepaliColors::kMuted, QStringLiteral("estado-gaveta")));
+                      Tone::muted, QStringLiteral("estado-gaveta")));
     }
-    return settingsCard(QStringLiteral("Qué imprime este equipo"), DialogIcon::printer, body);
+    return settingsCard(QStringLiteral("Qué imprime este equipo"), TepaliIcon::printer, body);
 }
 
 QWidget* PrintersSection::receiptModeCard() {
@@ -353,7 +357,7 @@ QWidget* PrintersSection::receiptModeCard() {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(Space::s + Space::xxs);
     auto* chips = new QWidget;
     auto* flow = new FlowLayout(8, chips);
     for (const ReceiptPrintMode mode :
@@ -382,8 +386,8 @@ QWidget* PrintersSection::receiptModeCard() {
         explanation = QStringLiteral("No se imprime al cobrar; se puede reimprimir desde Recibos.");
         break;
     }
-    column->addWidget(settingsText(explanation, 13, QFont::Normal, TepaliColors::kMuted,
-                                   QStringLiteral("explicacion-modo-recibo")));
+    column->addWidget(label(explanation, TextRole::note, Tone::muted,
+                            QStringLiteral("explicacion-modo-recibo"), kSettingsText));
     return new SettingsCard(QStringLiteral("Recibo al cobrar"), TepaliIcon::pointOfSale, body);
 }
 
@@ -404,11 +408,11 @@ QWidget* PrintersSection::emptyListCard() const {
     auto* body = new QWidget;
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(iconTile(DialogIcon::printerOff, QColor::fromRgba(TepaliColors::kMuted),
+    row->setSpacing(Space::m);
+    row->addWidget(iconTile(TepaliIcon::printerOff, QColor::fromRgba(TepaliColors::kMuted),
                             QColor::fromRgba(TepaliColors::kSoftFill), 40));
     row->addWidget(
-        settingsText(text, 14, QFont::Normal, TepaliColors::kMuted, QStringLiteral("sin-impresoras")), 1);
+        label(text, TextRole::bodyMedium, Tone::muted, QStringLiteral("sin-impresoras"), kSettingsText), 1);
     return new SettingsCard(std::nullopt, std::nullopt, body);
 }
 
@@ -435,15 +439,15 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
     body->setObjectName(QStringLiteral("impresora-") + printer.id());
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(Space::m);
     row->addWidget(iconTile(connectionIcon(printer.connection()),
                             QColor::fromRgba(TepaliColors::kBrandPurple),
                             QColor::fromRgba(TepaliColors::kSoftFill), 40),
                    0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
-    column->setSpacing(6);
-    column->addWidget(settingsText(printer.name(), 16, QFont::ExtraBold, TepaliColors::kInk,
-                                   QStringLiteral("nombre-de-") + printer.id()));
+    column->setSpacing(Space::xs + Space::xxs);
+    column->addWidget(label(printer.name(), TextRole::titleMediumHeavy, Tone::neutral,
+                            QStringLiteral("nombre-de-") + printer.id(), kSettingsText));
     auto* badges = new QWidget;
     auto* badgeFlow = new FlowLayout(6, badges);
     const auto addBadge = [&](const QString& text, const QString& key) {
@@ -471,14 +475,14 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
     if (!printer.cut()) {
         detail.append(QStringLiteral("sin cortador"));
     }
-    column->addWidget(settingsText(detail.join(QStringLiteral(" · ")), 13, QFont::Normal,
-                                   TepaliColors::kMuted, QStringLiteral("detalle-de-") + printer.id()));
+    column->addWidget(label(detail.join(QStringLiteral(" · ")), TextRole::note, Tone::muted,
+                            QStringLiteral("detalle-de-") + printer.id(), kSettingsText));
 
     auto* actions = new QWidget;
     auto* actionFlow = new FlowLayout(4, actions);
     QPushButton* test =
         settingsButton(QStringLiteral("Imprimir prueba"), QStringLiteral("probar-") + printer.id(),
-                       ButtonVariant::text, DialogIcon::printer);
+                       ButtonVariant::text, TepaliIcon::printer);
     connect(test, &QPushButton::clicked, this, [this, printer] {
         _run(m_data.printers().testPrinter(printer),
              QStringLiteral("Se envió la hoja de prueba a ") + quoted(printer.name()));
@@ -501,7 +505,7 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
         }
         QPushButton* edit =
             settingsButton(QStringLiteral("Cambiar"), QStringLiteral("cambiar-") + printer.id(),
-                           ButtonVariant::text, DialogIcon::edit);
+                           ButtonVariant::text, TepaliIcon::edit);
         connect(edit, &QPushButton::clicked, this, [this, printer] { _add(printer, printer.connection()); });
         actionFlow->addWidget(edit);
         QPushButton* remove =
@@ -524,20 +528,20 @@ QWidget* PrintersSection::addButtons() {
     if (!m_data.isDemo() && m_data.printers().supportsWindowsPrinters()) {
         QPushButton* windows = settingsButton(QStringLiteral("Agregar impresora de Windows (USB)"),
                                               QStringLiteral("agregar-impresora-windows"),
-                                              ButtonVariant::outlined, DialogIcon::usb);
+                                              ButtonVariant::outlined, TepaliIcon::usb);
         connect(windows, &QPushButton::clicked, this,
                 [this] { _add(std::nullopt, PrinterConnection::windows); });
         flow->addWidget(windows);
     }
     QPushButton* network =
         settingsButton(QStringLiteral("Agregar impresora de red"), QStringLiteral("agregar-impresora-red"),
-                       ButtonVariant::outlined, DialogIcon::wifi);
+                       ButtonVariant::outlined, TepaliIcon::wifi);
     connect(network, &QPushButton::clicked, this, [this] { _add(std::nullopt); });
     flow->addWidget(network);
     if (m_data.isDemo() || m_data.printers().supportsBluetoothPrinters()) {
         QPushButton* bluetooth = settingsButton(QStringLiteral("Agregar impresora Bluetooth"),
                                                 QStringLiteral("agregar-impresora-bluetooth"),
-                                                ButtonVariant::outlined, DialogIcon::bluetooth);
+                                                ButtonVariant::outlined, TepaliIcon::bluetooth);
         connect(bluetooth, &QPushButton::clicked, this,
                 [this] { _add(std::nullopt, PrinterConnection::bluetooth); });
         flow->addWidget(bluetooth);
