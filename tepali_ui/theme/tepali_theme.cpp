@@ -281,6 +281,18 @@ QPushButton[tepaliVariant="filled"][tone="@name"]:enabled { background: @accent;
                       });
 }
 
+// A text button in a tone (a sheet's "Quitar del pedido" in danger) takes the tone's ink: the text
+// variant's brand colour would win over the tone's rule for all widgets, as it names the button's type.
+QString toneTextButtonRules() {
+    QString rules;
+    for (const Tone tone :
+         {Tone::neutral, Tone::muted, Tone::brand, Tone::success, Tone::warning, Tone::danger}) {
+        rules += QStringLiteral("QPushButton[tepaliVariant=\"text\"][tone=\"%1\"] { color: %2; }\n")
+                     .arg(nameOf(tone), hex(colorsOf(tone).ink));
+    }
+    return rules;
+}
+
 QString toneRules() {
     QString rules;
     for (const Tone tone :
@@ -416,7 +428,7 @@ QString TepaliTheme::styleSheet() const {
             {QStringLiteral("selectedChipBorder"), hex(TepaliColors::kSelectedChipBorder)},
             {QStringLiteral("ink"), hex(TepaliColors::kInk)},
         });
-    return base + chipRules(m_chips) + toneRules() + orderRules();
+    return base + chipRules(m_chips) + toneRules() + toneTextButtonRules() + orderRules();
 }
 
 void TepaliTheme::apply(QApplication& application) const {

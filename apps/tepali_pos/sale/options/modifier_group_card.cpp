@@ -9,12 +9,12 @@
 #include "apps/tepali_pos/sale/parts/discard.h"
 #include "apps/tepali_pos/sale/parts/height_for_width.h"
 #include "apps/tepali_pos/sale/options/modifier_sheet_state.h"
-#include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "apps/tepali_pos/sale/parts/tile_grid.h"
 #include "tepali_ui/widgets/badge.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
@@ -23,13 +23,14 @@ namespace tepali {
 namespace {
 
 constexpr int kIndicator = 22;
-constexpr int kTilePadding = 12;
+constexpr int kTilePadding = Space::m;
 constexpr int kTileMinHeight = 56;
-constexpr int kOptionTileGap = 10;
-constexpr QRgb kRequiredAmber = 0xFF92400E;
-constexpr QRgb kRequiredAmberFill = 0xFFFEF3C7;
-constexpr QRgb kGreenText = 0xFF166534;
-constexpr QRgb kGreenFill = 0xFFDCF2E3;
+constexpr int kOptionTileGap = Space::s + Space::xxs;
+
+TepaliBadge* toneBadge(const QString& text, Tone tone) {
+    const ToneColors colors = colorsOf(tone);
+    return new TepaliBadge(text, QColor::fromRgba(colors.fill), QColor::fromRgba(colors.ink));
+}
 
 QString trailingText(const ModifierOption& option) {
     return option.extraPrice() == Money() ? QString() : QStringLiteral("+") + option.extraPrice().format();
@@ -57,10 +58,10 @@ void ChoiceIndicator::setMarks(bool selected, bool enabled) {
 void ChoiceIndicator::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor primary = tone(TepaliColors::kBrandPurple);
+    const QColor primary = QColor::fromRgba(TepaliColors::kBrandPurple);
     const QColor border = m_selected  ? primary
-                          : m_enabled ? tone(TepaliColors::kMuted)
-                                      : tone(TepaliColors::kHairline);
+                          : m_enabled ? QColor::fromRgba(TepaliColors::kMuted)
+                                      : QColor::fromRgba(TepaliColors::kHairline);
     painter.setPen(QPen(border, 2));
     painter.setBrush(m_multiple && m_selected ? primary : QColor(Qt::white));
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
@@ -106,27 +107,25 @@ OptionTile::OptionTile(const ModifierOption& option, bool multiple, bool selecte
     connect(this, &QAbstractButton::clicked, this, [this] { setChecked(m_selected); });
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kTilePadding, 8, kTilePadding, 8);
-    row->setSpacing(10);
+    row->setContentsMargins(kTilePadding, Space::s, kTilePadding, Space::s);
+    row->setSpacing(Space::s + Space::xxs);
     row->addWidget(m_indicator, 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
-    column->setSpacing(2);
+    column->setSpacing(Space::xxs);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     _styleName();
     column->addWidget(m_name);
     QWidget* trailing = nullptr;
     if (m_soldOut) {
-        trailing = new TepaliBadge(QStringLiteral("Agotado"), tone(TepaliColors::kDangerTint),
-                                   tone(TepaliColors::kDanger));
+        trailing = toneBadge(QStringLiteral("Agotado"), Tone::danger);
     } else if (const QString price = trailingText(option); !price.isEmpty()) {
-        auto* label = new QLabel(price);
-        label->setObjectName(QStringLiteral("precio-opcion-") + option.id());
-        TepaliTheme::setTextStyle(label, {saleFont(13, QFont::DemiBold), tone(TepaliColors::kMuted)});
+        QLabel* priceLabel =
+            label(price, TextRole::noteSemi, Tone::muted, QStringLiteral("precio-opcion-") + option.id());
         if (wide) {
-            m_price = label;
+            m_price = priceLabel;
             setPriceWidth(priceWidth);
         }
-        trailing = label;
+        trailing = priceLabel;
     }
     if (trailing != nullptr) {
         trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -168,8 +167,9 @@ void OptionTile::setPriceWidth(int width) {
 }
 
 void OptionTile::_styleName() {
-    TepaliTheme::setTextStyle(
-        m_name, {saleFont(14, QFont::Bold), tone(m_choosable ? TepaliColors::kInk : TepaliColors::kMuted)});
+    TepaliTheme::setTextStyle(m_name,
+                              {textFont(TextRole::bodyStrong),
+                               QColor::fromRgba(m_choosable ? TepaliColors::kInk : TepaliColors::kMuted)});
 }
 
 QSize OptionTile::sizeHint() const {
@@ -187,17 +187,18 @@ int OptionTile::heightForWidth(int width) const {
 void OptionTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor fill = m_selected  ? tone(TepaliColors::kBrandTint)
-                        : m_soldOut ? tone(TepaliColors::kSoftFill)
+    const QColor fill = m_selected  ? QColor::fromRgba(TepaliColors::kBrandTint)
+                        : m_soldOut ? QColor::fromRgba(TepaliColors::kSoftFill)
                                     : Qt::white;
     const qreal borderWidth = m_selected ? 2 : 1.5;
-    const QColor border = m_selected ? tone(TepaliColors::kBrandPurple) : tone(TepaliColors::kHairline);
+    const QColor border =
+        m_selected ? QColor::fromRgba(TepaliColors::kBrandPurple) : QColor::fromRgba(TepaliColors::kHairline);
     painter.setPen(QPen(border, borderWidth));
     painter.setBrush(fill);
     const qreal inset = borderWidth / 2;
     painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 12, 12);
     if (hasFocus()) {
-        painter.setPen(QPen(tone(TepaliColors::kBrandPurple), 1, Qt::DashLine));
+        painter.setPen(QPen(QColor::fromRgba(TepaliColors::kBrandPurple), 1, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 10, 10);
     }
@@ -263,31 +264,30 @@ ModifierGroupCard::ModifierGroupCard(Modifier modifier, int minTileWidth, QWidge
     , m_modifier(std::move(modifier))
     , m_minTileWidth(minTileWidth)
     , m_head(new QWidget(this))
-    , m_rule(new QLabel)
+    , m_rule(label({}, TextRole::noteSemi, Tone::muted))
     , m_errorRow(new QWidget)
-    , m_errorText(new QLabel) {
+    , m_errorText(label({}, TextRole::noteStrong, Tone::danger, {}, {.wrap = true})) {
     setObjectName(QStringLiteral("grupo-") + m_modifier.id());
     setSizePolicy(heightForWidthPolicy());
 
     auto* head = new QVBoxLayout(m_head);
     head->setContentsMargins(0, 0, 0, 0);
-    head->setSpacing(4);
+    head->setSpacing(Space::xs);
     auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(12);
+    titleRow->setSpacing(Space::m);
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
+    titles->setSpacing(Space::xxs);
     auto* title = new ElidedLabel(m_modifier.name(), 2);
-    TepaliTheme::setTextStyle(title, {saleFont(17, QFont::ExtraBold), tone(TepaliColors::kInk)});
+    TepaliTheme::setTextStyle(title,
+                              {textFont(TextRole::figureXSmall), QColor::fromRgba(TepaliColors::kInk)});
     titles->addWidget(title);
     m_rule->setObjectName(QStringLiteral("regla-") + m_modifier.id());
-    TepaliTheme::setTextStyle(m_rule, {saleFont(13, QFont::DemiBold), tone(TepaliColors::kMuted)});
     titles->addWidget(m_rule);
     titleRow->addLayout(titles, 1);
     m_badges = {
-        new TepaliBadge(QStringLiteral("Obligatorio"), tone(kRequiredAmberFill), tone(kRequiredAmber)),
-        new TepaliBadge(QStringLiteral("✓ Listo"), tone(kGreenFill), tone(kGreenText)),
-        new TepaliBadge(QStringLiteral("Opcional"), tone(TepaliColors::kSoftFill),
-                        tone(TepaliColors::kMuted)),
+        toneBadge(QStringLiteral("Obligatorio"), Tone::warning),
+        toneBadge(QStringLiteral("✓ Listo"), Tone::success),
+        toneBadge(QStringLiteral("Opcional"), Tone::muted),
     };
     for (QWidget* badge : std::as_const(m_badges)) {
         badge->hide();
@@ -295,11 +295,9 @@ ModifierGroupCard::ModifierGroupCard(Modifier modifier, int minTileWidth, QWidge
     }
     head->addLayout(titleRow);
     auto* errorLayout = new QHBoxLayout(m_errorRow);
-    errorLayout->setContentsMargins(0, 2, 0, 0);
-    errorLayout->setSpacing(6);
-    errorLayout->addWidget(new IconView(TepaliIcon::error, 16, tone(TepaliColors::kDanger)));
-    m_errorText->setWordWrap(true);
-    TepaliTheme::setTextStyle(m_errorText, {saleFont(13, QFont::Bold), tone(TepaliColors::kDanger)});
+    errorLayout->setContentsMargins(0, Space::xxs, 0, 0);
+    errorLayout->setSpacing(Space::xs + Space::xxs);
+    errorLayout->addWidget(new IconView(TepaliIcon::error, 16, QColor::fromRgba(TepaliColors::kDanger)));
     errorLayout->addWidget(m_errorText, 1);
     m_errorRow->hide();
     head->addWidget(m_errorRow);
@@ -431,7 +429,8 @@ void ModifierGroupCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal borderWidth = m_hasError ? 2 : 1;
     painter.setPen(
-        QPen(m_hasError ? tone(TepaliColors::kDanger) : tone(TepaliColors::kHairline), borderWidth));
+        QPen(m_hasError ? QColor::fromRgba(TepaliColors::kDanger) : QColor::fromRgba(TepaliColors::kHairline),
+             borderWidth));
     painter.setBrush(Qt::white);
     const qreal inset = borderWidth / 2;
     painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 16, 16);

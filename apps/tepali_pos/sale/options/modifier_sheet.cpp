@@ -21,13 +21,14 @@
 #include "apps/tepali_pos/sale/options/plate_controls.h"
 #include "apps/tepali_pos/sale/options/plate_summary_card.h"
 #include "apps/tepali_pos/sale/parts/quantity_stepper.h"
-#include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "apps/tepali_pos/sale/parts/sheet_parts.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/gradient_button.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_ui/widgets/window_layer.h"
@@ -36,7 +37,9 @@ namespace tepali {
 
 namespace {
 
-constexpr int kSide = 20;
+constexpr int kSide = Space::l + Space::xs;
+/// The product's name over a narrow sheet, a step under the wide sheet's headline.
+constexpr int kNarrowTitleSize = 21;
 constexpr int kNoteLimit = 120;
 /// Below this height a bottom sheet scrolls as one.
 constexpr int kShortScreen = 500;
@@ -45,6 +48,18 @@ constexpr int kShortScreen = 500;
 /// container; a focused button, segment or option handles Enter itself.
 bool enterConfirmsWith(const QWidget* focus) {
     return focus == nullptr || qobject_cast<const QAbstractButton*>(focus) == nullptr;
+}
+
+/// The small print under the note: semibold, which the small roles are not. The weight is part of
+/// the font the label starts with, as the style sheet keeps that font when it polishes the label again.
+QLabel* noteSmallPrint(const QString& text) {
+    auto* small = new QLabel(text);
+    small->setTextFormat(Qt::PlainText);
+    QFont font = textFont(TextRole::bodySmall);
+    font.setWeight(QFont::DemiBold);
+    small->setFont(font);
+    setTone(small, Tone::muted);
+    return small;
 }
 
 } // namespace
@@ -77,8 +92,8 @@ ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
     m_band = new HairlineBand(true);
     m_band->setObjectName(QStringLiteral("banda-platos"));
     m_bandLayout = new QVBoxLayout(m_band);
-    m_bandLayout->setContentsMargins(kSide, 12, kSide, 12);
-    m_bandLayout->setSpacing(10);
+    m_bandLayout->setContentsMargins(kSide, Space::m, kSide, Space::m);
+    m_bandLayout->setSpacing(Space::s + Space::xxs);
 
     m_scroll = new BodyScroll;
     m_scroll->setObjectName(QStringLiteral("cuerpo-opciones"));
@@ -88,11 +103,11 @@ ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
     auto* body = new QWidget;
     body->setAutoFillBackground(true);
     QPalette grey = body->palette();
-    grey.setColor(QPalette::Window, tone(TepaliColors::kPage));
+    grey.setColor(QPalette::Window, QColor::fromRgba(TepaliColors::kPage));
     body->setPalette(grey);
     m_bodyLayout = new QVBoxLayout(body);
-    m_bodyLayout->setContentsMargins(kSide, 16, kSide, 16);
-    m_bodyLayout->setSpacing(12);
+    m_bodyLayout->setContentsMargins(kSide, Space::l, kSide, Space::l);
+    m_bodyLayout->setSpacing(Space::m);
     m_choices = buildChoices();
     m_bodyLayout->addWidget(m_choices);
     m_bodyLayout->addWidget(buildNoteCard());
@@ -154,8 +169,8 @@ QWidget* ModifierSheet::buildHeader() {
     auto* header = new HairlineBand(true);
     header->setObjectName(QStringLiteral("cabecera-opciones"));
     auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(kSide, 16, wide() ? 14 : kSide, 16);
-    row->setSpacing(14);
+    row->setContentsMargins(kSide, Space::l, wide() ? Space::m + Space::xxs : kSide, Space::l);
+    row->setSpacing(Space::m + Space::xxs);
     if (m_state.input().photo) {
         const int size = wide() ? 64 : 56;
         auto* thumb = new NetworkImage(nameInitial(product.name()), 14);
@@ -167,15 +182,17 @@ QWidget* ModifierSheet::buildHeader() {
         row->addWidget(thumb, 0, Qt::AlignTop);
     }
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
+    titles->setSpacing(Space::xs);
     const QString titleText = m_state.editing() ? QStringLiteral("Editar ") + product.name() : product.name();
     auto* title = new ElidedLabel(titleText, 2);
     title->setObjectName(QStringLiteral("titulo-opciones"));
-    TepaliTheme::setTextStyle(
-        title, {saleFont(wide() ? 24 : 21, QFont::ExtraBold, true), tone(TepaliColors::kBrandPurple)});
+    QFont titleFont = textFont(TextRole::headlineSmall);
+    if (!wide()) {
+        titleFont.setPixelSize(kNarrowTitleSize);
+    }
+    TepaliTheme::setTextStyle(title, {titleFont, QColor::fromRgba(TepaliColors::kBrandPurple)});
     titles->addWidget(title);
-    auto* price = new QLabel;
-    price->setObjectName(QStringLiteral("precio-producto"));
+    QLabel* price = label({}, TextRole::lineSemi, Tone::muted, QStringLiteral("precio-producto"));
     price->setTextFormat(Qt::RichText);
     if (m_state.input().openPrice) {
         price->setText(QStringLiteral("Precio libre: <b>%1</b>")
@@ -183,7 +200,6 @@ QWidget* ModifierSheet::buildHeader() {
     } else {
         price->setText(product.price().format().toHtmlEscaped());
     }
-    TepaliTheme::setTextStyle(price, {saleFont(15, QFont::DemiBold), tone(TepaliColors::kMuted)});
     titles->addWidget(price);
     row->addLayout(titles, 1);
     auto* close = new AdaptiveSheetClose(header);
@@ -192,14 +208,12 @@ QWidget* ModifierSheet::buildHeader() {
 }
 
 QWidget* ModifierSheet::buildNoteCard() {
-    auto* card = new RoundedSurface(Qt::white, 16, tone(TepaliColors::kHairline));
+    auto* card = new RoundedSurface(Qt::white, 16, QColor::fromRgba(TepaliColors::kHairline));
     card->setObjectName(QStringLiteral("tarjeta-nota"));
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 14, 16, 14);
-    column->setSpacing(6);
-    auto* label = new QLabel(QStringLiteral("Nota para cocina (opcional)"));
-    TepaliTheme::setTextStyle(label, {saleFont(14, QFont::Bold), tone(TepaliColors::kInk)});
-    column->addWidget(label);
+    column->setContentsMargins(Space::l, Space::m + Space::xxs, Space::l, Space::m + Space::xxs);
+    column->setSpacing(Space::xs + Space::xxs);
+    column->addWidget(label(QStringLiteral("Nota para cocina (opcional)"), TextRole::bodyStrong));
     m_note = new QLineEdit;
     m_note->setObjectName(QStringLiteral("nota-producto"));
     m_note->setPlaceholderText(QStringLiteral("Ej.: sin cebolla"));
@@ -208,13 +222,11 @@ QWidget* ModifierSheet::buildNoteCard() {
     m_note->setMinimumHeight(48);
     column->addWidget(m_note);
     auto* under = new QHBoxLayout;
-    m_noteHint = new QLabel(QStringLiteral("Va en todos los platos"));
-    TepaliTheme::setTextStyle(m_noteHint, {saleFont(12, QFont::DemiBold), tone(TepaliColors::kMuted)});
+    m_noteHint = noteSmallPrint(QStringLiteral("Va en todos los platos"));
     under->addWidget(m_noteHint);
     under->addStretch(1);
-    auto* counter = new QLabel;
+    QLabel* counter = noteSmallPrint({});
     counter->setObjectName(QStringLiteral("contador-nota"));
-    TepaliTheme::setTextStyle(counter, {saleFont(12, QFont::DemiBold), tone(TepaliColors::kMuted)});
     under->addWidget(counter);
     column->addLayout(under);
     const auto count = [this, counter] {
@@ -233,15 +245,12 @@ QWidget* ModifierSheet::buildFooter() {
     auto* footer = new HairlineBand(false);
     footer->setObjectName(QStringLiteral("pie-opciones"));
     auto* column = new QVBoxLayout(footer);
-    column->setContentsMargins(kSide, 12, kSide, 14);
-    column->setSpacing(8);
-    m_error = new QLabel;
-    m_error->setObjectName(QStringLiteral("error-producto"));
-    m_error->setWordWrap(true);
-    TepaliTheme::setTextStyle(m_error, {saleFont(14, QFont::Bold), tone(TepaliColors::kDanger)});
+    column->setContentsMargins(kSide, Space::m, kSide, Space::m + Space::xxs);
+    column->setSpacing(Space::s);
+    m_error = label({}, TextRole::bodyStrong, Tone::danger, QStringLiteral("error-producto"), {.wrap = true});
     column->addWidget(m_error);
     auto* row = new QHBoxLayout;
-    row->setSpacing(12);
+    row->setSpacing(Space::m);
     m_stepper = new QuantityStepper(
         m_state.quantity(), 1,
         [this](int value) {
@@ -266,9 +275,9 @@ QWidget* ModifierSheet::buildFooter() {
         auto* removeButton = new QPushButton(QStringLiteral("Quitar del pedido"));
         removeButton->setObjectName(QStringLiteral("quitar-plato"));
         removeButton->setAutoDefault(false);
-        removeButton->setIcon(iconOf(TepaliIcon::close, 18, tone(TepaliColors::kDanger)));
+        removeButton->setIcon(iconOf(TepaliIcon::close, 18, QColor::fromRgba(colorsOf(Tone::danger).ink)));
         setButtonVariant(removeButton, ButtonVariant::text);
-        removeButton->setStyleSheet(QStringLiteral("color: #B42318;"));
+        setTone(removeButton, Tone::danger);
         connect(removeButton, &QPushButton::clicked, this, [this] { remove(); });
         column->addWidget(removeButton, 0, Qt::AlignHCenter);
     }
@@ -287,11 +296,13 @@ void ModifierSheet::refresh() {
     const QString label = m_state.buttonLabel();
     m_main->setText(label);
     QFont font = m_main->font();
-    font.setPixelSize(16);
+    // The size of a filled button's label.
+    const int full = textFont(TextRole::titleMediumHeavy).pixelSize();
+    font.setPixelSize(full);
     const int room = std::max(80, m_main->width() - 32);
     const int wanted = QFontMetrics(font).horizontalAdvance(label);
     if (wanted > room) {
-        font.setPixelSize(std::max(11, 16 * room / wanted));
+        font.setPixelSize(std::max(11, full * room / wanted));
     }
     m_main->setFont(font);
 }
@@ -315,7 +326,7 @@ void ModifierSheet::showBand() {
         if (!m_state.split()) {
             return;
         }
-        m_plates = new DragStrip(8);
+        m_plates = new DragStrip(Space::s);
         m_plates->setObjectName(QStringLiteral("fila-platos"));
         m_plates->row()->addStretch(1);
         m_bandLayout->addWidget(m_plates);
@@ -363,10 +374,8 @@ QWidget* ModifierSheet::buildChoices() {
     auto* choices = new QWidget;
     auto* column = new QVBoxLayout(choices);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    m_plateLine = new QLabel;
-    TepaliTheme::setTextStyle(m_plateLine,
-                              {saleFont(16, QFont::ExtraBold), tone(TepaliColors::kBrandPurple)});
+    column->setSpacing(Space::m);
+    m_plateLine = label({}, TextRole::titleMediumHeavy, Tone::brand);
     m_plateLine->hide();
     column->addWidget(m_plateLine);
     const int tileWidth = wide() ? 170 : 150;

@@ -24,6 +24,7 @@
 #include "apps/tepali_pos/sale/parts/quantity_stepper.h"
 #include "apps/tepali_pos/sale/testing/window_content.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {
 namespace {
@@ -248,6 +249,10 @@ TEST_F(ModifierSheetTest, EditingALineOffersToRemoveIt) {
     saveScreenshot(&window, QStringLiteral("hoja-opciones-editar"));
     EXPECT_EQ(driver.find<QPushButton>(QStringLiteral("guardar-plato")).text(),
               QStringLiteral("Guardar cambios · S/ 36.00"));
+    EXPECT_EQ(
+        driver.find<QPushButton>(QStringLiteral("quitar-plato")).palette().color(QPalette::ButtonText).rgba(),
+        TepaliColors::kDanger)
+        << "removing the dish reads in the danger red, not in the text buttons' purple";
     driver.tap(QStringLiteral("quitar-plato"));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->has_value());

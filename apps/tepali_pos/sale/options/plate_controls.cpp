@@ -3,25 +3,26 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-#include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
 namespace {
 
-constexpr int kTrackPadding = 4;
+constexpr int kTrackPadding = Space::xs;
 constexpr int kSegmentHeight = ModeSwitch::kHeight - 2 * kTrackPadding;
 constexpr int kMarkSize = 18;
-constexpr QRgb kAmberMark = 0xFFD97706;
 
 QFont labelFont() {
-    QFont font(TepaliFonts::textFamily());
-    font.setPixelSize(14);
-    font.setWeight(QFont::ExtraBold);
-    return font;
+    return textFont(TextRole::bodyHeavy);
+}
+
+QColor missingMark(bool tried) {
+    return QColor::fromRgba(colorsOf(tried ? Tone::danger : Tone::warning).accent);
 }
 
 } // namespace
@@ -56,12 +57,12 @@ void ModeSegment::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_selected) {
-        painter.setPen(QPen(tone(TepaliColors::kHairline), 1));
+        painter.setPen(QPen(QColor::fromRgba(TepaliColors::kHairline), 1));
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     }
     if (hasFocus()) {
-        painter.setPen(QPen(tone(TepaliColors::kBrandPurple), 1.5));
+        painter.setPen(QPen(QColor::fromRgba(TepaliColors::kBrandPurple), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
     }
@@ -72,7 +73,8 @@ void ModeSegment::paintEvent(QPaintEvent*) {
         font.setPixelSize(std::max(9, font.pixelSize() * room / wanted));
     }
     painter.setFont(font);
-    painter.setPen(m_selected ? tone(TepaliColors::kBrandPurple) : tone(TepaliColors::kMuted));
+    painter.setPen(m_selected ? QColor::fromRgba(TepaliColors::kBrandPurple)
+                              : QColor::fromRgba(TepaliColors::kMuted));
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
@@ -81,7 +83,7 @@ ModeSwitch::ModeSwitch(bool split, std::function<void(bool)> onChanged, QWidget*
     setObjectName(QStringLiteral("modo-platos"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kTrackPadding, kTrackPadding, kTrackPadding, kTrackPadding);
-    row->setSpacing(4);
+    row->setSpacing(Space::xs);
     m_same = new ModeSegment(QStringLiteral("Todos iguales"), !split, [onChanged] { onChanged(false); });
     m_same->setObjectName(QStringLiteral("modo-iguales"));
     m_apart = new ModeSegment(QStringLiteral("Distinto c/u"), split, [onChanged] { onChanged(true); });
@@ -101,7 +103,7 @@ void ModeSwitch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(tone(TepaliColors::kSoftFill));
+    painter.setBrush(QColor::fromRgba(TepaliColors::kSoftFill));
     painter.drawRoundedRect(QRectF(rect()), 14, 14);
 }
 
@@ -109,8 +111,8 @@ PlateChip::PlateChip(int number, bool selected, bool complete, bool tried, std::
                      QWidget* parent)
     : QAbstractButton(parent)
     , m_number(number)
-    , m_done(new IconView(TepaliIcon::checkCircle, kMarkSize, tone(TepaliColors::kSuccess), this))
-    , m_missing(new IconView(TepaliIcon::error, kMarkSize, tone(kAmberMark), this)) {
+    , m_done(new IconView(TepaliIcon::checkCircle, kMarkSize, QColor::fromRgba(TepaliColors::kSuccess), this))
+    , m_missing(new IconView(TepaliIcon::error, kMarkSize, missingMark(false), this)) {
     setObjectName(QStringLiteral("plato-%1").arg(number));
     setText(QStringLiteral("Plato %1").arg(number));
     setCheckable(true);
@@ -138,7 +140,7 @@ void PlateChip::setMarks(bool selected, bool complete, bool tried) {
     m_done->setObjectName(complete ? name + QStringLiteral("-listo") : QString());
     m_done->setVisible(complete);
     m_missing->setObjectName(complete ? QString() : name + QStringLiteral("-falta"));
-    m_missing->setColor(tried ? tone(TepaliColors::kDanger) : tone(kAmberMark));
+    m_missing->setColor(missingMark(tried));
     m_missing->setVisible(!complete);
     update();
 }
@@ -151,14 +153,16 @@ void PlateChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal borderWidth = m_selected ? 2 : 1.5;
-    painter.setPen(
-        QPen(m_selected ? tone(TepaliColors::kBrandPurple) : tone(TepaliColors::kHairline), borderWidth));
-    painter.setBrush(m_selected ? tone(TepaliColors::kBrandTint) : QColor(Qt::white));
+    painter.setPen(QPen(m_selected ? QColor::fromRgba(TepaliColors::kBrandPurple)
+                                   : QColor::fromRgba(TepaliColors::kHairline),
+                        borderWidth));
+    painter.setBrush(m_selected ? QColor::fromRgba(TepaliColors::kBrandTint) : QColor(Qt::white));
     const qreal inset = borderWidth / 2;
     const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.setFont(labelFont());
-    painter.setPen(m_selected ? tone(TepaliColors::kBrandPurple) : tone(TepaliColors::kInk));
+    painter.setPen(m_selected ? QColor::fromRgba(TepaliColors::kBrandPurple)
+                              : QColor::fromRgba(TepaliColors::kInk));
     painter.drawText(QRect(16, 0, width() - 16, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 

@@ -5,22 +5,21 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/sale/options/modifier_sheet_state.h"
-#include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/elided_label.h"
 
 namespace tepali {
 
 PlateSummaryCard::PlateSummaryCard(QWidget* parent)
-    : RoundedSurface(Qt::white, 16, tone(TepaliColors::kHairline), parent)
+    : RoundedSurface(Qt::white, 16, QColor::fromRgba(TepaliColors::kHairline), parent)
     , m_column(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("resumen-platos"));
-    m_column->setContentsMargins(16, 14, 16, 14);
-    m_column->setSpacing(8);
-    auto* title = new QLabel(QStringLiteral("Así va al ticket"));
-    TepaliTheme::setTextStyle(title, {saleFont(15, QFont::ExtraBold), tone(TepaliColors::kInk)});
-    m_column->addWidget(title);
+    m_column->setContentsMargins(Space::l, Space::m + Space::xxs, Space::l, Space::m + Space::xxs);
+    m_column->setSpacing(Space::s);
+    m_column->addWidget(label(QStringLiteral("Así va al ticket"), TextRole::lineHeavy));
 }
 
 void PlateSummaryCard::showPlates(const ModifierSheetState& state) {
@@ -29,14 +28,13 @@ void PlateSummaryCard::showPlates(const ModifierSheetState& state) {
         delete m_rows.takeLast().row;
     }
     while (m_rows.size() < groups.size()) {
-        Row made{new QWidget, new ElidedLabel(QString(), 2), new QLabel};
+        Row made{new QWidget, new ElidedLabel(QString(), 2), label({}, TextRole::bodyHeavy)};
         auto* line = new QHBoxLayout(made.row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(12);
+        line->setSpacing(Space::m);
         made.names->setObjectName(QStringLiteral("resumen-grupo-%1").arg(m_rows.size() + 1));
-        TepaliTheme::setTextStyle(made.names, {saleFont(14, QFont::DemiBold), tone(TepaliColors::kInk)});
-        line->addWidget(made.names, 1);
-        TepaliTheme::setTextStyle(made.amount, {saleFont(14, QFont::ExtraBold), tone(TepaliColors::kInk)});
+        TepaliTheme::setTextStyle(made.names,
+                                  {textFont(TextRole::bodySemi), QColor::fromRgba(TepaliColors::kInk)});
         line->addWidget(made.amount, 0, Qt::AlignTop);
         m_column->addWidget(made.row);
         m_rows.append(made);

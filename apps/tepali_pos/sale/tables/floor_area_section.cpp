@@ -4,19 +4,18 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "apps/tepali_pos/sale/parts/tile_grid.h"
 #include "apps/tepali_pos/sale/tables/table_tile.h"
 #include "apps/tepali_pos/sale/tables/tables_sheet.h"
-#include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
 namespace {
 
 /// Between one area's tiles and the next area's name.
-constexpr int kAreaGap = 18;
+constexpr int kAreaGap = Space::l + Space::xxs;
 
 } // namespace
 
@@ -24,19 +23,14 @@ FloorAreaSection::FloorAreaSection(const QString& name, int gap, int minimumTile
                                    QWidget* parent)
     : QWidget(parent)
     , m_heading(new QWidget)
-    , m_summary(new QLabel) {
+    , m_summary(label({}, TextRole::noteSemi, Tone::muted, QStringLiteral("resumen-area-") + name)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(Space::s + Space::xxs);
     auto* title = new QHBoxLayout(m_heading);
     title->setContentsMargins(0, 0, 0, 0);
-    title->setSpacing(8);
-    auto* nameLabel = new QLabel(name);
-    nameLabel->setObjectName(QStringLiteral("area-") + name);
-    TepaliTheme::setTextStyle(nameLabel, {saleFont(16, QFont::ExtraBold), tone(TepaliColors::kInk)});
-    title->addWidget(nameLabel);
-    m_summary->setObjectName(QStringLiteral("resumen-area-") + name);
-    TepaliTheme::setTextStyle(m_summary, {saleFont(13, QFont::DemiBold), tone(TepaliColors::kMuted)});
+    title->setSpacing(Space::s);
+    title->addWidget(label(name, TextRole::titleMediumHeavy, Tone::neutral, QStringLiteral("area-") + name));
     title->addWidget(m_summary);
     title->addStretch(1);
     column->addWidget(m_heading);

@@ -13,40 +13,40 @@
 
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
-#include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "apps/tepali_pos/sale/parts/sheet_parts.h"
 #include "apps/tepali_pos/sale/tables/table_areas.h"
 #include "apps/tepali_pos/sale/tables/table_tile_frame.h"
 #include "apps/tepali_pos/sale/parts/tile_grid.h"
 #include "tepali_ui/widgets/elided_label.h"
-#include "tepali_ui/widgets/settings_tone.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
 
 namespace {
 
-constexpr QRgb kPickerBarrier = 0x66000000;
 constexpr int kEdge = 20;
 constexpr qreal kMostOfHeight = 0.85;
-constexpr int kPickerSide = 18;
-constexpr int kPickerGap = 10;
+constexpr int kPickerSide = Space::l + Space::xxs;
+constexpr int kPickerGap = Space::s + Space::xxs;
 constexpr int kMinimumTile = 120;
 constexpr int kTableTileHeight = 76;
 constexpr qreal kBusyOpacity = 0.55;
+/// The picker's title, smaller than a sheet's, in the display face.
+constexpr int kPickerTitleSize = 20;
 
 TableTileFrame* pickTile(const PosTable& table, bool busy) {
-    auto* tile = new TableTileFrame(busy, false, 12);
+    auto* tile = new TableTileFrame(busy, false, Space::m);
     tile->setObjectName(QStringLiteral("mesa-") + table.id);
     auto* name = new ElidedLabel(table.name, 1);
     name->setObjectName(QStringLiteral("nombre-mesa"));
-    TepaliTheme::setTextStyle(name, {saleFont(17, QFont::ExtraBold), tone(TepaliColors::kInk)});
+    TepaliTheme::setTextStyle(name, {textFont(TextRole::figureXSmall), QColor::fromRgba(TepaliColors::kInk)});
     tile->top()->addWidget(name);
-    tile->bottom()->addWidget(busy ? dotLabel(tone(TepaliColors::kBrandPurple), QStringLiteral("Ocupada"),
-                                              tone(TepaliColors::kMuted), 14)
-                                   : dotLabel(tone(TepaliColors::kSuccess), QStringLiteral("Libre"),
-                                              styleOf(SettingsTone::ok).foreground, 14));
+    tile->bottom()->addWidget(
+        busy ? dotLabel(Tone::brand, QStringLiteral("Ocupada"), Tone::muted, TextRole::bodyHeavy)
+             : dotLabel(Tone::success, QStringLiteral("Libre"), Tone::success, TextRole::bodyHeavy));
     tile->sealContent();
     tile->setAccessibleName(table.name + (busy ? QStringLiteral(", ocupada") : QStringLiteral(", libre")));
     tile->setEnabled(!busy);
@@ -73,7 +73,7 @@ QString TablePickerDialog::freeHint(qsizetype free) {
 TablePickerDialog::TablePickerDialog(QWidget* context, QList<PosTable> tables,
                                      std::function<bool(const QString&)> isBusy, QString title)
     : WindowLayer(context)
-    , m_card(new DialogCard(tone(TepaliColors::kPage)))
+    , m_card(new DialogCard(QColor::fromRgba(TepaliColors::kPage)))
     , m_header(new HairlineBand(true))
     , m_content(nullptr)
     , m_footer(new HairlineBand(false)) {
@@ -83,16 +83,16 @@ TablePickerDialog::TablePickerDialog(QWidget* context, QList<PosTable> tables,
         std::count_if(tables.begin(), tables.end(), [&isBusy](const PosTable& t) { return !isBusy(t.id); });
 
     auto* headerColumn = new QVBoxLayout(m_header);
-    headerColumn->setContentsMargins(kPickerSide + 2, 18, kPickerSide + 2, 14);
-    headerColumn->setSpacing(4);
-    auto* titleLabel =
-        PosDialog::label(title, {saleFont(20, QFont::ExtraBold, true), tone(TepaliColors::kBrandPurple)},
-                         QStringLiteral("titulo-dialogo"));
-    headerColumn->addWidget(titleLabel);
+    headerColumn->setContentsMargins(kPickerSide + Space::xxs, Space::l + Space::xxs,
+                                     kPickerSide + Space::xxs, Space::m + Space::xxs);
+    headerColumn->setSpacing(Space::xs);
+    QFont titleFont = textFont(TextRole::headlineSmall);
+    titleFont.setPixelSize(kPickerTitleSize);
+    headerColumn->addWidget(PosDialog::label(title, {titleFont, QColor::fromRgba(TepaliColors::kBrandPurple)},
+                                             QStringLiteral("titulo-dialogo")));
     if (!tables.isEmpty()) {
-        headerColumn->addWidget(PosDialog::label(freeHint(free),
-                                                 {saleFont(14, QFont::DemiBold), tone(TepaliColors::kMuted)},
-                                                 QStringLiteral("mesas-libres")));
+        headerColumn->addWidget(label(freeHint(free), TextRole::bodySemi, Tone::muted,
+                                      QStringLiteral("mesas-libres"), {.wrap = true}));
     }
 
     auto* scroll = new QScrollArea;
@@ -108,7 +108,7 @@ TablePickerDialog::TablePickerDialog(QWidget* context, QList<PosTable> tables,
     m_content->installEventFilter(this);
 
     auto* footerRow = new QHBoxLayout(m_footer);
-    footerRow->setContentsMargins(kPickerSide, 10, kPickerSide, 10);
+    footerRow->setContentsMargins(kPickerSide, Space::s + Space::xxs, kPickerSide, Space::s + Space::xxs);
     footerRow->addStretch(1);
     auto* cancel = PosDialog::button(QStringLiteral("Cancelar"), QStringLiteral("cancelar-dialogo"),
                                      ButtonVariant::text);
@@ -127,26 +127,26 @@ QWidget* TablePickerDialog::body(const QList<PosTable>& tables,
                                  const std::function<bool(const QString&)>& isBusy) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(kPickerSide, 16, kPickerSide, 18);
+    column->setContentsMargins(kPickerSide, Space::l, kPickerSide, Space::l + Space::xxs);
     column->setSpacing(0);
     if (tables.isEmpty()) {
-        auto* none = PosDialog::label(QStringLiteral("Este negocio aún no tiene mesas configuradas."),
-                                      {saleFont(15, QFont::Bold), tone(TepaliColors::kMuted)},
-                                      QStringLiteral("sin-mesas"));
-        none->setAlignment(Qt::AlignCenter);
-        none->setContentsMargins(0, 24, 0, 24);
+        auto* none =
+            label(QStringLiteral("Este negocio aún no tiene mesas configuradas."), TextRole::lineStrong,
+                  Tone::muted, QStringLiteral("sin-mesas"), {.wrap = true, .alignment = Qt::AlignCenter});
+        none->setContentsMargins(0, Space::xl, 0, Space::xl);
         column->addWidget(none);
         return content;
     }
     const QList<TableArea> areas = tablesByArea(tables);
     for (qsizetype i = 0; i < areas.size(); ++i) {
         if (areas.size() > 1) {
-            column->addSpacing(i == 0 ? 0 : 16);
+            column->addSpacing(i == 0 ? 0 : Space::l);
             auto* name = new ElidedLabel(areas[i].name, 1);
             name->setObjectName(QStringLiteral("area-") + areas[i].name);
-            TepaliTheme::setTextStyle(name, {saleFont(15, QFont::ExtraBold), tone(TepaliColors::kInk)});
+            TepaliTheme::setTextStyle(name,
+                                      {textFont(TextRole::lineHeavy), QColor::fromRgba(TepaliColors::kInk)});
             column->addWidget(name);
-            column->addSpacing(8);
+            column->addSpacing(Space::s);
         }
         auto* tiles = new QWidget;
         auto* rows = new TileRowsLayout(kPickerGap, kMinimumTile, kTableTileHeight, tiles);
@@ -190,7 +190,7 @@ void TablePickerDialog::mousePressEvent(QMouseEvent* event) {
 
 void TablePickerDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(kPickerBarrier));
+    painter.fillRect(rect(), QColor::fromRgba(TepaliColors::kBarrier));
 }
 
 QString tablePickTitle(TablePick purpose) {

@@ -7,6 +7,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/button_row.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -23,12 +24,12 @@ TableTicketsDialog::TableTicketsDialog(QWidget* context, const QString& tableNam
     column()->addWidget(label(tableName + QStringLiteral(" tiene ") + QString::number(options.size()) +
                                   QStringLiteral(" cuentas"),
                               theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo")));
-    column()->addSpacing(8);
+    column()->addSpacing(Space::s);
     column()->addWidget(
         label(QStringLiteral("Se abrió en dos equipos sin internet. Revisa cada una: cobra la "
                              "correcta y anula la que sobra."),
               mutedText(TextRole::bodyMedium)));
-    column()->addSpacing(16);
+    column()->addSpacing(Space::l);
     for (const TableTicketOption& choice : options) {
         const Ticket& ticket = choice.ticket;
         QPushButton* option =
@@ -42,9 +43,9 @@ TableTicketsDialog::TableTicketsDialog(QWidget* context, const QString& tableNam
             accept();
         });
         column()->addWidget(option);
-        column()->addSpacing(8);
+        column()->addSpacing(Space::s);
     }
-    column()->addSpacing(8);
+    column()->addSpacing(Space::s);
     column()->addWidget(new ButtonRow({cancelButton()}));
 }
 

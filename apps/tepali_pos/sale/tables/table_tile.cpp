@@ -4,31 +4,33 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/common/flow_layout.h"
-#include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "apps/tepali_pos/sale/tables/table_tile_frame.h"
 #include "tepali_core/base/money.h"
 #include "tepali_core/sale/ticket.h"
 #include "tepali_ui/widgets/badge.h"
 #include "tepali_ui/widgets/elided_label.h"
-#include "tepali_ui/widgets/settings_tone.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
 
 namespace {
 
-constexpr int kTableTilePadding = 14;
+constexpr int kTableTilePadding = Space::m + Space::xxs;
+/// The amount of a narrow tile, between the figure roles; it shrinks further to fit.
+constexpr int kNarrowAmountSize = 23;
 
 ElidedLabel* tableName(const QString& name) {
     auto* label = new ElidedLabel(name, 1);
     label->setObjectName(QStringLiteral("nombre-mesa"));
-    TepaliTheme::setTextStyle(label, {saleFont(18, QFont::ExtraBold), tone(TepaliColors::kInk)});
+    TepaliTheme::setTextStyle(label, {textFont(TextRole::figureSmall), QColor::fromRgba(TepaliColors::kInk)});
     return label;
 }
 
 TepaliBadge* hereBadge(const QString& text) {
-    auto* badge = new TepaliBadge(text, tone(TepaliColors::kBrandTint), tone(TepaliColors::kBrandPurple));
+    const ToneColors brand = colorsOf(Tone::brand);
+    auto* badge = new TepaliBadge(text, QColor::fromRgba(brand.fill), QColor::fromRgba(brand.ink));
     badge->setObjectName(QStringLiteral("aqui"));
     return badge;
 }
@@ -38,10 +40,10 @@ void fillFreeTile(TableTileFrame* tile, const PosTable& table, bool here) {
     if (here) {
         tile->top()->addWidget(hereBadge(QStringLiteral("Aquí")), 0, Qt::AlignLeft);
     }
-    tile->bottom()->addWidget(dotLabel(tone(TepaliColors::kSuccess), QStringLiteral("Libre"),
-                                       styleOf(SettingsTone::ok).foreground, 15));
+    tile->bottom()->addWidget(
+        dotLabel(Tone::success, QStringLiteral("Libre"), Tone::success, TextRole::lineHeavy));
     auto* hint = new ElidedLabel(QStringLiteral("Toca para atender"), 2);
-    TepaliTheme::setTextStyle(hint, {saleFont(13, QFont::DemiBold), tone(TepaliColors::kMuted)});
+    TepaliTheme::setTextStyle(hint, {textFont(TextRole::noteSemi), QColor::fromRgba(TepaliColors::kMuted)});
     tile->bottom()->addWidget(hint);
     QStringList spoken{table.name, QStringLiteral("libre")};
     if (here) {
@@ -55,47 +57,48 @@ void fillBusyTile(TableTileFrame* tile, const PosTable& table, const BusyTableFa
                   bool wide) {
     if (here || facts.status) {
         auto* badges = new QWidget;
-        auto* row = new FlowLayout(6, badges);
+        auto* row = new FlowLayout(Space::xs + Space::xxs, badges);
         row->setContentsMargins(0, 0, 0, 0);
         if (here) {
             row->addWidget(hereBadge(wide ? QStringLiteral("Abierta aquí") : QStringLiteral("Aquí")));
         }
         if (facts.status) {
             const bool ready = *facts.status == QStringLiteral("Listo");
-            auto* badge = new TepaliBadge(*facts.status,
-                                          styleOf(ready ? SettingsTone::ok : SettingsTone::wait).background,
-                                          styleOf(ready ? SettingsTone::ok : SettingsTone::wait).foreground);
+            const ToneColors colors = colorsOf(ready ? Tone::success : Tone::warning);
+            auto* badge =
+                new TepaliBadge(*facts.status, QColor::fromRgba(colors.fill), QColor::fromRgba(colors.ink));
             badge->setObjectName(QStringLiteral("estado-mesa"));
             row->addWidget(badge);
         }
         tile->top()->addWidget(badges);
     }
-    auto* amount = new FittedText(facts.amount.format(), saleFont(wide ? 26 : 23, QFont::ExtraBold),
-                                  tone(TepaliColors::kInk));
+    QFont amountFont = textFont(TextRole::figureXLarge);
+    if (!wide) {
+        amountFont.setPixelSize(kNarrowAmountSize);
+    }
+    auto* amount = new FittedText(facts.amount.format(), amountFont, QColor::fromRgba(TepaliColors::kInk));
     amount->setObjectName(QStringLiteral("monto-mesa"));
     tile->bottom()->addWidget(amount);
-    const int factSize = wide ? 14 : 13;
-    const QColor grey = tone(TepaliColors::kMuted);
+    const TextRole factRole = wide ? TextRole::bodyStrong : TextRole::noteStrong;
     QList<QWidget*> shown;
     if (facts.ticketCount >= 2) {
         shown.append(tableFact(TableFactIcon::receipt,
-                               QString::number(facts.ticketCount) + QStringLiteral(" cuentas"), factSize,
-                               grey, grey, 1, QStringLiteral("cuentas-mesa")));
+                               QString::number(facts.ticketCount) + QStringLiteral(" cuentas"), factRole,
+                               Tone::muted, 1, QStringLiteral("cuentas-mesa")));
     } else {
         if (facts.openTime) {
-            const QColor text = facts.openTooLong ? styleOf(SettingsTone::wait).foreground : grey;
-            const QColor icon = facts.openTooLong ? styleOf(SettingsTone::wait).accent : grey;
-            shown.append(tableFact(TableFactIcon::clock, *facts.openTime, factSize, text, icon, 2,
+            shown.append(tableFact(TableFactIcon::clock, *facts.openTime, factRole,
+                                   facts.openTooLong ? Tone::warning : Tone::muted, 2,
                                    QStringLiteral("tiempo-mesa")));
         }
         if (facts.who) {
             shown.append(tableFact(facts.whoIsDevice ? TableFactIcon::device : TableFactIcon::person,
-                                   *facts.who, factSize, grey, grey, 1, QStringLiteral("quien-mesa")));
+                                   *facts.who, factRole, Tone::muted, 1, QStringLiteral("quien-mesa")));
         }
     }
     if (!shown.isEmpty()) {
         auto* row = new QWidget;
-        auto* flow = new FlowLayout(12, row);
+        auto* flow = new FlowLayout(Space::m, row);
         flow->setContentsMargins(0, 0, 0, 0);
         for (QWidget* fact : shown) {
             flow->addWidget(fact);

@@ -7,10 +7,10 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/pos_dot.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/soft_shadow.h"
 #include "tepali_ui/widgets/tepali_icon.h"
@@ -19,7 +19,7 @@ namespace tepali {
 
 namespace {
 
-constexpr QRgb kDashes = 0xFFC9C7D2;
+constexpr QRgb kDashes = 0xFFC9C7D2; // a free table's outline, between the hairline and the muted ink
 constexpr qreal kDashWidth = 1.5;
 constexpr qreal kDash = 6;
 constexpr qreal kDashGap = 4;
@@ -99,9 +99,9 @@ TableTileFrame::TableTileFrame(bool busy, bool here, int padding, QWidget* paren
     // The rows give every tile of a row the same height.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     placeContent();
-    m_column->setSpacing(8);
-    m_top->setSpacing(6);
-    m_bottom->setSpacing(4);
+    m_column->setSpacing(Space::s);
+    m_top->setSpacing(Space::xs + Space::xxs);
+    m_bottom->setSpacing(Space::xs);
     m_column->addLayout(m_top);
     m_column->addStretch(1);
     m_column->addLayout(m_bottom);
@@ -171,34 +171,37 @@ void TableTileFrame::paintEvent(QPaintEvent*) {
                             kRadius);
 }
 
-QWidget* dotLabel(const QColor& dot, const QString& text, const QColor& color, int pixelSize) {
+QWidget* dotLabel(Tone dot, const QString& text, Tone tone, TextRole role) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    layout->addWidget(new PosDot(dot, 10), 0, Qt::AlignVCenter);
+    layout->setSpacing(Space::xs + Space::xxs);
+    layout->addWidget(new PosDot(QColor::fromRgba(colorsOf(dot).accent), 10), 0, Qt::AlignVCenter);
     auto* label = new ElidedLabel(text, 1);
     label->setObjectName(QStringLiteral("estado-mesa"));
-    TepaliTheme::setTextStyle(label, {saleFont(pixelSize, QFont::ExtraBold), color});
+    TepaliTheme::setTextStyle(label, {textFont(role), QColor::fromRgba(colorsOf(tone).ink)});
     layout->addWidget(label, 1);
     return row;
 }
 
-QWidget* tableFact(TableFactIcon icon, const QString& text, int pixelSize, const QColor& color,
-                   const QColor& iconColor, int maxLines, const QString& key) {
+QWidget* tableFact(TableFactIcon icon, const QString& text, TextRole role, Tone tone, int maxLines,
+                   const QString& key) {
     auto* fact = new QWidget;
     fact->setObjectName(key);
     fact->setAccessibleName(text);
     auto* layout = new QHBoxLayout(fact);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(new FactIcon(icon, pixelSize + 1, iconColor), 0, Qt::AlignTop);
+    layout->setSpacing(Space::xs);
+    const QFont font = textFont(role);
+    const ToneColors colors = colorsOf(tone);
+    layout->addWidget(new FactIcon(icon, font.pixelSize() + 1, QColor::fromRgba(colors.accent)), 0,
+                      Qt::AlignTop);
     auto* label = new ElidedLabel(text, maxLines);
     // The fact is as wide as its text: the row it sits in wraps the facts and cuts a long one.
     QSizePolicy policy = label->sizePolicy();
     policy.setHorizontalPolicy(QSizePolicy::Preferred);
     label->setSizePolicy(policy);
-    TepaliTheme::setTextStyle(label, {saleFont(pixelSize, QFont::Bold), color});
+    TepaliTheme::setTextStyle(label, {font, QColor::fromRgba(colors.ink)});
     layout->addWidget(label, 1);
     return fact;
 }

@@ -5,6 +5,9 @@
 #include <QRectF>
 #include <QString>
 
+#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
+
 class QPainter;
 class QVBoxLayout;
 
@@ -54,16 +57,16 @@ private:
     QVBoxLayout* m_bottom;
 };
 
-/// A 10 by 10 dot in `dot`, then `text` extra bold in `color` at `pixelSize`, on one line.
-QWidget* dotLabel(const QColor& dot, const QString& text, const QColor& color, int pixelSize);
+/// A 10 by 10 dot in `dot`'s accent, then `text` in `role` and `tone`'s ink, on one line.
+QWidget* dotLabel(Tone dot, const QString& text, Tone tone, TextRole role);
 
 /// The marks beside a busy table's facts.
 enum class TableFactIcon { clock, device, person, receipt };
 
-/// One fact of a busy table: its icon one pixel larger than the text, in `iconColor`, then the text
-/// bold in `color`, on at most `maxLines` lines. The whole fact is keyed `key`.
-QWidget* tableFact(TableFactIcon icon, const QString& text, int pixelSize, const QColor& color,
-                   const QColor& iconColor, int maxLines, const QString& key);
+/// One fact of a busy table: its icon one pixel larger than the text, in `tone`'s accent, then the
+/// text in `role` and `tone`'s ink, on at most `maxLines` lines. The whole fact is keyed `key`.
+QWidget* tableFact(TableFactIcon icon, const QString& text, TextRole role, Tone tone, int maxLines,
+                   const QString& key);
 
 /// `text` on one line at `font`, scaled down as far as needed to fit the width it is given.
 class FittedText : public QWidget {

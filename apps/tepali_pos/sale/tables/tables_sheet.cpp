@@ -7,14 +7,14 @@
 
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/sale/parts/discard.h"
-#include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "apps/tepali_pos/sale/parts/sheet_parts.h"
 #include "apps/tepali_pos/sale/tables/floor_area_section.h"
 #include "apps/tepali_pos/sale/tables/table_tile.h"
 #include "apps/tepali_pos/sale/tables/tables_stats_row.h"
 #include "tepali_ui/widgets/pos_segmented.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -34,7 +34,7 @@ constexpr SheetForm kBottomForm{14, 10, 150, 118};
 QWidget* filled(QWidget* widget, QRgb color) {
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, tone(color));
+    palette.setColor(QPalette::Window, QColor::fromRgba(color));
     widget->setPalette(palette);
     return widget;
 }
@@ -66,7 +66,8 @@ TablesSheet::TablesSheet(FloorTablesModel& tables, AdaptiveSheet* sheet)
     , m_scroll(new QScrollArea)
     , m_body(new QWidget)
     , m_areasColumn(new QVBoxLayout(m_body))
-    , m_none(new QLabel) {
+    , m_none(label({}, TextRole::lineStrong, Tone::muted, QStringLiteral("sin-mesas"),
+                   {.wrap = true, .alignment = Qt::AlignCenter})) {
     setObjectName(QStringLiteral("hoja-mesas"));
     const bool wide = m_sheet->wide();
     const SheetForm form = wide ? kDialogForm : kBottomForm;
@@ -76,13 +77,13 @@ TablesSheet::TablesSheet(FloorTablesModel& tables, AdaptiveSheet* sheet)
 
     auto* header = filled(new QWidget, TepaliColors::kSurface);
     header->setLayout(m_header);
-    m_header->setContentsMargins(0, 0, 0, 12);
-    m_header->setSpacing(8);
+    m_header->setContentsMargins(0, 0, 0, Space::m);
+    m_header->setSpacing(Space::s);
     m_header->addWidget(sheetTitle(QStringLiteral("Mesas"), std::nullopt, wide));
     m_header->addWidget(m_stats);
     m_filterBar->setObjectName(QStringLiteral("filtro-mesas"));
     auto* filterRow = new QHBoxLayout;
-    filterRow->setContentsMargins(form.side, 4, form.side, 0);
+    filterRow->setContentsMargins(form.side, Space::xs, form.side, 0);
     filterRow->addWidget(m_filterBar, wide ? 0 : 1);
     if (wide) {
         filterRow->addStretch(1);
@@ -97,13 +98,9 @@ TablesSheet::TablesSheet(FloorTablesModel& tables, AdaptiveSheet* sheet)
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     bodyColumn->setSpacing(0);
     bodyColumn->addWidget(m_body);
-    m_areasColumn->setContentsMargins(form.side, 16, form.side, 20);
+    m_areasColumn->setContentsMargins(form.side, Space::l, form.side, Space::l + Space::xs);
     m_areasColumn->setSpacing(0);
-    m_none->setObjectName(QStringLiteral("sin-mesas"));
-    m_none->setAlignment(Qt::AlignCenter);
-    m_none->setWordWrap(true);
-    m_none->setContentsMargins(0, 32, 0, 32);
-    TepaliTheme::setTextStyle(m_none, {saleFont(15, QFont::Bold), tone(TepaliColors::kMuted)});
+    m_none->setContentsMargins(0, Space::xxl, 0, Space::xxl);
     m_areasColumn->addWidget(m_none);
     m_areasColumn->addStretch(1);
     m_scroll->setObjectName(QStringLiteral("lista-mesas"));

@@ -7,16 +7,16 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/common/flow_layout.h"
-#include "apps/tepali_pos/sale/parts/sale_text.h"
-#include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/pos_dot.h"
 
 namespace tepali {
 
 namespace {
 
-constexpr int kTablesStatGap = 18;
+constexpr int kTablesStatGap = Space::l + Space::xxs;
 
 } // namespace
 
@@ -27,26 +27,24 @@ TablesStatsRow::TablesStatsRow(int side, QWidget* parent)
     auto* row = new QWidget;
     margins->addWidget(row);
     auto* flow = new FlowLayout(kTablesStatGap, row);
-    const auto stat = [flow](const QString& key, std::optional<QColor> dot) {
+    const auto stat = [flow](const QString& key, std::optional<Tone> dot) {
         auto* box = new QWidget;
         box->setObjectName(key);
         auto* line = new QHBoxLayout(box);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(6);
+        line->setSpacing(Space::xs + Space::xxs);
         if (dot) {
-            line->addWidget(new PosDot(*dot, 10), 0, Qt::AlignVCenter);
+            line->addWidget(new PosDot(QColor::fromRgba(colorsOf(*dot).accent), 10), 0, Qt::AlignVCenter);
         }
-        auto* value = new QLabel;
-        TepaliTheme::setTextStyle(value, {saleFont(18, QFont::ExtraBold), tone(TepaliColors::kInk)});
+        QLabel* value = label({}, TextRole::figureSmall);
         line->addWidget(value);
-        auto* label = new QLabel;
-        TepaliTheme::setTextStyle(label, {saleFont(14, QFont::DemiBold), tone(TepaliColors::kMuted)});
-        line->addWidget(label);
+        QLabel* name = label({}, TextRole::bodySemi, Tone::muted);
+        line->addWidget(name);
         flow->addWidget(box);
-        return Stat{box, value, label};
+        return Stat{box, value, name};
     };
-    m_busy = stat(QStringLiteral("mesas-ocupadas"), tone(TepaliColors::kBrandPurple));
-    m_free = stat(QStringLiteral("mesas-libres"), tone(TepaliColors::kSuccess));
+    m_busy = stat(QStringLiteral("mesas-ocupadas"), Tone::brand);
+    m_free = stat(QStringLiteral("mesas-libres"), Tone::success);
     m_amount = stat(QStringLiteral("mesas-por-cobrar"), std::nullopt);
 }
 
