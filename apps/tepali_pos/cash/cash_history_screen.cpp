@@ -66,8 +66,11 @@ QWidget* dateBadge(const QDateTime& time) {
     QLabel* number = tepali::label(QStringLiteral("%1").arg(day.day(), 2, 10, QLatin1Char('0')),
                                    TextRole::figureMedium, Tone::brand);
     number->setAlignment(Qt::AlignCenter);
-    QLabel* month = checkoutLabel(months[day.month() - 1], 12, QFont::Bold, TepaliColors::kBrandPurple);
-    month->setAlignment(Qt::AlignCenter);
+    QLabel* month = tepali::label(months[day.month() - 1], TextRole::labelMedium, Tone::brand, {},
+                                  {.alignment = Qt::AlignCenter});
+    QFont monthFont = month->font();
+    monthFont.setWeight(QFont::Bold);
+    month->setFont(monthFont);
     column->addWidget(number);
     column->addWidget(month);
     return badge;
@@ -121,9 +124,10 @@ public:
         count->setAlignment(Qt::AlignRight);
         figures->addWidget(count);
         row->addWidget(sold, 0, Qt::AlignVCenter);
-        auto* chevron = new QLabel(QStringLiteral("›"));
-        TepaliTheme::setTextStyle(chevron,
-                                  {checkoutFont(26, QFont::Medium), QColor::fromRgba(TepaliColors::kMuted)});
+        QLabel* chevron = tepali::label(QStringLiteral("›"), TextRole::figureXLarge, Tone::muted);
+        QFont chevronFont = chevron->font();
+        chevronFont.setWeight(QFont::Medium);
+        chevron->setFont(chevronFont);
         row->addWidget(chevron, 0, Qt::AlignVCenter);
     }
 
