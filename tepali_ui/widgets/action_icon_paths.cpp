@@ -239,5 +239,4 @@ const QPainterPath& actionIconPath(TepaliIcon icon) {
     return paths[static_cast<int>(icon) - static_cast<int>(TepaliIcon::shield)];
 }
 
-
 } // namespace tepali

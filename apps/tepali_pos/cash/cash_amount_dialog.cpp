@@ -223,11 +223,16 @@ QWidget* CashAmountDialog::_info() {
     box->setSpacing(Space::xxs);
     box->addWidget(
         tepali::label(m_fields.amountLabel, TextRole::bodyStrong, Tone::muted, {}, {.wrap = true}));
-    m_amount = tepali::label(QString(), TextRole::displaySmall, Tone::neutral,
-                             QStringLiteral("monto-marcado"), {.wrap = true});
-    QFont amountFont = m_amount->font();
+    // The typed amount's font is set before its tone polishes it: a font set after the first polish
+    // would be dropped when the tone changes.
+    m_amount = new QLabel;
+    m_amount->setObjectName(QStringLiteral("monto-marcado"));
+    m_amount->setTextFormat(Qt::PlainText);
+    m_amount->setWordWrap(true);
+    QFont amountFont = textFont(TextRole::displaySmall);
     amountFont.setPixelSize(kTypedAmountSize);
     m_amount->setFont(amountFont);
+    setTone(m_amount, Tone::neutral);
     box->addWidget(m_amount);
     column->addWidget(m_box);
 
