@@ -347,6 +347,32 @@ QPushButton[tepaliVariant="filled"][bannerButton="@name"]:disabled { background:
     return rules;
 }
 
+// The cash screens' buttons, chosen with setStyleProperty(button, "look", ...): "bareRound", the back
+// arrow of a page's bar, 44 across, without outline and grey when pressed; "square", the drawer's
+// icon button, 48 across with its border (the minimum repeats the fixed size, which the plain
+// button's minimum would otherwise replace when the button is polished again). A keypad key in the
+// muted tone (the delete key) lies on the quiet fill.
+QString cashRules() {
+    return withTokens(QStringLiteral(R"(
+QToolButton[look="bareRound"] { border: none; background: transparent; border-radius: 22px; }
+QToolButton[look="bareRound"]:hover, QToolButton[look="bareRound"]:pressed {
+    background: @softFill;
+}
+QPushButton[look="square"] {
+    background: @surface; border: 1px solid @hairline; border-radius: 12px; padding: 0;
+    min-width: 46px; min-height: 46px;
+}
+QPushButton[look="square"]:disabled { background: @softFill; }
+QPushButton[tepaliVariant="key"][tone="muted"] { background: @mutedFill; }
+)"),
+                      {
+                          {QStringLiteral("softFill"), hex(TepaliColors::kSoftFill)},
+                          {QStringLiteral("surface"), hex(TepaliColors::kSurface)},
+                          {QStringLiteral("hairline"), hex(TepaliColors::kHairline)},
+                          {QStringLiteral("mutedFill"), hex(colorsOf(Tone::muted).fill)},
+                      });
+}
+
 } // namespace
 
 TepaliTheme::TepaliTheme(ChipStyle chips)
@@ -428,7 +454,7 @@ QString TepaliTheme::styleSheet() const {
             {QStringLiteral("selectedChipBorder"), hex(TepaliColors::kSelectedChipBorder)},
             {QStringLiteral("ink"), hex(TepaliColors::kInk)},
         });
-    return base + chipRules(m_chips) + toneRules() + toneTextButtonRules() + orderRules();
+    return base + chipRules(m_chips) + toneRules() + toneTextButtonRules() + orderRules() + cashRules();
 }
 
 void TepaliTheme::apply(QApplication& application) const {

@@ -21,11 +21,10 @@ constexpr int kMaxWholeDigits = 6;
 constexpr int kMaxDecimals = 2;
 constexpr int kKeyWidth = 76;
 constexpr int kKeyHeight = 60;
-constexpr int kKeyGap = 6;
 constexpr int kKeypadWidth = 264;
 constexpr int kIcon = 28;
-constexpr QRgb kShortfall = 0xFFB42318;
-constexpr QRgb kExcess = 0xFF166534;
+/// The typed amount stands above the display role's largest size.
+constexpr int kTypedAmountSize = 40;
 
 const QString kDelete = QStringLiteral("borrar");
 
@@ -61,13 +60,6 @@ QString keyName(const QString& key) {
 
 bool isWide(const QWidget* context) {
     return context->window()->width() >= CashAmountDialog::kWideFrom;
-}
-
-TextStyle styled(TextRole role, QFont::Weight weight, QRgb color) {
-    TextStyle style = TepaliTheme::light().text(role);
-    style.font.setWeight(weight);
-    style.color = QColor::fromRgba(color);
-    return style;
 }
 
 } // namespace
@@ -166,8 +158,9 @@ QWidget* CashAmountDialog::_keypad() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* grid = new QGridLayout;
-    grid->setSpacing(2 * kKeyGap);
-    grid->setContentsMargins(kKeyGap, kKeyGap, kKeyGap, kKeyGap);
+    grid->setSpacing(Space::m);
+    grid->setContentsMargins(Space::xs + Space::xxs, Space::xs + Space::xxs, Space::xs + Space::xxs,
+                             Space::xs + Space::xxs);
     const QStringList keys = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                               QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
                               QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
@@ -184,8 +177,7 @@ QWidget* CashAmountDialog::_keypad() {
             button->setIcon(iconOf(TepaliIcon::backspace, 26, QColor::fromRgba(TepaliColors::kInk)));
             button->setIconSize(QSize(26, 26));
             button->setAccessibleName(QStringLiteral("Borrar"));
-            button->setStyleSheet(QStringLiteral("QPushButton { background: %1; }")
-                                      .arg(QColor::fromRgba(TepaliColors::kSoftFill).name()));
+            setTone(button, Tone::muted);
         } else {
             button->setText(key);
         }
@@ -208,7 +200,6 @@ QWidget* CashAmountDialog::_keypad() {
 }
 
 QWidget* CashAmountDialog::_info() {
-    const TepaliTheme theme = TepaliTheme::light();
     auto* info = new QWidget;
     auto* column = new QVBoxLayout(info);
     column->setContentsMargins(0, 0, 0, 0);
@@ -217,12 +208,13 @@ QWidget* CashAmountDialog::_info() {
     auto* heading = new QHBoxLayout;
     heading->setSpacing(Space::s + Space::xxs);
     heading->addWidget(new IconView(m_fields.icon, kIcon, m_fields.color));
-    heading->addWidget(
-        label(m_fields.title, theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo")), 1);
+    heading->addWidget(tepali::label(m_fields.title, TextRole::headlineSmall, Tone::brand,
+                                     QStringLiteral("titulo-dialogo"), {.wrap = true}),
+                       1);
     column->addLayout(heading);
     column->addSpacing(Space::xs + Space::xxs);
-    column->addWidget(
-        label(m_fields.message, mutedText(TextRole::bodyMedium), QStringLiteral("texto-dialogo")));
+    column->addWidget(tepali::label(m_fields.message, TextRole::bodyMedium, Tone::muted,
+                                    QStringLiteral("texto-dialogo"), {.wrap = true}));
     column->addSpacing(Space::l);
 
     m_box = new AmountBox;
@@ -230,12 +222,17 @@ QWidget* CashAmountDialog::_info() {
     box->setContentsMargins(Space::l, Space::m, Space::l, Space::m);
     box->setSpacing(Space::xxs);
     box->addWidget(
-        label(m_fields.amountLabel, styled(TextRole::labelLarge, QFont::Bold, TepaliColors::kMuted)));
-    m_amount = label(QString(), styled(TextRole::displaySmall, QFont::ExtraBold, TepaliColors::kInk),
-                     QStringLiteral("monto-marcado"));
-    QFont amountFont = m_amount->font();
-    amountFont.setPixelSize(40);
+        tepali::label(m_fields.amountLabel, TextRole::bodyStrong, Tone::muted, {}, {.wrap = true}));
+    // The typed amount's font is set before its tone polishes it: a font set after the first polish
+    // would be dropped when the tone changes.
+    m_amount = new QLabel;
+    m_amount->setObjectName(QStringLiteral("monto-marcado"));
+    m_amount->setTextFormat(Qt::PlainText);
+    m_amount->setWordWrap(true);
+    QFont amountFont = textFont(TextRole::displaySmall);
+    amountFont.setPixelSize(kTypedAmountSize);
     m_amount->setFont(amountFont);
+    setTone(m_amount, Tone::neutral);
     box->addWidget(m_amount);
     column->addWidget(m_box);
 
@@ -243,19 +240,19 @@ QWidget* CashAmountDialog::_info() {
         column->addSpacing(Space::m);
         auto* lines = new QGridLayout;
         lines->setVerticalSpacing(Space::xs);
-        const TextStyle value = styled(TextRole::titleMedium, QFont::ExtraBold, TepaliColors::kInk);
-        QFont valueFont = value.font;
-        valueFont.setPixelSize(18);
-        lines->addWidget(label(QStringLiteral("Efectivo esperado"), mutedText(TextRole::bodyMedium)), 0, 0);
-        QLabel* expected = label(m_fields.expectedCash->format(), value, QStringLiteral("efectivo-esperado"));
-        expected->setFont(valueFont);
-        expected->setAlignment(Qt::AlignRight);
-        lines->addWidget(expected, 0, 1);
-        m_differenceLabel = label(QStringLiteral("Diferencia"), mutedText(TextRole::bodyMedium));
+        lines->addWidget(tepali::label(QStringLiteral("Efectivo esperado"), TextRole::bodyMedium, Tone::muted,
+                                       {}, {.wrap = true}),
+                         0, 0);
+        lines->addWidget(tepali::label(m_fields.expectedCash->format(), TextRole::figureSmall, Tone::neutral,
+                                       QStringLiteral("efectivo-esperado"),
+                                       {.wrap = true, .alignment = Qt::AlignRight}),
+                         0, 1);
+        m_differenceLabel = tepali::label(QStringLiteral("Diferencia"), TextRole::bodyMedium, Tone::muted, {},
+                                          {.wrap = true});
         lines->addWidget(m_differenceLabel, 1, 0);
-        m_difference = label(QString(), value, QStringLiteral("diferencia"));
-        m_difference->setFont(valueFont);
-        m_difference->setAlignment(Qt::AlignRight);
+        m_difference =
+            tepali::label(QString(), TextRole::figureSmall, Tone::neutral, QStringLiteral("diferencia"),
+                          {.wrap = true, .alignment = Qt::AlignRight});
         lines->addWidget(m_difference, 1, 1);
         column->addLayout(lines);
     }
@@ -263,7 +260,7 @@ QWidget* CashAmountDialog::_info() {
     if (!m_fields.quickAmounts.isEmpty()) {
         column->addSpacing(Space::m);
         auto* chips = new QWidget;
-        auto* flow = new FlowLayout(8, chips);
+        auto* flow = new FlowLayout(Space::s, chips);
         for (const Money amount : m_fields.quickAmounts) {
             auto* chip = new QPushButton(amount.format());
             chip->setObjectName(QStringLiteral("monto-rapido-") + amount.toInput());
@@ -280,8 +277,8 @@ QWidget* CashAmountDialog::_info() {
 
     if (m_fields.reasons) {
         column->addSpacing(Space::l);
-        column->addWidget(label(QStringLiteral("Motivo"),
-                                styled(TextRole::titleSmall, QFont::ExtraBold, TepaliColors::kInk)));
+        column->addWidget(
+            tepali::label(QStringLiteral("Motivo"), TextRole::bodyHeavy, Tone::neutral, {}, {.wrap = true}));
         column->addSpacing(Space::s);
         m_reasons = new ReasonChoice(*m_fields.reasons);
         for (QPushButton* chip : m_reasons->findChildren<QPushButton*>()) {
@@ -293,12 +290,12 @@ QWidget* CashAmountDialog::_info() {
 
     if (m_fields.note) {
         column->addSpacing(Space::m);
-        column->addWidget(
-            label(*m_fields.note, mutedText(TextRole::bodyMedium), QStringLiteral("nota-monto")));
+        column->addWidget(tepali::label(*m_fields.note, TextRole::bodyMedium, Tone::muted,
+                                        QStringLiteral("nota-monto"), {.wrap = true}));
     }
 
-    m_errorLabel = label(QString(), styled(TextRole::bodyMedium, QFont::ExtraBold, TepaliColors::kDanger),
-                         QStringLiteral("error-monto"));
+    m_errorLabel = tepali::label(QString(), TextRole::bodyHeavy, Tone::danger, QStringLiteral("error-monto"),
+                                 {.wrap = true});
     column->addSpacing(Space::m);
     column->addWidget(m_errorLabel);
     column->addStretch(1);
@@ -308,10 +305,7 @@ QWidget* CashAmountDialog::_info() {
 void CashAmountDialog::redraw() {
     const bool typed = !m_typed.isEmpty();
     m_amount->setText(QStringLiteral("S/ ") + (typed ? m_typed : QStringLiteral("0")));
-    QPalette amountPalette = m_amount->palette();
-    amountPalette.setColor(QPalette::WindowText,
-                           QColor::fromRgba(typed ? TepaliColors::kInk : TepaliColors::kMuted));
-    m_amount->setPalette(amountPalette);
+    setTone(m_amount, typed ? Tone::neutral : Tone::muted);
     m_amount->setAccessibleName(m_amount->text());
 
     static_cast<AmountBox*>(m_box)->setError(m_error.has_value());
@@ -329,10 +323,7 @@ void CashAmountDialog::redraw() {
                 told = QStringLiteral("Sobran ") + difference.format();
             }
             m_difference->setText(told);
-            QPalette palette = m_difference->palette();
-            palette.setColor(QPalette::WindowText,
-                             QColor::fromRgba(difference < Money::zero ? kShortfall : kExcess));
-            m_difference->setPalette(palette);
+            setTone(m_difference, difference < Money::zero ? Tone::danger : Tone::success);
         }
     }
     for (int i = 0; i < m_quickChips.size(); ++i) {

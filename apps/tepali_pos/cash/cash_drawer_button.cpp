@@ -28,12 +28,7 @@ CashDrawerButton::CashDrawerButton(PosPrinters& printers, PosWorker worker, bool
         setAccessibleName(QStringLiteral("Abrir gaveta"));
         setIcon(iconOf(TepaliIcon::tray, 24, brand));
         setIconSize(QSize(24, 24));
-        // The sizes repeat the fixed size: the theme's button minimum would otherwise replace it
-        // whenever the button is polished again, as when it moves into a rebuilt header.
-        setStyleSheet(
-            QStringLiteral("QPushButton{background:#FFFFFF;border:1px solid #E4E3EA;border-radius:12px;"
-                           "padding:0;min-width:46px;min-height:46px;}"
-                           "QPushButton:disabled{background:#F0EFF4;}"));
+        setStyleProperty(this, "look", QStringLiteral("square"));
     } else {
         setText(QStringLiteral("Abrir gaveta"));
         setIcon(iconOf(TepaliIcon::tray, 18, brand));

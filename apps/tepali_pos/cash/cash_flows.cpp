@@ -30,9 +30,6 @@ namespace tepali {
 
 namespace {
 
-constexpr QRgb kCashInGreen = 0xFF15803D;
-constexpr QRgb kCashOutRed = 0xFFB42318;
-
 bool shown(const QPointer<QWidget>& context) {
     return context && context->isVisible();
 }
@@ -58,12 +55,13 @@ public:
         if (icon) {
             heading->addWidget(icon);
         }
-        heading->addWidget(
-            label(title, TepaliTheme::light().text(TextRole::titleLarge), QStringLiteral("titulo-alerta")),
-            1);
+        heading->addWidget(tepali::label(title, TextRole::titleLarge, Tone::neutral,
+                                         QStringLiteral("titulo-alerta"), {.wrap = true}),
+                           1);
         column()->addLayout(heading);
         column()->addSpacing(Space::s + Space::xxs);
-        column()->addWidget(label(text, mutedText(TextRole::bodyMedium), QStringLiteral("texto-alerta")));
+        column()->addWidget(tepali::label(text, TextRole::bodyMedium, Tone::muted,
+                                          QStringLiteral("texto-alerta"), {.wrap = true}));
         column()->addSpacing(Space::l + Space::xs);
         QList<QAbstractButton*> buttons;
         for (const AlertChoice& choice : choices) {
@@ -108,7 +106,7 @@ CashAmountFields movementFields(CashMovementKind kind) {
         fields.reasons =
             QStringList{QStringLiteral("Reposición de sencillo"), QStringLiteral("Aporte del dueño")};
         fields.icon = TepaliIcon::arrowIn;
-        fields.color = QColor::fromRgba(kCashInGreen);
+        fields.color = QColor::fromRgba(colorsOf(Tone::success).accent);
         return fields;
     }
     CashAmountFields fields;
@@ -120,7 +118,7 @@ CashAmountFields movementFields(CashMovementKind kind) {
     fields.reasons = QStringList{QStringLiteral("Compra de insumos"), QStringLiteral("Pago a proveedor"),
                                  QStringLiteral("Pago a repartidor")};
     fields.icon = TepaliIcon::arrowOut;
-    fields.color = QColor::fromRgba(kCashOutRed);
+    fields.color = QColor::fromRgba(colorsOf(Tone::danger).accent);
     return fields;
 }
 

@@ -44,6 +44,18 @@ QLabel* wrapped(const QString& text, TextRole role, Tone tone, const QString& ke
     return wrapping;
 }
 
+/// A plain-text label in `role`'s size at another weight. The font is set before the tone polishes
+/// the label: a font set after the first polish would be dropped at the next one.
+QLabel* weightedLabel(const QString& text, TextRole role, QFont::Weight weight, Tone tone) {
+    auto* made = new QLabel(text);
+    made->setTextFormat(Qt::PlainText);
+    QFont font = textFont(role);
+    font.setWeight(weight);
+    made->setFont(font);
+    setTone(made, tone);
+    return made;
+}
+
 /// A column centred in the page, at most `maxWidth` wide.
 QWidget* centred(QWidget* content, int maxWidth) {
     auto* page = new QWidget;
@@ -66,7 +78,7 @@ QWidget* dateBadge(const QDateTime& time) {
     QLabel* number = tepali::label(QStringLiteral("%1").arg(day.day(), 2, 10, QLatin1Char('0')),
                                    TextRole::figureMedium, Tone::brand);
     number->setAlignment(Qt::AlignCenter);
-    QLabel* month = checkoutLabel(months[day.month() - 1], 12, QFont::Bold, TepaliColors::kBrandPurple);
+    QLabel* month = weightedLabel(months[day.month() - 1], TextRole::labelMedium, QFont::Bold, Tone::brand);
     month->setAlignment(Qt::AlignCenter);
     column->addWidget(number);
     column->addWidget(month);
@@ -121,9 +133,8 @@ public:
         count->setAlignment(Qt::AlignRight);
         figures->addWidget(count);
         row->addWidget(sold, 0, Qt::AlignVCenter);
-        auto* chevron = new QLabel(QStringLiteral("›"));
-        TepaliTheme::setTextStyle(chevron,
-                                  {checkoutFont(26, QFont::Medium), QColor::fromRgba(TepaliColors::kMuted)});
+        QLabel* chevron =
+            weightedLabel(QStringLiteral("›"), TextRole::figureXLarge, QFont::Medium, Tone::muted);
         row->addWidget(chevron, 0, Qt::AlignVCenter);
     }
 

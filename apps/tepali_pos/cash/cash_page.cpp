@@ -37,8 +37,7 @@ CashPage::CashPage(QWidget* context, const QString& title)
     back->setObjectName(QStringLiteral("volver"));
     back->setToolTip(QStringLiteral("Volver"));
     back->setFocusPolicy(Qt::NoFocus);
-    back->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;border-radius:22px;}"
-                                       "QToolButton:hover,QToolButton:pressed{background:#F0EFF4;}"));
+    setStyleProperty(back, "look", QStringLiteral("bareRound"));
     back->setIcon(iconOf(TepaliIcon::arrowBack, 24, QColor::fromRgba(TepaliColors::kInk)));
     back->setIconSize(QSize(24, 24));
     back->setFixedSize(44, 44);

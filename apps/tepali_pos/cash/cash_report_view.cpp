@@ -26,6 +26,7 @@
 #include "tepali_ui/widgets/settings_cards.h"
 #include "tepali_ui/widgets/settings_status.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_ui/theme/tepali_space.h"
 
@@ -33,23 +34,21 @@ namespace tepali {
 
 namespace {
 
-constexpr QRgb kGreen = 0xFF166534;
-constexpr QRgb kGreenDot = 0xFF15803D;
-constexpr QRgb kGreenTint = 0xFFDCF2E3;
-constexpr QRgb kRed = 0xFFB42318;
 const QString kMinus = QStringLiteral("−");
 
-QWidget* pill(const QString& label, QRgb dot, QRgb background, QRgb textColor) {
-    auto* surface = new RoundedSurface(QColor::fromRgba(background), -1);
+/// The state of the drawer: a dot in `tone`'s accent and a text in `textTone` on the tone's tint.
+QWidget* pill(const QString& label, Tone tone, Tone textTone) {
+    const ToneColors colors = colorsOf(tone);
+    auto* surface = new RoundedSurface(QColor::fromRgba(colors.fill), Radius::pill);
     surface->setObjectName(QStringLiteral("estado-caja"));
     auto* row = new QHBoxLayout(surface);
     row->setContentsMargins(Space::s + Space::xxs, Space::xs + Space::hairline, Space::s + Space::xxs,
                             Space::xs + Space::hairline);
     row->setSpacing(Space::xs + Space::xxs);
-    auto* mark = new RoundedSurface(QColor::fromRgba(dot), -1);
+    auto* mark = new RoundedSurface(QColor::fromRgba(colors.accent), Radius::pill);
     mark->setFixedSize(8, 8);
     row->addWidget(mark, 0, Qt::AlignVCenter);
-    row->addWidget(checkoutLabel(label, 13, QFont::Bold, textColor));
+    row->addWidget(tepali::label(label, TextRole::noteStrong, textTone));
     return surface;
 }
 
@@ -72,7 +71,7 @@ QWidget* openHero(const CashReport& report) {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(pill(QStringLiteral("Caja abierta"), kGreenDot, kGreenTint, kGreen), 0, Qt::AlignLeft);
+    layout->addWidget(pill(QStringLiteral("Caja abierta"), Tone::success, Tone::success), 0, Qt::AlignLeft);
     layout->addSpacing(Space::m + Space::xxs);
     layout->addWidget(tepali::label(QStringLiteral("Efectivo esperado en caja"), TextRole::noteMedium,
                                     Tone::muted, {}, {.wrap = true}));
@@ -96,9 +95,7 @@ QWidget* closedHero(const CashReport& report) {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(pill(QStringLiteral("Caja cerrada"), TepaliColors::kMuted, TepaliColors::kSoftFill,
-                           TepaliColors::kInk),
-                      0, Qt::AlignLeft);
+    layout->addWidget(pill(QStringLiteral("Caja cerrada"), Tone::muted, Tone::neutral), 0, Qt::AlignLeft);
     layout->addSpacing(Space::m + Space::xxs);
     layout->addWidget(tepali::label(QStringLiteral("Diferencia al cerrar"), TextRole::noteMedium, Tone::muted,
                                     {}, {.wrap = true}));
@@ -153,10 +150,10 @@ QList<QWidget*> stats(const CashReport& report) {
              QStringLiteral("Total vendido"), report.totalSales().format()),
         stat(new IconView(TepaliIcon::receipt, 22, QColor::fromRgba(TepaliColors::kBrandPurple)),
              QStringLiteral("Recibos"), report.receiptsLabel()),
-        stat(new IconView(TepaliIcon::arrowIn, 22, QColor::fromRgba(kGreen)), QStringLiteral("Entradas"),
-             report.inflows().format()),
-        stat(new IconView(TepaliIcon::arrowOut, 22, QColor::fromRgba(kRed)), QStringLiteral("Salidas"),
-             report.outflows().format()),
+        stat(new IconView(TepaliIcon::arrowIn, 22, QColor::fromRgba(colorsOf(Tone::success).ink)),
+             QStringLiteral("Entradas"), report.inflows().format()),
+        stat(new IconView(TepaliIcon::arrowOut, 22, QColor::fromRgba(colorsOf(Tone::danger).ink)),
+             QStringLiteral("Salidas"), report.outflows().format()),
     };
 }
 
@@ -170,7 +167,7 @@ QWidget* line(const QString& label, const QString& value, bool strong = false) {
     QLabel* name = strong ? tepali::label(label, TextRole::lineHeavy, Tone::neutral, {}, {.wrap = true})
                           : tepali::label(label, TextRole::labelLarge, Tone::muted, {}, {.wrap = true});
     row->addWidget(name, 1);
-    QLabel* figure = checkoutLabel(value, strong ? 18 : 15, QFont::ExtraBold, TepaliColors::kInk);
+    QLabel* figure = tepali::label(value, strong ? TextRole::figureSmall : TextRole::lineHeavy);
     figure->setObjectName(QStringLiteral("valor"));
     row->addWidget(figure, 0, Qt::AlignRight | Qt::AlignVCenter);
     return widget;
@@ -255,7 +252,7 @@ QWidget* salesCard(const CashReport& report) {
 
 /// A row of a list card: bold title over a grey detail, and a coloured figure at the right.
 QWidget* listRow(QWidget* leading, const QString& title, const QString& detail, const QString& figure,
-                 QRgb color) {
+                 Tone tone) {
     auto* widget = new QWidget;
     auto* row = new QHBoxLayout(widget);
     row->setContentsMargins(0, Space::s, 0, Space::s);
@@ -269,7 +266,7 @@ QWidget* listRow(QWidget* leading, const QString& title, const QString& detail, 
                                     {.wrap = true}));
     column->addWidget(tepali::label(detail, TextRole::noteMedium, Tone::muted, {}, {.wrap = true}));
     row->addLayout(column, 1);
-    row->addWidget(checkoutLabel(figure, 15, QFont::ExtraBold, color), 0, Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(tepali::label(figure, TextRole::lineHeavy, tone), 0, Qt::AlignRight | Qt::AlignVCenter);
     return widget;
 }
 
@@ -281,7 +278,7 @@ QWidget* previousRefundsCard(const CashReport& report) {
             detail += QStringLiteral(" · ") + formatShortDateTime(*refund.at);
         }
         rows.append(listRow(nullptr, QStringLiteral("Recibo ") + refund.receipt, detail,
-                            kMinus + refund.amount.format(), kRed));
+                            kMinus + refund.amount.format(), Tone::danger));
     }
     return reportCard(
         QStringLiteral("tarjeta-devoluciones-anteriores"), QStringLiteral("Devoluciones de cajas anteriores"),
@@ -290,20 +287,20 @@ QWidget* previousRefundsCard(const CashReport& report) {
 
 QWidget* movementLine(const CashReportMovement& movement) {
     const bool in = movement.kind == CashMovementKind::cashIn;
-    const QRgb color = in ? kGreen : kRed;
-    auto* circle = new RoundedSurface(QColor::fromRgba(in ? kGreenTint : TepaliColors::kDangerTint), -1);
+    const Tone tone = in ? Tone::success : Tone::danger;
+    auto* circle = new RoundedSurface(QColor::fromRgba(colorsOf(tone).fill), Radius::pill);
     circle->setFixedSize(36, 36);
     auto* circleLayout = new QVBoxLayout(circle);
     circleLayout->setContentsMargins(Space::s, Space::s, Space::s, Space::s);
-    circleLayout->addWidget(
-        new IconView(in ? TepaliIcon::arrowIn : TepaliIcon::arrowOut, 20, QColor::fromRgba(color)));
+    circleLayout->addWidget(new IconView(in ? TepaliIcon::arrowIn : TepaliIcon::arrowOut, 20,
+                                         QColor::fromRgba(colorsOf(tone).ink)));
     QStringList detail{in ? QStringLiteral("Entrada") : QStringLiteral("Salida")};
     if (movement.at) {
         detail.append(formatShortDateTime(*movement.at));
     }
     detail.append(movement.workerName);
     QWidget* row = listRow(circle, movement.reason, detail.join(QStringLiteral(" · ")),
-                           (in ? QStringLiteral("+") : kMinus) + movement.amount.format(), color);
+                           (in ? QStringLiteral("+") : kMinus) + movement.amount.format(), tone);
     row->setObjectName(QStringLiteral("movimiento"));
     return row;
 }

@@ -24,7 +24,7 @@
 #include "tepali_ui/widgets/primary_button.h"
 #include "tepali_ui/widgets/settings_cards.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_space.h"
 
@@ -151,11 +151,8 @@ QWidget* ShiftScreen::header() {
     auto* column = new QVBoxLayout(titles);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Space::xxs);
-    QLabel* title = checkoutLabel(QStringLiteral("Turno"), 24, QFont::ExtraBold, TepaliColors::kBrandPurple);
-    QFont display = title->font();
-    display.setFamily(TepaliFonts::displayFamily());
-    title->setFont(display);
-    title->setObjectName(QStringLiteral("titulo-destino"));
+    QLabel* title = tepali::label(QStringLiteral("Turno"), TextRole::headlineSmall, Tone::brand,
+                                  QStringLiteral("titulo-destino"));
     column->addWidget(title);
     m_businessLine = tepali::label(QString(), TextRole::labelLarge, Tone::muted,
                                    QStringLiteral("negocio-turno"), {.wrap = true});

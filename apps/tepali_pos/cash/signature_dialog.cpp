@@ -14,6 +14,7 @@
 #include "apps/tepali_pos/common/pos_dialog.h"
 #include "apps/tepali_pos/cash/signature_pad.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_space.h"
 
@@ -37,9 +38,8 @@ SignatureDialog::SignatureDialog(QWidget* context, QString signer, QString subti
                                 ButtonVariant::outlined))
     , m_confirm(PosDialog::button(QStringLiteral("Firmar y cerrar caja"), QStringLiteral("firmar-cierre"),
                                   ButtonVariant::filled))
-    , m_missing(PosDialog::label(QStringLiteral("Sin firma no se cierra la caja."),
-                                 PosDialog::mutedText(TextRole::bodySmall), QStringLiteral("aviso-firma"))) {
-    const TepaliTheme theme = TepaliTheme::light();
+    , m_missing(tepali::label(QStringLiteral("Sin firma no se cierra la caja."), TextRole::bodySmall,
+                              Tone::muted, QStringLiteral("aviso-firma"), {.wrap = true})) {
     auto* column = new QVBoxLayout(m_page);
     column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     column->setSpacing(0);
@@ -57,13 +57,11 @@ SignatureDialog::SignatureDialog(QWidget* context, QString signer, QString subti
     header->addWidget(back, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(Space::xxs);
-    TextStyle title = theme.text(TextRole::headlineSmall);
-    title.font.setWeight(QFont::ExtraBold);
-    titles->addWidget(PosDialog::label(QStringLiteral("Firma para cerrar la caja"), title,
-                                       QStringLiteral("titulo-dialogo")));
-    titles->addWidget(PosDialog::label(m_subtitle + QStringLiteral(" · Firma: ") + m_signer,
-                                       PosDialog::mutedText(TextRole::bodyMedium),
-                                       QStringLiteral("texto-dialogo")));
+    titles->addWidget(tepali::label(QStringLiteral("Firma para cerrar la caja"), TextRole::headlineSmall,
+                                    Tone::brand, QStringLiteral("titulo-dialogo"), {.wrap = true}));
+    titles->addWidget(tepali::label(m_subtitle + QStringLiteral(" · Firma: ") + m_signer,
+                                    TextRole::bodyMedium, Tone::muted, QStringLiteral("texto-dialogo"),
+                                    {.wrap = true}));
     header->addLayout(titles, 1);
     column->addLayout(header);
     column->addSpacing(kGap);

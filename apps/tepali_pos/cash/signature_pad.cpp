@@ -95,8 +95,7 @@ void SignaturePad::paintEvent(QPaintEvent*) {
     painter.drawLine(QPointF(area.width() * 0.08, guideY), QPointF(area.width() * 0.92, guideY));
 
     if (m_strokes.isEmpty()) {
-        TextStyle hint = TepaliTheme::light().text(TextRole::bodyLarge);
-        painter.setFont(hint.font);
+        painter.setFont(textFont(TextRole::bodyLarge));
         painter.setPen(QColor::fromRgba(TepaliColors::kMuted));
         painter.drawText(QRectF(QPointF(0, 0), area), Qt::AlignCenter,
                          QStringLiteral("Firma aquí con el dedo"));

@@ -7,8 +7,8 @@
 #include "apps/tepali_pos/common/format/name_initial.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
 
 namespace tepali {
 
@@ -22,13 +22,6 @@ constexpr int kMaxTextWidth = 180;
 constexpr int kSwapSize = 18;
 constexpr int kSwapGap = 8;
 constexpr int kEndPadding = 14;
-
-QFont textFont(int pixelSize, QFont::Weight weight) {
-    QFont font(TepaliFonts::textFamily());
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
-}
 
 /// Two arrows passing each other: the worker changes.
 void paintSwap(QPainter& painter, const QRectF& box, const QColor& color) {
@@ -65,14 +58,15 @@ WorkerButton::WorkerButton(const PosWorker& worker, QWidget* parent)
     m_initial->setObjectName(QStringLiteral("inicial-trabajador"));
     m_initial->setTextFormat(Qt::PlainText);
     m_initial->setAlignment(Qt::AlignCenter);
-    TepaliTheme::setTextStyle(m_initial,
-                              {textFont(16, QFont::ExtraBold), QColor::fromRgba(TepaliColors::kBrandPurple)});
+    m_initial->setFont(textFont(TextRole::titleMediumHeavy));
+    setTone(m_initial, Tone::brand);
     m_name->setObjectName(QStringLiteral("nombre-trabajador"));
-    TepaliTheme::setTextStyle(m_name, {textFont(14, QFont::ExtraBold), Qt::white});
+    TepaliTheme::setTextStyle(m_name,
+                              {textFont(TextRole::bodyHeavy), QColor::fromRgba(TepaliColors::kSurface)});
     m_role->setObjectName(QStringLiteral("rol-trabajador"));
-    QColor roleColor(Qt::white);
-    roleColor.setAlphaF(0.78);
-    TepaliTheme::setTextStyle(m_role, {textFont(11, QFont::DemiBold), roleColor});
+    QFont roleFont = textFont(TextRole::labelSmall);
+    roleFont.setWeight(QFont::DemiBold);
+    TepaliTheme::setTextStyle(m_role, {roleFont, QColor::fromRgba(TepaliColors::kOnGradientMuted)});
     for (QWidget* part :
          {static_cast<QWidget*>(m_initial), static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_role)}) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -4,14 +4,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
+
 namespace tepali {
 
 BusinessChoiceDialog::BusinessChoiceDialog(QWidget* context, const QList<AdminBusiness>& businesses)
     : PosDialog(context, {.maxWidth = 420, .closesOnBarrier = true}) {
-    column()->addWidget(label(QStringLiteral("¿A qué negocio pertenece este equipo?"),
-                              TepaliTheme::light().text(TextRole::titleLarge),
-                              QStringLiteral("titulo-dialogo")));
-    column()->addSpacing(12);
+    column()->addWidget(tepali::label(QStringLiteral("¿A qué negocio pertenece este equipo?"),
+                                      TextRole::titleLarge, Tone::neutral, QStringLiteral("titulo-dialogo"),
+                                      {.wrap = true}));
+    column()->addSpacing(Space::m);
     for (const AdminBusiness& business : businesses) {
         QPushButton* option =
             button(business.name(), QStringLiteral("negocio-") + business.businessId(), ButtonVariant::text);

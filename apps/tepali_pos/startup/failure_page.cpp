@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
@@ -15,21 +17,11 @@ namespace {
 
 constexpr int kFailureTextWidth = 520;
 
-QLabel* centredText(const QString& text, const TextStyle& style) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    TepaliTheme::setTextStyle(label, style);
-    return label;
-}
-
 } // namespace
 
 FailurePage::FailurePage(const QString& error, std::function<void()> onRetry, std::function<void()> onReset,
                          QWidget* parent)
     : QWidget(parent) {
-    const TepaliTheme theme = TepaliTheme::light();
     // The texts wrap in a column at most 520 wide, centred in the page.
     auto* box = new QWidget;
     box->setMaximumWidth(kFailureTextWidth);
@@ -39,33 +31,29 @@ FailurePage::FailurePage(const QString& error, std::function<void()> onRetry, st
     row->addWidget(box, 1);
     row->addStretch(0);
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(24, 24, 24, 24);
+    page->setContentsMargins(Space::xl, Space::xl, Space::xl, Space::xl);
     page->addStretch(1);
     page->addLayout(row);
     page->addStretch(1);
 
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(Space::m);
     column->addWidget(new IconView(TepaliIcon::error, 56, QColor::fromRgba(TepaliColors::kDanger)), 0,
                       Qt::AlignHCenter);
 
-    TextStyle title = theme.text(TextRole::titleLarge);
-    title.font.setWeight(QFont::ExtraBold);
-    QLabel* heading = centredText(QStringLiteral("No se pudo abrir Tepali POS"), title);
-    heading->setObjectName(QStringLiteral("titulo-fallo"));
-    column->addWidget(heading);
+    column->addWidget(label(QStringLiteral("No se pudo abrir Tepali POS"), TextRole::titleLargeHeavy,
+                            Tone::neutral, QStringLiteral("titulo-fallo"),
+                            {.wrap = true, .alignment = Qt::AlignCenter}));
 
     const QString reason = error.isEmpty() ? QStringLiteral("Error desconocido") : error;
-    TextStyle body = theme.text(TextRole::bodyLarge);
-    body.color = QColor::fromRgba(TepaliColors::kMuted);
-    QLabel* text = centredText(reason, body);
-    text->setObjectName(QStringLiteral("texto-fallo"));
+    QLabel* text = label(reason, TextRole::bodyLarge, Tone::muted, QStringLiteral("texto-fallo"),
+                         {.wrap = true, .alignment = Qt::AlignCenter});
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(text);
 
     if (onRetry) {
-        column->addSpacing(8);
+        column->addSpacing(Space::s);
         auto* retry = new QPushButton(QStringLiteral("Reintentar"));
         retry->setObjectName(QStringLiteral("reintentar"));
         setButtonVariant(retry, ButtonVariant::outlined);

@@ -17,6 +17,8 @@
 #include "tepali_data/link/password_recovery.h"
 #include "tepali_ui/widgets/primary_button.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
@@ -35,24 +37,22 @@ LinkScreen::LinkScreen(LinkFunction link, std::function<void(DeviceIdentity)> on
     , m_onLinked(std::move(onLinked))
     , m_recovery(std::move(recovery))
     , m_recoveryTick(recoveryTick) {
-    const TepaliTheme theme = TepaliTheme::light();
     auto* content = new QWidget;
     content->setMaximumWidth(kMaxWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    column->addWidget(PosDialog::label(QStringLiteral("Tepali POS"), theme.text(TextRole::headlineMedium)));
-    column->addSpacing(8);
-    column->addWidget(PosDialog::label(QStringLiteral("Vincular este equipo"),
-                                       theme.text(TextRole::titleLarge), QStringLiteral("titulo-vincular")));
-    column->addSpacing(8);
-    const TextStyle muted = PosDialog::mutedText(TextRole::bodyMedium);
     column->addWidget(
-        PosDialog::label(QStringLiteral("Un administrador del negocio inicia sesión una sola vez. "
-                                        "Después, este equipo solo pide el PIN de cada trabajador."),
-                         muted));
-    column->addSpacing(24);
+        label(QStringLiteral("Tepali POS"), TextRole::headlineMedium, Tone::brand, {}, {.wrap = true}));
+    column->addSpacing(Space::s);
+    column->addWidget(label(QStringLiteral("Vincular este equipo"), TextRole::titleLarge, Tone::neutral,
+                            QStringLiteral("titulo-vincular"), {.wrap = true}));
+    column->addSpacing(Space::s);
+    column->addWidget(label(QStringLiteral("Un administrador del negocio inicia sesión una sola vez. "
+                                           "Después, este equipo solo pide el PIN de cada trabajador."),
+                            TextRole::bodyMedium, Tone::muted, {}, {.wrap = true}));
+    column->addSpacing(Space::xl);
 
     m_email = addFormField(column, QStringLiteral("Correo del administrador"),
                            QStringLiteral("correo-administrador"));
@@ -64,7 +64,7 @@ LinkScreen::LinkScreen(LinkFunction link, std::function<void(DeviceIdentity)> on
     m_forgot->setObjectName(QStringLiteral("olvide-contrasena"));
     setButtonVariant(m_forgot, ButtonVariant::text);
     column->addWidget(m_forgot, 0, Qt::AlignRight);
-    column->addSpacing(8);
+    column->addSpacing(Space::s);
     m_deviceName =
         addFormField(column, QStringLiteral("Nombre de este equipo"), QStringLiteral("nombre-equipo"),
                      QStringLiteral("Por ejemplo «Caja PC» o «Caja 2»"));
@@ -74,14 +74,14 @@ LinkScreen::LinkScreen(LinkFunction link, std::function<void(DeviceIdentity)> on
     m_error = formMessage(QStringLiteral("error-vinculo"), TepaliColors::kDanger);
     column->addWidget(m_notice);
     column->addWidget(m_error);
-    column->addSpacing(12);
+    column->addSpacing(Space::m);
     m_submit = new TepaliPrimaryButton(QStringLiteral("Vincular equipo"), {}, true);
     m_submit->setObjectName(QStringLiteral("vincular-equipo"));
     column->addWidget(m_submit);
 
     auto* centred = new QWidget;
     auto* row = new QHBoxLayout(centred);
-    row->setContentsMargins(24, 32, 24, 32);
+    row->setContentsMargins(Space::xl, Space::xxl, Space::xl, Space::xxl);
     row->addStretch(0);
     row->addWidget(content, 1);
     row->addStretch(0);

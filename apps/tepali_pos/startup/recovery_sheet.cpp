@@ -19,6 +19,8 @@
 #include "tepali_ui/input/code_field.h"
 #include "tepali_ui/widgets/primary_button.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
@@ -35,27 +37,26 @@ RecoverySheet::RecoverySheet(std::shared_ptr<PasswordRecovery> recovery, const Q
     : QWidget(parent)
     , m_recovery(std::move(recovery))
     , m_tick(tick) {
-    const TepaliTheme theme = TepaliTheme::light();
     m_content = new QWidget;
     m_content->setMaximumWidth(kSheetMaxWidth);
     auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(24, 24, 24, 24);
+    column->setContentsMargins(Space::xl, Space::xl, Space::xl, Space::xl);
     column->setSpacing(0);
 
     auto* titleRow = new QHBoxLayout;
-    m_title =
-        PosDialog::label(QString(), theme.text(TextRole::titleLarge), QStringLiteral("titulo-recuperacion"));
+    m_title = label(QString(), TextRole::titleLarge, Tone::neutral, QStringLiteral("titulo-recuperacion"),
+                    {.wrap = true});
     titleRow->addWidget(m_title, 1);
     titleRow->addWidget(new AdaptiveSheetClose);
     column->addLayout(titleRow);
-    column->addSpacing(8);
-    m_text = PosDialog::label(QString(), PosDialog::mutedText(TextRole::bodyMedium),
-                              QStringLiteral("texto-recuperacion"));
+    column->addSpacing(Space::s);
+    m_text = label(QString(), TextRole::bodyMedium, Tone::muted, QStringLiteral("texto-recuperacion"),
+                   {.wrap = true});
     column->addWidget(m_text);
-    column->addSpacing(12);
+    column->addSpacing(Space::m);
     m_info = formMessage(QStringLiteral("info-recuperacion"), TepaliColors::kSuccess);
     column->addWidget(m_info);
-    column->addSpacing(12);
+    column->addSpacing(Space::m);
 
     m_firstStage = new QWidget;
     auto* first = new QVBoxLayout(m_firstStage);
@@ -74,7 +75,7 @@ RecoverySheet::RecoverySheet(std::shared_ptr<PasswordRecovery> recovery, const Q
     m_code = new TepaliCodeField;
     m_code->setObjectName(QStringLiteral("codigo-recuperacion"));
     second->addWidget(m_code);
-    second->addSpacing(16);
+    second->addSpacing(Space::l);
     m_password = addFormField(second, QStringLiteral("Contraseña nueva"), QStringLiteral("contrasena-nueva"),
                               QStringLiteral("Al menos 6 caracteres"));
     m_password->setEchoMode(QLineEdit::Password);
@@ -85,7 +86,7 @@ RecoverySheet::RecoverySheet(std::shared_ptr<PasswordRecovery> recovery, const Q
 
     m_error = formMessage(QStringLiteral("error-recuperacion"), TepaliColors::kDanger);
     column->addWidget(m_error);
-    column->addSpacing(12);
+    column->addSpacing(Space::m);
     m_main = new TepaliPrimaryButton(QString(), {}, true);
     m_main->setObjectName(QStringLiteral("recuperacion-principal"));
     column->addWidget(m_main);

@@ -5,7 +5,8 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/common/button_row.h"
-#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 
 namespace tepali {
 
@@ -21,25 +22,22 @@ QString pendingUploadsLine(qint64 pending) {
 
 ResetDataDialog::ResetDataDialog(QWidget* context, std::optional<qint64> pending)
     : PosDialog(context, {.maxWidth = 460, .closesOnBarrier = true}) {
-    const TepaliTheme theme = TepaliTheme::light();
-    column()->addWidget(label(QStringLiteral("¿Borrar los datos de este equipo?"),
-                              theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo")));
-    column()->addSpacing(12);
-    column()->addWidget(
-        label(QStringLiteral("Se borran la carta descargada, la vinculación y las ventas guardadas en este "
-                             "equipo. Las ventas que aún no se subieron al servidor se pierden. Después "
-                             "tendrás que vincularlo de nuevo con la cuenta del administrador."),
-              theme.text(TextRole::bodyMedium)));
+    column()->addWidget(tepali::label(QStringLiteral("¿Borrar los datos de este equipo?"),
+                                      TextRole::headlineSmall, Tone::brand, QStringLiteral("titulo-dialogo"),
+                                      {.wrap = true}));
+    column()->addSpacing(Space::m);
+    column()->addWidget(tepali::label(
+        QStringLiteral("Se borran la carta descargada, la vinculación y las ventas guardadas en este "
+                       "equipo. Las ventas que aún no se subieron al servidor se pierden. Después "
+                       "tendrás que vincularlo de nuevo con la cuenta del administrador."),
+        TextRole::bodyMedium, Tone::neutral, {}, {.wrap = true}));
     if (pending) {
-        TextStyle count = theme.text(TextRole::bodyMedium);
-        count.font.setWeight(QFont::Bold);
-        if (*pending > 0) {
-            count.color = QColor::fromRgba(TepaliColors::kDanger);
-        }
-        column()->addSpacing(12);
-        column()->addWidget(label(pendingUploadsLine(*pending), count, QStringLiteral("cambios-por-subir")));
+        column()->addSpacing(Space::m);
+        column()->addWidget(tepali::label(pendingUploadsLine(*pending), TextRole::bodyStrong,
+                                          *pending > 0 ? Tone::danger : Tone::neutral,
+                                          QStringLiteral("cambios-por-subir"), {.wrap = true}));
     }
-    column()->addSpacing(20);
+    column()->addSpacing(Space::l + Space::xs);
     QPushButton* erase =
         button(QStringLiteral("Borrar"), QStringLiteral("borrar-datos-confirmar"), ButtonVariant::filled);
     column()->addWidget(new ButtonRow({cancelButton(), erase}));

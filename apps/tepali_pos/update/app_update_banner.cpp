@@ -9,7 +9,10 @@
 #include <QResizeEvent>
 
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
 
 namespace tepali {
 
@@ -18,8 +21,12 @@ namespace {
 constexpr int kUpdateCircle = 36;
 constexpr int kUpdateButtonHeight = 48;
 
-QColor toneOf(bool mandatory) {
-    return QColor::fromRgba(mandatory ? TepaliColors::kDanger : TepaliColors::kBrandPurple);
+Tone toneOf(bool mandatory) {
+    return mandatory ? Tone::danger : Tone::brand;
+}
+
+QColor accentOf(bool mandatory) {
+    return QColor::fromRgba(colorsOf(toneOf(mandatory)).accent);
 }
 
 /// A downward arrow into a tray, as the download and system-update glyphs draw it.
@@ -60,31 +67,22 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = toneOf(m_mandatory);
+        QColor fill = accentOf(m_mandatory);
         fill.setAlphaF(0.14);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawEllipse(rect());
         const QRectF glyph = QRectF(rect()).adjusted(9, 9, -9, -9);
         if (m_mandatory) {
-            paintPriority(painter, glyph, toneOf(true));
+            paintPriority(painter, glyph, accentOf(true));
         } else {
-            paintDownload(painter, glyph, toneOf(false));
+            paintDownload(painter, glyph, accentOf(false));
         }
     }
 
 private:
     bool m_mandatory;
 };
-
-QLabel* bannerText(const QString& text, const TextStyle& style, const QString& key) {
-    auto* label = new QLabel(text);
-    label->setObjectName(key);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    TepaliTheme::setTextStyle(label, style);
-    return label;
-}
 
 } // namespace
 
@@ -104,16 +102,6 @@ AppUpdateBanner::AppUpdateBanner(const AppUpdate& update, const QString& title, 
     , m_mandatory(update.mandatory())
     , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
     setObjectName(QStringLiteral("aviso-actualizacion"));
-    const TepaliTheme theme = TepaliTheme::light();
-    const QColor tone = toneOf(m_mandatory);
-
-    TextStyle first = theme.text(TextRole::bodyLarge);
-    first.font.setPixelSize(15);
-    first.font.setWeight(QFont::ExtraBold);
-    first.color = QColor::fromRgba(TepaliColors::kInk);
-    TextStyle second = theme.text(TextRole::bodyMedium);
-    second.font.setPixelSize(14);
-    second.color = QColor::fromRgba(TepaliColors::kInk);
     const QString version = update.latest().version();
     const QString installed = update.installed().version();
     const QString headline = m_mandatory
@@ -127,18 +115,20 @@ AppUpdateBanner::AppUpdateBanner(const AppUpdate& update, const QString& title, 
     auto* texts = new QWidget;
     auto* textRow = new QHBoxLayout(texts);
     textRow->setContentsMargins(0, 0, 0, 0);
-    textRow->setSpacing(12);
+    textRow->setSpacing(Space::m);
     textRow->addWidget(new BannerIcon(m_mandatory), 0, Qt::AlignTop);
     auto* lines = new QVBoxLayout;
-    lines->setSpacing(2);
-    lines->addWidget(bannerText(headline, first, QStringLiteral("aviso-actualizacion-titulo")));
-    lines->addWidget(bannerText(detail, second, QStringLiteral("aviso-actualizacion-detalle")));
+    lines->setSpacing(Space::xxs);
+    lines->addWidget(label(headline, TextRole::lineHeavy, Tone::neutral,
+                           QStringLiteral("aviso-actualizacion-titulo"), {.wrap = true}));
+    lines->addWidget(label(detail, TextRole::bodyMedium, Tone::neutral,
+                           QStringLiteral("aviso-actualizacion-detalle"), {.wrap = true}));
     textRow->addLayout(lines, 1);
 
     auto* buttons = new QWidget;
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->setSpacing(8);
+    buttonRow->setSpacing(Space::s);
     buttonRow->addStretch(1);
     if (!m_mandatory) {
         auto* later = new QPushButton(QStringLiteral("Después"));
@@ -156,8 +146,7 @@ AppUpdateBanner::AppUpdateBanner(const AppUpdate& update, const QString& title, 
     install->setObjectName(QStringLiteral("aviso-actualizacion-actualizar"));
     setButtonVariant(install, ButtonVariant::filled);
     install->setMinimumHeight(kUpdateButtonHeight);
-    install->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; color: white; }").arg(tone.name(QColor::HexRgb)));
+    setTone(install, toneOf(m_mandatory));
     connect(install, &QPushButton::clicked, this, [onUpdate] {
         if (onUpdate) {
             onUpdate();
@@ -165,8 +154,8 @@ AppUpdateBanner::AppUpdateBanner(const AppUpdate& update, const QString& title, 
     });
     buttonRow->addWidget(install);
 
-    m_layout->setContentsMargins(16, 12, 16, 12);
-    m_layout->setSpacing(12);
+    m_layout->setContentsMargins(Space::l, Space::m, Space::l, Space::m);
+    m_layout->setSpacing(Space::m);
     m_layout->addWidget(texts, 1);
     m_layout->addWidget(buttons, 0);
     arrange(width());

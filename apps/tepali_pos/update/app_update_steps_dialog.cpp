@@ -8,6 +8,8 @@
 #include "apps/tepali_pos/common/form_parts.h"
 #include "apps/tepali_pos/common/button_row.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "apps/tepali_pos/update/app_update_banner.h"
 
 namespace tepali {
@@ -17,25 +19,24 @@ AppUpdateStepsDialog::AppUpdateStepsDialog(QWidget* context, AppUpdate update, Q
     : PosDialog(context, {.maxWidth = 520, .closesOnBarrier = true})
     , m_update(std::move(update))
     , m_openLink(std::move(openLink)) {
-    const TepaliTheme theme = TepaliTheme::light();
-    column()->addWidget(label(QStringLiteral("Actualizar %1 a la %2").arg(title, m_update.latest().version()),
-                              theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo")));
-    column()->addSpacing(16);
+    column()->addWidget(tepali::label(
+        QStringLiteral("Actualizar %1 a la %2").arg(title, m_update.latest().version()),
+        TextRole::headlineSmall, Tone::brand, QStringLiteral("titulo-dialogo"), {.wrap = true}));
+    column()->addSpacing(Space::l);
     const bool windows = m_update.isWindowsInstaller();
     const QStringList steps = windows ? _windowsSteps(m_update, title) : _androidSteps();
     const int firstMuted = int(steps.size()) - (windows ? 2 : 1);
     for (int i = 0; i < steps.size(); ++i) {
         const bool muted = i >= firstMuted;
         const bool warning = windows && i == int(steps.size()) - 2;
-        QLabel* step =
-            label(steps.at(i), muted ? mutedText(TextRole::bodyMedium) : theme.text(TextRole::bodyMedium),
-                  warning ? QStringLiteral("actualizar-aviso-windows") : QString());
-        column()->addWidget(step);
-        column()->addSpacing(10);
+        column()->addWidget(
+            tepali::label(steps.at(i), TextRole::bodyMedium, muted ? Tone::muted : Tone::neutral,
+                          warning ? QStringLiteral("actualizar-aviso-windows") : QString(), {.wrap = true}));
+        column()->addSpacing(Space::s + Space::xxs);
     }
     m_error = formMessage(QStringLiteral("actualizar-error"), TepaliColors::kDanger);
     column()->addWidget(m_error);
-    column()->addSpacing(12);
+    column()->addSpacing(Space::m);
 
     m_download =
         button(QStringLiteral("Descargar"), QStringLiteral("actualizar-descargar"), ButtonVariant::filled);

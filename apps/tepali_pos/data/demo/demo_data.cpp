@@ -75,11 +75,16 @@ const QList<DemoTable>& DemoData::tables() {
 }
 
 const QList<ProductCategory>& DemoData::categories() {
+    // Categories carry the colour the back office stores for them, as text.
+    const QString green = QStringLiteral("#15803D");  // a stored colour, not one of the look
+    const QString orange = QStringLiteral("#C2410C"); // a stored colour, not one of the look
+    const QString teal = QStringLiteral("#0E7490");   // a stored colour, not one of the look
+    const QString pink = QStringLiteral("#BE185D");   // a stored colour, not one of the look
     static const QList<ProductCategory> categories{
-        {QStringLiteral("c-entradas"), QStringLiteral("Entradas"), QStringLiteral("#15803D"), 0},
-        {QStringLiteral("c-fondos"), QStringLiteral("Fondos"), QStringLiteral("#C2410C"), 0},
-        {QStringLiteral("c-bebidas"), QStringLiteral("Bebidas"), QStringLiteral("#0E7490"), 0},
-        {QStringLiteral("c-postres"), QStringLiteral("Postres"), QStringLiteral("#BE185D"), 0},
+        {QStringLiteral("c-entradas"), QStringLiteral("Entradas"), green, 0},
+        {QStringLiteral("c-fondos"), QStringLiteral("Fondos"), orange, 0},
+        {QStringLiteral("c-bebidas"), QStringLiteral("Bebidas"), teal, 0},
+        {QStringLiteral("c-postres"), QStringLiteral("Postres"), pink, 0},
     };
     return categories;
 }
