@@ -18,7 +18,9 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/receipts/receipts_list_model.h"
 #include "apps/tepali_pos/receipts/receipts_screen.h"
+#include "tepali_ui/lists/page_list_view.h"
 #include "tepali_core/sale/closed_sale.h"
 
 namespace tepali::bench {
@@ -79,6 +81,21 @@ inline void showEarlierSales(ReceiptsScreen& screen, PosData& data) {
         QApplication::processEvents();
     }
     QApplication::processEvents();
+}
+
+/// Scrolls the page until the row of receipt `receiptId` shows, as a person does before opening it; a row
+/// out of sight repaints nothing when it changes.
+inline void bringIntoView(ReceiptsScreen& screen, const QString& receiptId) {
+    for (PageListView* view : screen.findChildren<PageListView*>()) {
+        const auto* rows = qobject_cast<const ReceiptsListModel*>(view->model());
+        for (int row = 0; rows && row < rows->rowCount(); ++row) {
+            if (rows->saleAt(row).receipt().id() == receiptId) {
+                view->scrollTo(rows->index(row));
+                QApplication::processEvents();
+                return;
+            }
+        }
+    }
 }
 
 } // namespace tepali::bench

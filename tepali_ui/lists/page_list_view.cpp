@@ -116,6 +116,10 @@ void PageListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     }
 }
 
+void PageListView::layOutRowsNow() {
+    executeDelayedItemsLayout();
+}
+
 void PageListView::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
     // The rows' heights follow the width: they are laid out again before the next paint, not after

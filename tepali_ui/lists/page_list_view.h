@@ -16,6 +16,10 @@ public:
 
     void setModel(QAbstractItemModel* model) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    /// Lays out now the rows a change of the model left for the event loop, if any. A page changing
+    /// several lists at once calls it on each before its own layout, so that the screen is laid out
+    /// and painted once rather than after each list in turn.
+    void layOutRowsNow();
 
 Q_SIGNALS:
     void chosen(const QModelIndex& index);

@@ -1,10 +1,13 @@
 #include "apps/tepali_pos/receipts/receipt_row_delegate.h"
 
+#include <optional>
+
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QPainter>
 
 #include "apps/tepali_pos/receipts/receipts_list_model.h"
+#include "tepali_ui/widgets/laid_out_text.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
@@ -17,7 +20,6 @@ constexpr int kReceiptRowMarginX = Space::l;
 constexpr int kReceiptRowMarginY = Space::m;
 constexpr int kReceiptRowGap = Space::m;
 constexpr int kReceiptRowLineGap = Space::xxs;
-constexpr int kReceiptRowFlags = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr qsizetype kReceiptRowLayoutsKept = 4000;
 
 } // namespace
@@ -45,6 +47,9 @@ struct ReceiptRowDelegate::Layout {
         totalRect =
             QRect(titleRect.right() + 1 + kReceiptRowGap, kReceiptRowMarginY, totalSize.width(), inner);
         height = inner + 2 * kReceiptRowMarginY;
+        titleText.emplace(title, titleFont, titleRect, true);
+        detailText.emplace(detail, detailFont, detailRect, true);
+        totalText.emplace(total, totalFont, totalRect, false);
     }
 
     static int wrappedHeight(const QFont& font, const QString& text, int width) {
@@ -64,6 +69,9 @@ struct ReceiptRowDelegate::Layout {
     QRect detailRect;
     QRect totalRect;
     int height = 0;
+    std::optional<LaidOutText> titleText;
+    std::optional<LaidOutText> detailText;
+    std::optional<LaidOutText> totalText;
 };
 
 namespace {
@@ -97,15 +105,12 @@ void ReceiptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     const Layout& row = layoutOf(index, tile.width());
     painter->translate(tile.topLeft());
-    painter->setFont(row.titleFont);
     painter->setPen(QColor::fromRgba(TepaliColors::kInk));
-    painter->drawText(row.titleRect, kReceiptRowFlags | Qt::TextWordWrap, row.title);
-    painter->setFont(row.detailFont);
+    row.titleText->draw(painter);
     painter->setPen(QColor::fromRgba(row.voided ? TepaliColors::kDanger : TepaliColors::kMuted));
-    painter->drawText(row.detailRect, kReceiptRowFlags | Qt::TextWordWrap, row.detail);
-    painter->setFont(row.totalFont);
+    row.detailText->draw(painter);
     painter->setPen(QColor::fromRgba(row.voided ? TepaliColors::kMuted : TepaliColors::kInk));
-    painter->drawText(row.totalRect, kReceiptRowFlags, row.total);
+    row.totalText->draw(painter);
     painter->restore();
 }
 

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -320,6 +322,13 @@ void ReceiptsScreen::applySearch() {
     }
     m_filtering = false;
     showMatches();
+    // The lists, the cards and the page lay out now, before the repaint: left to the event loop, each
+    // would lay out in a pass of its own and the screen would be painted again after each (four times
+    // for the keystroke that brings 500 rows back).
+    for (const EarlierGroup& group : std::as_const(m_groups)) {
+        group.box->findChild<PageListView*>()->layOutRowsNow();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void ReceiptsScreen::showMatches() {
