@@ -32,7 +32,8 @@ QString keyText(std::string_view key) {
 /// The decimal integer a text holds, spaces around allowed.
 std::optional<qint64> decimalWhole(const Json& text) {
     bool ok = false;
-    const qint64 number = QString::fromStdString(text.get<std::string>()).trimmed().toLongLong(&ok, 10);
+    const qint64 number =
+        QString::fromStdString(text.get_ref<const std::string&>()).trimmed().toLongLong(&ok, 10);
     return ok ? std::optional<qint64>(number) : std::nullopt;
 }
 
@@ -87,7 +88,7 @@ QString JsonFields::requiredText(std::string_view key) const {
     if (value == nullptr || !value->is_string()) {
         missing(key);
     }
-    return QString::fromStdString(value->get<std::string>());
+    return QString::fromStdString(value->get_ref<const std::string&>());
 }
 
 QString JsonFields::nonEmptyText(std::string_view key) const {
@@ -106,7 +107,7 @@ std::optional<QString> JsonFields::optionalText(std::string_view key) const {
     if (!value->is_string()) {
         mistyped(key);
     }
-    return QString::fromStdString(value->get<std::string>());
+    return QString::fromStdString(value->get_ref<const std::string&>());
 }
 
 std::optional<QString> JsonFields::optionalTrimmed(std::string_view key) const {
@@ -142,7 +143,7 @@ std::optional<QString> exactText(const Json& object, std::string_view key) {
     if (value == nullptr || !value->is_string()) {
         return std::nullopt;
     }
-    return QString::fromStdString(value->get<std::string>());
+    return QString::fromStdString(value->get_ref<const std::string&>());
 }
 
 std::optional<QString> optionalText(const Json& object, std::string_view key) {
@@ -163,7 +164,8 @@ std::optional<qint64> lenientWhole(const Json& object, std::string_view key, Who
         whole = truncatedNumber(*value);
     } else {
         bool ok = false;
-        const double number = QString::fromStdString(value->get<std::string>()).trimmed().toDouble(&ok);
+        const double number =
+            QString::fromStdString(value->get_ref<const std::string&>()).trimmed().toDouble(&ok);
         whole = ok ? truncatedNumber(Json(number)) : std::nullopt;
     }
     return whole && range.contains(*whole) ? whole : std::nullopt;
@@ -216,7 +218,7 @@ std::optional<qint64> exactWhole(const Json& value) {
 std::optional<QDateTime> lenientTime(const Json& object, std::string_view key) {
     const Json* value = presentField(object, key);
     return value != nullptr && value->is_string()
-               ? parseIsoTime(QString::fromStdString(value->get<std::string>()))
+               ? parseIsoTime(QString::fromStdString(value->get_ref<const std::string&>()))
                : std::nullopt;
 }
 

@@ -1,12 +1,15 @@
 #include "tepali_data/catalog/catalog_mapper.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include <QByteArrayView>
 #include <QHash>
-#include <QSet>
 
 #include "tepali_core/base/json_fields.h"
 #include "tepali_data/logging/log_categories.h"
@@ -20,6 +23,26 @@ constexpr JsonRecord kRow{"una fila del catálogo"};
 /// A required text, an empty one included.
 QString text(const Json& row, std::string_view key) {
     return JsonFields(row, kRow).requiredText(key);
+}
+
+/// The UTF-8 bytes of a text under `key`; none when absent or not a text. The rows outlive the build,
+/// so keys matched between rows need no copy of their own.
+std::optional<QByteArrayView> utf8Text(const Json& row, std::string_view key) {
+    const Json* value = presentField(row, key);
+    if (value == nullptr || !value->is_string()) {
+        return std::nullopt;
+    }
+    const std::string& bytes = value->get_ref<const std::string&>();
+    return QByteArrayView(bytes.data(), qsizetype(bytes.size()));
+}
+
+/// The same for a required text, failing as `text` fails.
+QByteArrayView requiredUtf8(const Json& row, std::string_view key) {
+    const auto bytes = utf8Text(row, key);
+    if (!bytes) {
+        JsonFields(row, kRow).missing(key);
+    }
+    return *bytes;
 }
 
 struct SortKey {
@@ -93,11 +116,16 @@ struct TableRows {
     const QList<Json> discounts;
 };
 
-QList<ProductCategory> categoriesOf(const TableRows& tables) {
+/// The ids of the catalogue's categories by their UTF-8 bytes: a product finds its category without a
+/// text of its own, and shares the category's.
+using CategoryIds = QHash<QByteArrayView, QString>;
+
+QList<ProductCategory> categoriesOf(const TableRows& tables, CategoryIds& ids) {
     QList<ProductCategory> categories;
     for (const Json* row : sorted(activeRows(tables.categories), "name")) {
         categories.append(ProductCategory(text(*row, "id"), text(*row, "name"), text(*row, "color"),
                                           int(wholeOrZero(*row, "sort_order", kIntRange))));
+        ids.insert(requiredUtf8(*row, "id"), categories.constLast().id());
     }
     return categories;
 }
@@ -107,12 +135,13 @@ ModifierOption optionOf(const Json& row) {
                           isTrue(row, "track_stock"), int(wholeOrZero(row, "stock_qty", kIntRange)));
 }
 
-QHash<QString, Modifier> modifiersOf(const TableRows& tables) {
+/// The option groups that have active options, by the UTF-8 bytes of their id.
+QHash<QByteArrayView, Modifier> modifiersOf(const TableRows& tables) {
     QHash<QString, Rows> optionsByModifier;
     for (const Json* row : activeRows(tables.options)) {
         optionsByModifier[text(*row, "modifier_id")].append(row);
     }
-    QHash<QString, Modifier> modifiers;
+    QHash<QByteArrayView, Modifier> modifiers;
     for (const Json& row : tables.modifiers) {
         const QString id = text(row, "id");
         const Rows optionRows = sorted(optionsByModifier.value(id), "name");
@@ -133,7 +162,7 @@ QHash<QString, Modifier> modifiersOf(const TableRows& tables) {
         for (const Json* option : optionRows) {
             fields.options.append(optionOf(*option));
         }
-        modifiers.insert(id, Modifier(std::move(fields)));
+        modifiers.insert(requiredUtf8(row, "id"), Modifier(std::move(fields)));
     }
     return modifiers;
 }
@@ -150,53 +179,179 @@ std::optional<Money> priceOf(const Json& row) {
     return cents ? std::optional<Money>(Money(*cents)) : std::nullopt;
 }
 
-QList<ProductTag> tagsOf(const Json& row) {
-    QStringList codes;
-    if (const Json* tags = JsonFields(row, kRow).list("tags")) {
-        for (const Json& element : *tags) {
-            if (element.is_string()) {
-                codes.append(QString::fromStdString(element.get<std::string>()));
+/// The tags of product rows, each set built once and shared by every product that has it: a catalogue
+/// of thousands of dishes holds a few distinct sets, and a list for each dish would be an allocation
+/// for each. The codes are matched on the rows' UTF-8 bytes.
+class TagSets {
+public:
+    TagSets() {
+        const auto& entries = EnumTable<ProductTag>::entries;
+        static_assert(EnumTable<ProductTag>::entries.size() < 8, "a set is kept for every combination");
+        m_sets.resize(qsizetype(1) << entries.size());
+        for (qsizetype mask = 0; mask < m_sets.size(); ++mask) {
+            for (std::size_t tag = 0; tag < entries.size(); ++tag) {
+                if ((mask & (qsizetype(1) << tag)) != 0) {
+                    m_sets[mask].append(entries[tag].value);
+                }
             }
         }
     }
-    return productTagsFromCodes(codes);
+
+    /// The tags of `row` in the enumeration's order, each once; unknown codes are left out.
+    QList<ProductTag> of(const Json& row) const {
+        const Json* list = JsonFields(row, kRow).list("tags");
+        qsizetype mask = 0;
+        if (list != nullptr) {
+            const auto& entries = EnumTable<ProductTag>::entries;
+            for (std::size_t tag = 0; tag < entries.size(); ++tag) {
+                const auto named = [code = entries[tag].code](const Json& element) {
+                    return element.is_string() && element.get_ref<const std::string&>() == code;
+                };
+                if (std::any_of(list->begin(), list->end(), named)) {
+                    mask |= qsizetype(1) << tag;
+                }
+            }
+        }
+        return m_sets[mask];
+    }
+
+private:
+    /// Indexed by the set's bits, a bit an entry of the enumeration's table.
+    QList<QList<ProductTag>> m_sets;
+};
+
+/// A product row the catalogue keeps, with what its filter and its sort already read.
+struct KeptProduct {
+    SortKey key;
+    /// Whether its "name" is a text, which `key.label` then holds.
+    bool named;
+    QString categoryId;
+    const Json* row;
+    /// Its option groups in `LinkGroups`; none without a text "id".
+    qsizetype group = -1;
+};
+
+QList<KeptProduct> keptProducts(const TableRows& tables, const CategoryIds& categoryIds) {
+    QList<KeptProduct> kept;
+    kept.reserve(tables.products.size());
+    for (const Json& row : tables.products) {
+        if (!isNotFalse(row, "active") || presentField(row, "deleted_at") != nullptr) {
+            continue;
+        }
+        const auto categoryBytes = utf8Text(row, "category_id");
+        const auto categoryId = categoryBytes ? categoryIds.constFind(*categoryBytes) : categoryIds.cend();
+        if (categoryId == categoryIds.cend()) {
+            continue;
+        }
+        auto name = exactText(row, "name");
+        const bool named = name.has_value();
+        kept.append({{wholeOrZero(row, "sort_order"), named ? std::move(*name) : QString()},
+                     named,
+                     *categoryId,
+                     &row});
+    }
+    return kept;
 }
 
-QList<Product> productsOf(const TableRows& tables, const QSet<QString>& categoryIds,
-                          const QHash<QString, Modifier>& modifiers) {
-    // Sorted once as a whole and then grouped: a stable sort keeps each product's links in the order
-    // that sorting them apart would give, without a sort and its lists for every product.
-    struct Link {
-        SortKey key;
-        QString productId;
-        const Json* row;
-    };
-    std::vector<Link> links;
-    links.reserve(std::size_t(tables.links.size()));
-    for (const Json& row : tables.links) {
-        links.push_back({sortKey(row, "name"), text(row, "product_id"), &row});
+/// The option groups of every kept product, one run of them a distinct product id, each run in link
+/// order (by "sort_order", then "name").
+class LinkGroups {
+public:
+    /// Reads the links in row order (the first without a text "product_id" fails the build) and sets
+    /// on each product the run of its id. One stable sort by run, then link order, gives each run the
+    /// order that sorting its links apart would give, without a list for every product.
+    LinkGroups(const TableRows& tables, const QHash<QByteArrayView, Modifier>& modifiers,
+               QList<KeptProduct>& products) {
+        QHash<QByteArrayView, qsizetype> groupOfId;
+        groupOfId.reserve(products.size());
+        for (KeptProduct& product : products) {
+            if (const auto id = utf8Text(*product.row, "id")) {
+                auto found = groupOfId.find(*id);
+                if (found == groupOfId.end()) {
+                    found = groupOfId.insert(*id, groupOfId.size());
+                }
+                product.group = *found;
+            }
+        }
+        struct Link {
+            qsizetype group;
+            SortKey key;
+            const Modifier* modifier;
+        };
+        std::vector<Link> links;
+        links.reserve(std::size_t(tables.links.size()));
+        for (const Json& row : tables.links) {
+            SortKey key = sortKey(row, "name");
+            const auto group = groupOfId.constFind(requiredUtf8(row, "product_id"));
+            const auto modifierId = utf8Text(row, "modifier_id");
+            const auto modifier = modifierId ? modifiers.constFind(*modifierId) : modifiers.constEnd();
+            if (group != groupOfId.cend() && modifier != modifiers.constEnd()) {
+                links.push_back({*group, std::move(key), &*modifier});
+            }
+        }
+        std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) {
+            return a.group != b.group ? a.group < b.group : a.key < b.key;
+        });
+        QList<const Modifier*> runs;
+        runs.reserve(qsizetype(links.size()));
+        QList<qsizetype> starts(groupOfId.size() + 1, 0);
+        for (const Link& link : links) {
+            runs.append(link.modifier);
+            ++starts[link.group + 1];
+        }
+        for (qsizetype group = 0; group < groupOfId.size(); ++group) {
+            starts[group + 1] += starts[group];
+        }
+        shareEqualRuns(runs, starts);
     }
-    std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) { return a.key < b.key; });
-    QHash<QString, Rows> linksByProduct;
-    for (const Link& link : links) {
-        linksByProduct[link.productId].append(link.row);
+
+    /// The option groups of `product`, in link order.
+    QList<Modifier> of(const KeptProduct& product) const {
+        return product.group < 0 ? QList<Modifier>() : m_lists[product.group];
     }
-    Rows kept;
-    for (const Json& row : tables.products) {
-        const auto categoryId = exactText(row, "category_id");
-        if (isNotFalse(row, "active") && presentField(row, "deleted_at") == nullptr && categoryId &&
-            categoryIds.contains(*categoryId)) {
-            kept.append(&row);
+
+private:
+    /// Builds the list of each run once: dishes of a kind link the same option groups, and one list
+    /// shared by all of them spares an allocation for each dish. Runs are compared by their pointers.
+    void shareEqualRuns(const QList<const Modifier*>& runs, const QList<qsizetype>& starts) {
+        QHash<QByteArrayView, qsizetype> firstWithRun;
+        m_lists.resize(starts.size() - 1);
+        for (qsizetype group = 0; group < m_lists.size(); ++group) {
+            const qsizetype length = starts[group + 1] - starts[group];
+            const QByteArrayView run(reinterpret_cast<const char*>(runs.constData() + starts[group]),
+                                     length * qsizetype(sizeof(const Modifier*)));
+            const auto first = firstWithRun.constFind(run);
+            if (first != firstWithRun.cend()) {
+                m_lists[group] = m_lists[*first];
+                continue;
+            }
+            firstWithRun.insert(run, group);
+            m_lists[group].reserve(length);
+            for (qsizetype link = starts[group]; link < starts[group + 1]; ++link) {
+                m_lists[group].append(*runs[link]);
+            }
         }
     }
+
+    /// The option groups of each run.
+    QList<QList<Modifier>> m_lists;
+};
+
+QList<Product> productsOf(const TableRows& tables, const CategoryIds& categoryIds,
+                          const QHash<QByteArrayView, Modifier>& modifiers) {
+    QList<KeptProduct> kept = keptProducts(tables, categoryIds);
+    const LinkGroups links(tables, modifiers, kept);
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const KeptProduct& a, const KeptProduct& b) { return a.key < b.key; });
+    const TagSets tags;
     QList<Product> products;
     products.reserve(kept.size());
-    for (const Json* product : sorted(kept, "name")) {
-        const Json& row = *product;
+    for (KeptProduct& product : kept) {
+        const Json& row = *product.row;
         Product::Fields fields;
         fields.id = text(row, "id");
-        fields.name = text(row, "name");
-        fields.categoryId = text(row, "category_id");
+        fields.name = product.named ? std::move(product.key.label) : text(row, "name");
+        fields.categoryId = std::move(product.categoryId);
         const std::optional<Money> price = priceOf(row);
         if (!price) {
             qCWarning(syncLog).noquote() << "Left the product" << fields.id
@@ -208,17 +363,8 @@ QList<Product> productsOf(const TableRows& tables, const QSet<QString>& category
         if (imagePath && !imagePath->isEmpty()) {
             fields.imagePath = imagePath;
         }
-        const auto productLinks = linksByProduct.constFind(fields.id);
-        const Rows linkRows = productLinks == linksByProduct.cend() ? Rows() : *productLinks;
-        fields.modifiers.reserve(linkRows.size());
-        for (const Json* link : linkRows) {
-            const auto modifierId = exactText(*link, "modifier_id");
-            const auto modifier = modifierId ? modifiers.constFind(*modifierId) : modifiers.constEnd();
-            if (modifier != modifiers.constEnd()) {
-                fields.modifiers.append(*modifier);
-            }
-        }
-        fields.tags = tagsOf(row);
+        fields.modifiers = links.of(product);
+        fields.tags = tags.of(row);
         fields.available = isNotFalse(row, "available");
         fields.openPrice = isTrue(row, "open_price");
         fields.trackStock = isTrue(row, "track_stock");
@@ -303,12 +449,9 @@ CatalogSnapshot CatalogMapper::build(const MirrorTables& rowsByTable) {
         fields.businessName = text(businesses.constFirst(), "name");
     }
     const TableRows tables(rowsByTable);
-    fields.categories = categoriesOf(tables);
-    QSet<QString> categoryIds;
-    for (const ProductCategory& category : std::as_const(fields.categories)) {
-        categoryIds.insert(category.id());
-    }
-    const QHash<QString, Modifier> modifiers = modifiersOf(tables);
+    CategoryIds categoryIds;
+    fields.categories = categoriesOf(tables, categoryIds);
+    const QHash<QByteArrayView, Modifier> modifiers = modifiersOf(tables);
     fields.products = productsOf(tables, categoryIds, modifiers);
     fields.paymentMethods = paymentMethodsOf(tables);
     fields.tables = tablesOf(tables);

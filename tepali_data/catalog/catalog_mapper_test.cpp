@@ -259,6 +259,59 @@ TEST(CatalogMapperTest, AttachesModifiersWithActiveOptionsInLinkOrder) {
     EXPECT_EQ(salsas.max(), std::nullopt);
 }
 
+// Products that link the same option groups, or carry the same tags, share one list of them; each
+// product still gets exactly its own, in its own order, and a repeated id gets the links of that id.
+TEST(CatalogMapperTest, ProductsWithTheSameLinksOrTagsGetEachTheirOwn) {
+    const Json term = {{"id", "term"}, {"name", "Término"}};
+    const Json sauces = {{"id", "salsas"}, {"name", "Salsas"}};
+    const auto link = [](const char* productId, const char* modifierId, int sortOrder) {
+        return Json{{"product_id", productId}, {"modifier_id", modifierId}, {"sort_order", sortOrder}};
+    };
+    const CatalogSnapshot catalog = CatalogMapper::build(mirror({
+        {"categories", {category("cañas")}},
+        {"products",
+         {product("p1", {{"category_id", "cañas"}, {"tags", Json::array({"promo", "mas_vendido"})}}),
+          product("p2", {{"category_id", "cañas"}, {"tags", Json::array({"mas_vendido"})}}),
+          product("p3", {{"category_id", "cañas"}, {"tags", Json::array({"promo"})}}),
+          product("p4", {{"category_id", "cañas"}, {"tags", Json::array()}}),
+          product("p1", {{"category_id", "cañas"}, {"name", "p5"}})}},
+        {"modifiers", {term, sauces}},
+        {"modifier_options",
+         {{{"id", "o1"}, {"name", "A punto"}, {"modifier_id", "term"}},
+          {{"id", "o2"}, {"name", "Ají"}, {"modifier_id", "salsas"}}}},
+        {"product_modifiers",
+         {link("p1", "term", 0), link("p2", "salsas", 0), link("p1", "salsas", 1), link("p2", "term", 1),
+          link("p3", "term", 0), link("p3", "salsas", 1), link("p4", "term", 0)}},
+    }));
+    const struct {
+        QStringList modifiers;
+        QList<ProductTag> tags;
+    } expected[] = {
+        {{"term", "salsas"}, {ProductTag::bestSeller, ProductTag::promo}},
+        {{"salsas", "term"}, {ProductTag::bestSeller}},
+        {{"term", "salsas"}, {ProductTag::promo}},
+        {{"term"}, {}},
+        {{"term", "salsas"}, {}},
+    };
+    ASSERT_EQ(catalog.products().size(), 5);
+    for (qsizetype index = 0; index < catalog.products().size(); ++index) {
+        const Product& product = catalog.products()[index];
+        QStringList modifiers;
+        for (const Modifier& modifier : product.modifiers()) {
+            modifiers << modifier.id();
+        }
+        EXPECT_EQ(modifiers, expected[index].modifiers) << product.name().toStdString();
+        EXPECT_EQ(product.tags(), expected[index].tags) << product.name().toStdString();
+        EXPECT_EQ(product.categoryId(), QStringLiteral("cañas"));
+    }
+    try {
+        CatalogMapper::build(mirror({{"product_modifiers", {{{"modifier_id", "term"}}}}}));
+        ADD_FAILURE() << "a link without product";
+    } catch (const FormatError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Falta «product_id» en una fila del catálogo"));
+    }
+}
+
 // Numbers kept in an int were cast unchecked (4294967297 read as 1); beyond an int they read as 0.
 TEST(CatalogMapperTest, WholeNumbersBeyondAnIntReadAsZero) {
     const struct {

@@ -10,11 +10,11 @@ namespace tepali {
 namespace {
 
 Json decodePayload(const QString& table, QByteArrayView payload) {
-    const auto json = parseJson(payload);
+    auto json = parseJson(payload);
     if (!json || !json->is_object()) {
         throw FormatError(QStringLiteral("Una fila guardada de «%1» no es un objeto JSON").arg(table));
     }
-    return *json;
+    return std::move(*json);
 }
 
 std::optional<Json> readPayload(Transaction& transaction, const TepaliLocalDatabase& database,
