@@ -1,11 +1,12 @@
 // Times the linked device's model over a copy of the operations benchmark's cached year file with a
 // mirror of 2,000 products, one in ten sold out (times the benchmarks' scale): its start from opening
-// the file, the queued reload that follows an operations sync, one change round of the screens over
-// 200 open tickets (times the scale), and persisting a sale beside the operations store's own record
-// (medians of single events, the two files taking turns). The push never answers, so the upload that
-// each persist starts stays in flight and persisting is timed alone. Last, a ticket saved to a table
-// while the test kitchen display is connected on loopback: the time from the save's call to the
-// display holding its order.
+// the file, the queued reload that follows an operations sync (each with the longest pause of the event
+// loop during it), one change round of the screens over 200 open tickets (times the scale), the same
+// round handled by the home's sale screen shown at 1280 x 800 to its repaint, and persisting a sale beside
+// the operations store's own record (medians of single events, the two files taking turns). The push never
+// answers, so the upload that each persist starts stays in flight and persisting is timed alone. Last, a
+// ticket saved to a table while the test kitchen display is connected on loopback: the time from the save's
+// call to the display holding its order.
 
 #include <chrono>
 #include <cstdio>
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,12 +25,16 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/linked/linked_backend.h"
 #include "apps/tepali_pos/data/testing/backed_model.h"
+#include "apps/tepali_pos/shell/pos_home.h"
+#include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "bench/figures.h"
 #include "bench/median.h"
 #include "bench/operations_year.h"
+#include "bench/pause_watch.h"
 #include "bench/recording_reporter.h"
+#include "bench/repaint_timing.h"
 #include "bench/scale.h"
 #include "tepali_core/base/ids.h"
 #include "tepali_data/database/transaction.h"
@@ -142,7 +147,8 @@ std::unique_ptr<BenchModel> modelOver(const std::shared_ptr<TepaliLocalDatabase>
         .photoUrl = nullptr,
         .printing = std::move(printing),
         .printerPlatform = {},
-        .timings = {},
+        // No configuration to pull: its tick never comes within a run, however long the screens take.
+        .timings = {.configTick = std::chrono::hours(24)},
         .kitchenScanner = silentKitchenScanner(),
         .kitchenTimings = {},
         .clock = Clock::system(),
@@ -183,7 +189,9 @@ YearCopy& year() {
 using SteadyClock = std::chrono::steady_clock;
 
 std::vector<double> startTimes;
+std::vector<double> startPauses;
 std::vector<double> reloadTimes;
+std::vector<double> reloadPauses;
 std::vector<double> roundTimes;
 
 /// Times one iteration of `work` by hand: the benchmark reports it and `times` keeps it in ms.
@@ -195,12 +203,22 @@ template <typename Work> void timeIteration(benchmark::State& state, std::vector
     times.push_back(took.count() * 1e3);
 }
 
+/// `timeIteration`, keeping also the longest pause of the event loop during `work` in `pauses`.
+template <typename Work>
+void timeIterationWithPauses(benchmark::State& state, std::vector<double>& times, std::vector<double>& pauses,
+                             Work work) {
+    PauseWatch watch;
+    watch.begin();
+    timeIteration(state, times, work);
+    pauses.push_back(watch.end());
+}
+
 void startOnAYear(benchmark::State& state) {
     const YearCopy& copy = year();
     for (auto _ : state) {
         std::shared_ptr<TepaliLocalDatabase> database;
         std::unique_ptr<BenchModel> pos;
-        timeIteration(state, startTimes, [&] {
+        timeIterationWithPauses(state, startTimes, startPauses, [&] {
             database = copy.open();
             pos = modelOver(database);
             awaitTask(pos->backend.start());
@@ -229,7 +247,7 @@ void queuedReloadAfterSync(benchmark::State& state) {
     awaitTask(pos->backend.start());
     const OperationsStore store(business, year().database, device);
     for (auto _ : state) {
-        timeIteration(state, reloadTimes, [&pos, &store] {
+        timeIterationWithPauses(state, reloadTimes, reloadPauses, [&pos, &store] {
             awaitTask(pos->model._serialized([&pos, &store] { return reloadWorkingSet(pos->model, store); }));
         });
     }
@@ -237,7 +255,8 @@ void queuedReloadAfterSync(benchmark::State& state) {
 }
 BENCHMARK(queuedReloadAfterSync)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void changeRound(benchmark::State& state) {
+/// The model started on the year file with the round's open tickets and their kitchen orders.
+std::unique_ptr<BenchModel> modelWithRoundTickets() {
     auto pos = modelOver(year().database);
     awaitTask(pos->backend.start());
     const QDateTime now = dayStart(yearDays - 1);
@@ -249,6 +268,11 @@ void changeRound(benchmark::State& state) {
         orders.append(testKitchenOrder(idOf("order", number), now.addSecs(number), ticket.id()));
     }
     pos->model.restoreOperations(pos->model.cash().cashSession(), std::nullopt, tickets, {}, orders);
+    return pos;
+}
+
+void changeRound(benchmark::State& state) {
+    auto pos = modelWithRoundTickets();
     const QList<PosTable> tables = pos->model.tables();
     for (auto _ : state) {
         timeIteration(state, roundTimes, [&pos, &tables] {
@@ -265,6 +289,28 @@ void changeRound(benchmark::State& state) {
     pos->model.dispose();
 }
 BENCHMARK(changeRound)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+std::vector<double> screenRoundTimes;
+
+/// The change round to the end of its handling by the screens that listen, shown at 1280 x 800: the
+/// home's sale screen with its tables, kitchen status and header; the work the change queued and the
+/// repaint included.
+void changeRoundOnScreens(benchmark::State& state) {
+    auto pos = modelWithRoundTickets();
+    {
+        const PosWorker owner(QStringLiteral("w1"), QStringLiteral("Delia"), QStringLiteral("Dueña"),
+                              defaultPermissions(BaseRole::owner), BaseRole::owner);
+        PosHome home(pos->model, owner, [] {});
+        home.resize(1280, 800);
+        home.show();
+        QApplication::processEvents();
+        for (auto _ : state) {
+            timeToSettledRepaint(state, home, screenRoundTimes, [&pos] { pos->model.notifyChanged(); });
+        }
+    }
+    pos->model.dispose();
+}
+BENCHMARK(changeRoundOnScreens)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
 std::vector<double> persistTimes;
 std::vector<double> recordTimes;
@@ -375,7 +421,9 @@ BENCHMARK(savedOrderToDisplay)->Unit(benchmark::kMillisecond)->UseManualTime()->
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    prepareApplication(app);
     RecordingReporter reporter;
     if (!runBenchmarks(argc, argv, reporter)) {
         return 1;
@@ -386,8 +434,11 @@ int main(int argc, char** argv) {
     const std::string products = std::to_string(productCount) + " products";
     Figures("Linked device's model")
         .times("start on a year's file from its opening, " + products, startTimes, "under 500 ms")
+        .times("longest event-loop pause of the start", startPauses, "under 16 ms")
         .times("queued reload after a sync (load + applyRemote)", reloadTimes, "under 100 ms")
+        .times("longest event-loop pause of the reload", reloadPauses, "under 16 ms")
         .times("change round, " + std::to_string(roundTickets) + " open tickets", roundTimes, "under 16 ms")
+        .times("change round with the sale screen shown, to the repaint", screenRoundTimes, "under 16 ms")
         .times("persist a sale (10 lines, 2 payments)", persistTimes)
         .times("OperationsStore::record of the same sale", recordTimes)
         .value("ratio persist / record (medians)", recorded > 0 ? persisted / recorded : 0.0, "",

@@ -2,7 +2,6 @@
 // hashes of cost 10 (the model checks all of them on its background threads): the longest pause of
 // the event loop while the check runs (target under 16 ms, one frame) and the time from the fourth
 // digit to the repainted "PIN incorrecto" line. The device is the test business on loopback.
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -10,7 +9,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +16,7 @@
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/signin/pin_screen.h"
 #include "bench/figures.h"
+#include "bench/pause_watch.h"
 #include "bench/recording_reporter.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/bcrypt_hash.h"
@@ -25,6 +24,7 @@
 namespace {
 
 using namespace tepali;
+using tepali::bench::PauseWatch;
 using tepali::test::awaitTask;
 using tepali::test::LinkedBusiness;
 using tepali::test::LinkedPos;
@@ -39,40 +39,6 @@ std::vector<double> longestPauses;
 double millisecondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
 }
-
-/// The longest time the event loop went without running a 1 ms timer: how long the window could
-/// not have repainted.
-class PauseWatch {
-public:
-    PauseWatch() {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-    }
-
-    void begin() {
-        m_longest = 0;
-        m_last = SteadyClock::now();
-        m_timer.start();
-    }
-
-    /// Answers the longest pause since `begin`, counting the one that ends now.
-    double end() {
-        tick();
-        m_timer.stop();
-        return m_longest;
-    }
-
-private:
-    void tick() {
-        m_longest = std::max(m_longest, millisecondsSince(m_last));
-        m_last = SteadyClock::now();
-    }
-
-    QTimer m_timer;
-    SteadyClock::time_point m_last;
-    double m_longest = 0;
-};
 
 /// The business's staff: its administrator and nine more, all hashed at the production cost.
 void tenWorkers(LinkedBusiness& business) {

@@ -1,14 +1,18 @@
 // Times the operations push and pull against the test backend on loopback: pushing 5,000 queued
 // operations (one full run of 50 batches) and pulling 25,000 operations of another device (one full
-// run of 50 pages) into a new device's encrypted database; prints operations per second for each.
+// run of 50 pages) into a new device's encrypted database; prints operations per second for each, and
+// the longest pause of the event loop during each (target under 16 ms, one frame).
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/figures.h"
+#include "bench/pause_watch.h"
 #include "bench/recording_reporter.h"
 #include "tepali_core/base/time_text.h"
 #include "tepali_data/sync/testing/fake_sync_server.h"
@@ -19,11 +23,15 @@
 namespace {
 
 using namespace tepali;
+using tepali::bench::PauseWatch;
 using tepali::test::awaitTask;
 
 constexpr int kPushed = 5'000;
 constexpr int kPulled = 25'000;
 const QString kBusiness = QStringLiteral("b1");
+
+std::vector<double> pushPauses;
+std::vector<double> pullPauses;
 
 void pushFiveThousand(benchmark::State& state) {
     test::FakeBackend server;
@@ -34,8 +42,11 @@ void pushFiveThousand(benchmark::State& state) {
         state.PauseTiming();
         device.queueTickets(kPushed, QStringLiteral("r%1").arg(++round));
         server.clearRequests();
+        PauseWatch watch;
         state.ResumeTiming();
+        watch.begin();
         awaitTask(device.engine->pushAll());
+        pushPauses.push_back(watch.end());
         state.PauseTiming();
         if (awaitTask(device.outbox->pendingCount()) != 0) {
             state.SkipWithError("operations were left waiting");
@@ -66,8 +77,11 @@ void pullTwentyFiveThousand(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto device = std::make_unique<test::SyncDevice>(server, sync, kBusiness, QStringLiteral("caja-2"));
+        PauseWatch watch;
         state.ResumeTiming();
+        watch.begin();
         const OpsPullReport report = awaitTask(device->puller->pullAll());
+        pullPauses.push_back(watch.end());
         state.PauseTiming();
         if (report.applied != kPulled) {
             state.SkipWithError("not every operation was applied");
@@ -96,5 +110,9 @@ int main(int argc, char** argv) {
     std::printf("\nOperations push and pull over loopback HTTP\n");
     printRate(reporter, "push 5,000 queued operations (50 calls)", "pushFiveThousand", kPushed);
     printRate(reporter, "pull 25,000 operations (50 pages)", "pullTwentyFiveThousand", kPulled);
+    tepali::bench::Figures("Event loop during the push and the pull")
+        .times("longest pause of the push", pushPauses, "under 16 ms")
+        .times("longest pause of the pull", pullPauses, "under 16 ms")
+        .print();
     return 0;
 }
