@@ -373,6 +373,26 @@ QPushButton[tepaliVariant="key"][tone="muted"] { background: @mutedFill; }
                       });
 }
 
+// The ticket's tinted boxes, chosen with setStyleProperty(box, "look", ...) on a widget that draws its
+// styled background: "notice", the amber notice under the ticket's title; "namePill", the take-away
+// customer's name in a brand pill with its outline.
+QString ticketRules() {
+    return withTokens(QStringLiteral(R"(
+QWidget[look="notice"] { background: @warningFill; border-radius: @noticeRadiuspx; }
+QWidget[look="namePill"] {
+    background: @brandFill; border: @hairlinepx solid @brandBorder; border-radius: @pillRadiuspx;
+}
+)"),
+                      {
+                          {QStringLiteral("warningFill"), hex(colorsOf(Tone::warning).fill)},
+                          {QStringLiteral("noticeRadius"), QString::number(Radius::m)},
+                          {QStringLiteral("brandFill"), hex(colorsOf(Tone::brand).fill)},
+                          {QStringLiteral("hairline"), QString::number(Space::hairline)},
+                          {QStringLiteral("brandBorder"), hex(colorsOf(Tone::brand).border)},
+                          {QStringLiteral("pillRadius"), QString::number(Radius::xl)},
+                      });
+}
+
 } // namespace
 
 TepaliTheme::TepaliTheme(ChipStyle chips)
@@ -454,7 +474,8 @@ QString TepaliTheme::styleSheet() const {
             {QStringLiteral("selectedChipBorder"), hex(TepaliColors::kSelectedChipBorder)},
             {QStringLiteral("ink"), hex(TepaliColors::kInk)},
         });
-    return base + chipRules(m_chips) + toneRules() + toneTextButtonRules() + orderRules() + cashRules();
+    return base + chipRules(m_chips) + toneRules() + toneTextButtonRules() + orderRules() + cashRules() +
+           ticketRules();
 }
 
 void TepaliTheme::apply(QApplication& application) const {

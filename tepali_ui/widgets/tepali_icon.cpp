@@ -8,6 +8,7 @@
 #include <QPainterPathStroker>
 #include <QPixmap>
 
+#include "tepali_ui/widgets/account_menu_icons.h"
 #include "tepali_ui/widgets/action_icon_paths.h"
 #include "tepali_ui/widgets/outline_icons.h"
 
@@ -150,6 +151,10 @@ const QPainterPath& pathOf(TepaliIcon icon) {
 } // namespace
 
 void paintIcon(QPainter& painter, TepaliIcon icon, const QRectF& box, const QColor& color) {
+    if (isAccountMenuIcon(icon)) {
+        paintAccountMenuIcon(painter, icon, box, color);
+        return;
+    }
     if (isOutlineIcon(icon)) {
         paintOutlineIcon(painter, icon, box, color);
         return;
@@ -171,7 +176,7 @@ QIcon iconOf(TepaliIcon icon, int size, const QColor& color) {
         QPixmap pixmap(size * 2, size * 2);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        paintOutlineIcon(painter, icon, QRectF(0, 0, size * 2, size * 2), color);
+        paintIcon(painter, icon, QRectF(0, 0, size * 2, size * 2), color);
         painter.end();
         pixmap.setDevicePixelRatio(2);
         return QIcon(pixmap);

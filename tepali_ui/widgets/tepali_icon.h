@@ -72,6 +72,15 @@ enum class TepaliIcon {
     expand,
     collapse,
     searchLight,
+    // The marks of the ticket's header and account menu, drawn with a thinner pen on grids of their
+    // own: the overflow dots (22), the menu's entries and a line's void (20), the take-away customer
+    // (16).
+    moreVertical,
+    swapHorizontal,
+    linkAdd,
+    printSmall,
+    blockSmall,
+    personSmall,
 };
 
 /// Paints `icon` filling `box` (a square) in `color`.

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "apps/tepali_pos/common/dialog_icons.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
 #include "tepali_core/base/money.h"
 #include "tepali_ui/theme/tepali_colors.h"

@@ -15,7 +15,6 @@
 
 #include "tepali_ui/widgets/pos_dot.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
@@ -55,20 +54,6 @@ void RebuiltSlot::rebuild() {
         m_content->show();
     }
     setVisible(m_content != nullptr);
-}
-
-QFont checkoutFont(int pixelSize, QFont::Weight weight) {
-    QFont font(TepaliFonts::textFamily());
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
-}
-
-QLabel* checkoutLabel(const QString& text, int pixelSize, QFont::Weight weight, QRgb color) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    TepaliTheme::setTextStyle(label, {checkoutFont(pixelSize, weight), QColor::fromRgba(color)});
-    return label;
 }
 
 QWidget* sectionLabel(const QString& text) {
@@ -164,10 +149,6 @@ TepaliIcon iconOfKind(PaymentKind kind) {
         break;
     }
     return TepaliIcon::wallet;
-}
-
-QIcon checkoutIcon(TepaliIcon icon, int size, QRgb color) {
-    return iconOf(icon, size, QColor::fromRgba(color));
 }
 
 MethodTile::MethodTile(const PaymentMethod& method, bool selected, bool rowForm, QWidget* parent)

@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QDateTime>
-#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -36,11 +35,6 @@ private:
     QWidget* m_content = nullptr;
 };
 
-/// The font of the sheet's texts: Manrope at `pixelSize` (its figures are all of one width). Kept,
-/// with `checkoutLabel`, for the screens that have not taken `textFont` and `label` yet.
-QFont checkoutFont(int pixelSize, QFont::Weight weight);
-/// A plain-text label in that font and colour.
-QLabel* checkoutLabel(const QString& text, int pixelSize, QFont::Weight weight, QRgb color);
 /// A section label: capitals, small, extra bold, muted, spaced out, more room above than below.
 QWidget* sectionLabel(const QString& text);
 /// A label at the left and an amount at the right; `tone` colours both, else a muted label and a
@@ -56,11 +50,6 @@ QAbstractButton* closeIconButton(const QString& tooltip, std::function<void()> o
 
 /// The icon of a payment method's kind.
 TepaliIcon iconOfKind(PaymentKind kind);
-
-/// The older name of the kit's icons and of their button form, kept for the screens that have not
-/// taken `TepaliIcon` and `iconOf` yet.
-using CheckoutIcon = TepaliIcon;
-QIcon checkoutIcon(TepaliIcon icon, int size, QRgb color);
 
 /// One payment method: a 2-wide brand border, the tinted fill and the brand icon with the check mark
 /// "metodo-elegido" when selected; a hairline, white and muted otherwise. In row form the icon stands

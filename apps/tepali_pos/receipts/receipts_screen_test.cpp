@@ -26,7 +26,6 @@
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/cash/testing/cash_fixture.h"
-#include "apps/tepali_pos/common/dialog_icons.h"
 #include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
 #include "apps/tepali_pos/common/void_reason_dialog.h"
 #include "apps/tepali_pos/receipts/receipts_list_model.h"
@@ -37,6 +36,7 @@
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali::test {
 namespace {
@@ -246,7 +246,7 @@ TEST_F(ReceiptsScreenTest, TheSearchFieldShowsAMagnifierAndClearsWithItsCross) {
     const auto image = [](const QIcon& icon) { return icon.pixmap(QSize(18, 18)).toImage(); };
     ASSERT_EQ(shownButtons().size(), 1) << "nothing to clear in an empty field";
     EXPECT_EQ(image(shownButtons().first()->icon()),
-              image(anyIconOf(DialogIcon::search, 18, QColor::fromRgba(TepaliColors::kMuted))));
+              image(iconOf(TepaliIcon::search, 18, QColor::fromRgba(TepaliColors::kMuted))));
 
     search->setText(QStringLiteral("p01"));
     WidgetDriver::settle();

@@ -9,24 +9,23 @@
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/sale/parts/discard.h"
 #include "apps/tepali_pos/common/network_image.h"
-#include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "tepali_core/base/enum_table.h"
 #include "tepali_ui/widgets/badge.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/pos_dot.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
 
 namespace tepali {
 
 namespace {
 
-constexpr int kCardMargin = 8;
+constexpr int kCardMargin = Space::s;
 constexpr int kNameHeight = 36;
 constexpr int kPriceHeight = 22;
 constexpr int kCounter = 28;
-constexpr QRgb kBadgeGreyFill = 0xFFF0EFF4;
 
 /// The purple counter of the units already on the ticket.
 class InTicketCounter : public QLabel {
@@ -34,7 +33,10 @@ public:
     InTicketCounter(int count, QWidget* parent)
         : QLabel(QString::number(count), parent) {
         setAlignment(Qt::AlignCenter);
-        TepaliTheme::setTextStyle(this, {saleFont(13, QFont::ExtraBold), Qt::white});
+        // Extra bold at the note's size, a weight no text role has there.
+        QFont font = textFont(TextRole::noteStrong);
+        font.setWeight(QFont::ExtraBold);
+        TepaliTheme::setTextStyle(this, {font, QColor::fromRgba(TepaliColors::kSurface)});
         setMinimumSize(kCounter, kCounter);
         resize(std::max(kCounter, sizeHint().width() + 12), kCounter);
     }
@@ -165,10 +167,10 @@ void ProductCard::buildParts(const ProductCategory& category, const std::optiona
     connect(m_photo, &NetworkImage::settled, this, &ProductCard::forgetFadedPicture);
 
     m_badges = new QWidget(m_content);
-    auto* badges = new FlowLayout(4, m_badges);
+    auto* badges = new FlowLayout(Space::xs, m_badges);
     badges->setContentsMargins(0, 0, 0, 0);
-    const QColor dangerText = QColor::fromRgba(TepaliColors::kDanger);
-    const QColor dangerFill = QColor::fromRgba(TepaliColors::kDangerTint);
+    const QColor dangerText = QColor::fromRgba(colorsOf(Tone::danger).ink);
+    const QColor dangerFill = QColor::fromRgba(colorsOf(Tone::danger).fill);
     if (!sellable) {
         badges->addWidget(new TepaliBadge(QStringLiteral("Agotado"), dangerFill, dangerText));
     } else {
@@ -179,8 +181,9 @@ void ProductCard::buildParts(const ProductCategory& category, const std::optiona
             badges->addWidget(badge);
         }
         for (const ProductTag tag : m_product.tags()) {
-            badges->addWidget(new TepaliBadge(labelOf(tag), QColor::fromRgba(kBadgeGreyFill),
-                                              QColor::fromRgba(TepaliColors::kInk)));
+            const ToneColors neutral = colorsOf(Tone::neutral);
+            badges->addWidget(
+                new TepaliBadge(labelOf(tag), QColor::fromRgba(neutral.fill), QColor::fromRgba(neutral.ink)));
         }
     }
 
@@ -191,8 +194,8 @@ void ProductCard::buildParts(const ProductCategory& category, const std::optiona
 
     auto* name = new ElidedLabel(m_product.name(), 2, m_content);
     name->setObjectName(QStringLiteral("nombre-") + id);
-    TepaliTheme::setTextStyle(name, {saleFont(14, QFont::Bold),
-                                     QColor::fromRgba(sellable ? TepaliColors::kInk : TepaliColors::kMuted)});
+    TepaliTheme::setTextStyle(name, {textFont(TextRole::bodyStrong),
+                                     QColor::fromRgba(colorsOf(sellable ? Tone::neutral : Tone::muted).ink)});
     m_name = name;
 
     const QColor dotColor =
@@ -201,10 +204,10 @@ void ProductCard::buildParts(const ProductCategory& category, const std::optiona
 
     auto* price = new ElidedLabel(priceText(m_product), 1, m_content);
     price->setObjectName(QStringLiteral("precio-") + id);
-    QFont priceFont = m_product.openPrice() ? saleFont(13, QFont::DemiBold) : saleFont(15, QFont::ExtraBold);
+    const QFont priceFont = textFont(m_product.openPrice() ? TextRole::noteSemi : TextRole::lineHeavy);
     const bool darkPrice = sellable && !m_product.openPrice();
     TepaliTheme::setTextStyle(
-        price, {priceFont, QColor::fromRgba(darkPrice ? TepaliColors::kInk : TepaliColors::kMuted)});
+        price, {priceFont, QColor::fromRgba(colorsOf(darkPrice ? Tone::neutral : Tone::muted).ink)});
     m_price = price;
 }
 

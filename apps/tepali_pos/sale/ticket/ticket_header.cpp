@@ -3,43 +3,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/sale/parts/drawn_icon.h"
 #include "apps/tepali_pos/sale/parts/sale_icons.h"
 #include "apps/tepali_pos/sale/ticket/ticket_panel.h"
 #include "apps/tepali_pos/sale/ticket/ticket_panel_look.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/badge.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
 namespace {
-
-const QColor kHeaderAmberFill = QColor(0xFE, 0xF3, 0xC7);
-const QColor kHeaderGreenText = QColor(0x16, 0x65, 0x34);
-const QColor kHeaderGreenFill = QColor(0xDC, 0xF2, 0xE3);
-
-QIcon headerDotsIcon() {
-    return drawnIcon(22, [](QPainter& painter) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(panelInk());
-        for (int i = 0; i < 3; ++i) {
-            painter.drawEllipse(QPointF(11, 5 + 6 * i), 1.8, 1.8);
-        }
-    });
-}
-
-QIcon headerPersonIcon() {
-    return drawnIcon(16, [](QPainter& painter) {
-        painter.setPen(QPen(QColor::fromRgba(TepaliColors::kBrandPurple), 1.5));
-        painter.drawEllipse(QRectF(5, 2, 6, 6));
-        painter.drawArc(QRectF(2, 9, 12, 10), 0, 180 * 16);
-    });
-}
 
 QString headerMenuKey(const QString& label) {
     static const QHash<QString, QString> keys{
@@ -70,28 +48,26 @@ TicketHeader::TicketHeader(QWidget* parent)
     , m_topRow(new QHBoxLayout)
     , m_titleRow(new QHBoxLayout)
     , m_tools(new QHBoxLayout)
-    , m_title(panelLabel(QString(), panelStyle(TextRole::titleLarge, panelInk(), QFont::ExtraBold, 20),
-                         QStringLiteral("titulo-ticket")))
-    , m_subtitle(panelLabel(QString(), panelStyle(TextRole::bodyMedium, panelMuted()),
-                            QStringLiteral("subtitulo-ticket")))
+    , m_title(label(QString(), TextRole::figureMedium, Tone::neutral, QStringLiteral("titulo-ticket"),
+                    {.wrap = true}))
+    , m_subtitle(label(QString(), TextRole::bodyMedium, Tone::muted, QStringLiteral("subtitulo-ticket")))
     , m_menu(new QMenu(this))
     , m_customerLine(new QWidget)
     , m_customerRow(new QHBoxLayout(m_customerLine))
     , m_notice(new QWidget)
-    , m_noticeText(panelLabel(QString(), panelStyle(TextRole::bodyMedium, panelAmberText(), QFont::Bold),
-                              QStringLiteral("texto-aviso-ticket"))) {
+    , m_noticeText(label(QString(), TextRole::bodyStrong, Tone::warning, QStringLiteral("texto-aviso-ticket"),
+                         {.wrap = true})) {
     m_menu->setObjectName(QStringLiteral("menu-cuenta"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(Space::s);
 
     auto* top = new QWidget;
     top->setLayout(m_topRow);
-    m_topRow->setSpacing(8);
+    m_topRow->setSpacing(Space::s);
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    m_titleRow->setSpacing(8);
-    m_title->setWordWrap(true);
+    titles->setSpacing(Space::xxs);
+    m_titleRow->setSpacing(Space::s);
     m_titleRow->addWidget(m_title, 1);
     titles->addLayout(m_titleRow);
     titles->addWidget(m_subtitle);
@@ -101,45 +77,40 @@ TicketHeader::TicketHeader(QWidget* parent)
     m_topRow->addLayout(m_tools);
     column->addWidget(top);
 
-    m_customerRow->setContentsMargins(kPanelSide - 4, 0, kPanelSide, 0);
+    m_customerRow->setContentsMargins(kPanelSide - Space::xs, 0, kPanelSide, 0);
     m_customerRow->addStretch(1);
     column->addWidget(m_customerLine);
 
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("aviso-ticket"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#aviso-ticket { background: #FEF3C7; border-radius: 12px; }"));
+    setStyleProperty(box, "look", QStringLiteral("notice"));
     auto* boxRow = new QHBoxLayout(box);
-    boxRow->setContentsMargins(12, 10, 12, 10);
-    boxRow->addWidget(new IconView(TepaliIcon::info, 18, panelAmberText()), 0, Qt::AlignTop);
-    m_noticeText->setWordWrap(true);
+    boxRow->setContentsMargins(Space::m, Space::s + Space::xxs, Space::m, Space::s + Space::xxs);
+    boxRow->addWidget(new IconView(TepaliIcon::info, 18, inkOf(Tone::warning)), 0, Qt::AlignTop);
     boxRow->addWidget(m_noticeText, 1);
     auto* noticeLine = new QHBoxLayout(m_notice);
     noticeLine->setContentsMargins(kPanelSide, 0, kPanelSide, 0);
     noticeLine->addWidget(box);
     column->addWidget(m_notice);
-    column->addSpacing(4);
+    column->addSpacing(Space::xs);
 }
 
 void TicketHeader::setInput(const TicketPanelInput& input) {
     const Ticket& ticket = input.ticket;
     const bool buttons = !input.menuActions.isEmpty() || input.closable;
-    m_topRow->setContentsMargins(kPanelSide, 12, buttons ? 4 : kPanelSide, 0);
+    m_topRow->setContentsMargins(kPanelSide, Space::m, buttons ? Space::xs : kPanelSide, 0);
     const QString modeLabel = labelOf(ticket.mode());
     const QString title = input.tablesLabel.value_or(
         ticket.mode() == ServiceMode::takeAway ? QStringLiteral("Para Llevar") : QStringLiteral("Ticket"));
     m_title->setText(title);
     _showBadge(m_modeBadges,
-               modeLabel != title ? std::optional<BadgeLook>(
-                                        {modeLabel, QColor::fromRgba(TepaliColors::kSoftFill), panelMuted()})
-                                  : std::nullopt,
+               modeLabel != title ? std::optional<BadgeLook>({modeLabel, Tone::muted}) : std::nullopt,
                QStringLiteral("modalidad-ticket"), 1);
     std::optional<BadgeLook> kitchen;
     if (input.kitchenStatus) {
         const bool ready = *input.kitchenStatus == KitchenStatus::ready;
-        kitchen =
-            BadgeLook{kitchenBadgeText(*input.kitchenStatus), ready ? kHeaderGreenFill : kHeaderAmberFill,
-                      ready ? kHeaderGreenText : panelAmberText()};
+        kitchen = BadgeLook{kitchenBadgeText(*input.kitchenStatus), ready ? Tone::success : Tone::warning};
     }
     _showBadge(m_kitchenBadges, kitchen, QStringLiteral("estado-cocina"), m_titleRow->count());
     QStringList subtitle;
@@ -165,7 +136,8 @@ void TicketHeader::_showBadge(QHash<QString, TepaliBadge*>& badges, const std::o
     if (look) {
         shown = badges.value(look->text);
         if (shown == nullptr) {
-            shown = new TepaliBadge(look->text, look->fill, look->ink);
+            const ToneColors colors = colorsOf(look->tone);
+            shown = new TepaliBadge(look->text, QColor::fromRgba(colors.fill), QColor::fromRgba(colors.ink));
             m_titleRow->insertWidget(position, shown, 0, Qt::AlignVCenter);
             badges.insert(look->text, shown);
         }
@@ -187,7 +159,7 @@ void TicketHeader::_showMenu(const TicketPanelInput& input) {
         m_menuKey = std::move(key);
         m_menu->clear();
         for (const TicketMenuAction& entry : input.menuActions) {
-            const QColor color = entry.destructive ? QColor::fromRgba(TepaliColors::kDanger) : panelInk();
+            const QColor color = inkOf(entry.destructive ? Tone::danger : Tone::neutral);
             QAction* action = m_menu->addAction(ticketMenuIcon(entry.icon, color), entry.label);
             action->setObjectName(headerMenuKey(entry.label));
             connect(action, &QAction::triggered, this,
@@ -199,7 +171,8 @@ void TicketHeader::_showMenu(const TicketPanelInput& input) {
         if (!offered) {
             return;
         }
-        m_more = panelIconButton(headerDotsIcon(), QStringLiteral("Más acciones de la cuenta"),
+        m_more = panelIconButton(iconOf(TepaliIcon::moreVertical, 22, inkOf(Tone::neutral)),
+                                 QStringLiteral("Más acciones de la cuenta"),
                                  QStringLiteral("mas-acciones-cuenta"));
         connect(m_more, &QToolButton::clicked, this,
                 [this] { m_menu->popup(m_more->mapToGlobal(QPoint(0, m_more->height()))); });
@@ -213,7 +186,7 @@ void TicketHeader::_showClose(bool offered) {
         if (!offered) {
             return;
         }
-        m_close = panelIconButton(iconOf(TepaliIcon::close, 22, panelInk()),
+        m_close = panelIconButton(iconOf(TepaliIcon::close, 22, inkOf(Tone::neutral)),
                                   QStringLiteral("Salir de la mesa"), QStringLiteral("salir-de-la-mesa"));
         connect(m_close, &QToolButton::clicked, this, &TicketHeader::closeAsked);
         m_tools->addWidget(m_close, 0, Qt::AlignTop);
@@ -233,7 +206,7 @@ void TicketHeader::_showCustomerName(const TicketPanelInput& input) {
         m_addName->setObjectName(QStringLiteral("nombre-cliente-llevar"));
         m_addName->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         m_addName->setText(QStringLiteral("Nombre del cliente"));
-        m_addName->setIcon(plusIcon(16, QColor::fromRgba(TepaliColors::kBrandPurple)));
+        m_addName->setIcon(plusIcon(16, inkOf(Tone::brand)));
         m_addName->setAutoRaise(true);
         m_addName->setMinimumHeight(kPanelTouchTarget);
         connect(m_addName, &QToolButton::clicked, this, &TicketHeader::customerNameEditAsked);
@@ -243,29 +216,24 @@ void TicketHeader::_showCustomerName(const TicketPanelInput& input) {
         m_namePill = new QWidget;
         m_namePill->setObjectName(QStringLiteral("nombre-cliente-elegido"));
         m_namePill->setAttribute(Qt::WA_StyledBackground);
-        m_namePill->setStyleSheet(
-            QStringLiteral("#nombre-cliente-elegido { background: #F3F0FA; border: 1px solid "
-                           "#DCD3EE; border-radius: 24px; }"));
+        setStyleProperty(m_namePill, "look", QStringLiteral("namePill"));
         auto* pillRow = new QHBoxLayout(m_namePill);
-        pillRow->setContentsMargins(12, 0, 0, 0);
-        pillRow->setSpacing(4);
+        pillRow->setContentsMargins(Space::m, 0, 0, 0);
+        pillRow->setSpacing(Space::xs);
         auto* person = new QLabel;
-        person->setPixmap(headerPersonIcon().pixmap(16, 16));
+        person->setPixmap(iconOf(TepaliIcon::personSmall, 16, inkOf(Tone::brand)).pixmap(16, 16));
         pillRow->addWidget(person);
-        m_name = panelLabel(
-            QString(),
-            panelStyle(TextRole::labelLarge, QColor::fromRgba(TepaliColors::kBrandPurple), QFont::ExtraBold),
-            QStringLiteral("para-cliente"));
+        m_name = label(QString(), TextRole::bodyHeavy, Tone::brand, QStringLiteral("para-cliente"));
         pillRow->addWidget(m_name);
-        m_editName =
-            panelIconButton(pencilIcon(14, panelMuted()), QStringLiteral("Cambiar el nombre del cliente"),
-                            QStringLiteral("editar-nombre-cliente"));
+        m_editName = panelIconButton(pencilIcon(14, inkOf(Tone::muted)),
+                                     QStringLiteral("Cambiar el nombre del cliente"),
+                                     QStringLiteral("editar-nombre-cliente"));
         connect(m_editName, &QToolButton::clicked, this, &TicketHeader::customerNameEditAsked);
         pillRow->addWidget(m_editName);
         m_customerRow->insertWidget(m_addName != nullptr ? 1 : 0, m_namePill);
     }
     if (name && m_removeName == nullptr) {
-        m_removeName = panelIconButton(iconOf(TepaliIcon::close, 16, panelMuted()),
+        m_removeName = panelIconButton(iconOf(TepaliIcon::close, 16, inkOf(Tone::muted)),
                                        QStringLiteral("Quitar el nombre del cliente"),
                                        QStringLiteral("quitar-nombre-cliente"));
         connect(m_removeName, &QToolButton::clicked, this, &TicketHeader::customerNameRemovalAsked);
@@ -275,7 +243,7 @@ void TicketHeader::_showCustomerName(const TicketPanelInput& input) {
         showUnderKey(m_addName, QStringLiteral("nombre-cliente-llevar"), !name);
     }
     if (m_namePill != nullptr) {
-        // The pill keeps its own name, which its style sheet draws by; what it holds answers to keys.
+        // The pill keeps its own name while hidden; what it holds answers to keys.
         m_namePill->setVisible(name.has_value());
         m_name->setText(QStringLiteral("Para: ") + name.value_or(QString()));
         showUnderKey(m_name, QStringLiteral("para-cliente"), name.has_value());
@@ -288,7 +256,7 @@ void TicketHeader::_showCustomerName(const TicketPanelInput& input) {
 
 void TicketHeader::_showNotice(const std::optional<QString>& notice) {
     m_noticeText->setText(notice.value_or(QString()));
-    // The box keeps its own name, which its style sheet draws by; its text answers to the key.
+    // The box keeps its own name while hidden; its text answers to the key.
     m_notice->setVisible(notice.has_value());
     showUnderKey(m_noticeText, QStringLiteral("texto-aviso-ticket"), notice.has_value());
 }

@@ -2,13 +2,13 @@
 
 #include <optional>
 
-#include <QColor>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include "apps/tepali_pos/sale/ticket/ticket_panel_input.h"
+#include "tepali_ui/theme/tepali_tone.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -40,8 +40,7 @@ Q_SIGNALS:
 private:
     struct BadgeLook {
         QString text;
-        QColor fill;
-        QColor ink;
+        Tone tone;
     };
     /// Shows the one badge of `look` among `badges`, under `key`; none hides them all.
     void _showBadge(QHash<QString, TepaliBadge*>& badges, const std::optional<BadgeLook>& look,

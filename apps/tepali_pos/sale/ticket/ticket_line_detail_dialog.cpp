@@ -7,8 +7,9 @@
 
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/common/button_row.h"
+#include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/badge.h"
-#include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {
 
@@ -45,22 +46,21 @@ TicketLineDetailDialog::TicketLineDetailDialog(QWidget* context, TicketItem item
     QLabel* title = label(item.name(), theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo"));
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 4);
     column()->addWidget(title);
-    column()->addSpacing(8);
+    column()->addSpacing(Space::s);
     auto* badgeRow = new QHBoxLayout;
-    auto* badge =
-        voided
-            ? new TepaliBadge(QStringLiteral("Anulado"), QColor::fromRgba(TepaliColors::kDangerTint),
-                              QColor::fromRgba(TepaliColors::kDanger))
-            : new TepaliBadge(QStringLiteral("Enviado"), QColor(0xDC, 0xF2, 0xE3), QColor(0x16, 0x65, 0x34));
+    const ToneColors state = colorsOf(voided ? Tone::danger : Tone::success);
+    auto* badge = new TepaliBadge(voided ? QStringLiteral("Anulado") : QStringLiteral("Enviado"),
+                                  QColor::fromRgba(state.fill), QColor::fromRgba(state.ink));
     badge->setObjectName(QStringLiteral("estado-plato"));
     badgeRow->addWidget(badge);
     badgeRow->addStretch(1);
     column()->addLayout(badgeRow);
 
+    // The values are bold at the large body size, a weight no text role has there.
     TextStyle valueStyle = theme.text(TextRole::bodyLarge);
     valueStyle.font.setWeight(QFont::Bold);
     auto addRow = [&](const QString& caption, const QString& value) {
-        column()->addSpacing(12);
+        column()->addSpacing(Space::m);
         column()->addWidget(label(caption, mutedText(TextRole::bodySmall)));
         column()->addWidget(label(value, valueStyle, QStringLiteral("valor-") + caption));
     };
@@ -88,19 +88,19 @@ TicketLineDetailDialog::TicketLineDetailDialog(QWidget* context, TicketItem item
             addRow(QStringLiteral("Hora de anulación"), formatShortDateTime(*item.voidedAt()));
         }
     } else {
-        column()->addSpacing(16);
+        column()->addSpacing(Space::l);
         column()->addWidget(
             label(QStringLiteral("Ya se envió a cocina: no se cambia. Si hace falta, anúlalo y "
                                  "agrega uno nuevo."),
                   mutedText(TextRole::bodySmall), QStringLiteral("nota-enviado")));
     }
-    column()->addSpacing(20);
+    column()->addSpacing(Space::l + Space::xs);
 
     QList<QAbstractButton*> buttons;
     if (canVoid) {
         QPushButton* voidButton =
             button(QStringLiteral("Anular"), QStringLiteral("anular-plato"), ButtonVariant::text);
-        voidButton->setStyleSheet(QStringLiteral("color: #B42318;"));
+        setTone(voidButton, Tone::danger);
         connect(voidButton, &QPushButton::clicked, this, [this] { finish(true); });
         buttons.append(voidButton);
     }

@@ -11,12 +11,15 @@
 #include "apps/tepali_pos/sale/parts/sale_icons.h"
 #include "apps/tepali_pos/sale/ticket/ticket_panel_input.h"
 #include "apps/tepali_pos/sale/ticket/ticket_panel_look.h"
-#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/badge.h"
 
 namespace tepali {
 
 namespace {
+
+/// The room above and below a line, and between its texts and its controls.
+constexpr int kLineGap = Space::s + Space::xxs;
 
 QString ticketLineDetails(const TicketItem& item) {
     QStringList parts;
@@ -33,10 +36,9 @@ QString ticketLineDetails(const TicketItem& item) {
 }
 
 /// The line's own texts: struck out and muted once voided.
-TextStyle ticketLineStyle(TextRole role, QColor color, bool voided, int weight = -1) {
-    TextStyle style = panelStyle(role, voided ? panelMuted() : std::move(color), weight);
-    style.font.setStrikeOut(voided);
-    return style;
+QLabel* ticketLineLabel(const QString& text, QFont font, Tone tone, bool voided, const QString& key) {
+    font.setStrikeOut(voided);
+    return fontLabel(text, font, voided ? Tone::muted : tone, key);
 }
 
 /// The line's row, keeping its heights for the widths it was measured at until it changes: the
@@ -81,27 +83,27 @@ TicketLineView::TicketLineView(const TicketItem& item, bool voidable, QWidget* p
     , m_item(item)
     , m_voidable(voidable)
     , m_column(new QVBoxLayout)
-    , m_name(panelLabel(item.name(), ticketLineStyle(TextRole::bodyLarge, panelInk(), _voided(), QFont::Bold),
-                        QStringLiteral("nombre-linea")))
-    , m_amount(panelLabel(QString(), ticketLineStyle(TextRole::bodyLarge, panelInk(), _voided(), QFont::Bold),
-                          QStringLiteral("monto-linea"))) {
+    , m_name(ticketLineLabel(item.name(), panelBoldFont(), Tone::neutral, _voided(),
+                             QStringLiteral("nombre-linea")))
+    , m_amount(ticketLineLabel(QString(), panelBoldFont(), Tone::neutral, _voided(),
+                               QStringLiteral("monto-linea"))) {
     setObjectName(QStringLiteral("linea-") + item.id());
     setCursor(Qt::PointingHandCursor);
     const bool pending = item.status() == ItemStatus::pending;
     setAccessibleDescription(pending ? QStringLiteral("Toca para editar")
                                      : QStringLiteral("Toca para ver el detalle"));
     auto* row = new TicketLineRow(this);
-    row->setContentsMargins(kPanelSide, 10, kPanelSide - 4, 10);
-    row->setSpacing(10);
+    row->setContentsMargins(kPanelSide, kLineGap, kPanelSide - Space::xs, kLineGap);
+    row->setSpacing(kLineGap);
 
-    m_column->setSpacing(2);
+    m_column->setSpacing(Space::xxs);
     auto* nameRow = new QHBoxLayout;
-    nameRow->setSpacing(4);
+    nameRow->setSpacing(Space::xs);
     m_name->setWordWrap(true);
     nameRow->addWidget(m_name);
     if (pending) {
         auto* pencil = new QLabel;
-        pencil->setPixmap(pencilIcon(14, panelMuted()).pixmap(14, 14));
+        pencil->setPixmap(pencilIcon(14, inkOf(Tone::muted)).pixmap(14, 14));
         nameRow->addWidget(pencil, 0, Qt::AlignVCenter);
     }
     nameRow->addStretch(1);
@@ -115,8 +117,9 @@ TicketLineView::TicketLineView(const TicketItem& item, bool voidable, QWidget* p
             false);
         row->addWidget(m_stepper, 0, Qt::AlignVCenter);
     } else if (_voided()) {
-        row->addWidget(new TepaliBadge(QStringLiteral("Anulado"), QColor::fromRgba(TepaliColors::kDangerTint),
-                                       QColor::fromRgba(TepaliColors::kDanger)),
+        const ToneColors danger = colorsOf(Tone::danger);
+        row->addWidget(new TepaliBadge(QStringLiteral("Anulado"), QColor::fromRgba(danger.fill),
+                                       QColor::fromRgba(danger.ink)),
                        0, Qt::AlignVCenter);
     }
     _showDetails();
@@ -157,8 +160,8 @@ void TicketLineView::_showDetails() {
         if (details.isEmpty()) {
             return;
         }
-        m_details = panelLabel(QString(), ticketLineStyle(TextRole::bodySmall, panelMuted(), _voided()),
-                               QStringLiteral("detalle-linea"));
+        m_details = ticketLineLabel(QString(), textFont(TextRole::bodySmall), Tone::muted, _voided(),
+                                    QStringLiteral("detalle-linea"));
         m_details->setWordWrap(true);
         m_column->insertWidget(1, m_details);
     }
@@ -172,9 +175,10 @@ void TicketLineView::_showVoidReason() {
         if (!reason) {
             return;
         }
-        m_voidReason = panelLabel(
-            QString(), panelStyle(TextRole::bodySmall, QColor::fromRgba(TepaliColors::kDanger), QFont::Bold),
-            QStringLiteral("motivo-linea"));
+        // The reason is bold at the small size, which no text role is.
+        QFont font = textFont(TextRole::bodySmall);
+        font.setWeight(QFont::Bold);
+        m_voidReason = fontLabel(QString(), font, Tone::danger, QStringLiteral("motivo-linea"));
         m_voidReason->setWordWrap(true);
         m_column->addWidget(m_voidReason);
     }
@@ -194,9 +198,8 @@ void TicketLineView::_showVoidButton() {
         if (!offered) {
             return;
         }
-        m_voidButton =
-            panelIconButton(ticketMenuIcon(TicketMenuIcon::block, QColor::fromRgba(TepaliColors::kDanger)),
-                            QString(), QStringLiteral("anular-") + m_item.id());
+        m_voidButton = panelIconButton(ticketMenuIcon(TicketMenuIcon::block, inkOf(Tone::danger)), QString(),
+                                       QStringLiteral("anular-") + m_item.id());
         connect(m_voidButton, &QToolButton::clicked, this, [this] { Q_EMIT voidAsked(m_item.id()); });
         static_cast<QHBoxLayout*>(layout())->addWidget(m_voidButton, 0, Qt::AlignVCenter);
     }

@@ -13,18 +13,29 @@
 #include "apps/tepali_pos/sale/ticket/ticket_header.h"
 #include "apps/tepali_pos/sale/ticket/ticket_line_view.h"
 #include "apps/tepali_pos/sale/ticket/ticket_panel_look.h"
+#include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/widgets/primary_button.h"
 
 namespace tepali {
 
 namespace {
 
+/// The total, in the display face at a size between its roles'.
+constexpr int kTotalPixelSize = 26;
+/// The gap of the bottom buttons from each other and from the total or the hint above them.
+constexpr int kActionGap = Space::s + Space::xxs;
+
 QLabel* panelGroupHeading(const QString& text, const QString& key) {
-    TextStyle style = panelStyle(TextRole::labelSmall, panelMuted(), QFont::ExtraBold);
-    style.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-    QLabel* label = panelLabel(text, style, key);
-    label->setContentsMargins(kPanelSide, 12, kPanelSide, 4);
-    return label;
+    QLabel* heading = label(text, TextRole::caption, Tone::muted, key, {.letterSpacing = 0.6});
+    heading->setContentsMargins(kPanelSide, Space::m, kPanelSide, Space::xs);
+    return heading;
+}
+
+QLabel* totalLabel() {
+    QFont font = textFont(TextRole::headlineMedium);
+    font.setPixelSize(kTotalPixelSize);
+    return fontLabel(QString(), font, Tone::neutral, QStringLiteral("total-ticket"));
 }
 
 QVBoxLayout* panelColumn(QWidget* widget, int spacing = 0) {
@@ -52,17 +63,16 @@ TicketPanel::TicketPanel(TicketPanelInput input, QWidget* parent)
     , m_linesEnd(new QWidget)
     , m_sentHeading(panelGroupHeading(QStringLiteral("Ya en cocina"), QStringLiteral("grupo-ya-en-cocina")))
     , m_pendingHeading(panelGroupHeading(QStringLiteral("Por enviar"), QStringLiteral("grupo-por-enviar")))
-    , m_total(panelLabel(QString(), panelStyle(TextRole::headlineMedium, panelInk(), QFont::ExtraBold, 26),
-                         QStringLiteral("total-ticket")))
+    , m_total(totalLabel())
     , m_totalBump(new TicketBump(nullptr, 1.08, m_total))
-    , m_hint(panelLabel(QString(), panelStyle(TextRole::bodySmall, panelMuted()),
-                        QStringLiteral("pista-ticket")))
+    , m_hint(
+          label(QString(), TextRole::bodySmall, Tone::muted, QStringLiteral("pista-ticket"), {.wrap = true}))
     , m_actions(new QWidget)
-    , m_actionColumn(panelColumn(m_actions, 10)) {
+    , m_actionColumn(panelColumn(m_actions, kActionGap)) {
     setObjectName(QStringLiteral("panel-ticket"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, QColor::fromRgba(TepaliColors::kSurface));
     setPalette(palette);
 
     QVBoxLayout* column = panelColumn(this);
@@ -86,16 +96,14 @@ TicketPanel::TicketPanel(TicketPanelInput input, QWidget* parent)
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
     QVBoxLayout* bodyColumn = panelColumn(body);
-    bodyColumn->setContentsMargins(0, 4, 0, 4);
+    bodyColumn->setContentsMargins(0, Space::xs, 0, Space::xs);
     // The empty ticket's invitation stands in the middle; the lines stand at the top, with the
     // room left under them.
     QVBoxLayout* emptyColumn = panelColumn(m_emptyBox);
     emptyColumn->addStretch(1);
-    QLabel* emptyText =
-        panelLabel(QStringLiteral("Toca un producto para agregarlo"),
-                   panelStyle(TextRole::bodyMedium, panelMuted()), QStringLiteral("ticket-vacio"));
-    emptyText->setAlignment(Qt::AlignCenter);
-    emptyColumn->addWidget(emptyText);
+    emptyColumn->addWidget(label(QStringLiteral("Toca un producto para agregarlo"), TextRole::bodyMedium,
+                                 Tone::muted, QStringLiteral("ticket-vacio"),
+                                 {.alignment = Qt::AlignCenter}));
     emptyColumn->addStretch(1);
     bodyColumn->addWidget(m_emptyBox, 1);
     bodyColumn->addWidget(m_linesBox);
@@ -111,15 +119,13 @@ TicketPanel::TicketPanel(TicketPanelInput input, QWidget* parent)
     column->addWidget(panelHairline());
     auto* footer = new QWidget;
     QVBoxLayout* footerColumn = panelColumn(footer);
-    footerColumn->setContentsMargins(kPanelSide, 12, kPanelSide, kPanelSide);
+    footerColumn->setContentsMargins(kPanelSide, Space::m, kPanelSide, kPanelSide);
     auto* totalRow = new QHBoxLayout;
-    totalRow->addWidget(
-        panelLabel(QStringLiteral("Total"), panelStyle(TextRole::titleMedium, panelInk(), QFont::Bold)));
+    totalRow->addWidget(fontLabel(QStringLiteral("Total"), panelBoldFont(), Tone::neutral));
     totalRow->addStretch(1);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totalRow->addWidget(m_totalBump);
     footerColumn->addLayout(totalRow);
-    m_hint->setWordWrap(true);
     footerColumn->addWidget(m_hint);
     footerColumn->addWidget(m_actions);
     column->addWidget(footer);
@@ -267,8 +273,8 @@ void TicketPanel::_showActions() {
         discardLater(extra);
     }
     m_actions->setVisible(!actions.isEmpty());
-    // The buttons keep their 10-pixel gap from the total or the hint above them.
-    m_actions->setContentsMargins(0, actions.isEmpty() ? 0 : 10, 0, 0);
+    // The buttons keep their gap from the total or the hint above them.
+    m_actions->setContentsMargins(0, actions.isEmpty() ? 0 : kActionGap, 0, 0);
 }
 
 } // namespace tepali

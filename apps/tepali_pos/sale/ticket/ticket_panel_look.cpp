@@ -2,47 +2,35 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QToolButton>
 
-#include "apps/tepali_pos/sale/parts/drawn_icon.h"
 #include "apps/tepali_pos/sale/ticket/ticket_panel_input.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
-QColor panelMuted() {
-    return QColor::fromRgba(TepaliColors::kMuted);
+QColor inkOf(Tone tone) {
+    return QColor::fromRgba(colorsOf(tone).ink);
 }
 
-QColor panelInk() {
-    return QColor::fromRgba(TepaliColors::kInk);
+QFont panelBoldFont() {
+    QFont font = textFont(TextRole::titleMedium);
+    font.setWeight(QFont::Bold);
+    return font;
 }
 
-QColor panelAmberText() {
-    return QColor(0x92, 0x40, 0x0E);
-}
-
-TextStyle panelStyle(TextRole role, QColor color, int weight, int pixelSize) {
-    TextStyle style = TepaliTheme::light().text(role);
-    style.color = std::move(color);
-    if (weight >= 0) {
-        style.font.setWeight(static_cast<QFont::Weight>(weight));
-    }
-    if (pixelSize > 0) {
-        style.font.setPixelSize(pixelSize);
-    }
-    return style;
-}
-
-QLabel* panelLabel(const QString& text, TextStyle style, const QString& key) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    TepaliTheme::setTextStyle(label, style);
+QLabel* fontLabel(const QString& text, const QFont& font, Tone tone, const QString& key) {
+    auto* made = new QLabel(text);
+    made->setTextFormat(Qt::PlainText);
+    // The font comes before the tone: the style sheet keeps the font a label had when it was polished.
+    made->setFont(font);
     if (!key.isEmpty()) {
-        label->setObjectName(key);
+        made->setObjectName(key);
     }
-    return label;
+    setTone(made, tone);
+    return made;
 }
 
 QWidget* panelHairline(int inset) {
@@ -50,7 +38,7 @@ QWidget* panelHairline(int inset) {
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(inset, 0, inset, 0);
     auto* line = new QWidget;
-    line->setFixedHeight(1);
+    line->setFixedHeight(Space::hairline);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(TepaliColors::kHairline));
@@ -73,34 +61,17 @@ QToolButton* panelIconButton(const QIcon& icon, const QString& tip, const QStrin
 
 QIcon ticketMenuIcon(TicketMenuIcon icon, const QColor& color) {
     constexpr int size = 20;
-    return drawnIcon(size, [icon, color](QPainter& painter) {
-        painter.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        switch (icon) {
-        case TicketMenuIcon::swap:
-            painter.drawLine(QPointF(4, 7), QPointF(16, 7));
-            painter.drawLine(QPointF(13, 4), QPointF(16, 7));
-            painter.drawLine(QPointF(13, 10), QPointF(16, 7));
-            painter.drawLine(QPointF(4, 13), QPointF(16, 13));
-            painter.drawLine(QPointF(7, 10), QPointF(4, 13));
-            painter.drawLine(QPointF(7, 16), QPointF(4, 13));
-            break;
-        case TicketMenuIcon::link:
-            painter.drawRoundedRect(QRectF(2, 7, 8, 6), 3, 3);
-            painter.drawRoundedRect(QRectF(7, 7, 8, 6), 3, 3);
-            painter.drawLine(QPointF(17, 2), QPointF(17, 8));
-            painter.drawLine(QPointF(14, 5), QPointF(20, 5));
-            break;
-        case TicketMenuIcon::print:
-            painter.drawRect(QRectF(6, 3, 8, 4));
-            painter.drawRoundedRect(QRectF(3, 7, 14, 7), 2, 2);
-            painter.drawRect(QRectF(6, 12, 8, 5));
-            break;
-        case TicketMenuIcon::block:
-            painter.drawEllipse(QRectF(3, 3, 14, 14));
-            painter.drawLine(QPointF(5.5, 14.5), QPointF(14.5, 5.5));
-            break;
-        }
-    });
+    switch (icon) {
+    case TicketMenuIcon::swap:
+        return iconOf(TepaliIcon::swapHorizontal, size, color);
+    case TicketMenuIcon::link:
+        return iconOf(TepaliIcon::linkAdd, size, color);
+    case TicketMenuIcon::print:
+        return iconOf(TepaliIcon::printSmall, size, color);
+    case TicketMenuIcon::block:
+        break;
+    }
+    return iconOf(TepaliIcon::blockSmall, size, color);
 }
 
 void showUnderKey(QWidget* widget, const QString& key, bool shown) {

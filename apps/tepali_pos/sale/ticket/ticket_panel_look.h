@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QIcon>
 #include <QString>
 
-#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/theme/tepali_tone.h"
 
 class QLabel;
 class QToolButton;
@@ -16,20 +18,23 @@ enum class TicketMenuIcon;
 
 // The look the ticket panel's header, lines and footer share.
 
-inline constexpr int kPanelSide = 16;
+inline constexpr int kPanelSide = Space::l;
 /// The height of every icon button and menu row, as the kit's other controls.
 inline constexpr int kPanelTouchTarget = 48;
 
-QColor panelMuted();
-QColor panelInk();
-QColor panelAmberText();
-TextStyle panelStyle(TextRole role, QColor color, int weight = -1, int pixelSize = -1);
-/// A plain-text label in `style`, with the key `key` when given.
-QLabel* panelLabel(const QString& text, TextStyle style, const QString& key = {});
+/// The ink of `tone`, for the panel's icons.
+QColor inkOf(Tone tone);
+/// The bold of the panel's line names, amounts and "Total", at the title-medium size: no text role
+/// has that weight at that size.
+QFont panelBoldFont();
+/// A plain-text label in `font`, for the panel's texts that no text role fits, coloured by `tone`;
+/// the key `key` when given.
+QLabel* fontLabel(const QString& text, const QFont& font, Tone tone, const QString& key = {});
 /// A hairline across the panel, `inset` pixels from each side.
 QWidget* panelHairline(int inset = 0);
 /// A square icon button as large as the kit's other touch targets.
 QToolButton* panelIconButton(const QIcon& icon, const QString& tip, const QString& key);
+/// The mark of a menu entry (and of a line's void button), at the menu's size.
 QIcon ticketMenuIcon(TicketMenuIcon icon, const QColor& color);
 /// Shows or hides `widget`, a control the panel keeps while no ticket needs it: only while shown
 /// does it answer to `key`, as a control built only when needed would.

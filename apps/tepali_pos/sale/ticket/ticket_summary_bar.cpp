@@ -20,12 +20,10 @@ constexpr int kBadgeSide = 38;
 constexpr qreal kBarRadius = 20;
 constexpr std::chrono::milliseconds kPop{240};
 
-QFont roleFont(TextRole role, int weight, int pixelSize = -1) {
-    QFont font = TepaliTheme::light().text(role).font;
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    if (pixelSize > 0) {
-        font.setPixelSize(pixelSize);
-    }
+/// The bar's total: bold at the medium figure's size, a weight no text role has there.
+QFont totalFont() {
+    QFont font = textFont(TextRole::figureMedium);
+    font.setWeight(QFont::Bold);
     return font;
 }
 
@@ -117,18 +115,18 @@ void TicketSummaryBar::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(badge, 12, 12);
     painter.setPen(QColor::fromRgba(TepaliColors::kBrandPurple));
-    painter.setFont(roleFont(TextRole::titleMedium, QFont::ExtraBold));
+    painter.setFont(textFont(TextRole::titleMediumHeavy));
     painter.drawText(badge, Qt::AlignCenter, QString::number(m_ticket.itemCount()));
     painter.restore();
     m_badge->setGeometry(badge.toRect());
 
     const QString total = m_ticket.total().format();
-    const QFont totalFont = roleFont(TextRole::titleLarge, QFont::Bold, 20);
-    const int totalWidth = QFontMetrics(totalFont).horizontalAdvance(total);
+    const QFont amountFont = totalFont();
+    const int totalWidth = QFontMetrics(amountFont).horizontalAdvance(total);
     const qreal arrowLeft = bar.right() - 14 - 16;
     const QRectF totalBox(arrowLeft - 8 - totalWidth, bar.top(), totalWidth, bar.height());
     painter.setPen(Qt::white);
-    painter.setFont(totalFont);
+    painter.setFont(amountFont);
     painter.drawText(totalBox, Qt::AlignVCenter | Qt::AlignRight, total);
     painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QPointF tip(arrowLeft + 8, bar.center().y() - 6);
@@ -138,12 +136,12 @@ void TicketSummaryBar::paintEvent(QPaintEvent*) {
 
     const qreal textLeft = badge.right() + 12;
     const qreal textWidth = std::max(0.0, totalBox.left() - 10 - textLeft);
-    const QFont titleFont = roleFont(TextRole::titleSmall, QFont::Bold);
+    const QFont titleFont = textFont(TextRole::bodyStrong);
     painter.setFont(titleFont);
     painter.drawText(QRectF(textLeft, bar.top() + 10, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(titleFont).elidedText(QStringLiteral("Ver ticket"), Qt::ElideRight,
                                                         static_cast<int>(textWidth)));
-    const QFont smallFont = roleFont(TextRole::bodySmall, QFont::Normal);
+    const QFont smallFont = textFont(TextRole::bodySmall);
     painter.setFont(smallFont);
     painter.setPen(QColor::fromRgba(TepaliColors::kOnGradientMuted));
     painter.drawText(
