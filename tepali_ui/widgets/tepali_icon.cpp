@@ -10,6 +10,7 @@
 
 #include "tepali_ui/widgets/account_menu_icons.h"
 #include "tepali_ui/widgets/action_icon_paths.h"
+#include "tepali_ui/widgets/fitted_icons.h"
 #include "tepali_ui/widgets/outline_icons.h"
 
 namespace tepali {
@@ -155,6 +156,10 @@ void paintIcon(QPainter& painter, TepaliIcon icon, const QRectF& box, const QCol
         paintAccountMenuIcon(painter, icon, box, color);
         return;
     }
+    if (isFittedIcon(icon)) {
+        paintFittedIcon(painter, icon, box, color);
+        return;
+    }
     if (isOutlineIcon(icon)) {
         paintOutlineIcon(painter, icon, box, color);
         return;
@@ -170,6 +175,16 @@ void paintIcon(QPainter& painter, TepaliIcon icon, const QRectF& box, const QCol
 }
 
 QIcon iconOf(TepaliIcon icon, int size, const QColor& color) {
+    if (isFittedIcon(icon)) {
+        // Drawn at twice their size only, as the screens that drew them themselves always had them.
+        QPixmap pixmap(size * 2, size * 2);
+        pixmap.setDevicePixelRatio(2);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintFittedIcon(painter, icon, QRectF(0, 0, size, size), color);
+        painter.end();
+        return QIcon(pixmap);
+    }
     if (isOutlineIcon(icon)) {
         // The outline icons have always been drawn at twice their size only and scaled down where
         // the screen is not dense: drawn at their own size their thin strokes would fall elsewhere.

@@ -49,6 +49,25 @@ enum class TepaliIcon {
     edit,
     swap,
     chevronRight,
+    // Drawn in proportion to their box rather than on the grid. add and pencil mark what adds and
+    // what edits; stepDown and stepUp are a quantity's minus and plus; magnifier is the catalogue's
+    // search; guest is a person seated at a table; scooter is a delivery and ringingBell an order
+    // come in; padlock is the closed cash; download and priority are an update and an urgent one;
+    // trade is two arrows passing each other, the worker changing; sideTable is a table seen from
+    // the side.
+    add,
+    pencil,
+    stepDown,
+    stepUp,
+    magnifier,
+    guest,
+    scooter,
+    ringingBell,
+    padlock,
+    download,
+    priority,
+    trade,
+    sideTable,
     // Drawn with a lighter pen: the kinds of payment and the marks of the payment sheet.
     banknotes,
     phone,

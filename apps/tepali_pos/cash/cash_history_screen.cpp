@@ -29,6 +29,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/progress_ring.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
 
@@ -229,9 +230,7 @@ CashHistoryScreen::CashHistoryScreen(QWidget* context, PosData& model, PosWorker
     connect(refresh, &QToolButton::clicked, this, [this] { _reload(); });
     m_refresh = refresh;
     addAction(refresh);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setPageScroll(m_scroll);
     body()->addWidget(m_scroll);
     _body();
     _fetch();
@@ -372,9 +371,7 @@ CashReportScreen::CashReportScreen(QWidget* context, PosData& model, PosWorker w
     connect(print, &QPushButton::clicked, this, [this] { _print(); });
     addAction(print);
     auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setPageScroll(scroll);
     scroll->setWidget(centred(new CashReportView(m_report), kReportWidth));
     body()->addWidget(scroll);
 }

@@ -11,6 +11,7 @@
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
 
@@ -23,9 +24,7 @@ constexpr int kPageMaxWidth = 1000;
 QVBoxLayout* destinationColumn(QWidget* owner, QScrollArea* scroll, const QString& pageKey, int spacing) {
     auto* outer = new QVBoxLayout(owner);
     outer->setContentsMargins(0, 0, 0, 0);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setPageScroll(scroll);
     outer->addWidget(scroll);
     auto* page = new QWidget;
     page->setObjectName(pageKey);

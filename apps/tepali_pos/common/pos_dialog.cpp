@@ -16,6 +16,7 @@
 #include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
 
@@ -62,12 +63,10 @@ PosDialog::PosDialog(QWidget* context, PosDialogOptions options)
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(kPadding, kPadding, kPadding, kBottomPadding);
     m_column->setSpacing(0);
-    m_scroll->setWidgetResizable(true);
+    setPageScroll(m_scroll);
     // Else the scroll area takes the opening focus, and Enter, which confirms only while no control
     // holds the focus, would never confirm.
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(content);
     auto* cardLayout = new QVBoxLayout(m_card);
     cardLayout->setContentsMargins(0, 0, 0, 0);

@@ -15,6 +15,7 @@
 #include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
 
@@ -178,9 +179,7 @@ ReceiptDetail::ReceiptDetail(const ReceiptFacts& facts, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setPageScroll(scroll);
     outer->addWidget(scroll);
 
     auto* page = new QWidget;

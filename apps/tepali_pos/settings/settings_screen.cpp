@@ -26,6 +26,7 @@
 #include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
 
@@ -35,9 +36,7 @@ constexpr int kDetailMaxWidth = 760;
 
 QScrollArea* scrollOf(QWidget* content) {
     auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setPageScroll(scroll);
     scroll->setWidget(content);
     return scroll;
 }

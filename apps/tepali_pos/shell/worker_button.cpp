@@ -2,13 +2,13 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 
 #include "apps/tepali_pos/common/format/name_initial.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_tone.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
@@ -22,24 +22,6 @@ constexpr int kMaxTextWidth = 180;
 constexpr int kSwapSize = 18;
 constexpr int kSwapGap = 8;
 constexpr int kEndPadding = 14;
-
-/// Two arrows passing each other: the worker changes.
-void paintSwap(QPainter& painter, const QRectF& box, const QColor& color) {
-    painter.save();
-    painter.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    const qreal left = box.left() + 2;
-    const qreal right = box.right() - 2;
-    const qreal top = box.top() + box.height() * 0.32;
-    const qreal bottom = box.top() + box.height() * 0.68;
-    const qreal head = box.width() * 0.2;
-    painter.drawLine(QPointF(left, top), QPointF(right, top));
-    painter.drawPolyline(QPolygonF{{right - head, top - head}, {right, top}, {right - head, top + head}});
-    painter.drawLine(QPointF(left, bottom), QPointF(right, bottom));
-    painter.drawPolyline(
-        QPolygonF{{left + head, bottom - head}, {left, bottom}, {left + head, bottom + head}});
-    painter.restore();
-}
 
 } // namespace
 
@@ -119,7 +101,7 @@ void WorkerButton::paintEvent(QPaintEvent*) {
     if (showsName()) {
         const QRectF swap(width() - kEndPadding - kSwapSize, (height() - kSwapSize) / 2.0, kSwapSize,
                           kSwapSize);
-        paintSwap(painter, swap, Qt::white);
+        paintIcon(painter, TepaliIcon::trade, swap, Qt::white);
     }
 }
 

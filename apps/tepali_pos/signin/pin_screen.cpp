@@ -13,6 +13,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/progress_ring.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
 
@@ -83,8 +84,7 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
     column->addStretch(1);
 
     auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    setPageScroll(scroll, {.sideways = true});
     scroll->setWidget(content);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -20,6 +20,7 @@
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
 
@@ -92,8 +93,7 @@ LinkScreen::LinkScreen(LinkFunction link, std::function<void(DeviceIdentity)> on
     pageColumn->addWidget(centred);
     pageColumn->addStretch(1);
     auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    setPageScroll(scroll, {.sideways = true});
     scroll->setWidget(page);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -22,6 +22,7 @@
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
 
@@ -96,8 +97,7 @@ RecoverySheet::RecoverySheet(std::shared_ptr<PasswordRecovery> recovery, const Q
     column->addWidget(m_resend, 0, Qt::AlignHCenter);
 
     auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    setPageScroll(scroll, {.sideways = true});
     scroll->setWidget(m_content);
     scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);

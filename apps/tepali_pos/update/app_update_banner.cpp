@@ -3,8 +3,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -13,6 +11,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_tone.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
@@ -27,32 +26,6 @@ Tone toneOf(bool mandatory) {
 
 QColor accentOf(bool mandatory) {
     return QColor::fromRgba(colorsOf(toneOf(mandatory)).accent);
-}
-
-/// A downward arrow into a tray, as the download and system-update glyphs draw it.
-void paintDownload(QPainter& painter, const QRectF& box, const QColor& color) {
-    QPen pen(color, box.width() * 0.11, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    const qreal x = box.center().x();
-    painter.drawLine(QPointF(x, box.top() + box.height() * 0.12),
-                     QPointF(x, box.top() + box.height() * 0.62));
-    painter.drawPolyline(QList<QPointF>{{box.left() + box.width() * 0.3, box.top() + box.height() * 0.42},
-                                        {x, box.top() + box.height() * 0.64},
-                                        {box.right() - box.width() * 0.3, box.top() + box.height() * 0.42}});
-    painter.drawPolyline(
-        QList<QPointF>{{box.left() + box.width() * 0.14, box.top() + box.height() * 0.7},
-                       {box.left() + box.width() * 0.14, box.bottom() - box.height() * 0.12},
-                       {box.right() - box.width() * 0.14, box.bottom() - box.height() * 0.12},
-                       {box.right() - box.width() * 0.14, box.top() + box.height() * 0.7}});
-}
-
-/// An exclamation mark, the high-priority glyph.
-void paintPriority(QPainter& painter, const QRectF& box, const QColor& color) {
-    QPen pen(color, box.width() * 0.14, Qt::SolidLine, Qt::RoundCap);
-    painter.setPen(pen);
-    const qreal x = box.center().x();
-    painter.drawLine(QPointF(x, box.top() + box.height() * 0.14), QPointF(x, box.top() + box.height() * 0.6));
-    painter.drawPoint(QPointF(x, box.bottom() - box.height() * 0.14));
 }
 
 /// The tone's glyph in a tinted 36-pixel circle.
@@ -72,12 +45,8 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawEllipse(rect());
-        const QRectF glyph = QRectF(rect()).adjusted(9, 9, -9, -9);
-        if (m_mandatory) {
-            paintPriority(painter, glyph, accentOf(true));
-        } else {
-            paintDownload(painter, glyph, accentOf(false));
-        }
+        paintIcon(painter, m_mandatory ? TepaliIcon::priority : TepaliIcon::download,
+                  QRectF(rect()).adjusted(8, 8, -8, -8), accentOf(m_mandatory));
     }
 
 private:
@@ -85,16 +54,6 @@ private:
 };
 
 } // namespace
-
-QIcon downloadIcon() {
-    QPixmap pixmap(40, 40);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintDownload(painter, QRectF(1, 1, 18, 18), Qt::white);
-    return QIcon(pixmap);
-}
 
 AppUpdateBanner::AppUpdateBanner(const AppUpdate& update, const QString& title, std::function<void()> onLater,
                                  std::function<void()> onUpdate, QWidget* parent)
@@ -142,7 +101,8 @@ AppUpdateBanner::AppUpdateBanner(const AppUpdate& update, const QString& title, 
         });
         buttonRow->addWidget(later);
     }
-    auto* install = new QPushButton(downloadIcon(), QStringLiteral("Actualizar"));
+    auto* install =
+        new QPushButton(iconOf(TepaliIcon::download, 20, Qt::white), QStringLiteral("Actualizar"));
     install->setObjectName(QStringLiteral("aviso-actualizacion-actualizar"));
     setButtonVariant(install, ButtonVariant::filled);
     install->setMinimumHeight(kUpdateButtonHeight);

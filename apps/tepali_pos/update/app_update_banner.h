@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include <QIcon>
 #include <QString>
 #include <QWidget>
 
@@ -39,8 +38,5 @@ private:
     bool m_mandatory;
     QBoxLayout* m_layout;
 };
-
-/// The white download glyph of the banner's "Actualizar", for the other buttons that start an update.
-QIcon downloadIcon();
 
 } // namespace tepali

@@ -10,7 +10,7 @@
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_space.h"
-#include "apps/tepali_pos/update/app_update_banner.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
@@ -40,7 +40,8 @@ AppUpdateStepsDialog::AppUpdateStepsDialog(QWidget* context, AppUpdate update, Q
 
     m_download =
         button(QStringLiteral("Descargar"), QStringLiteral("actualizar-descargar"), ButtonVariant::filled);
-    m_download->setIcon(downloadIcon());
+    // The white download of the banner's "Actualizar".
+    m_download->setIcon(iconOf(TepaliIcon::download, 20, Qt::white));
     column()->addWidget(new ButtonRow({cancelButton(), m_download}));
     connect(m_download, &QPushButton::clicked, this, [this] { _download(); });
 }

@@ -11,31 +11,9 @@
 #include "tepali_ui/theme/pos_style.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
-
-namespace {
-
-/// A delivery scooter: two wheels, the deck and the handlebar, in white.
-class ScooterIcon : public QWidget {
-public:
-    ScooterIcon() { setFixedSize(28, 28); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawEllipse(QPointF(7, 20), 3.5, 3.5);
-        painter.drawEllipse(QPointF(21, 20), 3.5, 3.5);
-        painter.drawPolyline(QList<QPointF>{{7, 16}, {11, 12}, {17, 12}, {21, 20}});
-        painter.drawLine(QPointF(17, 12), QPointF(19, 6));
-        painter.drawLine(QPointF(16, 6), QPointF(22, 6));
-        painter.drawRect(QRectF(4, 8, 7, 5));
-    }
-};
-
-} // namespace
 
 DeliveryBanner::DeliveryBanner(QWidget* parent)
     : QWidget(parent)
@@ -51,7 +29,7 @@ DeliveryBanner::DeliveryBanner(QWidget* parent)
                           Tone::danger)) {
     setObjectName(QStringLiteral("aviso-pedidos-enlace"));
     m_row->setSpacing(Space::m);
-    m_row->addWidget(new ScooterIcon, 0, Qt::AlignVCenter);
+    m_row->addWidget(new IconView(TepaliIcon::scooter, 28, Qt::white), 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(Space::xxs);
     lines->addWidget(m_title);

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -11,34 +10,9 @@
 #include "apps/tepali_pos/orders/parts/order_texts.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
-
-namespace {
-
-/// A bell with its clapper and two ringing strokes, in white.
-class RingingBell : public QWidget {
-public:
-    RingingBell() { setFixedSize(28, 28); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        QPainterPath bell;
-        bell.moveTo(7, 19);
-        bell.cubicTo(9, 16, 8, 7, 14, 6);
-        bell.cubicTo(20, 7, 19, 16, 21, 19);
-        bell.closeSubpath();
-        painter.drawPath(bell);
-        painter.drawLine(QPointF(12, 22), QPointF(16, 22));
-        painter.drawArc(QRectF(1, 4, 8, 12), 120 * 16, 120 * 16);
-        painter.drawArc(QRectF(19, 4, 8, 12), -60 * 16, 120 * 16);
-    }
-};
-
-} // namespace
 
 QrBanner::QrBanner(QWidget* parent)
     : QWidget(parent)
@@ -50,7 +24,7 @@ QrBanner::QrBanner(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(Space::l, Space::s + Space::xxs, Space::l, Space::s + Space::xxs);
     row->setSpacing(Space::m);
-    row->addWidget(new RingingBell, 0, Qt::AlignVCenter);
+    row->addWidget(new IconView(TepaliIcon::ringingBell, 28, Qt::white), 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(Space::xxs);
     lines->addWidget(m_title);

@@ -9,6 +9,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_tone.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
@@ -31,14 +32,8 @@ protected:
         const ToneColors warning = colorsOf(Tone::warning);
         painter.setBrush(QColor::fromRgba(warning.fill));
         painter.drawEllipse(QRectF(rect()));
-        const QColor amber = QColor::fromRgba(warning.accent);
-        painter.setBrush(amber);
-        painter.drawRoundedRect(QRectF(11, 17, 14, 11), 2.5, 2.5);
-        painter.setPen(QPen(amber, 2.2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawArc(QRectF(13.5, 9.5, 9, 13), 0, 180 * 16);
-        painter.drawLine(QPointF(13.5, 16), QPointF(13.5, 17));
-        painter.drawLine(QPointF(22.5, 16), QPointF(22.5, 17));
+        paintIcon(painter, TepaliIcon::padlock, QRectF(rect()).adjusted(8, 8, -8, -8),
+                  QColor::fromRgba(warning.accent));
     }
 };
 

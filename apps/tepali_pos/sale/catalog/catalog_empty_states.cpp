@@ -5,13 +5,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/sale/parts/sale_icons.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/progress_ring.h"
+#include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
 
@@ -31,9 +32,7 @@ QLabel* stateHint(const QString& text) {
 QWidget* centredState(QWidget* column, const QString& key) {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(key);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
+    setPageScroll(scroll, {.sideways = true, .clear = true});
     auto* holder = new QWidget;
     holder->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(holder);
@@ -79,9 +78,9 @@ QWidget* emptyTab(std::function<void()> onAddPlates) {
                       Qt::AlignHCenter);
     layout->addWidget(stateTitle(QStringLiteral("Esta pestaña no tiene platos")));
     layout->addWidget(stateHint(QStringLiteral("Agrega los que quieras, en el orden que quieras.")));
-    auto* add =
-        outlinedButton(QStringLiteral("Agregar platos"), plusIcon(16, QColor::fromRgba(TepaliColors::kInk)),
-                       QStringLiteral("agregar-platos-pestana"));
+    auto* add = outlinedButton(QStringLiteral("Agregar platos"),
+                               iconOf(TepaliIcon::add, 16, QColor::fromRgba(TepaliColors::kInk)),
+                               QStringLiteral("agregar-platos-pestana"));
     QObject::connect(add, &QPushButton::clicked, add,
                      [onAddPlates = std::move(onAddPlates)] { onAddPlates(); });
     layout->addSpacing(Space::s);
@@ -122,9 +121,9 @@ QWidget* tabTools(int count, std::function<void()> onEdit) {
     TepaliTheme::setTextStyle(countLabel,
                               {textFont(TextRole::bodyStrong), QColor::fromRgba(TepaliColors::kMuted)});
     row->addWidget(countLabel, 1);
-    auto* edit =
-        outlinedButton(QStringLiteral("Editar"), pencilIcon(16, QColor::fromRgba(TepaliColors::kInk)),
-                       QStringLiteral("editar-pestana"));
+    auto* edit = outlinedButton(QStringLiteral("Editar"),
+                                iconOf(TepaliIcon::pencil, 16, QColor::fromRgba(TepaliColors::kInk)),
+                                QStringLiteral("editar-pestana"));
     QObject::connect(edit, &QPushButton::clicked, edit, [onEdit = std::move(onEdit)] { onEdit(); });
     row->addWidget(edit);
     return tools;

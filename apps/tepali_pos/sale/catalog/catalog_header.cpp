@@ -16,6 +16,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_tone.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
@@ -37,19 +38,6 @@ int rowWidth(const QLayout& row, int gap) {
         width += (shown++ > 0 ? gap : 0) + item->sizeHint().width();
     }
     return width;
-}
-
-/// A small table seen from the side.
-void paintTable(QPainter& painter, const QRectF& box, const QColor& color) {
-    painter.save();
-    painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const qreal top = box.top() + box.height() * 0.35;
-    painter.drawLine(QPointF(box.left() + 1, top), QPointF(box.right() - 1, top));
-    painter.drawLine(QPointF(box.left() + box.width() * 0.25, top),
-                     QPointF(box.left() + box.width() * 0.25, box.bottom() - 1));
-    painter.drawLine(QPointF(box.right() - box.width() * 0.25, top),
-                     QPointF(box.right() - box.width() * 0.25, box.bottom() - 1));
-    painter.restore();
 }
 
 } // namespace
@@ -136,7 +124,7 @@ void TablesButton::paintEvent(QPaintEvent*) {
     painter.setBrush(isDown() ? QColor::fromRgba(TepaliColors::kBrandTint) : QColor(Qt::white));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
     const QColor ink = QColor::fromRgba(TepaliColors::kBrandPurple);
-    paintTable(painter, QRectF(14, (height() - 20) / 2.0, 20, 20), ink);
+    paintIcon(painter, TepaliIcon::sideTable, QRectF(14, (height() - 20) / 2.0, 20, 20), ink);
     painter.setFont(font());
     painter.setPen(ink);
     const int textLeft = 14 + 20 + 8;

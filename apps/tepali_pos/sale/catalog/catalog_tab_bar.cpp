@@ -8,10 +8,10 @@
 
 #include "apps/tepali_pos/sale/parts/discard.h"
 #include "apps/tepali_pos/sale/parts/drag_strip.h"
-#include "apps/tepali_pos/sale/parts/sale_icons.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
@@ -121,7 +121,7 @@ CatalogTabBar::CatalogTabBar(QWidget* parent)
     m_strip->add(m_carta);
     auto* create = new QPushButton(QStringLiteral("Nueva pestaña"));
     create->setObjectName(QStringLiteral("nueva-pestana"));
-    create->setIcon(plusIcon(16, QColor::fromRgba(TepaliColors::kBrandPurple)));
+    create->setIcon(iconOf(TepaliIcon::add, 16, QColor::fromRgba(TepaliColors::kBrandPurple)));
     create->setAutoDefault(false);
     create->setCursor(Qt::PointingHandCursor);
     setButtonVariant(create, ButtonVariant::text);

@@ -21,6 +21,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/gradient_button.h"
+#include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
 
@@ -83,8 +84,7 @@ ProductPicker::ProductPicker(MenuDishes menu, QStringList checked, AdaptiveSheet
     column->addLayout(searchRow);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("lista-elegir-platos"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    setPageScroll(scroll, {.sideways = true});
     auto* holder = new QWidget;
     m_rows = new QVBoxLayout(holder);
     m_rows->setContentsMargins(0, 0, 0, Space::m);

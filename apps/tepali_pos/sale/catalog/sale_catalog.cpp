@@ -26,11 +26,12 @@
 #include "apps/tepali_pos/sale/catalog/catalogue_products_model.h"
 #include "apps/tepali_pos/sale/catalog/category_chips.h"
 #include "apps/tepali_pos/sale/parts/discard.h"
-#include "apps/tepali_pos/sale/parts/drawn_icon.h"
 #include "apps/tepali_pos/sale/catalog/product_grid.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/page_scroll.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
@@ -39,17 +40,6 @@ namespace {
 constexpr int kToolRowHeight = 56;
 constexpr int kCatalogSide = Space::l;
 constexpr qreal kTopShare = 0.55;
-
-/// A magnifying glass, the search's mark.
-QIcon searchIcon(int size, const QColor& color) {
-    return drawnIcon(size, [size, color](QPainter& painter) {
-        painter.setPen(QPen(color, size / 10.0, Qt::SolidLine, Qt::RoundCap));
-        const qreal r = size * 0.3;
-        const QPointF centre(size * 0.42, size * 0.42);
-        painter.drawEllipse(centre, r, r);
-        painter.drawLine(centre + QPointF(r * 0.72, r * 0.72), QPointF(size * 0.86, size * 0.86));
-    });
-}
 
 /// The header and the cash banner: as tall as they want, held to at most 55 % of the catalogue by
 /// the catalogue, scrolling inside that height.
@@ -111,10 +101,7 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
 
     m_top = new TopBlock;
     m_top->setObjectName(QStringLiteral("cabecera-catalogo"));
-    m_top->setFrameShape(QFrame::NoFrame);
-    m_top->setWidgetResizable(true);
-    m_top->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_top->viewport()->setAutoFillBackground(false);
+    setPageScroll(m_top, {.clear = true});
     m_top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* topContent = new QWidget;
     topContent->setAutoFillBackground(false);
@@ -138,7 +125,7 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
     searchButton->setObjectName(QStringLiteral("buscar-producto"));
     searchButton->setToolTip(QStringLiteral("Buscar producto"));
     searchButton->setAccessibleName(QStringLiteral("Buscar producto"));
-    searchButton->setIcon(searchIcon(22, QColor::fromRgba(TepaliColors::kBrandPurple)));
+    searchButton->setIcon(iconOf(TepaliIcon::magnifier, 22, QColor::fromRgba(TepaliColors::kBrandPurple)));
     searchButton->setIconSize({22, 22});
     searchButton->setFixedSize(48, 48);
     searchButton->setCursor(Qt::PointingHandCursor);
@@ -157,7 +144,8 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("buscar-venta"));
     m_search->setPlaceholderText(QStringLiteral("Buscar en toda la carta"));
-    m_search->addAction(searchIcon(20, QColor::fromRgba(TepaliColors::kMuted)), QLineEdit::LeadingPosition);
+    m_search->addAction(iconOf(TepaliIcon::magnifier, 20, QColor::fromRgba(TepaliColors::kMuted)),
+                        QLineEdit::LeadingPosition);
     m_search->setMinimumHeight(48);
     m_search->setInputMethodHints(Qt::ImhNoPredictiveText);
     setStyleProperty(m_search, "look", QStringLiteral("search"));

@@ -28,6 +28,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
 
@@ -182,8 +183,7 @@ TabEditor::TabEditor(const PosCatalogue& catalogue, MenuDishes menu, CatalogTab 
     column->addWidget(sheetTitle(QStringLiteral("Editar pestaña"), std::nullopt, sheet->wide()));
 
     auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    setPageScroll(scroll, {.sideways = true});
     auto* body = new QWidget;
     auto* inner = new QVBoxLayout(body);
     inner->setContentsMargins(kSheetSide, Space::xs, kSheetSide, Space::l);

@@ -32,6 +32,7 @@
 #include "tepali_ui/widgets/gradient_button.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_ui/widgets/window_layer.h"
+#include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
 
@@ -97,9 +98,7 @@ ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
 
     m_scroll = new BodyScroll;
     m_scroll->setObjectName(QStringLiteral("cuerpo-opciones"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setPageScroll(m_scroll);
     auto* body = new QWidget;
     body->setAutoFillBackground(true);
     QPalette grey = body->palette();

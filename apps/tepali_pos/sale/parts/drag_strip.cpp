@@ -8,15 +8,14 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "tepali_ui/widgets/page_scroll.h"
+
 namespace tepali {
 
 DragStrip::DragStrip(int spacing, QWidget* parent)
     : QScrollArea(parent) {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setPageScroll(this, {.clear = true});
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(true);
-    viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     m_row = new QHBoxLayout(content);

@@ -2,34 +2,22 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QToolButton>
 
-#include "apps/tepali_pos/sale/parts/drawn_icon.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
 namespace {
 
-/// A minus or plus sign drawn at `size`.
-QIcon signIcon(bool plus, int size, const QColor& color) {
-    return drawnIcon(size, [plus, size, color](QPainter& painter) {
-        painter.setPen(QPen(color, size / 9.0, Qt::SolidLine, Qt::RoundCap));
-        const qreal margin = size * 0.22;
-        painter.drawLine(QPointF(margin, size / 2.0), QPointF(size - margin, size / 2.0));
-        if (plus) {
-            painter.drawLine(QPointF(size / 2.0, margin), QPointF(size / 2.0, size - margin));
-        }
-    });
-}
-
 QToolButton* stepButton(bool plus, bool large, const QString& tip) {
     auto* button = new QToolButton;
     const int iconSize = large ? 26 : 20;
-    button->setIcon(signIcon(plus, iconSize, QColor::fromRgba(TepaliColors::kBrandPurple)));
+    button->setIcon(iconOf(plus ? TepaliIcon::stepUp : TepaliIcon::stepDown, iconSize,
+                           QColor::fromRgba(TepaliColors::kBrandPurple)));
     button->setIconSize({iconSize, iconSize});
     button->setToolTip(tip);
     button->setAccessibleName(tip);

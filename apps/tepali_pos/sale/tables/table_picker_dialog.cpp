@@ -22,6 +22,7 @@
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
 
@@ -97,11 +98,8 @@ TablePickerDialog::TablePickerDialog(QWidget* context, QList<PosTable> tables,
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("lista-mesas"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    setPageScroll(scroll, {.clear = true});
     scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     m_content = body(tables, isBusy);
     m_content->setAutoFillBackground(false);
     scroll->setWidget(m_content);

@@ -12,6 +12,7 @@
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
@@ -82,17 +83,17 @@ void fillBusyTile(TableTileFrame* tile, const PosTable& table, const BusyTableFa
     const TextRole factRole = wide ? TextRole::bodyStrong : TextRole::noteStrong;
     QList<QWidget*> shown;
     if (facts.ticketCount >= 2) {
-        shown.append(tableFact(TableFactIcon::receipt,
+        shown.append(tableFact(TepaliIcon::receipt,
                                QString::number(facts.ticketCount) + QStringLiteral(" cuentas"), factRole,
                                Tone::muted, 1, QStringLiteral("cuentas-mesa")));
     } else {
         if (facts.openTime) {
-            shown.append(tableFact(TableFactIcon::clock, *facts.openTime, factRole,
+            shown.append(tableFact(TepaliIcon::schedule, *facts.openTime, factRole,
                                    facts.openTooLong ? Tone::warning : Tone::muted, 2,
                                    QStringLiteral("tiempo-mesa")));
         }
         if (facts.who) {
-            shown.append(tableFact(facts.whoIsDevice ? TableFactIcon::device : TableFactIcon::person,
+            shown.append(tableFact(facts.whoIsDevice ? TepaliIcon::pointOfSale : TepaliIcon::guest,
                                    *facts.who, factRole, Tone::muted, 1, QStringLiteral("quien-mesa")));
         }
     }

@@ -27,46 +27,6 @@ constexpr int kStripe = 4;
 /// Room kept under a busy card for its shadow.
 constexpr int kShadowRoom = 3;
 
-/// The mark of a table's fact: the kit's icons, and a person the kit lacks.
-class FactIcon : public QWidget {
-public:
-    FactIcon(TableFactIcon icon, int size, QColor color)
-        : m_icon(icon)
-        , m_color(std::move(color)) {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(rect());
-        switch (m_icon) {
-        case TableFactIcon::clock:
-            paintIcon(painter, TepaliIcon::schedule, box, m_color);
-            break;
-        case TableFactIcon::device:
-            paintIcon(painter, TepaliIcon::pointOfSale, box, m_color);
-            break;
-        case TableFactIcon::receipt:
-            paintIcon(painter, TepaliIcon::receipt, box, m_color);
-            break;
-        case TableFactIcon::person: {
-            const qreal s = box.width();
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(m_color);
-            painter.drawEllipse(QPointF(s * 0.5, s * 0.32), s * 0.19, s * 0.19);
-            painter.drawPie(QRectF(s * 0.16, s * 0.58, s * 0.68, s * 0.64), 0, 180 * 16);
-            break;
-        }
-        }
-    }
-
-private:
-    TableFactIcon m_icon;
-    QColor m_color;
-};
-
 } // namespace
 
 void paintDashedBorder(QPainter& painter, const QRectF& tile) {
@@ -184,7 +144,7 @@ QWidget* dotLabel(Tone dot, const QString& text, Tone tone, TextRole role) {
     return row;
 }
 
-QWidget* tableFact(TableFactIcon icon, const QString& text, TextRole role, Tone tone, int maxLines,
+QWidget* tableFact(TepaliIcon icon, const QString& text, TextRole role, Tone tone, int maxLines,
                    const QString& key) {
     auto* fact = new QWidget;
     fact->setObjectName(key);
@@ -194,7 +154,7 @@ QWidget* tableFact(TableFactIcon icon, const QString& text, TextRole role, Tone 
     layout->setSpacing(Space::xs);
     const QFont font = textFont(role);
     const ToneColors colors = colorsOf(tone);
-    layout->addWidget(new FactIcon(icon, font.pixelSize() + 1, QColor::fromRgba(colors.accent)), 0,
+    layout->addWidget(new IconView(icon, font.pixelSize() + 1, QColor::fromRgba(colors.accent)), 0,
                       Qt::AlignTop);
     auto* label = new ElidedLabel(text, maxLines);
     // The fact is as wide as its text: the row it sits in wraps the facts and cuts a long one.

@@ -7,6 +7,7 @@
 
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_tone.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 
 class QPainter;
 class QVBoxLayout;
@@ -60,12 +61,9 @@ private:
 /// A 10 by 10 dot in `dot`'s accent, then `text` in `role` and `tone`'s ink, on one line.
 QWidget* dotLabel(Tone dot, const QString& text, Tone tone, TextRole role);
 
-/// The marks beside a busy table's facts.
-enum class TableFactIcon { clock, device, person, receipt };
-
 /// One fact of a busy table: its icon one pixel larger than the text, in `tone`'s accent, then the
 /// text in `role` and `tone`'s ink, on at most `maxLines` lines. The whole fact is keyed `key`.
-QWidget* tableFact(TableFactIcon icon, const QString& text, TextRole role, Tone tone, int maxLines,
+QWidget* tableFact(TepaliIcon icon, const QString& text, TextRole role, Tone tone, int maxLines,
                    const QString& key);
 
 /// `text` on one line at `font`, scaled down as far as needed to fit the width it is given.

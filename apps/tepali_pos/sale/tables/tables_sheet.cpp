@@ -15,6 +15,7 @@
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
 
@@ -104,9 +105,7 @@ TablesSheet::TablesSheet(FloorTablesModel& tables, AdaptiveSheet* sheet)
     m_areasColumn->addWidget(m_none);
     m_areasColumn->addStretch(1);
     m_scroll->setObjectName(QStringLiteral("lista-mesas"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setPageScroll(m_scroll);
     m_scroll->setWidget(holder);
     filled(m_scroll->viewport(), TepaliColors::kPage);
     column->addWidget(m_scroll, 1);

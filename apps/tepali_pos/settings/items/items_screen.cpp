@@ -23,6 +23,7 @@
 #include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
 
@@ -65,9 +66,7 @@ ItemsScreen::ItemsScreen(PosData& model, PosWorker worker, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setPageScroll(scroll);
     outer->addWidget(scroll);
     auto* page = new QWidget;
     auto* centring = new QHBoxLayout(page);
