@@ -6,7 +6,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/sale/parts/sale_icons.h"
 #include "apps/tepali_pos/sale/ticket/ticket_panel.h"
 #include "apps/tepali_pos/sale/ticket/ticket_panel_look.h"
 #include "tepali_ui/theme/tepali_colors.h"
@@ -206,7 +205,7 @@ void TicketHeader::_showCustomerName(const TicketPanelInput& input) {
         m_addName->setObjectName(QStringLiteral("nombre-cliente-llevar"));
         m_addName->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         m_addName->setText(QStringLiteral("Nombre del cliente"));
-        m_addName->setIcon(plusIcon(16, inkOf(Tone::brand)));
+        m_addName->setIcon(iconOf(TepaliIcon::add, 16, inkOf(Tone::brand)));
         m_addName->setAutoRaise(true);
         m_addName->setMinimumHeight(kPanelTouchTarget);
         connect(m_addName, &QToolButton::clicked, this, &TicketHeader::customerNameEditAsked);
@@ -225,7 +224,7 @@ void TicketHeader::_showCustomerName(const TicketPanelInput& input) {
         pillRow->addWidget(person);
         m_name = label(QString(), TextRole::bodyHeavy, Tone::brand, QStringLiteral("para-cliente"));
         pillRow->addWidget(m_name);
-        m_editName = panelIconButton(pencilIcon(14, inkOf(Tone::muted)),
+        m_editName = panelIconButton(iconOf(TepaliIcon::pencil, 14, inkOf(Tone::muted)),
                                      QStringLiteral("Cambiar el nombre del cliente"),
                                      QStringLiteral("editar-nombre-cliente"));
         connect(m_editName, &QToolButton::clicked, this, &TicketHeader::customerNameEditAsked);

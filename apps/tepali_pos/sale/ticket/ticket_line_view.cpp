@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/sale/parts/quantity_stepper.h"
-#include "apps/tepali_pos/sale/parts/sale_icons.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 #include "apps/tepali_pos/sale/ticket/ticket_panel_input.h"
 #include "apps/tepali_pos/sale/ticket/ticket_panel_look.h"
 #include "tepali_ui/theme/tepali_space.h"
@@ -103,7 +103,7 @@ TicketLineView::TicketLineView(const TicketItem& item, bool voidable, QWidget* p
     nameRow->addWidget(m_name);
     if (pending) {
         auto* pencil = new QLabel;
-        pencil->setPixmap(pencilIcon(14, inkOf(Tone::muted)).pixmap(14, 14));
+        pencil->setPixmap(iconOf(TepaliIcon::pencil, 14, inkOf(Tone::muted)).pixmap(14, 14));
         nameRow->addWidget(pencil, 0, Qt::AlignVCenter);
     }
     nameRow->addStretch(1);

@@ -15,6 +15,7 @@
 #include "apps/tepali_pos/sale/ticket/ticket_panel_look.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/primary_button.h"
 
 namespace tepali {
@@ -90,9 +91,7 @@ TicketPanel::TicketPanel(TicketPanelInput input, QWidget* parent)
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("lineas-ticket"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setPageScroll(scroll);
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
     QVBoxLayout* bodyColumn = panelColumn(body);
