@@ -306,7 +306,6 @@ QString toneRules() {
 
 // The order dialogs and banners: the cards and what is boxed on them, the notices, and the buttons
 // that stand on a banner's own colour (white whatever their state, as the banner shows no other).
-// Also the outlined button of a danger, such as voiding a receipt.
 QString orderRules() {
     QString rules = withTokens(QStringLiteral(R"(
 QWidget[orderCard="plain"] { background: @surface; border: 1px solid @hairline; border-radius: 16px; }
@@ -316,14 +315,12 @@ QPushButton[bannerButton="outlined"], QPushButton[bannerButton="outlined"]:press
 QPushButton[bannerButton="outlined"]:disabled {
     background: transparent; color: @surface; border: 1px solid @surface;
 }
-QPushButton[tepaliVariant="outlined"][tone="danger"] { border-color: @danger; }
 )"),
                                {
                                    {QStringLiteral("surface"), hex(TepaliColors::kSurface)},
                                    {QStringLiteral("hairline"), hex(TepaliColors::kHairline)},
                                    {QStringLiteral("brand"), hex(TepaliColors::kBrandPurple)},
                                    {QStringLiteral("softFill"), hex(TepaliColors::kSoftFill)},
-                                   {QStringLiteral("danger"), hex(TepaliColors::kDanger)},
                                });
     for (const Tone tone : {Tone::neutral, Tone::brand, Tone::danger}) {
         const ToneColors colors = colorsOf(tone);
