@@ -1,8 +1,9 @@
 // Times the application shell: the cold start of the program (spawned offscreen with
 // --quit-when-ready, so it ends right after the PIN screen's first paint; the median of 20 runs,
-// target under 0.5 s), and the home shell at 1280 x 800 answering a change notification until
-// the window is repainted, once when the change shows nothing and once when it shows a floating
-// message (target under 16 ms, one frame).
+// target under 0.5 s), and the home shell at 1280 x 800 answering a change notification to the end
+// of its handling, the work it queued and the repaint it caused: once when the change shows nothing
+// (target under 2 ms) and once when it shows a floating message (target under 16 ms, one frame). A
+// whole repaint of the home is printed beside them.
 
 #include <chrono>
 #include <vector>
@@ -32,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 std::vector<double> startTimes;
 std::vector<double> quietTimes;
 std::vector<double> messageTimes;
+std::vector<double> wholeRepaintTimes;
 
 void coldStart(benchmark::State& state) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -62,14 +64,15 @@ struct ShownHome {
         : home(data, *awaitTask(data.verifyPin(QStringLiteral("8052"))), [] {}) {
         home.resize(1280, 800);
         home.show();
-        QApplication::processEvents();
+        settle();
     }
 };
 
 void quietChange(benchmark::State& state) {
     ShownHome shown;
     for (auto _ : state) {
-        timeToRepaint(state, shown.home, quietTimes, [&shown] { shown.data.notifyChanged(); });
+        timeToOwnRepaint(state, quietTimes, false, [&shown] { shown.data.notifyChanged(); });
+        wholeRepaintTimes.push_back(wholeRepaintTime(shown.home));
     }
 }
 BENCHMARK(quietChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
@@ -79,7 +82,7 @@ BENCHMARK(quietChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteratio
 void messageChange(benchmark::State& state) {
     ShownHome shown;
     for (auto _ : state) {
-        timeToRepaint(state, shown.home, messageTimes, [&shown] {
+        timeToOwnRepaint(state, messageTimes, true, [&shown] {
             shown.data.notifyChanged();
             showPosMessage(&shown.home, QStringLiteral("Pedido A-12 · Mesa 4: listo en cocina"));
         });
@@ -99,7 +102,8 @@ int main(int argc, char** argv) {
     }
     tepali::bench::Figures("Application shell")
         .times("cold start to the PIN screen's first paint", startTimes, "under 0.5 s", "s")
-        .times("home at 1280 x 800: a change showing nothing", quietTimes, "under 16 ms")
+        .times("home at 1280 x 800: a change showing nothing", quietTimes, "under 2 ms")
+        .times("home at 1280 x 800: the whole home repainted, for comparison", wholeRepaintTimes)
         .times("home at 1280 x 800: a change showing a message", messageTimes, "under 16 ms")
         .print();
     return 0;
