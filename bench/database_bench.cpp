@@ -1,9 +1,9 @@
 // Times the local database on an encrypted file beside the same work on an unencrypted file opened
 // through the same library with the key step skipped, then prints the ratios: opening (key
 // derivation included), queuing 1,000 operations in one transaction, and listing the 100 waiting
-// operations when 100,000 accepted ones sit in the outbox.
+// operations when 100,000 accepted ones sit in the outbox. Each work shows its mean on either file and
+// their ratio.
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/figures.h"
 #include "bench/recording_reporter.h"
 #include "bench/unencrypted_benchmark_database.h"
 #include "tepali_data/database/tepali_local_database.h"
@@ -113,12 +114,14 @@ BENCHMARK_CAPTURE(listPendingAmongAcceptedOperations, unencrypted, false)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
-void printRatio(const RecordingReporter& reporter, const char* work, const std::string& name,
-                const char* unit, const char* target) {
+/// The work's mean time on each file and their ratio, the target being the ratio's.
+void addRatio(bench::Figures& figures, const RecordingReporter& reporter, const std::string& work,
+              const std::string& name, const std::string& unit, const std::string& target) {
     const double encrypted = reporter.time(name + "/encrypted/real_time");
     const double plain = reporter.time(name + "/unencrypted/real_time");
-    std::printf("  %-44s %10.2f %10.2f %s %8.2f   %s\n", work, encrypted, plain, unit,
-                plain > 0 ? encrypted / plain : 0.0, target);
+    figures.value(work + ", encrypted", encrypted, unit)
+        .value(work + ", plain", plain, unit)
+        .value(work + ", ratio", plain > 0 ? encrypted / plain : 0.0, "", target);
 }
 
 } // namespace
@@ -130,12 +133,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("\nLocal database: encrypted beside unencrypted, same library\n");
-    std::printf("  %-44s %10s %10s %s %8s   %s\n", "work", "encrypted", "plain", "  ", "ratio", "target");
-    printRatio(reporter, "open (key derivation included)", "openingTheDatabase", "ms", "none");
-    printRatio(reporter, "queue 1,000 operations in one transaction", "enqueueThousandInOneTransaction", "ms",
-               "1.3 or less");
-    printRatio(reporter, "list 100 waiting among 100,000 accepted", "listPendingAmongAcceptedOperations",
-               "us", "1.3 or less");
+    bench::Figures figures("Local database: encrypted beside unencrypted, same library");
+    addRatio(figures, reporter, "open (key derivation included)", "openingTheDatabase", "ms", "none");
+    addRatio(figures, reporter, "queue 1,000 operations in one transaction",
+             "enqueueThousandInOneTransaction", "ms", "1.3 or less");
+    addRatio(figures, reporter, "list 100 waiting among 100,000 accepted",
+             "listPendingAmongAcceptedOperations", "us", "1.3 or less");
+    figures.print();
     return 0;
 }

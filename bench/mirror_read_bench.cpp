@@ -1,6 +1,6 @@
 // Times what a linked device rebuilds from its configuration mirror: the catalogue of 2,000 products
 // (times the benchmarks' scale, one in ten sold out) and 300 modifiers (in memory, and loaded from the
-// encrypted database), and the check of a wrong PIN
+// encrypted database, the first load on a freshly opened file apart), and the check of a wrong PIN
 // against ten workers' bcrypt hashes at cost 10, which must try every hash: on all cores, and with
 // the pool held to two threads.
 
@@ -66,8 +66,8 @@ BENCHMARK(buildCatalogue)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void loadCatalogueFromEncryptedMirror(benchmark::State& state) {
     const QTemporaryDir folder;
-    auto database =
-        TepaliLocalDatabase::openEncrypted(DatabaseKeyStore::generate(), {folder.path(), folder.path()});
+    const QString key = DatabaseKeyStore::generate();
+    auto database = TepaliLocalDatabase::openEncrypted(key, {folder.path(), folder.path()});
     const MirrorTables mirror = catalogueMirror();
     auto fill = [&mirror](Transaction& transaction) {
         for (const QString& table : mirror.tables()) {
@@ -81,6 +81,9 @@ void loadCatalogueFromEncryptedMirror(benchmark::State& state) {
         }
     };
     awaitTask(database->transaction(std::move(fill)));
+    // Opened again, so that the first load meets an empty page cache, as after a start-up.
+    awaitTask(database->close());
+    database = TepaliLocalDatabase::openEncrypted(key, {folder.path(), folder.path()});
     const CatalogRepository repository(std::make_shared<MirrorStore>(database));
     for (auto _ : state) {
         timeRead(state, loadTimes, [&repository] { return awaitTask(repository.load()); });
@@ -134,6 +137,7 @@ int main(int argc, char** argv) {
         .times("build the catalogue (" + std::to_string(productCount) + " products, 300 modifiers)",
                buildTimes)
         .times("load it from the encrypted mirror (reads + build)", loadTimes)
+        .value("its first time, on an empty page cache", loadTimes.empty() ? 0.0 : loadTimes.front(), "ms")
         .times("wrong PIN against 10 workers (bcrypt cost 10)", pinTimes[0])
         .times("the same with the pool held to 2 threads", pinTimes[1])
         .print();

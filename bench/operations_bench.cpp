@@ -2,10 +2,10 @@
 // file beside an unencrypted one (medians of single events, the two files taking turns; mostly the
 // disk, as SQLite keeps its default journal and sync settings), loading the working set from a year of
 // a busy restaurant (about 100,000 tickets, 20 of them open; the file is made once and kept in the
-// cache folder), and applying one pulled page of 500 rows. Prints the figures and the file size.
+// cache folder), and applying one pulled page of 500 rows. Prints the figures and the file size; the
+// two files' recordings with their medians and worst.
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/figures.h"
 #include "bench/median.h"
 #include "bench/operations_year.h"
 #include "bench/recording_reporter.h"
@@ -134,18 +135,17 @@ int main(int argc, char** argv) {
     }
     const double encrypted = median(recordTimes[0]);
     const double plain = median(recordTimes[1]);
-    std::printf("\nOperations store\n");
-    std::printf("  %-52s %10s   %s\n", "work", "figure", "target");
-    std::printf("  %-52s %7.2f ms\n", "record SaleClosed (10 lines, 2 payments), encrypted", encrypted);
-    std::printf("  %-52s %7.2f ms\n", "record SaleClosed, unencrypted file", plain);
-    std::printf("  %-52s %10.2f   1.3 or less\n", "ratio encrypted / unencrypted (medians)",
-                plain > 0 ? encrypted / plain : 0.0);
-    std::printf("  %-52s %7.1f ms   under 1000 ms\n", "load a year (~100,000 tickets, 20 open)",
-                reporter.time("loadAYear/real_time"));
-    std::printf("  %-52s %7.1f ms   under 100 ms\n", "applyPulled of one page of 500 rows",
-                reporter.time("applyPulledPage/real_time"));
-    std::printf("  %-52s %7.1f MB   (%s)\n", "year file size",
-                QFileInfo(yearFolder() + QStringLiteral("/tepali.db")).size() / 1e6,
-                qPrintable(yearFolder()));
+    Figures("Operations store")
+        .times("record SaleClosed (10 lines, 2 payments), encrypted", recordTimes[0])
+        .times("record SaleClosed, unencrypted file", recordTimes[1])
+        .value("ratio encrypted / unencrypted (medians)", plain > 0 ? encrypted / plain : 0.0, "",
+               "1.3 or less")
+        .value("load a year (~100,000 tickets, 20 open)", reporter.time("loadAYear/real_time"), "ms",
+               "under 1000 ms")
+        .value("applyPulled of one page of 500 rows", reporter.time("applyPulledPage/real_time"), "ms",
+               "under 100 ms")
+        .value("year file size", QFileInfo(yearFolder() + QStringLiteral("/tepali.db")).size() / 1e6, "MB",
+               "(" + yearFolder().toStdString() + ")")
+        .print();
     return 0;
 }

@@ -2,8 +2,10 @@
 // day leaves it: 200 open tickets of 10 lines, 1,000 sales and 2,000 kitchen orders (the tickets and
 // sales times the benchmarks' scale), with a saved
 // ticket under edit that carries an unsaved line. The pulled snapshots alternate between the ticket
-// as it is and with one more line saved elsewhere, so every other iteration replaces the ticket under
-// edit. Prints the median against the target of 20 ms.
+// as it is and with one more line saved elsewhere and its first kitchen order ready, so every other
+// iteration replaces the ticket under edit. As the sync loads them, the pulled snapshots carry only the
+// kitchen orders the pulled operations touched: the edited ticket's. Prints the median against the
+// target of 20 ms.
 
 #include <algorithm>
 #include <chrono>
@@ -89,13 +91,30 @@ void applyRemoteOperations(benchmark::State& state) {
     const Ticket& edited = day.openTickets.at(kOpenTickets / 2);
     changed.openTickets[kOpenTickets / 2] =
         edited.addItem(line(QStringLiteral("elsewhere"))).markPendingAsSent(onePm());
+    OperationsSnapshot unchanged = day;
+    unchanged.kitchenOrders.clear();
+    changed.kitchenOrders.clear();
+    for (const KitchenOrder& order : day.kitchenOrders) {
+        if (order.ticketId() != edited.id()) {
+            continue;
+        }
+        unchanged.kitchenOrders.append(order);
+        if (!changed.kitchenOrders.isEmpty()) {
+            changed.kitchenOrders.append(order);
+            continue;
+        }
+        KitchenOrder::Fields ready = order.fields();
+        ready.status = KitchenStatus::ready;
+        ready.readyAt = onePm().addSecs(600);
+        changed.kitchenOrders.append(KitchenOrder(ready));
+    }
 
     PosData model{std::make_unique<DemoBackend>(), std::make_shared<FixedClock>(onePm())};
     model.restoreOperations(day.session, day.lastReceipt, day.openTickets, day.sales, day.kitchenOrders);
     model.tickets().editor().setTicket(edited.addItem(line(QStringLiteral("here"))));
     int next = 0;
     for (auto _ : state) {
-        const OperationsSnapshot& pulled = next++ % 2 == 0 ? changed : day;
+        const OperationsSnapshot& pulled = next++ % 2 == 0 ? changed : unchanged;
         const auto start = Clock::now();
         model.applyRemoteOperations(pulled.session, pulled.kitchenOrders, pulled.lastReceipt,
                                     pulled.openTickets, pulled.sales);

@@ -1,6 +1,7 @@
 #include "tepali_data/kitchen/kitchen_order_store.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "tepali_core/base/enum_table.h"
 #include "tepali_core/base/errors.h"
@@ -121,13 +122,15 @@ QCoro::Task<QList<KitchenOrder>> KitchenOrderStore::pendingDelivery(QDateTime si
     return list(QStringLiteral("created_at >= ?"), {sqlTime(since)}, true);
 }
 
-QCoro::Task<QList<KitchenOrder>> KitchenOrderStore::recent(QDateTime since) const {
+QCoro::Task<QList<KitchenOrder>> KitchenOrderStore::recent(QDateTime since,
+                                                           std::optional<QSet<QString>> among) const {
     const QDateTime twoDaysAgo = m_clock->now().addSecs(-48 * 3600);
     return list(QStringLiteral("(created_at >= ? OR (state IS NOT ? AND created_at >= ?))"),
-                {sqlTime(since), QStringLiteral("ready"), sqlTime(twoDaysAgo)}, false);
+                {sqlTime(since), QStringLiteral("ready"), sqlTime(twoDaysAgo)}, false, std::move(among));
 }
 
-QCoro::Task<QList<KitchenOrder>> KitchenOrderStore::forTickets(QStringList ticketIds) const {
+QCoro::Task<QList<KitchenOrder>> KitchenOrderStore::forTickets(QStringList ticketIds,
+                                                               std::optional<QSet<QString>> among) const {
     if (ticketIds.isEmpty()) {
         return []() -> QCoro::Task<QList<KitchenOrder>> { co_return QList<KitchenOrder>(); }();
     }
@@ -135,11 +138,13 @@ QCoro::Task<QList<KitchenOrder>> KitchenOrderStore::forTickets(QStringList ticke
     for (const QString& id : std::as_const(ticketIds)) {
         parameters.append(id);
     }
-    return list(QStringLiteral("ticket_id IN (") + placeholders(ticketIds.size()) + u')', parameters, false);
+    return list(QStringLiteral("ticket_id IN (") + placeholders(ticketIds.size()) + u')', parameters, false,
+                std::move(among));
 }
 
 QCoro::Task<QList<KitchenOrder>> KitchenOrderStore::list(QString condition, QList<SqlValue> parameters,
-                                                         bool onlyPending) const {
+                                                         bool onlyPending,
+                                                         std::optional<QSet<QString>> among) const {
     const QList<SqlValue> bound = QList<SqlValue>{entity, m_businessId} + parameters;
     const QString clauses = QStringLiteral("WHERE entity = ? AND business_id = ? AND ") + condition;
     auto selected = m_database->transaction([this, clauses, bound](Transaction& transaction) {
@@ -149,7 +154,8 @@ QCoro::Task<QList<KitchenOrder>> KitchenOrderStore::list(QString condition, QLis
     QList<KitchenOrder> orders;
     for (const LocalRecord& record : records) {
         const Json object = payloadObject(record.payload());
-        if (onlyPending && object.value(lanPendingKey, Json()) != Json(true)) {
+        if ((onlyPending && object.value(lanPendingKey, Json()) != Json(true)) ||
+            (among && !among->contains(record.id()))) {
             continue;
         }
         if (auto order = orderOf(object)) {

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -57,10 +58,13 @@ public:
 
     /// Orders stored since `since` that still have to reach the kitchen display.
     QCoro::Task<QList<KitchenOrder>> pendingDelivery(QDateTime since) const;
-    /// Orders stored since `since`, plus those not ready of the last 48 hours.
-    QCoro::Task<QList<KitchenOrder>> recent(QDateTime since) const;
-    /// The orders of these tickets.
-    QCoro::Task<QList<KitchenOrder>> forTickets(QStringList ticketIds) const;
+    /// Orders stored since `since`, plus those not ready of the last 48 hours; with `among`, only
+    /// those of these ids.
+    QCoro::Task<QList<KitchenOrder>> recent(QDateTime since,
+                                            std::optional<QSet<QString>> among = std::nullopt) const;
+    /// The orders of these tickets; with `among`, only those of these ids.
+    QCoro::Task<QList<KitchenOrder>> forTickets(QStringList ticketIds,
+                                                std::optional<QSet<QString>> among = std::nullopt) const;
 
     /// The stored order of this id, whatever its business; none when missing or unreadable.
     std::optional<Stored> _read(Transaction& transaction, const QString& id) const;
@@ -68,8 +72,11 @@ public:
     void _write(Transaction& transaction, const KitchenOrder& order, bool lanPending) const;
 
 private:
-    QCoro::Task<QList<KitchenOrder>> list(QString condition, QList<SqlValue> parameters,
-                                          bool onlyPending) const;
+    /// The orders the condition selects, within `among` when given. Every selected record is still
+    /// parsed, so that a damaged one fails the same whatever is asked; only the orders asked for are
+    /// built.
+    QCoro::Task<QList<KitchenOrder>> list(QString condition, QList<SqlValue> parameters, bool onlyPending,
+                                          std::optional<QSet<QString>> among = std::nullopt) const;
 
     std::shared_ptr<TepaliLocalDatabase> m_database;
     QString m_businessId;

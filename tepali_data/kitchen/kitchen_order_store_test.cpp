@@ -200,6 +200,35 @@ TEST_F(KitchenOrderStoreTest, ListsSelectByTimeStatusTicketAndBusiness) {
     EXPECT_TRUE(awaitTask(store.forTickets({})).isEmpty());
 }
 
+// A sync reads only the orders it pulled: the ids narrow what the time and ticket rules select and
+// never add to it, and a damaged record fails the read whether or not it was asked for.
+TEST_F(KitchenOrderStoreTest, ListsNarrowedToSomeIdsKeepTheirRulesAndStillFailOnDamage) {
+    upsert(sentHoursAgo("ready-13h", 13, KitchenStatus::ready));
+    upsert(sentHoursAgo("pending-2h", 2));
+    upsert(sentHoursAgo("pending-4h", 4));
+    writeRaw("otro", "negocio-2", dumpJson(KitchenOrderStore::rowOf(sentHoursAgo("otro", 1), "negocio-2")));
+    const QDateTime since = now.addSecs(-12 * 3600);
+    const QStringList tickets{"ticket-ready-13h", "ticket-pending-2h", "ticket-otro"};
+
+    const struct {
+        QSet<QString> among;
+        QStringList recent;
+        QStringList forTickets;
+    } cases[] = {
+        {{"pending-4h", "ready-13h", "otro", "nadie"}, {"pending-4h"}, {"ready-13h"}},
+        {{"pending-2h"}, {"pending-2h"}, {"pending-2h"}},
+        {{}, {}, {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(QStringList(each.among.cbegin(), each.among.cend()).join(u',').toStdString());
+        EXPECT_EQ(idsOf(awaitTask(store.recent(since, each.among))), each.recent);
+        EXPECT_EQ(idsOf(awaitTask(store.forTickets(tickets, each.among))), each.forTickets);
+    }
+
+    writeRaw("rota", "negocio-1", "[1,2]");
+    EXPECT_THROW(awaitTask(store.recent(since, QSet<QString>{"pending-2h"})), FormatError);
+}
+
 TEST_F(KitchenOrderStoreTest, UnreadableRecordsAreSkippedAndDamagedOnesFail) {
     writeRaw("c1", "negocio-1", R"({"id":"c1","ticket_id":"ticket-1"})");
     EXPECT_FALSE(read("c1"));

@@ -59,8 +59,10 @@ public:
                                                std::optional<PullGuard> guard = std::nullopt) const;
 
     /// The working set: latest session, open tickets, that session's sales, recent kitchen orders, last
-    /// receipt number. Fails whole on any record that does not read.
-    QCoro::Task<OperationsSnapshot> load() const;
+    /// receipt number. Fails whole on any record that does not read. With `kitchenOrderIds`, only the
+    /// kitchen orders of these ids among those: a sync that knows which orders it pulled takes over
+    /// those alone instead of reading and comparing every order of the day.
+    QCoro::Task<OperationsSnapshot> load(std::optional<QSet<QString>> kitchenOrderIds = std::nullopt) const;
     /// The sales of the at most 500 newest receipts since `since`, grouped by cash session, newest opening
     /// first, without `excludeSessionId`. A sale whose records do not read is left out.
     QCoro::Task<QList<PreviousCashSales>> previousSales(std::optional<QString> excludeSessionId,

@@ -236,7 +236,7 @@ OperationsSnapshot OperationsStore::readWorkingSet(Transaction& transaction) con
     return snapshot;
 }
 
-QCoro::Task<OperationsSnapshot> OperationsStore::load() const {
+QCoro::Task<OperationsSnapshot> OperationsStore::load(std::optional<QSet<QString>> kitchenOrderIds) const {
     auto body = [this](Transaction& transaction) { return readWorkingSet(transaction); };
     OperationsSnapshot snapshot = co_await m_database->transaction(std::move(body));
 
@@ -245,15 +245,20 @@ QCoro::Task<OperationsSnapshot> OperationsStore::load() const {
         openIds.append(ticket.id());
     }
     const QDateTime recentSince = m_clock->now().addSecs(-recentKitchenSeconds);
-    QCoro::Task<QList<KitchenOrder>> readRecent = m_kitchenOrders->recent(recentSince);
+    QCoro::Task<QList<KitchenOrder>> readRecent = m_kitchenOrders->recent(recentSince, kitchenOrderIds);
     QList<KitchenOrder> orders = co_await std::move(readRecent);
-    QCoro::Task<QList<KitchenOrder>> readOpen = m_kitchenOrders->forTickets(openIds);
+    QCoro::Task<QList<KitchenOrder>> readOpen = m_kitchenOrders->forTickets(openIds, kitchenOrderIds);
     const QList<KitchenOrder> forOpenTickets = co_await std::move(readOpen);
+    // By id, as a search of the recent orders for each open ticket's order cost the two counts multiplied.
+    QHash<QString, qsizetype> recentAt;
+    recentAt.reserve(orders.size());
+    for (qsizetype at = 0; at < orders.size(); ++at) {
+        recentAt.insert(orders.at(at).id(), at);
+    }
     for (const KitchenOrder& order : forOpenTickets) {
-        const auto same = std::find_if(orders.begin(), orders.end(),
-                                       [&](const KitchenOrder& known) { return known.id() == order.id(); });
-        if (same != orders.end()) {
-            *same = order;
+        const auto same = recentAt.constFind(order.id());
+        if (same != recentAt.cend()) {
+            orders[*same] = order;
         } else {
             orders.append(order);
         }

@@ -316,6 +316,38 @@ TEST(OperationsStoreLoad, RefundsAndKitchenOrdersFromOtherDevicesReadBackComplet
     EXPECT_EQ(snapshot.kitchenOrders[0].id(), QStringLiteral("k-open"));
 }
 
+// A sync that knows which kitchen orders it pulled loads those alone, under the same rules as the whole
+// working set, which it leaves as it is otherwise. An order both recent and of an open ticket is one order.
+TEST(OperationsStoreLoad, KitchenOrdersNarrowToThePulledOnes) {
+    OperationsFixture fixture;
+    const Ticket open = dineIn(QStringLiteral("t5"), QStringLiteral("A-5"), {QStringLiteral("m5")},
+                               {sentLine(QStringLiteral("i5"), 900, 1, at(12))}, at(12));
+    fixture.record(TicketSaved(open, open.items(), true, at(12),
+                               testKitchenOrder(QStringLiteral("k1"), at(12), open.id())));
+    const KitchenOrder second = testKitchenOrder(QStringLiteral("k2"), at(12, 5), open.id());
+    const KitchenOrder closedLongAgo =
+        testKitchenOrder(QStringLiteral("k-old"), at(12).addDays(-3), QStringLiteral("t9"));
+    awaitTask(fixture.store->applyPulled(
+        {{KitchenOrderStore::entity, KitchenOrderStore::rowOf(second, business)},
+         {KitchenOrderStore::entity, KitchenOrderStore::rowOf(closedLongAgo, business)}}));
+
+    const OperationsSnapshot whole = awaitTask(fixture.store->load());
+    const auto idsOf = [](const QList<KitchenOrder>& orders) {
+        QStringList ids;
+        for (const KitchenOrder& order : orders) {
+            ids.append(order.id());
+        }
+        return ids;
+    };
+    EXPECT_EQ(idsOf(whole.kitchenOrders), (QStringList{QStringLiteral("k1"), QStringLiteral("k2")}));
+
+    const OperationsSnapshot pulled = awaitTask(fixture.store->load(
+        QSet<QString>{QStringLiteral("k2"), QStringLiteral("k-old"), QStringLiteral("nadie")}));
+    EXPECT_EQ(pulled.kitchenOrders, QList<KitchenOrder>{whole.kitchenOrders.at(1)});
+    EXPECT_EQ(pulled.openTickets, whole.openTickets);
+    EXPECT_TRUE(awaitTask(fixture.store->load(QSet<QString>())).kitchenOrders.isEmpty());
+}
+
 // The model hands the kitchen display's progress to the orders the events stored and counts the orders
 // still to deliver: through another store it would miss the business or the records' own kitchen orders.
 TEST(OperationsStoreKitchenOrders, AreTheOrdersTheEventsStored) {

@@ -175,6 +175,7 @@ PulledRowsApplied OperationsStore::applyWithin(Transaction& transaction, const Q
             if (const auto order = KitchenOrderStore::orderOf(row)) {
                 m_kitchenOrders->upsertWithin(transaction, *order);
                 ++result.applied;
+                result.kitchenOrderIds.insert(order->id());
             }
             continue;
         }

@@ -246,6 +246,7 @@ TEST(ApplyPulled, KitchenOrdersAreMergedDespiteWaitingOperations) {
         apply(fixture, {{KitchenOrderStore::entity, KitchenOrderStore::rowOf(ready, business)},
                         {KitchenOrderStore::entity, Json{{"id", "k2"}, {"business_id", business}}}});
     EXPECT_EQ(result.applied, 1);
+    EXPECT_EQ(result.kitchenOrderIds, QSet<QString>{QStringLiteral("k1")});
     EXPECT_EQ(fixture.column(KitchenOrderStore::entity, QStringLiteral("k1"), QStringLiteral("state")),
               QStringLiteral("ready"));
 }

@@ -40,6 +40,8 @@ struct RefusedPulledRow {
 struct PulledRowsApplied {
     /// Records stored plus kitchen orders merged.
     qint64 applied = 0;
+    /// The ids of the kitchen orders merged: the model compares only these with the orders it knows.
+    QSet<QString> kitchenOrderIds;
     /// Rows left out because they do not read; not counted in `applied`.
     QList<RefusedPulledRow> refused;
 };

@@ -67,6 +67,7 @@ QCoro::Task<OpsPullReport> OperationsPuller::pullAll() {
         QCoro::Task<PulledRowsApplied> apply = m_store->applyPulled(page.rows, guard);
         const PulledRowsApplied applied = co_await std::move(apply);
         report.applied += applied.applied;
+        report.kitchenOrderIds.unite(applied.kitchenOrderIds);
         report.refused << applied.refused;
         complete = !page.more || page.rows.isEmpty();
         afterSeq = page.lastSeq;

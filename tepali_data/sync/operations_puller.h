@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -21,6 +22,8 @@ class OperationsStore;
 struct OpsPullReport {
     /// Rows the applier wrote, summed over the pages.
     qint64 applied = 0;
+    /// The ids of the kitchen orders the applier merged, over all pages.
+    QSet<QString> kitchenOrderIds;
     /// The configuration sequences of the first page that carried them.
     std::optional<ConfigSequences> configSeqs;
     /// Rows the applier left out because they do not read, over all pages.

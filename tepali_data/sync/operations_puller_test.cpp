@@ -5,10 +5,12 @@
 #include "tepali_core/base/time_text.h"
 #include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/database/tepali_local_database.h"
+#include "tepali_data/kitchen/kitchen_order_store.h"
 #include "tepali_data/sync/testing/fake_sync_server.h"
 #include "tepali_data/sync/testing/sync_device.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/fake_backend.h"
+#include "tepali_data/testing/kitchen_test_orders.h"
 
 namespace tepali {
 namespace {
@@ -111,6 +113,24 @@ TEST_F(OperationsPullerTest, APageThatFailsLeavesTheStartAndTheNextPullRepeatsIt
     EXPECT_EQ(movements(), 2'501);
     EXPECT_EQ(watermark(), QStringLiteral("2501"));
     EXPECT_EQ(resume(), QString());
+}
+
+// The model takes over only the kitchen orders a pull names: one missing from a later page would never
+// reach its kitchen.
+TEST_F(OperationsPullerTest, TheKitchenOrdersOfEveryPageAreReported) {
+    sync.setPageSize(2);
+    othersPushed(1);
+    for (const QString& id : {QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3")}) {
+        sync.append(kOperationsBusiness, QStringLiteral("caja-1"), KitchenOrderStore::entity,
+                    KitchenOrderStore::rowOf(testKitchenOrder(id), kOperationsBusiness));
+    }
+
+    const OpsPullReport report = awaitTask(device.puller->pullAll());
+
+    EXPECT_EQ(report.applied, 4);
+    EXPECT_EQ(report.kitchenOrderIds,
+              (QSet<QString>{QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3")}));
+    EXPECT_TRUE(awaitTask(device.puller->pullAll()).kitchenOrderIds.isEmpty());
 }
 
 TEST_F(OperationsPullerTest, APullStoppedAtItsPageLimitGoesOnFromWhereItStopped) {

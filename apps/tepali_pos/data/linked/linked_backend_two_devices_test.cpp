@@ -18,16 +18,23 @@ using test::LinkedBusiness;
 using test::LinkedPos;
 using test::OneTimeEvents;
 
-TEST(LinkedBackendTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsTheTicket) {
+/// Two devices of one business, both started and refreshed.
+class LinkedBackendTwoDevicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        awaitTask(a.refresh());
+        awaitTask(b.refresh());
+    }
+
     LinkedBusiness business;
-    LinkedPos deviceA(business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A"));
-    LinkedPos deviceB(business, QStringLiteral("caja-b"), QStringLiteral("B02"), QStringLiteral("B"));
+    LinkedPos deviceA{business, QStringLiteral("caja-a"), QStringLiteral("B01"), QStringLiteral("A")};
+    LinkedPos deviceB{business, QStringLiteral("caja-b"), QStringLiteral("B02"), QStringLiteral("B")};
     PosData& a = deviceA.start();
     PosData& b = deviceB.start();
-    awaitTask(a.refresh());
-    awaitTask(b.refresh());
     const PosWorker rosa = LinkedPos::admin();
+};
 
+TEST_F(LinkedBackendTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItEditsTheTicket) {
     awaitTask(a.cash().openCash(Money(10000), rosa));
     const Ticket saved = awaitTask(
         a.tickets().saveToTable(deviceA.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2), rosa));
@@ -71,6 +78,32 @@ TEST(LinkedBackendTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileItE
     EXPECT_TRUE(restarted.tickets().openTickets().isEmpty());
     EXPECT_EQ(restarted.kitchen().kitchenOrdersOf(QStringLiteral("t-1")).size(), 1);
     EXPECT_EQ(deviceA.backend().uploads().pendingUploads(), 0);
+}
+
+// A sync takes over only the kitchen orders it pulled: a new one and a changed one must both reach the
+// other device's kitchen, however many syncs ran in between.
+TEST_F(LinkedBackendTwoDevicesTest, KitchenOrdersSentOrVoidedOnOneDeviceReachTheOthersKitchen) {
+    awaitTask(a.cash().openCash(Money(10000), rosa));
+    awaitTask(deviceA.backend().uploads().uploadPending());
+    awaitTask(b.syncOperationsNow());
+
+    const Ticket saved = awaitTask(
+        a.tickets().saveToTable(deviceA.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2), rosa));
+    awaitTask(deviceA.backend().uploads().uploadPending());
+    awaitTask(b.syncOperationsNow());
+    const auto kitchenOnB = [this] { return b.kitchen().kitchenOrdersOf(QStringLiteral("t-1")); };
+    ASSERT_EQ(kitchenOnB().size(), 1);
+    EXPECT_FALSE(kitchenOnB().constFirst().items().constFirst().voided());
+
+    awaitTask(a.tickets().voidItem(saved, QStringLiteral("t-1-l1"), rosa, rosa, QStringLiteral("Error")));
+    awaitTask(deviceA.backend().uploads().uploadPending());
+    awaitTask(b.syncOperationsNow());
+    awaitTask(b.syncOperationsNow());
+
+    EXPECT_EQ(deviceB.backend().operationsSync().opsError(), std::nullopt);
+    ASSERT_EQ(kitchenOnB().size(), 1);
+    EXPECT_TRUE(kitchenOnB().constFirst().items().constFirst().voided());
+    EXPECT_EQ(kitchenOnB(), a.kitchen().kitchenOrdersOf(QStringLiteral("t-1")));
 }
 
 } // namespace

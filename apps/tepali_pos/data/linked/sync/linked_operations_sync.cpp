@@ -64,6 +64,7 @@ QCoro::Task<> LinkedOperationsSync::_syncOperations() {
         }
         m_opsPulledAt = m_context.clock->now();
         m_opsError.reset();
+        m_unappliedKitchenOrders.unite(report.kitchenOrderIds);
         if (report.configSeqs) {
             m_changedTables = report.configSeqs;
             auto asked = configPuller->hasChanges(*report.configSeqs);
@@ -101,9 +102,11 @@ QCoro::Task<> LinkedOperationsSync::_syncOperations() {
 QCoro::Task<> LinkedOperationsSync::applyPulledOperations() {
     const QPointer<PosData> self(m_context.model);
     const std::shared_ptr<OperationsStore> operations = m_context.operations;
-    auto load = operations->load();
+    auto load = operations->load(m_unappliedKitchenOrders);
     OperationsSnapshot snapshot = co_await std::move(load);
     if (self && !m_context.model->disposed()) {
+        // Only once loaded: after a failed load the next sync takes them over with its own.
+        m_unappliedKitchenOrders.clear();
         m_context.model->applyRemoteOperations(std::move(snapshot.session), snapshot.kitchenOrders,
                                                std::move(snapshot.lastReceipt),
                                                std::move(snapshot.openTickets), std::move(snapshot.sales));

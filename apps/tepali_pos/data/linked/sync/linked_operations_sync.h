@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -65,6 +66,10 @@ private:
     std::optional<QDateTime> m_opsPulledAt;
     std::optional<QString> m_opsError;
     std::optional<ConfigSequences> m_changedTables;
+    /// The kitchen orders pulled into the store and not yet taken over by the model. The start-up
+    /// takes every stored order over; after it, a takeover loads and compares these alone, as a pull
+    /// changes no other.
+    QSet<QString> m_unappliedKitchenOrders;
     SharedRun m_opsSync;
 };
 
