@@ -25,6 +25,11 @@ CatalogueProductsModel::CatalogueProductsModel(QObject* parent)
     : QAbstractListModel(parent) {}
 
 void CatalogueProductsModel::setCatalogue(QList<Product> products, QList<ProductCategory> categories) {
+    // The sale screen hands the back end's lists over on every notification of the model; while they are
+    // the very lists held, the rows cannot have changed.
+    if (products.isSharedWith(m_all) && categories.isSharedWith(m_categories)) {
+        return;
+    }
     m_all = std::move(products);
     m_categories = std::move(categories);
     refilter();
@@ -115,7 +120,7 @@ void CatalogueProductsModel::refilter() {
         m_shownCategories = std::move(categories);
         m_rowOf.clear();
         for (int row = 0; row < m_shown.size(); ++row) {
-            m_rowOf.insert(m_shown[row].id(), row);
+            m_rowOf.insert(m_shown.at(row).id(), row);
         }
         endResetModel();
         return;
@@ -123,7 +128,7 @@ void CatalogueProductsModel::refilter() {
     // The same products in the same order: only the rows whose product or category changed are told.
     QList<int> changed;
     for (int row = 0; row < shown.size(); ++row) {
-        if (shown[row] != m_shown[row] || categories[row] != m_shownCategories[row]) {
+        if (shown.at(row) != m_shown.at(row) || categories.at(row) != m_shownCategories.at(row)) {
             changed.append(row);
         }
     }

@@ -1,5 +1,7 @@
 #include "apps/tepali_pos/settings/items/items_list_model.h"
 
+#include <utility>
+
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/pos_data.h"
 
@@ -17,8 +19,8 @@ QString itemIdentity(const ItemRow& row) {
 ItemsListModel::ItemsListModel(PosData& data, QObject* parent)
     : QAbstractListModel(parent)
     , m_data(data) {
-    connect(&m_data, &PosData::backendChanged, this, &ItemsListModel::refresh);
-    connect(&m_data.catalogue(), &PosCatalogue::changed, this, &ItemsListModel::refresh);
+    connect(&m_data, &PosData::backendChanged, this, &ItemsListModel::followCatalogue);
+    connect(&m_data.catalogue(), &PosCatalogue::changed, this, &ItemsListModel::followCatalogue);
     refresh();
 }
 
@@ -90,27 +92,44 @@ QString ItemsListModel::plain(const QString& text) {
     return lower;
 }
 
+void ItemsListModel::followCatalogue() {
+    // Most notifications come from tickets, the cash or the kitchen: the back end then answers the very
+    // lists read last time, and a product's photo follows from the product alone.
+    QList<Product> products = m_data.products();
+    QList<ProductCategory> categories = m_data.categories();
+    if (products.isSharedWith(m_products) && categories.isSharedWith(m_categories)) {
+        return;
+    }
+    show(std::move(products), std::move(categories));
+}
+
 void ItemsListModel::refresh() {
-    const QList<Product> products = m_data.products();
+    show(m_data.products(), m_data.categories());
+}
+
+void ItemsListModel::show(QList<Product> products, QList<ProductCategory> categories) {
+    // Kept so that a later notification can tell whether the catalogue is still the one shown.
+    m_products = std::move(products);
+    m_categories = std::move(categories);
     qsizetype soldOut = 0;
-    for (const Product& product : products) {
+    // Read through a constant list: a detached copy would never be shared with the back end's again.
+    for (const Product& product : std::as_const(m_products)) {
         if (!product.isSellable()) {
             ++soldOut;
         }
     }
     showRows(wantedRows());
-    if (products.size() != m_productCount || soldOut != m_soldOutCount) {
-        m_productCount = products.size();
+    if (m_products.size() != m_productCount || soldOut != m_soldOutCount) {
+        m_productCount = m_products.size();
         m_soldOutCount = soldOut;
         Q_EMIT totalsChanged();
     }
 }
 
 QList<ItemRow> ItemsListModel::wantedRows() const {
-    const QList<Product> products = m_data.products();
     QList<ItemRow> rows;
-    for (const ProductCategory& category : m_data.categories()) {
-        for (const Product& product : products) {
+    for (const ProductCategory& category : m_categories) {
+        for (const Product& product : m_products) {
             if (product.categoryId() != category.id() || (m_onlySoldOut && product.isSellable()) ||
                 (!m_query.isEmpty() && !plain(product.name()).contains(m_query))) {
                 continue;
@@ -120,7 +139,7 @@ QList<ItemRow> ItemsListModel::wantedRows() const {
     }
     // An option offered by several products is listed once, judged by the modifier that first offers it.
     QSet<QString> seenOptions;
-    for (const Product& product : products) {
+    for (const Product& product : m_products) {
         for (const Modifier& modifier : product.modifiers()) {
             for (const ModifierOption& option : modifier.options()) {
                 if (!option.trackStock() || seenOptions.contains(option.id())) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "apps/tepali_pos/settings/items/item_row.h"
+#include "tepali_core/catalog/catalog.h"
 #include "tepali_ui/lists/item_key_role.h"
 
 namespace tepali {
@@ -65,8 +66,12 @@ Q_SIGNALS:
     void totalsChanged();
 
 private:
+    /// Reads the catalogue again, unless the back end answers the very lists read last time.
+    void followCatalogue();
     /// Reads the catalogue again and shows the rows that match.
     void refresh();
+    /// Keeps `products` and `categories` as the catalogue read, and shows the rows that match.
+    void show(QList<Product> products, QList<ProductCategory> categories);
     /// The rows the catalogue, the search and the filter ask for, in order.
     QList<ItemRow> wantedRows() const;
     /// Changes the rows shown into `wanted` by removing, inserting and changing rows.
@@ -76,6 +81,8 @@ private:
     QString m_query;
     bool m_onlySoldOut = false;
     QSet<QString> m_saving;
+    QList<Product> m_products;
+    QList<ProductCategory> m_categories;
     QList<ItemRow> m_rows;
     qsizetype m_productCount = 0;
     qsizetype m_soldOutCount = 0;

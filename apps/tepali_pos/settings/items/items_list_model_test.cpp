@@ -13,6 +13,8 @@
 #include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/counted_stock.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "tepali_core/base/money.h"
+#include "tepali_core/catalog/catalog.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali::test {
@@ -26,6 +28,23 @@ public:
         {QStringLiteral("p-chicha"), 5}, {QStringLiteral("o-normal"), 3}, {QStringLiteral("o-queso"), 0}};
 
     QList<Product> products() const override { return withCountedStock(DemoBackend::products(), counts); }
+};
+
+/// The demonstration's catalogue held as lists that a case replaces, as a linked device holds its
+/// mirror's: while nothing changes, the back end answers the very lists it answered before.
+class KeptCatalogueBackend : public DemoBackend {
+public:
+    QList<ProductCategory> keptCategories = DemoData::categories();
+    QList<Product> keptProducts = DemoData::products();
+
+    QList<ProductCategory> categories() const override { return keptCategories; }
+    QList<Product> products() const override { return keptProducts; }
+
+    void changeProduct(qsizetype at, const std::function<void(Product::Fields&)>& change) {
+        Product::Fields fields = keptProducts.at(at).fields();
+        change(fields);
+        keptProducts.replace(at, Product(fields));
+    }
 };
 
 const QStringList kAllItems{
@@ -200,6 +219,53 @@ TEST_F(ItemsListModelTest, AChangeTellsOnlyTheRowsItTouches) {
         ItemsSignalLog log(list);
         entry.act(items, list);
         EXPECT_EQ(log.lines, entry.told) << entry.change;
+    }
+}
+
+// A notification over the catalogue read last time changes no row; every change of what a row shows
+// must still reach the rows, as the rows a list built afresh shows.
+TEST_F(ItemsListModelTest, ANotificationOverAKeptCatalogueShowsEachChangeOfIt) {
+    using KeptCatalogue = BackedModel<KeptCatalogueBackend>;
+    struct Case {
+        const char* change;
+        std::function<void(KeptCatalogueBackend&)> act;
+        QStringList told;
+    };
+    const QList<Case> cases{
+        {"nothing", [](KeptCatalogueBackend&) {}, {}},
+        {"a product renamed",
+         [](KeptCatalogueBackend& backend) {
+             backend.changeProduct(3, [](Product::Fields& lomo) { lomo.name = QStringLiteral("Lomo fino"); });
+         },
+         {QStringLiteral("changed 3")}},
+        {"a price changed",
+         [](KeptCatalogueBackend& backend) {
+             backend.changeProduct(3, [](Product::Fields& lomo) { lomo.price = Money(3900); });
+         },
+         {QStringLiteral("changed 3")}},
+        {"a category renamed",
+         [](KeptCatalogueBackend& backend) {
+             const ProductCategory& starters = backend.keptCategories.at(0);
+             backend.keptCategories.replace(0, ProductCategory(starters.id(), QStringLiteral("Piqueos"),
+                                                               starters.color(), starters.sortOrder()));
+         },
+         {QStringLiteral("reset")}},
+    };
+    for (const Case& entry : cases) {
+        KeptCatalogue kept{day.model.clock()};
+        ItemsListModel list(kept.model);
+        ItemsSignalLog log(list);
+        entry.act(kept.backend);
+        kept.model.notifyChanged();
+        EXPECT_EQ(log.lines, entry.told) << entry.change;
+        const ItemsListModel afresh(kept.model);
+        ASSERT_EQ(keys(list), keys(afresh)) << entry.change;
+        for (int row = 0; row < afresh.rowCount(); ++row) {
+            const ItemRow& shown = list.rowAt(row);
+            EXPECT_TRUE(shown == afresh.rowAt(row))
+                << entry.change << ": row " << row << " shows "
+                << (shown.section.title + u'/' + shown.name + u'/' + shown.statusText()).toStdString();
+        }
     }
 }
 
