@@ -5,7 +5,7 @@
 // as it is and with one more line saved elsewhere and its first kitchen order ready, so every other
 // iteration replaces the ticket under edit. As the sync loads them, the pulled snapshots carry only the
 // kitchen orders the pulled operations touched: the edited ticket's. Prints the median against the
-// target of 20 ms.
+// target of 5 ms over 2,000 open tickets (ten times the size).
 
 #include <algorithm>
 #include <chrono>
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     bench::Figures("A pulled working set of " + count(kOpenTickets) + " open tickets of " +
                    count(kLinesPerTicket) + " lines, " + count(kSales) + " sales and " +
                    count(kSales + kOpenTickets * kSendsPerTicket) + " kitchen orders")
-        .times("applyRemoteOperations", applyTimes, "under 20 ms")
+        .times("applyRemoteOperations", applyTimes, "under 5 ms")
         .print();
     return 0;
 }
