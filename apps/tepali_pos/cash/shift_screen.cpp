@@ -137,6 +137,11 @@ void ShiftScreen::rebuild() {
     }
     // The header stays while the drawer does; the business it names may change under it.
     m_businessLine->setText(QStringLiteral("Sesión de caja de ") + m_data.businessName());
+    BodyFacts facts = bodyFacts();
+    if (m_body && facts == m_bodyFacts) {
+        return;
+    }
+    m_bodyFacts = std::move(facts);
     if (m_body) {
         m_body->hide();
         m_body->deleteLater();
@@ -144,6 +149,16 @@ void ShiftScreen::rebuild() {
     m_body = body();
     m_column->insertWidget(1, m_body);
     m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+ShiftScreen::BodyFacts ShiftScreen::bodyFacts() const {
+    if (!m_worker.can(Permission::cashView)) {
+        return {};
+    }
+    const std::optional<CashSession>& session = m_data.cash().cashSession();
+    return {.session = session,
+            .report = session ? std::optional(m_data.cash().reportOf(*session)) : std::nullopt,
+            .openTickets = m_data.tickets().openTickets().size()};
 }
 
 QWidget* ShiftScreen::header() {

@@ -12,6 +12,7 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/cash/cash_flows.h"
 #include "apps/tepali_pos/cash/cash_drawer_button.h"
 #include "apps/tepali_pos/common/paper_preview.h"
@@ -126,6 +127,21 @@ TEST_F(ShiftScreenTest, OpenMoveOutAndCloseTheCash) {
     EXPECT_EQ(textOf(QStringLiteral("ultimo-cierre")), QStringLiteral("Último cierre"));
     EXPECT_EQ(textOf(QStringLiteral("diferencia-cierre")), QStringLiteral("Cuadra"));
     saveScreenshot(&window, QStringLiteral("shift-last-close"));
+}
+
+// A sale by card leaves the session's cash as it was; the report shown must still take it.
+TEST_F(ShiftScreenTest, ASaleChargedWhileShownReachesTheReport) {
+    openCash();
+    show(QStringLiteral("7539"));
+    EXPECT_EQ(textOf(QStringLiteral("cifra-Total vendido")), QStringLiteral("S/ 0.00"));
+    awaitTask(model->charge(
+        {.ticket =
+             test::takeAway(model->newId(), {test::lineOf(QStringLiteral("p-aji"), QStringLiteral("l-aji"))}),
+         .payments = {test::cardOf(2800)},
+         .worker = test::marta()}));
+    WidgetDriver::settle();
+    EXPECT_EQ(textOf(QStringLiteral("cifra-Total vendido")), QStringLiteral("S/ 28.00"));
+    EXPECT_EQ(textOf(QStringLiteral("efectivo-esperado")), QStringLiteral("S/ 50.00"));
 }
 
 TEST_F(ShiftScreenTest, LeavingTheSignatureKeepsTheCashOpen) {
