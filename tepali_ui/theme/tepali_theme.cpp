@@ -57,6 +57,8 @@ RoleScale scaleOf(TextRole role) {
         return {11, 500, false};
     case TextRole::caption:
         return {11, 800, false};
+    case TextRole::smallStrong:
+        return {12, 700, false};
     case TextRole::note:
         return {13, 400, false};
     case TextRole::noteMedium:
@@ -81,6 +83,8 @@ RoleScale scaleOf(TextRole role) {
         return {15, 700, false};
     case TextRole::lineHeavy:
         return {15, 800, false};
+    case TextRole::titleMediumStrong:
+        return {16, 700, false};
     case TextRole::titleMediumHeavy:
         return {16, 800, false};
     case TextRole::titleLargeHeavy:
@@ -93,12 +97,16 @@ RoleScale scaleOf(TextRole role) {
         return {19, 700, false};
     case TextRole::figureSmall:
         return {18, 800, false};
+    case TextRole::figureMediumStrong:
+        return {20, 700, false};
     case TextRole::figureMedium:
         return {20, 800, false};
     case TextRole::figureLarge:
         return {24, 800, false};
     case TextRole::figureXLarge:
         return {26, 800, false};
+    case TextRole::chevron:
+        return {26, 500, false};
     case TextRole::totalSmall:
         return {28, 800, false};
     case TextRole::total:
@@ -109,6 +117,8 @@ RoleScale scaleOf(TextRole role) {
         return {40, 800, false};
     case TextRole::totalHuge:
         return {42, 800, false};
+    case TextRole::totalDisplay:
+        return {26, 800, true};
     }
     return {14, 400, false};
 }

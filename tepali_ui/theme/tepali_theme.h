@@ -34,6 +34,8 @@ enum class TextRole {
     /// The heavier and in-between sizes the screens set their figures and notes in (Manrope).
     /// 11 extra bold: small capitals over a section, a badge.
     caption,
+    /// 12 bold: the month under a date, the reason a line was voided.
+    smallStrong,
     /// 13 regular: a note under a line.
     note,
     /// 13 medium.
@@ -58,6 +60,8 @@ enum class TextRole {
     lineStrong,
     /// 15 extra bold: the title of a box.
     lineHeavy,
+    /// 16 bold: a ticket line's name and amount, the values of a detail.
+    titleMediumStrong,
     /// 16 extra bold: the title of a card.
     titleMediumHeavy,
     /// 22 extra bold: the title over a keypad.
@@ -70,12 +74,16 @@ enum class TextRole {
     figureSmall,
     /// 19 bold: news that has just come, such as a payment.
     announcement,
+    /// 20 bold: the total on the ticket's bar.
+    figureMediumStrong,
     /// 20 extra bold.
     figureMedium,
     /// 24 extra bold.
     figureLarge,
     /// 26 extra bold: the amount a sheet is about.
     figureXLarge,
+    /// 26 medium: the chevron that ends a tile.
+    chevron,
     /// 28 extra bold: totals, from here up; a total that must fit shrinks from its role's size.
     totalSmall,
     /// 30 extra bold.
@@ -86,6 +94,9 @@ enum class TextRole {
     totalLarge,
     /// 42 extra bold.
     totalHuge,
+    /// The display face at the sizes and weights between its roles'.
+    /// 26 extra bold: the ticket's total.
+    totalDisplay,
 };
 
 /// A text role's font (sizes in logical pixels) and colour.
