@@ -8,10 +8,13 @@ QLabel* label(const QString& text, TextRole role, Tone tone, const QString& key,
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     QFont font = textFont(role);
+    // The spacing and the line are part of the font the label starts with: set after the style sheet
+    // has polished the label, they would be dropped at its next polish.
     if (layout.letterSpacing > 0) {
-        // Part of the font the label starts with: set after the style sheet has polished the label,
-        // the spacing would be dropped at its next polish.
         font.setLetterSpacing(QFont::AbsoluteSpacing, layout.letterSpacing);
+    }
+    if (layout.strikeOut) {
+        font.setStrikeOut(true);
     }
     label->setFont(font);
     label->setWordWrap(layout.wrap);

@@ -17,6 +17,8 @@ struct LabelLayout {
     Qt::Alignment alignment = {};
     /// Room added after each letter, in logical pixels, for small capitals.
     qreal letterSpacing = 0;
+    /// A line through the text, for what no longer counts (a voided line).
+    bool strikeOut = false;
 };
 
 /// A plain-text label in `role`'s font, coloured by `tone` through the style sheet; `key`, when

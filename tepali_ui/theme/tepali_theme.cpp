@@ -57,6 +57,14 @@ RoleScale scaleOf(TextRole role) {
         return {11, 500, false};
     case TextRole::caption:
         return {11, 800, false};
+    case TextRole::captionSemi:
+        return {11, 600, false};
+    case TextRole::smallSemi:
+        return {12, 600, false};
+    case TextRole::smallStrong:
+        return {12, 700, false};
+    case TextRole::smallHeavy:
+        return {12, 800, false};
     case TextRole::note:
         return {13, 400, false};
     case TextRole::noteMedium:
@@ -65,6 +73,8 @@ RoleScale scaleOf(TextRole role) {
         return {13, 600, false};
     case TextRole::noteStrong:
         return {13, 700, false};
+    case TextRole::noteHeavy:
+        return {13, 800, false};
     case TextRole::bodySemi:
         return {14, 600, false};
     case TextRole::bodyStrong:
@@ -81,6 +91,10 @@ RoleScale scaleOf(TextRole role) {
         return {15, 700, false};
     case TextRole::lineHeavy:
         return {15, 800, false};
+    case TextRole::titleMediumSemi:
+        return {16, 600, false};
+    case TextRole::titleMediumStrong:
+        return {16, 700, false};
     case TextRole::titleMediumHeavy:
         return {16, 800, false};
     case TextRole::titleLargeHeavy:
@@ -93,12 +107,18 @@ RoleScale scaleOf(TextRole role) {
         return {19, 700, false};
     case TextRole::figureSmall:
         return {18, 800, false};
+    case TextRole::figureMediumStrong:
+        return {20, 700, false};
     case TextRole::figureMedium:
         return {20, 800, false};
+    case TextRole::figureNarrow:
+        return {23, 800, false};
     case TextRole::figureLarge:
         return {24, 800, false};
     case TextRole::figureXLarge:
         return {26, 800, false};
+    case TextRole::chevron:
+        return {26, 500, false};
     case TextRole::totalSmall:
         return {28, 800, false};
     case TextRole::total:
@@ -109,6 +129,18 @@ RoleScale scaleOf(TextRole role) {
         return {40, 800, false};
     case TextRole::totalHuge:
         return {42, 800, false};
+    case TextRole::headlineXSmall:
+        return {20, 800, true};
+    case TextRole::headlineNarrow:
+        return {21, 800, true};
+    case TextRole::sheetTitle:
+        return {22, 800, true};
+    case TextRole::headlineSmallStrong:
+        return {24, 700, true};
+    case TextRole::totalDisplay:
+        return {26, 800, true};
+    case TextRole::amountDisplay:
+        return {40, 800, true};
     }
     return {14, 400, false};
 }

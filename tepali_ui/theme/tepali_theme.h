@@ -34,6 +34,14 @@ enum class TextRole {
     /// The heavier and in-between sizes the screens set their figures and notes in (Manrope).
     /// 11 extra bold: small capitals over a section, a badge.
     caption,
+    /// 11 semibold: a worker's role under the name.
+    captionSemi,
+    /// 12 semibold: small print under a field, a price in a list.
+    smallSemi,
+    /// 12 bold: the month under a date, the reason a line was voided.
+    smallStrong,
+    /// 12 extra bold: the words of a pill.
+    smallHeavy,
     /// 13 regular: a note under a line.
     note,
     /// 13 medium.
@@ -42,6 +50,8 @@ enum class TextRole {
     noteSemi,
     /// 13 bold.
     noteStrong,
+    /// 13 extra bold: a category's heading, a count on a card.
+    noteHeavy,
     /// 14 semibold.
     bodySemi,
     /// 14 bold.
@@ -58,6 +68,10 @@ enum class TextRole {
     lineStrong,
     /// 15 extra bold: the title of a box.
     lineHeavy,
+    /// 16 semibold: a line's amount on an order's card.
+    titleMediumSemi,
+    /// 16 bold: a ticket line's name and amount, the values of a detail.
+    titleMediumStrong,
     /// 16 extra bold: the title of a card.
     titleMediumHeavy,
     /// 22 extra bold: the title over a keypad.
@@ -70,12 +84,18 @@ enum class TextRole {
     figureSmall,
     /// 19 bold: news that has just come, such as a payment.
     announcement,
+    /// 20 bold: the total on the ticket's bar.
+    figureMediumStrong,
     /// 20 extra bold.
     figureMedium,
+    /// 23 extra bold: a table's amount in a narrow window.
+    figureNarrow,
     /// 24 extra bold.
     figureLarge,
     /// 26 extra bold: the amount a sheet is about.
     figureXLarge,
+    /// 26 medium: the chevron that ends a tile.
+    chevron,
     /// 28 extra bold: totals, from here up; a total that must fit shrinks from its role's size.
     totalSmall,
     /// 30 extra bold.
@@ -86,6 +106,19 @@ enum class TextRole {
     totalLarge,
     /// 42 extra bold.
     totalHuge,
+    /// The display face at the sizes and weights between its roles'.
+    /// 20 extra bold: the greeting over the catalogue, the title of the table picker.
+    headlineXSmall,
+    /// 21 extra bold: the title of the options sheet in a narrow window.
+    headlineNarrow,
+    /// 22 extra bold: the title of a sheet.
+    sheetTitle,
+    /// 24 bold: the stock dialog's title and the quantity typed in it.
+    headlineSmallStrong,
+    /// 26 extra bold: the ticket's total.
+    totalDisplay,
+    /// 40 extra bold: the amount being typed on a keypad.
+    amountDisplay,
 };
 
 /// A text role's font (sizes in logical pixels) and colour.

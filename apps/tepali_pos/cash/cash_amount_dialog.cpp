@@ -23,8 +23,6 @@ constexpr int kKeyWidth = 76;
 constexpr int kKeyHeight = 60;
 constexpr int kKeypadWidth = 264;
 constexpr int kIcon = 28;
-/// The typed amount stands above the display role's largest size.
-constexpr int kTypedAmountSize = 40;
 
 const QString kDelete = QStringLiteral("borrar");
 
@@ -223,16 +221,8 @@ QWidget* CashAmountDialog::_info() {
     box->setSpacing(Space::xxs);
     box->addWidget(
         tepali::label(m_fields.amountLabel, TextRole::bodyStrong, Tone::muted, {}, {.wrap = true}));
-    // The typed amount's font is set before its tone polishes it: a font set after the first polish
-    // would be dropped when the tone changes.
-    m_amount = new QLabel;
-    m_amount->setObjectName(QStringLiteral("monto-marcado"));
-    m_amount->setTextFormat(Qt::PlainText);
-    m_amount->setWordWrap(true);
-    QFont amountFont = textFont(TextRole::displaySmall);
-    amountFont.setPixelSize(kTypedAmountSize);
-    m_amount->setFont(amountFont);
-    setTone(m_amount, Tone::neutral);
+    m_amount = tepali::label(QString(), TextRole::amountDisplay, Tone::neutral,
+                             QStringLiteral("monto-marcado"), {.wrap = true});
     box->addWidget(m_amount);
     column->addWidget(m_box);
 

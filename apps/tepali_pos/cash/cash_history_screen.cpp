@@ -45,18 +45,6 @@ QLabel* wrapped(const QString& text, TextRole role, Tone tone, const QString& ke
     return wrapping;
 }
 
-/// A plain-text label in `role`'s size at another weight. The font is set before the tone polishes
-/// the label: a font set after the first polish would be dropped at the next one.
-QLabel* weightedLabel(const QString& text, TextRole role, QFont::Weight weight, Tone tone) {
-    auto* made = new QLabel(text);
-    made->setTextFormat(Qt::PlainText);
-    QFont font = textFont(role);
-    font.setWeight(weight);
-    made->setFont(font);
-    setTone(made, tone);
-    return made;
-}
-
 /// A column centred in the page, at most `maxWidth` wide.
 QWidget* centred(QWidget* content, int maxWidth) {
     auto* page = new QWidget;
@@ -79,7 +67,7 @@ QWidget* dateBadge(const QDateTime& time) {
     QLabel* number = tepali::label(QStringLiteral("%1").arg(day.day(), 2, 10, QLatin1Char('0')),
                                    TextRole::figureMedium, Tone::brand);
     number->setAlignment(Qt::AlignCenter);
-    QLabel* month = weightedLabel(months[day.month() - 1], TextRole::labelMedium, QFont::Bold, Tone::brand);
+    QLabel* month = tepali::label(months[day.month() - 1], TextRole::smallStrong, Tone::brand);
     month->setAlignment(Qt::AlignCenter);
     column->addWidget(number);
     column->addWidget(month);
@@ -134,8 +122,7 @@ public:
         count->setAlignment(Qt::AlignRight);
         figures->addWidget(count);
         row->addWidget(sold, 0, Qt::AlignVCenter);
-        QLabel* chevron =
-            weightedLabel(QStringLiteral("›"), TextRole::figureXLarge, QFont::Medium, Tone::muted);
+        QLabel* chevron = tepali::label(QStringLiteral("›"), TextRole::chevron, Tone::muted);
         row->addWidget(chevron, 0, Qt::AlignVCenter);
     }
 

@@ -23,9 +23,7 @@ TakeAwayNameDialog::TakeAwayNameDialog(QWidget* context, std::optional<QString> 
                               mutedText(TextRole::bodyMedium)));
     column()->addSpacing(Space::l + Space::xs);
 
-    TextStyle caption = theme.text(TextRole::labelLarge);
-    caption.font.setWeight(QFont::Bold);
-    QLabel* nameLabel = label(QStringLiteral("Nombre"), caption);
+    QLabel* nameLabel = label(QStringLiteral("Nombre"), theme.text(TextRole::bodyStrong));
     nameLabel->setBuddy(m_name);
     column()->addWidget(nameLabel);
     column()->addSpacing(Space::xs + Space::xxs);

@@ -13,8 +13,7 @@ namespace tepali {
 QLineEdit* addFormField(QVBoxLayout* column, const QString& caption, const QString& key,
                         const QString& help) {
     const TepaliTheme theme = TepaliTheme::light();
-    TextStyle captionStyle = theme.text(TextRole::labelLarge);
-    captionStyle.font.setWeight(QFont::Bold);
+    const TextStyle captionStyle = theme.text(TextRole::bodyStrong);
     auto* field = new QLineEdit;
     field->setObjectName(key);
     QLabel* title = PosDialog::label(caption, captionStyle);
@@ -31,8 +30,7 @@ QLineEdit* addFormField(QVBoxLayout* column, const QString& caption, const QStri
 }
 
 QLabel* formMessage(const QString& key, QRgb color) {
-    TextStyle style = TepaliTheme::light().text(TextRole::bodyMedium);
-    style.font.setWeight(QFont::Bold);
+    TextStyle style = TepaliTheme::light().text(TextRole::bodyStrong);
     style.color = QColor::fromRgba(color);
     QLabel* message = PosDialog::label(QString(), style, key);
     message->setVisible(false);

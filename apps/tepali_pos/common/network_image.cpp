@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
+#include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
 
@@ -184,9 +184,8 @@ void NetworkImage::paintEvent(QPaintEvent*) {
     if (loading && !m_letterWhileLoading) {
         return;
     }
-    QFont font(TepaliFonts::displayFamily());
+    QFont font = textFont(TextRole::headlineSmall);
     font.setPixelSize(std::min(m_letterSize, static_cast<int>(box.height() * 0.6)));
-    font.setWeight(QFont::ExtraBold);
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(TepaliColors::kMuted));
     painter.drawText(box, Qt::AlignCenter, m_letter);

@@ -27,8 +27,7 @@ QWidget* summaryBox(const QList<VoidReasonDialog::SummaryRow>& rows) {
     grid->setContentsMargins(Space::m + Space::xxs, Space::m, Space::m + Space::xxs, Space::m);
     grid->setHorizontalSpacing(Space::m);
     grid->setVerticalSpacing(Space::xs + Space::xxs);
-    TextStyle valueStyle = TepaliTheme::light().text(TextRole::bodyMedium);
-    valueStyle.font.setWeight(QFont::ExtraBold);
+    const TextStyle valueStyle = TepaliTheme::light().text(TextRole::bodyHeavy);
     for (int row = 0; row < rows.size(); ++row) {
         grid->addWidget(PosDialog::label(rows[row].first, PosDialog::mutedText(TextRole::bodyMedium)), row, 0,
                         Qt::AlignTop);
@@ -67,14 +66,11 @@ VoidReasonDialog::VoidReasonDialog(QWidget* context, QString title, QString conf
         column()->addWidget(label(*note, mutedText(TextRole::bodyMedium), QStringLiteral("nota-anulacion")));
     }
     column()->addSpacing(Space::l + Space::xxs);
-    TextStyle caption = theme.text(TextRole::titleSmall);
-    caption.font.setWeight(QFont::Bold);
-    column()->addWidget(label(QStringLiteral("Motivo"), caption));
+    column()->addWidget(label(QStringLiteral("Motivo"), theme.text(TextRole::bodyStrong)));
     column()->addSpacing(Space::s + Space::xxs);
     column()->addWidget(m_choice);
 
-    TextStyle errorStyle = theme.text(TextRole::bodyMedium);
-    errorStyle.font.setWeight(QFont::ExtraBold);
+    TextStyle errorStyle = theme.text(TextRole::bodyHeavy);
     errorStyle.color = danger;
     TepaliTheme::setTextStyle(m_error, errorStyle);
     m_error->hide();

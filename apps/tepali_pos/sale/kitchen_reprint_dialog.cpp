@@ -32,8 +32,7 @@ QPushButton* orderOption(const KitchenOrder& order) {
     column->setContentsMargins(Space::m + Space::xxs, Space::s + Space::xxs, Space::m + Space::xxs,
                                Space::s + Space::xxs);
     column->setSpacing(Space::xxs);
-    TextStyle title = TepaliTheme::light().text(TextRole::bodyLarge);
-    title.font.setWeight(QFont::Bold);
+    TextStyle title = TepaliTheme::light().text(TextRole::titleMediumStrong);
     title.color = QColor::fromRgba(voided ? TepaliColors::kMuted : TepaliColors::kInk);
     QLabel* heading = PosDialog::label(kitchenOrderTitle(order), title, QStringLiteral("titulo-comanda"));
     heading->setAttribute(Qt::WA_TransparentForMouseEvents);

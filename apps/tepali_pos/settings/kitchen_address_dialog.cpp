@@ -22,9 +22,7 @@ KitchenAddressDialog::KitchenAddressDialog(QWidget* context, const QString& addr
                              "vacía para que el POS la busque solo en el wifi."),
               theme.text(TextRole::bodyMedium)));
     column()->addSpacing(Space::m);
-    TextStyle caption = theme.text(TextRole::labelLarge);
-    caption.font.setWeight(QFont::Bold);
-    QLabel* title = label(QStringLiteral("Dirección"), caption);
+    QLabel* title = label(QStringLiteral("Dirección"), theme.text(TextRole::bodyStrong));
     title->setBuddy(m_field);
     column()->addWidget(title);
     m_field->setObjectName(QStringLiteral("direccion-cocina"));

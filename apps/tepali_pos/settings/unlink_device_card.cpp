@@ -23,7 +23,6 @@ namespace {
 
 TextStyle dangerText(TextRole role) {
     TextStyle style = TepaliTheme::light().text(role);
-    style.font.setWeight(QFont::Bold);
     style.color = QColor::fromRgba(TepaliColors::kDanger);
     return style;
 }
@@ -65,7 +64,7 @@ UnlinkConfirmDialog::UnlinkConfirmDialog(QWidget* context, const QString& device
         column()->addSpacing(Space::s);
         column()->addWidget(
             label(QStringLiteral("Ojo: se pierden ") + losses.join(QStringLiteral(" y ")) + u'.',
-                  dangerText(TextRole::bodyMedium), QStringLiteral("desvincular-perdidas")));
+                  dangerText(TextRole::bodyStrong), QStringLiteral("desvincular-perdidas")));
     }
     column()->addSpacing(Space::l);
     QPushButton* confirm =

@@ -46,9 +46,8 @@ WorkerButton::WorkerButton(const PosWorker& worker, QWidget* parent)
     TepaliTheme::setTextStyle(m_name,
                               {textFont(TextRole::bodyHeavy), QColor::fromRgba(TepaliColors::kSurface)});
     m_role->setObjectName(QStringLiteral("rol-trabajador"));
-    QFont roleFont = textFont(TextRole::labelSmall);
-    roleFont.setWeight(QFont::DemiBold);
-    TepaliTheme::setTextStyle(m_role, {roleFont, QColor::fromRgba(TepaliColors::kOnGradientMuted)});
+    TepaliTheme::setTextStyle(
+        m_role, {textFont(TextRole::captionSemi), QColor::fromRgba(TepaliColors::kOnGradientMuted)});
     for (QWidget* part :
          {static_cast<QWidget*>(m_initial), static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_role)}) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -16,17 +16,9 @@ namespace tepali {
 
 namespace {
 
-/// A line's total, the one text of the cards that no role names: its font is set before its tone,
-/// since a font changed after the style sheet has polished a label gives way at the next polish.
+/// A line's total.
 QLabel* lineAmount(const QString& text) {
-    auto* amount = new QLabel(text);
-    amount->setTextFormat(Qt::PlainText);
-    amount->setWordWrap(true);
-    QFont font = textFont(TextRole::titleMedium);
-    font.setWeight(QFont::DemiBold); // 16 semibold: no role has this weight at 16
-    amount->setFont(font);
-    setTone(amount, Tone::neutral);
-    return amount;
+    return label(text, TextRole::titleMediumSemi, Tone::neutral, {}, {.wrap = true});
 }
 
 } // namespace

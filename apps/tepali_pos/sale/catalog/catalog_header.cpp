@@ -8,7 +8,6 @@
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/sale/parts/height_for_width.h"
-#include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "tepali_core/base/enum_table.h"
 #include "tepali_ui/widgets/pos_segmented.h"
 #include "tepali_ui/theme/tepali_colors.h"
@@ -48,7 +47,7 @@ CashPill::CashPill(bool open, QWidget* parent)
     , m_text(open ? QStringLiteral("Caja abierta") : QStringLiteral("Caja cerrada")) {
     setObjectName(QStringLiteral("estado-caja"));
     setAccessibleName(m_text);
-    setFont(saleFont(12, QFont::ExtraBold)); // the pill's 12 extra bold is a size no role has
+    setFont(textFont(TextRole::smallHeavy));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -185,8 +184,7 @@ CatalogHeader::CatalogHeader(const PosWorker& worker, const TicketEditor* ticket
     auto* greeting = new QLabel(QStringLiteral("Hola, ") + worker.name());
     greeting->setObjectName(QStringLiteral("saludo"));
     greeting->setTextFormat(Qt::PlainText);
-    const QFont greetingFont = saleFont(20, QFont::ExtraBold, true); // the display face at 20: no role
-    TepaliTheme::setTextStyle(greeting, {greetingFont, QColor::fromRgba(TepaliColors::kBrandPurple)});
+    TepaliTheme::setTextStyle(greeting, TepaliTheme::light().text(TextRole::headlineXSmall));
     left->addWidget(greeting);
     m_greeting = greeting;
     m_dayRow = new QWidget;

@@ -25,9 +25,7 @@ NewTabDialog::NewTabDialog(QWidget* context, QList<CatalogTab> tabs)
     column()->addWidget(label(QStringLiteral("Ponle un nombre corto. Después eliges sus platos y su orden."),
                               mutedText(TextRole::bodyMedium)));
     column()->addSpacing(Space::l + Space::xs);
-    TextStyle caption = theme.text(TextRole::labelLarge);
-    caption.font.setWeight(QFont::Bold);
-    QLabel* nameLabel = label(QStringLiteral("Nombre"), caption);
+    QLabel* nameLabel = label(QStringLiteral("Nombre"), theme.text(TextRole::bodyStrong));
     nameLabel->setBuddy(m_name);
     column()->addWidget(nameLabel);
     column()->addSpacing(Space::xs + Space::xxs);

@@ -33,10 +33,8 @@ public:
     InTicketCounter(int count, QWidget* parent)
         : QLabel(QString::number(count), parent) {
         setAlignment(Qt::AlignCenter);
-        // Extra bold at the note's size, a weight no text role has there.
-        QFont font = textFont(TextRole::noteStrong);
-        font.setWeight(QFont::ExtraBold);
-        TepaliTheme::setTextStyle(this, {font, QColor::fromRgba(TepaliColors::kSurface)});
+        TepaliTheme::setTextStyle(this,
+                                  {textFont(TextRole::noteHeavy), QColor::fromRgba(TepaliColors::kSurface)});
         setMinimumSize(kCounter, kCounter);
         resize(std::max(kCounter, sizeHint().width() + 12), kCounter);
     }

@@ -36,9 +36,7 @@ QWidget* heading(const QString& name, std::optional<QColor> dot) {
         layout->addWidget(new PosDot(*dot, 8));
     }
     auto* title = new QLabel(name);
-    QFont font = textFont(TextRole::noteStrong);
-    font.setWeight(QFont::ExtraBold); // a category's heading is 13 extra bold, a weight no 13 role has
-    TepaliTheme::setTextStyle(title, {font, QColor::fromRgba(TepaliColors::kMuted)});
+    TepaliTheme::setTextStyle(title, {textFont(TextRole::noteHeavy), QColor::fromRgba(TepaliColors::kMuted)});
     layout->addWidget(title, 1);
     return row;
 }

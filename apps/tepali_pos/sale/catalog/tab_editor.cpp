@@ -19,7 +19,6 @@
 #include "apps/tepali_pos/common/pos_dialog.h"
 #include "apps/tepali_pos/sale/parts/discard.h"
 #include "apps/tepali_pos/sale/catalog/product_picker.h"
-#include "apps/tepali_pos/sale/parts/sale_text.h"
 #include "apps/tepali_pos/sale/parts/sheet_parts.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
@@ -109,8 +108,8 @@ public:
         texts->addWidget(name);
         auto* price = new ElidedLabel(ProductPicker::priceLabel(product), 1);
         price->setObjectName(QStringLiteral("precio-pestana-") + product.id());
-        const QFont priceFont = saleFont(12, QFont::DemiBold); // the row's 12 semibold: a size no role has
-        TepaliTheme::setTextStyle(price, {priceFont, QColor::fromRgba(TepaliColors::kMuted)});
+        TepaliTheme::setTextStyle(price,
+                                  {textFont(TextRole::smallSemi), QColor::fromRgba(TepaliColors::kMuted)});
         texts->addWidget(price);
         row->addLayout(texts, 1);
         auto* remove = new QToolButton;

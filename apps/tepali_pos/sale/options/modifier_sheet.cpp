@@ -39,8 +39,6 @@ namespace tepali {
 namespace {
 
 constexpr int kSide = Space::l + Space::xs;
-/// The product's name over a narrow sheet, a step under the wide sheet's headline.
-constexpr int kNarrowTitleSize = 21;
 constexpr int kNoteLimit = 120;
 /// Below this height a bottom sheet scrolls as one.
 constexpr int kShortScreen = 500;
@@ -51,16 +49,9 @@ bool enterConfirmsWith(const QWidget* focus) {
     return focus == nullptr || qobject_cast<const QAbstractButton*>(focus) == nullptr;
 }
 
-/// The small print under the note: semibold, which the small roles are not. The weight is part of
-/// the font the label starts with, as the style sheet keeps that font when it polishes the label again.
+/// The small print under the note.
 QLabel* noteSmallPrint(const QString& text) {
-    auto* small = new QLabel(text);
-    small->setTextFormat(Qt::PlainText);
-    QFont font = textFont(TextRole::bodySmall);
-    font.setWeight(QFont::DemiBold);
-    small->setFont(font);
-    setTone(small, Tone::muted);
-    return small;
+    return label(text, TextRole::smallSemi, Tone::muted);
 }
 
 } // namespace
@@ -185,11 +176,8 @@ QWidget* ModifierSheet::buildHeader() {
     const QString titleText = m_state.editing() ? QStringLiteral("Editar ") + product.name() : product.name();
     auto* title = new ElidedLabel(titleText, 2);
     title->setObjectName(QStringLiteral("titulo-opciones"));
-    QFont titleFont = textFont(TextRole::headlineSmall);
-    if (!wide()) {
-        titleFont.setPixelSize(kNarrowTitleSize);
-    }
-    TepaliTheme::setTextStyle(title, {titleFont, QColor::fromRgba(TepaliColors::kBrandPurple)});
+    TepaliTheme::setTextStyle(
+        title, TepaliTheme::light().text(wide() ? TextRole::headlineSmall : TextRole::headlineNarrow));
     titles->addWidget(title);
     QLabel* price = label({}, TextRole::lineSemi, Tone::muted, QStringLiteral("precio-producto"));
     price->setTextFormat(Qt::RichText);

@@ -8,7 +8,6 @@
 
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
@@ -36,10 +35,7 @@ QWidget* sheetTitle(const QString& title, const std::optional<QString>& subtitle
     titles->setSpacing(Space::xxs);
     auto* titleLabel = new QLabel(title);
     titleLabel->setObjectName(QStringLiteral("titulo-hoja"));
-    QFont font(TepaliFonts::displayFamily());
-    font.setPixelSize(22); // the sheets' title is the display face at 22, a size no display role has
-    font.setWeight(QFont::ExtraBold);
-    TepaliTheme::setTextStyle(titleLabel, {font, QColor::fromRgba(TepaliColors::kBrandPurple)});
+    TepaliTheme::setTextStyle(titleLabel, TepaliTheme::light().text(TextRole::sheetTitle));
     titles->addWidget(titleLabel);
     QLabel* sub = label(subtitle.value_or(QString()), TextRole::noteSemi, Tone::muted,
                         QStringLiteral("subtitulo-hoja"));

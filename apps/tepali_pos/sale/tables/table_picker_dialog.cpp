@@ -35,8 +35,6 @@ constexpr int kPickerGap = Space::s + Space::xxs;
 constexpr int kMinimumTile = 120;
 constexpr int kTableTileHeight = 76;
 constexpr qreal kBusyOpacity = 0.55;
-/// The picker's title, smaller than a sheet's, in the display face.
-constexpr int kPickerTitleSize = 20;
 
 TableTileFrame* pickTile(const PosTable& table, bool busy) {
     auto* tile = new TableTileFrame(busy, false, Space::m);
@@ -87,9 +85,7 @@ TablePickerDialog::TablePickerDialog(QWidget* context, QList<PosTable> tables,
     headerColumn->setContentsMargins(kPickerSide + Space::xxs, Space::l + Space::xxs,
                                      kPickerSide + Space::xxs, Space::m + Space::xxs);
     headerColumn->setSpacing(Space::xs);
-    QFont titleFont = textFont(TextRole::headlineSmall);
-    titleFont.setPixelSize(kPickerTitleSize);
-    headerColumn->addWidget(PosDialog::label(title, {titleFont, QColor::fromRgba(TepaliColors::kBrandPurple)},
+    headerColumn->addWidget(PosDialog::label(title, TepaliTheme::light().text(TextRole::headlineXSmall),
                                              QStringLiteral("titulo-dialogo")));
     if (!tables.isEmpty()) {
         headerColumn->addWidget(label(freeHint(free), TextRole::bodySemi, Tone::muted,

@@ -34,9 +34,6 @@ TableTicketsDialog::TableTicketsDialog(QWidget* context, const QString& tableNam
         const Ticket& ticket = choice.ticket;
         QPushButton* option =
             button(optionText(choice), QStringLiteral("cuenta-") + ticket.id(), ButtonVariant::outlined);
-        QFont bold = option->font();
-        bold.setWeight(QFont::Bold);
-        option->setFont(bold);
         option->setMinimumHeight(48);
         connect(option, &QPushButton::clicked, this, [this, ticket] {
             m_outcome = ticket;

@@ -19,8 +19,6 @@ namespace tepali {
 namespace {
 
 constexpr int kTableTilePadding = Space::m + Space::xxs;
-/// The amount of a narrow tile, between the figure roles; it shrinks further to fit.
-constexpr int kNarrowAmountSize = 23;
 
 ElidedLabel* tableName(const QString& name) {
     auto* label = new ElidedLabel(name, 1);
@@ -73,11 +71,9 @@ void fillBusyTile(TableTileFrame* tile, const PosTable& table, const BusyTableFa
         }
         tile->top()->addWidget(badges);
     }
-    QFont amountFont = textFont(TextRole::figureXLarge);
-    if (!wide) {
-        amountFont.setPixelSize(kNarrowAmountSize);
-    }
-    auto* amount = new FittedText(facts.amount.format(), amountFont, QColor::fromRgba(TepaliColors::kInk));
+    auto* amount = new FittedText(facts.amount.format(),
+                                  textFont(wide ? TextRole::figureXLarge : TextRole::figureNarrow),
+                                  QColor::fromRgba(TepaliColors::kInk));
     amount->setObjectName(QStringLiteral("monto-mesa"));
     tile->bottom()->addWidget(amount);
     const TextRole factRole = wide ? TextRole::bodyStrong : TextRole::noteStrong;

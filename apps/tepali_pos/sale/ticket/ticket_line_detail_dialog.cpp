@@ -56,9 +56,7 @@ TicketLineDetailDialog::TicketLineDetailDialog(QWidget* context, TicketItem item
     badgeRow->addStretch(1);
     column()->addLayout(badgeRow);
 
-    // The values are bold at the large body size, a weight no text role has there.
-    TextStyle valueStyle = theme.text(TextRole::bodyLarge);
-    valueStyle.font.setWeight(QFont::Bold);
+    const TextStyle valueStyle = theme.text(TextRole::titleMediumStrong);
     auto addRow = [&](const QString& caption, const QString& value) {
         column()->addSpacing(Space::m);
         column()->addWidget(label(caption, mutedText(TextRole::bodySmall)));

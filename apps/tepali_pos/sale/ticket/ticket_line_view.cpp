@@ -11,6 +11,7 @@
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "apps/tepali_pos/sale/ticket/ticket_panel_input.h"
 #include "apps/tepali_pos/sale/ticket/ticket_panel_look.h"
+#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/badge.h"
 
@@ -36,9 +37,8 @@ QString ticketLineDetails(const TicketItem& item) {
 }
 
 /// The line's own texts: struck out and muted once voided.
-QLabel* ticketLineLabel(const QString& text, QFont font, Tone tone, bool voided, const QString& key) {
-    font.setStrikeOut(voided);
-    return fontLabel(text, font, voided ? Tone::muted : tone, key);
+QLabel* ticketLineLabel(const QString& text, TextRole role, Tone tone, bool voided, const QString& key) {
+    return label(text, role, voided ? Tone::muted : tone, key, {.strikeOut = voided});
 }
 
 /// The line's row, keeping its heights for the widths it was measured at until it changes: the
@@ -83,9 +83,9 @@ TicketLineView::TicketLineView(const TicketItem& item, bool voidable, QWidget* p
     , m_item(item)
     , m_voidable(voidable)
     , m_column(new QVBoxLayout)
-    , m_name(ticketLineLabel(item.name(), panelBoldFont(), Tone::neutral, _voided(),
+    , m_name(ticketLineLabel(item.name(), TextRole::titleMediumStrong, Tone::neutral, _voided(),
                              QStringLiteral("nombre-linea")))
-    , m_amount(ticketLineLabel(QString(), panelBoldFont(), Tone::neutral, _voided(),
+    , m_amount(ticketLineLabel(QString(), TextRole::titleMediumStrong, Tone::neutral, _voided(),
                                QStringLiteral("monto-linea"))) {
     setObjectName(QStringLiteral("linea-") + item.id());
     setCursor(Qt::PointingHandCursor);
@@ -160,7 +160,7 @@ void TicketLineView::_showDetails() {
         if (details.isEmpty()) {
             return;
         }
-        m_details = ticketLineLabel(QString(), textFont(TextRole::bodySmall), Tone::muted, _voided(),
+        m_details = ticketLineLabel(QString(), TextRole::bodySmall, Tone::muted, _voided(),
                                     QStringLiteral("detalle-linea"));
         m_details->setWordWrap(true);
         m_column->insertWidget(1, m_details);
@@ -175,10 +175,7 @@ void TicketLineView::_showVoidReason() {
         if (!reason) {
             return;
         }
-        // The reason is bold at the small size, which no text role is.
-        QFont font = textFont(TextRole::bodySmall);
-        font.setWeight(QFont::Bold);
-        m_voidReason = fontLabel(QString(), font, Tone::danger, QStringLiteral("motivo-linea"));
+        m_voidReason = label(QString(), TextRole::smallStrong, Tone::danger, QStringLiteral("motivo-linea"));
         m_voidReason->setWordWrap(true);
         m_column->addWidget(m_voidReason);
     }

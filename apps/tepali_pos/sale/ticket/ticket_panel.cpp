@@ -22,8 +22,6 @@ namespace tepali {
 
 namespace {
 
-/// The total, in the display face at a size between its roles'.
-constexpr int kTotalPixelSize = 26;
 /// The gap of the bottom buttons from each other and from the total or the hint above them.
 constexpr int kActionGap = Space::s + Space::xxs;
 
@@ -31,12 +29,6 @@ QLabel* panelGroupHeading(const QString& text, const QString& key) {
     QLabel* heading = label(text, TextRole::caption, Tone::muted, key, {.letterSpacing = 0.6});
     heading->setContentsMargins(kPanelSide, Space::m, kPanelSide, Space::xs);
     return heading;
-}
-
-QLabel* totalLabel() {
-    QFont font = textFont(TextRole::headlineMedium);
-    font.setPixelSize(kTotalPixelSize);
-    return fontLabel(QString(), font, Tone::neutral, QStringLiteral("total-ticket"));
 }
 
 QVBoxLayout* panelColumn(QWidget* widget, int spacing = 0) {
@@ -64,7 +56,7 @@ TicketPanel::TicketPanel(TicketPanelInput input, QWidget* parent)
     , m_linesEnd(new QWidget)
     , m_sentHeading(panelGroupHeading(QStringLiteral("Ya en cocina"), QStringLiteral("grupo-ya-en-cocina")))
     , m_pendingHeading(panelGroupHeading(QStringLiteral("Por enviar"), QStringLiteral("grupo-por-enviar")))
-    , m_total(totalLabel())
+    , m_total(label(QString(), TextRole::totalDisplay, Tone::neutral, QStringLiteral("total-ticket")))
     , m_totalBump(new TicketBump(nullptr, 1.08, m_total))
     , m_hint(
           label(QString(), TextRole::bodySmall, Tone::muted, QStringLiteral("pista-ticket"), {.wrap = true}))
@@ -120,7 +112,7 @@ TicketPanel::TicketPanel(TicketPanelInput input, QWidget* parent)
     QVBoxLayout* footerColumn = panelColumn(footer);
     footerColumn->setContentsMargins(kPanelSide, Space::m, kPanelSide, kPanelSide);
     auto* totalRow = new QHBoxLayout;
-    totalRow->addWidget(fontLabel(QStringLiteral("Total"), panelBoldFont(), Tone::neutral));
+    totalRow->addWidget(label(QStringLiteral("Total"), TextRole::titleMediumStrong));
     totalRow->addStretch(1);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totalRow->addWidget(m_totalBump);

@@ -1,36 +1,16 @@
 #include "apps/tepali_pos/sale/ticket/ticket_panel_look.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
 
 #include "apps/tepali_pos/sale/ticket/ticket_panel_input.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
 
 QColor inkOf(Tone tone) {
     return QColor::fromRgba(colorsOf(tone).ink);
-}
-
-QFont panelBoldFont() {
-    QFont font = textFont(TextRole::titleMedium);
-    font.setWeight(QFont::Bold);
-    return font;
-}
-
-QLabel* fontLabel(const QString& text, const QFont& font, Tone tone, const QString& key) {
-    auto* made = new QLabel(text);
-    made->setTextFormat(Qt::PlainText);
-    // The font comes before the tone: the style sheet keeps the font a label had when it was polished.
-    made->setFont(font);
-    if (!key.isEmpty()) {
-        made->setObjectName(key);
-    }
-    setTone(made, tone);
-    return made;
 }
 
 QWidget* panelHairline(int inset) {

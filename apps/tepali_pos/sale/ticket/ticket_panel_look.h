@@ -1,14 +1,12 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QIcon>
 #include <QString>
 
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_tone.h"
 
-class QLabel;
 class QToolButton;
 class QWidget;
 
@@ -24,12 +22,6 @@ inline constexpr int kPanelTouchTarget = 48;
 
 /// The ink of `tone`, for the panel's icons.
 QColor inkOf(Tone tone);
-/// The bold of the panel's line names, amounts and "Total", at the title-medium size: no text role
-/// has that weight at that size.
-QFont panelBoldFont();
-/// A plain-text label in `font`, for the panel's texts that no text role fits, coloured by `tone`;
-/// the key `key` when given.
-QLabel* fontLabel(const QString& text, const QFont& font, Tone tone, const QString& key = {});
 /// A hairline across the panel, `inset` pixels from each side.
 QWidget* panelHairline(int inset = 0);
 /// A square icon button as large as the kit's other touch targets.

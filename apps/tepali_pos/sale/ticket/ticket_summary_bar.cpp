@@ -20,13 +20,6 @@ constexpr int kBadgeSide = 38;
 constexpr qreal kBarRadius = 20;
 constexpr std::chrono::milliseconds kPop{240};
 
-/// The bar's total: bold at the medium figure's size, a weight no text role has there.
-QFont totalFont() {
-    QFont font = textFont(TextRole::figureMedium);
-    font.setWeight(QFont::Bold);
-    return font;
-}
-
 } // namespace
 
 TicketSummaryBar::TicketSummaryBar(Ticket ticket, std::optional<QString> tablesLabel, QWidget* parent)
@@ -121,7 +114,7 @@ void TicketSummaryBar::paintEvent(QPaintEvent*) {
     m_badge->setGeometry(badge.toRect());
 
     const QString total = m_ticket.total().format();
-    const QFont amountFont = totalFont();
+    const QFont amountFont = textFont(TextRole::figureMediumStrong);
     const int totalWidth = QFontMetrics(amountFont).horizontalAdvance(total);
     const qreal arrowLeft = bar.right() - 14 - 16;
     const QRectF totalBox(arrowLeft - 8 - totalWidth, bar.top(), totalWidth, bar.height());

@@ -17,12 +17,6 @@ namespace tepali {
 
 namespace {
 
-TextStyle stockWeight(TextRole role, QFont::Weight weight) {
-    TextStyle style = TepaliTheme::light().text(role);
-    style.font.setWeight(weight);
-    return style;
-}
-
 QPushButton* modeChip(StockMode mode, const QString& text) {
     QPushButton* chip =
         PosDialog::button(text, QStringLiteral("modo-stock-") + codeOf(mode), ButtonVariant::chip);
@@ -40,17 +34,17 @@ StockDialog::StockDialog(QWidget* context, StockTarget target, QString id, QStri
     , m_stock(stock)
     , m_addChip(modeChip(StockMode::add, QStringLiteral("Agregar")))
     , m_setChip(modeChip(StockMode::setTo, QStringLiteral("Poner en")))
-    , m_quantityLabel(label(QString(), stockWeight(TextRole::labelLarge, QFont::Bold)))
+    , m_quantityLabel(label(QString(), TepaliTheme::light().text(TextRole::bodyStrong)))
     , m_quantity(new QLineEdit)
     , m_quantityHelp(label(QStringLiteral("Para restar una merma escribe, por ejemplo, -2"),
                            mutedText(TextRole::bodySmall)))
-    , m_preview(
-          label(QString(), stockWeight(TextRole::titleMedium, QFont::Bold), QStringLiteral("vista-stock")))
+    , m_preview(label(QString(), TepaliTheme::light().text(TextRole::titleMediumStrong),
+                      QStringLiteral("vista-stock")))
     , m_note(new QLineEdit)
     , m_noteCount(label(QString(), mutedText(TextRole::bodySmall), QStringLiteral("contador-nota-stock")))
     , m_error(dialogErrorLabel(QStringLiteral("error-stock"))) {
     column()->addWidget(label(QStringLiteral("Stock de ") + m_name,
-                              stockWeight(TextRole::headlineSmall, QFont::Bold),
+                              TepaliTheme::light().text(TextRole::headlineSmallStrong),
                               QStringLiteral("titulo-dialogo")));
     column()->addWidget(
         label(QStringLiteral("Ahora quedan %1").arg(m_stock), mutedText(TextRole::bodyMedium)));
@@ -71,7 +65,7 @@ StockDialog::StockDialog(QWidget* context, StockTarget target, QString id, QStri
     m_quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_quantity->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), m_quantity));
-    TepaliTheme::setTextStyle(m_quantity, stockWeight(TextRole::headlineSmall, QFont::Bold));
+    TepaliTheme::setTextStyle(m_quantity, TepaliTheme::light().text(TextRole::headlineSmallStrong));
     m_quantityLabel->setBuddy(m_quantity);
     column()->addWidget(m_quantity);
     column()->addWidget(m_quantityHelp);
@@ -83,7 +77,7 @@ StockDialog::StockDialog(QWidget* context, StockTarget target, QString id, QStri
     column()->addSpacing(Space::m);
 
     QLabel* noteLabel =
-        label(QStringLiteral("Nota (opcional)"), stockWeight(TextRole::labelLarge, QFont::Bold));
+        label(QStringLiteral("Nota (opcional)"), TepaliTheme::light().text(TextRole::bodyStrong));
     noteLabel->setBuddy(m_note);
     column()->addWidget(noteLabel);
     m_note->setObjectName(QStringLiteral("nota-stock"));

@@ -8,8 +8,7 @@
 namespace tepali {
 
 QLabel* dialogErrorLabel(const QString& key) {
-    TextStyle style = TepaliTheme::light().text(TextRole::bodyMedium);
-    style.font.setWeight(QFont::Bold);
+    TextStyle style = TepaliTheme::light().text(TextRole::bodyStrong);
     style.color = QColor::fromRgba(TepaliColors::kDanger);
     QLabel* label = PosDialog::label(QString(), style, key);
     label->hide();

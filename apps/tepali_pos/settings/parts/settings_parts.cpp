@@ -15,9 +15,8 @@ QLabel* smallBoldText(const QString& text) {
     auto* small = new QLabel(text);
     small->setTextFormat(Qt::PlainText);
     small->setWordWrap(true);
-    QFont font = textFont(TextRole::labelMedium);
-    font.setWeight(QFont::Bold);
-    TepaliTheme::setTextStyle(small, {font, QColor::fromRgba(TepaliColors::kMuted)});
+    TepaliTheme::setTextStyle(small,
+                              {textFont(TextRole::smallStrong), QColor::fromRgba(TepaliColors::kMuted)});
     return small;
 }
 

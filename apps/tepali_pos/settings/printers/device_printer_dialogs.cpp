@@ -18,9 +18,8 @@ namespace tepali {
 
 namespace {
 
-TextStyle weighted(TextRole role, QFont::Weight weight, std::optional<QRgb> color = std::nullopt) {
+TextStyle coloured(TextRole role, std::optional<QRgb> color = std::nullopt) {
     TextStyle style = TepaliTheme::light().text(role);
-    style.font.setWeight(weight);
     if (color) {
         style.color = QColor::fromRgba(*color);
     }
@@ -68,10 +67,9 @@ DevicePrinterDialog::DevicePrinterDialog(QWidget* context, DeviceDialogTexts tex
     , m_chosen(std::move(chosen))
     , m_list(new QWidget)
     , m_listColumn(new QVBoxLayout(m_list))
-    , m_notice(label(QString(), weighted(TextRole::bodyMedium, QFont::DemiBold, TepaliColors::kMuted),
-                     m_texts.noticeKey))
+    , m_notice(label(QString(), coloured(TextRole::bodySemi, TepaliColors::kMuted), m_texts.noticeKey))
     , m_searching(new QProgressBar)
-    , m_chosenLabel(label(QString(), weighted(TextRole::bodyMedium, QFont::Bold, TepaliColors::kSuccessInk),
+    , m_chosenLabel(label(QString(), coloured(TextRole::bodyStrong, TepaliColors::kSuccessInk),
                           QStringLiteral("impresora-elegida")))
     , m_name(new QLineEdit)
     , m_options(options) {
@@ -80,7 +78,7 @@ DevicePrinterDialog::DevicePrinterDialog(QWidget* context, DeviceDialogTexts tex
     column()->addSpacing(Space::s);
     column()->addWidget(label(m_texts.instruction, mutedText(TextRole::bodyMedium)));
     column()->addSpacing(Space::m);
-    column()->addWidget(label(m_texts.listHeading, weighted(TextRole::titleSmall, QFont::Bold)));
+    column()->addWidget(label(m_texts.listHeading, coloured(TextRole::bodyStrong)));
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_notice->hide();
     m_listColumn->addWidget(m_notice);
@@ -96,7 +94,7 @@ DevicePrinterDialog::DevicePrinterDialog(QWidget* context, DeviceDialogTexts tex
     column()->addWidget(m_chosenLabel);
     column()->addSpacing(Space::m);
 
-    QLabel* nameLabel = label(QStringLiteral("Nombre"), weighted(TextRole::labelLarge, QFont::Bold));
+    QLabel* nameLabel = label(QStringLiteral("Nombre"), coloured(TextRole::bodyStrong));
     nameLabel->setBuddy(m_name);
     column()->addWidget(nameLabel);
     m_name->setObjectName(QStringLiteral("nombre-impresora"));
@@ -165,8 +163,8 @@ void DevicePrinterDialog::showList(const QList<DeviceChoice>& devices, const QSt
 
 void DevicePrinterDialog::showNotice(const QString& notice, bool failed) {
     m_notice->setText(notice);
-    TepaliTheme::setTextStyle(m_notice, weighted(TextRole::bodyMedium, QFont::DemiBold,
-                                                 failed ? TepaliColors::kDanger : TepaliColors::kMuted));
+    TepaliTheme::setTextStyle(
+        m_notice, coloured(TextRole::bodySemi, failed ? TepaliColors::kDanger : TepaliColors::kMuted));
     m_notice->setVisible(!notice.isEmpty());
 }
 

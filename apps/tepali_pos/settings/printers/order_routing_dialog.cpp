@@ -71,9 +71,7 @@ OrderRoutingDialog::OrderRoutingDialog(QWidget* context, PrinterConfig printer,
     m_choice = new QWidget;
     auto* choice = new QVBoxLayout(m_choice);
     choice->setContentsMargins(0, Space::s, 0, 0);
-    TextStyle heading = theme.text(TextRole::titleSmall);
-    heading.font.setWeight(QFont::ExtraBold);
-    choice->addWidget(label(QStringLiteral("Qué imprime"), heading));
+    choice->addWidget(label(QStringLiteral("Qué imprime"), theme.text(TextRole::bodyHeavy)));
     auto* chips = new QWidget;
     auto* chipRow = new FlowLayout(8, chips);
     m_everything = routingChip(QStringLiteral("Todo lo demás"), QStringLiteral("comandas-todo"), !m_onlySome);

@@ -34,9 +34,7 @@ bool isIPv4(const QString& text) {
 }
 
 TextStyle captionStyle() {
-    TextStyle style = TepaliTheme::light().text(TextRole::labelLarge);
-    style.font.setWeight(QFont::Bold);
-    return style;
+    return TepaliTheme::light().text(TextRole::bodyStrong);
 }
 
 QLineEdit* textField(const QString& key, const QString& text, Qt::InputMethodHints hints) {

@@ -17,9 +17,7 @@ namespace tepali {
 namespace {
 
 TextStyle headingStyle() {
-    TextStyle style = TepaliTheme::light().text(TextRole::titleSmall);
-    style.font.setWeight(QFont::Bold);
-    return style;
+    return TepaliTheme::light().text(TextRole::bodyStrong);
 }
 
 /// The character set as a segmented control: code page 850 first, then plain ASCII.
