@@ -5,8 +5,12 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
@@ -214,7 +218,7 @@ QPushButton:pressed { background: @softFill; }
 QPushButton:disabled { color: @muted; }
 QPushButton[tepaliVariant="filled"] {
     background: @brand; color: @surface; border: none; border-radius: 14px;
-    min-width: 16px; min-height: 52px; padding: 0 24px; font-size: 16px; font-weight: 800;
+    min-width: 16px; min-height: 52px; padding: 0 24px; font-size: @filledLabelpx; font-weight: 800;
 }
 QPushButton[tepaliVariant="filled"]:pressed { background: #3d2470; }
 QPushButton[tepaliVariant="filled"][gradient="true"]:enabled {
@@ -315,6 +319,17 @@ QPushButton[tepaliVariant="filled"][tone="@name"]:enabled { background: @accent;
 
 // A text button in a tone (a sheet's "Quitar del pedido" in danger) takes the tone's ink: the text
 // variant's brand colour would win over the tone's rule for all widgets, as it names the button's type.
+// The smaller sizes a filled button's label steps down to when it would not fit (`fitFilledLabel`).
+QString filledLabelRules() {
+    QString rules;
+    for (int pixels = kFilledLabelSmallestPixels; pixels < kFilledLabelPixels; ++pixels) {
+        rules +=
+            QStringLiteral("QPushButton[tepaliVariant=\"filled\"][labelPixels=\"%1\"] { font-size: %1px; }\n")
+                .arg(pixels);
+    }
+    return rules;
+}
+
 QString toneTextButtonRules() {
     QString rules;
     for (const Tone tone :
@@ -502,9 +517,10 @@ QString TepaliTheme::styleSheet() const {
             {QStringLiteral("danger"), hex(TepaliColors::kDanger)},
             {QStringLiteral("selectedChipBorder"), hex(TepaliColors::kSelectedChipBorder)},
             {QStringLiteral("ink"), hex(TepaliColors::kInk)},
+            {QStringLiteral("filledLabel"), QString::number(kFilledLabelPixels)},
         });
-    return base + chipRules(m_chips) + toneRules() + toneTextButtonRules() + orderRules() + cashRules() +
-           ticketRules();
+    return base + filledLabelRules() + chipRules(m_chips) + toneRules() + toneTextButtonRules() +
+           orderRules() + cashRules() + ticketRules();
 }
 
 void TepaliTheme::apply(QApplication& application) const {
@@ -539,6 +555,55 @@ void setButtonVariant(QAbstractButton* button, ButtonVariant variant) {
     static const char* const names[] = {"filled",  "outlined", "text",  "chip",
                                         "segment", "key",      "round", "textOnDark"};
     setStyleProperty(button, "tepaliVariant", QString::fromLatin1(names[static_cast<int>(variant)]));
+}
+
+namespace {
+
+// Fits the label again when the button's width changes.
+class FilledLabelFitter : public QObject {
+public:
+    explicit FilledLabelFitter(QPushButton* button)
+        : QObject(button) {
+        button->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            fitFilledLabel(static_cast<QPushButton*>(watched));
+        }
+        return false;
+    }
+};
+
+// The widest text that fits between the button's paddings.
+int labelRoom(const QPushButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+}
+
+} // namespace
+
+void keepFilledLabelFitted(QPushButton* button) {
+    new FilledLabelFitter(button);
+    fitFilledLabel(button);
+}
+
+void fitFilledLabel(QPushButton* button) {
+    QFont font = button->font();
+    const int room = labelRoom(button);
+    int pixels = kFilledLabelPixels;
+    for (; pixels > kFilledLabelSmallestPixels; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(button->text()) <= room) {
+            break;
+        }
+    }
+    const QVariant wanted = pixels < kFilledLabelPixels ? QVariant(QString::number(pixels)) : QVariant();
+    if (button->property("labelPixels") != wanted) {
+        setStyleProperty(button, "labelPixels", wanted);
+    }
 }
 
 void setDrawnButtonSize(QAbstractButton* button, QSize size) {

@@ -9,6 +9,7 @@
 
 class QAbstractButton;
 class QAbstractScrollArea;
+class QPushButton;
 class QApplication;
 class QWidget;
 
@@ -188,6 +189,18 @@ void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);
 
 /// Chooses how the style sheet draws `button` (plain push buttons are outlined).
 void setButtonVariant(QAbstractButton* button, ButtonVariant variant);
+
+/// The size of a filled button's label, and the smallest it steps down to when it would not fit.
+inline constexpr int kFilledLabelPixels = 16;
+inline constexpr int kFilledLabelSmallestPixels = 11;
+
+/// Keeps a filled button's label on one line in sight: `fitFilledLabel` now and whenever the button's
+/// width changes (call it once a button). Call `fitFilledLabel` again after a change of its text.
+void keepFilledLabelFitted(QPushButton* button);
+
+/// Draws a filled button's label at its own size where it fits between the paddings, else at the
+/// largest size down to the smallest that fits (the smallest when none does).
+void fitFilledLabel(QPushButton* button);
 
 /// Gives a button that draws itself the fixed `size`. The size is repeated in the button's own style
 /// sheet: the theme's button minimum would otherwise replace it whenever the button is polished, and

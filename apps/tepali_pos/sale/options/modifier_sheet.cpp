@@ -255,6 +255,7 @@ QWidget* ModifierSheet::buildFooter() {
     m_main->setMinimumHeight(56);
     m_main->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     TepaliGradientButton::styleFrom(QSize(0, 56)).applyTo(m_main);
+    keepFilledLabelFitted(m_main);
     connect(m_main, &QPushButton::clicked, this, [this] { submit(); });
     row->addWidget(m_main, 1);
     column->addLayout(row);
@@ -280,18 +281,8 @@ void ModifierSheet::refresh() {
     m_error->setText(error.value_or(QString()));
     m_stepper->setValue(m_state.quantity());
     // The label shrinks to one line when the button is narrow.
-    const QString label = m_state.buttonLabel();
-    m_main->setText(label);
-    QFont font = m_main->font();
-    // The size of a filled button's label.
-    const int full = textFont(TextRole::titleMediumHeavy).pixelSize();
-    font.setPixelSize(full);
-    const int room = std::max(80, m_main->width() - 32);
-    const int wanted = QFontMetrics(font).horizontalAdvance(label);
-    if (wanted > room) {
-        font.setPixelSize(std::max(11, full * room / wanted));
-    }
-    m_main->setFont(font);
+    m_main->setText(m_state.buttonLabel());
+    fitFilledLabel(m_main);
 }
 
 void ModifierSheet::showBand() {

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -233,19 +235,26 @@ TEST_F(ModifierSheetTest, EnterConfirmsOnlyFromTheNoteOrNothingAndOnlyOnce) {
     EXPECT_EQ((*answer)->first().note(), QStringLiteral("sin cebolla"));
 }
 
-TEST_F(ModifierSheetTest, EditingALineOffersToRemoveIt) {
-    const TicketItem line(TicketItem::Fields{
+/// A ticket's line of Lomo saltado, cooked "Término medio", with `extras`.
+TicketItem lomoLine(int quantity, QList<SelectedOption> extras) {
+    QList<SelectedOption> selections{SelectedOption(QStringLiteral("m-termino"), QStringLiteral("Término"),
+                                                    QStringLiteral("o-medio"),
+                                                    QStringLiteral("Término medio"), Money())};
+    selections.append(extras);
+    return TicketItem(TicketItem::Fields{
         .id = QStringLiteral("linea-vieja"),
         .productId = QStringLiteral("p-lomo"),
         .name = QStringLiteral("Lomo saltado"),
         .unitPrice = Money(3600),
-        .quantity = 1,
-        .selections = {SelectedOption(QStringLiteral("m-termino"), QStringLiteral("Término"),
-                                      QStringLiteral("o-medio"), QStringLiteral("Término medio"), Money()),
-                       SelectedOption(QStringLiteral("m-extras"), QStringLiteral("Extras"),
-                                      QStringLiteral("o-tocino"), QStringLiteral("Tocino"), Money(400))},
+        .quantity = quantity,
+        .selections = selections,
     });
-    open({1280, 800}, line);
+}
+
+TEST_F(ModifierSheetTest, EditingALineOffersToRemoveIt) {
+    open({1280, 800},
+         lomoLine(1, {SelectedOption(QStringLiteral("m-extras"), QStringLiteral("Extras"),
+                                     QStringLiteral("o-tocino"), QStringLiteral("Tocino"), Money(400))}));
     saveScreenshot(&window, QStringLiteral("hoja-opciones-editar"));
     EXPECT_EQ(driver.find<QPushButton>(QStringLiteral("guardar-plato")).text(),
               QStringLiteral("Guardar cambios · S/ 36.00"));
@@ -257,6 +266,32 @@ TEST_F(ModifierSheetTest, EditingALineOffersToRemoveIt) {
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->has_value());
     EXPECT_TRUE((*answer)->isEmpty());
+}
+
+/// Whether the main button's label fits between its paddings in the font the button is drawn with.
+bool labelFits(const QPushButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    const QRect room = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    return QFontMetrics(button.font()).horizontalAdvance(button.text()) <= room.width();
+}
+
+TEST_F(ModifierSheetTest, TheMainLabelShrinksToFitANarrowButtonAndGrowsBackWhenItWidens) {
+    open({1280, 800}, lomoLine(3, {}));
+    auto& button = driver.find<QPushButton>(QStringLiteral("guardar-plato"));
+    const int full = button.font().pixelSize();
+    for (const int width : {519, 600, 1280, 519}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 800);
+        WidgetDriver::settle();
+        EXPECT_EQ(button.text(), QStringLiteral("Guardar cambios · S/ 108.00"));
+        EXPECT_TRUE(labelFits(button)) << button.font().pixelSize() << " px in " << button.width() << " px";
+    }
+    saveScreenshot(&window, QStringLiteral("hoja-opciones-editar-angosta"));
+    window.resize(1280, 800);
+    WidgetDriver::settle();
+    EXPECT_EQ(button.font().pixelSize(), full) << "a wide button takes the label's own size back";
 }
 
 TEST_F(ModifierSheetTest, AGroupCardIsAsTallAsItsTileRows) {
