@@ -1,8 +1,8 @@
 // Times what a linked device rebuilds from its configuration mirror: the catalogue of 2,000 products
 // (times the benchmarks' scale, one in ten sold out) and 300 modifiers (in memory, and loaded from the
-// encrypted database, the first load on a freshly opened file apart), and the check of a wrong PIN
-// against ten workers' bcrypt hashes at cost 10, which must try every hash: on all cores, and with
-// the pool held to two threads.
+// encrypted database, the first load on a freshly opened file apart, with the file's opening before it
+// as a figure of its own), and the check of a wrong PIN against ten workers' bcrypt hashes at cost 10,
+// which must try every hash: on all cores, and with the pool held to two threads.
 
 #include <chrono>
 #include <memory>
@@ -43,6 +43,8 @@ using SteadyClock = std::chrono::steady_clock;
 
 std::vector<double> buildTimes;
 std::vector<double> loadTimes;
+/// Opening the encrypted file before the first load, once a run of the load.
+std::vector<double> openTimes;
 /// The PIN checks on Qt's shared pool, then on the pool held to two threads.
 std::vector<double> pinTimes[2];
 
@@ -81,9 +83,15 @@ void loadCatalogueFromEncryptedMirror(benchmark::State& state) {
         }
     };
     awaitTask(database->transaction(std::move(fill)));
-    // Opened again, so that the first load meets an empty page cache, as after a start-up.
+    // Opened again, so that the first load meets an empty page cache, as after a start-up. The worker
+    // opens the file at its first job (key derivation, migrations): an empty job pays that apart, so
+    // that the first load times the reads alone.
     awaitTask(database->close());
     database = TepaliLocalDatabase::openEncrypted(key, {folder.path(), folder.path()});
+    const auto opening = SteadyClock::now();
+    awaitTask(database->transaction([](Transaction&) {}));
+    const std::chrono::duration<double> opened = SteadyClock::now() - opening;
+    openTimes.push_back(opened.count() * 1e3);
     const CatalogRepository repository(std::make_shared<MirrorStore>(database));
     for (auto _ : state) {
         timeRead(state, loadTimes, [&repository] { return awaitTask(repository.load()); });
@@ -138,6 +146,8 @@ int main(int argc, char** argv) {
                buildTimes)
         .times("load it from the encrypted mirror (reads + build)", loadTimes)
         .value("its first time, on an empty page cache", loadTimes.empty() ? 0.0 : loadTimes.front(), "ms")
+        .value("opening the file before it (key, migrations)", openTimes.empty() ? 0.0 : openTimes.front(),
+               "ms")
         .times("wrong PIN against 10 workers (bcrypt cost 10)", pinTimes[0])
         .times("the same with the pool held to 2 threads", pinTimes[1])
         .print();

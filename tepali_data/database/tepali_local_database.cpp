@@ -20,9 +20,9 @@ std::unique_ptr<SqliteConnection> openAndUnlock(const DatabaseLocation& location
     }
     // The key is a pass phrase; it holds only hexadecimal digits, so it cannot close the quotes.
     connection->pragma(QStringLiteral("PRAGMA key = '%1';").arg(key));
-    // Every page read is decrypted, and the configuration mirror is read through its index in id
-    // order, far from the order its rows were written: with SQLite's 2 MB page cache a large menu
-    // decrypted most pages once a row. 32 MB holds the mirror of a 20,000-dish menu.
+    // Every page read is decrypted. 32 MB keeps the mirror of a 20,000-dish menu decrypted between
+    // its reloads (a later load took about two thirds of its time with SQLite's 2 MB default); a
+    // first load after opening decrypts it all either way.
     connection->pragma(QStringLiteral("PRAGMA cache_size = -32768;"));
     TepaliLocalDatabase::migration().run(*connection);
     return connection;

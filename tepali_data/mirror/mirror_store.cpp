@@ -27,6 +27,16 @@ std::optional<Json> readPayload(Transaction& transaction, const TepaliLocalDatab
     return decodePayload(table, row->payload().toUtf8());
 }
 
+// Only the payloads, parsed from SQLite's own text: a large menu's rows are not built as values, then
+// as mirror rows and then as Qt's text before they are read.
+QList<Json> decodedRows(Transaction& transaction, const QString& table) {
+    QList<Json> decoded;
+    transaction.eachText(
+        QStringLiteral("SELECT payload FROM mirror_rows WHERE entity = ?"), {table},
+        [&decoded, &table](QByteArrayView payload) { decoded.append(decodePayload(table, payload)); });
+    return decoded;
+}
+
 void writePayload(Transaction& transaction, const QString& table, const QString& id, const Json& payload) {
     transaction.execute(QStringLiteral("UPDATE mirror_rows SET payload = ? WHERE entity = ? AND id = ?"),
                         {dumpJson(payload), table, id});
@@ -45,25 +55,21 @@ MirrorStore::MirrorStore(std::shared_ptr<TepaliLocalDatabase> database)
     : m_database(std::move(database)) {}
 
 QCoro::Task<QList<Json>> MirrorStore::rows(QString table) const {
-    // Only the payloads, parsed from SQLite's own text: a large menu's rows are not built as values,
-    // then as mirror rows and then as Qt's text before they are read.
-    auto body = [table](Transaction& transaction) {
-        QList<Json> decoded;
-        transaction.eachText(
-            QStringLiteral("SELECT payload FROM mirror_rows WHERE entity = ?"), {table},
-            [&decoded, &table](QByteArrayView payload) { decoded.append(decodePayload(table, payload)); });
-        return decoded;
-    };
+    auto body = [table](Transaction& transaction) { return decodedRows(transaction, table); };
     const QList<Json> decoded = co_await m_database->transaction(std::move(body));
     co_return decoded;
 }
 
 QCoro::Task<MirrorTables> MirrorStore::rowsFor(QStringList tables) const {
-    MirrorTables result;
-    for (const QString& table : tables) {
-        QList<Json> tableRows = co_await rows(table);
-        result.append(table, std::move(tableRows));
-    }
+    // One job for all the tables: the event loop waits for the worker once, not once a table.
+    auto body = [tables](Transaction& transaction) {
+        MirrorTables read;
+        for (const QString& table : tables) {
+            read.append(table, decodedRows(transaction, table));
+        }
+        return read;
+    };
+    const MirrorTables result = co_await m_database->transaction(std::move(body));
     co_return result;
 }
 
