@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QScrollBar>
+
+#include "tepali_ui/lists/item_key_role.h"
 
 namespace tepali {
 
@@ -43,10 +46,8 @@ void CardGridView::setModel(QAbstractItemModel* model) {
     }
     m_model = model;
     const auto relay = [this] { layOut(true); };
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        layOut(true);
-        verticalScrollBar()->setValue(0);
-    });
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &CardGridView::keepCards);
+    connect(model, &QAbstractItemModel::modelReset, this, &CardGridView::onModelReset);
     connect(model, &QAbstractItemModel::rowsInserted, this, relay);
     connect(model, &QAbstractItemModel::rowsRemoved, this, relay);
     connect(model, &QAbstractItemModel::rowsMoved, this, relay);
@@ -90,6 +91,66 @@ void CardGridView::dropCards() {
         dropCard(card);
     }
     m_shown.clear();
+    for (QWidget* card : std::as_const(m_kept)) {
+        dropCard(card);
+    }
+    m_kept.clear();
+}
+
+void CardGridView::keepCards() {
+    // A reset has always moved the focus off the grid: a focused card kept would hold it there.
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && widget()->isAncestorOf(focused)) {
+        dropCards();
+        return;
+    }
+    for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it) {
+        const QString key = m_model->index(it.key(), 0).data(kItemKeyRole).toString();
+        if (key.isEmpty()) {
+            dropCard(it.value());
+        } else {
+            m_kept.insert(key, it.value());
+        }
+    }
+    m_shown.clear();
+}
+
+void CardGridView::onModelReset() {
+    // Back to the top first, so that the cards are laid once, for the rows shown there.
+    verticalScrollBar()->setValue(0);
+    layOut(false);
+    for (QWidget* card : std::as_const(m_kept)) {
+        dropCard(card);
+    }
+    m_kept.clear();
+    // Kept and new cards alike take the tab order and the stacking of the grid's order, as cards all
+    // made anew did.
+    QList<int> rows = m_shown.keys();
+    std::sort(rows.begin(), rows.end());
+    QWidget* previous = nullptr;
+    for (const int row : std::as_const(rows)) {
+        QWidget* card = m_shown.value(row);
+        card->raise();
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, card);
+        }
+        previous = card;
+    }
+}
+
+QWidget* CardGridView::keptCardFor(int row) {
+    if (m_kept.isEmpty()) {
+        return nullptr;
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    const auto kept = m_kept.find(index.data(kItemKeyRole).toString());
+    if (kept == m_kept.end()) {
+        return nullptr;
+    }
+    QWidget* card = kept.value();
+    m_kept.erase(kept);
+    m_cards->update(card, index, {});
+    return card;
 }
 
 void CardGridView::layCards() {
@@ -114,7 +175,10 @@ void CardGridView::layCards() {
         if (m_shown.contains(row)) {
             continue;
         }
-        QWidget* card = m_cards->create(m_model->index(row, 0), widget());
+        QWidget* card = keptCardFor(row);
+        if (card == nullptr) {
+            card = m_cards->create(m_model->index(row, 0), widget());
+        }
         const int gridRow = row / m_columns;
         const int column = row % m_columns;
         card->setGeometry(m_form.padding + column * (m_cardWidth + m_form.gap),

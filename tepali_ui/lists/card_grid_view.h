@@ -3,8 +3,10 @@
 #include <memory>
 
 #include <QHash>
+#include <QMultiHash>
 #include <QPointer>
 #include <QScrollArea>
+#include <QString>
 
 class QAbstractItemModel;
 class QModelIndex;
@@ -37,6 +39,8 @@ public:
 /// painting (photos that load, badges, child keys): a card is made only while its row is in view
 /// and dropped when it leaves, a change of rows' data updates their cards in place, and only a
 /// reset or a change of the rows lays the grid out again (a reset also scrolls back to the top).
+/// Across a reset, a row whose key (`kItemKeyRole`) was in view before keeps its card, brought up
+/// to date and moved to the row's cell.
 class CardGridView : public QScrollArea {
     Q_OBJECT
 public:
@@ -59,12 +63,19 @@ private:
     /// Makes the cards of the rows in view and drops the others.
     void layCards();
     void dropCards();
+    /// Puts the cards aside by their rows' keys before a reset, for the rows that keep them after it.
+    void keepCards();
+    void onModelReset();
+    /// The card kept for `row`'s key, brought to the row; none when no card was kept for it.
+    QWidget* keptCardFor(int row);
     void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
 
     CardGridForm m_form;
     std::unique_ptr<CardGridCards> m_cards;
     QPointer<QAbstractItemModel> m_model;
     QHash<int, QWidget*> m_shown;
+    /// The cards put aside over a reset, by their rows' keys.
+    QMultiHash<QString, QWidget*> m_kept;
     int m_columns = 1;
     int m_cardWidth = 0;
 };

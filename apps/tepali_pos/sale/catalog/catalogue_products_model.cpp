@@ -32,6 +32,7 @@ void CatalogueProductsModel::setCatalogue(QList<Product> products, QList<Product
     }
     m_all = std::move(products);
     m_categories = std::move(categories);
+    m_searchNames.clear();
     refilter();
 }
 
@@ -142,10 +143,18 @@ void CatalogueProductsModel::refilter() {
 
 QList<Product> CatalogueProductsModel::productsToShow() const {
     if (!m_filter.query.isEmpty()) {
+        // Each keystroke searches the whole menu again: its names are folded once for all of them.
+        if (m_searchNames.size() != m_all.size()) {
+            m_searchNames.clear();
+            m_searchNames.reserve(m_all.size());
+            for (const Product& product : m_all) {
+                m_searchNames.append(plainSearchText(product.name()));
+            }
+        }
         QList<Product> found;
-        for (const Product& product : m_all) {
-            if (plainSearchText(product.name()).contains(m_filter.query)) {
-                found.append(product);
+        for (qsizetype at = 0; at < m_all.size(); ++at) {
+            if (m_searchNames.at(at).contains(m_filter.query)) {
+                found.append(m_all.at(at));
             }
         }
         return found;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_core/catalog/catalog_tab.h"
@@ -64,6 +65,9 @@ private:
     QList<Product> productsToShow() const;
 
     QList<Product> m_all;
+    /// The names of `m_all` as the search reads them (`plainSearchText`), made at the first search
+    /// of a catalogue.
+    mutable QStringList m_searchNames;
     QList<ProductCategory> m_categories;
     CatalogueFilter m_filter;
     QList<Product> m_shown;

@@ -29,6 +29,19 @@ QList<Product> menuWith(const QString& id, const Product::Changes& changes) {
     return products;
 }
 
+/// The demonstration's menu with `id`'s product called `name`.
+QList<Product> renamed(const QString& id, const QString& name) {
+    QList<Product> products = DemoData::products();
+    for (Product& product : products) {
+        if (product.id() == id) {
+            Product::Fields fields = product.fields();
+            fields.name = name;
+            product = Product(fields);
+        }
+    }
+    return products;
+}
+
 /// The demonstration's categories with "Bebidas" in another colour.
 QList<ProductCategory> recolouredDrinks() {
     QList<ProductCategory> categories = DemoData::categories();
@@ -127,6 +140,21 @@ TEST(CatalogueProductsModelTest, AChangeOfTheCatalogueTouchesOnlyItsRows) {
         EXPECT_EQ(heard.changedRows(), c.rows) << c.name;
         EXPECT_EQ(model.shown(), c.products) << c.name;
     }
+}
+
+// The search reads the names of the catalogue it is given, even one of as many dishes as before.
+TEST(CatalogueProductsModelTest, ASearchFollowsTheCataloguesNames) {
+    CatalogueProductsModel model;
+    model.setCatalogue(DemoData::products(), DemoData::categories());
+    model.setFilter({.query = QStringLiteral("limen")});
+    ASSERT_EQ(idsOf(model.shown()), (QStringList{QStringLiteral("p-causa"), QStringLiteral("p-suspiro")}));
+    model.setCatalogue(renamed(QStringLiteral("p-causa"), QStringLiteral("Papa rellena")),
+                       DemoData::categories());
+    EXPECT_EQ(idsOf(model.shown()), QStringList{QStringLiteral("p-suspiro")});
+    model.setCatalogue(renamed(QStringLiteral("p-aji"), QStringLiteral("Ají limeño")),
+                       DemoData::categories());
+    EXPECT_EQ(idsOf(model.shown()),
+              (QStringList{QStringLiteral("p-causa"), QStringLiteral("p-aji"), QStringLiteral("p-suspiro")}));
 }
 
 TEST(CatalogueProductsModelTest, ARowCarriesItsProductCategoryAndKey) {

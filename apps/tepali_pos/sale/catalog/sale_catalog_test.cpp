@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimeZone>
 #include <QTest>
@@ -293,6 +294,55 @@ TEST_F(SaleCatalogTest, ACardFollowsAChangeOfItsProduct) {
     EXPECT_TRUE(driver.find(QStringLiteral("producto-p-lomo"))
                     .accessibleName()
                     .endsWith(QStringLiteral(", agotado")));
+}
+
+// A keystroke that changes the dishes shown keeps the cards of those still in view, moved to their
+// new places: made anew, they would cost the keystroke its frame. The grid still reads in its order,
+// for the eye and for the tab key.
+TEST_F(SaleCatalogTest, ASearchKeepsTheCardsItStillShowsInTheGridsOrder) {
+    show({900, 1000});
+    const auto& grid = driver.find<ProductGrid>(QStringLiteral("grilla-productos"));
+    const qsizetype all = catalog->shownProducts().size();
+    QList<QRect> cells;
+    for (int row = 0; row < all; ++row) {
+        ASSERT_NE(grid.cardAt(row), nullptr) << "the whole menu is in view";
+        cells.append(grid.cardAt(row)->geometry());
+    }
+    const QPointer<QWidget> causa = &driver.find(QStringLiteral("producto-p-causa"));
+    const QPointer<QWidget> suspiro = &driver.find(QStringLiteral("producto-p-suspiro"));
+
+    search(QStringLiteral("limen"));
+    EXPECT_EQ(grid.cardAt(0), causa.data());
+    EXPECT_EQ(grid.cardAt(1), suspiro.data());
+    ASSERT_FALSE(suspiro.isNull());
+    EXPECT_EQ(suspiro->geometry(), cells[1]);
+
+    driver.tap(QStringLiteral("cerrar-busqueda"));
+    ASSERT_EQ(catalog->shownProducts().size(), all);
+    EXPECT_EQ(grid.cardAt(2), causa.data());
+    EXPECT_EQ(grid.cardAt(8), suspiro.data());
+    QList<QWidget*> inRows;
+    for (int row = 0; row < all; ++row) {
+        QWidget* card = grid.cardAt(row);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->objectName(), QStringLiteral("producto-") + catalog->shownProducts()[row].id());
+        EXPECT_EQ(card->geometry(), cells[row]) << row;
+        inRows.append(card);
+    }
+    QList<QWidget*> tabbed;
+    for (QWidget* at = inRows.first(); tabbed.size() < all; at = at->nextInFocusChain()) {
+        if (inRows.contains(at)) {
+            tabbed.append(at);
+        }
+    }
+    EXPECT_EQ(tabbed, inRows) << "the tab key goes through the cards in the grid's order";
+    QList<QWidget*> stacked;
+    for (QObject* child : grid.widget()->children()) {
+        if (inRows.contains(child)) {
+            stacked.append(static_cast<QWidget*>(child));
+        }
+    }
+    EXPECT_EQ(stacked, inRows);
 }
 
 TEST_F(SaleCatalogTest, AVerticalWheelMovesOnlyChipsThatOverflow) {
