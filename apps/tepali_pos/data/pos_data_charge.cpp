@@ -104,7 +104,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
     m_kitchen->afterKitchenSend(order);
     m_cash->m_cashSession = closed.session;
     m_cash->m_lastReceipt = number;
-    m_tickets->m_openTickets.removeIf([&ticket](const Ticket& open) { return open.id() == ticket.id(); });
+    m_tickets->m_openTickets.remove(ticket.id());
     m_cash->m_sales.prepend(closed.sale);
     notifyWorkingSetChanged();
     m_printers->openDrawerAfterSale(closed.sale);

@@ -15,7 +15,7 @@ void PosData::restoreOperations(std::optional<CashSession> session, std::optiona
                                 const QList<KitchenOrder>& kitchenOrders) {
     m_cash->m_cashSession = std::move(session);
     m_kitchen->rememberKitchen(kitchenOrders);
-    m_tickets->m_openTickets = std::move(openTickets);
+    m_tickets->m_openTickets.assign(std::move(openTickets));
     m_cash->m_sales = std::move(sales);
     m_cash->m_lastReceipt = std::move(lastReceipt);
     notifyWorkingSetChanged();
@@ -31,9 +31,7 @@ void PosData::applyRemoteOperations(std::optional<CashSession> session,
     std::optional<Ticket> before;
     if (editor.ticket()) {
         const QString& id = editor.ticket()->id();
-        const auto saved = std::find_if(tickets.m_openTickets.cbegin(), tickets.m_openTickets.cend(),
-                                        [&id](const Ticket& open) { return open.id() == id; });
-        if (saved != tickets.m_openTickets.cend()) {
+        if (const Ticket* saved = tickets.m_openTickets.find(id)) {
             before = *saved;
         }
     }
@@ -44,9 +42,8 @@ void PosData::applyRemoteOperations(std::optional<CashSession> session,
     }
 
     const QString& id = before->id();
-    const auto after = std::find_if(tickets.m_openTickets.cbegin(), tickets.m_openTickets.cend(),
-                                    [&id](const Ticket& open) { return open.id() == id; });
-    if (after == tickets.m_openTickets.cend()) {
+    const Ticket* after = tickets.m_openTickets.find(id);
+    if (after == nullptr) {
         editor._replace(std::nullopt, QStringLiteral("La cuenta ") +
                                           before->orderNumber().value_or(QString()) +
                                           QStringLiteral(" se cobró o se anuló en otro equipo"));

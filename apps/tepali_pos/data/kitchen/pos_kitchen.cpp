@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QSet>
 
@@ -51,12 +52,20 @@ QList<KitchenOrder> PosKitchen::kitchenOrdersOf(const QString& ticketId) const {
 }
 
 std::optional<KitchenStatus> PosKitchen::kitchenStatusOf(const QString& ticketId) const {
+    // A change round asks this of every open ticket. The summary does not depend on the orders'
+    // order, so the orders are read where they are filed, unsorted, and a ticket without any asks
+    // the back end nothing.
+    const auto filed = m_orderIdsByTicket.constFind(ticketId);
+    if (filed == m_orderIdsByTicket.cend()) {
+        return std::nullopt;
+    }
     const std::optional<QSet<QString>> screen =
         kitchenOutput() != QStringLiteral("printer") ? kitchenScreenCategories() : std::nullopt;
     QList<KitchenOrder> handled;
-    for (const KitchenOrder& order : kitchenOrdersOf(ticketId)) {
-        if (const std::optional<KitchenOrder> shown = order.forScreen(screen)) {
-            handled.append(*shown);
+    handled.reserve(filed->size());
+    for (const QString& id : *filed) {
+        if (std::optional<KitchenOrder> shown = m_kitchenOrders.constFind(id)->forScreen(screen)) {
+            handled.append(std::move(*shown));
         }
     }
     return KitchenOrder::summarize(handled);

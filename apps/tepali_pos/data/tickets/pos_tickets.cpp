@@ -1,6 +1,5 @@
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 
-#include <algorithm>
 #include <utility>
 
 #include <QSet>
@@ -71,27 +70,16 @@ OrderNumber PosTickets::takeOrderNumber(const QDateTime& now) {
 }
 
 bool PosTickets::isSavedTicket(const QString& ticketId) const {
-    return std::any_of(m_openTickets.cbegin(), m_openTickets.cend(),
-                       [&ticketId](const Ticket& open) { return open.id() == ticketId; });
+    return m_openTickets.find(ticketId) != nullptr;
 }
 
 std::optional<Ticket> PosTickets::openTicketAt(const QString& tableId) const {
-    for (const Ticket& open : m_openTickets) {
-        if (open.tableIds().contains(tableId)) {
-            return open;
-        }
-    }
-    return std::nullopt;
+    const Ticket* open = m_openTickets.firstAt(tableId);
+    return open != nullptr ? std::optional<Ticket>(*open) : std::nullopt;
 }
 
 QList<Ticket> PosTickets::openTicketsAt(const QString& tableId) const {
-    QList<Ticket> found;
-    for (const Ticket& open : m_openTickets) {
-        if (open.tableIds().contains(tableId)) {
-            found.append(open);
-        }
-    }
-    return found;
+    return m_openTickets.at(tableId);
 }
 
 QString PosTickets::tableName(const QString& tableId) const {
@@ -169,7 +157,7 @@ std::optional<ProductCategory> PosTickets::categoryOf(const QString& categoryId)
 }
 
 void PosTickets::ensureTablesFree(const QString& ticketId, const QStringList& tableIds) const {
-    for (const Ticket& other : m_openTickets) {
+    for (const Ticket& other : m_openTickets.list()) {
         if (other.id() == ticketId) {
             continue;
         }

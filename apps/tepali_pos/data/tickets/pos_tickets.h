@@ -11,6 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "apps/tepali_pos/data/tickets/open_tickets.h"
 #include "apps/tepali_pos/data/tickets/tickets_backend.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/data/storing_backend.h"
@@ -58,7 +59,7 @@ public:
     /// Takes the stored order counter over.
     void restoreOrderCounter(OrderNumberCounter counter);
     /// The saved open tickets, in the order they were first saved.
-    const QList<Ticket>& openTickets() const { return m_openTickets; }
+    const QList<Ticket>& openTickets() const { return m_openTickets.list(); }
     bool isSavedTicket(const QString& ticketId) const;
     /// The first open ticket on that table.
     std::optional<Ticket> openTicketAt(const QString& tableId) const;
@@ -130,7 +131,7 @@ private:
     StoringBackend& m_store;
 
     std::optional<OrderNumberCounter> m_orderCounter;
-    QList<Ticket> m_openTickets;
+    OpenTickets m_openTickets;
     std::unique_ptr<TicketEditor> m_editor;
 };
 

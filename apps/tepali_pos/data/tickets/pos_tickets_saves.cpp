@@ -92,22 +92,15 @@ QCoro::Task<Ticket> PosTickets::runSaveToTable(Ticket ticket, PosWorker worker) 
     }
 
     m_model.kitchen().afterKitchenSend(order);
-    const auto at = std::find_if(m_openTickets.begin(), m_openTickets.end(),
-                                 [&saved](const Ticket& open) { return open.id() == saved.id(); });
-    if (at != m_openTickets.end()) {
-        *at = saved;
-    } else {
-        m_openTickets.append(saved);
-    }
+    m_openTickets.put(saved);
     notifyChanged();
     co_return saved;
 }
 
 QCoro::Task<Ticket> PosTickets::runChangeTables(Ticket ticket, QStringList tableIds, PosWorker worker) {
     PosData::_require(worker, Permission::ordersCreate, refusals::moveTables());
-    const auto stored = std::find_if(m_openTickets.cbegin(), m_openTickets.cend(),
-                                     [&ticket](const Ticket& open) { return open.id() == ticket.id(); });
-    if (stored == m_openTickets.cend()) {
+    const Ticket* stored = m_openTickets.find(ticket.id());
+    if (stored == nullptr) {
         throw PosActionException(QStringLiteral("Guarda la cuenta en su mesa antes de moverla"));
     }
     ensureTablesFree(ticket.id(), tableIds);
@@ -136,12 +129,7 @@ QCoro::Task<Ticket> PosTickets::runChangeTables(Ticket ticket, QStringList table
         co_return answer;
     }
 
-    for (Ticket& open : m_openTickets) {
-        if (open.id() == moved.id()) {
-            open = moved;
-            break;
-        }
-    }
+    m_openTickets.replace(moved);
     m_model.kitchen()._rememberChanged(relabelled);
     notifyChanged();
     co_return answer;

@@ -44,6 +44,109 @@ TEST(TicketPlacesTest, LabelsNameTheTablesAndTheirArea) {
     EXPECT_FALSE(model.tickets().takesCustomerName(dineIn("e", {}, {line})));
 }
 
+/// What the open tickets answer for each of `tableIds` and `ticketIds`, one line each: through the
+/// model's lookups, or with `walk`, by walking the open tickets in their order.
+QStringList placesOf(const PosTickets& tickets, const QStringList& tableIds, const QStringList& ticketIds,
+                     bool walk) {
+    auto described = [](const Ticket& ticket) {
+        QStringList lines;
+        for (const TicketItem& item : ticket.items()) {
+            lines.append(item.id() + QLatin1Char(' ') + codeOf(item.status()));
+        }
+        return ticket.id() + QLatin1Char('[') + ticket.tableIds().join(QLatin1Char('+')) + QLatin1Char('|') +
+               lines.join(QLatin1Char(',')) + QLatin1Char(']');
+    };
+    QStringList places;
+    for (const QString& tableId : tableIds) {
+        QStringList all;
+        std::optional<Ticket> first;
+        if (walk) {
+            for (const Ticket& open : tickets.openTickets()) {
+                if (open.tableIds().contains(tableId)) {
+                    all.append(described(open));
+                    first = first.value_or(open);
+                }
+            }
+        } else {
+            for (const Ticket& open : tickets.openTicketsAt(tableId)) {
+                all.append(described(open));
+            }
+            first = tickets.openTicketAt(tableId);
+        }
+        places.append(tableId + QStringLiteral(": ") + all.join(QLatin1Char(' ')) +
+                      QStringLiteral(" first ") + (first ? described(*first) : QStringLiteral("none")));
+    }
+    for (const QString& ticketId : ticketIds) {
+        bool saved = false;
+        if (walk) {
+            for (const Ticket& open : tickets.openTickets()) {
+                saved = saved || open.id() == ticketId;
+            }
+        } else {
+            saved = tickets.isSavedTicket(ticketId);
+        }
+        places.append(ticketId + (saved ? QStringLiteral(" saved") : QStringLiteral(" not saved")));
+    }
+    return places;
+}
+
+// The tables' tickets and the saved ids are looked up rather than walked: every way the open tickets
+// change (a save, a move, a join, a line void, a ticket void, a charge, another device's working set
+// that reopens a ticket and puts two on one table) must show in the next answer as a walk sees it.
+TEST(TicketPlacesTest, TheTablesAnswerAsAWalkOfTheOpenTicketsAfterEveryChange) {
+    BackedModel<FloorBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+    PosData& model = day.model;
+    PosTickets& tickets = model.tickets();
+    awaitTask(model.cash().openCash(Money(0), marta()));
+    const QStringList tables{"s-1", "s-2", "p-1", "b-1", "x-9", ""};
+    const QStringList ids{"a", "b", "c", "d", "e", "nadie"};
+    const auto step = [&](const char* name, const auto& change) {
+        SCOPED_TRACE(name);
+        change();
+        const QStringList looked = placesOf(tickets, tables, ids, false);
+        EXPECT_EQ(looked, placesOf(tickets, tables, ids, true));
+        // Asked twice: the answers kept for the next question match as well.
+        EXPECT_EQ(placesOf(tickets, tables, ids, false), looked);
+    };
+
+    Ticket a = dineIn("a", {"s-1"}, {lineOf(QStringLiteral("p-aji"), "l1")});
+    Ticket b = dineIn("b", {"s-2"},
+                      {lineOf(QStringLiteral("p-aji"), "l2"), lineOf(QStringLiteral("p-chicha"), "l3")});
+    step("nothing saved", [] {});
+    step("a saved", [&] { a = awaitTask(tickets.saveToTable(a, delia())); });
+    step("b saved", [&] { b = awaitTask(tickets.saveToTable(b, delia())); });
+    step("a saved again with a line more", [&] {
+        a = awaitTask(tickets.saveToTable(a.addItem(lineOf(QStringLiteral("p-leche"), "l4")), delia()));
+    });
+    step("a moved", [&] { a = awaitTask(tickets.changeTables(a, {"p-1"}, delia())); });
+    step("b joined a table", [&] { b = awaitTask(tickets.changeTables(b, {"s-2", "s-1"}, delia())); });
+    step("a line of b voided", [&] {
+        b = *awaitTask(tickets.voidItem(b, QStringLiteral("l3"), nora(), marta(), QStringLiteral("Demora")));
+    });
+    step("a voided",
+         [&] { awaitTask(tickets.voidTicket(a, nora(), marta(), QStringLiteral("Cuenta duplicada"))); });
+    step("b charged", [&] {
+        awaitTask(model.charge({.ticket = b,
+                                .payments = {cashOf(2800)},
+                                .kind = SaleDocumentKind::saleNote,
+                                .worker = marta()}));
+    });
+    step("another device reopened a and put two tickets on a table", [&] {
+        model.applyRemoteOperations(model.cash().cashSession(), {}, std::nullopt,
+                                    {dineIn("c", {"s-1", "s-1"}, {lineOf(QStringLiteral("p-aji"), "l5")}),
+                                     dineIn("a", {"b-1", "s-1"}, {lineOf(QStringLiteral("p-aji"), "l1")}),
+                                     dineIn("d", {}, {lineOf(QStringLiteral("p-leche"), "l6")})},
+                                    model.cash().sales());
+    });
+    step("e saved on a free table", [&] {
+        awaitTask(
+            tickets.saveToTable(dineIn("e", {"s-2"}, {lineOf(QStringLiteral("p-aji"), "l7")}), delia()));
+    });
+    step("the working set restored empty", [&] {
+        model.restoreOperations(model.cash().cashSession(), std::nullopt, {}, model.cash().sales(), {});
+    });
+}
+
 /// The demonstration acting as a linked device: it records what goes to the kitchen side and what
 /// it would store.
 class LinkedLikeBackend : public DemoBackend {

@@ -73,7 +73,7 @@ QCoro::Task<std::optional<Ticket>> PosTickets::runVoidItem(Ticket ticket, QStrin
         if (m_model.disposed()) {
             co_return std::nullopt;
         }
-        m_openTickets.removeIf([&ticket](const Ticket& open) { return open.id() == ticket.id(); });
+        m_openTickets.remove(ticket.id());
         m_model.kitchen()._afterKitchenVoid(orders, ids);
         notifyChanged();
         co_return std::nullopt;
@@ -87,12 +87,7 @@ QCoro::Task<std::optional<Ticket>> PosTickets::runVoidItem(Ticket ticket, QStrin
     if (m_model.disposed()) {
         co_return answer;
     }
-    for (Ticket& open : m_openTickets) {
-        if (open.id() == saved.id()) {
-            open = savedWithVoid;
-            break;
-        }
-    }
+    m_openTickets.replace(savedWithVoid);
     m_model.kitchen()._afterKitchenVoid(orders, {itemId});
     notifyChanged();
     co_return answer;
@@ -115,16 +110,15 @@ QCoro::Task<Ticket> PosTickets::runVoidTicket(Ticket ticket, PosWorker authorize
     if (m_model.disposed()) {
         co_return voided;
     }
-    m_openTickets.removeIf([&ticket](const Ticket& open) { return open.id() == ticket.id(); });
+    m_openTickets.remove(ticket.id());
     m_model.kitchen()._afterKitchenVoid(orders, ids);
     notifyChanged();
     co_return voided;
 }
 
 Ticket PosTickets::savedVersionOf(const QString& ticketId, const QString& refusal) const {
-    const auto stored = std::find_if(m_openTickets.cbegin(), m_openTickets.cend(),
-                                     [&ticketId](const Ticket& open) { return open.id() == ticketId; });
-    if (stored == m_openTickets.cend()) {
+    const Ticket* stored = m_openTickets.find(ticketId);
+    if (stored == nullptr) {
         throw PosActionException(refusal);
     }
     return *stored;
