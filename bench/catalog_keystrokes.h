@@ -13,10 +13,12 @@
 #include "bench/repaint_timing.h"
 
 /// Opens the search of the shown sale `catalog` and times one keystroke an iteration to the repaint,
-/// with the work it queued, the text growing from "p" to "plato-01" and starting again, into `times`.
-inline void timeSearchKeystrokes(benchmark::State& state, QWidget& catalog, std::vector<double>& times) {
+/// with the work it queued, the text growing from "p" to "plato-01" and starting again, into `times`;
+/// a whole repaint of the catalogue after each goes into `wholeTimes`, for comparison.
+inline void timeSearchKeystrokes(benchmark::State& state, QWidget& catalog, std::vector<double>& times,
+                                 std::vector<double>& wholeTimes) {
     catalog.findChild<QAbstractButton*>(QStringLiteral("buscar-producto"))->click();
-    QApplication::processEvents();
+    settle();
     auto* field = catalog.findChild<QLineEdit*>(QStringLiteral("buscar-venta"));
     const QStringList typed{QStringLiteral("p"),       QStringLiteral("pl"),    QStringLiteral("pla"),
                             QStringLiteral("plat"),    QStringLiteral("plato"), QStringLiteral("plato-0"),
@@ -25,6 +27,7 @@ inline void timeSearchKeystrokes(benchmark::State& state, QWidget& catalog, std:
     for (auto _ : state) {
         const QString text = typed[next % typed.size()];
         ++next;
-        timeToSettledRepaint(state, catalog, times, [field, &text] { field->setText(text); });
+        timeToOwnRepaint(state, times, true, [field, &text] { field->setText(text); });
+        wholeTimes.push_back(wholeRepaintTime(catalog));
     }
 }

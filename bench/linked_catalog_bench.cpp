@@ -34,6 +34,7 @@ using tepali::test::LinkedPos;
 
 std::vector<double> changeTimes;
 std::vector<double> keystrokeTimes;
+std::vector<double> wholeRepaintTimes;
 
 /// The business's menu on the test backend, the device that pulled it, and its catalogue shown with
 /// the photos as the sale screen gives them.
@@ -91,14 +92,13 @@ void modelChange(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        timeToRepaint(state, *catalog.catalog, changeTimes,
-                      [&catalog] { catalog.device.model().notifyChanged(); });
+        timeToOwnRepaint(state, changeTimes, false, [&catalog] { catalog.device.model().notifyChanged(); });
     }
 }
 BENCHMARK(modelChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
 void searchKeystroke(benchmark::State& state) {
-    timeSearchKeystrokes(state, *shown().catalog, keystrokeTimes);
+    timeSearchKeystrokes(state, *shown().catalog, keystrokeTimes, wholeRepaintTimes);
 }
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(140);
 
@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
                            " products pulled from the backend)")
         .times("at 1280 x 800: a change leaving the menu", changeTimes, "under 16 ms")
         .times("at 1280 x 800: a search keystroke to the repaint", keystrokeTimes, "under 16 ms")
+        .times("the whole catalogue repainted over the results, for comparison", wholeRepaintTimes)
         .print();
     return 0;
 }

@@ -291,6 +291,7 @@ void changeRound(benchmark::State& state) {
 BENCHMARK(changeRound)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 std::vector<double> screenRoundTimes;
+std::vector<double> screenWholeTimes;
 
 /// The change round to the end of its handling by the screens that listen, shown at 1280 x 800: the
 /// home's sale screen with its tables, kitchen status and header; the work the change queued and the
@@ -303,9 +304,10 @@ void changeRoundOnScreens(benchmark::State& state) {
         PosHome home(pos->model, owner, [] {});
         home.resize(1280, 800);
         home.show();
-        QApplication::processEvents();
+        settle();
         for (auto _ : state) {
-            timeToSettledRepaint(state, home, screenRoundTimes, [&pos] { pos->model.notifyChanged(); });
+            timeToOwnRepaint(state, screenRoundTimes, false, [&pos] { pos->model.notifyChanged(); });
+            screenWholeTimes.push_back(wholeRepaintTime(home));
         }
     }
     pos->model.dispose();
@@ -439,6 +441,7 @@ int main(int argc, char** argv) {
         .times("longest event-loop pause of the reload", reloadPauses, "under 16 ms")
         .times("change round, " + std::to_string(roundTickets) + " open tickets", roundTimes, "under 16 ms")
         .times("change round with the sale screen shown, to the repaint", screenRoundTimes, "under 16 ms")
+        .times("the whole home repainted after it, for comparison", screenWholeTimes)
         .times("persist a sale (10 lines, 2 payments)", persistTimes)
         .times("OperationsStore::record of the same sale", recordTimes)
         .value("ratio persist / record (medians)", recorded > 0 ? persisted / recorded : 0.0, "",

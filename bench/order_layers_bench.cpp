@@ -35,6 +35,7 @@ std::vector<double> qrQuietTimes;
 std::vector<double> qrArrivalTimes;
 std::vector<double> linkQuietTimes;
 std::vector<double> linkArrivalTimes;
+std::vector<double> wholeRepaintTimes;
 
 /// An alarm that only keeps whether it rings.
 class SilentAlarm : public QrAlarm {
@@ -105,7 +106,7 @@ struct ShownLayers {
         qr->resize(1280, 800);
         window.resize(1280, 800);
         window.show();
-        QApplication::processEvents();
+        settle();
     }
 
     bool allWaiting() const {
@@ -126,9 +127,7 @@ struct ShownLayers {
     /// Opens a layer's orders and lets them be drawn.
     template <typename Layer> void open(Layer& layer) {
         layer._open();
-        QApplication::processEvents();
-        QApplication::sendPostedEvents();
-        window.repaint();
+        settle();
     }
 };
 
@@ -139,7 +138,7 @@ void unchangedNotification(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        timeToSettledRepaint(state, shown.window, changeTimes, [&shown] { shown.model.notifyChanged(); });
+        timeToOwnRepaint(state, changeTimes, false, [&shown] { shown.model.notifyChanged(); });
     }
 }
 BENCHMARK(unchangedNotification)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(500);
@@ -162,10 +161,11 @@ void timeOpenOrders(benchmark::State& state, ShownLayers& shown, Layer& layer, s
     int turn = 0;
     for (auto _ : state) {
         if (turn++ % 2 == 0) {
-            timeToSettledRepaint(state, shown.window, quiet, [&shown] { shown.model.notifyChanged(); });
+            timeToOwnRepaint(state, quiet, false, [&shown] { shown.model.notifyChanged(); });
         } else {
             count = count == kOrders ? kOrders + 1 : kOrders;
-            timeToSettledRepaint(state, shown.window, arrivals, [&offer, count] { offer(count); });
+            timeToOwnRepaint(state, arrivals, true, [&offer, count] { offer(count); });
+            wholeRepaintTimes.push_back(wholeRepaintTime(shown.window));
         }
     }
 }
@@ -201,6 +201,7 @@ int main(int argc, char** argv) {
         .times("QR orders open: an order arrives or goes", qrArrivalTimes, "under 1 ms")
         .times("link orders open: a notification that changes nothing", linkQuietTimes, "under 1 ms")
         .times("link orders open: an order arrives or goes", linkArrivalTimes, "under 1 ms")
+        .times("the whole window repainted after an arrival, for comparison", wholeRepaintTimes)
         .print();
     return 0;
 }

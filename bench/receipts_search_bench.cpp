@@ -45,7 +45,6 @@ void searchKeystroke(benchmark::State& state) {
         ++next;
         timeToOwnRepaint(state, keystrokeTimes, true, [field, &text] { field->setText(text); });
         wholeRepaintTimes.push_back(wholeRepaintTime(screen));
-        fprintf(stderr, "%s %.2f\n", qPrintable(text), keystrokeTimes.back());
     }
 }
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(90);

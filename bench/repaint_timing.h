@@ -14,36 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-/// One timed iteration of a screen benchmark: runs `change`, repaints `widget` at once and records
-/// the time from the change to the repainted widget, in milliseconds, in `times`; then lets the
-/// queued work of the change run, untimed.
-template <typename Change>
-void timeToRepaint(benchmark::State& state, QWidget& widget, std::vector<double>& times, Change&& change) {
-    const auto start = std::chrono::steady_clock::now();
-    change();
-    widget.repaint();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(took.count());
-    times.push_back(took.count() * 1e3);
-    QApplication::processEvents();
-}
-
-/// One timed iteration of a screen benchmark that counts the work the change queued: runs `change`,
-/// lets the events and timers it posted run, repaints `widget` and records the time from the change
-/// to the repainted widget, in milliseconds, in `times`.
-template <typename Change>
-void timeToSettledRepaint(benchmark::State& state, QWidget& widget, std::vector<double>& times,
-                          Change&& change) {
-    const auto start = std::chrono::steady_clock::now();
-    change();
-    QApplication::processEvents();
-    QApplication::sendPostedEvents();
-    widget.repaint();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(took.count());
-    times.push_back(took.count() * 1e3);
-}
-
 /// Counts the paint events that reach any widget while it lives, so that a benchmark timing the
 /// screen's own repaint can tell that the repaint happened inside the time it took.
 class PaintCount : public QObject {
@@ -78,8 +48,8 @@ inline void settle() {
 /// One timed iteration of a screen benchmark that times what the screen does for a change and no
 /// more: runs `change` and lets the events, the timers and the repaint it queued run, and records the
 /// time, in milliseconds, in `times`. The screen repaints only what the change dirtied (a changed
-/// row, a list that filled again), as it does in use; `timeToSettledRepaint` forces a whole repaint
-/// on top, which for a screen that paints one row counts the rest of the window as well. With
+/// row, a list that filled again), as it does in use; a whole repaint forced on top would count, for a
+/// screen that paints one row, the rest of the window as well (`wholeRepaintTime` times that apart). With
 /// `mustPaint`, a change that painted nothing stops the program: its time would leave the repaint out.
 template <typename Change>
 void timeToOwnRepaint(benchmark::State& state, std::vector<double>& times, bool mustPaint, Change&& change) {

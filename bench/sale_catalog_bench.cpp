@@ -35,6 +35,7 @@ using tepali::test::BackedModel;
 std::vector<double> changeTimes;
 std::vector<double> stockTimes;
 std::vector<double> keystrokeTimes;
+std::vector<double> wholeRepaintTimes;
 
 /// Delia's catalogue of the large menu, shown at 1280 x 800.
 struct ShownCatalog {
@@ -48,14 +49,14 @@ struct ShownCatalog {
         : catalog(data, *awaitTask(data.verifyPin(QStringLiteral("8052"))), std::nullopt, &ticket, false) {
         catalog.resize(1280, 800);
         catalog.show();
-        QApplication::processEvents();
+        settle();
     }
 };
 
 void modelChange(benchmark::State& state) {
     ShownCatalog shown;
     for (auto _ : state) {
-        timeToSettledRepaint(state, shown.catalog, changeTimes, [&shown] { shown.data.notifyChanged(); });
+        timeToOwnRepaint(state, changeTimes, false, [&shown] { shown.data.notifyChanged(); });
     }
 }
 BENCHMARK(modelChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
@@ -63,7 +64,7 @@ BENCHMARK(modelChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteratio
 void stockChange(benchmark::State& state) {
     ShownCatalog shown;
     for (auto _ : state) {
-        timeToSettledRepaint(state, shown.catalog, stockTimes, [&shown] {
+        timeToOwnRepaint(state, stockTimes, true, [&shown] {
             shown.menu.backend.sellFirst();
             shown.data.notifyChanged();
         });
@@ -73,7 +74,7 @@ BENCHMARK(stockChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteratio
 
 void searchKeystroke(benchmark::State& state) {
     ShownCatalog shown;
-    timeSearchKeystrokes(state, shown.catalog, keystrokeTimes);
+    timeSearchKeystrokes(state, shown.catalog, keystrokeTimes, wholeRepaintTimes);
 }
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(140);
 
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
         .times("at 1280 x 800: a change leaving the menu", changeTimes, "under 16 ms")
         .times("at 1280 x 800: a stock change to the repaint", stockTimes, "under 16 ms")
         .times("at 1280 x 800: a search keystroke to the repaint", keystrokeTimes, "under 16 ms")
+        .times("the whole catalogue repainted over the results, for comparison", wholeRepaintTimes)
         .print();
     return 0;
 }

@@ -39,6 +39,7 @@ constexpr int kUsualLines = 30;
 constexpr int kLongLines = 300;
 
 std::map<int, std::vector<double>> addTimes;
+std::map<int, std::vector<double>> wholeRepaintTimes;
 
 /// A dine-in ticket of `lines` lines of the plain dishes whose stock is not counted, none sent: the
 /// counted ones hold 20 units, fewer than such a ticket would take, and the dish tapped could not be
@@ -80,7 +81,7 @@ void addPlainProduct(benchmark::State& state) {
     ShownScreen shown{lines};
     for (auto _ : state) {
         shown.data.tickets().editor().setTicket(shown.start);
-        QApplication::processEvents();
+        settle();
         // Looked up again each time: the tile is the grid's, which may build it anew.
         auto* card =
             shown.screen->findChild<QAbstractButton*>(QStringLiteral("producto-") + numbered("p", 0));
@@ -88,7 +89,8 @@ void addPlainProduct(benchmark::State& state) {
             state.SkipWithError("the first dish's card is not built");
             return;
         }
-        timeToSettledRepaint(state, *shown.screen, addTimes[lines], [card] { card->click(); });
+        timeToOwnRepaint(state, addTimes[lines], true, [card] { card->click(); });
+        wholeRepaintTimes[lines].push_back(wholeRepaintTime(*shown.screen));
         if (shown.screen->ticket().items().size() != lines + 1) {
             state.SkipWithError("the click did not add the line at once");
             return;
@@ -118,6 +120,7 @@ int main(int argc, char** argv) {
                "under 16 ms")
         .times("at 1280 x 800: a plain dish added to a 300-line ticket, to the repaint", addTimes[kLongLines],
                "under 16 ms")
+        .times("the whole screen repainted after it, for comparison", wholeRepaintTimes[kLongLines])
         .print();
     return 0;
 }
