@@ -32,7 +32,10 @@ void CatalogueProductsModel::setCatalogue(QList<Product> products, QList<Product
     }
     m_all = std::move(products);
     m_categories = std::move(categories);
+    m_allCategories.clear();
     m_searchNames.clear();
+    m_placeOf.clear();
+    m_catalogueChanged = true;
     refilter();
 }
 
@@ -60,8 +63,9 @@ void CatalogueProductsModel::setTicketItems(const QList<TicketItem>& items) {
         }
     }
     m_counts = counts;
+    const QHash<QString, int>& rows = rowOf();
     for (const QString& id : std::as_const(touched)) {
-        if (const auto row = m_rowOf.constFind(id); row != m_rowOf.cend()) {
+        if (const auto row = rows.constFind(id); row != rows.cend()) {
             const QModelIndex at = index(*row);
             Q_EMIT dataChanged(at, at, {InTicketRole});
         }
@@ -104,25 +108,38 @@ QVariant CatalogueProductsModel::data(const QModelIndex& index, int role) const 
 }
 
 void CatalogueProductsModel::refilter() {
-    QList<Product> shown = productsToShow();
-    QHash<QString, ProductCategory> byId;
-    for (const ProductCategory& category : std::as_const(m_categories)) {
-        byId.insert(category.id(), category);
+    QList<qsizetype> places = placesToShow();
+    // The same places of the same catalogue hold the same products in the same categories: a keystroke
+    // that keeps the whole menu compares nothing.
+    if (!m_catalogueChanged && places == m_shownPlaces) {
+        return;
     }
-    const ProductCategory none = uncategorised();
+    m_catalogueChanged = false;
+    categoriseAll();
+    QList<Product> shown;
     QList<ProductCategory> categories;
-    categories.reserve(shown.size());
-    for (const Product& product : std::as_const(shown)) {
-        categories.append(byId.value(product.categoryId(), none));
+    bool whole = places.size() == m_all.size();
+    for (qsizetype at = 0; whole && at < places.size(); ++at) {
+        whole = places.at(at) == at;
+    }
+    if (whole) {
+        shown = m_all;
+        categories = m_allCategories;
+    } else {
+        shown.reserve(places.size());
+        categories.reserve(places.size());
+        for (const qsizetype place : std::as_const(places)) {
+            shown.append(m_all.at(place));
+            categories.append(m_allCategories.at(place));
+        }
     }
     if (!sameProducts(shown, m_shown)) {
         beginResetModel();
         m_shown = std::move(shown);
         m_shownCategories = std::move(categories);
+        m_shownPlaces = std::move(places);
         m_rowOf.clear();
-        for (int row = 0; row < m_shown.size(); ++row) {
-            m_rowOf.insert(m_shown.at(row).id(), row);
-        }
+        m_rowOfStale = true;
         endResetModel();
         return;
     }
@@ -135,43 +152,79 @@ void CatalogueProductsModel::refilter() {
     }
     m_shown = std::move(shown);
     m_shownCategories = std::move(categories);
+    m_shownPlaces = std::move(places);
     for (const int row : std::as_const(changed)) {
         const QModelIndex at = index(row);
         Q_EMIT dataChanged(at, at);
     }
 }
 
-QList<Product> CatalogueProductsModel::productsToShow() const {
+void CatalogueProductsModel::categoriseAll() {
+    if (m_allCategories.size() == m_all.size()) {
+        return;
+    }
+    QHash<QString, ProductCategory> byId;
+    for (const ProductCategory& category : std::as_const(m_categories)) {
+        byId.insert(category.id(), category);
+    }
+    const ProductCategory none = uncategorised();
+    m_allCategories.clear();
+    m_allCategories.reserve(m_all.size());
+    for (const Product& product : std::as_const(m_all)) {
+        m_allCategories.append(byId.value(product.categoryId(), none));
+    }
+}
+
+const QHash<QString, int>& CatalogueProductsModel::rowOf() {
+    if (m_rowOfStale) {
+        m_rowOf.clear();
+        m_rowOf.reserve(m_shown.size());
+        for (int row = 0; row < m_shown.size(); ++row) {
+            m_rowOf.insert(m_shown.at(row).id(), row);
+        }
+        m_rowOfStale = false;
+    }
+    return m_rowOf;
+}
+
+QList<qsizetype> CatalogueProductsModel::placesToShow() {
+    QList<qsizetype> places;
     if (!m_filter.query.isEmpty()) {
         // Each keystroke searches the whole menu again: its names are folded once for all of them.
         if (m_searchNames.size() != m_all.size()) {
             m_searchNames.clear();
             m_searchNames.reserve(m_all.size());
-            for (const Product& product : m_all) {
+            for (const Product& product : std::as_const(m_all)) {
                 m_searchNames.append(plainSearchText(product.name()));
             }
         }
-        QList<Product> found;
         for (qsizetype at = 0; at < m_all.size(); ++at) {
             if (m_searchNames.at(at).contains(m_filter.query)) {
-                found.append(m_all.at(at));
+                places.append(at);
             }
         }
-        return found;
+        return places;
     }
     if (m_filter.tab) {
-        return m_filter.tab->productsFrom(m_all);
+        if (m_placeOf.isEmpty()) {
+            for (qsizetype at = 0; at < m_all.size(); ++at) {
+                m_placeOf.insert(m_all.at(at).id(), at);
+            }
+        }
+        // The tab says which of the products it keeps and in what order; a product given twice in the
+        // catalogue is there the last one, as in the place of its id.
+        for (const Product& product : m_filter.tab->productsFrom(m_all)) {
+            places.append(m_placeOf.value(product.id()));
+        }
+        return places;
     }
-    if (!m_filter.categoryId) {
-        return m_all;
-    }
-    QList<Product> inCategory;
-    for (const Product& product : m_all) {
-        if (product.categoryId() == *m_filter.categoryId) {
-            inCategory.append(product);
+    places.reserve(m_all.size());
+    for (qsizetype at = 0; at < m_all.size(); ++at) {
+        if (!m_filter.categoryId || m_all.at(at).categoryId() == *m_filter.categoryId) {
+            places.append(at);
         }
     }
-    return inCategory;
+    return places;
 }
 
 } // namespace tepali

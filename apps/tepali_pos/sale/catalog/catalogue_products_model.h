@@ -62,18 +62,32 @@ public:
 private:
     /// Filters the catalogue again and tells the views what changed.
     void refilter();
-    QList<Product> productsToShow() const;
+    /// The places in `m_all` of the products to show, in order.
+    QList<qsizetype> placesToShow();
+    /// Makes the category of each product of `m_all`, once per catalogue.
+    void categoriseAll();
+    /// The row of each shown product, made at the first change of the ticket after the rows changed.
+    const QHash<QString, int>& rowOf();
 
     QList<Product> m_all;
+    /// The category of each product of `m_all`, made at the first filtering of a catalogue.
+    QList<ProductCategory> m_allCategories;
     /// The names of `m_all` as the search reads them (`plainSearchText`), made at the first search
     /// of a catalogue.
-    mutable QStringList m_searchNames;
+    QStringList m_searchNames;
+    /// The place in `m_all` of each id (the last one for an id given twice), made at the first quick tab
+    /// shown of a catalogue.
+    QHash<QString, qsizetype> m_placeOf;
     QList<ProductCategory> m_categories;
+    /// Whether the catalogue changed since the rows were last filtered.
+    bool m_catalogueChanged = true;
     CatalogueFilter m_filter;
     QList<Product> m_shown;
     QList<ProductCategory> m_shownCategories;
-    /// The row of each shown product.
+    /// The places in `m_all` of the shown products.
+    QList<qsizetype> m_shownPlaces;
     QHash<QString, int> m_rowOf;
+    bool m_rowOfStale = true;
     QHash<QString, int> m_counts;
 };
 

@@ -1,5 +1,7 @@
 #include "apps/tepali_pos/sale/catalog/catalogue_products_model.h"
 
+#include <functional>
+
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -155,6 +157,100 @@ TEST(CatalogueProductsModelTest, ASearchFollowsTheCataloguesNames) {
                        DemoData::categories());
     EXPECT_EQ(idsOf(model.shown()),
               (QStringList{QStringLiteral("p-causa"), QStringLiteral("p-aji"), QStringLiteral("p-suspiro")}));
+}
+
+// Each step answers the rows of the catalogue and the filter it was last given, whatever came before:
+// a view shown the rows of an earlier menu or search draws dishes that are not there, or counts a
+// ticket's line on another dish's row.
+TEST(CatalogueProductsModelTest, TheRowsFollowTheLastCatalogueAndFilter) {
+    using Step = std::function<void(CatalogueProductsModel&)>;
+    const auto search = [](const char* query) {
+        return
+            [query](CatalogueProductsModel& model) { model.setFilter({.query = QString::fromUtf8(query)}); };
+    };
+    const CatalogTab drinks(QStringLiteral("tab-bebidas"), QStringLiteral("Bebidas"),
+                            {QStringLiteral("p-limonada"), QStringLiteral("p-chicha")});
+    const QList<Product>& menu = DemoData::products();
+    const TicketItem leche =
+        TicketItem::fromProduct(menu[1], QStringLiteral("l1"), QStringLiteral("w-delia"));
+    const TicketItem suspiro =
+        TicketItem::fromProduct(menu[8], QStringLiteral("l2"), QStringLiteral("w-delia"));
+    const QStringList allIds = idsOf(menu);
+    const struct {
+        const char* name;
+        QList<Step> before;
+        Step step;
+        QStringList shown;
+        QStringList categories;
+        int resets;
+        QList<int> rows;
+    } cases[] = {
+        {"a keystroke that keeps the same dishes",
+         {search("lime")},
+         search("limen"),
+         {QStringLiteral("p-causa"), QStringLiteral("p-suspiro")},
+         {QStringLiteral("Entradas"), QStringLiteral("Postres")},
+         0,
+         {}},
+        {"a search narrowing the whole menu",
+         {},
+         search("lime"),
+         {QStringLiteral("p-causa"), QStringLiteral("p-suspiro")},
+         {QStringLiteral("Entradas"), QStringLiteral("Postres")},
+         1,
+         {}},
+        {"the whole menu again after a search",
+         {search("lime")},
+         [](CatalogueProductsModel& model) { model.setFilter({}); },
+         allIds,
+         {QStringLiteral("Entradas"), QStringLiteral("Entradas"), QStringLiteral("Entradas"),
+          QStringLiteral("Fondos"), QStringLiteral("Fondos"), QStringLiteral("Fondos"),
+          QStringLiteral("Bebidas"), QStringLiteral("Bebidas"), QStringLiteral("Postres")},
+         1,
+         {}},
+        {"a tab's dishes in a menu that lost its first",
+         {[&drinks](CatalogueProductsModel& model) { model.setFilter({.tab = drinks}); }},
+         [&menu](CatalogueProductsModel& model) { model.setCatalogue(menu.mid(1), DemoData::categories()); },
+         {QStringLiteral("p-limonada"), QStringLiteral("p-chicha")},
+         {QStringLiteral("Bebidas"), QStringLiteral("Bebidas")},
+         0,
+         {}},
+        {"a search in a menu that lost a dish it found",
+         {search("lime")},
+         [&menu](CatalogueProductsModel& model) {
+             model.setCatalogue(menu.mid(0, 8), DemoData::categories());
+         },
+         {QStringLiteral("p-causa")},
+         {QStringLiteral("Entradas")},
+         1,
+         {}},
+        {"a ticket's line counted on its row of a search",
+         {[&leche](CatalogueProductsModel& model) { model.setTicketItems({leche}); }, search("lime")},
+         [&leche, &suspiro](CatalogueProductsModel& model) {
+             model.setTicketItems({leche, suspiro});
+         },
+         {QStringLiteral("p-causa"), QStringLiteral("p-suspiro")},
+         {QStringLiteral("Entradas"), QStringLiteral("Postres")},
+         0,
+         {1}},
+    };
+    for (const auto& c : cases) {
+        CatalogueProductsModel model;
+        model.setCatalogue(menu, DemoData::categories());
+        for (const Step& step : c.before) {
+            step(model);
+        }
+        const ProductsHeard heard(model);
+        c.step(model);
+        EXPECT_EQ(idsOf(model.shown()), c.shown) << c.name;
+        QStringList categories;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            categories.append(model.categoryAt(row).name());
+        }
+        EXPECT_EQ(categories, c.categories) << c.name;
+        EXPECT_EQ(heard.resets.size(), c.resets) << c.name;
+        EXPECT_EQ(heard.changedRows(), c.rows) << c.name;
+    }
 }
 
 TEST(CatalogueProductsModelTest, ARowCarriesItsProductCategoryAndKey) {
