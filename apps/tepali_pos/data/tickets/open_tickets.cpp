@@ -1,5 +1,7 @@
 #include "apps/tepali_pos/data/tickets/open_tickets.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace tepali {
@@ -56,7 +58,14 @@ void OpenTickets::remove(const QString& ticketId) {
 }
 
 std::optional<qsizetype> OpenTickets::positionOf(const QString& ticketId) const {
-    index();
+    if (!m_indexed) {
+        // One question by id costs no more than a walk: building the lookups for it would cost more,
+        // and a change, which asks one before it drops them, would pay that for nothing.
+        const auto found = std::find_if(m_tickets.cbegin(), m_tickets.cend(),
+                                        [&ticketId](const Ticket& open) { return open.id() == ticketId; });
+        return found == m_tickets.cend() ? std::nullopt
+                                         : std::optional<qsizetype>(std::distance(m_tickets.cbegin(), found));
+    }
     const auto found = m_positionById.constFind(ticketId);
     return found == m_positionById.cend() ? std::nullopt : std::optional<qsizetype>(*found);
 }

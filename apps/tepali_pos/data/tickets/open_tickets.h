@@ -13,7 +13,8 @@ namespace tepali {
 /// The saved open tickets in the order they were first saved, found by id and by table without a
 /// walk: each change of the model asks every table for its tickets and every ticket for its kitchen
 /// status, which a walk of the list made cost the tables times the tickets. The lookups are built on
-/// the first question after a change and dropped by every change, so they cannot go stale.
+/// the first question by table after a change and dropped by every change, so they cannot go stale;
+/// until then a question by id walks the list.
 class OpenTickets {
 public:
     OpenTickets() = default;

@@ -57,6 +57,18 @@ QStringList placesOf(const PosTickets& tickets, const QStringList& tableIds, con
                lines.join(QLatin1Char(',')) + QLatin1Char(']');
     };
     QStringList places;
+    // The ids first: right after a change they are answered before any table builds the lookups.
+    for (const QString& ticketId : ticketIds) {
+        bool saved = false;
+        if (walk) {
+            for (const Ticket& open : tickets.openTickets()) {
+                saved = saved || open.id() == ticketId;
+            }
+        } else {
+            saved = tickets.isSavedTicket(ticketId);
+        }
+        places.append(ticketId + (saved ? QStringLiteral(" saved") : QStringLiteral(" not saved")));
+    }
     for (const QString& tableId : tableIds) {
         QStringList all;
         std::optional<Ticket> first;
@@ -75,17 +87,6 @@ QStringList placesOf(const PosTickets& tickets, const QStringList& tableIds, con
         }
         places.append(tableId + QStringLiteral(": ") + all.join(QLatin1Char(' ')) +
                       QStringLiteral(" first ") + (first ? described(*first) : QStringLiteral("none")));
-    }
-    for (const QString& ticketId : ticketIds) {
-        bool saved = false;
-        if (walk) {
-            for (const Ticket& open : tickets.openTickets()) {
-                saved = saved || open.id() == ticketId;
-            }
-        } else {
-            saved = tickets.isSavedTicket(ticketId);
-        }
-        places.append(ticketId + (saved ? QStringLiteral(" saved") : QStringLiteral(" not saved")));
     }
     return places;
 }
