@@ -13,6 +13,7 @@
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/kitchen_test_orders.h"
 #include "tepali_data/testing/test_kitchen_display.h"
+#include "testing/event_waits.h"
 
 namespace tepali {
 namespace {
@@ -360,7 +361,7 @@ TEST_F(KitchenClientTest, KeepAliveKeepsALiveDisplayAndDropsOneThatHangs) {
     makeClient();
     client->start();
     ASSERT_TRUE(waitForState(KitchenLinkState::connected));
-    QTest::qWait(600);
+    ASSERT_TRUE(test::waitTimerTurns(timings.keepAliveInterval, 3));
     EXPECT_EQ(client->state(), KitchenLinkState::connected) << "a display that answers its pings stays";
     EXPECT_EQ(connectedTo.size(), 1);
 
@@ -432,7 +433,7 @@ TEST_F(KitchenClientTest, DestroyedWhileWorkingLeavesNothingRunning) {
         }
         ASSERT_TRUE(QTest::qWaitFor(reached, patience)) << "moment " << moment;
         client.reset();
-        QTest::qWait(int(timings.stepTimeout.count()) + 200);
+        ASSERT_TRUE(test::waitTimerTurns(timings.stepTimeout, 1));
         EXPECT_LE(display.greetedConnections(), greetedBefore + 1) << "moment " << moment;
         ++moment;
     }
@@ -441,7 +442,7 @@ TEST_F(KitchenClientTest, DestroyedWhileWorkingLeavesNothingRunning) {
     client->start();
     ASSERT_TRUE(waitForState(KitchenLinkState::unreachable));
     client.reset();
-    QTest::qWait(int(timings.firstSearchWait.count()) + 200);
+    ASSERT_TRUE(test::waitTimerTurns(timings.firstSearchWait, 1));
 }
 
 TEST_F(KitchenClientTest, DisposeEndsTheChangeNotifications) {
@@ -498,7 +499,7 @@ TEST_F(KitchenClientTest, StopEndsTheConnectionAndStartConnectsAgain) {
     EXPECT_EQ(client->state(), KitchenLinkState::connected) << "stop leaves the state as it is";
     ASSERT_TRUE(ended.wait(patience) || ended.count() == 1);
     const int asks = pendingAsks;
-    QTest::qWait(400);
+    ASSERT_TRUE(test::waitTimerTurns(timings.resendInterval, 2));
     EXPECT_EQ(pendingAsks, asks) << "the re-send timer stops with the client";
 
     client->start();

@@ -15,6 +15,7 @@
 #include "tepali_data/testing/kitchen_test_orders.h"
 #include "tepali_data/testing/temporary_database.h"
 #include "tepali_data/testing/test_kitchen_display.h"
+#include "testing/event_waits.h"
 
 namespace tepali {
 namespace {
@@ -23,6 +24,8 @@ using namespace std::chrono_literals;
 using test::awaitTask;
 
 constexpr int linkPatience = 5000;
+/// How often the client sends again what the display has not confirmed.
+constexpr auto kEndToEndResend = 150ms;
 
 QStringList loggedMessages;
 
@@ -69,7 +72,7 @@ protected:
             KitchenClientTimings{.firstSearchWait = 100ms,
                                  .longestSearchWait = 200ms,
                                  .afterConnectionWait = 50ms,
-                                 .resendInterval = 150ms,
+                                 .resendInterval = kEndToEndResend,
                                  .stepTimeout = 1000ms,
                                  .keepAliveInterval = 15s});
     }
@@ -119,7 +122,7 @@ TEST_F(KitchenLinkEndToEndTest, OrdersReachTheDisplayAndItsProgressComesBack) {
     EXPECT_TRUE(stored("c1")->order.readyAt().has_value());
 
     const qsizetype copies = display.receivedOrders().size();
-    QTest::qWait(400);
+    ASSERT_TRUE(test::waitTimerTurns(kEndToEndResend, 2));
     EXPECT_EQ(display.receivedOrders().size(), copies) << "a delivered order is no longer re-sent";
 }
 

@@ -16,6 +16,7 @@
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/temporary_database.h"
 #include "tepali_data/testing/test_network_printer.h"
+#include "testing/event_waits.h"
 
 namespace tepali {
 namespace {
@@ -316,7 +317,7 @@ TEST_F(KitchenPrintSpoolerTest, NothingHappensAfterDispose) {
     spooler->start();
     awaitTask(spooler->dispose());
     awaitTask(store->add(job(QStringLiteral("01"), std::nullopt)));
-    QTest::qWait(100);
+    ASSERT_TRUE(test::waitTimerTurns(fast.scanPeriod, 3));
     EXPECT_TRUE(failures.isEmpty());
     EXPECT_EQ(pendingIds(), QStringList{QStringLiteral("01")});
 }

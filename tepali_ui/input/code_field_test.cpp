@@ -11,6 +11,7 @@
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/theme_fixture.h"
 #include "tepali_ui/testing/widget_driver.h"
+#include "testing/event_waits.h"
 
 namespace tepali {
 namespace {
@@ -48,7 +49,7 @@ TEST_F(CodeFieldTest, TypingAndPastingFillTheBoxes) {
     EXPECT_EQ(input->accessibleName(), QStringLiteral("Código de 6 dígitos"));
 
     QTest::keyClicks(input, QStringLiteral("12"));
-    QTest::qWait(150); // the boxes' 120 ms change, for the picture
+    ASSERT_TRUE(test::waitAnimationsEnded(*field)); // the boxes' change, for the picture
     saveScreenshot(&window, QStringLiteral("code-field-two-digits"));
     QApplication::clipboard()->setText(QStringLiteral("987 654"));
     input->paste();
@@ -60,7 +61,7 @@ TEST_F(CodeFieldTest, TypingAndPastingFillTheBoxes) {
     input->paste();
     EXPECT_EQ(field->code(), QStringLiteral("123456"));
     field->setError(true);
-    QTest::qWait(150);
+    ASSERT_TRUE(test::waitAnimationsEnded(*field));
     saveScreenshot(&window, QStringLiteral("code-field-error"));
 }
 

@@ -13,6 +13,7 @@
 #include "tepali_ui/testing/widget_driver.h"
 #include "tepali_ui/nav/bottom_nav.h"
 #include "tepali_ui/nav/top_nav.h"
+#include "testing/event_waits.h"
 
 namespace tepali {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(AppShellTest, TopBarShowsEveryLabelFromAThousandPixels) {
     }
 
     shell->resize(999, 700);
-    QTest::qWait(250); // the selection's fixed 220 ms fade, for the picture
+    ASSERT_TRUE(test::waitAnimationsEnded(*shell)); // the selection's fade, for the picture
     saveScreenshot(shell, QStringLiteral("shell-999"));
     EXPECT_FALSE(word->isVisible());
     EXPECT_TRUE(driver.find<QAbstractButton>(QStringLiteral("nav-items")).toolTip().isEmpty());
@@ -123,10 +124,10 @@ TEST_F(AppShellTest, EveryTapReportsAndPagesStayTheSameObjects) {
 TEST_F(AppShellTest, TheHomeButtonsBounceKeepsItsColourValid) {
     shell->resize(400, 700);
     shell->setDestination(TepaliDestination::shift);
-    QTest::qWait(250);
+    ASSERT_TRUE(test::waitAnimationsEnded(*shell));
     // The bounce overshoots the selection past 1 for a moment, while the button repaints.
     shell->setDestination(TepaliDestination::home);
-    QTest::qWait(250);
+    ASSERT_TRUE(test::waitAnimationsEnded(*shell));
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
 }
 

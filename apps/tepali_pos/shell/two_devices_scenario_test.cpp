@@ -28,6 +28,7 @@
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
+#include "testing/event_waits.h"
 
 namespace tepali {
 namespace {
@@ -39,6 +40,8 @@ using test::RoadDevice;
 using test::TestNetworkPrinter;
 
 constexpr int patience = 5000;
+/// How often B's order alarm rings.
+constexpr auto kAlarmInterval = 50ms;
 const QString kDrink = QStringLiteral("chicha");
 
 /// One business on the loopback test backend with two linked devices, A and B, each opened by
@@ -123,7 +126,7 @@ protected:
                                           beeps.append(kind);
                                           return true;
                                       }),
-                         50ms};
+                         kAlarmInterval};
     std::unique_ptr<PosHome> home;
 };
 
@@ -217,7 +220,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     test::WidgetDriver::settle();
     QrOrdersDialog* dialog = layer->dialog();
     ASSERT_NE(dialog, nullptr);
-    QTest::qWait(300);
+    ASSERT_TRUE(test::waitAnimationsEnded(*dialog)); // its opening, for the picture
     saveScreenshot(window.get(), QStringLiteral("dos-equipos-pedido-qr-dialogo"));
     driver.tap(QStringLiteral("aceptar-q1"));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
@@ -233,7 +236,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     EXPECT_EQ(layer->banner(), nullptr);
     EXPECT_FALSE(alarm.isRinging());
     const qsizetype rung = beeps.size();
-    QTest::qWait(200);
+    ASSERT_TRUE(test::waitTimerTurns(kAlarmInterval, 2));
     EXPECT_EQ(beeps.size(), rung) << "the alarm no longer rings";
 
     awaitTask(deviceB.backend().uploads().uploadPending());

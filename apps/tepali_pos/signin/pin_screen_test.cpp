@@ -15,6 +15,7 @@
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 #include "testing/captured_warnings.h"
+#include "testing/event_waits.h"
 
 namespace tepali {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(PinScreenTest, WrongPinsCountDownLockAndUnlock) {
     ASSERT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return message() == QStringLiteral("Demasiados intentos. Espera 59 s."); }));
     typeDigits(&window, QStringLiteral("8052"));
-    QTest::qWait(3 * kTick.count());
+    ASSERT_TRUE(test::waitTimerTurns(kTick, 3));
     EXPECT_TRUE(signedIn.isEmpty()) << "digits are ignored while locked";
     EXPECT_TRUE(data.signIn().pinLockout().isLocked(clock->now()));
 

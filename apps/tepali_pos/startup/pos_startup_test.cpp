@@ -331,7 +331,7 @@ TEST_F(PosStartupTest, AnUnlinkClosesTheDialogsStopsTheAlarmAndWipesAfterTheRepa
     EXPECT_FALSE(startup->wipePending());
     EXPECT_EQ(credentials->entries().value(DatabaseKeyStore::storageKey), key);
     // The alarm's first pair of beeps plays on by itself; let it end before the test does.
-    QTest::qWait(static_cast<int>(WindowsBeeps::kGap.count()) + 100);
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return *beeps == 2; }));
 }
 
 TEST_F(PosStartupTest, AWipeThatCannotDeleteStaysBoundToTheWipe) {

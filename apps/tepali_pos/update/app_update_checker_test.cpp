@@ -9,6 +9,7 @@
 
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/widget_driver.h"
+#include "testing/event_waits.h"
 
 namespace tepali {
 namespace {
@@ -30,6 +31,9 @@ Json entry(qint64 build, const std::string& version = "0.54.0", qint64 important
     return Json{{"pos_windows", item}};
 }
 
+constexpr auto kCheckerFirstDelay = 20ms;
+constexpr auto kCheckerInterval = 40ms;
+
 /// A checker of installed build 53 whose list is whatever the test puts in `list`.
 class AppUpdateCheckerTest : public ::testing::Test {
 protected:
@@ -46,8 +50,8 @@ protected:
             co_return answer;
         },
         std::make_shared<FixedClock>(QDateTime::fromSecsSinceEpoch(1'800'000'030, Qt::UTC)),
-        20ms,
-        40ms};
+        kCheckerFirstDelay,
+        kCheckerInterval};
     std::optional<Json> list;
     bool fails = false;
     QList<QUrl> asked;
@@ -143,7 +147,7 @@ TEST_F(AppUpdateCheckerTest, TheTimersCheckAndADisposedCheckerDoesNothing) {
     EXPECT_TRUE(checker.value().has_value());
     checker.dispose();
     const qsizetype seen = asked.size();
-    QTest::qWait(100);
+    ASSERT_TRUE(test::waitTimerTurns(kCheckerInterval, 2));
     EXPECT_EQ(asked.size(), seen);
     awaitTask(checker.check());
     EXPECT_EQ(asked.size(), seen);

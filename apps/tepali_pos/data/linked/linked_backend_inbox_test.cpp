@@ -193,6 +193,8 @@ TEST_F(LinkedBackendInboxTest, ALostConnectionKeepsTheListAndAMissingCombinedCal
 TEST_F(LinkedBackendInboxTest, AChargedLinkOrderIsRegisteredOnceDespiteQuickPolls) {
     const Ticket loaded = loadLinkOrder();
     EXPECT_EQ(business.functions.deliveryOrders.size(), 1) << "a loaded order stays pending";
+    ASSERT_EQ(model.inbox().deliveryOrders().size(), 1);
+    const DeliveryOrder order = model.inbox().deliveryOrders().constFirst();
 
     const QString take = QStringLiteral("/rest/v1/rpc/delivery_take");
     const ClosedSale sale =
@@ -200,12 +202,16 @@ TEST_F(LinkedBackendInboxTest, AChargedLinkOrderIsRegisteredOnceDespiteQuickPoll
                                 .payments = {Payment(model.paymentMethods().constFirst(), Money(3200))},
                                 .kind = SaleDocumentKind::saleNote,
                                 .worker = LinkedPos::admin()}));
-    model.inbox().pollDeliveryOrders();
-    model.inbox().pollDeliveryOrders();
+    auto firstPoll = model.inbox().pollDeliveryOrders();
+    auto secondPoll = model.inbox().pollDeliveryOrders();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return business.functions.deliveryOrders.isEmpty(); }, patience));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model.inbox().deliveryOrders().isEmpty(); }, patience));
-    QTest::qWait(200);
+    // A registration that a poll starts is busy from then until the server has answered its take: once
+    // both polls ended and none is busy, every take they asked for has reached the server.
+    awaitTask(std::move(firstPoll));
+    awaitTask(std::move(secondPoll));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.inbox().deliveryBusy(order); }, patience));
     EXPECT_EQ(business.server.requestsTo(take).size(), 1);
     EXPECT_EQ(business.server.requestsTo(take).constFirst().body.value("p_ticket", std::string()),
               sale.ticket().id().toStdString());

@@ -14,6 +14,7 @@
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_data/testing/await_task.h"
 #include "testing/captured_warnings.h"
+#include "testing/event_waits.h"
 
 namespace tepali {
 namespace {
@@ -203,7 +204,8 @@ TEST_F(LockTest, AGrantedLockWaitsForTheSyncOnlySoLong) {
 }
 
 TEST_F(LockTest, TheTimerRenewsAndDisposeStopsItWithoutReleasing) {
-    model.locks().setLockTimings({.renewal = 5ms});
+    constexpr auto kRenewal = 5ms;
+    model.locks().setLockTimings({.renewal = kRenewal});
     const Ticket saved = save(QStringLiteral("cuenta"), QStringLiteral("t-1"));
     take(saved);
     ASSERT_TRUE(QTest::qWaitFor([&] { return day.backend.lockCalls.size() >= 3; }, 2000));
@@ -211,7 +213,7 @@ TEST_F(LockTest, TheTimerRenewsAndDisposeStopsItWithoutReleasing) {
     model.dispose();
     EXPECT_FALSE(model.locks().lockRenewing());
     const qsizetype calls = day.backend.lockCalls.size();
-    QTest::qWait(30);
+    ASSERT_TRUE(test::waitTimerTurns(kRenewal, 3));
     EXPECT_EQ(day.backend.lockCalls.size(), calls);
     EXPECT_TRUE(day.backend.unlockCalls.isEmpty());
 }

@@ -1,11 +1,14 @@
 #include "apps/tepali_pos/orders/qr/qr_alarm.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "tepali_core/base/errors.h"
+#include "testing/event_waits.h"
 
 namespace tepali {
 namespace {
@@ -50,16 +53,27 @@ TEST(QrAlarmTest, StartRingsOnceAndKeepsOneTimer) {
     alarm.start();
     alarm.start();
     EXPECT_EQ(recorder.kinds(), QList<quint32>({0x30})) << "the first beep sounds at once";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.beeps.size() >= 4; }, 2000));
-    QTest::qWait(kGap.count() * 2);
-    EXPECT_EQ(recorder.kinds(), QList<quint32>({0x30, 0x30, 0x30, 0x30})) << "a second start added no timer";
+    const QList<QTimer*> timers = alarm.findChildren<QTimer*>();
+    ASSERT_EQ(timers.size(), 1) << "a second start added no timer";
+    // The beeps are counted against the turns of the alarm's own timer, not against a time that a late
+    // wake-up would stretch over one more ring: each turn rings one more pair.
+    int turns = 0;
+    QObject::connect(timers.constFirst(), &QTimer::timeout, [&turns] { ++turns; });
+    const auto pairsRung = [&] { return recorder.beeps.size() == 2 * (turns + 1); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return turns >= 1 && pairsRung(); }, 2000))
+        << turns << " turns, " << recorder.beeps.size() << " beeps";
+    EXPECT_EQ(recorder.kinds(), QList<quint32>(2 * (turns + 1), 0x30));
     // Qt's coarse timers may fire up to 5 % early.
     EXPECT_GE(recorder.beeps[2].at - recorder.beeps[0].at, kInterval.count() * 9 / 10);
 
+    const QPointer<QTimer> timer = timers.constFirst();
     alarm.stop();
     EXPECT_FALSE(alarm.isRinging());
-    QTest::qWait(kInterval.count() + kGap.count());
-    EXPECT_EQ(recorder.beeps.size(), 4);
+    EXPECT_TRUE(timer.isNull()) << "the timer goes with the stop";
+    ASSERT_TRUE(QTest::qWaitFor(pairsRung, 2000)) << "the pair under way finishes";
+    const qsizetype rung = recorder.beeps.size();
+    ASSERT_TRUE(test::waitTimerTurns(kInterval, 1));
+    EXPECT_EQ(recorder.beeps.size(), rung) << "nothing rings after the stop";
 }
 
 TEST(QrAlarmTest, StopWhenIdleDoesNothingAndStartAfterStopRingsAtOnce) {
@@ -73,7 +87,8 @@ TEST(QrAlarmTest, StopWhenIdleDoesNothingAndStartAfterStopRingsAtOnce) {
     EXPECT_EQ(recorder.kinds(), QList<quint32>({0x30, 0x30})) << "each start rang its first beep at once";
     EXPECT_TRUE(alarm.isRinging());
     alarm.stop();
-    QTest::qWait(kGap.count() * 2); // the pairs under way finish before the recorder goes
+    // The pairs under way finish before the recorder goes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.beeps.size() == 4; }, 2000));
 }
 
 // Plays `kinds` and raises `done` after the last one.

@@ -244,8 +244,9 @@ TEST_F(ProductCardTest, APhotoThatFailsShowsTheInitialUntilItsAddressChanges) {
 
     const int before = server.requests();
     missingPhoto->setAddress(server.address(QStringLiteral("/nada.png")));
-    QTest::qWait(50);
-    EXPECT_EQ(server.requests(), before) << "the same address is not asked again";
+    // A load asked again would start at once and clear the failure.
+    EXPECT_TRUE(missingPhoto->failed()) << "the same address is not asked again";
+    EXPECT_EQ(server.requests(), before);
     missingPhoto->setAddress(server.address(QStringLiteral("/foto.png")));
     EXPECT_FALSE(missingPhoto->failed());
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return missingPhoto->loaded(); }));

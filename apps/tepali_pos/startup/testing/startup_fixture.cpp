@@ -21,8 +21,11 @@ DatabaseLocation StartupTest::location() const {
 PosStartup& StartupTest::start(std::shared_ptr<BackendClient> client, PosStartupOptions options) {
     options.credentials = credentials;
     options.location = location();
-    // Silent; a pair of beeps under way may finish after the test.
-    options.beep = [](quint32) { return true; };
+    // Silent; a pair of beeps under way may finish after the test, so the count is shared.
+    options.beep = [beeps = beeps](quint32) {
+        ++*beeps;
+        return true;
+    };
     options.signedInFlow = signedInFlow();
     startup = std::make_unique<PosStartup>(std::move(client), std::move(options));
     QObject::connect(startup.get(), &PosStartup::pageChanged, startup.get(), [this] {

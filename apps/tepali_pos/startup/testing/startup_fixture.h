@@ -25,7 +25,7 @@ protected:
     DatabaseLocation location() const;
 
     /// Shows a start-up over `client` with `options`, given the fixture's key store and folder and a
-    /// silent alarm.
+    /// silent alarm that counts its beeps in `beeps`.
     PosStartup& start(std::shared_ptr<BackendClient> client, PosStartupOptions options);
     void waitForStage(PosStartup::Stage stage);
 
@@ -37,6 +37,8 @@ protected:
     std::shared_ptr<InMemoryCredentialStore> credentials = std::make_shared<InMemoryCredentialStore>();
     QTemporaryDir folder;
     QStringList statuses;
+    /// Shared with the alarm's player, whose pair of beeps under way may outlive the test.
+    std::shared_ptr<int> beeps = std::make_shared<int>(0);
     std::unique_ptr<PosStartup> startup;
     /// Over the start-up's window once `start` showed it.
     WidgetDriver driver;
