@@ -12,6 +12,7 @@
 #include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/sale/sale_dialogs.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
@@ -330,8 +331,7 @@ TEST_F(CashAmountDialogTest, OpenPriceConfirmNamesWhatFollows) {
                                               .openPrice = true});
         std::optional<std::optional<Money>> price;
         askPrice(&window, product, &price);
-        auto* dialog = window.findChild<CashAmountDialog*>();
-        ASSERT_NE(dialog, nullptr);
+        test::childOf<CashAmountDialog>(window); // the price is asked in the amount dialog
         QApplication::processEvents();
         EXPECT_EQ(text(QStringLiteral("titulo-dialogo")), QStringLiteral("Precio de Pescado del día"));
         EXPECT_EQ(driver.find<QPushButton>(QStringLiteral("confirmar-monto")).text(), c.confirm);

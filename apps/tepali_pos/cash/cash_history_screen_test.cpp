@@ -82,10 +82,8 @@ protected:
         column->addWidget(shift);
         WidgetDriver::settle();
         driver.tap(driver.waitShown(QStringLiteral("historial-cajas")));
-        ASSERT_TRUE(WidgetDriver::waitUntil([&] {
-            const auto* shown = dialog<CashHistoryScreen>();
-            return shown && !shown->loading();
-        }));
+        ASSERT_TRUE(WidgetDriver::waitUntil(
+            [&] { return dialogShown<CashHistoryScreen>() && !driver.find<CashHistoryScreen>().loading(); }));
         WidgetDriver::settle();
     }
     /// The model the shift screen reads and who uses it: the demonstration and Nora.
@@ -101,9 +99,8 @@ protected:
         }
         return ids;
     }
-    QString textIn(QWidget* root, const QString& key) const {
-        auto* label = root ? root->findChild<QLabel*>(key) : nullptr;
-        return label ? label->text() : QString();
+    static QString textIn(const QWidget& root, const QString& key) {
+        return childOf<QLabel>(root, key).text();
     }
 
     ShiftScreen* shift = nullptr;
@@ -120,18 +117,17 @@ TEST_F(CashHistoryTest, TheDemonstrationListsItsClosesAndPrintsOne) {
 
     const CashReport& closed = history().reports()[1];
     driver.tap(driver.waitShown(QStringLiteral("caja-") + closed.id()));
-    auto* page = dialog<CashReportScreen>();
-    ASSERT_NE(page, nullptr);
+    const auto& page = driver.find<CashReportScreen>();
     EXPECT_EQ(textIn(page, QStringLiteral("titulo-pagina")),
               QStringLiteral("Cierre del ") + dayMonth(*closed.closedAt()));
     saveScreenshot(&window, QStringLiteral("cash-history-report"));
     driver.tap(driver.waitShown(QStringLiteral("imprimir-reporte")));
-    ASSERT_TRUE(WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
-    EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Cierre de caja"));
+    ASSERT_TRUE(WidgetDriver::waitUntil([&] { return dialogShown<PaperPreviewDialog>(); }));
+    EXPECT_EQ(driver.find<PaperPreviewDialog>().title(), QStringLiteral("Cierre de caja"));
     driver.tap(driver.waitShown(QStringLiteral("cerrar-papel")));
     driver.tap(QStringLiteral("volver"));
-    EXPECT_EQ(dialog<CashReportScreen>(), nullptr);
-    EXPECT_NE(dialog<CashHistoryScreen>(), nullptr) << "back goes to the list";
+    EXPECT_FALSE(dialogShown<CashReportScreen>());
+    EXPECT_TRUE(dialogShown<CashHistoryScreen>()) << "back goes to the list";
 }
 
 TEST_F(CashHistoryTest, TheNarrowHistoryStacksTheTiles) {
@@ -219,16 +215,16 @@ TEST_F(BackendHistoryTest, LoadingMorePassesTheLastOpeningTime) {
               local(11, 2, 9, 0).toUTC().toString(Qt::ISODateWithMs).toStdString());
     EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize + 1);
     EXPECT_EQ(tiles().constLast(), QStringLiteral("s1"));
-    EXPECT_EQ(visible(QStringLiteral("cargar-mas-cajas")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("cargar-mas-cajas")));
 }
 
 TEST_F(BackendHistoryTest, AFailedFirstLoadOffersRetry) {
     daysOfSessions(2);
     business.server.addFault({path, Fault::drop()});
     openHistory();
-    EXPECT_EQ(textIn(&history(), QStringLiteral("titulo-vacio")),
+    EXPECT_EQ(textIn(history(), QStringLiteral("titulo-vacio")),
               QStringLiteral("No se pudo traer el historial"));
-    EXPECT_EQ(textIn(&history(), QStringLiteral("texto-vacio")),
+    EXPECT_EQ(textIn(history(), QStringLiteral("texto-vacio")),
               QStringLiteral("No se pudo traer el historial: necesita internet. Revisa la conexión e "
                              "inténtalo otra vez"));
     saveScreenshot(&window, QStringLiteral("cash-history-failed"));
@@ -246,8 +242,8 @@ TEST_F(BackendHistoryTest, AFailedNextPageKeepsTheListUnderABanner) {
     ASSERT_TRUE(WidgetDriver::waitUntil([&] { return !history().loading(); }));
     WidgetDriver::settle();
     EXPECT_EQ(tiles().size(), SupabaseCashHistorySource::pageSize);
-    EXPECT_NE(visible(QStringLiteral("aviso-historial")), nullptr);
-    EXPECT_NE(visible(QStringLiteral("cargar-mas-cajas")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("aviso-historial")));
+    EXPECT_TRUE(driver.isShown(QStringLiteral("cargar-mas-cajas")));
 }
 
 TEST_F(BackendHistoryTest, RefreshingWhileTheNextPageLoadsDoesNothing) {
@@ -256,7 +252,7 @@ TEST_F(BackendHistoryTest, RefreshingWhileTheNextPageLoadsDoesNothing) {
     business.server.addFault({path, Fault::delay(150)});
     driver.tap(driver.waitShown(QStringLiteral("cargar-mas-cajas")));
     EXPECT_TRUE(history().loading());
-    EXPECT_FALSE(visible(QStringLiteral("actualizar-historial"))->isEnabled());
+    EXPECT_FALSE(driver.find(QStringLiteral("actualizar-historial")).isEnabled());
     driver.tap(driver.waitShown(QStringLiteral("actualizar-historial")));
     ASSERT_TRUE(WidgetDriver::waitUntil([&] { return !history().loading(); }));
     WidgetDriver::settle();
@@ -270,21 +266,19 @@ TEST_F(BackendHistoryTest, ANightSessionAndAnUncountedClose) {
         sessionJson(QStringLiteral("sin-conteo"), local(3, 6, 9, 0), local(3, 6, 20, 0), std::nullopt),
     };
     openHistory();
-    EXPECT_EQ(textIn(&driver.find(QStringLiteral("caja-noche")), QStringLiteral("rango-caja")),
+    EXPECT_EQ(textIn(driver.find(QStringLiteral("caja-noche")), QStringLiteral("rango-caja")),
               QStringLiteral("Vie 07/03 22:10 → Sáb 08/03 01:30"));
-    QWidget* uncounted = &driver.find(QStringLiteral("caja-sin-conteo"));
-    const auto* status = uncounted->findChild<SettingsStatusChip*>();
-    ASSERT_NE(status, nullptr);
+    const QWidget& uncounted = driver.find(QStringLiteral("caja-sin-conteo"));
+    const auto& status = childOf<SettingsStatusChip>(uncounted);
     QStringList chip;
-    for (QLabel* label : status->findChildren<QLabel*>()) {
+    for (QLabel* label : status.findChildren<QLabel*>()) {
         chip.append(label->text());
     }
     EXPECT_TRUE(chip.contains(QStringLiteral("Sin conteo"))) << chip.join(',').toStdString();
     EXPECT_EQ(textIn(uncounted, QStringLiteral("recibos-caja")), QStringLiteral("1 recibo"));
     saveScreenshot(&window, QStringLiteral("cash-history-backend"));
     driver.tap(driver.waitShown(QStringLiteral("caja-sin-conteo")));
-    auto* page = dialog<CashReportScreen>();
-    ASSERT_NE(page, nullptr);
+    const auto& page = driver.find<CashReportScreen>();
     EXPECT_EQ(textIn(page, QStringLiteral("diferencia-cierre")), QStringLiteral("Sin conteo"));
     EXPECT_EQ(textIn(page, QStringLiteral("esperado-contado")), QStringLiteral("Esperado S/ 100.00"));
     saveScreenshot(&window, QStringLiteral("cash-history-uncounted"));

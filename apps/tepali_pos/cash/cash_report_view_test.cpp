@@ -56,10 +56,7 @@ protected:
         WidgetDriver::settle();
         return view;
     }
-    QString textOf(const QString& key) const {
-        auto* label = view->findChild<QLabel*>(key);
-        return label ? label->text() : QString();
-    }
+    QString textOf(const QString& key) const { return childOf<QLabel>(*view, key).text(); }
     /// The labels of the lines of a card, top to bottom, the strong ones marked with "*".
     QStringList lines(const QString& card) const {
         QStringList found;
@@ -204,10 +201,8 @@ TEST_F(CashReportViewTest, PrintingTitlesTheCloseOrTheRunningReport) {
         SCOPED_TRACE(c.name);
         bool done = false;
         markDone(printCashReportFrom(&window, model->printers(), c.report, nora), &done);
-        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
-        auto* preview = dialog<PaperPreviewDialog>();
-        ASSERT_NE(preview, nullptr);
-        EXPECT_EQ(preview->title(), c.title);
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return dialogShown<PaperPreviewDialog>(); }));
+        EXPECT_EQ(driver.find<PaperPreviewDialog>().title(), c.title);
         saveScreenshot(&window, QStringLiteral("cash-report-preview-") + QString::fromUtf8(c.name));
         driver.tap(driver.waitShown(QStringLiteral("cerrar-papel")));
         EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return done; }));
@@ -227,7 +222,7 @@ TEST_F(CashReportViewTest, APrintOnPaperShowsOnlyTheMessage) {
     auto showing = show();
     EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return done; }));
     EXPECT_EQ(message(), QStringLiteral("Cierre de caja impreso en «Caja»"));
-    EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
+    EXPECT_FALSE(dialogShown<PaperPreviewDialog>());
 }
 
 TEST(PaperPiecesTest, ImagesAreNamedByTheirStandIn) {

@@ -61,10 +61,7 @@ protected:
         column->addWidget(screen);
         WidgetDriver::settle();
     }
-    QString textOf(const QString& key) const {
-        auto* label = qobject_cast<QLabel*>(visible(key));
-        return label ? label->text() : QString();
-    }
+    QString textOf(const QString& key) const { return shownText(key); }
     bool sessionOpen() const { return model->cash().cashSession() && model->cash().cashSession()->isOpen(); }
     /// Signs the shown pad and confirms.
     void sign() {
@@ -80,7 +77,7 @@ protected:
 TEST_F(ShiftScreenTest, OpenMoveOutAndCloseTheCash) {
     show(QStringLiteral("7539"));
     EXPECT_EQ(textOf(QStringLiteral("titulo-aviso-caja")), QStringLiteral("La caja está cerrada"));
-    EXPECT_EQ(visible(QStringLiteral("ultimo-cierre")), nullptr) << "no session yet";
+    EXPECT_FALSE(driver.isShown(QStringLiteral("ultimo-cierre"))) << "no session yet";
     saveScreenshot(&window, QStringLiteral("shift-closed-first"));
 
     driver.tap(driver.waitShown(QStringLiteral("abrir-caja")));
@@ -106,13 +103,12 @@ TEST_F(ShiftScreenTest, OpenMoveOutAndCloseTheCash) {
               QStringLiteral("1 mesa abierta: si cierras la caja, pasa a la siguiente sesión."));
     saveScreenshot(&window, QStringLiteral("shift-open-wide"));
     driver.tap(driver.waitShown(QStringLiteral("cerrar-caja")));
-    auto* count = dialog<CashAmountDialog>();
-    ASSERT_NE(count, nullptr);
+    const auto& count = driver.find<CashAmountDialog>();
     EXPECT_EQ(
-        count->fields().note,
+        count.fields().note,
         QStringLiteral("Queda 1 mesa abierta: pasa a la siguiente sesión. Una caja cerrada no se reabre: "
                        "las correcciones van como movimiento en la siguiente."));
-    EXPECT_EQ(count->fields().expectedCash, Money(3000));
+    EXPECT_EQ(count.fields().expectedCash, Money(3000));
     typeAmount(QStringLiteral("30"));
     sign();
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !sessionOpen(); }));
@@ -120,8 +116,8 @@ TEST_F(ShiftScreenTest, OpenMoveOutAndCloseTheCash) {
     driver.waitShown(QStringLiteral("imprimir-cierre"));
     saveScreenshot(&window, QStringLiteral("shift-offer-print"));
     driver.tap(driver.waitShown(QStringLiteral("imprimir-cierre")));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
-    EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Cierre de caja"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialogShown<PaperPreviewDialog>(); }));
+    EXPECT_EQ(driver.find<PaperPreviewDialog>().title(), QStringLiteral("Cierre de caja"));
     driver.tap(driver.waitShown(QStringLiteral("cerrar-papel")));
 
     EXPECT_EQ(textOf(QStringLiteral("ultimo-cierre")), QStringLiteral("Último cierre"));
@@ -148,7 +144,7 @@ TEST_F(ShiftScreenTest, LeavingTheSignatureKeepsTheCashOpen) {
     openCash();
     show(QStringLiteral("9416"));
     driver.tap(driver.waitShown(QStringLiteral("cerrar-caja")));
-    EXPECT_EQ(dialog<CashAmountDialog>()->fields().note,
+    EXPECT_EQ(driver.find<CashAmountDialog>().fields().note,
               QStringLiteral(
                   "Una caja cerrada no se reabre: las correcciones van como movimiento en la siguiente."));
     typeAmount(QStringLiteral("45"));
@@ -167,7 +163,7 @@ TEST_F(ShiftScreenTest, ACountShortOfTheExpectedCashNamesTheShortfall) {
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !sessionOpen(); }));
     EXPECT_EQ(message(), QStringLiteral("Caja cerrada · Faltan S/ 5.00"));
     driver.tap(driver.waitShown(QStringLiteral("no-imprimir-cierre")));
-    EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
+    EXPECT_FALSE(dialogShown<PaperPreviewDialog>());
 }
 
 TEST_F(ShiftScreenTest, TheGuardAnswersFromTheSessionAndTheRole) {
@@ -189,7 +185,7 @@ TEST_F(ShiftScreenTest, TheGuardAnswersFromTheSessionAndTheRole) {
         std::optional<bool> answer;
         keepAnswer(ensureCashOpen(&window, *model, worker(c.pin)), &answer);
         WidgetDriver::settle();
-        EXPECT_EQ(visible(QStringLiteral("entendido")) != nullptr, c.alert);
+        EXPECT_EQ(driver.isShown(QStringLiteral("entendido")), c.alert);
         if (c.alert) {
             EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-alerta")).text(),
                       QStringLiteral("La caja está cerrada"));
@@ -218,7 +214,7 @@ TEST_F(ShiftScreenTest, CancellingTheCountChangesNothing) {
     show(QStringLiteral("7539"));
     driver.tap(driver.waitShown(QStringLiteral("cerrar-caja")));
     driver.tap(driver.waitShown(QStringLiteral("cancelar-dialogo")));
-    EXPECT_EQ(dialog<SignatureDialog>(), nullptr);
+    EXPECT_FALSE(dialogShown<SignatureDialog>());
     EXPECT_EQ(message(), QString());
     EXPECT_TRUE(sessionOpen());
 }
@@ -249,10 +245,10 @@ TEST_F(ShiftScreenTest, WhatARoleSees) {
         }
         show(c.pin);
         for (const QString& key : c.shown) {
-            EXPECT_NE(visible(key), nullptr) << key.toStdString();
+            EXPECT_TRUE(driver.isShown(key)) << key.toStdString();
         }
         for (const QString& key : c.hidden) {
-            EXPECT_EQ(visible(key), nullptr) << key.toStdString();
+            EXPECT_FALSE(driver.isShown(key)) << key.toStdString();
         }
     }
     EXPECT_EQ(textOf(QStringLiteral("nota-caja")), QString()) << "no note without open tables";
@@ -301,7 +297,7 @@ TEST_F(DrawerTest, TwoQuickPressesFireTheDrawerOnce) {
     auto* button = &driver.find<CashDrawerButton>(QStringLiteral("abrir-gaveta"));
     EXPECT_FALSE(button->compact());
     EXPECT_GE(button->width(), button->sizeHint().width()) << "the label shows whole";
-    EXPECT_NE(visible(QStringLiteral("historial-cajas")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("historial-cajas")));
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_FALSE(button->isEnabled());

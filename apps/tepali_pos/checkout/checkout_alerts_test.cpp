@@ -40,17 +40,14 @@ protected:
         EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return alerts->polls >= until; }));
         driver.settle();
     }
-    bool notice() const { return visible(QStringLiteral("aviso-yape")) != nullptr; }
+    bool notice() const { return driver.isShown(QStringLiteral("aviso-yape")); }
     /// Presses the button of the Yape card with `key`.
     void useCard(const QString& key) {
         auto& use = childOf<QPushButton>(driver.find(key));
         use.setObjectName(QStringLiteral("usar-") + key);
         driver.tap(use.objectName());
     }
-    QString labelText(const QString& key) const {
-        auto* label = qobject_cast<QLabel*>(visible(key));
-        return label ? label->text() : QString();
-    }
+    QString labelText(const QString& key) const { return driver.find<QLabel>(key).text(); }
 };
 
 TEST_F(CheckoutAlertsTest, ANoticeProposesOneNewYapeOfTheAmountDue) {
@@ -90,8 +87,8 @@ TEST_F(CheckoutAlertsTest, ANoticeProposesOneNewYapeOfTheAmountDue) {
     driver.tap(QStringLiteral("metodo-yape"));
     EXPECT_EQ(labelText(QStringLiteral("yape-encabezado")),
               QStringLiteral("Llegaron 2 Yape de este monto: elige el del cliente"));
-    EXPECT_NE(visible(QStringLiteral("yape-a1")), nullptr);
-    EXPECT_NE(visible(QStringLiteral("yape-a2")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("yape-a1")));
+    EXPECT_TRUE(driver.isShown(QStringLiteral("yape-a2")));
     saveScreenshot(&window, QStringLiteral("cobro-yape-varios"));
 }
 
@@ -106,7 +103,7 @@ TEST_F(CheckoutAlertsTest, ARejectedNoticeNeverComesBackButStaysListed) {
     EXPECT_TRUE(alerts->claims.isEmpty()) << "rejecting sends nothing";
     driver.tap(QStringLiteral("metodo-yape"));
     useCard(QStringLiteral("yape-a1"));
-    EXPECT_NE(visible(QStringLiteral("yape-elegido")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("yape-elegido")));
     driver.tap(QStringLiteral("cobrar"));
     ASSERT_TRUE(answer && *answer);
     EXPECT_EQ(alerts->claims, QStringList{QStringLiteral("a1")});
@@ -135,14 +132,14 @@ TEST_F(CheckoutAlertsTest, ASilentPhoneIsWarnedAfterFifteenMinutes) {
         SCOPED_TRACE(c.silentFor);
         alerts->feed = PaymentAlertFeed(true, true, {}, opened().addSecs(-c.silentFor));
         openPolled(sheetFor(Money(3900)));
-        QWidget* box = visible(QStringLiteral("celular-sin-senales-arriba"));
-        EXPECT_EQ(box != nullptr, !c.warning.isEmpty());
-        if (box) {
-            EXPECT_TRUE(childOf<QLabel>(*box).text().contains(c.warning))
-                << childOf<QLabel>(*box).text().toStdString();
+        const QString above = QStringLiteral("celular-sin-senales-arriba");
+        EXPECT_EQ(driver.isShown(above), !c.warning.isEmpty());
+        if (driver.isShown(above)) {
+            const QString warning = childOf<QLabel>(driver.find(above)).text();
+            EXPECT_TRUE(warning.contains(c.warning)) << warning.toStdString();
             driver.tap(QStringLiteral("metodo-yape"));
-            EXPECT_EQ(visible(QStringLiteral("celular-sin-senales-arriba")), nullptr);
-            EXPECT_NE(visible(QStringLiteral("celular-sin-senales")), nullptr)
+            EXPECT_FALSE(driver.isShown(above));
+            EXPECT_TRUE(driver.isShown(QStringLiteral("celular-sin-senales")))
                 << "in the Yape section instead";
         }
         sheet().reject();
@@ -223,8 +220,8 @@ TEST_F(CheckoutAlertsTest, ATakenClaimAtTheEndRemovesThatPaymentOnly) {
     EXPECT_EQ(
         message(),
         QStringLiteral("Ese Yape ya lo usó Rosa en Caja 2. Se quitó ese pago: revisa cómo pagó el cliente."));
-    EXPECT_NE(visible(QStringLiteral("pago-1")), nullptr);
-    EXPECT_EQ(visible(QStringLiteral("pago-2")), nullptr)
+    EXPECT_TRUE(driver.isShown(QStringLiteral("pago-1")));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("pago-2")))
         << "the payment that carried the taken Yape is gone";
     EXPECT_EQ(field(QStringLiteral("monto")).text(), QStringLiteral("26.00"));
     saveScreenshot(&window, QStringLiteral("cobro-yape-tomado"));
@@ -303,8 +300,7 @@ TEST_F(CheckoutClaimsTest, AYapeClaimedForAnotherTicketTakesItsPaymentAway) {
     driver.tap(QStringLiteral("metodo-yape"));
     driver.tap(QStringLiteral("pagar-dos-metodos"));
     type(QStringLiteral("monto"), QStringLiteral("13.00"));
-    ASSERT_TRUE(
-        test::WidgetDriver::waitUntil([this] { return visible(QStringLiteral("yape-a1")) != nullptr; }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return driver.isShown(QStringLiteral("yape-a1")); }));
     auto& use = childOf<QPushButton>(driver.find(QStringLiteral("yape-a1")));
     use.setObjectName(QStringLiteral("usar-yape-a1"));
     driver.tap(use.objectName());
@@ -316,7 +312,7 @@ TEST_F(CheckoutClaimsTest, AYapeClaimedForAnotherTicketTakesItsPaymentAway) {
         message(),
         QStringLiteral("Ese Yape ya lo usó Rosa en Caja 1. Se quitó ese pago: revisa cómo pagó el cliente."));
     EXPECT_FALSE(answer.has_value()) << "the sheet stays open";
-    EXPECT_EQ(visible(QStringLiteral("pago-1")), nullptr) << "the Yape payment is gone";
+    EXPECT_FALSE(driver.isShown(QStringLiteral("pago-1"))) << "the Yape payment is gone";
     EXPECT_EQ(field(QStringLiteral("monto")).text(), QStringLiteral("39.00"));
 }
 

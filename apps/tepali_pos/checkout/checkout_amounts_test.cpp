@@ -115,7 +115,7 @@ TEST_F(CheckoutAmountsTest, ADiscountCoveringTheTotalClosesAtOnceWithTheSaleNote
     driver.tap(QStringLiteral("aplicar-descuento"));
     driver.tap(QStringLiteral("descuento-d-casa"));
     EXPECT_EQ(buttonLabel(), QStringLiteral("Cerrar venta sin cobro"));
-    EXPECT_EQ(visible(QStringLiteral("comprobante-boleta")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("comprobante-boleta")));
     driver.tap(QStringLiteral("cobrar"));
     ASSERT_TRUE(answer && *answer);
     EXPECT_TRUE((*answer)->payments.isEmpty());
@@ -142,7 +142,7 @@ TEST_F(CheckoutAmountsTest, PaymentsAreCheckedBeforeTheyAreTaken) {
         driver.tap(QStringLiteral("metodo-") + QString::fromLatin1(c.method));
         driver.tap(QStringLiteral("pagar-dos-metodos"));
         type(QStringLiteral("monto"), c.amount);
-        if (visible(QStringLiteral("recibido"))) {
+        if (driver.isShown(QStringLiteral("recibido"))) {
             type(QStringLiteral("recibido"), c.received);
         }
         driver.tap(QStringLiteral("cobrar"));
@@ -169,13 +169,13 @@ TEST_F(CheckoutAmountsTest, ATakeAwayNameReachesTheCallerAtOnce) {
     driver.tap(QStringLiteral("guardar-nombre-cliente"));
     ASSERT_EQ(namesHeard.size(), 1);
     EXPECT_EQ(namesHeard.first(), QStringLiteral("Ana Rosa"));
-    EXPECT_NE(visible(QStringLiteral("nombre-comanda-elegido")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("nombre-comanda-elegido")));
     saveScreenshot(&window, QStringLiteral("cobro-para-llevar"));
     driver.tap(QStringLiteral("nombre-comanda-cobro"));
     driver.tap(QStringLiteral("quitar-nombre-dialogo"));
     ASSERT_EQ(namesHeard.size(), 2);
     EXPECT_EQ(namesHeard.last(), std::nullopt) << "a removed name is told as none";
-    EXPECT_EQ(visible(QStringLiteral("nombre-comanda-elegido")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("nombre-comanda-elegido")));
     sheet().reject();
     driver.settle();
     ASSERT_TRUE(answer);

@@ -94,14 +94,14 @@ TEST_F(CheckoutDocumentTest, TheFacturaTakesOnlyARucCustomerWithAddress) {
     open(sheetFor(Money(3900)));
     driver.tap(QStringLiteral("comprobante-boleta"));
     addCustomer(QStringLiteral("12345678"), QStringLiteral("Rosa Quispe"));
-    EXPECT_NE(visible(QStringLiteral("cliente-elegido")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("cliente-elegido")));
     saveScreenshot(&window, QStringLiteral("cobro-boleta-cliente"));
     driver.tap(QStringLiteral("comprobante-factura"));
-    EXPECT_EQ(visible(QStringLiteral("cliente-elegido")), nullptr) << "a DNI customer cannot take a factura";
+    EXPECT_FALSE(driver.isShown(QStringLiteral("cliente-elegido"))) << "a DNI customer cannot take a factura";
     EXPECT_EQ(driver.find<QAbstractButton>(QStringLiteral("agregar-cliente")).text(),
               QStringLiteral("Cliente con RUC"));
     driver.tap(QStringLiteral("comprobante-boleta"));
-    EXPECT_EQ(visible(QStringLiteral("cliente-elegido")), nullptr)
+    EXPECT_FALSE(driver.isShown(QStringLiteral("cliente-elegido")))
         << "the dropped customer does not come back";
 
     driver.tap(QStringLiteral("comprobante-factura"));
@@ -110,7 +110,7 @@ TEST_F(CheckoutDocumentTest, TheFacturaTakesOnlyARucCustomerWithAddress) {
     addCustomer(kRuc, QStringLiteral("Sabores  del   Sur SAC"), QStringLiteral("Av. Grau 120, Lima"));
     driver.tap(QStringLiteral("comprobante-boleta"));
     driver.tap(QStringLiteral("comprobante-factura"));
-    EXPECT_NE(visible(QStringLiteral("cliente-elegido")), nullptr) << "a RUC customer stays for the factura";
+    EXPECT_TRUE(driver.isShown(QStringLiteral("cliente-elegido"))) << "a RUC customer stays for the factura";
     saveScreenshot(&window, QStringLiteral("cobro-factura-cliente"));
     driver.tap(QStringLiteral("cobrar"));
     ASSERT_TRUE(answer && *answer);
@@ -211,7 +211,7 @@ TEST_F(CustomerDialogTest, TypingTheNumberSwitchesBetweenDniAndRucOnly) {
     }
     openDialog(SaleDocumentKind::boleta);
     type(QStringLiteral("cliente-documento"), kRuc);
-    EXPECT_NE(visible(QStringLiteral("cliente-buscar")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("cliente-buscar")));
     bool businessName = false;
     for (QLabel* caption : window.findChildren<QLabel*>()) {
         businessName |= caption->isVisible() && caption->text() == QStringLiteral("Razón social");
@@ -369,14 +369,13 @@ TEST_F(CustomerDialogTest, TheSearchButtonKeepsItsLabelWithASpinnerWhileItLooksU
     EXPECT_EQ(search->text(), QStringLiteral("Buscar"));
     EXPECT_FALSE(search->isEnabled());
     EXPECT_EQ(search->geometry(), idle) << "the button keeps its place and size";
-    QWidget* spinner = visible(QStringLiteral("cliente-buscando"));
-    ASSERT_NE(spinner, nullptr);
-    EXPECT_TRUE(search->rect().contains(QRect(spinner->mapTo(search, QPoint(0, 0)), spinner->size())));
+    const QWidget& spinner = driver.find(QStringLiteral("cliente-buscando"));
+    EXPECT_TRUE(search->rect().contains(QRect(spinner.mapTo(search, QPoint(0, 0)), spinner.size())));
     saveScreenshot(&window, QStringLiteral("cliente-buscando"));
     *holdLookups = false;
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return search->isEnabled(); }));
     EXPECT_EQ(search->text(), QStringLiteral("Buscar"));
-    EXPECT_EQ(visible(QStringLiteral("cliente-buscando")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("cliente-buscando")));
 }
 
 class IssueDocumentDialogTest : public CheckoutSheetTest {
@@ -476,11 +475,11 @@ TEST_F(IssueDocumentDialogTest, ConfirmingChecksTheDocumentRules) {
     const CustomerSnapshot dni(CustomerDocType::dni, QStringLiteral("12345678"),
                                QStringLiteral("Rosa Quispe"));
     openDialog(both, Money(3900), SaleDocumentKind::boleta, dni);
-    EXPECT_NE(visible(QStringLiteral("quitar-cliente")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("quitar-cliente")));
     driver.tap(QStringLiteral("emitir-factura"));
-    EXPECT_EQ(visible(QStringLiteral("quitar-cliente")), nullptr) << "a DNI customer cannot take a factura";
+    EXPECT_FALSE(driver.isShown(QStringLiteral("quitar-cliente"))) << "a DNI customer cannot take a factura";
     driver.tap(QStringLiteral("emitir-boleta"));
-    EXPECT_EQ(visible(QStringLiteral("quitar-cliente")), nullptr) << "and does not come back";
+    EXPECT_FALSE(driver.isShown(QStringLiteral("quitar-cliente"))) << "and does not come back";
 }
 
 TEST_F(IssueDocumentDialogTest, EnterConfirmsTheDialogAsOpened) {

@@ -52,15 +52,16 @@ protected:
     /// The total due as the sheet shows it: in the summary pane of the wide form, in the header of the
     /// narrow one.
     QWidget* shownTotal(const QString& total) const {
-        if (QWidget* summary = visible(QStringLiteral("total-a-cobrar"))) {
-            return summary;
+        const QString summary = QStringLiteral("total-a-cobrar");
+        if (driver.isShown(summary)) {
+            return &driver.find(summary);
         }
         for (QLabel* label : sheet().findChildren<QLabel*>()) {
             if (label->isVisible() && label->text() == total) {
                 return label;
             }
         }
-        return nullptr;
+        throw WidgetNotFound("No label shows the total " + total.toStdString());
     }
     QStringList quickCash() const {
         QStringList labels;
@@ -91,7 +92,7 @@ TEST_F(CheckoutLayoutsTest, TheWindowSizeChoosesTheLayout) {
         SCOPED_TRACE(c.window.width());
         open(sheetFor(Money(3750)), c.window);
         EXPECT_EQ(sheet().wide(), c.wide);
-        EXPECT_EQ(visible(QStringLiteral("total-a-cobrar")) != nullptr, c.wide)
+        EXPECT_EQ(driver.isShown(QStringLiteral("total-a-cobrar")), c.wide)
             << "the summary pane is the wide form's";
         bool hint = false;
         for (QLabel* label : window.findChildren<QLabel*>()) {
@@ -100,7 +101,7 @@ TEST_F(CheckoutLayoutsTest, TheWindowSizeChoosesTheLayout) {
                         QStringLiteral("Escribe lo recibido con el teclado · Enter cobra · Esc cierra");
         }
         EXPECT_EQ(hint, c.wide);
-        EXPECT_NE(visible(QStringLiteral("vuelto")), nullptr);
+        EXPECT_TRUE(driver.isShown(QStringLiteral("vuelto")));
         saveScreenshot(&window, QStringLiteral("cobro-%1x%2").arg(c.window.width()).arg(c.window.height()));
         sheet().reject();
         driver.settle();
@@ -116,7 +117,7 @@ TEST_F(CheckoutLayoutsTest, AShortWindowScrollsTheWholeNarrowSheet) {
         SCOPED_TRACE(c.height);
         open(sheetFor(Money(3900)), {390, c.height});
         bool inScroll = false;
-        for (QWidget* w = visible(QStringLiteral("cobrar")); w; w = w->parentWidget()) {
+        for (QWidget* w = &driver.find(QStringLiteral("cobrar")); w; w = w->parentWidget()) {
             inScroll |= qobject_cast<QScrollArea*>(w) != nullptr;
         }
         EXPECT_EQ(inScroll, c.buttonScrolls) << "the bottom bar stays put only on a tall enough window";
@@ -131,9 +132,8 @@ TEST_F(CheckoutLayoutsTest, ARefusalKeepsTheSheetsSizeAndItsControlsInView) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
         open(sheetFor(Money(3900)), size);
         driver.tap(QStringLiteral("comprobante-factura"));
-        QWidget* card = visible(QStringLiteral("hoja-adaptable"));
-        ASSERT_NE(card, nullptr);
-        const QRect opened = card->geometry();
+        const QWidget& card = driver.find(QStringLiteral("hoja-adaptable"));
+        const QRect opened = card.geometry();
         const struct {
             std::function<void()> refuse;
             QString message;
@@ -149,12 +149,11 @@ TEST_F(CheckoutLayoutsTest, ARefusalKeepsTheSheetsSizeAndItsControlsInView) {
         for (const auto& refusal : refusals) {
             refusal.refuse();
             ASSERT_EQ(message(), refusal.message);
-            EXPECT_EQ(card->height(), opened.height()) << refusal.message.toStdString();
-            EXPECT_EQ(card->y(), opened.y()) << refusal.message.toStdString();
-            for (QWidget* control :
-                 {shownTotal(QStringLiteral("S/ 39.00")), visible(QStringLiteral("agregar-cliente")),
-                  visible(QStringLiteral("cobrar")), visible(QStringLiteral("mensaje-cobro"))}) {
-                ASSERT_NE(control, nullptr) << refusal.message.toStdString();
+            EXPECT_EQ(card.height(), opened.height()) << refusal.message.toStdString();
+            EXPECT_EQ(card.y(), opened.y()) << refusal.message.toStdString();
+            for (const QWidget* control :
+                 {shownTotal(QStringLiteral("S/ 39.00")), &driver.find(QStringLiteral("agregar-cliente")),
+                  &driver.find(QStringLiteral("cobrar")), &driver.find(QStringLiteral("mensaje-cobro"))}) {
                 EXPECT_TRUE(whollyShown(control))
                     << control->objectName().toStdString() << " after " << refusal.message.toStdString();
             }
@@ -171,8 +170,7 @@ TEST_F(CheckoutLayoutsTest, TheDocumentChipsStayPutWhileTheMethodOrTheCashChange
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
         open(sheetFor(Money(3750)), size);
         const auto chipTop = [this] {
-            QWidget* chip = visible(QStringLiteral("comprobante-boleta"));
-            return chip ? chip->mapTo(&sheet(), QPoint(0, 0)).y() : -1;
+            return driver.find(QStringLiteral("comprobante-boleta")).mapTo(&sheet(), QPoint(0, 0)).y();
         };
         const int opened = chipTop();
         ASSERT_GE(opened, 0);
@@ -188,8 +186,7 @@ TEST_F(CheckoutLayoutsTest, TheDocumentChipsStayPutWhileTheMethodOrTheCashChange
 
 TEST_F(CheckoutLayoutsTest, FiveMethodsFillThreeColumnsOfTheWidePane) {
     open(sheetFor(Money(3750)), {1000, 700});
-    QWidget* tile = visible(QStringLiteral("metodo-efectivo"));
-    ASSERT_NE(tile, nullptr);
+    QWidget* tile = &driver.find(QStringLiteral("metodo-efectivo"));
     const int width = tile->parentWidget()->width();
     const TileGrid grid = tileGrid(width, 5);
     EXPECT_EQ(grid.columns, 3);
@@ -253,9 +250,7 @@ TEST_F(CheckoutLayoutsTest, KeysActOnlyWhereTheyBelong) {
     EXPECT_EQ(field(QStringLiteral("monto")).text(), QStringLiteral("37.505"))
         << "typed into the focused field";
 
-    QWidget* chip = visible(QStringLiteral("comprobante-boleta"));
-    ASSERT_NE(chip, nullptr);
-    chip->setFocus();
+    driver.find(QStringLiteral("comprobante-boleta")).setFocus();
     press(Qt::Key_Return);
     EXPECT_FALSE(answer.has_value()) << "Enter on a chip is the chip's";
     EXPECT_EQ(message(), QString());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
@@ -43,8 +44,7 @@ TEST_F(DiscountPickerTest, EveryEndOfTheDialogEndsTheWait) {
         window.show();
         std::optional<std::optional<Discount>> answer;
         keepPick(&window, {frequent}, &answer);
-        auto* dialog = window.findChild<QDialog*>(QStringLiteral("dialogo-descuento"));
-        ASSERT_NE(dialog, nullptr);
+        auto* dialog = &test::childOf<QDialog>(window, QStringLiteral("dialogo-descuento"));
         c.end(dialog);
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         EXPECT_EQ(answer->has_value(), c.chosen.has_value());

@@ -160,8 +160,7 @@ TEST_F(TakeAwayNameDialogTest, OpensOverAnAdaptiveSheet) {
     });
     QCoreApplication::processEvents();
     askName(inside, QStringLiteral("Rosa"), &answer);
-    auto* dialog = window.findChild<TakeAwayNameDialog*>();
-    ASSERT_NE(dialog, nullptr);
+    auto* dialog = &test::childOf<TakeAwayNameDialog>(window);
     QCoreApplication::processEvents();
     EXPECT_EQ(WindowLayer::shownLayers(&window), (QList<WindowLayer*>{sheet, dialog}));
     EXPECT_EQ(dialog->geometry(), window.rect());

@@ -17,6 +17,7 @@
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {
@@ -62,8 +63,7 @@ TEST_F(PosDialogTest, AScrollingCardKeepsItsContentWidth) {
         }
         dialog.open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        const auto* scroll = dialog.card()->findChild<QScrollArea*>();
-        ASSERT_NE(scroll, nullptr);
+        const auto* scroll = &test::childOf<QScrollArea>(*dialog.card());
         EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.scrolls);
         EXPECT_EQ(scroll->widget()->width(), 420) << "the content is never cut at the right";
         EXPECT_EQ(dialog.card()->width(), 420 + (c.scrolls ? scroll->verticalScrollBar()->width() : 0));

@@ -119,10 +119,7 @@ protected:
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return model->cash().previousSalesLoaded(); }));
         WidgetDriver::settle();
     }
-    QString textOf(const QString& key) const {
-        auto* label = qobject_cast<QLabel*>(visible(key));
-        return label ? label->text() : QString();
-    }
+    QString textOf(const QString& key) const { return shownText(key); }
     /// The receipt numbers of the tiles shown.
     std::set<QString> tiles() const {
         std::set<QString> shown;
@@ -154,8 +151,8 @@ TEST_F(ReceiptsScreenTest, ARoleWithoutReceiptsSeesOnlyTheCashLine) {
     EXPECT_EQ(textOf(QStringLiteral("linea-caja")), QStringLiteral("Caja abierta desde 14/12 09:15"));
     EXPECT_EQ(textOf(QStringLiteral("sin-acceso-recibos")),
               QStringLiteral("Tu rol no tiene acceso a los recibos."));
-    EXPECT_EQ(visible(QStringLiteral("recibos-esta-caja")), nullptr);
-    EXPECT_EQ(visible(QStringLiteral("recibos-cajas-anteriores")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("recibos-esta-caja")));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("recibos-cajas-anteriores")));
     saveScreenshot(&window, QStringLiteral("receipts-no-access"));
 }
 
@@ -336,7 +333,7 @@ TEST_F(ReceiptsScreenTest, TheDetailOffersTheActionsThatFitTheSale) {
         driver.waitShown(QStringLiteral("titulo-detalle-recibo"));
         std::set<QString> shown;
         for (const QString& key : actions) {
-            if (visible(key)) {
+            if (driver.isShown(key)) {
                 shown.insert(key);
             }
         }
@@ -350,7 +347,7 @@ TEST_F(ReceiptsScreenTest, TheDetailOffersTheActionsThatFitTheSale) {
             EXPECT_EQ(driver.find<QPushButton>(QStringLiteral("enviar-comprobante")).text(),
                       QStringLiteral("Enviar factura ahora"));
         }
-        dialog<AdaptiveSheet>()->reject();
+        driver.find<AdaptiveSheet>().reject();
         WidgetDriver::settle();
     }
 }
@@ -367,11 +364,10 @@ TEST_F(ReceiptsScreenTest, VoidingRefundsEachMethodOnASupervisorsPin) {
                   "Es de una caja ya cerrada: al anular, el dinero sale de la caja abierta y esa caja no "
                   "cambia."));
     driver.tap(driver.waitShown(QStringLiteral("anular-recibo")));
-    auto* reason = dialog<VoidReasonDialog>();
-    ASSERT_NE(reason, nullptr);
+    const auto& reason = driver.find<VoidReasonDialog>();
     QStringList rows;
     for (QLabel* label :
-         test::childOf<QWidget>(*reason, QStringLiteral("resumen-anulacion")).findChildren<QLabel*>()) {
+         test::childOf<QWidget>(reason, QStringLiteral("resumen-anulacion")).findChildren<QLabel*>()) {
         rows.append(label->text());
     }
     EXPECT_EQ(rows, (QStringList{"Recibo", "P01-000002", "Total", "S/ 35.00", "Devolver en Efectivo",
@@ -384,9 +380,8 @@ TEST_F(ReceiptsScreenTest, VoidingRefundsEachMethodOnASupervisorsPin) {
     saveScreenshot(&window, QStringLiteral("receipts-void-reason"));
     driver.tap(driver.waitShown(QStringLiteral("motivo-1")));
     driver.tap(driver.waitShown(QStringLiteral("confirmar-anulacion")));
-    auto* pin = dialog<SupervisorPinDialog>();
-    ASSERT_NE(pin, nullptr) << "a cashier does not void alone";
-    typeDigits(pin, QStringLiteral("7539"));
+    ASSERT_TRUE(dialogShown<SupervisorPinDialog>()) << "a cashier does not void alone";
+    typeDigits(&driver.find<SupervisorPinDialog>(), QStringLiteral("7539"));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(),
               QStringLiteral("Recibo P01-000002 anulado · Devuelve S/ 20.00 en efectivo · Autorizó Nora"));
@@ -404,8 +399,8 @@ TEST_F(ReceiptsScreenTest, TheOpenDetailShowsAVoidAtOnce) {
     showEarlier(QStringLiteral("7539"),
                 {closedSale({.sequence = 2, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
     driver.tap(driver.waitRow(QStringLiteral("recibo-P01-000002")));
-    ASSERT_NE(visible(QStringLiteral("anular-recibo")), nullptr);
-    ASSERT_NE(visible(QStringLiteral("cerrar-ventana")), nullptr);
+    ASSERT_TRUE(driver.isShown(QStringLiteral("anular-recibo")));
+    ASSERT_TRUE(driver.isShown(QStringLiteral("cerrar-ventana")));
     awaitTask(model->cash().voidReceipt({.sale = *model->cash().saleOf(QStringLiteral("r-2")),
                                          .authoriser = worker(QStringLiteral("7539")),
                                          .worker = worker(QStringLiteral("7539")),
@@ -413,8 +408,8 @@ TEST_F(ReceiptsScreenTest, TheOpenDetailShowsAVoidAtOnce) {
     WidgetDriver::settle();
     EXPECT_EQ(textOf(QStringLiteral("valor-estado")), QStringLiteral("Anulado"));
     EXPECT_EQ(textOf(QStringLiteral("valor-motivo")), QStringLiteral("Error en el cobro"));
-    EXPECT_EQ(visible(QStringLiteral("anular-recibo")), nullptr);
-    EXPECT_NE(visible(QStringLiteral("cerrar-ventana")), nullptr) << "the sheet still closes with its button";
+    EXPECT_FALSE(driver.isShown(QStringLiteral("anular-recibo")));
+    EXPECT_TRUE(driver.isShown(QStringLiteral("cerrar-ventana"))) << "the sheet still closes with its button";
     saveScreenshot(&window, QStringLiteral("receipts-detail-voided"));
 }
 
@@ -443,7 +438,7 @@ TEST_F(ReceiptsScreenTest, TheDetailNamesAnotherDeviceAndTheChangeGiven) {
         EXPECT_EQ(textOf(QStringLiteral("valor-recibido-·-vuelto")), QStringLiteral("S/ 50.00 · S/ 30.00"));
         EXPECT_EQ(textOf(QStringLiteral("valor-vuelto-entregado")), QStringLiteral("S/ 30.00"));
         EXPECT_EQ(textOf(QStringLiteral("valor-caja")), QStringLiteral("Cerrada · abrió 10/12 09:15"));
-        dialog<AdaptiveSheet>()->reject();
+        driver.find<AdaptiveSheet>().reject();
         WidgetDriver::settle();
     }
 }
@@ -452,11 +447,11 @@ TEST_F(ReceiptsScreenTest, TheDetailClosesWhenTheScreenGoes) {
     showEarlier(QStringLiteral("9416"),
                 {closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
     driver.tap(driver.waitRow(QStringLiteral("recibo-P01-000001")));
-    ASSERT_NE(dialog<AdaptiveSheet>(), nullptr);
+    ASSERT_TRUE(dialogShown<AdaptiveSheet>());
     delete screen;
     screen = nullptr;
     WidgetDriver::settle();
-    EXPECT_EQ(dialog<AdaptiveSheet>(), nullptr);
+    EXPECT_FALSE(dialogShown<AdaptiveSheet>());
     model->notifyChanged();
     WidgetDriver::settle();
 }
@@ -498,9 +493,9 @@ TEST_F(ReceiptsScreenTest, AVoidAsksHowAPrintableDocumentIsUndone) {
                       QStringLiteral("¿El cliente se llevó la boleta B001-1?"));
             driver.tap(driver.waitShown(QString::fromUtf8(c.answer)));
         } else {
-            EXPECT_EQ(visible(QStringLiteral("titulo-alerta")), nullptr);
+            EXPECT_FALSE(driver.isShown(QStringLiteral("titulo-alerta")));
         }
-        EXPECT_EQ(dialog<SupervisorPinDialog>(), nullptr) << "Nora voids on her own";
+        EXPECT_FALSE(dialogShown<SupervisorPinDialog>()) << "Nora voids on her own";
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
         EXPECT_EQ(message(), c.message);
     }
@@ -519,7 +514,7 @@ TEST_F(ReceiptsScreenTest, AFailedLoadShowsItsMessageUntilTheNextTap) {
     driver.tap(driver.waitShown(QStringLiteral("recibos-cajas-anteriores")));
     ASSERT_TRUE(
         test::WidgetDriver::waitUntil([&] { return driver.isShown(QStringLiteral("recibo-P01-000001")); }));
-    EXPECT_EQ(visible(QStringLiteral("error-recibos")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("error-recibos")));
 }
 
 /// The same screen over a linked model whose receipt printer is the loopback printer "Caja".
@@ -555,7 +550,7 @@ TEST_F(LinkedReceiptsScreenTest, AReprintOnThePrinterShowsOnlyTheMessage) {
     driver.tap(driver.waitShown(QStringLiteral("reimprimir-recibo")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Copia del recibo P01-000001 impresa en «Caja»"));
-    EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
+    EXPECT_FALSE(dialogShown<PaperPreviewDialog>());
     // The sale's kitchen order and drawer pulse reach the same printer, in an order of their own.
     EXPECT_TRUE(test::WidgetDriver::waitUntil([&] {
         return std::any_of(caja.jobs().cbegin(), caja.jobs().cend(),
@@ -566,8 +561,8 @@ TEST_F(LinkedReceiptsScreenTest, AReprintOnThePrinterShowsOnlyTheMessage) {
 TEST_F(ReceiptsScreenTest, TheDemonstrationPreviewsAReprint) {
     openEarlierSaleNote();
     driver.tap(driver.waitShown(QStringLiteral("reimprimir-recibo")));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
-    EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Copia del recibo P01-000001"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialogShown<PaperPreviewDialog>(); }));
+    EXPECT_EQ(driver.find<PaperPreviewDialog>().title(), QStringLiteral("Copia del recibo P01-000001"));
     saveScreenshot(&window, QStringLiteral("receipts-reprint-preview"));
 }
 
@@ -601,7 +596,7 @@ TEST_F(ReceiptsScreenTest, AReceiptVoidedWhileTheIssueDialogIsOpenGetsNoDocument
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("La venta está anulada"));
     EXPECT_EQ(model->cash().saleOf(QStringLiteral("r-1"))->currentDocument(), std::nullopt);
-    EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
+    EXPECT_FALSE(dialogShown<PaperPreviewDialog>());
 }
 
 /// The receipts of a device that charged a link order.
@@ -641,8 +636,8 @@ TEST_F(DeliverySlipReceiptsTest, TheDemonstrationPreviewsTheSlipOfAChargedLinkOr
     EXPECT_EQ(slip->text(), QStringLiteral("Imprimir hoja del pedido"));
     saveScreenshot(&window, QStringLiteral("receipts-delivery-slip-button"));
     driver.tap(driver.waitShown(QStringLiteral("imprimir-hoja-del-pedido")));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
-    EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Hoja del pedido DL-7"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialogShown<PaperPreviewDialog>(); }));
+    EXPECT_EQ(driver.find<PaperPreviewDialog>().title(), QStringLiteral("Hoja del pedido DL-7"));
     saveScreenshot(&window, QStringLiteral("receipts-delivery-slip-preview"));
 }
 

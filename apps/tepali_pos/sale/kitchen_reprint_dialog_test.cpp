@@ -87,8 +87,7 @@ protected:
         window.resize(1024, 768);
         window.show();
         choose(&window, ticketOrders(), &answer);
-        dialog = window.findChild<KitchenReprintDialog*>();
-        ASSERT_NE(dialog, nullptr);
+        dialog = &test::childOf<KitchenReprintDialog>(window);
         QApplication::processEvents();
     }
 

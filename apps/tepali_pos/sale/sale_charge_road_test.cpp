@@ -163,10 +163,10 @@ TEST_F(ChargeRoadTest, TheDemonstrationVoidsTheChichaAndChargesTheTableWithABole
     driver.tap(driver.waitShown(QStringLiteral("rapido-50.00")));
     saveScreenshot(&window, QStringLiteral("sale-charge-sheet"));
     driver.tap(driver.waitShown(QStringLiteral("cobrar")));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialogShown<PaperPreviewDialog>(); }));
     EXPECT_EQ(message(), QStringLiteral("Pedido A-1 cobrado · Boleta B001-1 · Vuelto S/ 11.00"));
-    EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Boleta B001-1"));
-    EXPECT_NE(visible(QStringLiteral("cerrar-papel")), nullptr);
+    EXPECT_EQ(driver.find<PaperPreviewDialog>().title(), QStringLiteral("Boleta B001-1"));
+    EXPECT_TRUE(driver.isShown(QStringLiteral("cerrar-papel")));
     saveScreenshot(&window, QStringLiteral("sale-charge-boleta-preview"));
     driver.tap(driver.waitShown(QStringLiteral("cerrar-papel")));
     waitForEnd();
@@ -258,15 +258,13 @@ TEST_F(ChargeRoadTest, ALateOrFailedBoletaIsToldAndNothingIsPrinted) {
         bool looked = false;
         charging().atHeldRequest = [&] {
             looked = true;
-            auto* wait = dialog<DocumentWaitDialog>();
-            ASSERT_NE(wait, nullptr);
-            // Looked up without the driver: a throw here would end the road, not the test.
-            auto* text = qobject_cast<QLabel*>(visible(QStringLiteral("emitiendo-texto")));
-            ASSERT_NE(text, nullptr);
-            EXPECT_EQ(text->text(), QStringLiteral("Emitiendo la boleta…"));
+            // Asked before it is found: a throw here would end the road, not the test.
+            ASSERT_TRUE(dialogShown<DocumentWaitDialog>());
+            auto& wait = driver.find<DocumentWaitDialog>();
+            EXPECT_EQ(shownText(QStringLiteral("emitiendo-texto")), QStringLiteral("Emitiendo la boleta…"));
             saveScreenshot(&window, QStringLiteral("sale-charge-document-wait"));
-            wait->reject();
-            EXPECT_TRUE(wait->isVisible()) << "only the charge closes the wait";
+            wait.reject();
+            EXPECT_TRUE(wait.isVisible()) << "only the charge closes the wait";
         };
         charge(takeAwayTicket(), QStringLiteral("9416"), kShortWait);
         driver.tap(driver.waitShown(QStringLiteral("comprobante-boleta")));
@@ -274,8 +272,8 @@ TEST_F(ChargeRoadTest, ALateOrFailedBoletaIsToldAndNothingIsPrinted) {
         waitForEnd();
         EXPECT_EQ(looked, c.answer == DocumentAnswer::held);
         EXPECT_EQ(message(), c.message);
-        EXPECT_EQ(visible(QStringLiteral("emitiendo-documento")), nullptr);
-        EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
+        EXPECT_FALSE(driver.isShown(QStringLiteral("emitiendo-documento")));
+        EXPECT_FALSE(dialogShown<PaperPreviewDialog>());
         EXPECT_EQ(leaves, 1);
 
         charging().release();
@@ -284,7 +282,7 @@ TEST_F(ChargeRoadTest, ALateOrFailedBoletaIsToldAndNothingIsPrinted) {
         }));
         WidgetDriver::settle();
         EXPECT_EQ(message(), c.message) << "a late answer changes nothing on screen";
-        EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
+        EXPECT_FALSE(dialogShown<PaperPreviewDialog>());
         EXPECT_EQ(leaves, 1);
         EXPECT_FALSE(model->printers().documentPrinted(model->cash().sales().constFirst()));
     }
@@ -298,7 +296,7 @@ TEST_F(ChargeRoadTest, AScreenThatGoesDuringTheWaitEndsTheRoadQuietly) {
     bool looked = false;
     charging().atHeldRequest = [&] {
         looked = true;
-        EXPECT_NE(dialog<DocumentWaitDialog>(), nullptr);
+        EXPECT_TRUE(dialogShown<DocumentWaitDialog>());
         delete screen;
     };
     ChargeRoadHooks hooks = chargeHooks();
@@ -311,9 +309,9 @@ TEST_F(ChargeRoadTest, AScreenThatGoesDuringTheWaitEndsTheRoadQuietly) {
     WidgetDriver::settle();
     EXPECT_TRUE(looked);
     EXPECT_EQ(leaves, 1) << "the sale was closed before the screen went";
-    EXPECT_EQ(visible(QStringLiteral("emitiendo-documento")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("emitiendo-documento")));
     EXPECT_EQ(message(), QString());
-    EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
+    EXPECT_FALSE(dialogShown<PaperPreviewDialog>());
     charging().release();
     WidgetDriver::settle();
 }
@@ -366,7 +364,7 @@ TEST_F(ChargeRoadTest, TheDocumentRequestChoosesTheSaleAndTheMessage) {
         EXPECT_EQ(outcome.sale.receipt(), sale.receipt());
         EXPECT_EQ(!outcome.sale.documents().isEmpty(), c.documented)
             << "a late or failed request goes on with the sale as charged";
-        EXPECT_EQ(visible(QStringLiteral("emitiendo-documento")), nullptr);
+        EXPECT_FALSE(driver.isShown(QStringLiteral("emitiendo-documento")));
         charging().release();
         WidgetDriver::settle();
     }
@@ -379,13 +377,13 @@ TEST_F(ChargeRoadTest, ASaleNoteOffersItsReceiptAndPreviewsIt) {
     driver.tap(driver.waitShown(QStringLiteral("cobrar")));
     waitForEnd();
     EXPECT_EQ(message(), QStringLiteral("Pedido A-1 cobrado · Recibo P01-000001 · Vuelto S/ 22.00"));
-    EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr) << "the sheet did not ask to print";
+    EXPECT_FALSE(dialogShown<PaperPreviewDialog>()) << "the sheet did not ask to print";
     EXPECT_EQ(charging().requests, 0) << "a sale note asks for no document";
     EXPECT_EQ(driver.find<QAbstractButton>(QStringLiteral("mensaje-flotante-accion")).text(),
               QStringLiteral("Imprimir recibo"));
     driver.tap(driver.waitShown(QStringLiteral("mensaje-flotante-accion")));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
-    EXPECT_EQ(dialog<PaperPreviewDialog>()->title(), QStringLiteral("Recibo P01-000001"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialogShown<PaperPreviewDialog>(); }));
+    EXPECT_EQ(driver.find<PaperPreviewDialog>().title(), QStringLiteral("Recibo P01-000001"));
 }
 
 TEST_F(ChargeRoadTest, WithPrintingNeverTheMessageOffersNoPrint) {
@@ -395,7 +393,7 @@ TEST_F(ChargeRoadTest, WithPrintingNeverTheMessageOffersNoPrint) {
     driver.tap(driver.waitShown(QStringLiteral("cobrar")));
     waitForEnd();
     EXPECT_EQ(message(), QStringLiteral("Pedido A-1 cobrado · Recibo P01-000001"));
-    EXPECT_EQ(visible(QStringLiteral("mensaje-flotante-accion")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("mensaje-flotante-accion")));
 }
 
 TEST_F(ChargeRoadTest, AFailedPrintOffersARetry) {

@@ -61,8 +61,8 @@ protected:
     QStringList panelButtons() const {
         QStringList labels;
         for (const char* key : {"imprimir-precuenta", "guardar-en-mesa", "continuar-con-el-pago", "cobrar"}) {
-            if (auto* button = qobject_cast<QAbstractButton*>(visible(QString::fromLatin1(key)))) {
-                labels.append(button->text());
+            if (driver.isShown(QString::fromLatin1(key))) {
+                labels.append(driver.find<QAbstractButton>(QString::fromLatin1(key)).text());
             }
         }
         return labels;
@@ -70,7 +70,7 @@ protected:
 
     /// Clicks `key` inside the shown sheet, where the screen behind may show the same key.
     void clickInSheet(const QString& key) {
-        ASSERT_TRUE(WidgetDriver::waitUntil([&] { return dialog<AdaptiveSheet>() != nullptr; }))
+        ASSERT_TRUE(WidgetDriver::waitUntil([&] { return dialogShown<AdaptiveSheet>(); }))
             << key.toStdString();
         driver.tap(key);
     }
@@ -110,7 +110,7 @@ TEST_F(LinkedSaleScreenTest, ARefusedLockIsShownAndTheNextTapAsksForTheTicketAga
             [&] { return linked->tickets().editor().readOnlyReason().has_value(); }));
         WidgetDriver::settle();
         EXPECT_EQ(message(), refusal);
-        EXPECT_EQ(visible(QStringLiteral("mensaje-flotante-accion")), nullptr)
+        EXPECT_FALSE(driver.isShown(QStringLiteral("mensaje-flotante-accion")))
             << "a notice, nothing to press";
         EXPECT_EQ(linked->tickets().editor().readOnlyReason(), std::optional(refusal));
         auto* notice = &driver.find<QLabel>(QStringLiteral("texto-aviso-ticket"));
@@ -129,7 +129,7 @@ TEST_F(LinkedSaleScreenTest, ARefusedLockIsShownAndTheNextTapAsksForTheTicketAga
             << "the next tap asked the backend again";
         EXPECT_TRUE(lockHeld());
         EXPECT_EQ(linked->tickets().editor().readOnlyReason(), std::nullopt);
-        EXPECT_EQ(visible(QStringLiteral("texto-aviso-ticket")), nullptr);
+        EXPECT_FALSE(driver.isShown(QStringLiteral("texto-aviso-ticket")));
         EXPECT_EQ(panelButtons(), QStringList{QStringLiteral("Guardar en mesa")});
 
         // The added line is dropped with the screen; the next case starts from the saved ticket.
@@ -210,8 +210,8 @@ TEST_F(LinkedSaleScreenTest, ALateOrFailedBoletaIsToldAndTheLateAnswerChangesNot
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return message() == c.message; }))
             << message().toStdString();
         const QString shown = message();
-        EXPECT_EQ(dialog<DocumentWaitDialog>(), nullptr);
-        EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr) << "nothing to print yet";
+        EXPECT_FALSE(dialogShown<DocumentWaitDialog>());
+        EXPECT_FALSE(dialogShown<PaperPreviewDialog>()) << "nothing to print yet";
         const ClosedSale sale = saleOf(c.ticketId);
         EXPECT_FALSE(sale.currentDocument().has_value());
         EXPECT_TRUE(screen->ticket().isEmpty()) << "the screen left the charged ticket";
@@ -233,7 +233,7 @@ TEST_F(LinkedSaleScreenTest, ALateOrFailedBoletaIsToldAndTheLateAnswerChangesNot
             WidgetDriver::settle();
         }
         EXPECT_EQ(message(), shown) << "nothing changes on screen";
-        EXPECT_EQ(dialog<PaperPreviewDialog>(), nullptr);
+        EXPECT_FALSE(dialogShown<PaperPreviewDialog>());
         EXPECT_FALSE(linked->printers().documentPrinted(saleOf(c.ticketId)));
         EXPECT_TRUE(screen->ticket().isEmpty());
 

@@ -31,6 +31,7 @@
 #include "apps/tepali_pos/sale/parts/quantity_stepper.h"
 #include "apps/tepali_pos/sale/testing/window_content.h"
 #include "apps/tepali_pos/sale/ticket/ticket_summary_bar.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/async/task_outcome.h"
 #include "tepali_data/printing/testing/printer_fixtures.h"
@@ -39,6 +40,7 @@
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 #include "tepali_ui/widgets/window_layer.h"
+#include "testing/event_waits.h"
 
 namespace tepali {
 namespace {
@@ -413,7 +415,7 @@ TEST_F(SaleScreenTest, LeavingMidFlightDropsTheChipWithoutAPulse) {
     screen->hide();
     driver.settle();
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
-    QTest::qWait(TicketFlights::kDurationMs + 100);
+    ASSERT_TRUE(test::waitTimerTurns(std::chrono::milliseconds(TicketFlights::kDurationMs), 1));
     EXPECT_EQ(totalBump().pulses(), 0);
 
     screen->show();
@@ -720,14 +722,12 @@ TEST_F(SaleScreenTest, TheStepperStopsAtTheStockAndASentTicketKeepsItsMode) {
     data.tickets().editor().setTicket(
         Ticket(Ticket::Fields{.id = QStringLiteral("t-nuevo"), .items = {chicha}}));
     show(kMarta, {1000, 760});
-    auto* stepper = driver.find(QStringLiteral("linea-l-9")).findChild<QuantityStepper*>();
-    ASSERT_NE(stepper, nullptr);
+    auto* stepper = &test::childOf<QuantityStepper>(driver.find(QStringLiteral("linea-l-9")));
     QTest::mouseClick(stepper->plus(), Qt::LeftButton);
     driver.settle();
     EXPECT_EQ(takeMessage(), QStringLiteral("Solo quedan 2 de Chicha morada 1 L"));
     EXPECT_EQ(linesShown(), QStringList{QStringLiteral("l-9 2 pending")});
-    stepper = driver.find(QStringLiteral("linea-l-9")).findChild<QuantityStepper*>();
-    ASSERT_NE(stepper, nullptr);
+    stepper = &test::childOf<QuantityStepper>(driver.find(QStringLiteral("linea-l-9")));
     EXPECT_EQ(stepper->value(), 2) << "the stepper shows the quantity kept";
     QTest::mouseClick(stepper->minus(), Qt::LeftButton);
     driver.settle();

@@ -47,11 +47,11 @@ protected:
     /// The rows of the shown reason dialog, each as "label: value".
     QStringList summary() const {
         QStringList rows;
-        auto* box = visible(QStringLiteral("resumen-anulacion"));
-        if (!box) {
+        const QString box = QStringLiteral("resumen-anulacion");
+        if (!driver.isShown(box)) {
             return rows;
         }
-        const QList<QLabel*> labels = box->findChildren<QLabel*>();
+        const QList<QLabel*> labels = driver.find(box).findChildren<QLabel*>();
         for (qsizetype i = 0; i + 1 < labels.size(); i += 2) {
             rows.append(labels[i]->text() + QStringLiteral(": ") + labels[i + 1]->text());
         }
@@ -95,14 +95,14 @@ TEST_F(VoidRoadTest, ASentLineIsVoidedOnTheAuthorityOfWhoMayVoid) {
         busy.clear();
         const Ticket saved = savedOnMesa1();
         voidLine(saved, QStringLiteral("l-chicha"), c.pin);
-        ASSERT_NE(dialog<VoidReasonDialog>(), nullptr);
+        ASSERT_TRUE(dialogShown<VoidReasonDialog>());
         EXPECT_TRUE(shows(QStringLiteral("Anular producto")));
         EXPECT_EQ(summary(), (QStringList{"Producto: 1 × Chicha morada 1 L", "Monto: S/ 14.00",
                                           "Mesa: Mesa 1", "Pedido: A-1"}));
         EXPECT_TRUE(shows(QStringLiteral("Ya se envió a cocina: avisa a cocina que se anuló.")));
         saveScreenshot(&window, QStringLiteral("sale-void-line-reason"));
         giveReason(2);
-        EXPECT_EQ(dialog<SupervisorPinDialog>() != nullptr, !c.supervisor.isEmpty());
+        EXPECT_EQ(dialogShown<SupervisorPinDialog>(), !c.supervisor.isEmpty());
         if (!c.supervisor.isEmpty()) {
             saveScreenshot(&window, QStringLiteral("sale-void-line-pin"));
             typePin(c.supervisor);
@@ -195,12 +195,12 @@ TEST_F(VoidRoadTest, NothingHappensWithoutTheLineOrTheSavedAccount) {
     voidLine(saved, QStringLiteral("l-otra"), QStringLiteral("7539"));
     waitForOutcome();
     EXPECT_EQ(outcome->message, std::nullopt);
-    EXPECT_EQ(dialog<VoidReasonDialog>(), nullptr);
+    EXPECT_FALSE(dialogShown<VoidReasonDialog>());
 
     voidAll(takeAwayTicket(), QStringLiteral("7539"));
     waitForOutcome();
     EXPECT_EQ(outcome->message, std::nullopt);
-    EXPECT_EQ(dialog<VoidReasonDialog>(), nullptr);
+    EXPECT_FALSE(dialogShown<VoidReasonDialog>());
 }
 
 TEST_F(VoidRoadTest, TheAccountVoidShowsTheSavedVersionAndFreesTheTable) {

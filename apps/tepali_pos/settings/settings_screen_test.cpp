@@ -37,18 +37,15 @@ protected:
         window.resize(size);
         WidgetDriver::settle();
     }
-    QString textOf(const QString& key) const {
-        auto* label = qobject_cast<QLabel*>(visible(key));
-        return label ? label->text() : QString();
-    }
+    QString textOf(const QString& key) const { return shownText(key); }
     /// The status a menu tile shows.
     QString tileStatus(const QString& code) const {
-        QWidget* status = visible(QStringLiteral("estado-") + code);
-        return status ? status->accessibleName() : QString();
+        const QString key = QStringLiteral("estado-") + code;
+        return driver.isShown(key) ? driver.find(key).accessibleName() : QString();
     }
     /// The title of the section shown in the detail pane; empty without one.
     QString shownSection() const { return textOf(QStringLiteral("titulo-seccion")); }
-    bool menuShown() const { return visible(QStringLiteral("menu-configuracion")) != nullptr; }
+    bool menuShown() const { return driver.isShown(QStringLiteral("menu-configuracion")); }
     /// Whether some visible label reads exactly `text`.
     bool showsText(const QString& text) const {
         for (QLabel* label : window.findChildren<QLabel*>()) {
@@ -65,16 +62,16 @@ protected:
 
 TEST_F(SettingsScreenTest, TheDemonstrationShowsTheDeviceAndItsPrinters) {
     show(QStringLiteral("7539"), {1280, 800}, [] {});
-    EXPECT_NE(visible(QStringLiteral("seccion-device")), nullptr);
-    EXPECT_NE(visible(QStringLiteral("seccion-printers")), nullptr);
-    EXPECT_EQ(visible(QStringLiteral("seccion-sync")), nullptr);
-    EXPECT_EQ(visible(QStringLiteral("seccion-kitchen")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("seccion-device")));
+    EXPECT_TRUE(driver.isShown(QStringLiteral("seccion-printers")));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("seccion-sync")));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("seccion-kitchen")));
     EXPECT_EQ(tileStatus(QStringLiteral("device")), QStringLiteral("Equipo de demostración · P01"));
     EXPECT_EQ(tileStatus(QStringLiteral("printers")), QStringLiteral("Sin impresoras"));
     EXPECT_EQ(shownSection(), QStringLiteral("Este equipo")) << "a wide window shows the device at first";
     EXPECT_TRUE(showsText(QStringLiteral("Restaurante Demo")));
-    EXPECT_NE(visible(QStringLiteral("aviso-demostracion")), nullptr);
-    EXPECT_EQ(visible(QStringLiteral("desvincular-equipo")), nullptr) << "the demonstration never unlinks";
+    EXPECT_TRUE(driver.isShown(QStringLiteral("aviso-demostracion")));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("desvincular-equipo"))) << "the demonstration never unlinks";
     EXPECT_EQ(textOf(QStringLiteral("inicial-trabajador")), QStringLiteral("N"));
     saveScreenshot(&window, QStringLiteral("settings-demo-device"));
 
@@ -84,9 +81,9 @@ TEST_F(SettingsScreenTest, TheDemonstrationShowsTheDeviceAndItsPrinters) {
         textOf(QStringLiteral("estado-comandas-texto")),
         QStringLiteral("El negocio usa la pantalla de cocina: las comandas no se imprimen (se cambia en el "
                        "Back Office)"));
-    EXPECT_EQ(visible(QStringLiteral("cola-impresion")), nullptr);
-    EXPECT_EQ(visible(QStringLiteral("agregar-impresora-windows")), nullptr);
-    EXPECT_NE(visible(QStringLiteral("agregar-impresora-red")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("cola-impresion")));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("agregar-impresora-windows")));
+    EXPECT_TRUE(driver.isShown(QStringLiteral("agregar-impresora-red")));
     saveScreenshot(&window, QStringLiteral("settings-demo-printers"));
 
     driver.tap(driver.waitShown(QStringLiteral("agregar-impresora-bluetooth")));
@@ -95,7 +92,7 @@ TEST_F(SettingsScreenTest, TheDemonstrationShowsTheDeviceAndItsPrinters) {
               QStringLiteral("La demostración no usa Bluetooth: agrega la impresora en el equipo vinculado"));
     saveScreenshot(&window, QStringLiteral("settings-demo-bluetooth"));
 
-    dialog<BluetoothPrinterDialog>()->reject();
+    driver.find<BluetoothPrinterDialog>().reject();
     WidgetDriver::settle();
     driver.tap(driver.waitShown(QStringLiteral("cambiar-trabajador")));
     EXPECT_EQ(switches, 1);
@@ -124,7 +121,7 @@ TEST_F(SettingsScreenTest, ANarrowWindowShowsTheMenuThenTheSection) {
     resize({680, 800});
     EXPECT_TRUE(menuShown());
     EXPECT_EQ(shownSection(), QStringLiteral("Este equipo")) << "680 px: side by side";
-    EXPECT_EQ(visible(QStringLiteral("volver-configuracion")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("volver-configuracion")));
     driver.tap(driver.waitShown(QStringLiteral("seccion-printers")));
     resize({600, 800});
     EXPECT_EQ(shownSection(), QStringLiteral("Impresoras")) << "the open section stays open when narrowed";
@@ -179,26 +176,26 @@ TEST_F(LinkedSettingsScreenTest, TheKitchenSectionTellsHowTheLinkStands) {
     linked().kitchen = {};
     model->notifyChanged();
     WidgetDriver::settle();
-    EXPECT_EQ(visible(QStringLiteral("seccion-kitchen")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("seccion-kitchen")));
     EXPECT_EQ(shownSection(), QStringLiteral("Este equipo"));
 }
 
 TEST_F(LinkedSettingsScreenTest, TheUnlinkCardNeedsStartUpsStep) {
     show(QStringLiteral("9416"));
-    EXPECT_EQ(visible(QStringLiteral("desvincular-equipo")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("desvincular-equipo")));
     delete screen;
     screen = nullptr;
     show(QStringLiteral("9416"), {1280, 800}, [] {});
-    EXPECT_NE(visible(QStringLiteral("desvincular-equipo")), nullptr);
-    EXPECT_EQ(visible(QStringLiteral("aviso-demostracion")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("desvincular-equipo")));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("aviso-demostracion")));
     saveScreenshot(&window, QStringLiteral("settings-linked-device"));
 }
 
 TEST_F(LinkedSettingsScreenTest, EveryoneSearchesButOnlyAManagerTypesTheAddress) {
     show(QStringLiteral("9416"));
     driver.tap(driver.waitShown(QStringLiteral("seccion-kitchen")));
-    EXPECT_NE(visible(QStringLiteral("buscar-cocina")), nullptr);
-    EXPECT_EQ(visible(QStringLiteral("escribir-direccion")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("buscar-cocina")));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("escribir-direccion")));
 }
 
 TEST_F(LinkedSettingsScreenTest, TheDisplaysCategoriesAndWhereTheRestGoes) {

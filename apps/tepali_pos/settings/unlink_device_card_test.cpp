@@ -39,19 +39,16 @@ protected:
         column->addStretch(1);
         place(holder);
     }
-    QString error() const {
-        auto* label = qobject_cast<QLabel*>(visible(QStringLiteral("error-desvincular")));
-        return label ? label->text() : QString();
-    }
+    QString error() const { return shownText(QStringLiteral("error-desvincular")); }
     /// Presses the button, confirms and types `pin` in the PIN dialog.
     void unlinkWith(const QString& pin) {
         driver.tap(driver.waitShown(QStringLiteral("desvincular-equipo")));
         driver.tap(driver.waitShown(QStringLiteral("confirmar-desvincular")));
-        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<SupervisorPinDialog>() != nullptr; }));
-        typeDigits(dialog<SupervisorPinDialog>(), pin);
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialogShown<SupervisorPinDialog>(); }));
+        typeDigits(&driver.find<SupervisorPinDialog>(), pin);
         WidgetDriver::settle();
     }
-    bool unlinkingShown() const { return visible(QStringLiteral("desvinculando")) != nullptr; }
+    bool unlinkingShown() const { return driver.isShown(QStringLiteral("desvinculando")); }
 
     QWidget* holder = nullptr;
     int unlinked = 0;
@@ -65,7 +62,7 @@ TEST_F(UnlinkDeviceCardTest, AHalfBuiltTicketBlocksAtOnce) {
     EXPECT_EQ(error(),
               QStringLiteral("Hay una cuenta a medio armar en Ventas: guárdala, cóbrala o vacíala antes de "
                              "desvincular"));
-    EXPECT_EQ(dialog<UnlinkConfirmDialog>(), nullptr) << "nothing is asked";
+    EXPECT_FALSE(dialogShown<UnlinkConfirmDialog>()) << "nothing is asked";
     saveScreenshot(&window, QStringLiteral("unlink-blocked"));
 }
 
@@ -75,25 +72,25 @@ TEST_F(UnlinkDeviceCardTest, TheConfirmationNamesWhatIsLost) {
     linked().failed = 1;
     show();
     driver.tap(driver.waitShown(QStringLiteral("desvincular-equipo")));
-    ASSERT_NE(dialog<UnlinkConfirmDialog>(), nullptr);
+    ASSERT_TRUE(dialogShown<UnlinkConfirmDialog>());
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("desvincular-perdidas")).text(),
               QStringLiteral("Ojo: se pierden 2 comandas que no llegaron a Velkora y 1 papel sin imprimir."));
     saveScreenshot(&window, QStringLiteral("unlink-confirm"));
-    dialog<UnlinkConfirmDialog>()->reject();
+    driver.find<UnlinkConfirmDialog>().reject();
     WidgetDriver::settle();
-    EXPECT_EQ(dialog<SupervisorPinDialog>(), nullptr) << "dismissing the confirmation counts as no";
+    EXPECT_FALSE(dialogShown<SupervisorPinDialog>()) << "dismissing the confirmation counts as no";
     EXPECT_EQ(error(), QString());
 }
 
 TEST_F(UnlinkDeviceCardTest, EnterConfirmsAndTheAdministratorsPinIsAsked) {
     show();
     driver.tap(driver.waitShown(QStringLiteral("desvincular-equipo")));
-    ASSERT_NE(dialog<UnlinkConfirmDialog>(), nullptr);
-    activateAsClicked(dialog<UnlinkConfirmDialog>());
+    ASSERT_TRUE(dialogShown<UnlinkConfirmDialog>());
+    activateAsClicked(&driver.find<UnlinkConfirmDialog>());
     pressKey(Qt::Key_Return);
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<SupervisorPinDialog>() != nullptr; }));
-    EXPECT_EQ(dialog<UnlinkConfirmDialog>(), nullptr);
-    dialog<SupervisorPinDialog>()->reject();
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialogShown<SupervisorPinDialog>(); }));
+    EXPECT_FALSE(dialogShown<UnlinkConfirmDialog>());
+    driver.find<SupervisorPinDialog>().reject();
     WidgetDriver::settle();
 }
 
@@ -101,11 +98,11 @@ TEST_F(UnlinkDeviceCardTest, ACancelledPinLeavesTheCardIdle) {
     show();
     driver.tap(driver.waitShown(QStringLiteral("desvincular-equipo")));
     driver.tap(driver.waitShown(QStringLiteral("confirmar-desvincular")));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<SupervisorPinDialog>() != nullptr; }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialogShown<SupervisorPinDialog>(); }));
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("PIN del administrador"));
     saveScreenshot(&window, QStringLiteral("unlink-pin"));
-    dialog<SupervisorPinDialog>()->reject();
+    driver.find<SupervisorPinDialog>().reject();
     WidgetDriver::settle();
     EXPECT_EQ(error(), QString());
     EXPECT_TRUE(driver.find(QStringLiteral("desvincular-equipo")).isEnabled());

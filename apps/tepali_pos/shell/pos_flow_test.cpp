@@ -22,6 +22,7 @@
 #include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "tepali_core/events/events.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/async/task_outcome.h"
@@ -334,8 +335,7 @@ TEST_F(PosFlowTest, AWorkerSwitchMidActionLeavesNoStaleTicket) {
         QApplication::processEvents();
 
         typeDigits(&host, nora);
-        auto* screen = host.findChild<SaleScreen*>();
-        ASSERT_NE(screen, nullptr);
+        auto* screen = &test::childOf<SaleScreen>(host);
         QStringList found;
         for (const TicketItem& item : screen->ticket().items()) {
             found.append(item.id() + QLatin1Char(' ') + codeOf(item.status()));

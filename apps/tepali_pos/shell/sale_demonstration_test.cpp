@@ -26,6 +26,7 @@
 #include "apps/tepali_pos/testing/signature_stroke.h"
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 #include "tepali_ui/widgets/window_layer.h"
@@ -103,7 +104,7 @@ protected:
         return message();
     }
 
-    SaleScreen* sale() const { return window.findChild<SaleScreen*>(); }
+    SaleScreen& sale() const { return test::childOf<SaleScreen>(window); }
 
     QString worker() const { return data.worker() ? data.worker()->name() : QString(); }
 
@@ -125,7 +126,7 @@ protected:
     }
 
     QString lineOf(const QString& name) const {
-        for (const TicketItem& item : sale()->ticket().items()) {
+        for (const TicketItem& item : sale().ticket().items()) {
             if (item.name() == name) {
                 return item.id();
             }
@@ -147,7 +148,7 @@ TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaC
     snap(QStringLiteral("01-pin"));
     signIn(QStringLiteral("9416"));
     ASSERT_EQ(worker(), QStringLiteral("Marta"));
-    ASSERT_NE(sale(), nullptr);
+    ASSERT_NE(window.findChild<SaleScreen*>(), nullptr);
     snap(QStringLiteral("02-caja-cerrada"), true);
 
     tap(QStringLiteral("abrir-caja"));
@@ -168,9 +169,9 @@ TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaC
     snap(QStringLiteral("05-opciones-lomo"));
     tap(QStringLiteral("agregar-producto"));
     tap(QStringLiteral("producto-p-chicha"));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return sale()->flights().inAir().isEmpty(); }));
-    ASSERT_EQ(sale()->ticket().items().size(), 2);
-    EXPECT_EQ(sale()->ticket().total(), Money(5300));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return sale().flights().inAir().isEmpty(); }));
+    ASSERT_EQ(sale().ticket().items().size(), 2);
+    EXPECT_EQ(sale().ticket().total(), Money(5300));
     snap(QStringLiteral("06-ticket-delia"), true);
 
     tap(QStringLiteral("guardar-en-mesa"));
@@ -185,7 +186,7 @@ TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaC
     tap(QStringLiteral("mesa-t-1"));
     EXPECT_EQ(waitForMessage(QStringLiteral("Guardado en Mesa 1 · Pedido A-1")),
               QStringLiteral("Guardado en Mesa 1 · Pedido A-1"));
-    EXPECT_TRUE(sale()->ticket().items().isEmpty());
+    EXPECT_TRUE(sale().ticket().items().isEmpty());
     ASSERT_TRUE(data.tickets().openTicketAt(QStringLiteral("t-1")));
     const QList<KitchenOrder> sent =
         data.kitchen().kitchenOrdersOf(data.tickets().openTicketAt(QStringLiteral("t-1"))->id());
@@ -198,7 +199,7 @@ TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaC
     snap(QStringLiteral("09-mesas"));
     tap(QStringLiteral("mesa-t-1"));
     ASSERT_TRUE(test::WidgetDriver::waitUntil(
-        [&] { return sale()->ticket().orderNumber() == QStringLiteral("A-1"); }));
+        [&] { return sale().ticket().orderNumber() == QStringLiteral("A-1"); }));
     snap(QStringLiteral("10-mesa-1"), true);
 
     const QString chicha = lineOf(QStringLiteral("Chicha morada 1 L"));
@@ -223,7 +224,7 @@ TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaC
 
     switchWorker(QStringLiteral("9416"));
     ASSERT_EQ(worker(), QStringLiteral("Marta"));
-    ASSERT_EQ(sale()->ticket().orderNumber(), QStringLiteral("A-1")) << "Marta finds Mesa 1 open";
+    ASSERT_EQ(sale().ticket().orderNumber(), QStringLiteral("A-1")) << "Marta finds Mesa 1 open";
     EXPECT_EQ(driver.waitShown<QAbstractButton>(QStringLiteral("cobrar")).text(),
               QStringLiteral("Cobrar S/ 39.00"));
     snap(QStringLiteral("15-mesa-1-marta"), true);
@@ -269,15 +270,15 @@ TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaC
     EXPECT_EQ(data.cash().cashSession()->cashSales(), Money(3900));
     EXPECT_TRUE(data.tickets().openTickets().isEmpty());
     EXPECT_FALSE(data.tickets().openTicketAt(QStringLiteral("t-1")));
-    EXPECT_TRUE(sale()->ticket().items().isEmpty());
-    EXPECT_TRUE(sale()->ticket().tableIds().isEmpty());
+    EXPECT_TRUE(sale().ticket().items().isEmpty());
+    EXPECT_TRUE(sale().ticket().tableIds().isEmpty());
 
     // A take-away of two dishes paid in two equal parts, by card and in cash, with a boleta.
     tap(QStringLiteral("modalidad-takeAway"));
     tap(QStringLiteral("producto-p-leche"));
     tap(QStringLiteral("producto-p-aji"));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return sale()->flights().inAir().isEmpty(); }));
-    ASSERT_EQ(sale()->ticket().total(), Money(4600));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return sale().flights().inAir().isEmpty(); }));
+    ASSERT_EQ(sale().ticket().total(), Money(4600));
     tap(QStringLiteral("continuar-con-el-pago"));
     tap(QStringLiteral("comprobante-boleta"));
     tap(QStringLiteral("dividir-cuenta"));

@@ -21,6 +21,7 @@
 #include "tepali_ui/input/pin_pad.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
+#include "testing/event_waits.h"
 
 namespace tepali {
 namespace {
@@ -119,7 +120,7 @@ TEST_F(SupervisorPinDialogTest, ExplainsWhoLacksWhat) {
     EXPECT_TRUE(padTakesDigits(dialog));
     snap(QStringLiteral("supervisor-pin"));
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
-    QTest::qWait(3 * kSupervisorTick.count());
+    ASSERT_TRUE(test::waitTimerTurns(kSupervisorTick, 3));
     EXPECT_TRUE(dialog->isVisible()) << "a click outside does not close it";
     driver.tap(QStringLiteral("cancelar-dialogo"));
     EXPECT_EQ(awaitAnswer(), std::nullopt);
@@ -232,17 +233,17 @@ TEST_F(SupervisorPinDialogTest, MessagesLeaveTheKeysInPlace) {
         test::BackedModel<test::ScriptedBackend> day{clock};
         PosData& data = day.model;
         SupervisorPinDialog* dialog = open(data);
-        const auto* key = dialog->findChild<QWidget*>(QStringLiteral("pin-tecla-1"));
-        const QPoint before = key->mapTo(&window, QPoint(0, 0));
+        const QWidget& key = childOf<QWidget>(*dialog, QStringLiteral("pin-tecla-1"));
+        const QPoint before = key.mapTo(&window, QPoint(0, 0));
         for (const auto& [typed, shown] :
              {std::pair{QStringLiteral("1111"), QStringLiteral("PIN incorrecto. Te quedan 4 intentos.")},
               std::pair{QStringLiteral("9416"),
                         QStringLiteral("Marta tampoco tiene permiso para anular productos")}}) {
             typeDigits(dialog, typed);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return message(dialog) == shown; }, 1000))
+            ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return message(dialog) == shown; }))
                 << message(dialog).toStdString();
             QApplication::processEvents();
-            EXPECT_EQ(key->mapTo(&window, QPoint(0, 0)), before) << shown.toStdString();
+            EXPECT_EQ(key.mapTo(&window, QPoint(0, 0)), before) << shown.toStdString();
         }
         snap(QStringLiteral("supervisor-pin-lacking-%1x%2").arg(size.width()).arg(size.height()));
         dialog->reject();
@@ -292,8 +293,7 @@ TEST_F(SupervisorPinDialogTest, RequestAuthorizationAsksOnlyWhoLacksThePermissio
 
     answer.reset();
     authorize(&window, &data, Permission::ordersVoid, workerWithPin(data, QStringLiteral("8052")), &answer);
-    auto* dialog = window.findChild<SupervisorPinDialog*>();
-    ASSERT_NE(dialog, nullptr);
+    auto* dialog = &childOf<SupervisorPinDialog>(window);
     QApplication::processEvents();
     typeDigits(dialog, QStringLiteral("9416"));
     typeDigits(dialog, QStringLiteral("7539"));

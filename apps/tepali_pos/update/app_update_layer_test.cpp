@@ -15,6 +15,7 @@
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/update/app_update_banner.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 
 namespace tepali {
 namespace {
@@ -59,10 +60,9 @@ protected:
 
     AppUpdateStepsDialog* openSteps() {
         driver.tap(QStringLiteral("aviso-actualizacion-actualizar"));
-        AppUpdateStepsDialog* dialog = nullptr;
         EXPECT_TRUE(test::WidgetDriver::waitUntil(
-            [&] { return (dialog = window.findChild<AppUpdateStepsDialog*>()); }));
-        return dialog;
+            [&] { return window.findChild<AppUpdateStepsDialog*>() != nullptr; }));
+        return &test::childOf<AppUpdateStepsDialog>(window);
     }
 
     std::optional<Json> list;
@@ -154,6 +154,7 @@ TEST_F(AppUpdateLayerTest, TheBannerStaysAboveDialogsAndSheetsAndTakesClicks) {
     EXPECT_TRUE(onTop(later));
 
     const QWidget* page = layer->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->y(), layer->banner()->height()) << "the page starts under the banner";
     click(later);
     ASSERT_TRUE(QTest::qWaitFor([&] { return layer->banner() == nullptr; }, 5000));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QDialog>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
@@ -81,13 +82,8 @@ QString CashScreenTest::message() const {
     return test::floatingMessage(window);
 }
 
-QWidget* CashScreenTest::visible(const QString& key) const {
-    for (QWidget* found : window.findChildren<QWidget*>(key)) {
-        if (found->isVisible()) {
-            return found;
-        }
-    }
-    return nullptr;
+QString CashScreenTest::shownText(const QString& key) const {
+    return driver.isShown(key) ? driver.find<QLabel>(key).text() : QString();
 }
 
 void CashScreenTest::place(QWidget* content, QSize size) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -48,17 +49,14 @@ protected:
 
     /// The text of the floating message shown now, empty when none.
     QString message() const;
-    /// The shown dialog of type T, or none.
-    template <typename T> T* dialog() const {
-        for (T* shown : window.findChildren<T*>()) {
-            if (shown->isVisible()) {
-                return shown;
-            }
-        }
-        return nullptr;
+    /// The text of the shown label `key`, empty when none is shown.
+    QString shownText(const QString& key) const;
+    /// Whether a dialog of type T is shown; the driver's `find<T>()` reaches it.
+    template <typename T> bool dialogShown() const {
+        const QList<T*> dialogs = window.findChildren<T*>();
+        return std::any_of(dialogs.cbegin(), dialogs.cend(),
+                           [](const T* shown) { return shown->isVisible(); });
     }
-    /// The visible widget with `key` anywhere in the window or its dialogs, or none.
-    QWidget* visible(const QString& key) const;
     /// Lays `content` out to fill the window, resized to `size`, and lets it settle; the test deletes
     /// it before the model goes.
     void place(QWidget* content, QSize size = {1280, 800});

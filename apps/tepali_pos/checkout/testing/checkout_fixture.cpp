@@ -112,15 +112,6 @@ void CheckoutSheetTest::open(CheckoutSheet sheet, QSize size) {
     driver.settle();
 }
 
-QWidget* CheckoutSheetTest::visible(const QString& key) const {
-    for (QWidget* widget : window.findChildren<QWidget*>(key)) {
-        if (widget->isVisible()) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
-
 QLineEdit& CheckoutSheetTest::field(const QString& key) const {
     QWidget& widget = driver.find(key);
     if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
@@ -139,13 +130,12 @@ void CheckoutSheetTest::type(const QString& key, const QString& text) {
 }
 
 QString CheckoutSheetTest::buttonLabel() const {
-    auto* button = window.findChild<QAbstractButton*>(QStringLiteral("cobrar"));
-    return button ? button->text() : QString();
+    return driver.child<QAbstractButton>(QStringLiteral("cobrar")).text();
 }
 
 QString CheckoutSheetTest::message() const {
-    auto* label = window.findChild<QLabel*>(QStringLiteral("mensaje-cobro"));
-    return label && !label->isHidden() ? label->text() : QString();
+    const QString key = QStringLiteral("mensaje-cobro");
+    return driver.isShown(key) ? driver.find<QLabel>(key).text() : QString();
 }
 
 AdaptiveSheet& CheckoutSheetTest::sheet() const {

@@ -54,8 +54,6 @@ protected:
     /// Opens `sheet` on a window of `size` and waits for its first build.
     void open(CheckoutSheet sheet, QSize size = {1280, 800});
 
-    /// The visible control with `key`, or none.
-    QWidget* visible(const QString& key) const;
     /// The shown field with `key`, or the field inside the shown control with `key`.
     QLineEdit& field(const QString& key) const;
     /// Types `text` into the field with `key` as a person would, replacing what it holds.

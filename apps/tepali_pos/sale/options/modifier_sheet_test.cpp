@@ -25,6 +25,7 @@
 #include "apps/tepali_pos/sale/options/modifier_group_card.h"
 #include "apps/tepali_pos/sale/parts/quantity_stepper.h"
 #include "apps/tepali_pos/sale/testing/window_content.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
@@ -62,8 +63,7 @@ protected:
                                  .photo = std::nullopt};
         modifierOpenSheet(&window, std::move(input), &answer, &answers);
         WidgetDriver::settle();
-        sheet = window.findChild<AdaptiveSheet*>();
-        ASSERT_NE(sheet, nullptr);
+        sheet = &test::childOf<AdaptiveSheet>(window);
     }
 
     /// The widget with `key` in the sheet, or none.

@@ -12,6 +12,7 @@
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/sale/testing/window_content.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {
@@ -37,8 +38,7 @@ protected:
     void pick(TablePick purpose, QStringList ticketTables) {
         run(purpose, std::move(ticketTables));
         WidgetDriver::settle();
-        dialog = window.findChild<TablePickerDialog*>();
-        ASSERT_NE(dialog, nullptr);
+        dialog = &test::childOf<TablePickerDialog>(window);
     }
 
     QCoro::Task<> run(TablePick purpose, QStringList ticketTables) {
@@ -136,8 +136,7 @@ TEST_F(TablePickerDialogTest, ABusinessWithoutTablesCanOnlyCancel) {
     };
     run();
     WidgetDriver::settle();
-    dialog = window.findChild<TablePickerDialog*>();
-    ASSERT_NE(dialog, nullptr);
+    dialog = &test::childOf<TablePickerDialog>(window);
     EXPECT_EQ(text(QStringLiteral("sin-mesas")),
               QStringLiteral("Este negocio aún no tiene mesas configuradas."));
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("mesas-libres")), nullptr);

@@ -12,6 +12,7 @@
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/sale/testing/window_content.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {
@@ -41,8 +42,7 @@ protected:
         QApplication::setActiveWindow(&window);
         run();
         WidgetDriver::settle();
-        dialog = window.findChild<TableTicketsDialog*>();
-        ASSERT_NE(dialog, nullptr);
+        dialog = &test::childOf<TableTicketsDialog>(window);
     }
 
     QCoro::Task<> run() {

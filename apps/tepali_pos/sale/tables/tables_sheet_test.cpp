@@ -24,6 +24,7 @@
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "testing/event_waits.h"
 
 namespace tepali {
 namespace {
@@ -75,8 +76,7 @@ protected:
         QApplication::setActiveWindow(&window);
         run(model(), std::move(here));
         WidgetDriver::settle();
-        sheet = window.findChild<TablesSheet*>();
-        ASSERT_NE(sheet, nullptr);
+        sheet = &test::childOf<TablesSheet>(window);
     }
 
     QCoro::Task<> run(PosData& shown, QStringList here) {
@@ -324,7 +324,7 @@ TEST_F(FloorPlanTest, AreaTitlesCountTheWholeArea) {
               QStringLiteral("1 de 6 ocupada"))
         << "the summary counts the tiles the filter hides too";
     EXPECT_FALSE(driver.isShown(QStringLiteral("mesa-t-2")));
-    QTest::qWait(300); // the filter's marker slides over
+    ASSERT_TRUE(test::waitAnimationsEnded(window)); // the filter's marker slides over
     saveScreenshot(&window, QStringLiteral("mesas-areas"));
 }
 

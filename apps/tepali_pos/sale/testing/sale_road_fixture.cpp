@@ -50,8 +50,7 @@ void SaleRoadTest::typePin(const QString& pin) {
 }
 
 QString SaleRoadTest::pinError() const {
-    auto* error = qobject_cast<QLabel*>(visible(QStringLiteral("pin-error")));
-    return error ? error->text().trimmed() : QString();
+    return shownText(QStringLiteral("pin-error")).trimmed();
 }
 
 void SaleRoadTest::giveReason(int position) {

@@ -8,6 +8,8 @@
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/sale/testing/window_content.h"
+#include "apps/tepali_pos/testing/child_widget.h"
+#include "testing/event_waits.h"
 
 namespace tepali {
 namespace {
@@ -82,8 +84,7 @@ protected:
 TEST_F(TicketFlightsTest, AChipFliesLandsOnceAndPulsesTheTarget) {
     launch();
     ASSERT_EQ(flights.inAir().size(), 1);
-    QWidget* chip = window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket"));
-    ASSERT_NE(chip, nullptr);
+    QWidget* chip = &test::childOf<QWidget>(window, QStringLiteral("vuelo-al-ticket"));
     EXPECT_TRUE(chip->testAttribute(Qt::WA_TransparentForMouseEvents)) << "taps pass through to the screen";
     EXPECT_EQ(chip->geometry(), window.rect()) << "the layer covers the whole window";
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return flights.inAir().isEmpty(); }));
@@ -110,7 +111,7 @@ TEST_F(TicketFlightsTest, DisposingDropsTheChipsWithoutLandingAndIgnoresLaterLau
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("vuelo-al-ticket")), nullptr);
     launch();
     EXPECT_TRUE(flights.inAir().isEmpty());
-    QTest::qWait(TicketFlights::kDurationMs + 100);
+    ASSERT_TRUE(test::waitTimerTurns(std::chrono::milliseconds(TicketFlights::kDurationMs), 1));
     EXPECT_EQ(bump->pulses(), 0);
 }
 

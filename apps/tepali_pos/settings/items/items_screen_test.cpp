@@ -77,16 +77,13 @@ protected:
         screen = new ItemsScreen(*model, worker(pin));
         place(screen, size);
     }
-    QString textOf(const QString& key) const {
-        auto* label = qobject_cast<QLabel*>(visible(key));
-        return label ? label->text() : QString();
-    }
+    QString textOf(const QString& key) const { return shownText(key); }
     void search(const QString& text) {
         driver.find<QLineEdit>(QStringLiteral("buscar-articulo")).setText(text);
         WidgetDriver::settle();
     }
     bool listed(const QString& productId) const {
-        return visible(QStringLiteral("articulo-") + productId) != nullptr;
+        return driver.isShown(QStringLiteral("articulo-") + productId);
     }
 
     ItemsScreen* screen = nullptr;
@@ -117,15 +114,15 @@ TEST_F(ItemsScreenTest, WhileSavingTheSwitchWaits) {
     stocked->hold();
     show(QStringLiteral("9416"));
     driver.tap(driver.waitShown(QStringLiteral("disponible-p-chicha")));
-    EXPECT_NE(visible(QStringLiteral("guardando-p-chicha")), nullptr);
-    EXPECT_EQ(visible(QStringLiteral("disponible-p-chicha")), nullptr);
-    EXPECT_EQ(visible(QStringLiteral("cambiar-stock-p-chicha")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("guardando-p-chicha")));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("disponible-p-chicha")));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("cambiar-stock-p-chicha")));
     stocked->release();
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Chicha morada 1 L: agotado por hoy"));
     WidgetDriver::settle();
     EXPECT_FALSE(driver.find<QCheckBox>(QStringLiteral("disponible-p-chicha")).isChecked());
-    EXPECT_NE(visible(QStringLiteral("cambiar-stock-p-chicha")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("cambiar-stock-p-chicha")));
 }
 
 TEST_F(ItemsScreenTest, AWaiterOnlyLooks) {
@@ -133,9 +130,9 @@ TEST_F(ItemsScreenTest, AWaiterOnlyLooks) {
     EXPECT_EQ(
         textOf(QStringLiteral("aviso-solo-ver-texto")),
         QStringLiteral("Tu rol solo puede ver la disponibilidad. La cambia la cajera o el administrador."));
-    EXPECT_FALSE(visible(QStringLiteral("disponible-p-causa"))->isEnabled());
-    EXPECT_FALSE(visible(QStringLiteral("disponible-p-lomo"))->isEnabled());
-    EXPECT_EQ(visible(QStringLiteral("cambiar-stock-p-chicha")), nullptr);
+    EXPECT_FALSE(driver.find(QStringLiteral("disponible-p-causa")).isEnabled());
+    EXPECT_FALSE(driver.find(QStringLiteral("disponible-p-lomo")).isEnabled());
+    EXPECT_FALSE(driver.isShown(QStringLiteral("cambiar-stock-p-chicha")));
     EXPECT_EQ(textOf(QStringLiteral("stock-p-chicha")), QStringLiteral("Stock: 5"));
     saveScreenshot(&window, QStringLiteral("items-narrow-waiter"));
 }
@@ -143,7 +140,7 @@ TEST_F(ItemsScreenTest, AWaiterOnlyLooks) {
 TEST_F(ItemsScreenTest, AStockChangeShowsTheNewCount) {
     show(QStringLiteral("9416"));
     driver.tap(driver.waitShown(QStringLiteral("cambiar-stock-p-chicha")));
-    ASSERT_NE(dialog<StockDialog>(), nullptr);
+    ASSERT_TRUE(dialogShown<StockDialog>());
     driver.find<QLineEdit>(QStringLiteral("cantidad-stock")).setText(QStringLiteral("-2"));
     WidgetDriver::settle();
     saveScreenshot(&window, QStringLiteral("items-stock-dialog"));
@@ -180,7 +177,7 @@ TEST_F(ItemsScreenTest, SearchFoldsAccentsAndTheFilterKeepsTheSoldOut) {
     driver.tap(driver.waitShown(QStringLiteral("filtro-agotados")));
     EXPECT_TRUE(listed(QStringLiteral("p-causa")));
     EXPECT_FALSE(listed(QStringLiteral("p-lomo")));
-    EXPECT_NE(visible(QStringLiteral("opcion-o-queso")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("opcion-o-queso")));
     saveScreenshot(&window, QStringLiteral("items-sold-out"));
     stocked->counts.insert(QStringLiteral("o-queso"), 4);
     awaitTask(model->catalogue().setProductAvailable(DemoData::products()[2], true,

@@ -21,6 +21,7 @@
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/common/network_image.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/silent_kitchen_scanner.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -61,10 +62,15 @@ Json dish(const char* id, const char* name, const char* imagePath) {
     };
 }
 
-/// The photo of the widget with `key`, or none.
-NetworkImage* photoIn(QWidget& window, const QString& key) {
-    auto* holder = window.findChild<QWidget*>(key);
-    return holder ? holder->findChild<NetworkImage*>() : nullptr;
+/// The photo of the widget with `key`.
+NetworkImage* photoIn(const QWidget& window, const QString& key) {
+    return &test::childOf<NetworkImage>(test::childOf<QWidget>(window, key));
+}
+
+/// Whether the widget with `key` holds a photo.
+bool holdsPhoto(const QWidget& window, const QString& key) {
+    const auto* holder = window.findChild<QWidget*>(key);
+    return holder != nullptr && holder->findChild<NetworkImage*>() != nullptr;
 }
 
 class LinkedPhotosTest : public PosThemedTest {
@@ -127,8 +133,6 @@ TEST_F(LinkedPhotosTest, TheCardsLoadTheStoredPhotosAndMarkAMissingOne) {
     place(new SaleScreen(*model, LinkedPos::admin()));
     NetworkImage* served = photoIn(window, QStringLiteral("producto-causa"));
     NetworkImage* missing = photoIn(window, QStringLiteral("producto-aji"));
-    ASSERT_NE(served, nullptr);
-    ASSERT_NE(missing, nullptr);
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return settled(served) && settled(missing); }));
     QApplication::processEvents();
 
@@ -152,9 +156,7 @@ TEST_F(LinkedPhotosTest, TheItemsThumbnailsLoadThePhotos) {
     place(new ItemsScreen(*model, LinkedPos::admin()));
     NetworkImage* served = photoIn(window, QStringLiteral("articulo-causa"));
     NetworkImage* missing = photoIn(window, QStringLiteral("articulo-aji"));
-    ASSERT_NE(served, nullptr);
-    ASSERT_NE(missing, nullptr);
-    EXPECT_EQ(photoIn(window, QStringLiteral("articulo-") + LinkedBusiness::dishId), nullptr)
+    EXPECT_FALSE(holdsPhoto(window, QStringLiteral("articulo-") + LinkedBusiness::dishId))
         << "a dish without a picture keeps its letter tile";
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return settled(served) && settled(missing); }));
     EXPECT_TRUE(served->loaded());

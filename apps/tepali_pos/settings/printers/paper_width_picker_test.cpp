@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 
 namespace tepali {
 namespace {
@@ -17,10 +18,8 @@ TEST_F(PaperWidthPickerTest, ReportsOnlyAChangeOfWidth) {
     PaperWidthPicker picker(PaperWidth::mm80);
     QObject::connect(&picker, &PaperWidthPicker::changed, [&](PaperWidth width) { reported.append(width); });
     picker.show();
-    auto* wide = picker.findChild<QAbstractButton*>(QStringLiteral("papel-80"));
-    auto* narrow = picker.findChild<QAbstractButton*>(QStringLiteral("papel-58"));
-    ASSERT_NE(wide, nullptr);
-    ASSERT_NE(narrow, nullptr);
+    auto* wide = &test::childOf<QAbstractButton>(picker, QStringLiteral("papel-80"));
+    auto* narrow = &test::childOf<QAbstractButton>(picker, QStringLiteral("papel-58"));
     EXPECT_LT(wide->mapTo(&picker, QPoint()).x(), narrow->mapTo(&picker, QPoint()).x())
         << "80 mm comes first";
     QTest::mouseClick(wide, Qt::LeftButton);

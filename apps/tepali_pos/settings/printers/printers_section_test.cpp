@@ -41,18 +41,14 @@ protected:
         scroll->setWidget(new PrintersSection(*model, worker(pin)));
         place(scroll);
     }
-    QString textOf(const QString& key) const {
-        auto* label = qobject_cast<QLabel*>(visible(key));
-        return label ? label->text() : QString();
-    }
+    QString textOf(const QString& key) const { return shownText(key); }
     /// Fills the shown network printer dialog and saves it.
     void addNetworkPrinter(const QString& name, const QString& host, bool orders) {
         driver.tap(driver.waitShown(QStringLiteral("agregar-impresora-red")));
-        auto* dialog = this->dialog<PrinterDialog>();
-        ASSERT_NE(dialog, nullptr);
+        const auto& dialog = driver.find<PrinterDialog>();
         driver.find<QLineEdit>(QStringLiteral("nombre-impresora")).setText(name);
         driver.find<QLineEdit>(QStringLiteral("ip-impresora")).setText(host);
-        if (auto* box = dialog->findChild<QAbstractButton*>(QStringLiteral("imprime-comandas"))) {
+        if (auto* box = dialog.findChild<QAbstractButton*>(QStringLiteral("imprime-comandas"))) {
             box->setChecked(orders);
         }
         driver.tap(driver.waitShown(QStringLiteral("guardar-impresora")));
@@ -72,15 +68,15 @@ TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
     ASSERT_EQ(model->printers().list().size(), 1);
     EXPECT_EQ(model->printers().list()[0].host(), QStringLiteral("192.168.1.10"));
     WidgetDriver::settle();
-    EXPECT_EQ(dialog<OrderRoutingDialog>(), nullptr) << "the first printer takes every order without asking";
+    EXPECT_FALSE(dialogShown<OrderRoutingDialog>()) << "the first printer takes every order without asking";
     const QString cocina = model->printers().list()[0].id();
     EXPECT_EQ(driver.find(QStringLiteral("comandas-de-") + cocina).accessibleName(),
               QStringLiteral("Todas las comandas"));
-    EXPECT_NE(visible(QStringLiteral("estado-gaveta")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("estado-gaveta")));
 
     addNetworkPrinter(QStringLiteral("Barra"), QStringLiteral("192.168.1.11"), true);
     EXPECT_EQ(message(), QStringLiteral("Impresora «Barra» guardada. Prueba que imprima."));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<OrderRoutingDialog>() != nullptr; }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialogShown<OrderRoutingDialog>(); }));
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("Comandas en «Barra»"));
     saveScreenshot(&window, QStringLiteral("printers-second-kitchen-routing"));
@@ -97,20 +93,20 @@ TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
     saveScreenshot(&window, QStringLiteral("printers-two"));
 
     driver.tap(driver.waitShown(QStringLiteral("cambiar-") + barra));
-    ASSERT_NE(dialog<PrinterDialog>(), nullptr);
+    ASSERT_TRUE(dialogShown<PrinterDialog>());
     driver.tap(driver.waitShown(QStringLiteral("guardar-impresora")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return message() == QStringLiteral("Impresora «Barra» guardada. Prueba que imprima."); }));
     WidgetDriver::settle();
-    EXPECT_EQ(dialog<OrderRoutingDialog>(), nullptr) << "editing a printer asks nothing more";
+    EXPECT_FALSE(dialogShown<OrderRoutingDialog>()) << "editing a printer asks nothing more";
 
     driver.tap(driver.waitShown(QStringLiteral("quitar-") + barra));
     ASSERT_TRUE(test::WidgetDriver::waitUntil(
         [&] { return message() == QStringLiteral("Se quitó «Barra» de este equipo"); }));
     driver.tap(driver.waitShown(QStringLiteral("quitar-") + cocina));
     ASSERT_TRUE(
-        test::WidgetDriver::waitUntil([&] { return visible(QStringLiteral("sin-impresoras")) != nullptr; }));
-    EXPECT_EQ(visible(QStringLiteral("estado-gaveta")), nullptr);
+        test::WidgetDriver::waitUntil([&] { return driver.isShown(QStringLiteral("sin-impresoras")); }));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("estado-gaveta")));
 }
 
 TEST_F(PrintersSectionTest, AWorkerWhoMayNotManageOnlyLooksAndTests) {
@@ -118,11 +114,11 @@ TEST_F(PrintersSectionTest, AWorkerWhoMayNotManageOnlyLooksAndTests) {
     show(QStringLiteral("9416"));
     for (const char* key : {"agregar-impresora-red", "agregar-impresora-bluetooth", "comandas-p1",
                             "cambiar-p1", "quitar-p1", "usar-para-recibos-p1"}) {
-        EXPECT_EQ(visible(QString::fromUtf8(key)), nullptr) << key;
+        EXPECT_FALSE(driver.isShown(QString::fromUtf8(key))) << key;
     }
     for (const char* key : {"modo-recibo-siempre", "modo-recibo-preguntar", "modo-recibo-nunca"}) {
-        ASSERT_NE(visible(QString::fromUtf8(key)), nullptr) << key;
-        EXPECT_FALSE(visible(QString::fromUtf8(key))->isEnabled()) << key;
+        ASSERT_TRUE(driver.isShown(QString::fromUtf8(key))) << key;
+        EXPECT_FALSE(driver.find(QString::fromUtf8(key)).isEnabled()) << key;
     }
     saveScreenshot(&window, QStringLiteral("printers-marta"));
     driver.tap(driver.waitShown(QStringLiteral("probar-p1")));
@@ -155,14 +151,14 @@ TEST_F(LinkedPrintersSectionTest, WithoutPrintersTheKitchenLineIsRed) {
               QStringLiteral("El negocio imprime las comandas: agrega aquí la impresora de cocina"));
     EXPECT_EQ(textOf(QStringLiteral("estado-recibos-texto")),
               QStringLiteral("Para imprimir precuentas y recibos, agrega una impresora"));
-    EXPECT_EQ(visible(QStringLiteral("estado-gaveta")), nullptr);
+    EXPECT_FALSE(driver.isShown(QStringLiteral("estado-gaveta")));
     EXPECT_EQ(textOf(QStringLiteral("sin-impresoras")),
               QStringLiteral(
                   "Aún no hay impresoras en este equipo: agrega la ticketera instalada en Windows (USB) o "
                   "una de red (wifi o cable)."));
-    EXPECT_NE(visible(QStringLiteral("agregar-impresora-windows")), nullptr);
-    EXPECT_NE(visible(QStringLiteral("agregar-impresora-red")), nullptr);
-    EXPECT_EQ(visible(QStringLiteral("agregar-impresora-bluetooth")), nullptr);
+    EXPECT_TRUE(driver.isShown(QStringLiteral("agregar-impresora-windows")));
+    EXPECT_TRUE(driver.isShown(QStringLiteral("agregar-impresora-red")));
+    EXPECT_FALSE(driver.isShown(QStringLiteral("agregar-impresora-bluetooth")));
     saveScreenshot(&window, QStringLiteral("printers-linked-empty-windows"));
 }
 
@@ -184,14 +180,13 @@ TEST_F(LinkedPrintersSectionTest, TheQueueBannerCountsWhatWaitsAndWhatFailed) {
         linked().failed = c.failed;
         model->notifyChanged();
         WidgetDriver::settle();
-        QWidget* banner = visible(QStringLiteral("cola-impresion"));
+        const QString queue = QStringLiteral("cola-impresion");
         if (!c.text) {
-            EXPECT_EQ(banner, nullptr);
+            EXPECT_FALSE(driver.isShown(queue));
             continue;
         }
-        ASSERT_NE(banner, nullptr) << c.text;
         QStringList texts;
-        for (QLabel* label : banner->findChildren<QLabel*>()) {
+        for (QLabel* label : driver.find(queue).findChildren<QLabel*>()) {
             texts.append(label->text());
         }
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.text))) << texts.join(u'|').toStdString();
