@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QScrollBar>
@@ -541,6 +542,12 @@ void TepaliTheme::setTextStyle(QWidget* widget, const TextStyle& style) {
 
 QFont textFont(TextRole role) {
     return TepaliTheme::light().text(role).font;
+}
+
+QFont paperLayoutFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(12);
+    return font;
 }
 
 void setStyleProperty(QWidget* widget, const char* name, const QVariant& value) {

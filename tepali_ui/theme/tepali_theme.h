@@ -184,6 +184,10 @@ private:
 /// The font of `role` in the light theme, for text a widget paints itself.
 QFont textFont(TextRole role);
 
+/// The fixed-width face a paper's layout is shown in beside the printer's settings (a `PaperView`
+/// keeps its own, which follows the text scale).
+QFont paperLayoutFont();
+
 /// Sets a property that the style sheet reads and restyles `widget` for it.
 void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);
 
