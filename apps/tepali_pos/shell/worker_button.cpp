@@ -47,7 +47,7 @@ WorkerButton::WorkerButton(const PosWorker& worker, QWidget* parent)
                               {textFont(TextRole::bodyHeavy), QColor::fromRgba(TepaliColors::kSurface)});
     m_role->setObjectName(QStringLiteral("rol-trabajador"));
     TepaliTheme::setTextStyle(
-        m_role, {textFont(TextRole::captionSemi), QColor::fromRgba(TepaliColors::kOnGradientMuted)});
+        m_role, {textFont(TextRole::workerRole), QColor::fromRgba(TepaliColors::kOnGradientMuted)});
     for (QWidget* part :
          {static_cast<QWidget*>(m_initial), static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_role)}) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);

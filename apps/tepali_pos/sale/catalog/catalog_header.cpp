@@ -47,7 +47,7 @@ CashPill::CashPill(bool open, QWidget* parent)
     , m_text(open ? QStringLiteral("Caja abierta") : QStringLiteral("Caja cerrada")) {
     setObjectName(QStringLiteral("estado-caja"));
     setAccessibleName(m_text);
-    setFont(textFont(TextRole::smallHeavy));
+    setFont(textFont(TextRole::pillLabel));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

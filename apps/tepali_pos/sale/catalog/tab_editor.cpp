@@ -109,7 +109,7 @@ public:
         auto* price = new ElidedLabel(ProductPicker::priceLabel(product), 1);
         price->setObjectName(QStringLiteral("precio-pestana-") + product.id());
         TepaliTheme::setTextStyle(price,
-                                  {textFont(TextRole::smallSemi), QColor::fromRgba(TepaliColors::kMuted)});
+                                  {textFont(TextRole::smallPrint), QColor::fromRgba(TepaliColors::kMuted)});
         texts->addWidget(price);
         row->addLayout(texts, 1);
         auto* remove = new QToolButton;

@@ -51,7 +51,7 @@ bool enterConfirmsWith(const QWidget* focus) {
 
 /// The small print under the note.
 QLabel* noteSmallPrint(const QString& text) {
-    return label(text, TextRole::smallSemi, Tone::muted);
+    return label(text, TextRole::smallPrint, Tone::muted);
 }
 
 } // namespace

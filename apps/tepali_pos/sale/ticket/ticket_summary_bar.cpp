@@ -115,7 +115,7 @@ void TicketSummaryBar::paintEvent(QPaintEvent*) {
     m_badge->setGeometry(badge.toRect());
 
     const QString total = m_ticket.total().format();
-    const QFont amountFont = textFont(TextRole::figureMediumStrong);
+    const QFont amountFont = textFont(TextRole::ticketBarTotal);
     const int totalWidth = QFontMetrics(amountFont).horizontalAdvance(total);
     const qreal arrowLeft = bar.right() - 14 - 16;
     const QRectF totalBox(arrowLeft - 8 - totalWidth, bar.top(), totalWidth, bar.height());
