@@ -6,6 +6,7 @@
 #include <QProxyStyle>
 
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
@@ -152,8 +153,8 @@ void TepaliCodeField::paintEvent(QPaintEvent*) {
         const QRectF box(x + borderWidth / 2, borderWidth / 2, boxWidth - borderWidth,
                          height() - borderWidth);
         painter.setPen(QPen(TepaliColors::blend(m_from[i].border, m_to[i].border, t), borderWidth));
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(box, 14, 14);
+        painter.setBrush(QColor::fromRgba(TepaliColors::kSurface));
+        painter.drawRoundedRect(box, Radius::control, Radius::control);
         if (i < code.size()) {
             painter.setPen(QColor::fromRgba(TepaliColors::kBrandPurple));
             painter.drawText(box, Qt::AlignCenter, code.mid(i, 1));

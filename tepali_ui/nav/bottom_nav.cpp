@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/brand_gradient.h"
 #include "tepali_ui/nav/home_button.h"
@@ -32,11 +33,11 @@ protected:
         const qreal pillWidth = 40 + 12 * selection();
         const qreal top = (height() - kPillHeight - 3 - 15) / 2;
         const QRectF pill((width() - pillWidth) / 2, top, pillWidth, kPillHeight);
-        QColor fill(Qt::white);
+        QColor fill = QColor::fromRgba(TepaliColors::kSurface);
         fill.setAlphaF(0.14 * selection());
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
-        painter.drawRoundedRect(pill, 15, 15);
+        painter.drawRoundedRect(pill, kPillHeight / 2, kPillHeight / 2);
         const qreal icon = 22 * (1 + 0.08 * selection());
         paintIcon(painter, destinationIcon(destination()),
                   QRectF(pill.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), foreground());

@@ -31,13 +31,14 @@ void TepaliHomeButton::paintEvent(QPaintEvent*) {
 
     paintSoftShadow(painter, circle, side / 2, isChecked() ? 0x33 : 0x33 * 10 / 14, 4, isChecked() ? 14 : 10);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
+    painter.setBrush(QColor::fromRgba(TepaliColors::kSurface));
     painter.drawEllipse(circle);
     painter.setBrush(QColor::fromRgba(TepaliColors::kBrandPurple));
     painter.drawEllipse(circle.adjusted(4 * scale, 4 * scale, -4 * scale, -4 * scale));
     const qreal icon = 28 * scale;
     paintIcon(painter, TepaliIcon::storefront,
-              QRectF(circle.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), Qt::white);
+              QRectF(circle.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
+              QColor::fromRgba(TepaliColors::kSurface));
 
     QFont font = textFont(TextRole::labelSmall);
     font.setWeight(isChecked() ? QFont::ExtraBold : QFont::DemiBold);

@@ -26,7 +26,7 @@ void NavItem::setSelected(bool selected) {
 
 QColor NavItem::foreground() const {
     const qreal mutedAlpha = qAlpha(TepaliColors::kOnGradientMuted);
-    QColor color(Qt::white);
+    QColor color = QColor::fromRgba(TepaliColors::kSurface);
     // A bouncing curve carries the selection past 1 for a moment: the colour stops at white.
     color.setAlpha(qRound(mutedAlpha + (255 - mutedAlpha) * std::clamp(selection(), 0.0, 1.0)));
     return color;

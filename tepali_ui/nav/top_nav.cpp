@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/brand_gradient.h"
 #include "tepali_ui/nav/nav_item.h"
@@ -55,7 +56,7 @@ protected:
         painter.scale(m_scale, m_scale);
         const qreal width = m_naturalWidth;
         const qreal height = kItemHeight;
-        QColor fill(Qt::white);
+        QColor fill = QColor::fromRgba(TepaliColors::kSurface);
         fill.setAlphaF(0.14 * selection());
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
@@ -89,7 +90,7 @@ TepaliTopNav::TepaliTopNav(QWidget* trailing, QWidget* parent)
     setFixedHeight(kHeight);
     QFont word = textFont(TextRole::figureMedium);
     word.setLetterSpacing(QFont::AbsoluteSpacing, 0.2);
-    TepaliTheme::setTextStyle(m_word, {word, Qt::white});
+    TepaliTheme::setTextStyle(m_word, {word, QColor::fromRgba(TepaliColors::kSurface)});
     m_word->adjustSize();
     if (m_trailing) {
         m_trailing->setParent(this);

@@ -49,6 +49,10 @@ QColor TepaliColors::category(const QString& text) {
     }
 }
 
+QColor TepaliColors::shadow(int alpha) {
+    return QColor::fromRgb(0, 0, 0, alpha);
+}
+
 QColor TepaliColors::blend(const QColor& from, const QColor& to, qreal t) {
     return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
                             from.greenF() + (to.greenF() - from.greenF()) * t,

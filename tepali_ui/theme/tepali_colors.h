@@ -13,6 +13,8 @@ struct TepaliColors {
     static constexpr QRgb kInk = 0xFF1C1A22;
     static constexpr QRgb kMuted = 0xFF6B6876;
     static constexpr QRgb kHairline = 0xFFE4E3EA;
+    /// The dashed outline of a free table, between the hairline and the muted ink.
+    static constexpr QRgb kDashedOutline = 0xFFC9C7D2;
     static constexpr QRgb kSoftFill = 0xFFF0EFF4;
     static constexpr QRgb kPage = 0xFFF5F5F7;
     static constexpr QRgb kSurface = 0xFFFFFFFF;
@@ -48,6 +50,9 @@ struct TepaliColors {
     /// carry become their muted forms, any other valid colour is shown as it is, and anything
     /// unreadable gives the muted grey. Never raises.
     static QColor category(const QString& text);
+
+    /// Black at `alpha` (0 to 255): a shadow, or the shade over something pressed.
+    static QColor shadow(int alpha);
 
     /// The opaque colour a fraction `t` (0 to 1) of the way from `from` to `to`, for animations.
     static QColor blend(const QColor& from, const QColor& to, qreal t);

@@ -18,13 +18,21 @@ struct Space {
 
 /// The corner radii, in logical pixels.
 struct Radius {
+    /// A sheet of paper shown on the screen.
+    static constexpr int xxs = 4;
     static constexpr int xs = 6;
     static constexpr int s = 8;
+    /// Between s and m: a segment, a notice, a photo on a card.
+    static constexpr int sm = 10;
     static constexpr int m = 12;
     /// Buttons and text fields.
     static constexpr int control = 14;
     static constexpr int l = 16;
+    /// A dialog drawn over the window.
+    static constexpr int dialog = 22;
     static constexpr int xl = 24;
+    /// The top corners of a sheet that rises from the bottom of a narrow window.
+    static constexpr int sheet = 28;
     /// Rounds the ends fully, whatever the height (what `RoundedSurface` takes for a pill).
     static constexpr int pill = -1;
 };

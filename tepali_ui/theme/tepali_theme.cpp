@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QScrollBar>
@@ -61,13 +62,13 @@ RoleScale scaleOf(TextRole role) {
         return {11, 500, false};
     case TextRole::caption:
         return {11, 800, false};
-    case TextRole::captionSemi:
+    case TextRole::workerRole:
         return {11, 600, false};
-    case TextRole::smallSemi:
+    case TextRole::smallPrint:
         return {12, 600, false};
     case TextRole::smallStrong:
         return {12, 700, false};
-    case TextRole::smallHeavy:
+    case TextRole::pillLabel:
         return {12, 800, false};
     case TextRole::note:
         return {13, 400, false};
@@ -95,7 +96,7 @@ RoleScale scaleOf(TextRole role) {
         return {15, 700, false};
     case TextRole::lineHeavy:
         return {15, 800, false};
-    case TextRole::titleMediumSemi:
+    case TextRole::orderLineAmount:
         return {16, 600, false};
     case TextRole::titleMediumStrong:
         return {16, 700, false};
@@ -105,13 +106,13 @@ RoleScale scaleOf(TextRole role) {
         return {22, 800, false};
     case TextRole::figureXSmall:
         return {17, 800, false};
-    case TextRole::figureStrong:
+    case TextRole::alertAmount:
         return {18, 700, false};
     case TextRole::announcement:
         return {19, 700, false};
     case TextRole::figureSmall:
         return {18, 800, false};
-    case TextRole::figureMediumStrong:
+    case TextRole::ticketBarTotal:
         return {20, 700, false};
     case TextRole::figureMedium:
         return {20, 800, false};
@@ -139,7 +140,7 @@ RoleScale scaleOf(TextRole role) {
         return {21, 800, true};
     case TextRole::sheetTitle:
         return {22, 800, true};
-    case TextRole::headlineSmallStrong:
+    case TextRole::stockDialog:
         return {24, 700, true};
     case TextRole::totalDisplay:
         return {26, 800, true};
@@ -541,6 +542,12 @@ void TepaliTheme::setTextStyle(QWidget* widget, const TextStyle& style) {
 
 QFont textFont(TextRole role) {
     return TepaliTheme::light().text(role).font;
+}
+
+QFont paperLayoutFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(12);
+    return font;
 }
 
 void setStyleProperty(QWidget* widget, const char* name, const QVariant& value) {

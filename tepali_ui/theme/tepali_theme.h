@@ -32,17 +32,18 @@ enum class TextRole {
     labelLarge,
     labelMedium,
     labelSmall,
-    /// The heavier and in-between sizes the screens set their figures and notes in (Manrope).
+    /// The heavier and in-between sizes the screens set their figures and notes in (Manrope). A role
+    /// that one use needs is named after it; the older ones keep their names by size and weight.
     /// 11 extra bold: small capitals over a section, a badge.
     caption,
     /// 11 semibold: a worker's role under the name.
-    captionSemi,
+    workerRole,
     /// 12 semibold: small print under a field, a price in a list.
-    smallSemi,
+    smallPrint,
     /// 12 bold: the month under a date, the reason a line was voided.
     smallStrong,
     /// 12 extra bold: the words of a pill.
-    smallHeavy,
+    pillLabel,
     /// 13 regular: a note under a line.
     note,
     /// 13 medium.
@@ -70,7 +71,7 @@ enum class TextRole {
     /// 15 extra bold: the title of a box.
     lineHeavy,
     /// 16 semibold: a line's amount on an order's card.
-    titleMediumSemi,
+    orderLineAmount,
     /// 16 bold: a ticket line's name and amount, the values of a detail.
     titleMediumStrong,
     /// 16 extra bold: the title of a card.
@@ -79,14 +80,14 @@ enum class TextRole {
     titleLargeHeavy,
     /// 17 extra bold: the figure of a row.
     figureXSmall,
-    /// 18 bold.
-    figureStrong,
+    /// 18 bold: the amount of a payment alert.
+    alertAmount,
     /// 18 extra bold: figures and the titles of sheets, from here up.
     figureSmall,
     /// 19 bold: news that has just come, such as a payment.
     announcement,
     /// 20 bold: the total on the ticket's bar.
-    figureMediumStrong,
+    ticketBarTotal,
     /// 20 extra bold.
     figureMedium,
     /// 23 extra bold: a table's amount in a narrow window.
@@ -115,7 +116,7 @@ enum class TextRole {
     /// 22 extra bold: the title of a sheet.
     sheetTitle,
     /// 24 bold: the stock dialog's title and the quantity typed in it.
-    headlineSmallStrong,
+    stockDialog,
     /// 26 extra bold: the ticket's total.
     totalDisplay,
     /// 40 extra bold: the amount being typed on a keypad.
@@ -183,6 +184,10 @@ private:
 
 /// The font of `role` in the light theme, for text a widget paints itself.
 QFont textFont(TextRole role);
+
+/// The fixed-width face a paper's layout is shown in beside the printer's settings (a `PaperView`
+/// keeps its own, which follows the text scale).
+QFont paperLayoutFont();
 
 /// Sets a property that the style sheet reads and restyles `widget` for it.
 void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);

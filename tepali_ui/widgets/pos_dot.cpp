@@ -44,7 +44,8 @@ void PosCheckMark::paintEvent(QPaintEvent*) {
     check.moveTo(left + kCheck * 0.18, left + kCheck * 0.52);
     check.lineTo(left + kCheck * 0.42, left + kCheck * 0.74);
     check.lineTo(left + kCheck * 0.84, left + kCheck * 0.30);
-    painter.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(
+        QPen(QColor::fromRgba(TepaliColors::kSurface), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(check);
 }

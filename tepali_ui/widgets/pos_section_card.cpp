@@ -12,7 +12,8 @@ namespace tepali {
 
 PosSectionCard::PosSectionCard(QList<QWidget*> children, std::optional<QString> title, QWidget* leading,
                                QWidget* trailing, bool dividers, QWidget* parent)
-    : RoundedSurface(Qt::white, Radius::l, QColor::fromRgba(TepaliColors::kHairline), parent) {
+    : RoundedSurface(QColor::fromRgba(TepaliColors::kSurface), Radius::l,
+                     QColor::fromRgba(TepaliColors::kHairline), parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Space::hairline, Space::hairline, Space::hairline, Space::hairline);
     column->setSpacing(0);

@@ -72,7 +72,8 @@ protected:
 
     void paintEvent(QPaintEvent*) override {
         const QColor color =
-            TepaliColors::blend(QColor::fromRgba(TepaliColors::kMuted), Qt::white, m_selection.value());
+            TepaliColors::blend(QColor::fromRgba(TepaliColors::kMuted),
+                                QColor::fromRgba(TepaliColors::kSurface), m_selection.value());
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
         const QRectF room = QRectF(rect()).adjusted(kSidePadding, 0, -kSidePadding, 0);
@@ -184,7 +185,7 @@ void PosSegmented::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(QColor::fromRgba(TepaliColors::kHairline), 1));
-    painter.setBrush(Qt::white);
+    painter.setBrush(QColor::fromRgba(TepaliColors::kSurface));
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
 }
 

@@ -32,7 +32,8 @@ SettingsIconTile::SettingsIconTile(TepaliIcon icon, QColor iconColor, QColor bac
 
 SettingsInfoCard::SettingsInfoCard(std::optional<QString> title,
                                    const QList<std::pair<QString, QString>>& rows, QWidget* parent)
-    : RoundedSurface(Qt::white, Radius::l, QColor::fromRgba(TepaliColors::kHairline), parent) {
+    : RoundedSurface(QColor::fromRgba(TepaliColors::kSurface), Radius::l,
+                     QColor::fromRgba(TepaliColors::kHairline), parent) {
     QVBoxLayout* column = flatColumn(this);
     if (title) {
         QLabel* heading = label(*title, TextRole::titleMediumHeavy, Tone::neutral, {}, {.wrap = true});
@@ -62,7 +63,8 @@ SettingsCard::SettingsCard(std::optional<QString> title, std::optional<TepaliIco
     QVBoxLayout* outer = flatColumn(this);
     outer->setContentsMargins(0, 0, 0, 0);
     if (!title) {
-        auto* box = new RoundedSurface(Qt::white, Radius::l, QColor::fromRgba(TepaliColors::kHairline));
+        auto* box = new RoundedSurface(QColor::fromRgba(TepaliColors::kSurface), Radius::l,
+                                       QColor::fromRgba(TepaliColors::kHairline));
         auto* inner = new QVBoxLayout(box);
         inner->setContentsMargins(Space::l, Space::l, Space::l, Space::l);
         inner->addWidget(body);

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "tepali_ui/theme/tepali_colors.h"
+
 namespace tepali {
 
 void paintSoftShadow(QPainter& painter, const QRectF& shape, qreal radius, int alpha, qreal offsetY,
@@ -13,7 +15,7 @@ void paintSoftShadow(QPainter& painter, const QRectF& shape, qreal radius, int a
     for (int i = steps; i >= 1; --i) {
         const qreal grow = blur / 2 * i / steps;
         // The rings overlap, so each holds a share of the alpha that adds up to `alpha` at the centre.
-        painter.setBrush(QColor(0, 0, 0, std::max(1, alpha / steps)));
+        painter.setBrush(TepaliColors::shadow(std::max(1, alpha / steps)));
         painter.drawRoundedRect(base.adjusted(-grow, -grow, grow, grow), radius + grow, radius + grow);
     }
     painter.restore();

@@ -68,7 +68,7 @@ void TepaliSwitch::paintEvent(QPaintEvent*) {
     const qreal inset = (kTrackHeight - kKnob) / 2.0;
     const qreal knobLeft = on ? track.right() - inset - kKnob : track.left() + inset;
     painter.setPen(on ? Qt::NoPen : QPen(QColor::fromRgba(TepaliColors::kMuted), 1));
-    painter.setBrush(on ? QColor(Qt::white) : QColor::fromRgba(TepaliColors::kMuted));
+    painter.setBrush(on ? QColor::fromRgba(TepaliColors::kSurface) : QColor::fromRgba(TepaliColors::kMuted));
     const QRectF knob(knobLeft, track.top() + inset, kKnob, kKnob);
     painter.drawEllipse(on ? knob : knob.adjusted(4, 4, -4, -4));
 }

@@ -45,7 +45,7 @@ protected:
         painter.setPen(
             QPen(QColor::fromRgba(m_error ? TepaliColors::kDanger : TepaliColors::kBrandPurple), 2));
         painter.setBrush(QColor::fromRgba(TepaliColors::kPage));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), Radius::l, Radius::l);
     }
 
 private:

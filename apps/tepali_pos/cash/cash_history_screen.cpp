@@ -59,7 +59,7 @@ QWidget* dateBadge(const QDateTime& time) {
     static const QStringList months{"ene", "feb", "mar", "abr", "may", "jun",
                                     "jul", "ago", "set", "oct", "nov", "dic"};
     const QDate day = time.toLocalTime().date();
-    auto* badge = new RoundedSurface(QColor::fromRgba(TepaliColors::kBrandTint), 12);
+    auto* badge = new RoundedSurface(QColor::fromRgba(TepaliColors::kBrandTint), Radius::m);
     badge->setFixedWidth(56);
     auto* column = new QVBoxLayout(badge);
     column->setContentsMargins(Space::xs, Space::s, Space::xs, Space::s);
@@ -132,7 +132,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QColor::fromRgba(TepaliColors::kHairline));
         painter.setBrush(QColor::fromRgba(isDown() ? TepaliColors::kSoftFill : TepaliColors::kSurface));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::l, Radius::l);
     }
     QSize sizeHint() const override { return layout()->sizeHint(); }
 };
@@ -328,7 +328,7 @@ void CashHistoryScreen::_body() {
         auto* retry = new QPushButton(QStringLiteral("Reintentar"));
         retry->setObjectName(QStringLiteral("reintentar-historial"));
         retry->setAutoDefault(false);
-        retry->setIcon(iconOf(TepaliIcon::refresh, 18, Qt::white));
+        retry->setIcon(iconOf(TepaliIcon::refresh, 18, QColor::fromRgba(TepaliColors::kSurface)));
         setButtonVariant(retry, ButtonVariant::filled);
         connect(retry, &QPushButton::clicked, this, [this] { _reload(); });
         page = empty(TepaliIcon::block, QStringLiteral("No se pudo traer el historial"), *m_message, retry);

@@ -121,13 +121,13 @@ QWidget* closedHero(const CashReport& report) {
 }
 
 QWidget* stat(QWidget* icon, const QString& label, const QString& value) {
-    auto* tile = new RoundedSurface(QColor::fromRgba(TepaliColors::kSurface), 16,
+    auto* tile = new RoundedSurface(QColor::fromRgba(TepaliColors::kSurface), Radius::l,
                                     QColor::fromRgba(TepaliColors::kHairline));
     tile->setObjectName(QStringLiteral("cifra"));
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(Space::l, Space::l, Space::l, Space::l);
     row->setSpacing(Space::m);
-    auto* square = new RoundedSurface(QColor::fromRgba(TepaliColors::kSoftFill), 12);
+    auto* square = new RoundedSurface(QColor::fromRgba(TepaliColors::kSoftFill), Radius::m);
     square->setFixedSize(40, 40);
     auto* squareLayout = new QVBoxLayout(square);
     squareLayout->setContentsMargins(Space::s + Space::hairline, Space::s + Space::hairline,

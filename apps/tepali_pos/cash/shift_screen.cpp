@@ -264,7 +264,7 @@ QWidget* ShiftScreen::openBody(const CashSession& session) {
         auto* close = new QPushButton(QStringLiteral("Cerrar caja"));
         close->setObjectName(QStringLiteral("cerrar-caja"));
         close->setAutoDefault(false);
-        close->setIcon(iconOf(TepaliIcon::lock, 18, Qt::white));
+        close->setIcon(iconOf(TepaliIcon::lock, 18, QColor::fromRgba(TepaliColors::kSurface)));
         setButtonVariant(close, ButtonVariant::filled);
         connect(close, &QPushButton::clicked, this, [this, session] { _close(session); });
         actions.append(close);

@@ -22,8 +22,8 @@ namespace tepali {
 
 namespace {
 
-constexpr int kMargin = 16;
-constexpr int kGap = 12;
+constexpr int kMargin = Space::l;
+constexpr int kGap = Space::m;
 constexpr int kButtonIcon = 20;
 
 } // namespace

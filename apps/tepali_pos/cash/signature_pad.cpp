@@ -5,13 +5,14 @@
 #include <QPainterPath>
 
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
 
 namespace {
 
-constexpr qreal kRadius = 16;
+constexpr qreal kRadius = Radius::l;
 constexpr qreal kInkWidth = 3;
 constexpr qreal kGuideWidth = 1.5;
 

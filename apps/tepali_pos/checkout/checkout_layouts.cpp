@@ -90,7 +90,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         for (int i = 0; i < 6; ++i) {
-            painter.fillRect(QRect(0, i, width(), 1), QColor(0, 0, 0, 3 * (6 - i)));
+            painter.fillRect(QRect(0, i, width(), 1), TepaliColors::shadow(3 * (6 - i)));
         }
         painter.fillRect(rect().adjusted(0, 6, 0, 0), QColor::fromRgba(TepaliColors::kSurface));
         painter.fillRect(QRect(0, 6, width(), 1), QColor::fromRgba(TepaliColors::kHairline));

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
@@ -13,8 +14,8 @@ namespace tepali {
 
 namespace {
 
-constexpr int kDialogRadius = 22;
-constexpr int kSheetRadius = 28;
+constexpr int kDialogRadius = Radius::dialog;
+constexpr int kSheetRadius = Radius::sheet;
 /// Room above a narrow sheet's content for the grab handle.
 constexpr int kHandleRoom = 22;
 
@@ -77,7 +78,8 @@ protected:
         painter.drawPath(shape());
         if (!m_wide) {
             painter.setBrush(QColor::fromRgba(TepaliColors::kHairline));
-            painter.drawRoundedRect(QRectF((width() - 32) / 2.0, 9, 32, 4), 2, 2);
+            const QRectF handle((width() - 32) / 2.0, 9, 32, 4);
+            painter.drawRoundedRect(handle, handle.height() / 2, handle.height() / 2);
         }
     }
 

@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 
+#include "tepali_ui/theme/tepali_space.h"
+
 namespace tepali {
 
 namespace {
 
-constexpr int kSpacing = 8;
+constexpr int kSpacing = Space::s;
 
 } // namespace
 

@@ -458,7 +458,7 @@ QWidget* alertCard(const PaymentAlert& alert, const QDateTime& now, QWidget* act
     }
     auto* amountRow = new QHBoxLayout;
     amountRow->setSpacing(Space::s);
-    amountRow->addWidget(label(alert.amount().format(), TextRole::figureStrong));
+    amountRow->addWidget(label(alert.amount().format(), TextRole::alertAmount));
     if (alert.isTest()) {
         amountRow->addWidget(testBadge());
     }

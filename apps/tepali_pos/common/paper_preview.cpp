@@ -3,7 +3,6 @@
 #include <utility>
 #include <variant>
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_tone.h"
 
 namespace tepali {
@@ -38,8 +38,7 @@ QLabel* layoutLabel(const QString& layout) {
     while (!text.isEmpty() && text.back().isSpace()) {
         text.chop(1);
     }
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(12);
+    const QFont font = paperLayoutFont();
     QString html = QStringLiteral("<div style=\"line-height:135%; white-space:pre;\">") +
                    text.toHtmlEscaped() + QStringLiteral("</div>");
     auto* label = new QLabel(html);
@@ -82,7 +81,7 @@ PaperPreviewDialog::PaperPreviewDialog(QWidget* context, QString title, QString 
                               mutedText(TextRole::bodyMedium), QStringLiteral("aviso-papel")));
     column()->addSpacing(Space::m);
 
-    auto* sheet = new RoundedSurface(QColor::fromRgba(TepaliColors::kSurface), 4,
+    auto* sheet = new RoundedSurface(QColor::fromRgba(TepaliColors::kSurface), Radius::xxs,
                                      QColor::fromRgba(TepaliColors::kHairline));
     sheet->setObjectName(QStringLiteral("papel"));
     auto* sheetColumn = new QVBoxLayout(sheet);

@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "tepali_data/async/signal_wait.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/window_layer.h"
 
@@ -34,7 +35,7 @@ struct PosDialogOptions {
 class DialogCard : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kRadius = 22;
+    static constexpr int kRadius = Radius::dialog;
 
     explicit DialogCard(QColor fill, QWidget* parent = nullptr);
 

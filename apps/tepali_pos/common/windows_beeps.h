@@ -18,7 +18,7 @@ public:
     static constexpr std::chrono::milliseconds kGap{450};
     static constexpr quint32 kExclamation = 0x30;
     static constexpr quint32 kInformation = 0x40;
-    static constexpr quint32 kSimpleBeep = 0xFFFFFFFF; // a beep's code, not a colour
+    static constexpr quint32 kSimpleBeep = 0xFFFFFFFF; // theme: a beep's code, not a colour
 
     explicit WindowsBeeps(std::chrono::milliseconds gap = kGap, BeepFunction beep = {});
 

@@ -173,7 +173,7 @@ QCoro::Task<> SaleScreen::_openTicketSheet() {
     };
     AdaptiveSheetOptions options;
     options.maxWidth = 560;
-    options.sheetColor = QColor(Qt::white);
+    options.sheetColor = QColor::fromRgba(TepaliColors::kSurface);
     auto showing = showAdaptiveSheet<int>(this, builder, options);
     co_await std::move(showing);
     if (alive) {

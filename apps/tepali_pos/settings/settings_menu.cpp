@@ -32,14 +32,15 @@ void letTapsThrough(QWidget* piece) {
 
 /// The worker's card, whose "Cambiar trabajador" asks `menu` to switch.
 QWidget* workerCard(const PosWorker& worker, SettingsMenu* menu) {
-    auto* card = new RoundedSurface(Qt::white, 16, QColor::fromRgba(TepaliColors::kHairline));
+    auto* card = new RoundedSurface(QColor::fromRgba(TepaliColors::kSurface), Radius::l,
+                                    QColor::fromRgba(TepaliColors::kHairline));
     card->setObjectName(QStringLiteral("tarjeta-trabajador"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(Space::l, Space::m + Space::xxs, Space::l, Space::m + Space::xxs);
     column->setSpacing(Space::m);
     auto* row = new QHBoxLayout;
     row->setSpacing(Space::m);
-    auto* avatar = new RoundedSurface(QColor::fromRgba(TepaliColors::kBrandPurple), -1);
+    auto* avatar = new RoundedSurface(QColor::fromRgba(TepaliColors::kBrandPurple), Radius::pill);
     avatar->setFixedSize(44, 44);
     auto* initial = new QVBoxLayout(avatar);
     initial->setContentsMargins(0, 0, 0, 0);

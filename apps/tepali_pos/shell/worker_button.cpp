@@ -47,7 +47,7 @@ WorkerButton::WorkerButton(const PosWorker& worker, QWidget* parent)
                               {textFont(TextRole::bodyHeavy), QColor::fromRgba(TepaliColors::kSurface)});
     m_role->setObjectName(QStringLiteral("rol-trabajador"));
     TepaliTheme::setTextStyle(
-        m_role, {textFont(TextRole::captionSemi), QColor::fromRgba(TepaliColors::kOnGradientMuted)});
+        m_role, {textFont(TextRole::workerRole), QColor::fromRgba(TepaliColors::kOnGradientMuted)});
     for (QWidget* part :
          {static_cast<QWidget*>(m_initial), static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_role)}) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -86,21 +86,21 @@ void WorkerButton::resizeEvent(QResizeEvent*) {
 void WorkerButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill(Qt::white);
+    QColor fill = QColor::fromRgba(TepaliColors::kSurface);
     fill.setAlphaF(isDown() ? 0.2 : 0.12);
-    QColor border(Qt::white);
+    QColor border = QColor::fromRgba(TepaliColors::kSurface);
     border.setAlphaF(0.2);
     const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(border, 1));
     painter.setBrush(fill);
     painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
+    painter.setBrush(QColor::fromRgba(TepaliColors::kSurface));
     painter.drawEllipse(QRectF(m_initial->geometry()));
     if (showsName()) {
         const QRectF swap(width() - kEndPadding - kSwapSize, (height() - kSwapSize) / 2.0, kSwapSize,
                           kSwapSize);
-        paintIcon(painter, TepaliIcon::trade, swap, Qt::white);
+        paintIcon(painter, TepaliIcon::trade, swap, QColor::fromRgba(TepaliColors::kSurface));
     }
 }
 

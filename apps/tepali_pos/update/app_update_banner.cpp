@@ -102,7 +102,8 @@ AppUpdateBanner::AppUpdateBanner(const AppUpdate& update, const QString& title, 
         buttonRow->addWidget(later);
     }
     auto* install =
-        new QPushButton(iconOf(TepaliIcon::download, 20, Qt::white), QStringLiteral("Actualizar"));
+        new QPushButton(iconOf(TepaliIcon::download, 20, QColor::fromRgba(TepaliColors::kSurface)),
+                        QStringLiteral("Actualizar"));
     install->setObjectName(QStringLiteral("aviso-actualizacion-actualizar"));
     setButtonVariant(install, ButtonVariant::filled);
     install->setMinimumHeight(kUpdateButtonHeight);

@@ -41,7 +41,7 @@ AppUpdateStepsDialog::AppUpdateStepsDialog(QWidget* context, AppUpdate update, Q
     m_download =
         button(QStringLiteral("Descargar"), QStringLiteral("actualizar-descargar"), ButtonVariant::filled);
     // The white download of the banner's "Actualizar".
-    m_download->setIcon(iconOf(TepaliIcon::download, 20, Qt::white));
+    m_download->setIcon(iconOf(TepaliIcon::download, 20, QColor::fromRgba(TepaliColors::kSurface)));
     column()->addWidget(new ButtonRow({cancelButton(), m_download}));
     connect(m_download, &QPushButton::clicked, this, [this] { _download(); });
 }

@@ -76,10 +76,10 @@ const QList<DemoTable>& DemoData::tables() {
 
 const QList<ProductCategory>& DemoData::categories() {
     // Categories carry the colour the back office stores for them, as text.
-    const QString green = QStringLiteral("#15803D");  // a stored colour, not one of the look
-    const QString orange = QStringLiteral("#C2410C"); // a stored colour, not one of the look
-    const QString teal = QStringLiteral("#0E7490");   // a stored colour, not one of the look
-    const QString pink = QStringLiteral("#BE185D");   // a stored colour, not one of the look
+    const QString green = QStringLiteral("#15803D");  // theme: a stored colour, not the look's
+    const QString orange = QStringLiteral("#C2410C"); // theme: a stored colour, not the look's
+    const QString teal = QStringLiteral("#0E7490");   // theme: a stored colour, not the look's
+    const QString pink = QStringLiteral("#BE185D");   // theme: a stored colour, not the look's
     static const QList<ProductCategory> categories{
         {QStringLiteral("c-entradas"), QStringLiteral("Entradas"), green, 0},
         {QStringLiteral("c-fondos"), QStringLiteral("Fondos"), orange, 0},

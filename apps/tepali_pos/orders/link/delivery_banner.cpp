@@ -29,7 +29,8 @@ DeliveryBanner::DeliveryBanner(QWidget* parent)
                           Tone::danger)) {
     setObjectName(QStringLiteral("aviso-pedidos-enlace"));
     m_row->setSpacing(Space::m);
-    m_row->addWidget(new IconView(TepaliIcon::scooter, 28, Qt::white), 0, Qt::AlignVCenter);
+    m_row->addWidget(new IconView(TepaliIcon::scooter, 28, QColor::fromRgba(TepaliColors::kSurface)), 0,
+                     Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(Space::xxs);
     lines->addWidget(m_title);

@@ -18,7 +18,7 @@ namespace {
 
 /// A line's total.
 QLabel* lineAmount(const QString& text) {
-    return label(text, TextRole::titleMediumSemi, Tone::neutral, {}, {.wrap = true});
+    return label(text, TextRole::orderLineAmount, Tone::neutral, {}, {.wrap = true});
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 #include <QAbstractItemModel>
 #include <QVBoxLayout>
 
+#include "tepali_ui/theme/tepali_space.h"
+
 namespace tepali {
 
 namespace {
 
 /// The room between two cards, as between the other parts of an orders dialog.
-constexpr int kOrderCardsGap = 12;
+constexpr int kOrderCardsGap = Space::m;
 
 } // namespace
 

@@ -24,7 +24,8 @@ QrBanner::QrBanner(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(Space::l, Space::s + Space::xxs, Space::l, Space::s + Space::xxs);
     row->setSpacing(Space::m);
-    row->addWidget(new IconView(TepaliIcon::ringingBell, 28, Qt::white), 0, Qt::AlignVCenter);
+    row->addWidget(new IconView(TepaliIcon::ringingBell, 28, QColor::fromRgba(TepaliColors::kSurface)), 0,
+                   Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(Space::xxs);
     lines->addWidget(m_title);

@@ -47,7 +47,7 @@ CashPill::CashPill(bool open, QWidget* parent)
     , m_text(open ? QStringLiteral("Caja abierta") : QStringLiteral("Caja cerrada")) {
     setObjectName(QStringLiteral("estado-caja"));
     setAccessibleName(m_text);
-    setFont(textFont(TextRole::smallHeavy));
+    setFont(textFont(TextRole::pillLabel));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -120,8 +120,9 @@ void TablesButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor::fromRgba(TepaliColors::kHairline), 1));
-    painter.setBrush(isDown() ? QColor::fromRgba(TepaliColors::kBrandTint) : QColor(Qt::white));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    painter.setBrush(isDown() ? QColor::fromRgba(TepaliColors::kBrandTint)
+                              : QColor::fromRgba(TepaliColors::kSurface));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::control, Radius::control);
     const QColor ink = QColor::fromRgba(TepaliColors::kBrandPurple);
     paintIcon(painter, TepaliIcon::sideTable, QRectF(14, (height() - 20) / 2.0, 20, 20), ink);
     painter.setFont(font());
@@ -135,8 +136,8 @@ void TablesButton::paintEvent(QPaintEvent*) {
         const QRectF pill(textLeft + textWidth + 8, (height() - 24) / 2.0, w, 24);
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
-        painter.drawRoundedRect(pill, 12, 12);
-        painter.setPen(Qt::white);
+        painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+        painter.setPen(QColor::fromRgba(TepaliColors::kSurface));
         painter.drawText(pill, Qt::AlignCenter, count);
     }
 }

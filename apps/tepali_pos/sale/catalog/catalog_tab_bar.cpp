@@ -179,7 +179,7 @@ void CatalogTabBar::showSelected() {
 
 void CatalogTabBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), QColor::fromRgba(TepaliColors::kSurface));
     painter.fillRect(QRect(0, 0, width(), 1), QColor::fromRgba(TepaliColors::kHairline));
 }
 

@@ -10,7 +10,7 @@ namespace tepali {
 namespace {
 
 ProductCategory uncategorised() {
-    const QString grey = QStringLiteral("#6B6876"); // stored as a category's own colour is, not a token
+    const QString grey = QStringLiteral("#6B6876"); // theme: stored as a category's own colour is
     return ProductCategory(QString(), QStringLiteral("Sin categoría"), grey, 0);
 }
 

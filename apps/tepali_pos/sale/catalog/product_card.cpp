@@ -48,7 +48,7 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::white, 2));
+        painter.setPen(QPen(QColor::fromRgba(TepaliColors::kSurface), 2));
         painter.setBrush(QColor::fromRgba(TepaliColors::kBrandPurple));
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
@@ -153,7 +153,7 @@ void ProductCard::buildParts(const ProductCategory& category, const std::optiona
         m_content->setGraphicsEffect(new CardFadeEffect(m_content));
     }
 
-    m_photo = new NetworkImage(nameInitial(m_product.name()), 10, m_content);
+    m_photo = new NetworkImage(nameInitial(m_product.name()), Radius::sm, m_content);
     m_photo->setGreyed(!sellable);
     m_photo->setAddress(photo);
     const auto keyPhoto = [this, id] {
@@ -270,8 +270,9 @@ void ProductCard::paintEvent(QPaintEvent*) {
     const QColor border =
         QColor::fromRgba(m_inTicket >= 1 ? TepaliColors::kSelectedChipBorder : TepaliColors::kHairline);
     painter.setPen(QPen(border, 1));
-    painter.setBrush(isDown() ? QColor::fromRgba(TepaliColors::kBrandTint) : QColor(Qt::white));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    painter.setBrush(isDown() ? QColor::fromRgba(TepaliColors::kBrandTint)
+                              : QColor::fromRgba(TepaliColors::kSurface));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::l, Radius::l);
 }
 
 } // namespace tepali

@@ -199,7 +199,7 @@ void ProductPicker::rebuild() {
 QCoro::Task<std::optional<QStringList>> pickProducts(QWidget* context, MenuDishes menu, QStringList checked) {
     AdaptiveSheetOptions options;
     options.maxWidth = 560;
-    options.sheetColor = QColor(Qt::white);
+    options.sheetColor = QColor::fromRgba(TepaliColors::kSurface);
     std::function<QWidget*(AdaptiveSheet*)> builder = [&menu, checked](AdaptiveSheet* sheet) {
         return new ProductPicker(menu, checked, sheet);
     };

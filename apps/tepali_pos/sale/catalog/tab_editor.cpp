@@ -109,7 +109,7 @@ public:
         auto* price = new ElidedLabel(ProductPicker::priceLabel(product), 1);
         price->setObjectName(QStringLiteral("precio-pestana-") + product.id());
         TepaliTheme::setTextStyle(price,
-                                  {textFont(TextRole::smallSemi), QColor::fromRgba(TepaliColors::kMuted)});
+                                  {textFont(TextRole::smallPrint), QColor::fromRgba(TepaliColors::kMuted)});
         texts->addWidget(price);
         row->addLayout(texts, 1);
         auto* remove = new QToolButton;
@@ -129,8 +129,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(QColor::fromRgba(TepaliColors::kHairline), 1));
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        painter.setBrush(QColor::fromRgba(TepaliColors::kSurface));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::m, Radius::m);
     }
 };
 
@@ -355,7 +355,7 @@ QCoro::Task<std::optional<TabEdit>> showTabEditor(QWidget* context, const PosCat
                                                   MenuDishes menu, CatalogTab tab) {
     AdaptiveSheetOptions options;
     options.maxWidth = 560;
-    options.sheetColor = QColor(Qt::white);
+    options.sheetColor = QColor::fromRgba(TepaliColors::kSurface);
     std::function<TabEditor*(AdaptiveSheet*)> make = [&catalogue, &menu, tab](AdaptiveSheet* host) {
         return new TabEditor(catalogue, menu, tab, host);
     };

@@ -63,12 +63,13 @@ void ChoiceIndicator::paintEvent(QPaintEvent*) {
                           : m_enabled ? QColor::fromRgba(TepaliColors::kMuted)
                                       : QColor::fromRgba(TepaliColors::kHairline);
     painter.setPen(QPen(border, 2));
-    painter.setBrush(m_multiple && m_selected ? primary : QColor(Qt::white));
+    painter.setBrush(m_multiple && m_selected ? primary : QColor::fromRgba(TepaliColors::kSurface));
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     if (m_multiple) {
-        painter.drawRoundedRect(box, 6, 6);
+        painter.drawRoundedRect(box, Radius::xs, Radius::xs);
         if (m_selected) {
-            painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setPen(QPen(QColor::fromRgba(TepaliColors::kSurface), 2.2, Qt::SolidLine, Qt::RoundCap,
+                                Qt::RoundJoin));
             painter.setBrush(Qt::NoBrush);
             const QPointF c = box.center();
             painter.drawPolyline(
@@ -189,18 +190,18 @@ void OptionTile::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor fill = m_selected  ? QColor::fromRgba(TepaliColors::kBrandTint)
                         : m_soldOut ? QColor::fromRgba(TepaliColors::kSoftFill)
-                                    : Qt::white;
+                                    : QColor::fromRgba(TepaliColors::kSurface);
     const qreal borderWidth = m_selected ? 2 : 1.5;
     const QColor border =
         m_selected ? QColor::fromRgba(TepaliColors::kBrandPurple) : QColor::fromRgba(TepaliColors::kHairline);
     painter.setPen(QPen(border, borderWidth));
     painter.setBrush(fill);
     const qreal inset = borderWidth / 2;
-    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 12, 12);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), Radius::m, Radius::m);
     if (hasFocus()) {
         painter.setPen(QPen(QColor::fromRgba(TepaliColors::kBrandPurple), 1, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 10, 10);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), Radius::sm, Radius::sm);
     }
 }
 
@@ -431,9 +432,9 @@ void ModifierGroupCard::paintEvent(QPaintEvent*) {
     painter.setPen(
         QPen(m_hasError ? QColor::fromRgba(TepaliColors::kDanger) : QColor::fromRgba(TepaliColors::kHairline),
              borderWidth));
-    painter.setBrush(Qt::white);
+    painter.setBrush(QColor::fromRgba(TepaliColors::kSurface));
     const qreal inset = borderWidth / 2;
-    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 16, 16);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), Radius::l, Radius::l);
 }
 
 } // namespace tepali

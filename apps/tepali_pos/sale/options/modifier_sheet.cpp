@@ -51,7 +51,7 @@ bool enterConfirmsWith(const QWidget* focus) {
 
 /// The small print under the note.
 QLabel* noteSmallPrint(const QString& text) {
-    return label(text, TextRole::smallSemi, Tone::muted);
+    return label(text, TextRole::smallPrint, Tone::muted);
 }
 
 } // namespace
@@ -163,7 +163,7 @@ QWidget* ModifierSheet::buildHeader() {
     row->setSpacing(Space::m + Space::xxs);
     if (m_state.input().photo) {
         const int size = wide() ? 64 : 56;
-        auto* thumb = new NetworkImage(nameInitial(product.name()), 14);
+        auto* thumb = new NetworkImage(nameInitial(product.name()), Radius::control);
         thumb->setObjectName(QStringLiteral("foto-producto"));
         thumb->setLetterPixelSize(size / 2);
         thumb->setLetterWhileLoading(true);
@@ -195,7 +195,8 @@ QWidget* ModifierSheet::buildHeader() {
 }
 
 QWidget* ModifierSheet::buildNoteCard() {
-    auto* card = new RoundedSurface(Qt::white, 16, QColor::fromRgba(TepaliColors::kHairline));
+    auto* card = new RoundedSurface(QColor::fromRgba(TepaliColors::kSurface), Radius::l,
+                                    QColor::fromRgba(TepaliColors::kHairline));
     card->setObjectName(QStringLiteral("tarjeta-nota"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(Space::l, Space::m + Space::xxs, Space::l, Space::m + Space::xxs);
@@ -474,7 +475,7 @@ bool ModifierSheet::eventFilter(QObject* watched, QEvent* event) {
 QCoro::Task<std::optional<QList<TicketItem>>> showModifierSheet(QWidget* context, ModifierSheetInput input) {
     AdaptiveSheetOptions options;
     options.maxWidth = 760;
-    options.sheetColor = QColor(Qt::white);
+    options.sheetColor = QColor::fromRgba(TepaliColors::kSurface);
     std::function<ModifierSheet*(AdaptiveSheet*)> make = [input = std::move(input)](AdaptiveSheet* host) {
         return new ModifierSheet(input, host);
     };

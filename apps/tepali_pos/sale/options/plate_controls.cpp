@@ -58,13 +58,13 @@ void ModeSegment::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_selected) {
         painter.setPen(QPen(QColor::fromRgba(TepaliColors::kHairline), 1));
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        painter.setBrush(QColor::fromRgba(TepaliColors::kSurface));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::sm, Radius::sm);
     }
     if (hasFocus()) {
         painter.setPen(QPen(QColor::fromRgba(TepaliColors::kBrandPurple), 1.5));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), Radius::sm, Radius::sm);
     }
     QFont font = labelFont();
     const int room = width() - 16;
@@ -104,7 +104,7 @@ void ModeSwitch::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(TepaliColors::kSoftFill));
-    painter.drawRoundedRect(QRectF(rect()), 14, 14);
+    painter.drawRoundedRect(QRectF(rect()), Radius::control, Radius::control);
 }
 
 PlateChip::PlateChip(int number, bool selected, bool complete, bool tried, std::function<void()> onTap,
@@ -156,7 +156,8 @@ void PlateChip::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(m_selected ? QColor::fromRgba(TepaliColors::kBrandPurple)
                                    : QColor::fromRgba(TepaliColors::kHairline),
                         borderWidth));
-    painter.setBrush(m_selected ? QColor::fromRgba(TepaliColors::kBrandTint) : QColor(Qt::white));
+    painter.setBrush(m_selected ? QColor::fromRgba(TepaliColors::kBrandTint)
+                                : QColor::fromRgba(TepaliColors::kSurface));
     const qreal inset = borderWidth / 2;
     const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);

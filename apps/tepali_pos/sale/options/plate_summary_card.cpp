@@ -14,7 +14,8 @@
 namespace tepali {
 
 PlateSummaryCard::PlateSummaryCard(QWidget* parent)
-    : RoundedSurface(Qt::white, 16, QColor::fromRgba(TepaliColors::kHairline), parent)
+    : RoundedSurface(QColor::fromRgba(TepaliColors::kSurface), Radius::l,
+                     QColor::fromRgba(TepaliColors::kHairline), parent)
     , m_column(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("resumen-platos"));
     m_column->setContentsMargins(Space::l, Space::m + Space::xxs, Space::l, Space::m + Space::xxs);

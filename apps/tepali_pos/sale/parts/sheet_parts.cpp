@@ -19,7 +19,7 @@ HairlineBand::HairlineBand(bool lineBelow, QWidget* parent)
 
 void HairlineBand::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), QColor::fromRgba(TepaliColors::kSurface));
     painter.fillRect(QRect(0, m_lineBelow ? height() - 1 : 0, width(), 1),
                      QColor::fromRgba(TepaliColors::kHairline));
 }

@@ -19,7 +19,6 @@ namespace tepali {
 
 namespace {
 
-constexpr QRgb kDashes = 0xFFC9C7D2; // a free table's outline, between the hairline and the muted ink
 constexpr qreal kDashWidth = 1.5;
 constexpr qreal kDash = 6;
 constexpr qreal kDashGap = 4;
@@ -34,7 +33,7 @@ void paintDashedBorder(QPainter& painter, const QRectF& tile) {
     const qreal inset = kDashWidth / 2;
     outline.addRoundedRect(tile.adjusted(inset, inset, -inset, -inset), TableTileFrame::kRadius,
                            TableTileFrame::kRadius);
-    QPen pen(QColor::fromRgba(kDashes), kDashWidth);
+    QPen pen(QColor::fromRgba(TepaliColors::kDashedOutline), kDashWidth);
     pen.setCapStyle(Qt::FlatCap);
     // Qt measures the dashes in pen widths.
     pen.setDashPattern({kDash / kDashWidth, kDashGap / kDashWidth});
@@ -119,7 +118,8 @@ void TableTileFrame::paintEvent(QPaintEvent*) {
     paintSoftShadow(painter, card, kRadius, 18, 1.5, kShadowRoom);
     QPainterPath shape;
     shape.addRoundedRect(card, kRadius, kRadius);
-    painter.fillPath(shape, isDown() ? QColor::fromRgba(TepaliColors::kBrandTint) : QColor(Qt::white));
+    painter.fillPath(shape, isDown() ? QColor::fromRgba(TepaliColors::kBrandTint)
+                                     : QColor::fromRgba(TepaliColors::kSurface));
     painter.save();
     painter.setClipPath(shape);
     painter.fillRect(QRectF(card.left(), card.top(), kStripe, card.height()), purple);

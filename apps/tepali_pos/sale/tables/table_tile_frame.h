@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
@@ -25,7 +26,7 @@ void paintDashedBorder(QPainter& painter, const QRectF& tile);
 class TableTileFrame : public QAbstractButton {
     Q_OBJECT
 public:
-    static constexpr int kRadius = 16;
+    static constexpr int kRadius = Radius::l;
 
     TableTileFrame(bool busy, bool here, int padding, QWidget* parent = nullptr);
 

@@ -215,7 +215,7 @@ void TablesSheet::showTotals() {
 
 QCoro::Task<std::optional<QString>> openTablesSheet(QWidget* context, PosData& data, QStringList tableIds) {
     AdaptiveSheetOptions options;
-    options.sheetColor = QColor(Qt::white);
+    options.sheetColor = QColor::fromRgba(TepaliColors::kSurface);
     std::function<QWidget*(AdaptiveSheet*)> builder = [&data, tableIds](AdaptiveSheet* sheet) {
         auto* tables = new FloorTablesModel(data, tableIds);
         auto* shown = new TablesSheet(*tables, sheet);

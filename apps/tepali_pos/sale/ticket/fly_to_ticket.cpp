@@ -13,6 +13,7 @@
 
 #include "apps/tepali_pos/common/network_image.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/soft_shadow.h"
 
 namespace tepali {
@@ -165,7 +166,7 @@ public:
         setGeometry(window->rect());
         window->installEventFilter(this);
         if (photo) {
-            m_photo = new NetworkImage(QString(), 12, this);
+            m_photo = new NetworkImage(QString(), Radius::m, this);
             m_photo->setFixedSize(static_cast<int>(kChipSide) - 4, static_cast<int>(kChipSide) - 4);
             m_photo->hide();
             m_photo->setAddress(photo);
@@ -223,18 +224,18 @@ protected:
         const bool withPhoto = !m_picture.isNull();
         const qreal radius = withPhoto || m_photo != nullptr ? 14 : kChipSide / 2;
         paintSoftShadow(painter, box, radius, 51, 3, 10);
-        painter.setPen(QPen(Qt::white, 2));
+        painter.setPen(QPen(QColor::fromRgba(TepaliColors::kSurface), 2));
         painter.setBrush(QColor::fromRgba(TepaliColors::kBrandPurple));
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius, radius);
         if (withPhoto) {
             QPainterPath clip;
             const QRectF inner = box.adjusted(2, 2, -2, -2);
-            clip.addRoundedRect(inner, 12, 12);
+            clip.addRoundedRect(inner, Radius::m, Radius::m);
             painter.setClipPath(clip);
             painter.drawPixmap(inner, m_picture, QRectF(m_picture.rect()));
             return;
         }
-        painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(QColor::fromRgba(TepaliColors::kSurface), 3, Qt::SolidLine, Qt::RoundCap));
         constexpr qreal arm = 9;
         painter.drawLine(QPointF(-arm, 0), QPointF(arm, 0));
         painter.drawLine(QPointF(0, -arm), QPointF(0, arm));

@@ -7,6 +7,7 @@
 #include "apps/tepali_pos/sale/ticket/ticket_panel.h"
 #include "tepali_ui/theme/pos_style.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/brand_gradient.h"
 #include "tepali_ui/widgets/soft_shadow.h"
@@ -96,7 +97,7 @@ void TicketSummaryBar::paintEvent(QPaintEvent*) {
     shape.addRoundedRect(bar, kBarRadius, kBarRadius);
     painter.fillPath(shape, brandGradient(bar));
     if (isDown()) {
-        painter.fillPath(shape, QColor(0, 0, 0, 30));
+        painter.fillPath(shape, TepaliColors::shadow(30));
     }
 
     const QRectF badge(bar.left() + 14, bar.center().y() - kBadgeSide / 2.0, kBadgeSide, kBadgeSide);
@@ -105,8 +106,8 @@ void TicketSummaryBar::paintEvent(QPaintEvent*) {
     painter.scale(m_badgeScale, m_badgeScale);
     painter.translate(-badge.center());
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(badge, 12, 12);
+    painter.setBrush(QColor::fromRgba(TepaliColors::kSurface));
+    painter.drawRoundedRect(badge, Radius::m, Radius::m);
     painter.setPen(QColor::fromRgba(TepaliColors::kBrandPurple));
     painter.setFont(textFont(TextRole::titleMediumHeavy));
     painter.drawText(badge, Qt::AlignCenter, QString::number(m_ticket.itemCount()));
@@ -114,14 +115,15 @@ void TicketSummaryBar::paintEvent(QPaintEvent*) {
     m_badge->setGeometry(badge.toRect());
 
     const QString total = m_ticket.total().format();
-    const QFont amountFont = textFont(TextRole::figureMediumStrong);
+    const QFont amountFont = textFont(TextRole::ticketBarTotal);
     const int totalWidth = QFontMetrics(amountFont).horizontalAdvance(total);
     const qreal arrowLeft = bar.right() - 14 - 16;
     const QRectF totalBox(arrowLeft - 8 - totalWidth, bar.top(), totalWidth, bar.height());
-    painter.setPen(Qt::white);
+    painter.setPen(QColor::fromRgba(TepaliColors::kSurface));
     painter.setFont(amountFont);
     painter.drawText(totalBox, Qt::AlignVCenter | Qt::AlignRight, total);
-    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(
+        QPen(QColor::fromRgba(TepaliColors::kSurface), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QPointF tip(arrowLeft + 8, bar.center().y() - 6);
     painter.drawLine(tip, QPointF(arrowLeft + 8, bar.center().y() + 6));
     painter.drawLine(tip, tip + QPointF(-5, 5));

@@ -43,7 +43,7 @@ QVBoxLayout* itemRowColumn(QWidget* row, const QString& key) {
 
 /// The product's photo, its initial on grey while it loads or when it fails, paler when it cannot be sold.
 NetworkImage* itemPhoto(const ItemRow& row) {
-    auto* photo = new NetworkImage(nameInitial(row.name), 12);
+    auto* photo = new NetworkImage(nameInitial(row.name), Radius::m);
     photo->setFixedSize(kItemThumb, kItemThumb);
     photo->setLetterPixelSize(20);
     photo->setLetterWhileLoading(true);
@@ -52,7 +52,7 @@ NetworkImage* itemPhoto(const ItemRow& row) {
 
 /// The tile of a product without a photo: its initial on grey.
 RoundedSurface* itemInitialTile() {
-    auto* tile = new RoundedSurface(QColor::fromRgba(TepaliColors::kSoftFill), 12);
+    auto* tile = new RoundedSurface(QColor::fromRgba(TepaliColors::kSoftFill), Radius::m);
     tile->setFixedSize(kItemThumb, kItemThumb);
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(0, 0, 0, 0);

@@ -137,7 +137,7 @@ ItemsListView::Card& ItemsListView::cardOf(const ItemSection& section, int row) 
     QWidget* trailing = nullptr;
     if (section.color) {
         leading = new PosDot(TepaliColors::category(*section.color), 10);
-        auto* pill = new RoundedSurface(QColor::fromRgba(TepaliColors::kSoftFill), -1);
+        auto* pill = new RoundedSurface(QColor::fromRgba(TepaliColors::kSoftFill), Radius::pill);
         auto* pillRow = new QHBoxLayout(pill);
         pillRow->setContentsMargins(Space::s + Space::xxs, Space::xxs, Space::s + Space::xxs, Space::xxs);
         card->count = smallBoldText(QString());

@@ -31,7 +31,8 @@ namespace {
 
 /// A counter's box, its icon in `tone`'s accent; its figure goes into `number`.
 QWidget* counter(TepaliIcon icon, Tone tone, const QString& caption, const QString& key, QLabel*& number) {
-    auto* box = new RoundedSurface(Qt::white, 14, QColor::fromRgba(TepaliColors::kHairline));
+    auto* box = new RoundedSurface(QColor::fromRgba(TepaliColors::kSurface), Radius::control,
+                                   QColor::fromRgba(TepaliColors::kHairline));
     box->setObjectName(key);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(Space::m + Space::xxs, Space::s + Space::xxs, Space::l, Space::s + Space::xxs);
@@ -117,7 +118,7 @@ ItemsScreen::ItemsScreen(PosData& model, PosWorker worker, QWidget* parent)
     column->addWidget(top);
     column->addLayout(m_searchRow);
     if (!canChange()) {
-        auto* notice = new RoundedSurface(QColor::fromRgba(TepaliColors::kSoftFill), 12);
+        auto* notice = new RoundedSurface(QColor::fromRgba(TepaliColors::kSoftFill), Radius::m);
         notice->setObjectName(QStringLiteral("aviso-solo-ver"));
         auto* row = new QHBoxLayout(notice);
         row->setContentsMargins(Space::m + Space::xxs, Space::m, Space::m + Space::xxs, Space::m);

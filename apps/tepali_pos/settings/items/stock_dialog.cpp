@@ -44,7 +44,7 @@ StockDialog::StockDialog(QWidget* context, StockTarget target, QString id, QStri
     , m_noteCount(label(QString(), mutedText(TextRole::bodySmall), QStringLiteral("contador-nota-stock")))
     , m_error(dialogErrorLabel(QStringLiteral("error-stock"))) {
     column()->addWidget(label(QStringLiteral("Stock de ") + m_name,
-                              TepaliTheme::light().text(TextRole::headlineSmallStrong),
+                              TepaliTheme::light().text(TextRole::stockDialog),
                               QStringLiteral("titulo-dialogo")));
     column()->addWidget(
         label(QStringLiteral("Ahora quedan %1").arg(m_stock), mutedText(TextRole::bodyMedium)));
@@ -65,7 +65,7 @@ StockDialog::StockDialog(QWidget* context, StockTarget target, QString id, QStri
     m_quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_quantity->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), m_quantity));
-    TepaliTheme::setTextStyle(m_quantity, TepaliTheme::light().text(TextRole::headlineSmallStrong));
+    TepaliTheme::setTextStyle(m_quantity, TepaliTheme::light().text(TextRole::stockDialog));
     m_quantityLabel->setBuddy(m_quantity);
     column()->addWidget(m_quantity);
     column()->addWidget(m_quantityHelp);

@@ -27,7 +27,7 @@ QPushButton* settingsButton(const QString& text, const QString& key, ButtonVaria
     button->setAutoDefault(false);
     setButtonVariant(button, variant);
     if (icon) {
-        const QColor tint = variant == ButtonVariant::filled ? QColor(Qt::white)
+        const QColor tint = variant == ButtonVariant::filled ? QColor::fromRgba(TepaliColors::kSurface)
                                                              : QColor::fromRgba(TepaliColors::kBrandPurple);
         button->setIcon(iconOf(*icon, 18, tint));
     }

@@ -141,7 +141,7 @@ QWidget* routeLine(const QString& heading, const QString& text, const QString& k
 }
 
 QWidget* warningBox(const QString& text, const QString& key) {
-    auto* box = new RoundedSurface(QColor::fromRgba(TepaliColors::kWarningTint), 10);
+    auto* box = new RoundedSurface(QColor::fromRgba(TepaliColors::kWarningTint), Radius::sm);
     box->setObjectName(key);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(Space::m, Space::s + Space::xxs, Space::m, Space::s + Space::xxs);
