@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <QPointer>
+
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
@@ -17,13 +19,14 @@ namespace tepali {
 
 QCoro::Task<ClosedSale> PosData::charge(ChargeRequest request) {
     const QString workerId = request.worker.id();
+    const Ticket started = request.ticket;
     const QPointer<PosData> self(this);
     auto task = _serialized([this, request = std::move(request)]() { return runCharge(request); });
     const ClosedSale sale = co_await std::move(task);
     if (!self || disposed()) {
         co_return sale;
     }
-    m_tickets->_afterTicketAction(sale.ticket().id(), std::nullopt);
+    m_tickets->_afterTicketAction(started, std::nullopt);
     // The slip may wait a minute on a dead printer and the registration on a lost connection: they
     // run on their own after the charge, with their own notices, so that neither the cashier nor the
     // device's other saves and charges wait for them.
@@ -95,9 +98,10 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         pendingIds.isEmpty() ? std::nullopt : m_kitchen->kitchenSend(charged, sent, isAddition, worker, now);
     const bool neverSaved = !m_tickets->isSavedTicket(ticket.id());
 
+    const QPointer<PosData> self(this);
     auto stored = m_backend->storing().persist(SaleClosed(closed.sale, sent, neverSaved, order));
     co_await std::move(stored);
-    if (disposed()) {
+    if (!self || disposed()) {
         co_return closed.sale;
     }
 

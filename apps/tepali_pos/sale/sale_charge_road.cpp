@@ -154,7 +154,10 @@ QCoro::Task<> tellSold(QPointer<QWidget> screen, PosData* data, ClosedSale sale,
     const std::optional<ElectronicDocument> current = sale.currentDocument();
     const bool printable = saleNote || (current && current->isPrintable());
     if (printAsked && printable) {
-        auto printing = printSaleReceipt(screen, data, sale, sold);
+        // A worker switch may remove the screen while the printer answers: the outcome and its retry
+        // are told on the window, like the message's own print button.
+        const QPointer<QWidget> window(screen ? screen->window() : nullptr);
+        auto printing = printSaleReceipt(window, data, sale, sold);
         co_await std::move(printing);
         co_return;
     }

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/testing/printing_backend.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/sale/sale_void_road.h"
@@ -23,7 +25,9 @@
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/async/task_outcome.h"
+#include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_data/testing/await_task.h"
+#include "tepali_data/testing/test_network_printer.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 
@@ -459,6 +463,53 @@ TEST_F(ChargeRoadTest, AMessagesPrintButtonOutlivesTheScreen) {
             << message().toStdString();
         hideMessage();
     }
+}
+
+/// The charge road of a linked device whose receipt printer "Caja" is off: its loopback port refuses
+/// the connection.
+class OffPrinterChargeRoadTest : public SaleRoadTest {
+protected:
+    std::unique_ptr<PosData> makeModel() override {
+        auto made = modelOver(printing);
+        made->printers().restorePrinters({networkPrinter(QStringLiteral("Caja"), off, QStringLiteral("caja"))
+                                              .copyWith(false, true, true)});
+        return made;
+    }
+    PrintingBackend* printing = nullptr;
+    const quint16 off = TestNetworkPrinter::refusingPort();
+};
+
+// The sheet asked for the receipt and the worker switched while the printer was asked: the failure
+// and its "Reintentar" were told on the sale screen that had gone, and nobody heard of them.
+TEST_F(OffPrinterChargeRoadTest, AFailedPrintAfterAWorkerSwitchIsToldOnTheWindow) {
+    openCash();
+    QPointer<QWidget> screen = new QWidget(&window);
+    screen->show();
+    ChargeRoadHooks hooks = chargeHooks();
+    // The sale is closed and its receipt goes to the printer next: the switch removes the screen at
+    // the event loop's next turn, while the printer is asked.
+    hooks.leaveTicket = [screen] { screen->deleteLater(); };
+    bool finished = false;
+    markDone(chargeTicket(screen, *model, takeAwayTicket(), marta(), std::move(hooks)), &finished);
+    driver.tap(driver.waitShown(QStringLiteral("imprimir-recibo")));
+    driver.tap(driver.waitShown(QStringLiteral("cobrar")));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return finished; }));
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_EQ(message(),
+              QStringLiteral("Pedido A-1 cobrado · Recibo P01-000001 · No se pudo imprimir el recibo: "
+                             "«Caja» no responde en 127.0.0.1:%1: revisa que esté encendida y en el wifi")
+                  .arg(off));
+    ASSERT_EQ(driver.find<QAbstractButton>(QStringLiteral("mensaje-flotante-accion")).text(),
+              QStringLiteral("Reintentar"));
+
+    TestNetworkPrinter caja;
+    model->printers().restorePrinters(
+        {networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
+             .copyWith(false, true, true)});
+    driver.tap(QStringLiteral("mensaje-flotante-accion"));
+    EXPECT_TRUE(test::WidgetDriver::waitUntil([&] {
+        return message() == QStringLiteral("Recibo impreso en «Caja»");
+    })) << message().toStdString();
 }
 
 TEST_F(ChargeRoadTest, ATakeAwayNameTypedInTheSheetReachesTheTicketAndTheSale) {

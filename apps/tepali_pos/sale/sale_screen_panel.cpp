@@ -240,10 +240,10 @@ QCoro::Task<> SaleScreen::_changeTables(bool join) {
     std::function<QCoro::Task<>()> action = [this, alive, current, tables, join]() -> QCoro::Task<> {
         auto changing = m_data.tickets().changeTables(current, tables, m_worker);
         const Ticket moved = co_await std::move(changing);
+        // The model has put the moved ticket under edit, past a worker switch too.
         if (!alive) {
             co_return;
         }
-        m_editor.setTicket(moved);
         showMessage((join ? QStringLiteral("Mesas unidas: ") : QStringLiteral("Cuenta movida a ")) +
                     m_data.tickets().tablesLabel(moved.tableIds()));
     };

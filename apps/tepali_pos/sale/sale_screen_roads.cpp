@@ -53,9 +53,14 @@ QCoro::Task<> SaleScreen::startCharge() {
     if (co_await std::move(readying)) {
         ChargeRoadHooks hooks{
             .setBusy = [this](bool busy) { setBusy(busy); },
+            // The payment sheet sits on the window and may outlive this screen: the name goes to the
+            // model's editor, which keeps it only on that ticket.
             .setCustomerName =
-                [this](const QString& ticketId, std::optional<QString> name) {
-                    m_editor.setCustomerName(ticketId, std::move(name));
+                [editor = QPointer<TicketEditor>(&m_editor)](const QString& ticketId,
+                                                             std::optional<QString> name) {
+                    if (editor) {
+                        editor->setCustomerName(ticketId, std::move(name));
+                    }
                 },
             .leaveTicket = [this] { m_editor.leave(); },
             .documentWait = m_documentWait,

@@ -29,6 +29,7 @@
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
 #include "apps/tepali_pos/sale/parts/quantity_stepper.h"
+#include "apps/tepali_pos/sale/testing/ticket_menu.h"
 #include "apps/tepali_pos/sale/testing/window_content.h"
 #include "apps/tepali_pos/sale/ticket/ticket_summary_bar.h"
 #include "apps/tepali_pos/testing/child_widget.h"
@@ -180,16 +181,7 @@ protected:
     void tapLine(const QString& lineId) { driver.tap(QStringLiteral("linea-") + lineId, QPoint(20, 20)); }
 
     /// Chooses the entry `key` of the panel's menu.
-    void chooseInMenu(const QString& key) {
-        for (QAction* action : driver.child<TicketPanel>().menu()->actions()) {
-            if (action->objectName() == key) {
-                action->trigger();
-                driver.settle();
-                return;
-            }
-        }
-        ADD_FAILURE() << key.toStdString();
-    }
+    void chooseInMenu(const QString& key) { test::chooseInTicketMenu(driver, key); }
 
     /// The lines of the ticket under edit with their quantity and status ("l-1 2 sent").
     QStringList linesShown() const {
@@ -574,6 +566,27 @@ TEST_F(SaleScreenTest, ATakeAwayTicketTakesAndDropsItsCustomerName) {
     driver.tap(QStringLiteral("quitar-nombre-cliente"));
     EXPECT_EQ(screen->ticket().customerName(), std::nullopt);
     EXPECT_TRUE(driver.isShown(QStringLiteral("nombre-cliente-llevar")));
+}
+
+// The payment sheet sits on the window, and a worker switch that removes the screen leaves it open:
+// the take-away name typed there then went through the screen that was gone.
+TEST_F(SaleScreenTest, ANameTypedInAPaymentSheetThatOutlivedTheScreenReachesTheTicket) {
+    openCash();
+    data.tickets().editor().setTicket(
+        Ticket(Ticket::Fields{.id = QStringLiteral("t-llevar"),
+                              .mode = ServiceMode::takeAway,
+                              .items = {line(QStringLiteral("p-chicha"), QStringLiteral("l-1"))}}));
+    show(kMarta, {1000, 760});
+    driver.tap(QStringLiteral("continuar-con-el-pago"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([this] { return shownSheets() == 1; }));
+    delete screen;
+    screen = nullptr;
+    driver.tap(driver.waitShown(QStringLiteral("nombre-comanda-cobro")));
+    driver.type(QStringLiteral("campo-nombre-cliente"), QStringLiteral("Rosa"));
+    driver.tap(QStringLiteral("guardar-nombre-cliente"));
+    EXPECT_EQ(data.tickets().editor().ticket()->customerName(), std::optional(QStringLiteral("Rosa")));
+    driver.find<AdaptiveSheet>().reject();
+    driver.settle();
 }
 
 // The tables sheet opens a table for the ticket under edit: an unsaved ticket moves onto a free

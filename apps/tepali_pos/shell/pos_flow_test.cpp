@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -19,6 +18,7 @@
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/orders/qr/qr_alarm.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
+#include "apps/tepali_pos/sale/testing/ticket_menu.h"
 #include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
@@ -35,6 +35,7 @@
 namespace tepali {
 namespace {
 
+using test::chooseInTicketMenu;
 using test::typeDigits;
 
 /// An alarm that only counts.
@@ -222,11 +223,11 @@ TEST_F(PosFlowTest, WorkerButtonFollowsTheWindowWidth) {
     }
 }
 
-/// The demonstration whose saves, charges and voids wait in the store until the test lets them go,
-/// so that the worker can switch while one runs.
+/// The demonstration whose saves, moves, charges and voids wait in the store until the test lets
+/// them go, so that the worker can switch while one runs.
 class HeldStoreBackend : public DemoBackend {
 public:
-    /// Holds the next saves, charges and voids.
+    /// Holds the next saves, moves, charges and voids.
     void hold() { m_held = true; }
     /// Lets the held one go on, and any that reaches the store later: on a loaded machine the action
     /// may reach the store after the release.
@@ -238,9 +239,10 @@ public:
     bool waiting = false;
 
     QCoro::Task<> persist(PosEvent event) override {
-        const bool action = std::holds_alternative<TicketSaved>(event) ||
-                            std::holds_alternative<SaleClosed>(event) ||
-                            std::holds_alternative<ItemVoided>(event);
+        const bool action =
+            std::holds_alternative<TicketSaved>(event) ||
+            std::holds_alternative<TicketTablesChanged>(event) || std::holds_alternative<SaleClosed>(event) ||
+            std::holds_alternative<ItemVoided>(event) || std::holds_alternative<TicketVoided>(event);
         if (action && m_held) {
             waiting = true;
             auto released = signalOf(&m_gate, &TaskSettled::settled);
@@ -256,92 +258,223 @@ private:
     bool m_held = false;
 };
 
-// The worker button stays active while the sale screen saves, charges or voids; a switch removes the
-// screen before the action ends. The next worker must find what the action left, not the copy taken
-// before it: a saved ticket whose lines would go to the kitchen twice, a charged table that could be
-// saved again into a phantom account, or a voided line that could still be charged.
-TEST_F(PosFlowTest, AWorkerSwitchMidActionLeavesNoStaleTicket) {
-    enum class Action { save, charge, voidLine };
-    const struct {
-        const char* name;
-        Action action;
-        /// The lines of the ticket the next worker finds, with their status.
-        QStringList lines;
-    } cases[] = {
-        {"mid-save", Action::save, {}},
-        {"mid-charge", Action::charge, {}},
-        {"mid-void", Action::voidLine, {"l-1 sent", "l-2 voided"}},
-    };
-    const QString nora = QStringLiteral("7539");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::BackedModel<HeldStoreBackend> day{clock};
-        PosData& held = day.model;
-        const PosWorker admin = *test::awaitTask(held.verifyPin(nora));
-        test::awaitTask(held.cash().openCash(Money(5000), admin));
-        QList<TicketItem> lines;
-        for (const Product& product : held.products()) {
-            if (product.id() == QStringLiteral("p-chicha") || product.id() == QStringLiteral("p-limonada")) {
-                lines.append(TicketItem::fromProduct(product, QStringLiteral("l-%1").arg(lines.size() + 1),
-                                                     admin.id()));
-            }
-        }
-        Ticket ticket(Ticket::Fields{
-            .id = QStringLiteral("t-mesa-1"), .items = lines, .tableIds = {QStringLiteral("t-1")}});
-        if (c.action != Action::save) {
-            ticket = test::awaitTask(held.tickets().saveToTable(ticket, admin));
-        }
-        held.tickets().editor().setTicket(ticket);
+/// What the sale screen starts before the worker switches.
+enum class HeldAction { save, move, join, charge, voidLine };
 
-        QWidget host;
+/// A day whose store holds the ticket actions, and a window that shows the flow over it.
+class HeldActionDay {
+public:
+    static inline const QString kNora = QStringLiteral("7539");
+
+    HeldActionDay(std::shared_ptr<FixedClock> clock, QrAlarm& alarm)
+        : m_day(std::move(clock))
+        , admin(*test::awaitTask(model().verifyPin(kNora)))
+        , mesa1(chichaAndLimonada(model(), admin)) {
+        test::awaitTask(model().cash().openCash(Money(5000), admin));
         auto* layout = new QVBoxLayout(&host);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* pages = new PosFlow(held, alarm);
-        layout->addWidget(pages);
+        layout->addWidget(new PosFlow(model(), alarm));
         host.resize(1280, 800);
+    }
+    /// A held store still waiting when the case ends would wake up in a model that is gone.
+    ~HeldActionDay() {
+        backend().release();
+        (void)test::WidgetDriver::waitUntil([this] { return !backend().waiting; });
+    }
+    HeldActionDay(const HeldActionDay&) = delete;
+    HeldActionDay& operator=(const HeldActionDay&) = delete;
+
+    PosData& model() { return m_day.model; }
+    HeldStoreBackend& backend() { return m_day.backend; }
+
+    /// Puts Mesa 1's chicha and limonada under edit, saved there unless the action is the save, and
+    /// signs Nora in at the sale screen; then starts `action` there, lets it reach the held store and
+    /// switches the worker, which removes the screen that started it.
+    void startAndSwitch(HeldAction action) {
+        if (action != HeldAction::save) {
+            mesa1 = test::awaitTask(model().tickets().saveToTable(mesa1, admin));
+        }
+        model().tickets().editor().setTicket(mesa1);
         host.show();
         QApplication::setActiveWindow(&host);
-        typeDigits(&host, nora);
-        const test::WidgetDriver on(&host);
-        day.backend.hold();
-        switch (c.action) {
-        case Action::save:
+        typeDigits(&host, kNora);
+        backend().hold();
+        switch (action) {
+        case HeldAction::save:
             on.tap(QStringLiteral("guardar-en-mesa"));
             break;
-        case Action::charge:
+        case HeldAction::move:
+        case HeldAction::join:
+            chooseInTicketMenu(on, action == HeldAction::move ? QStringLiteral("mover-mesa")
+                                                              : QStringLiteral("unir-mesa"));
+            on.tap(on.waitShown(QStringLiteral("mesa-t-2")));
+            break;
+        case HeldAction::charge:
             on.tap(QStringLiteral("cobrar"));
             ASSERT_TRUE(
                 test::WidgetDriver::waitUntil([&] { return host.findChild<AdaptiveSheet*>() != nullptr; }));
             // The sheet's "cobrar" lies over the panel's: the driver taps the one on top.
             on.tap(QStringLiteral("cobrar"));
             break;
-        case Action::voidLine:
+        case HeldAction::voidLine:
             on.tap(QStringLiteral("anular-l-2"));
             on.tap(QStringLiteral("motivo-1"));
             on.tap(QStringLiteral("confirmar-anulacion"));
             break;
         }
-        // A held store still waiting when the case ends would wake up in a model that is gone.
-        const auto letGo = qScopeGuard([&day] {
-            day.backend.release();
-            (void)test::WidgetDriver::waitUntil([&day] { return !day.backend.waiting; });
-        });
-        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return day.backend.waiting; }));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return backend().waiting; }));
         on.tap(QStringLiteral("boton-trabajador"));
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return host.findChild<SaleScreen*>() == nullptr; }))
             << "the switch removed the sale screen";
-        day.backend.release();
-        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !day.backend.waiting; }));
-        QApplication::processEvents();
+    }
 
-        typeDigits(&host, nora);
-        auto* screen = &test::childOf<SaleScreen>(host);
+    /// Lets the held action end and waits until it did.
+    void letGo() {
+        backend().release();
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !backend().waiting; }));
+        QApplication::processEvents();
+    }
+
+    /// The sale screen shown, once Nora signed in again.
+    SaleScreen* signInAgain() {
+        typeDigits(&host, kNora);
+        return &test::childOf<SaleScreen>(host);
+    }
+    /// The sale screen shown after the held action ended and Nora signed in again.
+    SaleScreen* letGoAndSignIn() {
+        letGo();
+        return signInAgain();
+    }
+
+    /// The lines of `ticket` by product and status ("p-chicha sent").
+    static QStringList linesOf(const Ticket& ticket) {
+        QStringList lines;
+        for (const TicketItem& item : ticket.items()) {
+            lines.append(item.productId() + QLatin1Char(' ') + codeOf(item.status()));
+        }
+        return lines;
+    }
+
+    /// Mesa 1's ticket of a chicha ("l-1") and a limonada ("l-2"), never saved.
+    static Ticket chichaAndLimonada(const PosData& model, const PosWorker& worker) {
+        QList<TicketItem> lines;
+        for (const Product& product : model.products()) {
+            if (product.id() == QStringLiteral("p-chicha") || product.id() == QStringLiteral("p-limonada")) {
+                lines.append(TicketItem::fromProduct(product, QStringLiteral("l-%1").arg(lines.size() + 1),
+                                                     worker.id()));
+            }
+        }
+        return Ticket(Ticket::Fields{
+            .id = QStringLiteral("t-mesa-1"), .items = lines, .tableIds = {QStringLiteral("t-1")}});
+    }
+
+private:
+    test::BackedModel<HeldStoreBackend> m_day;
+
+public:
+    PosWorker admin;
+    Ticket mesa1;
+    QWidget host;
+    const test::WidgetDriver on{&host};
+};
+
+// The worker button stays active while the sale screen saves, charges or voids; a switch removes the
+// screen before the action ends. The next worker must find what the action left, not the copy taken
+// before it: a saved ticket whose lines would go to the kitchen twice, a charged table that could be
+// saved again into a phantom account, or a voided line that could still be charged.
+TEST_F(PosFlowTest, AWorkerSwitchMidActionLeavesNoStaleTicket) {
+    const struct {
+        const char* name;
+        HeldAction action;
+        /// The lines of the ticket the next worker finds, with their status.
+        QStringList lines;
+    } cases[] = {
+        {"mid-save", HeldAction::save, {}},
+        {"mid-charge", HeldAction::charge, {}},
+        {"mid-void", HeldAction::voidLine, {"l-1 sent", "l-2 voided"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldActionDay day(clock, alarm);
+        ASSERT_NO_FATAL_FAILURE(day.startAndSwitch(c.action));
+        SaleScreen* screen = day.letGoAndSignIn();
+        ASSERT_NE(screen, nullptr);
         QStringList found;
         for (const TicketItem& item : screen->ticket().items()) {
             found.append(item.id() + QLatin1Char(' ') + codeOf(item.status()));
         }
         EXPECT_EQ(found, c.lines);
-        saveScreenshot(&host, QStringLiteral("flow-switch-") + QString::fromLatin1(c.name));
+        saveScreenshot(&day.host, QStringLiteral("flow-switch-") + QString::fromLatin1(c.name));
+    }
+}
+
+// A move or join of tables that ended after a worker switch left the next worker the account on its
+// old tables, and his save put it back there.
+TEST_F(PosFlowTest, ATableChangeEndedAfterAWorkerSwitchStaysWhereItWent) {
+    const struct {
+        const char* name;
+        HeldAction action;
+        QStringList tables;
+    } cases[] = {
+        {"move", HeldAction::move, {QStringLiteral("t-2")}},
+        {"join", HeldAction::join, {QStringLiteral("t-1"), QStringLiteral("t-2")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldActionDay day(clock, alarm);
+        ASSERT_NO_FATAL_FAILURE(day.startAndSwitch(c.action));
+        SaleScreen* screen = day.letGoAndSignIn();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->ticket().tableIds(), c.tables);
+
+        day.on.tap(day.on.waitShown(QStringLiteral("producto-p-leche")));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return screen->ticket().items().size() == 3; }));
+        day.on.tap(QStringLiteral("guardar-en-mesa"));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] {
+            const QList<Ticket>& open = day.model().tickets().openTickets();
+            return open.size() == 1 && open.constFirst().items().size() == 3;
+        }));
+        EXPECT_EQ(day.model().tickets().openTickets().constFirst().tableIds(), c.tables);
+    }
+}
+
+// Lines the next worker added while the action the last one started still waited in the store were
+// replaced by that action's older result when it ended.
+TEST_F(PosFlowTest, LinesAddedWhileAnEarlierActionWaitsOutliveIt) {
+    const struct {
+        const char* name;
+        HeldAction action;
+        /// The lines of the ticket under edit after the action, by product and status.
+        QStringList lines;
+        QStringList tables;
+        /// The account was closed: the added line stays on a new ticket.
+        bool newTicket;
+    } cases[] = {
+        {"save", HeldAction::save, {"p-chicha sent", "p-limonada sent", "p-leche pending"}, {"t-1"}, false},
+        {"move", HeldAction::move, {"p-chicha sent", "p-limonada sent", "p-leche pending"}, {"t-2"}, false},
+        {"line void",
+         HeldAction::voidLine,
+         {"p-chicha sent", "p-limonada voided", "p-leche pending"},
+         {"t-1"},
+         false},
+        {"charge", HeldAction::charge, {"p-leche pending"}, {"t-1"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldActionDay day(clock, alarm);
+        ASSERT_NO_FATAL_FAILURE(day.startAndSwitch(c.action));
+        SaleScreen* screen = day.signInAgain();
+        ASSERT_NE(screen, nullptr);
+        day.on.tap(day.on.waitShown(QStringLiteral("producto-p-leche")));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return screen->ticket().items().size() == 3; }));
+        ASSERT_NO_FATAL_FAILURE(day.letGo());
+
+        const std::optional<Ticket>& underEdit = day.model().tickets().editor().ticket();
+        ASSERT_TRUE(underEdit);
+        EXPECT_EQ(HeldActionDay::linesOf(*underEdit), c.lines);
+        EXPECT_EQ(underEdit->tableIds(), c.tables);
+        EXPECT_EQ(underEdit->id() != day.mesa1.id(), c.newTicket);
+        EXPECT_EQ(screen->ticket(), *underEdit) << "the screen shows it";
     }
 }
 

@@ -83,9 +83,10 @@ QCoro::Task<CashSession> PosCash::runOpenCash(Money amount, PosWorker worker) {
         CashSession::open(m_model.newId(), amount, worker.id(), m_model.clock()->now());
     const std::optional<CashSession> previous = m_cashSession;
 
+    const QPointer<PosCash> self(this);
     auto stored = m_store.persist(CashOpened(session));
     co_await std::move(stored);
-    if (m_model.disposed()) {
+    if (!self || m_model.disposed()) {
         co_return session;
     }
 
@@ -120,9 +121,10 @@ QCoro::Task<> PosCash::runAddCashMovement(Money amount, CashMovementKind kind, Q
     const CashMovement movement(m_model.newId(), kind, amount, reason, worker.id(), m_model.clock()->now());
     const CashSession session = open->addMovement(movement);
 
+    const QPointer<PosCash> self(this);
     auto stored = m_store.persist(CashMovementAdded(session, movement));
     co_await std::move(stored);
-    if (m_model.disposed()) {
+    if (!self || m_model.disposed()) {
         co_return;
     }
     m_cashSession = session;
@@ -149,9 +151,10 @@ QCoro::Task<CashSession> PosCash::runCloseCash(Money countedCash, std::optional<
     }
     const CashSession closed = open->close(countedCash, worker.id(), m_model.clock()->now(), signature);
 
+    const QPointer<PosCash> self(this);
     auto stored = m_store.persist(CashClosed(closed));
     co_await std::move(stored);
-    if (m_model.disposed()) {
+    if (!self || m_model.disposed()) {
         co_return closed;
     }
     m_cashSession = closed;
@@ -236,9 +239,10 @@ QCoro::Task<> PosCash::_readPreviousSales() {
     const QDateTime since = m_model.clock()->now().addSecs(-kPreviousSalesSeconds);
     const std::optional<QString> current =
         m_cashSession ? std::optional<QString>(m_cashSession->id()) : std::nullopt;
+    const QPointer<PosCash> self(this);
     auto fetch = m_backend.fetchPreviousSales(current, since);
     const QList<PreviousCashSales> read = co_await std::move(fetch);
-    if (m_model.disposed()) {
+    if (!self || m_model.disposed()) {
         co_return;
     }
     QList<PreviousCashSales> kept;

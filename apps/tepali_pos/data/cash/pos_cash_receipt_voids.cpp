@@ -4,6 +4,8 @@
 #include <chrono>
 #include <utility>
 
+#include <QPointer>
+
 #include "apps/tepali_pos/data/documents/pos_documents.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
@@ -69,10 +71,11 @@ QCoro::Task<ClosedSale> PosCash::runVoidReceipt(VoidRequest request) {
     });
     const std::optional<QDateTime> earlierOpening =
         earlier ? std::optional<QDateTime>(earlier->openedAt) : std::nullopt;
+    const QPointer<PosCash> self(this);
     auto stored = m_store.persist(
         ReceiptVoided(voided.sale, voided.session, voided.refunds, request.worker.id(), earlierOpening));
     co_await std::move(stored);
-    if (m_model.disposed()) {
+    if (!self || m_model.disposed()) {
         co_return voided.sale;
     }
 

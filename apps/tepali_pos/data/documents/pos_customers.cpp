@@ -4,6 +4,8 @@
 #include <exception>
 #include <utility>
 
+#include <QPointer>
+
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
@@ -107,9 +109,10 @@ QCoro::Task<Customer> PosCustomers::runSaveCustomer(CustomerSnapshot customer, P
                    kept(customer.email(), &Customer::email),
                    existing ? existing->phone() : std::optional<QString>(), true);
 
+    const QPointer<PosCustomers> self(this);
     auto store = m_backend.storeCustomer(std::move(built), worker);
     const Customer stored = co_await std::move(store);
-    if (m_model.disposed()) {
+    if (!self || m_model.disposed()) {
         co_return stored;
     }
     QList<Customer> saved = m_saved;

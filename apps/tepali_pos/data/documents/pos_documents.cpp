@@ -21,9 +21,10 @@ QCoro::Task<ClosedSale> PosDocuments::issueDocuments(ClosedSale sale) {
     if (sale.documentKind() == SaleDocumentKind::saleNote) {
         co_return sale;
     }
+    const QPointer<PosData> self(&m_model);
     auto request = m_backend.requestDocuments(sale);
     const QList<ElectronicDocument> documents = co_await std::move(request);
-    if (m_model.disposed()) {
+    if (!self || m_model.disposed()) {
         co_return sale.withDocuments(documents);
     }
     co_return replaceDocuments(sale, documents);
@@ -46,9 +47,10 @@ QCoro::Task<ClosedSale> PosDocuments::reissueDocument(ClosedSale sale,
             SaleDocumentRules::problem(customer, kind, sale.receipt().total())) {
         throw PosActionException(*problem);
     }
+    const QPointer<PosData> self(&m_model);
     auto request = m_backend.requestReissue(sale, std::move(customer), kind, std::move(worker));
     const QList<ElectronicDocument> documents = co_await std::move(request);
-    if (m_model.disposed()) {
+    if (!self || m_model.disposed()) {
         co_return sale.withDocuments(documents);
     }
     co_return replaceDocuments(sale, documents);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QPointer>
+
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
@@ -10,9 +12,10 @@ namespace tepali {
 
 QCoro::Task<PaymentAlertFeed> OrderInbox::paymentAlerts(PosWorker worker) {
     // No permission check: the sheet decides from the feed and the worker's permissions what to show.
+    const QPointer<OrderInbox> self(this);
     auto fetch = m_backend.fetchPaymentAlerts(worker.id());
     PaymentAlertFeed feed = co_await std::move(fetch);
-    if (!m_model.disposed()) {
+    if (self && !m_model.disposed()) {
         m_paymentAlertsActive = feed.active();
     }
     co_return feed;

@@ -5,6 +5,7 @@
 
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/inbox/order_reason.h"
+#include "apps/tepali_pos/data/model_gone.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
@@ -131,6 +132,7 @@ QCoro::Task<Ticket> OrderInbox::acceptQrOrder(QrOrder order, PosWorker worker) {
         std::all_of(order.lines().cbegin(), order.lines().cend(), [&known](const QrOrderLine& line) {
             return qrProductById(known, line.productId()) != nullptr;
         });
+    const QPointer<OrderInbox> self(this);
     if (!tableKnown || !productsKnown) {
         try {
             auto pull = m_model.refresh();
@@ -139,7 +141,11 @@ QCoro::Task<Ticket> OrderInbox::acceptQrOrder(QrOrder order, PosWorker worker) {
         } catch (const std::exception&) {
             // A late or failed pull reports itself; the order is then accepted on what is known.
         }
+        if (!self) {
+            throw modelGone();
+        }
     }
+    // Raises itself once the model went.
     auto sync = m_model.syncFirst(m_inboxTimings.syncWait);
     co_await std::move(sync);
 
@@ -174,11 +180,10 @@ QCoro::Task<Ticket> OrderInbox::acceptQrOrder(QrOrder order, PosWorker worker) {
     m_qrTickets.insert(order.id(), ticketId);
     m_qrKept.insert(order.id(), order);
 
-    const QPointer<OrderInbox> self(this);
     auto respond = m_backend.respondQrOnServer(order.id(), true, worker.id(), std::nullopt, ticketId);
     const QrAnswer answer = co_await std::move(respond);
     if (!self) {
-        throw StateError(QStringLiteral("Se cerró el punto de venta antes de terminar: inténtalo otra vez"));
+        throw modelGone();
     }
     if (answer.ok()) {
         m_qrAcceptedHere.insert(order.id());

@@ -332,6 +332,20 @@ TEST_F(QrInboxTest, RefusalsBeforeTheBackEndIsAsked) {
     EXPECT_EQ(day.backend.refreshes, 1);
 }
 
+// The accept went on after the configuration pull in the model that had gone meanwhile.
+TEST_F(QrInboxTest, AModelGoneDuringTheConfigurationPullEndsTheAccept) {
+    auto doomed = std::make_unique<BackedModel<ScriptedBackend>>(clock, ScriptedBackend::Acting::linkedInbox);
+    doomed->backend.holdRefresh = true;
+    const QrOrder unknownDish = qrOrder("q3", limaAt(11, 55), {qrLine("p-nuevo", "Tacu tacu")});
+    auto accepting = doomed->model.inbox().acceptQrOrder(unknownDish, delia());
+    ASSERT_EQ(doomed->backend.refreshes, 1) << "the accept waits for the pull";
+    doomed.reset();
+    const auto gone = awaitError<StateError>(std::move(accepting));
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->message(),
+              QStringLiteral("Se cerró el punto de venta antes de terminar: inténtalo otra vez"));
+}
+
 TEST_F(QrInboxTest, ARejectionNeedsAReasonOfAtMost120Letters) {
     const struct {
         QString reason;

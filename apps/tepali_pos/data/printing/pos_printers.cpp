@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <QPointer>
+
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
@@ -125,9 +127,10 @@ void PosPrinters::restoreReceiptMode(ReceiptPrintMode mode) {
 
 QCoro::Task<> PosPrinters::keepPrinters(QList<PrinterConfig> printers) {
     const QList<PrinterConfig> list = _normalized(printers);
+    const QPointer<PosPrinters> self(this);
     auto stored = m_backend.storePrinters(list);
     co_await std::move(stored);
-    if (m_model.disposed()) {
+    if (!self || m_model.disposed()) {
         co_return;
     }
     restorePrinters(list);
@@ -205,9 +208,10 @@ QCoro::Task<> PosPrinters::setReceiptPrinter(QString printerId, PosWorker worker
 
 QCoro::Task<> PosPrinters::setReceiptPrintMode(ReceiptPrintMode mode, PosWorker worker) {
     PosData::_require(worker, Permission::printersManage, refusals::configurePrinters());
+    const QPointer<PosPrinters> self(this);
     auto stored = m_backend.storeReceiptMode(mode);
     co_await std::move(stored);
-    if (m_model.disposed()) {
+    if (!self || m_model.disposed()) {
         co_return;
     }
     m_receiptPrintMode = mode;

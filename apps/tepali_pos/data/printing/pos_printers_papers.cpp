@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QPointer>
+
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
@@ -127,9 +129,10 @@ void PosPrinters::_rememberPrinted(const ClosedSale& sale) {
 QCoro::Task<PrintResult> PosPrinters::printReceipt(ClosedSale sale) {
     const PrinterConfig printer = _paperPrinter();
     EscPosBuilder paper = _receiptPaper(sale, printer);
+    const QPointer<PosPrinters> self(this);
     auto sent = m_backend.sendPaper(printer, std::move(paper));
     PrintResult result = co_await std::move(sent);
-    if (!m_model.disposed()) {
+    if (self && !m_model.disposed()) {
         _rememberPrinted(sale);
     }
     co_return result;
@@ -141,9 +144,10 @@ QCoro::Task<PrintResult> PosPrinters::reprintReceipt(ClosedSale sale, PosWorker 
                       refusals::reprintNotAllowed(authoriser.name()));
     const PrinterConfig printer = _paperPrinter();
     EscPosBuilder paper = _receiptPaper(sale, printer, true, authoriser.name());
+    const QPointer<PosPrinters> self(this);
     auto sent = m_backend.sendPaper(printer, std::move(paper));
     PrintResult result = co_await std::move(sent);
-    if (m_model.disposed()) {
+    if (!self || m_model.disposed()) {
         co_return result;
     }
     _rememberPrinted(sale);

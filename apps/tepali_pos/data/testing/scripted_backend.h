@@ -78,6 +78,9 @@ public:
     std::optional<bool> activeWaiter;
     std::optional<QString> series = QStringLiteral("P01");
     int refreshes = 0;
+    /// Configuration pulls wait until the gate's `settled()` is emitted, or the back end is gone.
+    bool holdRefresh = false;
+    TaskSettled refreshGate;
     /// The combined inbox answers this when set, else the demonstration's lists; `inboxFailure`
     /// fails it instead.
     std::optional<PosInbox> inboxAnswer;

@@ -15,7 +15,11 @@ std::optional<QList<DeliveryOrder>> ScriptedBackend::ownDeliveryOrders() const {
 
 QCoro::Task<> ScriptedBackend::refresh() {
     ++refreshes;
-    co_return;
+    if (holdRefresh) {
+        // Nothing of the back end is touched after the wait: it may end with the back end.
+        auto opened = signalOf(&refreshGate, &TaskSettled::settled);
+        co_await std::move(opened);
+    }
 }
 
 QCoro::Task<PosInbox> ScriptedBackend::fetchOrderInbox() {

@@ -1,5 +1,6 @@
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QSet>
@@ -44,16 +45,48 @@ void PosTickets::restoreOrderCounter(OrderNumberCounter counter) {
     m_orderCounter = std::move(counter);
 }
 
-void PosTickets::_afterTicketAction(const QString& ticketId, std::optional<Ticket> next) {
+void PosTickets::_afterTicketAction(const Ticket& started, std::optional<Ticket> next) {
     const std::optional<Ticket>& underEdit = m_editor->ticket();
-    if (m_model.disposed() || !underEdit || underEdit->id() != ticketId) {
+    if (m_model.disposed() || !underEdit || underEdit->id() != started.id()) {
         return;
     }
-    if (!next) {
+    QList<TicketItem> later;
+    for (const TicketItem& line : underEdit->pendingItems()) {
+        if (!started.items().contains(line)) {
+            later.append(line);
+        }
+    }
+    if (!later.isEmpty()) {
+        if (const Ticket* open = m_openTickets.find(started.id())) {
+            // The account's saved lines as the action left them, under what the next worker typed.
+            m_editor->_replace(open->withPendingFrom(*underEdit), std::nullopt);
+            notifyChanged();
+            return;
+        }
+        // The account was charged or voided: only lines it never held can still be sold, and a line
+        // changed after the action took it was closed with the account.
+        later.removeIf([&started](const TicketItem& line) {
+            return std::any_of(started.items().cbegin(), started.items().cend(),
+                               [&line](const TicketItem& taken) { return taken.id() == line.id(); });
+        });
+        if (!later.isEmpty()) {
+            next = Ticket(Ticket::Fields{.id = m_model.newId(),
+                                         .mode = underEdit->mode(),
+                                         .items = later,
+                                         .tableIds = underEdit->tableIds(),
+                                         .customerName = underEdit->customerName()});
+        }
+    }
+    const bool kept = next && next->id() == started.id();
+    if (!kept) {
         // Started, not awaited, as the sale screen gives a ticket back when it leaves it.
         auto releasing = m_model.locks().releaseTicket();
     }
-    m_editor->_replace(std::move(next), std::nullopt);
+    const std::optional<QString> notice =
+        next && !kept ? std::optional<QString>(QStringLiteral(
+                            "Esta cuenta se cerró: lo que agregaste después quedó en un ticket nuevo"))
+                      : std::nullopt;
+    m_editor->_replace(std::move(next), notice);
     notifyChanged();
 }
 

@@ -104,12 +104,15 @@ private:
     /// The save of `saveToTable` without leaving the ticket under edit: a QR order joins the ticket,
     /// whose unsaved lines stay.
     QCoro::Task<Ticket> _saveQueued(Ticket ticket, PosWorker worker);
-    /// The save, charge or void of the ticket `ticketId` went through. While that ticket is still the
-    /// one under edit it becomes `next` (a line void's answer) or, without one, is left as the sale
-    /// screen leaves it: lock released, read-only reason cleared, no current ticket. A worker switch
-    /// may have removed the screen while the action ran, and the next screen must not start from the
-    /// copy taken before it.
-    void _afterTicketAction(const QString& ticketId, std::optional<Ticket> next);
+    /// The save, move, charge or void of `started`, the copy the action began from, went through. A
+    /// worker switch may have removed the screen while the action ran, and the next screen must not
+    /// start from that copy. While that ticket is still the one under edit:
+    /// - holding only what the action took, it becomes `next` (the answer of a move or a line void)
+    ///   or, without one, is left as the sale screen leaves it: lock released, read-only reason
+    ///   cleared, no current ticket;
+    /// - holding lines the next worker added or changed meanwhile, those lines stay: on the account
+    ///   as the action left it when it is still open, else on a new ticket in its place.
+    void _afterTicketAction(const Ticket& started, std::optional<Ticket> next);
 
     // The bodies of the queued operations.
     QCoro::Task<Ticket> runSaveToTable(Ticket ticket, PosWorker worker);

@@ -31,10 +31,11 @@ QSet<QString> idsOf(const QList<TicketItem>& items) {
 
 QCoro::Task<Ticket> PosTickets::saveToTable(Ticket ticket, PosWorker worker) {
     const QPointer<PosTickets> self(this);
+    const Ticket started = ticket;
     auto saving = _saveQueued(std::move(ticket), std::move(worker));
     const Ticket saved = co_await std::move(saving);
     if (self) {
-        _afterTicketAction(saved.id(), std::nullopt);
+        _afterTicketAction(started, std::nullopt);
     }
     co_return saved;
 }
@@ -47,11 +48,17 @@ QCoro::Task<Ticket> PosTickets::_saveQueued(Ticket ticket, PosWorker worker) {
 }
 
 QCoro::Task<Ticket> PosTickets::changeTables(Ticket ticket, QStringList tableIds, PosWorker worker) {
+    const QPointer<PosTickets> self(this);
+    const Ticket started = ticket;
     auto task = m_model._serialized(
         [this, ticket = std::move(ticket), tableIds = std::move(tableIds), worker = std::move(worker)]() {
             return runChangeTables(ticket, tableIds, worker);
         });
-    co_return co_await std::move(task);
+    const Ticket moved = co_await std::move(task);
+    if (self) {
+        _afterTicketAction(started, moved);
+    }
+    co_return moved;
 }
 
 QCoro::Task<Ticket> PosTickets::runSaveToTable(Ticket ticket, PosWorker worker) {
@@ -85,9 +92,10 @@ QCoro::Task<Ticket> PosTickets::runSaveToTable(Ticket ticket, PosWorker worker) 
     const std::optional<KitchenOrder> order =
         m_model.kitchen().kitchenSend(saved, sent, isAddition, worker, now);
 
+    const QPointer<PosTickets> self(this);
     auto stored = m_store.persist(TicketSaved(saved, sent, neverSaved, now, order));
     co_await std::move(stored);
-    if (m_model.disposed()) {
+    if (!self || m_model.disposed()) {
         co_return saved;
     }
 
@@ -123,9 +131,10 @@ QCoro::Task<Ticket> PosTickets::runChangeTables(Ticket ticket, QStringList table
     }
 
     const QSet<QString> previous(previousTables.cbegin(), previousTables.cend());
+    const QPointer<PosTickets> self(this);
     auto persisted = m_store.persist(TicketTablesChanged(moved, previous, worker.id(), now, relabelled));
     co_await std::move(persisted);
-    if (m_model.disposed()) {
+    if (!self || m_model.disposed()) {
         co_return answer;
     }
 

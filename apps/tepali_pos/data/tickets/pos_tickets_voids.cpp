@@ -27,7 +27,7 @@ QStringList itemIdsOf(const QList<TicketItem>& items) {
 
 QCoro::Task<std::optional<Ticket>> PosTickets::voidItem(Ticket ticket, QString itemId, PosWorker authorizer,
                                                         PosWorker worker, QString reason) {
-    const QString ticketId = ticket.id();
+    const Ticket started = ticket;
     const QPointer<PosTickets> self(this);
     auto task = m_model._serialized(
         [this, ticket = std::move(ticket), itemId = std::move(itemId), authorizer = std::move(authorizer),
@@ -35,7 +35,7 @@ QCoro::Task<std::optional<Ticket>> PosTickets::voidItem(Ticket ticket, QString i
          reason = std::move(reason)]() { return runVoidItem(ticket, itemId, authorizer, worker, reason); });
     const std::optional<Ticket> answer = co_await std::move(task);
     if (self) {
-        _afterTicketAction(ticketId, answer);
+        _afterTicketAction(started, answer);
     }
     co_return answer;
 }
@@ -43,12 +43,13 @@ QCoro::Task<std::optional<Ticket>> PosTickets::voidItem(Ticket ticket, QString i
 QCoro::Task<Ticket> PosTickets::voidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker,
                                            QString reason) {
     const QPointer<PosTickets> self(this);
+    const Ticket started = ticket;
     auto task = m_model._serialized(
         [this, ticket = std::move(ticket), authorizer = std::move(authorizer), worker = std::move(worker),
          reason = std::move(reason)]() { return runVoidTicket(ticket, authorizer, worker, reason); });
     const Ticket voided = co_await std::move(task);
     if (self) {
-        _afterTicketAction(voided.id(), std::nullopt);
+        _afterTicketAction(started, std::nullopt);
     }
     co_return voided;
 }
@@ -68,9 +69,10 @@ QCoro::Task<std::optional<Ticket>> PosTickets::runVoidItem(Ticket ticket, QStrin
         const QList<TicketItem> newlyVoided = _newlyVoided(saved, voided);
         const QStringList ids = itemIdsOf(newlyVoided);
         const QList<KitchenOrder> orders = m_model.kitchen()._voidInKitchen(ticket.id(), ids);
+        const QPointer<PosTickets> self(this);
         auto persisted = m_store.persist(TicketVoided(voided, newlyVoided, worker.id(), now, itemId, orders));
         co_await std::move(persisted);
-        if (m_model.disposed()) {
+        if (!self || m_model.disposed()) {
             co_return std::nullopt;
         }
         m_openTickets.remove(ticket.id());
@@ -82,9 +84,10 @@ QCoro::Task<std::optional<Ticket>> PosTickets::runVoidItem(Ticket ticket, QStrin
     const auto line = std::find_if(savedWithVoid.items().cbegin(), savedWithVoid.items().cend(),
                                    [&itemId](const TicketItem& item) { return item.id() == itemId; });
     const QList<KitchenOrder> orders = m_model.kitchen()._voidInKitchen(ticket.id(), {itemId});
+    const QPointer<PosTickets> self(this);
     auto persisted = m_store.persist(ItemVoided(savedWithVoid, *line, worker.id(), now, orders));
     co_await std::move(persisted);
-    if (m_model.disposed()) {
+    if (!self || m_model.disposed()) {
         co_return answer;
     }
     m_openTickets.replace(savedWithVoid);
@@ -104,10 +107,11 @@ QCoro::Task<Ticket> PosTickets::runVoidTicket(Ticket ticket, PosWorker authorize
     const QStringList ids = itemIdsOf(newlyVoided);
     const QList<KitchenOrder> orders = m_model.kitchen()._voidInKitchen(ticket.id(), ids);
 
+    const QPointer<PosTickets> self(this);
     auto persisted =
         m_store.persist(TicketVoided(voided, newlyVoided, worker.id(), now, std::nullopt, orders));
     co_await std::move(persisted);
-    if (m_model.disposed()) {
+    if (!self || m_model.disposed()) {
         co_return voided;
     }
     m_openTickets.remove(ticket.id());
