@@ -79,8 +79,6 @@ CashAmountDialog::CashAmountDialog(QWidget* context, CashAmountFields fields)
     actions.onPoint = [this] { _press(QStringLiteral(".")); };
     actions.onEnter = [this] { _confirm(); };
     column()->addWidget(new TepaliKeypadKeys(std::move(actions), body));
-    // The keypad takes Enter while no control holds the focus; this takes it in the reason's field.
-    confirmOnEnter([this] { _confirm(); });
     redraw();
 }
 

@@ -286,13 +286,16 @@ TEST_F(CashAmountDialogTest, HardwareKeysReachTheKeypadUnlessTheReasonFieldHasTh
     auto* field = &driver.find<QLineEdit>(QStringLiteral("campo-motivo"));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return field->hasFocus(); }));
     QTest::keyClicks(field, QStringLiteral("Taxi 2"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QApplication::processEvents();
     EXPECT_EQ(field->text(), QStringLiteral("Taxi 2"));
     EXPECT_EQ(text(QStringLiteral("monto-marcado")), QStringLiteral("S/ 12.5"));
+    EXPECT_TRUE(dialog->isVisible()) << "Enter in the field does not confirm";
     snap(QStringLiteral("cash-amount-reason"));
 
-    QTest::keyClick(field, Qt::Key_Return);
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }))
-        << "Enter in the reason's field confirms";
+    field->clearFocus();
+    QTest::keyClick(dialog, Qt::Key_Enter);
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, (CashAmountResult{Money(1'250), QStringLiteral("Taxi 2")}));
     close(dialog);
 }
@@ -303,7 +306,7 @@ QColor topBorder(QWidget& widget, int inset) {
 }
 
 // A missing reason is the reason's fault: its chips, or the field of "Otro motivo", turn red, never the
-// amount box, which turns red for a fault of the amount only. Enter in the field tells the same.
+// amount box, which turns red for a fault of the amount only.
 TEST_F(CashAmountDialogTest, AFailedConfirmMarksWhatIsMissing) {
     const QColor danger = QColor::fromRgba(TepaliColors::kDanger);
     const struct {
@@ -326,8 +329,6 @@ TEST_F(CashAmountDialogTest, AFailedConfirmMarksWhatIsMissing) {
          true,
          false},
         {"blank other reason", QStringLiteral("20"), QStringLiteral("otro-motivo"), false,
-         QStringLiteral("Escribe el motivo"), false, false, true},
-        {"enter in the blank other reason", QStringLiteral("20"), QStringLiteral("otro-motivo"), true,
          QStringLiteral("Escribe el motivo"), false, false, true},
     };
     for (const auto& c : cases) {

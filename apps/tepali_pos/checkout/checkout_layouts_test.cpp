@@ -5,13 +5,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "apps/tepali_pos/checkout/checkout_sheet_state.h"
 #include "apps/tepali_pos/checkout/testing/checkout_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/widgets/window_layer.h"
@@ -255,6 +253,13 @@ TEST_F(CheckoutLayoutsTest, KeysActOnlyWhereTheyBelong) {
     EXPECT_EQ(field(QStringLiteral("monto")).text(), QStringLiteral("37.505"))
         << "typed into the focused field";
 
+    QWidget* chip = visible(QStringLiteral("comprobante-boleta"));
+    ASSERT_NE(chip, nullptr);
+    chip->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_FALSE(answer.has_value()) << "Enter on a chip is the chip's";
+    EXPECT_EQ(message(), QString());
+
     field(QStringLiteral("monto")).setFocus();
     type(QStringLiteral("monto"), QStringLiteral("37.50"));
     type(QStringLiteral("recibido"), QStringLiteral("40"));
@@ -262,88 +267,6 @@ TEST_F(CheckoutLayoutsTest, KeysActOnlyWhereTheyBelong) {
     ASSERT_TRUE(answer && *answer) << "Enter in a text field charges";
     ASSERT_EQ((*answer)->payments.size(), 1);
     EXPECT_EQ((*answer)->payments.first().change(), Money(250));
-}
-
-// The hint says "Enter cobra": wherever the focus is in the sheet (a method just tapped, a chip, a
-// quick amount) Enter charges; only a multi-line field keeps it for its new line, and Control+Enter
-// does nothing.
-TEST_F(CheckoutLayoutsTest, EnterChargesWhereverTheFocusIsInTheSheet) {
-    using Act = std::function<void()>;
-    const auto focusOn = [this](const QString& key) {
-        return [this, key] {
-            driver.tap(QStringLiteral("metodo-tarjeta"));
-            QWidget* control = visible(key);
-            ASSERT_NE(control, nullptr) << key.toStdString();
-            control->setFocus();
-        };
-    };
-    const struct {
-        const char* name;
-        QSize window;
-        Act act;
-        Qt::KeyboardModifiers modifiers;
-        std::optional<Money> change;
-    } cases[] = {
-        {"after typing the cash and tapping another method",
-         {1280, 800},
-         [this] {
-             type(QStringLiteral("recibido"), QStringLiteral("40"));
-             driver.tap(QStringLiteral("metodo-tarjeta"));
-         },
-         Qt::NoModifier,
-         Money::zero},
-        {"on a method tapped in a narrow sheet",
-         {480, 800},
-         [this] { driver.tap(QStringLiteral("metodo-tarjeta")); },
-         Qt::NoModifier,
-         Money::zero},
-        {"on a document chip",
-         {1280, 800},
-         focusOn(QStringLiteral("comprobante-boleta")),
-         Qt::NoModifier,
-         Money::zero},
-        {"on a quick cash amount",
-         {1280, 800},
-         [this] {
-             driver.tap(QStringLiteral("rapido-50.00"));
-             visible(QStringLiteral("rapido-50.00"))->setFocus();
-         },
-         Qt::NoModifier,
-         Money(1250)},
-        {"with Control held on a chip",
-         {1280, 800},
-         focusOn(QStringLiteral("comprobante-boleta")),
-         Qt::ControlModifier,
-         std::nullopt},
-        {"in a multi-line field",
-         {1280, 800},
-         [this] {
-             driver.tap(QStringLiteral("metodo-tarjeta"));
-             auto* note = new QPlainTextEdit(sheet().findChild<CheckoutSheetState*>());
-             note->show();
-             note->setFocus();
-         },
-         Qt::NoModifier,
-         std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        open(sheetFor(Money(3750)), c.window);
-        c.act();
-        ASSERT_FALSE(answer.has_value());
-        press(Qt::Key_Return, c.modifiers);
-        if (c.change) {
-            ASSERT_TRUE(answer && *answer) << "charged";
-            ASSERT_EQ((*answer)->payments.size(), 1);
-            EXPECT_EQ((*answer)->payments.first().change(), *c.change);
-        } else {
-            EXPECT_FALSE(answer.has_value()) << "not charged";
-            EXPECT_EQ(message(), QString());
-            sheet().reject();
-        }
-        driver.settle();
-        answer.reset();
-    }
 }
 
 TEST_F(CheckoutLayoutsTest, SplitAndTwoMethodsShowTheirControls) {

@@ -4,9 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 #include <QTimer>
 
 #include "apps/tepali_pos/common/adaptive_sheet.h"
@@ -16,23 +14,11 @@
 #include "apps/tepali_pos/common/money_field.h"
 #include "apps/tepali_pos/checkout/take_away_name_dialog.h"
 #include "tepali_core/base/errors.h"
+#include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/widgets/primary_button.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
-
-namespace {
-
-bool inMultiLineField(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 CheckoutSheetState::CheckoutSheetState(CheckoutSheet sheet, QSize window, QWidget* parent)
     : QWidget(parent)
@@ -242,10 +228,7 @@ bool CheckoutSheetState::_onKey(QKeyEvent* event) {
     QWidget* focused = QApplication::focusWidget();
     const bool nothingFocused = !focused || WindowLayer::isScope(focused) || focused == this;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // As the hint says, Enter charges wherever the focus is in the sheet, also on a method just
-        // tapped; only a multi-line field keeps it for a new line.
-        const bool charges = nothingFocused || (isAncestorOf(focused) && !inMultiLineField(focused));
-        if (!charges) {
+        if (!confirmsOnEnter(*event, this)) {
             return false;
         }
         _submit();

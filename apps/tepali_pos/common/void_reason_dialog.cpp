@@ -85,7 +85,6 @@ VoidReasonDialog::VoidReasonDialog(QWidget* context, QString title, QString conf
     column()->addWidget(cancelButton());
 
     connect(confirm, &QPushButton::clicked, this, &VoidReasonDialog::_confirm);
-    confirmOnEnter([this] { _confirm(); });
     connect(m_choice, &ReasonChoice::edited, this, [this] { showError(std::nullopt); });
 }
 

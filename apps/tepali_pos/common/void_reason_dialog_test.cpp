@@ -83,7 +83,6 @@ TEST_F(VoidReasonDialogTest, ConfirmsOnlyAReason) {
         Act act;
         QString error;
         std::optional<QString> answered;
-        bool tapConfirm = true;
     } cases[] = {
         {"no chip chosen", [](VoidReasonDialog*) {}, QStringLiteral("Elige el motivo"), std::nullopt},
         {"blank free text",
@@ -110,27 +109,21 @@ TEST_F(VoidReasonDialogTest, ConfirmsOnlyAReason) {
              WidgetDriver(d).tap(QStringLiteral("otro-motivo"));
          },
          QString(), QStringLiteral("Mesa cambiada")},
-        {"enter in the free text confirms",
+        {"enter in the free text does not confirm",
          [](VoidReasonDialog* d) {
              WidgetDriver(d).tap(QStringLiteral("otro-motivo"));
              QTest::keyClicks(&other(d), QStringLiteral("Cliente molesto"));
              QTest::keyClick(&other(d), Qt::Key_Return);
+             QApplication::processEvents();
+             EXPECT_TRUE(d->isVisible());
          },
-         QString(), QStringLiteral("Cliente molesto"), false},
-        {"enter in the blank free text",
-         [](VoidReasonDialog* d) {
-             WidgetDriver(d).tap(QStringLiteral("otro-motivo"));
-             QTest::keyClick(&other(d), Qt::Key_Return);
-         },
-         QStringLiteral("Escribe el motivo"), std::nullopt, false},
+         QString(), QStringLiteral("Cliente molesto")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         VoidReasonDialog* dialog = openForALine();
         c.act(dialog);
-        if (c.tapConfirm) {
-            driver.tap(QStringLiteral("confirmar-anulacion"));
-        }
+        driver.tap(QStringLiteral("confirmar-anulacion"));
         QApplication::processEvents();
         EXPECT_EQ(error(), c.error);
         if (c.answered) {
