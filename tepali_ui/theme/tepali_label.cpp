@@ -2,10 +2,13 @@
 
 #include <QLabel>
 
+#include "tepali_ui/widgets/wrapped_label.h"
+
 namespace tepali {
 
 QLabel* label(const QString& text, TextRole role, Tone tone, const QString& key, LabelLayout layout) {
-    auto* label = new QLabel(text);
+    // A wrapped text keeps its heights: measuring its lines again is the dearest part of a layout.
+    QLabel* label = layout.wrap ? new WrappedLabel(text) : new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     QFont font = textFont(role);
     // The spacing and the line are part of the font the label starts with: set after the style sheet

@@ -252,6 +252,7 @@ QLineEdit {
 }
 QLineEdit:focus { border-color: @brand; }
 QLineEdit[error="true"] { border-color: @danger; }
+QPushButton[tepaliVariant="chip"][error="true"] { border-color: @danger; }
 QLineEdit:disabled { border-color: @softFill; color: @muted; }
 QLineEdit[invisible="true"] {
     background: transparent; border: none; color: transparent; font-size: 1px;

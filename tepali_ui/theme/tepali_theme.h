@@ -221,7 +221,7 @@ void setThinScrollBar(QAbstractScrollArea* area);
 /// Leaves room at the left of a chip's label for a mark that the button holds (an icon, a spinner).
 void setLeadingMarkRoom(QAbstractButton* chip);
 
-/// Marks a text field as holding an error: its border turns to the danger colour.
+/// Marks a text field or a chip as holding an error: its border turns to the danger colour.
 void setFieldError(QWidget* field, bool error);
 
 /// Makes a text field invisible but still there to type into and to be announced (the code field

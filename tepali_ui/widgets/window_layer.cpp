@@ -1,5 +1,7 @@
 #include "tepali_ui/widgets/window_layer.h"
 
+#include <algorithm>
+
 #include <QApplication>
 
 namespace tepali {
@@ -8,7 +10,47 @@ namespace {
 
 const char* const kAboveLayers = "tepaliAboveLayers";
 
+bool isBand(const QWidget* widget) {
+    return widget->property(kAboveLayers).toBool();
+}
+
+bool inBand(const QWidget* widget) {
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (isBand(w)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+/// Places the shown layers of a band's window again whenever the band shows, hides or changes its
+/// size: the layers start where it ends.
+class LayerBandWatch : public QObject {
+public:
+    explicit LayerBandWatch(QWidget* band)
+        : QObject(band) {
+        band->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            for (WindowLayer* layer : WindowLayer::shownLayers(static_cast<QWidget*>(watched))) {
+                layer->place();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
 
 QList<WindowLayer*> WindowLayer::shownLayers(const QWidget* context) {
     QList<WindowLayer*> shown;
@@ -23,6 +65,9 @@ QList<WindowLayer*> WindowLayer::shownLayers(const QWidget* context) {
 }
 
 bool WindowLayer::isUncovered(const QWidget* widget) {
+    if (inBand(widget)) {
+        return true;
+    }
     const QList<WindowLayer*> shown = shownLayers(widget);
     return shown.isEmpty() || shown.last() == widget || shown.last()->isAncestorOf(widget);
 }
@@ -32,8 +77,26 @@ bool WindowLayer::isScope(const QWidget* widget) {
 }
 
 void WindowLayer::keepAbove(QWidget* band) {
-    band->setProperty(kAboveLayers, true);
+    if (!isBand(band)) {
+        band->setProperty(kAboveLayers, true);
+        new LayerBandWatch(band);
+    }
     band->raise();
+    for (WindowLayer* layer : shownLayers(band)) {
+        layer->place();
+    }
+}
+
+QRect WindowLayer::area(const QWidget* context) {
+    const QWidget* window = context->window();
+    QRect area = window->rect();
+    for (const QObject* child : window->children()) {
+        const auto* band = qobject_cast<const QWidget*>(child);
+        if (band && isBand(band) && band->isVisibleTo(window) && band->y() <= area.top()) {
+            area.setTop(std::max(area.top(), band->geometry().bottom() + 1));
+        }
+    }
+    return area;
 }
 
 WindowLayer::WindowLayer(QWidget* context)
@@ -51,7 +114,7 @@ WindowLayer::~WindowLayer() {
 }
 
 void WindowLayer::place() {
-    setGeometry(parentWidget()->rect());
+    setGeometry(area(this));
     layOut();
 }
 
@@ -60,7 +123,7 @@ void WindowLayer::showEvent(QShowEvent* event) {
     raise();
     for (QObject* sibling : parentWidget()->children()) {
         auto* band = qobject_cast<QWidget*>(sibling);
-        if (band && band->property(kAboveLayers).toBool()) {
+        if (band && isBand(band)) {
             band->raise();
         }
     }

@@ -6,23 +6,29 @@
 
 namespace tepali {
 
+class LayerBandWatch;
+
 /// A dialog, sheet or page drawn inside its window instead of as a window of its own. It covers the
-/// window and follows its size. Its window draws it over the page, so a translucent barrier shows the page
-/// behind it dimmed with or without a compositor. Shown, it stacks over the page and over the layers opened
-/// before it, takes the focus, keeps Tab among its own controls and gives the focus back when it
-/// closes.
+/// window below the bands kept above the layers and follows its size. Its window draws it over the
+/// page, so a translucent barrier shows the page behind it dimmed with or without a compositor. Shown,
+/// it stacks over the page and over the layers opened before it, takes the focus, keeps Tab among its
+/// own controls and gives the focus back when it closes.
 class WindowLayer : public QDialog {
     Q_OBJECT
 public:
     /// The shown layers of `context`'s window, lowest first.
     static QList<WindowLayer*> shownLayers(const QWidget* context);
-    /// Whether no shown layer lies over `widget`: it is inside the topmost one, or none is shown.
+    /// Whether no shown layer lies over `widget`: it is inside the topmost one or in a band kept above
+    /// them, or none is shown.
     static bool isUncovered(const QWidget* widget);
     /// Whether a focus on `widget` is on no control: on a window or on a layer itself.
     static bool isScope(const QWidget* widget);
-    /// Keeps `band`, a child of a window, over every layer of that window, also over those opened
-    /// later: a band that must stay in reach while dialogs are open.
+    /// Keeps `band`, a child of a window along its top edge, in reach while layers are open, also
+    /// those opened later: while it shows, the layers take the window's area below it, so that it
+    /// covers none of their controls.
     static void keepAbove(QWidget* band);
+    /// The part of `context`'s window that a layer takes: all of it below the shown bands.
+    static QRect area(const QWidget* context);
 
     /// A layer over `context`'s window, hidden until opened.
     explicit WindowLayer(QWidget* context);
@@ -38,7 +44,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    /// Takes the window's rectangle and lays the content out again.
+    friend class LayerBandWatch;
+
+    /// Takes the window's area and lays the content out again.
     void place();
     /// Takes the focus back when it went nowhere while the layer is on top.
     void keepFocus(QWidget* now);

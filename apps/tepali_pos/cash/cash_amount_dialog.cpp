@@ -136,7 +136,7 @@ void CashAmountDialog::_confirm() {
     if (m_reasons) {
         reason = m_reasons->reason();
         if (!reason) {
-            showError(m_reasons->missingMessage());
+            showError(m_reasons->missingMessage(), true);
             return;
         }
     }
@@ -144,8 +144,9 @@ void CashAmountDialog::_confirm() {
     accept();
 }
 
-void CashAmountDialog::showError(std::optional<QString> error) {
+void CashAmountDialog::showError(std::optional<QString> error, bool aboutReason) {
     m_error = std::move(error);
+    m_errorAboutReason = aboutReason;
     redraw();
 }
 
@@ -298,7 +299,10 @@ void CashAmountDialog::redraw() {
     setTone(m_amount, typed ? Tone::neutral : Tone::muted);
     m_amount->setAccessibleName(m_amount->text());
 
-    static_cast<AmountBox*>(m_box)->setError(m_error.has_value());
+    static_cast<AmountBox*>(m_box)->setError(m_error && !m_errorAboutReason);
+    if (m_reasons) {
+        m_reasons->markMissing(m_error && m_errorAboutReason);
+    }
 
     const std::optional<Money> amount = _amount();
     if (m_difference) {

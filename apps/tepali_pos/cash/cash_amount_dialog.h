@@ -79,12 +79,14 @@ private:
 
     QWidget* _keypad();
     QWidget* _info();
-    void showError(std::optional<QString> error);
+    /// Shows `error` under everything, marking the reason when it is `aboutReason`, else the amount.
+    void showError(std::optional<QString> error, bool aboutReason = false);
     void redraw();
 
     CashAmountFields m_fields;
     QString m_typed;
     std::optional<QString> m_error;
+    bool m_errorAboutReason = false;
     std::optional<CashAmountResult> m_outcome;
     QWidget* m_box = nullptr;
     QLabel* m_amount = nullptr;

@@ -13,6 +13,7 @@
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/sale/sale_dialogs.h"
 #include "apps/tepali_pos/testing/child_widget.h"
+#include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
@@ -298,6 +299,67 @@ TEST_F(CashAmountDialogTest, HardwareKeysReachTheKeypadUnlessTheReasonFieldHasTh
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, (CashAmountResult{Money(1'250), QStringLiteral("Taxi 2")}));
     close(dialog);
+}
+
+/// The colour of `widget`'s border in the middle of its top edge, `inset` pixels down, as drawn.
+QColor topBorder(QWidget& widget, int inset) {
+    return widget.grab().toImage().pixelColor(widget.width() / 2, inset);
+}
+
+// A missing reason is the reason's fault: its chips, or the field of "Otro motivo", turn red, never the
+// amount box, which turns red for a fault of the amount only.
+TEST_F(CashAmountDialogTest, AFailedConfirmMarksWhatIsMissing) {
+    const QColor danger = QColor::fromRgba(TepaliColors::kDanger);
+    const struct {
+        const char* name;
+        QString keys;
+        QString reasonChip;
+        bool enterInField;
+        QString error;
+        bool boxMarked;
+        bool chipsMarked;
+        bool fieldMarked;
+    } cases[] = {
+        {"no amount", {}, {}, false, QStringLiteral("Marca el monto con las teclas"), true, false, false},
+        {"no reason chosen",
+         QStringLiteral("20"),
+         {},
+         false,
+         QStringLiteral("Elige el motivo"),
+         false,
+         true,
+         false},
+        {"blank other reason", QStringLiteral("20"), QStringLiteral("otro-motivo"), false,
+         QStringLiteral("Escribe el motivo"), false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CashAmountDialog* dialog = open(cashOut());
+        tapKeys(c.keys);
+        if (!c.reasonChip.isEmpty()) {
+            driver.tap(c.reasonChip);
+        }
+        if (c.enterInField) {
+            auto& field = driver.find<QLineEdit>(QStringLiteral("campo-motivo"));
+            ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return field.hasFocus(); }));
+            QTest::keyClick(&field, Qt::Key_Return);
+        } else {
+            driver.tap(QStringLiteral("confirmar-monto"));
+        }
+        EXPECT_EQ(text(QStringLiteral("error-monto")), c.error);
+        EXPECT_EQ(topBorder(driver.find(QStringLiteral("caja-monto")), 1) == danger, c.boxMarked);
+        EXPECT_EQ(topBorder(driver.find(QStringLiteral("motivo-1")), 0) == danger, c.chipsMarked);
+        if (c.fieldMarked) {
+            EXPECT_EQ(topBorder(driver.find(QStringLiteral("campo-motivo")), 0), danger);
+        }
+        if (QString(c.name) == QStringLiteral("no reason chosen")) {
+            snap(QStringLiteral("cash-amount-missing-reason"));
+            driver.tap(QStringLiteral("motivo-2"));
+            EXPECT_NE(topBorder(driver.find(QStringLiteral("motivo-1")), 0), danger)
+                << "a chip takes the mark off";
+        }
+        close(dialog);
+    }
 }
 
 // As a person uses it: the dialog is the active window, whatever Qt focuses on opening, and the keys

@@ -43,7 +43,7 @@ struct AlertChoice {
 };
 
 /// A short alert: an optional icon, a title, a text and its buttons; it answers the pressed
-/// button's value, nothing when dismissed.
+/// button's value, nothing when dismissed. Enter presses the filled button, the main one.
 class CashAlert : public PosDialog {
 public:
     CashAlert(QWidget* context, QWidget* icon, const QString& title, const QString& text,
@@ -70,9 +70,13 @@ public:
                 m_outcome = answer;
                 accept();
             });
+            if (choice.variant == ButtonVariant::filled) {
+                confirmOnEnter([pressed] { pressed->click(); });
+            }
             buttons.append(pressed);
         }
         column()->addWidget(new ButtonRow(buttons));
+        focusOnOpen(this);
     }
 
     const std::optional<bool>& outcome() const { return m_outcome; }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -164,6 +165,29 @@ TEST_F(ShiftScreenTest, ACountShortOfTheExpectedCashNamesTheShortfall) {
     EXPECT_EQ(message(), QStringLiteral("Caja cerrada · Faltan S/ 5.00"));
     driver.tap(driver.waitShown(QStringLiteral("no-imprimir-cierre")));
     EXPECT_FALSE(dialogShown<PaperPreviewDialog>());
+}
+
+// At a desktop till the questions after a close take Enter for their main action: "Imprimir", then
+// the preview's "Cerrar".
+TEST_F(ShiftScreenTest, EnterPrintsTheCloseAndClosesItsPreview) {
+    openCash(12000);
+    show(QStringLiteral("7539"));
+    driver.tap(driver.waitShown(QStringLiteral("cerrar-caja")));
+    typeAmount(QStringLiteral("120"));
+    sign();
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !sessionOpen(); }));
+    const auto pressEnter = [this](const QString& shownKey) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &driver.waitShown(shownKey), Qt::Key_Return);
+        WidgetDriver::settle();
+    };
+    driver.waitShown(QStringLiteral("imprimir-cierre"));
+    pressEnter(QStringLiteral("alerta-caja"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }))
+        << "Enter prints";
+    pressEnter(QStringLiteral("vista-papel"));
+    EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() == nullptr; }))
+        << "Enter closes the preview";
 }
 
 TEST_F(ShiftScreenTest, TheGuardAnswersFromTheSessionAndTheRole) {

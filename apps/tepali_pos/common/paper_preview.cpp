@@ -45,6 +45,8 @@ QLabel* layoutLabel(const QString& layout) {
     label->setObjectName(QStringLiteral("papel-texto"));
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Selecting with the mouse would otherwise give it the focus, and Enter would no longer close.
+    label->setFocusPolicy(Qt::NoFocus);
     label->setFont(font);
     setTone(label, Tone::neutral);
     return label;
@@ -99,6 +101,8 @@ PaperPreviewDialog::PaperPreviewDialog(QWidget* context, QString title, QString 
     QPushButton* close =
         button(QStringLiteral("Cerrar"), QStringLiteral("cerrar-papel"), ButtonVariant::filled);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    confirmOnEnter([close] { close->click(); });
+    focusOnOpen(this);
     column()->addWidget(new ButtonRow({close}));
 }
 

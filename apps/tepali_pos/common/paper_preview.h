@@ -17,7 +17,7 @@ namespace tepali {
 QList<PaperPiece> paperPieces(const QList<PaperBlock>& blocks);
 
 /// How a paper that nobody printed would come out: the demonstration's answer to every print. A
-/// white sheet of the paper's width under a line that says so; one "Cerrar" button.
+/// white sheet of the paper's width under a line that says so; one "Cerrar" button, which Enter presses.
 class PaperPreviewDialog : public PosDialog {
     Q_OBJECT
 public:

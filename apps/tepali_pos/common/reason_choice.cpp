@@ -73,6 +73,23 @@ std::optional<QString> ReasonChoice::reason() const {
     return reason.isEmpty() ? std::nullopt : std::optional(reason);
 }
 
+void ReasonChoice::markMissing(bool marked) {
+    const int chosen = m_chips->checkedId();
+    const bool chips = marked && chosen == -1;
+    const bool other = marked && chosen == kOtherId;
+    // Marking polishes each widget again: only a change is worth it, not every redraw of the owner.
+    if (chips != m_chipsMarked) {
+        m_chipsMarked = chips;
+        for (QAbstractButton* chip : m_chips->buttons()) {
+            setFieldError(chip, chips);
+        }
+    }
+    if (other != m_otherMarked) {
+        m_otherMarked = other;
+        setFieldError(m_other, other);
+    }
+}
+
 QString ReasonChoice::missingMessage() const {
     return m_chips->checkedId() == kOtherId ? QStringLiteral("Escribe el motivo")
                                             : QStringLiteral("Elige el motivo");

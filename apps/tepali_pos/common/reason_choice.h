@@ -27,6 +27,9 @@ public:
     /// Why `reason()` is missing: "Escribe el motivo" when "Otro motivo" is chosen, else
     /// "Elige el motivo".
     QString missingMessage() const;
+    /// Marks in red where the reason is missing, as `missingMessage()` words it: every chip while
+    /// none is chosen, the free text's field while "Otro motivo" is; false takes the mark off.
+    void markMissing(bool marked);
 
 Q_SIGNALS:
     /// A chip was chosen or the free text changed.
@@ -38,6 +41,8 @@ private:
     QStringList m_reasons;
     QButtonGroup* m_chips;
     QLineEdit* m_other;
+    bool m_chipsMarked = false;
+    bool m_otherMarked = false;
 };
 
 } // namespace tepali

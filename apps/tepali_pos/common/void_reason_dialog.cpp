@@ -101,6 +101,7 @@ void VoidReasonDialog::_confirm() {
 void VoidReasonDialog::showError(const std::optional<QString>& error) {
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
+    m_choice->markMissing(error.has_value());
 }
 
 } // namespace tepali

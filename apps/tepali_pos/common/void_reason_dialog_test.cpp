@@ -12,6 +12,7 @@
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
@@ -140,17 +141,26 @@ TEST_F(VoidReasonDialogTest, ConfirmsOnlyAReason) {
 
 TEST_F(VoidReasonDialogTest, AChipOrATypedLetterClearsTheError) {
     VoidReasonDialog* dialog = openForALine();
+    const QColor danger = QColor::fromRgba(TepaliColors::kDanger);
+    const auto marked = [this, &danger](const QString& key) {
+        QWidget& shown = driver.find(key);
+        return shown.grab().toImage().pixelColor(shown.width() / 2, 0) == danger;
+    };
     driver.tap(QStringLiteral("confirmar-anulacion"));
     EXPECT_EQ(error(), QStringLiteral("Elige el motivo"));
+    EXPECT_TRUE(marked(QStringLiteral("motivo-1"))) << "the chips show where the reason is missing";
     snap(QStringLiteral("void-reason-error"));
     driver.tap(QStringLiteral("otro-motivo"));
     EXPECT_EQ(error(), QString());
+    EXPECT_FALSE(marked(QStringLiteral("motivo-1")));
     EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return other(dialog).hasFocus(); }))
         << "the field takes the focus";
     driver.tap(QStringLiteral("confirmar-anulacion"));
     EXPECT_EQ(error(), QStringLiteral("Escribe el motivo"));
+    EXPECT_TRUE(marked(QStringLiteral("campo-motivo")));
     QTest::keyClicks(&other(dialog), QStringLiteral("x"));
     EXPECT_EQ(error(), QString());
+    EXPECT_FALSE(marked(QStringLiteral("campo-motivo")));
     snap(QStringLiteral("void-reason-other"));
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_TRUE(dialog->isVisible()) << "this opener does not let a click outside cancel";

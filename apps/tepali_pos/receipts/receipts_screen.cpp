@@ -26,7 +26,7 @@
 #include "apps/tepali_pos/receipts/receipt_row.h"
 #include "apps/tepali_pos/receipts/receipt_row_delegate.h"
 #include "apps/tepali_pos/receipts/receipts_list_model.h"
-#include "apps/tepali_pos/receipts/wrapped_label.h"
+#include "tepali_ui/widgets/wrapped_label.h"
 #include "tepali_ui/lists/page_list_view.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_label.h"

@@ -67,8 +67,8 @@ void AppUpdateLayer::placeBanner() {
     if (!m_banner) {
         return;
     }
-    // Dialogs and sheets are layers of the window: the banner sits beside them, kept above them,
-    // and the page takes the rest below it.
+    // Dialogs and sheets are layers of the window: the banner sits beside them, and they, like the
+    // page, take the rest below it, so that it covers none of their controls.
     QWidget* host = window();
     if (m_banner->parentWidget() != host) {
         m_banner->setParent(host);

@@ -16,8 +16,9 @@ namespace tepali {
 
 class AppUpdateChecker;
 
-/// Puts the update banner above `child` while the checker offers an update, so that it stays over
-/// every page and every dialog or sheet; without a checker `child` shows alone. "Actualizar" opens the
+/// Puts the update banner above `child` while the checker offers an update, so that it stays above
+/// every page and every dialog or sheet, which take the window below it; without a checker `child`
+/// shows alone. "Actualizar" opens the
 /// installation steps over `navigator`, or the download itself when there is no navigator.
 class AppUpdateLayer : public QWidget {
     Q_OBJECT

@@ -1,9 +1,12 @@
 #include "apps/tepali_pos/update/app_update_layer.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,8 @@
 #include "apps/tepali_pos/update/app_update_checker.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/cash/cash_page.h"
+#include "apps/tepali_pos/common/pos_dialog.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
@@ -24,12 +29,15 @@ namespace {
 class AppUpdateLayerTest : public PosThemedTest {
 protected:
     void show(const std::string& file, const QString& platform = QStringLiteral("pos_windows"),
-              bool withNavigator = true) {
+              bool withNavigator = true, bool mandatory = false) {
         list = Json{
             {platform.toStdString(),
              {{"version", "0.54.0"},
               {"build", 54},
               {"url", "https://" + BuildSettings::downloadHost().toStdString() + "/descargas/" + file}}}};
+        if (mandatory) {
+            (*list)[platform.toStdString()]["importante"] = 54;
+        }
         checker = std::make_unique<AppUpdateChecker>(
             platform, AppVersion(QStringLiteral("0.53.0"), 53),
             QUrl(QStringLiteral("https://descargas.example/descargas/versiones.json")),
@@ -63,6 +71,21 @@ protected:
         EXPECT_TRUE(test::WidgetDriver::waitUntil(
             [&] { return window.findChild<AppUpdateStepsDialog*>() != nullptr; }));
         return &test::childOf<AppUpdateStepsDialog>(window);
+    }
+
+    /// Whether a real click in the window at the middle of the shown control `key` lands on it.
+    bool reached(const QString& key) const {
+        QWidget& control = driver.find(key);
+        QWidget* hit = window.childAt(control.mapTo(&window, control.rect().center()));
+        return hit == &control || control.isAncestorOf(hit);
+    }
+
+    /// Clicks the window at the middle of the shown control `key`, as a finger does.
+    void clickInWindow(const QString& key) const {
+        QWidget& control = driver.find(key);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          control.mapTo(&window, control.rect().center()));
+        test::WidgetDriver::settle();
     }
 
     std::optional<Json> list;
@@ -159,12 +182,93 @@ TEST_F(AppUpdateLayerTest, TheBannerStaysAboveDialogsAndSheetsAndTakesClicks) {
     click(later);
     ASSERT_TRUE(QTest::qWaitFor([&] { return layer->banner() == nullptr; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return page->y() == 0; }, 5000));
+    EXPECT_EQ(sheet->geometry(), window.rect()) << "without a banner a layer takes the whole window";
     test::awaitTask(checker->check());
     ASSERT_NE(layer->banner(), nullptr);
     QApplication::processEvents();
     EXPECT_TRUE(onTop(update)) << "a banner that appears over open layers";
     EXPECT_EQ(layer->banner()->geometry(), QRect(0, 0, 1024, layer->banner()->height()));
+    EXPECT_EQ(sheet->geometry().top(), layer->banner()->height()) << "open layers move below it";
     saveScreenshot(&window, QStringLiteral("update-banner-over-dialogs"));
+}
+
+// While an update is offered, a page, a dialog or a sheet takes the window below the banner: the
+// control at its top (the page's back arrow and title, a tall dialog's first button, a sheet's close
+// button) takes a real click there and closes it, and so does the banner's, even for a mandatory
+// update, which cannot be put off.
+TEST_F(AppUpdateLayerTest, LayersOpenedUnderABannerTakeTheWindowBelowIt) {
+    show("tepali-pos-54.exe", QStringLiteral("pos_windows"), true, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NE(layer->banner(), nullptr);
+    ASSERT_TRUE(checker->value()->mandatory());
+    const auto tall = [] {
+        auto* filler = new QWidget;
+        filler->setFixedHeight(2000);
+        return filler;
+    };
+    const struct {
+        const char* name;
+        std::function<WindowLayer*()> open;
+        QStringList topKeys;
+        QString closeKey;
+    } cases[] = {
+        {"a page",
+         [this] {
+             auto* page = new CashPage(&window, QStringLiteral("Historial de caja"));
+             auto* refresh = new QPushButton(QStringLiteral("Actualizar"));
+             refresh->setObjectName(QStringLiteral("accion-pagina"));
+             page->addAction(refresh);
+             page->body()->addWidget(new QWidget, 1);
+             page->open();
+             return page;
+         },
+         {QStringLiteral("titulo-pagina"), QStringLiteral("accion-pagina")},
+         QStringLiteral("volver")},
+        {"a dialog taller than the window",
+         [this, &tall] {
+             auto* dialog = new PosDialog(&window, PosDialogOptions{});
+             auto* cancel = dialog->cancelButton();
+             dialog->column()->addWidget(cancel);
+             dialog->column()->addWidget(tall());
+             dialog->open();
+             return dialog;
+         },
+         {},
+         QStringLiteral("cancelar-dialogo")},
+        {"a sheet taller than the window",
+         [this, &tall] {
+             return openAdaptiveSheet(&window, [&tall](AdaptiveSheet*) {
+                 auto* content = new QWidget;
+                 auto* column = new QVBoxLayout(content);
+                 column->addWidget(new AdaptiveSheetClose(content), 0, Qt::AlignRight);
+                 column->addWidget(tall());
+                 return content;
+             });
+         },
+         {},
+         QStringLiteral("cerrar-ventana")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<WindowLayer> shown = c.open();
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return shown->isVisible(); }));
+        const int below = layer->banner()->height();
+        EXPECT_EQ(shown->geometry(), QRect(0, below, window.width(), window.height() - below));
+        for (const QString& key : c.topKeys) {
+            EXPECT_TRUE(reached(key)) << key.toStdString();
+        }
+        EXPECT_TRUE(reached(QStringLiteral("aviso-actualizacion-actualizar")));
+        saveScreenshot(&window, QStringLiteral("update-banner-over-") +
+                                    QString::fromLatin1(c.name).section(u' ', 1, 1));
+        EXPECT_TRUE(reached(c.closeKey));
+        clickInWindow(c.closeKey);
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return !shown || !shown->isVisible(); }))
+            << "closed by a click on its own control";
+        if (shown) {
+            shown->reject();
+        }
+        delete shown.data();
+    }
 }
 
 } // namespace

@@ -1,10 +1,10 @@
-#include "apps/tepali_pos/receipts/wrapped_label.h"
+#include "tepali_ui/widgets/wrapped_label.h"
 
 namespace tepali {
 
 namespace {
 
-constexpr qsizetype kWidthsKept = 16;
+constexpr qsizetype kWrappedWidthsKept = 16;
 
 } // namespace
 
@@ -15,17 +15,19 @@ WrappedLabel::WrappedLabel(const QString& text, QWidget* parent)
 }
 
 int WrappedLabel::heightForWidth(int width) const {
-    if (text() != m_text || font() != m_font) {
+    // A polish that sets a padding changes the margins, not the text.
+    if (text() != m_text || font() != m_font || contentsMargins() != m_margins) {
         m_heights.clear();
         m_text = text();
         m_font = font();
+        m_margins = contentsMargins();
     }
     if (const auto known = m_heights.constFind(width); known != m_heights.cend()) {
         return *known;
     }
     const int height = QLabel::heightForWidth(width);
     // A layout asks a handful of widths; a window dragged wider would ask every one.
-    if (m_heights.size() > kWidthsKept) {
+    if (m_heights.size() > kWrappedWidthsKept) {
         m_heights.clear();
     }
     m_heights.insert(width, height);
