@@ -183,10 +183,10 @@ TEST_F(ShiftScreenTest, EnterPrintsTheCloseAndClosesItsPreview) {
     };
     driver.waitShown(QStringLiteral("imprimir-cierre"));
     pressEnter(QStringLiteral("alerta-caja"));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }))
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialogShown<PaperPreviewDialog>(); }))
         << "Enter prints";
     pressEnter(QStringLiteral("vista-papel"));
-    EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() == nullptr; }))
+    EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return !dialogShown<PaperPreviewDialog>(); }))
         << "Enter closes the preview";
 }
 
