@@ -1,7 +1,8 @@
 // Times the payment sheet: opening it over a 1280 x 800 window for a ticket of 30 lines until its
-// first frame is painted, in its wide and its narrow form (target under 50 ms).
+// first frame is painted, the work the opening queued included, in its wide and its narrow form
+// (target under 50 ms).
 
-#include <chrono>
+#include <optional>
 #include <vector>
 
 #include <QApplication>
@@ -15,14 +16,15 @@
 #include "apps/tepali_pos/checkout/checkout_sheet.h"
 #include "bench/figures.h"
 #include "bench/recording_reporter.h"
+#include "bench/repaint_timing.h"
 
 namespace {
 
 using namespace tepali;
-using SteadyClock = std::chrono::steady_clock;
 
 std::vector<double> wideTimes;
 std::vector<double> narrowTimes;
+std::vector<double> wholeRepaintTimes;
 
 /// The sheet of a ticket of 30 lines over the demonstration's methods, discounts and documents.
 CheckoutSheet thirtyLines(const PosData& data) {
@@ -66,13 +68,11 @@ void openSheet(benchmark::State& state, QSize size, std::vector<double>& times) 
     QApplication::processEvents();
     const CheckoutSheet sheet = thirtyLines(data);
     for (auto _ : state) {
-        const auto start = SteadyClock::now();
-        auto shown = showCheckoutSheet(&window, sheet);
+        std::optional<QCoro::Task<std::optional<CheckoutResult>>> shown;
+        timeToOwnRepaint(state, times, true,
+                         [&shown, &window, &sheet] { shown.emplace(showCheckoutSheet(&window, sheet)); });
         auto* opened = window.findChild<AdaptiveSheet*>();
-        opened->repaint();
-        const std::chrono::duration<double> took = SteadyClock::now() - start;
-        state.SetIterationTime(took.count());
-        times.push_back(took.count() * 1e3);
+        wholeRepaintTimes.push_back(wholeRepaintTime(*opened));
         opened->reject();
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
     tepali::bench::Figures("Payment sheet")
         .times("30-line ticket, wide sheet to its first frame", wideTimes, "under 50 ms")
         .times("30-line ticket, narrow sheet to its first frame", narrowTimes, "under 50 ms")
+        .times("the whole sheet repainted once open, for comparison", wholeRepaintTimes)
         .print();
     return 0;
 }

@@ -1,8 +1,8 @@
 // Times a wrong PIN typed on a linked device's PIN screen whose staff is 10 workers with bcrypt
 // hashes of cost 10 (the model checks all of them on its background threads): the longest pause of
 // the event loop while the check runs (target under 16 ms, one frame) and the time from the fourth
-// digit to the repainted "PIN incorrecto" line. The device is the test business on loopback.
-#include <chrono>
+// digit to the repainted "PIN incorrecto" line, the work the answer queued included. The device is
+// the test business on loopback.
 #include <string>
 #include <vector>
 
@@ -18,6 +18,7 @@
 #include "bench/figures.h"
 #include "bench/pause_watch.h"
 #include "bench/recording_reporter.h"
+#include "bench/repaint_timing.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/bcrypt_hash.h"
 
@@ -28,17 +29,12 @@ using tepali::bench::PauseWatch;
 using tepali::test::awaitTask;
 using tepali::test::LinkedBusiness;
 using tepali::test::LinkedPos;
-using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kWorkers = 10;
 constexpr int kCost = 10;
 
 std::vector<double> messageTimes;
 std::vector<double> longestPauses;
-
-double millisecondsSince(SteadyClock::time_point start) {
-    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
-}
 
 /// The business's staff: its administrator and nine more, all hashed at the production cost.
 void tenWorkers(LinkedBusiness& business) {
@@ -79,16 +75,13 @@ void wrongPinOnLinkedScreen(benchmark::State& state) {
         zero->click();
 
         watch.begin();
-        const auto start = SteadyClock::now();
-        zero->click();
-        while (!message->text().startsWith(QStringLiteral("PIN incorrecto"))) {
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        screen.repaint();
-        const double took = millisecondsSince(start);
+        timeToOwnRepaint(state, messageTimes, true, [zero, message] {
+            zero->click();
+            while (!message->text().startsWith(QStringLiteral("PIN incorrecto"))) {
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
+        });
         longestPauses.push_back(watch.end());
-        messageTimes.push_back(took);
-        state.SetIterationTime(took / 1e3);
 
         // Five failures would lock the pad.
         model.signIn().registerPinSuccess();

@@ -1,9 +1,9 @@
 // Times the two order layers answering a change of the model with 50 QR orders and 50 link orders
 // waiting, from the change to the repainted window at 1280 x 800, the work the change queued
-// included: a notification that changes neither banner (the PIN screen's case, where nobody is signed
-// in and every kind of order shows; target under 1 ms, as it paints nothing), and, with each layer's
-// orders open, a notification that changes nothing and an order that arrives or goes (target under
-// 16 ms, one frame, for the median and the worst).
+// included: a notification that changes neither banner (target under 1 ms; the PIN screen's case,
+// where nobody is signed in and every kind of order shows), and, with each layer's orders open, a
+// notification that changes nothing (under 1 ms too) and an order that arrives or goes, which
+// redraws the open list (target under 16 ms, one frame, for the median and the worst).
 
 #include <memory>
 #include <string>
@@ -198,9 +198,9 @@ int main(int argc, char** argv) {
     tepali::bench::Figures("Order layers (" + std::to_string(kOrders) + " QR orders and " +
                            std::to_string(kOrders) + " link orders waiting), to the repaint")
         .times("a notification that changes neither banner", changeTimes, "under 1 ms")
-        .times("QR orders open: a notification that changes nothing", qrQuietTimes, "under 16 ms")
+        .times("QR orders open: a notification that changes nothing", qrQuietTimes, "under 1 ms")
         .times("QR orders open: an order arrives or goes", qrArrivalTimes, "under 16 ms")
-        .times("link orders open: a notification that changes nothing", linkQuietTimes, "under 16 ms")
+        .times("link orders open: a notification that changes nothing", linkQuietTimes, "under 1 ms")
         .times("link orders open: an order arrives or goes", linkArrivalTimes, "under 16 ms")
         .times("the whole window repainted after an arrival, for comparison", wholeRepaintTimes)
         .print();

@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/data/device/device_unlinking.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/model_gone.h"
+#include "apps/tepali_pos/data/pos_backend.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
@@ -56,6 +57,74 @@ PosData::PosData(std::unique_ptr<PosBackend> backend, std::shared_ptr<const Cloc
 }
 
 PosData::~PosData() = default;
+
+bool PosData::isDemo() const {
+    return m_backend->business().isDemo();
+}
+
+QString PosData::deviceId() const {
+    return m_backend->business().deviceId();
+}
+
+QString PosData::deviceNameOf(const std::optional<QString>& deviceId) const {
+    return m_backend->business().deviceNameOf(deviceId);
+}
+
+QString PosData::businessName() const {
+    return m_backend->business().businessName();
+}
+
+QList<ProductCategory> PosData::categories() const {
+    return m_backend->business().categories();
+}
+
+QList<PaymentMethod> PosData::paymentMethods() const {
+    return m_backend->business().paymentMethods();
+}
+
+QList<Discount> PosData::discounts() const {
+    return m_backend->business().discounts();
+}
+
+QCoro::Task<std::optional<PosWorker>> PosData::verifyPin(QString pin) {
+    return m_backend->business().verifyPin(std::move(pin));
+}
+
+QList<PosTable> PosData::tables() const {
+    return m_backend->business().tables();
+}
+
+QList<Product> PosData::products() const {
+    return m_backend->business().products();
+}
+
+QString PosData::workerName(const QString& id) const {
+    return m_backend->business().workerName(id);
+}
+
+QCoro::Task<> PosData::refresh() {
+    return m_backend->business().refresh();
+}
+
+QCoro::Task<> PosData::syncOperationsNow() {
+    return m_backend->business().syncOperationsNow();
+}
+
+std::optional<QString> PosData::receiptSeries() const {
+    return m_backend->business().receiptSeries();
+}
+
+DocumentSettings PosData::chargeDocuments() const {
+    return m_backend->business().chargeDocuments();
+}
+
+std::optional<SyncFigures> PosData::syncFigures() const {
+    return m_backend->business().syncFigures();
+}
+
+std::optional<QString> PosData::photoUrl(const Product& product) const {
+    return m_backend->business().photoUrl(product);
+}
 
 void PosData::notifyChanged() {
     if (!m_disposed) {

@@ -1,60 +1,40 @@
 #pragma once
 
 #include <chrono>
-#include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
-#include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
-#include <QSet>
 #include <QString>
-#include <QStringList>
-#include <QTimer>
 
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/charge_request.h"
-#include "apps/tepali_pos/data/pos_backend.h"
-#include "apps/tepali_pos/data/sync_figures.h"
-#include "apps/tepali_pos/data/printing/kitchen_connection.h"
 #include "apps/tepali_pos/data/operation_queue.h"
-#include "apps/tepali_pos/data/tickets/pos_table.h"
 #include "apps/tepali_pos/data/signin/pin_sign_in.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
-#include "apps/tepali_pos/data/tickets/ticket_lock.h"
+#include "apps/tepali_pos/data/sync_figures.h"
+#include "apps/tepali_pos/data/tickets/pos_table.h"
 #include "tepali_core/base/clock.h"
-#include "tepali_core/base/money.h"
-#include "tepali_core/cash/cash_report.h"
 #include "tepali_core/cash/cash_session.h"
 #include "tepali_core/cash/payment.h"
 #include "tepali_core/catalog/catalog.h"
-#include "tepali_core/catalog/catalog_tab.h"
 #include "tepali_core/events/audit.h"
-#include "tepali_core/events/events.h"
-#include "tepali_core/events/stock.h"
-#include "tepali_core/inbox/delivery_order.h"
-#include "tepali_core/invoicing/customer.h"
 #include "tepali_core/invoicing/sale_document.h"
 #include "tepali_core/kitchen/kitchen.h"
-#include "tepali_core/printing/kitchen_routing.h"
-#include "tepali_core/printing/papers/receipt_header.h"
-#include "tepali_core/printing/printer_config.h"
 #include "tepali_core/sale/closed_sale.h"
 #include "tepali_core/sale/discount.h"
 #include "tepali_core/sale/numbering.h"
 #include "tepali_core/sale/ticket.h"
-#include "tepali_core/staff/pin_lockout.h"
+#include "tepali_core/staff/permissions.h"
 
 namespace tepali {
 
 class DeviceUnlinking;
 class OrderInbox;
+class PosBackend;
 class PosCash;
 class PosCatalogue;
 class PosCustomers;
@@ -145,28 +125,24 @@ public:
 
     // What the back end answers; `BusinessBackend` says what each means.
 
-    bool isDemo() const { return m_backend->business().isDemo(); }
-    QString deviceId() const { return m_backend->business().deviceId(); }
-    QString deviceNameOf(const std::optional<QString>& deviceId) const {
-        return m_backend->business().deviceNameOf(deviceId);
-    }
-    QString businessName() const { return m_backend->business().businessName(); }
-    QList<ProductCategory> categories() const { return m_backend->business().categories(); }
-    QList<PaymentMethod> paymentMethods() const { return m_backend->business().paymentMethods(); }
-    QList<Discount> discounts() const { return m_backend->business().discounts(); }
+    bool isDemo() const;
+    QString deviceId() const;
+    QString deviceNameOf(const std::optional<QString>& deviceId) const;
+    QString businessName() const;
+    QList<ProductCategory> categories() const;
+    QList<PaymentMethod> paymentMethods() const;
+    QList<Discount> discounts() const;
 
-    QCoro::Task<std::optional<PosWorker>> verifyPin(QString pin) {
-        return m_backend->business().verifyPin(std::move(pin));
-    }
-    QList<PosTable> tables() const { return m_backend->business().tables(); }
-    QList<Product> products() const { return m_backend->business().products(); }
-    QString workerName(const QString& id) const { return m_backend->business().workerName(id); }
-    QCoro::Task<> refresh() { return m_backend->business().refresh(); }
+    QCoro::Task<std::optional<PosWorker>> verifyPin(QString pin);
+    QList<PosTable> tables() const;
+    QList<Product> products() const;
+    QString workerName(const QString& id) const;
+    QCoro::Task<> refresh();
     /// Remembers the worker who signed in, tells the back end and notifies.
     void rememberWorker(PosWorker worker);
-    QCoro::Task<> syncOperationsNow() { return m_backend->business().syncOperationsNow(); }
-    std::optional<QString> receiptSeries() const { return m_backend->business().receiptSeries(); }
-    DocumentSettings chargeDocuments() const { return m_backend->business().chargeDocuments(); }
+    QCoro::Task<> syncOperationsNow();
+    std::optional<QString> receiptSeries() const;
+    DocumentSettings chargeDocuments() const;
 
     // The topics the model owns.
 
@@ -195,10 +171,8 @@ public:
 
     // What a linked device restores at start, and whether it can still reach the server.
 
-    std::optional<SyncFigures> syncFigures() const { return m_backend->business().syncFigures(); }
-    std::optional<QString> photoUrl(const Product& product) const {
-        return m_backend->business().photoUrl(product);
-    }
+    std::optional<SyncFigures> syncFigures() const;
+    std::optional<QString> photoUrl(const Product& product) const;
 
     // State.
 

@@ -8,6 +8,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
+#include "apps/tepali_pos/data/catalog/catalogue_backend.h"
 
 namespace tepali {
 

@@ -9,13 +9,14 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/catalog/stock_level.h"
-#include "apps/tepali_pos/data/catalog/catalogue_backend.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_core/catalog/catalog_tab.h"
 #include "tepali_core/events/stock.h"
 
 namespace tepali {
 
+class CatalogueBackend;
 class PosData;
 
 /// The business's catalogue as this device changes it: the stock and availability of its products,

@@ -6,6 +6,8 @@
 
 #include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"

@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "tepali_core/base/errors.h"
+#include "apps/tepali_pos/data/device/device_unlinking_backend.h"
 
 namespace tepali {
 

@@ -7,11 +7,11 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/device/device_unlinking_backend.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 
 namespace tepali {
 
+class DeviceUnlinkingBackend;
 class PosData;
 
 /// Taking this device out of the business: what forbids it now, what it would lose, and the unlink

@@ -9,6 +9,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/documents/customer_directory_backend.h"
 
 namespace tepali {
 

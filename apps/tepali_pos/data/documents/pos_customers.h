@@ -7,11 +7,12 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/documents/customer_directory_backend.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "tepali_core/invoicing/customer.h"
 
 namespace tepali {
 
+class CustomerDirectoryBackend;
 class PosData;
 
 /// The business's saved customers, whom a sale document names: looked up by the document number

@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/invoicing/sale_document_rules.h"
+#include "apps/tepali_pos/data/documents/invoicing_backend.h"
 
 namespace tepali {
 

@@ -6,13 +6,14 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/documents/invoicing_backend.h"
+#include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "tepali_core/invoicing/customer.h"
 #include "tepali_core/invoicing/sale_document.h"
 #include "tepali_core/sale/closed_sale.h"
 
 namespace tepali {
 
+class InvoicingBackend;
 class PosData;
 
 /// The electronic documents of the sales: the boleta or factura a sale was charged with, a document

@@ -8,6 +8,7 @@
 #include "tepali_data/async/with_timeout.h"
 #include "tepali_data/logging/failure_reason.h"
 #include "tepali_data/logging/log_categories.h"
+#include "apps/tepali_pos/data/tickets/ticket_locks_backend.h"
 
 namespace tepali {
 

@@ -10,7 +10,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/tickets/ticket_locks_backend.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/data/tickets/ticket_lock.h"
 #include "tepali_core/sale/ticket.h"
@@ -18,6 +17,7 @@
 namespace tepali {
 
 class PosData;
+class TicketLocksBackend;
 
 /// The edit locks of saved tickets: the lease this device holds on the ticket under edit, renewed
 /// while it is edited and given back when it is left. The checks run outside the model's queue; two

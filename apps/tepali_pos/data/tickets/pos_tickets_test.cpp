@@ -7,6 +7,7 @@
 #include "apps/tepali_pos/data/testing/floor_backend.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"

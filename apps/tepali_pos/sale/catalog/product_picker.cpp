@@ -14,6 +14,7 @@
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/sale/parts/discard.h"
 #include "apps/tepali_pos/sale/parts/sheet_parts.h"
+#include "tepali_core/catalog/catalog_tab.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/pos_dot.h"
 #include "tepali_ui/theme/tepali_colors.h"
