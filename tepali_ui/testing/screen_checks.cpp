@@ -106,10 +106,10 @@ QString describe(const QWidget* widget) {
     return QStringLiteral("(no key)%1 %2%3").arg(text, type, inside);
 }
 
-/// A scroll area that shows one row sideways: it never scrolls up or down.
+/// A scroll area that shows one row sideways (a row of chips, with or without a bar, dragged by a
+/// finger): it never scrolls up or down.
 bool isSidewaysStrip(const QAbstractScrollArea* area) {
-    return area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
-           area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    return area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
 }
 
 /// The part of `widget` a person sees without scrolling, and the part the page shows once
@@ -183,8 +183,8 @@ QStringList containmentFaults(const WidgetDriver& driver) {
         const QRect whole = rectIn(area, top);
         const QRect shown = seenOf(area, top).scrolled;
         if (shown != whole) {
-            faults.append(
-                QStringLiteral("%1 is cut off: %2 of it shows, %3").arg(describe(area), rectText(shown), rectText(whole)));
+            faults.append(QStringLiteral("%1 is cut off: %2 of it shows, %3")
+                              .arg(describe(area), rectText(shown), rectText(whole)));
         }
         if (isSidewaysStrip(area)) {
             continue;
@@ -192,10 +192,11 @@ QStringList containmentFaults(const WidgetDriver& driver) {
         const auto* scroll = qobject_cast<const QScrollArea*>(area);
         const int wide = scroll && scroll->widget() ? scroll->widget()->width() : 0;
         if (area->horizontalScrollBar()->maximum() > 0 || wide > area->viewport()->width()) {
-            faults.append(QStringLiteral("%1 scrolls sideways: content %2 px wide in a view of %3 px")
-                              .arg(describe(area))
-                              .arg(std::max(wide, area->viewport()->width() + area->horizontalScrollBar()->maximum()))
-                              .arg(area->viewport()->width()));
+            faults.append(
+                QStringLiteral("%1 scrolls sideways: content %2 px wide in a view of %3 px")
+                    .arg(describe(area))
+                    .arg(std::max(wide, area->viewport()->width() + area->horizontalScrollBar()->maximum()))
+                    .arg(area->viewport()->width()));
         }
     }
     for (const QWidget* control : controlsOf(top)) {

@@ -67,9 +67,15 @@ TEST_F(ScreenChecksTest, StillnessNamesEachControlThatMoved) {
         std::function<void()> input;
         QStringList moved;
     } cases[] = {
-        {"a line appears above the controls", [&] { error->show(); }, {"«monto» QLineEdit", "«guardar» QPushButton"}},
-        {"a line fills under the controls", [&] { note->setText(QStringLiteral("Diferencia: S/ 2.00")); }, {}},
-        {"a control grows", [&] { field->setFixedHeight(60); }, {"«monto» QLineEdit", "«guardar» QPushButton"}},
+        {"a line appears above the controls",
+         [&] { error->show(); },
+         {"«monto» QLineEdit", "«guardar» QPushButton"}},
+        {"a line fills under the controls",
+         [&] { note->setText(QStringLiteral("Diferencia: S/ 2.00")); },
+         {}},
+        {"a control grows",
+         [&] { field->setFixedHeight(60); },
+         {"«monto» QLineEdit", "«guardar» QPushButton"}},
         {"a control goes", [&] { field->hide(); }, {"«guardar» QPushButton"}},
     };
     for (const auto& c : cases) {
@@ -125,10 +131,14 @@ TEST_F(ScreenChecksTest, ContainmentNamesWhatIsCutOffOutOfViewOrSmall) {
          },
          {"«cancelar-dialogo» QPushButton is cut off: (100,120 90×56) of it shows, (70,120 120×56)"}},
         {"a 40 px button",
-         [](QWidget& layer) { keyedChip(QStringLiteral("quitar"), &layer, {40, 40})->move(20, 20); },
+         [](QWidget& layer) {
+             keyedChip(QStringLiteral("quitar"), &layer, {40, 40})->move(20, 20);
+         },
          {"«quitar» QWidget is 40×40 px, under 48×48"}},
         {"a key lower than it is wide",
-         [](QWidget& layer) { keyedChip(QStringLiteral("tecla-1"), &layer, {76, 38})->move(20, 20); },
+         [](QWidget& layer) {
+             keyedChip(QStringLiteral("tecla-1"), &layer, {76, 38})->move(20, 20);
+         },
          {"«tecla-1» QWidget is 76×38 px, under 48×48"}},
         {"content wider than its scroll area",
          [](QWidget& layer) {
