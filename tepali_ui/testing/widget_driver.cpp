@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMetaObject>
 #include <QTest>
+#include <QWindow>
 
 #include "tepali_ui/lists/item_key_role.h"
 #include "tepali_ui/widgets/window_layer.h"
@@ -26,7 +27,10 @@ QList<QWidget*> WidgetDriver::windows() const {
         found.append(m_root->window());
     }
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!found.contains(window)) {
+        // A parentless widget never shown is no window of the test: a widget made for a screen and
+        // never placed in it, which a person cannot reach however it is keyed.
+        const bool opened = window->isVisible() || window->windowHandle() != nullptr;
+        if (opened && !found.contains(window)) {
             found.append(window);
         }
     }
@@ -85,6 +89,16 @@ QList<ShownRow> WidgetDriver::shownRows(const QString& key) const {
         }
     }
     return found;
+}
+
+QWidget& WidgetDriver::topLayer() const {
+    for (QWidget* window : windows()) {
+        if (window->isVisible()) {
+            const QList<WindowLayer*> layers = WindowLayer::shownLayers(window);
+            return layers.isEmpty() ? *window : *layers.last();
+        }
+    }
+    fail(QStringLiteral("No window is shown."));
 }
 
 bool WidgetDriver::isShown(const QString& key) const {

@@ -34,7 +34,9 @@ struct ShownRow {
 
 /// Reaches the widgets of a window by their keys (object names) as a person does: only shown ones.
 /// It searches the root's window with its dialogs and sheets (layers drawn inside it) first, then
-/// every other top-level window of the test. A missing or hidden key throws `WidgetNotFound`, so a
+/// every other top-level window of the test that was ever shown. It answers only widgets inside a
+/// window's tree: a parentless widget never shown (one made and never placed) is not reached, not
+/// even by `child`, whatever its key. A missing or hidden key throws `WidgetNotFound`, so a
 /// test never goes on with a widget that is not there. Waits watch the condition itself, up to a
 /// ceiling of seconds, so that a busy machine only makes them slower.
 class WidgetDriver {
@@ -54,6 +56,9 @@ public:
     template <typename T = QWidget> T& child(const QString& key = QString()) const {
         return *static_cast<T*>(lookUp(key, T::staticMetaObject, false));
     }
+    /// The layer a person reaches now: the topmost shown layer (dialog, sheet, page) of the root's
+    /// window, or the window itself; without a root, of the first shown window.
+    QWidget& topLayer() const;
     /// Whether a widget or a row with `key` is shown now.
     bool isShown(const QString& key) const;
     /// The keys of the shown widgets and rows, in the windows' order.

@@ -110,5 +110,19 @@ TEST_F(WidgetDriverTest, OtherWindowsAreSearchedToo) {
     EXPECT_EQ(&WidgetDriver().find(QStringLiteral("guardar")), &driver.find(QStringLiteral("guardar")));
 }
 
+// A widget made for a screen but never placed has no parent: whatever its key, a person cannot
+// reach it, and neither does the driver, not even for a test that reads a hidden widget.
+TEST_F(WidgetDriverTest, AParentlessWidgetNeverShownIsNotReached) {
+    QLineEdit strayField;
+    strayField.setObjectName(QStringLiteral("nombre"));
+    QPushButton strayButton(QStringLiteral("Resumen"));
+    strayButton.setObjectName(QStringLiteral("resumen"));
+    for (const WidgetDriver& over : {driver, WidgetDriver()}) {
+        EXPECT_EQ(&over.child(QStringLiteral("nombre")), field);
+        EXPECT_FALSE(over.isShown(QStringLiteral("resumen")));
+        EXPECT_THROW(over.child(QStringLiteral("resumen")), WidgetNotFound);
+    }
+}
+
 } // namespace
 } // namespace tepali::test

@@ -26,7 +26,9 @@
 #include "apps/tepali_pos/sale/parts/quantity_stepper.h"
 #include "apps/tepali_pos/sale/testing/window_content.h"
 #include "apps/tepali_pos/testing/child_widget.h"
+#include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 namespace tepali {
@@ -158,6 +160,51 @@ TEST_F(ModifierSheetTest, SplitPlatesComeBackAsTwoLines) {
     EXPECT_EQ(lines[0].quantity(), 2);
     EXPECT_NE(lines[1].id(), QStringLiteral("linea-nueva"));
     EXPECT_EQ(lines[1].quantity(), 1);
+}
+
+// The card says what each plate group sends to the kitchen; only amounts would not tell the
+// waiter which plate is which.
+TEST_F(ModifierSheetTest, TheSummaryCardNamesEachGroupOfPlates) {
+    for (const QSize size : {QSize(420, 860), QSize(1280, 800)}) {
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(name.toStdString());
+        open(size);
+        QTest::mouseClick(driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus(),
+                          Qt::LeftButton);
+        WidgetDriver::settle();
+        driver.tap(QStringLiteral("modo-distinto"));
+        driver.tap(QStringLiteral("opcion-o-medio"));
+        driver.tap(QStringLiteral("opcion-o-queso"));
+        driver.tap(QStringLiteral("plato-2"));
+        driver.tap(QStringLiteral("opcion-o-bien"));
+        const struct {
+            const char* key;
+            const char* shown;
+        } rows[] = {{"resumen-grupo-1", "1 × Término medio, Queso"}, {"resumen-grupo-2", "1 × Bien cocido"}};
+        for (const auto& row : rows) {
+            EXPECT_EQ(driver.find<ElidedLabel>(QString::fromUtf8(row.key)).text(),
+                      QString::fromUtf8(row.shown));
+        }
+        QStringList amounts;
+        for (const QLabel* label : driver.find(QStringLiteral("resumen-platos")).findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().startsWith(QStringLiteral("S/"))) {
+                amounts.append(label->text());
+            }
+        }
+        EXPECT_EQ(amounts, (QStringList{QStringLiteral("S/ 38.50"), QStringLiteral("S/ 36.00")}));
+        // The names sit to the left of their amount, in the card.
+        const QWidget& names = driver.find(QStringLiteral("resumen-grupo-1"));
+        QWidget& card = driver.find(QStringLiteral("resumen-platos"));
+        EXPECT_TRUE(card.rect().contains(QRect(names.mapTo(&card, QPoint(0, 0)), names.size())));
+        driver.find<QScrollArea>(QStringLiteral("cuerpo-opciones")).ensureWidgetVisible(&card);
+        WidgetDriver::settle();
+        saveScreenshot(&window, QStringLiteral("hoja-opciones-resumen-") + name);
+        sheet->reject();
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
+        answer.reset();
+        WidgetDriver::settle();
+        EXPECT_TRUE(test::strayWidgets().isEmpty()) << test::strayWidgets().join(u'\n').toStdString();
+    }
 }
 
 // A quick second tap on the plus must land where the first did: the plates band that the second

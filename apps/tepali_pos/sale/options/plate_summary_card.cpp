@@ -36,6 +36,7 @@ void PlateSummaryCard::showPlates(const ModifierSheetState& state) {
         made.names->setObjectName(QStringLiteral("resumen-grupo-%1").arg(m_rows.size() + 1));
         TepaliTheme::setTextStyle(made.names,
                                   {textFont(TextRole::bodySemi), QColor::fromRgba(TepaliColors::kInk)});
+        line->addWidget(made.names, 1, Qt::AlignTop);
         line->addWidget(made.amount, 0, Qt::AlignTop);
         m_column->addWidget(made.row);
         m_rows.append(made);

@@ -1,0 +1,238 @@
+#include "tepali_ui/testing/screen_checks.h"
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QWindow>
+
+#include "tepali_ui/widgets/window_layer.h"
+
+namespace tepali::test {
+
+namespace {
+
+bool isQtOwn(const QWidget* widget) {
+    return widget->objectName().startsWith(QStringLiteral("qt_"));
+}
+
+/// Whether a person acts on `widget`: a button, a field, a slider, or any widget that takes the
+/// focus or shows the hand cursor. Scroll areas take the focus to scroll, and Qt's inner parts of a
+/// field belong to the field.
+bool isControl(const QWidget* widget) {
+    if (isQtOwn(widget) || qobject_cast<const QScrollBar*>(widget) || widget->isWindow() ||
+        qobject_cast<const WindowLayer*>(widget)) {
+        return false;
+    }
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (qobject_cast<const QAbstractSpinBox*>(up) || qobject_cast<const QComboBox*>(up)) {
+            return false;
+        }
+    }
+    if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+        qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+        qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+        qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractItemView*>(widget)) {
+        return true;
+    }
+    if (qobject_cast<const QAbstractScrollArea*>(widget)) {
+        return false;
+    }
+    const bool handCursor =
+        widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == Qt::PointingHandCursor;
+    return widget->focusPolicy() != Qt::NoFocus || handCursor;
+}
+
+/// Whether `control` closes, cancels, confirms or goes back: by its key, or by its text.
+bool isAction(const QWidget* control) {
+    static const QStringList words{QStringLiteral("cerrar"), QStringLiteral("cancelar"),
+                                   QStringLiteral("confirmar"), QStringLiteral("volver"),
+                                   QStringLiteral("aceptar")};
+    QString said = control->objectName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        said += u' ' + button->text().toLower();
+    }
+    return std::any_of(words.begin(), words.end(), [&](const QString& word) {
+        return said.startsWith(word) || said.contains(u' ' + word);
+    });
+}
+
+/// The visible controls of `top`, in the order of its tree.
+QList<QWidget*> controlsOf(const QWidget* top) {
+    QList<QWidget*> found;
+    for (QWidget* widget : top->findChildren<QWidget*>()) {
+        if (widget->isVisible() && isControl(widget) && WindowLayer::isUncovered(widget)) {
+            found.append(widget);
+        }
+    }
+    return found;
+}
+
+/// `widget`'s rectangle in `top`'s coordinates, whether it lies inside `top` or around it.
+QRect rectIn(const QWidget* widget, const QWidget* top) {
+    return QRect(top->mapFromGlobal(widget->mapToGlobal(QPoint(0, 0))), widget->size());
+}
+
+QString rectText(const QRect& rect) {
+    return QStringLiteral("(%1,%2 %3×%4)").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+/// «key» Class, or the text and the nearest keyed ancestor of a control with no key.
+QString describe(const QWidget* widget) {
+    const QString type = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty()) {
+        return QStringLiteral("«%1» %2").arg(widget->objectName(), type);
+    }
+    QString text;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        text = button->text().isEmpty() ? QString() : QStringLiteral(" “%1”").arg(button->text());
+    }
+    QString inside;
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (!up->objectName().isEmpty() && !isQtOwn(up)) {
+            inside = QStringLiteral(" in «%1»").arg(up->objectName());
+            break;
+        }
+    }
+    return QStringLiteral("(no key)%1 %2%3").arg(text, type, inside);
+}
+
+/// A scroll area that shows one row sideways (a row of chips, with or without a bar, dragged by a
+/// finger): it never scrolls up or down.
+bool isSidewaysStrip(const QAbstractScrollArea* area) {
+    return area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+}
+
+/// The part of `widget` a person sees without scrolling, and the part the page shows once
+/// scrolled, in `top`'s coordinates: every ancestor up to the window cuts both, except that inside
+/// a scroll area's view the second is cut only across the direction the area scrolls.
+struct Seen {
+    QRect now;
+    QRect scrolled;
+};
+
+Seen seenOf(const QWidget* widget, const QWidget* top) {
+    const QRect whole = rectIn(widget, top);
+    Seen seen{whole, whole};
+    bool freeUpDown = false;
+    bool freeSideways = false;
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        const QRect area = rectIn(up, top);
+        seen.now &= area;
+        const auto* scroller =
+            up->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(up->parentWidget()) : nullptr;
+        if (scroller && scroller->viewport() == up) {
+            (isSidewaysStrip(scroller) ? freeSideways : freeUpDown) = true;
+        }
+        QRect across = area;
+        if (freeUpDown) {
+            across.setTop(seen.scrolled.top());
+            across.setBottom(seen.scrolled.bottom());
+        }
+        if (freeSideways) {
+            across.setLeft(seen.scrolled.left());
+            across.setRight(seen.scrolled.right());
+        }
+        seen.scrolled &= across;
+    }
+    return seen;
+}
+
+} // namespace
+
+StillnessCheck::StillnessCheck(const WidgetDriver& driver) {
+    const QWidget* top = &driver.topLayer();
+    for (QWidget* control : controlsOf(top)) {
+        m_placed.append({control, rectIn(control, control->window())});
+    }
+}
+
+QStringList StillnessCheck::moved() const {
+    QStringList faults;
+    for (const Placed& placed : m_placed) {
+        const QWidget* control = placed.control;
+        if (!control || !control->isVisible() || !WindowLayer::isUncovered(control)) {
+            continue;
+        }
+        const QRect now = rectIn(control, control->window());
+        if (now != placed.where) {
+            faults.append(QStringLiteral("%1 moved %2 → %3")
+                              .arg(describe(control), rectText(placed.where), rectText(now)));
+        }
+    }
+    return faults;
+}
+
+QStringList containmentFaults(const WidgetDriver& driver) {
+    QStringList faults;
+    const QWidget* top = &driver.topLayer();
+    for (const QAbstractScrollArea* area : top->findChildren<QAbstractScrollArea*>()) {
+        // Item views and fields are controls, checked below.
+        if (!area->isVisible() || !WindowLayer::isUncovered(area) || isControl(area)) {
+            continue;
+        }
+        const QRect whole = rectIn(area, top);
+        const QRect shown = seenOf(area, top).scrolled;
+        if (shown != whole) {
+            faults.append(QStringLiteral("%1 is cut off: %2 of it shows, %3")
+                              .arg(describe(area), rectText(shown), rectText(whole)));
+        }
+        if (isSidewaysStrip(area)) {
+            continue;
+        }
+        const auto* scroll = qobject_cast<const QScrollArea*>(area);
+        const int wide = scroll && scroll->widget() ? scroll->widget()->width() : 0;
+        if (area->horizontalScrollBar()->maximum() > 0 || wide > area->viewport()->width()) {
+            faults.append(
+                QStringLiteral("%1 scrolls sideways: content %2 px wide in a view of %3 px")
+                    .arg(describe(area))
+                    .arg(std::max(wide, area->viewport()->width() + area->horizontalScrollBar()->maximum()))
+                    .arg(area->viewport()->width()));
+        }
+    }
+    for (const QWidget* control : controlsOf(top)) {
+        const QRect whole = rectIn(control, top);
+        const Seen seen = seenOf(control, top);
+        if (seen.scrolled != whole) {
+            faults.append(QStringLiteral("%1 is cut off: %2 of it shows, %3")
+                              .arg(describe(control), rectText(seen.scrolled), rectText(whole)));
+        } else if (isAction(control) && seen.now != whole) {
+            faults.append(QStringLiteral("%1, an action, is out of view until scrolled: %2 of it shows, %3")
+                              .arg(describe(control), rectText(seen.now), rectText(whole)));
+        }
+        if (control->width() < kLeastTouchSide || control->height() < kLeastTouchSide) {
+            faults.append(QStringLiteral("%1 is %2×%3 px, under %4×%4")
+                              .arg(describe(control))
+                              .arg(control->width())
+                              .arg(control->height())
+                              .arg(kLeastTouchSide));
+        }
+    }
+    return faults;
+}
+
+QStringList strayWidgets() {
+    QStringList strays;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        const Qt::WindowType kind = widget->windowType();
+        // A window once shown has its platform window: it was the program's. Menus and tooltips
+        // are made apart on purpose, and Qt keeps a few helpers of its own.
+        const bool deliberate = widget->isVisible() || widget->windowHandle() != nullptr ||
+                                kind == Qt::Popup || kind == Qt::ToolTip || isQtOwn(widget);
+        if (!widget->parentWidget() && !deliberate) {
+            strays.append(describe(widget));
+        }
+    }
+    return strays;
+}
+
+} // namespace tepali::test

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QStringList>
+#include <QWidget>
+
+#include "tepali_ui/testing/widget_driver.h"
+
+namespace tepali::test {
+
+/// The least side of a control a finger taps.
+inline constexpr int kLeastTouchSide = 48;
+
+/// Records the window geometry of every visible control (buttons, keys, chips, fields, switches,
+/// any focusable or clickable widget) of the driver's top layer at construction, so that a test
+/// can tell after one input whether anything under the finger moved: the next tap of a person who
+/// looked before the input lands where the control was.
+class StillnessCheck {
+public:
+    explicit StillnessCheck(const WidgetDriver& driver);
+
+    /// Names (key or text, class, old → new rectangle) each recorded control still visible and not
+    /// covered by a newer layer that moved or changed its size; no tolerance.
+    QStringList moved() const;
+
+private:
+    struct Placed {
+        QPointer<QWidget> control;
+        QRect where;
+    };
+    QList<Placed> m_placed;
+};
+
+/// Faults of the driver's top layer, one line a fault naming the control: a visible control not
+/// whole inside its layer's visible area or the window (cut on either side, or left outside the
+/// card it belongs to), a scroll area that would scroll sideways (its content wider than its
+/// view) unless it is a strip that scrolls only sideways, an action (confirm, cancel, close, back)
+/// not visible without scrolling, a tappable control under 48 × 48 px.
+QStringList containmentFaults(const WidgetDriver& driver);
+
+/// Parentless widgets other than the program's windows and its deliberate pop-ups: a widget made
+/// for a screen but never placed in it, or left behind when what it was made for went. A shown
+/// window, a menu, a tooltip and Qt's own hidden helpers are no strays.
+QStringList strayWidgets();
+
+} // namespace tepali::test
