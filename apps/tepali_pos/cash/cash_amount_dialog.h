@@ -77,7 +77,10 @@ private:
     void _setAmount(Money amount);
     void _confirm();
 
-    QWidget* _keypad();
+    /// The keys, with the confirm button and "Cancelar" under them when `withActions`.
+    QWidget* _keypad(bool withActions);
+    /// The confirm button and "Cancelar", one under the other.
+    QWidget* _actions();
     QWidget* _info();
     void showError(std::optional<QString> error);
     void redraw();
