@@ -11,6 +11,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/input/keypad_keys.h"
+#include "tepali_ui/input/pad_key.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
@@ -48,23 +49,11 @@ private:
     int m_filled = 0;
 };
 
-/// A key of the pad, 72 by 64 whatever the style sheet's minimum sizes say: a fixed size alone gives
-/// way to the key style's zero minimum, and the keys then shrank to their digit and widened again
-/// whenever the error line grew wider than the grid.
-class PadKey : public QPushButton {
-public:
-    QSize sizeHint() const override { return {72, 64}; }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-};
-
+/// A key of the pad, 72 by 64.
 QPushButton* padKey(const QString& key) {
-    auto* button = new PadKey;
+    auto* button = new PadKey(QSize(72, 64));
     button->setObjectName(key);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // Keys never take the focus: Enter and the keyboard's digits stay with the page.
-    button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRepeat(false);
-    setButtonVariant(button, ButtonVariant::key);
     return button;
 }
 

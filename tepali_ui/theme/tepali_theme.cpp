@@ -244,7 +244,9 @@ QPushButton[tepaliVariant="key"] {
     min-width: 0; min-height: 0; padding: 0; font-size: 26px; font-weight: 800;
 }
 QPushButton[tepaliVariant="key"]:pressed { background: @softFill; }
-QToolButton[tepaliVariant="round"] { background: @surface; border: 2px solid @hairline; border-radius: 20px; }
+QToolButton[tepaliVariant="round"] {
+    background: @surface; border: 2px solid @hairline; border-radius: @roundRadiuspx;
+}
 QToolButton[tepaliVariant="round"]:pressed { background: @softFill; }
 QLineEdit {
     background: @surface; color: @ink; border: 2px solid @hairline; border-radius: 14px;
@@ -394,13 +396,13 @@ QPushButton[tepaliVariant="filled"][bannerButton="@name"]:disabled { background:
 }
 
 // The cash screens' buttons, chosen with setStyleProperty(button, "look", ...): "bareRound", the back
-// arrow of a page's bar, 44 across, without outline and grey when pressed; "square", the drawer's
-// icon button, 48 across with its border (the minimum repeats the fixed size, which the plain
-// button's minimum would otherwise replace when the button is polished again). A keypad key in the
-// muted tone (the delete key) lies on the quiet fill.
+// arrow of a page's bar, kTouchTarget across, without outline and grey when pressed; "square", the
+// drawer's icon button, 48 across with its border (the minimum repeats the fixed size, which the
+// plain button's minimum would otherwise replace when the button is polished again). A keypad key in
+// the muted tone (the delete key) lies on the quiet fill.
 QString cashRules() {
     return withTokens(QStringLiteral(R"(
-QToolButton[look="bareRound"] { border: none; background: transparent; border-radius: 22px; }
+QToolButton[look="bareRound"] { border: none; background: transparent; border-radius: @roundRadiuspx; }
 QToolButton[look="bareRound"]:hover, QToolButton[look="bareRound"]:pressed {
     background: @softFill;
 }
@@ -416,6 +418,7 @@ QPushButton[tepaliVariant="key"][tone="muted"] { background: @mutedFill; }
                           {QStringLiteral("surface"), hex(TepaliColors::kSurface)},
                           {QStringLiteral("hairline"), hex(TepaliColors::kHairline)},
                           {QStringLiteral("mutedFill"), hex(colorsOf(Tone::muted).fill)},
+                          {QStringLiteral("roundRadius"), QString::number(kTouchTarget / 2)},
                       });
 }
 
@@ -520,6 +523,7 @@ QString TepaliTheme::styleSheet() const {
             {QStringLiteral("selectedChipBorder"), hex(TepaliColors::kSelectedChipBorder)},
             {QStringLiteral("ink"), hex(TepaliColors::kInk)},
             {QStringLiteral("filledLabel"), QString::number(kFilledLabelPixels)},
+            {QStringLiteral("roundRadius"), QString::number(kTouchTarget / 2)},
         });
     return base + filledLabelRules() + chipRules(m_chips) + toneRules() + toneTextButtonRules() +
            orderRules() + cashRules() + ticketRules();

@@ -129,9 +129,12 @@ struct TextStyle {
     QColor color;
 };
 
+/// The least width and height of a control a person taps, in logical pixels.
+inline constexpr int kTouchTarget = 48;
+
 /// How the style sheet draws a button: set with setButtonVariant.
-/// round: a white circle with the outline, for icon buttons (40 across); textOnDark: a text button
-/// on the dark floating message.
+/// round: a white circle with the outline, for icon buttons (kTouchTarget across); textOnDark: a
+/// text button on the dark floating message.
 enum class ButtonVariant { filled, outlined, text, chip, segment, key, round, textOnDark };
 
 /// The look of chips (checkable buttons of the chip variant).

@@ -10,8 +10,10 @@
 #include "apps/tepali_pos/common/reason_choice.h"
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/input/keypad_keys.h"
+#include "tepali_ui/input/pad_key.h"
 #include "tepali_ui/widgets/primary_button.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/kept_room.h"
 
 namespace tepali {
 
@@ -71,7 +73,16 @@ CashAmountDialog::CashAmountDialog(QWidget* context, CashAmountFields fields)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(wide ? Space::xl : Space::l);
     layout->addWidget(_info(), 1, wide ? Qt::AlignTop : Qt::Alignment());
-    layout->addWidget(_keypad(), 0, wide ? Qt::AlignTop : Qt::AlignHCenter);
+    layout->addWidget(_keypad(wide), 0, wide ? Qt::AlignTop : Qt::AlignHCenter);
+    if (!wide) {
+        // On a phone the keypad goes under everything else and the content scrolls: the confirm
+        // button and "Cancelar" stay in sight under it, inside the card.
+        auto* footer = new QWidget;
+        auto* row = new QHBoxLayout(footer);
+        row->setContentsMargins(0, Space::s, 0, 0);
+        row->addWidget(_actions(), 0, Qt::AlignHCenter);
+        setFooter(footer);
+    }
 
     KeypadActions actions;
     actions.onDigit = [this](const QString& digit) { _press(digit); };
@@ -150,7 +161,7 @@ void CashAmountDialog::showError(std::optional<QString> error, bool aboutReason)
     redraw();
 }
 
-QWidget* CashAmountDialog::_keypad() {
+QWidget* CashAmountDialog::_keypad(bool withActions) {
     auto* keypad = new QWidget;
     keypad->setFixedWidth(kKeypadWidth);
     auto* column = new QVBoxLayout(keypad);
@@ -166,12 +177,8 @@ QWidget* CashAmountDialog::_keypad() {
                               QStringLiteral("."), QStringLiteral("0"), kDelete};
     for (int i = 0; i < keys.size(); ++i) {
         const QString key = keys[i];
-        auto* button = new QPushButton;
+        auto* button = new PadKey(QSize(kKeyWidth, kKeyHeight));
         button->setObjectName(keyName(key));
-        button->setFixedSize(kKeyWidth, kKeyHeight);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setAutoDefault(false);
-        setButtonVariant(button, ButtonVariant::key);
         if (key == kDelete) {
             button->setIcon(iconOf(TepaliIcon::backspace, 26, QColor::fromRgba(TepaliColors::kInk)));
             button->setIconSize(QSize(26, 26));
@@ -184,7 +191,19 @@ QWidget* CashAmountDialog::_keypad() {
         grid->addWidget(button, i / 3, i % 3);
     }
     column->addLayout(grid);
-    column->addSpacing(Space::s);
+    if (withActions) {
+        column->addSpacing(Space::s);
+        column->addWidget(_actions());
+    }
+    return keypad;
+}
+
+QWidget* CashAmountDialog::_actions() {
+    auto* actions = new QWidget;
+    actions->setFixedWidth(kKeypadWidth);
+    auto* column = new QVBoxLayout(actions);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     auto* confirm = new TepaliPrimaryButton(
         m_fields.confirmLabel, [this] { _confirm(); }, true);
     confirm->setObjectName(QStringLiteral("confirmar-monto"));
@@ -195,7 +214,7 @@ QWidget* CashAmountDialog::_keypad() {
     QPushButton* cancel = cancelButton();
     cancel->setFocusPolicy(Qt::NoFocus);
     column->addWidget(cancel);
-    return keypad;
+    return actions;
 }
 
 QWidget* CashAmountDialog::_info() {
@@ -245,6 +264,10 @@ QWidget* CashAmountDialog::_info() {
             tepali::label(QString(), TextRole::figureSmall, Tone::neutral, QStringLiteral("diferencia"),
                           {.wrap = true, .alignment = Qt::AlignRight});
         lines->addWidget(m_difference, 1, 1);
+        // The line shows only once the typed text parses, in room kept from the start: the keypad
+        // under it stays where the finger is after the first digit.
+        keepLineRoom(m_differenceLabel);
+        keepLineRoom(m_difference);
         column->addLayout(lines);
     }
 
@@ -287,6 +310,8 @@ QWidget* CashAmountDialog::_info() {
 
     m_errorLabel = tepali::label(QString(), TextRole::bodyHeavy, Tone::danger, QStringLiteral("error-monto"),
                                  {.wrap = true});
+    // The narrow dialog has the keypad under this line: an error keeps to the room kept for it.
+    keepLineRoom(m_errorLabel);
     column->addSpacing(Space::m);
     column->addWidget(m_errorLabel);
     column->addStretch(1);

@@ -77,7 +77,10 @@ private:
     void _setAmount(Money amount);
     void _confirm();
 
-    QWidget* _keypad();
+    /// The keys, with the confirm button and "Cancelar" under them when `withActions`.
+    QWidget* _keypad(bool withActions);
+    /// The confirm button and "Cancelar", one under the other.
+    QWidget* _actions();
     QWidget* _info();
     /// Shows `error` under everything, marking the reason when it is `aboutReason`, else the amount.
     void showError(std::optional<QString> error, bool aboutReason = false);

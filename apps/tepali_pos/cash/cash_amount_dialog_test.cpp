@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/gated_pin_backend.h"
@@ -15,6 +17,7 @@
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_core/catalog/catalog.h"
+#include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 
@@ -406,6 +409,66 @@ TEST_F(CashAmountDialogTest, OpenPriceConfirmNamesWhatFollows) {
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return price.has_value(); }));
         EXPECT_EQ(*price, std::optional(Money(3'850)));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// On a narrow window the keypad lies under the lines: the difference that the first digit brings,
+// the error of a refused confirm and the field of "Otro motivo" come in room kept for them, so that
+// the next tap lands on the key aimed at (counting S/ 80 once closed the cash at S/ 8).
+TEST_F(CashAmountDialogTest, TheKeysStayWhereTheFingerIsAsLinesCome) {
+    const struct {
+        const char* name;
+        CashAmountFields fields;
+        QString tapped;
+    } cases[] = {
+        {"the difference after the first digit", countedCash(), QStringLiteral("tecla-8")},
+        {"an amount left empty", countedCash(), QStringLiteral("confirmar-monto")},
+        {"the other reason's field", cashOut(), QStringLiteral("otro-motivo")},
+        {"a reason left empty", cashOut(), QStringLiteral("confirmar-monto")},
+    };
+    for (const QSize size : {QSize(420, 800), QSize(1280, 800)}) {
+        window.resize(size);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << size.width() << " px, " << c.name);
+            CashAmountDialog* dialog = open(c.fields);
+            if (c.fields.reasons && c.tapped == QStringLiteral("confirmar-monto")) {
+                tapKeys(QStringLiteral("20"));
+            }
+            test::StillnessCheck still(driver);
+            driver.tap(c.tapped);
+            EXPECT_THAT(still.moved(), testing::IsEmpty());
+            close(dialog);
+        }
+    }
+}
+
+// The keys keep the size they are given: the key style's zero minimum had them shrink to their
+// label, under a finger's width.
+TEST_F(CashAmountDialogTest, TheKeysAreLargeEnoughForAFinger) {
+    for (const QSize size : {QSize(420, 800), QSize(1280, 800)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        CashAmountDialog* dialog = open(cashOut());
+        EXPECT_THAT(test::containmentFaults(driver).filter(QStringLiteral("tecla-")), testing::IsEmpty());
+        close(dialog);
+    }
+}
+
+// The confirm button and "Cancelar" are in sight inside the card however long the dialog, also on a
+// phone, where the keypad goes under everything else.
+TEST_F(CashAmountDialogTest, TheActionsStayInSightInsideTheCard) {
+    for (const QSize size : {QSize(420, 800), QSize(360, 640), QSize(1280, 800)}) {
+        for (const CashAmountFields& fields : {countedCash(), cashOut()}) {
+            SCOPED_TRACE(testing::Message() << size.width() << " px, " << fields.title.toStdString());
+            window.resize(size);
+            CashAmountDialog* dialog = open(fields);
+            EXPECT_THAT(
+                test::containmentFaults(driver)
+                    .filter(QRegularExpression(QStringLiteral("«confirmar-monto»|«cancelar-dialogo»")))
+                    .filter(QRegularExpression(QStringLiteral("out of view|cut off"))),
+                testing::IsEmpty());
+            close(dialog);
+        }
     }
 }
 

@@ -213,7 +213,7 @@ CashHistoryScreen::CashHistoryScreen(QWidget* context, PosData& model, PosWorker
     refresh->setAutoRaise(true);
     refresh->setIcon(iconOf(TepaliIcon::refresh, 22, QColor::fromRgba(TepaliColors::kInk)));
     refresh->setIconSize(QSize(22, 22));
-    refresh->setFixedSize(44, 44);
+    refresh->setFixedSize(kTouchTarget, kTouchTarget);
     connect(refresh, &QToolButton::clicked, this, [this] { _reload(); });
     m_refresh = refresh;
     addAction(refresh);

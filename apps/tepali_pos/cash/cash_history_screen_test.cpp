@@ -1,9 +1,11 @@
 #include "apps/tepali_pos/cash/cash_history_screen.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
@@ -15,6 +17,7 @@
 #include "tepali_data/services/cash_history_source.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/widgets/settings_status.h"
+#include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 
@@ -128,6 +131,14 @@ TEST_F(CashHistoryTest, TheDemonstrationListsItsClosesAndPrintsOne) {
     driver.tap(QStringLiteral("volver"));
     EXPECT_FALSE(dialogShown<CashReportScreen>());
     EXPECT_TRUE(dialogShown<CashHistoryScreen>()) << "back goes to the list";
+}
+
+// The page's back arrow and the refresh beside the title are as large as a finger.
+TEST_F(CashHistoryTest, TheBarsButtonsAreLargeEnoughForAFinger) {
+    openHistory({420, 800});
+    EXPECT_THAT(test::containmentFaults(driver).filter(
+                    QRegularExpression(QStringLiteral("«volver»|«actualizar-historial»"))),
+                testing::IsEmpty());
 }
 
 TEST_F(CashHistoryTest, TheNarrowHistoryStacksTheTiles) {

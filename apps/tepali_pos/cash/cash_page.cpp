@@ -40,7 +40,7 @@ CashPage::CashPage(QWidget* context, const QString& title)
     setStyleProperty(back, "look", QStringLiteral("bareRound"));
     back->setIcon(iconOf(TepaliIcon::arrowBack, 24, QColor::fromRgba(TepaliColors::kInk)));
     back->setIconSize(QSize(24, 24));
-    back->setFixedSize(44, 44);
+    back->setFixedSize(kTouchTarget, kTouchTarget);
     connect(back, &QToolButton::clicked, this, &QDialog::reject);
     m_bar->addWidget(back);
     QLabel* heading = label(title, TextRole::figureMedium);

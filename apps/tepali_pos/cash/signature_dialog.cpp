@@ -17,6 +17,7 @@
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/kept_room.h"
 
 namespace tepali {
 
@@ -52,7 +53,7 @@ SignatureDialog::SignatureDialog(QWidget* context, QString signer, QString subti
     back->setAccessibleName(QStringLiteral("Volver"));
     back->setIcon(iconOf(TepaliIcon::arrowBack, 20, QColor::fromRgba(TepaliColors::kInk)));
     back->setIconSize(QSize(20, 20));
-    back->setFixedSize(40, 40);
+    back->setFixedSize(kTouchTarget, kTouchTarget);
     setButtonVariant(back, ButtonVariant::round);
     header->addWidget(back, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
@@ -77,6 +78,8 @@ SignatureDialog::SignatureDialog(QWidget* context, QString signer, QString subti
     column->addWidget(new ButtonRow({m_clear, m_confirm}, true));
     column->addSpacing(Space::s);
     m_missing->setAlignment(Qt::AlignCenter);
+    // The pad stands centred in the room left: the line going once signed would move the buttons.
+    keepRoomWhenHidden(m_missing);
     column->addWidget(m_missing);
 
     connect(back, &QToolButton::clicked, this, &QDialog::reject);

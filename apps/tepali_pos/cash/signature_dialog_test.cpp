@@ -6,11 +6,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
 #include "apps/tepali_pos/cash/signature_pad.h"
+#include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 
@@ -105,6 +107,16 @@ TEST_F(SignatureDialogTest, AClickIsNoSignatureButADragIs) {
     EXPECT_FALSE(confirm->isEnabled());
     dialog->reject();
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
+}
+
+// The line that asks for the signature goes once it is enough: the buttons under the pad stay where
+// the finger is.
+TEST_F(SignatureDialogTest, SigningMovesNoButton) {
+    test::StillnessCheck still(driver);
+    drag(pad, line(QPointF(40, 30), QPointF(160, 50)));
+    test::WidgetDriver::settle();
+    ASSERT_FALSE(missingShown());
+    EXPECT_THAT(still.moved(), ::testing::IsEmpty());
 }
 
 TEST_F(SignatureDialogTest, ADragPastThePadStaysOnIt) {

@@ -13,10 +13,12 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tepali_ui/testing/widget_driver.h"
 #include "apps/tepali_pos/checkout/testing/checkout_fixture.h"
+#include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali::test {
@@ -119,6 +121,29 @@ TEST_F(CheckoutDocumentTest, TheFacturaTakesOnlyARucCustomerWithAddress) {
     EXPECT_TRUE((*answer)->printReceipt);
 }
 
+// A refused factura names what it needs over the main button in room kept for it: the bar does not
+// grow over the "Cliente con RUC" button that the refusal points to, nor move a control.
+TEST_F(CheckoutDocumentTest, ARefusedFacturaLeavesTheCustomerButtonInSight) {
+    for (const QSize size : {QSize(420, 800), QSize(1280, 800)}) {
+        SCOPED_TRACE(size.width());
+        open(sheetFor(Money(3900)), size);
+        driver.tap(QStringLiteral("comprobante-factura"));
+        // The sheet's parts are made again after each change: the button is looked up afresh.
+        const auto shownPart = [this] {
+            return driver.find(QStringLiteral("agregar-cliente")).visibleRegion().boundingRect().height();
+        };
+        const int shown = shownPart();
+        StillnessCheck still(driver);
+        driver.tap(QStringLiteral("cobrar"));
+        ASSERT_EQ(message(), QStringLiteral("La factura necesita el RUC del cliente"));
+        EXPECT_THAT(still.moved(), testing::IsEmpty());
+        EXPECT_EQ(shownPart(), shown);
+        sheet().reject();
+        driver.settle();
+        answer.reset();
+    }
+}
+
 TEST_F(CheckoutDocumentTest, ThePrintSwitchFollowsTheKindAndTheMode) {
     open(sheetFor(Money(3900)));
     EXPECT_FALSE(printing()) << "asking, with the sale note";
@@ -147,8 +172,9 @@ TEST_F(CheckoutDocumentTest, ThePrintSwitchFollowsTheKindAndTheMode) {
 
 class CustomerDialogTest : public CheckoutSheetTest {
 protected:
-    void openDialog(SaleDocumentKind kind, std::optional<CustomerSnapshot> current = std::nullopt) {
-        window.resize(800, 700);
+    void openDialog(SaleDocumentKind kind, std::optional<CustomerSnapshot> current = std::nullopt,
+                    QSize size = {800, 700}) {
+        window.resize(size);
         window.show();
         CustomerLookup lookup = [this, hold = holdLookups](CustomerDocType type,
                                                            QString number) -> QCoro::Task<DocumentLookup> {
@@ -264,6 +290,24 @@ TEST_F(CustomerDialogTest, ConfirmingChecksAndTidiesWhatWasTyped) {
     ASSERT_TRUE(customer && *customer);
     EXPECT_EQ(**customer, CustomerSnapshot(CustomerDocType::passport, QStringLiteral("AB12345"),
                                            QStringLiteral("John Smith")));
+}
+
+// The error of a refused number comes in room kept for it: "Usar este cliente" under it stays where
+// the finger is.
+TEST_F(CustomerDialogTest, ARefusedNumberMovesNoControl) {
+    for (const QSize size : {QSize(800, 700), QSize(420, 800)}) {
+        SCOPED_TRACE(size.width());
+        openDialog(SaleDocumentKind::factura, std::nullopt, size);
+        type(QStringLiteral("cliente-documento"), QStringLiteral("20607531188"));
+        StillnessCheck still(driver);
+        driver.tap(QStringLiteral("cliente-buscar"));
+        ASSERT_EQ(driver.find<QLabel>(QStringLiteral("cliente-error")).text(),
+                  QStringLiteral("El RUC no es válido: revisa los 11 dígitos"));
+        EXPECT_THAT(still.moved(), testing::IsEmpty());
+        driver.find<QDialog>(QStringLiteral("dialogo-cliente")).reject();
+        driver.settle();
+        customer.reset();
+    }
 }
 
 TEST_F(CustomerDialogTest, ALookupFillsWhatIsMissing) {

@@ -24,6 +24,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/page_scroll.h"
+#include "tepali_ui/widgets/kept_room.h"
 
 namespace tepali {
 
@@ -113,6 +114,9 @@ void CheckoutSheetState::_buildFrame() {
     m_errorLabel->setObjectName(QStringLiteral("mensaje-cobro"));
     m_errorLabel->setWordWrap(true);
     m_errorLabel->hide();
+    // A refusal shows over the main button in room kept for it: the bar does not grow over the
+    // content it scrolls above, nor move the button.
+    keepLineRoom(m_errorLabel);
     m_mainButton = new TepaliPrimaryButton(
         QString(), [this] { _submit(); }, true, true);
     m_mainButton->setObjectName(QStringLiteral("cobrar"));

@@ -8,9 +8,11 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/checkout/testing/checkout_fixture.h"
+#include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/widgets/window_layer.h"
 
@@ -262,6 +264,36 @@ TEST_F(CheckoutLayoutsTest, KeysActOnlyWhereTheyBelong) {
     ASSERT_TRUE(answer && *answer) << "Enter in a text field charges";
     ASSERT_EQ((*answer)->payments.size(), 1);
     EXPECT_EQ((*answer)->payments.first().change(), Money(250));
+}
+
+// The small buttons of the sheet's lines, which take a payment, the discount or the customer off or
+// change the customer, are as large as a finger.
+TEST_F(CheckoutLayoutsTest, TheLinesButtonsAreLargeEnoughForAFinger) {
+    for (const QSize size : {QSize(1280, 800), QSize(420, 800)}) {
+        SCOPED_TRACE(size.width());
+        open(sheetFor(Money(3900)), size);
+        driver.tap(QStringLiteral("aplicar-descuento"));
+        driver.tap(driver.waitShown(QStringLiteral("descuento-d-frecuente")));
+        driver.tap(QStringLiteral("comprobante-boleta"));
+        driver.tap(QStringLiteral("agregar-cliente"));
+        type(QStringLiteral("cliente-documento"), QStringLiteral("12345678"));
+        type(QStringLiteral("cliente-nombre"), QStringLiteral("Rosa Quispe"));
+        driver.tap(QStringLiteral("cliente-usar"));
+        driver.tap(QStringLiteral("metodo-tarjeta"));
+        driver.tap(QStringLiteral("pagar-dos-metodos"));
+        type(QStringLiteral("monto"), QStringLiteral("10"));
+        driver.tap(QStringLiteral("cobrar"));
+        const QStringList keys{QStringLiteral("quitar-pago-1"), QStringLiteral("quitar-descuento"),
+                               QStringLiteral("cambiar-cliente"), QStringLiteral("quitar-cliente")};
+        for (const QString& key : keys) {
+            const QWidget& button = driver.find(key);
+            EXPECT_GE(button.width(), kLeastTouchSide) << key.toStdString();
+            EXPECT_GE(button.height(), kLeastTouchSide) << key.toStdString();
+        }
+        sheet().reject();
+        driver.settle();
+        answer.reset();
+    }
 }
 
 TEST_F(CheckoutLayoutsTest, SplitAndTwoMethodsShowTheirControls) {

@@ -18,6 +18,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/progress_ring.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/kept_room.h"
 
 namespace tepali {
 
@@ -112,6 +113,8 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context
     layout->addWidget(m_email);
     m_errorLabel->setObjectName(QStringLiteral("cliente-error"));
     m_errorLabel->setWordWrap(true);
+    // The buttons under the error stay where the finger is when a refused number shows it.
+    keepLineRoom(m_errorLabel);
     layout->addWidget(m_errorLabel);
     QPushButton* use =
         button(QStringLiteral("Usar este cliente"), QStringLiteral("cliente-usar"), ButtonVariant::filled);

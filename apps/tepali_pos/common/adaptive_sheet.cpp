@@ -18,6 +18,8 @@ constexpr int kDialogRadius = Radius::dialog;
 constexpr int kSheetRadius = Radius::sheet;
 /// Room above a narrow sheet's content for the grab handle.
 constexpr int kHandleRoom = 22;
+/// The least room between a centred dialog and the window's top and bottom.
+constexpr int kDialogEdge = 20;
 
 /// The visible part of the sheet: rounded, clipped to its shape.
 class SheetPanel : public QWidget {
@@ -141,12 +143,20 @@ void AdaptiveSheet::reject() {
 }
 
 void AdaptiveSheet::layOut() {
+    placePanel(false);
+}
+
+void AdaptiveSheet::placePanel(bool keepTop) {
     const QSize wanted = m_panel->sizeHint();
     if (m_wide) {
         const int width = std::min(m_options.maxWidth, this->width() - 2 * 24);
         const int height = std::min({std::max(wanted.height(), m_panel->heightForWidth(width)),
-                                     qFloor(this->height() * 0.92), this->height() - 2 * 20});
-        m_panel->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+                                     qFloor(this->height() * 0.92), this->height() - 2 * kDialogEdge});
+        // A shown dialog keeps its top and grows downwards, so that what is under the finger stays;
+        // it moves up only as far as it must to stay inside the window.
+        const int top = keepTop ? std::min(m_panel->y(), this->height() - kDialogEdge - height)
+                                : (this->height() - height) / 2;
+        m_panel->setGeometry((this->width() - width) / 2, top, width, height);
     } else {
         const int height = std::min(wanted.height(), qFloor(this->height() * 0.9));
         m_panel->setGeometry(0, this->height() - height, this->width(), height);
@@ -155,7 +165,7 @@ void AdaptiveSheet::layOut() {
 
 bool AdaptiveSheet::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_panel && event->type() == QEvent::LayoutRequest && isVisible()) {
-        layOut();
+        placePanel(true);
     }
     return WindowLayer::eventFilter(watched, event);
 }
@@ -179,7 +189,7 @@ AdaptiveSheetClose::AdaptiveSheetClose(QWidget* parent)
     setAccessibleName(QStringLiteral("Cerrar"));
     setIcon(iconOf(TepaliIcon::close, 20, QColor::fromRgba(TepaliColors::kMuted)));
     setIconSize(QSize(20, 20));
-    setFixedSize(40, 40);
+    setFixedSize(kTouchTarget, kTouchTarget);
     setButtonVariant(this, ButtonVariant::round);
     setVisible(AdaptiveSheet::isWide(parent));
     connect(this, &QToolButton::clicked, this, [this] {

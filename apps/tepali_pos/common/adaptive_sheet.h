@@ -62,6 +62,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Sizes the panel to its content: the centred dialog in the middle or, with `keepTop`, from
+    /// where its top is; the bottom sheet on the window's bottom.
+    void placePanel(bool keepTop);
+
     bool m_wide;
     AdaptiveSheetOptions m_options;
     QWidget* m_panel;

@@ -1,15 +1,19 @@
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 
+#include <functional>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 
@@ -30,6 +34,19 @@ QWidget* tableChooser(AdaptiveSheet* sheet) {
     choose->setObjectName(QStringLiteral("mesa-4"));
     QObject::connect(choose, &QPushButton::clicked, sheet, [sheet] { sheet->pop(QStringLiteral("mesa 4")); });
     column->addWidget(choose);
+    return content;
+}
+
+/// The chooser with a note under its button that the button shows: the content grows while open.
+QWidget* growingChooser(AdaptiveSheet* sheet) {
+    QWidget* content = tableChooser(sheet);
+    auto* note = new QLabel(QStringLiteral("La mesa 4 tiene una cuenta abierta.\nSe junta con la nueva."));
+    note->hide();
+    auto* show = new QPushButton(QStringLiteral("Ver nota"));
+    show->setObjectName(QStringLiteral("ver-nota"));
+    QObject::connect(show, &QPushButton::clicked, note, &QWidget::show);
+    content->layout()->addWidget(show);
+    content->layout()->addWidget(note);
     return content;
 }
 
@@ -79,6 +96,31 @@ TEST_F(AdaptiveSheetTest, FormFollowsTheWindowSize) {
         answer.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A centred sheet whose content grows keeps its top and grows downwards: re-centred, it moved every
+// control up by half of what came.
+TEST_F(AdaptiveSheetTest, AGrowingDialogMovesNoControl) {
+    window.resize(1280, 800);
+    window.show();
+    std::function<QWidget*(AdaptiveSheet*)> builder = growingChooser;
+    AdaptiveSheet* sheet = openAdaptiveSheet(&window, builder);
+    test::WidgetDriver::settle();
+    ASSERT_TRUE(sheet->wide());
+    test::StillnessCheck still(driver);
+    driver.tap(QStringLiteral("ver-nota"));
+    EXPECT_THAT(still.moved(), testing::IsEmpty());
+    sheet->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The close button is as large as a finger.
+TEST_F(AdaptiveSheetTest, TheCloseButtonIsLargeEnoughForAFinger) {
+    AdaptiveSheet* sheet = openOn({1280, 800});
+    test::WidgetDriver::settle();
+    EXPECT_THAT(test::containmentFaults(driver).filter(QStringLiteral("cerrar-ventana")), testing::IsEmpty());
+    sheet->reject();
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
 }
 
 TEST_F(AdaptiveSheetTest, OutsideASheetTheCloseButtonShowsNothing) {

@@ -112,7 +112,7 @@ QAbstractButton* closeIconButton(const QString& tooltip, std::function<void()> o
     button->setAccessibleName(tooltip);
     button->setIcon(iconOf(TepaliIcon::close, 18, QColor::fromRgba(TepaliColors::kMuted)));
     button->setIconSize(QSize(18, 18));
-    button->setFixedSize(32, 32);
+    button->setFixedSize(kTouchTarget, kTouchTarget);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::TabFocus);
     QObject::connect(button, &QToolButton::clicked, button, [onClick = std::move(onClick)] { onClick(); });
@@ -319,7 +319,7 @@ QWidget* customerBox(const CustomerSnapshot& customer, std::function<void()> onE
     edit->setAccessibleName(QStringLiteral("Cambiar cliente"));
     edit->setIcon(iconOf(TepaliIcon::editLight, 18, QColor::fromRgba(TepaliColors::kMuted)));
     edit->setIconSize(QSize(18, 18));
-    edit->setFixedSize(32, 32);
+    edit->setFixedSize(kTouchTarget, kTouchTarget);
     edit->setAutoRaise(true);
     QObject::connect(edit, &QToolButton::clicked, edit, [onEdit = std::move(onEdit)] { onEdit(); });
     row->addWidget(edit);

@@ -96,14 +96,14 @@ PaperPreviewDialog::PaperPreviewDialog(QWidget* context, QString title, QString 
         sheetColumn->addWidget(layoutLabel(layout), 0, Qt::AlignHCenter);
     }
     column()->addWidget(sheet, 0, Qt::AlignHCenter);
-    column()->addSpacing(Space::l);
 
+    // A paper is longer than a narrow window: "Cerrar" stays in sight under it.
     QPushButton* close =
         button(QStringLiteral("Cerrar"), QStringLiteral("cerrar-papel"), ButtonVariant::filled);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     confirmOnEnter([close] { close->click(); });
     focusOnOpen(this);
-    column()->addWidget(new ButtonRow({close}));
+    setFooter(new ButtonRow({close}));
 }
 
 PaperPreviewDialog* PaperPreviewDialog::of(QWidget* context, const PrintResult& result,

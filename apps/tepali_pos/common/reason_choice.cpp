@@ -8,6 +8,7 @@
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/kept_room.h"
 
 namespace tepali {
 
@@ -47,6 +48,8 @@ ReasonChoice::ReasonChoice(const QStringList& reasons, QWidget* parent)
     m_other->setPlaceholderText(QStringLiteral("Escribe el motivo"));
     m_other->setAccessibleName(QStringLiteral("Escribe el motivo"));
     m_other->hide();
+    // The field opens in room kept for it, so that the confirm button under the choice stays put.
+    keepRoomWhenHidden(m_other);
     column->addWidget(m_other);
 
     connect(m_chips, &QButtonGroup::idClicked, this, &ReasonChoice::choose);

@@ -11,6 +11,7 @@
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_tone.h"
+#include "tepali_ui/widgets/kept_room.h"
 
 namespace tepali {
 
@@ -74,6 +75,8 @@ VoidReasonDialog::VoidReasonDialog(QWidget* context, QString title, QString conf
     errorStyle.color = danger;
     TepaliTheme::setTextStyle(m_error, errorStyle);
     m_error->hide();
+    // The confirm button under the error stays where the finger is when the error shows.
+    keepLineRoom(m_error);
     column()->addSpacing(Space::s);
     column()->addWidget(m_error);
     column()->addSpacing(Space::l);

@@ -8,9 +8,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/testing/widget_driver.h"
@@ -136,6 +138,31 @@ TEST_F(VoidReasonDialogTest, ConfirmsOnlyAReason) {
             EXPECT_EQ(*answer, std::nullopt);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A person aims at the confirm button while the dialog answers the last tap: the field that "Otro
+// motivo" opens and the error of a missing reason come in room kept for them.
+TEST_F(VoidReasonDialogTest, TheFieldAndTheErrorMoveNoControl) {
+    const struct {
+        const char* name;
+        QString tapped;
+    } inputs[] = {
+        {"the other reason's field", QStringLiteral("otro-motivo")},
+        {"a missing reason", QStringLiteral("confirmar-anulacion")},
+    };
+    for (const QSize size : {QSize(1024, 768), QSize(420, 800)}) {
+        window.resize(size);
+        for (const auto& input : inputs) {
+            SCOPED_TRACE(testing::Message() << size.width() << " px, " << input.name);
+            VoidReasonDialog* dialog = openForALine();
+            test::StillnessCheck still(driver);
+            driver.tap(input.tapped);
+            EXPECT_THAT(still.moved(), testing::IsEmpty());
+            dialog->reject();
+            ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
@@ -33,6 +34,7 @@
 #include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/test_network_printer.h"
+#include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 #include "tepali_ui/theme/tepali_colors.h"
@@ -564,6 +566,16 @@ TEST_F(ReceiptsScreenTest, TheDemonstrationPreviewsAReprint) {
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialogShown<PaperPreviewDialog>(); }));
     EXPECT_EQ(driver.find<PaperPreviewDialog>().title(), QStringLiteral("Copia del recibo P01-000001"));
     saveScreenshot(&window, QStringLiteral("receipts-reprint-preview"));
+}
+
+// A paper is longer than a phone's window: "Cerrar" stays in sight under it.
+TEST_F(ReceiptsScreenTest, ThePreviewsCloseIsInSightOnAPhone) {
+    window.resize(420, 800);
+    openEarlierSaleNote();
+    driver.tap(driver.waitShown(QStringLiteral("reimprimir-recibo")));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
+    WidgetDriver::settle();
+    EXPECT_THAT(test::containmentFaults(driver).filter(QStringLiteral("«cerrar-papel»")), testing::IsEmpty());
 }
 
 TEST_F(ReceiptsScreenTest, ASaleNoteIsIssuedAsABoletaWithoutACustomer) {

@@ -68,7 +68,7 @@ QVBoxLayout* OrdersDialog::_buildBody(const QString& titleKey, const QString& cl
     close->setAccessibleName(QStringLiteral("Cerrar"));
     close->setIcon(iconOf(TepaliIcon::close, 20, QColor::fromRgba(TepaliColors::kMuted)));
     close->setIconSize(QSize(20, 20));
-    close->setFixedSize(40, 40);
+    close->setFixedSize(kTouchTarget, kTouchTarget);
     setButtonVariant(close, ButtonVariant::round);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     heading->addWidget(close);

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
@@ -27,6 +28,7 @@
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/widgets/elided_label.h"
+#include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/widgets/progress_ring.h"
 #include "testing/captured_warnings.h"
@@ -243,6 +245,14 @@ TEST_F(QrOrdersLayerTest, AWorkerWhoCannotTakeOrdersSeesThemWithDisabledButtons)
     EXPECT_FALSE(enabled(QStringLiteral("aceptar-q1")));
     EXPECT_FALSE(enabled(QStringLiteral("rechazar-q1")));
     delete dialog;
+}
+
+// The dialog's close button is as large as a finger.
+TEST_F(QrOrdersLayerTest, TheCloseButtonIsLargeEnoughForAFinger) {
+    offer({qrOrder({.id = "q1", .table = "Mesa 2"})});
+    show(delia());
+    ASSERT_NE(openDialog(), nullptr);
+    EXPECT_THAT(containmentFaults(driver).filter(QStringLiteral("«cerrar-pedidos-qr»")), testing::IsEmpty());
 }
 
 TEST_F(QrOrdersLayerTest, OneAnswerUnderWayHoldsEveryCardAndItsMessageFollows) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
@@ -29,6 +30,7 @@
 #include "apps/tepali_pos/sale/testing/window_content.h"
 #include "apps/tepali_pos/sale/testing/ticket_under_edit.h"
 #include "tepali_data/testing/await_task.h"
+#include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {
@@ -281,6 +283,20 @@ TEST_F(CatalogTabsTest, TheEditorReordersByTheHandleAndDeletingTheSelectedTabRet
     WidgetDriver::settle();
     EXPECT_EQ(catalog->shownProducts().size(), data.products().size());
     EXPECT_TRUE(driver.child(QStringLiteral("categorias")).isVisible());
+}
+
+// The editor's buttons that take a dish off the tab are as large as a finger.
+TEST_F(CatalogTabsTest, TheEditorsRemoveButtonsAreLargeEnoughForAFinger) {
+    const CatalogTab drinks(QStringLiteral("t-bebidas"), QStringLiteral("Bebidas"),
+                            {QStringLiteral("p-chicha"), QStringLiteral("p-limonada")});
+    awaitTask(data.catalogue().saveCatalogTabs({drinks}));
+    awaitTask(data.catalogue().selectCatalogTab(drinks.id()));
+    show(data, {420, 860});
+    QTest::mouseClick(&driver.waitShown<QAbstractButton>(QStringLiteral("pestana-t-bebidas")),
+                      Qt::RightButton);
+    driver.waitShown<TabEditor>(QStringLiteral("editar-pestana-hoja"));
+    WidgetDriver::settle();
+    EXPECT_THAT(test::containmentFaults(driver).filter(QStringLiteral("«quitar-p-")), testing::IsEmpty());
 }
 
 TEST_F(CatalogTabsTest, SelectingATabBringsItsPillIntoView) {

@@ -118,7 +118,7 @@ public:
         remove->setAccessibleName(QStringLiteral("Quitar de la pestaña"));
         remove->setIcon(iconOf(TepaliIcon::close, 18, QColor::fromRgba(TepaliColors::kMuted)));
         remove->setAutoRaise(true);
-        remove->setFixedSize(40, 40);
+        remove->setFixedSize(kTouchTarget, kTouchTarget);
         QObject::connect(remove, &QToolButton::clicked, remove,
                          [onRemove = std::move(onRemove)] { onRemove(); });
         row->addWidget(remove);

@@ -33,6 +33,7 @@
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_ui/widgets/window_layer.h"
 #include "tepali_ui/widgets/page_scroll.h"
+#include "tepali_ui/widgets/kept_room.h"
 
 namespace tepali {
 
@@ -86,6 +87,13 @@ ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
     m_bandLayout = new QVBoxLayout(m_band);
     m_bandLayout->setContentsMargins(kSide, Space::m, kSide, Space::m);
     m_bandLayout->setSpacing(Space::s + Space::xxs);
+    if (m_state.product().hasModifiers()) {
+        // The band that a second dish shows sits over the options: its room is kept from the start,
+        // so that neither the options nor the footer move when the quantity reaches two.
+        const QMargins margins = m_bandLayout->contentsMargins();
+        m_band->setMinimumHeight(margins.top() + ModeSwitch::kHeight + margins.bottom());
+        keepRoomWhenHidden(m_band);
+    }
 
     m_scroll = new BodyScroll;
     m_scroll->setObjectName(QStringLiteral("cuerpo-opciones"));
@@ -145,11 +153,11 @@ QSize ModifierSheet::sizeHint() const {
     int height = 0;
     for (int i = 0; i < layout()->count(); ++i) {
         QWidget* part = layout()->itemAt(i)->widget();
-        if (part == nullptr || part->isHidden()) {
+        if (part == nullptr || (part->isHidden() && !part->sizePolicy().retainSizeWhenHidden())) {
             continue;
         }
         height += part == m_scroll ? m_scroll->widget()->sizeHint().height() + m_scroll->keptRoom()
-                                   : part->sizeHint().height();
+                                   : part->sizeHint().expandedTo(part->minimumSize()).height();
     }
     return {width, height};
 }
@@ -280,6 +288,7 @@ void ModifierSheet::refresh() {
     const std::optional<QString>& error = m_state.error();
     m_error->setVisible(error.has_value());
     m_error->setText(error.value_or(QString()));
+    keepErrorRoom();
     m_stepper->setValue(m_state.quantity());
     // The label shrinks to one line when the button is narrow.
     m_main->setText(m_state.buttonLabel());
@@ -289,7 +298,6 @@ void ModifierSheet::refresh() {
 void ModifierSheet::showBand() {
     const bool canSplit = m_state.canSplit();
     m_band->setVisible(canSplit);
-    keepBandRoom();
     if (!canSplit) {
         return;
     }
@@ -340,13 +348,12 @@ void ModifierSheet::showBand() {
     QTimer::singleShot(0, m_plates, [plates = m_plates, current] { plates->centreOn(current); });
 }
 
-void ModifierSheet::keepBandRoom() {
-    // A centred dialog grows about its middle, which moves the footer: the band that a second dish
-    // shows takes the room the body kept for it, and the quantity's plus stays under the finger. A
-    // bottom sheet grows upwards from its footer by itself.
-    const bool keep = wide() && m_band->isHidden() && m_state.product().hasModifiers();
-    const QMargins margins = m_bandLayout->contentsMargins();
-    m_scroll->setKeptRoom(keep ? margins.top() + ModeSwitch::kHeight + margins.bottom() : 0);
+void ModifierSheet::keepErrorRoom() {
+    // The error line grows the footer over the stepper and the main button. Kept in the body while
+    // hidden, its room is what the footer takes when it shows: the sheet keeps its height, and
+    // neither the options above nor the buttons below move.
+    const int room = m_error->isHidden() ? lineRoom(m_error) + Space::s : 0;
+    m_scroll->setKeptRoom(room);
 }
 
 QWidget* ModifierSheet::buildChoices() {

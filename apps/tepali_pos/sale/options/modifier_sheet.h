@@ -53,8 +53,8 @@ private:
     void refresh();
     /// Shows the same-or-different switch and the plates band, its chips made for the plates that came.
     void showBand();
-    /// Keeps the plates band's room in the body while the band is hidden in a centred dialog.
-    void keepBandRoom();
+    /// Keeps the error line's room in the body while the line is hidden.
+    void keepErrorRoom();
     /// The shown plate's line, one card a modifier group and the summary of the plates.
     QWidget* buildChoices();
     /// Shows the state through the plate's line, the group cards and the summary.

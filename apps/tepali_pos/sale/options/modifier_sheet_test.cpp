@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/sale/options/modifier_sheet.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/demo/demo_backend.h"
@@ -229,6 +231,48 @@ TEST_F(ModifierSheetTest, ThePlusStaysUnderTheFingerWhenTheSecondDishBringsThePl
         ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
         answer.reset();
         WidgetDriver::settle();
+    }
+}
+
+// The plates band that the second dish brings sits over the options in room kept for it, and the
+// footer's error line takes room the body kept: neither moves what a person aims at next, the
+// options, the quantity's plus or the main button, in the centred dialog or the bottom sheet.
+TEST_F(ModifierSheetTest, TheBandAndTheErrorLineMoveNoControl) {
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        /// The keys of the controls that must stay; every control when empty.
+        QStringList staying;
+    } inputs[] = {
+        {"the quantity reaching two",
+         [this] {
+             QTest::mouseClick(driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus(),
+                               Qt::LeftButton);
+         },
+         {}},
+        // The flagged group's own line shows inside its card, over its tiles.
+        {"a required choice left empty",
+         [this] { driver.tap(QStringLiteral("agregar-producto")); },
+         {QStringLiteral("cantidad-producto"), QStringLiteral("agregar-producto")}},
+    };
+    // On a tall window the centred dialog is shorter than the window allows and grows with its lines.
+    for (const QSize size : {QSize(1280, 800), QSize(1280, 1200), QSize(800, 600), QSize(420, 860)}) {
+        for (const auto& input : inputs) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << ", " << input.name);
+            open(size);
+            test::StillnessCheck still(driver);
+            input.act();
+            WidgetDriver::settle();
+            QStringList moved = still.moved();
+            if (!input.staying.isEmpty()) {
+                moved = moved.filter(QRegularExpression(input.staying.join(u'|')));
+            }
+            EXPECT_THAT(moved, testing::IsEmpty());
+            sheet->reject();
+            ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
+            answer.reset();
+            WidgetDriver::settle();
+        }
     }
 }
 

@@ -7,12 +7,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 
@@ -198,6 +201,28 @@ TEST_F(PrinterDialogTest, TheButtonsStayInSightAndTheErrorUnderItsField) {
                        QStringLiteral("printer-dialog-error-%1x%2").arg(size.width()).arg(size.height()));
         dialog->reject();
         EXPECT_EQ(awaitAnswer(), std::nullopt);
+    }
+}
+
+// The character set's labels are wider than a narrow dialog: they shrink to fit, and the fields and
+// switches stay whole, also once the address error has scrolled to its field.
+TEST_F(PrinterDialogTest, NothingIsCutOffOnTheSides) {
+    const auto cutOff = [this] {
+        return test::containmentFaults(driver).filter(QRegularExpression(QStringLiteral("cut off|sideways")));
+    };
+    for (const bool editing : {false, true}) {
+        for (const QSize size : {QSize(420, 800), QSize(1280, 800)}) {
+            SCOPED_TRACE(testing::Message() << (editing ? "change" : "add") << ", " << size.width() << " px");
+            window.resize(size);
+            open(editing ? std::optional(barPrinter()) : std::nullopt, false);
+            EXPECT_THAT(cutOff(), testing::IsEmpty());
+            type("ip-impresora", QStringLiteral("192.168.1"));
+            driver.tap(QStringLiteral("guardar-impresora"));
+            ASSERT_FALSE(error().isEmpty());
+            EXPECT_THAT(cutOff(), testing::IsEmpty());
+            dialog->reject();
+            EXPECT_EQ(awaitAnswer(), std::nullopt);
+        }
     }
 }
 

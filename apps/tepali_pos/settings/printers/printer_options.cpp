@@ -20,14 +20,15 @@ TextStyle headingStyle() {
     return TepaliTheme::light().text(TextRole::bodyStrong);
 }
 
-/// The character set as a segmented control: code page 850 first, then plain ASCII.
+/// The character set as a segmented control: code page 850 first, then plain ASCII. Its labels are
+/// wider than a narrow dialog: they scale down to fit rather than push the dialog's content wider.
 PosSegmented* codePageChoice(PrinterCodePage selected) {
     QList<PosSegment> segments;
     for (PrinterCodePage page : {PrinterCodePage::cp850, PrinterCodePage::ascii}) {
         segments.append(
             {QVariant::fromValue(int(page)), label(page), QStringLiteral("tildes-") + code(page)});
     }
-    return new PosSegmented(segments, QVariant::fromValue(int(selected)));
+    return new PosSegmented(segments, QVariant::fromValue(int(selected)), true);
 }
 
 } // namespace
