@@ -573,7 +573,7 @@ TEST_F(ReceiptsScreenTest, ThePreviewsCloseIsInSightOnAPhone) {
     window.resize(420, 800);
     openEarlierSaleNote();
     driver.tap(driver.waitShown(QStringLiteral("reimprimir-recibo")));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialog<PaperPreviewDialog>() != nullptr; }));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialogShown<PaperPreviewDialog>(); }));
     WidgetDriver::settle();
     EXPECT_THAT(test::containmentFaults(driver).filter(QStringLiteral("«cerrar-papel»")), testing::IsEmpty());
 }
