@@ -35,12 +35,15 @@ public:
         return false;
     }
 
-    AnswerJson take() { return {std::move(m_root), m_dropped}; }
+    AnswerJson take() { return {std::move(m_root), std::move(m_leftOut)}; }
 
 private:
     bool place(Json value) {
         if (m_skipped == 0) {
             insert(std::move(value));
+        } else if (m_skipped == 1 && m_leftOutIsObject) {
+            // A plain member at the top of the row being skipped.
+            m_leftOut.back()[m_key] = std::move(value);
         }
         return true;
     }
@@ -71,12 +74,13 @@ private:
             m_open.push_back(&insert(std::move(container)));
             return true;
         }
-        return dropRow();
+        return dropRow(container.is_object());
     }
 
     bool close() {
         if (m_skipped > 0) {
             --m_skipped;
+            m_leftOutIsObject = m_leftOutIsObject && m_skipped > 0;
         } else {
             m_open.pop_back();
         }
@@ -84,9 +88,10 @@ private:
     }
 
     /// Leaves out the row that holds the container just opened, and skips the rest of it: the row's
-    /// containers still open and the one just opened each end once more. Outside any list there is
-    /// no row to leave out, and the read stops.
-    bool dropRow() {
+    /// containers still open and the one just opened each end once more. The plain values at the
+    /// row's top are kept aside, those read so far and those still to come. Outside any list there
+    /// is no row to leave out, and the read stops.
+    bool dropRow(bool openedObject) {
         const auto list =
             std::find_if(m_open.begin(), m_open.end(), [](const Json* open) { return open->is_array(); });
         if (list == m_open.end()) {
@@ -94,11 +99,20 @@ private:
         }
         const std::size_t kept = std::size_t(list - m_open.begin()) + 1;
         m_skipped = m_open.size() - kept + 1;
+        Json plain = Json::object();
+        m_leftOutIsObject = openedObject;
         if (m_open.size() > kept) {
+            const Json& row = (*list)->back();
+            m_leftOutIsObject = row.is_object();
+            for (auto member = row.begin(); m_leftOutIsObject && member != row.end(); ++member) {
+                if (member->is_primitive()) {
+                    plain[member.key()] = *member;
+                }
+            }
             (*list)->erase((*list)->end() - 1);
         }
         m_open.resize(kept);
-        ++m_dropped;
+        m_leftOut.append(std::move(plain));
         return true;
     }
 
@@ -108,7 +122,9 @@ private:
     std::string m_key;
     /// How many ends of skipped arrays and objects are still to come.
     std::size_t m_skipped = 0;
-    int m_dropped = 0;
+    /// Whether the row being skipped is an object, whose plain members go to its entry in `m_leftOut`.
+    bool m_leftOutIsObject = false;
+    QList<Json> m_leftOut;
 };
 
 } // namespace

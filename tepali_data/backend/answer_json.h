@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QByteArrayView>
+#include <QList>
 
 #include "tepali_core/base/json.h"
 
@@ -11,8 +12,22 @@ namespace tepali {
 /// A backend answer as read by `parseAnswerJson`.
 struct AnswerJson {
     Json value;
-    /// Rows left out because they nest deeper than `kMaxJsonDepth`.
-    int droppedRows = 0;
+    /// The rows left out because they nest deeper than `kMaxJsonDepth`, in the order of the answer,
+    /// each as the plain values at its own top (an object of its texts, numbers, flags and nulls,
+    /// such as its "id" and "sync_seq"; empty for a row that is not an object): what a reader needs
+    /// to move past a row it cannot read.
+    QList<Json> leftOut;
+};
+
+/// The rows of a table read, as the backend answered them.
+struct SelectedRows {
+    /// The rows that could be read, each a JSON object, in the order of the answer.
+    QList<Json> rows;
+    /// The rows left out of the answer (`AnswerJson::leftOut`).
+    QList<Json> leftOut;
+
+    /// How many rows the backend sent, those left out included.
+    qsizetype sent() const { return rows.size() + leftOut.size(); }
 };
 
 /// Reads a backend answer with the nesting limit applied to each of its rows rather than to the

@@ -13,6 +13,15 @@ std::string nested(int levels) {
     return std::string(std::size_t(levels), '[') + std::string(std::size_t(levels), ']');
 }
 
+/// `inner` as the value of `levels` nested objects.
+std::string inObjects(int levels, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) {
+        text += R"({"a":)";
+    }
+    return text + inner + std::string(std::size_t(levels), '}');
+}
+
 std::optional<AnswerJson> read(const std::string& text) {
     return parseAnswerJson(QByteArrayView(text.data(), qsizetype(text.size())));
 }
@@ -26,7 +35,7 @@ TEST(AnswerJsonTest, ReadsAnOrdinaryAnswerAsTheParserDoes) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->value, Json::parse(text));
     EXPECT_EQ(answer->value.dump(), Json::parse(text).dump());
-    EXPECT_EQ(answer->droppedRows, 0);
+    EXPECT_TRUE(answer->leftOut.isEmpty());
 }
 
 // Each row counts its depth from the answer's top: the limit itself is read, one level more is
@@ -56,7 +65,35 @@ TEST(AnswerJsonTest, LeavesOutOnlyTheRowsThatNestTooDeep) {
         const std::optional<AnswerJson> answer = read(each.text);
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->value, Json::parse(each.expected));
-        EXPECT_EQ(answer->droppedRows, each.dropped);
+        EXPECT_EQ(answer->leftOut.size(), each.dropped);
+    }
+}
+
+// A reader pages past a row it could not read by what is known of it: the plain values at the row's
+// top, read before the deep part or after it, and nothing of what the row nests.
+TEST(AnswerJsonTest, KeepsThePlainValuesAtTheTopOfARowLeftOut) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string leftOut;
+    } cases[] = {
+        {"before and after the deep part",
+         R"([{"id":"p1","sync_seq":7,"tags":)" + nested(100) +
+             R"(,"name":"Lomo","price":{"x":1},"on":true}])",
+         R"({"id":"p1","sync_seq":7,"name":"Lomo","on":true})"},
+        {"inside a page's object", R"({"rows":[{"entity":"t","row":)" + nested(100) + R"(,"seq":3}]})",
+         R"({"entity":"t","seq":3})"},
+        {"a row that is a list", "[" + nested(kMaxJsonDepth) + "]", "{}"},
+        {"a row opened past the limit", inObjects(kMaxJsonDepth - 1, R"([{"id":1,"s":[2]}])"), R"({"id":1})"},
+        {"a row deep from its first member", R"([{"a":)" + nested(100) + R"(,"sync_seq":"12","b":null}])",
+         R"({"sync_seq":"12","b":null})"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::optional<AnswerJson> answer = read(each.text);
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->leftOut.size(), 1);
+        EXPECT_EQ(answer->leftOut.constFirst().dump(), each.leftOut);
     }
 }
 
@@ -92,7 +129,7 @@ TEST(AnswerJsonTest, ReadsPastRowsOfAnyDepthOnASmallStack) {
                 read(R"({"rows":[)" + nested(levels) + "," + objects + R"(,{"id":1}]})");
             ASSERT_TRUE(answer) << levels;
             EXPECT_EQ(answer->value, Json::parse(R"({"rows":[{"id":1}]})")) << levels;
-            EXPECT_EQ(answer->droppedRows, 2) << levels;
+            EXPECT_EQ(answer->leftOut.size(), 2) << levels;
         }
     });
 }

@@ -29,21 +29,27 @@ QCoro::Task<> BackendClient::initialize() {
 }
 
 QCoro::Task<QList<Json>> BackendClient::select(RestQuery query) {
+    auto read = selectRows(std::move(query));
+    const SelectedRows selected = co_await std::move(read);
+    co_return selected.rows;
+}
+
+QCoro::Task<SelectedRows> BackendClient::selectRows(RestQuery query) {
     const QUrl url = m_http.url(QStringLiteral("/rest/v1/") + query.table(), query.parameters());
     const HttpAnswer answer = co_await restCall("GET", url, QByteArray());
-    const Json rows = answer.json();
-    if (!rows.is_array()) {
+    AnswerJson read = answer.readJson();
+    if (!read.value.is_array()) {
         throw FormatError(QStringLiteral("La respuesta del servidor no es una lista de filas"));
     }
-    QList<Json> list;
-    list.reserve(qsizetype(rows.size()));
-    for (const Json& row : rows) {
+    SelectedRows selected{{}, std::move(read.leftOut)};
+    selected.rows.reserve(qsizetype(read.value.size()));
+    for (Json& row : read.value) {
         if (!row.is_object()) {
             throw FormatError(QStringLiteral("La respuesta del servidor no es una lista de filas"));
         }
-        list.append(row);
+        selected.rows.append(std::move(row));
     }
-    co_return list;
+    co_return selected;
 }
 
 QCoro::Task<Json> BackendClient::rpc(QString function, Json parameters) {

@@ -44,6 +44,8 @@ public:
 
     /// Reads rows of a table; each row is a JSON object.
     QCoro::Task<QList<Json>> select(RestQuery query);
+    /// The same, with the rows left out because they nest too deep to read.
+    QCoro::Task<SelectedRows> selectRows(RestQuery query);
 
     /// Calls a database function ("/rest/v1/rpc/<function>") with named parameters; answers its
     /// JSON value (null when it answers nothing).

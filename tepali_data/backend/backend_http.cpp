@@ -12,7 +12,6 @@
 #include "tepali_data/async/delete_later.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/async/task_outcome.h"
-#include "tepali_data/backend/answer_json.h"
 #include "tepali_data/backend/backend_errors.h"
 #include "tepali_data/logging/log_categories.h"
 
@@ -65,18 +64,22 @@ bool HttpAnswer::isJson() const {
 }
 
 Json HttpAnswer::json() const {
+    return readJson().value;
+}
+
+AnswerJson HttpAnswer::readJson() const {
     if (body.trimmed().isEmpty()) {
-        return nullptr;
+        return AnswerJson{nullptr, {}};
     }
     std::optional<AnswerJson> read = parseAnswerJson(QByteArrayView(body));
     if (!read) {
         throw FormatError(QStringLiteral("La respuesta del servidor no se pudo leer"));
     }
-    if (read->droppedRows > 0) {
+    if (!read->leftOut.isEmpty()) {
         qCWarning(backendLog).noquote() << "Left out rows of an answer nested deeper than" << kMaxJsonDepth
-                                        << "levels:" << read->droppedRows;
+                                        << "levels:" << read->leftOut.size();
     }
-    return std::move(read->value);
+    return std::move(*read);
 }
 
 std::optional<Json> HttpAnswer::jsonIfAny() const {

@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "tepali_core/base/json.h"
+#include "tepali_data/backend/answer_json.h"
 #include "tepali_data/backend/backend_settings.h"
 
 namespace tepali {
@@ -30,6 +31,8 @@ struct HttpAnswer {
     /// The body as JSON: null for an empty body; raises `FormatError` when it is not JSON. Rows
     /// nested too deep are left out with a warning (`parseAnswerJson`).
     Json json() const;
+    /// The same, with what is known of the rows left out, for a reader that pages by what was sent.
+    AnswerJson readJson() const;
     /// The body as JSON, or no value when it is empty or not JSON.
     std::optional<Json> jsonIfAny() const;
 };

@@ -137,10 +137,16 @@ TEST_F(DeviceUnlinkerTest, WithoutASessionThereIsNothingToUnlinkAndServicesRefus
         ADD_FAILURE() << "a device without a session must be refused";
     } catch (const StateError& error) {
         // A desktop has no Android settings: the way back is this program's own unlink, which names
-        // the unsent changes before it deletes them.
+        // the unsent changes before it deletes them. On Android the system's "Borrar datos" is.
+#if defined(Q_OS_ANDROID)
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("El equipo perdió su sesión con el servidor: hay que vincularlo de "
+                                 "nuevo (Ajustes de Android → Apps → Tepali POS → Borrar datos)"));
+#else
         EXPECT_EQ(error.message(),
                   QStringLiteral("El equipo perdió su sesión con el servidor: hay que vincularlo de "
                                  "nuevo (Configuración → Este equipo → Desvincular este equipo)"));
+#endif
     }
 }
 

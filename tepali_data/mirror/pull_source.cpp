@@ -14,16 +14,16 @@ SupabasePullSource::SupabasePullSource(std::shared_ptr<BackendClient> client,
     : m_client(std::move(client))
     , m_timeout(timeout) {}
 
-QCoro::Task<QList<Json>> SupabasePullSource::fetch(QString table, qint64 afterSeq, QString businessId,
-                                                   int limit) {
+QCoro::Task<SelectedRows> SupabasePullSource::fetch(QString table, qint64 afterSeq, QString businessId,
+                                                    int limit) {
     _requireSession(*m_client);
     const RestQuery page = RestQuery(table)
                                .eq(businessFilterColumn(table), businessId)
                                .gt(QStringLiteral("sync_seq"), afterSeq)
                                .orderAscNullsLast(QStringLiteral("sync_seq"))
                                .limit(limit);
-    QCoro::Task<QList<Json>> read = m_client->select(page);
-    const QList<Json> rows = co_await withTimeout(
+    QCoro::Task<SelectedRows> read = m_client->selectRows(page);
+    const SelectedRows rows = co_await withTimeout(
         std::move(read), m_timeout,
         QStringLiteral("El servidor no respondió. Revisa la conexión e inténtalo otra vez"));
     co_return rows;

@@ -1,5 +1,6 @@
 #include "tepali_data/mirror/sync_puller.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "tepali_core/base/errors.h"
@@ -135,23 +136,43 @@ QCoro::Task<qint64> SyncPuller::pullPages(QString table, QString businessId, Row
     qint64 received = 0;
     while (true) {
         const qint64 after = co_await cursor(table);
-        const QList<Json> page = co_await m_source->fetch(table, after, businessId, kPageSize);
-        if (page.isEmpty()) {
+        auto fetch = m_source->fetch(table, after, businessId, kPageSize);
+        const SelectedRows page = co_await std::move(fetch);
+        if (page.sent() == 0) {
             break;
         }
-        auto body = [this, &page, &table, &write](Transaction& transaction) {
-            for (const Json& row : page) {
+        qint64 last = after;
+        auto body = [this, &page, &table, &write, &last, after](Transaction& transaction) {
+            for (const Json& row : page.rows) {
                 write(transaction, row);
             }
-            _setCursor(transaction, table, _seq(page.constLast()));
+            last = std::max(last, _lastSent(page));
+            if (last > after) {
+                _setCursor(transaction, table, last);
+            }
         };
         co_await m_database->transaction(std::move(body));
-        received += page.size();
-        if (page.size() < kPageSize) {
+        received += page.rows.size();
+        // What follows is decided by what the server sent, rows left out included: a full page
+        // with a row too deep to read is not the table's last. A page that moves the cursor
+        // nowhere would only come back the same.
+        if (page.sent() < kPageSize || last <= after) {
             break;
         }
     }
     co_return received;
+}
+
+qint64 SyncPuller::_lastSent(const SelectedRows& page) {
+    qint64 last = page.rows.isEmpty() ? 0 : _seq(page.rows.constLast());
+    for (const Json& leftOut : page.leftOut) {
+        try {
+            last = std::max(last, _seq(leftOut));
+        } catch (const FormatError&) {
+            // A row left out without a readable sequence is passed only by the rows after it.
+        }
+    }
+    return last;
 }
 
 QCoro::Task<> SyncPuller::_advanceTo(QString table, qint64 seq) {

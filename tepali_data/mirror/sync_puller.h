@@ -57,9 +57,11 @@ private:
     QCoro::Task<qint64> _pullDeletions(QString businessId);
     /// Stores one pulled row inside the page's transaction.
     using RowWriter = std::function<void(Transaction&, const Json&)>;
-    /// Fetches pages of `table` from its cursor until one is short, each page written row by row
-    /// with its cursor in one transaction; answers how many rows came.
+    /// Fetches pages of `table` from its cursor until the server sends a short one, each page
+    /// written row by row with its cursor in one transaction; answers how many rows were written.
     QCoro::Task<qint64> pullPages(QString table, QString businessId, RowWriter write);
+    /// The highest sequence the server sent in `page`, the rows left out included; 0 for none.
+    static qint64 _lastSent(const SelectedRows& page);
     QCoro::Task<> _advanceTo(QString table, qint64 seq);
     void _setCursor(Transaction& transaction, const QString& table, qint64 seq) const;
 

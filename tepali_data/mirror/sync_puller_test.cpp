@@ -117,6 +117,53 @@ TEST_F(SyncPullerTest, ExactlyOneFullPageIsAskedForAgainAfterItsLastRow) {
     EXPECT_EQ(requestedAfter(QStringLiteral("products"), 1), 500);
 }
 
+// A row nested too deep to read is left out of its page after the server sent it: the page still
+// counts as full, so the rest of the table comes, and the cursor moves past the row left out.
+TEST_F(SyncPullerTest, RowsTooDeepToReadLeaveTheRestOfTheTableToCome) {
+    const struct {
+        const char* name;
+        QList<qint64> tooDeep;
+    } cases[] = {
+        {"one row inside the first page", {100}},
+        {"the first page's last row", {500}},
+        {"the whole first page", {}},
+    };
+    Json deep = Json::array();
+    for (int level = 0; level < kMaxJsonDepth + 10; ++level) {
+        deep = Json::array({deep});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LinkedWorld fresh;
+        awaitTask(fresh.client->auth().signInAnonymously());
+        SyncPuller freshPuller(fresh.database, std::make_shared<SupabasePullSource>(fresh.client));
+        QList<qint64> tooDeep = c.tooDeep;
+        for (qint64 seq = 1; c.tooDeep.isEmpty() && seq <= SyncPuller::kPageSize; ++seq) {
+            tooDeep << seq;
+        }
+        QList<Json> rows;
+        for (qint64 seq = 1; seq <= 1200; ++seq) {
+            Json row{{"id", QStringLiteral("p%1").arg(seq)}, {"business_id", kBusiness}, {"sync_seq", seq}};
+            if (tooDeep.contains(seq)) {
+                row["tags"] = deep;
+            }
+            rows << row;
+        }
+        fresh.server.tables().put(QStringLiteral("products"), rows);
+
+        const PullReport report =
+            awaitTask(freshPuller.pullChanged(kBusiness, {{QStringLiteral("products"), 1300}}));
+
+        EXPECT_EQ(report.rowsStored, 1200 - tooDeep.size());
+        EXPECT_EQ(awaitTask(MirrorStore(fresh.database).rows(QStringLiteral("products"))).size(),
+                  1200 - tooDeep.size());
+        EXPECT_EQ(awaitTask(freshPuller.cursor(QStringLiteral("products"))), 1300);
+        const QList<test::FakeRequest> pages = fresh.server.requestsTo(QStringLiteral("/rest/v1/products"));
+        ASSERT_EQ(pages.size(), 3);
+        EXPECT_EQ(pages.at(1).query.queryItemValue(QStringLiteral("sync_seq")), QStringLiteral("gt.500"));
+    }
+}
+
 TEST_F(SyncPullerTest, SequencesGivenAsTextsOrFractionsAreStoredWhole) {
     world.server.tables().put(
         QStringLiteral("roles"),

@@ -69,7 +69,9 @@ QCoro::Task<OpsPullReport> OperationsPuller::pullAll() {
         report.applied += applied.applied;
         report.kitchenOrderIds.unite(applied.kitchenOrderIds);
         report.refused << applied.refused;
-        complete = !page.more || page.rows.isEmpty();
+        // The server's own word decides, not what could be read of the page: its rows may all have
+        // been left out as too deep. A page that moves nowhere would only come back the same.
+        complete = !page.more || page.lastSeq <= afterSeq;
         afterSeq = page.lastSeq;
     }
 

@@ -209,8 +209,6 @@ TEST_F(OperationsPullerTest, AnAnswerWhoseRowsAreNotAListFailsAndChangesNothing)
     EXPECT_EQ(resume(), std::nullopt);
 }
 
-// A page nested thousands of levels deep is refused as unreadable before anything is built from it;
-// the pull fails like any other unreadable answer and leaves its start for the next one.
 // One row too deep to read must not stop the pull for good: the rows beside it apply and the next
 // pull starts after the page.
 TEST_F(OperationsPullerTest, ARowNestedTooDeepIsLeftOutAndTheRestOfThePageApplies) {
@@ -231,6 +229,30 @@ TEST_F(OperationsPullerTest, ARowNestedTooDeepIsLeftOutAndTheRestOfThePageApplie
 
     awaitTask(device.puller->pullAll());
     EXPECT_EQ(pullParams().constLast().at("p_since"), "9");
+}
+
+// A device that pushed a page's worth of operations too deep to read must not blind the others:
+// the server's "more" leads on past the page, whatever could be read of it.
+TEST_F(OperationsPullerTest, APageOfRowsTooDeepToReadIsPassedAndThePagesAfterItApply) {
+    Json deep = Json::array();
+    for (int level = 0; level < kMaxJsonDepth + 10; ++level) {
+        deep = Json::array({deep});
+    }
+    for (int i = 0; i < OperationsPuller::kPageSize; ++i) {
+        Json row = movement(1000 + i);
+        row["x"] = deep;
+        sync.append(kOperationsBusiness, QStringLiteral("caja-1"), QStringLiteral("cash_movements"), row);
+    }
+    othersPushed(3);
+
+    const OpsPullReport report = awaitTask(device.puller->pullAll());
+
+    EXPECT_EQ(report.applied, 3);
+    EXPECT_EQ(movements(), 3);
+    ASSERT_EQ(pullParams().size(), 2);
+    EXPECT_EQ(pullParams().at(1).at("p_after_seq"), OperationsPuller::kPageSize);
+    EXPECT_EQ(watermark(), QString::number(OperationsPuller::kPageSize + 3));
+    EXPECT_EQ(resume(), QString());
 }
 
 TEST(OpsPageTest, LenientReadingOfAPage) {

@@ -13,6 +13,7 @@
 #include "tepali_core/base/errors.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
+#include "testing/captured_warnings.h"
 
 namespace tepali {
 namespace {
@@ -327,6 +328,7 @@ TEST_F(ReceiptVoidsTest, AFailedWithdrawalLeavesTheVoidAndTheDocuments) {
         withDocument(charged(QStringLiteral("boleta"), {cashOf(2800)}, SaleDocumentKind::boleta),
                      ElectronicDocumentKind::boleta);
     day.backend.failWithdrawal = true;
+    CapturedWarnings warnings;
 
     const ClosedSale voided = awaitTask(model.cash().voidReceipt(
         {.sale = sale, .authoriser = nora(), .worker = nora(), .reason = QStringLiteral("Error")}));
@@ -335,6 +337,12 @@ TEST_F(ReceiptVoidsTest, AFailedWithdrawalLeavesTheVoidAndTheDocuments) {
     EXPECT_EQ(model.cash().sales(), QList<ClosedSale>{voided});
     EXPECT_EQ(voided.receipt().status(), ReceiptStatus::voided);
     EXPECT_EQ(voided.documents(), sale.documents());
+    // Nobody waits for the withdrawal: only the log tells why the documents stayed.
+    const QStringList lines = warnings.in(QStringLiteral("tepali.pos"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.constFirst().contains(QStringLiteral("P01-000001")))
+        << lines.constFirst().toStdString();
+    EXPECT_TRUE(lines.constFirst().contains(QStringLiteral("Sin conexión con el servidor")));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "tepali_core/base/errors.h"
 #include "tepali_core/invoicing/sale_document_rules.h"
 #include "apps/tepali_pos/data/documents/invoicing_backend.h"
+#include "tepali_data/logging/failure_reason.h"
+#include "tepali_data/logging/log_categories.h"
 
 namespace tepali {
 
@@ -83,8 +85,10 @@ QCoro::Task<> PosDocuments::sendFiscalVoid(ClosedSale sale) {
         if (documents && self && !self->disposed()) {
             replaceDocuments(sale, *documents);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The documents stay as they were; the documents' nudge keeps the back end on the withdrawal.
+        qCWarning(posLog).noquote() << "No se pidió la baja de los comprobantes de la venta"
+                                    << sale.receipt().number().toString() << "-" << failureReason(error);
     }
 }
 

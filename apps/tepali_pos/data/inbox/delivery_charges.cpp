@@ -18,6 +18,7 @@
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/signal_wait.h"
+#include "tepali_data/logging/log_categories.h"
 
 namespace tepali {
 
@@ -296,6 +297,9 @@ QCoro::Task<> DeliveryCharges::_takeDelivery(DeliveryOrder order, QString ticket
         }
     } else {
         const QString message = describePosError(failure);
+        // Offline, nobody is told: the registration waits for the connection, and the log says so.
+        qCWarning(posLog).noquote() << "El pedido" << order.number()
+                                    << "no se registró en el servidor, se reintenta:" << message;
         if (!message.startsWith(kOffline) && !m_deliveryTaken.contains(order.id())) {
             m_deliveryTaken.insert(order.id());
             m_inbox.raiseDeliveryNotice(QStringLiteral("No se pudo registrar el pedido ") + order.number() +

@@ -24,6 +24,7 @@
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/test_network_printer.h"
+#include "testing/captured_warnings.h"
 
 namespace tepali {
 namespace {
@@ -230,8 +231,14 @@ TEST_F(DeliveryOrdersTest, AnOrderDiscardedElsewhereButChargedHereIsToldToTheCas
 TEST_F(DeliveryOrdersTest, ALostConnectionRetriesSilentlyAndAnotherFailureIsToldOnce) {
     day.backend.takeFailure = std::make_exception_ptr(
         StateError(QStringLiteral("Sin internet: los pedidos por enlace necesitan conexión")));
+    CapturedWarnings warnings;
     loadAndCharge();
     EXPECT_TRUE(heard.deliveryNotices.isEmpty());
+    // The cashier is not told; the log says why the order waits.
+    const QStringList lines = warnings.in(QStringLiteral("tepali.pos")).filter(QStringLiteral("DL-7"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.constFirst().contains(QStringLiteral("Sin internet")))
+        << lines.constFirst().toStdString();
     EXPECT_EQ(
         charges().deliveryUnlinkBlocker(),
         QStringLiteral("Hay pedidos por enlace cobrados aquí que el servidor todavía no registra: conéctate "

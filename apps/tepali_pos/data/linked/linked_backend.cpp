@@ -33,8 +33,8 @@ LinkedBackend::LinkedBackend(LinkedBackendParts parts)
     , m_kitchen(m_context, m_configuration, m_printers, std::move(parts.kitchenScanner), parts.kitchenTimings)
     , m_uploads(m_context, m_configuration, std::move(parts.syncEngine))
     , m_documents(m_context, m_configuration, m_uploads, std::move(parts.invoicing))
-    , m_operationsSync(m_context, m_configPull, m_configuration, m_uploads, m_documents, parts.configPuller,
-                       std::move(parts.opsPullSource))
+    , m_operationsSync(m_context, m_configPull, m_configuration, m_kitchen, m_uploads, m_documents,
+                       parts.configPuller, std::move(parts.opsPullSource))
     , m_configPull(m_context, m_configuration, m_uploads, m_operationsSync, m_printers,
                    std::move(parts.configPuller))
     , m_business(m_context, m_configuration, m_configPull, m_operationsSync, m_uploads,

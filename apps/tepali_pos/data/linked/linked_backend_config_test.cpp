@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <iterator>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "tepali_data/device/device_settings_store.h"
+#include "tepali_data/mirror/mirror_store.h"
 #include "tepali_data/testing/await_task.h"
+#include "tepali_data/testing/database_hold.h"
 #include "testing/captured_warnings.h"
 
 namespace tepali {
@@ -125,6 +128,32 @@ TEST_F(LinkedBackendConfigTest, AWorkerWhoLeftTheStaffIsForgottenOnceTheStaffIsK
     awaitTask(model.refresh());
     EXPECT_EQ(device.backend().configuration().alertsWorkerId(), std::nullopt);
     EXPECT_EQ(device.setting(device_setting::alertsLastWorker), "");
+}
+
+// A sync's configuration reload and a dish marked sold out overlap; the older one must not end by
+// putting back the catalogue it read before the change.
+TEST_F(LinkedBackendConfigTest, AnOlderReloadNeverReplacesTheCatalogueOfANewerOne) {
+    awaitTask(model.refresh());
+    ASSERT_TRUE(model.products().constFirst().available());
+    LinkedConfiguration& configuration = device.backend().configuration();
+
+    // The sync's reload reads the catalogue first; the rest of its reads wait behind the hold, issued
+    // after the sold-out dish is stored and read again.
+    const MirrorStore mirror(device.database);
+    QCoro::Task<> older = configuration._reload();
+    QCoro::Task<> soldOut =
+        mirror.patch(QStringLiteral("products"), LinkedBusiness::dishId, Json{{"available", false}});
+    QCoro::Task<> newer = configuration.reloadCatalog();
+    auto hold = std::make_unique<test::DatabaseHold>(*device.database);
+    awaitTask(std::move(soldOut));
+    awaitTask(std::move(newer));
+    ASSERT_FALSE(model.products().constFirst().available());
+
+    hold.reset();
+    awaitTask(std::move(older));
+
+    EXPECT_FALSE(model.products().constFirst().available());
+    EXPECT_TRUE(configuration.hasStaff()) << "the older reload still brings the rest";
 }
 
 struct ReloadCase {

@@ -5,9 +5,11 @@
 #include <QTest>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_data/testing/await_task.h"
+#include "tepali_data/testing/kitchen_test_orders.h"
 
 namespace tepali {
 namespace {
@@ -118,6 +120,41 @@ TEST_F(LinkedBackendOperationsTest, OnlyAPullThatAppliedOperationsWaitsForTheQue
     gate.reset();
     EXPECT_TRUE(QTest::qWaitFor([applying] { return *applying; }));
     EXPECT_EQ(model.tickets().openTickets().size(), 1);
+}
+
+// The display's versions are stored one by one before the model hears of them: when a later one
+// cannot be stored, those stored before it reach the model with the next sync, whether that sync
+// pulled anything or not.
+TEST_F(LinkedBackendOperationsTest, KitchenOrdersStoredButNeverHandedOverComeWithTheNextSync) {
+    for (const bool othersPushed : {false, true}) {
+        SCOPED_TRACE(othersPushed ? "a sync that pulled operations" : "a sync that pulled nothing");
+        const QString ticketId = othersPushed ? QStringLiteral("t-pulled") : QStringLiteral("t-idle");
+        const KitchenOrder stored =
+            testKitchenOrder(ticketId + QStringLiteral("-1"), business.clock->now(), ticketId);
+        const KitchenOrder refused =
+            testKitchenOrder(ticketId + QStringLiteral("-2"), business.clock->now(), ticketId);
+        deviceA.execute(QStringLiteral("CREATE TEMP TRIGGER refuse_order BEFORE INSERT ON main.local_records "
+                                       "WHEN NEW.id = '%1' BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
+                            .arg(refused.id()));
+        const QList<KitchenOrder> fromDisplay{stored, refused};
+        EXPECT_ANY_THROW(awaitTask(deviceA.backend().kitchen()._onKitchenOrders(fromDisplay)));
+        deviceA.execute(QStringLiteral("DROP TRIGGER refuse_order"));
+        ASSERT_TRUE(model.kitchen().kitchenOrdersOf(ticketId).isEmpty());
+
+        if (othersPushed) {
+            awaitTask(other.tickets().saveToTable(
+                deviceB.ticketOn(QStringLiteral("t-b"), LinkedBusiness::tableTwo), LinkedPos::admin()));
+            awaitTask(deviceB.backend().uploads().uploadPending());
+        }
+        awaitTask(model.syncOperationsNow());
+
+        QStringList shown;
+        for (const KitchenOrder& order : model.kitchen().kitchenOrdersOf(ticketId)) {
+            shown << order.id();
+        }
+        EXPECT_EQ(shown, QStringList{stored.id()});
+        EXPECT_EQ(model.tickets().openTickets().size(), othersPushed ? 1 : 0);
+    }
 }
 
 TEST_F(LinkedBackendOperationsTest, AFailingQueuedStepSetsTheErrorAndTheQueueGoesOn) {

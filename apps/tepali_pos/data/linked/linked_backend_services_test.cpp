@@ -199,6 +199,39 @@ TEST_F(LinkedBackendServicesTest, ABoletaIsIssuedAgainWithoutACustomer) {
     EXPECT_EQ(restarted.cash().saleOf(sale.receipt().id())->currentDocument(), reissued.currentDocument());
 }
 
+// What the invoicing function fails to do where nobody waits for it (the new document stays for its
+// next processing; the nudge comes again) is written to the log, once each.
+TEST_F(LinkedBackendServicesTest, InvoicingFailuresNobodyIsShownAreLogged) {
+    const ClosedSale sale = chargeBoleta();
+    business.functions.documents.append(boletaRow(sale, "rejected"));
+    const QString invoicing = QStringLiteral("/functions/v1/facturacion");
+    const auto invoicingLines = [](const CapturedWarnings& warnings) {
+        return warnings.in(QStringLiteral("tepali.sync")).filter(QStringLiteral("La SUNAT no contesta"));
+    };
+    const Json refusal{{"error", "La SUNAT no contesta"}};
+    business.clock->advance(60'000);
+
+    {
+        CapturedWarnings warnings;
+        business.server.addFault({invoicing, Fault::answer(500, refusal)});
+        const ClosedSale reissued = awaitTask(model.documents().reissueDocument(
+            sale, std::nullopt, SaleDocumentKind::boleta, LinkedPos::admin()));
+        ASSERT_TRUE(reissued.currentDocument().has_value());
+        EXPECT_EQ(reissued.currentDocument()->id(), "doc-2");
+        EXPECT_EQ(invoicingLines(warnings).size(), 1);
+    }
+    {
+        CapturedWarnings warnings;
+        business.clock->advance(900'000);
+        business.server.clearRequests();
+        business.server.addFault({invoicing, Fault::answer(500, refusal)});
+        awaitTask(model.syncOperationsNow());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !invoicingLines(warnings).isEmpty(); }, 10'000))
+            << "the nudge was asked " << business.server.requestsTo(invoicing).size() << " times";
+        EXPECT_EQ(invoicingLines(warnings).size(), 1);
+    }
+}
+
 TEST_F(LinkedBackendServicesTest, AYapeClaimedForATicketIsRefusedToAnotherAndClaimedAgainByItsOwn) {
     business.functions.alerts = {Json{{"id", "a1"}, {"monto_cents", 3200}, {"remitente", "Ana Q."}}};
     business.functions.workerNames[QStringLiteral("rosa")] = QStringLiteral("Rosa");

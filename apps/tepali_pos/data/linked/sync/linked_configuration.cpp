@@ -137,6 +137,7 @@ QCoro::Task<> LinkedConfiguration::_reload() {
     const std::shared_ptr<MirrorStore> mirror = m_context.mirror;
     const std::shared_ptr<CustomerDirectory> customers = m_context.customerDirectory;
 
+    const quint64 read = ++m_catalogReads;
     auto loadCatalog = catalogs->load();
     CatalogSnapshot catalog = co_await std::move(loadCatalog);
     auto loadStaff = staffs->load();
@@ -150,7 +151,7 @@ QCoro::Task<> LinkedConfiguration::_reload() {
         co_return;
     }
 
-    m_catalog = std::move(catalog);
+    keepCatalog(read, std::move(catalog));
     m_staff = std::move(staff);
     if (m_alertsWorkerId && !m_staff.isEmpty() &&
         std::none_of(m_staff.cbegin(), m_staff.cend(),
@@ -225,12 +226,21 @@ QCoro::Task<> LinkedConfiguration::applyStock(StockDelta delta) {
 QCoro::Task<> LinkedConfiguration::reloadCatalog() {
     const QPointer<PosData> self(m_context.model);
     const std::shared_ptr<CatalogRepository> repository = m_catalogRepository;
+    const quint64 read = ++m_catalogReads;
     auto load = repository->load();
     CatalogSnapshot catalog = co_await std::move(load);
-    if (self) {
-        m_catalog = std::move(catalog);
+    if (self && keepCatalog(read, std::move(catalog))) {
         m_context.model->notifyChanged();
     }
+}
+
+bool LinkedConfiguration::keepCatalog(quint64 read, CatalogSnapshot catalog) {
+    if (read < m_catalogKept) {
+        return false;
+    }
+    m_catalogKept = read;
+    m_catalog = std::move(catalog);
+    return true;
 }
 
 QCoro::Task<qint64> LinkedConfiguration::saveStock(StockChange change, PosWorker worker) {

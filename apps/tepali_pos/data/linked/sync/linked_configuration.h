@@ -80,6 +80,9 @@ public:
 private:
     /// Sets the fields on a mirrored row and reloads the catalogue from the mirror.
     QCoro::Task<> patchMirror(QString table, QString id, Json fields);
+    /// Keeps `catalog`, read from the mirror as the `read`-th catalogue, unless one read after it is
+    /// kept already: reloads overlap, and their builds may end in any order.
+    bool keepCatalog(quint64 read, CatalogSnapshot catalog);
 
     LinkedContext& m_context;
     LinkedKitchenLink& m_kitchen;
@@ -89,6 +92,9 @@ private:
     const std::shared_ptr<StaffRepository> m_staffRepository;
 
     CatalogSnapshot m_catalog{CatalogSnapshot::Fields{}};
+    /// How many catalogues were read from the mirror, and which of them `m_catalog` is.
+    quint64 m_catalogReads = 0;
+    quint64 m_catalogKept = 0;
     QList<StaffCredential> m_staff;
     DocumentSettings m_documentSettings = DocumentSettings::fromBusiness(std::nullopt);
     std::optional<ReceiptHeader> m_receiptHeader;

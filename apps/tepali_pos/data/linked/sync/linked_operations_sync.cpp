@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/data/linked/sync/linked_uploads.h"
 #include "apps/tepali_pos/data/linked/sync/sync_failure_text.h"
 #include "apps/tepali_pos/data/linked/topics/linked_documents.h"
+#include "apps/tepali_pos/data/linked/topics/linked_kitchen_link.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "tepali_data/operations/operations_snapshot.h"
 #include "tepali_data/operations/operations_store.h"
@@ -18,13 +19,15 @@
 namespace tepali {
 
 LinkedOperationsSync::LinkedOperationsSync(LinkedContext& context, LinkedConfigPull& configPull,
-                                           const LinkedConfiguration& configuration, LinkedUploads& uploads,
+                                           const LinkedConfiguration& configuration,
+                                           LinkedKitchenLink& kitchen, LinkedUploads& uploads,
                                            LinkedDocuments& documents,
                                            std::shared_ptr<SyncPuller> configPuller,
                                            std::shared_ptr<OpsPullSource> source)
     : m_context(context)
     , m_configPull(configPull)
     , m_configuration(configuration)
+    , m_kitchen(kitchen)
     , m_uploads(uploads)
     , m_documents(documents)
     , m_configPuller(std::move(configPuller)) {
@@ -79,7 +82,8 @@ QCoro::Task<> LinkedOperationsSync::_syncOperations() {
                 m_configPull.confirmCurrent();
             }
         }
-        if (report.applied > 0 && !m_context.model->disposed()) {
+        const bool takeOver = report.applied > 0 || !m_kitchen.notHandedOver().isEmpty();
+        if (takeOver && !m_context.model->disposed()) {
             auto apply = m_context.model->_serialized([this]() { return applyPulledOperations(); });
             co_await std::move(apply);
             if (self && m_context.model->cash().previousSalesLoaded() && !m_context.model->disposed()) {
@@ -102,11 +106,13 @@ QCoro::Task<> LinkedOperationsSync::_syncOperations() {
 QCoro::Task<> LinkedOperationsSync::applyPulledOperations() {
     const QPointer<PosData> self(m_context.model);
     const std::shared_ptr<OperationsStore> operations = m_context.operations;
-    auto load = operations->load(m_unappliedKitchenOrders);
+    const QSet<QString> notHandedOver = m_kitchen.notHandedOver();
+    auto load = operations->load(m_unappliedKitchenOrders + notHandedOver);
     OperationsSnapshot snapshot = co_await std::move(load);
     if (self && !m_context.model->disposed()) {
         // Only once loaded: after a failed load the next sync takes them over with its own.
         m_unappliedKitchenOrders.clear();
+        m_kitchen.handedOver(notHandedOver);
         m_context.model->applyRemoteOperations(std::move(snapshot.session), snapshot.kitchenOrders,
                                                std::move(snapshot.lastReceipt),
                                                std::move(snapshot.openTickets), std::move(snapshot.sales));

@@ -19,6 +19,7 @@ class LinkedConfigPull;
 class LinkedConfiguration;
 struct LinkedContext;
 class LinkedDocuments;
+class LinkedKitchenLink;
 class LinkedUploads;
 class OperationsPuller;
 class OpsPullSource;
@@ -29,11 +30,12 @@ class OpsPullSource;
 class LinkedOperationsSync {
 public:
     /// Without `source` the device runs no operations sync. A configuration announced as changed is
-    /// pulled through `configPull`; the business's pending documents are nudged after each sync.
+    /// pulled through `configPull`; the business's pending documents are nudged after each sync; the
+    /// kitchen orders that `kitchen` stored and could not hand over are taken over with the pulled ones.
     LinkedOperationsSync(LinkedContext& context, LinkedConfigPull& configPull,
-                         const LinkedConfiguration& configuration, LinkedUploads& uploads,
-                         LinkedDocuments& documents, std::shared_ptr<SyncPuller> configPuller,
-                         std::shared_ptr<OpsPullSource> source);
+                         const LinkedConfiguration& configuration, LinkedKitchenLink& kitchen,
+                         LinkedUploads& uploads, LinkedDocuments& documents,
+                         std::shared_ptr<SyncPuller> configPuller, std::shared_ptr<OpsPullSource> source);
 
     /// Whether this device runs an operations sync.
     bool enabled() const { return m_puller != nullptr; }
@@ -57,6 +59,7 @@ private:
     LinkedContext& m_context;
     LinkedConfigPull& m_configPull;
     const LinkedConfiguration& m_configuration;
+    LinkedKitchenLink& m_kitchen;
     LinkedUploads& m_uploads;
     LinkedDocuments& m_documents;
     const std::shared_ptr<SyncPuller> m_configPuller;
@@ -67,8 +70,8 @@ private:
     std::optional<QString> m_opsError;
     std::optional<ConfigSequences> m_changedTables;
     /// The kitchen orders pulled into the store and not yet taken over by the model. The start-up
-    /// takes every stored order over; after it, a takeover loads and compares these alone, as a pull
-    /// changes no other.
+    /// takes every stored order over; after it, a takeover loads and compares these alone, with
+    /// those the kitchen link stored and could not hand over, as a pull changes no other.
     QSet<QString> m_unappliedKitchenOrders;
     SharedRun m_opsSync;
 };

@@ -84,8 +84,10 @@ LinkedDocuments::requestReissue(ClosedSale sale, std::optional<CustomerSnapshot>
         }
         auto saved = saveDocuments(operations, sale, std::move(rows));
         co_return co_await std::move(saved);
-    } catch (const StateError&) {
+    } catch (const StateError& error) {
         // The new document is stored; the back end issues it with its next processing.
+        qCWarning(syncLog).noquote() << "El comprobante nuevo queda para el próximo proceso:"
+                                     << failureReason(error);
     }
     auto stored = operations->documentsFor(sale.ticket().id(), sale.receipt().id());
     co_return co_await std::move(stored);
@@ -130,7 +132,7 @@ QCoro::Task<> LinkedDocuments::_processDocuments() {
         auto process = invoicing->process(everyReceipt);
         co_await std::move(process);
     } catch (const std::exception& error) {
-        qCInfo(syncLog) << "El proceso de comprobantes no respondió" << failureReason(error);
+        qCWarning(syncLog).noquote() << "El proceso de comprobantes no respondió:" << failureReason(error);
     }
 }
 

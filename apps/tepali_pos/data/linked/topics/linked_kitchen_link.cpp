@@ -174,10 +174,20 @@ QCoro::Task<> LinkedKitchenLink::_onKitchenOrders(QList<KitchenOrder> orders) {
     const std::shared_ptr<OperationsStore> operations = m_context.operations;
     QList<KitchenOrder> merged;
     merged.reserve(orders.size());
-    for (const KitchenOrder& order : orders) {
-        auto apply = operations->kitchenOrders().applyFromKitchen(order);
-        const std::pair<KitchenOrder, bool> stored = co_await std::move(apply);
-        merged.append(stored.first);
+    try {
+        for (const KitchenOrder& order : orders) {
+            auto apply = operations->kitchenOrders().applyFromKitchen(order);
+            const std::pair<KitchenOrder, bool> stored = co_await std::move(apply);
+            merged.append(stored.first);
+        }
+    } catch (...) {
+        // What was stored before the failure is not handed over here; the next sync takes it over.
+        if (self) {
+            for (const KitchenOrder& stored : std::as_const(merged)) {
+                m_notHandedOver.insert(stored.id());
+            }
+        }
+        throw;
     }
     if (!self) {
         co_return;

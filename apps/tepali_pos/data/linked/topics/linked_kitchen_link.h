@@ -53,6 +53,10 @@ public:
     QCoro::Task<> _onKitchenOrders(QList<KitchenOrder> orders);
     /// Recounts `kitchenWaiting`; a failure keeps the old count.
     QCoro::Task<> _refreshWaiting();
+    /// The kitchen orders the display's versions were stored into but never handed to the model (a
+    /// later order of the same batch failed): the next operations sync takes them over.
+    const QSet<QString>& notHandedOver() const { return m_notHandedOver; }
+    void handedOver(const QSet<QString>& ids) { m_notHandedOver.subtract(ids); }
 
 private:
     LinkedContext& m_context;
@@ -65,6 +69,7 @@ private:
     /// The LAN key the running client was built with.
     std::optional<QString> m_kitchenClientKey;
     int m_kitchenWaiting = 0;
+    QSet<QString> m_notHandedOver;
 };
 
 } // namespace tepali
