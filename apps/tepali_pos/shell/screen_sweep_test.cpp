@@ -31,6 +31,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTimeZone>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
