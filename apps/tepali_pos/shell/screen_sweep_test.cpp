@@ -25,27 +25,20 @@
 #include <vector>
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QDialog>
 #include <QLineEdit>
 #include <QSet>
 #include <QTest>
-#include <QTimeZone>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
-#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/orders/qr/qr_alarm.h"
 #include "apps/tepali_pos/sale/parts/quantity_stepper.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
-#include "apps/tepali_pos/shell/pos_flow.h"
+#include "apps/tepali_pos/shell/testing/demo_shell_fixture.h"
 #include "apps/tepali_pos/testing/gated_pin_backend.h"
-#include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/testing/signature_stroke.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screen_checks.h"
@@ -325,11 +318,6 @@ const QSet<QString> kKnownFaults = {
     QStringLiteral("venta/800x600/contenido:producto"),
 };
 
-struct QuietAlarm : QrAlarm {
-    void start() override {}
-    void stop() override {}
-};
-
 class ScreenSweepTest;
 
 /// One input a person makes on a screen.
@@ -351,10 +339,8 @@ struct SweepScreen {
 
 const std::vector<SweepScreen>& sweptScreens();
 
-class ScreenSweepTest : public PosThemedTest, public ::testing::WithParamInterface<std::tuple<int, QSize>> {
+class ScreenSweepTest : public DemoShellTest, public ::testing::WithParamInterface<std::tuple<int, QSize>> {
 public:
-    void tap(const QString& key) { driver.tap(driver.waitShown(key)); }
-
     /// Types `text` into the field `key`, or into the field inside the control `key`.
     void type(const QString& key, const QString& text) {
         QWidget& shown = driver.waitShown(key);
@@ -363,12 +349,6 @@ public:
         field->setFocus(Qt::OtherFocusReason);
         QTest::keyClicks(field, text);
         WidgetDriver::settle();
-    }
-
-    void typePin(const QString& pin) {
-        for (const QChar digit : pin) {
-            tap(QStringLiteral("pin-tecla-") + digit);
-        }
     }
 
     /// Taps a product of the catalogue and waits for it to land on the ticket.
@@ -444,28 +424,7 @@ public:
     SaleScreen* sale() const { return window.findChild<SaleScreen*>(); }
 
 protected:
-    void SetUp() override {
-        PosThemedTest::SetUp();
-        flow = new PosFlow(data, alarm);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(flow);
-        window.resize(std::get<1>(GetParam()));
-        window.show();
-        QApplication::setActiveWindow(&window);
-        WidgetDriver::settle();
-    }
-
-    void TearDown() override {
-        // The flows still awaiting a dialog end before the shell goes.
-        for (QDialog* open : window.findChildren<QDialog*>()) {
-            if (open->isVisible()) {
-                open->reject();
-            }
-        }
-        WidgetDriver::settle();
-        PosThemedTest::TearDown();
-    }
+    QSize windowSize() const override { return std::get<1>(GetParam()); }
 
     /// Records the faults `check` found; a fault not in `kKnownFaults` fails the case.
     void judge(const QString& check, const QStringList& faults) {
@@ -501,16 +460,7 @@ protected:
 
     const SweepScreen& screen() const { return sweptScreens().at(std::get<0>(GetParam())); }
 
-    std::shared_ptr<FixedClock> clock =
-        std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0), QTimeZone("America/Lima")));
-    PosData data{std::make_unique<DemoBackend>(), clock};
-    QuietAlarm alarm;
-    QWidget window;
-    PosFlow* flow = nullptr;
     QStringList known;
-
-public:
-    WidgetDriver driver{&window};
 };
 
 SweepInput tapping(const char* name, const char* key) {
