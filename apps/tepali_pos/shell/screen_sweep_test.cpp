@@ -6,7 +6,8 @@
 //   pin, venta, abrir-caja, opciones-plato, cobro, cobro-dividido, cliente, boleta, mesas,
 //   elegir-mesa, detalle-plato, anular-plato, pin-supervisor, turno, ingreso-efectivo,
 //   salida-efectivo, cierre-de-caja, firma-cierre, imprimir-cierre, historial-cajas, recibos,
-//   detalle-recibo, anular-recibo, configuracion, impresora-red, articulos.
+//   detalle-recibo, anular-recibo, configuracion, impresora-red, nueva-pestana, editar-pestana,
+//   nombre-para-llevar, articulos.
 //
 // Screens not covered, and why:
 //   - start-up's link screen, loading and failure pages, recovery sheet, business choice and reset
@@ -17,8 +18,11 @@
 //   - the Bluetooth and Windows printer dialogs: Linux offers neither kind of printer.
 //   - the change-printer and order-routing dialogs: the demonstration has no printer to change.
 //   - the kitchen display's address dialog: the demonstration's settings offer no kitchen section.
-//   - the kitchen reprint and table tickets dialogs, the new-tab dialog and the tab editor, the
-//     take-away name and the stock dialogs: not reached yet by this sweep.
+//   - the kitchen reprint dialog: the ticket's menu offers it only with a printer to send to.
+//   - the table tickets dialog: it chooses among several tickets on one table, and one device
+//     cannot save a second ticket on a busy table (the picker disables it).
+//   - the stock dialog: no product or option of the demonstration counts its stock, so the items
+//     page shows no "Cambiar stock".
 
 #include <functional>
 #include <tuple>
@@ -207,6 +211,22 @@ const QSet<QString> kKnownFaults = {
     QStringLiteral("detalle-plato/800x600/contenido"),
     QStringLiteral("detalle-recibo/360x640/contenido"),
     QStringLiteral("detalle-recibo/420x800/contenido"),
+    QStringLiteral("editar-pestana/1280x800/contenido"),
+    QStringLiteral("editar-pestana/1280x800/contenido:guardar-vacio"),
+    QStringLiteral("editar-pestana/1280x800/contenido:letra"),
+    QStringLiteral("editar-pestana/1280x800/contenido:vaciar"),
+    QStringLiteral("editar-pestana/360x640/contenido"),
+    QStringLiteral("editar-pestana/360x640/contenido:guardar-vacio"),
+    QStringLiteral("editar-pestana/360x640/contenido:letra"),
+    QStringLiteral("editar-pestana/360x640/contenido:vaciar"),
+    QStringLiteral("editar-pestana/420x800/contenido"),
+    QStringLiteral("editar-pestana/420x800/contenido:guardar-vacio"),
+    QStringLiteral("editar-pestana/420x800/contenido:letra"),
+    QStringLiteral("editar-pestana/420x800/contenido:vaciar"),
+    QStringLiteral("editar-pestana/800x600/contenido"),
+    QStringLiteral("editar-pestana/800x600/contenido:guardar-vacio"),
+    QStringLiteral("editar-pestana/800x600/contenido:letra"),
+    QStringLiteral("editar-pestana/800x600/contenido:vaciar"),
     QStringLiteral("elegir-mesa/1280x800/contenido"),
     QStringLiteral("elegir-mesa/360x640/contenido"),
     QStringLiteral("elegir-mesa/420x800/contenido"),
@@ -257,6 +277,30 @@ const QSet<QString> kKnownFaults = {
     QStringLiteral("mesas/360x640/contenido"),
     QStringLiteral("mesas/420x800/contenido"),
     QStringLiteral("mesas/800x600/contenido"),
+    QStringLiteral("nombre-para-llevar/1280x800/contenido"),
+    QStringLiteral("nombre-para-llevar/1280x800/contenido:letra"),
+    QStringLiteral("nombre-para-llevar/360x640/contenido"),
+    QStringLiteral("nombre-para-llevar/360x640/contenido:letra"),
+    QStringLiteral("nombre-para-llevar/420x800/contenido"),
+    QStringLiteral("nombre-para-llevar/420x800/contenido:letra"),
+    QStringLiteral("nombre-para-llevar/800x600/contenido"),
+    QStringLiteral("nombre-para-llevar/800x600/contenido:letra"),
+    QStringLiteral("nueva-pestana/1280x800/contenido"),
+    QStringLiteral("nueva-pestana/1280x800/contenido:crear-vacio"),
+    QStringLiteral("nueva-pestana/1280x800/contenido:letra"),
+    QStringLiteral("nueva-pestana/1280x800/contenido:vaciar"),
+    QStringLiteral("nueva-pestana/360x640/contenido"),
+    QStringLiteral("nueva-pestana/360x640/contenido:crear-vacio"),
+    QStringLiteral("nueva-pestana/360x640/contenido:letra"),
+    QStringLiteral("nueva-pestana/360x640/contenido:vaciar"),
+    QStringLiteral("nueva-pestana/420x800/contenido"),
+    QStringLiteral("nueva-pestana/420x800/contenido:crear-vacio"),
+    QStringLiteral("nueva-pestana/420x800/contenido:letra"),
+    QStringLiteral("nueva-pestana/420x800/contenido:vaciar"),
+    QStringLiteral("nueva-pestana/800x600/contenido"),
+    QStringLiteral("nueva-pestana/800x600/contenido:crear-vacio"),
+    QStringLiteral("nueva-pestana/800x600/contenido:letra"),
+    QStringLiteral("nueva-pestana/800x600/contenido:vaciar"),
     QStringLiteral("opciones-plato/1280x800/contenido:cantidad-2"),
     QStringLiteral("opciones-plato/1280x800/contenido:distinto"),
     QStringLiteral("opciones-plato/360x640/contenido:cantidad-2"),
@@ -349,6 +393,24 @@ public:
         field->setFocus(Qt::OtherFocusReason);
         QTest::keyClicks(field, text);
         WidgetDriver::settle();
+    }
+
+    /// Empties the field `key` as a person does: all of it selected, then erased.
+    void empty(const QString& key) {
+        auto& field = driver.waitShown<QLineEdit>(key);
+        field.setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        WidgetDriver::settle();
+    }
+
+    /// Creates the quick tab "Rápidos" with "Lomo saltado" on it, and leaves it selected.
+    void createTab() {
+        tap(QStringLiteral("nueva-pestana"));
+        tap(QStringLiteral("crear-pestana"));
+        tap(QStringLiteral("elegir-p-lomo"));
+        tap(QStringLiteral("listo-platos"));
+        driver.waitShown(QStringLiteral("editar-pestana"));
     }
 
     /// Taps a product of the catalogue and waits for it to land on the ticket.
@@ -478,6 +540,13 @@ const SweepInput kRaiseDishesToTwo{
                           Qt::LeftButton);
         WidgetDriver::settle();
     }};
+
+/// A name typed into `field`, then erased, then confirmed empty with `confirm` (step `refused`).
+std::vector<SweepInput> naming(const char* field, const char* refused, const char* confirm) {
+    return {typing("letra", field, "x"),
+            {"vaciar", [field](ScreenSweepTest& t) { t.empty(QString::fromLatin1(field)); }},
+            tapping(refused, confirm)};
+}
 
 const std::vector<SweepScreen>& sweptScreens() {
     static const std::vector<SweepScreen> screens{
@@ -663,6 +732,31 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("guardar-impresora"));
              },
          .inputs = {tapping("guardar-vacio", "guardar-impresora"), typing("digito", "ip-impresora", "1")}},
+        {.name = "nueva-pestana",
+         .open =
+             [](ScreenSweepTest& t) {
+                 t.tap(QStringLiteral("nueva-pestana"));
+                 t.driver.waitShown(QStringLiteral("crear-pestana"));
+             },
+         .inputs = naming("nombre-nueva-pestana", "crear-vacio", "crear-pestana")},
+        {.name = "editar-pestana",
+         .open =
+             [](ScreenSweepTest& t) {
+                 t.createTab();
+                 t.tap(QStringLiteral("editar-pestana"));
+                 t.driver.waitShown(QStringLiteral("guardar-pestana"));
+             },
+         .inputs = naming("nombre-pestana", "guardar-vacio", "guardar-pestana")},
+        {.name = "nombre-para-llevar",
+         .open =
+             [](ScreenSweepTest& t) {
+                 t.tap(QStringLiteral("modalidad-takeAway"));
+                 t.addProduct(QStringLiteral("p-leche"));
+                 t.showTicket();
+                 t.tap(QStringLiteral("nombre-cliente-llevar"));
+                 t.driver.waitShown(QStringLiteral("guardar-nombre-cliente"));
+             },
+         .inputs = {typing("letra", "campo-nombre-cliente", "x")}},
         {.name = "articulos",
          .open = [](ScreenSweepTest& t) { t.tap(QStringLiteral("nav-items")); },
          .inputs = {typing("letra", "buscar-articulo", "a")}},
