@@ -38,6 +38,7 @@
 #include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_data/testing/test_network_printer.h"
+#include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 #include "tepali_ui/widgets/window_layer.h"
@@ -261,8 +262,12 @@ TEST_F(SaleScreenTest, TheFirstLineTurnsTheEmptyBoxIntoTheSummaryBar) {
     openCash();
     show(kDelia, {420, 800});
     EXPECT_TRUE(driver.isShown(QStringLiteral("sin-ticket")));
+    // The drinks stand below the fold of a narrow catalogue.
+    driver.tap(QStringLiteral("categoria-c-bebidas"));
+    const test::StillnessCheck still(driver);
     driver.tap(QStringLiteral("producto-p-chicha"));
     driver.waitGone(QStringLiteral("sin-ticket"));
+    EXPECT_EQ(still.moved(), QStringList()) << "the bar takes the room the empty box kept";
     saveScreenshot(&window, QStringLiteral("venta-barra-ticket"));
     auto& bar = driver.find<TicketSummaryBar>(QStringLiteral("ver-ticket"));
     EXPECT_TRUE(driver.isShown(QStringLiteral("barra-ticket")));
@@ -274,6 +279,7 @@ TEST_F(SaleScreenTest, TheFirstLineTurnsTheEmptyBoxIntoTheSummaryBar) {
 TEST_F(SaleScreenTest, AButtonOfTheNarrowTicketSheetClosesTheSheetBeforeItActs) {
     openCash();
     show(kDelia, {420, 800});
+    driver.tap(QStringLiteral("categoria-c-bebidas"));
     driver.tap(QStringLiteral("producto-p-chicha"));
     driver.tap(QStringLiteral("ver-ticket"));
     EXPECT_GE(driver.find<TicketPanel>(QStringLiteral("panel-ticket")).height(), qRound(800 * 0.85) - 1)

@@ -2,27 +2,21 @@
 // shell as the workers at the counter drive it.
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QTest>
-#include <QTimeZone>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
-#include "apps/tepali_pos/shell/pos_flow.h"
 #include "apps/tepali_pos/shell/pos_home.h"
-#include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/shell/testing/demo_shell_fixture.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
-#include "apps/tepali_pos/orders/qr/qr_alarm.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/testing/floating_message.h"
 #include "apps/tepali_pos/testing/gated_pin_backend.h"
-#include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/testing/signature_stroke.h"
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
@@ -36,36 +30,8 @@ namespace {
 
 using test::typeDigits;
 
-struct SilentAlarm : QrAlarm {
-    void start() override {}
-    void stop() override {}
-};
-
-class SaleDemonstrationTest : public PosThemedTest {
+class SaleDemonstrationTest : public DemoShellTest {
 protected:
-    void SetUp() override {
-        PosThemedTest::SetUp();
-        flow = new PosFlow(data, alarm);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(flow);
-        window.resize(1280, 800);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        driver.settle();
-    }
-
-    void TearDown() override {
-        // The flows still awaiting a dialog end before the shell goes.
-        for (QDialog* open : window.findChildren<QDialog*>()) {
-            if (open->isVisible()) {
-                open->reject();
-            }
-        }
-        driver.settle();
-        PosThemedTest::TearDown();
-    }
-
     /// Saves the window as the worker sees it, and at the narrowest wide width and the widest narrow
     /// one when `widths` is set.
     void snap(const QString& name, bool widths = false) {
@@ -88,12 +54,6 @@ protected:
     void tap(const QString& key) {
         QWidget& target = driver.waitShown(key);
         driver.tap(key, QPoint(qMin(20, target.width() / 2), target.height() / 2));
-    }
-
-    void typePin(const QString& pin) {
-        for (const QChar digit : pin) {
-            tap(QStringLiteral("pin-tecla-") + digit);
-        }
     }
 
     /// The text of the floating message shown last, empty without one.
@@ -133,15 +93,6 @@ protected:
         }
         return {};
     }
-
-    std::shared_ptr<FixedClock> clock =
-        std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0), QTimeZone("America/Lima")));
-    PosData data{std::make_unique<DemoBackend>(), clock};
-    SilentAlarm alarm;
-    QWidget window;
-    PosFlow* flow = nullptr;
-    // The panel's keys repeat in the sheets: the driver reaches the one on top.
-    test::WidgetDriver driver{&window};
 };
 
 TEST_F(SaleDemonstrationTest, MartaOpensDeliaSavesNoraAuthorisesTheVoidAndMartaCharges) {

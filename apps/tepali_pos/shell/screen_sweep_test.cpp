@@ -6,7 +6,8 @@
 //   pin, venta, abrir-caja, opciones-plato, cobro, cobro-dividido, cliente, boleta, mesas,
 //   elegir-mesa, detalle-plato, anular-plato, pin-supervisor, turno, ingreso-efectivo,
 //   salida-efectivo, cierre-de-caja, firma-cierre, imprimir-cierre, historial-cajas, recibos,
-//   detalle-recibo, anular-recibo, configuracion, impresora-red, articulos.
+//   detalle-recibo, anular-recibo, configuracion, impresora-red, nueva-pestana, editar-pestana,
+//   nombre-para-llevar, articulos.
 //
 // Screens not covered, and why:
 //   - start-up's link screen, loading and failure pages, recovery sheet, business choice and reset
@@ -17,35 +18,31 @@
 //   - the Bluetooth and Windows printer dialogs: Linux offers neither kind of printer.
 //   - the change-printer and order-routing dialogs: the demonstration has no printer to change.
 //   - the kitchen display's address dialog: the demonstration's settings offer no kitchen section.
-//   - the kitchen reprint and table tickets dialogs, the new-tab dialog and the tab editor, the
-//     take-away name and the stock dialogs: not reached yet by this sweep.
+//   - the kitchen reprint dialog: the ticket's menu offers it only with a printer to send to.
+//   - the table tickets dialog: it chooses among several tickets on one table, and one device
+//     cannot save a second ticket on a busy table (the picker disables it).
+//   - the stock dialog: no product or option of the demonstration counts its stock, so the items
+//     page shows no "Cambiar stock".
 
 #include <functional>
 #include <tuple>
 #include <vector>
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QDialog>
 #include <QLineEdit>
 #include <QSet>
 #include <QTest>
-#include <QTimeZone>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
-#include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/orders/qr/qr_alarm.h"
 #include "apps/tepali_pos/sale/parts/quantity_stepper.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
-#include "apps/tepali_pos/shell/pos_flow.h"
+#include "apps/tepali_pos/shell/testing/demo_shell_fixture.h"
 #include "apps/tepali_pos/testing/gated_pin_backend.h"
-#include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/testing/signature_stroke.h"
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screen_checks.h"
@@ -214,6 +211,22 @@ const QSet<QString> kKnownFaults = {
     QStringLiteral("detalle-plato/800x600/contenido"),
     QStringLiteral("detalle-recibo/360x640/contenido"),
     QStringLiteral("detalle-recibo/420x800/contenido"),
+    QStringLiteral("editar-pestana/1280x800/contenido"),
+    QStringLiteral("editar-pestana/1280x800/contenido:guardar-vacio"),
+    QStringLiteral("editar-pestana/1280x800/contenido:letra"),
+    QStringLiteral("editar-pestana/1280x800/contenido:vaciar"),
+    QStringLiteral("editar-pestana/360x640/contenido"),
+    QStringLiteral("editar-pestana/360x640/contenido:guardar-vacio"),
+    QStringLiteral("editar-pestana/360x640/contenido:letra"),
+    QStringLiteral("editar-pestana/360x640/contenido:vaciar"),
+    QStringLiteral("editar-pestana/420x800/contenido"),
+    QStringLiteral("editar-pestana/420x800/contenido:guardar-vacio"),
+    QStringLiteral("editar-pestana/420x800/contenido:letra"),
+    QStringLiteral("editar-pestana/420x800/contenido:vaciar"),
+    QStringLiteral("editar-pestana/800x600/contenido"),
+    QStringLiteral("editar-pestana/800x600/contenido:guardar-vacio"),
+    QStringLiteral("editar-pestana/800x600/contenido:letra"),
+    QStringLiteral("editar-pestana/800x600/contenido:vaciar"),
     QStringLiteral("elegir-mesa/1280x800/contenido"),
     QStringLiteral("elegir-mesa/360x640/contenido"),
     QStringLiteral("elegir-mesa/420x800/contenido"),
@@ -264,26 +277,38 @@ const QSet<QString> kKnownFaults = {
     QStringLiteral("mesas/360x640/contenido"),
     QStringLiteral("mesas/420x800/contenido"),
     QStringLiteral("mesas/800x600/contenido"),
+    QStringLiteral("nombre-para-llevar/1280x800/contenido"),
+    QStringLiteral("nombre-para-llevar/1280x800/contenido:letra"),
+    QStringLiteral("nombre-para-llevar/360x640/contenido"),
+    QStringLiteral("nombre-para-llevar/360x640/contenido:letra"),
+    QStringLiteral("nombre-para-llevar/420x800/contenido"),
+    QStringLiteral("nombre-para-llevar/420x800/contenido:letra"),
+    QStringLiteral("nombre-para-llevar/800x600/contenido"),
+    QStringLiteral("nombre-para-llevar/800x600/contenido:letra"),
+    QStringLiteral("nueva-pestana/1280x800/contenido"),
+    QStringLiteral("nueva-pestana/1280x800/contenido:crear-vacio"),
+    QStringLiteral("nueva-pestana/1280x800/contenido:letra"),
+    QStringLiteral("nueva-pestana/1280x800/contenido:vaciar"),
+    QStringLiteral("nueva-pestana/360x640/contenido"),
+    QStringLiteral("nueva-pestana/360x640/contenido:crear-vacio"),
+    QStringLiteral("nueva-pestana/360x640/contenido:letra"),
+    QStringLiteral("nueva-pestana/360x640/contenido:vaciar"),
+    QStringLiteral("nueva-pestana/420x800/contenido"),
+    QStringLiteral("nueva-pestana/420x800/contenido:crear-vacio"),
+    QStringLiteral("nueva-pestana/420x800/contenido:letra"),
+    QStringLiteral("nueva-pestana/420x800/contenido:vaciar"),
+    QStringLiteral("nueva-pestana/800x600/contenido"),
+    QStringLiteral("nueva-pestana/800x600/contenido:crear-vacio"),
+    QStringLiteral("nueva-pestana/800x600/contenido:letra"),
+    QStringLiteral("nueva-pestana/800x600/contenido:vaciar"),
     QStringLiteral("opciones-plato/1280x800/contenido:cantidad-2"),
     QStringLiteral("opciones-plato/1280x800/contenido:distinto"),
-    QStringLiteral("opciones-plato/1280x800/quieto:confirmar-sin-termino"),
-    QStringLiteral("opciones-plato/1280x800/quieto:distinto"),
-    QStringLiteral("opciones-plato/1280x800/quieto:opcion"),
     QStringLiteral("opciones-plato/360x640/contenido:cantidad-2"),
     QStringLiteral("opciones-plato/360x640/contenido:distinto"),
-    QStringLiteral("opciones-plato/360x640/quieto:confirmar-sin-termino"),
-    QStringLiteral("opciones-plato/360x640/quieto:distinto"),
-    QStringLiteral("opciones-plato/360x640/quieto:opcion"),
     QStringLiteral("opciones-plato/420x800/contenido:cantidad-2"),
     QStringLiteral("opciones-plato/420x800/contenido:distinto"),
-    QStringLiteral("opciones-plato/420x800/quieto:confirmar-sin-termino"),
-    QStringLiteral("opciones-plato/420x800/quieto:distinto"),
-    QStringLiteral("opciones-plato/420x800/quieto:opcion"),
     QStringLiteral("opciones-plato/800x600/contenido:cantidad-2"),
     QStringLiteral("opciones-plato/800x600/contenido:distinto"),
-    QStringLiteral("opciones-plato/800x600/quieto:confirmar-sin-termino"),
-    QStringLiteral("opciones-plato/800x600/quieto:distinto"),
-    QStringLiteral("opciones-plato/800x600/quieto:opcion"),
     QStringLiteral("pin-supervisor/1280x800/contenido"),
     QStringLiteral("pin-supervisor/1280x800/contenido:digito"),
     QStringLiteral("pin-supervisor/1280x800/contenido:pin-equivocado"),
@@ -329,19 +354,12 @@ const QSet<QString> kKnownFaults = {
     QStringLiteral("venta/360x640/contenido"),
     QStringLiteral("venta/360x640/contenido:cantidad-2"),
     QStringLiteral("venta/360x640/contenido:producto"),
-    QStringLiteral("venta/360x640/quieto:producto"),
     QStringLiteral("venta/420x800/contenido"),
     QStringLiteral("venta/420x800/contenido:cantidad-2"),
     QStringLiteral("venta/420x800/contenido:producto"),
-    QStringLiteral("venta/420x800/quieto:producto"),
     QStringLiteral("venta/800x600/contenido"),
     QStringLiteral("venta/800x600/contenido:cantidad-2"),
     QStringLiteral("venta/800x600/contenido:producto"),
-};
-
-struct QuietAlarm : QrAlarm {
-    void start() override {}
-    void stop() override {}
 };
 
 class ScreenSweepTest;
@@ -365,10 +383,8 @@ struct SweepScreen {
 
 const std::vector<SweepScreen>& sweptScreens();
 
-class ScreenSweepTest : public PosThemedTest, public ::testing::WithParamInterface<std::tuple<int, QSize>> {
+class ScreenSweepTest : public DemoShellTest, public ::testing::WithParamInterface<std::tuple<int, QSize>> {
 public:
-    void tap(const QString& key) { driver.tap(driver.waitShown(key)); }
-
     /// Types `text` into the field `key`, or into the field inside the control `key`.
     void type(const QString& key, const QString& text) {
         QWidget& shown = driver.waitShown(key);
@@ -379,10 +395,22 @@ public:
         WidgetDriver::settle();
     }
 
-    void typePin(const QString& pin) {
-        for (const QChar digit : pin) {
-            tap(QStringLiteral("pin-tecla-") + digit);
-        }
+    /// Empties the field `key` as a person does: all of it selected, then erased.
+    void empty(const QString& key) {
+        auto& field = driver.waitShown<QLineEdit>(key);
+        field.setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        WidgetDriver::settle();
+    }
+
+    /// Creates the quick tab "Rápidos" with "Lomo saltado" on it, and leaves it selected.
+    void createTab() {
+        tap(QStringLiteral("nueva-pestana"));
+        tap(QStringLiteral("crear-pestana"));
+        tap(QStringLiteral("elegir-p-lomo"));
+        tap(QStringLiteral("listo-platos"));
+        driver.waitShown(QStringLiteral("editar-pestana"));
     }
 
     /// Taps a product of the catalogue and waits for it to land on the ticket.
@@ -458,28 +486,7 @@ public:
     SaleScreen* sale() const { return window.findChild<SaleScreen*>(); }
 
 protected:
-    void SetUp() override {
-        PosThemedTest::SetUp();
-        flow = new PosFlow(data, alarm);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(flow);
-        window.resize(std::get<1>(GetParam()));
-        window.show();
-        QApplication::setActiveWindow(&window);
-        WidgetDriver::settle();
-    }
-
-    void TearDown() override {
-        // The flows still awaiting a dialog end before the shell goes.
-        for (QDialog* open : window.findChildren<QDialog*>()) {
-            if (open->isVisible()) {
-                open->reject();
-            }
-        }
-        WidgetDriver::settle();
-        PosThemedTest::TearDown();
-    }
+    QSize windowSize() const override { return std::get<1>(GetParam()); }
 
     /// Records the faults `check` found; a fault not in `kKnownFaults` fails the case.
     void judge(const QString& check, const QStringList& faults) {
@@ -515,16 +522,7 @@ protected:
 
     const SweepScreen& screen() const { return sweptScreens().at(std::get<0>(GetParam())); }
 
-    std::shared_ptr<FixedClock> clock =
-        std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0), QTimeZone("America/Lima")));
-    PosData data{std::make_unique<DemoBackend>(), clock};
-    QuietAlarm alarm;
-    QWidget window;
-    PosFlow* flow = nullptr;
     QStringList known;
-
-public:
-    WidgetDriver driver{&window};
 };
 
 SweepInput tapping(const char* name, const char* key) {
@@ -543,6 +541,13 @@ const SweepInput kRaiseDishesToTwo{
         WidgetDriver::settle();
     }};
 
+/// A name typed into `field`, then erased, then confirmed empty with `confirm` (step `refused`).
+std::vector<SweepInput> naming(const char* field, const char* refused, const char* confirm) {
+    return {typing("letra", field, "x"),
+            {"vaciar", [field](ScreenSweepTest& t) { t.empty(QString::fromLatin1(field)); }},
+            tapping(refused, confirm)};
+}
+
 const std::vector<SweepScreen>& sweptScreens() {
     static const std::vector<SweepScreen> screens{
         {.name = "pin",
@@ -560,7 +565,12 @@ const std::vector<SweepScreen>& sweptScreens() {
                     tapping("monto-rapido", "monto-rapido-50.00")},
          .cashOpen = false},
         {.name = "opciones-plato",
-         .open = [](ScreenSweepTest& t) { t.tap(QStringLiteral("producto-p-lomo")); },
+         .open =
+             [](ScreenSweepTest& t) {
+                 // On the smallest window the dish is below the fold until its category is chosen.
+                 t.tap(QStringLiteral("categoria-c-fondos"));
+                 t.tap(QStringLiteral("producto-p-lomo"));
+             },
          .inputs = {tapping("confirmar-sin-termino", "agregar-producto"), tapping("opcion", "opcion-o-medio"),
                     kRaiseDishesToTwo, tapping("distinto", "modo-distinto")}},
         {.name = "cobro",
@@ -722,6 +732,31 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("guardar-impresora"));
              },
          .inputs = {tapping("guardar-vacio", "guardar-impresora"), typing("digito", "ip-impresora", "1")}},
+        {.name = "nueva-pestana",
+         .open =
+             [](ScreenSweepTest& t) {
+                 t.tap(QStringLiteral("nueva-pestana"));
+                 t.driver.waitShown(QStringLiteral("crear-pestana"));
+             },
+         .inputs = naming("nombre-nueva-pestana", "crear-vacio", "crear-pestana")},
+        {.name = "editar-pestana",
+         .open =
+             [](ScreenSweepTest& t) {
+                 t.createTab();
+                 t.tap(QStringLiteral("editar-pestana"));
+                 t.driver.waitShown(QStringLiteral("guardar-pestana"));
+             },
+         .inputs = naming("nombre-pestana", "guardar-vacio", "guardar-pestana")},
+        {.name = "nombre-para-llevar",
+         .open =
+             [](ScreenSweepTest& t) {
+                 t.tap(QStringLiteral("modalidad-takeAway"));
+                 t.addProduct(QStringLiteral("p-leche"));
+                 t.showTicket();
+                 t.tap(QStringLiteral("nombre-cliente-llevar"));
+                 t.driver.waitShown(QStringLiteral("guardar-nombre-cliente"));
+             },
+         .inputs = {typing("letra", "campo-nombre-cliente", "x")}},
         {.name = "articulos",
          .open = [](ScreenSweepTest& t) { t.tap(QStringLiteral("nav-items")); },
          .inputs = {typing("letra", "buscar-articulo", "a")}},

@@ -9,6 +9,7 @@
 #include "apps/tepali_pos/common/button_row.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/kept_room.h"
 
 namespace tepali {
 
@@ -39,6 +40,8 @@ NewTabDialog::NewTabDialog(QWidget* context, QList<CatalogTab> tabs)
     TextStyle danger = theme.text(TextRole::bodySmall);
     danger.color = QColor::fromRgba(TepaliColors::kDanger);
     TepaliTheme::setTextStyle(m_error, danger);
+    // Room kept for the refusal: "Crear" stays where the finger goes back to after it.
+    keepLineRoom(m_error);
     m_error->hide();
     column()->addWidget(m_error);
     column()->addSpacing(Space::l);

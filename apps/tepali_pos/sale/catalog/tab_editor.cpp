@@ -28,6 +28,7 @@
 #include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_ui/widgets/page_scroll.h"
+#include "tepali_ui/widgets/kept_room.h"
 
 namespace tepali {
 
@@ -199,6 +200,8 @@ TabEditor::TabEditor(const PosCatalogue& catalogue, MenuDishes menu, CatalogTab 
     m_error->setWordWrap(true);
     TepaliTheme::setTextStyle(m_error,
                               {textFont(TextRole::noteStrong), QColor::fromRgba(TepaliColors::kDanger)});
+    // Room kept for the refusal: the dishes' buttons below it stay where they were.
+    keepLineRoom(m_error);
     m_error->hide();
     inner->addWidget(m_error);
     inner->addSpacing(Space::s + Space::xxs);

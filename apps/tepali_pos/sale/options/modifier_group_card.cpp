@@ -12,6 +12,7 @@
 #include "apps/tepali_pos/sale/parts/tile_grid.h"
 #include "tepali_ui/widgets/badge.h"
 #include "tepali_ui/widgets/elided_label.h"
+#include "tepali_ui/widgets/kept_room.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_space.h"
@@ -300,6 +301,10 @@ ModifierGroupCard::ModifierGroupCard(Modifier modifier, int minTileWidth, QWidge
     errorLayout->setSpacing(Space::xs + Space::xxs);
     errorLayout->addWidget(new IconView(TepaliIcon::error, 16, QColor::fromRgba(TepaliColors::kDanger)));
     errorLayout->addWidget(m_errorText, 1);
+    // The missing-choice line sits over the tiles: its room is kept from the start, so that neither
+    // a refused "Agregar" nor the choice that clears it moves the tiles under the finger.
+    keepLineRoom(m_errorText);
+    keepRoomWhenHidden(m_errorRow);
     m_errorRow->hide();
     head->addWidget(m_errorRow);
     setChoices({}, std::nullopt);
@@ -314,7 +319,7 @@ void ModifierGroupCard::setChoices(const QStringList& chosen, const std::optiona
     _showBadge();
     _showError(error);
     // Before the first layout the tiles take the width of two; a new margin changes the tiles' width.
-    buildTiles(m_laidOut ? width() - 2 * m_margin : m_minTileWidth * 2 + kOptionTileGap);
+    buildTiles(m_laidOut ? width() - 2 * kMargin : m_minTileWidth * 2 + kOptionTileGap);
     const QList<ModifierOption>& options = m_modifier.options();
     for (qsizetype i = 0; i < m_optionTiles.size(); ++i) {
         const bool selected = m_chosen.contains(options[i].id());
@@ -351,8 +356,7 @@ void ModifierGroupCard::_showError(const std::optional<QString>& error) {
     m_errorRow->setVisible(hasError);
     if (hasError != m_hasError) {
         m_hasError = hasError;
-        // The thicker red border takes a pixel of the margin.
-        m_margin = hasError ? 15 : 16;
+        // The thicker red border is drawn within the margin, which stays: the tiles keep their place.
         update();
     }
 }
@@ -393,14 +397,14 @@ bool ModifierGroupCard::buildTiles(int inner) {
 }
 
 int ModifierGroupCard::heightForWidth(int width) const {
-    const int inner = width - 2 * m_margin;
+    const int inner = width - 2 * kMargin;
     const int headHeight = m_head->layout()->totalHeightForWidth(inner);
     const int tilesHeight = m_tiles->heightForWidth(inner);
-    return m_margin + headHeight + 14 + tilesHeight + m_margin;
+    return kMargin + headHeight + 14 + tilesHeight + kMargin;
 }
 
 QSize ModifierGroupCard::sizeHint() const {
-    const int width = 2 * m_minTileWidth + kOptionTileGap + 2 * m_margin;
+    const int width = 2 * m_minTileWidth + kOptionTileGap + 2 * kMargin;
     return {width, heightForWidth(width)};
 }
 
@@ -410,7 +414,7 @@ QSize ModifierGroupCard::minimumSizeHint() const {
 
 void ModifierGroupCard::resizeEvent(QResizeEvent*) {
     m_laidOut = true;
-    if (buildTiles(width() - 2 * m_margin)) {
+    if (buildTiles(width() - 2 * kMargin)) {
         // The layout measured the card with the tiles of its former width: more or fewer columns
         // change its height.
         updateGeometry();
@@ -419,10 +423,10 @@ void ModifierGroupCard::resizeEvent(QResizeEvent*) {
 }
 
 void ModifierGroupCard::_place() {
-    const int inner = width() - 2 * m_margin;
+    const int inner = width() - 2 * kMargin;
     const int headHeight = m_head->layout()->totalHeightForWidth(inner);
-    m_head->setGeometry(m_margin, m_margin, inner, headHeight);
-    m_tiles->setGeometry(m_margin, m_margin + headHeight + 14, inner, m_tiles->heightForWidth(inner));
+    m_head->setGeometry(kMargin, kMargin, inner, headHeight);
+    m_tiles->setGeometry(kMargin, kMargin + headHeight + 14, inner, m_tiles->heightForWidth(inner));
 }
 
 void ModifierGroupCard::paintEvent(QPaintEvent*) {

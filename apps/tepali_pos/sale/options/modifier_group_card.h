@@ -134,7 +134,7 @@ private:
     QStringList m_chosen;
     bool m_hasError = false;
     int m_minTileWidth;
-    int m_margin = 16;
+    static constexpr int kMargin = 16;
     QWidget* m_head;
     QLabel* m_rule;
     /// One badge a look ("Obligatorio", "✓ Listo", "Opcional"), made once; the shown one answers to

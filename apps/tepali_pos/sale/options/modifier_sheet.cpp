@@ -88,11 +88,15 @@ ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
     m_bandLayout->setContentsMargins(kSide, Space::m, kSide, Space::m);
     m_bandLayout->setSpacing(Space::s + Space::xxs);
     if (m_state.product().hasModifiers()) {
-        // The band that a second dish shows sits over the options: its room is kept from the start,
-        // so that neither the options nor the footer move when the quantity reaches two.
+        // The band that a second dish shows sits over the options, and so does its row of plates:
+        // the room of both is kept from the start, so that neither the options nor the footer move
+        // when the quantity reaches two or the plates part.
         const QMargins margins = m_bandLayout->contentsMargins();
-        m_band->setMinimumHeight(margins.top() + ModeSwitch::kHeight + margins.bottom());
+        m_band->setMinimumHeight(margins.top() + ModeSwitch::kHeight + m_bandLayout->spacing() +
+                                 DragStrip::kHeight + margins.bottom());
         keepRoomWhenHidden(m_band);
+        // The switch keeps to the top of that room: the plates' row fills the rest when it shows.
+        m_bandLayout->addStretch(1);
     }
 
     m_scroll = new BodyScroll;
@@ -109,6 +113,10 @@ ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
     m_choices = buildChoices();
     m_bodyLayout->addWidget(m_choices);
     m_bodyLayout->addWidget(buildNoteCard());
+    // Below the note, the last control, so that parting the plates moves none of them.
+    m_summary = new PlateSummaryCard;
+    m_summary->hide();
+    m_bodyLayout->addWidget(m_summary);
     m_bodyLayout->addStretch(1);
     QWidget* footer = buildFooter();
     if (scrollsAsOne()) {
@@ -156,10 +164,20 @@ QSize ModifierSheet::sizeHint() const {
         if (part == nullptr || (part->isHidden() && !part->sizePolicy().retainSizeWhenHidden())) {
             continue;
         }
-        height += part == m_scroll ? m_scroll->widget()->sizeHint().height() + m_scroll->keptRoom()
+        height += part == m_scroll ? bodyHeight() + m_scroll->keptRoom()
                                    : part->sizeHint().expandedTo(part->minimumSize()).height();
     }
     return {width, height};
+}
+
+int ModifierSheet::bodyHeight() const {
+    const int height = m_scroll->widget()->sizeHint().height();
+    if (m_summary->isHidden() || scrollsAsOne()) {
+        return height;
+    }
+    // The summary of parted plates scrolls into view under the note: a sheet that grew for it would
+    // move the footer's buttons down under the finger.
+    return height - m_summary->sizeHint().height() - m_bodyLayout->spacing();
 }
 
 QWidget* ModifierSheet::buildHeader() {
@@ -316,7 +334,7 @@ void ModifierSheet::showBand() {
         m_plates = new DragStrip(Space::s);
         m_plates->setObjectName(QStringLiteral("fila-platos"));
         m_plates->row()->addStretch(1);
-        m_bandLayout->addWidget(m_plates);
+        m_bandLayout->insertWidget(1, m_plates);
     }
     m_plates->setVisible(m_state.split());
     if (!m_state.split()) {
@@ -362,6 +380,8 @@ QWidget* ModifierSheet::buildChoices() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Space::m);
     m_plateLine = label({}, TextRole::titleMediumHeavy, Tone::brand);
+    // Over the options: its room is kept while the plates are all alike.
+    keepLineRoom(m_plateLine);
     m_plateLine->hide();
     column->addWidget(m_plateLine);
     const int tileWidth = wide() ? 170 : 150;
@@ -372,9 +392,6 @@ QWidget* ModifierSheet::buildChoices() {
         column->addWidget(card);
         m_groupCards.append(card);
     }
-    m_summary = new PlateSummaryCard;
-    m_summary->hide();
-    column->addWidget(m_summary);
     return choices;
 }
 
@@ -440,10 +457,12 @@ void ModifierSheet::revealFlagged() {
         if (!m_state.flagged().contains(modifier.id())) {
             continue;
         }
-        const QString key = QStringLiteral("grupo-") + modifier.id();
+        // Its missing-choice line is enough in view: a group already in sight does not scroll its
+        // tiles away from a finger that is about to pick one.
+        const QString key = QStringLiteral("error-grupo-") + modifier.id();
         QTimer::singleShot(0, m_scroll, [this, key] {
-            if (QWidget* group = m_choices->findChild<QWidget*>(key)) {
-                m_scroll->ensureWidgetVisible(group, 0, 16);
+            if (QWidget* line = m_choices->findChild<QWidget*>(key)) {
+                m_scroll->ensureWidgetVisible(line, 0, 16);
             }
         });
         return;

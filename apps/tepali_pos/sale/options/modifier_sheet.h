@@ -27,8 +27,8 @@ class PlateSummaryCard;
 class QuantityStepper;
 
 /// The dish options sheet: the header with the photo, name and price, the plates band while there
-/// is more than one dish, one card per modifier group, the summary of differing plates, the kitchen
-/// note and the footer with the quantity and the main button. Enter confirms while nothing but a
+/// is more than one dish, one card per modifier group, the kitchen note, the summary of differing
+/// plates and the footer with the quantity and the main button. Enter confirms while nothing but a
 /// text field has the focus and no other dialog stands over the sheet.
 class ModifierSheet : public QWidget {
     Q_OBJECT
@@ -55,7 +55,7 @@ private:
     void showBand();
     /// Keeps the error line's room in the body while the line is hidden.
     void keepErrorRoom();
-    /// The shown plate's line, one card a modifier group and the summary of the plates.
+    /// The shown plate's line and one card a modifier group.
     QWidget* buildChoices();
     /// Shows the state through the plate's line, the group cards and the summary.
     void showChoices();
@@ -67,6 +67,8 @@ private:
     void revealFlagged();
     bool wide() const;
     bool scrollsAsOne() const;
+    /// The height the body asks of the sheet: all of it but the summary of parted plates.
+    int bodyHeight() const;
 
     ModifierSheetState m_state;
     QPointer<AdaptiveSheet> m_sheet;

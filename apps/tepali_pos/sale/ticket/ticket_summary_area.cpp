@@ -42,7 +42,6 @@ TicketSummaryArea::TicketSummaryArea(QWidget* parent)
         if (m_fade != nullptr) {
             m_fade->setOpacity(m_progress);
         }
-        updateGeometry();
         place();
     });
     connect(m_switch, &QVariantAnimation::finished, this, [this] {
@@ -50,7 +49,6 @@ TicketSummaryArea::TicketSummaryArea(QWidget* parent)
         m_barHolder->setGraphicsEffect(nullptr);
         m_fade = nullptr;
         m_barHolder->setVisible(m_showsBar);
-        updateGeometry();
         place();
     });
 }
@@ -71,7 +69,6 @@ void TicketSummaryArea::setTicket(const Ticket& ticket, const std::optional<QStr
         m_barHolder->setGraphicsEffect(nullptr);
         m_fade = nullptr;
         m_barHolder->setVisible(bar);
-        updateGeometry();
         place();
         return;
     }
@@ -83,12 +80,14 @@ void TicketSummaryArea::setTicket(const Ticket& ticket, const std::optional<QStr
     m_switch->start();
 }
 
+// The bar's room is kept while the ticket is empty: the first line must not push the catalogue's
+// tab bar up under a finger already on its way to it.
 QSize TicketSummaryArea::sizeHint() const {
-    return {360, qRound(barHeight() * m_progress)};
+    return {360, barHeight()};
 }
 
 QSize TicketSummaryArea::minimumSizeHint() const {
-    return {0, qRound(barHeight() * m_progress)};
+    return {0, barHeight()};
 }
 
 void TicketSummaryArea::resizeEvent(QResizeEvent* event) {
@@ -97,7 +96,7 @@ void TicketSummaryArea::resizeEvent(QResizeEvent* event) {
 }
 
 void TicketSummaryArea::place() {
-    m_empty->setGeometry(0, 0, width(), 0);
+    m_empty->setGeometry(0, 0, width(), height());
     // Anchored at the bottom: the bar slides up from 0.6 of its height below its resting place.
     const int slide = qRound(barHeight() * 0.6 * (1 - m_progress));
     m_barHolder->setGeometry(0, height() - barHeight() + slide, width(), barHeight());

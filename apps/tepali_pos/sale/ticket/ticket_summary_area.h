@@ -14,9 +14,9 @@ namespace tepali {
 class TicketSummaryBar;
 
 /// The bottom of the narrow sale screen: the ticket summary bar (keyed "barra-ticket") while the
-/// ticket has a line or a table, else an empty full-width box (keyed "sin-ticket"). A change
-/// between the two cross-fades over 240 ms, the bar sliding up from 0.6 of its height, while the
-/// area's height follows with an ease-out curve.
+/// ticket has a line or a table, else an empty full-width box (keyed "sin-ticket") that keeps the
+/// bar's room. A change between the two cross-fades over 240 ms with an ease-out curve, the bar
+/// sliding up from 0.6 of its height within that room.
 class TicketSummaryArea : public QWidget {
     Q_OBJECT
 public:
