@@ -182,6 +182,10 @@ protected:
             while (*hold) {
                 co_await QCoro::sleepFor(std::chrono::milliseconds(1));
             }
+            if (answersNotFound) {
+                co_return DocumentLookup::notFound(QStringLiteral("No se encontró el RUC ") + number +
+                                                   QStringLiteral(": escribe los datos a mano"));
+            }
             co_return DocumentLookup::foundPerson(
                 CustomerSnapshot(type, number, QStringLiteral("Sabores del Sur SAC"),
                                  QStringLiteral("Av. Grau 120"), QStringLiteral("caja@sabores.pe")),
@@ -207,6 +211,8 @@ protected:
 
     std::optional<std::optional<CustomerSnapshot>> customer;
     QStringList lookups;
+    /// Whether lookups answer that nobody has the number, as the demonstration does.
+    bool answersNotFound = false;
     /// While set, lookups wait.
     std::shared_ptr<bool> holdLookups = std::make_shared<bool>(false);
 };
@@ -307,6 +313,28 @@ TEST_F(CustomerDialogTest, ARefusedNumberMovesNoControl) {
         driver.find<QDialog>(QStringLiteral("dialogo-cliente")).reject();
         driver.settle();
         customer.reset();
+    }
+}
+
+TEST_F(CustomerDialogTest, TheLookupsAnswerMovesNoControl) {
+    for (const bool notFound : {false, true}) {
+        for (const QSize size : {QSize(360, 640), QSize(420, 800), QSize(800, 700)}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2")
+                             .arg(notFound ? "not found" : "found")
+                             .arg(size.width())
+                             .toStdString());
+            answersNotFound = notFound;
+            openDialog(SaleDocumentKind::factura, std::nullopt, size);
+            type(QStringLiteral("cliente-documento"), kRuc);
+            StillnessCheck still(driver);
+            driver.tap(QStringLiteral("cliente-buscar"));
+            ASSERT_EQ(lookups.size(), 1);
+            EXPECT_THAT(still.moved(), testing::IsEmpty());
+            driver.find<QDialog>(QStringLiteral("dialogo-cliente")).reject();
+            driver.settle();
+            customer.reset();
+            lookups.clear();
+        }
     }
 }
 

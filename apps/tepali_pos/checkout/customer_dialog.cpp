@@ -101,8 +101,17 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context
     layout->addLayout(numberRow);
     m_warningLabel->setWordWrap(true);
     m_infoLabel->setWordWrap(true);
-    layout->addWidget(m_infoLabel);
-    layout->addWidget(m_warningLabel);
+    // The lookup's answer comes into two lines kept for it from the start (its outcome wraps on a
+    // phone, or takes one line with the warning under it), so that no field below moves.
+    auto* answer = new QWidget;
+    auto* answerLines = new QVBoxLayout(answer);
+    answerLines->setContentsMargins(0, 0, 0, 0);
+    answerLines->setSpacing(0);
+    answerLines->addWidget(m_infoLabel);
+    answerLines->addWidget(m_warningLabel);
+    answerLines->addStretch(1);
+    answer->setMinimumHeight(lineRoom(m_infoLabel) + lineRoom(m_warningLabel));
+    layout->addWidget(answer);
     layout->addWidget(m_nameLabel);
     layout->addWidget(m_name);
     layout->addWidget(fieldLabel(
