@@ -139,16 +139,24 @@ const QSet<QString> kKnownFaults = {
     QStringLiteral("cierre-de-caja/800x600/contenido:digito"),
     QStringLiteral("cierre-de-caja/800x600/contenido:digito-2"),
     QStringLiteral("cliente/1280x800/contenido"),
+    QStringLiteral("cliente/1280x800/contenido:buscar"),
     QStringLiteral("cliente/1280x800/contenido:digito"),
+    QStringLiteral("cliente/1280x800/contenido:ruc"),
     QStringLiteral("cliente/1280x800/contenido:usar-vacio"),
     QStringLiteral("cliente/360x640/contenido"),
+    QStringLiteral("cliente/360x640/contenido:buscar"),
     QStringLiteral("cliente/360x640/contenido:digito"),
+    QStringLiteral("cliente/360x640/contenido:ruc"),
     QStringLiteral("cliente/360x640/contenido:usar-vacio"),
     QStringLiteral("cliente/420x800/contenido"),
+    QStringLiteral("cliente/420x800/contenido:buscar"),
     QStringLiteral("cliente/420x800/contenido:digito"),
+    QStringLiteral("cliente/420x800/contenido:ruc"),
     QStringLiteral("cliente/420x800/contenido:usar-vacio"),
     QStringLiteral("cliente/800x600/contenido"),
+    QStringLiteral("cliente/800x600/contenido:buscar"),
     QStringLiteral("cliente/800x600/contenido:digito"),
+    QStringLiteral("cliente/800x600/contenido:ruc"),
     QStringLiteral("cliente/800x600/contenido:usar-vacio"),
     QStringLiteral("cobro-dividido/1280x800/contenido"),
     QStringLiteral("cobro-dividido/1280x800/contenido:dividir"),
@@ -522,6 +530,20 @@ protected:
 
     const SweepScreen& screen() const { return sweptScreens().at(std::get<0>(GetParam())); }
 
+    /// The containment faults, and a window that a minimum size of its content holds wider or
+    /// taller than the screen: on a phone the system would cut that content instead.
+    QStringList containment() {
+        QStringList faults = test::containmentFaults(driver);
+        if (window.size() != windowSize()) {
+            faults.append(QStringLiteral("the window is %1×%2 px, not the %3×%4 px of the screen")
+                              .arg(window.width())
+                              .arg(window.height())
+                              .arg(windowSize().width())
+                              .arg(windowSize().height()));
+        }
+        return faults;
+    }
+
     QStringList known;
 };
 
@@ -594,7 +616,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("agregar-cliente"));
                  t.driver.waitShown(QStringLiteral("cliente-usar"));
              },
-         .inputs = {tapping("usar-vacio", "cliente-usar"), typing("digito", "cliente-documento", "2")}},
+         .inputs = {tapping("usar-vacio", "cliente-usar"), typing("digito", "cliente-documento", "2"),
+                    typing("ruc", "cliente-documento", "0123456786"), tapping("buscar", "cliente-buscar")}},
         {.name = "boleta",
          .open =
              [](ScreenSweepTest& t) {
@@ -782,7 +805,7 @@ TEST_P(ScreenSweepTest, NothingIsCutOffMovesOrIsLeftBehind) {
         return;
     }
     snap(QStringLiteral("0"));
-    judge(QStringLiteral("contenido"), test::containmentFaults(driver));
+    judge(QStringLiteral("contenido"), containment());
     judge(QStringLiteral("sueltos"), test::strayWidgets());
     for (const SweepInput& input : shown.inputs) {
         const QString step = QString::fromLatin1(input.name);
@@ -794,7 +817,7 @@ TEST_P(ScreenSweepTest, NothingIsCutOffMovesOrIsLeftBehind) {
         }
         snap(step);
         judge(QStringLiteral("quieto:") + step, still.moved());
-        judge(QStringLiteral("contenido:") + step, test::containmentFaults(driver));
+        judge(QStringLiteral("contenido:") + step, containment());
         judge(QStringLiteral("sueltos:") + step, test::strayWidgets());
     }
     if (!known.isEmpty()) {
