@@ -10,7 +10,7 @@
 #include "apps/tepali_pos/data/kitchen/kitchen_backend.h"
 #include "apps/tepali_pos/data/printing/printers_backend.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
-#include "apps/tepali_pos/data/storing_backend.h"
+#include "apps/tepali_pos/data/context/storing_backend.h"
 #include "apps/tepali_pos/data/tickets/ticket_locks_backend.h"
 #include "apps/tepali_pos/data/tickets/tickets_backend.h"
 

@@ -1,15 +1,12 @@
 #include "apps/tepali_pos/data/pos_data.h"
 
-#include <exception>
 #include <memory>
 #include <utility>
 
-#include <QPointer>
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/device/device_unlinking.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
-#include "apps/tepali_pos/data/model_gone.h"
 #include "apps/tepali_pos/data/pos_backend.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
@@ -18,41 +15,41 @@
 #include "apps/tepali_pos/data/documents/pos_customers.h"
 #include "apps/tepali_pos/data/documents/pos_documents.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "tepali_core/base/errors.h"
-#include "tepali_core/base/ids.h"
-#include "tepali_data/async/with_timeout.h"
 
 namespace tepali {
 
 PosData::PosData(std::unique_ptr<PosBackend> backend, std::shared_ptr<const Clock> clock, QObject* parent)
     : QObject(parent)
-    , m_clock(std::move(clock))
+    , m_context(std::move(clock), backend->storing(),
+                [&business = backend->business()] { return business.syncOperationsNow(); })
     , m_signIn(
-          m_clock, [this](const PinLockout& lockout) { m_backend->business().savePinLockout(lockout); },
+          m_context.clock(),
+          [this](const PinLockout& lockout) { m_backend->business().savePinLockout(lockout); },
           [this](AuditEntry entry) { audit(std::move(entry)); })
-    , m_kitchen(std::make_unique<PosKitchen>(*this, backend->kitchen()))
-    , m_tickets(std::make_unique<PosTickets>(*this, backend->tickets(), backend->storing()))
-    , m_cash(std::make_unique<PosCash>(*this, backend->cash(), backend->storing()))
-    , m_customers(std::make_unique<PosCustomers>(*this, backend->customerDirectory()))
-    , m_documents(std::make_unique<PosDocuments>(*this, backend->invoicing()))
-    , m_inbox(std::make_unique<OrderInbox>(*this, backend->inbox()))
-    , m_locks(std::make_unique<PosTicketLocks>(*this, backend->ticketLocks()))
-    , m_catalogue(std::make_unique<PosCatalogue>(*this, backend->catalogue()))
-    , m_printers(std::make_unique<PosPrinters>(*this, backend->printers()))
-    , m_unlinking(std::make_unique<DeviceUnlinking>(*this, backend->unlinking()))
+    , m_kitchen(m_context, backend->business(), backend->kitchen(), m_tickets)
+    , m_tickets(m_context, backend->business(), backend->tickets(), backend->storing(), m_inbox, m_kitchen,
+                m_locks)
+    , m_cash(m_context, backend->business(), backend->cash(), backend->storing(), m_documents)
+    , m_customers(m_context, backend->customerDirectory())
+    , m_documents(m_context, backend->business(), backend->invoicing(), m_cash)
+    , m_inbox(m_context, backend->business(), backend->inbox(), m_cash, m_tickets, m_locks, m_printers)
+    , m_locks(m_context, backend->business(), backend->ticketLocks(), m_tickets)
+    , m_catalogue(m_context, backend->business(), backend->catalogue())
+    , m_printers(m_context, backend->business(), backend->printers(), m_cash, m_inbox, m_kitchen, m_tickets)
+    , m_unlinking(m_context, backend->business(), backend->unlinking(), m_kitchen, m_printers, m_tickets)
     , m_backend(std::move(backend)) {
     const auto passOn = [this] {
-        if (!m_disposed && !m_tellingTopics) {
+        if (!m_context.disposed() && !m_tellingTopics) {
             Q_EMIT changed();
         }
     };
-    connect(m_kitchen.get(), &PosKitchen::changed, this, passOn);
-    connect(m_tickets.get(), &PosTickets::changed, this, passOn);
-    connect(m_cash.get(), &PosCash::changed, this, passOn);
-    connect(m_customers.get(), &PosCustomers::changed, this, passOn);
-    connect(m_inbox.get(), &OrderInbox::changed, this, passOn);
-    connect(m_catalogue.get(), &PosCatalogue::changed, this, passOn);
-    connect(m_printers.get(), &PosPrinters::changed, this, passOn);
+    connect(&m_kitchen, &PosKitchen::changed, this, passOn);
+    connect(&m_tickets, &PosTickets::changed, this, passOn);
+    connect(&m_cash, &PosCash::changed, this, passOn);
+    connect(&m_customers, &PosCustomers::changed, this, passOn);
+    connect(&m_inbox, &OrderInbox::changed, this, passOn);
+    connect(&m_catalogue, &PosCatalogue::changed, this, passOn);
+    connect(&m_printers, &PosPrinters::changed, this, passOn);
     m_backend->attach(*this);
 }
 
@@ -127,46 +124,45 @@ std::optional<QString> PosData::photoUrl(const Product& product) const {
 }
 
 void PosData::notifyChanged() {
-    if (!m_disposed) {
+    if (!m_context.disposed()) {
         Q_EMIT backendChanged();
         Q_EMIT changed();
     }
 }
 
 void PosData::notifyWorkingSetChanged() {
-    if (m_disposed) {
+    if (m_context.disposed()) {
         return;
     }
     m_tellingTopics = true;
-    Q_EMIT m_cash->changed();
-    Q_EMIT m_tickets->changed();
-    Q_EMIT m_kitchen->changed();
+    Q_EMIT m_cash.changed();
+    Q_EMIT m_tickets.changed();
+    Q_EMIT m_kitchen.changed();
     m_tellingTopics = false;
     Q_EMIT changed();
 }
 
 void PosData::dispose() {
-    if (m_disposed) {
+    if (m_context.disposed()) {
         return;
     }
     m_backend->shutDown();
-    m_disposed = true;
-    m_locks->stopLockTimer();
-    m_inbox->stopInboxTimer();
+    m_context.markDisposed();
+    m_locks.stopLockTimer();
+    m_inbox.stopInboxTimer();
     disconnect(this, &PosData::changed, nullptr, nullptr);
     disconnect(this, &PosData::backendChanged, nullptr, nullptr);
-    disconnect(m_kitchen.get(), &PosKitchen::kitchenNotice, nullptr, nullptr);
-    disconnect(m_tickets.get(), &PosTickets::goHomeAsked, nullptr, nullptr);
-    disconnect(&m_tickets->editor(), &TicketEditor::ticketReplaced, nullptr, nullptr);
+    disconnect(&m_kitchen, &PosKitchen::kitchenNotice, nullptr, nullptr);
+    disconnect(&m_tickets, &PosTickets::goHomeAsked, nullptr, nullptr);
+    disconnect(&m_tickets.editor(), &TicketEditor::ticketReplaced, nullptr, nullptr);
 }
 
 QString PosData::newId() const {
-    return newUuidV7();
+    return m_context.newId();
 }
 
 void PosData::audit(AuditEntry entry) {
-    m_queue.post(
-        [this, event = PosEvent(Audited(std::move(entry)))] { return m_backend->storing().persist(event); });
+    m_context.audit(std::move(entry));
 }
 
 void PosData::rememberWorker(PosWorker worker) {
@@ -176,23 +172,7 @@ void PosData::rememberWorker(PosWorker worker) {
 }
 
 void PosData::_require(const PosWorker& worker, Permission permission, const QString& refusal) {
-    if (!worker.can(permission)) {
-        throw PosActionException(refusal);
-    }
-}
-
-QCoro::Task<> PosData::syncFirst(std::chrono::milliseconds limit) {
-    const QPointer<PosData> self(this);
-    try {
-        auto sync = syncOperationsNow();
-        auto bounded = withTimeout(std::move(sync), limit, QString());
-        co_await std::move(bounded);
-    } catch (const std::exception&) {
-        // A late or failed sync reports itself; the operation then decides on the state as it is.
-    }
-    if (!self) {
-        throw modelGone();
-    }
+    ModelContext::_require(worker, permission, refusal);
 }
 
 } // namespace tepali

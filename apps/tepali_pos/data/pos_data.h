@@ -11,12 +11,22 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/charge_request.h"
-#include "apps/tepali_pos/data/operation_queue.h"
+#include "apps/tepali_pos/data/context/model_context.h"
+#include "apps/tepali_pos/data/device/device_unlinking.h"
+#include "apps/tepali_pos/data/documents/pos_customers.h"
+#include "apps/tepali_pos/data/documents/pos_documents.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/signin/pin_sign_in.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/data/sync_figures.h"
 #include "apps/tepali_pos/data/tickets/pos_table.h"
+#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_core/cash/cash_session.h"
 #include "tepali_core/cash/payment.h"
@@ -32,17 +42,7 @@
 
 namespace tepali {
 
-class DeviceUnlinking;
-class OrderInbox;
 class PosBackend;
-class PosCash;
-class PosCatalogue;
-class PosCustomers;
-class PosDocuments;
-class PosKitchen;
-class PosPrinters;
-class PosTicketLocks;
-class PosTickets;
 
 /// The one application model of the point of sale. Screens read its state, re-read it on every
 /// `changed()`, and call its operations; they change the ticket under edit through its editor
@@ -51,18 +51,6 @@ class PosTickets;
 class PosData : public QObject {
     Q_OBJECT
 
-    /// The sub-models run their operations in the queue and behind the permission gate, as the model's
-    /// own operations do.
-    friend class OrderInbox;
-    friend class DeliveryCharges;
-    friend class PosCustomers;
-    friend class PosDocuments;
-    friend class PosCatalogue;
-    friend class PosPrinters;
-    friend class PosCash;
-    friend class DeviceUnlinking;
-    friend class PosTickets;
-
 public:
     /// The model owning `backend`, which it attaches once its parts are built.
     explicit PosData(std::unique_ptr<PosBackend> backend,
@@ -70,7 +58,7 @@ public:
     ~PosData() override;
 
     /// Set once by `dispose`; late work tests it and drops its result.
-    bool disposed() const { return m_disposed; }
+    bool disposed() const { return m_context.disposed(); }
     /// Something outside the topics changed: what the back end answers (the business's configuration
     /// and catalogue, the link's figures and papers) or the worker who signed in. Emits
     /// `backendChanged()` and `changed()` unless the model was disposed.
@@ -79,7 +67,7 @@ public:
     /// `changed()` or a one-time signal again. A second call does nothing.
     void dispose();
 
-    const std::shared_ptr<const Clock>& clock() const { return m_clock; }
+    const std::shared_ptr<const Clock>& clock() const { return m_context.clock(); }
     /// A new UUID version 7 id; sheets take it as their source of new ids.
     QString newId() const;
 
@@ -89,39 +77,39 @@ public:
 
     /// The incoming orders: QR orders, link orders and payment alerts. Its changes are the model's
     /// `changed()` too.
-    OrderInbox& inbox() { return *m_inbox; }
-    const OrderInbox& inbox() const { return *m_inbox; }
+    OrderInbox& inbox() { return m_inbox; }
+    const OrderInbox& inbox() const { return m_inbox; }
     /// The cash session, its sales and history, and the voids of receipts. Their changes are the
     /// model's `changed()` too.
-    PosCash& cash() { return *m_cash; }
-    const PosCash& cash() const { return *m_cash; }
+    PosCash& cash() { return m_cash; }
+    const PosCash& cash() const { return m_cash; }
     /// The business's saved customers. Their changes are the model's `changed()` too.
-    PosCustomers& customers() { return *m_customers; }
-    const PosCustomers& customers() const { return *m_customers; }
+    PosCustomers& customers() { return m_customers; }
+    const PosCustomers& customers() const { return m_customers; }
     /// The sales' electronic documents: issued, issued again and withdrawn after a receipt void.
-    PosDocuments& documents() { return *m_documents; }
-    const PosDocuments& documents() const { return *m_documents; }
+    PosDocuments& documents() { return m_documents; }
+    const PosDocuments& documents() const { return m_documents; }
     /// The edit locks of saved tickets.
-    PosTicketLocks& locks() { return *m_locks; }
-    const PosTicketLocks& locks() const { return *m_locks; }
+    PosTicketLocks& locks() { return m_locks; }
+    const PosTicketLocks& locks() const { return m_locks; }
     /// Stock, availability and the quick tabs. Their changes are the model's `changed()` too.
-    PosCatalogue& catalogue() { return *m_catalogue; }
-    const PosCatalogue& catalogue() const { return *m_catalogue; }
+    PosCatalogue& catalogue() { return m_catalogue; }
+    const PosCatalogue& catalogue() const { return m_catalogue; }
     /// This device's printers with the papers, kitchen reprints and cash drawer they print. Their
     /// changes are the model's `changed()` too.
-    PosPrinters& printers() { return *m_printers; }
-    const PosPrinters& printers() const { return *m_printers; }
+    PosPrinters& printers() { return m_printers; }
+    const PosPrinters& printers() const { return m_printers; }
     /// Taking this device out of the business: what forbids it, what it would lose, and the unlink.
-    DeviceUnlinking& unlinking() { return *m_unlinking; }
-    const DeviceUnlinking& unlinking() const { return *m_unlinking; }
+    DeviceUnlinking& unlinking() { return m_unlinking; }
+    const DeviceUnlinking& unlinking() const { return m_unlinking; }
     /// The open tickets and their tables, their saves and voids, and the ticket under edit. Their
     /// changes are the model's `changed()` too.
-    PosTickets& tickets() { return *m_tickets; }
-    const PosTickets& tickets() const { return *m_tickets; }
+    PosTickets& tickets() { return m_tickets; }
+    const PosTickets& tickets() const { return m_tickets; }
     /// The kitchen orders known here and the link to the kitchen display. Their changes are the model's
     /// `changed()` too.
-    PosKitchen& kitchen() { return *m_kitchen; }
-    const PosKitchen& kitchen() const { return *m_kitchen; }
+    PosKitchen& kitchen() { return m_kitchen; }
+    const PosKitchen& kitchen() const { return m_kitchen; }
 
     // What the back end answers; `BusinessBackend` says what each means.
 
@@ -184,7 +172,7 @@ public:
     /// Runs `operation` (a callable answering a `QCoro::Task`) in the model's queue, after every
     /// operation queued before it and never inside this call; answers its own result or error.
     template <typename Operation> auto _serialized(Operation operation) {
-        return m_queue.run(std::move(operation));
+        return m_context._serialized(std::move(operation));
     }
 
     /// Returns when the worker holds the permission; otherwise raises `PosActionException(refusal)`.
@@ -209,31 +197,26 @@ private:
     // The body of the queued charge.
     QCoro::Task<ClosedSale> runCharge(ChargeRequest request);
 
-    /// The operations sync before an operation that decides on other devices' work, given up after
-    /// `limit`; raises a state error when the model went away meanwhile.
-    QCoro::Task<> syncFirst(std::chrono::milliseconds limit);
-
-    std::shared_ptr<const Clock> m_clock;
-    OperationQueue m_queue;
+    /// What the topics share: the queue, the clock, the disposed flag, ids, the audit and the gate.
+    ModelContext m_context;
     PinSignIn m_signIn;
 
-    bool m_disposed = false;
     /// Set while a step that changed several topics tells each of them, so that the model's listeners
     /// hear it once.
     bool m_tellingTopics = false;
     std::optional<PosWorker> m_worker;
-    /// Last, so that they go before the queue and the state they reach through the model; one that
-    /// reads another comes after it, so that it goes first.
-    std::unique_ptr<PosKitchen> m_kitchen;
-    std::unique_ptr<PosTickets> m_tickets;
-    std::unique_ptr<PosCash> m_cash;
-    std::unique_ptr<PosCustomers> m_customers;
-    std::unique_ptr<PosDocuments> m_documents;
-    std::unique_ptr<OrderInbox> m_inbox;
-    std::unique_ptr<PosTicketLocks> m_locks;
-    std::unique_ptr<PosCatalogue> m_catalogue;
-    std::unique_ptr<PosPrinters> m_printers;
-    std::unique_ptr<DeviceUnlinking> m_unlinking;
+    /// Last, so that they go before the context and the state they reach through the model; each
+    /// takes the siblings it reads in its constructor, those declared below it before they are built.
+    PosKitchen m_kitchen;
+    PosTickets m_tickets;
+    PosCash m_cash;
+    PosCustomers m_customers;
+    PosDocuments m_documents;
+    OrderInbox m_inbox;
+    PosTicketLocks m_locks;
+    PosCatalogue m_catalogue;
+    PosPrinters m_printers;
+    DeviceUnlinking m_unlinking;
     /// Last of all, so that it goes first: its timers, links and late work stop before the parts they
     /// reach through the model.
     std::unique_ptr<PosBackend> m_backend;

@@ -27,11 +27,11 @@ QCoro::Task<ClosedSale> PosData::charge(ChargeRequest request) {
     if (!self || disposed()) {
         co_return sale;
     }
-    m_tickets->_afterTicketAction(started, std::nullopt);
+    m_tickets._afterTicketAction(started, std::nullopt);
     // The slip may wait a minute on a dead printer and the registration on a lost connection: they
     // run on their own after the charge, with their own notices, so that neither the cashier nor the
     // device's other saves and charges wait for them.
-    DeliveryCharges& deliveries = m_inbox->deliveryCharges();
+    DeliveryCharges& deliveries = m_inbox.deliveryCharges();
     if (const std::optional<DeliveryOrder> linkOrder = deliveries.deliveryOrderForSale(sale)) {
         deliveries.printAndRegisterDelivery(*linkOrder, sale, workerId);
     }
@@ -49,7 +49,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         _require(discountAuthorizer, Permission::discountsApply,
                  refusals::discountNotAllowed(discountAuthorizer.name()));
     }
-    if (std::any_of(m_cash->sales().cbegin(), m_cash->sales().cend(),
+    if (std::any_of(m_cash.sales().cbegin(), m_cash.sales().cend(),
                     [&ticket](const ClosedSale& sale) { return sale.ticket().id() == ticket.id(); })) {
         throw PosActionException(QStringLiteral("Este ticket ya se cobró"));
     }
@@ -62,8 +62,8 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         throw PosActionException(refusals::documentNotIssued(request.kind));
     }
 
-    const QDateTime now = m_clock->now();
-    const std::optional<ReceiptNumber>& last = m_cash->lastReceipt();
+    const QDateTime now = clock()->now();
+    const std::optional<ReceiptNumber>& last = m_cash.lastReceipt();
     const ReceiptNumber number =
         !last || last->series() != *series ? ReceiptNumber::first(*series) : last->next();
     const SaleClosingResult closed = SaleClosing::close({
@@ -76,9 +76,9 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         .customer = request.customer,
         .receiptId = newId(),
         .receiptNumber = number,
-        .session = m_cash->openCashSession(),
+        .session = m_cash.openCashSession(),
         .workerId = worker.id(),
-        .nextOrderNumber = [this, now] { return m_tickets->takeOrderNumber(now).format(); },
+        .nextOrderNumber = [this, now] { return m_tickets.takeOrderNumber(now).format(); },
     });
 
     const Ticket& charged = closed.sale.ticket();
@@ -96,8 +96,8 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         std::any_of(ticket.items().cbegin(), ticket.items().cend(),
                     [](const TicketItem& item) { return item.status() != ItemStatus::pending; });
     const std::optional<KitchenOrder> order =
-        pendingIds.isEmpty() ? std::nullopt : m_kitchen->kitchenSend(charged, sent, isAddition, worker, now);
-    const bool neverSaved = !m_tickets->isSavedTicket(ticket.id());
+        pendingIds.isEmpty() ? std::nullopt : m_kitchen.kitchenSend(charged, sent, isAddition, worker, now);
+    const bool neverSaved = !m_tickets.isSavedTicket(ticket.id());
 
     const QPointer<PosData> self(this);
     auto stored = m_backend->storing().persist(SaleClosed(closed.sale, sent, neverSaved, order));
@@ -106,14 +106,14 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         co_return closed.sale;
     }
 
-    m_kitchen->afterKitchenSend(order);
-    m_cash->m_cashSession = closed.session;
-    m_cash->m_lastReceipt = number;
-    m_tickets->m_openTickets.remove(ticket.id());
-    m_cash->m_sales.prepend(closed.sale);
+    m_kitchen.afterKitchenSend(order);
+    m_cash.m_cashSession = closed.session;
+    m_cash.m_lastReceipt = number;
+    m_tickets.m_openTickets.remove(ticket.id());
+    m_cash.m_sales.prepend(closed.sale);
     notifyWorkingSetChanged();
-    m_printers->openDrawerAfterSale(closed.sale);
-    m_inbox->deliveryCharges().deliveryCharged(ticket.id(), closed.sale, worker);
+    m_printers.openDrawerAfterSale(closed.sale);
+    m_inbox.deliveryCharges().deliveryCharged(ticket.id(), closed.sale, worker);
     co_return closed.sale;
 }
 

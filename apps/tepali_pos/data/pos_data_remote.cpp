@@ -13,11 +13,11 @@ namespace tepali {
 void PosData::restoreOperations(std::optional<CashSession> session, std::optional<ReceiptNumber> lastReceipt,
                                 QList<Ticket> openTickets, QList<ClosedSale> sales,
                                 const QList<KitchenOrder>& kitchenOrders) {
-    m_cash->m_cashSession = std::move(session);
-    m_kitchen->rememberKitchen(kitchenOrders);
-    m_tickets->m_openTickets.assign(std::move(openTickets));
-    m_cash->m_sales = std::move(sales);
-    m_cash->m_lastReceipt = std::move(lastReceipt);
+    m_cash.m_cashSession = std::move(session);
+    m_kitchen.rememberKitchen(kitchenOrders);
+    m_tickets.m_openTickets.assign(std::move(openTickets));
+    m_cash.m_sales = std::move(sales);
+    m_cash.m_lastReceipt = std::move(lastReceipt);
     notifyWorkingSetChanged();
 }
 
@@ -25,8 +25,8 @@ void PosData::applyRemoteOperations(std::optional<CashSession> session,
                                     const QList<KitchenOrder>& kitchenOrders,
                                     std::optional<ReceiptNumber> lastReceipt, QList<Ticket> openTickets,
                                     QList<ClosedSale> sales) {
-    m_kitchen->applyKitchenOrders(kitchenOrders);
-    PosTickets& tickets = *m_tickets;
+    m_kitchen.applyKitchenOrders(kitchenOrders);
+    PosTickets& tickets = m_tickets;
     TicketEditor& editor = tickets.editor();
     std::optional<Ticket> before;
     if (editor.ticket()) {
@@ -35,7 +35,7 @@ void PosData::applyRemoteOperations(std::optional<CashSession> session,
             before = *saved;
         }
     }
-    restoreOperations(std::move(session), PosCash::_newerReceipt(m_cash->lastReceipt(), lastReceipt),
+    restoreOperations(std::move(session), PosCash::_newerReceipt(m_cash.lastReceipt(), lastReceipt),
                       std::move(openTickets), std::move(sales));
     if (!before) {
         return;

@@ -9,7 +9,8 @@
 
 #include <qcoro/qcorosignal.h>
 
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 
@@ -46,13 +47,16 @@ void replaceInEntries(QList<PreviousCashSales>& entries, const ClosedSale& sale)
 
 } // namespace
 
-PosCash::PosCash(PosData& model, CashBackend& backend, StoringBackend& store)
-    : m_model(model)
+PosCash::PosCash(ModelContext& context, BusinessBackend& business, CashBackend& backend,
+                 StoringBackend& store, PosDocuments& documents)
+    : m_context(context)
+    , m_business(business)
+    , m_documents(documents)
     , m_backend(backend)
     , m_store(store) {}
 
 void PosCash::notifyChanged() {
-    if (!m_model.disposed()) {
+    if (!m_context.disposed()) {
         Q_EMIT changed();
     }
 }
@@ -65,28 +69,28 @@ std::optional<CashSession> PosCash::openCashSession() const {
 }
 
 QCoro::Task<CashSession> PosCash::openCash(Money amount, PosWorker worker) {
-    auto sync = m_model.syncFirst(kCashSyncWait);
+    auto sync = m_context.syncFirst(kCashSyncWait);
     co_await std::move(sync);
-    auto task = m_model._serialized(
+    auto task = m_context._serialized(
         [this, amount, worker = std::move(worker)]() { return runOpenCash(amount, worker); });
     co_return co_await std::move(task);
 }
 
 QCoro::Task<CashSession> PosCash::runOpenCash(Money amount, PosWorker worker) {
-    PosData::_require(worker, Permission::cashOpen, refusals::openCash());
+    ModelContext::_require(worker, Permission::cashOpen, refusals::openCash());
     if (const std::optional<CashSession> open = openCashSession()) {
         throw CashAlreadyOpenException(QStringLiteral("Ya hay una caja abierta en el negocio (la abrió ") +
-                                       m_model.workerName(open->openedBy()) +
+                                       m_business.workerName(open->openedBy()) +
                                        QStringLiteral("): se usa esa"));
     }
     const CashSession session =
-        CashSession::open(m_model.newId(), amount, worker.id(), m_model.clock()->now());
+        CashSession::open(m_context.newId(), amount, worker.id(), m_context.clock()->now());
     const std::optional<CashSession> previous = m_cashSession;
 
     const QPointer<PosCash> self(this);
     auto stored = m_store.persist(CashOpened(session));
     co_await std::move(stored);
-    if (!self || m_model.disposed()) {
+    if (!self || m_context.disposed()) {
         co_return session;
     }
 
@@ -105,7 +109,7 @@ QCoro::Task<CashSession> PosCash::runOpenCash(Money amount, PosWorker worker) {
 QCoro::Task<> PosCash::addCashMovement(Money amount, CashMovementKind kind, QString reason,
                                        PosWorker worker) {
     auto task =
-        m_model._serialized([this, amount, kind, reason = std::move(reason), worker = std::move(worker)]() {
+        m_context._serialized([this, amount, kind, reason = std::move(reason), worker = std::move(worker)]() {
             return runAddCashMovement(amount, kind, reason, worker);
         });
     co_await std::move(task);
@@ -113,18 +117,19 @@ QCoro::Task<> PosCash::addCashMovement(Money amount, CashMovementKind kind, QStr
 
 QCoro::Task<> PosCash::runAddCashMovement(Money amount, CashMovementKind kind, QString reason,
                                           PosWorker worker) {
-    PosData::_require(worker, Permission::cashMovements, refusals::cashMovements());
+    ModelContext::_require(worker, Permission::cashMovements, refusals::cashMovements());
     const std::optional<CashSession> open = openCashSession();
     if (!open) {
         throw PosActionException(QStringLiteral("Abre la caja antes de registrar movimientos"));
     }
-    const CashMovement movement(m_model.newId(), kind, amount, reason, worker.id(), m_model.clock()->now());
+    const CashMovement movement(m_context.newId(), kind, amount, reason, worker.id(),
+                                m_context.clock()->now());
     const CashSession session = open->addMovement(movement);
 
     const QPointer<PosCash> self(this);
     auto stored = m_store.persist(CashMovementAdded(session, movement));
     co_await std::move(stored);
-    if (!self || m_model.disposed()) {
+    if (!self || m_context.disposed()) {
         co_return;
     }
     m_cashSession = session;
@@ -133,9 +138,9 @@ QCoro::Task<> PosCash::runAddCashMovement(Money amount, CashMovementKind kind, Q
 
 QCoro::Task<CashSession> PosCash::closeCash(Money countedCash, std::optional<CashSignature> signature,
                                             PosWorker worker) {
-    auto sync = m_model.syncFirst(kCashSyncWait);
+    auto sync = m_context.syncFirst(kCashSyncWait);
     co_await std::move(sync);
-    auto task = m_model._serialized(
+    auto task = m_context._serialized(
         [this, countedCash, signature = std::move(signature), worker = std::move(worker)]() {
             return runCloseCash(countedCash, signature, worker);
         });
@@ -144,17 +149,17 @@ QCoro::Task<CashSession> PosCash::closeCash(Money countedCash, std::optional<Cas
 
 QCoro::Task<CashSession> PosCash::runCloseCash(Money countedCash, std::optional<CashSignature> signature,
                                                PosWorker worker) {
-    PosData::_require(worker, Permission::cashClose, refusals::closeCash());
+    ModelContext::_require(worker, Permission::cashClose, refusals::closeCash());
     const std::optional<CashSession> open = openCashSession();
     if (!open) {
         throw PosActionException(QStringLiteral("La caja ya está cerrada (se cerró en este u otro equipo)"));
     }
-    const CashSession closed = open->close(countedCash, worker.id(), m_model.clock()->now(), signature);
+    const CashSession closed = open->close(countedCash, worker.id(), m_context.clock()->now(), signature);
 
     const QPointer<PosCash> self(this);
     auto stored = m_store.persist(CashClosed(closed));
     co_await std::move(stored);
-    if (!self || m_model.disposed()) {
+    if (!self || m_context.disposed()) {
         co_return closed;
     }
     m_cashSession = closed;
@@ -176,11 +181,11 @@ CashReport PosCash::reportOf(const CashSession& session) const {
     }
     return CashReport::fromSession(
         session, [this](const QString& id) { return paymentMethodName(id); }, receipts, voided,
-        [this](const QString& id) { return m_model.workerName(id); });
+        [this](const QString& id) { return m_business.workerName(id); });
 }
 
 QString PosCash::paymentMethodName(const QString& id) const {
-    for (const QList<PaymentMethod>& methods : {m_model.paymentMethods(), PaymentMethod::builtIn()}) {
+    for (const QList<PaymentMethod>& methods : {m_business.paymentMethods(), PaymentMethod::builtIn()}) {
         for (const PaymentMethod& method : methods) {
             if (method.code() == id) {
                 return method.name();
@@ -210,7 +215,7 @@ QCoro::Task<> PosCash::loadPreviousSales() {
     if (!load) {
         load = std::make_shared<TaskOutcome<void>>();
         m_previousLoad = load;
-        auto read = m_model._serialized([this]() { return _readPreviousSales(); });
+        auto read = m_context._serialized([this]() { return _readPreviousSales(); });
         trackPreviousLoad(std::move(read), load);
     }
     if (!load->done) {
@@ -236,13 +241,13 @@ QCoro::Task<> PosCash::trackPreviousLoad(QCoro::Task<> read, std::shared_ptr<Tas
 }
 
 QCoro::Task<> PosCash::_readPreviousSales() {
-    const QDateTime since = m_model.clock()->now().addSecs(-kPreviousSalesSeconds);
+    const QDateTime since = m_context.clock()->now().addSecs(-kPreviousSalesSeconds);
     const std::optional<QString> current =
         m_cashSession ? std::optional<QString>(m_cashSession->id()) : std::nullopt;
     const QPointer<PosCash> self(this);
     auto fetch = m_backend.fetchPreviousSales(current, since);
     const QList<PreviousCashSales> read = co_await std::move(fetch);
-    if (!self || m_model.disposed()) {
+    if (!self || m_context.disposed()) {
         co_return;
     }
     QList<PreviousCashSales> kept;

@@ -12,7 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/cash/cash_backend.h"
-#include "apps/tepali_pos/data/storing_backend.h"
+#include "apps/tepali_pos/data/context/storing_backend.h"
 #include "apps/tepali_pos/data/void_request.h"
 #include "tepali_core/base/money.h"
 #include "tepali_core/cash/cash_movement.h"
@@ -25,13 +25,15 @@
 
 namespace tepali {
 
-class PosData;
+class BusinessBackend;
+class ModelContext;
+class PosDocuments;
 
 /// The business's cash session and the sales charged on it, the sessions ended during this run, the
 /// earlier sessions' sales the receipts destination lists, and the voids of receipts, whose refunds
 /// come out of the session open now. Its operations run in the model's queue; what it needs of the
-/// rest of the model (the queue, the permission gate, the operations sync, a sale's documents) it
-/// asks of the `PosData` that owns it.
+/// rest of the model it is handed: the queue, the permission gate and the operations sync in the
+/// model's context, the business's answers, and the documents that issue a sale's papers.
 class PosCash : public QObject {
     Q_OBJECT
 
@@ -41,8 +43,9 @@ class PosCash : public QObject {
     friend class PosDocuments;
 
 public:
-    /// The cash of `model`, asking `backend` and storing through `store`; all three outlive it.
-    PosCash(PosData& model, CashBackend& backend, StoringBackend& store);
+    /// The cash in `context`, asking `backend` and storing through `store`; all of them outlive it.
+    PosCash(ModelContext& context, BusinessBackend& business, CashBackend& backend, StoringBackend& store,
+            PosDocuments& documents);
 
     // The cash session and its history.
 
@@ -125,7 +128,9 @@ private:
     /// never changed in place.
     void _replacePreviousSale(const ClosedSale& sale);
 
-    PosData& m_model;
+    ModelContext& m_context;
+    BusinessBackend& m_business;
+    PosDocuments& m_documents;
     CashBackend& m_backend;
     StoringBackend& m_store;
 

@@ -7,7 +7,8 @@
 #include <QPointer>
 
 #include "apps/tepali_pos/data/documents/pos_documents.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/sale/receipt_voiding.h"
@@ -26,17 +27,17 @@ constexpr std::chrono::milliseconds kPreviousSaleSyncWait = 5s;
 
 QCoro::Task<ClosedSale> PosCash::voidReceipt(VoidRequest request) {
     if (_previousCashWith(request.sale.receipt().id())) {
-        auto sync = m_model.syncFirst(kPreviousSaleSyncWait);
+        auto sync = m_context.syncFirst(kPreviousSaleSyncWait);
         co_await std::move(sync);
     }
     auto task =
-        m_model._serialized([this, request = std::move(request)]() { return runVoidReceipt(request); });
+        m_context._serialized([this, request = std::move(request)]() { return runVoidReceipt(request); });
     co_return co_await std::move(task);
 }
 
 QCoro::Task<ClosedSale> PosCash::runVoidReceipt(VoidRequest request) {
     const PosWorker& authoriser = request.authoriser;
-    PosData::_require(authoriser, Permission::ordersVoid, refusals::voidNotAllowed(authoriser.name()));
+    ModelContext::_require(authoriser, Permission::ordersVoid, refusals::voidNotAllowed(authoriser.name()));
     const QString receiptId = request.sale.receipt().id();
     const auto sameReceipt = [&receiptId](const ClosedSale& each) {
         return each.receipt().id() == receiptId;
@@ -60,10 +61,10 @@ QCoro::Task<ClosedSale> PosCash::runVoidReceipt(VoidRequest request) {
     }
 
     const ReceiptVoidingResult voided = ReceiptVoiding::voidReceipt({
-        .at = m_model.clock()->now(),
+        .at = m_context.clock()->now(),
         .authorizedBy = authoriser.id(),
         .mode = request.mode,
-        .newId = [this] { return m_model.newId(); },
+        .newId = [this] { return m_context.newId(); },
         .workerId = request.worker.id(),
         .reason = request.reason,
         .sale = *current,
@@ -75,7 +76,7 @@ QCoro::Task<ClosedSale> PosCash::runVoidReceipt(VoidRequest request) {
     auto stored = m_store.persist(
         ReceiptVoided(voided.sale, voided.session, voided.refunds, request.worker.id(), earlierOpening));
     co_await std::move(stored);
-    if (!self || m_model.disposed()) {
+    if (!self || m_context.disposed()) {
         co_return voided.sale;
     }
 
@@ -87,7 +88,7 @@ QCoro::Task<ClosedSale> PosCash::runVoidReceipt(VoidRequest request) {
     }
     notifyChanged();
     if (voided.sale.documentKind() != SaleDocumentKind::saleNote) {
-        m_model.documents().sendFiscalVoid(voided.sale);
+        m_documents.sendFiscalVoid(voided.sale);
     }
     co_return voided.sale;
 }

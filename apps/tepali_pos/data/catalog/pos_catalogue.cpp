@@ -5,25 +5,28 @@
 
 #include <QPointer>
 
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 #include "apps/tepali_pos/data/catalog/catalogue_backend.h"
 
 namespace tepali {
 
-PosCatalogue::PosCatalogue(PosData& model, CatalogueBackend& backend)
-    : m_model(model)
+PosCatalogue::PosCatalogue(ModelContext& context, BusinessBackend& business, CatalogueBackend& backend)
+    : m_context(context)
+    , m_business(business)
     , m_backend(backend) {}
 
 void PosCatalogue::notifyChanged() {
-    if (!m_model.disposed()) {
+    if (!m_context.disposed()) {
         Q_EMIT changed();
     }
 }
 
 QCoro::Task<qint64> PosCatalogue::changeStock(StockChange change, PosWorker worker) {
-    PosData::_require(worker, Permission::productsAvailability, refusals::stockNotAllowed(worker.name()));
+    ModelContext::_require(worker, Permission::productsAvailability,
+                           refusals::stockNotAllowed(worker.name()));
     const std::optional<StockLevel> level = stockNow(change);
     // Something the catalogue no longer has is checked as counting stock, with no count known.
     const std::optional<qint64> current = level ? std::optional<qint64>(level->count) : std::nullopt;
@@ -40,7 +43,7 @@ QCoro::Task<qint64> PosCatalogue::changeStock(StockChange change, PosWorker work
 }
 
 std::optional<StockLevel> PosCatalogue::stockNow(const StockChange& change) const {
-    for (const Product& product : m_model.products()) {
+    for (const Product& product : m_business.products()) {
         if (change.target() == StockTarget::product) {
             if (product.id() == change.id()) {
                 return StockLevel{.count = product.stockQty(), .tracked = product.trackStock()};
@@ -53,7 +56,7 @@ std::optional<StockLevel> PosCatalogue::stockNow(const StockChange& change) cons
 }
 
 QCoro::Task<> PosCatalogue::setProductAvailable(Product product, bool available, PosWorker worker) {
-    PosData::_require(worker, Permission::productsAvailability, refusals::changeAvailability());
+    ModelContext::_require(worker, Permission::productsAvailability, refusals::changeAvailability());
     QPointer<PosCatalogue> self(this);
     auto saving = m_backend.saveAvailability(std::move(product), available, std::move(worker));
     co_await std::move(saving);

@@ -17,7 +17,8 @@
 namespace tepali {
 
 class CatalogueBackend;
-class PosData;
+class BusinessBackend;
+class ModelContext;
 
 /// The business's catalogue as this device changes it: the stock and availability of its products,
 /// stored by the back end, and the quick tabs of the sale screen with the one selected. The products
@@ -26,8 +27,8 @@ class PosCatalogue : public QObject {
     Q_OBJECT
 
 public:
-    /// The catalogue of `model`, asking `backend`; both outlive it.
-    PosCatalogue(PosData& model, CatalogueBackend& backend);
+    /// The catalogue in `context`, asking `backend`; all of them outlive it.
+    PosCatalogue(ModelContext& context, BusinessBackend& business, CatalogueBackend& backend);
 
     /// Adds to or sets a product's or option's stock; answers the new count.
     QCoro::Task<qint64> changeStock(StockChange change, PosWorker worker);
@@ -55,7 +56,8 @@ private:
     /// Emits `changed()` unless the model was disposed.
     void notifyChanged();
 
-    PosData& m_model;
+    ModelContext& m_context;
+    BusinessBackend& m_business;
     CatalogueBackend& m_backend;
     QList<CatalogTab> m_catalogTabs;
     std::optional<QString> m_selectedTabId;

@@ -7,7 +7,7 @@
 
 #include "apps/tepali_pos/data/catalog/catalogue_backend.h"
 #include "apps/tepali_pos/data/demo/demo_part.h"
-#include "apps/tepali_pos/data/storing_backend.h"
+#include "apps/tepali_pos/data/context/storing_backend.h"
 
 namespace tepali {
 

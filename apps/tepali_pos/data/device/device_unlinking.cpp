@@ -1,9 +1,10 @@
 #include "apps/tepali_pos/data/device/device_unlinking.h"
 
-#include <QPointer>
+#include <memory>
 
-#include "apps/tepali_pos/data/model_gone.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/context/model_gone.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
@@ -17,8 +18,8 @@ namespace tepali {
 namespace {
 
 /// A ticket under edit whose lines would be lost: saved with a line not yet sent, or never saved.
-bool halfBuilt(const PosData& data, const Ticket& ticket) {
-    if (data.tickets().isSavedTicket(ticket.id())) {
+bool halfBuilt(const PosTickets& tickets, const Ticket& ticket) {
+    if (tickets.isSavedTicket(ticket.id())) {
         return ticket.hasPendingItems();
     }
     return !ticket.isEmpty();
@@ -26,13 +27,20 @@ bool halfBuilt(const PosData& data, const Ticket& ticket) {
 
 } // namespace
 
-DeviceUnlinking::DeviceUnlinking(PosData& model, DeviceUnlinkingBackend& backend)
-    : m_model(model)
+DeviceUnlinking::DeviceUnlinking(ModelContext& context, BusinessBackend& business,
+                                 DeviceUnlinkingBackend& backend, PosKitchen& kitchen, PosPrinters& printers,
+                                 PosTickets& tickets)
+    : m_context(context)
+    , m_business(business)
+    , m_kitchen(kitchen)
+    , m_printers(printers)
+    , m_tickets(tickets)
     , m_backend(backend) {}
 
 QCoro::Task<> DeviceUnlinking::unlinkDevice(PosWorker authoriser) {
-    PosData::_require(authoriser, Permission::workersManage, refusals::unlinkNotAllowed(authoriser.name()));
-    if (m_model.isDemo()) {
+    ModelContext::_require(authoriser, Permission::workersManage,
+                           refusals::unlinkNotAllowed(authoriser.name()));
+    if (m_business.isDemo()) {
         throw PosActionException(QStringLiteral("La demostración no se desvincula"));
     }
     if (const std::optional<QString> local = unlinkLocalBlocker()) {
@@ -42,18 +50,18 @@ QCoro::Task<> DeviceUnlinking::unlinkDevice(PosWorker authoriser) {
     // what stays behind, so only what is lost here and now still refuses. A session lost during the
     // call was not confirmed that way.
     const bool hadSession = m_backend.hasBackendSession();
-    const QPointer<PosData> self(&m_model);
+    const std::shared_ptr<const ModelLife> life = m_context.life();
     auto prepared = m_backend.prepareUnlink();
     co_await std::move(prepared);
     // Answering at all would tell the caller the device is unlinked, and it would wipe the file.
-    if (!self) {
+    if (life->gone) {
         throw modelGone();
     }
     const std::optional<QString> blocker = hadSession ? unlinkBlocker() : unlinkLocalBlocker();
     if (blocker) {
         auto asked = m_backend.unlinkedOnServer();
         const bool unlinked = co_await std::move(asked);
-        if (!self) {
+        if (life->gone) {
             throw modelGone();
         }
         if (!unlinked) {
@@ -72,12 +80,12 @@ std::optional<QString> DeviceUnlinking::unlinkBlocker() const {
 }
 
 std::optional<QString> DeviceUnlinking::unlinkLocalBlocker() const {
-    const std::optional<Ticket>& current = m_model.tickets().editor().ticket();
-    if (current && halfBuilt(m_model, *current)) {
+    const std::optional<Ticket>& current = m_tickets.editor().ticket();
+    if (current && halfBuilt(m_tickets, *current)) {
         return QStringLiteral("Hay una cuenta a medio armar en Ventas: guárdala, cóbrala o vacíala antes de "
                               "desvincular");
     }
-    const KitchenConnection kitchen = m_model.kitchen().kitchenConnection();
+    const KitchenConnection kitchen = m_kitchen.kitchenConnection();
     const bool linked =
         kitchen.status == KitchenLinkStatus::connected || kitchen.status == KitchenLinkStatus::searching;
     if (!linked || kitchen.waiting <= 0) {
@@ -92,13 +100,13 @@ std::optional<QString> DeviceUnlinking::unlinkLocalBlocker() const {
 
 QStringList DeviceUnlinking::unlinkLosses() const {
     QStringList losses;
-    const int waiting = m_model.kitchen().kitchenConnection().waiting;
+    const int waiting = m_kitchen.kitchenConnection().waiting;
     if (waiting == 1) {
         losses.append(QStringLiteral("1 comanda que no llegó a Velkora"));
     } else if (waiting > 1) {
         losses.append(QStringLiteral("%1 comandas que no llegaron a Velkora").arg(waiting));
     }
-    const PosPrinters& printers = m_model.printers();
+    const PosPrinters& printers = m_printers;
     const int unprinted = printers.pendingPrints() + printers.failedPrints();
     if (unprinted == 1) {
         losses.append(QStringLiteral("1 papel sin imprimir"));

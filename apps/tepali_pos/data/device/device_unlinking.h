@@ -12,15 +12,20 @@
 namespace tepali {
 
 class DeviceUnlinkingBackend;
-class PosData;
+class BusinessBackend;
+class ModelContext;
+class PosKitchen;
+class PosPrinters;
+class PosTickets;
 
 /// Taking this device out of the business: what forbids it now, what it would lose, and the unlink
 /// itself. It reads the ticket under edit, the kitchen link and the papers of its model, keeps no
 /// state and tells nobody of changes, so it is a plain part.
 class DeviceUnlinking {
 public:
-    /// The unlinking of `model`'s device, asking `backend`; both outlive it.
-    DeviceUnlinking(PosData& model, DeviceUnlinkingBackend& backend);
+    /// The unlinking of this device in `context`, asking `backend`; all of them outlive it.
+    DeviceUnlinking(ModelContext& context, BusinessBackend& business, DeviceUnlinkingBackend& backend,
+                    PosKitchen& kitchen, PosPrinters& printers, PosTickets& tickets);
 
     /// Takes this device out of the business on the authority of `authoriser`, once nothing would be
     /// lost: the local blocker refuses at once; the upload blocker is taken after pending work was
@@ -35,7 +40,11 @@ public:
     QStringList unlinkLosses() const;
 
 private:
-    PosData& m_model;
+    ModelContext& m_context;
+    BusinessBackend& m_business;
+    PosKitchen& m_kitchen;
+    PosPrinters& m_printers;
+    PosTickets& m_tickets;
     DeviceUnlinkingBackend& m_backend;
 };
 

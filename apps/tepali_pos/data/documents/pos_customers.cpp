@@ -6,7 +6,7 @@
 
 #include <QPointer>
 
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/documents/customer_directory_backend.h"
@@ -30,8 +30,8 @@ void sortByName(QList<Customer>& customers) {
 
 } // namespace
 
-PosCustomers::PosCustomers(PosData& model, CustomerDirectoryBackend& backend)
-    : m_model(model)
+PosCustomers::PosCustomers(ModelContext& context, CustomerDirectoryBackend& backend)
+    : m_context(context)
     , m_backend(backend) {}
 
 void PosCustomers::restoreCustomers(QList<Customer> customers) {
@@ -89,14 +89,14 @@ bool PosCustomers::customerChanged(const CustomerSnapshot& customer) const {
 }
 
 QCoro::Task<Customer> PosCustomers::saveCustomer(CustomerSnapshot customer, PosWorker worker) {
-    auto task = m_model._serialized([this, customer = std::move(customer), worker = std::move(worker)]() {
+    auto task = m_context._serialized([this, customer = std::move(customer), worker = std::move(worker)]() {
         return runSaveCustomer(customer, worker);
     });
     co_return co_await std::move(task);
 }
 
 QCoro::Task<Customer> PosCustomers::runSaveCustomer(CustomerSnapshot customer, PosWorker worker) {
-    PosData::_require(worker, Permission::paymentsRegister, refusals::registerCustomers());
+    ModelContext::_require(worker, Permission::paymentsRegister, refusals::registerCustomers());
     const Customer* existing = savedUnder(customer.docType(), customer.docNumber());
     const auto kept = [existing](const std::optional<QString>& given,
                                  const std::optional<QString>& (Customer::*field)() const) {
@@ -105,7 +105,7 @@ QCoro::Task<Customer> PosCustomers::runSaveCustomer(CustomerSnapshot customer, P
         }
         return (existing->*field)();
     };
-    Customer built(existing ? existing->id() : m_model.newId(), customer.docType(), customer.docNumber(),
+    Customer built(existing ? existing->id() : m_context.newId(), customer.docType(), customer.docNumber(),
                    customer.name(), kept(customer.address(), &Customer::address),
                    kept(customer.email(), &Customer::email),
                    existing ? existing->phone() : std::optional<QString>(), true);
@@ -113,14 +113,14 @@ QCoro::Task<Customer> PosCustomers::runSaveCustomer(CustomerSnapshot customer, P
     const QPointer<PosCustomers> self(this);
     auto store = m_backend.storeCustomer(std::move(built), worker);
     const Customer stored = co_await std::move(store);
-    if (!self || m_model.disposed()) {
+    if (!self || m_context.disposed()) {
         co_return stored;
     }
     QList<Customer> saved = m_saved;
     saved.removeIf([&stored](const Customer& other) { return other.id() == stored.id(); });
     saved.append(stored);
     keepSaved(std::move(saved));
-    if (!m_model.disposed()) {
+    if (!m_context.disposed()) {
         Q_EMIT changed();
     }
     co_return stored;

@@ -13,7 +13,7 @@
 namespace tepali {
 
 class CustomerDirectoryBackend;
-class PosData;
+class ModelContext;
 
 /// The business's saved customers, whom a sale document names: looked up by the document number
 /// typed at the till, then online for a DNI or RUC, and saved or updated through the model's queue.
@@ -21,8 +21,8 @@ class PosCustomers : public QObject {
     Q_OBJECT
 
 public:
-    /// The customers of `model`, asking `backend`; both outlive them.
-    PosCustomers(PosData& model, CustomerDirectoryBackend& backend);
+    /// The customers in `context`, asking `backend`; both outlive them.
+    PosCustomers(ModelContext& context, CustomerDirectoryBackend& backend);
 
     /// The saved customers, sorted by name.
     const QList<Customer>& saved() const { return m_saved; }
@@ -51,7 +51,7 @@ private:
     /// The saved customer a save would update: the last one with that document; none without.
     const Customer* savedUnder(CustomerDocType docType, const QString& number) const;
 
-    PosData& m_model;
+    ModelContext& m_context;
     CustomerDirectoryBackend& m_backend;
     QList<Customer> m_saved;
     /// The position in `m_saved` of the last customer with each document: the payment sheet asks

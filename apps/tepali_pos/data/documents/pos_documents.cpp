@@ -1,12 +1,12 @@
 #include "apps/tepali_pos/data/documents/pos_documents.h"
 
 #include <exception>
+#include <memory>
 #include <utility>
 
-#include <QPointer>
-
 #include "apps/tepali_pos/data/cash/pos_cash.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/invoicing/sale_document_rules.h"
@@ -16,18 +16,21 @@
 
 namespace tepali {
 
-PosDocuments::PosDocuments(PosData& model, InvoicingBackend& backend)
-    : m_model(model)
+PosDocuments::PosDocuments(ModelContext& context, BusinessBackend& business, InvoicingBackend& backend,
+                           PosCash& cash)
+    : m_context(context)
+    , m_business(business)
+    , m_cash(cash)
     , m_backend(backend) {}
 
 QCoro::Task<ClosedSale> PosDocuments::issueDocuments(ClosedSale sale) {
     if (sale.documentKind() == SaleDocumentKind::saleNote) {
         co_return sale;
     }
-    const QPointer<PosData> self(&m_model);
+    const std::shared_ptr<const ModelLife> life = m_context.life();
     auto request = m_backend.requestDocuments(sale);
     const QList<ElectronicDocument> documents = co_await std::move(request);
-    if (!self || m_model.disposed()) {
+    if (life->gone || life->disposed) {
         co_return sale.withDocuments(documents);
     }
     co_return replaceDocuments(sale, documents);
@@ -36,24 +39,24 @@ QCoro::Task<ClosedSale> PosDocuments::issueDocuments(ClosedSale sale) {
 QCoro::Task<ClosedSale> PosDocuments::reissueDocument(ClosedSale sale,
                                                       std::optional<CustomerSnapshot> customer,
                                                       SaleDocumentKind kind, PosWorker worker) {
-    PosData::_require(worker, Permission::paymentsRegister, refusals::issueDocuments());
+    ModelContext::_require(worker, Permission::paymentsRegister, refusals::issueDocuments());
     // The caller's copy may be older than a void made here or pulled meanwhile: the model's own copy
     // decides.
-    sale = m_model.cash().saleOf(sale.receipt().id()).value_or(sale);
+    sale = m_cash.saleOf(sale.receipt().id()).value_or(sale);
     if (sale.receipt().status() == ReceiptStatus::voided) {
         throw PosActionException(QStringLiteral("La venta está anulada"));
     }
-    if (kind == SaleDocumentKind::saleNote || !m_model.chargeDocuments().available().contains(kind)) {
+    if (kind == SaleDocumentKind::saleNote || !m_business.chargeDocuments().available().contains(kind)) {
         throw PosActionException(refusals::documentNotIssued(kind));
     }
     if (const std::optional<QString> problem =
             SaleDocumentRules::problem(customer, kind, sale.receipt().total())) {
         throw PosActionException(*problem);
     }
-    const QPointer<PosData> self(&m_model);
+    const std::shared_ptr<const ModelLife> life = m_context.life();
     auto request = m_backend.requestReissue(sale, std::move(customer), kind, std::move(worker));
     const QList<ElectronicDocument> documents = co_await std::move(request);
-    if (!self || m_model.disposed()) {
+    if (life->gone || life->disposed) {
         co_return sale.withDocuments(documents);
     }
     co_return replaceDocuments(sale, documents);
@@ -61,7 +64,7 @@ QCoro::Task<ClosedSale> PosDocuments::reissueDocument(ClosedSale sale,
 
 ClosedSale PosDocuments::replaceDocuments(const ClosedSale& sale,
                                           const QList<ElectronicDocument>& documents) {
-    PosCash& cash = m_model.cash();
+    PosCash& cash = m_cash;
     const QString& receiptId = sale.receipt().id();
     for (ClosedSale& today : cash.m_sales) {
         if (today.receipt().id() == receiptId) {
@@ -78,11 +81,11 @@ ClosedSale PosDocuments::replaceDocuments(const ClosedSale& sale,
 }
 
 QCoro::Task<> PosDocuments::sendFiscalVoid(ClosedSale sale) {
-    const QPointer<PosData> self(&m_model);
+    const std::shared_ptr<const ModelLife> life = m_context.life();
     try {
         auto request = m_backend.requestVoidDocuments(sale);
         const std::optional<QList<ElectronicDocument>> documents = co_await std::move(request);
-        if (documents && self && !self->disposed()) {
+        if (documents && !life->gone && !life->disposed) {
             replaceDocuments(sale, *documents);
         }
     } catch (const std::exception& error) {

@@ -14,7 +14,9 @@
 namespace tepali {
 
 class InvoicingBackend;
-class PosData;
+class BusinessBackend;
+class ModelContext;
+class PosCash;
 
 /// The electronic documents of the sales: the boleta or factura a sale was charged with, a document
 /// issued again, and the withdrawal after a receipt void. Outside the queue: each puts the answered
@@ -22,8 +24,8 @@ class PosData;
 /// the model's `changed()` tells of its changes.
 class PosDocuments {
 public:
-    /// The documents of `model`'s sales, asking `backend`; both outlive them.
-    PosDocuments(PosData& model, InvoicingBackend& backend);
+    /// The documents of the sales in `context`, asking `backend`; all of them outlive them.
+    PosDocuments(ModelContext& context, BusinessBackend& business, InvoicingBackend& backend, PosCash& cash);
 
     /// Asks for the boleta or factura the sale was charged with and answers the sale with its
     /// documents; a nota de venta comes back unchanged.
@@ -42,7 +44,9 @@ public:
     ClosedSale replaceDocuments(const ClosedSale& sale, const QList<ElectronicDocument>& documents);
 
 private:
-    PosData& m_model;
+    ModelContext& m_context;
+    BusinessBackend& m_business;
+    PosCash& m_cash;
     InvoicingBackend& m_backend;
 };
 

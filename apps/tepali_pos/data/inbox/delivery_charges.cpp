@@ -9,7 +9,8 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
@@ -41,19 +42,26 @@ QCoro::Task<> settled(std::shared_ptr<TaskOutcome<void>> outcome,
 
 } // namespace
 
-DeliveryCharges::DeliveryCharges(OrderInbox& inbox, PosData& model, InboxBackend& backend)
+DeliveryCharges::DeliveryCharges(OrderInbox& inbox, ModelContext& context, BusinessBackend& business,
+                                 InboxBackend& backend, PosCash& cash, PosTickets& tickets,
+                                 PosTicketLocks& locks, PosPrinters& printers)
     : m_inbox(inbox)
-    , m_model(model)
+    , m_context(context)
+    , m_business(business)
+    , m_cash(cash)
+    , m_tickets(tickets)
+    , m_locks(locks)
+    , m_printers(printers)
     , m_backend(backend) {}
 
 QCoro::Task<Ticket> DeliveryCharges::loadDeliveryOrder(DeliveryOrder order, PosWorker worker) {
-    PosData::_require(worker, Permission::paymentsRegister, refusals::loadOrderForCharging());
-    PosTickets& tickets = m_model.tickets();
+    ModelContext::_require(worker, Permission::paymentsRegister, refusals::loadOrderForCharging());
+    PosTickets& tickets = m_tickets;
     TicketEditor& editor = tickets.editor();
     if (editor.ticket()) {
         const auto loaded = m_deliveryLoaded.constFind(editor.ticket()->id());
         if (loaded != m_deliveryLoaded.cend() && loaded->id() == order.id()) {
-            if (!m_model.disposed()) {
+            if (!m_context.disposed()) {
                 Q_EMIT tickets.goHomeAsked();
             }
             m_inbox.notifyChanged();
@@ -80,14 +88,14 @@ QCoro::Task<Ticket> DeliveryCharges::loadDeliveryOrder(DeliveryOrder order, PosW
     m_inbox.pollDeliveryOrders();
 
     Ticket ticket(Ticket::Fields{
-        .id = m_model.newId(),
+        .id = m_context.newId(),
         .mode = ServiceMode::takeAway,
         .orderNumber = order.number(),
     });
-    const QList<Product> current = m_model.products();
+    const QList<Product> current = m_business.products();
     QStringList soldOut;
     for (const QrOrderLine& line : order.lines()) {
-        ticket = ticket.addItem(line.toTicketItem(m_model.newId(), worker.id()));
+        ticket = ticket.addItem(line.toTicketItem(m_context.newId(), worker.id()));
         for (const Product& product : current) {
             if (product.id() == line.productId() &&
                 (!product.available() || (product.trackStock() && product.stockQty() < 1))) {
@@ -97,7 +105,7 @@ QCoro::Task<Ticket> DeliveryCharges::loadDeliveryOrder(DeliveryOrder order, PosW
         }
     }
     if (editor.ticket() && tickets.isSavedTicket(editor.ticket()->id())) {
-        auto release = m_model.locks().releaseTicket();
+        auto release = m_locks.releaseTicket();
         co_await std::move(release);
         if (!owner) {
             co_return ticket;
@@ -111,7 +119,7 @@ QCoro::Task<Ticket> DeliveryCharges::loadDeliveryOrder(DeliveryOrder order, PosW
                           : QStringLiteral("Pedido ") + order.number() + QStringLiteral(" cargado. Ojo: ") +
                                 soldOut.join(QStringLiteral(", ")) + QStringLiteral(" figura agotado");
     editor._replace(ticket, notice);
-    if (!m_model.disposed()) {
+    if (!m_context.disposed()) {
         Q_EMIT tickets.goHomeAsked();
     }
     m_inbox._deliveryChanged();
@@ -125,7 +133,7 @@ bool DeliveryCharges::deliveryLoadedHere(const DeliveryOrder& order) const {
 
 void DeliveryCharges::dropRejected(const DeliveryOrder& order) {
     m_deliveryLoaded.removeIf([&order](const auto& entry) { return entry.value().id() == order.id(); });
-    PosTickets& tickets = m_model.tickets();
+    PosTickets& tickets = m_tickets;
     TicketEditor& editor = tickets.editor();
     if (editor.ticket() && editor.ticket()->orderNumber() == order.number() &&
         !tickets.isSavedTicket(editor.ticket()->id())) {
@@ -158,9 +166,9 @@ void DeliveryCharges::deliveryCharged(const QString& chargedTicketId, const Clos
     m_deliveryPending.insert(order.id(), PendingDeliveryRegistration{order, ticketId, worker.id()});
     const std::optional<QString> payment =
         order.payment() ? std::optional<QString>(codeOf(*order.payment())) : std::nullopt;
-    m_model.audit(AuditEntry::deliveryRegistered(m_model.newId(), m_model.clock()->now(), ticketId,
-                                                 worker.id(), order.number(), order.id(),
-                                                 sale.receipt().total(), payment));
+    m_context.audit(AuditEntry::deliveryRegistered(m_context.newId(), m_context.clock()->now(), ticketId,
+                                                   worker.id(), order.number(), order.id(),
+                                                   sale.receipt().total(), payment));
     m_inbox._deliveryChanged();
 }
 
@@ -168,10 +176,10 @@ QCoro::Task<> DeliveryCharges::printAndRegisterDelivery(DeliveryOrder order, Clo
                                                         QString workerId) {
     const QString ticketId = sale.ticket().id();
     const QPointer<OrderInbox> owner(&m_inbox);
-    if (m_model.printers().receiptPrinter() || m_model.isDemo()) {
+    if (m_printers.receiptPrinter() || m_business.isDemo()) {
         std::exception_ptr failure;
         try {
-            auto slip = m_model.printers().printDeliverySlip(order, sale);
+            auto slip = m_printers.printDeliverySlip(order, sale);
             co_await std::move(slip);
         } catch (...) {
             failure = std::current_exception();
@@ -180,9 +188,8 @@ QCoro::Task<> DeliveryCharges::printAndRegisterDelivery(DeliveryOrder order, Clo
             co_return;
         }
         if (failure) {
-            m_model.printers().notifyPrintProblem(QStringLiteral("No se imprimió la hoja del pedido ") +
-                                                  order.number() + QStringLiteral(": ") +
-                                                  describePosError(failure));
+            m_printers.notifyPrintProblem(QStringLiteral("No se imprimió la hoja del pedido ") +
+                                          order.number() + QStringLiteral(": ") + describePosError(failure));
         }
     }
     auto registration = _registerDelivery(order, ticketId, workerId);
@@ -191,7 +198,7 @@ QCoro::Task<> DeliveryCharges::printAndRegisterDelivery(DeliveryOrder order, Clo
 
 std::optional<ClosedSale> DeliveryCharges::deliverySale(const DeliveryOrder& order) const {
     QList<ClosedSale> numbered;
-    for (const ClosedSale& sale : m_model.cash().sales()) {
+    for (const ClosedSale& sale : m_cash.sales()) {
         if (sale.ticket().orderNumber() == order.number()) {
             numbered.append(sale);
         }
@@ -218,7 +225,7 @@ DeliveryCharges::_salesByOrderNumber(const QList<DeliveryOrder>& orders) const {
         numbers.insert(order.number());
     }
     QHash<QString, QList<ClosedSale>> byNumber;
-    for (const ClosedSale& sale : m_model.cash().sales()) {
+    for (const ClosedSale& sale : m_cash.sales()) {
         const std::optional<QString>& number = sale.ticket().orderNumber();
         if (number && numbers.contains(*number)) {
             byNumber[*number].append(sale);
@@ -313,7 +320,7 @@ QCoro::Task<> DeliveryCharges::_takeDelivery(DeliveryOrder order, QString ticket
 
 QList<std::pair<DeliveryOrder, ClosedSale>> DeliveryCharges::_deliveryChargedHere() const {
     QList<std::pair<DeliveryOrder, ClosedSale>> charged;
-    const std::optional<QString> series = m_model.receiptSeries();
+    const std::optional<QString> series = m_business.receiptSeries();
     if (!series) {
         return charged;
     }
@@ -336,7 +343,7 @@ void DeliveryCharges::retryRegistrations(const QList<DeliveryOrder>& orders) {
     for (const DeliveryOrder& order : orders) {
         ids.insert(order.id());
     }
-    const std::optional<QString> series = m_model.receiptSeries();
+    const std::optional<QString> series = m_business.receiptSeries();
     const QHash<QString, ClosedSale> sales = chargedSales(orders);
     for (const DeliveryOrder& order : orders) {
         if (m_inbox.m_deliveryBusy.contains(order.id()) || m_inbox.m_deliveryForgotten.contains(order.id())) {

@@ -20,17 +20,24 @@
 namespace tepali {
 
 class OrderInbox;
-class PosData;
+class BusinessBackend;
+class ModelContext;
+class PosCash;
+class PosPrinters;
+class PosTicketLocks;
+class PosTickets;
 
 /// The link orders charged on this device: loaded into the ticket under edit, charged there, their
 /// slip printed and their registration on the server carried on until it is answered. A part of the
 /// inbox that lists them: it runs its server steps under the inbox's busy marks, tells the cashier
-/// through the inbox's notices, and asks the rest of the model of the `PosData` that owns both. Its
+/// through the inbox's notices, and is handed the rest of the model it reads, as the inbox is. Its
 /// coroutines outlive their calls, so each checks the inbox, which owns it, after every wait.
 class DeliveryCharges {
 public:
-    /// The charges of `inbox`, in `model`, asking `backend`; all three outlive them.
-    DeliveryCharges(OrderInbox& inbox, PosData& model, InboxBackend& backend);
+    /// The charges of `inbox`, in `context`, asking `backend`; all of them outlive them.
+    DeliveryCharges(OrderInbox& inbox, ModelContext& context, BusinessBackend& business,
+                    InboxBackend& backend, PosCash& cash, PosTickets& tickets, PosTicketLocks& locks,
+                    PosPrinters& printers);
 
     /// Loads the order into a new take-away ticket under edit, to charge it when the payment arrives;
     /// answers the ticket under edit.
@@ -90,7 +97,12 @@ private:
     };
 
     OrderInbox& m_inbox;
-    PosData& m_model;
+    ModelContext& m_context;
+    BusinessBackend& m_business;
+    PosCash& m_cash;
+    PosTickets& m_tickets;
+    PosTicketLocks& m_locks;
+    PosPrinters& m_printers;
     InboxBackend& m_backend;
 
     /// The orders loaded into a ticket here, by ticket id, until charged or discarded.

@@ -27,13 +27,18 @@
 namespace tepali {
 
 class DeliveryCharges;
-class PosData;
+class BusinessBackend;
+class ModelContext;
+class PosCash;
+class PosTicketLocks;
+class PosPrinters;
+class PosTickets;
 
 /// The orders that reach the point of sale from outside: QR orders placed at the tables, link orders
 /// placed through the chat link, and the payment alerts of the business's alerts phone. It keeps
 /// their inboxes, polls them and answers them; the link orders loaded and charged here are its
 /// `deliveryCharges()`. What it needs of the rest of the model (tickets, sales, the queue, audit) it
-/// asks of the `PosData` that owns it, and what differs between a linked device and the
+/// is handed in its constructor, and what differs between a linked device and the
 /// demonstration of the model's back end (`InboxBackend`).
 class OrderInbox : public QObject {
     Q_OBJECT
@@ -43,8 +48,9 @@ class OrderInbox : public QObject {
     friend class DeliveryCharges;
 
 public:
-    /// The inbox of `model`, asking `backend`; both outlive it.
-    OrderInbox(PosData& model, InboxBackend& backend);
+    /// The inbox in `context`, asking `backend`; all of them outlive it.
+    OrderInbox(ModelContext& context, BusinessBackend& business, InboxBackend& backend, PosCash& cash,
+               PosTickets& tickets, PosTicketLocks& locks, PosPrinters& printers);
     ~OrderInbox() override;
 
     // Order alerts and inbox polling. The polls run on the event loop outside the queue, change the
@@ -187,7 +193,10 @@ private:
     /// error.
     QString _deliveryState() const;
 
-    PosData& m_model;
+    ModelContext& m_context;
+    BusinessBackend& m_business;
+    PosCash& m_cash;
+    PosTickets& m_tickets;
     InboxBackend& m_backend;
 
     // Order alerts and inbox polling.

@@ -5,7 +5,8 @@
 
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/inbox/order_reason.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 
@@ -67,7 +68,7 @@ void OrderInbox::_deliveryChanged() {
 }
 
 void OrderInbox::raiseDeliveryNotice(const QString& text) {
-    if (!m_model.disposed()) {
+    if (!m_context.disposed()) {
         Q_EMIT deliveryNotice(text);
     }
     notifyChanged();
@@ -138,7 +139,7 @@ QCoro::Task<DeliveryAnswer> OrderInbox::_deliveryCall(DeliveryOrder order,
 }
 
 QCoro::Task<> OrderInbox::markDeliverySeen(DeliveryOrder order, PosWorker worker) {
-    PosData::_require(worker, Permission::ordersCreate, refusals::attendOrders());
+    ModelContext::_require(worker, Permission::ordersCreate, refusals::attendOrders());
     if (!deliveryUnseen(order)) {
         co_return;
     }
@@ -167,7 +168,7 @@ QCoro::Task<> OrderInbox::markDeliverySeen(DeliveryOrder order, PosWorker worker
 }
 
 QCoro::Task<> OrderInbox::rejectDelivery(DeliveryOrder order, QString reason, PosWorker worker) {
-    PosData::_require(worker, Permission::ordersCreate, refusals::attendOrders());
+    ModelContext::_require(worker, Permission::ordersCreate, refusals::attendOrders());
     const QString trimmed = checkedOrderReason(reason, QStringLiteral("Elige o escribe el motivo"));
     const QPointer<OrderInbox> self(this);
     const std::function<QCoro::Task<DeliveryAnswer>()> step = [this, id = order.id(), trimmed,
@@ -181,8 +182,8 @@ QCoro::Task<> OrderInbox::rejectDelivery(DeliveryOrder order, QString reason, Po
     }
     _forgetDelivery(order.id());
     m_deliveryCharges->dropRejected(order);
-    m_model.audit(AuditEntry::deliveryRejected(m_model.newId(), m_model.clock()->now(), order.id(),
-                                               worker.id(), order.number(), trimmed, order.total()));
+    m_context.audit(AuditEntry::deliveryRejected(m_context.newId(), m_context.clock()->now(), order.id(),
+                                                 worker.id(), order.number(), trimmed, order.total()));
 }
 
 } // namespace tepali

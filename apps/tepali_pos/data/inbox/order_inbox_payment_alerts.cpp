@@ -4,7 +4,8 @@
 
 #include <QPointer>
 
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 
@@ -15,15 +16,15 @@ QCoro::Task<PaymentAlertFeed> OrderInbox::paymentAlerts(PosWorker worker) {
     const QPointer<OrderInbox> self(this);
     auto fetch = m_backend.fetchPaymentAlerts(worker.id());
     PaymentAlertFeed feed = co_await std::move(fetch);
-    if (self && !m_model.disposed()) {
+    if (self && !m_context.disposed()) {
         m_paymentAlertsActive = feed.active();
     }
     co_return feed;
 }
 
 QCoro::Task<> OrderInbox::claimPaymentAlert(PaymentAlert alert, QString ticketId, PosWorker worker) {
-    PosData::_require(worker, Permission::paymentsRegister, refusals::charge());
-    PosData::_require(worker, Permission::paymentAlertsView, refusals::usePaymentAlerts());
+    ModelContext::_require(worker, Permission::paymentsRegister, refusals::charge());
+    ModelContext::_require(worker, Permission::paymentAlertsView, refusals::usePaymentAlerts());
     auto claim = m_backend.claimPaymentAlertOnServer(alert.id(), std::move(ticketId), worker.id());
     const AlertClaimResult answer = co_await std::move(claim);
     if (!answer.ok()) {

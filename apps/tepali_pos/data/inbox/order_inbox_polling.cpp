@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/logging/failure_reason.h"
@@ -65,7 +66,7 @@ bool OrderInbox::inboxTimerRunning() const {
 }
 
 void OrderInbox::updateQrPolling() {
-    if (!qrOrdersEnabled() || m_model.disposed()) {
+    if (!qrOrdersEnabled() || m_context.disposed()) {
         m_qrPolling = false;
         m_qrError.reset();
         updateQrInbox({});
@@ -77,7 +78,7 @@ void OrderInbox::updateQrPolling() {
 }
 
 void OrderInbox::updateDeliveryPolling() {
-    if (!deliveryEnabled() || m_model.disposed()) {
+    if (!deliveryEnabled() || m_context.disposed()) {
         m_deliveryPolling = false;
         m_deliveryError.reset();
         updateDeliveryInbox({});
@@ -89,7 +90,7 @@ void OrderInbox::updateDeliveryPolling() {
 }
 
 void OrderInbox::_updateInboxTimer() {
-    if ((!m_qrPolling && !m_deliveryPolling) || m_model.disposed()) {
+    if ((!m_qrPolling && !m_deliveryPolling) || m_context.disposed()) {
         stopInboxTimer();
         return;
     }
@@ -112,12 +113,12 @@ void OrderInbox::stopInboxTimer() {
 }
 
 void OrderInbox::tick() {
-    if (m_model.disposed()) {
+    if (m_context.disposed()) {
         return;
     }
     const auto period =
-        m_model.cash().openCashSession() ? m_inboxTimings.tick : kClosedCashTicks * m_inboxTimings.tick;
-    const QDateTime now = m_model.clock()->now();
+        m_cash.openCashSession() ? m_inboxTimings.tick : kClosedCashTicks * m_inboxTimings.tick;
+    const QDateTime now = m_context.clock()->now();
     if (m_inboxPolledAt && m_inboxPolledAt->msecsTo(now) < (period - m_inboxTimings.tick / 2).count()) {
         return;
     }
@@ -184,7 +185,7 @@ QCoro::Task<> OrderInbox::trackPoll(std::shared_ptr<TaskOutcome<void>> OrderInbo
 }
 
 QCoro::Task<> OrderInbox::_runBoth() {
-    if (m_model.disposed() || m_qrPoll || m_deliveryPoll) {
+    if (m_context.disposed() || m_qrPoll || m_deliveryPoll) {
         co_return;
     }
     const QPointer<OrderInbox> self(this);
@@ -198,7 +199,7 @@ QCoro::Task<> OrderInbox::_runBoth() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || m_model.disposed()) {
+    if (!self || m_context.disposed()) {
         co_return;
     }
     if (inbox) {
@@ -280,7 +281,7 @@ QCoro::Task<> OrderInbox::_pollOne(QString failed, bool (OrderInbox::*enabled)()
                                    std::function<QCoro::Task<QList<Order>>()> fetch,
                                    void (OrderInbox::*update)(QList<Order>),
                                    QList<Order> (OrderInbox::*listed)() const) {
-    if (!(this->*enabled)() || m_model.disposed()) {
+    if (!(this->*enabled)() || m_context.disposed()) {
         co_return;
     }
     const QPointer<OrderInbox> self(this);
@@ -293,7 +294,7 @@ QCoro::Task<> OrderInbox::_pollOne(QString failed, bool (OrderInbox::*enabled)()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || m_model.disposed()) {
+    if (!self || m_context.disposed()) {
         co_return;
     }
     if (failure) {

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/inbox/order_reason.h"
-#include "apps/tepali_pos/data/model_gone.h"
+#include "apps/tepali_pos/data/context/model_gone.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
@@ -76,7 +77,7 @@ private:
 } // namespace
 
 QList<QrOrder> OrderInbox::qrOrders() const {
-    const QDateTime now = m_model.clock()->now();
+    const QDateTime now = m_context.clock()->now();
     QList<QrOrder> visible;
     QSet<QString> taken;
     for (const QrOrder& order : m_qrInbox) {
@@ -103,7 +104,7 @@ void OrderInbox::updateQrInbox(QList<QrOrder> orders) {
 }
 
 std::optional<Ticket> OrderInbox::qrTargetTicket(const QrOrder& order) const {
-    const PosTickets& tickets = m_model.tickets();
+    const PosTickets& tickets = m_tickets;
     const QList<Ticket> open = tickets.openTicketsAt(order.tableId());
     if (!open.isEmpty()) {
         return open.first();
@@ -116,15 +117,15 @@ std::optional<Ticket> OrderInbox::qrTargetTicket(const QrOrder& order) const {
 }
 
 QCoro::Task<Ticket> OrderInbox::acceptQrOrder(QrOrder order, PosWorker worker) {
-    PosData::_require(worker, Permission::ordersCreate, refusals::takeOrders());
+    ModelContext::_require(worker, Permission::ordersCreate, refusals::takeOrders());
     if (m_qrAnswered.contains(order.id())) {
         throw PosActionException(kAnswering);
     }
     m_qrAnswered.insert(order.id());
     const AnswerMark mark(this, m_qrAnswered, order.id());
 
-    const QList<Product> known = m_model.products();
-    const QList<PosTable> floor = m_model.tables();
+    const QList<Product> known = m_business.products();
+    const QList<PosTable> floor = m_business.tables();
     const bool tableKnown = std::any_of(floor.cbegin(), floor.cend(), [&order](const PosTable& table) {
         return table.id == order.tableId();
     });
@@ -135,7 +136,7 @@ QCoro::Task<Ticket> OrderInbox::acceptQrOrder(QrOrder order, PosWorker worker) {
     const QPointer<OrderInbox> self(this);
     if (!tableKnown || !productsKnown) {
         try {
-            auto pull = m_model.refresh();
+            auto pull = m_business.refresh();
             auto bounded = withTimeout(std::move(pull), m_inboxTimings.configWait, QString());
             co_await std::move(bounded);
         } catch (const std::exception&) {
@@ -146,17 +147,17 @@ QCoro::Task<Ticket> OrderInbox::acceptQrOrder(QrOrder order, PosWorker worker) {
         }
     }
     // Raises itself once the model went.
-    auto sync = m_model.syncFirst(m_inboxTimings.syncWait);
+    auto sync = m_context.syncFirst(m_inboxTimings.syncWait);
     co_await std::move(sync);
 
-    if (m_model.tickets().openTicketsAt(order.tableId()).size() >= 2) {
+    if (m_tickets.openTicketsAt(order.tableId()).size() >= 2) {
         throw PosActionException(
             order.table() +
             QStringLiteral(" tiene dos cuentas por revisar: revísalas antes de aceptar el pedido"));
     }
     const std::optional<Ticket> target = qrTargetTicket(order);
-    const bool targetSaved = target && m_model.tickets().isSavedTicket(target->id());
-    const QString ticketId = target ? target->id() : m_qrTickets.value(order.id(), m_model.newId());
+    const bool targetSaved = target && m_tickets.isSavedTicket(target->id());
+    const QString ticketId = target ? target->id() : m_qrTickets.value(order.id(), m_context.newId());
     const Ticket base = targetSaved
                             ? *target
                             : Ticket(Ticket::Fields{
@@ -165,12 +166,12 @@ QCoro::Task<Ticket> OrderInbox::acceptQrOrder(QrOrder order, PosWorker worker) {
                                   .tableIds = target ? target->tableIds() : QStringList{order.tableId()},
                                   .orderNumber = target ? target->orderNumber() : std::nullopt,
                               });
-    const QList<Product> current = m_model.products();
+    const QList<Product> current = m_business.products();
     QList<TicketItem> lines;
     for (const QrOrderLine& line : order.lines()) {
         const Product* product = qrProductById(current, line.productId());
         try {
-            lines.append(line.toTicketItem(m_model.newId(), worker.id(), product));
+            lines.append(line.toTicketItem(m_context.newId(), worker.id(), product));
         } catch (const ProductNotSellableException&) {
             throw PosActionException(
                 product->name() + QStringLiteral(" está agotado: rechaza el pedido con «Producto agotado»"));
@@ -198,17 +199,16 @@ QCoro::Task<Ticket> OrderInbox::acceptQrOrder(QrOrder order, PosWorker worker) {
 
     // The answer may take seconds, during which a pull can change the table's ticket: the lines join
     // that ticket as it stands when the save runs, so a line voided elsewhere meanwhile stays voided.
-    auto save = m_model._serialized(
+    auto save = m_context._serialized(
         [this, base, targetSaved, lines, worker, orderId = order.id(), table = order.table()]() {
-            return m_model.tickets().runSaveToTable(qrTicketToSave(orderId, table, base, targetSaved, lines),
-                                                    worker);
+            return m_tickets.runSaveToTable(qrTicketToSave(orderId, table, base, targetSaved, lines), worker);
         });
     const Ticket saved = co_await std::move(save);
     if (!self) {
         co_return saved;
     }
     _forgetQrOrder(order.id());
-    TicketEditor& editor = m_model.tickets().editor();
+    TicketEditor& editor = m_tickets.editor();
     if (const std::optional<Ticket>& underEdit = editor.ticket();
         underEdit && underEdit->id() == saved.id()) {
         editor._replace(saved.withPendingFrom(*underEdit),
@@ -216,13 +216,13 @@ QCoro::Task<Ticket> OrderInbox::acceptQrOrder(QrOrder order, PosWorker worker) {
                             QStringLiteral(" a esta cuenta y se envió a cocina"));
         notifyChanged();
     }
-    m_model.audit(AuditEntry::qrOrderAccepted(m_model.newId(), m_model.clock()->now(), saved.id(),
-                                              worker.id(), order.id(), order.table(), order.total()));
+    m_context.audit(AuditEntry::qrOrderAccepted(m_context.newId(), m_context.clock()->now(), saved.id(),
+                                                worker.id(), order.id(), order.table(), order.total()));
     co_return saved;
 }
 
 QCoro::Task<> OrderInbox::rejectQrOrder(QrOrder order, QString reason, PosWorker worker) {
-    PosData::_require(worker, Permission::ordersCreate, refusals::answerOrders());
+    ModelContext::_require(worker, Permission::ordersCreate, refusals::answerOrders());
     const QString trimmed =
         checkedOrderReason(reason, QStringLiteral("Elige o escribe el motivo del rechazo"));
     if (m_qrAnswered.contains(order.id())) {
@@ -242,16 +242,15 @@ QCoro::Task<> OrderInbox::rejectQrOrder(QrOrder order, QString reason, PosWorker
     if (!answer.ok()) {
         throw PosActionException(answer.problem());
     }
-    m_model.audit(AuditEntry::qrOrderRejected(m_model.newId(), m_model.clock()->now(), order.id(),
-                                              worker.id(), order.table(), trimmed, order.total()));
+    m_context.audit(AuditEntry::qrOrderRejected(m_context.newId(), m_context.clock()->now(), order.id(),
+                                                worker.id(), order.table(), trimmed, order.total()));
 }
 
 Ticket OrderInbox::qrTicketToSave(const QString& orderId, const QString& table, const Ticket& base,
                                   bool baseSaved, const QList<TicketItem>& lines) {
-    const auto stored =
-        std::find_if(m_model.tickets().openTickets().cbegin(), m_model.tickets().openTickets().cend(),
-                     [&base](const Ticket& open) { return open.id() == base.id(); });
-    if (stored != m_model.tickets().openTickets().cend()) {
+    const auto stored = std::find_if(m_tickets.openTickets().cbegin(), m_tickets.openTickets().cend(),
+                                     [&base](const Ticket& open) { return open.id() == base.id(); });
+    if (stored != m_tickets.openTickets().cend()) {
         return withLines(*stored, lines);
     }
     if (baseSaved) {

@@ -5,17 +5,21 @@
 
 #include <QSet>
 
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 
 namespace tepali {
 
-PosKitchen::PosKitchen(PosData& model, KitchenBackend& backend)
-    : m_model(model)
+PosKitchen::PosKitchen(ModelContext& context, BusinessBackend& business, KitchenBackend& backend,
+                       PosTickets& tickets)
+    : m_context(context)
+    , m_business(business)
+    , m_tickets(tickets)
     , m_backend(backend) {}
 
 void PosKitchen::notifyChanged() {
-    if (!m_model.disposed()) {
+    if (!m_context.disposed()) {
         Q_EMIT changed();
     }
 }
@@ -96,7 +100,7 @@ void PosKitchen::applyKitchenOrders(const QList<KitchenOrder>& orders) {
             merged.status() == KitchenStatus::ready && known->status() != KitchenStatus::ready;
         keep(merged);
         anyChanged = true;
-        if (!becameReady || merged.deviceId() != m_model.deviceId()) {
+        if (!becameReady || merged.deviceId() != m_business.deviceId()) {
             continue;
         }
         const std::optional<KitchenOrder> shown = merged.forScreen(screen);
@@ -105,7 +109,7 @@ void PosKitchen::applyKitchenOrders(const QList<KitchenOrder>& orders) {
                          merged.label() + QStringLiteral(": listo en cocina"));
         }
     }
-    if (!m_model.disposed()) {
+    if (!m_context.disposed()) {
         for (const QString& notice : ready) {
             Q_EMIT kitchenNotice(notice);
         }
@@ -133,12 +137,12 @@ void PosKitchen::_rememberChanged(const QList<KitchenOrder>& orders) {
 std::optional<KitchenOrder> PosKitchen::kitchenSend(const Ticket& ticket, const QList<TicketItem>& sent,
                                                     bool isAddition, const PosWorker& worker,
                                                     const QDateTime& now) const {
-    const PosTickets& tickets = m_model.tickets();
+    const PosTickets& tickets = m_tickets;
     return KitchenOrder::send({
         .at = now,
         .categoryOf = [&tickets](const QString& productId) { return tickets.categoryIdOfProduct(productId); },
-        .deviceId = m_model.deviceId(),
-        .id = m_model.newId(),
+        .deviceId = m_business.deviceId(),
+        .id = m_context.newId(),
         .isAddition = isAddition,
         .items = sent,
         .label = tickets.kitchenLabel(ticket),
@@ -153,7 +157,7 @@ void PosKitchen::afterKitchenSend(const std::optional<KitchenOrder>& order) {
         return;
     }
     _rememberChanged({*order});
-    if (!m_model.isDemo()) {
+    if (!m_business.isDemo()) {
         m_backend.kitchenPrint(KitchenPrintKind::order, *order, {});
     }
 }
@@ -175,7 +179,7 @@ void PosKitchen::_afterKitchenVoid(const QList<KitchenOrder>& orders, const QStr
         return;
     }
     _rememberChanged(orders);
-    if (m_model.isDemo()) {
+    if (m_business.isDemo()) {
         return;
     }
     const QSet<QString> voided(itemIds.cbegin(), itemIds.cend());

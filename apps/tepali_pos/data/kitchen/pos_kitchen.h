@@ -19,11 +19,13 @@
 
 namespace tepali {
 
-class PosData;
+class BusinessBackend;
+class ModelContext;
+class PosTickets;
 
 /// The kitchen orders known here and the link to the kitchen display: what a save, a charge or a void
 /// sends to the kitchen side, and what the display and other devices changed. What it needs of the
-/// rest of the model (the tickets' labels, the device) it asks of the `PosData` that owns it, and the
+/// rest of the model (the tickets' labels, the device) it is handed in its constructor, and the
 /// model's back end tells the kitchen side and holds the link (`KitchenBackend`).
 class PosKitchen : public QObject {
     Q_OBJECT
@@ -33,8 +35,9 @@ class PosKitchen : public QObject {
     friend class PosTickets;
 
 public:
-    /// The kitchen of `model`, asking `backend`; both outlive it.
-    PosKitchen(PosData& model, KitchenBackend& backend);
+    /// The kitchen in `context`, asking `backend`; all of them outlive it.
+    PosKitchen(ModelContext& context, BusinessBackend& business, KitchenBackend& backend,
+               PosTickets& tickets);
 
     const QHash<QString, KitchenOrder>& kitchenOrders() const { return m_kitchenOrders; }
     /// The ticket's known kitchen orders, oldest first.
@@ -88,7 +91,9 @@ private:
     /// Remembers the orders a void changed, tells the kitchen side and queues the void papers.
     void _afterKitchenVoid(const QList<KitchenOrder>& orders, const QStringList& itemIds);
 
-    PosData& m_model;
+    ModelContext& m_context;
+    BusinessBackend& m_business;
+    PosTickets& m_tickets;
     KitchenBackend& m_backend;
 
     QHash<QString, KitchenOrder> m_kitchenOrders;

@@ -5,7 +5,8 @@
 
 #include <QPointer>
 
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 
@@ -38,12 +39,18 @@ QString missingTarget(PrinterConnection connection) {
 
 } // namespace
 
-PosPrinters::PosPrinters(PosData& model, PrintersBackend& backend)
-    : m_model(model)
+PosPrinters::PosPrinters(ModelContext& context, BusinessBackend& business, PrintersBackend& backend,
+                         PosCash& cash, OrderInbox& inbox, PosKitchen& kitchen, PosTickets& tickets)
+    : m_context(context)
+    , m_business(business)
+    , m_cash(cash)
+    , m_inbox(inbox)
+    , m_kitchen(kitchen)
+    , m_tickets(tickets)
     , m_backend(backend) {}
 
 void PosPrinters::notifyChanged() {
-    if (!m_model.disposed()) {
+    if (!m_context.disposed()) {
         Q_EMIT changed();
     }
 }
@@ -75,7 +82,7 @@ QList<PrinterConfig> PosPrinters::orderPrinters() const {
 }
 
 bool PosPrinters::canPrintReceipts() const {
-    return m_model.isDemo() || receiptPrinter().has_value();
+    return m_business.isDemo() || receiptPrinter().has_value();
 }
 
 std::optional<PrinterConfig> PosPrinters::drawerPrinter() const {
@@ -130,7 +137,7 @@ QCoro::Task<> PosPrinters::keepPrinters(QList<PrinterConfig> printers) {
     const QPointer<PosPrinters> self(this);
     auto stored = m_backend.storePrinters(list);
     co_await std::move(stored);
-    if (!self || m_model.disposed()) {
+    if (!self || m_context.disposed()) {
         co_return;
     }
     restorePrinters(list);
@@ -138,7 +145,7 @@ QCoro::Task<> PosPrinters::keepPrinters(QList<PrinterConfig> printers) {
 }
 
 QCoro::Task<> PosPrinters::savePrinter(PrinterConfig printer, PosWorker worker) {
-    PosData::_require(worker, Permission::printersManage, refusals::configurePrinters());
+    ModelContext::_require(worker, Permission::printersManage, refusals::configurePrinters());
     if (printer.name().trimmed().isEmpty()) {
         throw PosActionException(QStringLiteral("Ponle un nombre a la impresora, por ejemplo «Cocina»"));
     }
@@ -168,7 +175,7 @@ QCoro::Task<> PosPrinters::savePrinter(PrinterConfig printer, PosWorker worker) 
 }
 
 QCoro::Task<> PosPrinters::removePrinter(QString printerId, PosWorker worker) {
-    PosData::_require(worker, Permission::printersManage, refusals::configurePrinters());
+    ModelContext::_require(worker, Permission::printersManage, refusals::configurePrinters());
     QList<PrinterConfig> list = m_printers;
     list.removeIf([&printerId](const PrinterConfig& printer) { return printer.id() == printerId; });
     auto kept = keepPrinters(std::move(list));
@@ -177,7 +184,7 @@ QCoro::Task<> PosPrinters::removePrinter(QString printerId, PosWorker worker) {
 
 QCoro::Task<> PosPrinters::setPrinterOrders(QString printerId, std::optional<QStringList> categories,
                                             bool takesOrders, PosWorker worker) {
-    PosData::_require(worker, Permission::printersManage, refusals::configurePrinters());
+    ModelContext::_require(worker, Permission::printersManage, refusals::configurePrinters());
     if (categories && categories->isEmpty()) {
         throw PosActionException(QStringLiteral("Elige al menos una categoría, o «Todo lo demás»"));
     }
@@ -197,7 +204,7 @@ QCoro::Task<> PosPrinters::setPrinterOrders(QString printerId, std::optional<QSt
 }
 
 QCoro::Task<> PosPrinters::setReceiptPrinter(QString printerId, PosWorker worker) {
-    PosData::_require(worker, Permission::printersManage, refusals::configurePrinters());
+    ModelContext::_require(worker, Permission::printersManage, refusals::configurePrinters());
     QList<PrinterConfig> list = m_printers;
     for (PrinterConfig& printer : list) {
         printer = printer.copyWith(std::nullopt, printer.id() == printerId);
@@ -207,11 +214,11 @@ QCoro::Task<> PosPrinters::setReceiptPrinter(QString printerId, PosWorker worker
 }
 
 QCoro::Task<> PosPrinters::setReceiptPrintMode(ReceiptPrintMode mode, PosWorker worker) {
-    PosData::_require(worker, Permission::printersManage, refusals::configurePrinters());
+    ModelContext::_require(worker, Permission::printersManage, refusals::configurePrinters());
     const QPointer<PosPrinters> self(this);
     auto stored = m_backend.storeReceiptMode(mode);
     co_await std::move(stored);
-    if (!self || m_model.disposed()) {
+    if (!self || m_context.disposed()) {
         co_return;
     }
     m_receiptPrintMode = mode;

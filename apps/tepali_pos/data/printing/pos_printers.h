@@ -24,18 +24,24 @@
 
 namespace tepali {
 
-class PosData;
+class BusinessBackend;
+class ModelContext;
+class OrderInbox;
+class PosCash;
+class PosKitchen;
+class PosTickets;
 
 /// This device's printers and what they print: the printer list with its roles and settings, the
 /// receipt print mode, the papers of the receipt printer, the kitchen reprints and the cash drawer.
-/// What it needs of the rest of the model (names, labels, the open session, audit) it asks of the
-/// `PosData` that owns it, and the model's back end sends, stores and lists (`PrintersBackend`).
+/// What it needs of the rest of the model (names, labels, the open session, audit) it is handed in
+/// its constructor, and the model's back end sends, stores and lists (`PrintersBackend`).
 class PosPrinters : public QObject {
     Q_OBJECT
 
 public:
-    /// The printers of `model`, asking `backend`; both outlive them.
-    PosPrinters(PosData& model, PrintersBackend& backend);
+    /// The printers in `context`, asking `backend`; all of them outlive them.
+    PosPrinters(ModelContext& context, BusinessBackend& business, PrintersBackend& backend, PosCash& cash,
+                OrderInbox& inbox, PosKitchen& kitchen, PosTickets& tickets);
 
     /// This device's printers, in the order they were added.
     const QList<PrinterConfig>& list() const { return m_printers; }
@@ -154,7 +160,12 @@ private:
     /// Pulses the drawer; a failure becomes a print problem.
     QCoro::Task<> _pulseAfterSale(PrinterConfig printer);
 
-    PosData& m_model;
+    ModelContext& m_context;
+    BusinessBackend& m_business;
+    PosCash& m_cash;
+    OrderInbox& m_inbox;
+    PosKitchen& m_kitchen;
+    PosTickets& m_tickets;
     PrintersBackend& m_backend;
     QList<PrinterConfig> m_printers;
     ReceiptPrintMode m_receiptPrintMode = ReceiptPrintMode::ask;

@@ -7,8 +7,9 @@
 #include <QPointer>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
-#include "apps/tepali_pos/data/model_gone.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/context/model_gone.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
@@ -33,14 +34,14 @@ QString pulseFailure(const std::exception_ptr& failure) {
 } // namespace
 
 void PosPrinters::notifyPrintProblem(const QString& text) {
-    if (!m_model.disposed()) {
+    if (!m_context.disposed()) {
         Q_EMIT printProblem(text);
     }
     notifyChanged();
 }
 
 QCoro::Task<QString> PosPrinters::openCashDrawer(PosWorker worker) {
-    PosData::_require(worker, Permission::paymentsRegister, refusals::openDrawer());
+    ModelContext::_require(worker, Permission::paymentsRegister, refusals::openDrawer());
     const std::optional<PrinterConfig> printer = drawerPrinter();
     if (!printer) {
         throw PosActionException(QStringLiteral("Este equipo no tiene gaveta: actívala en Configuración → "
@@ -60,12 +61,12 @@ QCoro::Task<QString> PosPrinters::openCashDrawer(PosWorker worker) {
     if (!self) {
         throw modelGone();
     }
-    const std::optional<CashSession> session = m_model.cash().openCashSession();
+    const std::optional<CashSession> session = m_cash.openCashSession();
     const std::optional<QString> sessionId = session ? std::optional<QString>(session->id()) : std::nullopt;
-    m_model.audit(AuditEntry::drawerOpened(m_model.newId(), m_model.clock()->now(), sessionId, worker.id(),
-                                           printer->name()));
-    co_return m_model.isDemo() ? QStringLiteral("Gaveta abierta (demostración)")
-                               : QStringLiteral("Gaveta abierta");
+    m_context.audit(AuditEntry::drawerOpened(m_context.newId(), m_context.clock()->now(), sessionId,
+                                             worker.id(), printer->name()));
+    co_return m_business.isDemo() ? QStringLiteral("Gaveta abierta (demostración)")
+                                  : QStringLiteral("Gaveta abierta");
 }
 
 void PosPrinters::openDrawerAfterSale(const ClosedSale& sale) {
@@ -87,7 +88,7 @@ QCoro::Task<> PosPrinters::_pulseAfterSale(PrinterConfig printer) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && self && !m_model.disposed()) {
+    if (failure && self && !m_context.disposed()) {
         notifyPrintProblem(pulseFailure(failure));
     }
 }

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 
@@ -17,15 +18,14 @@ const QString kPrinterOutput = QStringLiteral("printer");
 } // namespace
 
 bool PosPrinters::canReprintKitchen() const {
-    return !m_model.isDemo() && m_model.kitchen().kitchenOutput() != kScreenOutput &&
-           !orderPrinters().isEmpty();
+    return !m_business.isDemo() && m_kitchen.kitchenOutput() != kScreenOutput && !orderPrinters().isEmpty();
 }
 
 std::optional<QStringList> PosPrinters::paperScreenCategories() const {
-    if (m_model.kitchen().kitchenOutput() == kPrinterOutput) {
+    if (m_kitchen.kitchenOutput() == kPrinterOutput) {
         return std::nullopt;
     }
-    const std::optional<QSet<QString>> shown = m_model.kitchen().kitchenScreenCategories();
+    const std::optional<QSet<QString>> shown = m_kitchen.kitchenScreenCategories();
     if (!shown) {
         return std::nullopt;
     }
@@ -35,7 +35,7 @@ std::optional<QStringList> PosPrinters::paperScreenCategories() const {
 }
 
 QCoro::Task<> PosPrinters::reprintKitchenOrder(KitchenOrder order, PosWorker worker) {
-    PosData::_require(worker, Permission::ordersCreate, refusals::takeOrders());
+    ModelContext::_require(worker, Permission::ordersCreate, refusals::takeOrders());
     if (!canReprintKitchen()) {
         throw PosActionException(QStringLiteral("Este equipo no tiene impresora de comandas"));
     }

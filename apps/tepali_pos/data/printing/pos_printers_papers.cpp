@@ -5,7 +5,8 @@
 #include <QPointer>
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
@@ -50,7 +51,7 @@ PrinterConfig PosPrinters::_paperPrinter() const {
     if (const std::optional<PrinterConfig> printer = receiptPrinter()) {
         return *printer;
     }
-    if (m_model.isDemo()) {
+    if (m_business.isDemo()) {
         return previewPrinter();
     }
     throw PosActionException(QStringLiteral("Agrega una impresora en Configuración → Impresoras"));
@@ -66,16 +67,16 @@ EscPosBuilder PosPrinters::_receiptPaper(const ClosedSale& sale, const PrinterCo
         throw PosActionException(unprintableReason(sale));
     }
     return ReceiptPrintout::electronic(
-        sale, *document, m_backend.paperHeader(), printer, m_model.workerName(sale.receipt().workerId()),
-        m_model.tickets().kitchenLabel(sale.ticket()), copyOf(copy, m_model.clock()->now(), copyBy),
+        sale, *document, m_backend.paperHeader(), printer, m_business.workerName(sale.receipt().workerId()),
+        m_tickets.kitchenLabel(sale.ticket()), copyOf(copy, m_context.clock()->now(), copyBy),
         sale.creditNoteFor(*document));
 }
 
 EscPosBuilder PosPrinters::_saleNotePaper(const ClosedSale& sale, const PrinterConfig& printer, bool copy,
                                           const std::optional<QString>& copyBy) const {
     return ReceiptPrintout::receipt(
-        sale, m_backend.paperHeader(), printer, m_model.workerName(sale.receipt().workerId()),
-        m_model.tickets().kitchenLabel(sale.ticket()), copyOf(copy, m_model.clock()->now(), copyBy));
+        sale, m_backend.paperHeader(), printer, m_business.workerName(sale.receipt().workerId()),
+        m_tickets.kitchenLabel(sale.ticket()), copyOf(copy, m_context.clock()->now(), copyBy));
 }
 
 QString PosPrinters::unprintableReason(const ClosedSale& sale) const {
@@ -95,8 +96,8 @@ QString PosPrinters::unprintableReason(const ClosedSale& sale) const {
 }
 
 QString PosPrinters::preBillPlace(const Ticket& ticket) const {
-    if (!ticket.tableIds().isEmpty() || m_model.inbox().deliveryCharges().deliveryPlace(ticket.id())) {
-        return m_model.tickets().kitchenLabel(ticket);
+    if (!ticket.tableIds().isEmpty() || m_inbox.deliveryCharges().deliveryPlace(ticket.id())) {
+        return m_tickets.kitchenLabel(ticket);
     }
     return ticket.mode() == ServiceMode::takeAway ? QStringLiteral("PARA LLEVAR")
                                                   : QStringLiteral("SIN MESA");
@@ -132,7 +133,7 @@ QCoro::Task<PrintResult> PosPrinters::printReceipt(ClosedSale sale) {
     const QPointer<PosPrinters> self(this);
     auto sent = m_backend.sendPaper(printer, std::move(paper));
     PrintResult result = co_await std::move(sent);
-    if (self && !m_model.disposed()) {
+    if (self && !m_context.disposed()) {
         _rememberPrinted(sale);
     }
     co_return result;
@@ -140,31 +141,31 @@ QCoro::Task<PrintResult> PosPrinters::printReceipt(ClosedSale sale) {
 
 QCoro::Task<PrintResult> PosPrinters::reprintReceipt(ClosedSale sale, PosWorker authoriser,
                                                      PosWorker worker) {
-    PosData::_require(authoriser, Permission::receiptsReprint,
-                      refusals::reprintNotAllowed(authoriser.name()));
+    ModelContext::_require(authoriser, Permission::receiptsReprint,
+                           refusals::reprintNotAllowed(authoriser.name()));
     const PrinterConfig printer = _paperPrinter();
     EscPosBuilder paper = _receiptPaper(sale, printer, true, authoriser.name());
     const QPointer<PosPrinters> self(this);
     auto sent = m_backend.sendPaper(printer, std::move(paper));
     PrintResult result = co_await std::move(sent);
-    if (!self || m_model.disposed()) {
+    if (!self || m_context.disposed()) {
         co_return result;
     }
     _rememberPrinted(sale);
     const Receipt& receipt = sale.receipt();
     const std::optional<QString> authorizedBy =
         authoriser.id() == worker.id() ? std::nullopt : std::optional<QString>(authoriser.id());
-    m_model.audit(AuditEntry::receiptReprinted(m_model.newId(), m_model.clock()->now(), receipt.id(),
-                                               receipt.number().format(), receipt.total(), worker.id(),
-                                               authorizedBy));
+    m_context.audit(AuditEntry::receiptReprinted(m_context.newId(), m_context.clock()->now(), receipt.id(),
+                                                 receipt.number().format(), receipt.total(), worker.id(),
+                                                 authorizedBy));
     co_return result;
 }
 
 QCoro::Task<PrintResult> PosPrinters::printPreBill(Ticket ticket, PosWorker worker) {
     const PrinterConfig printer = _paperPrinter();
-    const QString waiter = ticket.openedBy() ? m_model.workerName(*ticket.openedBy()) : worker.name();
+    const QString waiter = ticket.openedBy() ? m_business.workerName(*ticket.openedBy()) : worker.name();
     EscPosBuilder paper = ReceiptPrintout::preBill(ticket, m_backend.paperHeader(), printer,
-                                                   preBillPlace(ticket), waiter, m_model.clock()->now());
+                                                   preBillPlace(ticket), waiter, m_context.clock()->now());
     auto sent = m_backend.sendPaper(printer, std::move(paper));
     co_return co_await std::move(sent);
 }
@@ -190,16 +191,16 @@ QCoro::Task<PrintResult> PosPrinters::printDeliverySlip(DeliveryOrder order, Clo
     const std::optional<Money> toCollect = cash.cents() >= 1 ? std::optional<Money>(cash) : std::nullopt;
     EscPosBuilder paper = ReceiptPrintout::deliverySlip(order, m_backend.paperHeader(), printer,
                                                         methods.join(QStringLiteral(" + ")), toCollect,
-                                                        documentNumber, m_model.clock()->now());
+                                                        documentNumber, m_context.clock()->now());
     auto sent = m_backend.sendPaper(printer, std::move(paper));
     co_return co_await std::move(sent);
 }
 
 QCoro::Task<PrintResult> PosPrinters::printCashReport(CashReport report, PosWorker worker) {
-    PosData::_require(worker, Permission::cashView, refusals::cashAccess());
+    ModelContext::_require(worker, Permission::cashView, refusals::cashAccess());
     const PrinterConfig printer = _paperPrinter();
-    EscPosBuilder paper = CashReportPrintout::build(m_model.deviceNameOf(std::nullopt),
-                                                    m_model.clock()->now(), worker.name(), printer, report);
+    EscPosBuilder paper = CashReportPrintout::build(m_business.deviceNameOf(std::nullopt),
+                                                    m_context.clock()->now(), worker.name(), printer, report);
     auto sent = m_backend.sendPaper(printer, std::move(paper));
     co_return co_await std::move(sent);
 }

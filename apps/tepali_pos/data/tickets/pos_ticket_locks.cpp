@@ -3,7 +3,8 @@
 #include <exception>
 #include <utility>
 
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_data/async/with_timeout.h"
 #include "tepali_data/logging/failure_reason.h"
@@ -33,14 +34,17 @@ QString heldByOtherMessage(const LockAnswer& answer) {
 
 } // namespace
 
-PosTicketLocks::PosTicketLocks(PosData& model, TicketLocksBackend& backend)
-    : m_model(model)
+PosTicketLocks::PosTicketLocks(ModelContext& context, BusinessBackend& business, TicketLocksBackend& backend,
+                               PosTickets& tickets)
+    : m_context(context)
+    , m_business(business)
+    , m_tickets(tickets)
     , m_backend(backend) {}
 
 QCoro::Task<TicketAccess> PosTicketLocks::ensureTicketLock(Ticket ticket, PosWorker worker) {
-    const QDateTime now = m_model.clock()->now();
+    const QDateTime now = m_context.clock()->now();
     m_lastTouch = now;
-    if (!m_model.tickets().isSavedTicket(ticket.id())) {
+    if (!m_tickets.isSavedTicket(ticket.id())) {
         co_return TicketAccess{.granted = true};
     }
     if (m_lockedTicketId == ticket.id() && now < m_lockUntil.addMSecs(-m_lockTimings.margin.count())) {
@@ -67,20 +71,20 @@ QCoro::Task<TicketAccess> PosTicketLocks::takeTicket(Ticket ticket, PosWorker wo
                                     << failureReason(error);
         answer = LockAnswer{.state = LockState::offline};
     }
-    if (!self || m_model.disposed()) {
+    if (!self || m_context.disposed()) {
         co_return TicketAccess{};
     }
 
     switch (answer.state) {
     case LockState::granted: {
         try {
-            auto sync = m_model.syncOperationsNow();
+            auto sync = m_business.syncOperationsNow();
             auto bounded = withTimeout(std::move(sync), m_lockTimings.syncWait, QString());
             co_await std::move(bounded);
         } catch (const std::exception&) {
             // A late or failed sync reports itself; the lock is held either way.
         }
-        if (!self || m_model.disposed()) {
+        if (!self || m_context.disposed()) {
             co_return TicketAccess{};
         }
         _holdLock(ticket.id(), worker.id());
@@ -112,11 +116,11 @@ QCoro::Task<> PosTicketLocks::releaseTicket() {
 }
 
 void PosTicketLocks::touchTicket() {
-    m_lastTouch = m_model.clock()->now();
+    m_lastTouch = m_context.clock()->now();
 }
 
 QCoro::Task<> PosTicketLocks::renewLock(QString ticketId, QString workerId) {
-    const QDateTime now = m_model.clock()->now();
+    const QDateTime now = m_context.clock()->now();
     if (now > m_lastTouch.addMSecs(m_lockTimings.lease.count())) {
         stopLockTimer();
         co_return;
@@ -132,8 +136,8 @@ QCoro::Task<> PosTicketLocks::renewLock(QString ticketId, QString workerId) {
         co_return;
     }
     // The ticket may have been released or another taken while the back end answered.
-    if (self && !m_model.disposed() && answer.state == LockState::granted && m_lockedTicketId == ticketId) {
-        m_lockUntil = m_model.clock()->now().addMSecs(m_lockTimings.lease.count());
+    if (self && !m_context.disposed() && answer.state == LockState::granted && m_lockedTicketId == ticketId) {
+        m_lockUntil = m_context.clock()->now().addMSecs(m_lockTimings.lease.count());
     }
 }
 
@@ -142,24 +146,24 @@ bool PosTicketLocks::lockRenewing() const {
 }
 
 TicketAccess PosTicketLocks::_offlineAccess(const Ticket& ticket) const {
-    if (!ticket.deviceId() || *ticket.deviceId() == m_model.deviceId()) {
+    if (!ticket.deviceId() || *ticket.deviceId() == m_business.deviceId()) {
         return TicketAccess{.granted = true,
                             .notice =
                                 QStringLiteral("Sin internet: esta mesa se sigue atendiendo en este equipo")};
     }
     return TicketAccess{.message = QStringLiteral("Sin internet: esta mesa solo se modifica desde ") +
-                                   m_model.deviceNameOf(ticket.deviceId()) +
+                                   m_business.deviceNameOf(ticket.deviceId()) +
                                    QStringLiteral(" hasta que vuelva la conexión")};
 }
 
 void PosTicketLocks::_holdLock(const QString& ticketId, const QString& workerId) {
-    const QDateTime now = m_model.clock()->now();
+    const QDateTime now = m_context.clock()->now();
     m_lockedTicketId = ticketId;
     m_lastTouch = now;
     m_lockUntil = now.addMSecs(m_lockTimings.lease.count());
     stopLockTimer();
     // The demonstration's locks are granted by itself: there is nothing to renew.
-    if (m_model.isDemo()) {
+    if (m_business.isDemo()) {
         return;
     }
     m_lockTimer = new QTimer(this);

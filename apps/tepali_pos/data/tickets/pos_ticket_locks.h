@@ -16,7 +16,9 @@
 
 namespace tepali {
 
-class PosData;
+class BusinessBackend;
+class ModelContext;
+class PosTickets;
 class TicketLocksBackend;
 
 /// The edit locks of saved tickets: the lease this device holds on the ticket under edit, renewed
@@ -27,8 +29,9 @@ class PosTicketLocks : public QObject {
     Q_OBJECT
 
 public:
-    /// The locks of `model`, asking `backend`; both outlive them.
-    PosTicketLocks(PosData& model, TicketLocksBackend& backend);
+    /// The locks in `context`, asking `backend`; all of them outlive them.
+    PosTicketLocks(ModelContext& context, BusinessBackend& business, TicketLocksBackend& backend,
+                   PosTickets& tickets);
 
     /// The access check before an edit of the ticket under edit: a ticket never saved needs no lock,
     /// a lease held here and not about to end is trusted, otherwise the back end is asked.
@@ -65,7 +68,9 @@ private:
     /// Forgets the held lock without telling the back end; `lastTouch` stays.
     void _dropLockState();
 
-    PosData& m_model;
+    ModelContext& m_context;
+    BusinessBackend& m_business;
+    PosTickets& m_tickets;
     TicketLocksBackend& m_backend;
     std::optional<QString> m_lockedTicketId;
     QPointer<QTimer> m_lockTimer;

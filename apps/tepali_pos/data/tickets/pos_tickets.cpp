@@ -7,7 +7,8 @@
 
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "tepali_core/base/errors.h"
@@ -27,16 +28,21 @@ std::optional<PosTable> tableById(const QList<PosTable>& tables, const QString& 
 
 } // namespace
 
-PosTickets::PosTickets(PosData& model, TicketsBackend& backend, StoringBackend& store)
-    : m_model(model)
+PosTickets::PosTickets(ModelContext& context, BusinessBackend& business, TicketsBackend& backend,
+                       StoringBackend& store, OrderInbox& inbox, PosKitchen& kitchen, PosTicketLocks& locks)
+    : m_context(context)
+    , m_business(business)
+    , m_inbox(inbox)
+    , m_kitchen(kitchen)
+    , m_locks(locks)
     , m_backend(backend)
     , m_store(store)
-    , m_editor(std::make_unique<TicketEditor>(model, *this)) {}
+    , m_editor(std::make_unique<TicketEditor>(context, business, *this, locks)) {}
 
 PosTickets::~PosTickets() = default;
 
 void PosTickets::notifyChanged() {
-    if (!m_model.disposed()) {
+    if (!m_context.disposed()) {
         Q_EMIT changed();
     }
 }
@@ -47,7 +53,7 @@ void PosTickets::restoreOrderCounter(OrderNumberCounter counter) {
 
 void PosTickets::_afterTicketAction(const Ticket& started, std::optional<Ticket> next) {
     const std::optional<Ticket>& underEdit = m_editor->ticket();
-    if (m_model.disposed() || !underEdit || underEdit->id() != started.id()) {
+    if (m_context.disposed() || !underEdit || underEdit->id() != started.id()) {
         return;
     }
     QList<TicketItem> later;
@@ -70,7 +76,7 @@ void PosTickets::_afterTicketAction(const Ticket& started, std::optional<Ticket>
                                [&line](const TicketItem& taken) { return taken.id() == line.id(); });
         });
         if (!later.isEmpty()) {
-            next = Ticket(Ticket::Fields{.id = m_model.newId(),
+            next = Ticket(Ticket::Fields{.id = m_context.newId(),
                                          .mode = underEdit->mode(),
                                          .items = later,
                                          .tableIds = underEdit->tableIds(),
@@ -80,7 +86,7 @@ void PosTickets::_afterTicketAction(const Ticket& started, std::optional<Ticket>
     const bool kept = next && next->id() == started.id();
     if (!kept) {
         // Started, not awaited, as the sale screen gives a ticket back when it leaves it.
-        auto releasing = m_model.locks().releaseTicket();
+        auto releasing = m_locks.releaseTicket();
     }
     const std::optional<QString> notice =
         next && !kept ? std::optional<QString>(QStringLiteral(
@@ -96,7 +102,7 @@ OrderNumber PosTickets::takeOrderNumber(const QDateTime& now) {
     }
     auto [counter, number] = m_orderCounter->next(now);
     m_orderCounter = counter;
-    if (!m_model.isDemo()) {
+    if (!m_business.isDemo()) {
         m_backend.saveOrderCounter(counter);
     }
     return number;
@@ -116,12 +122,12 @@ QList<Ticket> PosTickets::openTicketsAt(const QString& tableId) const {
 }
 
 QString PosTickets::tableName(const QString& tableId) const {
-    const std::optional<PosTable> table = tableById(m_model.tables(), tableId);
+    const std::optional<PosTable> table = tableById(m_business.tables(), tableId);
     return table ? table->name : QStringLiteral("Mesa");
 }
 
 QString PosTickets::tablesLabel(const QStringList& tableIds) const {
-    const QList<PosTable> floor = m_model.tables();
+    const QList<PosTable> floor = m_business.tables();
     QStringList names;
     for (const QString& id : tableIds) {
         const std::optional<PosTable> table = tableById(floor, id);
@@ -132,8 +138,7 @@ QString PosTickets::tablesLabel(const QStringList& tableIds) const {
 
 QString PosTickets::kitchenLabel(const Ticket& ticket) const {
     if (ticket.tableIds().isEmpty()) {
-        if (const std::optional<QString> place =
-                m_model.inbox().deliveryCharges().deliveryPlace(ticket.id())) {
+        if (const std::optional<QString> place = m_inbox.deliveryCharges().deliveryPlace(ticket.id())) {
             return *place;
         }
         if (ticket.orderNumber() && ticket.orderNumber()->startsWith(QStringLiteral("DL-"))) {
@@ -148,7 +153,7 @@ QString PosTickets::kitchenLabel(const Ticket& ticket) const {
         return QStringLiteral("Para llevar");
     }
     QString label = tablesLabel(ticket.tableIds());
-    const QList<PosTable> floor = m_model.tables();
+    const QList<PosTable> floor = m_business.tables();
     QSet<QString> areas;
     bool missingArea = false;
     for (const QString& id : ticket.tableIds()) {
@@ -167,12 +172,12 @@ QString PosTickets::kitchenLabel(const Ticket& ticket) const {
 
 bool PosTickets::takesCustomerName(const Ticket& ticket) const {
     return ticket.isOpen() && ticket.mode() == ServiceMode::takeAway && ticket.tableIds().isEmpty() &&
-           !m_model.inbox().deliveryCharges().deliveryPlace(ticket.id()) &&
+           !m_inbox.deliveryCharges().deliveryPlace(ticket.id()) &&
            !(ticket.orderNumber() && ticket.orderNumber()->startsWith(QStringLiteral("DL-")));
 }
 
 std::optional<QString> PosTickets::categoryIdOfProduct(const QString& productId) const {
-    for (const Product& product : m_model.products()) {
+    for (const Product& product : m_business.products()) {
         if (product.id() == productId) {
             return product.categoryId();
         }
@@ -181,7 +186,7 @@ std::optional<QString> PosTickets::categoryIdOfProduct(const QString& productId)
 }
 
 std::optional<ProductCategory> PosTickets::categoryOf(const QString& categoryId) const {
-    for (const ProductCategory& category : m_model.categories()) {
+    for (const ProductCategory& category : m_business.categories()) {
         if (category.id() == categoryId) {
             return category;
         }

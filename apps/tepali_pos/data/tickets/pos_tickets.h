@@ -14,20 +14,24 @@
 #include "apps/tepali_pos/data/tickets/open_tickets.h"
 #include "apps/tepali_pos/data/tickets/tickets_backend.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
-#include "apps/tepali_pos/data/storing_backend.h"
+#include "apps/tepali_pos/data/context/storing_backend.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_core/sale/numbering.h"
 #include "tepali_core/sale/ticket.h"
 
 namespace tepali {
 
-class PosData;
+class BusinessBackend;
+class ModelContext;
+class OrderInbox;
+class PosKitchen;
+class PosTicketLocks;
 class TicketEditor;
 
 /// The open tickets and their tables: saves and table changes, the daily order numbers, the voids of
 /// sent lines and whole accounts, and the editor of the ticket under edit. What it needs of
-/// the rest of the model (the queue, the permission gate, the kitchen) it asks of the `PosData` that
-/// owns it, and the model's back end numbers and stores (`TicketsBackend`, `StoringBackend`).
+/// the rest of the model (the queue, the permission gate, the kitchen) it is handed in its
+/// constructor, and the model's back end numbers and stores (`TicketsBackend`, `StoringBackend`).
 class PosTickets : public QObject {
     Q_OBJECT
 
@@ -37,8 +41,9 @@ class PosTickets : public QObject {
     friend class OrderInbox;
 
 public:
-    /// The tickets of `model`, asking `backend` and storing through `store`; all three outlive them.
-    PosTickets(PosData& model, TicketsBackend& backend, StoringBackend& store);
+    /// The tickets in `context`, asking `backend` and storing through `store`; all of them outlive them.
+    PosTickets(ModelContext& context, BusinessBackend& business, TicketsBackend& backend,
+               StoringBackend& store, OrderInbox& inbox, PosKitchen& kitchen, PosTicketLocks& locks);
     ~PosTickets() override;
 
     /// The ticket under edit on this device, its one owner.
@@ -129,7 +134,11 @@ private:
     /// The lines of `after` that were sent in `before`.
     static QList<TicketItem> _newlyVoided(const Ticket& before, const Ticket& after);
 
-    PosData& m_model;
+    ModelContext& m_context;
+    BusinessBackend& m_business;
+    OrderInbox& m_inbox;
+    PosKitchen& m_kitchen;
+    PosTicketLocks& m_locks;
     TicketsBackend& m_backend;
     StoringBackend& m_store;
 

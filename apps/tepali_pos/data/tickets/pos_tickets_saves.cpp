@@ -7,7 +7,8 @@
 #include <QSet>
 
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 
@@ -41,7 +42,7 @@ QCoro::Task<Ticket> PosTickets::saveToTable(Ticket ticket, PosWorker worker) {
 }
 
 QCoro::Task<Ticket> PosTickets::_saveQueued(Ticket ticket, PosWorker worker) {
-    auto task = m_model._serialized([this, ticket = std::move(ticket), worker = std::move(worker)]() {
+    auto task = m_context._serialized([this, ticket = std::move(ticket), worker = std::move(worker)]() {
         return runSaveToTable(ticket, worker);
     });
     co_return co_await std::move(task);
@@ -50,7 +51,7 @@ QCoro::Task<Ticket> PosTickets::_saveQueued(Ticket ticket, PosWorker worker) {
 QCoro::Task<Ticket> PosTickets::changeTables(Ticket ticket, QStringList tableIds, PosWorker worker) {
     const QPointer<PosTickets> self(this);
     const Ticket started = ticket;
-    auto task = m_model._serialized(
+    auto task = m_context._serialized(
         [this, ticket = std::move(ticket), tableIds = std::move(tableIds), worker = std::move(worker)]() {
             return runChangeTables(ticket, tableIds, worker);
         });
@@ -62,7 +63,7 @@ QCoro::Task<Ticket> PosTickets::changeTables(Ticket ticket, QStringList tableIds
 }
 
 QCoro::Task<Ticket> PosTickets::runSaveToTable(Ticket ticket, PosWorker worker) {
-    PosData::_require(worker, Permission::ordersCreate, refusals::takeOrders());
+    ModelContext::_require(worker, Permission::ordersCreate, refusals::takeOrders());
     if (ticket.mode() != ServiceMode::dineIn || ticket.tableIds().isEmpty()) {
         throw PosActionException(QStringLiteral("Elige una mesa para guardar el pedido"));
     }
@@ -71,7 +72,7 @@ QCoro::Task<Ticket> PosTickets::runSaveToTable(Ticket ticket, PosWorker worker) 
     }
     ensureTablesFree(ticket.id(), ticket.tableIds());
 
-    const QDateTime now = m_model.clock()->now();
+    const QDateTime now = m_context.clock()->now();
     const bool neverSaved = !isSavedTicket(ticket.id());
     const QSet<QString> pendingIds = idsOf(ticket.pendingItems());
     const bool isAddition =
@@ -89,24 +90,23 @@ QCoro::Task<Ticket> PosTickets::runSaveToTable(Ticket ticket, PosWorker worker) 
             sent.append(item);
         }
     }
-    const std::optional<KitchenOrder> order =
-        m_model.kitchen().kitchenSend(saved, sent, isAddition, worker, now);
+    const std::optional<KitchenOrder> order = m_kitchen.kitchenSend(saved, sent, isAddition, worker, now);
 
     const QPointer<PosTickets> self(this);
     auto stored = m_store.persist(TicketSaved(saved, sent, neverSaved, now, order));
     co_await std::move(stored);
-    if (!self || m_model.disposed()) {
+    if (!self || m_context.disposed()) {
         co_return saved;
     }
 
-    m_model.kitchen().afterKitchenSend(order);
+    m_kitchen.afterKitchenSend(order);
     m_openTickets.put(saved);
     notifyChanged();
     co_return saved;
 }
 
 QCoro::Task<Ticket> PosTickets::runChangeTables(Ticket ticket, QStringList tableIds, PosWorker worker) {
-    PosData::_require(worker, Permission::ordersCreate, refusals::moveTables());
+    ModelContext::_require(worker, Permission::ordersCreate, refusals::moveTables());
     const Ticket* stored = m_openTickets.find(ticket.id());
     if (stored == nullptr) {
         throw PosActionException(QStringLiteral("Guarda la cuenta en su mesa antes de moverla"));
@@ -116,10 +116,10 @@ QCoro::Task<Ticket> PosTickets::runChangeTables(Ticket ticket, QStringList table
     const Ticket moved = stored->withTables(tableIds);
     const Ticket answer = ticket.withTables(tableIds);
     const QStringList previousTables = stored->tableIds();
-    const QDateTime now = m_model.clock()->now();
+    const QDateTime now = m_context.clock()->now();
     const QString label = kitchenLabel(moved);
     QList<KitchenOrder> relabelled;
-    for (const KitchenOrder& order : m_model.kitchen().kitchenOrdersOf(ticket.id())) {
+    for (const KitchenOrder& order : m_kitchen.kitchenOrdersOf(ticket.id())) {
         if (order.status() == KitchenStatus::ready || order.label() == label) {
             continue;
         }
@@ -134,12 +134,12 @@ QCoro::Task<Ticket> PosTickets::runChangeTables(Ticket ticket, QStringList table
     const QPointer<PosTickets> self(this);
     auto persisted = m_store.persist(TicketTablesChanged(moved, previous, worker.id(), now, relabelled));
     co_await std::move(persisted);
-    if (!self || m_model.disposed()) {
+    if (!self || m_context.disposed()) {
         co_return answer;
     }
 
     m_openTickets.replace(moved);
-    m_model.kitchen()._rememberChanged(relabelled);
+    m_kitchen._rememberChanged(relabelled);
     notifyChanged();
     co_return answer;
 }

@@ -7,7 +7,8 @@
 #include <QSet>
 
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 
@@ -29,7 +30,7 @@ QCoro::Task<std::optional<Ticket>> PosTickets::voidItem(Ticket ticket, QString i
                                                         PosWorker worker, QString reason) {
     const Ticket started = ticket;
     const QPointer<PosTickets> self(this);
-    auto task = m_model._serialized(
+    auto task = m_context._serialized(
         [this, ticket = std::move(ticket), itemId = std::move(itemId), authorizer = std::move(authorizer),
          worker = std::move(worker),
          reason = std::move(reason)]() { return runVoidItem(ticket, itemId, authorizer, worker, reason); });
@@ -44,7 +45,7 @@ QCoro::Task<Ticket> PosTickets::voidTicket(Ticket ticket, PosWorker authorizer, 
                                            QString reason) {
     const QPointer<PosTickets> self(this);
     const Ticket started = ticket;
-    auto task = m_model._serialized(
+    auto task = m_context._serialized(
         [this, ticket = std::move(ticket), authorizer = std::move(authorizer), worker = std::move(worker),
          reason = std::move(reason)]() { return runVoidTicket(ticket, authorizer, worker, reason); });
     const Ticket voided = co_await std::move(task);
@@ -57,10 +58,10 @@ QCoro::Task<Ticket> PosTickets::voidTicket(Ticket ticket, PosWorker authorizer, 
 QCoro::Task<std::optional<Ticket>> PosTickets::runVoidItem(Ticket ticket, QString itemId,
                                                            PosWorker authorizer, PosWorker worker,
                                                            QString reason) {
-    PosData::_require(authorizer, Permission::ordersVoid, refusals::voidNotAllowed(authorizer.name()));
+    ModelContext::_require(authorizer, Permission::ordersVoid, refusals::voidNotAllowed(authorizer.name()));
     const Ticket saved =
         savedVersionOf(ticket.id(), QStringLiteral("Solo se anulan productos de una cuenta guardada"));
-    const QDateTime now = m_model.clock()->now();
+    const QDateTime now = m_context.clock()->now();
     const Ticket savedWithVoid = saved.voidItem(itemId, now, authorizer.id(), reason);
     const Ticket answer = ticket.voidItem(itemId, now, authorizer.id(), reason);
 
@@ -68,54 +69,54 @@ QCoro::Task<std::optional<Ticket>> PosTickets::runVoidItem(Ticket ticket, QStrin
         const Ticket voided = saved.voidTicket(now, authorizer.id(), reason);
         const QList<TicketItem> newlyVoided = _newlyVoided(saved, voided);
         const QStringList ids = itemIdsOf(newlyVoided);
-        const QList<KitchenOrder> orders = m_model.kitchen()._voidInKitchen(ticket.id(), ids);
+        const QList<KitchenOrder> orders = m_kitchen._voidInKitchen(ticket.id(), ids);
         const QPointer<PosTickets> self(this);
         auto persisted = m_store.persist(TicketVoided(voided, newlyVoided, worker.id(), now, itemId, orders));
         co_await std::move(persisted);
-        if (!self || m_model.disposed()) {
+        if (!self || m_context.disposed()) {
             co_return std::nullopt;
         }
         m_openTickets.remove(ticket.id());
-        m_model.kitchen()._afterKitchenVoid(orders, ids);
+        m_kitchen._afterKitchenVoid(orders, ids);
         notifyChanged();
         co_return std::nullopt;
     }
 
     const auto line = std::find_if(savedWithVoid.items().cbegin(), savedWithVoid.items().cend(),
                                    [&itemId](const TicketItem& item) { return item.id() == itemId; });
-    const QList<KitchenOrder> orders = m_model.kitchen()._voidInKitchen(ticket.id(), {itemId});
+    const QList<KitchenOrder> orders = m_kitchen._voidInKitchen(ticket.id(), {itemId});
     const QPointer<PosTickets> self(this);
     auto persisted = m_store.persist(ItemVoided(savedWithVoid, *line, worker.id(), now, orders));
     co_await std::move(persisted);
-    if (!self || m_model.disposed()) {
+    if (!self || m_context.disposed()) {
         co_return answer;
     }
     m_openTickets.replace(savedWithVoid);
-    m_model.kitchen()._afterKitchenVoid(orders, {itemId});
+    m_kitchen._afterKitchenVoid(orders, {itemId});
     notifyChanged();
     co_return answer;
 }
 
 QCoro::Task<Ticket> PosTickets::runVoidTicket(Ticket ticket, PosWorker authorizer, PosWorker worker,
                                               QString reason) {
-    PosData::_require(authorizer, Permission::ordersVoid, refusals::voidNotAllowed(authorizer.name()));
+    ModelContext::_require(authorizer, Permission::ordersVoid, refusals::voidNotAllowed(authorizer.name()));
     const Ticket saved = savedVersionOf(
         ticket.id(), QStringLiteral("Esta cuenta no está guardada: vacía el ticket en su lugar"));
-    const QDateTime now = m_model.clock()->now();
+    const QDateTime now = m_context.clock()->now();
     const Ticket voided = saved.voidTicket(now, authorizer.id(), reason);
     const QList<TicketItem> newlyVoided = _newlyVoided(saved, voided);
     const QStringList ids = itemIdsOf(newlyVoided);
-    const QList<KitchenOrder> orders = m_model.kitchen()._voidInKitchen(ticket.id(), ids);
+    const QList<KitchenOrder> orders = m_kitchen._voidInKitchen(ticket.id(), ids);
 
     const QPointer<PosTickets> self(this);
     auto persisted =
         m_store.persist(TicketVoided(voided, newlyVoided, worker.id(), now, std::nullopt, orders));
     co_await std::move(persisted);
-    if (!self || m_model.disposed()) {
+    if (!self || m_context.disposed()) {
         co_return voided;
     }
     m_openTickets.remove(ticket.id());
-    m_model.kitchen()._afterKitchenVoid(orders, ids);
+    m_kitchen._afterKitchenVoid(orders, ids);
     notifyChanged();
     co_return voided;
 }

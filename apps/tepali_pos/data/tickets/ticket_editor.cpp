@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/pos_refusals.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
@@ -12,8 +13,11 @@
 
 namespace tepali {
 
-TicketEditor::TicketEditor(PosData& model, const PosTickets& tickets)
-    : m_model(model)
+TicketEditor::TicketEditor(ModelContext& context, BusinessBackend& business, const PosTickets& tickets,
+                           PosTicketLocks& locks)
+    : m_context(context)
+    , m_business(business)
+    , m_locks(locks)
     , m_tickets(tickets) {}
 
 void TicketEditor::setTicket(std::optional<Ticket> ticket) {
@@ -46,7 +50,7 @@ void TicketEditor::_replace(std::optional<Ticket> ticket, const std::optional<QS
         m_mode = ticket->mode();
     }
     m_ticket = std::move(ticket);
-    if (!m_model.disposed()) {
+    if (!m_context.disposed()) {
         Q_EMIT ticketReplaced(notice);
         Q_EMIT ticketChanged();
     }
@@ -60,7 +64,7 @@ void TicketEditor::begin() {
 
 void TicketEditor::leave(std::optional<ServiceMode> mode, QStringList tableIds) {
     // Started, not awaited: the next ticket need not wait for the back end.
-    auto releasing = m_model.locks().releaseTicket();
+    auto releasing = m_locks.releaseTicket();
     m_readOnlyReason.reset();
     setTicket(_emptyTicket(mode.value_or(m_mode), std::move(tableIds)));
 }
@@ -141,7 +145,7 @@ std::optional<QString> TicketEditor::changeQuantity(const QString& lineId, int q
     if (m_readOnlyReason) {
         return m_readOnlyReason;
     }
-    m_model.locks().touchTicket();
+    m_locks.touchTicket();
     if (std::optional<QString> problem = _stockLimit(lineId, quantity)) {
         return problem;
     }
@@ -175,7 +179,7 @@ std::optional<QString> TicketEditor::beginLineEdit(const TicketItem& line, const
     if (!dishOf(line)) {
         return line.name() + QStringLiteral(" ya no está en la carta: cambia la cantidad con − y +");
     }
-    m_model.locks().touchTicket();
+    m_locks.touchTicket();
     return std::nullopt;
 }
 
@@ -192,7 +196,7 @@ std::optional<QString> TicketEditor::editLine(const QString& ticketId, const Tic
     if (now->status() != ItemStatus::pending) {
         return line.name() + QStringLiteral(" ya se envió a cocina: no se guardaron los cambios");
     }
-    m_model.locks().touchTicket();
+    m_locks.touchTicket();
     return _apply([&line, &lines](const Ticket& ticket) {
         return lines.isEmpty() ? ticket.removePendingItem(line.id())
                                : replacePending(ticket, line.id(), lines);
@@ -203,7 +207,7 @@ std::optional<QString> TicketEditor::changeMode(ServiceMode mode) {
     if (m_readOnlyReason) {
         return m_readOnlyReason;
     }
-    m_model.locks().touchTicket();
+    m_locks.touchTicket();
     return _apply([mode](const Ticket& ticket) { return ticket.withMode(mode); });
 }
 
@@ -224,7 +228,7 @@ void TicketEditor::setCustomerName(const QString& ticketId, std::optional<QStrin
     if (!m_ticket || m_ticket->id() != ticketId || !m_ticket->isOpen()) {
         return;
     }
-    m_model.locks().touchTicket();
+    m_locks.touchTicket();
     setTicket(m_ticket->withCustomerName(name));
 }
 
@@ -253,7 +257,7 @@ Ticket TicketEditor::replacePending(const Ticket& ticket, const QString& lineId,
 }
 
 std::optional<Product> TicketEditor::dishOf(const TicketItem& line) const {
-    for (const Product& product : m_model.products()) {
+    for (const Product& product : m_business.products()) {
         if (product.id() == line.productId()) {
             return product;
         }

@@ -15,7 +15,9 @@
 
 namespace tepali {
 
-class PosData;
+class BusinessBackend;
+class ModelContext;
+class PosTicketLocks;
 class PosTickets;
 
 /// The ticket under edit on this device and why it may not be edited here: their one owner. The sale
@@ -33,8 +35,9 @@ class TicketEditor : public QObject {
     friend class DeliveryCharges;
 
 public:
-    /// The ticket under edit of `model`, whose open tickets `tickets` holds; both outlive it.
-    TicketEditor(PosData& model, const PosTickets& tickets);
+    /// The ticket under edit in `context`, whose open tickets `tickets` holds; all of them outlive it.
+    TicketEditor(ModelContext& context, BusinessBackend& business, const PosTickets& tickets,
+                 PosTicketLocks& locks);
 
     /// The ticket under edit; none until a sale screen starts one, and after the model dropped it.
     const std::optional<Ticket>& ticket() const { return m_ticket; }
@@ -117,7 +120,9 @@ private:
     Ticket _current() const;
     static Ticket _emptyTicket(ServiceMode mode, QStringList tableIds);
 
-    PosData& m_model;
+    ModelContext& m_context;
+    BusinessBackend& m_business;
+    PosTicketLocks& m_locks;
     const PosTickets& m_tickets;
     std::optional<Ticket> m_ticket;
     std::optional<QString> m_readOnlyReason;

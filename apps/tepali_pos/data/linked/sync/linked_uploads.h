@@ -10,7 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/linked/sync/shared_run.h"
-#include "apps/tepali_pos/data/storing_backend.h"
+#include "apps/tepali_pos/data/context/storing_backend.h"
 
 namespace tepali {
 

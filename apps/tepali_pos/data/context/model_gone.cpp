@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/model_gone.h"
+#include "apps/tepali_pos/data/context/model_gone.h"
 
 namespace tepali {
 

@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/operation_queue.h"
+#include "apps/tepali_pos/data/context/operation_queue.h"
 
 #include <QMetaObject>
 
