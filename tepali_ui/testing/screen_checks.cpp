@@ -149,9 +149,12 @@ Seen seenOf(const QWidget* widget, const QWidget* top) {
 
 } // namespace
 
-StillnessCheck::StillnessCheck(const WidgetDriver& driver) {
+StillnessCheck::StillnessCheck(const WidgetDriver& driver, const QWidget* results) {
     const QWidget* top = &driver.topLayer();
     for (QWidget* control : controlsOf(top)) {
+        if (results && (results == control || results->isAncestorOf(control))) {
+            continue;
+        }
         m_placed.append({control, rectIn(control, control->window())});
     }
 }

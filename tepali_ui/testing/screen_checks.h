@@ -19,7 +19,9 @@ inline constexpr int kLeastTouchSide = 48;
 /// looked before the input lands where the control was.
 class StillnessCheck {
 public:
-    explicit StillnessCheck(const WidgetDriver& driver);
+    /// `results`, when given, is the part of the layer that the input is there to rearrange (the
+    /// rows a search filters): its controls are not recorded, every other control still is.
+    explicit StillnessCheck(const WidgetDriver& driver, const QWidget* results = nullptr);
 
     /// Names (key or text, class, old → new rectangle) each recorded control still visible and not
     /// covered by a newer layer that moved or changed its size; no tolerance.

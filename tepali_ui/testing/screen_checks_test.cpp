@@ -98,6 +98,26 @@ TEST_F(ScreenChecksTest, StillnessNamesEachControlThatMoved) {
     EXPECT_TRUE(StillnessCheck(driver).moved().isEmpty());
 }
 
+TEST_F(ScreenChecksTest, StillnessLeavesOutOnlyTheResultsTheInputRearranges) {
+    auto* results = new QWidget;
+    auto* rows = new QVBoxLayout(results);
+    auto* first = keyedButton(QStringLiteral("fila-1"), nullptr);
+    rows->addWidget(first);
+    rows->addWidget(keyedButton(QStringLiteral("fila-2"), nullptr));
+    column->insertWidget(0, results);
+    WidgetDriver::settle();
+    const StillnessCheck still(driver, results);
+    // A search that leaves out the first row moves the second up, and a line it shows moves the
+    // controls under the results.
+    first->hide();
+    error->show();
+    WidgetDriver::settle();
+    const QStringList moved = still.moved();
+    ASSERT_EQ(moved.size(), 2) << moved.join(u'\n').toStdString();
+    EXPECT_TRUE(moved[0].startsWith(QStringLiteral("«monto» QLineEdit"))) << moved[0].toStdString();
+    EXPECT_TRUE(moved[1].startsWith(QStringLiteral("«guardar» QPushButton"))) << moved[1].toStdString();
+}
+
 TEST_F(ScreenChecksTest, StillnessLooksOnlyAtTheLayerOnTop) {
     WindowLayer layer(&window);
     auto* close = keyedButton(QStringLiteral("cerrar-capa"), &layer);

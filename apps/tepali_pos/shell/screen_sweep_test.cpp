@@ -41,6 +41,7 @@
 #include "apps/tepali_pos/sale/parts/quantity_stepper.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
+#include "apps/tepali_pos/settings/items/items_list_view.h"
 #include "apps/tepali_pos/shell/testing/demo_shell_fixture.h"
 #include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/testing/signature_stroke.h"
@@ -116,16 +117,12 @@ const QSet<QString> kKnownFaults = {
     QStringLiteral("anular-recibo/800x600/contenido:otro-motivo"),
     QStringLiteral("articulos/1280x800/contenido"),
     QStringLiteral("articulos/1280x800/contenido:letra"),
-    QStringLiteral("articulos/1280x800/quieto:letra"),
     QStringLiteral("articulos/360x640/contenido"),
     QStringLiteral("articulos/360x640/contenido:letra"),
-    QStringLiteral("articulos/360x640/quieto:letra"),
     QStringLiteral("articulos/420x800/contenido"),
     QStringLiteral("articulos/420x800/contenido:letra"),
-    QStringLiteral("articulos/420x800/quieto:letra"),
     QStringLiteral("articulos/800x600/contenido"),
     QStringLiteral("articulos/800x600/contenido:letra"),
-    QStringLiteral("articulos/800x600/quieto:letra"),
     QStringLiteral("cierre-de-caja/1280x800/contenido"),
     QStringLiteral("cierre-de-caja/1280x800/contenido:digito"),
     QStringLiteral("cierre-de-caja/1280x800/contenido:digito-2"),
@@ -376,6 +373,8 @@ class ScreenSweepTest;
 struct SweepInput {
     const char* name;
     std::function<void(ScreenSweepTest&)> act;
+    /// The results the input is there to rearrange (the rows a search filters), when it has them.
+    std::function<const QWidget*(ScreenSweepTest&)> results = {};
 };
 
 /// A screen, how a person reaches it from the signed-in home, and the first inputs made there.
@@ -492,6 +491,9 @@ public:
     }
 
     SaleScreen* sale() const { return window.findChild<SaleScreen*>(); }
+
+    /// The rows of the items page.
+    const QWidget* itemRows() const { return window.findChild<ItemsListView*>(); }
 
 protected:
     QSize windowSize() const override { return std::get<1>(GetParam()); }
@@ -782,7 +784,11 @@ const std::vector<SweepScreen>& sweptScreens() {
          .inputs = {typing("letra", "campo-nombre-cliente", "x")}},
         {.name = "articulos",
          .open = [](ScreenSweepTest& t) { t.tap(QStringLiteral("nav-items")); },
-         .inputs = {typing("letra", "buscar-articulo", "a")}},
+         .inputs = {{"letra",
+                     [](ScreenSweepTest& t) {
+                         t.type(QStringLiteral("buscar-articulo"), QStringLiteral("a"));
+                     },
+                     [](ScreenSweepTest& t) { return t.itemRows(); }}}},
     };
     return screens;
 }
@@ -809,7 +815,7 @@ TEST_P(ScreenSweepTest, NothingIsCutOffMovesOrIsLeftBehind) {
     judge(QStringLiteral("sueltos"), test::strayWidgets());
     for (const SweepInput& input : shown.inputs) {
         const QString step = QString::fromLatin1(input.name);
-        const test::StillnessCheck still(driver);
+        const test::StillnessCheck still(driver, input.results ? input.results(*this) : nullptr);
         input.act(*this);
         WidgetDriver::settle();
         if (HasFatalFailure()) {
