@@ -7,7 +7,6 @@
 
 class QAbstractItemModel;
 class QModelIndex;
-class QVBoxLayout;
 
 namespace tepali {
 
@@ -16,6 +15,11 @@ namespace tepali {
 /// its card with it, a moved row moves its card and a changed row is shown on its card, so that the
 /// cards stay what they are, with their focus, while the orders around them come and go. It follows
 /// models that change row by row and never reset.
+///
+/// Each card takes the height its width asks, whatever the height the view is given: the view is
+/// laid out in its old height before the scroll area around it follows a row come or gone, and a box
+/// layout would squeeze (or stretch) every card for that pass and give them their height back after,
+/// each laying its texts out twice.
 class OrderCardsView : public QWidget {
     Q_OBJECT
 public:
@@ -31,7 +35,20 @@ public:
     /// The cards, in the rows' order.
     const QList<QWidget*>& cards() const { return m_cards; }
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    /// Tells the layout around that the column's size changed and places the cards again.
+    void cardsChanged();
+    /// Puts the cards one under the other, each at the view's width and the height it asks there.
+    void placeCards();
     void insertCards(int first, int last);
     void removeCards(int first, int last);
     void moveCard(int from, int to);
@@ -43,7 +60,6 @@ private:
     QAbstractItemModel& m_model;
     MakeCard m_make;
     ShowRow m_show;
-    QVBoxLayout* m_layout;
     QList<QWidget*> m_cards;
 };
 
