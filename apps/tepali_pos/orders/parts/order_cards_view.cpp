@@ -14,12 +14,8 @@ namespace {
 
 /// The room between two cards, as between the other parts of an orders dialog.
 constexpr int kOrderCardsGap = Space::m;
-
-/// The height `card` takes at `width`, within its minimum and maximum.
-int heightAt(const QWidget* card, int width) {
-    const int wanted = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
-    return std::clamp(wanted, card->minimumHeight(), std::max(card->minimumHeight(), card->maximumHeight()));
-}
+/// The widths at which a card's height is kept.
+constexpr int kKeptWidths = 3;
 
 } // namespace
 
@@ -54,6 +50,7 @@ void OrderCardsView::insertCards(int first, int last) {
     for (int row = first; row <= last; ++row) {
         QWidget* card = m_make(row);
         card->setParent(this);
+        card->installEventFilter(this);
         m_cards.insert(row, card);
         card->show();
     }
@@ -79,6 +76,7 @@ void OrderCardsView::showRows(int first, int last) {
         }
         QWidget* card = m_make(row);
         card->setParent(this);
+        card->installEventFilter(this);
         dropCard(std::exchange(m_cards[row], card));
         card->show();
     }
@@ -86,14 +84,45 @@ void OrderCardsView::showRows(int first, int last) {
 }
 
 void OrderCardsView::dropCard(QWidget* card) {
+    m_measures.remove(card);
+    card->removeEventFilter(this);
     card->hide();
     card->deleteLater();
+}
+
+QSize OrderCardsView::hintOf(const QWidget* card) const {
+    if (const auto known = m_measures.constFind(card); known != m_measures.cend() && known->hint.isValid()) {
+        return known->hint;
+    }
+    // Measured before the entry is taken: measuring may polish the card, whose events reach the filter.
+    const QSize hint = card->sizeHint();
+    m_measures[card].hint = hint;
+    return hint;
+}
+
+int OrderCardsView::heightOf(const QWidget* card, int width) const {
+    if (const auto known = m_measures.constFind(card); known != m_measures.cend()) {
+        for (const QPoint& at : known->heights) {
+            if (at.x() == width) {
+                return at.y();
+            }
+        }
+    }
+    const int wanted = card->hasHeightForWidth() ? card->heightForWidth(width) : hintOf(card).height();
+    const int height =
+        std::clamp(wanted, card->minimumHeight(), std::max(card->minimumHeight(), card->maximumHeight()));
+    QList<QPoint>& heights = m_measures[card].heights;
+    if (heights.size() == kKeptWidths) {
+        heights.removeFirst();
+    }
+    heights.append(QPoint(width, height));
+    return height;
 }
 
 int OrderCardsView::heightForWidth(int width) const {
     int height = 0;
     for (const QWidget* card : m_cards) {
-        height += heightAt(card, width);
+        height += heightOf(card, width);
     }
     return height + kOrderCardsGap * std::max<int>(0, static_cast<int>(m_cards.size()) - 1);
 }
@@ -102,7 +131,7 @@ QSize OrderCardsView::sizeHint() const {
     int width = 0;
     int height = 0;
     for (const QWidget* card : m_cards) {
-        const QSize hint = card->sizeHint();
+        const QSize hint = hintOf(card);
         width = std::max(width, hint.width());
         height += hint.height();
     }
@@ -126,6 +155,14 @@ bool OrderCardsView::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+bool OrderCardsView::eventFilter(QObject* watched, QEvent* event) {
+    // A card asks for a layout when its texts or parts changed: what it measured may have too.
+    if (event->type() == QEvent::LayoutRequest) {
+        m_measures.remove(static_cast<const QWidget*>(watched));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void OrderCardsView::resizeEvent(QResizeEvent*) {
     placeCards();
 }
@@ -138,7 +175,7 @@ void OrderCardsView::cardsChanged() {
 void OrderCardsView::placeCards() {
     int top = 0;
     for (QWidget* card : std::as_const(m_cards)) {
-        const int height = heightAt(card, width());
+        const int height = heightOf(card, width());
         card->setGeometry(0, top, width(), height);
         top += height + kOrderCardsGap;
     }

@@ -2,7 +2,10 @@
 
 #include <functional>
 
+#include <QHash>
 #include <QList>
+#include <QPoint>
+#include <QSize>
 #include <QWidget>
 
 class QAbstractItemModel;
@@ -42,9 +45,24 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// A card's size hint and its heights at the last few widths asked, kept until the card asks for a
+    /// new layout: a card's layout keeps its height for one width only, and the dialog asks at two
+    /// (with and without the scroll bar) and for the hint in turn, which would lay the texts of every
+    /// card out at each question.
+    struct Measure {
+        QSize hint;
+        /// Widths (x) and the heights (y) there, the latest last.
+        QList<QPoint> heights;
+    };
+
+    /// The size hint of `card`.
+    QSize hintOf(const QWidget* card) const;
+    /// The height `card` takes at `width`, within its minimum and maximum.
+    int heightOf(const QWidget* card, int width) const;
     /// Tells the layout around that the column's size changed and places the cards again.
     void cardsChanged();
     /// Puts the cards one under the other, each at the view's width and the height it asks there.
@@ -61,6 +79,7 @@ private:
     MakeCard m_make;
     ShowRow m_show;
     QList<QWidget*> m_cards;
+    mutable QHash<const QWidget*, Measure> m_measures;
 };
 
 } // namespace tepali
