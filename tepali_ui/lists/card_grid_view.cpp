@@ -77,12 +77,20 @@ void CardGridView::layOut(bool dropAll) {
     const int count = m_model != nullptr ? m_model->rowCount() : 0;
     const int rows = (count + columns - 1) / columns;
     const int height = 2 * m_form.padding + rows * m_form.height + std::max(0, rows - 1) * m_form.gap;
-    if (dropAll || columns != m_columns || cardWidth != m_cardWidth) {
+    if (dropAll) {
         dropCards();
-        m_columns = columns;
-        m_cardWidth = cardWidth;
     }
+    const bool newCells = columns != m_columns || cardWidth != m_cardWidth;
+    m_columns = columns;
+    m_cardWidth = cardWidth;
     widget()->resize(viewport()->width(), height);
+    if (newCells && m_cardWidth > 0) {
+        // A search that ends the scrolling widens the cells by the scroll bar: the cards move to them.
+        const QList<int> shownRows = m_shown.keys();
+        for (const int row : shownRows) {
+            placeCard(row, m_shown.value(row));
+        }
+    }
     layCards();
 }
 
@@ -123,8 +131,10 @@ void CardGridView::onModelReset() {
         dropCard(card);
     }
     m_kept.clear();
-    // Kept and new cards alike take the tab order and the stacking of the grid's order, as cards all
-    // made anew did.
+    orderCards();
+}
+
+void CardGridView::orderCards() {
     QList<int> rows = m_shown.keys();
     std::sort(rows.begin(), rows.end());
     QWidget* previous = nullptr;
@@ -163,29 +173,67 @@ void CardGridView::layCards() {
     const int lastRow = std::max(0, (top + viewport()->height() - m_form.padding) / rowStep);
     const int first = firstRow * m_columns;
     const int last = std::min(m_model->rowCount() - 1, (lastRow + 1) * m_columns - 1);
+    // The cards of rows gone from view, for the rows that came into it; a focused one goes, or the
+    // focus would move to another row.
+    QList<QWidget*> spare;
+    const QWidget* focused = QApplication::focusWidget();
     for (auto it = m_shown.begin(); it != m_shown.end();) {
         if (it.key() < first || it.key() > last) {
-            dropCard(it.value());
+            QWidget* card = it.value();
+            if (focused != nullptr && (card == focused || card->isAncestorOf(focused))) {
+                dropCard(card);
+            } else {
+                spare.append(card);
+            }
             it = m_shown.erase(it);
         } else {
             ++it;
         }
     }
+    // The rows that had their cards in view before a reset take them first, whatever cards are left
+    // then go to the others.
+    QList<int> bare;
     for (int row = first; row <= last; ++row) {
         if (m_shown.contains(row)) {
             continue;
         }
-        QWidget* card = keptCardFor(row);
-        if (card == nullptr) {
-            card = m_cards->create(m_model->index(row, 0), widget());
+        if (QWidget* card = keptCardFor(row)) {
+            placeCard(row, card);
+        } else {
+            bare.append(row);
         }
-        const int gridRow = row / m_columns;
-        const int column = row % m_columns;
-        card->setGeometry(m_form.padding + column * (m_cardWidth + m_form.gap),
-                          m_form.padding + gridRow * rowStep, m_cardWidth, m_form.height);
-        card->show();
-        m_shown.insert(row, card);
     }
+    for (auto it = m_kept.begin(); it != m_kept.end(); it = m_kept.erase(it)) {
+        spare.append(it.value());
+    }
+    const bool handedOver = !bare.isEmpty() && !spare.isEmpty();
+    for (const int row : std::as_const(bare)) {
+        const QModelIndex index = m_model->index(row, 0);
+        QWidget* card = nullptr;
+        if (!spare.isEmpty()) {
+            card = spare.takeLast();
+            m_cards->update(card, index, {});
+        } else {
+            card = m_cards->create(index, widget());
+        }
+        placeCard(row, card);
+    }
+    for (QWidget* card : std::as_const(spare)) {
+        dropCard(card);
+    }
+    if (handedOver) {
+        orderCards();
+    }
+}
+
+void CardGridView::placeCard(int row, QWidget* card) {
+    const int rowStep = m_form.height + m_form.gap;
+    const int gridRow = row / m_columns;
+    const int column = row % m_columns;
+    card->setGeometry(m_form.padding + column * (m_cardWidth + m_form.gap),
+                      m_form.padding + gridRow * rowStep, m_cardWidth, m_form.height);
+    card->show();
+    m_shown.insert(row, card);
 }
 
 void CardGridView::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

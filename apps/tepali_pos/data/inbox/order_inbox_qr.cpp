@@ -77,11 +77,14 @@ private:
 } // namespace
 
 QList<QrOrder> OrderInbox::qrOrders() const {
-    const QDateTime now = m_context.clock()->now();
+    // An order shows until 21 minutes and a whole second have passed since it was placed. Compared with
+    // one time, the orders' local times are not each turned through the time zone (a file read) at
+    // every notification.
+    const QDateTime oldest = m_context.clock()->now().addSecs(-kQrVisibleSeconds - 1);
     QList<QrOrder> visible;
     QSet<QString> taken;
     for (const QrOrder& order : m_qrInbox) {
-        if (order.date().secsTo(now) <= kQrVisibleSeconds && !taken.contains(order.id())) {
+        if (order.date() > oldest && !taken.contains(order.id())) {
             taken.insert(order.id());
             visible.append(order);
         }

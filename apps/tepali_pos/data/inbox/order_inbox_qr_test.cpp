@@ -105,6 +105,23 @@ TEST_F(QrInboxTest, OrdersOlderThanTwentyOneMinutesShowOnlyWhileAnsweredHere) {
     EXPECT_EQ(model.inbox().qrOrders()[1].id(), QStringLiteral("q-old"));
 }
 
+TEST_F(QrInboxTest, AnOrderShowsUntilTwentyOneMinutesAndASecondHavePassed) {
+    const struct {
+        const char* name;
+        QDateTime placed;
+        bool shown;
+    } cases[] = {
+        {"21 min exactly", limaAt(12).addSecs(-21 * 60), true},
+        {"21 min and 999 ms", limaAt(12).addMSecs(-21 * 60 * 1000 - 999), true},
+        {"21 min and 1 s", limaAt(12).addSecs(-21 * 60 - 1), false},
+        {"placed after now", limaAt(12).addSecs(30), true},
+    };
+    for (const auto& c : cases) {
+        model.inbox().updateQrInbox({qrOrder(c.name, c.placed)});
+        EXPECT_EQ(model.inbox().qrOrders().size(), c.shown ? 1 : 0) << c.name;
+    }
+}
+
 TEST_F(QrInboxTest, TheSameOrdersAgainDoNotNotify) {
     model.inbox().updateQrInbox({qrOrder("q1"), qrOrder("q2")});
     QSignalSpy changes(&model, &PosData::changed);

@@ -64,6 +64,7 @@ QVariant LinkOrdersModel::data(const QModelIndex& index, int role) const {
 
 void LinkOrdersModel::refresh() {
     const QDateTime now = m_clock->now();
+    m_ages.start(now);
     QList<LinkOrderRow> fresh;
     QList<LinkOrderRow> seen;
     for (const DeliveryOrder& order : m_inbox.deliveryOrders()) {
@@ -73,7 +74,7 @@ void LinkOrdersModel::refresh() {
                      .unseen = unseen,
                      .busy = m_inbox.deliveryBusy(order),
                      .status = deliveryStatus(m_inbox, order, now),
-                     .ago = deliveryOrderAgo(order.date(), now)});
+                     .ago = deliveryOrderAgo(m_ages.secondsSince(order.id(), order.date()))});
     }
     showRows(fresh + seen);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "apps/tepali_pos/orders/parts/keyed_rows_model.h"
+#include "apps/tepali_pos/orders/parts/order_texts.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_core/inbox/delivery_order.h"
 #include "tepali_ui/lists/item_key_role.h"
@@ -64,6 +65,7 @@ public:
 private:
     const OrderInbox& m_inbox;
     std::shared_ptr<const Clock> m_clock;
+    OrderAges m_ages;
 };
 
 } // namespace tepali

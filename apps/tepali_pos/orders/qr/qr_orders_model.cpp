@@ -38,11 +38,11 @@ QVariant QrOrdersModel::data(const QModelIndex& index, int role) const {
 }
 
 void QrOrdersModel::refresh() {
-    const QDateTime now = m_clock->now();
+    m_ages.start(m_clock->now());
     QList<QrOrderRow> rows;
     for (const QrOrder& order : m_inbox.qrOrders()) {
         rows.append({.order = order,
-                     .ago = qrOrderAgo(order.date(), now),
+                     .ago = qrOrderAgo(m_ages.secondsSince(order.id(), order.date())),
                      .destination = destination(m_inbox, m_tickets, order)});
     }
     showRows(rows);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "apps/tepali_pos/orders/parts/keyed_rows_model.h"
+#include "apps/tepali_pos/orders/parts/order_texts.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_core/inbox/qr_order.h"
 #include "tepali_ui/lists/item_key_role.h"
@@ -60,6 +61,7 @@ private:
     const OrderInbox& m_inbox;
     const PosTickets& m_tickets;
     std::shared_ptr<const Clock> m_clock;
+    OrderAges m_ages;
 };
 
 } // namespace tepali

@@ -1,5 +1,7 @@
 #include "apps/tepali_pos/sale/catalog/product_card.h"
 
+#include <utility>
+
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,95 +120,123 @@ ProductCard::ProductCard(Product product, ProductCategory category, std::optiona
     , m_category(std::move(category))
     , m_photoAddress(std::move(photo))
     , m_inTicket(inTicket) {
-    setObjectName(QStringLiteral("producto-") + m_product.id());
-    setAccessibleName(spokenLabel(m_product, inTicket));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    buildParts(m_category, m_photoAddress);
+    buildParts();
+    if (m_inTicket >= 1) {
+        m_counter = new InTicketCounter(m_inTicket, m_content);
+    }
+    showProduct(nullptr);
 }
 
 void ProductCard::setProduct(Product product, ProductCategory category, std::optional<QString> photo) {
     if (product == m_product && category == m_category && photo == m_photoAddress) {
         return;
     }
-    m_product = std::move(product);
+    const Product before = std::exchange(m_product, std::move(product));
     m_category = std::move(category);
     m_photoAddress = std::move(photo);
-    setObjectName(QStringLiteral("producto-") + m_product.id());
-    setAccessibleName(spokenLabel(m_product, m_inTicket));
-    discardLater(m_content);
-    m_counter = nullptr;
-    buildParts(m_category, m_photoAddress);
+    showProduct(&before);
     placeParts();
-    m_content->show();
     update();
 }
 
-void ProductCard::buildParts(const ProductCategory& category, const std::optional<QString>& photo) {
-    const QString& id = m_product.id();
-    const bool sellable = m_product.isSellable();
+void ProductCard::buildParts() {
     // Everything inside lies on one child, so that a product that cannot be sold fades as a whole.
     m_content = new QWidget(this);
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (!sellable) {
-        m_content->setGraphicsEffect(new CardFadeEffect(m_content));
-    }
-
-    m_photo = new NetworkImage(nameInitial(m_product.name()), Radius::sm, m_content);
-    m_photo->setGreyed(!sellable);
-    m_photo->setAddress(photo);
-    const auto keyPhoto = [this, id] {
-        const bool showing = m_photo->address().has_value() && !m_photo->failed();
-        m_photo->setObjectName(showing ? QStringLiteral("foto-") + id : QString());
-    };
-    keyPhoto();
-    connect(m_photo, &NetworkImage::settled, this, keyPhoto);
+    m_photo = new NetworkImage(QString(), Radius::sm, m_content);
+    connect(m_photo, &NetworkImage::settled, this, &ProductCard::keyPhoto);
     connect(m_photo, &NetworkImage::settled, this, &ProductCard::forgetFadedPicture);
-
     m_badges = new QWidget(m_content);
     auto* badges = new FlowLayout(Space::xs, m_badges);
     badges->setContentsMargins(0, 0, 0, 0);
-    const QColor dangerText = QColor::fromRgba(colorsOf(Tone::danger).ink);
-    const QColor dangerFill = QColor::fromRgba(colorsOf(Tone::danger).fill);
-    if (!sellable) {
-        badges->addWidget(new TepaliBadge(QStringLiteral("Agotado"), dangerFill, dangerText));
-    } else {
-        if (const auto few = fewLeft(m_product)) {
-            auto* badge =
-                new TepaliBadge(QStringLiteral("Quedan ") + QString::number(*few), dangerFill, dangerText);
-            badge->setObjectName(QStringLiteral("quedan-") + id);
-            badges->addWidget(badge);
-        }
-        for (const ProductTag tag : m_product.tags()) {
-            const ToneColors neutral = colorsOf(Tone::neutral);
-            badges->addWidget(
-                new TepaliBadge(labelOf(tag), QColor::fromRgba(neutral.fill), QColor::fromRgba(neutral.ink)));
-        }
+    m_name = new ElidedLabel(QString(), 2, m_content);
+    m_dot = new PosDot(QColor(), 7, m_content);
+    m_price = new ElidedLabel(QString(), 1, m_content);
+}
+
+void ProductCard::showProduct(const Product* before) {
+    const QString& id = m_product.id();
+    const bool sellable = m_product.isSellable();
+    setObjectName(QStringLiteral("producto-") + id);
+    setAccessibleName(spokenLabel(m_product, m_inTicket));
+    const bool fadeChanged = before == nullptr || before->isSellable() != sellable;
+    if (fadeChanged) {
+        m_content->setGraphicsEffect(sellable ? nullptr : new CardFadeEffect(m_content));
+        TepaliTheme::setTextStyle(m_name,
+                                  {textFont(TextRole::bodyStrong),
+                                   QColor::fromRgba(colorsOf(sellable ? Tone::neutral : Tone::muted).ink)});
     }
 
-    if (m_inTicket >= 1) {
-        m_counter = new InTicketCounter(m_inTicket, m_content);
+    m_photo->setLetter(nameInitial(m_product.name()));
+    m_photo->setGreyed(!sellable);
+    m_photo->setAddress(m_photoAddress);
+    keyPhoto();
+    showBadges();
+    if (m_counter != nullptr) {
         m_counter->setObjectName(QStringLiteral("en-ticket-") + id);
     }
 
-    auto* name = new ElidedLabel(m_product.name(), 2, m_content);
-    name->setObjectName(QStringLiteral("nombre-") + id);
-    TepaliTheme::setTextStyle(name, {textFont(TextRole::bodyStrong),
-                                     QColor::fromRgba(colorsOf(sellable ? Tone::neutral : Tone::muted).ink)});
-    m_name = name;
+    m_name->setObjectName(QStringLiteral("nombre-") + id);
+    m_name->setText(m_product.name());
+    m_dot->setColor(sellable ? TepaliColors::category(m_category.color())
+                             : QColor::fromRgba(TepaliColors::kHairline));
+    m_price->setObjectName(QStringLiteral("precio-") + id);
+    m_price->setText(priceText(m_product));
+    if (fadeChanged || before->openPrice() != m_product.openPrice()) {
+        const QFont priceFont = textFont(m_product.openPrice() ? TextRole::noteSemi : TextRole::lineHeavy);
+        const bool darkPrice = sellable && !m_product.openPrice();
+        TepaliTheme::setTextStyle(
+            m_price, {priceFont, QColor::fromRgba(colorsOf(darkPrice ? Tone::neutral : Tone::muted).ink)});
+    }
+}
 
-    const QColor dotColor =
-        sellable ? TepaliColors::category(category.color()) : QColor::fromRgba(TepaliColors::kHairline);
-    m_dot = new PosDot(dotColor, 7, m_content);
+void ProductCard::showBadges() {
+    struct Shown {
+        QString text;
+        QString key;
+        Tone tone;
+    };
+    QList<Shown> wanted;
+    if (!m_product.isSellable()) {
+        wanted.append({QStringLiteral("Agotado"), QString(), Tone::danger});
+    } else {
+        if (const auto few = fewLeft(m_product)) {
+            wanted.append({QStringLiteral("Quedan ") + QString::number(*few),
+                           QStringLiteral("quedan-") + m_product.id(), Tone::danger});
+        }
+        for (const ProductTag tag : m_product.tags()) {
+            wanted.append({labelOf(tag), QString(), Tone::neutral});
+        }
+    }
+    QStringList keys;
+    for (const Shown& badge : std::as_const(wanted)) {
+        keys.append(badge.text + u'\n' + badge.key);
+    }
+    if (keys == m_badgeKeys) {
+        return;
+    }
+    m_badgeKeys = keys;
+    for (QWidget* old : m_badges->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        delete old;
+    }
+    for (const Shown& badge : std::as_const(wanted)) {
+        const ToneColors colors = colorsOf(badge.tone);
+        auto* shown =
+            new TepaliBadge(badge.text, QColor::fromRgba(colors.fill), QColor::fromRgba(colors.ink));
+        if (!badge.key.isEmpty()) {
+            shown->setObjectName(badge.key);
+        }
+        m_badges->layout()->addWidget(shown);
+        shown->show();
+    }
+}
 
-    auto* price = new ElidedLabel(priceText(m_product), 1, m_content);
-    price->setObjectName(QStringLiteral("precio-") + id);
-    const QFont priceFont = textFont(m_product.openPrice() ? TextRole::noteSemi : TextRole::lineHeavy);
-    const bool darkPrice = sellable && !m_product.openPrice();
-    TepaliTheme::setTextStyle(
-        price, {priceFont, QColor::fromRgba(colorsOf(darkPrice ? Tone::neutral : Tone::muted).ink)});
-    m_price = price;
+void ProductCard::keyPhoto() {
+    const bool showing = m_photo->address().has_value() && !m_photo->failed();
+    m_photo->setObjectName(showing ? QStringLiteral("foto-") + m_product.id() : QString());
 }
 
 QSize ProductCard::sizeHint() const {

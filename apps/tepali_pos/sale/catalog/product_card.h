@@ -4,12 +4,15 @@
 
 #include <QAbstractButton>
 #include <QString>
+#include <QStringList>
 
 #include "tepali_core/catalog/catalog.h"
 
 namespace tepali {
 
+class ElidedLabel;
 class NetworkImage;
+class PosDot;
 
 /// One tile of the catalogue's grid (key "producto-<id>"): the photo or the initial with the
 /// product's badges, how many of it the ticket under edit holds, its name, category colour and
@@ -26,8 +29,9 @@ public:
                 QWidget* parent = nullptr);
 
     const Product& product() const { return m_product; }
-    /// Shows another state of the same product (its stock, availability or category): the tile keeps
-    /// its place, key and focus, and draws its inside again.
+    /// Shows another product, or another state of the same one (its stock, availability or category):
+    /// the tile keeps its place and focus, takes the product's keys and shows it with the parts it has,
+    /// as a tile made for it would, so that a grid whose products change keeps its tiles.
     void setProduct(Product product, ProductCategory category, std::optional<QString> photo);
     /// Shows `inTicket` units on the ticket under edit: the counter and the lilac border from 1.
     void setInTicket(int inTicket);
@@ -45,8 +49,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    /// Builds what lies inside the tile for the product, shown over `category` and `photo`.
-    void buildParts(const ProductCategory& category, const std::optional<QString>& photo);
+    /// Builds the parts every tile has, empty.
+    void buildParts();
+    /// Fills the parts for the product, its category and photo; `before`, the product they showed, spares
+    /// what it shared with it.
+    void showProduct(const Product* before);
+    /// Shows the badges of the product, made anew only when they differ from those shown.
+    void showBadges();
+    /// Keys the photo while a picture shows: "foto-<id>".
+    void keyPhoto();
     /// Lays the photo, badges, counter, name and price out for the card's size.
     void placeParts();
     /// Has the faded inside of a product that cannot be sold drawn again at the next paint.
@@ -58,10 +69,12 @@ private:
     int m_inTicket;
     NetworkImage* m_photo;
     QWidget* m_badges;
+    /// The text and key of each badge shown.
+    QStringList m_badgeKeys;
     QWidget* m_counter = nullptr;
-    QWidget* m_name;
-    QWidget* m_dot;
-    QWidget* m_price;
+    ElidedLabel* m_name;
+    PosDot* m_dot;
+    ElidedLabel* m_price;
     QWidget* m_content;
 };
 

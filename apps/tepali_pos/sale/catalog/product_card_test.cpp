@@ -1,5 +1,7 @@
 #include "apps/tepali_pos/sale/catalog/product_card.h"
 
+#include <iterator>
+
 #include <QBuffer>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
@@ -216,6 +218,101 @@ TEST_F(ProductCardTest, ASoldOutCardFadesAsTheOpacityEffectDidAndShowsANewCounte
     ProductCard counted(lomo, fondos(), std::nullopt, 2);
     EXPECT_TRUE(keptWindow.grab().toImage() == shown(counted, countedWindow))
         << "the counter is missing from the faded picture";
+}
+
+// A grid hands the card of a dish gone from view to a dish that came into it: the card must then look
+// and read as one made for that dish, whatever the first one showed (badges, fading, photo, counter).
+TEST_F(ProductCardTest, ACardHandedAnotherProductShowsItAsANewCardWould) {
+    PictureServer server;
+    ASSERT_TRUE(server.isListening());
+    const struct {
+        const char* name;
+        Product::Fields fields;
+        bool photo;
+        int inTicket;
+    } cases[] = {
+        {"a photo, tags and a counter",
+         {.id = QStringLiteral("p-lomo"),
+          .name = QStringLiteral("Lomo saltado"),
+          .price = Money(3600),
+          .tags = {ProductTag::bestSeller, ProductTag::promo}},
+         true,
+         2},
+        {"sold out, without a photo",
+         {.id = QStringLiteral("p-causa"),
+          .name = QStringLiteral("Causa limeña"),
+          .price = Money(1600),
+          .trackStock = true,
+          .stockQty = 0},
+         false,
+         0},
+        {"switched off, with a counter",
+         {.id = QStringLiteral("p-aji"),
+          .name = QStringLiteral("Ají de gallina"),
+          .price = Money(2800),
+          .available = false},
+         false,
+         1},
+        {"few left",
+         {.id = QStringLiteral("p-leche"),
+          .name = QStringLiteral("Leche de tigre"),
+          .price = Money(1800),
+          .tags = {ProductTag::promo},
+          .trackStock = true,
+          .stockQty = 3},
+         false,
+         0},
+        {"an open price",
+         {.id = QStringLiteral("p-menu"),
+          .name = QStringLiteral("Menú"),
+          .price = Money(900),
+          .openPrice = true},
+         false,
+         0},
+    };
+    const auto addressOf = [&server](bool photo) {
+        return photo ? std::optional<QString>(server.address(QStringLiteral("/foto.png"))) : std::nullopt;
+    };
+    const auto look = [](ProductCard& card, QWidget& window) {
+        card.setParent(&window);
+        card.setGeometry(0, 0, 200, ProductCard::kHeight);
+        window.resize(200, ProductCard::kHeight);
+        window.show();
+        const auto& photo = test::childOf<NetworkImage>(card);
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&photo] { return !photo.address() || photo.loaded(); }));
+        test::WidgetDriver::settle();
+        return window.grab().toImage();
+    };
+    QWidget handedWindow;
+    ProductCard handed(product(cases[0].fields), fondos(), addressOf(cases[0].photo), cases[0].inTicket);
+    look(handed, handedWindow);
+    // Each dish after the one before it, and the first again after the last.
+    const int count = static_cast<int>(std::size(cases));
+    for (int step = 1; step <= count; ++step) {
+        const auto& c = cases[step % count];
+        handed.setProduct(product(c.fields), fondos(), addressOf(c.photo));
+        handed.setInTicket(c.inTicket);
+        QWidget newWindow;
+        ProductCard made(product(c.fields), fondos(), addressOf(c.photo), c.inTicket);
+        const QImage madeLook = look(made, newWindow);
+        EXPECT_TRUE(look(handed, handedWindow) == madeLook) << c.name << ": drawn otherwise than a new card";
+        EXPECT_EQ(handed.objectName(), made.objectName()) << c.name;
+        EXPECT_EQ(handed.accessibleName(), made.accessibleName()) << c.name;
+        EXPECT_EQ(badgeTexts(handed), badgeTexts(made)) << c.name;
+        QStringList handedKeys;
+        QStringList madeKeys;
+        for (const QWidget* part : handed.findChildren<QWidget*>()) {
+            handedKeys.append(part->objectName());
+        }
+        for (const QWidget* part : made.findChildren<QWidget*>()) {
+            madeKeys.append(part->objectName());
+        }
+        handedKeys.removeAll(QString());
+        madeKeys.removeAll(QString());
+        handedKeys.sort();
+        madeKeys.sort();
+        EXPECT_EQ(handedKeys, madeKeys) << c.name << ": the parts' keys name the new dish";
+    }
 }
 
 TEST_F(ProductCardTest, APhotoThatFailsShowsTheInitialUntilItsAddressChanges) {

@@ -19,6 +19,7 @@
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/common/format/time_format.h"
+#include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/cash/cash_drawer_button.h"
 #include "apps/tepali_pos/sale/catalog/cash_closed_banner.h"
@@ -343,6 +344,62 @@ TEST_F(SaleCatalogTest, ASearchKeepsTheCardsItStillShowsInTheGridsOrder) {
         }
     }
     EXPECT_EQ(stacked, inRows);
+}
+
+// A search that brings dishes into view hands them the cards of those that left it, rather than
+// making cards anew: each card must then show its new dish, its price, its sold-out state and its
+// count on the ticket, under that dish's keys.
+TEST_F(SaleCatalogTest, ASearchHandsTheCardsItNoLongerShowsToTheDishesItBrings) {
+    show({700, 560});
+    driver.tap(QStringLiteral("buscar-producto"));
+    const auto& grid = driver.find<ProductGrid>(QStringLiteral("grilla-productos"));
+    const QList<Product> all = catalog->shownProducts();
+    ASSERT_EQ(all.last().id(), QStringLiteral("p-suspiro"));
+    ASSERT_EQ(grid.cardAt(static_cast<int>(all.size()) - 1), nullptr) << "the last dish is out of view";
+    const Product suspiro = all.last();
+    TicketItem twoSuspiros =
+        TicketItem::fromProduct(suspiro, QStringLiteral("l1"), QStringLiteral("w-delia"), std::nullopt, 2);
+    ticket.setTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-edit"), .items = {twoSuspiros}}));
+    WidgetDriver::settle();
+    QList<QPointer<QWidget>> cards;
+    for (int row = 0; row < all.size(); ++row) {
+        if (grid.cardAt(row) != nullptr) {
+            cards.append(grid.cardAt(row));
+        }
+    }
+
+    const auto expectShows = [&](const Product& product, int inTicket, const char* step) {
+        QWidget* card = grid.cardAt(0);
+        ASSERT_NE(card, nullptr) << step;
+        EXPECT_TRUE(cards.contains(card)) << step << ": a card made anew";
+        const QString id = product.id();
+        EXPECT_EQ(card->objectName(), QStringLiteral("producto-") + id) << step;
+        EXPECT_EQ(test::childOf<ElidedLabel>(*card, QStringLiteral("nombre-") + id).text(), product.name())
+            << step;
+        EXPECT_EQ(test::childOf<ElidedLabel>(*card, QStringLiteral("precio-") + id).text(),
+                  product.price().format())
+            << step;
+        EXPECT_EQ(card->accessibleName().contains(QStringLiteral("agotado")), !product.isSellable()) << step;
+        auto* counter = card->findChild<QLabel*>(QStringLiteral("en-ticket-") + id);
+        EXPECT_EQ(counter != nullptr && counter->isVisible(), inTicket > 0) << step;
+        if (counter != nullptr && inTicket > 0) {
+            EXPECT_EQ(counter->text(), QString::number(inTicket)) << step;
+        }
+        const auto* other = catalog->findChild<QWidget*>(QStringLiteral("en-ticket-p-suspiro"));
+        EXPECT_EQ(other != nullptr && other->isVisible(), id == suspiro.id()) << step;
+    };
+    // Typed a key at a time, the search only narrows the dishes: no card is needed anew.
+    search(QStringLiteral("suspiro"));
+    expectShows(suspiro, 2, "the dish out of view");
+    const Product causa = data.products()[2];
+    ASSERT_EQ(causa.id(), QStringLiteral("p-causa"));
+    auto& field = driver.find<QLineEdit>(QStringLiteral("buscar-venta"));
+    field.setText(QStringLiteral("causa"));
+    WidgetDriver::settle();
+    expectShows(causa, 0, "a sold-out dish after one on the ticket");
+    field.setText(QStringLiteral("suspiro"));
+    WidgetDriver::settle();
+    expectShows(suspiro, 2, "a dish on the ticket after a sold-out one");
 }
 
 TEST_F(SaleCatalogTest, AVerticalWheelMovesOnlyChipsThatOverflow) {
