@@ -86,8 +86,6 @@ const QSet<QString> kKnownFaults = {
     QStringLiteral("cobro-dividido/800x600/quieto:dividir"),
     QStringLiteral("cobro-dividido/800x600/quieto:primer-pago"),
     QStringLiteral("cobro-dividido/800x600/quieto:tarjeta"),
-    QStringLiteral("detalle-recibo/360x640/contenido"),
-    QStringLiteral("detalle-recibo/420x800/contenido"),
     QStringLiteral("impresora-red/1280x800/quieto:guardar-vacio"),
     QStringLiteral("impresora-red/360x640/contenido"),
     QStringLiteral("impresora-red/360x640/contenido:digito"),
