@@ -172,9 +172,11 @@ QString withTokens(QString sheet, QList<std::pair<QString, QString>> tokens) {
 }
 
 QString chipRules(const ChipStyle& chip) {
-    // The chips are as high as their label line plus the padding; a stadium takes half of it.
-    const int height = chip.labelPixelSize + 6 + 2 * 8 + 2 * chip.borderWidth;
-    const int radius = chip.stadium ? height / 2 : chip.radius;
+    // The chips are as high as their label line plus the padding, and never under a finger's reach;
+    // a stadium takes half of it.
+    const int around = 2 * 8 + 2 * chip.borderWidth;
+    const int lineHeight = std::max(chip.labelPixelSize + 6, kTouchTarget - around);
+    const int radius = chip.stadium ? (lineHeight + around) / 2 : chip.radius;
     const int thicker = chip.selectedBorderWidth - chip.borderWidth;
     return withTokens(QStringLiteral(R"(
 QPushButton[tepaliVariant="chip"] {
@@ -197,7 +199,7 @@ QPushButton[tepaliVariant="chip"]:disabled { background: @disabledFill; color: @
                           {QStringLiteral("selectedPaddingX"), QString::number(10 - thicker)},
                           {QStringLiteral("border"), hex(chip.border)},
                           {QStringLiteral("radius"), QString::number(radius)},
-                          {QStringLiteral("lineHeight"), QString::number(chip.labelPixelSize + 6)},
+                          {QStringLiteral("lineHeight"), QString::number(lineHeight)},
                           {QStringLiteral("labelSize"), QString::number(chip.labelPixelSize)},
                           {QStringLiteral("labelWeight"), QString::number(chip.labelWeight)},
                           {QStringLiteral("selectedFill"), hex(chip.selectedFill)},
@@ -209,11 +211,12 @@ QPushButton[tepaliVariant="chip"]:disabled { background: @disabledFill; color: @
 }
 
 // Borders the design draws 1.5 wide are 2 here: style sheet lengths are whole pixels. Minimum sizes
-// count the content only: outlined buttons are at least 64 x 48 and filled ones 64 x 52 in all.
+// count the content only, without padding and border: every button and field a finger taps is at
+// least kTouchTarget in all ("@touchTarget" less its border and padding), filled ones 52 high.
 const char* const kBaseRules = R"(
 QPushButton {
     background: @surface; color: @ink; border: 2px solid @hairline; border-radius: 14px;
-    min-width: 28px; min-height: 44px; padding: 0 16px; font-weight: 700;
+    min-width: 28px; min-height: @borderedTouchpx; padding: 0 16px; font-weight: 700;
 }
 QPushButton:pressed { background: @softFill; }
 QPushButton:disabled { color: @muted; }
@@ -227,16 +230,17 @@ QPushButton[tepaliVariant="filled"][gradient="true"]:enabled {
 }
 QPushButton[tepaliVariant="filled"]:disabled { background: @softFill; color: @muted; }
 QPushButton[tepaliVariant="text"] {
-    background: transparent; color: @brand; border: none; min-width: 0; min-height: 40px; padding: 0 12px;
+    background: transparent; color: @brand; border: none; min-width: @textTouchWidthpx; min-height: @touchTargetpx;
+    padding: 0 12px;
 }
 QPushButton[tepaliVariant="text"]:pressed { background: @brandTint; }
 QPushButton[tepaliVariant="textOnDark"] {
-    background: transparent; color: @selectedChipBorder; border: none; min-width: 0; min-height: 40px;
-    padding: 0 12px;
+    background: transparent; color: @selectedChipBorder; border: none; min-width: @textTouchWidthpx;
+    min-height: @touchTargetpx; padding: 0 12px;
 }
 QPushButton[tepaliVariant="segment"] {
     background: @surface; color: @ink; border: 2px solid @hairline; border-radius: 0;
-    min-height: 36px; font-weight: 700;
+    min-height: @borderedTouchpx; font-weight: 700;
 }
 QPushButton[tepaliVariant="segment"]:checked { background: @brand; color: @surface; }
 QPushButton[tepaliVariant="key"] {
@@ -250,7 +254,7 @@ QToolButton[tepaliVariant="round"] {
 QToolButton[tepaliVariant="round"]:pressed { background: @softFill; }
 QLineEdit {
     background: @surface; color: @ink; border: 2px solid @hairline; border-radius: 14px;
-    padding: 10px 12px; selection-background-color: @brandTint; selection-color: @ink;
+    padding: 10px 12px; min-height: @fieldTouchpx; selection-background-color: @brandTint; selection-color: @ink;
 }
 QLineEdit:focus { border-color: @brand; }
 QLineEdit[error="true"] { border-color: @danger; }
@@ -524,6 +528,13 @@ QString TepaliTheme::styleSheet() const {
             {QStringLiteral("ink"), hex(TepaliColors::kInk)},
             {QStringLiteral("filledLabel"), QString::number(kFilledLabelPixels)},
             {QStringLiteral("roundRadius"), QString::number(kTouchTarget / 2)},
+            {QStringLiteral("touchTarget"), QString::number(kTouchTarget)},
+            // Less the 2 px border above and below.
+            {QStringLiteral("borderedTouch"), QString::number(kTouchTarget - 2 * 2)},
+            // Less the 12 px padding on each side.
+            {QStringLiteral("textTouchWidth"), QString::number(kTouchTarget - 2 * 12)},
+            // Less the 10 px padding and the 2 px border above and below.
+            {QStringLiteral("fieldTouch"), QString::number(kTouchTarget - 2 * (10 + 2))},
         });
     return base + filledLabelRules() + chipRules(m_chips) + toneRules() + toneTextButtonRules() +
            orderRules() + cashRules() + ticketRules();

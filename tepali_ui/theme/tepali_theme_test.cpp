@@ -1,5 +1,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -71,6 +73,47 @@ TEST_F(ThemeTest, ButtonsTakeTheThemeColours) {
     const QColor left = enabled.pixelColor(4, 4);
     const QColor right = enabled.pixelColor(enabled.width() - 5, 4);
     EXPECT_LT(left.red(), right.red()) << "the gradient runs from purple on the left to rose on the right";
+}
+
+// A control the style sheet sizes below a fingertip is missed or hits its neighbour on a touch till.
+TEST_F(ThemeTest, EveryButtonAndFieldIsAFingersReachEvenWithAShortLabel) {
+    struct Case {
+        const char* name;
+        std::optional<ButtonVariant> variant;
+    };
+    const Case cases[] = {
+        {"outlined", ButtonVariant::outlined},
+        {"filled", ButtonVariant::filled},
+        {"text", ButtonVariant::text},
+        {"textOnDark", ButtonVariant::textOnDark},
+        {"chip", ButtonVariant::chip},
+        {"segment", ButtonVariant::segment},
+        {"field", std::nullopt},
+    };
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    QList<std::pair<const char*, QWidget*>> shown;
+    for (const Case& c : cases) {
+        QWidget* control = nullptr;
+        if (c.variant) {
+            auto* button = new QPushButton(QStringLiteral("No"));
+            setButtonVariant(button, *c.variant);
+            control = button;
+        } else {
+            control = new QLineEdit(QStringLiteral("1"));
+            control->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        }
+        row->addWidget(control, 0, Qt::AlignTop);
+        shown.append({c.name, control});
+    }
+    row->addStretch();
+    window.resize(900, 200);
+    window.show();
+    QApplication::processEvents();
+    for (const auto& [name, control] : shown) {
+        EXPECT_GE(control->height(), kTouchTarget) << name;
+        EXPECT_GE(control->width(), kTouchTarget) << name;
+    }
 }
 
 TEST_F(ThemeTest, MotionIsZeroWhenReduced) {

@@ -14,7 +14,6 @@ namespace tepali {
 namespace {
 
 constexpr int kInner = 3;
-constexpr int kSegmentHeight = 42;
 constexpr int kSidePadding = 16;
 
 QFont segmentFont() {
@@ -112,7 +111,7 @@ QSize PosSegmented::sizeHint() const {
     for (const SegmentButton* button : m_buttons) {
         widest = std::max(widest, button->labelWidth() + 2 * kSidePadding);
     }
-    return QSize(static_cast<int>(widest * m_buttons.size()) + 2 * kInner, kSegmentHeight + 2 * kInner);
+    return QSize(static_cast<int>(widest * m_buttons.size()) + 2 * kInner, kTouchTarget);
 }
 
 QSize PosSegmented::minimumSizeHint() const {
@@ -166,12 +165,13 @@ void PosSegmented::setSelected(const QVariant& selected) {
 }
 
 void PosSegmented::resizeEvent(QResizeEvent*) {
+    // The marker sits inside the outline, but a segment takes the whole height: a finger's reach.
     const QRect row = rowRect();
     const int count = static_cast<int>(m_buttons.size());
     for (int i = 0; i < count; ++i) {
         const int left = row.left() + row.width() * i / count;
         const int right = row.left() + row.width() * (i + 1) / count;
-        m_buttons[i]->setGeometry(left, row.top(), right - left, row.height());
+        m_buttons[i]->setGeometry(left, 0, right - left, height());
     }
     m_slide->stop();
     if (m_selected >= 0) {

@@ -65,7 +65,11 @@ bool isWide(const QWidget* context) {
 } // namespace
 
 CashAmountDialog::CashAmountDialog(QWidget* context, CashAmountFields fields)
-    : PosDialog(context, {.maxWidth = isWide(context) ? 760 : 420, .closesOnBarrier = true, .edge = 24})
+    : PosDialog(context, {.maxWidth = isWide(context) ? 760 : 420,
+                          .closesOnBarrier = true,
+                          // On a phone the keypad takes the card's whole width and its scroll bar
+                          // still needs room beside it.
+                          .edge = isWide(context) ? 24 : PosDialogOptions{}.edge})
     , m_fields(std::move(fields)) {
     const bool wide = isWide(context);
     auto* body = new QWidget;

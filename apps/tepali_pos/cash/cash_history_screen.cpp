@@ -37,6 +37,8 @@ namespace {
 
 constexpr int kListWidth = 900;
 constexpr int kReportWidth = 1000;
+/// The least width of a tile's sales figures; the amount shrinks to fit it.
+constexpr int kSoldLeast = 64;
 
 QLabel* wrapped(const QString& text, TextRole role, Tone tone, const QString& key = {}) {
     QLabel* wrapping = label(text, role, tone, key, {.wrap = true});
@@ -81,10 +83,11 @@ public:
         setObjectName(QStringLiteral("caja-") + report.id());
         setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(this);
-        // Tight enough for the tile, its status chip whole, to fit a window 360 px wide.
+        // Tight enough for the tile, its status chip whole, to fit a window 360 px wide beside the
+        // page's scroll bar.
         row->setContentsMargins(Space::m, Space::m + Space::xxs, Space::s + Space::xxs,
                                 Space::m + Space::xxs);
-        row->setSpacing(Space::s + Space::xxs);
+        row->setSpacing(Space::s);
         row->addWidget(dateBadge(report.openedAt()), 0, Qt::AlignTop);
         auto* middle = new QVBoxLayout;
         middle->setSpacing(Space::xs);
@@ -101,7 +104,7 @@ public:
         middle->addWidget(chip, 0, Qt::AlignLeft);
         row->addLayout(middle, 1);
         auto* sold = new QWidget;
-        sold->setMinimumWidth(72);
+        sold->setMinimumWidth(kSoldLeast);
         sold->setMaximumWidth(112);
         auto* figures = new QVBoxLayout(sold);
         figures->setContentsMargins(0, 0, 0, 0);

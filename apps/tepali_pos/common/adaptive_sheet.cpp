@@ -147,7 +147,7 @@ void AdaptiveSheet::layOut() {
 }
 
 void AdaptiveSheet::placePanel(bool keepTop) {
-    const QSize wanted = m_panel->sizeHint();
+    const QSize wanted = m_options.tallest ? QSize(0, QWIDGETSIZE_MAX) : m_panel->sizeHint();
     if (m_wide) {
         const int width = std::min(m_options.maxWidth, this->width() - 2 * 24);
         const int height = std::min({std::max(wanted.height(), m_panel->heightForWidth(width)),

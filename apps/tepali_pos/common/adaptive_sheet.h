@@ -19,6 +19,9 @@ struct AdaptiveSheetOptions {
     int maxWidth = 1040;
     /// The bottom sheet's background; the page grey when none. The centred dialog ignores it.
     std::optional<QColor> sheetColor;
+    /// Whether the sheet takes the most height it is given whatever its content asks, so that content
+    /// that changes never resizes it; the content scrolls inside.
+    bool tallest = false;
 };
 
 /// A task view opened by showAdaptiveSheet: a centred dialog on a window at least 720 by 500

@@ -114,6 +114,37 @@ TEST_F(AdaptiveSheetTest, AGrowingDialogMovesNoControl) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A sheet that takes its most shows its content whole inside the panel (the bottom sheet's handle
+// included) and keeps its size as the content grows.
+TEST_F(AdaptiveSheetTest, TheTallestSheetShowsItsContentWholeAndKeepsItsSize) {
+    for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
+        window.resize(size);
+        window.show();
+        // The content keeps its rows at the top of the room it is given, as a scrolling page does.
+        std::function<QWidget*(AdaptiveSheet*)> builder = [](AdaptiveSheet* opened) {
+            QWidget* content = growingChooser(opened);
+            static_cast<QVBoxLayout*>(content->layout())->addStretch(1);
+            return content;
+        };
+        AdaptiveSheetOptions options;
+        options.tallest = true;
+        AdaptiveSheet* sheet = openAdaptiveSheet(&window, builder, options);
+        test::WidgetDriver::settle();
+        const QWidget& panel = driver.find(QStringLiteral("hoja-adaptable"));
+        const QRect placed = panel.geometry();
+        EXPECT_EQ(placed.height(), sheet->wide() ? size.height() * 92 / 100 : size.height() * 9 / 10);
+        for (const QWidget* inside : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_TRUE(panel.rect().contains(inside->geometry())) << size.width();
+        }
+        test::StillnessCheck still(driver);
+        driver.tap(QStringLiteral("ver-nota"));
+        EXPECT_THAT(still.moved(), testing::IsEmpty());
+        EXPECT_EQ(panel.geometry(), placed);
+        sheet->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The close button is as large as a finger.
 TEST_F(AdaptiveSheetTest, TheCloseButtonIsLargeEnoughForAFinger) {
     AdaptiveSheet* sheet = openOn({1280, 800});

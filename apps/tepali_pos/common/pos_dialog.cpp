@@ -64,6 +64,8 @@ PosDialog::PosDialog(QWidget* context, PosDialogOptions options)
     m_column->setContentsMargins(kPadding, kPadding, kPadding, kBottomPadding);
     m_column->setSpacing(0);
     setPageScroll(m_scroll);
+    // A narrow bar leaves the content of a phone's card the width it needs.
+    setThinScrollBar(m_scroll);
     // Else the scroll area takes the opening focus, and Enter, which confirms only while no control
     // holds the focus, would never confirm.
     m_scroll->setFocusPolicy(Qt::NoFocus);

@@ -79,13 +79,18 @@ VoidReasonDialog::VoidReasonDialog(QWidget* context, QString title, QString conf
     keepLineRoom(m_error);
     column()->addSpacing(Space::s);
     column()->addWidget(m_error);
-    column()->addSpacing(Space::l);
 
+    // However far the reasons scroll on a short window, the confirm button and "Cancelar" stay in
+    // sight under them, inside the card.
     QPushButton* confirm = button(confirmLabel, QStringLiteral("confirmar-anulacion"), ButtonVariant::filled);
     setTone(confirm, Tone::danger);
-    column()->addWidget(confirm);
-    column()->addSpacing(Space::xs);
-    column()->addWidget(cancelButton());
+    auto* footer = new QWidget;
+    auto* actions = new QVBoxLayout(footer);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(Space::xs);
+    actions->addWidget(confirm);
+    actions->addWidget(cancelButton());
+    setFooter(footer);
 
     connect(confirm, &QPushButton::clicked, this, &VoidReasonDialog::_confirm);
     connect(m_choice, &ReasonChoice::edited, this, [this] { showError(std::nullopt); });

@@ -440,13 +440,13 @@ QCoro::Task<> ReceiptsScreen::_openDetail(ClosedSale sale) {
         connect(&m_data, &PosData::backendChanged, detail, refresh);
         connect(&m_data.cash(), &PosCash::changed, detail, refresh);
         connect(&m_data.tickets(), &PosTickets::changed, detail, refresh);
-        // The detail takes nine tenths of the window's height, the most a sheet is given.
-        detail->setMinimumHeight(window()->height() * 9 / 10);
         return detail;
     };
     AdaptiveSheetOptions options;
     options.maxWidth = 560;
     options.sheetColor = QColor::fromRgba(TepaliColors::kSurface);
+    // The detail takes the most a sheet is given, handle included, and scrolls inside it.
+    options.tallest = true;
     auto showing = showAdaptiveSheet<int>(this, builder, options);
     const std::optional<int> chosen = co_await std::move(showing);
     if (!chosen || !alive || !stillShown()) {

@@ -230,30 +230,20 @@ TEST_F(ReceiptsScreenTest, TheSearchFieldShowsAMagnifierAndClearsWithItsCross) {
     showEarlier(QStringLiteral("9416"),
                 {closedSale({.sequence = 1, .totalCents = 2000, .payments = {Payment(kCash, Money(2000))}})});
     auto* search = &driver.find<QLineEdit>(QStringLiteral("buscar-recibo"));
-    // The icons and buttons drawn in the field, from its start to its end.
-    const auto shownButtons = [search] {
-        QList<QToolButton*> shown;
-        for (QToolButton* button : search->findChildren<QToolButton*>()) {
-            if (button->isVisible()) {
-                shown.append(button);
-            }
-        }
-        std::sort(shown.begin(), shown.end(),
-                  [](const QToolButton* a, const QToolButton* b) { return a->x() < b->x(); });
-        return shown;
-    };
-    const auto image = [](const QIcon& icon) { return icon.pixmap(QSize(18, 18)).toImage(); };
-    ASSERT_EQ(shownButtons().size(), 1) << "nothing to clear in an empty field";
-    EXPECT_EQ(image(shownButtons().first()->icon()),
-              image(iconOf(TepaliIcon::search, 18, QColor::fromRgba(TepaliColors::kMuted))));
+    const QList<IconView*> marks = search->findChildren<IconView*>();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_TRUE(marks.first()->isVisible());
+    EXPECT_LT(marks.first()->geometry().right(), search->width() / 2) << "the magnifier stands at the start";
+    EXPECT_FALSE(driver.isShown(QStringLiteral("borrar-busqueda"))) << "nothing to clear in an empty field";
 
     search->setText(QStringLiteral("p01"));
     WidgetDriver::settle();
-    ASSERT_EQ(shownButtons().size(), 2);
-    QToolButton* clear = shownButtons().last();
-    EXPECT_EQ(clear->toolTip(), QStringLiteral("Borrar búsqueda"));
-    QTest::mouseClick(clear, Qt::LeftButton);
-    WidgetDriver::settle();
+    auto& clear = driver.find<QToolButton>(QStringLiteral("borrar-busqueda"));
+    EXPECT_EQ(clear.toolTip(), QStringLiteral("Borrar búsqueda"));
+    EXPECT_GT(clear.x(), search->width() / 2) << "the cross stands at the end";
+    EXPECT_GE(clear.width(), kTouchTarget);
+    EXPECT_GE(clear.height(), kTouchTarget);
+    driver.tap(clear);
     EXPECT_EQ(search->text(), QString());
     EXPECT_EQ(tiles(), std::set<QString>{QStringLiteral("P01-000001")});
 }

@@ -14,7 +14,7 @@ namespace tepali {
 
 namespace {
 
-constexpr int kHeight = 44;
+constexpr int kHeight = kTouchTarget;
 constexpr int kCircle = 36;
 constexpr int kInset = 4;
 constexpr int kTextGap = 10;
@@ -68,8 +68,9 @@ QSize WorkerButton::sizeHint() const {
 }
 
 void WorkerButton::resizeEvent(QResizeEvent*) {
-    m_initial->setGeometry(kInset, (height() - kCircle) / 2, kCircle, kCircle);
     const bool wide = showsName();
+    const int circleLeft = wide ? kInset : (width() - kCircle) / 2;
+    m_initial->setGeometry(circleLeft, (height() - kCircle) / 2, kCircle, kCircle);
     m_name->setVisible(wide);
     m_role->setVisible(wide);
     if (wide) {

@@ -67,8 +67,12 @@ SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosData& model, PosWo
     ring->setObjectName(QStringLiteral("pin-comprobando"));
     column()->addSpacing(Space::s);
     column()->addWidget(busySlot);
-    column()->addSpacing(Space::s);
-    column()->addWidget(cancelButton(), 0, Qt::AlignHCenter);
+    // Under a pad taller than a short window "Cancelar" stays in sight, inside the card.
+    auto* footer = new QWidget;
+    auto* cancelRow = new QHBoxLayout(footer);
+    cancelRow->setContentsMargins(0, 0, 0, 0);
+    cancelRow->addWidget(cancelButton(), 0, Qt::AlignHCenter);
+    setFooter(footer);
 
     m_attempts = new PinAttempts(model, PinPrompt::supervisor, pad, ring, unlockPeriod, this);
     connect(pad, &TepaliPinPad::completed, this, [this](const QString& pin) { _onPin(pin); });

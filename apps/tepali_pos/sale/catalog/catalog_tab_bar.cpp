@@ -17,7 +17,7 @@ namespace tepali {
 
 namespace {
 
-constexpr int kPillHeight = 44;
+constexpr int kPillHeight = kTouchTarget;
 constexpr int kLongPressMs = 500;
 
 } // namespace

@@ -316,7 +316,8 @@ TEST_F(CatalogTabsTest, SelectingATabBringsItsPillIntoView) {
     (void)test::WidgetDriver::waitUntil([&] { return std::abs(pillCentre() - bar->width() / 2) <= 16; });
     for (const QPushButton* each : bar->findChildren<QPushButton*>()) {
         if (each->objectName().startsWith(QStringLiteral("pestana-"))) {
-            EXPECT_EQ(each->size(), QSize(each->maximumWidth(), 44)) << "a full row squeezes no pill";
+            EXPECT_EQ(each->size(), QSize(each->maximumWidth(), kTouchTarget))
+                << "a full row squeezes no pill";
         }
     }
     EXPECT_NEAR(pillCentre(), bar->width() / 2, 16);

@@ -14,8 +14,14 @@ namespace tepali {
 namespace {
 
 constexpr int kTrackPadding = Space::xs;
-constexpr int kSegmentHeight = ModeSwitch::kHeight - 2 * kTrackPadding;
 constexpr int kMarkSize = 18;
+constexpr int kPlateChipHeight = kTouchTarget;
+
+/// Where a segment draws itself: inside the track's padding. The segment itself takes the track's
+/// whole height, so that a finger anywhere on the track lands on one.
+QRectF drawnSegment(const QWidget* segment) {
+    return QRectF(segment->rect()).adjusted(0, kTrackPadding, 0, -kTrackPadding);
+}
 
 QFont labelFont() {
     return textFont(TextRole::bodyHeavy);
@@ -35,7 +41,7 @@ ModeSegment::ModeSegment(const QString& label, bool selected, std::function<void
     setCheckable(true);
     setChecked(selected);
     setCursor(Qt::PointingHandCursor);
-    setMinimumHeight(kSegmentHeight);
+    setMinimumHeight(ModeSwitch::kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this, onTap = std::move(onTap)] {
         setChecked(m_selected);
@@ -50,7 +56,7 @@ void ModeSegment::setSelected(bool selected) {
 }
 
 QSize ModeSegment::sizeHint() const {
-    return {QFontMetrics(labelFont()).horizontalAdvance(text()) + 32, kSegmentHeight};
+    return {QFontMetrics(labelFont()).horizontalAdvance(text()) + 32, ModeSwitch::kHeight};
 }
 
 void ModeSegment::paintEvent(QPaintEvent*) {
@@ -59,12 +65,12 @@ void ModeSegment::paintEvent(QPaintEvent*) {
     if (m_selected) {
         painter.setPen(QPen(QColor::fromRgba(TepaliColors::kHairline), 1));
         painter.setBrush(QColor::fromRgba(TepaliColors::kSurface));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::sm, Radius::sm);
+        painter.drawRoundedRect(drawnSegment(this).adjusted(0.5, 0.5, -0.5, -0.5), Radius::sm, Radius::sm);
     }
     if (hasFocus()) {
         painter.setPen(QPen(QColor::fromRgba(TepaliColors::kBrandPurple), 1.5));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), Radius::sm, Radius::sm);
+        painter.drawRoundedRect(drawnSegment(this).adjusted(1, 1, -1, -1), Radius::sm, Radius::sm);
     }
     QFont font = labelFont();
     const int room = width() - 16;
@@ -82,7 +88,7 @@ ModeSwitch::ModeSwitch(bool split, std::function<void(bool)> onChanged, QWidget*
     : QWidget(parent) {
     setObjectName(QStringLiteral("modo-platos"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kTrackPadding, kTrackPadding, kTrackPadding, kTrackPadding);
+    row->setContentsMargins(kTrackPadding, 0, kTrackPadding, 0);
     row->setSpacing(Space::xs);
     m_same = new ModeSegment(QStringLiteral("Todos iguales"), !split, [onChanged] { onChanged(false); });
     m_same->setObjectName(QStringLiteral("modo-iguales"));
@@ -117,7 +123,7 @@ PlateChip::PlateChip(int number, bool selected, bool complete, bool tried, std::
     setText(QStringLiteral("Plato %1").arg(number));
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
-    setMinimumHeight(44);
+    setMinimumHeight(kPlateChipHeight);
     connect(this, &QAbstractButton::clicked, this, [this, onTap = std::move(onTap)] {
         setChecked(m_selected);
         onTap();
@@ -125,7 +131,7 @@ PlateChip::PlateChip(int number, bool selected, bool complete, bool tried, std::
     const int textWidth = QFontMetrics(labelFont()).horizontalAdvance(text());
     for (IconView* mark : {m_done, m_missing}) {
         mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-        mark->move(16 + textWidth + 6, (44 - kMarkSize) / 2);
+        mark->move(16 + textWidth + 6, (kPlateChipHeight - kMarkSize) / 2);
     }
     setMarks(selected, complete, tried);
 }
@@ -146,7 +152,7 @@ void PlateChip::setMarks(bool selected, bool complete, bool tried) {
 }
 
 QSize PlateChip::sizeHint() const {
-    return {16 + QFontMetrics(labelFont()).horizontalAdvance(text()) + 6 + kMarkSize + 14, 44};
+    return {16 + QFontMetrics(labelFont()).horizontalAdvance(text()) + 6 + kMarkSize + 14, kPlateChipHeight};
 }
 
 void PlateChip::paintEvent(QPaintEvent*) {
