@@ -285,12 +285,10 @@ void CheckoutSheetState::_rebuild() {
         m_mainButton->setOnPressed([this] { _submit(); });
     }
     const bool showsAmount = m_draft.showsAmount();
-    if (auto* caption = m_amountField->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-        caption->setText(QStringLiteral("Monto en ") + m_draft.method().name());
-    }
+    m_amountField->setLabel(QStringLiteral("Monto en ") + m_draft.method().name());
     m_amountField->setVisible(showsAmount);
     if (showsAmount && !m_amountWasShown && m_wide && m_draft.twoMethods()) {
-        m_amountInput->setFocus(Qt::OtherFocusReason);
+        m_amountField->focusAmount();
     }
     m_amountWasShown = showsAmount;
     m_receivedGroup->setVisible(m_draft.takesCash());
@@ -461,15 +459,16 @@ QWidget* CheckoutSheetState::_paymentLines() {
     layout->setContentsMargins(0, Space::s, 0, 0);
     for (qsizetype i = 0; i < m_draft.taken().size(); ++i) {
         const TakenPayment& taken = m_draft.taken()[i];
-        QWidget* line = paymentLine(taken.payment, taken.alert, [this, i] {
-            if (!m_busy) {
-                _removePayment(i);
-            }
-        });
-        line->setObjectName(QStringLiteral("pago-") + QString::number(i + 1));
-        if (auto* remove = line->findChild<QAbstractButton*>()) {
-            remove->setObjectName(QStringLiteral("quitar-pago-") + QString::number(i + 1));
-        }
+        const QString number = QString::number(i + 1);
+        QWidget* line = paymentLine(
+            taken.payment, taken.alert,
+            [this, i] {
+                if (!m_busy) {
+                    _removePayment(i);
+                }
+            },
+            QStringLiteral("quitar-pago-") + number);
+        line->setObjectName(QStringLiteral("pago-") + number);
         layout->addWidget(line);
     }
     return lines;
@@ -493,15 +492,14 @@ QWidget* CheckoutSheetState::_discountLines() {
     QVBoxLayout* layout = column(lines, 0);
     layout->setContentsMargins(0, Space::s, 0, 0);
     layout->addWidget(amountLine(QStringLiteral("Subtotal"), m_sheet.total.format()));
-    QWidget* discount = amountLine(applied->name(), QStringLiteral("−") + m_draft.discountAmount().format(),
-                                   Tone::success, [this] {
-                                       if (!m_busy) {
-                                           _removeDiscount();
-                                       }
-                                   });
-    if (auto* remove = discount->findChild<QAbstractButton*>()) {
-        remove->setObjectName(QStringLiteral("quitar-descuento"));
-    }
+    QWidget* discount = amountLine(
+        applied->name(), QStringLiteral("−") + m_draft.discountAmount().format(), Tone::success,
+        [this] {
+            if (!m_busy) {
+                _removeDiscount();
+            }
+        },
+        QStringLiteral("quitar-descuento"));
     layout->addWidget(discount);
     return lines;
 }

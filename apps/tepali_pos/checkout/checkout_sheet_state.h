@@ -136,7 +136,6 @@ private:
     PaymentAlertsWatch* m_watch;
 
     MoneyField* m_amountField;
-    QLineEdit* m_amountInput;
     QLineEdit* m_receivedInput;
     std::optional<QString> m_error;
     bool m_showOtherAlerts = false;

@@ -120,7 +120,7 @@ QAbstractButton* closeIconButton(const QString& tooltip, std::function<void()> o
 }
 
 QWidget* amountLine(const QString& text, const QString& amount, std::optional<Tone> tone,
-                    std::function<void()> onRemove) {
+                    std::function<void()> onRemove, const QString& removeKey) {
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, Space::xxs, 0, Space::xxs);
@@ -128,7 +128,9 @@ QWidget* amountLine(const QString& text, const QString& amount, std::optional<To
     row->addWidget(label(text, TextRole::bodySemi, tone.value_or(Tone::muted)), 1);
     row->addWidget(label(amount, TextRole::lineStrong, tone.value_or(Tone::neutral)));
     if (onRemove) {
-        row->addWidget(closeIconButton(QStringLiteral("Quitar descuento"), std::move(onRemove)));
+        QAbstractButton* remove = closeIconButton(QStringLiteral("Quitar descuento"), std::move(onRemove));
+        remove->setObjectName(removeKey);
+        row->addWidget(remove);
     }
     return line;
 }
@@ -415,7 +417,7 @@ QWidget* changeBox(Money change, bool large) {
 }
 
 QWidget* paymentLine(const Payment& payment, const std::optional<PaymentAlert>& alert,
-                     std::function<void()> onRemove) {
+                     std::function<void()> onRemove, const QString& removeKey) {
     auto* box = new CheckoutBox(TepaliColors::kSurface, TepaliColors::kHairline, 1, Radius::m);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(Space::m + Space::xxs, Space::s, Space::xs + Space::xxs, Space::s);
@@ -439,7 +441,9 @@ QWidget* paymentLine(const Payment& payment, const std::optional<PaymentAlert>& 
         column->addWidget(label(parts.join(QStringLiteral(" · ")), TextRole::noteStrong, Tone::success));
     }
     row->addLayout(column, 1);
-    row->addWidget(closeIconButton(QStringLiteral("Quitar pago"), std::move(onRemove)));
+    QAbstractButton* remove = closeIconButton(QStringLiteral("Quitar pago"), std::move(onRemove));
+    remove->setObjectName(removeKey);
+    row->addWidget(remove);
     return box;
 }
 
