@@ -33,6 +33,8 @@ QWidget* CheckoutSheetState::_documentSection() {
         chip->setCheckable(true);
         chip->setChecked(kind == m_draft.kind());
         setButtonVariant(chip, ButtonVariant::chip);
+        // A tap leaves Enter to the sheet; a chip reached with Tab keeps its own.
+        chip->setFocusPolicy(Qt::TabFocus);
         connect(chip, &QPushButton::clicked, this, [this, kind] {
             if (!m_busy) {
                 _setKind(kind);

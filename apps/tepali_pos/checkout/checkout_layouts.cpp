@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,6 +98,15 @@ protected:
         painter.fillRect(QRect(0, 6, width(), 1), QColor::fromRgba(TepaliColors::kHairline));
     }
 };
+
+/// Shows or hides `part`; a part that goes away takes the focus with it, rather than Qt handing it to
+/// the next control (the main button, whose own Enter would leave the sheet's "Enter cobra" deaf).
+void showPart(QWidget* part, bool shown) {
+    if (QWidget* focused = QApplication::focusWidget(); !shown && focused && part->isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
+    part->setVisible(shown);
+}
 
 } // namespace
 
@@ -286,12 +296,12 @@ void CheckoutSheetState::_rebuild() {
     }
     const bool showsAmount = m_draft.showsAmount();
     m_amountField->setLabel(QStringLiteral("Monto en ") + m_draft.method().name());
-    m_amountField->setVisible(showsAmount);
+    showPart(m_amountField, showsAmount);
     if (showsAmount && !m_amountWasShown && m_wide && m_draft.twoMethods()) {
         m_amountField->focusAmount();
     }
     m_amountWasShown = showsAmount;
-    m_receivedGroup->setVisible(m_draft.takesCash());
+    showPart(m_receivedGroup, m_draft.takesCash());
     for (RebuiltSlot* slot : m_slots) {
         slot->rebuild();
     }
@@ -405,6 +415,8 @@ QWidget* CheckoutSheetState::_splitControls() {
         chip->setChecked(m_draft.split() == mode.mode);
         chip->setEnabled(m_draft.taken().isEmpty());
         setButtonVariant(chip, ButtonVariant::chip);
+        // A tap leaves Enter to the sheet; a chip reached with Tab keeps its own.
+        chip->setFocusPolicy(Qt::TabFocus);
         connect(chip, &QPushButton::clicked, this, [this, mode = mode.mode] { _setSplit(mode); });
         chips->add(chip);
     }

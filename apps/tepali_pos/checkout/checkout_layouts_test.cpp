@@ -266,6 +266,37 @@ TEST_F(CheckoutLayoutsTest, KeysActOnlyWhereTheyBelong) {
     EXPECT_EQ((*answer)->payments.first().change(), Money(250));
 }
 
+// The sheet says "Enter cobra": a tap on a method tile or a chip must not keep Enter for that control.
+TEST_F(CheckoutLayoutsTest, EnterChargesAfterATapOnATileOrAChip) {
+    const struct {
+        const char* name;
+        QSize size;
+        const char* tapped;
+    } cases[] = {
+        {"a method tile, wide", {1280, 800}, "metodo-tarjeta"},
+        {"a method tile, narrow", {420, 800}, "metodo-tarjeta"},
+        {"a document chip, wide", {1280, 800}, "comprobante-boleta"},
+        {"a document chip, narrow", {420, 800}, "comprobante-boleta"},
+        {"a split chip, wide", {1280, 800}, "dividir-sin"},
+        {"a split chip, narrow", {420, 800}, "dividir-sin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(sheetFor(Money(3750)), c.size);
+        if (QString::fromLatin1(c.tapped).startsWith(QStringLiteral("dividir-"))) {
+            driver.tap(QStringLiteral("dividir-cuenta"));
+        }
+        driver.tap(QString::fromLatin1(c.tapped));
+        press(Qt::Key_Return);
+        EXPECT_TRUE(answer.has_value()) << "Enter after the tap charges";
+        if (!answer) {
+            sheet().reject();
+        }
+        driver.settle();
+        answer.reset();
+    }
+}
+
 // The small buttons of the sheet's lines, which take a payment, the discount or the customer off or
 // change the customer, are as large as a finger.
 TEST_F(CheckoutLayoutsTest, TheLinesButtonsAreLargeEnoughForAFinger) {
