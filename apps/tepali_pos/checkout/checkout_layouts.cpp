@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -211,7 +213,8 @@ QWidget* CheckoutSheetState::_buildWide() {
     _addPaymentBody(bodyColumn);
     bodyColumn->addWidget(_slot([this] { return _furtherActions(); }));
     bodyColumn->addStretch(1);
-    leftColumn->addWidget(scrolling(body), 1);
+    m_bodyScroll = scrolling(body);
+    leftColumn->addWidget(m_bodyScroll, 1);
 
     auto* right = new SummaryPane;
     auto* rightColumn = new QVBoxLayout(right);
@@ -275,16 +278,56 @@ QWidget* CheckoutSheetState::_buildNarrow() {
         wholeColumn->addWidget(header);
         wholeColumn->addWidget(body);
         wholeColumn->addWidget(bar);
-        frameColumn->addWidget(scrolling(whole), 1);
+        m_bodyScroll = scrolling(whole);
+        frameColumn->addWidget(m_bodyScroll, 1);
     } else {
         frameColumn->addWidget(header);
-        frameColumn->addWidget(scrolling(body), 1);
+        m_bodyScroll = scrolling(body);
+        frameColumn->addWidget(m_bodyScroll, 1);
         frameColumn->addWidget(bar);
     }
     return frame;
 }
 
+QWidget* CheckoutSheetState::_scrollAnchor() const {
+    if (m_amountField->isVisible()) {
+        return m_amountField;
+    }
+    return m_receivedGroup->isVisible() ? m_receivedInput : nullptr;
+}
+
 void CheckoutSheetState::_rebuild() {
+    // The field the cashier works in stays where it was on the screen when parts above it come or
+    // go: the body scrolls by what they moved it.
+    QPointer<QWidget> anchor = _scrollAnchor();
+    QWidget* viewport = m_bodyScroll->viewport();
+    const int anchoredAt = anchor ? anchor->mapTo(viewport, QPoint(0, 0)).y() : 0;
+    _rebuildParts();
+    if (!anchor || !anchor->isVisible() || !isVisible()) {
+        return;
+    }
+    const auto layOut = [] {
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+    };
+    layOut();
+    const int moved = anchor->mapTo(viewport, QPoint(0, 0)).y() - anchoredAt;
+    if (moved == 0) {
+        return;
+    }
+    QScrollBar* bar = m_bodyScroll->verticalScrollBar();
+    const int wanted = bar->value() + moved;
+    if (wanted > bar->maximum()) {
+        // A body shorter than its view has no room to scroll by: it takes that room at its end.
+        QWidget* body = m_bodyScroll->widget();
+        body->setMinimumHeight(body->height() + wanted - bar->maximum());
+        layOut();
+    }
+    bar->setValue(wanted);
+}
+
+void CheckoutSheetState::_rebuildParts() {
     m_titleLabel->setText(_title());
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorLabel->setVisible(m_error.has_value());
@@ -615,8 +658,9 @@ QWidget* CheckoutSheetState::_summary() {
         layout->addWidget(discount);
     }
     if (!m_draft.nothingDue()) {
-        // The received line and the change box keep their room while hidden: the document chips
-        // under them stay put when the cashier changes the method or the cash received.
+        // The received line, the change box and the paid line keep their room while hidden: the
+        // document chips under them stay put when the cashier changes the method or the cash
+        // received, or takes a first part.
         const struct {
             QWidget* part;
             bool shown;
@@ -624,6 +668,7 @@ QWidget* CheckoutSheetState::_summary() {
             {amountLine(QStringLiteral("Recibido"), m_draft.received().value_or(Money::zero).format()),
              m_draft.showsReceivedLine()},
             {changeBox(m_draft.change(), true), m_draft.takesCash()},
+            {_paidLine(), !m_draft.taken().isEmpty()},
         };
         for (const auto& [part, shown] : parts) {
             QSizePolicy policy = part->sizePolicy();
@@ -632,9 +677,6 @@ QWidget* CheckoutSheetState::_summary() {
             layout->addWidget(part);
             part->setHidden(!shown);
         }
-    }
-    if (!m_draft.taken().isEmpty()) {
-        layout->addWidget(_paidLine());
     }
     if (QWidget* document = _documentSection()) {
         layout->addWidget(document);

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QTimer;
 class QVBoxLayout;
 
@@ -58,6 +59,9 @@ private:
     void _changeState(const std::function<void()>& change);
     void _start();
     void _rebuild();
+    void _rebuildParts();
+    /// The control whose place on the screen a refresh keeps: the amount, else the received cash.
+    QWidget* _scrollAnchor() const;
     bool _shown() const;
     QCoro::Task<> _submit();
     void _close(const CheckoutResult& result);
@@ -158,6 +162,7 @@ private:
     /// Holds the received cash or the other methods' section.
     QWidget* m_byMethod = nullptr;
     QWidget* m_keyboardHint = nullptr;
+    QScrollArea* m_bodyScroll = nullptr;
     QList<RebuiltSlot*> m_slots;
 };
 
