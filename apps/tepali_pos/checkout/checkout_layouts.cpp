@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/checkout/document_section.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/money_field.h"
@@ -136,6 +137,20 @@ void CheckoutSheetState::_buildFrame() {
     m_mainButton->setMinimumHeight(56);
     m_amountField->hide();
     m_receivedGroup = _buildReceivedGroup();
+    // A business that issues no documents gets no chips at all.
+    m_documentSection = new DocumentSection(
+        m_sheet.documents.emitsElectronic() ? m_sheet.documents.available() : QList<SaleDocumentKind>{});
+    connect(m_documentSection, &DocumentSection::kindChosen, this, [this](SaleDocumentKind kind) {
+        if (!m_busy) {
+            _setKind(kind);
+        }
+    });
+    connect(m_documentSection, &DocumentSection::customerAsked, this, [this] { _editCustomer(); });
+    connect(m_documentSection, &DocumentSection::customerRemoved, this, [this] {
+        if (!m_busy) {
+            _changeState([this] { m_draft = m_draft.withCustomer(std::nullopt); });
+        }
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_wide ? _buildWide() : _buildNarrow());
@@ -223,6 +238,8 @@ QWidget* CheckoutSheetState::_buildWide() {
     auto* summaryHolder = new QWidget;
     QVBoxLayout* summaryColumn = column(summaryHolder);
     summaryColumn->addWidget(_slot([this] { return _summary(); }));
+    summaryColumn->addWidget(m_documentSection);
+    summaryColumn->addWidget(_slot([this] { return m_draft.offersReceipt() ? _printRow() : nullptr; }));
     summaryColumn->addStretch(1);
     rightColumn->addWidget(scrolling(summaryHolder), 1);
     rightColumn->addWidget(m_errorLabel);
@@ -254,7 +271,7 @@ QWidget* CheckoutSheetState::_buildNarrow() {
     QVBoxLayout* bodyColumn = column(body);
     bodyColumn->setContentsMargins(Space::l + Space::xs, 0, Space::l + Space::xs, Space::l);
     _addPaymentBody(bodyColumn);
-    bodyColumn->addWidget(_slot([this] { return _documentSection(); }));
+    bodyColumn->addWidget(m_documentSection);
     bodyColumn->addWidget(_slot([this] { return m_draft.offersReceipt() ? _printRow() : nullptr; }));
     bodyColumn->addWidget(_slot([this] { return _furtherActions(); }));
     bodyColumn->addStretch(1);
@@ -345,6 +362,7 @@ void CheckoutSheetState::_rebuildParts() {
     }
     m_amountWasShown = showsAmount;
     showPart(m_receivedGroup, m_draft.takesCash());
+    m_documentSection->showDraft(m_draft);
     for (RebuiltSlot* slot : m_slots) {
         slot->rebuild();
     }
@@ -677,12 +695,6 @@ QWidget* CheckoutSheetState::_summary() {
             layout->addWidget(part);
             part->setHidden(!shown);
         }
-    }
-    if (QWidget* document = _documentSection()) {
-        layout->addWidget(document);
-    }
-    if (m_draft.offersReceipt()) {
-        layout->addWidget(_printRow());
     }
     return summary;
 }

@@ -20,6 +20,7 @@ class QVBoxLayout;
 
 namespace tepali {
 
+class DocumentSection;
 class MoneyField;
 class PaymentAlertsWatch;
 class RebuiltSlot;
@@ -119,7 +120,6 @@ private:
     QWidget* _manualNote();
 
     // The sale document, the customer and the print row (checkout_document.cpp).
-    QWidget* _documentSection();
     void _setKind(SaleDocumentKind kind);
     QCoro::Task<> _editCustomer();
     QWidget* _printRow();
@@ -163,6 +163,7 @@ private:
     QWidget* m_byMethod = nullptr;
     QWidget* m_keyboardHint = nullptr;
     QScrollArea* m_bodyScroll = nullptr;
+    DocumentSection* m_documentSection = nullptr;
     QList<RebuiltSlot*> m_slots;
 };
 

@@ -300,37 +300,6 @@ QAbstractButton* addCustomerButton(bool factura, const QString& key, std::functi
     return add;
 }
 
-QWidget* customerBox(const CustomerSnapshot& customer, std::function<void()> onEdit,
-                     std::function<void()> onRemove) {
-    auto* box = new CheckoutBox(TepaliColors::kSurface, TepaliColors::kHairline, 1, Radius::m);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(Space::m, Space::s, Space::xs + Space::xxs, Space::s);
-    row->addWidget(new IconView(TepaliIcon::person, 20, QColor::fromRgba(TepaliColors::kMuted)));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(Space::hairline);
-    texts->addWidget(label(customer.name(), TextRole::bodyStrong, Tone::neutral, {}, {.wrap = true}));
-    QString detail = customer.documentLabel();
-    if (customer.address()) {
-        detail += QStringLiteral(" · ") + *customer.address();
-    }
-    texts->addWidget(label(detail, TextRole::labelMedium, Tone::muted, {}, {.wrap = true}));
-    row->addLayout(texts, 1);
-    auto* edit = new QToolButton;
-    edit->setObjectName(QStringLiteral("cambiar-cliente"));
-    edit->setToolTip(QStringLiteral("Cambiar cliente"));
-    edit->setAccessibleName(QStringLiteral("Cambiar cliente"));
-    edit->setIcon(iconOf(TepaliIcon::editLight, 18, QColor::fromRgba(TepaliColors::kMuted)));
-    edit->setIconSize(QSize(18, 18));
-    edit->setFixedSize(kTouchTarget, kTouchTarget);
-    edit->setAutoRaise(true);
-    QObject::connect(edit, &QToolButton::clicked, edit, [onEdit = std::move(onEdit)] { onEdit(); });
-    row->addWidget(edit);
-    QAbstractButton* remove = closeIconButton(QStringLiteral("Quitar cliente"), std::move(onRemove));
-    remove->setObjectName(QStringLiteral("quitar-cliente"));
-    row->addWidget(remove);
-    return box;
-}
-
 WrapRow::WrapRow(int gap, QWidget* parent)
     : QWidget(parent)
     , m_gap(gap) {

@@ -123,11 +123,6 @@ QWidget* alertCard(const PaymentAlert& alert, const QDateTime& now, QWidget* act
 /// The outlined button that adds the customer of a document: "Cliente con RUC" for a factura,
 /// "Agregar cliente" otherwise.
 QAbstractButton* addCustomerButton(bool factura, const QString& key, std::function<void()> onClick);
-/// The chosen customer: name, document and address, with "Cambiar cliente" ("cambiar-cliente") and
-/// "Quitar cliente" ("quitar-cliente") buttons.
-QWidget* customerBox(const CustomerSnapshot& customer, std::function<void()> onEdit,
-                     std::function<void()> onRemove);
-
 /// Children at their natural width, left to right, wrapping onto new rows; `gap` between them.
 class WrapRow : public QWidget {
     Q_OBJECT
