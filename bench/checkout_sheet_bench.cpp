@@ -1,11 +1,14 @@
 // Times the payment sheet: opening it over a 1280 x 800 window for a ticket of 30 lines until its
 // first frame is painted, the work the opening queued included, in its wide and its narrow form
-// (target under 50 ms).
+// (target under 50 ms); and, once open, a change of the received cash typed by the cashier to its
+// own repaint, with the work it queued (target under 4 ms).
 
 #include <optional>
 #include <vector>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +28,7 @@ using namespace tepali;
 std::vector<double> wideTimes;
 std::vector<double> narrowTimes;
 std::vector<double> wholeRepaintTimes;
+std::vector<double> receivedTimes;
 
 /// The sheet of a ticket of 30 lines over the demonstration's methods, discounts and documents.
 CheckoutSheet thirtyLines(const PosData& data) {
@@ -89,6 +93,42 @@ void narrowSheet(benchmark::State& state) {
 }
 BENCHMARK(narrowSheet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
 
+/// Types a digit into the received cash of the open wide sheet, then takes it back, each to its
+/// own repaint: the cashier types the amount handed over one key at a time.
+void receivedTyped(benchmark::State& state) {
+    PosData data{std::make_unique<DemoBackend>()};
+    QWidget window;
+    window.resize(1280, 800);
+    window.show();
+    QApplication::processEvents();
+    const CheckoutSheet sheet = thirtyLines(data);
+    std::optional<QCoro::Task<std::optional<CheckoutResult>>> shown;
+    shown.emplace(showCheckoutSheet(&window, sheet));
+    settle();
+    auto* received = window.findChild<QLineEdit*>(QStringLiteral("recibido"));
+    if (!received || !received->isVisible()) {
+        state.SkipWithError("the received cash is not shown");
+        return;
+    }
+    received->setFocus();
+    settle();
+    bool typing = true;
+    for (auto _ : state) {
+        timeToOwnRepaint(state, receivedTimes, true, [received, typing] {
+            const int key = typing ? Qt::Key_5 : Qt::Key_Backspace;
+            const QString text = typing ? QStringLiteral("5") : QString();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QApplication::sendEvent(received, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            QApplication::sendEvent(received, &release);
+        });
+        typing = !typing;
+    }
+    window.findChild<AdaptiveSheet*>()->reject();
+    QApplication::processEvents();
+}
+BENCHMARK(receivedTyped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +143,7 @@ int main(int argc, char** argv) {
         .times("30-line ticket, wide sheet to its first frame", wideTimes, "under 50 ms")
         .times("30-line ticket, narrow sheet to its first frame", narrowTimes, "under 50 ms")
         .times("the whole sheet repainted once open, for comparison", wholeRepaintTimes)
+        .times("30-line ticket, wide sheet, received cash typed to its repaint", receivedTimes, "under 4 ms")
         .print();
     return 0;
 }

@@ -147,6 +147,39 @@ Seen seenOf(const QWidget* widget, const QWidget* top) {
     return seen;
 }
 
+/// A shown widget stacked above `control` inside the page it belongs to (a later sibling of it or of
+/// one of its ancestors below `top`: a footer, a bar or an overlay laid over it) that hides part of
+/// it from a finger, with the part it hides, in `top`'s coordinates; none when nothing covers it. A
+/// widget that lets taps through covers nothing, nor does another control (the tap lands on one of
+/// the two), nor what `top` itself lays over all its pages (a passing message).
+struct Cover {
+    const QWidget* over = nullptr;
+    QRect hidden;
+};
+
+Cover coverOf(const QWidget* control, const QWidget* top, const QRect& seen) {
+    for (const QWidget* below = control; below && below != top; below = below->parentWidget()) {
+        const QWidget* parent = below->parentWidget();
+        if (!parent || parent == top) {
+            break;
+        }
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(below) + 1; i < siblings.size(); ++i) {
+            const auto* sibling = qobject_cast<const QWidget*>(siblings[i]);
+            if (!sibling || !sibling->isVisible() || sibling->isWindow() ||
+                sibling->testAttribute(Qt::WA_TransparentForMouseEvents) || isControl(sibling) ||
+                qobject_cast<const WindowLayer*>(sibling)) {
+                continue;
+            }
+            const QRect hidden = seen & seenOf(sibling, top).now;
+            if (!hidden.isEmpty()) {
+                return {sibling, hidden};
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 StillnessCheck::StillnessCheck(const WidgetDriver& driver, const QWidget* results) {
@@ -211,6 +244,11 @@ QStringList containmentFaults(const WidgetDriver& driver) {
         } else if (isAction(control) && seen.now != whole) {
             faults.append(QStringLiteral("%1, an action, is out of view until scrolled: %2 of it shows, %3")
                               .arg(describe(control), rectText(seen.now), rectText(whole)));
+        }
+        if (const Cover cover = coverOf(control, top, seen.now); cover.over) {
+            faults.append(
+                QStringLiteral("%1 is covered by %2: %3 of it hidden, %4")
+                    .arg(describe(control), describe(cover.over), rectText(cover.hidden), rectText(whole)));
         }
         if (control->width() < kLeastTouchSide || control->height() < kLeastTouchSide) {
             faults.append(QStringLiteral("%1 is %2×%3 px, under %4×%4")

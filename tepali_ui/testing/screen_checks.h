@@ -37,8 +37,9 @@ private:
 
 /// Faults of the driver's top layer, one line a fault naming the control: a visible control not
 /// whole inside its layer's visible area or the window (cut on either side, or left outside the
-/// card it belongs to), a scroll area that would scroll sideways (its content wider than its
-/// view) unless it is a strip that scrolls only sideways, an action (confirm, cancel, close, back)
+/// card it belongs to), a control partly hidden under a widget stacked above it in its layer (a
+/// footer, a bar or an overlay that takes taps), a scroll area that would scroll sideways (its content wider
+/// than its view) unless it is a strip that scrolls only sideways, an action (confirm, cancel, close, back)
 /// not visible without scrolling, a tappable control under 48 × 48 px.
 QStringList containmentFaults(const WidgetDriver& driver);
 

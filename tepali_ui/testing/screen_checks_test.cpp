@@ -189,6 +189,41 @@ TEST_F(ScreenChecksTest, ContainmentNamesWhatIsCutOffOutOfViewOrSmall) {
          },
          {"«confirmar-monto» QPushButton, an action, is out of view until scrolled: (0,0 0×0) of it shows, "
           "(20,500 120×56)"}},
+        {"half under a footer laid over its page",
+         [](QWidget& layer) {
+             auto* sheet = new QWidget(&layer);
+             sheet->setGeometry(0, 0, 400, 300);
+             auto* page = new QWidget(sheet);
+             page->setGeometry(0, 0, 400, 300);
+             keyedButton(QStringLiteral("agregar-cliente"), page)->move(20, 200);
+             auto* footer = new QWidget(sheet);
+             footer->setObjectName(QStringLiteral("pie"));
+             footer->setGeometry(0, 228, 400, 72);
+         },
+         {"«agregar-cliente» QPushButton is covered by «pie» QWidget: (20,228 120×28) of it hidden, "
+          "(20,200 120×56)"}},
+        {"under a mark that lets taps through, touching another control, beside a footer",
+         [](QWidget& layer) {
+             auto* page = new QWidget(&layer);
+             page->setGeometry(0, 0, 400, 300);
+             keyedButton(QStringLiteral("guardar-nota"), page)->move(20, 100);
+             keyedButton(QStringLiteral("inicio"), page)->move(136, 96);
+             auto* mark = new QWidget(page);
+             mark->setGeometry(100, 90, 40, 40);
+             mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+             auto* footer = new QWidget(page);
+             footer->setGeometry(0, 228, 400, 72);
+         },
+         {}},
+        {"under a message the layer lays over all its pages",
+         [](QWidget& layer) {
+             auto* page = new QWidget(&layer);
+             page->setGeometry(0, 0, 400, 300);
+             keyedButton(QStringLiteral("guardar-nota"), page)->move(20, 100);
+             auto* message = new QWidget(&layer);
+             message->setGeometry(0, 140, 400, 40);
+         },
+         {}},
         {"a strip that scrolls sideways only",
          [](QWidget& layer) {
              auto* strip = new QScrollArea(&layer);

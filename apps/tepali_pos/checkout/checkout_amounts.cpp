@@ -36,10 +36,7 @@ QString CheckoutSheetState::_buttonLabel() const {
 }
 
 void CheckoutSheetState::_showEntry() {
-    const std::optional<Money> amount = m_draft.amount();
-    m_writingFields = true;
-    m_amountInput->setText(amount ? amount->toInput() : QString());
-    m_writingFields = false;
+    m_amountField->showAmount(m_draft.amount());
     _showReceived();
 }
 

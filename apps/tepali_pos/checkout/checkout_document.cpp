@@ -16,58 +16,6 @@
 
 namespace tepali {
 
-QWidget* CheckoutSheetState::_documentSection() {
-    if (!m_draft.offersDocuments()) {
-        return nullptr;
-    }
-    auto* section = new QWidget;
-    auto* layout = new QVBoxLayout(section);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(Space::s);
-    layout->addWidget(sectionLabel(QStringLiteral("Comprobante")));
-    auto* chips = new WrapRow;
-    for (const SaleDocumentKind kind : m_sheet.documents.available()) {
-        auto* chip = new QPushButton(labelOf(kind));
-        chip->setObjectName(QStringLiteral("comprobante-") + codeOf(kind));
-        chip->setAutoDefault(false);
-        chip->setCheckable(true);
-        chip->setChecked(kind == m_draft.kind());
-        setButtonVariant(chip, ButtonVariant::chip);
-        connect(chip, &QPushButton::clicked, this, [this, kind] {
-            if (!m_busy) {
-                _setKind(kind);
-            }
-        });
-        chips->add(chip);
-    }
-    layout->addWidget(chips);
-    if (m_draft.kind() == SaleDocumentKind::saleNote) {
-        return section;
-    }
-    const bool factura = m_draft.kind() == SaleDocumentKind::factura;
-    if (!m_draft.customer()) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(
-            addCustomerButton(factura, QStringLiteral("agregar-cliente"), [this] { _editCustomer(); }));
-        QLabel* hintLabel = tepali::label(m_draft.customerRequirement(), TextRole::labelMedium, Tone::muted);
-        hintLabel->setObjectName(QStringLiteral("cliente-requisito"));
-        hintLabel->setWordWrap(true);
-        row->addWidget(hintLabel, 1);
-        layout->addLayout(row);
-        return section;
-    }
-    QWidget* box = customerBox(
-        *m_draft.customer(), [this] { _editCustomer(); },
-        [this] {
-            if (!m_busy) {
-                _changeState([this] { m_draft = m_draft.withCustomer(std::nullopt); });
-            }
-        });
-    box->setObjectName(QStringLiteral("cliente-elegido"));
-    layout->addWidget(box);
-    return section;
-}
-
 void CheckoutSheetState::_setKind(SaleDocumentKind kind) {
     _changeState([&] {
         m_draft = m_draft.withKind(kind);

@@ -144,6 +144,29 @@ TEST_F(CheckoutDocumentTest, ARefusedFacturaLeavesTheCustomerButtonInSight) {
     }
 }
 
+// The chips under the summary's lines must not move when the first of two payments is taken: the
+// cashier's next tap on a kind would land on another.
+TEST_F(CheckoutDocumentTest, TheKindChipsStayPutWhenAPartIsPaid) {
+    for (const QSize size : {QSize(1280, 800), QSize(420, 800)}) {
+        SCOPED_TRACE(size.width());
+        open(sheetFor(Money(3900)), size);
+        const auto chipAt = [this] {
+            const QWidget& chip = driver.find(QStringLiteral("comprobante-boleta"));
+            return QRect(chip.mapTo(chip.window(), QPoint(0, 0)), chip.size());
+        };
+        driver.tap(QStringLiteral("metodo-tarjeta"));
+        driver.tap(QStringLiteral("pagar-dos-metodos"));
+        type(QStringLiteral("monto"), QStringLiteral("10"));
+        const QRect before = chipAt();
+        driver.tap(QStringLiteral("cobrar"));
+        ASSERT_TRUE(driver.isShown(QStringLiteral("pago-1")));
+        EXPECT_EQ(chipAt(), before);
+        sheet().reject();
+        driver.settle();
+        answer.reset();
+    }
+}
+
 TEST_F(CheckoutDocumentTest, ThePrintSwitchFollowsTheKindAndTheMode) {
     open(sheetFor(Money(3900)));
     EXPECT_FALSE(printing()) << "asking, with the sale note";

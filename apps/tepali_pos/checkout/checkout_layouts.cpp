@@ -3,17 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/checkout/document_section.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/money_field.h"
@@ -98,6 +102,15 @@ protected:
     }
 };
 
+/// Shows or hides `part`; a part that goes away takes the focus with it, rather than Qt handing it to
+/// the next control (the main button, whose own Enter would leave the sheet's "Enter cobra" deaf).
+void showPart(QWidget* part, bool shown) {
+    if (QWidget* focused = QApplication::focusWidget(); !shown && focused && part->isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
+    part->setVisible(shown);
+}
+
 } // namespace
 
 QSize CheckoutSheetState::sizeHint() const {
@@ -124,6 +137,20 @@ void CheckoutSheetState::_buildFrame() {
     m_mainButton->setMinimumHeight(56);
     m_amountField->hide();
     m_receivedGroup = _buildReceivedGroup();
+    // A business that issues no documents gets no chips at all.
+    m_documentSection = new DocumentSection(
+        m_sheet.documents.emitsElectronic() ? m_sheet.documents.available() : QList<SaleDocumentKind>{});
+    connect(m_documentSection, &DocumentSection::kindChosen, this, [this](SaleDocumentKind kind) {
+        if (!m_busy) {
+            _setKind(kind);
+        }
+    });
+    connect(m_documentSection, &DocumentSection::customerAsked, this, [this] { _editCustomer(); });
+    connect(m_documentSection, &DocumentSection::customerRemoved, this, [this] {
+        if (!m_busy) {
+            _changeState([this] { m_draft = m_draft.withCustomer(std::nullopt); });
+        }
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_wide ? _buildWide() : _buildNarrow());
@@ -201,7 +228,8 @@ QWidget* CheckoutSheetState::_buildWide() {
     _addPaymentBody(bodyColumn);
     bodyColumn->addWidget(_slot([this] { return _furtherActions(); }));
     bodyColumn->addStretch(1);
-    leftColumn->addWidget(scrolling(body), 1);
+    m_bodyScroll = scrolling(body);
+    leftColumn->addWidget(m_bodyScroll, 1);
 
     auto* right = new SummaryPane;
     auto* rightColumn = new QVBoxLayout(right);
@@ -210,6 +238,8 @@ QWidget* CheckoutSheetState::_buildWide() {
     auto* summaryHolder = new QWidget;
     QVBoxLayout* summaryColumn = column(summaryHolder);
     summaryColumn->addWidget(_slot([this] { return _summary(); }));
+    summaryColumn->addWidget(m_documentSection);
+    summaryColumn->addWidget(_slot([this] { return m_draft.offersReceipt() ? _printRow() : nullptr; }));
     summaryColumn->addStretch(1);
     rightColumn->addWidget(scrolling(summaryHolder), 1);
     rightColumn->addWidget(m_errorLabel);
@@ -241,7 +271,7 @@ QWidget* CheckoutSheetState::_buildNarrow() {
     QVBoxLayout* bodyColumn = column(body);
     bodyColumn->setContentsMargins(Space::l + Space::xs, 0, Space::l + Space::xs, Space::l);
     _addPaymentBody(bodyColumn);
-    bodyColumn->addWidget(_slot([this] { return _documentSection(); }));
+    bodyColumn->addWidget(m_documentSection);
     bodyColumn->addWidget(_slot([this] { return m_draft.offersReceipt() ? _printRow() : nullptr; }));
     bodyColumn->addWidget(_slot([this] { return _furtherActions(); }));
     bodyColumn->addStretch(1);
@@ -265,16 +295,56 @@ QWidget* CheckoutSheetState::_buildNarrow() {
         wholeColumn->addWidget(header);
         wholeColumn->addWidget(body);
         wholeColumn->addWidget(bar);
-        frameColumn->addWidget(scrolling(whole), 1);
+        m_bodyScroll = scrolling(whole);
+        frameColumn->addWidget(m_bodyScroll, 1);
     } else {
         frameColumn->addWidget(header);
-        frameColumn->addWidget(scrolling(body), 1);
+        m_bodyScroll = scrolling(body);
+        frameColumn->addWidget(m_bodyScroll, 1);
         frameColumn->addWidget(bar);
     }
     return frame;
 }
 
+QWidget* CheckoutSheetState::_scrollAnchor() const {
+    if (m_amountField->isVisible()) {
+        return m_amountField;
+    }
+    return m_receivedGroup->isVisible() ? m_receivedInput : nullptr;
+}
+
 void CheckoutSheetState::_rebuild() {
+    // The field the cashier works in stays where it was on the screen when parts above it come or
+    // go: the body scrolls by what they moved it.
+    QPointer<QWidget> anchor = _scrollAnchor();
+    QWidget* viewport = m_bodyScroll->viewport();
+    const int anchoredAt = anchor ? anchor->mapTo(viewport, QPoint(0, 0)).y() : 0;
+    _rebuildParts();
+    if (!anchor || !anchor->isVisible() || !isVisible()) {
+        return;
+    }
+    const auto layOut = [] {
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+    };
+    layOut();
+    const int moved = anchor->mapTo(viewport, QPoint(0, 0)).y() - anchoredAt;
+    if (moved == 0) {
+        return;
+    }
+    QScrollBar* bar = m_bodyScroll->verticalScrollBar();
+    const int wanted = bar->value() + moved;
+    if (wanted > bar->maximum()) {
+        // A body shorter than its view has no room to scroll by: it takes that room at its end.
+        QWidget* body = m_bodyScroll->widget();
+        body->setMinimumHeight(body->height() + wanted - bar->maximum());
+        layOut();
+    }
+    bar->setValue(wanted);
+}
+
+void CheckoutSheetState::_rebuildParts() {
     m_titleLabel->setText(_title());
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorLabel->setVisible(m_error.has_value());
@@ -285,15 +355,14 @@ void CheckoutSheetState::_rebuild() {
         m_mainButton->setOnPressed([this] { _submit(); });
     }
     const bool showsAmount = m_draft.showsAmount();
-    if (auto* caption = m_amountField->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-        caption->setText(QStringLiteral("Monto en ") + m_draft.method().name());
-    }
-    m_amountField->setVisible(showsAmount);
+    m_amountField->setLabel(QStringLiteral("Monto en ") + m_draft.method().name());
+    showPart(m_amountField, showsAmount);
     if (showsAmount && !m_amountWasShown && m_wide && m_draft.twoMethods()) {
-        m_amountInput->setFocus(Qt::OtherFocusReason);
+        m_amountField->focusAmount();
     }
     m_amountWasShown = showsAmount;
-    m_receivedGroup->setVisible(m_draft.takesCash());
+    showPart(m_receivedGroup, m_draft.takesCash());
+    m_documentSection->showDraft(m_draft);
     for (RebuiltSlot* slot : m_slots) {
         slot->rebuild();
     }
@@ -407,6 +476,8 @@ QWidget* CheckoutSheetState::_splitControls() {
         chip->setChecked(m_draft.split() == mode.mode);
         chip->setEnabled(m_draft.taken().isEmpty());
         setButtonVariant(chip, ButtonVariant::chip);
+        // A tap leaves Enter to the sheet; a chip reached with Tab keeps its own.
+        chip->setFocusPolicy(Qt::TabFocus);
         connect(chip, &QPushButton::clicked, this, [this, mode = mode.mode] { _setSplit(mode); });
         chips->add(chip);
     }
@@ -461,15 +532,16 @@ QWidget* CheckoutSheetState::_paymentLines() {
     layout->setContentsMargins(0, Space::s, 0, 0);
     for (qsizetype i = 0; i < m_draft.taken().size(); ++i) {
         const TakenPayment& taken = m_draft.taken()[i];
-        QWidget* line = paymentLine(taken.payment, taken.alert, [this, i] {
-            if (!m_busy) {
-                _removePayment(i);
-            }
-        });
-        line->setObjectName(QStringLiteral("pago-") + QString::number(i + 1));
-        if (auto* remove = line->findChild<QAbstractButton*>()) {
-            remove->setObjectName(QStringLiteral("quitar-pago-") + QString::number(i + 1));
-        }
+        const QString number = QString::number(i + 1);
+        QWidget* line = paymentLine(
+            taken.payment, taken.alert,
+            [this, i] {
+                if (!m_busy) {
+                    _removePayment(i);
+                }
+            },
+            QStringLiteral("quitar-pago-") + number);
+        line->setObjectName(QStringLiteral("pago-") + number);
         layout->addWidget(line);
     }
     return lines;
@@ -493,15 +565,14 @@ QWidget* CheckoutSheetState::_discountLines() {
     QVBoxLayout* layout = column(lines, 0);
     layout->setContentsMargins(0, Space::s, 0, 0);
     layout->addWidget(amountLine(QStringLiteral("Subtotal"), m_sheet.total.format()));
-    QWidget* discount = amountLine(applied->name(), QStringLiteral("−") + m_draft.discountAmount().format(),
-                                   Tone::success, [this] {
-                                       if (!m_busy) {
-                                           _removeDiscount();
-                                       }
-                                   });
-    if (auto* remove = discount->findChild<QAbstractButton*>()) {
-        remove->setObjectName(QStringLiteral("quitar-descuento"));
-    }
+    QWidget* discount = amountLine(
+        applied->name(), QStringLiteral("−") + m_draft.discountAmount().format(), Tone::success,
+        [this] {
+            if (!m_busy) {
+                _removeDiscount();
+            }
+        },
+        QStringLiteral("quitar-descuento"));
     layout->addWidget(discount);
     return lines;
 }
@@ -605,8 +676,9 @@ QWidget* CheckoutSheetState::_summary() {
         layout->addWidget(discount);
     }
     if (!m_draft.nothingDue()) {
-        // The received line and the change box keep their room while hidden: the document chips
-        // under them stay put when the cashier changes the method or the cash received.
+        // The received line, the change box and the paid line keep their room while hidden: the
+        // document chips under them stay put when the cashier changes the method or the cash
+        // received, or takes a first part.
         const struct {
             QWidget* part;
             bool shown;
@@ -614,6 +686,7 @@ QWidget* CheckoutSheetState::_summary() {
             {amountLine(QStringLiteral("Recibido"), m_draft.received().value_or(Money::zero).format()),
              m_draft.showsReceivedLine()},
             {changeBox(m_draft.change(), true), m_draft.takesCash()},
+            {_paidLine(), !m_draft.taken().isEmpty()},
         };
         for (const auto& [part, shown] : parts) {
             QSizePolicy policy = part->sizePolicy();
@@ -622,15 +695,6 @@ QWidget* CheckoutSheetState::_summary() {
             layout->addWidget(part);
             part->setHidden(!shown);
         }
-    }
-    if (!m_draft.taken().isEmpty()) {
-        layout->addWidget(_paidLine());
-    }
-    if (QWidget* document = _documentSection()) {
-        layout->addWidget(document);
-    }
-    if (m_draft.offersReceipt()) {
-        layout->addWidget(_printRow());
     }
     return summary;
 }

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 
@@ -264,6 +265,88 @@ TEST_F(CheckoutLayoutsTest, KeysActOnlyWhereTheyBelong) {
     ASSERT_TRUE(answer && *answer) << "Enter in a text field charges";
     ASSERT_EQ((*answer)->payments.size(), 1);
     EXPECT_EQ((*answer)->payments.first().change(), Money(250));
+}
+
+// The sheet says "Enter cobra": a tap on a method tile or a chip must not keep Enter for that control.
+TEST_F(CheckoutLayoutsTest, EnterChargesAfterATapOnATileOrAChip) {
+    const struct {
+        const char* name;
+        QSize size;
+        const char* tapped;
+    } cases[] = {
+        {"a method tile, wide", {1280, 800}, "metodo-tarjeta"},
+        {"a method tile, narrow", {420, 800}, "metodo-tarjeta"},
+        {"a document chip, wide", {1280, 800}, "comprobante-boleta"},
+        {"a document chip, narrow", {420, 800}, "comprobante-boleta"},
+        {"a split chip, wide", {1280, 800}, "dividir-sin"},
+        {"a split chip, narrow", {420, 800}, "dividir-sin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(sheetFor(Money(3750)), c.size);
+        if (QString::fromLatin1(c.tapped).startsWith(QStringLiteral("dividir-"))) {
+            driver.tap(QStringLiteral("dividir-cuenta"));
+        }
+        driver.tap(QString::fromLatin1(c.tapped));
+        press(Qt::Key_Return);
+        EXPECT_TRUE(answer.has_value()) << "Enter after the tap charges";
+        if (!answer) {
+            sheet().reject();
+        }
+        driver.settle();
+        answer.reset();
+    }
+}
+
+// A refresh must not make the sheet's made-once parts again: a part made anew drops the focus, moves
+// under the finger and costs its whole making on every keystroke.
+TEST_F(CheckoutLayoutsTest, ARefreshMakesNoPartAgain) {
+    open(sheetFor(Money(3900),
+                  {ticketLine(QStringLiteral("l1"), QStringLiteral("Ceviche"), Money(2400)),
+                   ticketLine(QStringLiteral("l2"), QStringLiteral("Chicha morada"), Money(750), 2)}));
+    const QStringList keys{QStringLiteral("monto"),
+                           QStringLiteral("recibido"),
+                           QStringLiteral("comprobante-nota_venta"),
+                           QStringLiteral("comprobante-boleta"),
+                           QStringLiteral("comprobante-factura"),
+                           QStringLiteral("agregar-cliente"),
+                           QStringLiteral("cliente-requisito"),
+                           QStringLiteral("cliente-elegido"),
+                           QStringLiteral("cambiar-cliente"),
+                           QStringLiteral("quitar-cliente")};
+    QList<QPointer<QWidget>> made;
+    for (const QString& key : keys) {
+        made.append(window.findChild<QWidget*>(key));
+        EXPECT_NE(made.last(), nullptr) << key.toStdString() << " is made with the sheet";
+    }
+    const struct {
+        const char* refresh;
+        std::function<void()> act;
+    } refreshes[] = {
+        {"document picked", [&] { driver.tap(QStringLiteral("comprobante-boleta")); }},
+        {"customer set",
+         [&] {
+             driver.tap(QStringLiteral("agregar-cliente"));
+             type(QStringLiteral("cliente-documento"), QStringLiteral("12345678"));
+             type(QStringLiteral("cliente-nombre"), QStringLiteral("Rosa Quispe"));
+             driver.tap(QStringLiteral("cliente-usar"));
+             driver.waitShown(QStringLiteral("cliente-elegido"));
+         }},
+        {"split changed", [&] { driver.tap(QStringLiteral("dividir-cuenta")); }},
+        {"split undone", [&] { driver.tap(QStringLiteral("dividir-sin")); }},
+        {"method picked", [&] { driver.tap(QStringLiteral("metodo-tarjeta")); }},
+        {"two methods", [&] { driver.tap(QStringLiteral("pagar-dos-metodos")); }},
+        {"amount typed", [&] { type(QStringLiteral("monto"), QStringLiteral("10")); }},
+        {"payment added", [&] { driver.tap(QStringLiteral("cobrar")); }},
+    };
+    for (const auto& r : refreshes) {
+        SCOPED_TRACE(r.refresh);
+        r.act();
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(window.findChild<QWidget*>(keys[i]), made[i]) << keys[i].toStdString() << " made again";
+        }
+    }
+    EXPECT_TRUE(driver.isShown(QStringLiteral("pago-1")));
 }
 
 // The small buttons of the sheet's lines, which take a payment, the discount or the customer off or

@@ -27,7 +27,6 @@ CheckoutSheetState::CheckoutSheetState(CheckoutSheet sheet, QSize window, QWidge
     , m_watch(new PaymentAlertsWatch(
           m_sheet, [this] { return _shown(); }, this))
     , m_amountField(new MoneyField(QStringLiteral("Monto en ")))
-    , m_amountInput(m_amountField->lineEdit())
     , m_receivedInput(new QLineEdit)
     , m_wide(window.width() >= AdaptiveSheet::kWideFrom && window.height() >= AdaptiveSheet::kTallFrom)
     , m_window(window) {
@@ -35,11 +34,8 @@ CheckoutSheetState::CheckoutSheetState(CheckoutSheet sheet, QSize window, QWidge
     m_amountField->setObjectName(QStringLiteral("monto"));
     m_receivedInput->setObjectName(QStringLiteral("recibido"));
     m_receivedInput->setAccessibleName(QStringLiteral("Recibido"));
-    connect(m_amountField, &MoneyField::amountChanged, this, [this](std::optional<Money> amount) {
-        if (!m_writingFields) {
-            _onAmountChanged(amount);
-        }
-    });
+    connect(m_amountField, &MoneyField::amountChanged, this,
+            [this](std::optional<Money> amount) { _onAmountChanged(amount); });
     connect(m_receivedInput, &QLineEdit::textEdited, this, [this] {
         if (!m_writingFields) {
             _onReceivedEdited();

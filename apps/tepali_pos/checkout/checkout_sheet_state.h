@@ -14,11 +14,13 @@
 
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QTimer;
 class QVBoxLayout;
 
 namespace tepali {
 
+class DocumentSection;
 class MoneyField;
 class PaymentAlertsWatch;
 class RebuiltSlot;
@@ -58,6 +60,9 @@ private:
     void _changeState(const std::function<void()>& change);
     void _start();
     void _rebuild();
+    void _rebuildParts();
+    /// The control whose place on the screen a refresh keeps: the amount, else the received cash.
+    QWidget* _scrollAnchor() const;
     bool _shown() const;
     QCoro::Task<> _submit();
     void _close(const CheckoutResult& result);
@@ -115,7 +120,6 @@ private:
     QWidget* _manualNote();
 
     // The sale document, the customer and the print row (checkout_document.cpp).
-    QWidget* _documentSection();
     void _setKind(SaleDocumentKind kind);
     QCoro::Task<> _editCustomer();
     QWidget* _printRow();
@@ -136,7 +140,6 @@ private:
     PaymentAlertsWatch* m_watch;
 
     MoneyField* m_amountField;
-    QLineEdit* m_amountInput;
     QLineEdit* m_receivedInput;
     std::optional<QString> m_error;
     bool m_showOtherAlerts = false;
@@ -159,6 +162,8 @@ private:
     /// Holds the received cash or the other methods' section.
     QWidget* m_byMethod = nullptr;
     QWidget* m_keyboardHint = nullptr;
+    QScrollArea* m_bodyScroll = nullptr;
+    DocumentSection* m_documentSection = nullptr;
     QList<RebuiltSlot*> m_slots;
 };
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/checkout/customer_box.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/button_row.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
@@ -122,8 +123,11 @@ QWidget* IssueDocumentDialogState::_customerRow() {
         row->addStretch(1);
         return holder;
     }
-    return customerBox(
-        *m_customer, [this] { _editCustomer(); }, [this] { _changeState([this] { m_customer.reset(); }); });
+    auto* box = new CustomerBox;
+    box->setCustomer(*m_customer);
+    connect(box, &CustomerBox::editAsked, this, [this] { _editCustomer(); });
+    connect(box, &CustomerBox::removeAsked, this, [this] { _changeState([this] { m_customer.reset(); }); });
+    return box;
 }
 
 void IssueDocumentDialogState::_chooseKind(SaleDocumentKind kind) {

@@ -120,7 +120,7 @@ QAbstractButton* closeIconButton(const QString& tooltip, std::function<void()> o
 }
 
 QWidget* amountLine(const QString& text, const QString& amount, std::optional<Tone> tone,
-                    std::function<void()> onRemove) {
+                    std::function<void()> onRemove, const QString& removeKey) {
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, Space::xxs, 0, Space::xxs);
@@ -128,7 +128,9 @@ QWidget* amountLine(const QString& text, const QString& amount, std::optional<To
     row->addWidget(label(text, TextRole::bodySemi, tone.value_or(Tone::muted)), 1);
     row->addWidget(label(amount, TextRole::lineStrong, tone.value_or(Tone::neutral)));
     if (onRemove) {
-        row->addWidget(closeIconButton(QStringLiteral("Quitar descuento"), std::move(onRemove)));
+        QAbstractButton* remove = closeIconButton(QStringLiteral("Quitar descuento"), std::move(onRemove));
+        remove->setObjectName(removeKey);
+        row->addWidget(remove);
     }
     return line;
 }
@@ -298,37 +300,6 @@ QAbstractButton* addCustomerButton(bool factura, const QString& key, std::functi
     return add;
 }
 
-QWidget* customerBox(const CustomerSnapshot& customer, std::function<void()> onEdit,
-                     std::function<void()> onRemove) {
-    auto* box = new CheckoutBox(TepaliColors::kSurface, TepaliColors::kHairline, 1, Radius::m);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(Space::m, Space::s, Space::xs + Space::xxs, Space::s);
-    row->addWidget(new IconView(TepaliIcon::person, 20, QColor::fromRgba(TepaliColors::kMuted)));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(Space::hairline);
-    texts->addWidget(label(customer.name(), TextRole::bodyStrong, Tone::neutral, {}, {.wrap = true}));
-    QString detail = customer.documentLabel();
-    if (customer.address()) {
-        detail += QStringLiteral(" · ") + *customer.address();
-    }
-    texts->addWidget(label(detail, TextRole::labelMedium, Tone::muted, {}, {.wrap = true}));
-    row->addLayout(texts, 1);
-    auto* edit = new QToolButton;
-    edit->setObjectName(QStringLiteral("cambiar-cliente"));
-    edit->setToolTip(QStringLiteral("Cambiar cliente"));
-    edit->setAccessibleName(QStringLiteral("Cambiar cliente"));
-    edit->setIcon(iconOf(TepaliIcon::editLight, 18, QColor::fromRgba(TepaliColors::kMuted)));
-    edit->setIconSize(QSize(18, 18));
-    edit->setFixedSize(kTouchTarget, kTouchTarget);
-    edit->setAutoRaise(true);
-    QObject::connect(edit, &QToolButton::clicked, edit, [onEdit = std::move(onEdit)] { onEdit(); });
-    row->addWidget(edit);
-    QAbstractButton* remove = closeIconButton(QStringLiteral("Quitar cliente"), std::move(onRemove));
-    remove->setObjectName(QStringLiteral("quitar-cliente"));
-    row->addWidget(remove);
-    return box;
-}
-
 WrapRow::WrapRow(int gap, QWidget* parent)
     : QWidget(parent)
     , m_gap(gap) {
@@ -415,7 +386,7 @@ QWidget* changeBox(Money change, bool large) {
 }
 
 QWidget* paymentLine(const Payment& payment, const std::optional<PaymentAlert>& alert,
-                     std::function<void()> onRemove) {
+                     std::function<void()> onRemove, const QString& removeKey) {
     auto* box = new CheckoutBox(TepaliColors::kSurface, TepaliColors::kHairline, 1, Radius::m);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(Space::m + Space::xxs, Space::s, Space::xs + Space::xxs, Space::s);
@@ -439,7 +410,9 @@ QWidget* paymentLine(const Payment& payment, const std::optional<PaymentAlert>& 
         column->addWidget(label(parts.join(QStringLiteral(" · ")), TextRole::noteStrong, Tone::success));
     }
     row->addLayout(column, 1);
-    row->addWidget(closeIconButton(QStringLiteral("Quitar pago"), std::move(onRemove)));
+    QAbstractButton* remove = closeIconButton(QStringLiteral("Quitar pago"), std::move(onRemove));
+    remove->setObjectName(removeKey);
+    row->addWidget(remove);
     return box;
 }
 

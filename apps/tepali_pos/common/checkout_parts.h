@@ -38,9 +38,9 @@ private:
 /// A section label: capitals, small, extra bold, muted, spaced out, more room above than below.
 QWidget* sectionLabel(const QString& text);
 /// A label at the left and an amount at the right; `tone` colours both, else a muted label and a
-/// dark amount. With `onRemove`, a close button "Quitar descuento" ends the line.
+/// dark amount. With `onRemove`, a close button "Quitar descuento" keyed `removeKey` ends the line.
 QWidget* amountLine(const QString& label, const QString& amount, std::optional<Tone> tone = std::nullopt,
-                    std::function<void()> onRemove = {});
+                    std::function<void()> onRemove = {}, const QString& removeKey = {});
 /// A text in `role`'s font, scaled down until it fits its width.
 QLabel* fittingAmount(const QString& text, TextRole role, Tone tone, Qt::Alignment alignment);
 /// The badge "Prueba" of an alert that only tried the link.
@@ -112,9 +112,9 @@ private:
 QWidget* changeBox(Money change, bool large);
 
 /// One taken payment: method and amount, the received and change of cash, the attached alert, and
-/// the button "Quitar pago".
+/// the button "Quitar pago" keyed `removeKey`.
 QWidget* paymentLine(const Payment& payment, const std::optional<PaymentAlert>& alert,
-                     std::function<void()> onRemove);
+                     std::function<void()> onRemove, const QString& removeKey);
 
 /// One alert in the Yape section: its amount, sender, age and code, with `action` at its end.
 QWidget* alertCard(const PaymentAlert& alert, const QDateTime& now, QWidget* action, bool highlighted,
@@ -123,11 +123,6 @@ QWidget* alertCard(const PaymentAlert& alert, const QDateTime& now, QWidget* act
 /// The outlined button that adds the customer of a document: "Cliente con RUC" for a factura,
 /// "Agregar cliente" otherwise.
 QAbstractButton* addCustomerButton(bool factura, const QString& key, std::function<void()> onClick);
-/// The chosen customer: name, document and address, with "Cambiar cliente" ("cambiar-cliente") and
-/// "Quitar cliente" ("quitar-cliente") buttons.
-QWidget* customerBox(const CustomerSnapshot& customer, std::function<void()> onEdit,
-                     std::function<void()> onRemove);
-
 /// Children at their natural width, left to right, wrapping onto new rows; `gap` between them.
 class WrapRow : public QWidget {
     Q_OBJECT

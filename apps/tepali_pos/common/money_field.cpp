@@ -42,10 +42,10 @@ QString amountCharacters(const QString& text) {
 
 MoneyField::MoneyField(const QString& label, bool autofocus, QWidget* parent)
     : QWidget(parent)
+    , m_caption(tepali::label(label, TextRole::noteSemi, Tone::muted))
     , m_edit(new QLineEdit)
     , m_autofocus(autofocus) {
-    QLabel* caption = tepali::label(label, TextRole::noteSemi, Tone::muted);
-    caption->setBuddy(m_edit);
+    m_caption->setBuddy(m_edit);
 
     const QFont amountFont = textFont(TextRole::figureMedium);
     m_edit->setFont(amountFont);
@@ -64,12 +64,29 @@ MoneyField::MoneyField(const QString& label, bool autofocus, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(Space::xs + Space::xxs);
-    layout->addWidget(caption);
+    layout->addWidget(m_caption);
     layout->addWidget(m_edit);
 
     m_edit->setValidator(new AmountCharacters(m_edit));
-    connect(m_edit, &QLineEdit::textChanged, this,
-            [this](const QString& text) { Q_EMIT amountChanged(Money::tryParse(text)); });
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_writing) {
+            Q_EMIT amountChanged(Money::tryParse(text));
+        }
+    });
+}
+
+void MoneyField::setLabel(const QString& label) {
+    m_caption->setText(label);
+}
+
+void MoneyField::showAmount(std::optional<Money> amount) {
+    m_writing = true;
+    m_edit->setText(amount ? amount->toInput() : QString());
+    m_writing = false;
+}
+
+void MoneyField::focusAmount() {
+    m_edit->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<Money> MoneyField::valueOf(const QLineEdit& edit) {

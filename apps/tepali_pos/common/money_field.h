@@ -23,6 +23,13 @@ public:
     /// The line edit that holds the typed text.
     QLineEdit* lineEdit() const { return m_edit; }
 
+    /// Replaces the label above the field.
+    void setLabel(const QString& label);
+    /// Writes `amount` into the field (empty for none) without a signal: it is not the person's edit.
+    void showAmount(std::optional<Money> amount);
+    /// Hands the keyboard focus to the field.
+    void focusAmount();
+
     /// The amount in `edit`'s current text, or none when it is not an amount.
     static std::optional<Money> valueOf(const QLineEdit& edit);
 
@@ -34,8 +41,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* m_caption;
     QLineEdit* m_edit;
     bool m_autofocus;
+    bool m_writing = false;
 };
 
 /// Keeps only the characters an amount may hold: 0 to 9, "." and ",".

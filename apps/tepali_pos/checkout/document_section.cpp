@@ -1,0 +1,83 @@
+#include "apps/tepali_pos/checkout/document_section.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "apps/tepali_pos/checkout/customer_box.h"
+#include "apps/tepali_pos/common/checkout_parts.h"
+#include "tepali_ui/theme/tepali_label.h"
+#include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/theme/tepali_theme.h"
+
+namespace tepali {
+
+DocumentSection::DocumentSection(const QList<SaleDocumentKind>& kinds, QWidget* parent)
+    : QWidget(parent)
+    , m_addRow(new QWidget)
+    , m_add(addCustomerButton(false, QStringLiteral("agregar-cliente"), [this] { Q_EMIT customerAsked(); }))
+    , m_requirement(tepali::label(QString(), TextRole::labelMedium, Tone::muted))
+    , m_customer(new CustomerBox) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(Space::s);
+    layout->addWidget(sectionLabel(QStringLiteral("Comprobante")));
+    auto* chips = new WrapRow;
+    for (const SaleDocumentKind kind : kinds) {
+        auto* chip = new QPushButton(labelOf(kind));
+        chip->setObjectName(QStringLiteral("comprobante-") + codeOf(kind));
+        chip->setAutoDefault(false);
+        chip->setCheckable(true);
+        setButtonVariant(chip, ButtonVariant::chip);
+        // A tap leaves Enter to the sheet; a chip reached with Tab keeps its own.
+        chip->setFocusPolicy(Qt::TabFocus);
+        connect(chip, &QPushButton::clicked, this, [this, chip, kind] {
+            // The draft, not the tap, says which kind is chosen.
+            chip->setChecked(!chip->isChecked());
+            Q_EMIT kindChosen(kind);
+        });
+        m_chips.append({kind, chip});
+        chips->add(chip);
+    }
+    layout->addWidget(chips);
+    auto* row = new QHBoxLayout(m_addRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_add);
+    m_requirement->setObjectName(QStringLiteral("cliente-requisito"));
+    m_requirement->setWordWrap(true);
+    row->addWidget(m_requirement, 1);
+    layout->addWidget(m_addRow);
+    m_customer->setObjectName(QStringLiteral("cliente-elegido"));
+    connect(m_customer, &CustomerBox::editAsked, this, &DocumentSection::customerAsked);
+    connect(m_customer, &CustomerBox::removeAsked, this, &DocumentSection::customerRemoved);
+    layout->addWidget(m_customer);
+}
+
+void DocumentSection::showDraft(const PaymentDraft& draft) {
+    setVisible(draft.offersDocuments());
+    for (const Chip& chip : m_chips) {
+        chip.button->setChecked(chip.kind == draft.kind());
+    }
+    const bool asksCustomer = draft.kind() != SaleDocumentKind::saleNote;
+    const bool factura = draft.kind() == SaleDocumentKind::factura;
+    const QString addCustomer = QStringLiteral("Agregar cliente");
+    const QString addRuc = QStringLiteral("Cliente con RUC");
+    m_add->setText(factura ? addRuc : addCustomer);
+    // The button reads after the kind; it is as wide as its longer text, so that it keeps its size.
+    m_add->ensurePolished();
+    const QFontMetrics metrics = m_add->fontMetrics();
+    const int room = m_add->sizeHint().width() - metrics.horizontalAdvance(m_add->text());
+    m_add->setMinimumWidth(
+        room + std::max(metrics.horizontalAdvance(addCustomer), metrics.horizontalAdvance(addRuc)));
+    m_requirement->setText(draft.customerRequirement());
+    m_addRow->setVisible(asksCustomer && !draft.customer());
+    if (draft.customer()) {
+        m_customer->setCustomer(*draft.customer());
+    }
+    m_customer->setVisible(asksCustomer && draft.customer());
+}
+
+} // namespace tepali

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "apps/tepali_pos/checkout/payment_draft.h"
+
+class QAbstractButton;
+class QLabel;
+class QPushButton;
+
+namespace tepali {
+
+class CustomerBox;
+
+/// The payment sheet's section "Comprobante": a chip for each document kind offered and, for a
+/// boleta or a factura, the button that adds the customer with what the kind asks of one, or the
+/// chosen customer. Made once; `showDraft` brings it up to date in place.
+class DocumentSection : public QWidget {
+    Q_OBJECT
+public:
+    explicit DocumentSection(const QList<SaleDocumentKind>& kinds, QWidget* parent = nullptr);
+
+    /// Shows `draft`'s kind and customer; hidden while the draft offers no documents.
+    void showDraft(const PaymentDraft& draft);
+
+Q_SIGNALS:
+    void kindChosen(tepali::SaleDocumentKind kind);
+    void customerAsked();
+    void customerRemoved();
+
+private:
+    struct Chip {
+        SaleDocumentKind kind;
+        QPushButton* button;
+    };
+    QList<Chip> m_chips;
+    QWidget* m_addRow;
+    QAbstractButton* m_add;
+    QLabel* m_requirement;
+    CustomerBox* m_customer;
+};
+
+} // namespace tepali
