@@ -71,6 +71,7 @@ QToolButton* stepperButton(TepaliIcon icon, const QString& tooltip, const QStrin
     button->setIcon(
         iconOf(icon, 26, QColor::fromRgba(enabled ? TepaliColors::kBrandPurple : TepaliColors::kHairline)));
     button->setIconSize(QSize(26, 26));
+    button->setFixedSize(kTouchTarget, kTouchTarget);
     button->setAutoRaise(true);
     button->setEnabled(enabled);
     return button;
