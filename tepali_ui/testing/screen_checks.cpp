@@ -52,11 +52,15 @@ bool isControl(const QWidget* widget) {
     return widget->focusPolicy() != Qt::NoFocus || handCursor;
 }
 
-/// Whether `control` closes, cancels, confirms or goes back: by its key, or by its text.
-bool isAction(const QWidget* control) {
-    static const QStringList words{QStringLiteral("cerrar"), QStringLiteral("cancelar"),
-                                   QStringLiteral("confirmar"), QStringLiteral("volver"),
-                                   QStringLiteral("aceptar")};
+/// Whether `control` closes, cancels, confirms or goes back, by its key or by its text. Only a layer
+/// is closed, cancelled or confirmed: on a page under no layer those words name the page's own work
+/// ("Cerrar caja"), its content, and only going back is an action.
+bool isAction(const QWidget* control, bool onLayer) {
+    static const QStringList layerWords{QStringLiteral("cerrar"), QStringLiteral("cancelar"),
+                                        QStringLiteral("confirmar"), QStringLiteral("volver"),
+                                        QStringLiteral("aceptar")};
+    static const QStringList pageWords{QStringLiteral("volver")};
+    const QStringList& words = onLayer ? layerWords : pageWords;
     QString said = control->objectName();
     if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
         said += u' ' + button->text().toLower();
@@ -235,13 +239,14 @@ QStringList containmentFaults(const WidgetDriver& driver) {
                     .arg(area->viewport()->width()));
         }
     }
+    const bool onLayer = qobject_cast<const WindowLayer*>(top) != nullptr;
     for (const QWidget* control : controlsOf(top)) {
         const QRect whole = rectIn(control, top);
         const Seen seen = seenOf(control, top);
         if (seen.scrolled != whole) {
             faults.append(QStringLiteral("%1 is cut off: %2 of it shows, %3")
                               .arg(describe(control), rectText(seen.scrolled), rectText(whole)));
-        } else if (isAction(control) && seen.now != whole) {
+        } else if (isAction(control, onLayer) && seen.now != whole) {
             faults.append(QStringLiteral("%1, an action, is out of view until scrolled: %2 of it shows, %3")
                               .arg(describe(control), rectText(seen.now), rectText(whole)));
         }

@@ -249,6 +249,27 @@ TEST_F(ScreenChecksTest, ContainmentNamesWhatIsCutOffOutOfViewOrSmall) {
     EXPECT_TRUE(containmentFaults(driver).isEmpty()) << containmentFaults(driver).join(u'\n').toStdString();
 }
 
+TEST_F(ScreenChecksTest, APagesOwnWorkBelowTheFoldIsContentButItsWayBackIsAnAction) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setFixedSize(360, 900);
+    keyedButton(QStringLiteral("cerrar-caja"), content)->move(20, 700);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+    WidgetDriver::settle();
+    EXPECT_TRUE(containmentFaults(driver).isEmpty()) << containmentFaults(driver).join(u'\n').toStdString();
+    QPushButton* back = keyedButton(QStringLiteral("volver"), content);
+    back->move(20, 800);
+    back->show();
+    WidgetDriver::settle();
+    const QStringList faults = containmentFaults(driver);
+    ASSERT_EQ(faults.size(), 1) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(faults[0].startsWith(QStringLiteral("«volver» QPushButton, an action, is out of view")))
+        << faults[0].toStdString();
+}
+
 TEST_F(ScreenChecksTest, StrayWidgetsAreTheParentlessOnesNeverShown) {
     QMenu menu;
     menu.addAction(QStringLiteral("Copiar"));

@@ -63,7 +63,6 @@ const QSet<QString> kKnownFaults = {
     QStringLiteral("impresora-red/360x640/quieto:guardar-vacio"),
     QStringLiteral("impresora-red/420x800/quieto:guardar-vacio"),
     QStringLiteral("impresora-red/800x600/quieto:guardar-vacio"),
-    QStringLiteral("turno/360x640/contenido"),
 };
 
 class ScreenSweepTest;
