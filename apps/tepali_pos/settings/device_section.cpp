@@ -23,7 +23,7 @@ public:
     explicit DeviceFacts(PosData& model)
         : LiveSection(nullptr)
         , m_data(model) {
-        connect(&m_data, &PosData::backendChanged, this, &DeviceFacts::redraw);
+        connect(&m_data.business(), &PosBusiness::changed, this, &DeviceFacts::redraw);
         redraw();
     }
 

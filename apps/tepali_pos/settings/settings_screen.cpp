@@ -214,7 +214,7 @@ KitchenSection* SettingsScreen::kitchenSection() {
     auto* section = new KitchenSection(m_data.kitchen(), m_data.categories(), m_worker);
     connect(section, &KitchenSection::writeAddressAsked, this, [this] { _askKitchenAddress(); });
     // The link's state and the categories are what the back end answers.
-    connect(&m_data, &PosData::backendChanged, section,
+    connect(&m_data.business(), &PosBusiness::changed, section,
             [this, section] { section->setCategories(m_data.categories()); });
     return section;
 }

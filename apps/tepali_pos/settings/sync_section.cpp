@@ -132,7 +132,7 @@ SyncSection::SyncSection(PosData& model, PosWorker worker, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_body);
     connect(m_body, &SyncSectionBody::syncAsked, this, [this] { _sync(); });
-    connect(&m_data, &PosData::backendChanged, this, &SyncSection::_follow);
+    connect(&m_data.business(), &PosBusiness::changed, this, &SyncSection::_follow);
     connect(&m_data.inbox(), &OrderInbox::changed, this, &SyncSection::_follow);
     _follow();
 }

@@ -17,7 +17,7 @@ PinAttempts::PinAttempts(PosData& model, PinPrompt screen, TepaliPinPad* pad, QW
     , m_pad(pad)
     , m_busyView(busy)
     , m_unlockPeriod(unlockPeriod) {
-    connect(&m_data, &PosData::backendChanged, this, &PinAttempts::redraw);
+    connect(&m_data.business(), &PosBusiness::changed, this, &PinAttempts::redraw);
     const QDateTime now = m_data.clock()->now();
     if (m_data.signIn().pinLockout().isLocked(now)) {
         m_message = m_data.signIn().pinLockout().lockedMessage(now);

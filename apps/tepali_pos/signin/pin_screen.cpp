@@ -92,7 +92,7 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
 
     m_attempts = new PinAttempts(model, PinPrompt::signIn, pad, ring, unlockPeriod, this);
     connect(pad, &TepaliPinPad::completed, this, [this](const QString& pin) { _onPin(pin); });
-    connect(&model, &PosData::backendChanged, this, &PinScreen::redraw);
+    connect(&model.business(), &PosBusiness::changed, this, &PinScreen::redraw);
     redraw();
 }
 

@@ -29,7 +29,7 @@ DeliveryOrdersLayer::DeliveryOrdersLayer(PosData& model, std::optional<PosWorker
             _markSeen(*m_single);
         }
     });
-    connect(&m_data, &PosData::backendChanged, this, &DeliveryOrdersLayer::_onBackendChanged);
+    connect(&m_data.business(), &PosBusiness::changed, this, &DeliveryOrdersLayer::_onBackendChanged);
     connect(&m_data.inbox(), &OrderInbox::changed, this, &DeliveryOrdersLayer::_onDataChanged);
     connect(&m_data.inbox(), &OrderInbox::deliveryNotice, this,
             [this](const QString& text) { showPosMessage(this, text); });

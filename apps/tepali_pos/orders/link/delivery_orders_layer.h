@@ -29,9 +29,9 @@ class PosData;
 class DeliveryOrdersLayer : public QWidget {
     Q_OBJECT
 public:
-    /// `model` for its own `backendChanged()` and `isDemo()`, which no sub-model carries: who the
+    /// `model` for its business's changes and `isDemo()`: who the
     /// alerts are for and the business's switches are the back end's answers.
-    DeliveryOrdersLayer(PosData& model, // its backendChanged() and isDemo(), which no sub-model carries
+    DeliveryOrdersLayer(PosData& model, // its business sub-model and the topics the dialog takes
                         std::optional<PosWorker> worker, QWidget* page, QWidget* parent = nullptr);
 
     void setWorker(std::optional<PosWorker> worker);
@@ -57,7 +57,7 @@ private:
     /// Shows the banner over what it says now, or hides it while nothing waits.
     void _showBanner();
 
-    PosData& m_data; // for its backendChanged() and isDemo() and the sub-models the dialog takes
+    PosData& m_data; // for its business sub-model and the sub-models the dialog takes
     std::optional<PosWorker> m_worker;
     QVBoxLayout* m_layout;
     QWidget* m_page = nullptr;

@@ -26,7 +26,7 @@ QrOrdersLayer::QrOrdersLayer(PosData& model, QrAlarm& alarm, std::optional<PosWo
     layout->addWidget(child, 1);
     m_banner->hide();
     connect(m_banner, &QrBanner::openAsked, this, [this] { _open(); });
-    connect(&m_data, &PosData::backendChanged, this, &QrOrdersLayer::_onBackendChanged);
+    connect(&m_data.business(), &PosBusiness::changed, this, &QrOrdersLayer::_onBackendChanged);
     connect(&m_data.inbox(), &OrderInbox::changed, this, &QrOrdersLayer::_onDataChanged);
     m_signature = _signature();
     _showBanner();

@@ -27,9 +27,9 @@ class QrBanner;
 class QrOrdersLayer : public QWidget {
     Q_OBJECT
 public:
-    /// `model` for its own `backendChanged()`, which no sub-model carries: who the alerts are for and
+    /// `model` for its business's changes: who the alerts are for and
     /// the business's switches are the back end's answers.
-    QrOrdersLayer(PosData& model, // its backendChanged(), which no sub-model carries
+    QrOrdersLayer(PosData& model, // its business sub-model and the topics the dialog takes
                   QrAlarm& alarm, std::optional<PosWorker> worker, QWidget* child, QWidget* parent = nullptr);
     /// Stops the alarm: without the layer nobody would stop it.
     ~QrOrdersLayer() override;
@@ -56,7 +56,7 @@ private:
     /// Shows the banner over what it says now, or hides it while nothing waits.
     void _showBanner();
 
-    PosData& m_data; // for its backendChanged() and the sub-models the dialog takes
+    PosData& m_data; // for its business sub-model and the sub-models the dialog takes
     QrAlarm& m_alarm;
     std::optional<PosWorker> m_worker;
     QrBanner* m_banner;

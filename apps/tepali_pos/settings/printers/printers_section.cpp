@@ -189,7 +189,7 @@ PrintersSection::PrintersSection(PosData& model, PosWorker worker, QWidget* pare
     : LiveSection(parent)
     , m_data(model)
     , m_worker(std::move(worker)) {
-    connect(&m_data, &PosData::backendChanged, this, &PrintersSection::redraw);
+    connect(&m_data.business(), &PosBusiness::changed, this, &PrintersSection::redraw);
     connect(&m_data.printers(), &PosPrinters::changed, this, &PrintersSection::redraw);
     setObjectName(QStringLiteral("seccion-impresoras"));
     redraw();
