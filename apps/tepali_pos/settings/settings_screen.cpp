@@ -191,13 +191,14 @@ QWidget* SettingsScreen::detail(SettingsSection section, bool isNarrow) {
         column->addWidget(deviceSection(m_data, m_worker, m_onUnlinked));
         break;
     case SettingsSection::sync:
-        column->addWidget(new SyncSection(m_data, m_worker));
+        column->addWidget(new SyncSection(m_data.business(), m_data.inbox(), m_worker));
         break;
     case SettingsSection::kitchen:
         column->addWidget(kitchenSection());
         break;
     case SettingsSection::printers:
-        column->addWidget(new PrintersSection(m_data, m_worker));
+        column->addWidget(
+            new PrintersSection(m_data.business(), m_data.printers(), m_data.kitchen(), m_worker));
         break;
     }
     column->addStretch(1);
