@@ -188,7 +188,8 @@ QWidget* SettingsScreen::detail(SettingsSection section, bool isNarrow) {
     column->addWidget(m_header);
     switch (section) {
     case SettingsSection::device:
-        column->addWidget(deviceSection(m_data, m_worker, m_onUnlinked));
+        column->addWidget(deviceSection(m_data.business(), m_data.tickets(), m_data.unlinking(),
+                                        m_data.signIn(), m_worker, m_onUnlinked));
         break;
     case SettingsSection::sync:
         column->addWidget(new SyncSection(m_data.business(), m_data.inbox(), m_worker));
