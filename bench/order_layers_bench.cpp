@@ -102,8 +102,10 @@ struct ShownLayers {
         day.backend.deliveryOn = true;
         offerQr(kOrders);
         offerLinks(kOrders);
-        delivery = new DeliveryOrdersLayer(model, worker, new QWidget);
-        qr = new QrOrdersLayer(model, alarm, worker, delivery, &window);
+        delivery = new DeliveryOrdersLayer(model.business(), model.inbox(), model.tickets(), model.clock(),
+                                           worker, new QWidget);
+        qr = new QrOrdersLayer(model.business(), model.inbox(), model.tickets(), model.clock(), alarm, worker,
+                               delivery, &window);
         qr->resize(1280, 800);
         window.resize(1280, 800);
         window.show();

@@ -117,7 +117,7 @@ ShiftScreen::ShiftScreen(PosData& model, PosWorker worker, QWidget* parent)
     m_column = destinationColumn(this, m_scroll, QStringLiteral("contenido-turno"), 20);
     m_column->addStretch(1);
     rebuild();
-    connect(&m_data, &PosData::backendChanged, this, &ShiftScreen::rebuild);
+    connect(&m_data.business(), &PosBusiness::changed, this, &ShiftScreen::rebuild);
     connect(&m_data.cash(), &PosCash::changed, this, &ShiftScreen::rebuild);
     connect(&m_data.printers(), &PosPrinters::changed, this, &ShiftScreen::rebuild);
     connect(&m_data.tickets(), &PosTickets::changed, this, &ShiftScreen::rebuild);

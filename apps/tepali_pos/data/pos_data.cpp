@@ -22,6 +22,7 @@ PosData::PosData(std::unique_ptr<PosBackend> backend, std::shared_ptr<const Cloc
     : QObject(parent)
     , m_context(std::move(clock), backend->storing(),
                 [&business = backend->business()] { return business.syncOperationsNow(); })
+    , m_business(m_context, backend->business())
     , m_signIn(
           m_context.clock(),
           [this](const PinLockout& lockout) { m_backend->business().savePinLockout(lockout); },
@@ -43,6 +44,7 @@ PosData::PosData(std::unique_ptr<PosBackend> backend, std::shared_ptr<const Cloc
             Q_EMIT changed();
         }
     };
+    connect(&m_business, &PosBusiness::changed, this, passOn);
     connect(&m_kitchen, &PosKitchen::changed, this, passOn);
     connect(&m_tickets, &PosTickets::changed, this, passOn);
     connect(&m_cash, &PosCash::changed, this, passOn);
@@ -56,78 +58,81 @@ PosData::PosData(std::unique_ptr<PosBackend> backend, std::shared_ptr<const Cloc
 PosData::~PosData() = default;
 
 bool PosData::isDemo() const {
-    return m_backend->business().isDemo();
+    return m_business.isDemo();
 }
 
 QString PosData::deviceId() const {
-    return m_backend->business().deviceId();
+    return m_business.deviceId();
 }
 
 QString PosData::deviceNameOf(const std::optional<QString>& deviceId) const {
-    return m_backend->business().deviceNameOf(deviceId);
+    return m_business.deviceNameOf(deviceId);
 }
 
 QString PosData::businessName() const {
-    return m_backend->business().businessName();
+    return m_business.businessName();
 }
 
 QList<ProductCategory> PosData::categories() const {
-    return m_backend->business().categories();
+    return m_business.categories();
 }
 
 QList<PaymentMethod> PosData::paymentMethods() const {
-    return m_backend->business().paymentMethods();
+    return m_business.paymentMethods();
 }
 
 QList<Discount> PosData::discounts() const {
-    return m_backend->business().discounts();
+    return m_business.discounts();
 }
 
 QCoro::Task<std::optional<PosWorker>> PosData::verifyPin(QString pin) {
-    return m_backend->business().verifyPin(std::move(pin));
+    return m_business.verifyPin(std::move(pin));
 }
 
 QList<PosTable> PosData::tables() const {
-    return m_backend->business().tables();
+    return m_business.tables();
 }
 
 QList<Product> PosData::products() const {
-    return m_backend->business().products();
+    return m_business.products();
 }
 
 QString PosData::workerName(const QString& id) const {
-    return m_backend->business().workerName(id);
+    return m_business.workerName(id);
 }
 
 QCoro::Task<> PosData::refresh() {
-    return m_backend->business().refresh();
+    return m_business.refresh();
 }
 
 QCoro::Task<> PosData::syncOperationsNow() {
-    return m_backend->business().syncOperationsNow();
+    return m_business.syncOperationsNow();
 }
 
 std::optional<QString> PosData::receiptSeries() const {
-    return m_backend->business().receiptSeries();
+    return m_business.receiptSeries();
 }
 
 DocumentSettings PosData::chargeDocuments() const {
-    return m_backend->business().chargeDocuments();
+    return m_business.chargeDocuments();
 }
 
 std::optional<SyncFigures> PosData::syncFigures() const {
-    return m_backend->business().syncFigures();
+    return m_business.syncFigures();
 }
 
 std::optional<QString> PosData::photoUrl(const Product& product) const {
-    return m_backend->business().photoUrl(product);
+    return m_business.photoUrl(product);
 }
 
 void PosData::notifyChanged() {
-    if (!m_context.disposed()) {
-        Q_EMIT backendChanged();
-        Q_EMIT changed();
+    if (m_context.disposed()) {
+        return;
     }
+    m_tellingTopics = true;
+    m_business.notifyChanged();
+    m_tellingTopics = false;
+    Q_EMIT changed();
 }
 
 void PosData::notifyWorkingSetChanged() {
@@ -151,7 +156,7 @@ void PosData::dispose() {
     m_locks.stopLockTimer();
     m_inbox.stopInboxTimer();
     disconnect(this, &PosData::changed, nullptr, nullptr);
-    disconnect(this, &PosData::backendChanged, nullptr, nullptr);
+    disconnect(&m_business, &PosBusiness::changed, nullptr, nullptr);
     disconnect(&m_kitchen, &PosKitchen::kitchenNotice, nullptr, nullptr);
     disconnect(&m_tickets, &PosTickets::goHomeAsked, nullptr, nullptr);
     disconnect(&m_tickets.editor(), &TicketEditor::ticketReplaced, nullptr, nullptr);

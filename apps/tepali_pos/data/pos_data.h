@@ -20,6 +20,7 @@
 #include "apps/tepali_pos/data/documents/pos_documents.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
+#include "apps/tepali_pos/data/pos_business.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/signin/pin_sign_in.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
@@ -60,8 +61,8 @@ public:
     /// Set once by `dispose`; late work tests it and drops its result.
     bool disposed() const { return m_context.disposed(); }
     /// Something outside the topics changed: what the back end answers (the business's configuration
-    /// and catalogue, the link's figures and papers) or the worker who signed in. Emits
-    /// `backendChanged()` and `changed()` unless the model was disposed.
+    /// and catalogue, the link's figures and papers) or the worker who signed in. Emits the business's
+    /// `changed()`, then the model's, unless the model was disposed.
     void notifyChanged();
     /// Final: the back end shuts down, notifications stop, the lock refresh timer goes, and nobody hears
     /// `changed()` or a one-time signal again. A second call does nothing.
@@ -111,7 +112,12 @@ public:
     PosKitchen& kitchen() { return m_kitchen; }
     const PosKitchen& kitchen() const { return m_kitchen; }
 
-    // What the back end answers; `BusinessBackend` says what each means.
+    /// What the back end answers: the business's catalogue, floor, staff and settings, the link's
+    /// figures and the PIN check. Its `changed()` is the model's too.
+    PosBusiness& business() { return m_business; }
+    const PosBusiness& business() const { return m_business; }
+
+    // The business's answers, as `business()` gives them.
 
     bool isDemo() const;
     QString deviceId() const;
@@ -182,12 +188,10 @@ public:
     static bool _sameItems(const Ticket& a, const Ticket& b);
 
 Q_SIGNALS:
-    /// Anything of the model changed: a topic's state (each sub-model also says so through its own
-    /// `changed()`) or what the back end answers. The shell listens to it whole; a view listens to
-    /// the topics it shows and to `backendChanged()`.
+    /// Anything of the model changed: a topic's state or what the back end answers (each sub-model
+    /// also says so through its own `changed()`). The shell listens to it whole; a view listens to
+    /// the sub-models it shows.
     void changed();
-    /// What the back end answers changed, or the worker who signed in (`notifyChanged()`).
-    void backendChanged();
 
 private:
     /// The cash, the tickets and the kitchen changed together in one step (a charge, a snapshot taken
@@ -199,6 +203,7 @@ private:
 
     /// What the topics share: the queue, the clock, the disposed flag, ids, the audit and the gate.
     ModelContext m_context;
+    PosBusiness m_business;
     PinSignIn m_signIn;
 
     /// Set while a step that changed several topics tells each of them, so that the model's listeners

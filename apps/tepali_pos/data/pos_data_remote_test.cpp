@@ -113,7 +113,7 @@ TEST(RemoteOperationsTest, ASnapshotTellsEachTopicAndTheWholeModelOnce) {
         QObject::connect(&model.tickets(), &PosTickets::changed, count("cuentas"));
         QObject::connect(&model.kitchen(), &PosKitchen::changed, count("cocina"));
         QObject::connect(&model, &PosData::changed, count("modelo"));
-        QObject::connect(&model, &PosData::backendChanged, count("respuestas"));
+        QObject::connect(&model.business(), &PosBusiness::changed, count("respuestas"));
 
         step.take(model);
         const QMap<QString, int> once{{QStringLiteral("caja"), 1},

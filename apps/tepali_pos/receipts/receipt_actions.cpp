@@ -184,8 +184,8 @@ QCoro::Task<> ReceiptsScreen::_voidReceipt(ClosedSale sale) {
             co_return;
         }
     }
-    auto authorising = requestAuthorization(this, QStringLiteral("anular recibos"), m_data,
-                                            Permission::ordersVoid, m_worker);
+    auto authorising = requestAuthorization(this, QStringLiteral("anular recibos"), m_data.business(),
+                                            m_data.signIn(), Permission::ordersVoid, m_worker);
     const std::optional<PosWorker> authoriser = co_await std::move(authorising);
     if (!authoriser || !alive || !stillShown()) {
         co_return;
@@ -216,8 +216,8 @@ QCoro::Task<> ReceiptsScreen::_voidReceipt(ClosedSale sale) {
 
 QCoro::Task<> ReceiptsScreen::_reprint(ClosedSale sale) {
     const QPointer<ReceiptsScreen> alive(this);
-    auto authorising = requestAuthorization(this, QStringLiteral("reimprimir recibos"), m_data,
-                                            Permission::receiptsReprint, m_worker);
+    auto authorising = requestAuthorization(this, QStringLiteral("reimprimir recibos"), m_data.business(),
+                                            m_data.signIn(), Permission::receiptsReprint, m_worker);
     const std::optional<PosWorker> authoriser = co_await std::move(authorising);
     if (!authoriser || !alive || !stillShown()) {
         co_return;

@@ -31,7 +31,7 @@ ReceiptsListModel::ReceiptsListModel(PosData& data, std::optional<QString> earli
     // The rows show the tables' names, which the tickets and the back end's answers give.
     connect(&m_data.cash(), &PosCash::changed, this, &ReceiptsListModel::refresh);
     connect(&m_data.tickets(), &PosTickets::changed, this, &ReceiptsListModel::refresh);
-    connect(&m_data, &PosData::backendChanged, this, &ReceiptsListModel::refresh);
+    connect(&m_data.business(), &PosBusiness::changed, this, &ReceiptsListModel::refresh);
 }
 
 int ReceiptsListModel::rowCount(const QModelIndex& parent) const {

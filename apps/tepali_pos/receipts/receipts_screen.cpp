@@ -437,7 +437,7 @@ QCoro::Task<> ReceiptsScreen::_openDetail(ClosedSale sale) {
         // The freshest copy of the sale, with the tables' names and the back end's answers, so a void
         // or a document arriving elsewhere shows at once.
         const auto refresh = [this, detail] { detail->setFacts(factsOf(_current(detail->facts().sale))); };
-        connect(&m_data, &PosData::backendChanged, detail, refresh);
+        connect(&m_data.business(), &PosBusiness::changed, detail, refresh);
         connect(&m_data.cash(), &PosCash::changed, detail, refresh);
         connect(&m_data.tickets(), &PosTickets::changed, detail, refresh);
         return detail;

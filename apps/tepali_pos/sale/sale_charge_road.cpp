@@ -69,8 +69,8 @@ CheckoutSheet checkoutSheetFor(const QPointer<QWidget>& screen, PosData& data, c
     sheet.discounts = data.discounts();
     sheet.authorizeDiscount = [screen, model, worker] {
         // The sheet may outlive the screen it was opened from; the PIN dialog needs the screen.
-        return screen ? requestAuthorization(screen, QStringLiteral("aplicar descuentos"), *model,
-                                             Permission::discountsApply, worker)
+        return screen ? requestAuthorization(screen, QStringLiteral("aplicar descuentos"), model->business(),
+                                             model->signIn(), Permission::discountsApply, worker)
                       : nobody();
     };
     sheet.fetchAlerts = [model, worker] { return model->inbox().paymentAlerts(worker); };

@@ -88,7 +88,7 @@ SaleScreen::SaleScreen(PosData& model, PosWorker worker, QWidget* parent)
     connect(&m_data.kitchen(), &PosKitchen::changed, this, &SaleScreen::refresh);
     connect(&m_data.printers(), &PosPrinters::changed, this, &SaleScreen::refresh);
     connect(&m_data.inbox(), &OrderInbox::changed, this, &SaleScreen::refresh);
-    connect(&m_data, &PosData::backendChanged, this, &SaleScreen::refresh);
+    connect(&m_data.business(), &PosBusiness::changed, this, &SaleScreen::refresh);
     refresh();
 }
 

@@ -200,7 +200,8 @@ QCoro::Task<> SaleScreen::_openSaved(Ticket saved) {
 }
 
 QCoro::Task<std::optional<Ticket>> SaleScreen::_chooseTicket(QString tableId, QList<Ticket> tickets) {
-    auto choosing = chooseTableTicket(this, m_data, std::move(tableId), std::move(tickets));
+    auto choosing =
+        chooseTableTicket(this, m_data.business(), m_data.tickets(), std::move(tableId), std::move(tickets));
     const std::optional<Ticket> chosen = co_await std::move(choosing);
     co_return chosen;
 }

@@ -34,8 +34,8 @@ QCoro::Task<std::optional<Authorised>> reasonAndAuthoriser(QPointer<QWidget> scr
     if (!reason || !screen) {
         co_return std::nullopt;
     }
-    auto authorising =
-        requestAuthorization(screen, std::move(actionText), *data, Permission::ordersVoid, std::move(worker));
+    auto authorising = requestAuthorization(screen, std::move(actionText), data->business(), data->signIn(),
+                                            Permission::ordersVoid, std::move(worker));
     const std::optional<PosWorker> authoriser = co_await std::move(authorising);
     if (!authoriser || !screen) {
         co_return std::nullopt;

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/pos_business.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/settings/parts/live_section.h"
 #include "apps/tepali_pos/settings/parts/settings_parts.h"
@@ -20,27 +20,28 @@ namespace {
 /// What the device is, drawn again when the configuration changes.
 class DeviceFacts : public LiveSection {
 public:
-    explicit DeviceFacts(PosData& model)
+    DeviceFacts(const PosBusiness& business, const PosTickets& tickets)
         : LiveSection(nullptr)
-        , m_data(model) {
-        connect(&m_data, &PosData::backendChanged, this, &DeviceFacts::redraw);
+        , m_business(business)
+        , m_tickets(tickets) {
+        connect(&m_business, &PosBusiness::changed, this, &DeviceFacts::redraw);
         redraw();
     }
 
 protected:
     void build(QVBoxLayout* column) override {
         QList<std::pair<QString, QString>> rows{
-            {QStringLiteral("Negocio"), m_data.businessName()},
-            {QStringLiteral("Equipo"), m_data.deviceNameOf(std::nullopt)},
+            {QStringLiteral("Negocio"), m_business.businessName()},
+            {QStringLiteral("Equipo"), m_business.deviceNameOf(std::nullopt)},
         };
-        if (const std::optional<QString> series = m_data.receiptSeries()) {
+        if (const std::optional<QString> series = m_business.receiptSeries()) {
             rows.append({QStringLiteral("Serie de recibos"), *series});
         }
-        const QString letter = m_data.tickets().orderLetter();
+        const QString letter = m_tickets.orderLetter();
         rows.append({QStringLiteral("Letra de pedidos"), letter.isEmpty() ? QStringLiteral("A") : letter});
         rows.append({QStringLiteral("Versión de la app"), AppVersion::installedLabel()});
         column->addWidget(new SettingsInfoCard(std::nullopt, rows));
-        if (m_data.isDemo()) {
+        if (m_business.isDemo()) {
             auto* banner = new SettingsBanner(QStringLiteral("Modo demostración: sin Supabase configurado"),
                                               SettingsTone::wait);
             banner->setObjectName(QStringLiteral("aviso-demostracion"));
@@ -52,19 +53,21 @@ protected:
     }
 
 private:
-    PosData& m_data;
+    const PosBusiness& m_business;
+    const PosTickets& m_tickets;
 };
 
 } // namespace
 
-QWidget* deviceSection(PosData& data, const PosWorker& worker, const std::function<void()>& onUnlinked) {
+QWidget* deviceSection(PosBusiness& business, const PosTickets& tickets, DeviceUnlinking& unlinking,
+                       PinSignIn& signIn, const PosWorker& worker, const std::function<void()>& onUnlinked) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Space::l);
-    column->addWidget(new DeviceFacts(data));
-    if (onUnlinked && !data.isDemo()) {
-        column->addWidget(new UnlinkDeviceCard(data, worker, onUnlinked));
+    column->addWidget(new DeviceFacts(business, tickets));
+    if (onUnlinked && !business.isDemo()) {
+        column->addWidget(new UnlinkDeviceCard(business, unlinking, signIn, worker, onUnlinked));
     }
     return body;
 }

@@ -59,7 +59,7 @@ SettingsStatus statusOf(SettingsSection section, const PosData& data) {
     case SettingsSection::device:
         return deviceStatus(data);
     case SettingsSection::sync:
-        return syncStatusOf(syncStateOf(data), data.clock()->now());
+        return syncStatusOf(syncStateOf(data.business()), data.clock()->now());
     case SettingsSection::kitchen:
         return kitchenStatusOf(data.kitchen().kitchenConnection().status);
     case SettingsSection::printers:
@@ -68,8 +68,8 @@ SettingsStatus statusOf(SettingsSection section, const PosData& data) {
     Q_UNREACHABLE();
 }
 
-SyncState syncStateOf(const PosData& data) {
-    return data.syncFigures().value_or(SyncState{});
+SyncState syncStateOf(const PosBusiness& business) {
+    return business.syncFigures().value_or(SyncState{});
 }
 
 SettingsStatus kitchenStatusOf(KitchenLinkStatus status) {

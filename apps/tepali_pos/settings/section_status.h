@@ -10,6 +10,7 @@
 
 namespace tepali {
 
+class PosBusiness;
 class PosData;
 
 /// The sections the settings offer for the model, in menu order: the device, the synchronisation on a
@@ -20,7 +21,7 @@ QList<SettingsSection> sectionsFor(const PosData& data);
 SettingsStatus statusOf(SettingsSection section, const PosData& data);
 
 /// What the model tells of its synchronisation; a model that does not sync tells nothing.
-SyncState syncStateOf(const PosData& data);
+SyncState syncStateOf(const PosBusiness& business);
 
 /// The status of the kitchen-display link, as its tile reads it.
 SettingsStatus kitchenStatusOf(KitchenLinkStatus status);

@@ -188,16 +188,18 @@ QWidget* SettingsScreen::detail(SettingsSection section, bool isNarrow) {
     column->addWidget(m_header);
     switch (section) {
     case SettingsSection::device:
-        column->addWidget(deviceSection(m_data, m_worker, m_onUnlinked));
+        column->addWidget(deviceSection(m_data.business(), m_data.tickets(), m_data.unlinking(),
+                                        m_data.signIn(), m_worker, m_onUnlinked));
         break;
     case SettingsSection::sync:
-        column->addWidget(new SyncSection(m_data, m_worker));
+        column->addWidget(new SyncSection(m_data.business(), m_data.inbox(), m_worker));
         break;
     case SettingsSection::kitchen:
         column->addWidget(kitchenSection());
         break;
     case SettingsSection::printers:
-        column->addWidget(new PrintersSection(m_data, m_worker));
+        column->addWidget(
+            new PrintersSection(m_data.business(), m_data.printers(), m_data.kitchen(), m_worker));
         break;
     }
     column->addStretch(1);
@@ -214,7 +216,7 @@ KitchenSection* SettingsScreen::kitchenSection() {
     auto* section = new KitchenSection(m_data.kitchen(), m_data.categories(), m_worker);
     connect(section, &KitchenSection::writeAddressAsked, this, [this] { _askKitchenAddress(); });
     // The link's state and the categories are what the back end answers.
-    connect(&m_data, &PosData::backendChanged, section,
+    connect(&m_data.business(), &PosBusiness::changed, section,
             [this, section] { section->setCategories(m_data.categories()); });
     return section;
 }

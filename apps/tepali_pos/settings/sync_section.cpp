@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/pos_business.h"
 #include "apps/tepali_pos/settings/section_status.h"
 #include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "tepali_ui/widgets/settings_cards.h"
@@ -123,29 +123,30 @@ void SyncSectionBody::setState(const SyncState& state, const std::optional<QStri
     m_ring->setVisible(state.refreshing);
 }
 
-SyncSection::SyncSection(PosData& model, PosWorker worker, QWidget* parent)
+SyncSection::SyncSection(PosBusiness& business, OrderInbox& inbox, PosWorker worker, QWidget* parent)
     : QWidget(parent)
-    , m_data(model)
+    , m_business(business)
+    , m_inbox(inbox)
     , m_worker(std::move(worker))
     , m_body(new SyncSectionBody) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_body);
     connect(m_body, &SyncSectionBody::syncAsked, this, [this] { _sync(); });
-    connect(&m_data, &PosData::backendChanged, this, &SyncSection::_follow);
-    connect(&m_data.inbox(), &OrderInbox::changed, this, &SyncSection::_follow);
+    connect(&m_business, &PosBusiness::changed, this, &SyncSection::_follow);
+    connect(&m_inbox, &OrderInbox::changed, this, &SyncSection::_follow);
     _follow();
 }
 
 void SyncSection::_follow() {
-    m_body->setState(syncStateOf(m_data), m_data.inbox().alertsFor(m_worker).label());
+    m_body->setState(syncStateOf(m_business), m_inbox.alertsFor(m_worker).label());
 }
 
 QCoro::Task<> SyncSection::_sync() {
-    // Only the model is touched: it outlives the section, which may be gone when the pull ends.
-    PosData& model = m_data;
+    // Only the business is touched: it outlives the section, which may be gone when the pull ends.
+    PosBusiness& business = m_business;
     try {
-        auto pulling = model.refresh();
+        auto pulling = business.refresh();
         co_await std::move(pulling);
     } catch (const std::exception&) {
         // The failure reaches the person through the model's error texts, as problem banners.

@@ -19,7 +19,8 @@ class QVBoxLayout;
 
 namespace tepali {
 
-class PosData;
+class OrderInbox;
+class PosBusiness;
 
 /// The body of the sync section: one banner per problem (or one that says how things stand), when
 /// each kind of work last reached the server, what is still pending, and "Sincronizar ahora",
@@ -56,15 +57,16 @@ private:
 class SyncSection : public QWidget {
     Q_OBJECT
 public:
-    SyncSection(PosData& model, // the back end's sync figures and the refresh are the whole model's
-                PosWorker worker, QWidget* parent = nullptr);
+    /// Shows `business`'s sync figures and runs its refresh; `inbox` says which orders sound.
+    SyncSection(PosBusiness& business, OrderInbox& inbox, PosWorker worker, QWidget* parent = nullptr);
 
 private:
     /// Shows the model's sync figures and the orders that sound.
     void _follow();
     QCoro::Task<> _sync();
 
-    PosData& m_data; // the back end's sync figures are read and refreshed through the model
+    PosBusiness& m_business;
+    OrderInbox& m_inbox;
     PosWorker m_worker;
     SyncSectionBody* m_body;
 };

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/device/device_unlinking.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/pos_business.h"
 #include "apps/tepali_pos/common/button_row.h"
 #include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
 #include "apps/tepali_pos/settings/parts/settings_parts.h"
@@ -95,10 +95,12 @@ void UnlinkingDialog::finish() {
 
 void UnlinkingDialog::reject() {}
 
-UnlinkDeviceCard::UnlinkDeviceCard(PosData& model, PosWorker worker, std::function<void()> onUnlinked,
-                                   QWidget* parent)
+UnlinkDeviceCard::UnlinkDeviceCard(PosBusiness& business, DeviceUnlinking& unlinking, PinSignIn& signIn,
+                                   PosWorker worker, std::function<void()> onUnlinked, QWidget* parent)
     : QWidget(parent)
-    , m_data(model)
+    , m_business(business)
+    , m_unlinking(unlinking)
+    , m_signIn(signIn)
     , m_worker(std::move(worker))
     , m_onUnlinked(std::move(onUnlinked))
     , m_button(settingsButton(QStringLiteral("Desvincular este equipo"), QStringLiteral("desvincular-equipo"),
@@ -141,20 +143,22 @@ QCoro::Task<> UnlinkDeviceCard::_start() {
         co_return;
     }
     setError(QString());
-    if (const std::optional<QString> blocker = m_data.unlinking().unlinkLocalBlocker()) {
+    if (const std::optional<QString> blocker = m_unlinking.unlinkLocalBlocker()) {
         setError(*blocker);
         co_return;
     }
     QPointer<UnlinkDeviceCard> alive(this);
-    PosData& model = m_data;
-    auto* confirm = new UnlinkConfirmDialog(this, model.deviceNameOf(std::nullopt), model.businessName(),
-                                            model.unlinking().unlinkLosses());
+    // Only the model's parts are touched after an await: they outlive the card.
+    PosBusiness& business = m_business;
+    DeviceUnlinking& unlinking = m_unlinking;
+    auto* confirm = new UnlinkConfirmDialog(this, business.deviceNameOf(std::nullopt),
+                                            business.businessName(), unlinking.unlinkLosses());
     auto confirming = awaitDialog(confirm);
     const std::optional<bool> yes = co_await std::move(confirming);
     if (!yes.value_or(false) || !alive) {
         co_return;
     }
-    auto* pin = new SupervisorPinDialog(this, model, m_worker, Permission::workersManage,
+    auto* pin = new SupervisorPinDialog(this, business, m_signIn, m_worker, Permission::workersManage,
                                         QStringLiteral("desvincular este equipo"),
                                         QStringLiteral("PIN del administrador"),
                                         QStringLiteral("Para desvincular este equipo, el Propietario o un "
@@ -171,8 +175,8 @@ QCoro::Task<> UnlinkDeviceCard::_start() {
     progress->open();
     std::optional<QString> failure;
     try {
-        auto unlinking = model.unlinking().unlinkDevice(*authoriser);
-        co_await std::move(unlinking);
+        auto unlinked = unlinking.unlinkDevice(*authoriser);
+        co_await std::move(unlinked);
     } catch (...) {
         failure = unlinkFailure(std::current_exception());
     }

@@ -17,7 +17,9 @@ class QPushButton;
 
 namespace tepali {
 
-class PosData;
+class DeviceUnlinking;
+class PinSignIn;
+class PosBusiness;
 
 /// "¿Desvincular este equipo?": what unlinking takes from this device and, in red, what would be
 /// lost. Answers true only for "Desvincular"; any other way out answers nothing.
@@ -52,15 +54,19 @@ public:
 class UnlinkDeviceCard : public QWidget {
     Q_OBJECT
 public:
-    UnlinkDeviceCard(PosData& model, // the supervisor's PIN check asks the whole model
-                     PosWorker worker, std::function<void()> onUnlinked, QWidget* parent = nullptr);
+    /// Unlinks through `unlinking`, naming the device with `business`, once a supervisor's PIN is
+    /// checked with `business` in `signIn`'s lockout.
+    UnlinkDeviceCard(PosBusiness& business, DeviceUnlinking& unlinking, PinSignIn& signIn, PosWorker worker,
+                     std::function<void()> onUnlinked, QWidget* parent = nullptr);
 
 private:
     QCoro::Task<> _start();
     void setBusy(bool busy);
     void setError(const QString& text);
 
-    PosData& m_data; // the supervisor's PIN dialog checks the PIN through the whole model
+    PosBusiness& m_business;
+    DeviceUnlinking& m_unlinking;
+    PinSignIn& m_signIn;
     PosWorker m_worker;
     std::function<void()> m_onUnlinked;
     bool m_busy = false;

@@ -34,8 +34,8 @@ protected:
         // The card sits at the top of its page, as in the device section.
         holder = new QWidget;
         auto* column = new QVBoxLayout(holder);
-        column->addWidget(
-            new UnlinkDeviceCard(*model, worker(QStringLiteral("9416")), [this] { ++unlinked; }));
+        column->addWidget(new UnlinkDeviceCard(model->business(), model->unlinking(), model->signIn(),
+                                               worker(QStringLiteral("9416")), [this] { ++unlinked; }));
         column->addStretch(1);
         place(holder);
     }

@@ -15,8 +15,10 @@ PosFlow::PosFlow(PosData& model, QrAlarm& alarm, std::function<void()> onUnlinke
     , m_data(model)
     , m_onUnlinked(std::move(onUnlinked))
     , m_unlockPeriod(unlockPeriod)
-    , m_delivery(new DeliveryOrdersLayer(model, std::nullopt, nullptr))
-    , m_qr(new QrOrdersLayer(model, alarm, std::nullopt, m_delivery)) {
+    , m_delivery(new DeliveryOrdersLayer(model.business(), model.inbox(), model.tickets(), model.clock(),
+                                         std::nullopt, nullptr))
+    , m_qr(new QrOrdersLayer(model.business(), model.inbox(), model.tickets(), model.clock(), alarm,
+                             std::nullopt, m_delivery)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_qr);

@@ -203,7 +203,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     business.functions.qrOrders = {LinkedBusiness::guestOrderAtTableTwo()};
     awaitTask(b.inbox().pollQrOrders());
     ASSERT_EQ(b.inbox().qrOrders().size(), 1);
-    auto* layer = new QrOrdersLayer(b, alarm, onB, new QWidget);
+    auto* layer = new QrOrdersLayer(b.business(), b.inbox(), b.tickets(), b.clock(), alarm, onB, new QWidget);
     showWindow(layer);
     ASSERT_NE(layer->banner(), nullptr);
     EXPECT_EQ(

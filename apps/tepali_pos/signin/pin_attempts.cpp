@@ -2,32 +2,34 @@
 
 #include <QWidget>
 
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/pos_business.h"
+#include "apps/tepali_pos/data/signin/pin_sign_in.h"
 #include "tepali_data/logging/failure_reason.h"
 #include "tepali_data/logging/log_categories.h"
 #include "tepali_ui/input/pin_pad.h"
 
 namespace tepali {
 
-PinAttempts::PinAttempts(PosData& model, PinPrompt screen, TepaliPinPad* pad, QWidget* busy,
-                         std::chrono::milliseconds unlockPeriod, QObject* owner)
+PinAttempts::PinAttempts(PosBusiness& business, PinSignIn& signIn, PinPrompt screen, TepaliPinPad* pad,
+                         QWidget* busy, std::chrono::milliseconds unlockPeriod, QObject* owner)
     : QObject(owner)
-    , m_data(model)
+    , m_business(business)
+    , m_signIn(signIn)
     , m_screen(screen)
     , m_pad(pad)
     , m_busyView(busy)
     , m_unlockPeriod(unlockPeriod) {
-    connect(&m_data, &PosData::backendChanged, this, &PinAttempts::redraw);
-    const QDateTime now = m_data.clock()->now();
-    if (m_data.signIn().pinLockout().isLocked(now)) {
-        m_message = m_data.signIn().pinLockout().lockedMessage(now);
+    connect(&m_business, &PosBusiness::changed, this, &PinAttempts::redraw);
+    const QDateTime now = m_signIn.clock()->now();
+    if (m_signIn.pinLockout().isLocked(now)) {
+        m_message = m_signIn.pinLockout().lockedMessage(now);
         startUnlockTimer();
     }
     redraw();
 }
 
 QCoro::Task<std::optional<PosWorker>> PinAttempts::check(QString pin, std::function<bool()> stillAsking) {
-    if (m_data.signIn().pinLockout().isLocked(m_data.clock()->now()) || m_busy) {
+    if (m_signIn.pinLockout().isLocked(m_signIn.clock()->now()) || m_busy) {
         co_return std::nullopt;
     }
     m_busy = true;
@@ -35,7 +37,7 @@ QCoro::Task<std::optional<PosWorker>> PinAttempts::check(QString pin, std::funct
     QPointer<PinAttempts> self(this);
     std::optional<PosWorker> worker;
     try {
-        auto verified = m_data.verifyPin(std::move(pin));
+        auto verified = m_business.verifyPin(std::move(pin));
         worker = co_await std::move(verified);
     } catch (const std::exception& error) {
         // A check that failed (the background hash check, a store error) counts as a wrong PIN.
@@ -49,8 +51,8 @@ QCoro::Task<std::optional<PosWorker>> PinAttempts::check(QString pin, std::funct
     }
     m_busy = false;
     if (!worker) {
-        const QDateTime now = m_data.clock()->now();
-        const PinLockout lockout = m_data.signIn().registerPinFailure(m_screen);
+        const QDateTime now = m_signIn.clock()->now();
+        const PinLockout lockout = m_signIn.registerPinFailure(m_screen);
         if (lockout.isLocked(now)) {
             m_message = lockout.lockedMessage(now);
             startUnlockTimer();
@@ -67,7 +69,7 @@ QCoro::Task<std::optional<PosWorker>> PinAttempts::check(QString pin, std::funct
 }
 
 void PinAttempts::admit() {
-    m_data.signIn().registerPinSuccess();
+    m_signIn.registerPinSuccess();
 }
 
 void PinAttempts::setMessage(std::optional<QString> message) {
@@ -87,9 +89,9 @@ void PinAttempts::startUnlockTimer() {
 }
 
 void PinAttempts::onUnlockTick() {
-    const QDateTime now = m_data.clock()->now();
-    if (m_data.signIn().pinLockout().isLocked(now)) {
-        m_message = m_data.signIn().pinLockout().lockedMessage(now);
+    const QDateTime now = m_signIn.clock()->now();
+    if (m_signIn.pinLockout().isLocked(now)) {
+        m_message = m_signIn.pinLockout().lockedMessage(now);
     } else {
         m_unlockTimer->stop();
         m_unlockTimer->deleteLater();
@@ -99,7 +101,7 @@ void PinAttempts::onUnlockTick() {
 }
 
 void PinAttempts::redraw() {
-    const bool locked = m_data.signIn().pinLockout().isLocked(m_data.clock()->now());
+    const bool locked = m_signIn.pinLockout().isLocked(m_signIn.clock()->now());
     m_pad->setInputEnabled(!locked && !m_busy);
     m_pad->setError(m_message);
     m_busyView->setVisible(m_busy);

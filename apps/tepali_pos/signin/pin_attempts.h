@@ -18,7 +18,8 @@ class QWidget;
 
 namespace tepali {
 
-class PosData;
+class PinSignIn;
+class PosBusiness;
 class TepaliPinPad;
 
 /// The PIN rule shared by the PIN screen and the supervisor dialog: a typed PIN is checked through
@@ -28,7 +29,7 @@ class TepaliPinPad;
 class PinAttempts : public QObject {
     Q_OBJECT
 public:
-    PinAttempts(PosData& model, PinPrompt screen, TepaliPinPad* pad, QWidget* busy,
+    PinAttempts(PosBusiness& business, PinSignIn& signIn, PinPrompt screen, TepaliPinPad* pad, QWidget* busy,
                 std::chrono::milliseconds unlockPeriod, QObject* owner);
 
     /// Checks `pin` and answers the worker whose PIN it is; the failures stay until the caller
@@ -50,7 +51,8 @@ private:
     /// Re-reads the lockout and the busy flag into the pad.
     void redraw();
 
-    PosData& m_data;
+    PosBusiness& m_business;
+    PinSignIn& m_signIn;
     PinPrompt m_screen;
     TepaliPinPad* m_pad;
     QWidget* m_busyView;

@@ -90,9 +90,10 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
 
-    m_attempts = new PinAttempts(model, PinPrompt::signIn, pad, ring, unlockPeriod, this);
+    m_attempts =
+        new PinAttempts(model.business(), model.signIn(), PinPrompt::signIn, pad, ring, unlockPeriod, this);
     connect(pad, &TepaliPinPad::completed, this, [this](const QString& pin) { _onPin(pin); });
-    connect(&model, &PosData::backendChanged, this, &PinScreen::redraw);
+    connect(&model.business(), &PosBusiness::changed, this, &PinScreen::redraw);
     redraw();
 }
 

@@ -23,8 +23,8 @@ constexpr int kLockIcon = 40;
 
 } // namespace
 
-SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosData& model, PosWorker worker,
-                                         Permission permission, QString actionText,
+SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosBusiness& business, PinSignIn& signIn,
+                                         PosWorker worker, Permission permission, QString actionText,
                                          std::optional<QString> title, std::optional<QString> body,
                                          std::chrono::milliseconds unlockPeriod)
     : PosDialog(context, {.maxWidth = kMaxWidth, .closesOnBarrier = false})
@@ -74,7 +74,7 @@ SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosData& model, PosWo
     cancelRow->addWidget(cancelButton(), 0, Qt::AlignHCenter);
     setFooter(footer);
 
-    m_attempts = new PinAttempts(model, PinPrompt::supervisor, pad, ring, unlockPeriod, this);
+    m_attempts = new PinAttempts(business, signIn, PinPrompt::supervisor, pad, ring, unlockPeriod, this);
     connect(pad, &TepaliPinPad::completed, this, [this](const QString& pin) { _onPin(pin); });
 }
 
@@ -98,13 +98,13 @@ QCoro::Task<> SupervisorPinDialog::_onPin(QString pin) {
 }
 
 QCoro::Task<std::optional<PosWorker>> requestAuthorization(QWidget* context, QString actionText,
-                                                           PosData& data, Permission permission,
-                                                           PosWorker worker) {
+                                                           PosBusiness& business, PinSignIn& signIn,
+                                                           Permission permission, PosWorker worker) {
     if (worker.can(permission)) {
         co_return worker;
     }
-    auto* dialog =
-        new SupervisorPinDialog(context, data, std::move(worker), permission, std::move(actionText));
+    auto* dialog = new SupervisorPinDialog(context, business, signIn, std::move(worker), permission,
+                                           std::move(actionText));
     auto answer = awaitDialog(dialog);
     co_return co_await std::move(answer);
 }

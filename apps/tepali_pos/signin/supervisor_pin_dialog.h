@@ -14,7 +14,8 @@
 namespace tepali {
 
 class PinAttempts;
-class PosData;
+class PinSignIn;
+class PosBusiness;
 
 /// Asks a worker who holds `permission` to type their PIN so that the asking `worker` may go on
 /// with an action ("Autorización de supervisor"). Wrong PINs count in the device's PIN lockout,
@@ -27,11 +28,11 @@ public:
     static constexpr std::chrono::milliseconds kUnlockPeriod{1000};
     static constexpr int kMaxWidth = 420;
 
-    /// `actionText` follows "no tiene permiso para"; `title` and `body` replace the defaults;
-    /// `unlockPeriod` is how often the lock text is refreshed.
-    SupervisorPinDialog(QWidget* context,
-                        PosData& model, // the PIN check, lockout and clock belong to no sub-model
-                        PosWorker worker, Permission permission, QString actionText,
+    /// Checks PINs with `business` in `signIn`'s lockout. `actionText` follows "no tiene permiso
+    /// para"; `title` and `body` replace the defaults; `unlockPeriod` is how often the lock text is
+    /// refreshed.
+    SupervisorPinDialog(QWidget* context, PosBusiness& business, PinSignIn& signIn, PosWorker worker,
+                        Permission permission, QString actionText,
                         std::optional<QString> title = std::nullopt,
                         std::optional<QString> body = std::nullopt,
                         std::chrono::milliseconds unlockPeriod = kUnlockPeriod);
@@ -59,7 +60,7 @@ private:
 /// for `actionText` (the words after "no tiene permiso para") and answers the worker who authorised
 /// the action, or nothing when cancelled.
 QCoro::Task<std::optional<PosWorker>> requestAuthorization(QWidget* context, QString actionText,
-                                                           PosData& data, // what the PIN dialog checks with
+                                                           PosBusiness& business, PinSignIn& signIn,
                                                            Permission permission, PosWorker worker);
 
 } // namespace tepali

@@ -46,7 +46,8 @@ QCoro::Task<> askSupervisor(SupervisorPinDialog* dialog, PinAnswer* answer) {
 /// Asks for authorisation and keeps the answer.
 QCoro::Task<> authorize(QWidget* context, PosData* data, Permission permission, PosWorker worker,
                         PinAnswer* answer) {
-    auto asked = requestAuthorization(context, kVoidLines, *data, permission, std::move(worker));
+    auto asked = requestAuthorization(context, kVoidLines, data->business(), data->signIn(), permission,
+                                      std::move(worker));
     *answer = co_await std::move(asked);
 }
 
@@ -65,9 +66,9 @@ protected:
 
     SupervisorPinDialog* open(PosData& data, std::optional<QString> title = std::nullopt,
                               std::optional<QString> body = std::nullopt) {
-        auto* dialog =
-            new SupervisorPinDialog(&window, data, workerWithPin(data, QStringLiteral("8052")),
-                                    Permission::ordersVoid, kVoidLines, title, body, kSupervisorTick);
+        auto* dialog = new SupervisorPinDialog(
+            &window, data.business(), data.signIn(), workerWithPin(data, QStringLiteral("8052")),
+            Permission::ordersVoid, kVoidLines, title, body, kSupervisorTick);
         answer.reset();
         askSupervisor(dialog, &answer);
         QApplication::processEvents();
@@ -309,7 +310,7 @@ TEST_F(SupervisorPinDialogTest, CancelDuringACheckDropsTheLateAnswer) {
     PosData& data = day.model;
     day.backend.setFailing(false);
     auto* dialog = new SupervisorPinDialog(
-        &window, data,
+        &window, data.business(), data.signIn(),
         PosWorker(QStringLiteral("w"), QStringLiteral("Delia"), QStringLiteral("Mozo"), {}, std::nullopt),
         Permission::ordersVoid, kVoidLines, std::nullopt, std::nullopt, kSupervisorTick);
     askSupervisor(dialog, &answer);

@@ -29,6 +29,8 @@ public:
     /// his own, and start again for ever.
     void registerPinSuccess();
     const PinLockout& pinLockout() const { return m_lockout; }
+    /// The clock the lockout runs on, which the prompts' countdowns read too.
+    const std::shared_ptr<const Clock>& clock() const { return m_clock; }
     /// Takes the stored lockout over at start.
     void restorePinLockout(PinLockout lockout);
 

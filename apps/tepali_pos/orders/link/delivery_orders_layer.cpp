@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/pos_business.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/pos_error.h"
 #include "apps/tepali_pos/orders/link/delivery_banner.h"
@@ -12,10 +12,14 @@
 
 namespace tepali {
 
-DeliveryOrdersLayer::DeliveryOrdersLayer(PosData& model, std::optional<PosWorker> worker, QWidget* page,
-                                         QWidget* parent)
+DeliveryOrdersLayer::DeliveryOrdersLayer(PosBusiness& business, OrderInbox& inbox, const PosTickets& tickets,
+                                         std::shared_ptr<const Clock> clock, std::optional<PosWorker> worker,
+                                         QWidget* page, QWidget* parent)
     : QWidget(parent)
-    , m_data(model)
+    , m_business(business)
+    , m_inbox(inbox)
+    , m_tickets(tickets)
+    , m_clock(std::move(clock))
     , m_worker(std::move(worker))
     , m_layout(new QVBoxLayout(this))
     , m_banner(new DeliveryBanner) {
@@ -29,9 +33,9 @@ DeliveryOrdersLayer::DeliveryOrdersLayer(PosData& model, std::optional<PosWorker
             _markSeen(*m_single);
         }
     });
-    connect(&m_data, &PosData::backendChanged, this, &DeliveryOrdersLayer::_onBackendChanged);
-    connect(&m_data.inbox(), &OrderInbox::changed, this, &DeliveryOrdersLayer::_onDataChanged);
-    connect(&m_data.inbox(), &OrderInbox::deliveryNotice, this,
+    connect(&business, &PosBusiness::changed, this, &DeliveryOrdersLayer::_onBackendChanged);
+    connect(&m_inbox, &OrderInbox::changed, this, &DeliveryOrdersLayer::_onDataChanged);
+    connect(&m_inbox, &OrderInbox::deliveryNotice, this,
             [this](const QString& text) { showPosMessage(this, text); });
     m_signature = _signature();
     _showBanner();
@@ -64,20 +68,19 @@ DeliveryBanner* DeliveryOrdersLayer::banner() const {
 }
 
 QList<DeliveryOrder> DeliveryOrdersLayer::_orders() const {
-    if (m_data.isDemo() || !m_data.inbox().deliveryEnabled() ||
-        !m_data.inbox().alertsFor(m_worker).delivery) {
+    if (m_business.isDemo() || !m_inbox.deliveryEnabled() || !m_inbox.alertsFor(m_worker).delivery) {
         return {};
     }
-    return m_data.inbox().deliveryOrders();
+    return m_inbox.deliveryOrders();
 }
 
 QString DeliveryOrdersLayer::_signature() const {
     QStringList parts;
     for (const DeliveryOrder& order : _orders()) {
-        parts.append(order.id() + (m_data.inbox().deliveryUnseen(order) ? QStringLiteral(":true")
-                                                                        : QStringLiteral(":false")));
+        parts.append(order.id() +
+                     (m_inbox.deliveryUnseen(order) ? QStringLiteral(":true") : QStringLiteral(":false")));
     }
-    parts.append(m_data.inbox().deliveryError().value_or(QString()));
+    parts.append(m_inbox.deliveryError().value_or(QString()));
     return parts.join(QLatin1Char('|'));
 }
 
@@ -106,11 +109,11 @@ void DeliveryOrdersLayer::_showBanner() {
         return;
     }
     for (const DeliveryOrder& order : state.orders) {
-        if (m_data.inbox().deliveryUnseen(order)) {
+        if (m_inbox.deliveryUnseen(order)) {
             state.fresh.append(order);
         }
     }
-    state.problem = m_data.inbox().deliveryError();
+    state.problem = m_inbox.deliveryError();
     state.signedIn = m_worker.has_value();
     state.canAnswer = m_worker && m_worker->can(Permission::ordersCreate);
     state.busy = m_busy;
@@ -128,7 +131,7 @@ QCoro::Task<> DeliveryOrdersLayer::_markSeen(DeliveryOrder order) {
     m_busy = true;
     _showBanner();
     try {
-        auto marking = m_data.inbox().markDeliverySeen(order, *m_worker);
+        auto marking = m_inbox.markDeliverySeen(order, *m_worker);
         co_await std::move(marking);
     } catch (...) {
         if (self) {
@@ -145,7 +148,7 @@ QCoro::Task<> DeliveryOrdersLayer::_open() {
     if (!m_worker || m_dialog) {
         co_return;
     }
-    m_dialog = new DeliveryOrdersDialog(this, m_data.inbox(), m_data.tickets(), m_data.clock(), *m_worker);
+    m_dialog = new DeliveryOrdersDialog(this, m_inbox, m_tickets, m_clock, *m_worker);
     auto shown = OrdersDialog::showUntilClosed(m_dialog.data());
     co_await std::move(shown);
 }

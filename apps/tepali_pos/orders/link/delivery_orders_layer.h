@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QList>
@@ -12,6 +13,7 @@
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/orders/link/delivery_orders_dialog.h"
 #include "apps/tepali_pos/orders/parts/live_region.h"
+#include "tepali_core/base/clock.h"
 #include "tepali_core/inbox/delivery_order.h"
 
 class QVBoxLayout;
@@ -19,7 +21,9 @@ class QVBoxLayout;
 namespace tepali {
 
 class DeliveryBanner;
-class PosData;
+class OrderInbox;
+class PosBusiness;
+class PosTickets;
 
 /// The link-order layer, inside the QR-order layer: a banner over the page it wraps while link orders
 /// wait on a linked device whose business takes them, from which a signed-in worker marks a single
@@ -29,10 +33,12 @@ class PosData;
 class DeliveryOrdersLayer : public QWidget {
     Q_OBJECT
 public:
-    /// `model` for its own `backendChanged()` and `isDemo()`, which no sub-model carries: who the
-    /// alerts are for and the business's switches are the back end's answers.
-    DeliveryOrdersLayer(PosData& model, // its backendChanged() and isDemo(), which no sub-model carries
-                        std::optional<PosWorker> worker, QWidget* page, QWidget* parent = nullptr);
+    /// Shows `inbox`'s link orders; follows `business` too, whose answers say whether this is the
+    /// demonstration, who the alerts are for and which of the business's switches are on. The orders
+    /// open with `tickets` and `clock`.
+    DeliveryOrdersLayer(PosBusiness& business, OrderInbox& inbox, const PosTickets& tickets,
+                        std::shared_ptr<const Clock> clock, std::optional<PosWorker> worker, QWidget* page,
+                        QWidget* parent = nullptr);
 
     void setWorker(std::optional<PosWorker> worker);
     /// Shows `page` in place of the one shown, which is deleted once control returns to the event loop.
@@ -57,7 +63,10 @@ private:
     /// Shows the banner over what it says now, or hides it while nothing waits.
     void _showBanner();
 
-    PosData& m_data; // for its backendChanged() and isDemo() and the sub-models the dialog takes
+    const PosBusiness& m_business;
+    OrderInbox& m_inbox;
+    const PosTickets& m_tickets;
+    std::shared_ptr<const Clock> m_clock;
     std::optional<PosWorker> m_worker;
     QVBoxLayout* m_layout;
     QWidget* m_page = nullptr;

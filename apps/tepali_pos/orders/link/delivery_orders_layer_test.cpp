@@ -89,7 +89,8 @@ protected:
     }
 
     void show(std::optional<PosWorker> worker) {
-        layer = new DeliveryOrdersLayer(model, std::move(worker), new QWidget);
+        layer = new DeliveryOrdersLayer(model.business(), model.inbox(), model.tickets(), model.clock(),
+                                        std::move(worker), new QWidget);
         showWindow(layer, 760);
     }
 
@@ -192,7 +193,8 @@ TEST_F(DeliveryOrdersLayerTest, TheDemonstrationShowsNoBanner) {
     demoDay.backend.demoDeliveryOrders() = {linkOrder({})};
     demo.inbox().updateDeliveryInbox(demoDay.backend.demoDeliveryOrders());
     ASSERT_FALSE(demo.inbox().deliveryOrders().isEmpty());
-    auto* demoLayer = new DeliveryOrdersLayer(demo, nora(), new QWidget);
+    auto* demoLayer = new DeliveryOrdersLayer(demo.business(), demo.inbox(), demo.tickets(), demo.clock(),
+                                              nora(), new QWidget);
     showWindow(demoLayer);
     EXPECT_EQ(demoLayer->banner(), nullptr);
     window.reset();

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/pos_business.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/orders/qr/qr_alarm.h"
 #include "apps/tepali_pos/orders/qr/qr_banner.h"
@@ -12,10 +12,13 @@
 
 namespace tepali {
 
-QrOrdersLayer::QrOrdersLayer(PosData& model, QrAlarm& alarm, std::optional<PosWorker> worker, QWidget* child,
-                             QWidget* parent)
+QrOrdersLayer::QrOrdersLayer(PosBusiness& business, OrderInbox& inbox, const PosTickets& tickets,
+                             std::shared_ptr<const Clock> clock, QrAlarm& alarm,
+                             std::optional<PosWorker> worker, QWidget* child, QWidget* parent)
     : QWidget(parent)
-    , m_data(model)
+    , m_inbox(inbox)
+    , m_tickets(tickets)
+    , m_clock(std::move(clock))
     , m_alarm(alarm)
     , m_worker(std::move(worker))
     , m_banner(new QrBanner) {
@@ -26,8 +29,8 @@ QrOrdersLayer::QrOrdersLayer(PosData& model, QrAlarm& alarm, std::optional<PosWo
     layout->addWidget(child, 1);
     m_banner->hide();
     connect(m_banner, &QrBanner::openAsked, this, [this] { _open(); });
-    connect(&m_data, &PosData::backendChanged, this, &QrOrdersLayer::_onBackendChanged);
-    connect(&m_data.inbox(), &OrderInbox::changed, this, &QrOrdersLayer::_onDataChanged);
+    connect(&business, &PosBusiness::changed, this, &QrOrdersLayer::_onBackendChanged);
+    connect(&m_inbox, &OrderInbox::changed, this, &QrOrdersLayer::_onDataChanged);
     m_signature = _signature();
     _showBanner();
     _syncAlarm();
@@ -49,10 +52,10 @@ QrBanner* QrOrdersLayer::banner() const {
 }
 
 QList<QrOrder> QrOrdersLayer::_orders() const {
-    if (!m_data.inbox().alertsFor(m_worker).tables) {
+    if (!m_inbox.alertsFor(m_worker).tables) {
         return {};
     }
-    return m_data.inbox().qrOrders();
+    return m_inbox.qrOrders();
 }
 
 QString QrOrdersLayer::_signature() const {
@@ -60,12 +63,12 @@ QString QrOrdersLayer::_signature() const {
     for (const QrOrder& order : _orders()) {
         parts.append(order.id());
     }
-    parts.append(m_data.inbox().qrError().value_or(QString()));
+    parts.append(m_inbox.qrError().value_or(QString()));
     return parts.join(QLatin1Char('|'));
 }
 
 void QrOrdersLayer::_syncAlarm() {
-    if (m_data.inbox().wantsAlarmFor(m_worker)) {
+    if (m_inbox.wantsAlarmFor(m_worker)) {
         m_alarm.start();
     } else {
         m_alarm.stop();
@@ -95,7 +98,7 @@ void QrOrdersLayer::_showBanner() {
         m_liveRegion.follow(nullptr);
         return;
     }
-    m_banner->setState(orders, m_data.inbox().qrError(), m_worker.has_value());
+    m_banner->setState(orders, m_inbox.qrError(), m_worker.has_value());
     m_banner->show();
     m_liveRegion.follow(m_banner);
 }
@@ -104,7 +107,7 @@ QCoro::Task<> QrOrdersLayer::_open() {
     if (!m_worker || m_dialog) {
         co_return;
     }
-    m_dialog = new QrOrdersDialog(this, m_data.inbox(), m_data.tickets(), m_data.clock(), *m_worker);
+    m_dialog = new QrOrdersDialog(this, m_inbox, m_tickets, m_clock, *m_worker);
     auto shown = OrdersDialog::showUntilClosed(m_dialog.data());
     co_await std::move(shown);
 }

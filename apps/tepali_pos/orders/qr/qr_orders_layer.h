@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QList>
@@ -12,11 +13,14 @@
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/orders/parts/live_region.h"
 #include "apps/tepali_pos/orders/qr/qr_orders_dialog.h"
+#include "tepali_core/base/clock.h"
 #include "tepali_core/inbox/qr_order.h"
 
 namespace tepali {
 
-class PosData;
+class OrderInbox;
+class PosBusiness;
+class PosTickets;
 class QrAlarm;
 class QrBanner;
 
@@ -27,10 +31,11 @@ class QrBanner;
 class QrOrdersLayer : public QWidget {
     Q_OBJECT
 public:
-    /// `model` for its own `backendChanged()`, which no sub-model carries: who the alerts are for and
-    /// the business's switches are the back end's answers.
-    QrOrdersLayer(PosData& model, // its backendChanged(), which no sub-model carries
-                  QrAlarm& alarm, std::optional<PosWorker> worker, QWidget* child, QWidget* parent = nullptr);
+    /// Shows `inbox`'s QR orders; follows `business` too, whose answers say who the alerts are for and
+    /// which of the business's switches are on. The orders open with `tickets` and `clock`.
+    QrOrdersLayer(PosBusiness& business, OrderInbox& inbox, const PosTickets& tickets,
+                  std::shared_ptr<const Clock> clock, QrAlarm& alarm, std::optional<PosWorker> worker,
+                  QWidget* child, QWidget* parent = nullptr);
     /// Stops the alarm: without the layer nobody would stop it.
     ~QrOrdersLayer() override;
 
@@ -56,7 +61,9 @@ private:
     /// Shows the banner over what it says now, or hides it while nothing waits.
     void _showBanner();
 
-    PosData& m_data; // for its backendChanged() and the sub-models the dialog takes
+    OrderInbox& m_inbox;
+    const PosTickets& m_tickets;
+    std::shared_ptr<const Clock> m_clock;
     QrAlarm& m_alarm;
     std::optional<PosWorker> m_worker;
     QrBanner* m_banner;

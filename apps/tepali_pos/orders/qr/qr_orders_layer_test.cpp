@@ -81,7 +81,8 @@ QrOrder qrOrder(const OrderCase& order) {
 class QrOrdersLayerTest : public OrderLayerTest {
 protected:
     void show(std::optional<PosWorker> worker) {
-        layer = new QrOrdersLayer(model, alarm, std::move(worker), new QWidget);
+        layer = new QrOrdersLayer(model.business(), model.inbox(), model.tickets(), model.clock(), alarm,
+                                  std::move(worker), new QWidget);
         showWindow(layer);
     }
 

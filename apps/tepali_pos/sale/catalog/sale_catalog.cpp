@@ -173,7 +173,7 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
     m_column->addWidget(m_tabBar);
 
     connect(m_search, &QLineEdit::textChanged, this, &SaleCatalog::rebuild);
-    connect(&m_data, &PosData::backendChanged, this, &SaleCatalog::rebuild);
+    connect(&m_data.business(), &PosBusiness::changed, this, &SaleCatalog::rebuild);
     connect(&m_data.cash(), &PosCash::changed, this, &SaleCatalog::rebuild);
     connect(&m_data.catalogue(), &PosCatalogue::changed, this, &SaleCatalog::rebuild);
     connect(&m_data.printers(), &PosPrinters::changed, this, &SaleCatalog::rebuild);

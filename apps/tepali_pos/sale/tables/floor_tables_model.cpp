@@ -15,7 +15,7 @@ FloorTablesModel::FloorTablesModel(PosData& data, QStringList here, QObject* par
     , m_data(data)
     , m_here(std::move(here)) {
     refresh();
-    connect(&m_data, &PosData::backendChanged, this, &FloorTablesModel::refresh);
+    connect(&m_data.business(), &PosBusiness::changed, this, &FloorTablesModel::refresh);
     connect(&m_data.tickets(), &PosTickets::changed, this, &FloorTablesModel::refresh);
     connect(&m_data.kitchen(), &PosKitchen::changed, this, &FloorTablesModel::refresh);
 }

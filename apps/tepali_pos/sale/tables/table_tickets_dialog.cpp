@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/pos_business.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/button_row.h"
 #include "tepali_ui/theme/tepali_space.h"
@@ -46,13 +46,14 @@ TableTicketsDialog::TableTicketsDialog(QWidget* context, const QString& tableNam
     column()->addWidget(new ButtonRow({cancelButton()}));
 }
 
-QCoro::Task<std::optional<Ticket>> chooseTableTicket(QWidget* context, const PosData& data, QString tableId,
+QCoro::Task<std::optional<Ticket>> chooseTableTicket(QWidget* context, const PosBusiness& business,
+                                                     const PosTickets& ticketsModel, QString tableId,
                                                      QList<Ticket> tickets) {
     QList<TableTicketOption> options;
     for (const Ticket& ticket : std::as_const(tickets)) {
-        options.append({ticket, data.deviceNameOf(ticket.deviceId())});
+        options.append({ticket, business.deviceNameOf(ticket.deviceId())});
     }
-    auto* dialog = new TableTicketsDialog(context, data.tickets().tableName(tableId), options);
+    auto* dialog = new TableTicketsDialog(context, ticketsModel.tableName(tableId), options);
     auto answer = awaitDialog(dialog);
     co_return co_await std::move(answer);
 }

@@ -12,7 +12,8 @@
 
 namespace tepali {
 
-class PosData;
+class PosBusiness;
+class PosTickets;
 
 /// A ticket the chooser offers, with the name of the device that opened it.
 struct TableTicketOption {
@@ -39,9 +40,9 @@ private:
 };
 
 /// Opens the chooser of the table's `tickets`, in the order given, and answers the chosen one, or
-/// nothing when dismissed.
-QCoro::Task<std::optional<Ticket>> chooseTableTicket(QWidget* context,
-                                                     const PosData& data, // device names: the model's own
-                                                     QString tableId, QList<Ticket> tickets);
+/// nothing when dismissed. `business` names the devices and `ticketsModel` the table.
+QCoro::Task<std::optional<Ticket>> chooseTableTicket(QWidget* context, const PosBusiness& business,
+                                                     const PosTickets& ticketsModel, QString tableId,
+                                                     QList<Ticket> tickets);
 
 } // namespace tepali

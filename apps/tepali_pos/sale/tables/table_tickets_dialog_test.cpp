@@ -46,7 +46,8 @@ protected:
     }
 
     QCoro::Task<> run() {
-        auto asked = chooseTableTicket(&window, data, QStringLiteral("t-3"), tickets);
+        auto asked =
+            chooseTableTicket(&window, data.business(), data.tickets(), QStringLiteral("t-3"), tickets);
         answer = co_await std::move(asked);
     }
 

@@ -19,7 +19,7 @@ QString itemIdentity(const ItemRow& row) {
 ItemsListModel::ItemsListModel(PosData& data, QObject* parent)
     : QAbstractListModel(parent)
     , m_data(data) {
-    connect(&m_data, &PosData::backendChanged, this, &ItemsListModel::followCatalogue);
+    connect(&m_data.business(), &PosBusiness::changed, this, &ItemsListModel::followCatalogue);
     connect(&m_data.catalogue(), &PosCatalogue::changed, this, &ItemsListModel::followCatalogue);
     refresh();
 }

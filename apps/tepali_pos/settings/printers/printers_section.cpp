@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/pos_business.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/common/pos_failure.h"
@@ -49,17 +49,18 @@ struct KitchenMode {
     std::optional<PrinterConfig> kitchen;
 };
 
-KitchenMode kitchenModeOf(const PosData& data) {
+KitchenMode kitchenModeOf(const PosBusiness& business, const PosKitchen& kitchen,
+                          const PosPrinters& printers) {
     KitchenMode mode;
-    mode.live = !data.isDemo();
-    const QString output = data.kitchen().kitchenOutput();
+    mode.live = !business.isDemo();
+    const QString output = kitchen.kitchenOutput();
     mode.printsOrders = mode.live && output != kScreenOutput;
-    mode.orderPrinters = KitchenRouting::orderPrinters(data.printers().list());
+    mode.orderPrinters = KitchenRouting::orderPrinters(printers.list());
     mode.split = mode.printsOrders && mode.orderPrinters.size() >= 2;
     if (mode.live && output != kScreenOutput && output != kPrinterOutput) {
-        mode.screenSet = data.printers().paperScreenCategories();
+        mode.screenSet = printers.paperScreenCategories();
     }
-    mode.kitchen = data.printers().kitchenPrinter();
+    mode.kitchen = printers.kitchenPrinter();
     return mode;
 }
 
@@ -185,12 +186,15 @@ bool hasOrderPrinterOtherThan(const QList<PrinterConfig>& printers, const QStrin
 
 } // namespace
 
-PrintersSection::PrintersSection(PosData& model, PosWorker worker, QWidget* parent)
+PrintersSection::PrintersSection(PosBusiness& business, PosPrinters& printers, const PosKitchen& kitchen,
+                                 PosWorker worker, QWidget* parent)
     : LiveSection(parent)
-    , m_data(model)
+    , m_business(business)
+    , m_printers(printers)
+    , m_kitchen(kitchen)
     , m_worker(std::move(worker)) {
-    connect(&m_data, &PosData::backendChanged, this, &PrintersSection::redraw);
-    connect(&m_data.printers(), &PosPrinters::changed, this, &PrintersSection::redraw);
+    connect(&m_business, &PosBusiness::changed, this, &PrintersSection::redraw);
+    connect(&m_printers, &PosPrinters::changed, this, &PrintersSection::redraw);
     setObjectName(QStringLiteral("seccion-impresoras"));
     redraw();
 }
@@ -202,9 +206,9 @@ bool PrintersSection::_canManage() const {
 void PrintersSection::build(QVBoxLayout* column) {
     column->addWidget(summaryCard());
     column->addWidget(receiptModeCard());
-    const int pending = m_data.printers().pendingPrints();
-    const int failed = m_data.printers().failedPrints();
-    if (!m_data.isDemo() && (pending > 0 || failed > 0)) {
+    const int pending = m_printers.pendingPrints();
+    const int failed = m_printers.failedPrints();
+    if (!m_business.isDemo() && (pending > 0 || failed > 0)) {
         QStringList parts;
         if (pending > 0) {
             parts.append(QStringLiteral("En cola: ") + QString::number(pending));
@@ -215,9 +219,8 @@ void PrintersSection::build(QVBoxLayout* column) {
         QPushButton* retry =
             settingsButton(QStringLiteral("Reintentar"), QStringLiteral("reintentar-impresion"),
                            ButtonVariant::outlined, TepaliIcon::refresh);
-        connect(retry, &QPushButton::clicked, this, [this] {
-            _run(m_data.printers().retryPrints(), QStringLiteral("Reintentando la impresión"));
-        });
+        connect(retry, &QPushButton::clicked, this,
+                [this] { _run(m_printers.retryPrints(), QStringLiteral("Reintentando la impresión")); });
         auto* banner = new SettingsBanner(parts.join(QStringLiteral(" · ")),
                                           failed > 0 ? SettingsTone::problem : SettingsTone::wait, retry);
         banner->setObjectName(QStringLiteral("cola-impresion"));
@@ -225,10 +228,10 @@ void PrintersSection::build(QVBoxLayout* column) {
     }
     column->addWidget(label(QStringLiteral("Impresoras de este equipo"), TextRole::figureSmall, Tone::neutral,
                             {}, kSettingsText));
-    if (m_data.printers().list().isEmpty()) {
+    if (m_printers.list().isEmpty()) {
         column->addWidget(emptyListCard());
     }
-    for (const PrinterConfig& printer : m_data.printers().list()) {
+    for (const PrinterConfig& printer : m_printers.list()) {
         column->addWidget(printerCard(printer));
     }
     if (_canManage()) {
@@ -237,8 +240,8 @@ void PrintersSection::build(QVBoxLayout* column) {
 }
 
 QWidget* PrintersSection::summaryCard() const {
-    const KitchenMode mode = kitchenModeOf(m_data);
-    const QList<ProductCategory> categories = m_data.categories();
+    const KitchenMode mode = kitchenModeOf(m_business, m_kitchen, m_printers);
+    const QList<ProductCategory> categories = m_business.categories();
     auto* body = new QWidget;
     auto* lines = new QVBoxLayout(body);
     lines->setContentsMargins(0, 0, 0, 0);
@@ -266,8 +269,8 @@ QWidget* PrintersSection::summaryCard() const {
 
     QWidget* screenRoute = nullptr;
     if (mode.screenSet && mode.kitchen) {
-        const QString also = _alsoPrinted(
-            categories, KitchenRouting::printedFromScreen(mode.screenSet, m_data.printers().list()));
+        const QString also =
+            _alsoPrinted(categories, KitchenRouting::printedFromScreen(mode.screenSet, m_printers.list()));
         const QString ending = also.isEmpty() ? QStringLiteral(" (no se imprime)")
                                               : QStringLiteral(" (no se imprime, salvo ") + also + u')';
         screenRoute =
@@ -298,7 +301,7 @@ QWidget* PrintersSection::summaryCard() const {
                 QStringLiteral("aviso-todo-lo-demas")));
         }
         const QStringList uncovered =
-            KitchenRouting::uncovered(printerIdsOf(categories), m_data.printers().list(), mode.screenSet);
+            KitchenRouting::uncovered(printerIdsOf(categories), m_printers.list(), mode.screenSet);
         const QString first = quoted(mode.orderPrinters.first().name());
         if (uncovered.size() == 1) {
             lines->addWidget(warningBox(
@@ -314,7 +317,7 @@ QWidget* PrintersSection::summaryCard() const {
                 QStringLiteral("aviso-sin-impresora")));
         }
         const QString repeated = categoryPrinters(
-            categories, KitchenRouting::repeated(printerIdsOf(categories), m_data.printers().list()),
+            categories, KitchenRouting::repeated(printerIdsOf(categories), m_printers.list()),
             QStringLiteral(" sale en "));
         if (!repeated.isEmpty()) {
             lines->addWidget(
@@ -326,7 +329,7 @@ QWidget* PrintersSection::summaryCard() const {
         lines->addWidget(screenRoute);
     }
 
-    const std::optional<PrinterConfig> receipts = m_data.printers().receiptPrinter();
+    const std::optional<PrinterConfig> receipts = m_printers.receiptPrinter();
     lines->addWidget(
         receipts
             ? summaryLine(TepaliIcon::receipt,
@@ -335,8 +338,8 @@ QWidget* PrintersSection::summaryCard() const {
             : summaryLine(TepaliIcon::receipt,
                           QStringLiteral("Para imprimir precuentas y recibos, agrega una impresora"),
                           Tone::muted, QStringLiteral("estado-recibos")));
-    if (!m_data.printers().list().isEmpty()) {
-        const std::optional<PrinterConfig> drawer = m_data.printers().drawerPrinter();
+    if (!m_printers.list().isEmpty()) {
+        const std::optional<PrinterConfig> drawer = m_printers.drawerPrinter();
         lines->addWidget(
             drawer
                 ? summaryLine(TepaliIcon::tray,
@@ -353,7 +356,7 @@ QWidget* PrintersSection::summaryCard() const {
 }
 
 QWidget* PrintersSection::receiptModeCard() {
-    const ReceiptPrintMode current = m_data.printers().receiptPrintMode();
+    const ReceiptPrintMode current = m_printers.receiptPrintMode();
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -369,7 +372,7 @@ QWidget* PrintersSection::receiptModeCard() {
         chip->setEnabled(_canManage());
         connect(chip, &QPushButton::clicked, this, [this, chip, mode, current] {
             chip->setChecked(mode == current);
-            _run(m_data.printers().setReceiptPrintMode(mode, m_worker), std::nullopt);
+            _run(m_printers.setReceiptPrintMode(mode, m_worker), std::nullopt);
         });
         flow->addWidget(chip);
     }
@@ -395,11 +398,11 @@ QWidget* PrintersSection::emptyListCard() const {
     QString text;
     if (!_canManage()) {
         text = QStringLiteral("Las impresoras las agrega el administrador.");
-    } else if (!m_data.isDemo() && m_data.printers().supportsWindowsPrinters()) {
+    } else if (!m_business.isDemo() && m_printers.supportsWindowsPrinters()) {
         text =
             QStringLiteral("Aún no hay impresoras en este equipo: agrega la ticketera instalada en Windows "
                            "(USB) o una de red (wifi o cable).");
-    } else if (m_data.isDemo() || m_data.printers().supportsBluetoothPrinters()) {
+    } else if (m_business.isDemo() || m_printers.supportsBluetoothPrinters()) {
         text = QStringLiteral("Aún no hay impresoras en este equipo: agrega una de red (wifi o cable) o "
                               "Bluetooth.");
     } else {
@@ -417,9 +420,9 @@ QWidget* PrintersSection::emptyListCard() const {
 }
 
 QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
-    const QList<PrinterConfig> orderPrinters = KitchenRouting::orderPrinters(m_data.printers().list());
-    const std::optional<PrinterConfig> receipts = m_data.printers().receiptPrinter();
-    const std::optional<PrinterConfig> drawer = m_data.printers().drawerPrinter();
+    const QList<PrinterConfig> orderPrinters = KitchenRouting::orderPrinters(m_printers.list());
+    const std::optional<PrinterConfig> receipts = m_printers.receiptPrinter();
+    const std::optional<PrinterConfig> drawer = m_printers.drawerPrinter();
     const bool isReceipt = receipts && receipts->id() == printer.id();
     const bool hasDrawer = drawer && drawer->id() == printer.id();
     std::optional<QString> route;
@@ -431,7 +434,7 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
         } else if (!printer.categories()) {
             route = QStringLiteral("Comandas: todo lo demás");
         } else {
-            route = QStringLiteral("Comandas: ") + _names(m_data.categories(), *printer.categories());
+            route = QStringLiteral("Comandas: ") + _names(m_business.categories(), *printer.categories());
         }
     }
 
@@ -484,7 +487,7 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
         settingsButton(QStringLiteral("Imprimir prueba"), QStringLiteral("probar-") + printer.id(),
                        ButtonVariant::text, TepaliIcon::printer);
     connect(test, &QPushButton::clicked, this, [this, printer] {
-        _run(m_data.printers().testPrinter(printer),
+        _run(m_printers.testPrinter(printer),
              QStringLiteral("Se envió la hoja de prueba a ") + quoted(printer.name()));
     });
     actionFlow->addWidget(test);
@@ -499,7 +502,7 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
                 settingsButton(QStringLiteral("Usar para precuentas y recibos"),
                                QStringLiteral("usar-para-recibos-") + printer.id(), ButtonVariant::text);
             connect(forReceipts, &QPushButton::clicked, this, [this, id = printer.id()] {
-                _run(m_data.printers().setReceiptPrinter(id, m_worker), std::nullopt);
+                _run(m_printers.setReceiptPrinter(id, m_worker), std::nullopt);
             });
             actionFlow->addWidget(forReceipts);
         }
@@ -512,7 +515,7 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
             settingsButton(QStringLiteral("Quitar"), QStringLiteral("quitar-") + printer.id(),
                            ButtonVariant::text, TepaliIcon::close);
         connect(remove, &QPushButton::clicked, this, [this, printer] {
-            _run(m_data.printers().removePrinter(printer.id(), m_worker),
+            _run(m_printers.removePrinter(printer.id(), m_worker),
                  QStringLiteral("Se quitó ") + quoted(printer.name()) + QStringLiteral(" de este equipo"));
         });
         actionFlow->addWidget(remove);
@@ -525,7 +528,7 @@ QWidget* PrintersSection::printerCard(const PrinterConfig& printer) {
 QWidget* PrintersSection::addButtons() {
     auto* buttons = new QWidget;
     auto* flow = new FlowLayout(8, buttons);
-    if (!m_data.isDemo() && m_data.printers().supportsWindowsPrinters()) {
+    if (!m_business.isDemo() && m_printers.supportsWindowsPrinters()) {
         QPushButton* windows = settingsButton(QStringLiteral("Agregar impresora de Windows (USB)"),
                                               QStringLiteral("agregar-impresora-windows"),
                                               ButtonVariant::outlined, TepaliIcon::usb);
@@ -538,7 +541,7 @@ QWidget* PrintersSection::addButtons() {
                        ButtonVariant::outlined, TepaliIcon::wifi);
     connect(network, &QPushButton::clicked, this, [this] { _add(std::nullopt); });
     flow->addWidget(network);
-    if (m_data.isDemo() || m_data.printers().supportsBluetoothPrinters()) {
+    if (m_business.isDemo() || m_printers.supportsBluetoothPrinters()) {
         QPushButton* bluetooth = settingsButton(QStringLiteral("Agregar impresora Bluetooth"),
                                                 QStringLiteral("agregar-impresora-bluetooth"),
                                                 ButtonVariant::outlined, TepaliIcon::bluetooth);
@@ -567,20 +570,20 @@ QCoro::Task<> PrintersSection::_add(std::optional<PrinterConfig> current, Printe
     QPointer<PrintersSection> alive(this);
     const PrinterConnection connection = current ? current->connection() : kind;
     const QString id = current ? current->id() : newUuidV7();
-    const bool isFirst = m_data.printers().list().isEmpty();
-    PosData& model = m_data;
+    const bool isFirst = m_printers.list().isEmpty();
+    PosPrinters& printers = m_printers;
     std::optional<PrinterConfig> answer;
     switch (connection) {
     case PrinterConnection::windows: {
-        auto* dialog = new WindowsPrinterDialog(
-            this, id, current, isFirst, [&model] { return model.printers().installedWindowsPrinters(); });
+        auto* dialog = new WindowsPrinterDialog(this, id, current, isFirst,
+                                                [&printers] { return printers.installedWindowsPrinters(); });
         auto shown = awaitDialog(dialog);
         answer = co_await std::move(shown);
         break;
     }
     case PrinterConnection::bluetooth: {
-        auto* dialog = new BluetoothPrinterDialog(
-            this, id, current, isFirst, [&model] { return model.printers().pairedBluetoothPrinters(); });
+        auto* dialog = new BluetoothPrinterDialog(this, id, current, isFirst,
+                                                  [&printers] { return printers.pairedBluetoothPrinters(); });
         auto shown = awaitDialog(dialog);
         answer = co_await std::move(shown);
         break;
@@ -596,15 +599,15 @@ QCoro::Task<> PrintersSection::_add(std::optional<PrinterConfig> current, Printe
         co_return;
     }
     const PrinterConfig saved = *answer;
-    const bool another = hasOrderPrinterOtherThan(model.printers().list(), saved.id());
+    const bool another = hasOrderPrinterOtherThan(printers.list(), saved.id());
     const QString done = QStringLiteral("Impresora ") + quoted(saved.name()) +
                          QStringLiteral(" guardada. Prueba que imprima.");
-    auto saving = _run(model.printers().savePrinter(saved, m_worker), done);
+    auto saving = _run(printers.savePrinter(saved, m_worker), done);
     const bool stored = co_await std::move(saving);
     if (!stored || current || !saved.isDefault() || !another || !alive) {
         co_return;
     }
-    for (const PrinterConfig& printer : model.printers().list()) {
+    for (const PrinterConfig& printer : printers.list()) {
         if (printer.id() == saved.id()) {
             auto choosing = _chooseOrders(printer);
             co_await std::move(choosing);
@@ -615,9 +618,10 @@ QCoro::Task<> PrintersSection::_add(std::optional<PrinterConfig> current, Printe
 
 QCoro::Task<> PrintersSection::_chooseOrders(PrinterConfig printer) {
     QPointer<PrintersSection> alive(this);
-    PosData& model = m_data;
-    auto* dialog = new OrderRoutingDialog(this, printer, model.categories(),
-                                          !hasOrderPrinterOtherThan(model.printers().list(), printer.id()));
+    const PosBusiness& business = m_business;
+    PosPrinters& printers = m_printers;
+    auto* dialog = new OrderRoutingDialog(this, printer, business.categories(),
+                                          !hasOrderPrinterOtherThan(printers.list(), printer.id()));
     auto shown = awaitDialog(dialog);
     const std::optional<OrderRouting> routing = co_await std::move(shown);
     if (!routing || !alive) {
@@ -630,11 +634,10 @@ QCoro::Task<> PrintersSection::_chooseOrders(PrinterConfig printer) {
     } else if (!routing->categories) {
         done = name + QStringLiteral(" imprime todo lo demás");
     } else {
-        done = name + QStringLiteral(" imprime solo: ") + _names(model.categories(), *routing->categories);
+        done = name + QStringLiteral(" imprime solo: ") + _names(business.categories(), *routing->categories);
     }
     auto applying =
-        _run(model.printers().setPrinterOrders(printer.id(), routing->categories, routing->prints, m_worker),
-             done);
+        _run(printers.setPrinterOrders(printer.id(), routing->categories, routing->prints, m_worker), done);
     co_await std::move(applying);
 }
 

@@ -12,7 +12,9 @@
 
 namespace tepali {
 
-class PosData;
+class PosBusiness;
+class PosKitchen;
+class PosPrinters;
 
 /// The body of the settings' printers section: what this device prints where (with the gaps and
 /// repeats of its kitchen routing), the receipt on charge, the kitchen print queue, one card per
@@ -22,8 +24,9 @@ class PosData;
 class PrintersSection : public LiveSection {
     Q_OBJECT
 public:
-    PrintersSection(PosData& model, // also reads the back end's answers: categories, kitchen output
-                    PosWorker worker, QWidget* parent = nullptr);
+    /// Shows and changes `printers`, with `business`'s categories and `kitchen`'s output.
+    PrintersSection(PosBusiness& business, PosPrinters& printers, const PosKitchen& kitchen, PosWorker worker,
+                    QWidget* parent = nullptr);
 
 protected:
     void build(QVBoxLayout* column) override;
@@ -46,7 +49,9 @@ private:
     /// is shown. Answers whether it succeeded.
     QCoro::Task<bool> _run(QCoro::Task<> action, std::optional<QString> done);
 
-    PosData& m_data; // the back end's answers besides the printers
+    PosBusiness& m_business;
+    PosPrinters& m_printers;
+    const PosKitchen& m_kitchen;
     PosWorker m_worker;
 };
 

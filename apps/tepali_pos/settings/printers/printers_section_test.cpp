@@ -38,7 +38,8 @@ protected:
     void show(const QString& pin) {
         scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
-        scroll->setWidget(new PrintersSection(*model, worker(pin)));
+        scroll->setWidget(
+            new PrintersSection(model->business(), model->printers(), model->kitchen(), worker(pin)));
         place(scroll);
     }
     QString textOf(const QString& key) const { return shownText(key); }
