@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/context/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "apps/tepali_pos/common/pos_message.h"

@@ -17,7 +17,7 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/context/pos_error.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/cash/cash_report_view.h"
 #include "apps/tepali_pos/common/checkout_parts.h"

@@ -11,7 +11,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/context/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/common/paper_preview.h"

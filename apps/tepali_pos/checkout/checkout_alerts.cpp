@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/context/pos_error.h"
 #include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/checkout/payment_alerts_watch.h"
 #include "tepali_ui/theme/tepali_label.h"

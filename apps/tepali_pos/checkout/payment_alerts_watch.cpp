@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "apps/tepali_pos/checkout/payment_draft.h"
-#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/context/pos_error.h"
 #include "tepali_core/base/errors.h"
 
 namespace tepali {

@@ -1,6 +1,6 @@
 #include "apps/tepali_pos/common/pos_failure.h"
 
-#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/context/pos_error.h"
 
 namespace tepali {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/cash/cash_backend.h"
 #include "apps/tepali_pos/data/catalog/catalogue_backend.h"
 #include "apps/tepali_pos/data/device/device_unlinking_backend.h"

@@ -7,7 +7,7 @@
 
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/context/pos_refusals.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/inbox_samples.h"

@@ -9,7 +9,7 @@
 
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/context/pos_error.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/base/ids.h"

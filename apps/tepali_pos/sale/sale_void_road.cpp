@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/context/pos_error.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/void_reason_dialog.h"
 #include "apps/tepali_pos/signin/supervisor_pin_dialog.h"

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/pos_business.h"
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/settings/parts/live_section.h"
 #include "apps/tepali_pos/settings/parts/settings_parts.h"

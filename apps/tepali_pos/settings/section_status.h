@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "apps/tepali_pos/data/printing/kitchen_connection.h"
+#include "apps/tepali_pos/data/kitchen/kitchen_connection.h"
 #include "apps/tepali_pos/settings/settings_section.h"
 #include "apps/tepali_pos/settings/sync_state.h"
 #include "tepali_ui/widgets/settings_tone.h"

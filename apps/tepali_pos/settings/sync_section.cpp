@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/pos_business.h"
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/settings/section_status.h"
 #include "apps/tepali_pos/settings/parts/settings_parts.h"
 #include "tepali_ui/widgets/settings_cards.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "apps/tepali_pos/data/sync_figures.h"
+#include "apps/tepali_pos/data/business/sync_figures.h"
 #include "tepali_ui/widgets/settings_tone.h"
 
 namespace tepali {

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/device/device_unlinking.h"
-#include "apps/tepali_pos/data/pos_business.h"
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/common/button_row.h"
 #include "apps/tepali_pos/signin/supervisor_pin_dialog.h"
 #include "apps/tepali_pos/settings/parts/settings_parts.h"

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "apps/tepali_pos/data/pos_business.h"
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/signin/pin_sign_in.h"
 #include "tepali_data/logging/failure_reason.h"
 #include "tepali_data/logging/log_categories.h"

@@ -13,7 +13,7 @@
 
 #include "apps/tepali_pos/data/cash/cash_backend.h"
 #include "apps/tepali_pos/data/context/storing_backend.h"
-#include "apps/tepali_pos/data/void_request.h"
+#include "apps/tepali_pos/data/cash/void_request.h"
 #include "tepali_core/base/money.h"
 #include "tepali_core/cash/cash_movement.h"
 #include "tepali_core/cash/cash_report.h"

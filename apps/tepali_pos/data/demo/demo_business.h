@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/demo/demo_part.h"
 
 namespace tepali {

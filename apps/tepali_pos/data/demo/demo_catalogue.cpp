@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/context/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 
 namespace tepali {

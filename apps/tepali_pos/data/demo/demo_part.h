@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/demo/demo_stock.h"
 
 namespace tepali {

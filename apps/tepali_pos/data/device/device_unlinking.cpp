@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "apps/tepali_pos/data/context/model_gone.h"
-#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/context/model_context.h"
-#include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/context/pos_refusals.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"

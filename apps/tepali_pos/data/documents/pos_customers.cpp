@@ -7,8 +7,8 @@
 #include <QPointer>
 
 #include "apps/tepali_pos/data/context/model_context.h"
-#include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/context/pos_error.h"
+#include "apps/tepali_pos/data/context/pos_refusals.h"
 #include "apps/tepali_pos/data/documents/customer_directory_backend.h"
 
 namespace tepali {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
-#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/context/model_context.h"
 
 namespace tepali {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
-#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/context/model_context.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/async/signal_wait.h"

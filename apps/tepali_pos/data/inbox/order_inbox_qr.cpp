@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/inbox/order_reason.h"
 #include "apps/tepali_pos/data/context/model_gone.h"
-#include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/context/pos_refusals.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "tepali_core/base/errors.h"

@@ -8,7 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/printing/kitchen_connection.h"
+#include "apps/tepali_pos/data/kitchen/kitchen_connection.h"
 #include "tepali_core/kitchen/kitchen.h"
 
 namespace tepali {

@@ -5,7 +5,7 @@
 
 #include <QSet>
 
-#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 

@@ -8,10 +8,10 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/context/model_gone.h"
-#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/context/model_context.h"
-#include "apps/tepali_pos/data/pos_error.h"
-#include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/context/pos_error.h"
+#include "apps/tepali_pos/data/context/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 
 namespace tepali {

@@ -5,10 +5,10 @@
 #include <QPointer>
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
-#include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/context/pos_refusals.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/enum_table.h"
 #include "tepali_core/base/errors.h"

@@ -10,7 +10,7 @@
 
 #include "apps/tepali_pos/data/pos_printing.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
-#include "apps/tepali_pos/data/printing/kitchen_connection.h"
+#include "apps/tepali_pos/data/kitchen/kitchen_connection.h"
 #include "tepali_data/database/tepali_local_database.h"
 #include "tepali_data/printing/testing/recording_method_channel.h"
 #include "tepali_data/printing/testing/recording_printer_reporter.h"

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_data/async/with_timeout.h"

@@ -7,7 +7,7 @@
 
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"

@@ -7,7 +7,7 @@
 
 #include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/context/pos_error.h"
 #include "apps/tepali_pos/common/external_link.h"
 #include "apps/tepali_pos/orders/link/chat_link.h"
 #include "apps/tepali_pos/orders/link/delivery_card.h"

@@ -4,9 +4,9 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/pos_business.h"
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
-#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/context/pos_error.h"
 #include "apps/tepali_pos/orders/link/delivery_banner.h"
 #include "apps/tepali_pos/common/pos_message.h"
 

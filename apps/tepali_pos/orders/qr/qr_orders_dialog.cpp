@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/context/pos_error.h"
 #include "apps/tepali_pos/orders/parts/order_cards_view.h"
 #include "apps/tepali_pos/orders/parts/order_notice.h"
 #include "apps/tepali_pos/orders/qr/qr_order_card.h"

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/pos_business.h"
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/orders/qr/qr_alarm.h"
 #include "apps/tepali_pos/orders/qr/qr_banner.h"

@@ -3,7 +3,7 @@
 #include <QList>
 
 #include "apps/tepali_pos/data/demo/demo_backend.h"
-#include "apps/tepali_pos/data/tickets/pos_table.h"
+#include "apps/tepali_pos/data/business/pos_table.h"
 
 namespace tepali::test {
 

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
-#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/context/pos_error.h"
 #include "apps/tepali_pos/common/pos_message.h"
 #include "apps/tepali_pos/sale/catalog/new_tab_dialog.h"
 #include "apps/tepali_pos/sale/catalog/product_picker.h"

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "apps/tepali_pos/data/tickets/pos_table.h"
+#include "apps/tepali_pos/data/business/pos_table.h"
 #include "apps/tepali_pos/sale/tables/busy_table_facts.h"
 #include "tepali_core/base/money.h"
 #include "tepali_ui/lists/item_key_role.h"

@@ -9,7 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/tickets/pos_table.h"
+#include "apps/tepali_pos/data/business/pos_table.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {

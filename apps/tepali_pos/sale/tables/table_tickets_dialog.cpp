@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/data/pos_business.h"
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/common/button_row.h"
 #include "tepali_ui/theme/tepali_space.h"

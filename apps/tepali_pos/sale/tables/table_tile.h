@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "apps/tepali_pos/data/tickets/pos_table.h"
+#include "apps/tepali_pos/data/business/pos_table.h"
 #include "apps/tepali_pos/sale/tables/table_tile_frame.h"
 #include "apps/tepali_pos/sale/tables/busy_table_facts.h"
 

@@ -10,7 +10,7 @@
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/context/pos_error.h"
 #include "apps/tepali_pos/common/destination_page.h"
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/common/pos_failure.h"

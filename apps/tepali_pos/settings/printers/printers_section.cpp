@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
-#include "apps/tepali_pos/data/pos_business.h"
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/common/pos_failure.h"

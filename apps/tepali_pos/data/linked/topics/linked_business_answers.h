@@ -8,7 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/business/business_backend.h"
 #include "tepali_data/staff/pin_verifier.h"
 
 namespace tepali {

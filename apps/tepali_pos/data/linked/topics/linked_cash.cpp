@@ -5,7 +5,7 @@
 #include "apps/tepali_pos/data/linked/linked_context.h"
 #include "apps/tepali_pos/data/linked/sync/linked_uploads.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/context/pos_refusals.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/operations/operations_store.h"
 #include "tepali_data/services/cash_history_source.h"

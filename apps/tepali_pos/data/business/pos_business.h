@@ -9,8 +9,8 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/signin/pos_worker.h"
-#include "apps/tepali_pos/data/sync_figures.h"
-#include "apps/tepali_pos/data/tickets/pos_table.h"
+#include "apps/tepali_pos/data/business/sync_figures.h"
+#include "apps/tepali_pos/data/business/pos_table.h"
 #include "tepali_core/cash/payment.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_core/invoicing/sale_document.h"

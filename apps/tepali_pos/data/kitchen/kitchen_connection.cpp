@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/printing/kitchen_connection.h"
+#include "apps/tepali_pos/data/kitchen/kitchen_connection.h"
 
 namespace tepali {
 

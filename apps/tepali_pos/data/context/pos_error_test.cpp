@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/pos_error.h"
+#include "apps/tepali_pos/data/context/pos_error.h"
 
 #include <stdexcept>
 

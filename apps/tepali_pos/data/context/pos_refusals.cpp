@@ -1,4 +1,4 @@
-#include "apps/tepali_pos/data/pos_refusals.h"
+#include "apps/tepali_pos/data/context/pos_refusals.h"
 
 namespace tepali::refusals {
 

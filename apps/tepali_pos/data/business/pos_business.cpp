@@ -1,8 +1,8 @@
-#include "apps/tepali_pos/data/pos_business.h"
+#include "apps/tepali_pos/data/business/pos_business.h"
 
 #include <utility>
 
-#include "apps/tepali_pos/data/business_backend.h"
+#include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/context/model_context.h"
 
 namespace tepali {
