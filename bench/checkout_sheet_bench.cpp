@@ -43,9 +43,9 @@ CheckoutSheet thirtyLines(const PosData& data) {
         sheet.items.append(TicketItem(line));
         sheet.total = sheet.total + line.unitPrice * line.quantity;
     }
-    sheet.methods = data.paymentMethods();
+    sheet.methods = data.business().paymentMethods();
     sheet.label = QStringLiteral("Mesa 4");
-    sheet.discounts = data.discounts();
+    sheet.discounts = data.business().discounts();
     sheet.authorizeDiscount = []() -> QCoro::Task<std::optional<PosWorker>> { co_return std::nullopt; };
     sheet.fetchAlerts = []() -> QCoro::Task<PaymentAlertFeed> {
         PaymentAlertFeed feed(true, true, {}, std::nullopt);

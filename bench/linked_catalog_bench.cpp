@@ -50,7 +50,7 @@ struct ShownCatalog {
         PosData& model = device.start();
         awaitTask(model.refresh());
         CatalogDevice photos;
-        photos.photoOf = [&model](const Product& product) { return model.photoUrl(product); };
+        photos.photoOf = [&model](const Product& product) { return model.business().photoUrl(product); };
         photos.refreshing = [this] { return device.backend().configPull().refreshing(); };
         TicketEditor& ticket = model.tickets().editor();
         ticket.setTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-edit")}));

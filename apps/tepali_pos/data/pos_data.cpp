@@ -57,14 +57,6 @@ PosData::PosData(std::unique_ptr<PosBackend> backend, std::shared_ptr<const Cloc
 
 PosData::~PosData() = default;
 
-bool PosData::isDemo() const {
-    return m_business.isDemo();
-}
-
-QString PosData::deviceId() const {
-    return m_business.deviceId();
-}
-
 QString PosData::deviceNameOf(const std::optional<QString>& deviceId) const {
     return m_business.deviceNameOf(deviceId);
 }
@@ -75,14 +67,6 @@ QString PosData::businessName() const {
 
 QList<ProductCategory> PosData::categories() const {
     return m_business.categories();
-}
-
-QList<PaymentMethod> PosData::paymentMethods() const {
-    return m_business.paymentMethods();
-}
-
-QList<Discount> PosData::discounts() const {
-    return m_business.discounts();
 }
 
 QCoro::Task<std::optional<PosWorker>> PosData::verifyPin(QString pin) {
@@ -115,14 +99,6 @@ std::optional<QString> PosData::receiptSeries() const {
 
 DocumentSettings PosData::chargeDocuments() const {
     return m_business.chargeDocuments();
-}
-
-std::optional<SyncFigures> PosData::syncFigures() const {
-    return m_business.syncFigures();
-}
-
-std::optional<QString> PosData::photoUrl(const Product& product) const {
-    return m_business.photoUrl(product);
 }
 
 void PosData::notifyChanged() {

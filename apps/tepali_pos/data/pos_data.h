@@ -119,13 +119,9 @@ public:
 
     // The business's answers, as `business()` gives them.
 
-    bool isDemo() const;
-    QString deviceId() const;
     QString deviceNameOf(const std::optional<QString>& deviceId) const;
     QString businessName() const;
     QList<ProductCategory> categories() const;
-    QList<PaymentMethod> paymentMethods() const;
-    QList<Discount> discounts() const;
 
     QCoro::Task<std::optional<PosWorker>> verifyPin(QString pin);
     QList<PosTable> tables() const;
@@ -162,11 +158,6 @@ public:
     /// open cash session, sending its pending lines to the kitchen, and leaves it. Queued; for a loaded link
     /// order the slip and the registration on the server follow outside the queue before it answers.
     QCoro::Task<ClosedSale> charge(ChargeRequest request);
-
-    // What a linked device restores at start, and whether it can still reach the server.
-
-    std::optional<SyncFigures> syncFigures() const;
-    std::optional<QString> photoUrl(const Product& product) const;
 
     // State.
 

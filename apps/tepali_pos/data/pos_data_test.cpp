@@ -61,7 +61,7 @@ TEST(PosDataTest, NoOneTimeEventIsHeardAfterDispose) {
         test::awaitTask(model.inbox().deliveryCharges().loadDeliveryOrder(order, test::marta()));
     const auto raiseEach = [&](const QString& round) {
         const QString kitchenId = QStringLiteral("k-") + round;
-        const QString here = model.deviceId();
+        const QString here = model.business().deviceId();
         model.kitchen().rememberKitchen({test::ajiKitchenOrder(kitchenId, here, KitchenStatus::preparing)});
         model.kitchen().applyKitchenOrders({test::ajiKitchenOrder(kitchenId, here, KitchenStatus::ready)});
         model.printers().notifyPrintProblem(QStringLiteral("Cocina: la impresora no responde"));

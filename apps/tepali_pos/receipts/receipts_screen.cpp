@@ -407,7 +407,7 @@ ReceiptFacts ReceiptsScreen::factsOf(const ClosedSale& sale) const {
         earlierCashOpenedAt = previous->openedAt;
     }
     std::optional<QString> otherDevice;
-    if (receipt.deviceId() && *receipt.deviceId() != m_data.deviceId()) {
+    if (receipt.deviceId() && *receipt.deviceId() != m_data.business().deviceId()) {
         otherDevice = m_data.deviceNameOf(receipt.deviceId());
     }
     const std::optional<CashSession>& session = m_data.cash().cashSession();

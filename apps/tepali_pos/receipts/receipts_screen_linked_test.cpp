@@ -27,11 +27,11 @@ protected:
     /// Charges two "Lomo saltado" on `tableId` in cash (S/ 64.00), with a sale note.
     ClosedSale charge(const QString& ticketId, const QString& tableId) {
         const Ticket ticket = device.ticketOn(ticketId, tableId, 2);
-        return awaitTask(
-            linked->charge({.ticket = ticket,
-                            .payments = {Payment(linked->paymentMethods().constFirst(), Money(6400))},
-                            .kind = SaleDocumentKind::saleNote,
-                            .worker = LinkedPos::admin()}));
+        return awaitTask(linked->charge(
+            {.ticket = ticket,
+             .payments = {Payment(linked->business().paymentMethods().constFirst(), Money(6400))},
+             .kind = SaleDocumentKind::saleNote,
+             .worker = LinkedPos::admin()}));
     }
 
     /// Types `text` in the search field. The screen is rebuilt on every change of the model, which

@@ -415,7 +415,7 @@ TEST_F(ReceiptsScreenTest, TheDetailNamesAnotherDeviceAndTheChangeGiven) {
         QString shown;
     } cases[] = {
         {"another device", QStringLiteral("equipo-barra"), QStringLiteral("otro equipo")},
-        {"this device", model->deviceId(), QString()},
+        {"this device", model->business().deviceId(), QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -66,7 +66,7 @@ CheckoutSheet checkoutSheetFor(const QPointer<QWidget>& screen, PosData& data, c
         sheet.label = QStringLiteral("Para Llevar");
     }
     sheet.items = ticket.items();
-    sheet.discounts = data.discounts();
+    sheet.discounts = data.business().discounts();
     sheet.authorizeDiscount = [screen, model, worker] {
         // The sheet may outlive the screen it was opened from; the PIN dialog needs the screen.
         return screen ? requestAuthorization(screen, QStringLiteral("aplicar descuentos"), model->business(),
@@ -186,7 +186,7 @@ QCoro::Task<> chargeTicket(QWidget* screenWidget, PosData& data, Ticket ticket, 
     if (!screen || !cashOpen) {
         co_return;
     }
-    QList<PaymentMethod> methods = data.paymentMethods();
+    QList<PaymentMethod> methods = data.business().paymentMethods();
     if (methods.isEmpty()) {
         showPosMessage(screen, QStringLiteral("El negocio no tiene métodos de pago activos"));
         co_return;

@@ -40,7 +40,7 @@ SaleScreen::SaleScreen(PosData& model, PosWorker worker, QWidget* parent)
     CatalogDevice device;
     device.photoOf = [this](const Product& product) { return photoOf(product); };
     device.refreshing = [this] {
-        const std::optional<SyncFigures> figures = m_data.syncFigures();
+        const std::optional<SyncFigures> figures = m_data.business().syncFigures();
         return figures && figures->refreshing;
     };
     m_catalog = new SaleCatalog(m_data, m_worker, m_categoryId, &m_editor, m_worker.can(Permission::cashOpen),

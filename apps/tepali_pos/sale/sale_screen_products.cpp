@@ -19,7 +19,7 @@
 namespace tepali {
 
 std::optional<QString> SaleScreen::photoOf(const Product& product) const {
-    return m_data.photoUrl(product);
+    return m_data.business().photoUrl(product);
 }
 
 std::optional<TicketItem> SaleScreen::_itemOf(const QString& lineId) const {

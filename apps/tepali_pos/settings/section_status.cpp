@@ -9,7 +9,7 @@ namespace tepali {
 namespace {
 
 SettingsStatus printersStatus(const PosData& data) {
-    const bool live = !data.isDemo();
+    const bool live = !data.business().isDemo();
     if (live && data.printers().failedPrints() > 0) {
         return {QString::number(data.printers().failedPrints()) + QStringLiteral(" sin imprimir"),
                 SettingsTone::problem};
@@ -44,7 +44,7 @@ SettingsStatus deviceStatus(const PosData& data) {
 
 QList<SettingsSection> sectionsFor(const PosData& data) {
     QList<SettingsSection> sections{SettingsSection::device};
-    if (data.syncFigures()) {
+    if (data.business().syncFigures()) {
         sections.append(SettingsSection::sync);
     }
     if (data.kitchen().kitchenConnection().status != KitchenLinkStatus::notUsed) {

@@ -187,7 +187,7 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     // A charges; B has the sale and a free "Mesa 1" after its sync.
     const ClosedSale sale =
         awaitTask(a.charge({.ticket = saved,
-                            .payments = {Payment(a.paymentMethods().constFirst(), Money(4000))},
+                            .payments = {Payment(a.business().paymentMethods().constFirst(), Money(4000))},
                             .kind = SaleDocumentKind::saleNote,
                             .worker = onA}));
     awaitTask(deviceA.backend().uploads().uploadPending());

@@ -61,7 +61,7 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
     column->addWidget(busySlot);
 
     // Only a linked device downloads its configuration, and may fail to.
-    if (model.syncFigures()) {
+    if (model.business().syncFigures()) {
         m_configError = label(QString(), TextRole::bodySmall, Tone::danger,
                               QStringLiteral("pin-error-descarga"), kPinTextLayout);
         m_retryDownload = new QPushButton(QStringLiteral("Reintentar descarga"));
@@ -75,7 +75,7 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
         column->addWidget(m_configError);
         column->addWidget(m_retryDownload, 0, Qt::AlignHCenter);
     }
-    if (model.isDemo()) {
+    if (model.business().isDemo()) {
         column->addSpacing(Space::m);
         column->addWidget(
             label(QStringLiteral("Demo: 8052 (Delia, mozo) · 9416 (Marta, cajera) · 7539 (Nora, admin.)"),
@@ -102,7 +102,7 @@ void PinScreen::redraw() {
     if (!m_configError) {
         return;
     }
-    const SyncFigures figures = m_model.syncFigures().value_or(SyncFigures{});
+    const SyncFigures figures = m_model.business().syncFigures().value_or(SyncFigures{});
     m_configError->setText(figures.configError.value_or(QString()));
     m_configError->setVisible(figures.configError.has_value());
     m_retryDownload->setVisible(figures.configError.has_value());

@@ -85,10 +85,10 @@ CheckoutSheet CheckoutSheetTest::sheetFor(Money total, QList<TicketItem> items) 
     }
     CheckoutSheet sheet;
     sheet.total = total;
-    sheet.methods = model.paymentMethods();
+    sheet.methods = model.business().paymentMethods();
     sheet.label = QStringLiteral("Mesa 4");
     sheet.items = items;
-    sheet.discounts = model.discounts();
+    sheet.discounts = model.business().discounts();
     sheet.authorizeDiscount = []() -> QCoro::Task<std::optional<PosWorker>> {
         co_return PosWorker(QStringLiteral("w-rosa"), QStringLiteral("Rosa"), QStringLiteral("Cajera"), {},
                             std::nullopt);

@@ -81,7 +81,7 @@ protected:
     ClosedSale charge(const Ticket& ticket) {
         return awaitTask(
             model.charge({.ticket = ticket,
-                          .payments = {Payment(model.paymentMethods().constFirst(), Money(3200))},
+                          .payments = {Payment(model.business().paymentMethods().constFirst(), Money(3200))},
                           .kind = SaleDocumentKind::saleNote,
                           .worker = LinkedPos::admin()}));
     }
@@ -197,11 +197,11 @@ TEST_F(LinkedBackendInboxTest, AChargedLinkOrderIsRegisteredOnceDespiteQuickPoll
     const DeliveryOrder order = model.inbox().deliveryOrders().constFirst();
 
     const QString take = QStringLiteral("/rest/v1/rpc/delivery_take");
-    const ClosedSale sale =
-        awaitTask(model.charge({.ticket = loaded,
-                                .payments = {Payment(model.paymentMethods().constFirst(), Money(3200))},
-                                .kind = SaleDocumentKind::saleNote,
-                                .worker = LinkedPos::admin()}));
+    const ClosedSale sale = awaitTask(
+        model.charge({.ticket = loaded,
+                      .payments = {Payment(model.business().paymentMethods().constFirst(), Money(3200))},
+                      .kind = SaleDocumentKind::saleNote,
+                      .worker = LinkedPos::admin()}));
     auto firstPoll = model.inbox().pollDeliveryOrders();
     auto secondPoll = model.inbox().pollDeliveryOrders();
 

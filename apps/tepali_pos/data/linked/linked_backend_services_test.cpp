@@ -42,7 +42,7 @@ protected:
         const Ticket ticket = device.ticketOn(QStringLiteral("t-1"), LinkedBusiness::tableOne, 2);
         return awaitTask(
             model.charge({.ticket = ticket,
-                          .payments = {Payment(model.paymentMethods().constFirst(), Money(6400))},
+                          .payments = {Payment(model.business().paymentMethods().constFirst(), Money(6400))},
                           .kind = SaleDocumentKind::boleta,
                           .worker = LinkedPos::admin()}));
     }

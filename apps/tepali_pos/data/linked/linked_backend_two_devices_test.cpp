@@ -52,7 +52,7 @@ TEST_F(LinkedBackendTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileI
 
     const ClosedSale sale =
         awaitTask(a.charge({.ticket = saved,
-                            .payments = {Payment(a.paymentMethods().constFirst(), Money(6400))},
+                            .payments = {Payment(a.business().paymentMethods().constFirst(), Money(6400))},
                             .kind = SaleDocumentKind::saleNote,
                             .worker = rosa}));
     awaitTask(deviceA.backend().uploads().uploadPending());

@@ -109,7 +109,7 @@ TEST_F(LinkedBackendUploadTest, AStoredChargeOrCustomerStaysDoneWhenTheCountCann
     const auto charge = [this](const QString& ticketId) {
         return awaitTask(
             model.charge({.ticket = device.ticketOn(ticketId, LinkedBusiness::tableOne),
-                          .payments = {Payment(model.paymentMethods().constFirst(), Money(3200))},
+                          .payments = {Payment(model.business().paymentMethods().constFirst(), Money(3200))},
                           .kind = SaleDocumentKind::saleNote,
                           .worker = LinkedPos::admin()}));
     };

@@ -236,7 +236,7 @@ SaleCatalog::ContentKey SaleCatalog::contentKeyFor(const QString& query, const Q
     if (!all.isEmpty()) {
         return tab ? ContentKey{Kind::emptyTab, tab} : ContentKey{Kind::emptyCategory, std::nullopt};
     }
-    const bool downloading = !m_data.isDemo() && m_device.refreshing();
+    const bool downloading = !m_data.business().isDemo() && m_device.refreshing();
     return {downloading ? Kind::downloading : Kind::noProducts, std::nullopt};
 }
 
@@ -257,7 +257,7 @@ QWidget* SaleCatalog::buildContent(const ContentKey& key) {
     case ContentKey::Kind::noProducts:
         break;
     }
-    return emptyCatalog(m_data.isDemo(), key.kind == ContentKey::Kind::downloading);
+    return emptyCatalog(m_data.business().isDemo(), key.kind == ContentKey::Kind::downloading);
 }
 
 void SaleCatalog::rebuild() {

@@ -26,7 +26,7 @@ std::optional<BusyTableFacts> busyTableFacts(const PosData& data, const QList<Ti
             *kitchen == KitchenStatus::ready ? QStringLiteral("Listo") : QStringLiteral("En cocina");
     }
     const std::optional<QString>& device = first.deviceId();
-    if (device && *device != data.deviceId()) {
+    if (device && *device != data.business().deviceId()) {
         facts.who = data.deviceNameOf(device);
         facts.whoIsDevice = true;
     } else if (first.openedBy()) {

@@ -134,7 +134,7 @@ QList<ItemRow> ItemsListModel::wantedRows() const {
                 (!m_query.isEmpty() && !plain(product.name()).contains(m_query))) {
                 continue;
             }
-            rows.append(ItemRow::of(product, category, m_data.photoUrl(product)));
+            rows.append(ItemRow::of(product, category, m_data.business().photoUrl(product)));
         }
     }
     // An option offered by several products is listed once, judged by the modifier that first offers it.

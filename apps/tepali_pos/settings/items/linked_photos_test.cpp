@@ -136,7 +136,7 @@ TEST_F(LinkedPhotosTest, TheCardsLoadTheStoredPhotosAndMarkAMissingOne) {
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return settled(served) && settled(missing); }));
     QApplication::processEvents();
 
-    EXPECT_EQ(served->address(), model->photoUrl(product(QStringLiteral("causa"))));
+    EXPECT_EQ(served->address(), model->business().photoUrl(product(QStringLiteral("causa"))));
     EXPECT_TRUE(served->address()->startsWith(QStringLiteral("http://127.0.0.1:")));
     EXPECT_TRUE(served->loaded());
     EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("foto-causa")), nullptr);
