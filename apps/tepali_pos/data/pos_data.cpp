@@ -30,7 +30,7 @@ PosData::PosData(std::unique_ptr<PosBackend> backend, std::shared_ptr<const Cloc
     , m_kitchen(m_context, backend->business(), backend->kitchen(), m_tickets)
     , m_tickets(m_context, backend->business(), backend->tickets(), backend->storing(), m_inbox, m_kitchen,
                 m_locks)
-    , m_cash(m_context, backend->business(), backend->cash(), backend->storing(), m_documents)
+    , m_cash(m_context, backend->business(), backend->cash(), backend->storing())
     , m_customers(m_context, backend->customerDirectory())
     , m_documents(m_context, backend->business(), backend->invoicing(), m_cash)
     , m_inbox(m_context, backend->business(), backend->inbox(), m_cash, m_tickets, m_locks, m_printers)
