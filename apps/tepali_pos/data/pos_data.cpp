@@ -27,16 +27,15 @@ PosData::PosData(std::unique_ptr<PosBackend> backend, std::shared_ptr<const Cloc
           m_context.clock(),
           [this](const PinLockout& lockout) { m_backend->business().savePinLockout(lockout); },
           [this](AuditEntry entry) { audit(std::move(entry)); })
-    , m_kitchen(m_context, backend->business(), backend->kitchen(), m_tickets)
-    , m_tickets(m_context, backend->business(), backend->tickets(), backend->storing(), m_inbox, m_kitchen,
-                m_locks)
-    , m_cash(m_context, backend->business(), backend->cash(), backend->storing(), m_documents)
+    , m_kitchen(m_context, backend->business(), backend->kitchen())
+    , m_tickets(m_context, backend->business(), backend->tickets(), backend->storing(), m_kitchen, m_locks)
+    , m_cash(m_context, backend->business(), backend->cash(), backend->storing())
     , m_customers(m_context, backend->customerDirectory())
     , m_documents(m_context, backend->business(), backend->invoicing(), m_cash)
     , m_inbox(m_context, backend->business(), backend->inbox(), m_cash, m_tickets, m_locks, m_printers)
     , m_locks(m_context, backend->business(), backend->ticketLocks(), m_tickets)
     , m_catalogue(m_context, backend->business(), backend->catalogue())
-    , m_printers(m_context, backend->business(), backend->printers(), m_cash, m_inbox, m_kitchen, m_tickets)
+    , m_printers(m_context, backend->business(), backend->printers(), m_cash, m_kitchen, m_tickets)
     , m_unlinking(m_context, backend->business(), backend->unlinking(), m_kitchen, m_printers, m_tickets)
     , m_backend(std::move(backend)) {
     const auto passOn = [this] {

@@ -96,7 +96,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         std::any_of(ticket.items().cbegin(), ticket.items().cend(),
                     [](const TicketItem& item) { return item.status() != ItemStatus::pending; });
     const std::optional<KitchenOrder> order =
-        pendingIds.isEmpty() ? std::nullopt : m_kitchen.kitchenSend(charged, sent, isAddition, worker, now);
+        pendingIds.isEmpty() ? std::nullopt : m_tickets.kitchenSend(charged, sent, isAddition, worker, now);
     const bool neverSaved = !m_tickets.isSavedTicket(ticket.id());
 
     const QPointer<PosData> self(this);

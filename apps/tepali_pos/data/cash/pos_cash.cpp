@@ -48,10 +48,9 @@ void replaceInEntries(QList<PreviousCashSales>& entries, const ClosedSale& sale)
 } // namespace
 
 PosCash::PosCash(ModelContext& context, BusinessBackend& business, CashBackend& backend,
-                 StoringBackend& store, PosDocuments& documents)
+                 StoringBackend& store)
     : m_context(context)
     , m_business(business)
-    , m_documents(documents)
     , m_backend(backend)
     , m_store(store) {}
 
@@ -325,6 +324,22 @@ std::optional<ReceiptNumber> PosCash::_newerReceipt(const std::optional<ReceiptN
         return a;
     }
     return b->sequence() > a->sequence() ? b : a;
+}
+
+ClosedSale PosCash::putDocuments(const ClosedSale& sale, const QList<ElectronicDocument>& documents) {
+    const QString& receiptId = sale.receipt().id();
+    for (ClosedSale& today : m_sales) {
+        if (today.receipt().id() == receiptId) {
+            today = today.withDocuments(documents);
+            const ClosedSale updated = today;
+            notifyChanged();
+            return updated;
+        }
+    }
+    const ClosedSale updated = saleOf(receiptId).value_or(sale).withDocuments(documents);
+    _replacePreviousSale(updated);
+    notifyChanged();
+    return updated;
 }
 
 } // namespace tepali

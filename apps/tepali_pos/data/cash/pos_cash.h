@@ -27,25 +27,23 @@ namespace tepali {
 
 class BusinessBackend;
 class ModelContext;
-class PosDocuments;
 
 /// The business's cash session and the sales charged on it, the sessions ended during this run, the
 /// earlier sessions' sales the receipts destination lists, and the voids of receipts, whose refunds
 /// come out of the session open now. Its operations run in the model's queue; what it needs of the
 /// rest of the model it is handed: the queue, the permission gate and the operations sync in the
-/// model's context, the business's answers, and the documents that issue a sale's papers.
+/// model's context and the business's answers. The documents listen for a void to withdraw its papers
+/// and put their answers on the sales through `putDocuments`.
 class PosCash : public QObject {
     Q_OBJECT
 
-    /// The model's own steps across topics (a charge, a restore, other devices' operations) and a
-    /// sale's new documents change the session and its sales inside their own step.
+    /// The model's own steps across topics (a charge, a restore, other devices' operations) change the
+    /// session and its sales inside their own step.
     friend class PosData;
-    friend class PosDocuments;
 
 public:
     /// The cash in `context`, asking `backend` and storing through `store`; all of them outlive it.
-    PosCash(ModelContext& context, BusinessBackend& business, CashBackend& backend, StoringBackend& store,
-            PosDocuments& documents);
+    PosCash(ModelContext& context, BusinessBackend& business, CashBackend& backend, StoringBackend& store);
 
     // The cash session and its history.
 
@@ -95,10 +93,16 @@ public:
     /// open now, whichever session the sale was charged on. A sale of an earlier session first waits,
     /// outside the queue, at most 5 s for the other devices' operations. Answers the voided sale. Queued.
     QCoro::Task<ClosedSale> voidReceipt(VoidRequest request);
+    /// Puts the document list on the sale, wherever it is kept (today's sales or an earlier session's),
+    /// notifies and answers the updated sale; a sale is replaced, never changed in place.
+    ClosedSale putDocuments(const ClosedSale& sale, const QList<ElectronicDocument>& documents);
 
 Q_SIGNALS:
     /// The session or its sales changed; silent once the model is disposed.
     void changed();
+    /// A void of a receipt was stored and kept, after its `changed()`: its papers are to be withdrawn.
+    /// Silent once the model is disposed.
+    void receiptVoided(const ClosedSale& sale);
 
 private:
     /// Emits `changed()` unless the model was disposed.
@@ -130,7 +134,6 @@ private:
 
     ModelContext& m_context;
     BusinessBackend& m_business;
-    PosDocuments& m_documents;
     CashBackend& m_backend;
     StoringBackend& m_store;
 

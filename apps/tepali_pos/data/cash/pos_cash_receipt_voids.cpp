@@ -6,7 +6,6 @@
 
 #include <QPointer>
 
-#include "apps/tepali_pos/data/documents/pos_documents.h"
 #include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/context/pos_refusals.h"
@@ -87,9 +86,7 @@ QCoro::Task<ClosedSale> PosCash::runVoidReceipt(VoidRequest request) {
         std::replace_if(m_sales.begin(), m_sales.end(), sameReceipt, voided.sale);
     }
     notifyChanged();
-    if (voided.sale.documentKind() != SaleDocumentKind::saleNote) {
-        m_documents.sendFiscalVoid(voided.sale);
-    }
+    Q_EMIT receiptVoided(voided.sale);
     co_return voided.sale;
 }
 

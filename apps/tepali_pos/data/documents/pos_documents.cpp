@@ -21,7 +21,16 @@ PosDocuments::PosDocuments(ModelContext& context, BusinessBackend& business, Inv
     : m_context(context)
     , m_business(business)
     , m_cash(cash)
-    , m_backend(backend) {}
+    , m_backend(backend)
+    , m_voided(QObject::connect(&cash, &PosCash::receiptVoided, &cash, [this](const ClosedSale& sale) {
+        if (sale.documentKind() != SaleDocumentKind::saleNote) {
+            sendFiscalVoid(sale);
+        }
+    })) {}
+
+PosDocuments::~PosDocuments() {
+    QObject::disconnect(m_voided);
+}
 
 QCoro::Task<ClosedSale> PosDocuments::issueDocuments(ClosedSale sale) {
     if (sale.documentKind() == SaleDocumentKind::saleNote) {
@@ -64,20 +73,7 @@ QCoro::Task<ClosedSale> PosDocuments::reissueDocument(ClosedSale sale,
 
 ClosedSale PosDocuments::replaceDocuments(const ClosedSale& sale,
                                           const QList<ElectronicDocument>& documents) {
-    PosCash& cash = m_cash;
-    const QString& receiptId = sale.receipt().id();
-    for (ClosedSale& today : cash.m_sales) {
-        if (today.receipt().id() == receiptId) {
-            today = today.withDocuments(documents);
-            const ClosedSale updated = today;
-            cash.notifyChanged();
-            return updated;
-        }
-    }
-    const ClosedSale updated = cash.saleOf(receiptId).value_or(sale).withDocuments(documents);
-    cash._replacePreviousSale(updated);
-    cash.notifyChanged();
-    return updated;
+    return m_cash.putDocuments(sale, documents);
 }
 
 QCoro::Task<> PosDocuments::sendFiscalVoid(ClosedSale sale) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QList>
+#include <QMetaObject>
 
 #include <qcoro/qcorotask.h>
 
@@ -19,13 +20,16 @@ class ModelContext;
 class PosCash;
 
 /// The electronic documents of the sales: the boleta or factura a sale was charged with, a document
-/// issued again, and the withdrawal after a receipt void. Outside the queue: each puts the answered
-/// list on the sale in one step, wherever the cash keeps that sale. It keeps no state of its own, so
-/// the model's `changed()` tells of its changes.
+/// issued again, and the withdrawal after a receipt void, which the cash tells of. Outside the queue:
+/// each puts the answered list on the sale in one step, wherever the cash keeps that sale. It keeps no
+/// state of its own, so the model's `changed()` tells of its changes.
 class PosDocuments {
 public:
     /// The documents of the sales in `context`, asking `backend`; all of them outlive them.
     PosDocuments(ModelContext& context, BusinessBackend& business, InvoicingBackend& backend, PosCash& cash);
+    ~PosDocuments();
+    PosDocuments(const PosDocuments&) = delete;
+    PosDocuments& operator=(const PosDocuments&) = delete;
 
     /// Asks for the boleta or factura the sale was charged with and answers the sale with its
     /// documents; a nota de venta comes back unchanged.
@@ -48,6 +52,8 @@ private:
     BusinessBackend& m_business;
     PosCash& m_cash;
     InvoicingBackend& m_backend;
+    /// The cash's word of a stored void, which starts its withdrawal.
+    QMetaObject::Connection m_voided;
 };
 
 } // namespace tepali

@@ -84,7 +84,7 @@ QCoro::Task<Ticket> DeliveryCharges::loadDeliveryOrder(DeliveryOrder order, PosW
     if (!owner) {
         throw StateError(QStringLiteral("Se cerró el punto de venta antes de terminar: inténtalo otra vez"));
     }
-    m_inbox.m_deliverySeen.insert(order.id());
+    m_inbox.markSeenHere(order.id());
     m_inbox.pollDeliveryOrders();
 
     Ticket ticket(Ticket::Fields{
@@ -112,7 +112,7 @@ QCoro::Task<Ticket> DeliveryCharges::loadDeliveryOrder(DeliveryOrder order, PosW
         }
     }
     m_deliveryLoaded.insert(ticket.id(), order);
-    m_deliveryPlaces.insert(ticket.id(), order.place());
+    tickets.keepDeliveryPlace(ticket.id(), order.place());
     const QString notice =
         soldOut.isEmpty() ? QStringLiteral("Pedido ") + order.number() + QStringLiteral(" de ") +
                                 order.customer() + QStringLiteral(" cargado: cóbralo cuando llegue el pago")
@@ -146,11 +146,6 @@ void DeliveryCharges::dropRejected(const DeliveryOrder& order) {
 std::optional<DeliveryOrder> DeliveryCharges::deliveryOrderForSale(const ClosedSale& sale) const {
     const auto found = m_deliveryBySale.constFind(sale.ticket().id());
     return found != m_deliveryBySale.cend() ? std::optional<DeliveryOrder>(*found) : std::nullopt;
-}
-
-std::optional<QString> DeliveryCharges::deliveryPlace(const QString& ticketId) const {
-    const auto found = m_deliveryPlaces.constFind(ticketId);
-    return found != m_deliveryPlaces.cend() ? std::optional<QString>(*found) : std::nullopt;
 }
 
 void DeliveryCharges::deliveryCharged(const QString& chargedTicketId, const ClosedSale& sale,
@@ -275,10 +270,9 @@ QCoro::Task<> DeliveryCharges::trackRegistration(QString orderId, QCoro::Task<> 
 }
 
 QCoro::Task<> DeliveryCharges::_takeDelivery(DeliveryOrder order, QString ticketId, QString workerId) {
-    if (m_inbox.m_deliveryBusy.contains(order.id())) {
+    if (!m_inbox.takeBusy(order.id())) {
         co_return;
     }
-    m_inbox.m_deliveryBusy.insert(order.id());
     const QPointer<OrderInbox> owner(&m_inbox);
     std::exception_ptr failure;
     std::optional<DeliveryAnswer> answer;
@@ -292,7 +286,7 @@ QCoro::Task<> DeliveryCharges::_takeDelivery(DeliveryOrder order, QString ticket
         co_return;
     }
     if (answer) {
-        m_inbox.m_deliveryForgotten.insert(order.id());
+        m_inbox.forgetRegistered(order.id());
         m_deliveryPending.remove(order.id());
         if (!answer->ok()) {
             const QString tail =
@@ -314,8 +308,7 @@ QCoro::Task<> DeliveryCharges::_takeDelivery(DeliveryOrder order, QString ticket
                                         QStringLiteral(". Se reintenta solo"));
         }
     }
-    m_inbox.m_deliveryBusy.remove(order.id());
-    m_inbox._deliveryChanged();
+    m_inbox.releaseBusy(order.id());
 }
 
 QList<std::pair<DeliveryOrder, ClosedSale>> DeliveryCharges::_deliveryChargedHere() const {
@@ -324,9 +317,9 @@ QList<std::pair<DeliveryOrder, ClosedSale>> DeliveryCharges::_deliveryChargedHer
     if (!series) {
         return charged;
     }
-    const QHash<QString, ClosedSale> sales = chargedSales(m_inbox.m_deliveryInbox);
-    for (const DeliveryOrder& order : m_inbox.m_deliveryInbox) {
-        if (m_inbox.m_deliveryForgotten.contains(order.id())) {
+    const QHash<QString, ClosedSale> sales = chargedSales(m_inbox.deliveryInbox());
+    for (const DeliveryOrder& order : m_inbox.deliveryInbox()) {
+        if (m_inbox.deliveryForgotten(order.id())) {
             continue;
         }
         const auto sale = sales.constFind(order.id());
@@ -346,7 +339,7 @@ void DeliveryCharges::retryRegistrations(const QList<DeliveryOrder>& orders) {
     const std::optional<QString> series = m_business.receiptSeries();
     const QHash<QString, ClosedSale> sales = chargedSales(orders);
     for (const DeliveryOrder& order : orders) {
-        if (m_inbox.m_deliveryBusy.contains(order.id()) || m_inbox.m_deliveryForgotten.contains(order.id())) {
+        if (m_inbox.deliveryBusy(order) || m_inbox.deliveryForgotten(order.id())) {
             continue;
         }
         const auto sale = sales.constFind(order.id());
@@ -356,7 +349,7 @@ void DeliveryCharges::retryRegistrations(const QList<DeliveryOrder>& orders) {
     }
     const QList<PendingDeliveryRegistration> waiting = m_deliveryPending.values();
     for (const PendingDeliveryRegistration& entry : waiting) {
-        if (!ids.contains(entry.order.id()) && !m_inbox.m_deliveryBusy.contains(entry.order.id())) {
+        if (!ids.contains(entry.order.id()) && !m_inbox.deliveryBusy(entry.order)) {
             _registerDelivery(entry.order, entry.ticketId, entry.workerId);
         }
     }

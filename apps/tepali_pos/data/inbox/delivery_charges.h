@@ -46,8 +46,6 @@ public:
     bool deliveryLoadedHere(const DeliveryOrder& order) const;
     /// The link order the sale charged on this device.
     std::optional<DeliveryOrder> deliveryOrderForSale(const ClosedSale& sale) const;
-    /// Where the link order loaded into that ticket goes; none for a ticket that holds none.
-    std::optional<QString> deliveryPlace(const QString& ticketId) const;
     /// In the charge's queued step: when the ticket held a loaded link order, remembers and audits it.
     void deliveryCharged(const QString& ticketId, const ClosedSale& sale, const PosWorker& worker);
     /// After the charge's queued step: prints the link order's slip and registers it on the server.
@@ -111,7 +109,6 @@ private:
     QHash<QString, PendingDeliveryRegistration> m_deliveryPending;
     /// The orders whose failed registration was told to the cashier already.
     QSet<QString> m_deliveryTaken;
-    QHash<QString, QString> m_deliveryPlaces;
     QHash<QString, std::shared_ptr<TaskOutcome<void>>> m_deliveryRegistrations;
 };
 

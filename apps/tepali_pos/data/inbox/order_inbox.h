@@ -43,10 +43,6 @@ class PosTickets;
 class OrderInbox : public QObject {
     Q_OBJECT
 
-    /// The charges load an order through the inbox's guarded server step, take the same busy marks
-    /// and forget from the list what the server registered.
-    friend class DeliveryCharges;
-
 public:
     /// The inbox in `context`, asking `backend`; all of them outlive it.
     OrderInbox(ModelContext& context, BusinessBackend& business, InboxBackend& backend, PosCash& cash,
@@ -130,6 +126,30 @@ public:
     DeliveryCharges& deliveryCharges() { return *m_deliveryCharges; }
     const DeliveryCharges& deliveryCharges() const { return *m_deliveryCharges; }
 
+    // What the charges do to the link-order inbox: they load an order through its guarded server
+    // step, take the same busy marks and forget from the list what the server registered.
+
+    /// Runs one server step on the order under its busy mark; a refused step forgets the order (unless
+    /// it is being charged elsewhere) and raises `DeliveryMovedException`.
+    QCoro::Task<DeliveryAnswer> _deliveryCall(DeliveryOrder order,
+                                              std::function<QCoro::Task<DeliveryAnswer>()> step);
+    /// Keeps the signature of what the screens show and notifies.
+    void _deliveryChanged();
+    /// Emits `changed()` unless the model was disposed.
+    void notifyChanged();
+    /// The orders of the last inbox, as the server listed them.
+    const QList<DeliveryOrder>& deliveryInbox() const { return m_deliveryInbox; }
+    /// The order was loaded here: it counts as seen on this device whatever the server says.
+    void markSeenHere(const QString& orderId) { m_deliverySeen.insert(orderId); }
+    /// Puts a server step's busy mark on the order, unheard by the screens until `releaseBusy`; false,
+    /// and nothing changed, when a step holds the mark already.
+    bool takeBusy(const QString& orderId);
+    /// Takes the order's busy mark off and tells what the screens show.
+    void releaseBusy(const QString& orderId);
+    /// The server registered the order: it stays off the list for as long as the server lists it.
+    void forgetRegistered(const QString& orderId) { m_deliveryForgotten.insert(orderId); }
+    bool deliveryForgotten(const QString& orderId) const { return m_deliveryForgotten.contains(orderId); }
+
     // Payment alerts relayed by the business's alerts phone.
 
     /// The recent alerts as the worker may see them; keeps whether the feed is active. Fails with a
@@ -149,9 +169,6 @@ Q_SIGNALS:
     void deliveryNotice(const QString& text);
 
 private:
-    /// Emits `changed()` unless the model was disposed.
-    void notifyChanged();
-
     // Polling.
     /// Runs the inbox timer while some inbox is polled and the model is not disposed.
     void _updateInboxTimer();
@@ -181,14 +198,8 @@ private:
     /// Drops the order from the kept, ticket and accepted-here memories and from the inbox; notifies.
     void _forgetQrOrder(const QString& id);
 
-    // Link orders: the guarded server steps and the inbox's bookkeeping.
-    /// Runs one server step on the order under its busy mark; a refused step forgets the order (unless
-    /// it is being charged elsewhere) and raises `DeliveryMovedException`.
-    QCoro::Task<DeliveryAnswer> _deliveryCall(DeliveryOrder order,
-                                              std::function<QCoro::Task<DeliveryAnswer>()> step);
+    // Link orders: the inbox's bookkeeping.
     void _forgetDelivery(const QString& id);
-    /// Keeps the signature of what the screens show and notifies.
-    void _deliveryChanged();
     /// For each listed order: id, status, unseen, loaded time, busy and loaded here; then the inbox
     /// error.
     QString _deliveryState() const;

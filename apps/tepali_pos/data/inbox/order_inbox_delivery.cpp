@@ -102,6 +102,19 @@ void OrderInbox::updateDeliveryInbox(QList<DeliveryOrder> orders) {
     m_deliveryCharges->retryRegistrations(orders);
 }
 
+bool OrderInbox::takeBusy(const QString& orderId) {
+    if (m_deliveryBusy.contains(orderId)) {
+        return false;
+    }
+    m_deliveryBusy.insert(orderId);
+    return true;
+}
+
+void OrderInbox::releaseBusy(const QString& orderId) {
+    m_deliveryBusy.remove(orderId);
+    _deliveryChanged();
+}
+
 QCoro::Task<DeliveryAnswer> OrderInbox::_deliveryCall(DeliveryOrder order,
                                                       std::function<QCoro::Task<DeliveryAnswer>()> step) {
     if (m_deliveryBusy.contains(order.id())) {

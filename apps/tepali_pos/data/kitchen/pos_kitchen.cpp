@@ -7,15 +7,12 @@
 
 #include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/context/model_context.h"
-#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 
 namespace tepali {
 
-PosKitchen::PosKitchen(ModelContext& context, BusinessBackend& business, KitchenBackend& backend,
-                       PosTickets& tickets)
+PosKitchen::PosKitchen(ModelContext& context, BusinessBackend& business, KitchenBackend& backend)
     : m_context(context)
     , m_business(business)
-    , m_tickets(tickets)
     , m_backend(backend) {}
 
 void PosKitchen::notifyChanged() {
@@ -132,24 +129,6 @@ void PosKitchen::_rememberChanged(const QList<KitchenOrder>& orders) {
     }
     rememberKitchen(orders);
     m_backend.kitchenOrdersChanged();
-}
-
-std::optional<KitchenOrder> PosKitchen::kitchenSend(const Ticket& ticket, const QList<TicketItem>& sent,
-                                                    bool isAddition, const PosWorker& worker,
-                                                    const QDateTime& now) const {
-    const PosTickets& tickets = m_tickets;
-    return KitchenOrder::send({
-        .at = now,
-        .categoryOf = [&tickets](const QString& productId) { return tickets.categoryIdOfProduct(productId); },
-        .deviceId = m_business.deviceId(),
-        .id = m_context.newId(),
-        .isAddition = isAddition,
-        .items = sent,
-        .label = tickets.kitchenLabel(ticket),
-        .sentBy = worker.id(),
-        .sentByName = worker.name(),
-        .ticket = ticket,
-    });
 }
 
 void PosKitchen::afterKitchenSend(const std::optional<KitchenOrder>& order) {

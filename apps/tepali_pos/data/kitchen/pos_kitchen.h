@@ -21,23 +21,21 @@ namespace tepali {
 
 class BusinessBackend;
 class ModelContext;
-class PosTickets;
 
 /// The kitchen orders known here and the link to the kitchen display: what a save, a charge or a void
-/// sends to the kitchen side, and what the display and other devices changed. What it needs of the
-/// rest of the model (the tickets' labels, the device) it is handed in its constructor, and the
-/// model's back end tells the kitchen side and holds the link (`KitchenBackend`).
+/// sends to the kitchen side, and what the display and other devices changed. The tickets build the
+/// orders they send and hand them here; what it needs of the rest of the model (the device) it is
+/// handed in its constructor, and the model's back end tells the kitchen side and holds the link
+/// (`KitchenBackend`).
 class PosKitchen : public QObject {
     Q_OBJECT
 
-    /// A charge and the tickets' saves, table moves and voids reach the kitchen inside their own step.
+    /// A charge reaches the kitchen inside its own step.
     friend class PosData;
-    friend class PosTickets;
 
 public:
     /// The kitchen in `context`, asking `backend`; all of them outlive it.
-    PosKitchen(ModelContext& context, BusinessBackend& business, KitchenBackend& backend,
-               PosTickets& tickets);
+    PosKitchen(ModelContext& context, BusinessBackend& business, KitchenBackend& backend);
 
     const QHash<QString, KitchenOrder>& kitchenOrders() const { return m_kitchenOrders; }
     /// The ticket's known kitchen orders, oldest first.
@@ -50,6 +48,18 @@ public:
     void applyKitchenOrders(const QList<KitchenOrder>& orders);
     /// Stores each order under its id, merged with the version already known.
     void rememberKitchen(const QList<KitchenOrder>& orders);
+
+    // What the tickets' saves, table moves and voids send, each inside its own step.
+
+    /// Remembers orders changed here and tells the kitchen side, which recounts what waits for the
+    /// display; nothing for none. No papers: the send and the void queue their own.
+    void _rememberChanged(const QList<KitchenOrder>& orders);
+    /// Remembers a sent order, tells the kitchen side and queues its papers.
+    void afterKitchenSend(const std::optional<KitchenOrder>& order);
+    /// The ticket's kitchen orders that change when these lines are voided, oldest first.
+    QList<KitchenOrder> _voidInKitchen(const QString& ticketId, const QStringList& itemIds) const;
+    /// Remembers the orders a void changed, tells the kitchen side and queues the void papers.
+    void _afterKitchenVoid(const QList<KitchenOrder>& orders, const QStringList& itemIds);
 
     /// Where kitchen orders go and which categories the display shows; `KitchenBackend` says what each means.
     QString kitchenOutput() const { return m_backend.kitchenOutput(); }
@@ -77,23 +87,8 @@ private:
     /// Stores `order` under its id and files it under its ticket.
     void keep(const KitchenOrder& order);
 
-    /// Remembers orders changed here and tells the kitchen side, which recounts what waits for the
-    /// display; nothing for none. No papers: the send and the void queue their own.
-    void _rememberChanged(const QList<KitchenOrder>& orders);
-    /// The kitchen order of one send, `sent` being the lines this send moved to the kitchen.
-    std::optional<KitchenOrder> kitchenSend(const Ticket& ticket, const QList<TicketItem>& sent,
-                                            bool isAddition, const PosWorker& worker,
-                                            const QDateTime& now) const;
-    /// Remembers a sent order, tells the kitchen side and queues its papers.
-    void afterKitchenSend(const std::optional<KitchenOrder>& order);
-    /// The ticket's kitchen orders that change when these lines are voided, oldest first.
-    QList<KitchenOrder> _voidInKitchen(const QString& ticketId, const QStringList& itemIds) const;
-    /// Remembers the orders a void changed, tells the kitchen side and queues the void papers.
-    void _afterKitchenVoid(const QList<KitchenOrder>& orders, const QStringList& itemIds);
-
     ModelContext& m_context;
     BusinessBackend& m_business;
-    PosTickets& m_tickets;
     KitchenBackend& m_backend;
 
     QHash<QString, KitchenOrder> m_kitchenOrders;

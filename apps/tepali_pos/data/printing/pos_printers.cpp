@@ -40,11 +40,10 @@ QString missingTarget(PrinterConnection connection) {
 } // namespace
 
 PosPrinters::PosPrinters(ModelContext& context, BusinessBackend& business, PrintersBackend& backend,
-                         PosCash& cash, OrderInbox& inbox, PosKitchen& kitchen, PosTickets& tickets)
+                         PosCash& cash, PosKitchen& kitchen, PosTickets& tickets)
     : m_context(context)
     , m_business(business)
     , m_cash(cash)
-    , m_inbox(inbox)
     , m_kitchen(kitchen)
     , m_tickets(tickets)
     , m_backend(backend) {}

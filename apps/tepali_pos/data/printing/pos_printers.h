@@ -26,7 +26,6 @@ namespace tepali {
 
 class BusinessBackend;
 class ModelContext;
-class OrderInbox;
 class PosCash;
 class PosKitchen;
 class PosTickets;
@@ -41,7 +40,7 @@ class PosPrinters : public QObject {
 public:
     /// The printers in `context`, asking `backend`; all of them outlive them.
     PosPrinters(ModelContext& context, BusinessBackend& business, PrintersBackend& backend, PosCash& cash,
-                OrderInbox& inbox, PosKitchen& kitchen, PosTickets& tickets);
+                PosKitchen& kitchen, PosTickets& tickets);
 
     /// This device's printers, in the order they were added.
     const QList<PrinterConfig>& list() const { return m_printers; }
@@ -163,7 +162,6 @@ private:
     ModelContext& m_context;
     BusinessBackend& m_business;
     PosCash& m_cash;
-    OrderInbox& m_inbox;
     PosKitchen& m_kitchen;
     PosTickets& m_tickets;
     PrintersBackend& m_backend;

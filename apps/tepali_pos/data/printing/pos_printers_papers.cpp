@@ -4,10 +4,8 @@
 
 #include <QPointer>
 
-#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/context/model_context.h"
-#include "apps/tepali_pos/data/inbox/delivery_charges.h"
 #include "apps/tepali_pos/data/context/pos_refusals.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/enum_table.h"
@@ -96,7 +94,7 @@ QString PosPrinters::unprintableReason(const ClosedSale& sale) const {
 }
 
 QString PosPrinters::preBillPlace(const Ticket& ticket) const {
-    if (!ticket.tableIds().isEmpty() || m_inbox.deliveryCharges().deliveryPlace(ticket.id())) {
+    if (!ticket.tableIds().isEmpty() || m_tickets.deliveryPlace(ticket.id())) {
         return m_tickets.kitchenLabel(ticket);
     }
     return ticket.mode() == ServiceMode::takeAway ? QStringLiteral("PARA LLEVAR")

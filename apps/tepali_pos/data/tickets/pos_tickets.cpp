@@ -5,8 +5,6 @@
 
 #include <QSet>
 
-#include "apps/tepali_pos/data/inbox/delivery_charges.h"
-#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
@@ -29,10 +27,9 @@ std::optional<PosTable> tableById(const QList<PosTable>& tables, const QString& 
 } // namespace
 
 PosTickets::PosTickets(ModelContext& context, BusinessBackend& business, TicketsBackend& backend,
-                       StoringBackend& store, OrderInbox& inbox, PosKitchen& kitchen, PosTicketLocks& locks)
+                       StoringBackend& store, PosKitchen& kitchen, PosTicketLocks& locks)
     : m_context(context)
     , m_business(business)
-    , m_inbox(inbox)
     , m_kitchen(kitchen)
     , m_locks(locks)
     , m_backend(backend)
@@ -138,7 +135,7 @@ QString PosTickets::tablesLabel(const QStringList& tableIds) const {
 
 QString PosTickets::kitchenLabel(const Ticket& ticket) const {
     if (ticket.tableIds().isEmpty()) {
-        if (const std::optional<QString> place = m_inbox.deliveryCharges().deliveryPlace(ticket.id())) {
+        if (const std::optional<QString> place = deliveryPlace(ticket.id())) {
             return *place;
         }
         if (ticket.orderNumber() && ticket.orderNumber()->startsWith(QStringLiteral("DL-"))) {
@@ -170,9 +167,18 @@ QString PosTickets::kitchenLabel(const Ticket& ticket) const {
     return label;
 }
 
+std::optional<QString> PosTickets::deliveryPlace(const QString& ticketId) const {
+    const auto found = m_deliveryPlaces.constFind(ticketId);
+    return found != m_deliveryPlaces.cend() ? std::optional<QString>(*found) : std::nullopt;
+}
+
+void PosTickets::keepDeliveryPlace(const QString& ticketId, const QString& place) {
+    m_deliveryPlaces.insert(ticketId, place);
+}
+
 bool PosTickets::takesCustomerName(const Ticket& ticket) const {
     return ticket.isOpen() && ticket.mode() == ServiceMode::takeAway && ticket.tableIds().isEmpty() &&
-           !m_inbox.deliveryCharges().deliveryPlace(ticket.id()) &&
+           !deliveryPlace(ticket.id()) &&
            !(ticket.orderNumber() && ticket.orderNumber()->startsWith(QStringLiteral("DL-")));
 }
 
@@ -192,6 +198,23 @@ std::optional<ProductCategory> PosTickets::categoryOf(const QString& categoryId)
         }
     }
     return std::nullopt;
+}
+
+std::optional<KitchenOrder> PosTickets::kitchenSend(const Ticket& ticket, const QList<TicketItem>& sent,
+                                                    bool isAddition, const PosWorker& worker,
+                                                    const QDateTime& now) const {
+    return KitchenOrder::send({
+        .at = now,
+        .categoryOf = [this](const QString& productId) { return categoryIdOfProduct(productId); },
+        .deviceId = m_business.deviceId(),
+        .id = m_context.newId(),
+        .isAddition = isAddition,
+        .items = sent,
+        .label = kitchenLabel(ticket),
+        .sentBy = worker.id(),
+        .sentByName = worker.name(),
+        .ticket = ticket,
+    });
 }
 
 void PosTickets::ensureTablesFree(const QString& ticketId, const QStringList& tableIds) const {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -16,6 +17,7 @@
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/data/context/storing_backend.h"
 #include "tepali_core/catalog/catalog.h"
+#include "tepali_core/kitchen/kitchen.h"
 #include "tepali_core/sale/numbering.h"
 #include "tepali_core/sale/ticket.h"
 
@@ -23,7 +25,6 @@ namespace tepali {
 
 class BusinessBackend;
 class ModelContext;
-class OrderInbox;
 class PosKitchen;
 class PosTicketLocks;
 class TicketEditor;
@@ -36,14 +37,13 @@ class PosTickets : public QObject {
     Q_OBJECT
 
     /// The model's own steps across topics (a charge, a restore, other devices' operations) change the
-    /// open tickets inside their own step; the inbox saves a QR order in the queue.
+    /// open tickets inside their own step.
     friend class PosData;
-    friend class OrderInbox;
 
 public:
     /// The tickets in `context`, asking `backend` and storing through `store`; all of them outlive them.
     PosTickets(ModelContext& context, BusinessBackend& business, TicketsBackend& backend,
-               StoringBackend& store, OrderInbox& inbox, PosKitchen& kitchen, PosTicketLocks& locks);
+               StoringBackend& store, PosKitchen& kitchen, PosTicketLocks& locks);
     ~PosTickets() override;
 
     /// The ticket under edit on this device, its one owner.
@@ -57,6 +57,9 @@ public:
     /// Moves the saved ticket to other tables or joins more tables, relabelling its kitchen orders that
     /// are not ready; answers `ticket` (with its unsaved lines) on the new tables. Queued.
     QCoro::Task<Ticket> changeTables(Ticket ticket, QStringList tableIds, PosWorker worker);
+    /// The save of `saveToTable` for a step already in the queue, such as a QR order joining its
+    /// table's ticket: the ticket under edit is not left.
+    QCoro::Task<Ticket> runSaveToTable(Ticket ticket, PosWorker worker);
     /// The letter of this device's daily order numbers.
     QString orderLetter() const { return m_backend.orderLetter(); }
     /// Takes the next daily order number at `now` and keeps the counter.
@@ -75,10 +78,20 @@ public:
     QString tablesLabel(const QStringList& tableIds) const;
     /// Where a ticket's kitchen orders and papers say it goes.
     QString kitchenLabel(const Ticket& ticket) const;
+    /// Where the link order loaded into that ticket goes; none for a ticket that holds none.
+    std::optional<QString> deliveryPlace(const QString& ticketId) const;
+    /// A link order was loaded into the new ticket `ticketId`: its kitchen orders and papers name the
+    /// order's `place` from now on.
+    void keepDeliveryPlace(const QString& ticketId, const QString& place);
     /// An open take-away ticket without tables that is no link order.
     bool takesCustomerName(const Ticket& ticket) const;
     std::optional<QString> categoryIdOfProduct(const QString& productId) const;
     std::optional<ProductCategory> categoryOf(const QString& categoryId) const;
+    /// The kitchen order of one send, `sent` being the lines this send moved to the kitchen; none when
+    /// no line was sent.
+    std::optional<KitchenOrder> kitchenSend(const Ticket& ticket, const QList<TicketItem>& sent,
+                                            bool isAddition, const PosWorker& worker,
+                                            const QDateTime& now) const;
 
     // Voiding sent lines and saved accounts. Queued.
 
@@ -120,7 +133,6 @@ private:
     void _afterTicketAction(const Ticket& started, std::optional<Ticket> next);
 
     // The bodies of the queued operations.
-    QCoro::Task<Ticket> runSaveToTable(Ticket ticket, PosWorker worker);
     QCoro::Task<Ticket> runChangeTables(Ticket ticket, QStringList tableIds, PosWorker worker);
     QCoro::Task<std::optional<Ticket>> runVoidItem(Ticket ticket, QString itemId, PosWorker authorizer,
                                                    PosWorker worker, QString reason);
@@ -136,7 +148,6 @@ private:
 
     ModelContext& m_context;
     BusinessBackend& m_business;
-    OrderInbox& m_inbox;
     PosKitchen& m_kitchen;
     PosTicketLocks& m_locks;
     TicketsBackend& m_backend;
@@ -144,6 +155,8 @@ private:
 
     std::optional<OrderNumberCounter> m_orderCounter;
     OpenTickets m_openTickets;
+    /// The places of the link orders loaded into a ticket here, by ticket id.
+    QHash<QString, QString> m_deliveryPlaces;
     std::unique_ptr<TicketEditor> m_editor;
 };
 

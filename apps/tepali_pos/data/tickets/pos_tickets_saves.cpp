@@ -90,7 +90,7 @@ QCoro::Task<Ticket> PosTickets::runSaveToTable(Ticket ticket, PosWorker worker) 
             sent.append(item);
         }
     }
-    const std::optional<KitchenOrder> order = m_kitchen.kitchenSend(saved, sent, isAddition, worker, now);
+    const std::optional<KitchenOrder> order = kitchenSend(saved, sent, isAddition, worker, now);
 
     const QPointer<PosTickets> self(this);
     auto stored = m_store.persist(TicketSaved(saved, sent, neverSaved, now, order));

@@ -30,9 +30,6 @@ class TicketEditor : public QObject {
 
     /// The model's steps across topics replace or drop the ticket under edit inside their own step.
     friend class PosData;
-    friend class PosTickets;
-    friend class OrderInbox;
-    friend class DeliveryCharges;
 
 public:
     /// The ticket under edit in `context`, whose open tickets `tickets` holds; all of them outlive it.
@@ -98,6 +95,11 @@ public:
     /// follow the new lines in their order, and lines already sent keep their places.
     static Ticket replacePending(const Ticket& ticket, const QString& lineId, const QList<TicketItem>& lines);
 
+    /// A step of the model (the tickets' actions, a QR order joining, a link order loaded or
+    /// discarded) replaced the ticket under edit by `ticket`, or dropped it, telling `notice` once. A
+    /// read-only reason stays only with a new version of the same ticket.
+    void _replace(std::optional<Ticket> ticket, const std::optional<QString>& notice);
+
 Q_SIGNALS:
     /// The ticket under edit or its read-only reason changed.
     void ticketChanged();
@@ -108,9 +110,6 @@ Q_SIGNALS:
     void ticketReplaced(const std::optional<QString>& notice);
 
 private:
-    /// A step of the model replaced the ticket under edit by `ticket`, or dropped it. A read-only
-    /// reason stays only with a new version of the same ticket.
-    void _replace(std::optional<Ticket> ticket, const std::optional<QString>& notice);
     /// `change` applied to the ticket under edit; the domain's refusal of it as its sentence.
     template <typename Change> std::optional<QString> _apply(Change change);
     std::optional<QString> _addLines(const QList<TicketItem>& lines);
