@@ -54,8 +54,8 @@ struct ShownCatalog {
         photos.refreshing = [this] { return device.backend().configPull().refreshing(); };
         TicketEditor& ticket = model.tickets().editor();
         ticket.setTicket(Ticket(Ticket::Fields{.id = QStringLiteral("t-edit")}));
-        catalog = std::make_unique<SaleCatalog>(model, LinkedPos::admin(), std::nullopt, &ticket, false,
-                                                model.clock(), std::move(photos));
+        catalog = std::make_unique<SaleCatalog>(catalogTopicsOf(model), LinkedPos::admin(), std::nullopt,
+                                                &ticket, false, model.clock(), std::move(photos));
         catalog->resize(1280, 800);
         catalog->show();
         QApplication::processEvents();

@@ -46,7 +46,8 @@ struct ShownCatalog {
     SaleCatalog catalog;
 
     ShownCatalog()
-        : catalog(data, *awaitTask(data.verifyPin(QStringLiteral("8052"))), std::nullopt, &ticket, false) {
+        : catalog(catalogTopicsOf(data), *awaitTask(data.verifyPin(QStringLiteral("8052"))), std::nullopt,
+                  &ticket, false) {
         catalog.resize(1280, 800);
         catalog.show();
         settle();

@@ -43,8 +43,8 @@ SaleScreen::SaleScreen(PosData& model, PosWorker worker, QWidget* parent)
         const std::optional<SyncFigures> figures = m_data.business().syncFigures();
         return figures && figures->refreshing;
     };
-    m_catalog = new SaleCatalog(m_data, m_worker, m_categoryId, &m_editor, m_worker.can(Permission::cashOpen),
-                                m_data.clock(), std::move(device));
+    m_catalog = new SaleCatalog(catalogTopicsOf(m_data), m_worker, m_categoryId, &m_editor,
+                                m_worker.can(Permission::cashOpen), m_data.clock(), std::move(device));
     connect(m_catalog, &SaleCatalog::categoryChosen, this, [this](std::optional<QString> id) {
         m_categoryId = id;
         m_catalog->setCategoryId(std::move(id));

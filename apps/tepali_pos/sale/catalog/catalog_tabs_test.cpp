@@ -73,7 +73,7 @@ class CatalogTabsTest : public PosThemedTest {
 protected:
     void show(PosData& model, QSize size = {1000, 760}) {
         const PosWorker delia = awaitTask(data.verifyPin(QStringLiteral("8052"))).value();
-        catalog = new SaleCatalog(model, delia, std::nullopt, &ticket, false);
+        catalog = new SaleCatalog(catalogTopicsOf(model), delia, std::nullopt, &ticket, false);
         test::showAlone(window, catalog, size);
     }
 

@@ -11,7 +11,7 @@
 
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/cash/pos_cash.h"
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
@@ -78,11 +78,11 @@ protected:
 
 } // namespace
 
-SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString> categoryId,
+SaleCatalog::SaleCatalog(CatalogTopics topics, PosWorker worker, std::optional<QString> categoryId,
                          const TicketEditor* ticket, bool mayOpenCash, std::shared_ptr<const Clock> now,
                          CatalogDevice device, QWidget* parent)
     : QWidget(parent)
-    , m_data(model)
+    , m_topics(topics)
     , m_worker(std::move(worker))
     , m_categoryId(std::move(categoryId))
     , m_ticket(ticket)
@@ -173,11 +173,11 @@ SaleCatalog::SaleCatalog(PosData& model, PosWorker worker, std::optional<QString
     m_column->addWidget(m_tabBar);
 
     connect(m_search, &QLineEdit::textChanged, this, &SaleCatalog::rebuild);
-    connect(&m_data.business(), &PosBusiness::changed, this, &SaleCatalog::rebuild);
-    connect(&m_data.cash(), &PosCash::changed, this, &SaleCatalog::rebuild);
-    connect(&m_data.catalogue(), &PosCatalogue::changed, this, &SaleCatalog::rebuild);
-    connect(&m_data.printers(), &PosPrinters::changed, this, &SaleCatalog::rebuild);
-    connect(&m_data.tickets(), &PosTickets::changed, this, &SaleCatalog::rebuild);
+    connect(&m_topics.business, &PosBusiness::changed, this, &SaleCatalog::rebuild);
+    connect(&m_topics.cash, &PosCash::changed, this, &SaleCatalog::rebuild);
+    connect(&m_topics.catalogue, &PosCatalogue::changed, this, &SaleCatalog::rebuild);
+    connect(&m_topics.printers, &PosPrinters::changed, this, &SaleCatalog::rebuild);
+    connect(&m_topics.tickets, &PosTickets::changed, this, &SaleCatalog::rebuild);
     connect(m_ticket, &TicketEditor::ticketChanged, this, &SaleCatalog::countTicket);
     countTicket();
     rebuild();
@@ -202,11 +202,11 @@ void SaleCatalog::setCategoryId(std::optional<QString> categoryId) {
 }
 
 std::optional<CatalogTab> SaleCatalog::currentTab() const {
-    const std::optional<QString> id = m_data.catalogue().selectedCatalogTabId();
+    const std::optional<QString> id = m_topics.catalogue.selectedCatalogTabId();
     if (!id) {
         return std::nullopt;
     }
-    for (const CatalogTab& tab : m_data.catalogue().catalogTabs()) {
+    for (const CatalogTab& tab : m_topics.catalogue.catalogTabs()) {
         if (tab.id() == *id) {
             return tab;
         }
@@ -216,7 +216,7 @@ std::optional<CatalogTab> SaleCatalog::currentTab() const {
 
 int SaleCatalog::occupiedTables() const {
     QSet<QString> tables;
-    for (const Ticket& ticket : m_data.tickets().openTickets()) {
+    for (const Ticket& ticket : m_topics.tickets.openTickets()) {
         for (const QString& id : ticket.tableIds()) {
             tables.insert(id);
         }
@@ -236,7 +236,7 @@ SaleCatalog::ContentKey SaleCatalog::contentKeyFor(const QString& query, const Q
     if (!all.isEmpty()) {
         return tab ? ContentKey{Kind::emptyTab, tab} : ContentKey{Kind::emptyCategory, std::nullopt};
     }
-    const bool downloading = !m_data.business().isDemo() && m_device.refreshing();
+    const bool downloading = !m_topics.business.isDemo() && m_device.refreshing();
     return {downloading ? Kind::downloading : Kind::noProducts, std::nullopt};
 }
 
@@ -257,14 +257,14 @@ QWidget* SaleCatalog::buildContent(const ContentKey& key) {
     case ContentKey::Kind::noProducts:
         break;
     }
-    return emptyCatalog(m_data.business().isDemo(), key.kind == ContentKey::Kind::downloading);
+    return emptyCatalog(m_topics.business.isDemo(), key.kind == ContentKey::Kind::downloading);
 }
 
 void SaleCatalog::rebuild() {
     const QString query = m_searchOpen ? plainSearchText(m_search->text().trimmed()) : QString();
-    const QList<Product> all = m_data.products();
+    const QList<Product> all = m_topics.business.products();
     const std::optional<CatalogTab> tab = currentTab();
-    m_products->setCatalogue(all, m_data.categories());
+    m_products->setCatalogue(all, m_topics.business.categories());
     m_products->setFilter({.query = query, .tab = tab, .categoryId = m_categoryId});
     const qsizetype shown = m_products->shown().size();
 
@@ -275,7 +275,7 @@ void SaleCatalog::rebuild() {
     m_searchButton->setVisible(!m_searchOpen);
     m_chips->setVisible(!m_searchOpen && !tab);
     if (!m_searchOpen && !tab) {
-        m_chips->setCategories(m_data.categories(), m_categoryId);
+        m_chips->setCategories(m_topics.business.categories(), m_categoryId);
     }
     std::optional<std::pair<CatalogTab, qsizetype>> toolsKey;
     if (!m_searchOpen && tab) {
@@ -303,15 +303,15 @@ void SaleCatalog::rebuild() {
         m_contentKey = std::move(key);
     }
 
-    m_tabBar->setTabs(m_data.catalogue().catalogTabs(), tab ? std::optional(tab->id()) : std::nullopt);
+    m_tabBar->setTabs(m_topics.catalogue.catalogTabs(), tab ? std::optional(tab->id()) : std::nullopt);
     m_tabBar->setVisible(height() >= kTabBarFrom);
 }
 
 void SaleCatalog::updateTop() {
-    const bool cashOpen = m_data.cash().openCashSession().has_value();
+    const bool cashOpen = m_topics.cash.openCashSession().has_value();
     const QString day = formatLongDay(m_now->now());
     const int occupied = occupiedTables();
-    const bool drawer = m_data.printers().canOpenCashDrawer(m_worker);
+    const bool drawer = m_topics.printers.canOpenCashDrawer(m_worker);
     const QStringList topKey{day, cashOpen ? QStringLiteral("abierta") : QStringLiteral("cerrada"),
                              QString::number(occupied), drawer ? QStringLiteral("gaveta") : QString()};
     if (topKey == m_topKey) {
@@ -323,7 +323,7 @@ void SaleCatalog::updateTop() {
     m_header->setOccupiedTables(occupied);
     if (drawer != (m_drawerButton != nullptr)) {
         discardLater(m_drawerButton);
-        m_drawerButton = drawer ? new CashDrawerButton(m_data.printers(), m_worker, true) : nullptr;
+        m_drawerButton = drawer ? new CashDrawerButton(m_topics.printers, m_worker, true) : nullptr;
         m_header->setDrawerButton(m_drawerButton);
     }
     if (cashOpen == (m_banner != nullptr)) {
@@ -367,23 +367,23 @@ void SaleCatalog::closeSearch() {
 }
 
 void SaleCatalog::selectTab(std::optional<QString> id) {
-    m_data.catalogue().selectCatalogTab(std::move(id));
+    m_topics.catalogue.selectCatalogTab(std::move(id));
 }
 
 void SaleCatalog::newTab() {
-    createCatalogTab(this, m_data.catalogue(), menuDishes());
+    createCatalogTab(this, m_topics.catalogue, menuDishes());
 }
 
 void SaleCatalog::editTab(const CatalogTab& tab) {
-    editCatalogTab(this, m_data.catalogue(), menuDishes(), tab);
+    editCatalogTab(this, m_topics.catalogue, menuDishes(), tab);
 }
 
 void SaleCatalog::addPlates(const CatalogTab& tab) {
-    addPlatesToCatalogTab(this, m_data.catalogue(), menuDishes(), tab);
+    addPlatesToCatalogTab(this, m_topics.catalogue, menuDishes(), tab);
 }
 
 MenuDishes SaleCatalog::menuDishes() const {
-    return {m_data.products(), m_data.categories()};
+    return {m_topics.business.products(), m_topics.business.categories()};
 }
 
 } // namespace tepali

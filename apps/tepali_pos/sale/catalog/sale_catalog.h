@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "apps/tepali_pos/data/signin/pos_worker.h"
+#include "apps/tepali_pos/sale/catalog/catalog_topics.h"
 #include "apps/tepali_pos/sale/catalog/product_picker.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_core/catalog/catalog.h"
@@ -25,7 +26,6 @@ class CatalogHeader;
 class CatalogTabBar;
 class CatalogueProductsModel;
 class CategoryChips;
-class PosData;
 class ProductGrid;
 class TicketEditor;
 
@@ -50,10 +50,10 @@ public:
 
     /// The compact drawer button stands first on the header's right while the worker may fire the
     /// drawer. The cash banner offers to open the cash only when `mayOpenCash`.
-    SaleCatalog(PosData& model, // the back end's products and categories, and its changes
-                PosWorker worker, std::optional<QString> categoryId, const TicketEditor* ticket,
-                bool mayOpenCash, std::shared_ptr<const Clock> now = Clock::system(),
-                CatalogDevice device = {}, QWidget* parent = nullptr);
+    SaleCatalog(CatalogTopics topics, PosWorker worker, std::optional<QString> categoryId,
+                const TicketEditor* ticket, bool mayOpenCash,
+                std::shared_ptr<const Clock> now = Clock::system(), CatalogDevice device = {},
+                QWidget* parent = nullptr);
     ~SaleCatalog() override;
 
     /// The sale screen's chosen category changed.
@@ -111,7 +111,7 @@ private:
     void placeTop();
     int occupiedTables() const;
 
-    PosData& m_data; // the back end's products and categories, and its changes
+    CatalogTopics m_topics;
     PosWorker m_worker;
     std::optional<QString> m_categoryId;
     const TicketEditor* m_ticket;

@@ -54,7 +54,7 @@ class SaleCatalogTest : public PosThemedTest {
 protected:
     void show(QSize size = {900, 760}, bool mayOpenCash = true, const QString& pin = QStringLiteral("8052")) {
         worker = awaitTask(data.verifyPin(pin));
-        catalog = new SaleCatalog(data, *worker, std::nullopt, &ticket, mayOpenCash, clock);
+        catalog = new SaleCatalog(catalogTopicsOf(data), *worker, std::nullopt, &ticket, mayOpenCash, clock);
         QObject::connect(catalog, &SaleCatalog::categoryChosen, catalog, [this](std::optional<QString> id) {
             categories.append(id.value_or(QStringLiteral("todos")));
             catalog->setCategoryId(id);
