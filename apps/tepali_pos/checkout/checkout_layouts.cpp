@@ -150,9 +150,17 @@ void CheckoutSheetState::_buildFrame() {
     if (m_draft.offersReceipt()) {
         m_printRow = new PrintRow;
     }
+    // Each place is put in the sheet before it is filled: a part joins the sheet once, rather than
+    // again with every place that holds it.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_wide ? _buildWide() : _buildNarrow());
+    auto* frame = new QWidget;
+    layout->addWidget(frame);
+    if (m_wide) {
+        _buildWide(frame);
+    } else {
+        _buildNarrow(frame);
+    }
     _connectParts();
 }
 
@@ -205,13 +213,15 @@ void CheckoutSheetState::_addPaymentBody(QVBoxLayout* body) {
     body->addWidget(m_byMethod);
 }
 
-QWidget* CheckoutSheetState::_buildWide() {
-    auto* frame = new QWidget;
+void CheckoutSheetState::_buildWide(QWidget* frame) {
     auto* panes = new QHBoxLayout(frame);
     panes->setContentsMargins(0, 0, 0, 0);
     panes->setSpacing(0);
-
     auto* left = new QWidget;
+    panes->addWidget(left, 115);
+    auto* right = new SummaryPane;
+    panes->addWidget(right, 100);
+
     auto* leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(Space::xl, Space::l + Space::xxs, Space::l, 0);
     leftColumn->setSpacing(Space::xs + Space::xxs);
@@ -223,19 +233,21 @@ QWidget* CheckoutSheetState::_buildWide() {
         leftColumn->addWidget(m_takeAway);
     }
     auto* body = new QWidget;
+    m_bodyScroll = scrolling(body);
+    leftColumn->addWidget(m_bodyScroll, 1);
     QVBoxLayout* bodyColumn = column(body);
     bodyColumn->setContentsMargins(0, 0, Space::s, Space::l + Space::xs);
     _addPaymentBody(bodyColumn);
     bodyColumn->addWidget(m_actions);
     bodyColumn->addStretch(1);
-    m_bodyScroll = scrolling(body);
-    leftColumn->addWidget(m_bodyScroll, 1);
 
-    auto* right = new SummaryPane;
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(Space::xl, Space::xl, Space::xl, Space::l + Space::xs);
     rightColumn->setSpacing(Space::s + Space::xxs);
     auto* summaryHolder = new QWidget;
+    rightColumn->addWidget(scrolling(summaryHolder), 1);
+    rightColumn->addWidget(m_errorLabel);
+    rightColumn->addWidget(m_mainButton);
     QVBoxLayout* summaryColumn = column(summaryHolder);
     m_summary = new SummaryAmounts(m_sheet.total);
     summaryColumn->addWidget(m_summary);
@@ -244,17 +256,29 @@ QWidget* CheckoutSheetState::_buildWide() {
         summaryColumn->addWidget(m_printRow);
     }
     summaryColumn->addStretch(1);
-    rightColumn->addWidget(scrolling(summaryHolder), 1);
-    rightColumn->addWidget(m_errorLabel);
-    rightColumn->addWidget(m_mainButton);
-
-    panes->addWidget(left, 115);
-    panes->addWidget(right, 100);
-    return frame;
 }
 
-QWidget* CheckoutSheetState::_buildNarrow() {
+void CheckoutSheetState::_buildNarrow(QWidget* frame) {
+    QVBoxLayout* frameColumn = column(frame, 0);
     auto* header = new QWidget;
+    auto* body = new QWidget;
+    auto* bar = new BottomBar;
+    if (m_window.height() < AdaptiveSheet::kTallFrom) {
+        // On a short window the header and the bar would leave no room: everything scrolls as one.
+        auto* whole = new QWidget;
+        m_bodyScroll = scrolling(whole);
+        frameColumn->addWidget(m_bodyScroll, 1);
+        QVBoxLayout* wholeColumn = column(whole, 0);
+        wholeColumn->addWidget(header);
+        wholeColumn->addWidget(body);
+        wholeColumn->addWidget(bar);
+    } else {
+        frameColumn->addWidget(header);
+        m_bodyScroll = scrolling(body);
+        frameColumn->addWidget(m_bodyScroll, 1);
+        frameColumn->addWidget(bar);
+    }
+
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(Space::l + Space::xs, Space::xs, Space::l + Space::xs,
                                      Space::xs + Space::xxs);
@@ -270,7 +294,6 @@ QWidget* CheckoutSheetState::_buildNarrow() {
         headerColumn->addWidget(m_takeAway);
     }
 
-    auto* body = new QWidget;
     QVBoxLayout* bodyColumn = column(body);
     bodyColumn->setContentsMargins(Space::l + Space::xs, 0, Space::l + Space::xs, Space::l);
     _addPaymentBody(bodyColumn);
@@ -281,7 +304,6 @@ QWidget* CheckoutSheetState::_buildNarrow() {
     bodyColumn->addWidget(m_actions);
     bodyColumn->addStretch(1);
 
-    auto* bar = new BottomBar;
     auto* barColumn = new QVBoxLayout(bar);
     barColumn->setContentsMargins(Space::l + Space::xs, Space::m + Space::xxs, Space::l + Space::xs,
                                   Space::l);
@@ -290,25 +312,6 @@ QWidget* CheckoutSheetState::_buildNarrow() {
     m_barChange = new ChangeBox(false);
     barColumn->addWidget(m_barChange);
     barColumn->addWidget(m_mainButton);
-
-    auto* frame = new QWidget;
-    QVBoxLayout* frameColumn = column(frame, 0);
-    if (m_window.height() < AdaptiveSheet::kTallFrom) {
-        // On a short window the header and the bar would leave no room: everything scrolls as one.
-        auto* whole = new QWidget;
-        QVBoxLayout* wholeColumn = column(whole, 0);
-        wholeColumn->addWidget(header);
-        wholeColumn->addWidget(body);
-        wholeColumn->addWidget(bar);
-        m_bodyScroll = scrolling(whole);
-        frameColumn->addWidget(m_bodyScroll, 1);
-    } else {
-        frameColumn->addWidget(header);
-        m_bodyScroll = scrolling(body);
-        frameColumn->addWidget(m_bodyScroll, 1);
-        frameColumn->addWidget(bar);
-    }
-    return frame;
 }
 
 void CheckoutSheetState::_connectParts() {

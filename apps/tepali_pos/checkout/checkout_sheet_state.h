@@ -109,8 +109,8 @@ private:
 
     // What the sheet shows (checkout_layouts.cpp).
     void _buildFrame();
-    QWidget* _buildWide();
-    QWidget* _buildNarrow();
+    void _buildWide(QWidget* frame);
+    void _buildNarrow(QWidget* frame);
     QWidget* _buildReceivedGroup();
     /// Hands the parts' requests to the edits.
     void _connectParts();

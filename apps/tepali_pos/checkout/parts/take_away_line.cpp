@@ -43,7 +43,8 @@ void TakeAwayLine::showDraft(const PaymentDraft& draft) {
     // Without a name the button stands alone at the left, with its icon; with one, at the right.
     m_row->setStretch(m_row->count() - 1, name ? 0 : 1);
     m_edit->setText(name ? QStringLiteral("Cambiar") : QStringLiteral("Nombre para la comanda"));
-    m_edit->setIcon(name ? QIcon() : iconOf(TepaliIcon::plus, 18, QColor::fromRgba(TepaliColors::kBrandPurple)));
+    m_edit->setIcon(name ? QIcon()
+                         : iconOf(TepaliIcon::plus, 18, QColor::fromRgba(TepaliColors::kBrandPurple)));
 }
 
 } // namespace tepali

@@ -36,8 +36,7 @@ void SilentPhoneCard::showText(const QString& text) {
     m_text->setText(text);
 }
 
-AlertCard::AlertCard(QWidget* action, bool highlighted, const std::optional<QString>& header,
-                     QWidget* parent)
+AlertCard::AlertCard(QWidget* action, bool highlighted, const std::optional<QString>& header, QWidget* parent)
     : CheckoutBox(highlighted ? TepaliColors::kSuccessTint : TepaliColors::kSoftFill,
                   highlighted ? TepaliColors::kSuccessInk : TepaliColors::kHairline, highlighted ? 1.5 : 1,
                   Radius::m, parent)

@@ -42,7 +42,8 @@ QString manualNoteText(const PaymentMethod& method) {
 YapeSection::YapeSection(QWidget* parent)
     : QWidget(parent)
     , m_offline(wrappedYapeText(tepali::label(
-          QStringLiteral("Sin conexión con las alertas de Yape: confirma el pago en el teléfono del negocio."),
+          QStringLiteral(
+              "Sin conexión con las alertas de Yape: confirma el pago en el teléfono del negocio."),
           TextRole::bodyStrong, Tone::danger, QStringLiteral("yape-sin-conexion"))))
     , m_manual(wrappedYapeText(tepali::label(QString(), TextRole::labelLarge, Tone::muted)))
     , m_refused(wrappedYapeText(tepali::label(
@@ -53,10 +54,12 @@ YapeSection::YapeSection(QWidget* parent)
           tepali::label(QString(), TextRole::bodyStrong, Tone::success, QStringLiteral("yape-encabezado"))))
     , m_matching{new QWidget, nullptr, {}, QStringLiteral("Es este pago"), true}
     , m_waiting(new QWidget)
-    , m_waitingText(tepali::label(QString(), TextRole::lineStrong, Tone::neutral, QStringLiteral("yape-esperando")))
-    , m_help(wrappedYapeText(tepali::label(QStringLiteral("Aparece aquí cuando llegue al teléfono del negocio. Si no "
-                                                  "llega, confirma el pago en el teléfono y cobra igual."),
-                                   TextRole::noteMedium, Tone::muted)))
+    , m_waitingText(
+          tepali::label(QString(), TextRole::lineStrong, Tone::neutral, QStringLiteral("yape-esperando")))
+    , m_help(wrappedYapeText(
+          tepali::label(QStringLiteral("Aparece aquí cuando llegue al teléfono del negocio. Si no "
+                                       "llega, confirma el pago en el teléfono y cobra igual."),
+                        TextRole::noteMedium, Tone::muted)))
     , m_toggle(alertButton(QString(), ButtonVariant::text))
     , m_others{new QWidget, nullptr, {}, QStringLiteral("Usar"), false} {
     QPushButton* remove = alertButton(QStringLiteral("Quitar"), ButtonVariant::text);
@@ -76,8 +79,8 @@ YapeSection::YapeSection(QWidget* parent)
 
     QVBoxLayout* layout = yapeColumn(this);
     layout->addWidget(sectionLabel(QStringLiteral("Yape")));
-    m_states = {m_chosen, m_offline, m_manual,  m_refused, m_silent,          m_heading,
-                m_matching.holder, m_waiting, m_help, m_toggle, m_others.holder};
+    m_states = {m_chosen,          m_offline, m_manual, m_refused, m_silent,       m_heading,
+                m_matching.holder, m_waiting, m_help,   m_toggle,  m_others.holder};
     for (QWidget* part : m_states) {
         layout->addWidget(part, 0, part == m_toggle ? Qt::AlignLeft : Qt::Alignment());
     }
@@ -128,16 +131,16 @@ void YapeSection::showDraft(const PaymentDraft& draft, const PaymentAlertsWatch&
                                      QStringLiteral(" Yape de este monto: elige el del cliente"));
         shown << m_heading << m_matching.holder;
     } else {
-        m_waitingText->setText(amount && *amount > Money::zero
-                                   ? QStringLiteral("Esperando un Yape de ") + amount->format() + QStringLiteral("…")
-                                   : QStringLiteral("Esperando el Yape…"));
+        m_waitingText->setText(amount && *amount > Money::zero ? QStringLiteral("Esperando un Yape de ") +
+                                                                     amount->format() + QStringLiteral("…")
+                                                               : QStringLiteral("Esperando el Yape…"));
         shown << m_waiting << m_help;
     }
     _showCards(m_matching, matching, now);
     if (!others.isEmpty()) {
         m_toggle->setText(showOthers ? QStringLiteral("Ocultar otros Yape")
-                                     : QStringLiteral("Otros Yape recientes (") + QString::number(others.size()) +
-                                           QStringLiteral(")"));
+                                     : QStringLiteral("Otros Yape recientes (") +
+                                           QString::number(others.size()) + QStringLiteral(")"));
         m_toggle->setIcon(iconOf(showOthers ? TepaliIcon::collapse : TepaliIcon::expand, 18,
                                  QColor::fromRgba(TepaliColors::kBrandPurple)));
         shown << m_toggle;
