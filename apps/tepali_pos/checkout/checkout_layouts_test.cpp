@@ -1,5 +1,6 @@
 #include "apps/tepali_pos/checkout/parts/method_tiles.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -486,6 +488,30 @@ TEST_F(CheckoutLayoutsTest, NoWidgetOfTheSheetIsMadeAgainOnARefresh) {
         sheet().reject();
         driver.settle();
     }
+}
+
+// A refresh leaves the focus on the control the cashier reached and the body where it was scrolled:
+// a part made again would drop the one and could jump the other.
+TEST_F(CheckoutLayoutsTest, ARefreshKeepsTheFocusAndTheScroll) {
+    open(sheetFor(Money(3900)), {420, 800});
+    driver.tap(QStringLiteral("dividir-cuenta"));
+    auto& more = driver.find(QStringLiteral("mas-partes"));
+    QScrollArea* body = nullptr;
+    for (QWidget* at = &more; at && !body; at = at->parentWidget()) {
+        body = qobject_cast<QScrollArea*>(at);
+    }
+    ASSERT_NE(body, nullptr);
+    QScrollBar* bar = body->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the body has room to scroll";
+    bar->setValue(std::min(40, bar->maximum()));
+    const int scrolled = bar->value();
+    more.setFocus(Qt::TabFocusReason);
+    for (int tap = 0; tap < 2; ++tap) {
+        driver.tap(QStringLiteral("mas-partes"));
+        EXPECT_EQ(QApplication::focusWidget(), &more) << "tap " << tap;
+        EXPECT_EQ(bar->value(), scrolled) << "tap " << tap;
+    }
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("parte-actual")).text(), QStringLiteral("Parte 1 de 4"));
 }
 
 // The small buttons of the sheet's lines, which take a payment, the discount or the customer off or

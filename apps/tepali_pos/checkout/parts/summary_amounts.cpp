@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/common/fitting_label.h"
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/kept_room.h"
 
 namespace tepali {
 
@@ -40,9 +41,7 @@ SummaryAmounts::SummaryAmounts(Money total, QWidget* parent)
     QVBoxLayout* figures = summaryColumn(m_figures);
     for (QWidget* part : {static_cast<QWidget*>(m_received), static_cast<QWidget*>(m_change),
                           static_cast<QWidget*>(m_paid)}) {
-        QSizePolicy policy = part->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        part->setSizePolicy(policy);
+        keepRoomWhenHidden(part);
         figures->addWidget(part);
     }
     layout->addWidget(m_figures);
