@@ -15,7 +15,6 @@
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/cash/cash_report_view.h"
-#include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/button_row.h"
 #include "apps/tepali_pos/cash/cash_amount_dialog.h"
 #include "apps/tepali_pos/common/pos_dialog.h"

@@ -20,7 +20,7 @@
 #include "apps/tepali_pos/data/context/pos_error.h"
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/cash/cash_report_view.h"
-#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/common/fitting_label.h"
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_ui/widgets/rounded_surface.h"

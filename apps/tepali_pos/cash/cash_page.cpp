@@ -7,7 +7,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/common/checkout_parts.h"
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_data/async/signal_wait.h"

@@ -16,7 +16,7 @@
 #include "apps/tepali_pos/common/format/time_format.h"
 #include "apps/tepali_pos/common/paper_preview.h"
 #include "apps/tepali_pos/common/raised_card.h"
-#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/common/fitting_label.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/common/pos_message.h"

@@ -18,7 +18,6 @@
 #include "apps/tepali_pos/cash/cash_drawer_button.h"
 #include "apps/tepali_pos/common/raised_card.h"
 #include "apps/tepali_pos/cash/cash_report_view.h"
-#include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/destination_page.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_ui/widgets/primary_button.h"

@@ -1,18 +1,26 @@
-#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/checkout/parts/method_tiles.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/checkout/parts/payment_lines.h"
+#include "apps/tepali_pos/checkout/parts/quick_cash.h"
+#include "apps/tepali_pos/checkout/parts/yape_cards.h"
 #include "apps/tepali_pos/checkout/testing/checkout_fixture.h"
+#include "tepali_ui/widgets/pos_dot.h"
 #include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/widgets/window_layer.h"
@@ -347,6 +355,163 @@ TEST_F(CheckoutLayoutsTest, ARefreshMakesNoPartAgain) {
         }
     }
     EXPECT_TRUE(driver.isShown(QStringLiteral("pago-1")));
+}
+
+/// Whether `widget` belongs to a row the sheet adds or takes away as a count changes: the check mark
+/// of the chosen tile, a quick cash amount, a payment taken, a line to tick, a Yape card.
+bool inCountedRow(const QWidget* widget, const QWidget* sheet) {
+    for (const QWidget* at = widget; at && at != sheet; at = at->parentWidget()) {
+        if (qobject_cast<const PosCheckMark*>(at) || qobject_cast<const QuickCashButton*>(at) ||
+            qobject_cast<const PaymentLine*>(at) || qobject_cast<const AlertCard*>(at)) {
+            return true;
+        }
+        for (const QCheckBox* box : at->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+            if (box->objectName().startsWith(QStringLiteral("parte-linea-"))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// The sheet's own widgets, those of the dialogs it opens left out.
+QList<QWidget*> sheetWidgets(QWidget* sheet) {
+    QList<QWidget*> own;
+    for (QWidget* widget : sheet->findChildren<QWidget*>()) {
+        bool inDialog = false;
+        for (const QWidget* at = widget; at && at != sheet; at = at->parentWidget()) {
+            inDialog |= qobject_cast<const WindowLayer*>(at) != nullptr;
+        }
+        if (!inDialog) {
+            own.append(widget);
+        }
+    }
+    return own;
+}
+
+// A refresh of each kind shows the new draft in the widgets the sheet made when it opened: only the
+// rows whose count changed come or go, and no other widget is made again (which would drop the
+// focus and move what the cashier sees).
+TEST_F(CheckoutLayoutsTest, NoWidgetOfTheSheetIsMadeAgainOnARefresh) {
+    for (const QSize size : {QSize(1280, 800), QSize(420, 800)}) {
+        SCOPED_TRACE(size.width());
+        CheckoutSheet config = sheetFor(
+            Money(3900), {ticketLine(QStringLiteral("l1"), QStringLiteral("Ceviche"), Money(2400)),
+                          ticketLine(QStringLiteral("l2"), QStringLiteral("Chicha morada"), Money(750), 2)});
+        config.asksTakeAwayName = true;
+        open(config, size);
+        QWidget& content = driver.find(QStringLiteral("hoja-cobro"));
+        const struct {
+            const char* refresh;
+            std::function<void()> act;
+        } refreshes[] = {
+            {"method chosen", [&] { driver.tap(QStringLiteral("metodo-tarjeta")); }},
+            {"cash chosen again", [&] { driver.tap(QStringLiteral("metodo-efectivo")); }},
+            {"received typed", [&] { type(QStringLiteral("recibido"), QStringLiteral("50")); }},
+            {"quick cash tapped", [&] { driver.tap(QStringLiteral("rapido-39.00")); }},
+            {"discount applied",
+             [&] {
+                 driver.tap(QStringLiteral("aplicar-descuento"));
+                 driver.tap(driver.waitShown(QStringLiteral("descuento-d-frecuente")));
+                 driver.waitShown(QStringLiteral("quitar-descuento"));
+             }},
+            {"discount removed", [&] { driver.tap(QStringLiteral("quitar-descuento")); }},
+            {"document kind chosen", [&] { driver.tap(QStringLiteral("comprobante-boleta")); }},
+            {"customer set",
+             [&] {
+                 driver.tap(QStringLiteral("agregar-cliente"));
+                 type(QStringLiteral("cliente-documento"), QStringLiteral("12345678"));
+                 type(QStringLiteral("cliente-nombre"), QStringLiteral("Rosa Quispe"));
+                 driver.tap(QStringLiteral("cliente-usar"));
+                 driver.waitShown(QStringLiteral("cliente-elegido"));
+             }},
+            {"take-away name set",
+             [&] {
+                 driver.tap(QStringLiteral("nombre-comanda-cobro"));
+                 type(QStringLiteral("campo-nombre-cliente"), QStringLiteral("Ana"));
+                 driver.tap(QStringLiteral("guardar-nombre-cliente"));
+                 driver.waitShown(QStringLiteral("nombre-comanda-elegido"));
+             }},
+            {"alerts shown",
+             [&] {
+                 alerts->feed = PaymentAlertFeed(
+                     true, true,
+                     {yapeAlert(QStringLiteral("a1"), Money(3900), clock->now().addSecs(-30)),
+                      yapeAlert(QStringLiteral("a2"), Money(1500), clock->now().addSecs(-60))},
+                     clock->now());
+                 driver.tap(QStringLiteral("metodo-yape"));
+                 driver.waitShown(QStringLiteral("yape-a1"));
+             }},
+            {"other alerts unfolded", [&] { driver.tap(QStringLiteral("otros-yape")); }},
+            {"cash chosen over the alerts", [&] { driver.tap(QStringLiteral("metodo-efectivo")); }},
+            {"split chosen", [&] { driver.tap(QStringLiteral("dividir-cuenta")); }},
+            {"parts changed", [&] { driver.tap(QStringLiteral("mas-partes")); }},
+            {"split by products", [&] { driver.tap(QStringLiteral("dividir-productos")); }},
+            {"line ticked",
+             [&] { driver.find<QCheckBox>(QStringLiteral("parte-linea-l2")).setChecked(true); }},
+            {"a part paid",
+             [&] {
+                 type(QStringLiteral("recibido"), QStringLiteral("20"));
+                 driver.tap(QStringLiteral("cobrar"));
+                 driver.waitShown(QStringLiteral("pago-1"));
+             }},
+            {"amount typed", [&] { type(QStringLiteral("monto"), QStringLiteral("10")); }},
+        };
+        for (const auto& r : refreshes) {
+            SCOPED_TRACE(r.refresh);
+            struct Seen {
+                QPointer<QWidget> widget;
+                bool counted;
+                QString name;
+            };
+            QList<Seen> before;
+            QSet<const QWidget*> known;
+            for (QWidget* widget : sheetWidgets(&content)) {
+                before.append(
+                    {widget, inCountedRow(widget, &content),
+                     QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName()});
+                known.insert(widget);
+            }
+            r.act();
+            driver.settle();
+            for (const Seen& seen : before) {
+                const bool kept = seen.widget && content.isAncestorOf(seen.widget);
+                EXPECT_TRUE(kept || seen.counted) << seen.name.toStdString() << " was taken away";
+            }
+            for (QWidget* widget : sheetWidgets(&content)) {
+                EXPECT_TRUE(known.contains(widget) || inCountedRow(widget, &content))
+                    << widget->metaObject()->className() << ' ' << widget->objectName().toStdString()
+                    << " was made";
+            }
+        }
+        EXPECT_TRUE(driver.isShown(QStringLiteral("pago-1")));
+        sheet().reject();
+        driver.settle();
+    }
+}
+
+// A refresh leaves the focus on the control the cashier reached and the body where it was scrolled:
+// a part made again would drop the one and could jump the other.
+TEST_F(CheckoutLayoutsTest, ARefreshKeepsTheFocusAndTheScroll) {
+    open(sheetFor(Money(3900)), {420, 800});
+    driver.tap(QStringLiteral("dividir-cuenta"));
+    auto& more = driver.find(QStringLiteral("mas-partes"));
+    QScrollArea* body = nullptr;
+    for (QWidget* at = &more; at && !body; at = at->parentWidget()) {
+        body = qobject_cast<QScrollArea*>(at);
+    }
+    ASSERT_NE(body, nullptr);
+    QScrollBar* bar = body->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the body has room to scroll";
+    bar->setValue(std::min(40, bar->maximum()));
+    const int scrolled = bar->value();
+    more.setFocus(Qt::TabFocusReason);
+    for (int tap = 0; tap < 2; ++tap) {
+        driver.tap(QStringLiteral("mas-partes"));
+        EXPECT_EQ(QApplication::focusWidget(), &more) << "tap " << tap;
+        EXPECT_EQ(bar->value(), scrolled) << "tap " << tap;
+    }
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("parte-actual")).text(), QStringLiteral("Parte 1 de 4"));
 }
 
 // The small buttons of the sheet's lines, which take a payment, the discount or the customer off or

@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "apps/tepali_pos/common/adaptive_sheet.h"
-#include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/checkout/discount_picker.h"
 #include "apps/tepali_pos/checkout/payment_alerts_watch.h"
 #include "apps/tepali_pos/common/money_field.h"
@@ -76,7 +75,7 @@ void CheckoutSheetState::_start() {
 
 void CheckoutSheetState::_changeState(const std::function<void()>& change) {
     change();
-    _rebuild();
+    _refresh();
     _syncNotice();
 }
 
@@ -94,7 +93,7 @@ QCoro::Task<> CheckoutSheetState::_submit() {
     }
     if (const std::optional<QString> problem = m_draft.entryProblem()) {
         m_error = problem;
-        _rebuild();
+        _refresh();
         co_return;
     }
     const Payment payment = m_draft.entry();

@@ -20,16 +20,27 @@ class QVBoxLayout;
 
 namespace tepali {
 
+class ChangeBox;
+class DiscountLines;
 class DocumentSection;
+class FittingLabel;
+class FurtherActions;
 class MoneyField;
+class OtherMethodSection;
 class PaymentAlertsWatch;
-class RebuiltSlot;
+class PaymentSection;
+class PrintRow;
+class QuickCashOffers;
+class SummaryAmounts;
+class TakeAwayLine;
 class TepaliPrimaryButton;
+class YapeNotices;
 
 /// The payment sheet's content. What it works on is one `PaymentDraft`, and its Yape alerts are a
-/// `PaymentAlertsWatch`; every change goes through `_changeState`, which runs it, rebuilds what the
-/// sheet shows and then brings the Yape notice up to date. The edits of the amounts, the layouts, the
-/// sale document and the payment alerts each have their own source file.
+/// `PaymentAlertsWatch`; every change goes through `_changeState`, which runs it, shows the new draft
+/// in each part (made once, each in a file of its own under `parts/`, updated in place) and then
+/// brings the Yape notice up to date. The edits of the amounts, the layouts, the sale document and
+/// the payment alerts each have their own source file.
 class CheckoutSheetState : public QWidget {
     Q_OBJECT
 public:
@@ -59,8 +70,9 @@ private:
     // The sheet as a whole (checkout_sheet_state.cpp).
     void _changeState(const std::function<void()>& change);
     void _start();
-    void _rebuild();
-    void _rebuildParts();
+    /// Shows the draft in every part, keeping the field the cashier works in where it was.
+    void _refresh();
+    void _showParts();
     /// The control whose place on the screen a refresh keeps: the amount, else the received cash.
     QWidget* _scrollAnchor() const;
     bool _shown() const;
@@ -97,41 +109,24 @@ private:
 
     // What the sheet shows (checkout_layouts.cpp).
     void _buildFrame();
-    QWidget* _buildWide();
-    QWidget* _buildNarrow();
+    void _buildWide(QWidget* frame);
+    void _buildNarrow(QWidget* frame);
     QWidget* _buildReceivedGroup();
+    /// Hands the parts' requests to the edits.
+    void _connectParts();
     /// Lets the place of the method's own controls keep the most room it took.
     void _keepMethodRoom();
-    /// A place rebuilt with the sheet.
-    RebuiltSlot* _slot(std::function<QWidget*()> builder);
     /// The notices, the payment section and its fields, in both layouts.
     void _addPaymentBody(QVBoxLayout* body);
-    QWidget* _paymentTop();
-    QWidget* _paymentBottom();
-    QWidget* _methodTiles();
-    QWidget* _splitControls();
-    QWidget* _paymentLines();
-    QWidget* _paidLine();
-    QWidget* _discountLines();
-    QWidget* _quickCash();
-    QWidget* _furtherActions();
-    QWidget* _takeAwayLine();
-    QWidget* _summary();
-    QWidget* _manualNote();
 
-    // The sale document, the customer and the print row (checkout_document.cpp).
+    // The sale document and the customer (checkout_document.cpp).
     void _setKind(SaleDocumentKind kind);
     QCoro::Task<> _editCustomer();
-    QWidget* _printRow();
 
     // The Yape payment alerts shown and claimed (checkout_alerts.cpp).
     void _syncNotice();
-    QWidget* _topNotices();
-    QWidget* _noticeCard(const PaymentAlert& alert);
     QCoro::Task<> _chargeNotice(PaymentAlert alert);
     void _rejectNotice(const PaymentAlert& alert);
-    QWidget* _alertsSection();
-    QWidget* _silentPhoneCard(const QString& text, const QString& key);
     void _useAlert(const PaymentAlert& alert);
     QCoro::Task<bool> _claimAlerts(QList<std::optional<PaymentAlert>> alerts);
 
@@ -164,7 +159,21 @@ private:
     QWidget* m_keyboardHint = nullptr;
     QScrollArea* m_bodyScroll = nullptr;
     DocumentSection* m_documentSection = nullptr;
-    QList<RebuiltSlot*> m_slots;
+    YapeNotices* m_notices = nullptr;
+    PaymentSection* m_payment = nullptr;
+    QuickCashOffers* m_quickCash = nullptr;
+    OtherMethodSection* m_otherMethod = nullptr;
+    FurtherActions* m_actions = nullptr;
+    /// Only for a take-away ticket whose name the sheet asks.
+    TakeAwayLine* m_takeAway = nullptr;
+    /// Only while the business may print the receipt.
+    PrintRow* m_printRow = nullptr;
+    /// The wide layout's summary.
+    SummaryAmounts* m_summary = nullptr;
+    /// The narrow layout's header and bar.
+    FittingLabel* m_headerDue = nullptr;
+    DiscountLines* m_headerDiscount = nullptr;
+    ChangeBox* m_barChange = nullptr;
 };
 
 } // namespace tepali

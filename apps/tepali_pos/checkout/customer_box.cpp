@@ -2,9 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/checkout/parts/close_button.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_space.h"
@@ -56,6 +58,20 @@ CustomerBox::CustomerBox(QWidget* parent)
 void CustomerBox::setCustomer(const CustomerSnapshot& customer) {
     m_name->setText(customer.name());
     m_detail->setText(detailOf(customer));
+}
+
+QString addCustomerText(bool factura) {
+    return factura ? QStringLiteral("Cliente con RUC") : QStringLiteral("Agregar cliente");
+}
+
+QAbstractButton* addCustomerButton(bool factura, const QString& key, std::function<void()> onClick) {
+    auto* add = new QPushButton(addCustomerText(factura));
+    add->setObjectName(key);
+    add->setAutoDefault(false);
+    add->setIcon(iconOf(TepaliIcon::personAdd, 18, QColor::fromRgba(TepaliColors::kBrandPurple)));
+    setButtonVariant(add, ButtonVariant::outlined);
+    QObject::connect(add, &QPushButton::clicked, add, [onClick = std::move(onClick)] { onClick(); });
+    return add;
 }
 
 } // namespace tepali

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
+
 #include <QWidget>
 
-#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/checkout/parts/checkout_box.h"
 #include "tepali_core/invoicing/customer.h"
 
+class QAbstractButton;
 class QLabel;
 
 namespace tepali {
@@ -28,5 +31,11 @@ private:
     QLabel* m_name;
     QLabel* m_detail;
 };
+
+/// The outlined button that adds the customer of a document, keyed `key`; its text is
+/// `addCustomerText` of the document's kind.
+QAbstractButton* addCustomerButton(bool factura, const QString& key, std::function<void()> onClick);
+/// "Cliente con RUC" for a factura, "Agregar cliente" otherwise.
+QString addCustomerText(bool factura);
 
 } // namespace tepali

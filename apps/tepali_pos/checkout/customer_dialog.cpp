@@ -9,7 +9,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/common/wrap_row.h"
+#include "tepali_ui/widgets/tepali_icon.h"
 #include "apps/tepali_pos/common/button_row.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
 #include "tepali_ui/theme/tepali_label.h"

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/checkout/customer_box.h"
-#include "apps/tepali_pos/common/checkout_parts.h"
+#include "apps/tepali_pos/checkout/parts/section_label.h"
+#include "apps/tepali_pos/common/wrap_row.h"
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
@@ -43,17 +46,23 @@ DocumentSection::DocumentSection(const QList<SaleDocumentKind>& kinds, QWidget* 
         chips->add(chip);
     }
     layout->addWidget(chips);
+    // The add row, the chosen customer or nothing, in turn, in a place as high as the highest of
+    // them: what lies under the section stays put when the cashier changes the kind or the customer.
+    auto* customerPlace = new QWidget;
+    m_customerPlace = new QStackedLayout(customerPlace);
+    m_customerPlace->addWidget(new QWidget);
     auto* row = new QHBoxLayout(m_addRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_add);
     m_requirement->setObjectName(QStringLiteral("cliente-requisito"));
     m_requirement->setWordWrap(true);
     row->addWidget(m_requirement, 1);
-    layout->addWidget(m_addRow);
+    m_customerPlace->addWidget(m_addRow);
     m_customer->setObjectName(QStringLiteral("cliente-elegido"));
     connect(m_customer, &CustomerBox::editAsked, this, &DocumentSection::customerAsked);
     connect(m_customer, &CustomerBox::removeAsked, this, &DocumentSection::customerRemoved);
-    layout->addWidget(m_customer);
+    m_customerPlace->addWidget(m_customer);
+    layout->addWidget(customerPlace);
 }
 
 void DocumentSection::showDraft(const PaymentDraft& draft) {
@@ -63,8 +72,8 @@ void DocumentSection::showDraft(const PaymentDraft& draft) {
     }
     const bool asksCustomer = draft.kind() != SaleDocumentKind::saleNote;
     const bool factura = draft.kind() == SaleDocumentKind::factura;
-    const QString addCustomer = QStringLiteral("Agregar cliente");
-    const QString addRuc = QStringLiteral("Cliente con RUC");
+    const QString addCustomer = addCustomerText(false);
+    const QString addRuc = addCustomerText(true);
     m_add->setText(factura ? addRuc : addCustomer);
     // The button reads after the kind; it is as wide as its longer text, so that it keeps its size.
     m_add->ensurePolished();
@@ -73,11 +82,16 @@ void DocumentSection::showDraft(const PaymentDraft& draft) {
     m_add->setMinimumWidth(
         room + std::max(metrics.horizontalAdvance(addCustomer), metrics.horizontalAdvance(addRuc)));
     m_requirement->setText(draft.customerRequirement());
-    m_addRow->setVisible(asksCustomer && !draft.customer());
     if (draft.customer()) {
         m_customer->setCustomer(*draft.customer());
     }
-    m_customer->setVisible(asksCustomer && draft.customer());
+    QWidget* shown = !asksCustomer ? m_customerPlace->widget(0) : draft.customer() ? m_customer : m_addRow;
+    if (QWidget* focused = QApplication::focusWidget();
+        focused && shown != m_customerPlace->currentWidget() &&
+        m_customerPlace->currentWidget()->isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
+    m_customerPlace->setCurrentWidget(shown);
 }
 
 } // namespace tepali

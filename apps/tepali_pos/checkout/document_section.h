@@ -8,6 +8,7 @@
 class QAbstractButton;
 class QLabel;
 class QPushButton;
+class QStackedLayout;
 
 namespace tepali {
 
@@ -35,6 +36,7 @@ private:
         QPushButton* button;
     };
     QList<Chip> m_chips;
+    QStackedLayout* m_customerPlace = nullptr;
     QWidget* m_addRow;
     QAbstractButton* m_add;
     QLabel* m_requirement;

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/checkout/customer_box.h"
-#include "apps/tepali_pos/common/checkout_parts.h"
 #include "apps/tepali_pos/common/button_row.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
 #include "apps/tepali_pos/checkout/customer_dialog.h"
@@ -26,7 +25,6 @@ IssueDocumentDialogState::IssueDocumentDialogState(IssueDocumentDialog dialog, Q
     , m_dialog(std::move(dialog))
     , m_kind(SaleDocumentKind::boleta)
     , m_customer(m_dialog.customer)
-    , m_customerSlot(new RebuiltSlot([this] { return _customerRow(); }))
     , m_errorLabel(tepali::label(QString(), TextRole::bodyStrong, Tone::danger))
     , m_confirm(button(QString(), QStringLiteral("emitir-confirmar"), ButtonVariant::filled)) {
     const QList<SaleDocumentKind> kinds = _kinds();
@@ -65,7 +63,7 @@ IssueDocumentDialogState::IssueDocumentDialogState(IssueDocumentDialog dialog, Q
         chips->addStretch(1);
         column->addLayout(chips);
     }
-    column->addWidget(m_customerSlot);
+    column->addWidget(_buildCustomerRow());
     m_errorLabel->setObjectName(QStringLiteral("emitir-error"));
     m_errorLabel->setWordWrap(true);
     column->addWidget(m_errorLabel);
@@ -106,28 +104,36 @@ void IssueDocumentDialogState::_rebuild() {
     for (qsizetype i = 0; i < m_kindChips.size(); ++i) {
         m_kindChips[i]->setChecked(kinds[i] == m_kind);
     }
-    m_customerSlot->rebuild();
+    m_add->setText(addCustomerText(m_kind == SaleDocumentKind::factura));
+    m_addRow->setVisible(!m_customer);
+    if (m_customer) {
+        m_customerBox->setCustomer(*m_customer);
+    }
+    m_customerBox->setVisible(m_customer.has_value());
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorLabel->setVisible(m_error.has_value());
     m_confirm->setText(QStringLiteral("Emitir ") + labelOf(m_kind).toLower());
     relayout();
 }
 
-QWidget* IssueDocumentDialogState::_customerRow() {
-    if (!m_customer) {
-        auto* holder = new QWidget;
-        auto* row = new QHBoxLayout(holder);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(addCustomerButton(m_kind == SaleDocumentKind::factura,
-                                         QStringLiteral("emitir-cliente"), [this] { _editCustomer(); }));
-        row->addStretch(1);
-        return holder;
-    }
-    auto* box = new CustomerBox;
-    box->setCustomer(*m_customer);
-    connect(box, &CustomerBox::editAsked, this, [this] { _editCustomer(); });
-    connect(box, &CustomerBox::removeAsked, this, [this] { _changeState([this] { m_customer.reset(); }); });
-    return box;
+QWidget* IssueDocumentDialogState::_buildCustomerRow() {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_addRow = new QWidget;
+    auto* row = new QHBoxLayout(m_addRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_add = addCustomerButton(false, QStringLiteral("emitir-cliente"), [this] { _editCustomer(); });
+    row->addWidget(m_add);
+    row->addStretch(1);
+    column->addWidget(m_addRow);
+    m_customerBox = new CustomerBox;
+    connect(m_customerBox, &CustomerBox::editAsked, this, [this] { _editCustomer(); });
+    connect(m_customerBox, &CustomerBox::removeAsked, this,
+            [this] { _changeState([this] { m_customer.reset(); }); });
+    column->addWidget(m_customerBox);
+    return holder;
 }
 
 void IssueDocumentDialogState::_chooseKind(SaleDocumentKind kind) {

@@ -10,13 +10,14 @@
 #include "apps/tepali_pos/checkout/checkout_sheet.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
 namespace tepali {
 
-class RebuiltSlot;
+class CustomerBox;
 
 /// What the issue document dialog is opened with, for a receipt already charged.
 struct IssueDocumentDialog {
@@ -60,7 +61,8 @@ private:
     void _chooseKind(SaleDocumentKind kind);
     QCoro::Task<> _editCustomer();
     void _confirm();
-    QWidget* _customerRow();
+    /// The row that adds a customer and the chosen customer, made once and shown in turn.
+    QWidget* _buildCustomerRow();
 
     IssueDocumentDialog m_dialog;
     SaleDocumentKind m_kind;
@@ -69,7 +71,9 @@ private:
     std::optional<IssueDocumentChoice> m_chosen;
 
     QList<QPushButton*> m_kindChips;
-    RebuiltSlot* m_customerSlot;
+    QWidget* m_addRow = nullptr;
+    QAbstractButton* m_add = nullptr;
+    CustomerBox* m_customerBox = nullptr;
     QLabel* m_errorLabel;
     QPushButton* m_confirm;
 };

@@ -256,6 +256,17 @@ SweepInput typing(const char* name, const char* key, const char* text) {
             [key, text](ScreenSweepTest& t) { t.type(QString::fromLatin1(key), QString::fromUtf8(text)); }};
 }
 
+/// An input of the payment sheet that puts its split controls or a payment taken between the method
+/// tiles and the field the cashier works in, where the sheet shows them: the body scrolls so that the
+/// field stays put, and the payment section above it is what the input rearranges.
+SweepInput rearrangingPayment(const char* name, const char* key) {
+    SweepInput input = tapping(name, key);
+    input.results = [](ScreenSweepTest& t) -> const QWidget* {
+        return &t.driver.find(QStringLiteral("como-paga"));
+    };
+    return input;
+}
+
 const SweepInput kRaiseDishesToTwo{
     "cantidad-2", [](ScreenSweepTest& t) {
         QTest::mouseClick(t.driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus(),
@@ -306,8 +317,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.startCharge(2);
                  t.tap(QStringLiteral("comprobante-boleta"));
              },
-         .inputs = {tapping("dividir", "dividir-cuenta"), tapping("tarjeta", "metodo-tarjeta"),
-                    tapping("primer-pago", "cobrar")}},
+         .inputs = {rearrangingPayment("dividir", "dividir-cuenta"), tapping("tarjeta", "metodo-tarjeta"),
+                    rearrangingPayment("primer-pago", "cobrar")}},
         {.name = "cliente",
          .open =
              [](ScreenSweepTest& t) {

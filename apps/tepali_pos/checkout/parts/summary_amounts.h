@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+#include "apps/tepali_pos/checkout/payment_draft.h"
+
+namespace tepali {
+
+class AmountLine;
+class ChangeBox;
+class DiscountLines;
+class FittingLabel;
+class PaidLine;
+
+/// The wide sheet's summary: the total to charge, the discount, the cash received, the change and
+/// what the taken payments paid. Made once; `showDraft` updates it in place. The received line, the
+/// change and the paid line keep their room while hidden, so that what lies under the summary stays
+/// put when the cashier changes the method or the cash received, or takes a first part.
+class SummaryAmounts : public QWidget {
+    Q_OBJECT
+public:
+    explicit SummaryAmounts(Money total, QWidget* parent = nullptr);
+
+    void showDraft(const PaymentDraft& draft);
+    DiscountLines* discountLines() const { return m_discount; }
+
+private:
+    FittingLabel* m_due;
+    DiscountLines* m_discount;
+    QWidget* m_figures;
+    AmountLine* m_received;
+    ChangeBox* m_change;
+    PaidLine* m_paid;
+};
+
+} // namespace tepali

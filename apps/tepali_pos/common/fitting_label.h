@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+
+#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/theme/tepali_tone.h"
+
+namespace tepali {
+
+/// A figure in its role's font, scaled down until it fits the width it is given. Made once; each new
+/// figure is shown in place with `showText`.
+class FittingLabel : public QLabel {
+    Q_OBJECT
+public:
+    FittingLabel(const QString& text, TextRole role, Tone tone, Qt::Alignment alignment,
+                 QWidget* parent = nullptr);
+
+    /// Shows `text`, scaled down again from the role's font until it fits.
+    void showText(const QString& text);
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _fit();
+
+    QFont m_font;
+};
+
+/// A `FittingLabel` of `text`.
+QLabel* fittingAmount(const QString& text, TextRole role, Tone tone, Qt::Alignment alignment);
+
+} // namespace tepali
