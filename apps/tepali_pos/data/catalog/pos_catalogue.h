@@ -44,7 +44,7 @@ public:
     std::optional<QString> selectedCatalogTabId() const;
     /// Keeps the normalised tabs; a failed store leaves `catalogTabs` unchanged.
     QCoro::Task<> saveCatalogTabs(QList<CatalogTab> tabs);
-    /// The stored tabs and selection, once at start.
+    /// Takes tabs and a selection over; the catalogue's load calls it with the stored ones.
     void restoreCatalogTabs(const QList<CatalogTab>& tabs, const std::optional<QString>& selected);
 
 Q_SIGNALS:
@@ -55,6 +55,8 @@ Q_SIGNALS:
 private:
     /// Emits `changed()` unless the model was disposed.
     void notifyChanged();
+    /// Takes over the tabs and the selection the back end read, each time it announces them.
+    void loadStored();
 
     ModelContext& m_context;
     BusinessBackend& m_business;

@@ -22,6 +22,13 @@ public:
     QCoro::Task<> saveAvailability(Product product, bool available, PosWorker worker) override;
     QCoro::Task<> storeCatalogTabs(QList<CatalogTab> tabs) override;
     QCoro::Task<> storeSelectedCatalogTab(std::optional<QString> id) override;
+    /// None: the demonstration reads nothing, and never announces.
+    QList<CatalogTab> storedCatalogTabs() const override { return {}; }
+    std::optional<QString> storedSelectedCatalogTab() const override { return std::nullopt; }
+    const ChangeNotice& storedCatalogTabsChanged() const override { return m_storedCatalogTabsChanged; }
+
+private:
+    ChangeNotice m_storedCatalogTabsChanged;
 };
 
 } // namespace tepali

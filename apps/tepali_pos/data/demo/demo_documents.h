@@ -26,6 +26,9 @@ public:
     /// Two fixed samples, a RUC and a DNI; any other number is not found.
     QCoro::Task<DocumentLookup> lookupDocumentOnline(CustomerDocType docType, QString number) override;
     QCoro::Task<Customer> storeCustomer(Customer customer, PosWorker worker) override;
+    /// None: the demonstration reads nothing, and never announces.
+    QList<Customer> storedCustomers() const override { return {}; }
+    const ChangeNotice& storedCustomersChanged() const override { return m_storedCustomersChanged; }
 
     /// A demonstration document for the sale: a factura accepted at once, else a boleta ready to send,
     /// numbered by the demonstration's own counters.
@@ -41,6 +44,7 @@ public:
 private:
     int m_demoFacturaCount = 0;
     int m_demoBoletaCount = 0;
+    ChangeNotice m_storedCustomersChanged;
 };
 
 } // namespace tepali

@@ -33,6 +33,11 @@ public:
     QCoro::Task<> storeReceiptMode(ReceiptPrintMode mode) override;
     void kitchenReprint(const KitchenOrder& order, const QList<PrinterShare>& split) override;
     QCoro::Task<> sendCashDrawerPulse(PrinterConfig printer) override;
+    /// None: the demonstration reads nothing, and never announces.
+    QList<PrinterConfig> storedPrinters() const override { return {}; }
+    ReceiptPrintMode storedReceiptMode() const override { return ReceiptPrintMode::ask; }
+    QStringList storedPrintedDocuments() const override { return {}; }
+    const ChangeNotice& storedPrintersChanged() const override { return m_storedPrintersChanged; }
 
     /// "screen".
     QString kitchenOutput() const override;
@@ -43,6 +48,9 @@ public:
     QCoro::Task<> setKitchenAddress(QString text) override;
     void kitchenOrdersChanged() override;
     void kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order, const QStringList& itemIds) override;
+
+private:
+    ChangeNotice m_storedPrintersChanged;
 };
 
 } // namespace tepali

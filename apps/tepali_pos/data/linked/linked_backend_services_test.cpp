@@ -7,6 +7,7 @@
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/documents/pos_customers.h"
 #include "apps/tepali_pos/data/documents/pos_documents.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
@@ -99,6 +100,20 @@ TEST_F(LinkedBackendServicesTest, TheDeviceSettingsSurviveARestart) {
     EXPECT_EQ(restarted.catalogue().selectedCatalogTabId(), "tab-1");
     EXPECT_EQ(restarted.printers().receiptPrintMode(), ReceiptPrintMode::never);
     EXPECT_EQ(device.backend().configuration().alertsWorkerId(), "rosa");
+}
+
+// The customers a restarted device knows are the ones its reload read from its copy of the directory.
+TEST_F(LinkedBackendServicesTest, ASavedCustomerIsKnownAfterARestart) {
+    awaitTask(model.customers().saveCustomer(
+        CustomerSnapshot(CustomerDocType::dni, QStringLiteral("41872603"), QStringLiteral("Rosa Paredes")),
+        LinkedPos::admin()));
+
+    PosData& restarted = device.start();
+
+    ASSERT_EQ(restarted.customers().saved().size(), 1);
+    EXPECT_EQ(restarted.customers().saved().constFirst().name(), "Rosa Paredes");
+    EXPECT_FALSE(restarted.customers().customerChanged(
+        CustomerSnapshot(CustomerDocType::dni, QStringLiteral("41872603"), QStringLiteral("Rosa Paredes"))));
 }
 
 // The failure of the write reached the caller, which does not wait for it.

@@ -69,7 +69,7 @@ public:
     bool documentPrinted(const ClosedSale& sale) const;
     /// The ids of the electronic documents printed here, oldest first.
     const QStringList& printedDocumentIds() const { return m_printedDocumentIds; }
-    /// Takes the stored ids over at start.
+    /// Takes the printed ids over; the printers' load calls it with the stored ones.
     void restorePrintedDocuments(const QStringList& ids);
 
     // This device's printers and their roles.
@@ -98,10 +98,8 @@ public:
     /// Flags that printer alone for receipts; an unknown id clears every flag.
     QCoro::Task<> setReceiptPrinter(QString printerId, PosWorker worker);
     QCoro::Task<> setReceiptPrintMode(ReceiptPrintMode mode, PosWorker worker);
-    /// Takes a printer list over, normalised.
+    /// Takes a printer list over, normalised; the printers' load calls it with the stored list.
     void restorePrinters(const QList<PrinterConfig>& printers);
-    /// Takes the stored receipt print mode over.
-    void restoreReceiptMode(ReceiptPrintMode mode);
     QCoro::Task<QStringList> installedWindowsPrinters() { return m_backend.installedWindowsPrinters(); }
     QCoro::Task<QList<BluetoothPrinterChoice>> pairedBluetoothPrinters() {
         return m_backend.pairedBluetoothPrinters();
@@ -140,6 +138,10 @@ Q_SIGNALS:
 private:
     /// Emits `changed()` unless the model was disposed.
     void notifyChanged();
+    /// Takes over the printers, the receipt print mode and the printed documents the back end read,
+    /// each time it announces them; nobody is told until the start that read them is done.
+    void loadStored();
+    void restoreReceiptMode(ReceiptPrintMode mode);
 
     /// The preview printer of the demonstration: 58 mm, code page 850, no cutter and no role.
     static PrinterConfig previewPrinter();
