@@ -15,6 +15,7 @@
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/device/device_settings_store.h"
+#include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
 #include "testing/captured_warnings.h"
@@ -100,6 +101,17 @@ TEST_F(LinkedBackendServicesTest, TheDeviceSettingsSurviveARestart) {
     EXPECT_EQ(restarted.catalogue().selectedCatalogTabId(), "tab-1");
     EXPECT_EQ(restarted.printers().receiptPrintMode(), ReceiptPrintMode::never);
     EXPECT_EQ(device.backend().configuration().alertsWorkerId(), "rosa");
+}
+
+// A restarted device prints on the printers it was given before, not on none.
+TEST_F(LinkedBackendServicesTest, ThePrintersSurviveARestart) {
+    awaitTask(model.printers().savePrinter(
+        test::networkPrinter(QStringLiteral("Caja"), 9100, QStringLiteral("caja")), LinkedPos::admin()));
+
+    PosData& restarted = device.start();
+
+    ASSERT_EQ(restarted.printers().list().size(), 1);
+    EXPECT_EQ(restarted.printers().list().constFirst().id(), "caja");
 }
 
 // The customers a restarted device knows are the ones its reload read from its copy of the directory.
