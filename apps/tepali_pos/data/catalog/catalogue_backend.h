@@ -27,8 +27,8 @@ public:
     virtual QCoro::Task<> storeCatalogTabs(QList<CatalogTab> tabs) = 0;
     /// Stores the selected quick tab. Kept in memory only in the demonstration.
     virtual QCoro::Task<> storeSelectedCatalogTab(std::optional<QString> id) = 0;
-    /// This device's quick tabs and the selected one's id as the back end last read them; none before
-    /// it read them, and always in the demonstration, which reads nothing.
+    /// This device's quick tabs and the selected one's id as the back end last read them, none before
+    /// it read them; the demonstration, which reads nothing, answers what it was given in the run.
     virtual QList<CatalogTab> storedCatalogTabs() const = 0;
     virtual std::optional<QString> storedSelectedCatalogTab() const = 0;
     /// Announced once the two above were read again; the catalogue loads them.

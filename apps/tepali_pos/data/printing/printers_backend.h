@@ -50,8 +50,8 @@ public:
     virtual QCoro::Task<> storePrinters(QList<PrinterConfig> printers) = 0;
     virtual QCoro::Task<> storeReceiptMode(ReceiptPrintMode mode) = 0;
     /// The printer list, receipt print mode and printed documents' ids as the back end last read them
-    /// from where it stores them; nothing, "ask" and none before it read them, and always in the
-    /// demonstration, which reads nothing.
+    /// from where it stores them, nothing, "ask" and none before it read them; the demonstration, which
+    /// reads nothing, answers what it was given in the run.
     virtual QList<PrinterConfig> storedPrinters() const = 0;
     virtual ReceiptPrintMode storedReceiptMode() const = 0;
     virtual QStringList storedPrintedDocuments() const = 0;
