@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -39,16 +40,17 @@ QString dniOf(int number) {
 }
 
 std::unique_ptr<PosData> withCustomers() {
-    auto model =
-        std::make_unique<PosData>(std::make_unique<DemoBackend>(),
-                                  std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0))));
+    auto owned = std::make_unique<DemoBackend>();
+    DemoBackend& backend = *owned;
+    auto model = std::make_unique<PosData>(
+        std::move(owned), std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0))));
     QList<Customer> customers;
     for (int i = 0; i < kCustomers; ++i) {
         customers.append(Customer(QStringLiteral("c-%1").arg(i), CustomerDocType::dni, dniOf(i),
                                   QStringLiteral("CLIENTE %1").arg(i, 5, 10, QLatin1Char('0')),
                                   QStringLiteral("Av. Ejemplo %1").arg(i), std::nullopt, std::nullopt, true));
     }
-    model->customers().restoreCustomers(customers);
+    backend.keepStoredCustomers(customers);
     return model;
 }
 

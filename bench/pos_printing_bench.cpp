@@ -95,8 +95,7 @@ void kitchenPrint(benchmark::State& state) {
     TestNetworkPrinter parrilla;
     TestNetworkPrinter barra;
     test::BackedModel<test::PrintingBackend> day{oneOClock()};
-    PosData& model = day.model;
-    model.printers().restorePrinters({
+    day.backend.keepStoredPrinters({
         test::networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))
             .copyWith(std::nullopt, std::nullopt, true)
             .withOrderCategories(QStringList{QStringLiteral("c-entradas")}),
@@ -128,7 +127,7 @@ void printReceipt(benchmark::State& state) {
     TestNetworkPrinter caja;
     test::BackedModel<test::PrintingBackend> day{oneOClock()};
     PosData& model = day.model;
-    model.printers().restorePrinters(
+    day.backend.keepStoredPrinters(
         {test::networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
              .copyWith(std::nullopt, true, true)});
     awaitTask(model.cash().openCash(Money(10000), test::marta()));

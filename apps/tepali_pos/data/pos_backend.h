@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/data/kitchen/kitchen_backend.h"
 #include "apps/tepali_pos/data/printing/printers_backend.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
+#include "apps/tepali_pos/data/signin/sign_in_backend.h"
 #include "apps/tepali_pos/data/context/storing_backend.h"
 #include "apps/tepali_pos/data/tickets/ticket_locks_backend.h"
 #include "apps/tepali_pos/data/tickets/tickets_backend.h"
@@ -39,6 +40,7 @@ public:
     // The parts, each living as long as the back end.
 
     virtual BusinessBackend& business() = 0;
+    virtual SignInBackend& signIn() = 0;
     virtual StoringBackend& storing() = 0;
     virtual TicketsBackend& tickets() = 0;
     virtual TicketLocksBackend& ticketLocks() = 0;

@@ -23,10 +23,7 @@ PosData::PosData(std::unique_ptr<PosBackend> backend, std::shared_ptr<const Cloc
     , m_context(std::move(clock), backend->storing(),
                 [&business = backend->business()] { return business.syncOperationsNow(); })
     , m_business(m_context, backend->business())
-    , m_signIn(
-          m_context.clock(),
-          [this](const PinLockout& lockout) { m_backend->business().savePinLockout(lockout); },
-          [this](AuditEntry entry) { audit(std::move(entry)); })
+    , m_signIn(m_context.clock(), backend->signIn(), [this](AuditEntry entry) { audit(std::move(entry)); })
     , m_kitchen(m_context, backend->business(), backend->kitchen())
     , m_tickets(m_context, backend->business(), backend->tickets(), backend->storing(), m_kitchen, m_locks)
     , m_cash(m_context, backend->business(), backend->cash(), backend->storing())

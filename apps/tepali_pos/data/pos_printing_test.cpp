@@ -117,7 +117,7 @@ protected:
 
 TEST_F(PosPrintingTest, AReceiptAndAPreBillSentTogetherComeOutOneAfterTheOther) {
     TestNetworkPrinter caja;
-    model.printers().restorePrinters(
+    day.backend.keepStoredPrinters(
         {withRoles(networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja")), true, true)});
     awaitTask(model.cash().openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("t1"), {cardOf(2800)});
@@ -140,7 +140,7 @@ TEST_F(PosPrintingTest, APrinterThatCannotPrintRemembersAndAuditsNothing) {
     // A receipt fits the socket buffers whole, so a printer that cuts the connection after the first
     // bytes goes unnoticed by the sender; one that is off is the failure a receipt meets.
     const quint16 off = TestNetworkPrinter::refusingPort();
-    model.printers().restorePrinters(
+    day.backend.keepStoredPrinters(
         {withRoles(networkPrinter(QStringLiteral("Caja"), off, QStringLiteral("caja")), true, true)});
     awaitTask(model.cash().openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("t1"), {cardOf(2800)});
@@ -159,11 +159,11 @@ TEST_F(PosPrintingTest, APrinterThatCannotPrintRemembersAndAuditsNothing) {
 
 TEST_F(PosPrintingTest, PrintedDocumentsAreKeptInTheDeviceSettings) {
     TestNetworkPrinter caja;
-    model.printers().restorePrinters(
+    day.backend.keepStoredPrinters(
         {withRoles(networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja")), true, true)});
     awaitTask(model.cash().openCash(Money(10000), marta()));
     const ClosedSale sale = charged(QStringLiteral("t1"), {cardOf(2800)});
-    model.printers().restorePrintedDocuments({QStringLiteral("doc-0")});
+    day.backend.keepStoredPrintedDocuments({QStringLiteral("doc-0")});
     awaitTask(model.printers().printReceipt(acceptedBoleta(sale)));
     const DeviceSettingsStore settings(day.backend.database);
     const auto stored = [&] { return awaitTask(settings.read(QStringLiteral("printed_documents"))); };
@@ -256,7 +256,7 @@ TEST(PosPrintingRouting, KitchenPapersFollowTheKitchenOutput) {
         const OneTimeEvents caseHeard(model);
         day.backend.output = c.output;
         day.backend.screenCategories = c.screen;
-        model.printers().restorePrinters(c.printers);
+        day.backend.keepStoredPrinters(c.printers);
         day.backend.kitchenPrint(c.kind, orderA12(), c.voided);
         EXPECT_TRUE(QTest::qWaitFor([&] { return day.backend.storedJobs().size() >= c.jobs.size(); }, 5000))
             << c.name;
@@ -280,7 +280,7 @@ TEST_F(PosPrintingTest, AnOrderForADeviceWithoutPrintersIsQueuedAndReportedAsMis
 
     // Once a printer is set up, the retry prints the job there.
     TestNetworkPrinter cocina;
-    model.printers().restorePrinters(
+    day.backend.keepStoredPrinters(
         {networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
     awaitTask(model.printers().retryPrints());
     EXPECT_TRUE(cocina.waitForJobs(1));
@@ -288,7 +288,7 @@ TEST_F(PosPrintingTest, AnOrderForADeviceWithoutPrintersIsQueuedAndReportedAsMis
 
 TEST_F(PosPrintingTest, AKitchenJobTheQueueCannotStoreIsAPrintProblemAndTheSaveStillAnswers) {
     TestNetworkPrinter cocina;
-    model.printers().restorePrinters(
+    day.backend.keepStoredPrinters(
         {networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
     // A temporary trigger lives on the database's own connection only.
     day.backend.execute(
@@ -319,7 +319,7 @@ TEST_F(PosPrintingTest, AKitchenJobTheQueueCannotStoreIsAPrintProblemAndTheSaveS
 
 TEST_F(PosPrintingTest, AReprintRefusesWhatHasNoPaper) {
     TestNetworkPrinter cocina;
-    model.printers().restorePrinters(
+    day.backend.keepStoredPrinters(
         {networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
     day.backend.output = QStringLiteral("mixto");
     day.backend.screenCategories = QSet<QString>{QStringLiteral("c-bebidas")};
@@ -356,7 +356,7 @@ TEST_F(PosPrintingTest, AReprintRefusesWhatHasNoPaper) {
 
 TEST_F(PosPrintingTest, TheDrawerPulsesAfterACashSaleOnly) {
     TestNetworkPrinter caja;
-    model.printers().restorePrinters({withRoles(
+    day.backend.keepStoredPrinters({withRoles(
         networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja")), true, true, true)});
     awaitTask(model.cash().openCash(Money(10000), marta()));
     charged(QStringLiteral("t1"), {cardOf(2800)});
@@ -369,7 +369,7 @@ TEST_F(PosPrintingTest, TheDrawerPulsesAfterACashSaleOnly) {
 
 TEST_F(PosPrintingTest, TheDrawerOpensWithoutAnOpenSessionAndAuditsIt) {
     TestNetworkPrinter caja;
-    model.printers().restorePrinters({withRoles(
+    day.backend.keepStoredPrinters({withRoles(
         networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja")), true, true, true)});
     EXPECT_EQ(awaitTask(model.printers().openCashDrawer(marta())), QStringLiteral("Gaveta abierta"));
     ASSERT_TRUE(caja.waitForJobs(1));
@@ -384,7 +384,7 @@ TEST_F(PosPrintingTest, TheDrawerOpensWithoutAnOpenSessionAndAuditsIt) {
 }
 
 TEST_F(PosPrintingTest, AFailedPulseIsAPrintProblemAfterASaleAndARefusalOnRequest) {
-    model.printers().restorePrinters({withRoles(
+    day.backend.keepStoredPrinters({withRoles(
         networkPrinter(QStringLiteral("Caja"), TestNetworkPrinter::refusingPort(), QStringLiteral("caja")),
         true, true, true)});
     awaitTask(model.cash().openCash(Money(10000), marta()));

@@ -317,7 +317,7 @@ TEST_F(ReceiptsScreenTest, TheDetailOffersTheActionsThatFitTheSale) {
             printed.append(sales.last().currentDocument()->id());
         }
     }
-    model->printers().restorePrintedDocuments(printed);
+    keeping->keepStoredPrintedDocuments(printed);
     showEarlier(QStringLiteral("9416"), sales);
     for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].name);
@@ -512,9 +512,7 @@ TEST_F(ReceiptsScreenTest, AFailedLoadShowsItsMessageUntilTheNextTap) {
 /// The same screen over a linked model whose receipt printer is the loopback printer "Caja".
 class LinkedReceiptsScreenTest : public ReceiptsScreenTest {
 protected:
-    std::unique_ptr<PosData> makeModel() override {
-        return std::make_unique<PosData>(std::make_unique<PrintingBackend>(), clock);
-    }
+    std::unique_ptr<PosData> makeModel() override { return modelOver(printing); }
     /// Charges a take-away Ají de gallina in cash for Marta.
     ClosedSale charge() {
         const Ticket ticket =
@@ -524,13 +522,14 @@ protected:
                                         .kind = SaleDocumentKind::saleNote,
                                         .worker = marta()}));
     }
+
+    PrintingBackend* printing = nullptr;
 };
 
 TEST_F(LinkedReceiptsScreenTest, AReprintOnThePrinterShowsOnlyTheMessage) {
     TestNetworkPrinter caja;
-    model->printers().restorePrinters(
-        {networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
-             .copyWith(false, true, true)});
+    printing->keepStoredPrinters({networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
+                                      .copyWith(false, true, true)});
     openCash();
     const ClosedSale sale = charge();
     show(QStringLiteral("7539"));

@@ -471,8 +471,8 @@ class OffPrinterChargeRoadTest : public SaleRoadTest {
 protected:
     std::unique_ptr<PosData> makeModel() override {
         auto made = modelOver(printing);
-        made->printers().restorePrinters({networkPrinter(QStringLiteral("Caja"), off, QStringLiteral("caja"))
-                                              .copyWith(false, true, true)});
+        printing->keepStoredPrinters({networkPrinter(QStringLiteral("Caja"), off, QStringLiteral("caja"))
+                                          .copyWith(false, true, true)});
         return made;
     }
     PrintingBackend* printing = nullptr;
@@ -503,9 +503,8 @@ TEST_F(OffPrinterChargeRoadTest, AFailedPrintAfterAWorkerSwitchIsToldOnTheWindow
               QStringLiteral("Reintentar"));
 
     TestNetworkPrinter caja;
-    model->printers().restorePrinters(
-        {networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
-             .copyWith(false, true, true)});
+    printing->keepStoredPrinters({networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
+                                      .copyWith(false, true, true)});
     driver.tap(QStringLiteral("mensaje-flotante-accion"));
     EXPECT_TRUE(test::WidgetDriver::waitUntil([&] {
         return message() == QStringLiteral("Recibo impreso en «Caja»");

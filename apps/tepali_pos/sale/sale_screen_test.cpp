@@ -781,7 +781,7 @@ TEST_F(SaleScreenTest, AKitchenOrderIsSentToPrintAgain) {
     test::TestNetworkPrinter cocina;
     test::BackedModel<test::PrintingBackend> printingDay{std::make_shared<FixedClock>(test::limaAt(13))};
     PosData& printing = printingDay.model;
-    printing.printers().restorePrinters(
+    printingDay.backend.keepStoredPrinters(
         {test::networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
     const Ticket saved = awaitTask(
         printing.tickets().saveToTable(test::dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")},

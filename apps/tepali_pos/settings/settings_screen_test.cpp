@@ -240,7 +240,7 @@ TEST_F(LinkedSettingsScreenTest, ThePrintersTileSaysWhatNeedsAttention) {
         for (int i = 0; i < c.printers; ++i) {
             printers.append(networkPrinter(QStringLiteral("P%1").arg(i), 9100, QStringLiteral("p%1").arg(i)));
         }
-        model->printers().restorePrinters(printers);
+        linked().keepStoredPrinters(printers);
         linked().pending = c.pending;
         linked().failed = c.failed;
         model->notifyChanged();

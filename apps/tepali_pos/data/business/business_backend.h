@@ -14,7 +14,6 @@
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_core/invoicing/sale_document.h"
 #include "tepali_core/sale/discount.h"
-#include "tepali_core/staff/pin_lockout.h"
 
 namespace tepali {
 
@@ -61,9 +60,6 @@ public:
     /// The public address of `product`'s photo; none for a product without one, and in the
     /// demonstration, which keeps no photos.
     virtual std::optional<QString> photoUrl(const Product& product) const = 0;
-
-    /// Stores the lockout as the device setting; nothing in the demonstration.
-    virtual void savePinLockout(const PinLockout& lockout) = 0;
 };
 
 } // namespace tepali

@@ -11,6 +11,7 @@
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_core/catalog/catalog_tab.h"
 #include "tepali_core/events/stock.h"
+#include "tepali_data/async/change_notice.h"
 
 namespace tepali {
 
@@ -26,6 +27,12 @@ public:
     virtual QCoro::Task<> storeCatalogTabs(QList<CatalogTab> tabs) = 0;
     /// Stores the selected quick tab. Kept in memory only in the demonstration.
     virtual QCoro::Task<> storeSelectedCatalogTab(std::optional<QString> id) = 0;
+    /// This device's quick tabs and the selected one's id as the back end last read them, none before
+    /// it read them; the demonstration, which reads nothing, answers what it was given in the run.
+    virtual QList<CatalogTab> storedCatalogTabs() const = 0;
+    virtual std::optional<QString> storedSelectedCatalogTab() const = 0;
+    /// Announced once the two above were read again; the catalogue loads them.
+    virtual const ChangeNotice& storedCatalogTabsChanged() const = 0;
 };
 
 } // namespace tepali

@@ -16,7 +16,13 @@ namespace tepali {
 PosCatalogue::PosCatalogue(ModelContext& context, BusinessBackend& business, CatalogueBackend& backend)
     : m_context(context)
     , m_business(business)
-    , m_backend(backend) {}
+    , m_backend(backend) {
+    connect(&m_backend.storedCatalogTabsChanged(), &ChangeNotice::changed, this, &PosCatalogue::loadStored);
+}
+
+void PosCatalogue::loadStored() {
+    restoreCatalogTabs(m_backend.storedCatalogTabs(), m_backend.storedSelectedCatalogTab());
+}
 
 void PosCatalogue::notifyChanged() {
     if (!m_context.disposed()) {

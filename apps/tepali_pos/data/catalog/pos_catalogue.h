@@ -44,8 +44,6 @@ public:
     std::optional<QString> selectedCatalogTabId() const;
     /// Keeps the normalised tabs; a failed store leaves `catalogTabs` unchanged.
     QCoro::Task<> saveCatalogTabs(QList<CatalogTab> tabs);
-    /// The stored tabs and selection, once at start.
-    void restoreCatalogTabs(const QList<CatalogTab>& tabs, const std::optional<QString>& selected);
 
 Q_SIGNALS:
     /// The stock, the availability, the tabs or the selection changed; silent once the model is
@@ -55,6 +53,9 @@ Q_SIGNALS:
 private:
     /// Emits `changed()` unless the model was disposed.
     void notifyChanged();
+    /// Takes over the tabs and the selection the back end read, each time it announces them.
+    void loadStored();
+    void restoreCatalogTabs(const QList<CatalogTab>& tabs, const std::optional<QString>& selected);
 
     ModelContext& m_context;
     BusinessBackend& m_business;

@@ -124,7 +124,7 @@ TEST(CatalogTabsTest, TheSelectionReadsAsNoneOnceItsTabIsGone) {
     BackedModel<ScriptedBackend> day{std::make_shared<FixedClock>(limaAt(12)),
                                      ScriptedBackend::Acting::linkedDevice};
     PosData& model = day.model;
-    model.catalogue().restoreCatalogTabs(tabs(3), QStringLiteral("tab-2"));
+    day.backend.keepStoredCatalogTabs(tabs(3), QStringLiteral("tab-2"));
     EXPECT_EQ(model.catalogue().selectedCatalogTabId(), QStringLiteral("tab-2"));
 
     awaitTask(model.catalogue().selectCatalogTab(QStringLiteral("tab-3")));
@@ -135,7 +135,7 @@ TEST(CatalogTabsTest, TheSelectionReadsAsNoneOnceItsTabIsGone) {
     awaitTask(model.catalogue().saveCatalogTabs(tabs(2)));
     EXPECT_EQ(model.catalogue().selectedCatalogTabId(), std::nullopt);
 
-    model.catalogue().restoreCatalogTabs(tabs(2), QString());
+    day.backend.keepStoredCatalogTabs(tabs(2), QString());
     EXPECT_EQ(model.catalogue().selectedCatalogTabId(), std::nullopt);
     awaitTask(model.catalogue().selectCatalogTab(std::nullopt));
     EXPECT_EQ(day.backend.storedSelections.size(), 1) << "the catalogue was already selected";

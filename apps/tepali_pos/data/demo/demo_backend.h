@@ -30,6 +30,7 @@ public:
     // Every part is this one back end.
 
     BusinessBackend& business() override { return *this; }
+    SignInBackend& signIn() override { return *this; }
     StoringBackend& storing() override { return *this; }
     TicketsBackend& tickets() override { return *this; }
     TicketLocksBackend& ticketLocks() override { return *this; }

@@ -7,12 +7,13 @@
 
 #include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/demo/demo_part.h"
+#include "apps/tepali_pos/data/signin/sign_in_backend.h"
 
 namespace tepali {
 
-/// The demonstration's business: the fixed `DemoData`, signed in by the workers' fixed PINs, with no
-/// other device to sync with and no photos.
-class DemoBusiness : public BusinessBackend, protected DemoPart {
+/// The demonstration's business: the fixed `DemoData`, signed in by the workers' fixed PINs, whose
+/// lockout lasts the run, with no other device to sync with and no photos.
+class DemoBusiness : public BusinessBackend, public SignInBackend, protected DemoPart {
 public:
     bool isDemo() const override { return true; }
     /// "equipo-demo".
@@ -42,6 +43,12 @@ public:
     std::optional<SyncFigures> syncFigures() const override;
     std::optional<QString> photoUrl(const Product& product) const override;
     void savePinLockout(const PinLockout& lockout) override;
+    /// None: the demonstration reads nothing, and never announces.
+    PinLockout storedPinLockout() const override { return PinLockout(); }
+    const ChangeNotice& storedPinLockoutChanged() const override { return m_storedPinLockoutChanged; }
+
+private:
+    ChangeNotice m_storedPinLockoutChanged;
 };
 
 } // namespace tepali

@@ -76,12 +76,20 @@ QCoro::Task<> DemoCatalogue::saveAvailability(Product product, bool available, P
     co_return;
 }
 
-QCoro::Task<> DemoCatalogue::storeCatalogTabs(QList<CatalogTab> /*tabs*/) {
+QCoro::Task<> DemoCatalogue::storeCatalogTabs(QList<CatalogTab> tabs) {
+    m_storedTabs = std::move(tabs);
     co_return;
 }
 
-QCoro::Task<> DemoCatalogue::storeSelectedCatalogTab(std::optional<QString> /*id*/) {
+QCoro::Task<> DemoCatalogue::storeSelectedCatalogTab(std::optional<QString> id) {
+    m_storedSelectedTab = std::move(id);
     co_return;
+}
+
+void DemoCatalogue::keepStoredCatalogTabs(QList<CatalogTab> tabs, std::optional<QString> selected) {
+    m_storedTabs = std::move(tabs);
+    m_storedSelectedTab = std::move(selected);
+    m_storedCatalogTabsChanged.announce();
 }
 
 } // namespace tepali

@@ -18,6 +18,9 @@ public:
     /// "A".
     QString orderLetter() const override;
     void saveOrderCounter(const OrderNumberCounter& counter) override;
+    /// None: the demonstration reads nothing, and never announces.
+    std::optional<OrderNumberCounter> storedOrderCounter() const override { return std::nullopt; }
+    const ChangeNotice& storedOrderCounterChanged() const override { return m_storedOrderCounterChanged; }
     /// Granted at once.
     QCoro::Task<LockAnswer> lockOnServer(QString ticketId, QString workerId) override;
     QCoro::Task<> unlockOnServer(QString ticketId) override;
@@ -30,6 +33,9 @@ public:
     QCoro::Task<> unlinkOnServer(QString workerId) override;
     /// Never.
     QCoro::Task<bool> unlinkedOnServer() override;
+
+private:
+    ChangeNotice m_storedOrderCounterChanged;
 };
 
 } // namespace tepali

@@ -170,6 +170,11 @@ QCoro::Task<DocumentLookup> DemoDocuments::lookupDocumentOnline(CustomerDocType 
                                        QStringLiteral(": escribe los datos a mano"));
 }
 
+void DemoDocuments::keepStoredCustomers(QList<Customer> customers) {
+    m_storedCustomers = std::move(customers);
+    m_storedCustomersChanged.announce();
+}
+
 QCoro::Task<Customer> DemoDocuments::storeCustomer(Customer customer, PosWorker /*worker*/) {
     co_return customer;
 }

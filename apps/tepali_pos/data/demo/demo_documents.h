@@ -26,6 +26,12 @@ public:
     /// Two fixed samples, a RUC and a DNI; any other number is not found.
     QCoro::Task<DocumentLookup> lookupDocumentOnline(CustomerDocType docType, QString number) override;
     QCoro::Task<Customer> storeCustomer(Customer customer, PosWorker worker) override;
+    /// None unless a run started from some.
+    QList<Customer> storedCustomers() const override { return m_storedCustomers; }
+    const ChangeNotice& storedCustomersChanged() const override { return m_storedCustomersChanged; }
+    /// Keeps the customers as the business's saved ones and announces them, as a linked device's
+    /// reload does with what it read: a run that starts from saved customers.
+    void keepStoredCustomers(QList<Customer> customers);
 
     /// A demonstration document for the sale: a factura accepted at once, else a boleta ready to send,
     /// numbered by the demonstration's own counters.
@@ -41,6 +47,8 @@ public:
 private:
     int m_demoFacturaCount = 0;
     int m_demoBoletaCount = 0;
+    QList<Customer> m_storedCustomers;
+    ChangeNotice m_storedCustomersChanged;
 };
 
 } // namespace tepali

@@ -1,5 +1,7 @@
 #include "apps/tepali_pos/data/demo/demo_printing.h"
 
+#include <utility>
+
 #include "tepali_core/base/errors.h"
 #include "tepali_data/kitchen/kitchen_endpoint.h"
 
@@ -59,14 +61,28 @@ QCoro::Task<PrintResult> DemoPrinting::sendPaper(PrinterConfig /*printer*/, EscP
     co_return PrintResult::preview(paper);
 }
 
-void DemoPrinting::storePrintedDocuments(QStringList /*ids*/) {}
+void DemoPrinting::storePrintedDocuments(QStringList ids) {
+    m_storedPrintedDocuments = std::move(ids);
+}
 
-QCoro::Task<> DemoPrinting::storePrinters(QList<PrinterConfig> /*printers*/) {
+QCoro::Task<> DemoPrinting::storePrinters(QList<PrinterConfig> printers) {
+    m_storedPrinters = std::move(printers);
     co_return;
 }
 
-QCoro::Task<> DemoPrinting::storeReceiptMode(ReceiptPrintMode /*mode*/) {
+QCoro::Task<> DemoPrinting::storeReceiptMode(ReceiptPrintMode mode) {
+    m_storedReceiptMode = mode;
     co_return;
+}
+
+void DemoPrinting::keepStoredPrinters(QList<PrinterConfig> printers) {
+    m_storedPrinters = std::move(printers);
+    m_storedPrintersChanged.announce();
+}
+
+void DemoPrinting::keepStoredPrintedDocuments(QStringList ids) {
+    m_storedPrintedDocuments = std::move(ids);
+    m_storedPrintersChanged.announce();
 }
 
 void DemoPrinting::kitchenReprint(const KitchenOrder& /*order*/, const QList<PrinterShare>& /*split*/) {}

@@ -13,7 +13,8 @@
 namespace tepali {
 
 /// The demonstration's printers and kitchen link: it prints nothing and reaches no printer or kitchen
-/// display, so it previews each paper, keeps no settings and shows the kitchen orders on the screen.
+/// display, so it previews each paper, keeps its settings in memory for the run and shows the kitchen
+/// orders on the screen.
 class DemoPrinting : public PrintersBackend, public KitchenBackend {
 public:
     QCoro::Task<QStringList> installedWindowsPrinters() override;
@@ -33,6 +34,15 @@ public:
     QCoro::Task<> storeReceiptMode(ReceiptPrintMode mode) override;
     void kitchenReprint(const KitchenOrder& order, const QList<PrinterShare>& split) override;
     QCoro::Task<> sendCashDrawerPulse(PrinterConfig printer) override;
+    /// What was stored in this run.
+    QList<PrinterConfig> storedPrinters() const override { return m_storedPrinters; }
+    ReceiptPrintMode storedReceiptMode() const override { return m_storedReceiptMode; }
+    QStringList storedPrintedDocuments() const override { return m_storedPrintedDocuments; }
+    const ChangeNotice& storedPrintersChanged() const override { return m_storedPrintersChanged; }
+    /// Keeps the printers, or the printed documents' ids, as stored and announces them, as a linked
+    /// device's start does with what it read: a run that starts from stored settings.
+    void keepStoredPrinters(QList<PrinterConfig> printers);
+    void keepStoredPrintedDocuments(QStringList ids);
 
     /// "screen".
     QString kitchenOutput() const override;
@@ -43,6 +53,12 @@ public:
     QCoro::Task<> setKitchenAddress(QString text) override;
     void kitchenOrdersChanged() override;
     void kitchenPrint(KitchenPrintKind kind, const KitchenOrder& order, const QStringList& itemIds) override;
+
+private:
+    QList<PrinterConfig> m_storedPrinters;
+    ReceiptPrintMode m_storedReceiptMode = ReceiptPrintMode::ask;
+    QStringList m_storedPrintedDocuments;
+    ChangeNotice m_storedPrintersChanged;
 };
 
 } // namespace tepali

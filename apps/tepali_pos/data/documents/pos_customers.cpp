@@ -32,7 +32,13 @@ void sortByName(QList<Customer>& customers) {
 
 PosCustomers::PosCustomers(ModelContext& context, CustomerDirectoryBackend& backend)
     : m_context(context)
-    , m_backend(backend) {}
+    , m_backend(backend) {
+    connect(&m_backend.storedCustomersChanged(), &ChangeNotice::changed, this, &PosCustomers::loadStored);
+}
+
+void PosCustomers::loadStored() {
+    restoreCustomers(m_backend.storedCustomers());
+}
 
 void PosCustomers::restoreCustomers(QList<Customer> customers) {
     keepSaved(std::move(customers));

@@ -26,8 +26,6 @@ public:
 
     /// The saved customers, sorted by name.
     const QList<Customer>& saved() const { return m_saved; }
-    /// Takes the business's saved customers over, sorted by name.
-    void restoreCustomers(QList<Customer> customers);
     /// Looks a typed document number up: among the saved customers first, then online for a DNI or
     /// RUC. Never fails: an invalid number or a failed online lookup answers not found with the text
     /// the dialog shows.
@@ -46,6 +44,10 @@ Q_SIGNALS:
 private:
     /// The body of `saveCustomer`, run in the model's queue.
     QCoro::Task<Customer> runSaveCustomer(CustomerSnapshot customer, PosWorker worker);
+    /// Takes over the customers the back end read, each time it announces them.
+    void loadStored();
+    /// Takes the business's saved customers over, sorted by name.
+    void restoreCustomers(QList<Customer> customers);
     /// Takes `customers`, sorted by name, as the saved ones.
     void keepSaved(QList<Customer> customers);
     /// The saved customer a save would update: the last one with that document; none without.

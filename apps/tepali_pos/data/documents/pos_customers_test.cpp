@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(CustomersTest, LookupsAnswerFromTheSavedCustomersBeforeGoingOnline) {
-    model.customers().restoreCustomers({savedRosa()});
+    day.backend.keepStoredCustomers({savedRosa()});
     const struct {
         const char* name;
         CustomerDocType type;
@@ -118,7 +118,7 @@ TEST_F(CustomersTest, LookupsAnswerFromTheSavedCustomersBeforeGoingOnline) {
 }
 
 TEST_F(CustomersTest, ASnapshotWithoutEmailKeepsTheSavedOneAndChangesNothing) {
-    model.customers().restoreCustomers({savedRosa()});
+    day.backend.keepStoredCustomers({savedRosa()});
     const CustomerSnapshot typed(CustomerDocType::dni, QStringLiteral("41872603"),
                                  QStringLiteral("ROSA PAREDES"), QStringLiteral("Av. Sol 12"));
     EXPECT_FALSE(model.customers().customerChanged(typed));
@@ -131,7 +131,7 @@ TEST_F(CustomersTest, ASnapshotWithoutEmailKeepsTheSavedOneAndChangesNothing) {
 }
 
 TEST_F(CustomersTest, WhatCountsAsAChange) {
-    model.customers().restoreCustomers({savedRosa()});
+    day.backend.keepStoredCustomers({savedRosa()});
     const auto rosa = [](const char* name, std::optional<QString> address, std::optional<QString> email) {
         return CustomerSnapshot(CustomerDocType::dni, QStringLiteral("41872603"), QString::fromUtf8(name),
                                 std::move(address), std::move(email));
@@ -162,7 +162,7 @@ TEST_F(CustomersTest, TheLastCustomerUnderADocumentAnswersThroughLaterSaves) {
     const Customer earlier(QStringLiteral("c-ana"), CustomerDocType::dni, QStringLiteral("41872603"),
                            QStringLiteral("ANA ROSA PAREDES"), std::nullopt, std::nullopt, std::nullopt,
                            true);
-    model.customers().restoreCustomers({savedRosa(), earlier});
+    day.backend.keepStoredCustomers({savedRosa(), earlier});
     const auto underRosasDni = [](const char* name) {
         return CustomerSnapshot(CustomerDocType::dni, QStringLiteral("41872603"), QString::fromUtf8(name));
     };
@@ -177,7 +177,7 @@ TEST_F(CustomersTest, TheLastCustomerUnderADocumentAnswersThroughLaterSaves) {
 }
 
 TEST_F(CustomersTest, SavingTheSameDocumentTwiceKeepsOneEntryUnderTheFirstId) {
-    model.customers().restoreCustomers({savedRosa()});
+    day.backend.keepStoredCustomers({savedRosa()});
     const QSignalSpy changes(&model, &PosData::changed);
     const CustomerSnapshot distribuidora(CustomerDocType::ruc, QStringLiteral("20543812961"),
                                          QStringLiteral("DISTRIBUIDORA EJEMPLO S.A.C."),
@@ -198,7 +198,7 @@ TEST_F(CustomersTest, SavingTheSameDocumentTwiceKeepsOneEntryUnderTheFirstId) {
 }
 
 TEST_F(CustomersTest, AFailedStoreLeavesTheCustomersAsTheyWere) {
-    model.customers().restoreCustomers({savedRosa()});
+    day.backend.keepStoredCustomers({savedRosa()});
     day.backend.failStore = true;
     const CustomerSnapshot renamed(CustomerDocType::dni, QStringLiteral("41872603"),
                                    QStringLiteral("ROSA LUNA"));

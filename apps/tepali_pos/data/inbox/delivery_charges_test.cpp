@@ -158,7 +158,7 @@ TEST_F(DeliveryOrdersTest, ChargingALoadedOrderRegistersItOnceDespiteQuickPolls)
 }
 
 TEST_F(DeliveryOrdersTest, ADeadPrinterAndAnUnansweredRegistrationLeaveTheTillFree) {
-    model.printers().restorePrinters(
+    day.backend.keepStoredPrinters(
         {bluetoothPrinter(QStringLiteral("Caja"), QStringLiteral("00:11:22:33:44:55"), QStringLiteral("caja"))
              .copyWith(false, true, true)});
     day.backend.holdPapers = true;
@@ -318,7 +318,7 @@ TEST(DeliverySlipTest, AChargedOrderPrintsItsSlipAndIsAudited) {
     PosData& model = day.model;
     const OneTimeEvents heard(model);
     TestNetworkPrinter caja;
-    model.printers().restorePrinters(
+    day.backend.keepStoredPrinters(
         {networkPrinter(QStringLiteral("Caja"), caja.port(), QStringLiteral("caja"))
              .copyWith(false, true, true)});
     day.backend.demoDeliveryOrders() = {datedLinkOrder()};

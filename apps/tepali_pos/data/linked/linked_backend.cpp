@@ -2,10 +2,7 @@
 
 #include <utility>
 
-#include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/pos_data.h"
-#include "apps/tepali_pos/data/printing/pos_printers.h"
-#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/json.h"
 #include "tepali_core/base/time_text.h"
 #include "tepali_data/device/device_settings_store.h"
@@ -148,14 +145,12 @@ QCoro::Task<> LinkedBackend::start() {
     if (!self) {
         co_return;
     }
-    m_context.model->printers().restorePrinters(printerList);
-    m_context.model->printers().restoreReceiptMode(receiptMode);
-    m_context.model->printers().restorePrintedDocuments(_decodeIds(printedText));
+    // Each part announces what it read, and the topic it serves loads it, in this order.
+    m_printers.keepStoredPrinters(printerList, receiptMode, _decodeIds(printedText));
     const std::optional<Json> lockoutJson = lockoutText ? parseJson(*lockoutText) : std::nullopt;
-    m_context.model->signIn().restorePinLockout(
+    m_business.keepStoredPinLockout(
         PinLockout::fromJson(lockoutJson.value_or(Json()), m_context.clock->now()));
-    m_context.model->catalogue().restoreCatalogTabs(CatalogTab::decodeList(tabsText.value_or(QString())),
-                                                    selectedText);
+    m_configuration.keepStoredCatalogTabs(CatalogTab::decodeList(tabsText.value_or(QString())), selectedText);
 
     auto purge = m_printers.printing().purgeQueue(m_context.clock->now().addSecs(-kPrintQueueKeepSeconds));
     co_await std::move(purge);
@@ -177,8 +172,7 @@ QCoro::Task<> LinkedBackend::_restoreOrderCounter() {
     auto read = settings->read(device_setting::orderCounter);
     const std::optional<QString> stored = co_await std::move(read);
     if (stored && self && !m_context.model->disposed()) {
-        m_context.model->tickets().restoreOrderCounter(
-            OrderNumberCounter::restore(stored, m_tickets.orderLetter()));
+        m_tickets.keepStoredOrderCounter(OrderNumberCounter::restore(stored, m_tickets.orderLetter()));
     }
 }
 

@@ -94,6 +94,7 @@ public:
     ~LinkedBackend() override;
 
     LinkedBusinessAnswers& business() override { return m_business; }
+    LinkedBusinessAnswers& signIn() override { return m_business; }
     /// The model's events are stored with the operations that the uploads send.
     LinkedUploads& storing() override { return m_uploads; }
     LinkedTickets& tickets() override { return m_tickets; }
@@ -131,7 +132,7 @@ public:
     static QStringList _decodeIds(const std::optional<QString>& text);
 
 private:
-    /// Reads the order counter stored under this device's letter.
+    /// Reads the order counter stored under this device's letter, for the tickets to load.
     QCoro::Task<> _restoreOrderCounter();
     void stopTimers();
 

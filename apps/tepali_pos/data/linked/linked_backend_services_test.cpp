@@ -7,6 +7,7 @@
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/documents/pos_customers.h"
 #include "apps/tepali_pos/data/documents/pos_documents.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
@@ -14,6 +15,7 @@
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_data/device/device_settings_store.h"
+#include "tepali_data/printing/testing/printer_fixtures.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
 #include "testing/captured_warnings.h"
@@ -99,6 +101,31 @@ TEST_F(LinkedBackendServicesTest, TheDeviceSettingsSurviveARestart) {
     EXPECT_EQ(restarted.catalogue().selectedCatalogTabId(), "tab-1");
     EXPECT_EQ(restarted.printers().receiptPrintMode(), ReceiptPrintMode::never);
     EXPECT_EQ(device.backend().configuration().alertsWorkerId(), "rosa");
+}
+
+// A restarted device prints on the printers it was given before, not on none.
+TEST_F(LinkedBackendServicesTest, ThePrintersSurviveARestart) {
+    awaitTask(model.printers().savePrinter(
+        test::networkPrinter(QStringLiteral("Caja"), 9100, QStringLiteral("caja")), LinkedPos::admin()));
+
+    PosData& restarted = device.start();
+
+    ASSERT_EQ(restarted.printers().list().size(), 1);
+    EXPECT_EQ(restarted.printers().list().constFirst().id(), "caja");
+}
+
+// The customers a restarted device knows are the ones its reload read from its copy of the directory.
+TEST_F(LinkedBackendServicesTest, ASavedCustomerIsKnownAfterARestart) {
+    awaitTask(model.customers().saveCustomer(
+        CustomerSnapshot(CustomerDocType::dni, QStringLiteral("41872603"), QStringLiteral("Rosa Paredes")),
+        LinkedPos::admin()));
+
+    PosData& restarted = device.start();
+
+    ASSERT_EQ(restarted.customers().saved().size(), 1);
+    EXPECT_EQ(restarted.customers().saved().constFirst().name(), "Rosa Paredes");
+    EXPECT_FALSE(restarted.customers().customerChanged(
+        CustomerSnapshot(CustomerDocType::dni, QStringLiteral("41872603"), QStringLiteral("Rosa Paredes"))));
 }
 
 // The failure of the write reached the caller, which does not wait for it.

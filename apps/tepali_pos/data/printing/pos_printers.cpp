@@ -46,7 +46,15 @@ PosPrinters::PosPrinters(ModelContext& context, BusinessBackend& business, Print
     , m_cash(cash)
     , m_kitchen(kitchen)
     , m_tickets(tickets)
-    , m_backend(backend) {}
+    , m_backend(backend) {
+    connect(&m_backend.storedPrintersChanged(), &ChangeNotice::changed, this, &PosPrinters::loadStored);
+}
+
+void PosPrinters::loadStored() {
+    restorePrinters(m_backend.storedPrinters());
+    restoreReceiptMode(m_backend.storedReceiptMode());
+    restorePrintedDocuments(m_backend.storedPrintedDocuments());
+}
 
 void PosPrinters::notifyChanged() {
     if (!m_context.disposed()) {

@@ -68,8 +68,6 @@ public:
     bool documentPrinted(const ClosedSale& sale) const;
     /// The ids of the electronic documents printed here, oldest first.
     const QStringList& printedDocumentIds() const { return m_printedDocumentIds; }
-    /// Takes the stored ids over at start.
-    void restorePrintedDocuments(const QStringList& ids);
 
     // This device's printers and their roles.
 
@@ -97,10 +95,6 @@ public:
     /// Flags that printer alone for receipts; an unknown id clears every flag.
     QCoro::Task<> setReceiptPrinter(QString printerId, PosWorker worker);
     QCoro::Task<> setReceiptPrintMode(ReceiptPrintMode mode, PosWorker worker);
-    /// Takes a printer list over, normalised.
-    void restorePrinters(const QList<PrinterConfig>& printers);
-    /// Takes the stored receipt print mode over.
-    void restoreReceiptMode(ReceiptPrintMode mode);
     QCoro::Task<QStringList> installedWindowsPrinters() { return m_backend.installedWindowsPrinters(); }
     QCoro::Task<QList<BluetoothPrinterChoice>> pairedBluetoothPrinters() {
         return m_backend.pairedBluetoothPrinters();
@@ -139,6 +133,13 @@ Q_SIGNALS:
 private:
     /// Emits `changed()` unless the model was disposed.
     void notifyChanged();
+    /// Takes over the printers, the receipt print mode and the printed documents the back end read,
+    /// each time it announces them. It tells nobody: the start that read them notifies once it is done.
+    void loadStored();
+    /// Takes a printer list over, normalised.
+    void restorePrinters(const QList<PrinterConfig>& printers);
+    void restoreReceiptMode(ReceiptPrintMode mode);
+    void restorePrintedDocuments(const QStringList& ids);
 
     /// The preview printer of the demonstration: 58 mm, code page 850, no cutter and no role.
     static PrinterConfig previewPrinter();

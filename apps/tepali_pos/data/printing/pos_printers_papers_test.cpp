@@ -166,7 +166,7 @@ TEST_F(DemoPapersTest, PrintedDocumentsAreRememberedOnceAndTheOldestLeaveAfter50
     for (int i = 0; i < 500; ++i) {
         stored.append(QStringLiteral("old-%1").arg(i));
     }
-    model.printers().restorePrintedDocuments(stored);
+    day.backend.keepStoredPrintedDocuments(stored);
     const ClosedSale next = boleta(QStringLiteral("t2"), QStringLiteral("doc-02"));
     awaitTask(model.printers().printReceipt(next));
     ASSERT_EQ(model.printers().printedDocumentIds().size(), 500);

@@ -127,7 +127,7 @@ TEST_F(PrinterListTest, TheListKeepsOneOrderPrinterAndOneFlagOfEachKind) {
          {"a+o", "b"}},
     };
     for (const auto& c : cases) {
-        model.printers().restorePrinters(c.before);
+        day.backend.keepStoredPrinters(c.before);
         const QSignalSpy changes(&model, &PosData::changed);
         awaitTask(c.step(model));
         EXPECT_EQ(rolesOf(model.printers().list()), c.after) << c.name;
@@ -166,7 +166,7 @@ TEST_F(PrinterListTest, RolesFollowTheFlagsAndFallBackToTheKitchenPrinter) {
          QStringLiteral("a")},
     };
     for (const auto& c : cases) {
-        model.printers().restorePrinters(c.printers);
+        day.backend.keepStoredPrinters(c.printers);
         const auto receipts = model.printers().receiptPrinter();
         const auto drawer = model.printers().drawerPrinter();
         EXPECT_EQ(receipts ? std::optional<QString>(receipts->id()) : std::nullopt, c.receipts) << c.name;
@@ -178,7 +178,7 @@ TEST_F(PrinterListTest, RolesFollowTheFlagsAndFallBackToTheKitchenPrinter) {
 }
 
 TEST_F(PrinterListTest, SettingsAreRefusedWithTheirReasonAndChangeNothing) {
-    model.printers().restorePrinters({printer("a", true), printer("b")});
+    day.backend.keepStoredPrinters({printer("a", true), printer("b")});
     const QList<PrinterConfig> before = model.printers().list();
     PrinterConfig unnamed(PrinterConfig::Fields{
         .id = QStringLiteral("c"), .name = QStringLiteral("  "), .host = QStringLiteral("192.168.1.50")});
@@ -242,7 +242,7 @@ TEST_F(PrinterListTest, TheDrawerOpensOnRequestInTheDemonstration) {
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->message(), QStringLiteral("Este equipo no tiene gaveta: actívala en Configuración → "
                                                  "Impresoras, en la impresora que la tiene conectada"));
-    model.printers().restorePrinters({printer("a", true, true, true)});
+    day.backend.keepStoredPrinters({printer("a", true, true, true)});
     const auto refused = awaitError<PosActionException>(model.printers().openCashDrawer(delia()));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("Tu rol no permite abrir la gaveta"));
@@ -252,9 +252,10 @@ TEST_F(PrinterListTest, TheDrawerOpensOnRequestInTheDemonstration) {
 
 // The opening was audited by the destroyed model once the pulse had gone out.
 TEST(DrawerTest, AModelDestroyedDuringThePulseAuditsNothing) {
-    auto model = std::make_unique<PosData>(std::make_unique<SlowDrawerBackend>(),
-                                           std::make_shared<FixedClock>(limaAt(13)));
-    model->printers().restorePrinters({printer("a", true, true, true)});
+    auto owned = std::make_unique<SlowDrawerBackend>();
+    SlowDrawerBackend& backend = *owned;
+    auto model = std::make_unique<PosData>(std::move(owned), std::make_shared<FixedClock>(limaAt(13)));
+    backend.keepStoredPrinters({printer("a", true, true, true)});
     auto opening = model->printers().openCashDrawer(marta());
     model->dispose();
     model.reset();
@@ -264,7 +265,7 @@ TEST(DrawerTest, AModelDestroyedDuringThePulseAuditsNothing) {
 }
 
 TEST_F(PrinterListTest, TheDemonstrationHasNoKitchenPapers) {
-    model.printers().restorePrinters({printer("a", true)});
+    day.backend.keepStoredPrinters({printer("a", true)});
     EXPECT_FALSE(model.printers().canReprintKitchen());
     EXPECT_EQ(model.printers().pendingPrints(), 0);
     EXPECT_EQ(model.printers().failedPrints(), 0);

@@ -13,6 +13,7 @@
 #include "tepali_core/printing/kitchen_routing.h"
 #include "tepali_core/printing/papers/receipt_header.h"
 #include "tepali_core/printing/printer_config.h"
+#include "tepali_data/async/change_notice.h"
 
 namespace tepali {
 
@@ -48,6 +49,14 @@ public:
     /// Stores this device's printer list and receipt print mode. Kept in memory only in the demonstration.
     virtual QCoro::Task<> storePrinters(QList<PrinterConfig> printers) = 0;
     virtual QCoro::Task<> storeReceiptMode(ReceiptPrintMode mode) = 0;
+    /// The printer list, receipt print mode and printed documents' ids as the back end last read them
+    /// from where it stores them, nothing, "ask" and none before it read them; the demonstration, which
+    /// reads nothing, answers what it was given in the run.
+    virtual QList<PrinterConfig> storedPrinters() const = 0;
+    virtual ReceiptPrintMode storedReceiptMode() const = 0;
+    virtual QStringList storedPrintedDocuments() const = 0;
+    /// Announced once the three above were read again; the printers load them.
+    virtual const ChangeNotice& storedPrintersChanged() const = 0;
     /// Queues the reprint of each printer's lines, without waiting. Nothing in the demonstration.
     virtual void kitchenReprint(const KitchenOrder& order, const QList<PrinterShare>& split) = 0;
     /// Pulses the cash drawer connected to the printer. Nothing in the demonstration.

@@ -7,11 +7,22 @@
 
 namespace tepali {
 
-PinSignIn::PinSignIn(std::shared_ptr<const Clock> clock, std::function<void(const PinLockout&)> store,
+PinSignIn::PinSignIn(std::shared_ptr<const Clock> clock, SignInBackend& backend,
                      std::function<void(AuditEntry)> audit)
     : m_clock(std::move(clock))
-    , m_store(std::move(store))
-    , m_audit(std::move(audit)) {}
+    , m_backend(backend)
+    , m_audit(std::move(audit)) {
+    m_storedChanged = QObject::connect(&m_backend.storedPinLockoutChanged(), &ChangeNotice::changed,
+                                       [this] { loadStored(); });
+}
+
+PinSignIn::~PinSignIn() {
+    QObject::disconnect(m_storedChanged);
+}
+
+void PinSignIn::loadStored() {
+    restorePinLockout(m_backend.storedPinLockout());
+}
 
 PinLockout PinSignIn::registerPinFailure(PinPrompt screen) {
     const QDateTime now = m_clock->now();
@@ -20,7 +31,7 @@ PinLockout PinSignIn::registerPinFailure(PinPrompt screen) {
     }
     const int attempt = m_lockout.failures() + 1;
     m_lockout = m_lockout.registerFailure(now);
-    m_store(m_lockout);
+    m_backend.savePinLockout(m_lockout);
     m_audit(AuditEntry::pinFailed(newUuidV7(), now, screen, attempt));
     if (m_lockout.isLocked(now)) {
         const auto seconds =
@@ -35,7 +46,7 @@ void PinSignIn::registerPinSuccess() {
         return;
     }
     m_lockout = m_lockout.registerSuccess();
-    m_store(m_lockout);
+    m_backend.savePinLockout(m_lockout);
 }
 
 void PinSignIn::restorePinLockout(PinLockout lockout) {

@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 
+#include <QMetaObject>
+
+#include "apps/tepali_pos/data/signin/sign_in_backend.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_core/events/audit.h"
 #include "tepali_core/staff/pin_lockout.h"
@@ -15,9 +18,13 @@ namespace tepali {
 /// PIN in the dialog without limit.
 class PinSignIn {
 public:
-    /// Stores each new lockout through `store` and records audit entries through `audit`.
-    PinSignIn(std::shared_ptr<const Clock> clock, std::function<void(const PinLockout&)> store,
+    /// Loads the lockout `backend` stored each time it reads it again, stores each new one there, and
+    /// records audit entries through `audit`; `backend` outlives it.
+    PinSignIn(std::shared_ptr<const Clock> clock, SignInBackend& backend,
               std::function<void(AuditEntry)> audit);
+    ~PinSignIn();
+    PinSignIn(const PinSignIn&) = delete;
+    PinSignIn& operator=(const PinSignIn&) = delete;
 
     /// Counts a wrong PIN typed on `screen` and answers the lockout as it now stands. While locked
     /// nothing is counted, stored or audited.
@@ -31,14 +38,17 @@ public:
     const PinLockout& pinLockout() const { return m_lockout; }
     /// The clock the lockout runs on, which the prompts' countdowns read too.
     const std::shared_ptr<const Clock>& clock() const { return m_clock; }
-    /// Takes the stored lockout over at start.
-    void restorePinLockout(PinLockout lockout);
 
 private:
+    /// Takes over the lockout the back end read, each time it announces one.
+    void loadStored();
+    void restorePinLockout(PinLockout lockout);
+
     std::shared_ptr<const Clock> m_clock;
-    std::function<void(const PinLockout&)> m_store;
+    SignInBackend& m_backend;
     std::function<void(AuditEntry)> m_audit;
     PinLockout m_lockout;
+    QMetaObject::Connection m_storedChanged;
 };
 
 } // namespace tepali

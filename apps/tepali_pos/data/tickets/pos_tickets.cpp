@@ -34,13 +34,21 @@ PosTickets::PosTickets(ModelContext& context, BusinessBackend& business, Tickets
     , m_locks(locks)
     , m_backend(backend)
     , m_store(store)
-    , m_editor(std::make_unique<TicketEditor>(context, business, *this, locks)) {}
+    , m_editor(std::make_unique<TicketEditor>(context, business, *this, locks)) {
+    connect(&m_backend.storedOrderCounterChanged(), &ChangeNotice::changed, this, &PosTickets::loadStored);
+}
 
 PosTickets::~PosTickets() = default;
 
 void PosTickets::notifyChanged() {
     if (!m_context.disposed()) {
         Q_EMIT changed();
+    }
+}
+
+void PosTickets::loadStored() {
+    if (std::optional<OrderNumberCounter> stored = m_backend.storedOrderCounter()) {
+        restoreOrderCounter(std::move(*stored));
     }
 }
 

@@ -64,8 +64,6 @@ public:
     QString orderLetter() const { return m_backend.orderLetter(); }
     /// Takes the next daily order number at `now` and keeps the counter.
     OrderNumber takeOrderNumber(const QDateTime& now);
-    /// Takes the stored order counter over.
-    void restoreOrderCounter(OrderNumberCounter counter);
     /// The saved open tickets, in the order they were first saved.
     const QList<Ticket>& openTickets() const { return m_openTickets.list(); }
     bool isSavedTicket(const QString& ticketId) const;
@@ -118,6 +116,9 @@ Q_SIGNALS:
 private:
     /// Emits `changed()` unless the model was disposed.
     void notifyChanged();
+    /// Takes over the order counter the back end read, each time it announces one.
+    void loadStored();
+    void restoreOrderCounter(OrderNumberCounter counter);
 
     /// The save of `saveToTable` without leaving the ticket under edit: a QR order joins the ticket,
     /// whose unsaved lines stay.

@@ -15,6 +15,7 @@
 #include "apps/tepali_pos/data/catalog/pos_catalogue.h"
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
@@ -88,7 +89,8 @@ protected:
 
     std::shared_ptr<FixedClock> clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0), QTimeZone("America/Lima")));
-    PosData data{std::make_unique<DemoBackend>(), clock};
+    test::BackedModel<DemoBackend> day{clock};
+    PosData& data = day.model;
     TicketEditor& ticket = test::editing(data, dineIn(QStringLiteral("t-edit"), {}));
     std::optional<PosWorker> worker;
     QWidget window;
@@ -462,7 +464,7 @@ TEST_F(SaleCatalogTest, TheDrawerButtonFollowsTheWorkerAndTheDevicesDrawer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        data.printers().restorePrinters(c.printers);
+        day.backend.keepStoredPrinters(c.printers);
         show({900, 760}, true, QString::fromLatin1(c.pin));
         auto* button = inCatalog<CashDrawerButton>(QStringLiteral("abrir-gaveta"));
         EXPECT_EQ(button != nullptr && button->isVisible(), c.shown);
@@ -474,9 +476,9 @@ TEST_F(SaleCatalogTest, TheDrawerButtonFollowsTheWorkerAndTheDevicesDrawer) {
         delete catalog;
     }
 
-    data.printers().restorePrinters({withDrawer});
+    day.backend.keepStoredPrinters({withDrawer});
     show({900, 760}, true, QStringLiteral("9416"));
-    data.printers().restorePrinters({});
+    day.backend.keepStoredPrinters({});
     data.notifyChanged();
     WidgetDriver::settle();
     EXPECT_EQ(inCatalog(QStringLiteral("abrir-gaveta")), nullptr) << "the drawer went with its printer";

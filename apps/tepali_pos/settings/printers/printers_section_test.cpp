@@ -56,7 +56,11 @@ protected:
         (void)test::WidgetDriver::waitUntil([&] { return !message().isEmpty(); });
     }
 
+    /// The demonstration, whose stored printers a case sets; none under another back end.
+    std::unique_ptr<PosData> makeModel() override { return modelOver(demo); }
+
     QScrollArea* scroll = nullptr;
+    DemoBackend* demo = nullptr;
 };
 
 TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
@@ -111,7 +115,7 @@ TEST_F(PrintersSectionTest, ASecondKitchenPrinterIsAskedForItsOrdersRightAway) {
 }
 
 TEST_F(PrintersSectionTest, AWorkerWhoMayNotManageOnlyLooksAndTests) {
-    model->printers().restorePrinters({sectionPrinter(QStringLiteral("p1"), QStringLiteral("Cocina"), true)});
+    demo->keepStoredPrinters({sectionPrinter(QStringLiteral("p1"), QStringLiteral("Cocina"), true)});
     show(QStringLiteral("9416"));
     for (const char* key : {"agregar-impresora-red", "agregar-impresora-bluetooth", "comandas-p1",
                             "cambiar-p1", "quitar-p1", "usar-para-recibos-p1"}) {
@@ -197,7 +201,7 @@ TEST_F(LinkedPrintersSectionTest, TheQueueBannerCountsWhatWaitsAndWhatFailed) {
 
 TEST_F(LinkedPrintersSectionTest, TheTestPageReachesThePrinter) {
     TestNetworkPrinter cocina;
-    model->printers().restorePrinters(
+    linked().keepStoredPrinters(
         {networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("p1"))});
     show(QStringLiteral("9416"));
     EXPECT_EQ(textOf(QStringLiteral("estado-comandas-texto")),
@@ -241,7 +245,7 @@ TEST_F(LinkedPrintersSectionTest, TheRoutingWarnsOfGapsAndRepeats) {
     };
     show(QStringLiteral("7539"));
     for (const Case& c : cases) {
-        model->printers().restorePrinters(c.printers);
+        linked().keepStoredPrinters(c.printers);
         model->notifyChanged();
         WidgetDriver::settle();
         EXPECT_EQ(textOf(QStringLiteral("estado-comandas-texto")),
@@ -255,7 +259,7 @@ TEST_F(LinkedPrintersSectionTest, TheRoutingWarnsOfGapsAndRepeats) {
 TEST_F(LinkedPrintersSectionTest, TheDisplayRouteFollowsTheKitchenLine) {
     linked().output = QStringLiteral("mixed");
     linked().screenCategories = QSet<QString>{QStringLiteral("c-fondos")};
-    model->printers().restorePrinters({sectionPrinter(QStringLiteral("a"), QStringLiteral("Cocina"), true)});
+    linked().keepStoredPrinters({sectionPrinter(QStringLiteral("a"), QStringLiteral("Cocina"), true)});
     show(QStringLiteral("7539"));
     EXPECT_EQ(
         textOf(QStringLiteral("estado-comandas-texto")),

@@ -180,7 +180,8 @@ QCoro::Task<> LinkedConfiguration::_reload() {
     m_receiptHeader =
         business ? std::optional<ReceiptHeader>(ReceiptHeader::fromBusiness(*business)) : std::nullopt;
     m_documentSettings = DocumentSettings::fromBusiness(business);
-    m_context.model->customers().restoreCustomers(std::move(customerList));
+    m_customers = std::move(customerList);
+    m_customersChanged.announce();
 
     const std::optional<QString> output = business ? exactText(*business, "kitchen_output") : std::nullopt;
     m_kitchenOutput = output.value_or(QStringLiteral("screen"));
@@ -279,6 +280,12 @@ QCoro::Task<> LinkedConfiguration::patchMirror(QString table, QString id, Json f
         auto reload = reloadCatalog();
         co_await std::move(reload);
     }
+}
+
+void LinkedConfiguration::keepStoredCatalogTabs(QList<CatalogTab> tabs, std::optional<QString> selected) {
+    m_storedTabs = std::move(tabs);
+    m_storedSelectedTab = std::move(selected);
+    m_storedTabsChanged.announce();
 }
 
 QCoro::Task<> LinkedConfiguration::storeCatalogTabs(QList<CatalogTab> tabs) {

@@ -14,6 +14,7 @@
 #include "apps/tepali_pos/data/catalog/catalogue_backend.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "tepali_core/base/json.h"
+#include "tepali_core/invoicing/customer.h"
 #include "tepali_core/invoicing/sale_document.h"
 #include "tepali_core/printing/papers/receipt_header.h"
 #include "tepali_data/catalog/catalog_snapshot.h"
@@ -43,6 +44,16 @@ public:
     QCoro::Task<> saveAvailability(Product product, bool available, PosWorker worker) override;
     QCoro::Task<> storeCatalogTabs(QList<CatalogTab> tabs) override;
     QCoro::Task<> storeSelectedCatalogTab(std::optional<QString> id) override;
+    QList<CatalogTab> storedCatalogTabs() const override { return m_storedTabs; }
+    std::optional<QString> storedSelectedCatalogTab() const override { return m_storedSelectedTab; }
+    const ChangeNotice& storedCatalogTabsChanged() const override { return m_storedTabsChanged; }
+    /// Keeps the quick tabs and the selected one read from the device settings at start and announces
+    /// them.
+    void keepStoredCatalogTabs(QList<CatalogTab> tabs, std::optional<QString> selected);
+    /// The business's saved customers as the last reload read them, announced by each reload; the
+    /// customer directory answers them.
+    const QList<Customer>& storedCustomers() const { return m_customers; }
+    const ChangeNotice& storedCustomersChanged() const { return m_customersChanged; }
 
     /// Rebuilds the configuration state from the mirror.
     QCoro::Task<> _reload();
@@ -108,6 +119,11 @@ private:
     std::optional<QString> m_alertsWorkerId;
     bool m_qrOrdersEnabled = false;
     bool m_deliveryEnabled = false;
+    QList<Customer> m_customers;
+    ChangeNotice m_customersChanged;
+    QList<CatalogTab> m_storedTabs;
+    std::optional<QString> m_storedSelectedTab;
+    ChangeNotice m_storedTabsChanged;
 };
 
 } // namespace tepali

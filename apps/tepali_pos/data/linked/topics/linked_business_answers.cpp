@@ -128,6 +128,11 @@ void LinkedBusinessAnswers::savePinLockout(const PinLockout& lockout) {
     m_context.writeSetting(device_setting::pinLockout, QString::fromStdString(lockout.toJson().dump()));
 }
 
+void LinkedBusinessAnswers::keepStoredPinLockout(PinLockout lockout) {
+    m_storedLockout = std::move(lockout);
+    m_storedLockoutChanged.announce();
+}
+
 QCoro::Task<> LinkedBusinessAnswers::refresh() {
     auto pull = m_configPull._refreshConfig();
     co_await std::move(pull);

@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/business/business_backend.h"
+#include "apps/tepali_pos/data/signin/sign_in_backend.h"
 #include "tepali_data/staff/pin_verifier.h"
 
 namespace tepali {
@@ -20,8 +21,9 @@ class LinkedOperationsSync;
 class LinkedUploads;
 
 /// What the model itself asks of a linked device: the business, its catalogue and staff from the
-/// mirrored configuration, the PIN check against that staff, and the pulls and their figures.
-class LinkedBusinessAnswers : public BusinessBackend {
+/// mirrored configuration, the PIN check against that staff and its lockout, and the pulls and their
+/// figures.
+class LinkedBusinessAnswers : public BusinessBackend, public SignInBackend {
 public:
     /// `photoUrl` gives the public address of a product photo from its image path.
     LinkedBusinessAnswers(LinkedContext& context, const LinkedConfiguration& configuration,
@@ -48,6 +50,10 @@ public:
     std::optional<SyncFigures> syncFigures() const override;
     std::optional<QString> photoUrl(const Product& product) const override;
     void savePinLockout(const PinLockout& lockout) override;
+    PinLockout storedPinLockout() const override { return m_storedLockout; }
+    const ChangeNotice& storedPinLockoutChanged() const override { return m_storedLockoutChanged; }
+    /// Keeps the lockout read from the device setting at start and announces it.
+    void keepStoredPinLockout(PinLockout lockout);
 
 private:
     LinkedContext& m_context;
@@ -59,6 +65,8 @@ private:
     PinVerifier m_pinVerifier;
     /// The worker whose PIN matched last; tried first at the next check.
     std::optional<QString> m_lastWorkerId;
+    PinLockout m_storedLockout;
+    ChangeNotice m_storedLockoutChanged;
 };
 
 } // namespace tepali

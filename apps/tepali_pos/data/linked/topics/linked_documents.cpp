@@ -142,6 +142,14 @@ QCoro::Task<DocumentLookup> LinkedDocuments::lookupDocumentOnline(CustomerDocTyp
     co_return co_await std::move(lookup);
 }
 
+QList<Customer> LinkedDocuments::storedCustomers() const {
+    return m_configuration.storedCustomers();
+}
+
+const ChangeNotice& LinkedDocuments::storedCustomersChanged() const {
+    return m_configuration.storedCustomersChanged();
+}
+
 QCoro::Task<Customer> LinkedDocuments::storeCustomer(Customer customer, PosWorker worker) {
     const QPointer<PosData> self(m_context.model);
     const std::shared_ptr<CustomerDirectory> directory = m_context.customerDirectory;

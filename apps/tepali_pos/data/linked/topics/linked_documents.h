@@ -33,6 +33,9 @@ public:
     QCoro::Task<std::optional<QList<ElectronicDocument>>> requestVoidDocuments(ClosedSale sale) override;
     QCoro::Task<DocumentLookup> lookupDocumentOnline(CustomerDocType docType, QString number) override;
     QCoro::Task<Customer> storeCustomer(Customer customer, PosWorker worker) override;
+    /// The customers the configuration's last reload read from the mirror, announced by each reload.
+    QList<Customer> storedCustomers() const override;
+    const ChangeNotice& storedCustomersChanged() const override;
 
     /// The last call of the invoicing function's processing made here.
     const std::optional<QDateTime>& documentsNudgedAt() const { return m_documentsNudgedAt; }

@@ -71,6 +71,14 @@ void LinkedPrinters::kitchenReprint(const KitchenOrder& order, const QList<Print
     m_printing->kitchenReprint(order, split);
 }
 
+void LinkedPrinters::keepStoredPrinters(QList<PrinterConfig> printers, ReceiptPrintMode mode,
+                                        QStringList printedDocuments) {
+    m_storedPrinters = std::move(printers);
+    m_storedReceiptMode = mode;
+    m_storedPrintedDocuments = std::move(printedDocuments);
+    m_storedPrintersChanged.announce();
+}
+
 QCoro::Task<> LinkedPrinters::sendCashDrawerPulse(PrinterConfig printer) {
     return m_printing->sendCashDrawerPulse(std::move(printer));
 }

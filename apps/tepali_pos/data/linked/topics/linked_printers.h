@@ -53,12 +53,23 @@ public:
     QCoro::Task<> storeReceiptMode(ReceiptPrintMode mode) override;
     void kitchenReprint(const KitchenOrder& order, const QList<PrinterShare>& split) override;
     QCoro::Task<> sendCashDrawerPulse(PrinterConfig printer) override;
+    QList<PrinterConfig> storedPrinters() const override { return m_storedPrinters; }
+    ReceiptPrintMode storedReceiptMode() const override { return m_storedReceiptMode; }
+    QStringList storedPrintedDocuments() const override { return m_storedPrintedDocuments; }
+    const ChangeNotice& storedPrintersChanged() const override { return m_storedPrintersChanged; }
+    /// Keeps the printer settings and printed documents read at start and announces them.
+    void keepStoredPrinters(QList<PrinterConfig> printers, ReceiptPrintMode mode,
+                            QStringList printedDocuments);
 
 private:
     const LinkedConfiguration& m_configuration;
     const PrinterPlatform m_platform;
     PosPrintingParts m_parts;
     std::unique_ptr<PosPrinting> m_printing;
+    QList<PrinterConfig> m_storedPrinters;
+    ReceiptPrintMode m_storedReceiptMode = ReceiptPrintMode::ask;
+    QStringList m_storedPrintedDocuments;
+    ChangeNotice m_storedPrintersChanged;
 };
 
 } // namespace tepali

@@ -26,6 +26,11 @@ void LinkedTickets::saveOrderCounter(const OrderNumberCounter& counter) {
     }
 }
 
+void LinkedTickets::keepStoredOrderCounter(OrderNumberCounter counter) {
+    m_storedOrderCounter = std::move(counter);
+    m_storedOrderCounterChanged.announce();
+}
+
 QCoro::Task<LockAnswer> LinkedTickets::lockOnServer(QString ticketId, QString workerId) {
     const std::shared_ptr<TicketLocks> locks = m_ticketLocks;
     auto lock = locks->lock(ticketId, workerId);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QString>
 
@@ -24,6 +25,10 @@ public:
     /// The identity's letter; "A" when it has none.
     QString orderLetter() const override;
     void saveOrderCounter(const OrderNumberCounter& counter) override;
+    std::optional<OrderNumberCounter> storedOrderCounter() const override { return m_storedOrderCounter; }
+    const ChangeNotice& storedOrderCounterChanged() const override { return m_storedOrderCounterChanged; }
+    /// Keeps the counter read from the device setting at start and announces it.
+    void keepStoredOrderCounter(OrderNumberCounter counter);
     QCoro::Task<LockAnswer> lockOnServer(QString ticketId, QString workerId) override;
     QCoro::Task<> unlockOnServer(QString ticketId) override;
 
@@ -31,6 +36,8 @@ private:
     const LinkedContext& m_context;
     LinkedUploads& m_uploads;
     const std::shared_ptr<TicketLocks> m_ticketLocks;
+    std::optional<OrderNumberCounter> m_storedOrderCounter;
+    ChangeNotice m_storedOrderCounterChanged;
 };
 
 } // namespace tepali
