@@ -30,8 +30,7 @@ class PosTickets;
 class PosKitchen : public QObject {
     Q_OBJECT
 
-    /// A charge and the tickets' saves, table moves and voids reach the kitchen inside their own step.
-    friend class PosData;
+    /// The tickets' saves, table moves and voids reach the kitchen inside their own step.
     friend class PosTickets;
 
 public:
@@ -50,6 +49,12 @@ public:
     void applyKitchenOrders(const QList<KitchenOrder>& orders);
     /// Stores each order under its id, merged with the version already known.
     void rememberKitchen(const QList<KitchenOrder>& orders);
+    /// The kitchen order of one send, `sent` being the lines this send moved to the kitchen.
+    std::optional<KitchenOrder> kitchenSend(const Ticket& ticket, const QList<TicketItem>& sent,
+                                            bool isAddition, const PosWorker& worker,
+                                            const QDateTime& now) const;
+    /// Remembers a sent order, tells the kitchen side and queues its papers.
+    void afterKitchenSend(const std::optional<KitchenOrder>& order);
 
     /// Where kitchen orders go and which categories the display shows; `KitchenBackend` says what each means.
     QString kitchenOutput() const { return m_backend.kitchenOutput(); }
@@ -80,12 +85,6 @@ private:
     /// Remembers orders changed here and tells the kitchen side, which recounts what waits for the
     /// display; nothing for none. No papers: the send and the void queue their own.
     void _rememberChanged(const QList<KitchenOrder>& orders);
-    /// The kitchen order of one send, `sent` being the lines this send moved to the kitchen.
-    std::optional<KitchenOrder> kitchenSend(const Ticket& ticket, const QList<TicketItem>& sent,
-                                            bool isAddition, const PosWorker& worker,
-                                            const QDateTime& now) const;
-    /// Remembers a sent order, tells the kitchen side and queues its papers.
-    void afterKitchenSend(const std::optional<KitchenOrder>& order);
     /// The ticket's kitchen orders that change when these lines are voided, oldest first.
     QList<KitchenOrder> _voidInKitchen(const QString& ticketId, const QStringList& itemIds) const;
     /// Remembers the orders a void changed, tells the kitchen side and queues the void papers.

@@ -35,9 +35,7 @@ class TicketEditor;
 class PosTickets : public QObject {
     Q_OBJECT
 
-    /// The model's own steps across topics (a charge, a restore, other devices' operations) change the
-    /// open tickets inside their own step; the inbox saves a QR order in the queue.
-    friend class PosData;
+    /// The inbox saves a QR order in the queue.
     friend class OrderInbox;
 
 public:
@@ -79,6 +77,19 @@ public:
     bool takesCustomerName(const Ticket& ticket) const;
     std::optional<QString> categoryIdOfProduct(const QString& productId) const;
     std::optional<ProductCategory> categoryOf(const QString& categoryId) const;
+    /// The saved open ticket with that id; none when there is none.
+    std::optional<Ticket> openTicket(const QString& ticketId) const;
+
+    // What the model's steps across topics (a charge, a snapshot taken over) change of the open
+    // tickets. The step tells the tickets' listeners, once with the other topics it changed.
+
+    /// Takes the open tickets of a stored snapshot over as the whole list.
+    void takeOverSnapshot(QList<Ticket> openTickets);
+    /// The charged ticket leaves the open tickets, which frees its tables.
+    void removeCharged(const QString& ticketId);
+    /// The charge of `started`, the copy it began from, went through: the ticket under edit is left
+    /// as after a save, keeping what the next worker added meanwhile.
+    void leaveCharged(const Ticket& started);
 
     // Voiding sent lines and saved accounts. Queued.
 
