@@ -30,7 +30,8 @@ public:
 
     /// Takes the snapshot over; known kitchen orders are merged, not replaced.
     void takeOver(std::optional<CashSession> session, std::optional<ReceiptNumber> lastReceipt,
-                  QList<Ticket> openTickets, QList<ClosedSale> sales, const QList<KitchenOrder>& kitchenOrders);
+                  QList<Ticket> openTickets, QList<ClosedSale> sales,
+                  const QList<KitchenOrder>& kitchenOrders);
 
 private:
     PosCash& m_cash;
