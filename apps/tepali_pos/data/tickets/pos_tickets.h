@@ -81,7 +81,8 @@ public:
     std::optional<Ticket> openTicket(const QString& ticketId) const;
 
     // What the model's steps across topics (a charge, a snapshot taken over) change of the open
-    // tickets. The step tells the tickets' listeners, once with the other topics it changed.
+    // tickets. The step tells the tickets' listeners, once with the other topics it changed; leaving
+    // the ticket under edit tells them itself.
 
     /// Takes the open tickets of a stored snapshot over as the whole list.
     void takeOverSnapshot(QList<Ticket> openTickets);
