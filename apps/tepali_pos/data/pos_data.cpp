@@ -34,6 +34,11 @@ PosData::PosData(std::unique_ptr<PosBackend> backend, std::shared_ptr<const Cloc
     , m_catalogue(m_context, backend->business(), backend->catalogue())
     , m_printers(m_context, backend->business(), backend->printers(), m_cash, m_kitchen, m_tickets)
     , m_unlinking(m_context, backend->business(), backend->unlinking(), m_kitchen, m_printers, m_tickets)
+    , m_saleClose(m_context, m_business, backend->storing(), m_cash, m_tickets, m_kitchen, m_printers,
+                  m_inbox.deliveryCharges(), [this] { notifyWorkingSetChanged(); })
+    , m_snapshotTakeover(m_cash, m_tickets, m_kitchen, [this] { notifyWorkingSetChanged(); })
+    , m_remoteOperations(m_cash, m_tickets, m_kitchen, m_snapshotTakeover,
+                         [this] { notifyWorkingSetChanged(); })
     , m_backend(std::move(backend)) {
     const auto passOn = [this] {
         if (!m_context.disposed() && !m_tellingTopics) {
@@ -95,6 +100,29 @@ std::optional<QString> PosData::receiptSeries() const {
 
 DocumentSettings PosData::chargeDocuments() const {
     return m_business.chargeDocuments();
+}
+
+QCoro::Task<ClosedSale> PosData::charge(ChargeRequest request) {
+    return m_saleClose.charge(std::move(request));
+}
+
+void PosData::restoreOperations(std::optional<CashSession> session, std::optional<ReceiptNumber> lastReceipt,
+                                QList<Ticket> openTickets, QList<ClosedSale> sales,
+                                const QList<KitchenOrder>& kitchenOrders) {
+    m_snapshotTakeover.takeOver(std::move(session), std::move(lastReceipt), std::move(openTickets),
+                                std::move(sales), kitchenOrders);
+}
+
+void PosData::applyRemoteOperations(std::optional<CashSession> session,
+                                    const QList<KitchenOrder>& kitchenOrders,
+                                    std::optional<ReceiptNumber> lastReceipt, QList<Ticket> openTickets,
+                                    QList<ClosedSale> sales) {
+    m_remoteOperations.apply(std::move(session), kitchenOrders, std::move(lastReceipt),
+                             std::move(openTickets), std::move(sales));
+}
+
+bool PosData::_sameItems(const Ticket& a, const Ticket& b) {
+    return RemoteOperations::sameItems(a, b);
 }
 
 void PosData::notifyChanged() {

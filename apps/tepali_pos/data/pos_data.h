@@ -22,10 +22,13 @@
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
+#include "apps/tepali_pos/data/remote_operations.h"
+#include "apps/tepali_pos/data/sale_close.h"
 #include "apps/tepali_pos/data/signin/pin_sign_in.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/data/business/sync_figures.h"
 #include "apps/tepali_pos/data/business/pos_table.h"
+#include "apps/tepali_pos/data/snapshot_takeover.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/clock.h"
@@ -189,9 +192,6 @@ private:
     /// over): each topic's views hear it, and the model's listeners once.
     void notifyWorkingSetChanged();
 
-    // The body of the queued charge.
-    QCoro::Task<ClosedSale> runCharge(ChargeRequest request);
-
     /// What the topics share: the queue, the clock, the disposed flag, ids, the audit and the gate.
     ModelContext m_context;
     PosBusiness m_business;
@@ -213,6 +213,11 @@ private:
     PosCatalogue m_catalogue;
     PosPrinters m_printers;
     DeviceUnlinking m_unlinking;
+    /// The steps across topics, each over the topics it touches and telling them once through
+    /// `notifyWorkingSetChanged`.
+    SaleClose m_saleClose;
+    SnapshotTakeover m_snapshotTakeover;
+    RemoteOperations m_remoteOperations;
     /// Last of all, so that it goes first: its timers, links and late work stop before the parts they
     /// reach through the model.
     std::unique_ptr<PosBackend> m_backend;

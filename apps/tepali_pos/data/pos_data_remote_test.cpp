@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/working_set_listeners.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
@@ -105,22 +106,14 @@ TEST(RemoteOperationsTest, ASnapshotTellsEachTopicAndTheWholeModelOnce) {
     };
     for (const auto& step : steps) {
         PosData model{std::make_unique<DemoBackend>(), std::make_shared<FixedClock>(limaAt(13))};
-        QMap<QString, int> heard;
-        const auto count = [&heard](const char* who) {
-            return [&heard, who] { ++heard[QString::fromUtf8(who)]; };
-        };
-        QObject::connect(&model.cash(), &PosCash::changed, count("caja"));
-        QObject::connect(&model.tickets(), &PosTickets::changed, count("cuentas"));
-        QObject::connect(&model.kitchen(), &PosKitchen::changed, count("cocina"));
-        QObject::connect(&model, &PosData::changed, count("modelo"));
-        QObject::connect(&model.business(), &PosBusiness::changed, count("respuestas"));
+        const WorkingSetListeners listeners(model);
 
         step.take(model);
         const QMap<QString, int> once{{QStringLiteral("caja"), 1},
                                       {QStringLiteral("cuentas"), 1},
                                       {QStringLiteral("cocina"), 1},
                                       {QStringLiteral("modelo"), 1}};
-        EXPECT_EQ(heard, once) << step.name;
+        EXPECT_EQ(listeners.heard, once) << step.name;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include <QMap>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/testing/scripted_backend.h"
+#include "apps/tepali_pos/data/testing/working_set_listeners.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
@@ -126,6 +128,28 @@ TEST(SaleDayTest, TheDaysRoad) {
     const CashHistoryPage page = awaitTask(model.cash().cashHistory(std::nullopt, nora()));
     EXPECT_EQ(idsOf(page.sessions), (QStringList{next.id(), closed.id(), "demo-cierre-1", "demo-cierre-2"}));
     EXPECT_FALSE(page.hasMore);
+}
+
+// A charge changes the cash, the open tickets and the kitchen at once: the views of each topic hear
+// it, the model's listeners once, and nobody hears that the back end's answers changed.
+TEST(SaleDayTest, AChargeTellsEachTopicAndTheWholeModelOnce) {
+    BackedModel<ScriptedBackend> day{std::make_shared<FixedClock>(limaAt(12))};
+    PosData& model = day.model;
+    awaitTask(model.cash().openCash(Money(0), marta()));
+    const Ticket ticket =
+        takeAway(QStringLiteral("para-llevar"), {lineOf(QStringLiteral("p-aji"), QStringLiteral("l1"))});
+    const WorkingSetListeners listeners(model);
+
+    awaitTask(model.charge({.ticket = ticket,
+                            .payments = {cashOf(ticket.total().cents())},
+                            .kind = SaleDocumentKind::saleNote,
+                            .worker = marta()}));
+    const QMap<QString, int> once{{QStringLiteral("caja"), 1},
+                                  {QStringLiteral("cuentas"), 1},
+                                  {QStringLiteral("cocina"), 1},
+                                  {QStringLiteral("modelo"), 1}};
+    EXPECT_EQ(listeners.heard, once);
+    EXPECT_EQ(model.kitchen().kitchenOrdersOf(ticket.id()).size(), 1);
 }
 
 } // namespace

@@ -315,6 +315,23 @@ void PosCash::_rememberClosed(const CashSession& session) {
     }
 }
 
+void PosCash::recordSale(CashSession session, ReceiptNumber receiptNumber, ClosedSale sale) {
+    m_cashSession = std::move(session);
+    m_lastReceipt = std::move(receiptNumber);
+    m_sales.prepend(std::move(sale));
+}
+
+void PosCash::takeOverSnapshot(std::optional<CashSession> session, std::optional<ReceiptNumber> lastReceipt,
+                               QList<ClosedSale> sales) {
+    m_cashSession = std::move(session);
+    m_sales = std::move(sales);
+    m_lastReceipt = std::move(lastReceipt);
+}
+
+std::optional<ReceiptNumber> PosCash::receiptToKeep(const std::optional<ReceiptNumber>& pulled) const {
+    return _newerReceipt(m_lastReceipt, pulled);
+}
+
 std::optional<ReceiptNumber> PosCash::_newerReceipt(const std::optional<ReceiptNumber>& a,
                                                     const std::optional<ReceiptNumber>& b) {
     if (!a) {

@@ -37,10 +37,6 @@ class ModelContext;
 class PosCash : public QObject {
     Q_OBJECT
 
-    /// The model's own steps across topics (a charge, a restore, other devices' operations) change the
-    /// session and its sales inside their own step.
-    friend class PosData;
-
 public:
     /// The cash in `context`, asking `backend` and storing through `store`; all of them outlive it.
     PosCash(ModelContext& context, BusinessBackend& business, CashBackend& backend, StoringBackend& store);
@@ -86,6 +82,19 @@ public:
     /// The reports of the sessions closed here during this run, newest first.
     const QList<CashReport>& closedReports() const { return m_closedReports; }
     const std::optional<ReceiptNumber>& lastReceipt() const { return m_lastReceipt; }
+
+    // What the model's steps across topics (a charge, a snapshot taken over) change of the cash. The
+    // step tells the cash's listeners, once with the other topics it changed.
+
+    /// Keeps `sale`, just closed with `receiptNumber`, as the newest of the session, and `session` as
+    /// the session after its payments.
+    void recordSale(CashSession session, ReceiptNumber receiptNumber, ClosedSale sale);
+    /// Takes the session, its sales (newest first) and the last receipt number of a stored snapshot over.
+    void takeOverSnapshot(std::optional<CashSession> session, std::optional<ReceiptNumber> lastReceipt,
+                          QList<ClosedSale> sales);
+    /// Of this device's last receipt number and `pulled`, the one another device's operations left,
+    /// the one to keep.
+    std::optional<ReceiptNumber> receiptToKeep(const std::optional<ReceiptNumber>& pulled) const;
 
     // Voiding receipts.
 

@@ -30,9 +30,6 @@ class ModelContext;
 class PosKitchen : public QObject {
     Q_OBJECT
 
-    /// A charge reaches the kitchen inside its own step.
-    friend class PosData;
-
 public:
     /// The kitchen in `context`, asking `backend`; all of them outlive it.
     PosKitchen(ModelContext& context, BusinessBackend& business, KitchenBackend& backend);

@@ -101,6 +101,23 @@ void PosTickets::_afterTicketAction(const Ticket& started, std::optional<Ticket>
     notifyChanged();
 }
 
+void PosTickets::leaveCharged(const Ticket& started) {
+    _afterTicketAction(started, std::nullopt);
+}
+
+std::optional<Ticket> PosTickets::openTicket(const QString& ticketId) const {
+    const Ticket* open = m_openTickets.find(ticketId);
+    return open ? std::optional<Ticket>(*open) : std::nullopt;
+}
+
+void PosTickets::takeOverSnapshot(QList<Ticket> openTickets) {
+    m_openTickets.assign(std::move(openTickets));
+}
+
+void PosTickets::removeCharged(const QString& ticketId) {
+    m_openTickets.remove(ticketId);
+}
+
 OrderNumber PosTickets::takeOrderNumber(const QDateTime& now) {
     if (!m_orderCounter) {
         m_orderCounter = OrderNumberCounter(orderLetter());

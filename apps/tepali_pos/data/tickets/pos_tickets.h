@@ -36,10 +36,6 @@ class TicketEditor;
 class PosTickets : public QObject {
     Q_OBJECT
 
-    /// The model's own steps across topics (a charge, a restore, other devices' operations) change the
-    /// open tickets inside their own step.
-    friend class PosData;
-
 public:
     /// The tickets in `context`, asking `backend` and storing through `store`; all of them outlive them.
     PosTickets(ModelContext& context, BusinessBackend& business, TicketsBackend& backend,
@@ -90,6 +86,21 @@ public:
     std::optional<KitchenOrder> kitchenSend(const Ticket& ticket, const QList<TicketItem>& sent,
                                             bool isAddition, const PosWorker& worker,
                                             const QDateTime& now) const;
+
+    /// The saved open ticket with that id; none when there is none.
+    std::optional<Ticket> openTicket(const QString& ticketId) const;
+
+    // What the model's steps across topics (a charge, a snapshot taken over) change of the open
+    // tickets. The step tells the tickets' listeners, once with the other topics it changed; leaving
+    // the ticket under edit tells them itself.
+
+    /// Takes the open tickets of a stored snapshot over as the whole list.
+    void takeOverSnapshot(QList<Ticket> openTickets);
+    /// The charged ticket leaves the open tickets, which frees its tables.
+    void removeCharged(const QString& ticketId);
+    /// The charge of `started`, the copy it began from, went through: the ticket under edit is left
+    /// as after a save, keeping what the next worker added meanwhile.
+    void leaveCharged(const Ticket& started);
 
     // Voiding sent lines and saved accounts. Queued.
 

@@ -56,6 +56,10 @@ void TicketEditor::_replace(std::optional<Ticket> ticket, const std::optional<QS
     }
 }
 
+void TicketEditor::replaceFromElsewhere(std::optional<Ticket> ticket, const QString& reason) {
+    _replace(std::move(ticket), reason);
+}
+
 void TicketEditor::begin() {
     if (!m_ticket) {
         setTicket(_emptyTicket(ServiceMode::dineIn, {}));

@@ -28,9 +28,6 @@ class PosTickets;
 class TicketEditor : public QObject {
     Q_OBJECT
 
-    /// The model's steps across topics replace or drop the ticket under edit inside their own step.
-    friend class PosData;
-
 public:
     /// The ticket under edit in `context`, whose open tickets `tickets` holds; all of them outlive it.
     TicketEditor(ModelContext& context, BusinessBackend& business, const PosTickets& tickets,
@@ -57,6 +54,10 @@ public:
     bool hasUnsavedWork() const;
     /// Why the ticket under edit may not be left for another table: its unsaved work.
     std::optional<QString> refusalToOpenTable() const;
+    /// Another device changed the ticket under edit, which becomes `ticket` (its new version with the
+    /// lines unsaved here), or closed it (none): the ticket is replaced or dropped with `reason` as its
+    /// notice.
+    void replaceFromElsewhere(std::optional<Ticket> ticket, const QString& reason);
 
     // The changes asked on the sale screen. Each answers none once made, else the sentence that
     // refused it, the ticket unchanged.

@@ -1,16 +1,18 @@
-#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/sale_close.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
-#include <QPointer>
+#include <QSet>
 
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/cash/pos_cash.h"
-#include "apps/tepali_pos/data/inbox/delivery_charges.h"
-#include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
-#include "apps/tepali_pos/data/pos_backend.h"
+#include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/context/pos_refusals.h"
+#include "apps/tepali_pos/data/context/storing_backend.h"
+#include "apps/tepali_pos/data/inbox/delivery_charges.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
@@ -18,51 +20,64 @@
 
 namespace tepali {
 
-QCoro::Task<ClosedSale> PosData::charge(ChargeRequest request) {
+SaleClose::SaleClose(ModelContext& context, const PosBusiness& business, StoringBackend& store, PosCash& cash,
+                     PosTickets& tickets, PosKitchen& kitchen, PosPrinters& printers,
+                     DeliveryCharges& deliveries, std::function<void()> workingSetChanged)
+    : m_context(context)
+    , m_business(business)
+    , m_store(store)
+    , m_cash(cash)
+    , m_tickets(tickets)
+    , m_kitchen(kitchen)
+    , m_printers(printers)
+    , m_deliveries(deliveries)
+    , m_workingSetChanged(std::move(workingSetChanged)) {}
+
+QCoro::Task<ClosedSale> SaleClose::charge(ChargeRequest request) {
     const QString workerId = request.worker.id();
     const Ticket started = request.ticket;
-    const QPointer<PosData> self(this);
-    auto task = _serialized([this, request = std::move(request)]() { return runCharge(request); });
+    const std::shared_ptr<const ModelLife> life = m_context.life();
+    auto task = m_context._serialized([this, request = std::move(request)]() { return run(request); });
     const ClosedSale sale = co_await std::move(task);
-    if (!self || disposed()) {
+    if (life->gone || life->disposed) {
         co_return sale;
     }
-    m_tickets._afterTicketAction(started, std::nullopt);
+    m_tickets.leaveCharged(started);
     // The slip may wait a minute on a dead printer and the registration on a lost connection: they
     // run on their own after the charge, with their own notices, so that neither the cashier nor the
     // device's other saves and charges wait for them.
-    DeliveryCharges& deliveries = m_inbox.deliveryCharges();
-    if (const std::optional<DeliveryOrder> linkOrder = deliveries.deliveryOrderForSale(sale)) {
-        deliveries.printAndRegisterDelivery(*linkOrder, sale, workerId);
+    if (const std::optional<DeliveryOrder> linkOrder = m_deliveries.deliveryOrderForSale(sale)) {
+        m_deliveries.printAndRegisterDelivery(*linkOrder, sale, workerId);
     }
     co_return sale;
 }
 
-QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
+QCoro::Task<ClosedSale> SaleClose::run(ChargeRequest request) {
     const PosWorker& worker = request.worker;
     const Ticket& ticket = request.ticket;
     // Whose permission allows the discount: the supervisor who authorised it, else the worker.
     const PosWorker& discountAuthorizer =
         request.discountAuthorizedBy ? *request.discountAuthorizedBy : worker;
-    _require(worker, Permission::paymentsRegister, refusals::chargeTicket());
+    ModelContext::_require(worker, Permission::paymentsRegister, refusals::chargeTicket());
     if (request.discount) {
-        _require(discountAuthorizer, Permission::discountsApply,
-                 refusals::discountNotAllowed(discountAuthorizer.name()));
+        ModelContext::_require(discountAuthorizer, Permission::discountsApply,
+                               refusals::discountNotAllowed(discountAuthorizer.name()));
     }
     if (std::any_of(m_cash.sales().cbegin(), m_cash.sales().cend(),
                     [&ticket](const ClosedSale& sale) { return sale.ticket().id() == ticket.id(); })) {
         throw PosActionException(QStringLiteral("Este ticket ya se cobró"));
     }
-    const std::optional<QString> series = receiptSeries();
+    const std::optional<QString> series = m_business.receiptSeries();
     if (!series) {
         throw PosActionException(
             QStringLiteral("Este equipo no tiene serie de recibos: vuelve a vincularlo"));
     }
-    if (request.kind != SaleDocumentKind::saleNote && !chargeDocuments().available().contains(request.kind)) {
+    if (request.kind != SaleDocumentKind::saleNote &&
+        !m_business.chargeDocuments().available().contains(request.kind)) {
         throw PosActionException(refusals::documentNotIssued(request.kind));
     }
 
-    const QDateTime now = clock()->now();
+    const QDateTime now = m_context.clock()->now();
     const std::optional<ReceiptNumber>& last = m_cash.lastReceipt();
     const ReceiptNumber number =
         !last || last->series() != *series ? ReceiptNumber::first(*series) : last->next();
@@ -74,7 +89,7 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         .discountAuthorizedBy = discountAuthorizer.id(),
         .document = request.kind,
         .customer = request.customer,
-        .receiptId = newId(),
+        .receiptId = m_context.newId(),
         .receiptNumber = number,
         .session = m_cash.openCashSession(),
         .workerId = worker.id(),
@@ -99,21 +114,19 @@ QCoro::Task<ClosedSale> PosData::runCharge(ChargeRequest request) {
         pendingIds.isEmpty() ? std::nullopt : m_tickets.kitchenSend(charged, sent, isAddition, worker, now);
     const bool neverSaved = !m_tickets.isSavedTicket(ticket.id());
 
-    const QPointer<PosData> self(this);
-    auto stored = m_backend->storing().persist(SaleClosed(closed.sale, sent, neverSaved, order));
+    const std::shared_ptr<const ModelLife> life = m_context.life();
+    auto stored = m_store.persist(SaleClosed(closed.sale, sent, neverSaved, order));
     co_await std::move(stored);
-    if (!self || disposed()) {
+    if (life->gone || life->disposed) {
         co_return closed.sale;
     }
 
     m_kitchen.afterKitchenSend(order);
-    m_cash.m_cashSession = closed.session;
-    m_cash.m_lastReceipt = number;
-    m_tickets.m_openTickets.remove(ticket.id());
-    m_cash.m_sales.prepend(closed.sale);
-    notifyWorkingSetChanged();
+    m_cash.recordSale(closed.session, number, closed.sale);
+    m_tickets.removeCharged(ticket.id());
+    m_workingSetChanged();
     m_printers.openDrawerAfterSale(closed.sale);
-    m_inbox.deliveryCharges().deliveryCharged(ticket.id(), closed.sale, worker);
+    m_deliveries.deliveryCharged(ticket.id(), closed.sale, worker);
     co_return closed.sale;
 }
 
