@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/shell/pos_home.h"
