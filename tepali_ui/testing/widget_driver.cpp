@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QScrollArea>
 #include <QTest>
 #include <QWindow>
 
@@ -160,6 +161,20 @@ void WidgetDriver::type(const QString& key, const QString& text) const {
     QWidget& target = find(key);
     target.setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(&target, text);
+    settle();
+}
+
+void WidgetDriver::reach(QWidget& target) const {
+    for (QWidget* up = target.parentWidget(); up; up = up->parentWidget()) {
+        auto* area = up->parentWidget() ? qobject_cast<QScrollArea*>(up->parentWidget()) : nullptr;
+        if (area && area->viewport() == up) {
+            // The whole of it, with no room around: a person scrolls no further than that.
+            const QRect rect(target.mapTo(area->widget(), QPoint()), target.size());
+            const QPoint middle = rect.topLeft() + QPoint(rect.width() / 2, rect.height() / 2);
+            area->ensureVisible(middle.x(), middle.y(), rect.width() - rect.width() / 2,
+                                rect.height() - rect.height() / 2);
+        }
+    }
     settle();
 }
 

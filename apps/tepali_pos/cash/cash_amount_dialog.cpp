@@ -14,6 +14,7 @@
 #include "tepali_ui/widgets/primary_button.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/kept_room.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -205,6 +206,7 @@ QWidget* CashAmountDialog::_keypad(bool withActions) {
 QWidget* CashAmountDialog::_actions() {
     auto* actions = new QWidget;
     actions->setFixedWidth(kKeypadWidth);
+    setLayerRole(actions, LayerRole::actions);
     auto* column = new QVBoxLayout(actions);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -240,6 +242,7 @@ QWidget* CashAmountDialog::_info() {
     column->addSpacing(Space::l);
 
     m_box = new AmountBox;
+    setLayerRole(m_box, LayerRole::typed);
     auto* box = new QVBoxLayout(m_box);
     box->setContentsMargins(Space::l, Space::m, Space::l, Space::m);
     box->setSpacing(Space::xxs);

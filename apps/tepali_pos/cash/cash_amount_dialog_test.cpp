@@ -462,11 +462,9 @@ TEST_F(CashAmountDialogTest, TheActionsStayInSightInsideTheCard) {
             SCOPED_TRACE(testing::Message() << size.width() << " px, " << fields.title.toStdString());
             window.resize(size);
             CashAmountDialog* dialog = open(fields);
-            EXPECT_THAT(
-                test::containmentFaults(driver)
-                    .filter(QRegularExpression(QStringLiteral("«confirmar-monto»|«cancelar-dialogo»")))
-                    .filter(QRegularExpression(QStringLiteral("out of view|cut off"))),
-                testing::IsEmpty());
+            EXPECT_THAT(test::primaryControlFaults(driver).filter(
+                            QRegularExpression(QStringLiteral("«confirmar-monto»|«cancelar-dialogo»"))),
+                        testing::IsEmpty());
             close(dialog);
         }
     }

@@ -17,6 +17,7 @@
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/page_scroll.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -105,12 +106,14 @@ QPushButton* PosDialog::cancelButton() {
     QPushButton* cancel =
         button(QStringLiteral("Cancelar"), QStringLiteral("cancelar-dialogo"), ButtonVariant::text);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setLayerRole(cancel, LayerRole::wayOut);
     return cancel;
 }
 
 void PosDialog::setFooter(QWidget* footer) {
     m_footer = new QWidget;
     m_footer->setObjectName(QStringLiteral("pie-dialogo"));
+    setLayerRole(m_footer, LayerRole::actions);
     auto* padded = new QVBoxLayout(m_footer);
     padded->setContentsMargins(kPadding, 0, kPadding, kBottomPadding);
     padded->addWidget(footer);

@@ -10,6 +10,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -56,6 +57,7 @@ CashClosedBanner::CashClosedBanner(bool mayOpenCash, QWidget* parent)
     if (mayOpenCash) {
         m_open = new QPushButton(QStringLiteral("Abrir caja"), this);
         m_open->setObjectName(QStringLiteral("abrir-caja"));
+        setLayerRole(m_open, LayerRole::actions);
         m_open->setAutoDefault(false);
         m_open->setCursor(Qt::PointingHandCursor);
         m_open->setMinimumSize(64, 48);

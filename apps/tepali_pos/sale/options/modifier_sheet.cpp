@@ -34,6 +34,7 @@
 #include "tepali_ui/widgets/window_layer.h"
 #include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/kept_room.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -258,6 +259,7 @@ QWidget* ModifierSheet::buildNoteCard() {
 QWidget* ModifierSheet::buildFooter() {
     auto* footer = new HairlineBand(false);
     footer->setObjectName(QStringLiteral("pie-opciones"));
+    setLayerRole(footer, LayerRole::actions);
     auto* column = new QVBoxLayout(footer);
     column->setContentsMargins(kSide, Space::m, kSide, Space::m + Space::xxs);
     column->setSpacing(Space::s);
