@@ -242,6 +242,11 @@ const QAbstractScrollArea* scrollerOf(const QWidget* widget) {
     return nullptr;
 }
 
+/// `widget`'s place in the content of `area`, none without an area.
+QPoint placeInContent(const QWidget* widget, const QScrollArea* area) {
+    return area && area->widget() ? widget->mapTo(area->widget(), QPoint()) : QPoint();
+}
+
 /// The height of the tallest row `view` shows.
 int tallestRowOf(const QAbstractItemView* view) {
     int tallest = 0;
@@ -312,11 +317,13 @@ StillnessCheck::StillnessCheck(const WidgetDriver& driver, const QWidget* result
         if (results && (results == control || results->isAncestorOf(control))) {
             continue;
         }
-        m_placed.append({control, rectIn(control, control->window())});
+        const auto* scroller = qobject_cast<const QScrollArea*>(scrollerOf(control));
+        m_placed.append(
+            {control, rectIn(control, control->window()), scroller, placeInContent(control, scroller)});
     }
 }
 
-QStringList StillnessCheck::moved() const {
+QStringList StillnessCheck::moved(const QList<const QWidget*>& broughtIntoView) const {
     QStringList faults;
     for (const Placed& placed : m_placed) {
         const QWidget* control = placed.control;
@@ -324,7 +331,11 @@ QStringList StillnessCheck::moved() const {
             continue;
         }
         const QRect now = rectIn(control, control->window());
-        if (now != placed.where) {
+        const bool scrolledToShow =
+            placed.scroller && placeInContent(control, placed.scroller) == placed.inContent &&
+            std::any_of(broughtIntoView.begin(), broughtIntoView.end(),
+                        [&](const QWidget* shown) { return shown && scrollerOf(shown) == placed.scroller; });
+        if (now != placed.where && !scrolledToShow) {
             faults.append(QStringLiteral("%1 moved %2 → %3")
                               .arg(describe(control), rectText(placed.where), rectText(now)));
         }

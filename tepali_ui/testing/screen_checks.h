@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QRect>
+#include <QScrollArea>
 #include <QStringList>
 #include <QWidget>
 
@@ -24,13 +25,19 @@ public:
     explicit StillnessCheck(const WidgetDriver& driver, const QWidget* results = nullptr);
 
     /// Names (key or text, class, old → new rectangle) each recorded control still visible and not
-    /// covered by a newer layer that moved or changed its size; no tolerance.
-    QStringList moved() const;
+    /// covered by a newer layer that moved or changed its size; no tolerance. `broughtIntoView` are
+    /// the controls the input's answer shows the person (the control a refusal names, the field it
+    /// opens): the scroll area that holds one of them may have scrolled to show it, and a control
+    /// that only went along with that scroll, keeping its place in the scrolled content, is no move.
+    QStringList moved(const QList<const QWidget*>& broughtIntoView = {}) const;
 
 private:
     struct Placed {
         QPointer<QWidget> control;
         QRect where;
+        /// The scroll area the control scrolls in, and its place in that area's content.
+        QPointer<const QScrollArea> scroller;
+        QPoint inContent;
     };
     QList<Placed> m_placed;
 };

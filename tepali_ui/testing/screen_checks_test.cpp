@@ -143,6 +143,37 @@ TEST_F(ScreenChecksTest, StillnessLeavesOutOnlyTheResultsTheInputRearranges) {
     EXPECT_TRUE(moved[1].startsWith(QStringLiteral("«guardar» QPushButton"))) << moved[1].toStdString();
 }
 
+// Scrolling to a field the input opened moves the content as a whole: the controls that kept
+// their place in it did not move, one that moved inside the content did.
+TEST_F(ScreenChecksTest, StillnessForgivesOnlyTheScrollThatShowsWhatTheAnswerNames) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setFixedSize(360, 900);
+    keyedButton(QStringLiteral("motivo-1"), content)->move(20, 20);
+    QPushButton* other = keyedButton(QStringLiteral("otro-motivo"), content);
+    other->move(20, 90);
+    auto* reason = new QLineEdit(content);
+    reason->setObjectName(QStringLiteral("campo-motivo"));
+    reason->setGeometry(20, 700, 200, 48);
+    reason->hide();
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+    WidgetDriver::settle();
+    const StillnessCheck still(driver);
+    reason->show();
+    scroll->ensureWidgetVisible(reason);
+    WidgetDriver::settle();
+    EXPECT_EQ(still.moved().size(), 2) << still.moved().join(u'\n').toStdString();
+    EXPECT_TRUE(still.moved({reason}).isEmpty()) << still.moved({reason}).join(u'\n').toStdString();
+    other->move(20, 100);
+    const QStringList moved = still.moved({reason});
+    ASSERT_EQ(moved.size(), 1) << moved.join(u'\n').toStdString();
+    EXPECT_TRUE(moved[0].startsWith(QStringLiteral("«otro-motivo» QPushButton moved")))
+        << moved[0].toStdString();
+}
+
 TEST_F(ScreenChecksTest, StillnessLooksOnlyAtTheLayerOnTop) {
     WindowLayer layer(&window);
     auto* close = keyedButton(QStringLiteral("cerrar-capa"), &layer);
