@@ -305,8 +305,8 @@ bool textOverflows(const QWidget* widget) {
         const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         return button->fontMetrics().horizontalAdvance(button->text()) > room.width();
     }
-    const QSize needed = widget->sizeHint();
-    return needed.width() > widget->width() || needed.height() > widget->height();
+    // A button that draws itself draws its text inside its rectangle.
+    return widget->fontMetrics().horizontalAdvance(textOf(widget)) > widget->contentsRect().width();
 }
 
 } // namespace

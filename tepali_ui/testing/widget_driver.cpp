@@ -4,11 +4,11 @@
 
 #include <QApplication>
 #include <QMetaObject>
-#include <QScrollArea>
 #include <QTest>
 #include <QWindow>
 
 #include "tepali_ui/lists/item_key_role.h"
+#include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali::test {
@@ -165,16 +165,7 @@ void WidgetDriver::type(const QString& key, const QString& text) const {
 }
 
 void WidgetDriver::reach(QWidget& target) const {
-    for (QWidget* up = target.parentWidget(); up; up = up->parentWidget()) {
-        auto* area = up->parentWidget() ? qobject_cast<QScrollArea*>(up->parentWidget()) : nullptr;
-        if (area && area->viewport() == up) {
-            // The whole of it, with no room around: a person scrolls no further than that.
-            const QRect rect(target.mapTo(area->widget(), QPoint()), target.size());
-            const QPoint middle = rect.topLeft() + QPoint(rect.width() / 2, rect.height() / 2);
-            area->ensureVisible(middle.x(), middle.y(), rect.width() - rect.width() / 2,
-                                rect.height() - rect.height() / 2);
-        }
-    }
+    scrollIntoSight(&target);
     settle();
 }
 

@@ -151,17 +151,7 @@ void PosDialog::setHeader(QWidget* header) {
 }
 
 void PosDialog::scrollTo(QWidget* widget) {
-    m_scroll->widget()->layout()->activate();
-    // The whole widget, not only a field's cursor, with the padding around it while the view has
-    // room for both; the start of one taller than the view.
-    const QRect rect(widget->mapTo(m_scroll->widget(), QPoint()), widget->size());
-    if (rect.height() > m_scroll->viewport()->height()) {
-        m_scroll->verticalScrollBar()->setValue(rect.top());
-        return;
-    }
-    const int margin = std::clamp((m_scroll->viewport()->height() - rect.height()) / 2, 0, kPadding);
-    m_scroll->ensureVisible(rect.center().x(), rect.top() + rect.height() / 2, 0,
-                            rect.height() - rect.height() / 2 + margin);
+    scrollIntoSight(widget, kPadding);
 }
 
 void PosDialog::relayout() {
