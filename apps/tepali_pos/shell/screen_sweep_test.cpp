@@ -256,9 +256,12 @@ protected:
 
     /// Judges the layer on top after the input `step` (none when just opened), whose answer names
     /// the controls `named`.
-    void judgeLayer(const QString& step, [[maybe_unused]] const QList<const QWidget*>& named = {}) {
+    void judgeLayer(const QString& step, const QList<const QWidget*>& named = {}) {
         const QString after = step.isEmpty() ? QString() : u':' + step;
         judge(QStringLiteral("contenido") + after, containment());
+        judge(QStringLiteral("primarios") + after, test::primaryControlFaults(driver, named));
+        judge(QStringLiteral("desplazamiento") + after, test::scrollFaults(driver));
+        judge(QStringLiteral("importes") + after, test::cutAmountFaults(driver));
         judge(QStringLiteral("sueltos") + after, test::strayWidgets());
     }
 
