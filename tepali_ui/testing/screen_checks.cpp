@@ -8,13 +8,21 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextEdit>
 #include <QWindow>
 
+#include "tepali_ui/input/pad_key.h"
+#include "tepali_ui/widgets/elided_label.h"
+#include "tepali_ui/widgets/layer_role.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali::test {
@@ -52,24 +60,6 @@ bool isControl(const QWidget* widget) {
     return widget->focusPolicy() != Qt::NoFocus || handCursor;
 }
 
-/// Whether `control` closes, cancels, confirms or goes back, by its key or by its text. Only a layer
-/// is closed, cancelled or confirmed: on a page under no layer those words name the page's own work
-/// ("Cerrar caja"), its content, and only going back is an action.
-bool isAction(const QWidget* control, bool onLayer) {
-    static const QStringList layerWords{QStringLiteral("cerrar"), QStringLiteral("cancelar"),
-                                        QStringLiteral("confirmar"), QStringLiteral("volver"),
-                                        QStringLiteral("aceptar")};
-    static const QStringList pageWords{QStringLiteral("volver")};
-    const QStringList& words = onLayer ? layerWords : pageWords;
-    QString said = control->objectName();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
-        said += u' ' + button->text().toLower();
-    }
-    return std::any_of(words.begin(), words.end(), [&](const QString& word) {
-        return said.startsWith(word) || said.contains(u' ' + word);
-    });
-}
-
 /// The visible controls of `top`, in the order of its tree.
 QList<QWidget*> controlsOf(const QWidget* top) {
     QList<QWidget*> found;
@@ -90,16 +80,28 @@ QString rectText(const QRect& rect) {
     return QStringLiteral("(%1,%2 %3×%4)").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
+/// The text a button, a label or an elided label shows; empty for any other widget.
+QString textOf(const QWidget* widget) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->text();
+    }
+    if (const auto* elided = qobject_cast<const ElidedLabel*>(widget)) {
+        return elided->text();
+    }
+    return {};
+}
+
 /// «key» Class, or the text and the nearest keyed ancestor of a control with no key.
 QString describe(const QWidget* widget) {
     const QString type = QString::fromLatin1(widget->metaObject()->className());
     if (!widget->objectName().isEmpty()) {
         return QStringLiteral("«%1» %2").arg(widget->objectName(), type);
     }
-    QString text;
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-        text = button->text().isEmpty() ? QString() : QStringLiteral(" “%1”").arg(button->text());
-    }
+    const QString shown = textOf(widget);
+    const QString text = shown.isEmpty() ? QString() : QStringLiteral(" “%1”").arg(shown);
     QString inside;
     for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
         if (!up->objectName().isEmpty() && !isQtOwn(up)) {
@@ -184,6 +186,129 @@ Cover coverOf(const QWidget* control, const QWidget* top, const QRect& seen) {
     return {};
 }
 
+/// Whether `widget` is a field a person types into.
+bool isField(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+/// Whether `widget` stands inside a part of `top` given `role` (itself included).
+bool insideRole(const QWidget* widget, const QWidget* top, LayerRole role) {
+    for (const QWidget* up = widget; up && up != top; up = up->parentWidget()) {
+        if (layerRoleOf(up) == role) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// What makes `widget` one of `top`'s primary controls, or nothing when it is none.
+QString primaryRoleOf(const QWidget* widget, const QWidget* top) {
+    if (qobject_cast<const PadKey*>(widget)) {
+        return QStringLiteral("a key of a keypad");
+    }
+    const std::optional<LayerRole> role = layerRoleOf(widget);
+    if (role == LayerRole::typed) {
+        return QStringLiteral("what the keypad types into");
+    }
+    if (role == LayerRole::wayOut) {
+        return QStringLiteral("the way out");
+    }
+    if (!isControl(widget)) {
+        return {};
+    }
+    if (widget == QApplication::focusWidget() && isField(widget)) {
+        return QStringLiteral("the field being typed into");
+    }
+    if (insideRole(widget, top, LayerRole::actions)) {
+        return QStringLiteral("an action of the layer");
+    }
+    if (qobject_cast<const WindowLayer*>(top) && qobject_cast<const QAbstractButton*>(widget) &&
+        widget->property("tepaliVariant").toString() == QStringLiteral("filled")) {
+        return QStringLiteral("the main button");
+    }
+    return {};
+}
+
+/// The scroll area whose view `widget` scrolls in, none when it scrolls in none.
+const QAbstractScrollArea* scrollerOf(const QWidget* widget) {
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        const auto* area =
+            up->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(up->parentWidget()) : nullptr;
+        if (area && area->viewport() == up) {
+            return area;
+        }
+    }
+    return nullptr;
+}
+
+/// `widget`'s place in the content of `area`, none without an area.
+QPoint placeInContent(const QWidget* widget, const QScrollArea* area) {
+    return area && area->widget() ? widget->mapTo(area->widget(), QPoint()) : QPoint();
+}
+
+/// The height of the tallest row `view` shows.
+int tallestRowOf(const QAbstractItemView* view) {
+    int tallest = 0;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; model && row < model->rowCount(view->rootIndex()); ++row) {
+        tallest = std::max(tallest, view->visualRect(model->index(row, 0, view->rootIndex())).height());
+    }
+    return tallest;
+}
+
+/// The height of the tallest row `area` scrolls: one row of a list, or the tallest control or card
+/// that scrolls in its view (a list inside it counts by its rows).
+int tallestRowIn(const QAbstractScrollArea* area) {
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(area)) {
+        return tallestRowOf(view);
+    }
+    int tallest = 0;
+    for (const QWidget* widget : area->viewport()->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !isControl(widget) || scrollerOf(widget) != area) {
+            continue;
+        }
+        // A text shown in a text view (a paper) has lines for rows.
+        const auto* text = qobject_cast<const QTextEdit*>(widget);
+        if (text && text->isReadOnly()) {
+            continue;
+        }
+        const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+        tallest = std::max(tallest, view ? tallestRowOf(view) : widget->height());
+    }
+    return tallest;
+}
+
+/// A text that carries a price or an amount: "S/" and a figure.
+bool carriesAmount(const QString& text) {
+    static const QRegularExpression amount(QStringLiteral("S/\\s*-?\\d"));
+    return amount.match(text).hasMatch();
+}
+
+/// Whether the text `widget` shows needs more room than the widget has.
+bool textOverflows(const QWidget* widget) {
+    if (const auto* elided = qobject_cast<const ElidedLabel*>(widget)) {
+        return elided->isCut();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (label->wordWrap()) {
+            return label->heightForWidth(label->width()) > label->height();
+        }
+        const QSize needed = label->minimumSizeHint();
+        return needed.width() > label->width() || needed.height() > label->height();
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+        // Between the paddings of the button's style, in the font it shows (a fitted label's).
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        return button->fontMetrics().horizontalAdvance(button->text()) > room.width();
+    }
+    // A button that draws itself draws its text inside its rectangle.
+    return widget->fontMetrics().horizontalAdvance(textOf(widget)) > widget->contentsRect().width();
+}
+
 } // namespace
 
 StillnessCheck::StillnessCheck(const WidgetDriver& driver, const QWidget* results) {
@@ -192,11 +317,13 @@ StillnessCheck::StillnessCheck(const WidgetDriver& driver, const QWidget* result
         if (results && (results == control || results->isAncestorOf(control))) {
             continue;
         }
-        m_placed.append({control, rectIn(control, control->window())});
+        const auto* scroller = qobject_cast<const QScrollArea*>(scrollerOf(control));
+        m_placed.append(
+            {control, rectIn(control, control->window()), scroller, placeInContent(control, scroller)});
     }
 }
 
-QStringList StillnessCheck::moved() const {
+QStringList StillnessCheck::moved(const QList<const QWidget*>& broughtIntoView) const {
     QStringList faults;
     for (const Placed& placed : m_placed) {
         const QWidget* control = placed.control;
@@ -204,7 +331,11 @@ QStringList StillnessCheck::moved() const {
             continue;
         }
         const QRect now = rectIn(control, control->window());
-        if (now != placed.where) {
+        const bool scrolledToShow =
+            placed.scroller && placeInContent(control, placed.scroller) == placed.inContent &&
+            std::any_of(broughtIntoView.begin(), broughtIntoView.end(),
+                        [&](const QWidget* shown) { return shown && scrollerOf(shown) == placed.scroller; });
+        if (now != placed.where && !scrolledToShow) {
             faults.append(QStringLiteral("%1 moved %2 → %3")
                               .arg(describe(control), rectText(placed.where), rectText(now)));
         }
@@ -239,16 +370,12 @@ QStringList containmentFaults(const WidgetDriver& driver) {
                     .arg(area->viewport()->width()));
         }
     }
-    const bool onLayer = qobject_cast<const WindowLayer*>(top) != nullptr;
     for (const QWidget* control : controlsOf(top)) {
         const QRect whole = rectIn(control, top);
         const Seen seen = seenOf(control, top);
         if (seen.scrolled != whole) {
             faults.append(QStringLiteral("%1 is cut off: %2 of it shows, %3")
                               .arg(describe(control), rectText(seen.scrolled), rectText(whole)));
-        } else if (isAction(control, onLayer) && seen.now != whole) {
-            faults.append(QStringLiteral("%1, an action, is out of view until scrolled: %2 of it shows, %3")
-                              .arg(describe(control), rectText(seen.now), rectText(whole)));
         }
         if (const Cover cover = coverOf(control, top, seen.now); cover.over) {
             faults.append(
@@ -261,6 +388,94 @@ QStringList containmentFaults(const WidgetDriver& driver) {
                               .arg(control->width())
                               .arg(control->height())
                               .arg(kLeastTouchSide));
+        }
+    }
+    return faults;
+}
+
+QStringList primaryControlFaults(const WidgetDriver& driver, const QList<const QWidget*>& named) {
+    QStringList faults;
+    const QWidget* top = &driver.topLayer();
+    QList<std::pair<const QWidget*, QString>> primary;
+    for (const QWidget* widget : top->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !WindowLayer::isUncovered(widget)) {
+            continue;
+        }
+        if (const QString role = primaryRoleOf(widget, top); !role.isEmpty()) {
+            primary.append({widget, role});
+        }
+    }
+    for (const QWidget* widget : named) {
+        primary.append({widget, QStringLiteral("the control the answer names")});
+    }
+    for (const auto& [widget, role] : primary) {
+        const QRect whole = rectIn(widget, top);
+        const Seen seen = seenOf(widget, top);
+        if (!widget->isVisible()) {
+            faults.append(QStringLiteral("%1, %2, is hidden").arg(describe(widget), role));
+        } else if (seen.now != whole) {
+            faults.append(QStringLiteral("%1, %2, is not whole in view without scrolling: %3 of it shows, %4")
+                              .arg(describe(widget), role, rectText(seen.now), rectText(whole)));
+        } else if (const Cover cover = coverOf(widget, top, seen.now); cover.over) {
+            faults.append(QStringLiteral("%1, %2, is covered by %3: %4 of it hidden")
+                              .arg(describe(widget), role, describe(cover.over), rectText(cover.hidden)));
+        }
+    }
+    return faults;
+}
+
+QStringList scrollFaults(const WidgetDriver& driver) {
+    QStringList faults;
+    const QWidget* top = &driver.topLayer();
+    for (const QAbstractScrollArea* area : top->findChildren<QAbstractScrollArea*>()) {
+        if (!area->isVisible() || !WindowLayer::isUncovered(area) || isSidewaysStrip(area) || isField(area)) {
+            continue;
+        }
+        const int view = area->viewport()->height();
+        if (const int row = tallestRowIn(area); row > view) {
+            faults.append(QStringLiteral("%1 shows %2 px of rows %3 px high: not one whole row")
+                              .arg(describe(area))
+                              .arg(view)
+                              .arg(row));
+        }
+        if (area->verticalScrollBar()->maximum() <= 0) {
+            continue;
+        }
+        for (const QAbstractScrollArea* outer = scrollerOf(area); outer; outer = scrollerOf(outer)) {
+            if (!isSidewaysStrip(outer)) {
+                faults.append(
+                    QStringLiteral("%1 scrolls up and down inside %2").arg(describe(area), describe(outer)));
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
+QStringList cutAmountFaults(const WidgetDriver& driver) {
+    QStringList faults;
+    const QWidget* top = &driver.topLayer();
+    for (const QWidget* widget : top->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !WindowLayer::isUncovered(widget) || !carriesAmount(textOf(widget))) {
+            continue;
+        }
+        const QRect whole = rectIn(widget, top);
+        const Seen seen = seenOf(widget, top);
+        // A keyed widget is described without its text: the fault says which amount it is.
+        const QString said = widget->objectName().isEmpty()
+                                 ? describe(widget)
+                                 : QStringLiteral("%1 “%2”").arg(describe(widget), textOf(widget));
+        if (seen.scrolled != whole) {
+            faults.append(QStringLiteral("%1 is cut: %2 of it shows, %3")
+                              .arg(said, rectText(seen.scrolled), rectText(whole)));
+        } else if (textOverflows(widget)) {
+            faults.append(QStringLiteral("%1 does not fit its %2×%3 px")
+                              .arg(said)
+                              .arg(widget->width())
+                              .arg(widget->height()));
+        } else if (const Cover cover = coverOf(widget, top, seen.now); cover.over) {
+            faults.append(QStringLiteral("%1 is covered by %2: %3 of it hidden")
+                              .arg(said, describe(cover.over), rectText(cover.hidden)));
         }
     }
     return faults;

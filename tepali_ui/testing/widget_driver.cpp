@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "tepali_ui/lists/item_key_role.h"
+#include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali::test {
@@ -160,6 +161,11 @@ void WidgetDriver::type(const QString& key, const QString& text) const {
     QWidget& target = find(key);
     target.setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(&target, text);
+    settle();
+}
+
+void WidgetDriver::reach(QWidget& target) const {
+    scrollIntoSight(&target);
     settle();
 }
 

@@ -75,6 +75,9 @@ public:
     void tap(const ShownRow& target) const;
     /// Gives the shown widget `key` the focus and types `text` into it, then lets the events run.
     void type(const QString& key, const QString& text) const;
+    /// Scrolls the scroll areas around `target`, innermost first, as a person does before tapping
+    /// it, until it shows whole (as far as they can scroll); then lets the events run.
+    void reach(QWidget& target) const;
     /// Presses and releases `pressed` on the shown widget `key`, then lets the events run.
     void press(const QString& key, Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 class QScrollArea;
+class QWidget;
 
 namespace tepali {
 
@@ -15,5 +16,10 @@ struct PageScrollLook {
 /// Sets `area` up as the scroll area of a page: no frame, the content resized to the area's width
 /// (and to its height when shorter), and no horizontal bar unless `look.sideways`.
 void setPageScroll(QScrollArea* area, PageScrollLook look = {});
+
+/// Scrolls the scroll areas around `widget`, innermost first, no further than needed for it to
+/// show whole with `margin` around it while the view has room for both, or its start when it is
+/// taller than the view.
+void scrollIntoSight(QWidget* widget, int margin = 0);
 
 } // namespace tepali

@@ -9,6 +9,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -185,6 +186,7 @@ void AdaptiveSheet::paintEvent(QPaintEvent*) {
 AdaptiveSheetClose::AdaptiveSheetClose(QWidget* parent)
     : QToolButton(parent) {
     setObjectName(QStringLiteral("cerrar-ventana"));
+    setLayerRole(this, LayerRole::wayOut);
     setToolTip(QStringLiteral("Cerrar (Esc)"));
     setAccessibleName(QStringLiteral("Cerrar"));
     setIcon(iconOf(TepaliIcon::close, 20, QColor::fromRgba(TepaliColors::kMuted)));

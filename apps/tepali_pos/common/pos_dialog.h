@@ -84,6 +84,9 @@ protected:
     void confirmOnEnter(std::function<void()> confirm) { m_confirm = std::move(confirm); }
     /// Puts `footer` under the scrolling content, in sight however far the content scrolls.
     void setFooter(QWidget* footer);
+    /// Puts `header` over the scrolling content, in sight however far the content scrolls; the
+    /// content then starts a small gap under it.
+    void setHeader(QWidget* header);
     /// Scrolls the content so that `widget`, a part of it, shows.
     void scrollTo(QWidget* widget);
     /// Opened or with its window resized, the card is centred afresh.
@@ -105,6 +108,7 @@ private:
     QWidget* m_card;
     QScrollArea* m_scroll;
     QVBoxLayout* m_column;
+    QWidget* m_header = nullptr;
     QWidget* m_footer = nullptr;
     QPointer<QWidget> m_openFocus;
     std::function<void()> m_confirm;

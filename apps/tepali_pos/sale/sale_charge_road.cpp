@@ -194,9 +194,17 @@ QCoro::Task<> chargeTicket(QWidget* screenWidget, PosData& data, Ticket ticket, 
     }
     const bool asksName = data.tickets().takesCustomerName(ticket);
     CheckoutSheet sheet = checkoutSheetFor(screen, data, ticket, worker, std::move(methods), asksName, hooks);
+    // The payment sheet sits on the window and outlives a worker switch that removes the screen; once
+    // the cashier charges on it, the rest of the road is the customer's: the sale, its document and its
+    // receipt go on, told on the window the screen was on.
+    const QPointer<QWidget> window(screen->window());
+    const QPointer<PosData> model(&data);
+    const auto stillThere = [&screen, &window, &model]() -> QPointer<QWidget> {
+        return model && !model->disposed() ? (screen ? screen : window) : QPointer<QWidget>();
+    };
     auto asking = showCheckoutSheet(screen, std::move(sheet));
     const std::optional<CheckoutResult> result = co_await std::move(asking);
-    if (!result || !screen) {
+    if (!result || !stillThere()) {
         co_return;
     }
     if (asksName) {
@@ -209,12 +217,14 @@ QCoro::Task<> chargeTicket(QWidget* screenWidget, PosData& data, Ticket ticket, 
         } catch (...) {
             // A customer that could not be saved is asked again next time; the sale goes on.
         }
-        if (!screen) {
+        if (!stillThere()) {
             co_return;
         }
     }
 
-    hooks.setBusy(true);
+    if (screen) {
+        hooks.setBusy(true);
+    }
     std::optional<ClosedSale> sale;
     std::exception_ptr refusal;
     try {
@@ -229,27 +239,33 @@ QCoro::Task<> chargeTicket(QWidget* screenWidget, PosData& data, Ticket ticket, 
     } catch (...) {
         refusal = std::current_exception();
     }
-    if (!screen) {
+    QPointer<QWidget> where = stillThere();
+    if (!where) {
         co_return;
     }
-    hooks.setBusy(false);
+    if (screen) {
+        hooks.setBusy(false);
+    }
     if (refusal) {
-        showPosMessage(screen, describePosError(refusal));
+        showPosMessage(where, describePosError(refusal));
         co_return;
     }
-    hooks.leaveTicket();
+    if (screen) {
+        hooks.leaveTicket();
+    }
 
     std::optional<QString> documentMessage;
     if (sale->receipt().saleDocument() != SaleDocumentKind::saleNote) {
-        auto issuing = issueSaleDocuments(screen, data, *sale, hooks.documentWait);
+        auto issuing = issueSaleDocuments(where, data, *sale, hooks.documentWait);
         DocumentOutcome outcome = co_await std::move(issuing);
-        if (!screen) {
+        where = stillThere();
+        if (!where) {
             co_return;
         }
         sale = std::move(outcome.sale);
         documentMessage = std::move(outcome.message);
     }
-    auto telling = tellSold(screen, &data, *sale, documentMessage, result->printReceipt);
+    auto telling = tellSold(where, &data, *sale, documentMessage, result->printReceipt);
     co_await std::move(telling);
 }
 

@@ -24,13 +24,13 @@ inline constexpr std::chrono::milliseconds kDocumentWait{15000};
 /// What the sale screen lends the charge road.
 struct ChargeRoadHooks {
     /// Raises the screen's busy flag (true) while the model closes the sale, and lowers it (false)
-    /// afterwards while the screen is still there.
+    /// afterwards; called only while the screen is there.
     std::function<void(bool)> setBusy;
     /// The payment sheet edited the take-away name of the ticket with that id (none removes it); the
     /// name stays on the ticket under edit even when the charge is cancelled.
     std::function<void(QString, std::optional<QString>)> setCustomerName;
     /// The model closed the sale: the screen leaves the ticket for a new empty one of the same mode,
-    /// before the document request and the printing.
+    /// before the document request and the printing; called only while the screen is there.
     std::function<void()> leaveTicket;
     /// The longest wait for the boleta or factura.
     std::chrono::milliseconds documentWait = kDocumentWait;
@@ -46,7 +46,9 @@ struct DocumentOutcome {
 /// Charges `ticket`, the ticket under edit that the screen (`screen`) may change now and that has
 /// lines, for `worker`: the right to charge, an open cash session, the payment sheet, the sale
 /// through the model, its boleta or factura, the sold message and the receipt. Each refusal is shown
-/// as a floating message and ends the road; every step after a wait is skipped once `screen` is gone.
+/// as a floating message and ends the road. Until the payment sheet answers, every step after a wait is
+/// skipped once `screen` is gone; from the cashier's charge on, the road goes on and tells on the
+/// window `screen` was on, whoever is signed in by then.
 QCoro::Task<> chargeTicket(QWidget* screen, PosData& data, Ticket ticket, PosWorker worker,
                            ChargeRoadHooks hooks);
 

@@ -292,7 +292,9 @@ TEST_F(ChargeRoadTest, ALateOrFailedBoletaIsToldAndNothingIsPrinted) {
     }
 }
 
-TEST_F(ChargeRoadTest, AScreenThatGoesDuringTheWaitEndsTheRoadQuietly) {
+// A worker switch may remove the screen while the boleta is asked for: the sale is closed, and the
+// cashier still learns on the window how its document went.
+TEST_F(ChargeRoadTest, AScreenThatGoesDuringTheWaitLeavesTheRestToTheWindow) {
     openCash();
     charging().answer(DocumentAnswer::held);
     auto* screen = new QWidget(&window);
@@ -314,7 +316,10 @@ TEST_F(ChargeRoadTest, AScreenThatGoesDuringTheWaitEndsTheRoadQuietly) {
     EXPECT_TRUE(looked);
     EXPECT_EQ(leaves, 1) << "the sale was closed before the screen went";
     EXPECT_FALSE(driver.isShown(QStringLiteral("emitiendo-documento")));
-    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(message(),
+              QStringLiteral(
+                  "Pedido A-1 cobrado · La boleta se está emitiendo: imprímela desde Recibos en un momento"))
+        << "the sale is told on the window the screen was on";
     EXPECT_FALSE(dialogShown<PaperPreviewDialog>());
     charging().release();
     WidgetDriver::settle();
@@ -463,6 +468,23 @@ TEST_F(ChargeRoadTest, AMessagesPrintButtonOutlivesTheScreen) {
             << message().toStdString();
         hideMessage();
     }
+}
+
+// The payment sheet sits on the window and outlives a worker switch that removes the screen: a cashier
+// who then charged on it took the money, and the road dropped the sale without a word.
+TEST_F(ChargeRoadTest, AChargeOnASheetThatOutlivedTheScreenClosesTheSaleAndTellsTheWindow) {
+    openCash();
+    auto* screen = new QWidget(&window);
+    screen->show();
+    markDone(chargeTicket(screen, *model, takeAwayTicket(), marta(), chargeHooks()), &finished);
+    driver.waitShown(QStringLiteral("cobrar"));
+    delete screen;
+    driver.tap(driver.waitShown(QStringLiteral("cobrar")));
+    waitForEnd();
+    ASSERT_EQ(model->cash().sales().size(), 1);
+    EXPECT_EQ(message(), QStringLiteral("Pedido A-1 cobrado · Recibo P01-000001"));
+    EXPECT_TRUE(busy.isEmpty()) << "nothing is asked of the screen that went";
+    EXPECT_EQ(leaves, 0);
 }
 
 /// The charge road of a linked device whose receipt printer "Caja" is off: its loopback port refuses

@@ -28,6 +28,7 @@
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/page_scroll.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -181,6 +182,7 @@ QWidget* SettingsScreen::detail(SettingsSection section, bool isNarrow) {
             settingsButton(QStringLiteral("Configuración"), QStringLiteral("volver-configuracion"),
                            ButtonVariant::text, TepaliIcon::arrowBack);
         connect(back, &QPushButton::clicked, this, [this] { _backToMenu(); });
+        setLayerRole(back, LayerRole::wayOut);
         column->addWidget(back, 0, Qt::AlignLeft);
     }
     m_header = new SectionHeader(section, section == SettingsSection::device

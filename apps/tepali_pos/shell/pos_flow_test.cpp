@@ -1,6 +1,10 @@
 #include "apps/tepali_pos/data/signin/pin_sign_in.h"
 #include "apps/tepali_pos/shell/pos_flow.h"
 
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/shell/pos_home.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/testing/backed_model.h"
@@ -24,6 +29,7 @@
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/testing/child_widget.h"
+#include "apps/tepali_pos/testing/floating_message.h"
 #include "tepali_core/events/events.h"
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_data/async/task_outcome.h"
@@ -254,6 +260,13 @@ public:
         co_await std::move(stored);
     }
 
+    /// The papers sent to the printer "Caja", which prints every one.
+    int papers = 0;
+    QCoro::Task<PrintResult> sendPaper(PrinterConfig /*printer*/, EscPosBuilder /*paper*/) override {
+        ++papers;
+        co_return PrintResult::printed(QStringLiteral("Caja"));
+    }
+
 private:
     TaskSettled m_gate;
     bool m_held = false;
@@ -288,12 +301,17 @@ public:
     PosData& model() { return m_day.model; }
     HeldStoreBackend& backend() { return m_day.backend; }
 
-    /// Puts Mesa 1's chicha and limonada under edit, saved there unless the action is the save, and
-    /// signs Nora in at the sale screen; then starts `action` there, lets it reach the held store and
-    /// switches the worker, which removes the screen that started it.
-    void startAndSwitch(HeldAction action) {
-        if (action != HeldAction::save) {
+    /// Puts Mesa 1's chicha and limonada under edit, saved there unless the action is a save of them
+    /// alone, then the dishes `pendingFirst` as unsent lines ("l-3", …), and signs Nora in at the sale
+    /// screen; then starts `action` there, lets it reach the held store and switches the worker, which
+    /// removes the screen that started it.
+    void startAndSwitch(HeldAction action, const QStringList& pendingFirst = {}) {
+        if (action != HeldAction::save || !pendingFirst.isEmpty()) {
             mesa1 = test::awaitTask(model().tickets().saveToTable(mesa1, admin));
+        }
+        for (const QString& productId : pendingFirst) {
+            mesa1 = mesa1.addItem(
+                lineOf(model(), productId, QStringLiteral("l-%1").arg(mesa1.items().size() + 1), admin));
         }
         model().tickets().editor().setTicket(mesa1);
         host.show();
@@ -314,6 +332,9 @@ public:
             on.tap(QStringLiteral("cobrar"));
             ASSERT_TRUE(
                 test::WidgetDriver::waitUntil([&] { return host.findChild<AdaptiveSheet*>() != nullptr; }));
+            if (printAsked) {
+                on.tap(on.waitShown(QStringLiteral("imprimir-recibo")));
+            }
             // The sheet's "cobrar" lies over the panel's: the driver taps the one on top.
             on.tap(QStringLiteral("cobrar"));
             break;
@@ -356,17 +377,65 @@ public:
         return lines;
     }
 
-    /// Mesa 1's ticket of a chicha ("l-1") and a limonada ("l-2"), never saved.
-    static Ticket chichaAndLimonada(const PosData& model, const PosWorker& worker) {
-        QList<TicketItem> lines;
-        for (const Product& product : model.products()) {
-            if (product.id() == QStringLiteral("p-chicha") || product.id() == QStringLiteral("p-limonada")) {
-                lines.append(TicketItem::fromProduct(product, QStringLiteral("l-%1").arg(lines.size() + 1),
-                                                     worker.id()));
+    /// Lets every action queued in the model end, and what the screens do after it.
+    void waitForTheQueue() {
+        test::awaitTask(model()._serialized([]() -> QCoro::Task<> { co_return; }));
+        test::WidgetDriver::settle();
+    }
+
+    /// The account of Mesa 1 as the model keeps it: open, or closed into a sale.
+    std::optional<Ticket> account() {
+        if (const std::optional<Ticket> open = model().tickets().openTicket(mesa1.id())) {
+            return open;
+        }
+        for (const ClosedSale& sale : model().cash().sales()) {
+            if (sale.ticket().id() == mesa1.id()) {
+                return sale.ticket();
             }
         }
+        return std::nullopt;
+    }
+
+    /// Each line id as often as the kitchen received it, and each sent or voided line of the account
+    /// once: the two agree when every dish reached the kitchen exactly once.
+    std::pair<QStringList, QStringList> kitchenAndAccount() {
+        QStringList kitchen;
+        for (const KitchenOrder& order : model().kitchen().kitchenOrdersOf(mesa1.id())) {
+            for (const KitchenItem& item : order.items()) {
+                kitchen.append(item.id());
+            }
+        }
+        QStringList sent;
+        if (const std::optional<Ticket> stored = account()) {
+            for (const TicketItem& line : stored->items()) {
+                if (line.status() != ItemStatus::pending) {
+                    sent.append(line.id());
+                }
+            }
+        }
+        kitchen.sort();
+        sent.sort();
+        return {kitchen, sent};
+    }
+
+    /// A new unsent line `lineId` of the dish `productId`.
+    static TicketItem lineOf(const PosData& model, const QString& productId, const QString& lineId,
+                             const PosWorker& worker) {
+        for (const Product& product : model.products()) {
+            if (product.id() == productId) {
+                return TicketItem::fromProduct(product, lineId, worker.id());
+            }
+        }
+        throw std::invalid_argument(productId.toStdString());
+    }
+
+    /// Mesa 1's ticket of a chicha ("l-1") and a limonada ("l-2"), never saved.
+    static Ticket chichaAndLimonada(const PosData& model, const PosWorker& worker) {
         return Ticket(Ticket::Fields{
-            .id = QStringLiteral("t-mesa-1"), .items = lines, .tableIds = {QStringLiteral("t-1")}});
+            .id = QStringLiteral("t-mesa-1"),
+            .items = {lineOf(model, QStringLiteral("p-chicha"), QStringLiteral("l-1"), worker),
+                      lineOf(model, QStringLiteral("p-limonada"), QStringLiteral("l-2"), worker)},
+            .tableIds = {QStringLiteral("t-1")}});
     }
 
 private:
@@ -375,6 +444,8 @@ private:
 public:
     PosWorker admin;
     Ticket mesa1;
+    /// The payment sheet of a held charge asks for the receipt.
+    bool printAsked = false;
     QWidget host;
     const test::WidgetDriver on{&host};
 };
@@ -476,6 +547,132 @@ TEST_F(PosFlowTest, LinesAddedWhileAnEarlierActionWaitsOutliveIt) {
         EXPECT_EQ(underEdit->tableIds(), c.tables);
         EXPECT_EQ(underEdit->id() != day.mesa1.id(), c.newTicket);
         EXPECT_EQ(screen->ticket(), *underEdit) << "the screen shows it";
+    }
+}
+
+// A second action built from a copy taken before the first one ended (the next worker sees the lines
+// still unsent, and the new screen is not busy) sent the same dishes to the kitchen again under a new
+// order number, or brought back a pending line the next worker had removed.
+TEST_F(PosFlowTest, EveryDishReachesTheKitchenOnceWhateverCopyTheNextWorkerActsOn) {
+    const auto tapDish = [](HeldActionDay& day, const QString& productId) {
+        const qsizetype before = day.model().tickets().editor().ticket()->items().size();
+        day.on.tap(day.on.waitShown(QStringLiteral("producto-") + productId));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil(
+            [&] { return day.model().tickets().editor().ticket()->items().size() == before + 1; }));
+    };
+    const auto removeLine = [](HeldActionDay& day, const QString& lineId) {
+        day.on.tap(test::childOf<QAbstractButton>(day.on.find(QStringLiteral("linea-") + lineId),
+                                                  QStringLiteral("cantidad-menos")));
+    };
+    const struct {
+        const char* name;
+        HeldAction first;
+        QStringList pendingFirst;
+        /// What the next worker does while the first action waits in the store.
+        std::function<void(HeldActionDay&)> second;
+        /// The lines of the ticket under edit once both ended, by dish and status.
+        QStringList lines;
+        QStringList tables;
+    } cases[] = {
+        {"save, save again",
+         HeldAction::save,
+         {},
+         [](HeldActionDay& day) { day.on.tap(QStringLiteral("guardar-en-mesa")); },
+         {},
+         {}},
+        {"save, add a dish and move",
+         HeldAction::save,
+         {QStringLiteral("p-leche")},
+         [&](HeldActionDay& day) {
+             tapDish(day, QStringLiteral("p-suspiro"));
+             chooseInTicketMenu(day.on, QStringLiteral("mover-mesa"));
+             day.on.tap(day.on.waitShown(QStringLiteral("mesa-t-2")));
+         },
+         {"p-chicha sent", "p-limonada sent", "p-leche sent", "p-suspiro pending"},
+         {QStringLiteral("t-2")}},
+        {"save, add a dish and charge",
+         HeldAction::save,
+         {},
+         [&](HeldActionDay& day) {
+             tapDish(day, QStringLiteral("p-leche"));
+             day.on.tap(QStringLiteral("modalidad-takeAway"));
+             day.on.tap(QStringLiteral("continuar-con-el-pago"));
+             ASSERT_TRUE(test::WidgetDriver::waitUntil(
+                 [&] { return day.host.findChild<AdaptiveSheet*>() != nullptr; }));
+             day.on.tap(day.on.waitShown(QStringLiteral("cobrar")));
+         },
+         {},
+         {}},
+        {"move, remove a pending line",
+         HeldAction::move,
+         {QStringLiteral("p-leche")},
+         [&](HeldActionDay& day) { removeLine(day, QStringLiteral("l-3")); },
+         {"p-chicha sent", "p-limonada sent"},
+         {QStringLiteral("t-2")}},
+        {"line void, remove a pending line",
+         HeldAction::voidLine,
+         {QStringLiteral("p-leche")},
+         [&](HeldActionDay& day) { removeLine(day, QStringLiteral("l-3")); },
+         {"p-chicha sent", "p-limonada voided"},
+         {QStringLiteral("t-1")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldActionDay day(clock, alarm);
+        ASSERT_NO_FATAL_FAILURE(day.startAndSwitch(c.first, c.pendingFirst));
+        SaleScreen* screen = day.signInAgain();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NO_FATAL_FAILURE(c.second(day));
+        ASSERT_NO_FATAL_FAILURE(day.letGo());
+        day.waitForTheQueue();
+
+        const auto [kitchen, account] = day.kitchenAndAccount();
+        EXPECT_EQ(kitchen, account) << "every dish of the account reached the kitchen once";
+        ASSERT_TRUE(day.account());
+        EXPECT_EQ(day.account()->orderNumber(), QStringLiteral("A-1")) << "the account keeps its number";
+        const std::optional<Ticket>& underEdit = day.model().tickets().editor().ticket();
+        EXPECT_EQ(underEdit ? HeldActionDay::linesOf(*underEdit) : QStringList(), c.lines);
+        if (!c.tables.isEmpty()) {
+            ASSERT_TRUE(underEdit);
+            EXPECT_EQ(underEdit->id(), day.mesa1.id());
+            EXPECT_EQ(underEdit->tableIds(), c.tables);
+        }
+        EXPECT_EQ(underEdit, std::optional(screen->ticket())) << "the screen shows it";
+
+        if (underEdit && underEdit->hasPendingItems()) {
+            day.on.tap(QStringLiteral("guardar-en-mesa"));
+            day.waitForTheQueue();
+            const auto [kitchenAfter, accountAfter] = day.kitchenAndAccount();
+            EXPECT_EQ(kitchenAfter, accountAfter) << "the next save sends only what is new";
+        }
+    }
+}
+
+// A charge that ended after the worker switched closed the sale, but the road stopped with the screen:
+// the receipt the payment sheet asked for was never printed and nobody was told the sale went through.
+TEST_F(PosFlowTest, AChargeEndedAfterAWorkerSwitchPrintsWhatWasAskedAndSaysSoOnTheWindow) {
+    const struct {
+        const char* name;
+        bool printAsked;
+        int papers;
+        QString told;
+    } cases[] = {
+        {"print asked", true, 1,
+         QStringLiteral("Pedido A-1 cobrado · Recibo P01-000001 · impreso en «Caja»")},
+        {"no print", false, 0, QStringLiteral("Pedido A-1 cobrado · Recibo P01-000001")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldActionDay day(clock, alarm);
+        day.printAsked = c.printAsked;
+        ASSERT_NO_FATAL_FAILURE(day.startAndSwitch(HeldAction::charge));
+        ASSERT_NO_FATAL_FAILURE(day.letGo());
+        day.waitForTheQueue();
+        EXPECT_TRUE(test::WidgetDriver::waitUntil([&] { return test::floatingMessage(day.host) == c.told; }))
+            << test::floatingMessage(day.host).toStdString();
+        EXPECT_EQ(day.backend().papers, c.papers);
+        EXPECT_EQ(day.model().cash().sales().size(), 1);
+        saveScreenshot(&day.host, QStringLiteral("flow-switch-charge-") + QString::fromLatin1(c.name));
     }
 }
 

@@ -1,9 +1,13 @@
 // Every dialog, sheet and page the demonstration opens, at the four sizes a till is used at, with
 // the first inputs a person makes there: nothing may be cut off or out of reach when it opens or
-// after an input, nothing may move under the finger, and no widget may be left without a window.
+// after an input, its primary controls (keys, what is typed, its actions and way out) must be in
+// view without scrolling, every scroll area must show a whole row and none scroll inside another,
+// no amount may be cut, nothing may move under the finger, and no widget may be left without a
+// window.
 //
 // Screens covered (through the home shell, as a person reaches them):
-//   pin, venta, abrir-caja, opciones-plato, cobro, cobro-dividido, cliente, boleta, mesas,
+//   pin, venta, venta-caja-cerrada, abrir-caja, opciones-plato, cobro, factura-sin-cliente,
+//   cobro-dividido, cliente, cliente-boleta, boleta, mesas,
 //   elegir-mesa, detalle-plato, anular-plato, pin-supervisor, turno, ingreso-efectivo,
 //   salida-efectivo, cierre-de-caja, firma-cierre, imprimir-cierre, historial-cajas, recibos,
 //   detalle-recibo, anular-recibo, configuracion, impresora-red, nueva-pestana, editar-pestana,
@@ -29,6 +33,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QSet>
 #include <QTest>
@@ -73,6 +78,11 @@ struct SweepInput {
     std::function<void(ScreenSweepTest&)> act;
     /// The results the input is there to rearrange (the rows a search filters), when it has them.
     std::function<const QWidget*(ScreenSweepTest&)> results = {};
+    /// The key of the control the answer to the input names (the control a refusal asks for), which
+    /// must then be in view.
+    const char* names = nullptr;
+    /// The key of the control the input acts on, which a person scrolls into view before acting.
+    const char* reaches = nullptr;
 };
 
 /// A screen, how a person reaches it from the signed-in home, and the first inputs made there.
@@ -244,16 +254,37 @@ protected:
         return faults;
     }
 
+    /// Judges the layer on top after the input `step` (none when just opened), whose answer names
+    /// the controls `named`.
+    void judgeLayer(const QString& step, const QList<const QWidget*>& named = {}) {
+        const QString after = step.isEmpty() ? QString() : u':' + step;
+        judge(QStringLiteral("contenido") + after, containment());
+        judge(QStringLiteral("primarios") + after, test::primaryControlFaults(driver, named));
+        judge(QStringLiteral("desplazamiento") + after, test::scrollFaults(driver));
+        judge(QStringLiteral("importes") + after, test::cutAmountFaults(driver));
+        judge(QStringLiteral("sueltos") + after, test::strayWidgets());
+    }
+
     QStringList known;
 };
 
 SweepInput tapping(const char* name, const char* key) {
-    return {name, [key](ScreenSweepTest& t) { t.tap(QString::fromLatin1(key)); }};
+    return {
+        .name = name, .act = [key](ScreenSweepTest& t) { t.tap(QString::fromLatin1(key)); }, .reaches = key};
 }
 
 SweepInput typing(const char* name, const char* key, const char* text) {
-    return {name,
-            [key, text](ScreenSweepTest& t) { t.type(QString::fromLatin1(key), QString::fromUtf8(text)); }};
+    return {
+        .name = name,
+        .act = [key, text](ScreenSweepTest& t) { t.type(QString::fromLatin1(key), QString::fromUtf8(text)); },
+        .reaches = key};
+}
+
+/// A tap on `key` that the screen refuses, naming the control `named`.
+SweepInput refusing(const char* name, const char* key, const char* named) {
+    SweepInput input = tapping(name, key);
+    input.names = named;
+    return input;
 }
 
 /// An input of the payment sheet that puts its split controls or a payment taken between the method
@@ -277,9 +308,17 @@ const SweepInput kRaiseDishesToTwo{
 /// A name typed into `field`, then erased, then confirmed empty with `confirm` (step `refused`).
 std::vector<SweepInput> naming(const char* field, const char* refused, const char* confirm) {
     return {typing("letra", field, "x"),
-            {"vaciar", [field](ScreenSweepTest& t) { t.empty(QString::fromLatin1(field)); }},
+            {.name = "vaciar",
+             .act = [field](ScreenSweepTest& t) { t.empty(QString::fromLatin1(field)); },
+             .reaches = field},
             tapping(refused, confirm)};
 }
+
+/// The amount and the reason of a cash movement, the reason first refused.
+const std::vector<SweepInput> kCashMovementInputs = {
+    tapping("confirmar-vacio", "confirmar-monto"), tapping("digito", "tecla-5"),
+    refusing("sin-motivo", "confirmar-monto", "motivo-1"), tapping("motivo", "motivo-1"),
+    tapping("otro-motivo", "otro-motivo")};
 
 const std::vector<SweepScreen>& sweptScreens() {
     static const std::vector<SweepScreen> screens{
@@ -292,6 +331,9 @@ const std::vector<SweepScreen>& sweptScreens() {
          .open = [](ScreenSweepTest& t) { t.driver.waitShown(QStringLiteral("producto-p-leche")); },
          .inputs = {{"producto", [](ScreenSweepTest& t) { t.addProduct(QStringLiteral("p-leche")); }},
                     {"cantidad-2", [](ScreenSweepTest& t) { t.addProduct(QStringLiteral("p-leche")); }}}},
+        {.name = "venta-caja-cerrada",
+         .open = [](ScreenSweepTest& t) { t.driver.waitShown(QStringLiteral("abrir-caja")); },
+         .cashOpen = false},
         {.name = "abrir-caja",
          .open = [](ScreenSweepTest& t) { t.tap(QStringLiteral("abrir-caja")); },
          .inputs = {tapping("confirmar-vacio", "confirmar-monto"), tapping("digito", "tecla-5"),
@@ -311,6 +353,10 @@ const std::vector<SweepScreen>& sweptScreens() {
          .inputs = {tapping("boleta", "comprobante-boleta"), tapping("tarjeta", "metodo-tarjeta"),
                     tapping("efectivo", "metodo-efectivo"), typing("digito", "recibido", "2"),
                     tapping("factura", "comprobante-factura"), tapping("factura-rechazada", "cobrar")}},
+        {.name = "factura-sin-cliente",
+         .open = [](ScreenSweepTest& t) { t.startCharge(); },
+         .inputs = {tapping("factura", "comprobante-factura"),
+                    refusing("factura-rechazada", "cobrar", "agregar-cliente")}},
         {.name = "cobro-dividido",
          .open =
              [](ScreenSweepTest& t) {
@@ -327,8 +373,18 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("agregar-cliente"));
                  t.driver.waitShown(QStringLiteral("cliente-usar"));
              },
-         .inputs = {tapping("usar-vacio", "cliente-usar"), typing("digito", "cliente-documento", "2"),
+         .inputs = {refusing("usar-vacio", "cliente-usar", "cliente-documento"),
+                    typing("digito", "cliente-documento", "2"),
                     typing("ruc", "cliente-documento", "0123456786"), tapping("buscar", "cliente-buscar")}},
+        {.name = "cliente-boleta",
+         .open =
+             [](ScreenSweepTest& t) {
+                 t.startCharge();
+                 t.tap(QStringLiteral("comprobante-boleta"));
+                 t.tap(QStringLiteral("agregar-cliente"));
+                 t.driver.waitShown(QStringLiteral("cliente-usar"));
+             },
+         .inputs = {refusing("usar-vacio", "cliente-usar", "cliente-documento")}},
         {.name = "boleta",
          .open =
              [](ScreenSweepTest& t) {
@@ -389,8 +445,7 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("entrada-efectivo"));
                  t.driver.waitShown(QStringLiteral("confirmar-monto"));
              },
-         .inputs = {tapping("confirmar-vacio", "confirmar-monto"), tapping("digito", "tecla-5"),
-                    tapping("motivo", "motivo-1"), tapping("otro-motivo", "otro-motivo")}},
+         .inputs = kCashMovementInputs},
         {.name = "salida-efectivo",
          .open =
              [](ScreenSweepTest& t) {
@@ -398,8 +453,7 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("salida-efectivo"));
                  t.driver.waitShown(QStringLiteral("confirmar-monto"));
              },
-         .inputs = {tapping("confirmar-vacio", "confirmar-monto"), tapping("digito", "tecla-5"),
-                    tapping("motivo", "motivo-1"), tapping("otro-motivo", "otro-motivo")}},
+         .inputs = kCashMovementInputs},
         {.name = "cierre-de-caja",
          .open =
              [](ScreenSweepTest& t) {
@@ -520,20 +574,32 @@ TEST_P(ScreenSweepTest, NothingIsCutOffMovesOrIsLeftBehind) {
         return;
     }
     snap(QStringLiteral("0"));
-    judge(QStringLiteral("contenido"), containment());
-    judge(QStringLiteral("sueltos"), test::strayWidgets());
+    judgeLayer(QString());
     for (const SweepInput& input : shown.inputs) {
         const QString step = QString::fromLatin1(input.name);
+        if (input.reaches) {
+            driver.reach(driver.waitShown(QString::fromLatin1(input.reaches)));
+        }
         const test::StillnessCheck still(driver, input.results ? input.results(*this) : nullptr);
+        const QWidget* focusBefore = QApplication::focusWidget();
         input.act(*this);
         WidgetDriver::settle();
         if (HasFatalFailure()) {
             return;
         }
         snap(step);
-        judge(QStringLiteral("quieto:") + step, still.moved());
-        judge(QStringLiteral("contenido:") + step, containment());
-        judge(QStringLiteral("sueltos:") + step, test::strayWidgets());
+        QList<const QWidget*> named;
+        if (input.names) {
+            named.append(&driver.child(QString::fromLatin1(input.names)));
+        }
+        // A field the input opened and gave the focus is shown to the person as well.
+        QList<const QWidget*> opened = named;
+        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            field && field != focusBefore) {
+            opened.append(field);
+        }
+        judge(QStringLiteral("quieto:") + step, still.moved(opened));
+        judgeLayer(step, named);
     }
     if (!known.isEmpty()) {
         GTEST_SKIP() << "known faults, to be mended:\n" << known.join(u'\n').toStdString();

@@ -10,6 +10,7 @@
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "tepali_core/base/errors.h"
+#include "tepali_core/sale/ticket_merge.h"
 
 namespace tepali {
 
@@ -61,25 +62,25 @@ void PosTickets::_afterTicketAction(const Ticket& started, std::optional<Ticket>
     if (m_context.disposed() || !underEdit || underEdit->id() != started.id()) {
         return;
     }
-    QList<TicketItem> later;
-    for (const TicketItem& line : underEdit->pendingItems()) {
-        if (!started.items().contains(line)) {
-            later.append(line);
-        }
-    }
-    if (!later.isEmpty()) {
-        if (const Ticket* open = m_openTickets.find(started.id())) {
-            // The account's saved lines as the action left them, under what the next worker typed.
-            m_editor->_replace(open->withPendingFrom(*underEdit), std::nullopt);
+    if (const Ticket* open = m_openTickets.find(started.id())) {
+        if (next || *underEdit != started) {
+            const Ticket result = next ? *next : *open;
+            m_editor->_replace(mergedEdits(started, result, *underEdit), std::nullopt);
             notifyChanged();
             return;
         }
+    } else {
         // The account was charged or voided: only lines it never held can still be sold, and a line
         // changed after the action took it was closed with the account.
-        later.removeIf([&started](const TicketItem& line) {
-            return std::any_of(started.items().cbegin(), started.items().cend(),
-                               [&line](const TicketItem& taken) { return taken.id() == line.id(); });
-        });
+        QList<TicketItem> later;
+        for (const TicketItem& line : underEdit->pendingItems()) {
+            const bool taken =
+                std::any_of(started.items().cbegin(), started.items().cend(),
+                            [&line](const TicketItem& item) { return item.id() == line.id(); });
+            if (!taken) {
+                later.append(line);
+            }
+        }
         if (!later.isEmpty()) {
             next = Ticket(Ticket::Fields{.id = m_context.newId(),
                                          .mode = underEdit->mode(),
@@ -88,15 +89,12 @@ void PosTickets::_afterTicketAction(const Ticket& started, std::optional<Ticket>
                                          .customerName = underEdit->customerName()});
         }
     }
-    const bool kept = next && next->id() == started.id();
-    if (!kept) {
-        // Started, not awaited, as the sale screen gives a ticket back when it leaves it.
-        auto releasing = m_locks.releaseTicket();
-    }
+    // Started, not awaited, as the sale screen gives a ticket back when it leaves it.
+    auto releasing = m_locks.releaseTicket();
     const std::optional<QString> notice =
-        next && !kept ? std::optional<QString>(QStringLiteral(
-                            "Esta cuenta se cerró: lo que agregaste después quedó en un ticket nuevo"))
-                      : std::nullopt;
+        next ? std::optional<QString>(
+                   QStringLiteral("Esta cuenta se cerró: lo que agregaste después quedó en un ticket nuevo"))
+             : std::nullopt;
     m_editor->_replace(std::move(next), notice);
     notifyChanged();
 }
@@ -108,6 +106,11 @@ void PosTickets::leaveCharged(const Ticket& started) {
 std::optional<Ticket> PosTickets::openTicket(const QString& ticketId) const {
     const Ticket* open = m_openTickets.find(ticketId);
     return open ? std::optional<Ticket>(*open) : std::nullopt;
+}
+
+Ticket PosTickets::onStoredAccount(const Ticket& copy) const {
+    const Ticket* open = m_openTickets.find(copy.id());
+    return open ? appliedToStored(*open, copy) : copy;
 }
 
 void PosTickets::takeOverSnapshot(QList<Ticket> openTickets) {

@@ -89,6 +89,10 @@ public:
 
     /// The saved open ticket with that id; none when there is none.
     std::optional<Ticket> openTicket(const QString& ticketId) const;
+    /// `copy`, a caller's ticket, applied to the saved account with its id (`appliedToStored`): an
+    /// action that may have waited behind another in the queue decides on the account as stored, not
+    /// on the copy it was handed. The copy itself when the account is not saved.
+    Ticket onStoredAccount(const Ticket& copy) const;
 
     // What the model's steps across topics (a charge, a snapshot taken over) change of the open
     // tickets. The step tells the tickets' listeners, once with the other topics it changed; leaving
@@ -137,11 +141,11 @@ private:
     /// The save, move, charge or void of `started`, the copy the action began from, went through. A
     /// worker switch may have removed the screen while the action ran, and the next screen must not
     /// start from that copy. While that ticket is still the one under edit:
-    /// - holding only what the action took, it becomes `next` (the answer of a move or a line void)
-    ///   or, without one, is left as the sale screen leaves it: lock released, read-only reason
-    ///   cleared, no current ticket;
-    /// - holding lines the next worker added or changed meanwhile, those lines stay: on the account
-    ///   as the action left it when it is still open, else on a new ticket in its place.
+    /// - the account still open, it follows what the action stored (`next`, the answer of a move or a
+    ///   line void, else the saved account) with what was edited on it since (`mergedEdits`); a save
+    ///   with nothing edited since leaves it as the sale screen leaves it: lock released, read-only
+    ///   reason cleared, no current ticket;
+    /// - the account closed, lines the next worker added meanwhile stay on a new ticket in its place.
     void _afterTicketAction(const Ticket& started, std::optional<Ticket> next);
 
     // The bodies of the queued operations.

@@ -62,8 +62,9 @@ QCoro::Task<Ticket> PosTickets::changeTables(Ticket ticket, QStringList tableIds
     co_return moved;
 }
 
-QCoro::Task<Ticket> PosTickets::runSaveToTable(Ticket ticket, PosWorker worker) {
+QCoro::Task<Ticket> PosTickets::runSaveToTable(Ticket copy, PosWorker worker) {
     ModelContext::_require(worker, Permission::ordersCreate, refusals::takeOrders());
+    const Ticket ticket = onStoredAccount(copy);
     if (ticket.mode() != ServiceMode::dineIn || ticket.tableIds().isEmpty()) {
         throw PosActionException(QStringLiteral("Elige una mesa para guardar el pedido"));
     }
@@ -114,7 +115,8 @@ QCoro::Task<Ticket> PosTickets::runChangeTables(Ticket ticket, QStringList table
     ensureTablesFree(ticket.id(), tableIds);
 
     const Ticket moved = stored->withTables(tableIds);
-    const Ticket answer = ticket.withTables(tableIds);
+    // The caller's unsaved lines stay on its ticket, over the account as stored.
+    const Ticket answer = onStoredAccount(ticket).withTables(tableIds);
     const QStringList previousTables = stored->tableIds();
     const QDateTime now = m_context.clock()->now();
     const QString label = kitchenLabel(moved);

@@ -63,7 +63,8 @@ QCoro::Task<std::optional<Ticket>> PosTickets::runVoidItem(Ticket ticket, QStrin
         savedVersionOf(ticket.id(), QStringLiteral("Solo se anulan productos de una cuenta guardada"));
     const QDateTime now = m_context.clock()->now();
     const Ticket savedWithVoid = saved.voidItem(itemId, now, authorizer.id(), reason);
-    const Ticket answer = ticket.voidItem(itemId, now, authorizer.id(), reason);
+    // The caller's unsaved lines stay on its ticket, over the account as stored.
+    const Ticket answer = onStoredAccount(ticket).voidItem(itemId, now, authorizer.id(), reason);
 
     if (answer.isEmpty()) {
         const Ticket voided = saved.voidTicket(now, authorizer.id(), reason);

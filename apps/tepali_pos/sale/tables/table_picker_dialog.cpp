@@ -23,6 +23,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/page_scroll.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -107,6 +108,7 @@ TablePickerDialog::TablePickerDialog(QWidget* context, QList<PosTable> tables,
     auto* cancel = PosDialog::button(QStringLiteral("Cancelar"), QStringLiteral("cancelar-dialogo"),
                                      ButtonVariant::text);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setLayerRole(cancel, LayerRole::wayOut);
     footerRow->addWidget(cancel);
 
     auto* cardColumn = new QVBoxLayout(m_card);
