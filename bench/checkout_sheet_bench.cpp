@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/pos_data.h"

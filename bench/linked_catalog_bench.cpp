@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/tepali_pos/data/signin/pin_sign_in.h"
 #include "apps/tepali_pos/startup/pos_entry.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/signin/pin_screen.h"

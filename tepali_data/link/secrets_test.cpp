@@ -143,6 +143,8 @@ TEST(SecretsTest, SwallowedKitchenLinkFailuresLogOneLineWithoutSecrets) {
     TestKitchenDisplay display(QStringLiteral("negocio-1"), displayKey);
     const KitchenEndpoint endpoint = display.listen();
     const KitchenOrder order = testKitchenOrder("orden-secreta");
+    // The local store fails on the secret order and keeps the ones after it.
+    QStringList kept;
     const auto makeClient = [&](const QString& key) {
         return std::make_unique<KitchenClient>(
             QStringLiteral("negocio-1"), QStringLiteral("equipo-1"), QStringLiteral("Caja 1"),
@@ -150,8 +152,13 @@ TEST(SecretsTest, SwallowedKitchenLinkFailuresLogOneLineWithoutSecrets) {
                 co_return QList<KitchenEndpoint>{endpoint};
             },
             [](KitchenEndpoint) -> QCoro::Task<> { co_return; },
-            [](QList<KitchenOrder>) -> QCoro::Task<> {
-                throw StateError(QStringLiteral("falla la base local"));
+            [&kept](QList<KitchenOrder> orders) -> QCoro::Task<> {
+                for (const KitchenOrder& stored : orders) {
+                    if (stored.id() == QStringLiteral("orden-secreta")) {
+                        throw StateError(QStringLiteral("falla la base local"));
+                    }
+                    kept.append(stored.id());
+                }
                 co_return;
             },
             []() -> QCoro::Task<QList<KitchenOrder>> { co_return QList<KitchenOrder>(); },
@@ -177,8 +184,10 @@ TEST(SecretsTest, SwallowedKitchenLinkFailuresLogOneLineWithoutSecrets) {
         client->start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return client->state() == KitchenLinkState::connected; }, 5000));
         display.send(QStringLiteral("order"), Json{{"order", order.toJson()}});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !logged.isEmpty(); }, 5000));
-        QTest::qWait(100);
+        // The link handles its messages in order: once the next one is kept, the failure has said
+        // all it says.
+        display.send(QStringLiteral("order"), Json{{"order", testKitchenOrder("orden-siguiente").toJson()}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !kept.isEmpty(); }, 5000));
         QCoro::waitFor(client->dispose());
         ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
         EXPECT_TRUE(logged.constFirst().contains(QStringLiteral("falla la base local")));

@@ -89,12 +89,13 @@ private:
 
 QMargins posMessageMargins(int windowWidth) {
     if (windowWidth < TepaliAppShell::kTabletWidth) {
-        return QMargins(16, 0, 16, 88);
+        constexpr int kClearOfBottomBar = 88;
+        return QMargins(Space::l, 0, Space::l, kClearOfBottomBar);
     }
     constexpr int kTicketColumn = 376;
     constexpr int kNarrowestMessage = 280;
-    const bool clearOfTicket = windowWidth - 16 - kTicketColumn >= kNarrowestMessage;
-    return QMargins(16, 0, clearOfTicket ? kTicketColumn : 16, 16);
+    const bool clearOfTicket = windowWidth - Space::l - kTicketColumn >= kNarrowestMessage;
+    return QMargins(Space::l, 0, clearOfTicket ? kTicketColumn : Space::l, Space::l);
 }
 
 void showPosMessage(QWidget* context, const QString& text, std::optional<PosMessageAction> action,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -11,42 +10,36 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "apps/tepali_pos/data/cash/pos_cash.h"
-#include "apps/tepali_pos/data/catalog/pos_catalogue.h"
+#include "apps/tepali_pos/data/business/pos_table.h"
 #include "apps/tepali_pos/data/charge_request.h"
 #include "apps/tepali_pos/data/context/model_context.h"
-#include "apps/tepali_pos/data/device/device_unlinking.h"
-#include "apps/tepali_pos/data/documents/pos_customers.h"
-#include "apps/tepali_pos/data/documents/pos_documents.h"
-#include "apps/tepali_pos/data/inbox/order_inbox.h"
-#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
-#include "apps/tepali_pos/data/business/pos_business.h"
-#include "apps/tepali_pos/data/printing/pos_printers.h"
-#include "apps/tepali_pos/data/remote_operations.h"
-#include "apps/tepali_pos/data/sale_close.h"
-#include "apps/tepali_pos/data/signin/pin_sign_in.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
-#include "apps/tepali_pos/data/business/sync_figures.h"
-#include "apps/tepali_pos/data/business/pos_table.h"
-#include "apps/tepali_pos/data/snapshot_takeover.h"
-#include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
-#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/clock.h"
 #include "tepali_core/cash/cash_session.h"
-#include "tepali_core/cash/payment.h"
 #include "tepali_core/catalog/catalog.h"
 #include "tepali_core/events/audit.h"
 #include "tepali_core/invoicing/sale_document.h"
 #include "tepali_core/kitchen/kitchen.h"
 #include "tepali_core/sale/closed_sale.h"
-#include "tepali_core/sale/discount.h"
 #include "tepali_core/sale/numbering.h"
 #include "tepali_core/sale/ticket.h"
 #include "tepali_core/staff/permissions.h"
 
 namespace tepali {
 
+class DeviceUnlinking;
+class OrderInbox;
+class PinSignIn;
 class PosBackend;
+class PosBusiness;
+class PosCash;
+class PosCatalogue;
+class PosCustomers;
+class PosDocuments;
+class PosKitchen;
+class PosPrinters;
+class PosTicketLocks;
+class PosTickets;
 
 /// The one application model of the point of sale. Screens read its state, re-read it on every
 /// `changed()`, and call its operations; they change the ticket under edit through its editor
@@ -81,44 +74,44 @@ public:
 
     /// The incoming orders: QR orders, link orders and payment alerts. Its changes are the model's
     /// `changed()` too.
-    OrderInbox& inbox() { return m_inbox; }
-    const OrderInbox& inbox() const { return m_inbox; }
+    OrderInbox& inbox();
+    const OrderInbox& inbox() const;
     /// The cash session, its sales and history, and the voids of receipts. Their changes are the
     /// model's `changed()` too.
-    PosCash& cash() { return m_cash; }
-    const PosCash& cash() const { return m_cash; }
+    PosCash& cash();
+    const PosCash& cash() const;
     /// The business's saved customers. Their changes are the model's `changed()` too.
-    PosCustomers& customers() { return m_customers; }
-    const PosCustomers& customers() const { return m_customers; }
+    PosCustomers& customers();
+    const PosCustomers& customers() const;
     /// The sales' electronic documents: issued, issued again and withdrawn after a receipt void.
-    PosDocuments& documents() { return m_documents; }
-    const PosDocuments& documents() const { return m_documents; }
+    PosDocuments& documents();
+    const PosDocuments& documents() const;
     /// The edit locks of saved tickets.
-    PosTicketLocks& locks() { return m_locks; }
-    const PosTicketLocks& locks() const { return m_locks; }
+    PosTicketLocks& locks();
+    const PosTicketLocks& locks() const;
     /// Stock, availability and the quick tabs. Their changes are the model's `changed()` too.
-    PosCatalogue& catalogue() { return m_catalogue; }
-    const PosCatalogue& catalogue() const { return m_catalogue; }
+    PosCatalogue& catalogue();
+    const PosCatalogue& catalogue() const;
     /// This device's printers with the papers, kitchen reprints and cash drawer they print. Their
     /// changes are the model's `changed()` too.
-    PosPrinters& printers() { return m_printers; }
-    const PosPrinters& printers() const { return m_printers; }
+    PosPrinters& printers();
+    const PosPrinters& printers() const;
     /// Taking this device out of the business: what forbids it, what it would lose, and the unlink.
-    DeviceUnlinking& unlinking() { return m_unlinking; }
-    const DeviceUnlinking& unlinking() const { return m_unlinking; }
+    DeviceUnlinking& unlinking();
+    const DeviceUnlinking& unlinking() const;
     /// The open tickets and their tables, their saves and voids, and the ticket under edit. Their
     /// changes are the model's `changed()` too.
-    PosTickets& tickets() { return m_tickets; }
-    const PosTickets& tickets() const { return m_tickets; }
+    PosTickets& tickets();
+    const PosTickets& tickets() const;
     /// The kitchen orders known here and the link to the kitchen display. Their changes are the model's
     /// `changed()` too.
-    PosKitchen& kitchen() { return m_kitchen; }
-    const PosKitchen& kitchen() const { return m_kitchen; }
+    PosKitchen& kitchen();
+    const PosKitchen& kitchen() const;
 
     /// What the back end answers: the business's catalogue, floor, staff and settings, the link's
     /// figures and the PIN check. Its `changed()` is the model's too.
-    PosBusiness& business() { return m_business; }
-    const PosBusiness& business() const { return m_business; }
+    PosBusiness& business();
+    const PosBusiness& business() const;
 
     // The business's answers, as `business()` gives them.
 
@@ -140,8 +133,8 @@ public:
     // The topics the model owns.
 
     /// The PIN lockout of the sign-in screen and the supervisor's dialog.
-    PinSignIn& signIn() { return m_signIn; }
-    const PinSignIn& signIn() const { return m_signIn; }
+    PinSignIn& signIn();
+    const PinSignIn& signIn() const;
 
     // The working set rebuilt from the stored operations.
 
@@ -192,32 +185,20 @@ private:
     /// over): each topic's views hear it, and the model's listeners once.
     void notifyWorkingSetChanged();
 
+    /// The topics and the steps across them, built and destroyed in their order.
+    struct Parts;
+
     /// What the topics share: the queue, the clock, the disposed flag, ids, the audit and the gate.
     ModelContext m_context;
-    PosBusiness m_business;
-    PinSignIn m_signIn;
 
     /// Set while a step that changed several topics tells each of them, so that the model's listeners
     /// hear it once.
     bool m_tellingTopics = false;
     std::optional<PosWorker> m_worker;
-    /// Last, so that they go before the context and the state they reach through the model; each
-    /// takes the siblings it reads in its constructor, those declared below it before they are built.
-    PosKitchen m_kitchen;
-    PosTickets m_tickets;
-    PosCash m_cash;
-    PosCustomers m_customers;
-    PosDocuments m_documents;
-    OrderInbox m_inbox;
-    PosTicketLocks m_locks;
-    PosCatalogue m_catalogue;
-    PosPrinters m_printers;
-    DeviceUnlinking m_unlinking;
-    /// The steps across topics, each over the topics it touches and telling them once through
-    /// `notifyWorkingSetChanged`.
-    SaleClose m_saleClose;
-    SnapshotTakeover m_snapshotTakeover;
-    RemoteOperations m_remoteOperations;
+    /// Held apart, so that this header includes none of their headers: a change to one topic's header
+    /// rebuilds only the sources that use that topic. After the context and the state they reach
+    /// through the model, so that they go before them.
+    std::unique_ptr<Parts> m_parts;
     /// Last of all, so that it goes first: its timers, links and late work stop before the parts they
     /// reach through the model.
     std::unique_ptr<PosBackend> m_backend;

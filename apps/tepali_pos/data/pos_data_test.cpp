@@ -1,3 +1,4 @@
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/pos_data.h"
 
 #include <QRegularExpression>

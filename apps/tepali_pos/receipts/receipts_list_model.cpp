@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "apps/tepali_pos/common/format/search_text.h"
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"

@@ -1,3 +1,4 @@
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/receipts/receipts_screen.h"
 
 #include <QLabel>

@@ -1,6 +1,7 @@
 // The sale screen's road from a product tap to new lines, the editing of pending lines, the service
 // mode and the opening of tables.
 
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 
 #include "apps/tepali_pos/data/pos_data.h"

@@ -1,5 +1,6 @@
 #include "apps/tepali_pos/settings/section_status.h"
 
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/settings/device_section.h"

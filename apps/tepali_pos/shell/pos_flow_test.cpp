@@ -1,3 +1,4 @@
+#include "apps/tepali_pos/data/signin/pin_sign_in.h"
 #include "apps/tepali_pos/shell/pos_flow.h"
 
 #include <functional>

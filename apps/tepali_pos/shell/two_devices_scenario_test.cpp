@@ -2,10 +2,10 @@
 #include <optional>
 
 #include <QApplication>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/shell/pos_home.h"
@@ -43,6 +43,7 @@ constexpr int patience = 5000;
 /// How often B's order alarm rings.
 constexpr auto kAlarmInterval = 50ms;
 const QString kDrink = QStringLiteral("chicha");
+const QString kTableThree = QStringLiteral("mesa-3");
 
 /// One business on the loopback test backend with two linked devices, A and B, each opened by
 /// start-up's road: a dining room, hot dishes shown on the kitchen display announced on 127.0.0.1
@@ -78,6 +79,9 @@ protected:
                                                         {"sort_order", 2},
                                                         {"active", true},
                                                     });
+        business.putRow(
+            QStringLiteral("dining_tables"),
+            Json{{"id", kTableThree}, {"label", "Mesa 3"}, {"area_id", "salon"}, {"sort_order", 3}});
         business.announceKitchenDisplay(endpoint.port());
     }
 
@@ -180,9 +184,22 @@ TEST_F(TwoDevicesScenarioTest, ATableOrderAndAGuestsQrOrderGoAroundBothDevicesTh
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !homeMessage().isEmpty(); }));
     EXPECT_EQ(homeMessage(), QStringLiteral("Pedido A-1 · Mesa 1 — Salón: listo en cocina"));
     saveScreenshot(home.get(), QStringLiteral("dos-equipos-listo-en-cocina"));
+    // The display repeats it, then marks a later order of A ready on the same link, which handles its
+    // messages in order: once the later one is told, the repeat has been handled.
     display.advance(orderId, QStringLiteral("ready"));
-    QTest::qWait(300);
-    EXPECT_EQ(heardOnA.kitchenNotices.size(), 1);
+    const Ticket later = awaitTask(a.tickets().saveToTable(
+        Ticket(Ticket::Fields{.id = QStringLiteral("t-3"),
+                              .mode = ServiceMode::dineIn,
+                              .items = {lineOf(a, LinkedBusiness::dishId, QStringLiteral("t-3-l1"))},
+                              .tableIds = {kTableThree}}),
+        onA));
+    const QString laterId = a.kitchen().kitchenOrdersOf(later.id()).constFirst().id();
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return display.orderById(laterId).has_value(); }));
+    display.advance(laterId, QStringLiteral("ready"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return heardOnA.kitchenNotices.size() > 1; }));
+    EXPECT_EQ(heardOnA.kitchenNotices,
+              QStringList({QStringLiteral("Pedido A-1 · Mesa 1 — Salón: listo en cocina"),
+                           QStringLiteral("Pedido A-2 · Mesa 3 — Salón: listo en cocina")}));
 
     // A charges; B has the sale and a free "Mesa 1" after its sync.
     const ClosedSale sale =

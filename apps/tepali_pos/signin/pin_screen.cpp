@@ -7,6 +7,8 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/business/pos_business.h"
+#include "apps/tepali_pos/data/business/sync_figures.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/signin/pin_attempts.h"
 #include "tepali_ui/input/pin_pad.h"

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "apps/tepali_pos/checkout/checkout_sheet_state.h"
 

@@ -84,9 +84,18 @@ TEST_F(LinkedBackendKitchenTest, ASavedOrderReachesTheDisplayAndItsReadinessIsTo
     EXPECT_EQ(model.kitchen().kitchenOrdersOf(QStringLiteral("t-1")).constFirst().status(),
               KitchenStatus::ready);
 
+    // The display repeats it, then marks a later order ready on the same link: the link handles its
+    // messages in order, so once the later one is told the repeat has been handled.
     display.advance(orderId, QStringLiteral("ready"));
-    QTest::qWait(300);
-    EXPECT_EQ(heard.kitchenNotices.size(), 1);
+    awaitTask(model.tickets().saveToTable(device.ticketOn(QStringLiteral("t-2"), LinkedBusiness::tableTwo),
+                                          LinkedPos::admin()));
+    const QString laterId = model.kitchen().kitchenOrdersOf(QStringLiteral("t-2")).constFirst().id();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display.orderById(laterId).has_value(); }, kitchenPatience));
+    display.advance(laterId, QStringLiteral("ready"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.kitchenNotices.size() > 1; }, kitchenPatience));
+    EXPECT_EQ(heard.kitchenNotices,
+              QStringList({QStringLiteral("Pedido A-1 · Mesa 1 — Salón: listo en cocina"),
+                           QStringLiteral("Pedido A-2 · Mesa 2 — Salón: listo en cocina")}));
 }
 
 TEST_F(LinkedBackendKitchenTest, OnlyANewKeyRebuildsTheClient) {

@@ -1,3 +1,4 @@
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "apps/tepali_pos/data/documents/pos_customers.h"
 #include "apps/tepali_pos/data/documents/pos_documents.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
+#include "apps/tepali_pos/data/signin/pin_sign_in.h"
 #include "apps/tepali_pos/data/testing/linked_pos.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"

@@ -1,3 +1,4 @@
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/linked/linked_backend.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
+#include "apps/tepali_pos/data/tickets/tickets_backend.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/sale/ticket_merge.h"
 
@@ -40,6 +41,10 @@ PosTickets::PosTickets(ModelContext& context, BusinessBackend& business, Tickets
 }
 
 PosTickets::~PosTickets() = default;
+
+QString PosTickets::orderLetter() const {
+    return m_backend.orderLetter();
+}
 
 void PosTickets::notifyChanged() {
     if (!m_context.disposed()) {

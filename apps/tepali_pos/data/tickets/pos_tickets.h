@@ -13,7 +13,6 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/data/tickets/open_tickets.h"
-#include "apps/tepali_pos/data/tickets/tickets_backend.h"
 #include "apps/tepali_pos/data/signin/pos_worker.h"
 #include "apps/tepali_pos/data/context/storing_backend.h"
 #include "tepali_core/catalog/catalog.h"
@@ -28,6 +27,7 @@ class ModelContext;
 class PosKitchen;
 class PosTicketLocks;
 class TicketEditor;
+class TicketsBackend;
 
 /// The open tickets and their tables: saves and table changes, the daily order numbers, the voids of
 /// sent lines and whole accounts, and the editor of the ticket under edit. What it needs of
@@ -57,7 +57,7 @@ public:
     /// table's ticket: the ticket under edit is not left.
     QCoro::Task<Ticket> runSaveToTable(Ticket ticket, PosWorker worker);
     /// The letter of this device's daily order numbers.
-    QString orderLetter() const { return m_backend.orderLetter(); }
+    QString orderLetter() const;
     /// Takes the next daily order number at `now` and keeps the counter.
     OrderNumber takeOrderNumber(const QDateTime& now);
     /// The saved open tickets, in the order they were first saved.

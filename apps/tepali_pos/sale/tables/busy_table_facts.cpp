@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/sale/tables/busy_table_facts.h"
 
 #include "apps/tepali_pos/common/format/table_age.h"
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "tepali_core/sale/ticket.h"

@@ -71,7 +71,7 @@ private:
 
 /// Opens the tables sheet on a white surface and answers the tapped table's id, or none when it was
 /// closed without a tap. `tableIds`: the tables of the ticket under edit.
-QCoro::Task<std::optional<QString>> openTablesSheet(QWidget* context, PosData& data, // the sheet's model
-                                                    QStringList tableIds);
+QCoro::Task<std::optional<QString>> openTablesSheet(QWidget* context, PosData& data,
+                                                    QStringList tableIds); // views: the floor model reads it
 
 } // namespace tepali

@@ -45,7 +45,7 @@ QVBoxLayout* itemRowColumn(QWidget* row, const QString& key) {
 NetworkImage* itemPhoto(const ItemRow& row) {
     auto* photo = new NetworkImage(nameInitial(row.name), Radius::m);
     photo->setFixedSize(kItemThumb, kItemThumb);
-    photo->setLetterPixelSize(20);
+    photo->setLetterPixelSize(textFont(TextRole::headlineXSmall).pixelSize());
     photo->setLetterWhileLoading(true);
     return photo;
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/data/business/pos_business.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/data/linked/linked_device_parts.h"
