@@ -14,6 +14,7 @@
 #include "tepali_ui/widgets/primary_button.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/kept_room.h"
+#include "tepali_ui/input/enter_key.h"
 
 namespace tepali {
 
@@ -92,7 +93,11 @@ CashAmountDialog::CashAmountDialog(QWidget* context, CashAmountFields fields)
     actions.onDigit = [this](const QString& digit) { _press(digit); };
     actions.onBackspace = [this] { _press(kDelete); };
     actions.onPoint = [this] { _press(QStringLiteral(".")); };
-    actions.onEnter = [this] { _confirm(); };
+    actions.onEnter = [this] {
+        if (QAbstractButton* confirm = mainActionOf(this)) {
+            confirm->click();
+        }
+    };
     column()->addWidget(new TepaliKeypadKeys(std::move(actions), body));
     redraw();
 }
@@ -211,6 +216,7 @@ QWidget* CashAmountDialog::_actions() {
     auto* confirm = new TepaliPrimaryButton(
         m_fields.confirmLabel, [this] { _confirm(); }, true);
     confirm->setObjectName(QStringLiteral("confirmar-monto"));
+    setMainAction(confirm);
     confirm->setFocusPolicy(Qt::NoFocus);
     confirm->setAutoDefault(false);
     column->addWidget(confirm);

@@ -226,7 +226,7 @@ bool CheckoutSheetState::_onKey(QKeyEvent* event) {
         if (!confirmsOnEnter(*event, this)) {
             return false;
         }
-        _submit();
+        m_mainButton->click();
         return true;
     }
     if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9 && nothingFocused && m_draft.takesCash()) {

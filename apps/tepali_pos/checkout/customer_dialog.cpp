@@ -130,6 +130,9 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context
         button(QStringLiteral("Usar este cliente"), QStringLiteral("cliente-usar"), ButtonVariant::filled);
     layout->addSpacing(Space::s);
     layout->addWidget(new ButtonRow({cancelButton(), use}));
+    setMainAction(use);
+    // Enter in the number of a DNI or RUC looks it up.
+    keepEnterIn(m_number);
 
     connect(use, &QPushButton::clicked, this, &CustomerDialogState::_confirm);
     connect(m_searchButton, &QPushButton::clicked, this, [this] { _search(); });
@@ -178,8 +181,8 @@ void CustomerDialogState::keyPressEvent(QKeyEvent* event) {
     // Enter in the number of a DNI or RUC looks it up; anywhere else it confirms.
     if (m_number->hasFocus() && _searches()) {
         _search();
-    } else {
-        _confirm();
+    } else if (QAbstractButton* use = mainActionOf(this)) {
+        use->click();
     }
 }
 

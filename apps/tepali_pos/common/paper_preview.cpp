@@ -101,7 +101,7 @@ PaperPreviewDialog::PaperPreviewDialog(QWidget* context, QString title, QString 
     QPushButton* close =
         button(QStringLiteral("Cerrar"), QStringLiteral("cerrar-papel"), ButtonVariant::filled);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    confirmOnEnter([close] { close->click(); });
+    confirmOnEnter(close);
     focusOnOpen(this);
     setFooter(new ButtonRow({close}));
 }

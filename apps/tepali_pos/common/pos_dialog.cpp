@@ -17,6 +17,7 @@
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/page_scroll.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -59,6 +60,7 @@ PosDialog::PosDialog(QWidget* context, PosDialogOptions options)
     , m_scroll(new QScrollArea)
     , m_column(nullptr) {
     m_card->setParent(this);
+    setPlacedByHand(m_card);
     auto* content = new QWidget;
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(kPadding, kPadding, kPadding, kBottomPadding);
@@ -134,9 +136,9 @@ void PosDialog::placeCard(bool keepTop) {
     const int footer = m_footer ? heightAt(m_footer, width) : 0;
     const int room = std::max(0, this->height() - 2 * m_options.edge - footer);
     const int height = std::min(wanted, room) + footer;
-    // A scrolling card grows by its scroll bar, so that the content keeps the width it was measured
-    // at instead of being cut at the right.
-    const int bar = wanted > room ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
+    // The card holds the room of its scroll bar, which keeps it from the start, so that the content
+    // keeps the width it was measured at instead of being cut at the right, scrolling or not.
+    const int bar = m_scroll->verticalScrollBar()->sizeHint().width();
     const int cardWidth = std::max(0, std::min(width + bar, this->width() - 2 * m_options.edge));
     const int centred = (this->height() - height) / 2;
     const int top = keepTop ? std::min(m_card->y(), this->height() - m_options.edge - height) : centred;
@@ -170,11 +172,16 @@ bool PosDialog::eventFilter(QObject* watched, QEvent* event) {
     return WindowLayer::eventFilter(watched, event);
 }
 
+void PosDialog::confirmOnEnter(QAbstractButton* confirm) {
+    m_confirm = confirm;
+    setMainAction(confirm);
+}
+
 void PosDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         if (m_confirm && entersHere(*event)) {
-            m_confirm();
+            m_confirm->click();
         }
         return;
     }

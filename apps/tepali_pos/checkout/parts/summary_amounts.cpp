@@ -25,10 +25,10 @@ QVBoxLayout* summaryColumn(QWidget* widget) {
 
 } // namespace
 
-SummaryAmounts::SummaryAmounts(Money total, QWidget* parent)
+SummaryAmounts::SummaryAmounts(Money total, bool discountsOffered, QWidget* parent)
     : QWidget(parent)
     , m_due(new FittingLabel(QString(), TextRole::totalHuge, Tone::neutral, Qt::AlignLeft))
-    , m_discount(new DiscountLines(total))
+    , m_discount(new DiscountLines(total, discountsOffered))
     , m_figures(new QWidget)
     , m_received(new AmountLine)
     , m_change(new ChangeBox(true))

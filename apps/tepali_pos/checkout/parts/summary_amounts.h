@@ -19,7 +19,8 @@ class PaidLine;
 class SummaryAmounts : public QWidget {
     Q_OBJECT
 public:
-    explicit SummaryAmounts(Money total, QWidget* parent = nullptr);
+    /// `discountsOffered`: a discount may be applied, and its lines keep their room.
+    SummaryAmounts(Money total, bool discountsOffered, QWidget* parent = nullptr);
 
     void showDraft(const PaymentDraft& draft);
     DiscountLines* discountLines() const { return m_discount; }

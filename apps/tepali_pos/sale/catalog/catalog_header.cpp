@@ -16,6 +16,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -177,6 +178,8 @@ void ModeSelector::follow() {
 
 CatalogHeader::CatalogHeader(const PosWorker& worker, const TicketEditor* ticket, QWidget* parent)
     : QWidget(parent) {
+    // It places each of its children itself.
+    setLaysOutChildren(this);
     setObjectName(QStringLiteral("cabecera-venta"));
     m_left = new QWidget(this);
     auto* left = new QVBoxLayout(m_left);

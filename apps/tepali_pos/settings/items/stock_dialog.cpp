@@ -95,7 +95,7 @@ StockDialog::StockDialog(QWidget* context, StockTarget target, QString id, QStri
     column()->addWidget(save);
     column()->addWidget(cancelButton());
     connect(save, &QPushButton::clicked, this, &StockDialog::_confirm);
-    confirmOnEnter([this] { _confirm(); });
+    confirmOnEnter(save);
     focusOnOpen(m_quantity);
     refresh();
 }

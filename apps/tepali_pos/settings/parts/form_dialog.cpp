@@ -21,7 +21,7 @@ void FormDialog::addActions(const QString& saveKey, const std::function<void()>&
     QPushButton* save = button(QStringLiteral("Guardar"), saveKey, ButtonVariant::filled);
     setFooter(new ButtonRow({cancelButton(), save}));
     connect(save, &QPushButton::clicked, this, onSave);
-    confirmOnEnter(onSave);
+    confirmOnEnter(save);
 }
 
 void FormDialog::showError(const QString& text, QWidget* field) {
