@@ -39,14 +39,16 @@ bool isQtOwn(const QWidget* widget) {
 
 /// Whether a person acts on `widget`: a button, a field, a slider, or any widget that takes the
 /// focus or shows the hand cursor. Scroll areas take the focus to scroll, the rows of an item view
-/// are its controls rather than the view, and Qt's inner parts of a field belong to the field.
+/// are its controls rather than the view, and Qt's inner parts of a field (a spin box's arrows, a
+/// text field's icons) belong to the field.
 bool isControl(const QWidget* widget) {
     if (isQtOwn(widget) || qobject_cast<const QScrollBar*>(widget) || widget->isWindow() ||
         qobject_cast<const WindowLayer*>(widget) || qobject_cast<const QAbstractItemView*>(widget)) {
         return false;
     }
     for (const QWidget* up = widget->parentWidget(); up; up = up->isWindow() ? nullptr : up->parentWidget()) {
-        if (qobject_cast<const QAbstractSpinBox*>(up) || qobject_cast<const QComboBox*>(up)) {
+        if (qobject_cast<const QAbstractSpinBox*>(up) || qobject_cast<const QComboBox*>(up) ||
+            qobject_cast<const QLineEdit*>(up)) {
             return false;
         }
     }
@@ -460,7 +462,16 @@ QStringList StillnessCheck::moved() const {
     };
     QList<Anchor> anchors;
     for (const QString& key : m_adds) {
-        if (const std::optional<Tappable> shown = uncoveredOf(shownByKey.value(key))) {
+        std::optional<Tappable> shown = uncoveredOf(shownByKey.value(key));
+        // A part that holds its controls (a money field) is named by its own key.
+        for (QWidget* window : shown ? QList<QWidget*>{} : QApplication::topLevelWidgets()) {
+            for (QWidget* part : window->isVisible() ? window->findChildren<QWidget*>(key) : QList<QWidget*>{}) {
+                if (!shown && part->isVisible() && WindowLayer::isUncovered(part)) {
+                    shown = Tappable{part};
+                }
+            }
+        }
+        if (shown) {
             QWidget* scroller = scrollerOf(shown->holder());
             anchors.append({key, topInContent(*shown, scroller), scroller});
             continue;

@@ -24,8 +24,12 @@
 #include <tuple>
 #include <vector>
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -38,7 +42,12 @@
 #include "apps/tepali_pos/sale/parts/quantity_stepper.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
+#include "apps/tepali_pos/data/testing/inbox_samples.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/shell/testing/demo_shell_fixture.h"
+#include "apps/tepali_pos/shell/testing/swept_backend.h"
 #include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/testing/signature_stroke.h"
 #include "tepali_data/testing/await_task.h"
@@ -88,6 +97,11 @@ const std::vector<SweepScreen>& sweptScreens();
 /// does: taps at a control's middle, once it is scrolled into view.
 class SweepTest : public DemoShellTest {
 public:
+    SweepTest()
+        : DemoShellTest(std::make_unique<test::SweptBackend>()) {}
+
+    test::SweptBackend& backend() { return static_cast<test::SweptBackend&>(demo); }
+
     /// Taps the control `key` through the window once it shows, scrolled into view.
     void tap(const QString& key) {
         QWidget& target = driver.waitShown(key);
@@ -219,6 +233,104 @@ public:
 
     /// Taps the first shown control whose key starts with `prefix`.
     void tapFirst(const QString& prefix, const QStringList& besides = {}) { tap(shownKeyStarting(prefix, besides)); }
+
+    /// Taps the first shown row of a list whose key starts with `prefix`.
+    void tapRow(const QString& prefix) {
+        ASSERT_TRUE(WidgetDriver::waitUntil([&] {
+            const QStringList keys = driver.shownKeys();
+            return std::any_of(keys.begin(), keys.end(), [&](const QString& key) { return key.startsWith(prefix); });
+        })) << prefix.toStdString();
+        driver.tapThrough(driver.waitRow(shownKeyStarting(prefix)));
+    }
+
+    /// Taps the entry `key` of the menu that is open, through the menu's window.
+    void tapMenuEntry(const QString& key) {
+        for (QWidget* layer : driver.topLayers()) {
+            auto* menu = qobject_cast<QMenu*>(layer);
+            for (QAction* action : menu ? menu->actions() : QList<QAction*>{}) {
+                if (action->objectName() == key) {
+                    driver.tapThrough(*menu, menu->actionGeometry(action).center());
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no open menu holds " << key.toStdString();
+    }
+
+    /// Opens the ticket's menu on Mesa 1's ticket.
+    void openTicketMenu() {
+        reopenMesa1();
+        tap(QStringLiteral("mas-acciones-cuenta"));
+        ASSERT_TRUE(WidgetDriver::waitUntil([&] {
+            const QList<QWidget*> layers = driver.topLayers();
+            return std::any_of(layers.begin(), layers.end(),
+                               [](const QWidget* layer) { return qobject_cast<const QMenu*>(layer) != nullptr; });
+        }));
+    }
+
+    /// Sells a ticket of one "Leche de tigre" with the sale note, and opens its receipt.
+    void openSaleNoteReceipt() {
+        startCharge();
+        tap(QStringLiteral("comprobante-nota_venta"));
+        tap(QStringLiteral("cobrar"));
+        if (driver.isShown(QStringLiteral("cerrar-papel"))) {
+            tap(QStringLiteral("cerrar-papel"));
+            driver.waitGone(QStringLiteral("cerrar-papel"));
+        }
+        tap(QStringLiteral("nav-receipts"));
+        tapRow(QStringLiteral("recibo-"));
+        driver.waitShown(QStringLiteral("emitir-comprobante"));
+    }
+
+    /// Adds the network printer "Cocina" at 192.168.1.50.
+    void addPrinter() {
+        openSettingsSection(QStringLiteral("printers"));
+        tap(QStringLiteral("agregar-impresora-red"));
+        type(QStringLiteral("ip-impresora"), QStringLiteral("192.168.1.50"));
+        tap(QStringLiteral("guardar-impresora"));
+        driver.waitGone(QStringLiteral("guardar-impresora"));
+        // The message that says so passes over the printer's card.
+        driver.waitGone(QStringLiteral("mensaje-flotante"));
+    }
+
+    /// Puts two bills on Mesa 3, as two devices without internet leave them, and opens it.
+    void openTwoBills() {
+        QList<Ticket> bills;
+        for (const char* id : {"a", "b"}) {
+            const QString bill = QString::fromLatin1(id);
+            Ticket::Fields fields =
+                test::dineIn(bill, {QStringLiteral("t-3")}, {test::lineOf(QStringLiteral("p-aji"), bill + u'1')})
+                    .fields();
+            fields.needsReview = true;
+            if (bill == QStringLiteral("b")) {
+                fields.deviceId = QStringLiteral("caja-2");
+            }
+            bills.append(Ticket(fields));
+        }
+        data.restoreOperations(data.cash().cashSession(), std::nullopt, bills, {});
+        WidgetDriver::settle();
+        tap(QStringLiteral("boton-mesas"));
+        tap(QStringLiteral("mesa-t-3"));
+        driver.waitShown(QStringLiteral("cuenta-a"));
+    }
+
+    /// Switches the QR orders on with one order waiting.
+    void seedQrOrder() {
+        backend().qrOn = true;
+        const QList<QrOrder> orders{test::ajiQrOrder(clock->now())};
+        backend().demoQrOrders() = orders;
+        data.inbox().updateQrInbox(orders);
+        driver.waitShown(QStringLiteral("aviso-pedidos-qr"));
+    }
+
+    /// Switches the link orders on with one order waiting.
+    void seedLinkOrder() {
+        backend().deliveryOn = true;
+        const QList<DeliveryOrder> orders{test::ajiLinkOrder(clock->now())};
+        backend().demoDeliveryOrders() = orders;
+        data.inbox().updateDeliveryInbox(orders);
+        driver.waitShown(QStringLiteral("aviso-pedidos-enlace"));
+    }
 
     /// Opens the payment sheet and the discount dialog over it.
     void openDiscounts() {
@@ -399,8 +511,12 @@ const std::vector<SweepScreen>& sweptScreens() {
          .pin = {}},
         {.name = "venta",
          .open = [](SweepTest& t) { t.driver.waitShown(QStringLiteral("producto-p-leche")); },
-         .inputs = {{.name = "producto", .act = [](SweepTest& t) { t.addProduct(QStringLiteral("p-leche")); }},
-                    {.name = "cantidad-2", .act = [](SweepTest& t) { t.addProduct(QStringLiteral("p-leche")); }},
+         .inputs = {{.name = "producto",
+                     .act = [](SweepTest& t) { t.addProduct(QStringLiteral("p-leche")); },
+                     .reaches = "producto-p-leche"},
+                    {.name = "cantidad-2",
+                     .act = [](SweepTest& t) { t.addProduct(QStringLiteral("p-leche")); },
+                     .reaches = "producto-p-leche"},
                     tapping("categoria", "categoria-c-fondos", {QStringLiteral("producto-p-ceviche")})}},
         {.name = "pestanas",
          .open = [](SweepTest& t) { t.createTab(); },
@@ -440,6 +556,10 @@ const std::vector<SweepScreen>& sweptScreens() {
                     tapping("tarjeta", "metodo-tarjeta"), tapping("efectivo", "metodo-efectivo"),
                     typing("digito", "recibido", "2"), tapping("factura", "comprobante-factura"),
                     tapping("factura-rechazada", "cobrar")}},
+        {.name = "cobro-teclado",
+         .open = [](SweepTest& t) { t.startCharge(); },
+         .inputs = {tapping("boleta", "comprobante-boleta"), pressing("uno", Qt::Key_1), pressing("cero", Qt::Key_0),
+                    pressing("otro-cero", Qt::Key_0)}},
         {.name = "cobro-dos-metodos",
          .open =
              [](SweepTest& t) {
@@ -453,7 +573,9 @@ const std::vector<SweepScreen>& sweptScreens() {
                              t.empty(QStringLiteral("monto"));
                              t.type(QStringLiteral("monto"), QStringLiteral("20"));
                          },
-                     .reaches = "monto"},
+                     .reaches = "monto",
+                     // The quick amounts follow the amount typed.
+                     .adds = {QStringLiteral("rapido-*")}},
                     tapping("primer-pago", "cobrar", {QStringLiteral("quitar-pago-1")}),
                     tapping("tarjeta", "metodo-tarjeta")}},
         {.name = "cobro-dividido",
@@ -536,7 +658,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("confirmar-anulacion"));
              },
          .inputs = {tapping("confirmar-vacio", "confirmar-anulacion"), tapping("motivo", "motivo-2"),
-                    tapping("otro-motivo", "otro-motivo"), typing("letra", "campo-motivo", "x")}},
+                    tapping("otro-motivo", "otro-motivo"), tapping("otro-motivo-vacio", "confirmar-anulacion"),
+                    typing("letra", "campo-motivo", "x")}},
         {.name = "pin-supervisor",
          .open =
              [](SweepTest& t) {
@@ -581,7 +704,8 @@ const std::vector<SweepScreen>& sweptScreens() {
          .inputs = {tapping("digito", "tecla-8"), tapping("digito-2", "tecla-0")}},
         {.name = "firma-cierre",
          .open = [](SweepTest& t) { t.countCash(); },
-         .inputs = {{.name = "firma",
+         .inputs = {tapping("sin-firma", "firmar-cierre"),
+                    {.name = "firma",
                      .act =
                          [](SweepTest& t) {
                              test::drawSignature(t.driver.find(QStringLiteral("lienzo-firma")));
@@ -630,6 +754,119 @@ const std::vector<SweepScreen>& sweptScreens() {
          .inputs = {tapping("confirmar-vacio", "confirmar-anulacion"), tapping("motivo", "motivo-1"),
                     tapping("otro-motivo", "otro-motivo"), typing("letra", "campo-motivo", "x")}},
         {.name = "configuracion", .open = [](SweepTest& t) { t.tap(QStringLiteral("nav-settings")); }},
+        {.name = "impresoras",
+         .open = [](SweepTest& t) { t.openSettingsSection(QStringLiteral("printers")); }},
+        {.name = "cambiar-impresora",
+         .open =
+             [](SweepTest& t) {
+                 t.addPrinter();
+                 t.tapFirst(QStringLiteral("cambiar-"));
+                 t.driver.waitShown(QStringLiteral("guardar-impresora"));
+             },
+         .inputs = {tapping("cortador", "corta-papel"), tapping("guardar", "guardar-impresora")}},
+        {.name = "impresora-bluetooth",
+         .open =
+             [](SweepTest& t) {
+                 t.openSettingsSection(QStringLiteral("printers"));
+                 t.tap(QStringLiteral("agregar-impresora-bluetooth"));
+                 t.driver.waitShown(QStringLiteral("guardar-impresora"));
+             },
+         .inputs = {tapping("guardar-sin-impresora", "guardar-impresora"), tapping("cortador", "corta-papel")}},
+        {.name = "stock",
+         .open =
+             [](SweepTest& t) {
+                 t.tap(QStringLiteral("nav-items"));
+                 t.tap(QStringLiteral("cambiar-stock-p-chicha"));
+                 t.driver.waitShown(QStringLiteral("guardar-stock"));
+             },
+         .inputs = {tappingFirst("modo", "modo-stock-"), tapping("guardar", "guardar-stock")}},
+        {.name = "informe-caja",
+         .open =
+             [](SweepTest& t) {
+                 t.tap(QStringLiteral("nav-shift"));
+                 t.tap(QStringLiteral("historial-cajas"));
+                 t.tapFirst(QStringLiteral("caja-"));
+                 t.driver.waitShown(QStringLiteral("reporte-de-caja"));
+             }},
+        {.name = "emitir-comprobante",
+         .open =
+             [](SweepTest& t) {
+                 t.openSaleNoteReceipt();
+                 t.tap(QStringLiteral("emitir-comprobante"));
+                 t.driver.waitShown(QStringLiteral("emitir-confirmar"));
+             },
+         .inputs = {tappingFirst("boleta", "emitir-b")}},
+        {.name = "anulacion-fiscal",
+         .open =
+             [](SweepTest& t) {
+                 t.sellOne();
+                 t.tap(QStringLiteral("nav-receipts"));
+                 t.driver.tapThrough(t.driver.waitRow(QStringLiteral("recibo-P01-000001")));
+                 t.tap(QStringLiteral("anular-recibo"));
+                 t.tap(QStringLiteral("motivo-1"));
+                 t.tap(QStringLiteral("confirmar-anulacion"));
+                 t.driver.waitShown(QStringLiteral("anulacion-fiscal"));
+             }},
+        {.name = "eliminar-pestana",
+         .open =
+             [](SweepTest& t) {
+                 t.createTab();
+                 t.tap(QStringLiteral("editar-pestana"));
+                 t.tap(QStringLiteral("eliminar-pestana"));
+                 t.driver.waitShown(QStringLiteral("confirmar-eliminar-pestana"));
+             }},
+        {.name = "ticket",
+         .open =
+             [](SweepTest& t) {
+                 t.addProduct(QStringLiteral("p-leche"));
+                 t.showTicket();
+             },
+         .inputs = {tapping("cantidad-2", "cantidad-mas")}},
+        {.name = "menu-cuenta",
+         .open = [](SweepTest& t) { t.openTicketMenu(); },
+         .inputs = {{.name = "mover", .act = [](SweepTest& t) { t.tapMenuEntry(QStringLiteral("mover-mesa")); }}}},
+        {.name = "mover-mesa",
+         .open =
+             [](SweepTest& t) {
+                 t.openTicketMenu();
+                 t.tapMenuEntry(QStringLiteral("mover-mesa"));
+                 t.driver.waitShown(QStringLiteral("elegir-mesa"));
+             },
+         .inputs = {tapping("mesa", "mesa-t-2")}},
+        {.name = "unir-mesa",
+         .open =
+             [](SweepTest& t) {
+                 t.openTicketMenu();
+                 t.tapMenuEntry(QStringLiteral("unir-mesa"));
+                 t.driver.waitShown(QStringLiteral("elegir-mesa"));
+             },
+         .inputs = {tapping("mesa", "mesa-t-2")}},
+        {.name = "cuentas-mesa", .open = [](SweepTest& t) { t.openTwoBills(); }, .inputs = {tapping("cuenta", "cuenta-b")}},
+        {.name = "caja-cerrada",
+         .open =
+             [](SweepTest& t) {
+                 t.tap(QStringLiteral("producto-p-leche"));
+                 t.driver.waitShown(QStringLiteral("alerta-caja"));
+             },
+         .cashOpen = false,
+         .pin = QStringLiteral("8052")},
+        {.name = "buscar",
+         .open =
+             [](SweepTest& t) {
+                 t.tap(QStringLiteral("buscar-producto"));
+                 t.driver.waitShown(QStringLiteral("buscar-venta"));
+             },
+         .inputs = {{.name = "letra",
+                     .act = [](SweepTest& t) { t.type(QStringLiteral("buscar-venta"), QStringLiteral("lo")); },
+                     .reaches = "buscar-venta",
+                     .adds = {QStringLiteral("producto-p-ceviche")}}}},
+        {.name = "pedidos-qr",
+         .open = [](SweepTest& t) { t.seedQrOrder(); },
+         .inputs = {tapping("ver", "aviso-pedidos-qr-ver")},
+         .pin = QStringLiteral("8052")},
+        {.name = "pedidos-enlace",
+         .open = [](SweepTest& t) { t.seedLinkOrder(); },
+         .inputs = {tapping("ver", "aviso-pedidos-enlace-ver")}},
         {.name = "impresora-red",
          .open =
              [](SweepTest& t) {

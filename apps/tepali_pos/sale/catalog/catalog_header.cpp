@@ -1,5 +1,7 @@
 #include "apps/tepali_pos/sale/catalog/catalog_header.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -110,11 +112,13 @@ void TablesButton::setOccupied(int occupied) {
 }
 
 QSize TablesButton::sizeHint() const {
-    const int counter =
-        m_occupied > 0
-            ? std::max(24, QFontMetrics(font()).horizontalAdvance(QString::number(m_occupied)) + 12) + 8
-            : 0;
-    return {14 + 20 + 8 + QFontMetrics(font()).horizontalAdvance(text()) + counter + 14, 48};
+    // The counter's room, up to two figures, is kept from the start: the first table taken does not
+    // widen the button and push the service mode beside it.
+    const QFontMetrics metrics(font());
+    const int counter = std::max({24, metrics.horizontalAdvance(QString::number(m_occupied)) + 12,
+                                  metrics.horizontalAdvance(QStringLiteral("00")) + 12}) +
+                        8;
+    return {14 + 20 + 8 + metrics.horizontalAdvance(text()) + counter + 14, 48};
 }
 
 void TablesButton::paintEvent(QPaintEvent*) {
