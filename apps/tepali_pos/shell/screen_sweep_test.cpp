@@ -325,6 +325,7 @@ public:
 
     /// Switches the link orders on with one order waiting.
     void seedLinkOrder() {
+        backend().actsLinked = true;
         backend().deliveryOn = true;
         const QList<DeliveryOrder> orders{test::ajiLinkOrder(clock->now())};
         backend().demoDeliveryOrders() = orders;
@@ -769,6 +770,15 @@ const std::vector<SweepScreen>& sweptScreens() {
              [](SweepTest& t) {
                  t.openSettingsSection(QStringLiteral("printers"));
                  t.tap(QStringLiteral("agregar-impresora-bluetooth"));
+                 t.driver.waitShown(QStringLiteral("guardar-impresora"));
+             },
+         .inputs = {tapping("guardar-sin-impresora", "guardar-impresora"), tapping("cortador", "corta-papel")}},
+        {.name = "impresora-windows",
+         .open =
+             [](SweepTest& t) {
+                 t.backend().actsLinked = true;
+                 t.openSettingsSection(QStringLiteral("printers"));
+                 t.tap(QStringLiteral("agregar-impresora-windows"));
                  t.driver.waitShown(QStringLiteral("guardar-impresora"));
              },
          .inputs = {tapping("guardar-sin-impresora", "guardar-impresora"), tapping("cortador", "corta-papel")}},
