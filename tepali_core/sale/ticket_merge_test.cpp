@@ -12,18 +12,18 @@ QList<TicketItem> mergeLinesOf(const QStringList& written) {
     QList<TicketItem> lines;
     for (const QString& text : written) {
         const QStringList words = text.split(QLatin1Char(' '));
-        const ItemStatus status = words.at(1) == QStringLiteral("sent")      ? ItemStatus::sent
+        const ItemStatus status = words.at(1) == QStringLiteral("sent")     ? ItemStatus::sent
                                   : words.at(1) == QStringLiteral("voided") ? ItemStatus::voided
                                                                             : ItemStatus::pending;
         const int quantity = words.size() > 2 ? words.at(2).mid(1).toInt() : 1;
-        lines.append(TicketItem({.id = words.at(0),
-                                 .productId = QStringLiteral("p-") + words.at(0),
-                                 .name = words.at(0),
-                                 .unitPrice = Money(1000),
-                                 .quantity = quantity,
-                                 .status = status,
-                                 .sentAt = status == ItemStatus::pending ? std::nullopt
-                                                                         : std::optional(mergeNoon)}));
+        lines.append(
+            TicketItem({.id = words.at(0),
+                        .productId = QStringLiteral("p-") + words.at(0),
+                        .name = words.at(0),
+                        .unitPrice = Money(1000),
+                        .quantity = quantity,
+                        .status = status,
+                        .sentAt = status == ItemStatus::pending ? std::nullopt : std::optional(mergeNoon)}));
     }
     return lines;
 }
@@ -150,7 +150,8 @@ TEST(TicketMergeTest, TheTicketUnderEditFollowsTheActionAndKeepsTheEditsMadeSinc
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Ticket merged = mergedEdits(mergeTicketOf(c.started), mergeTicketOf(c.result), mergeTicketOf(c.now));
+        const Ticket merged =
+            mergedEdits(mergeTicketOf(c.started), mergeTicketOf(c.result), mergeTicketOf(c.now));
         EXPECT_EQ(mergeWrittenOf(merged), c.expected.lines);
         EXPECT_EQ(merged.tableIds(), c.expected.tables);
         EXPECT_EQ(merged.orderNumber(), c.expected.number);

@@ -13,6 +13,7 @@
 #include "tepali_ui/input/keypad_keys.h"
 #include "tepali_ui/input/pad_key.h"
 #include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -67,6 +68,7 @@ TepaliPinPad::TepaliPinPad(QWidget* parent)
     column->setSpacing(0);
     auto* dots = new PinDots;
     m_dots = dots;
+    setLayerRole(dots, LayerRole::typed);
     column->addWidget(dots, 0, Qt::AlignHCenter);
 
     m_error = new QLabel(QStringLiteral(" "));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include <QAbstractButton>
@@ -12,20 +13,28 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHash>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QWindow>
 
 #include "tepali_ui/input/enter_key.h"
+#include "tepali_ui/input/pad_key.h"
 #include "tepali_ui/lists/item_key_role.h"
+#include "tepali_ui/widgets/elided_label.h"
+#include "tepali_ui/widgets/layer_role.h"
 #include "tepali_ui/widgets/placed_by_hand.h"
 #include "tepali_ui/widgets/window_layer.h"
 
@@ -66,24 +75,6 @@ bool isControl(const QWidget* widget) {
     return widget->focusPolicy() != Qt::NoFocus || handCursor;
 }
 
-/// Whether `control` closes, cancels, confirms or goes back, by its key or by its text. Only a layer
-/// is closed, cancelled or confirmed: on a page under no layer those words name the page's own work
-/// ("Cerrar caja"), its content, and only going back is an action.
-bool isAction(const QWidget* control, bool onLayer) {
-    static const QStringList layerWords{QStringLiteral("cerrar"), QStringLiteral("cancelar"),
-                                        QStringLiteral("confirmar"), QStringLiteral("volver"),
-                                        QStringLiteral("aceptar")};
-    static const QStringList pageWords{QStringLiteral("volver")};
-    const QStringList& words = onLayer ? layerWords : pageWords;
-    QString said = control->objectName();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
-        said += u' ' + button->text().toLower();
-    }
-    return std::any_of(words.begin(), words.end(), [&](const QString& word) {
-        return said.startsWith(word) || said.contains(u' ' + word);
-    });
-}
-
 /// `rect` of `widget` in `top`'s coordinates, whether `widget` lies inside `top` or around it.
 QRect rectIn(const QWidget* widget, const QRect& rect, const QWidget* top) {
     return QRect(top->mapFromGlobal(widget->mapToGlobal(rect.topLeft())), rect.size());
@@ -108,16 +99,28 @@ QString insideOf(const QWidget* widget) {
     return {};
 }
 
+/// The text a button, a label or an elided label shows; empty for any other widget.
+QString textOf(const QWidget* widget) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->text();
+    }
+    if (const auto* elided = qobject_cast<const ElidedLabel*>(widget)) {
+        return elided->text();
+    }
+    return {};
+}
+
 /// «key» Class, or the text and the nearest keyed ancestor of a control with no key.
 QString describe(const QWidget* widget) {
     const QString type = QString::fromLatin1(widget->metaObject()->className());
     if (!widget->objectName().isEmpty()) {
         return QStringLiteral("«%1» %2").arg(widget->objectName(), type);
     }
-    QString text;
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-        text = button->text().isEmpty() ? QString() : QStringLiteral(" “%1”").arg(button->text());
-    }
+    const QString shown = textOf(widget);
+    const QString text = shown.isEmpty() ? QString() : QStringLiteral(" “%1”").arg(shown);
     return QStringLiteral("(no key)%1 %2%3").arg(text, type, insideOf(widget));
 }
 
@@ -348,7 +351,7 @@ Cover coverOf(const QWidget* control, const QWidget* top, const QRect& seen) {
 }
 
 /// The scroll area whose view `widget` scrolls in, none when it scrolls in none.
-QWidget* scrollerOf(const QWidget* widget) {
+QAbstractScrollArea* scrollerOf(const QWidget* widget) {
     for (const QWidget* up = widget; up && !up->isWindow(); up = up->parentWidget()) {
         auto* area = up->parentWidget() ? qobject_cast<QAbstractScrollArea*>(up->parentWidget()) : nullptr;
         if (area && area->viewport() == up) {
@@ -358,17 +361,17 @@ QWidget* scrollerOf(const QWidget* widget) {
     return nullptr;
 }
 
-/// The top of `place` in the content its scroll area scrolls (`scroller`), which a scroll does not
-/// change; in its window without one.
-int topInContent(const Tappable& place, const QWidget* scroller) {
+/// The place of `place` in the content its scroll area scrolls (`scroller`), which a scroll does
+/// not change; in its window without one.
+QPoint placeInContent(const Tappable& place, const QWidget* scroller) {
     const QWidget* holder = place.holder();
     const QRect rect = place.local();
     if (const auto* scroll = qobject_cast<const QScrollArea*>(scroller); scroll && scroll->widget()) {
-        return holder->mapTo(scroll->widget(), rect.topLeft()).y();
+        return holder->mapTo(scroll->widget(), rect.topLeft());
     }
-    const int inWindow = place.in(holder->window()).top();
+    const QPoint inWindow = place.in(holder->window()).topLeft();
     if (const auto* area = qobject_cast<const QAbstractScrollArea*>(scroller)) {
-        return inWindow + area->verticalScrollBar()->value();
+        return inWindow + QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
     }
     return inWindow;
 }
@@ -390,6 +393,30 @@ std::optional<Tappable> uncoveredOf(const QList<Tappable>& places) {
         }
     }
     return std::nullopt;
+}
+
+/// The visible widgets of the top layer of each shown window and pop-up, each with its layer.
+QList<std::pair<const QWidget*, const QWidget*>> widgetsOnTop(const WidgetDriver& driver) {
+    QList<std::pair<const QWidget*, const QWidget*>> found;
+    for (const QWidget* top : driver.topLayers()) {
+        for (const QWidget* widget : top->findChildren<QWidget*>()) {
+            if (widget->isVisible() && widget->window() == top->window() && WindowLayer::isUncovered(widget)) {
+                found.emplaceBack(widget, top);
+            }
+        }
+    }
+    return found;
+}
+
+/// The visible scroll areas of the top layer of each shown window and pop-up.
+QList<const QAbstractScrollArea*> areasOnTop(const WidgetDriver& driver) {
+    QList<const QAbstractScrollArea*> found;
+    for (const auto& [widget, top] : widgetsOnTop(driver)) {
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(widget)) {
+            found.append(area);
+        }
+    }
+    return found;
 }
 
 /// Whether `layout`, or a layout inside it, holds `widget`.
@@ -425,6 +452,112 @@ bool placedByItsParent(const QWidget* widget) {
     return area && area->viewport() == parent;
 }
 
+/// Whether `widget` is a field a person types into.
+bool isField(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+/// Whether `widget` stands inside a part of `top` given `role` (itself included).
+bool insideRole(const QWidget* widget, const QWidget* top, LayerRole role) {
+    for (const QWidget* up = widget; up && up != top; up = up->parentWidget()) {
+        if (layerRoleOf(up) == role) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// What makes `widget` one of `top`'s primary controls, or nothing when it is none.
+QString primaryRoleOf(const QWidget* widget, const QWidget* top) {
+    if (qobject_cast<const PadKey*>(widget)) {
+        return QStringLiteral("a key of a keypad");
+    }
+    const std::optional<LayerRole> role = layerRoleOf(widget);
+    if (role == LayerRole::typed) {
+        return QStringLiteral("what the keypad types into");
+    }
+    if (role == LayerRole::wayOut) {
+        return QStringLiteral("the way out");
+    }
+    if (!isControl(widget)) {
+        return {};
+    }
+    if (widget == QApplication::focusWidget() && isField(widget)) {
+        return QStringLiteral("the field being typed into");
+    }
+    if (insideRole(widget, top, LayerRole::actions)) {
+        return QStringLiteral("an action of the layer");
+    }
+    if (qobject_cast<const WindowLayer*>(top) && qobject_cast<const QAbstractButton*>(widget) &&
+        widget->property("tepaliVariant").toString() == QStringLiteral("filled")) {
+        return QStringLiteral("the main button");
+    }
+    return {};
+}
+
+/// The height of the tallest row `view` shows.
+int tallestRowOf(const QAbstractItemView* view) {
+    int tallest = 0;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; model && row < model->rowCount(view->rootIndex()); ++row) {
+        tallest = std::max(tallest, view->visualRect(model->index(row, 0, view->rootIndex())).height());
+    }
+    return tallest;
+}
+
+/// The height of the tallest row `area` scrolls: one row of a list, or the tallest control or card
+/// that scrolls in its view (a list inside it counts by its rows).
+int tallestRowIn(const QAbstractScrollArea* area) {
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(area)) {
+        return tallestRowOf(view);
+    }
+    int tallest = 0;
+    for (const QWidget* widget : area->viewport()->findChildren<QWidget*>()) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+        if (!widget->isVisible() || !(view || isControl(widget)) || scrollerOf(widget) != area) {
+            continue;
+        }
+        // A text shown in a text view (a paper) has lines for rows.
+        const auto* text = qobject_cast<const QTextEdit*>(widget);
+        if (text && text->isReadOnly()) {
+            continue;
+        }
+        tallest = std::max(tallest, view ? tallestRowOf(view) : widget->height());
+    }
+    return tallest;
+}
+
+/// A text that carries a price or an amount: "S/" and a figure.
+bool carriesAmount(const QString& text) {
+    static const QRegularExpression amount(QStringLiteral("S/\\s*-?\\d"));
+    return amount.match(text).hasMatch();
+}
+
+/// Whether the text `widget` shows needs more room than the widget has.
+bool textOverflows(const QWidget* widget) {
+    if (const auto* elided = qobject_cast<const ElidedLabel*>(widget)) {
+        return elided->isCut();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (label->wordWrap()) {
+            return label->heightForWidth(label->width()) > label->height();
+        }
+        const QSize needed = label->minimumSizeHint();
+        return needed.width() > label->width() || needed.height() > label->height();
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+        // Between the paddings of the button's style, in the font it shows (a fitted label's).
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        return button->fontMetrics().horizontalAdvance(button->text()) > room.width();
+    }
+    // A button that draws itself draws its text inside its rectangle.
+    return widget->fontMetrics().horizontalAdvance(textOf(widget)) > widget->contentsRect().width();
+}
+
 } // namespace
 
 StillnessCheck::StillnessCheck(const WidgetDriver& driver, QStringList adds)
@@ -435,7 +568,7 @@ StillnessCheck::StillnessCheck(const WidgetDriver& driver, QStringList adds)
             const QString key = place.key();
             QWidget* scroller = scrollerOf(place.holder());
             m_placed.append({place.widget, place.row, place.row.isValid(), key, false, place.in(window), scroller,
-                             topInContent(place, scroller)});
+                             placeInContent(place, scroller)});
             ++keys[key];
         }
     }
@@ -444,9 +577,8 @@ StillnessCheck::StillnessCheck(const WidgetDriver& driver, QStringList adds)
     }
 }
 
-QStringList StillnessCheck::moved() const {
+QStringList StillnessCheck::moved(const QList<const QWidget*>& broughtIntoView) const {
     QHash<QString, QList<Tappable>> shownByKey;
-    QList<QWidget*> windows;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible()) {
             for (const Tappable& place : tappablesOf(window, false)) {
@@ -473,12 +605,12 @@ QStringList StillnessCheck::moved() const {
         }
         if (shown) {
             QWidget* scroller = scrollerOf(shown->holder());
-            anchors.append({key, topInContent(*shown, scroller), scroller});
+            anchors.append({key, placeInContent(*shown, scroller).y(), scroller});
             continue;
         }
         for (const Placed& placed : m_placed) {
             if (placed.key == key) {
-                anchors.append({key, placed.topInContent, placed.scroller});
+                anchors.append({key, placed.inContent.y(), placed.scroller});
                 break;
             }
         }
@@ -499,10 +631,16 @@ QStringList StillnessCheck::moved() const {
         }
         const bool addedOrAfter = std::any_of(anchors.begin(), anchors.end(), [&](const Anchor& anchor) {
             return placed.key == anchor.key ||
-                   (placed.scroller == anchor.scroller && placed.topInContent >= anchor.top);
+                   (placed.scroller == anchor.scroller && placed.inContent.y() >= anchor.top);
         });
+        const QWidget* scroller = scrollerOf(now->holder());
+        const bool scrolledToShow =
+            placed.scroller && scroller == placed.scroller &&
+            placeInContent(*now, scroller) == placed.inContent &&
+            std::any_of(broughtIntoView.begin(), broughtIntoView.end(),
+                        [&](const QWidget* shown) { return shown && scrollerOf(shown) == placed.scroller; });
         const QRect where = now->in(now->holder()->window());
-        if (where != placed.where && !addedOrAfter) {
+        if (where != placed.where && !addedOrAfter && !scrolledToShow) {
             faults.append(QStringLiteral("%1 moved %2 → %3")
                               .arg(now->described(), rectText(placed.where), rectText(where)));
         }
@@ -548,7 +686,6 @@ QStringList containmentFaults(const WidgetDriver& driver) {
                                   .arg(area->viewport()->width()));
             }
         }
-        const bool onLayer = qobject_cast<const WindowLayer*>(top) != nullptr;
         for (const Tappable& place : tappablesOf(top, true)) {
             const QRect whole = place.in(top);
             const Seen seen = seenOf(whole, place.firstCut(), top);
@@ -556,10 +693,6 @@ QStringList containmentFaults(const WidgetDriver& driver) {
             if (seen.scrolled != whole) {
                 faults.append(QStringLiteral("%1 is cut off: %2 of it shows, %3")
                                   .arg(said, rectText(seen.scrolled), rectText(whole)));
-            } else if (!place.row.isValid() && !place.entry && isAction(place.widget, onLayer) &&
-                       seen.now != whole) {
-                faults.append(QStringLiteral("%1, an action, is out of view until scrolled: %2 of it shows, %3")
-                                  .arg(said, rectText(seen.now), rectText(whole)));
             }
             if (const Cover cover = coverOf(place.holder(), top, seen.now); cover.over) {
                 faults.append(QStringLiteral("%1 is covered by %2: %3 of it hidden, %4")
@@ -607,6 +740,94 @@ QStringList enterFaults(const WidgetDriver& driver) {
         return {QStringLiteral("Enter did not run %1, the main action, with the focus on %2").arg(action, focused)};
     }
     return {};
+}
+
+QStringList primaryControlFaults(const WidgetDriver& driver, const QList<const QWidget*>& named) {
+    QStringList faults;
+    QList<std::tuple<const QWidget*, const QWidget*, QString>> primary;
+    for (const QWidget* top : driver.topLayers()) {
+        for (const QWidget* widget : top->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || widget->window() != top->window() || !WindowLayer::isUncovered(widget)) {
+                continue;
+            }
+            if (const QString role = primaryRoleOf(widget, top); !role.isEmpty()) {
+                primary.emplaceBack(widget, top, role);
+            }
+        }
+    }
+    const QWidget* layer = &driver.topLayer();
+    for (const QWidget* widget : named) {
+        primary.emplaceBack(widget, layer, QStringLiteral("the control the answer names"));
+    }
+    for (const auto& [widget, top, role] : primary) {
+        const QRect whole = rectIn(widget, top);
+        const Seen seen = seenOf(widget, top);
+        if (!widget->isVisible()) {
+            faults.append(QStringLiteral("%1, %2, is hidden").arg(describe(widget), role));
+        } else if (seen.now != whole) {
+            faults.append(QStringLiteral("%1, %2, is not whole in view without scrolling: %3 of it shows, %4")
+                              .arg(describe(widget), role, rectText(seen.now), rectText(whole)));
+        } else if (const Cover cover = coverOf(widget, top, seen.now); cover.over) {
+            faults.append(QStringLiteral("%1, %2, is covered by %3: %4 of it hidden")
+                              .arg(describe(widget), role, describe(cover.over), rectText(cover.hidden)));
+        }
+    }
+    return faults;
+}
+
+QStringList scrollFaults(const WidgetDriver& driver) {
+    QStringList faults;
+    for (const QAbstractScrollArea* area : areasOnTop(driver)) {
+        if (isSidewaysStrip(area) || isField(area)) {
+            continue;
+        }
+        const int view = area->viewport()->height();
+        if (const int row = tallestRowIn(area); row > view) {
+            faults.append(QStringLiteral("%1 shows %2 px of rows %3 px high: not one whole row")
+                              .arg(describe(area))
+                              .arg(view)
+                              .arg(row));
+        }
+        if (area->verticalScrollBar()->maximum() <= 0) {
+            continue;
+        }
+        for (const QAbstractScrollArea* outer = scrollerOf(area); outer; outer = scrollerOf(outer)) {
+            if (!isSidewaysStrip(outer)) {
+                faults.append(
+                    QStringLiteral("%1 scrolls up and down inside %2").arg(describe(area), describe(outer)));
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
+QStringList cutAmountFaults(const WidgetDriver& driver) {
+    QStringList faults;
+    for (const auto& [widget, top] : widgetsOnTop(driver)) {
+        if (!carriesAmount(textOf(widget))) {
+            continue;
+        }
+        const QRect whole = rectIn(widget, top);
+        const Seen seen = seenOf(widget, top);
+        // A keyed widget is described without its text: the fault says which amount it is.
+        const QString said = widget->objectName().isEmpty()
+                                 ? describe(widget)
+                                 : QStringLiteral("%1 “%2”").arg(describe(widget), textOf(widget));
+        if (seen.scrolled != whole) {
+            faults.append(QStringLiteral("%1 is cut: %2 of it shows, %3")
+                              .arg(said, rectText(seen.scrolled), rectText(whole)));
+        } else if (textOverflows(widget)) {
+            faults.append(QStringLiteral("%1 does not fit its %2×%3 px")
+                              .arg(said)
+                              .arg(widget->width())
+                              .arg(widget->height()));
+        } else if (const Cover cover = coverOf(widget, top, seen.now); cover.over) {
+            faults.append(QStringLiteral("%1 is covered by %2: %3 of it hidden")
+                              .arg(said, describe(cover.over), rectText(cover.hidden)));
+        }
+    }
+    return faults;
 }
 
 QStringList strayWidgets() {

@@ -4,6 +4,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QRect>
+#include <QScrollArea>
 #include <QStringList>
 #include <QWidget>
 
@@ -30,8 +31,11 @@ public:
 
     /// Names (key or text, class, old → new rectangle) each recorded control still visible and on
     /// the top layer of its window that moved or changed its size; no tolerance. A control of a layer
-    /// the input closed is gone; one of the layer under it is judged.
-    QStringList moved() const;
+    /// the input closed is gone; one of the layer under it is judged. `broughtIntoView` are the
+    /// controls the input's answer shows the person (the control a refusal names, the field it
+    /// opens): the scroll area that holds one of them may have scrolled to show it, and a control
+    /// that only went along with that scroll, keeping its place in the scrolled content, is no move.
+    QStringList moved(const QList<const QWidget*>& broughtIntoView = {}) const;
 
 private:
     struct Placed {
@@ -44,9 +48,9 @@ private:
         bool keyed = false;
         QRect where;
         /// The scroll area the control scrolls in, none when it scrolls in none, and the control's
-        /// top in what it scrolls (in its window without one).
+        /// place in what it scrolls (in its window without one).
         QPointer<QWidget> scroller;
-        int topInContent = 0;
+        QPoint inContent;
     };
 
     QList<Placed> m_placed;
@@ -58,8 +62,7 @@ private:
 /// (cut on either side, or left outside the card it belongs to), a control partly hidden under a
 /// widget stacked above it in its layer (a footer, a bar or an overlay that takes taps), a scroll
 /// area that would scroll sideways (its content wider than its view) unless it is a strip that
-/// scrolls only sideways, an action (confirm, cancel, close, back) not visible without scrolling, a
-/// pop-up that does not lie whole inside `driver`'s window, and a tappable control whose part that
+/// scrolls only sideways, a pop-up that does not lie whole inside `driver`'s window, and a tappable control whose part that
 /// reacts to a tap (a check box's click area, a row, a menu's entry) is under 48 × 48 px.
 QStringList containmentFaults(const WidgetDriver& driver);
 
@@ -68,6 +71,24 @@ QStringList containmentFaults(const WidgetDriver& driver);
 /// answers a fault naming the action and what had the focus if Enter did not run it: a control a
 /// tap gave the focus must not swallow the layer's Enter. The action runs, with all it does.
 QStringList enterFaults(const WidgetDriver& driver);
+
+/// The top layer's primary controls that are not whole in view without scrolling, or partly under
+/// a widget stacked above them, one line each: every key of a keypad, what the keypad types into,
+/// the field being typed into (the focused one), the controls of the layer's action rows and
+/// footers (`LayerRole::actions`), its way out (`LayerRole::wayOut`: cancel, close, back) and, on a
+/// dialog or sheet, its main button (the filled one). They are found by what they are, whatever
+/// their words; `named` adds the controls an answer names (the control a refusal asks for).
+QStringList primaryControlFaults(const WidgetDriver& driver, const QList<const QWidget*>& named = {});
+
+/// Faults of the top layer's vertical scroll areas, one line each: an area whose view is lower than
+/// one whole row of what it scrolls (its tallest control, card or list row), and an area that
+/// scrolls up and down inside another's view.
+QStringList scrollFaults(const WidgetDriver& driver);
+
+/// Texts of the top layer that carry a price or an amount ("S/ 18.00") and are cut: partly outside
+/// the part of the page they stand in, too narrow or low for their text (an ellipsis included), or
+/// partly under a widget stacked above them.
+QStringList cutAmountFaults(const WidgetDriver& driver);
 
 /// Widgets left behind: parentless widgets other than the program's windows and its deliberate
 /// pop-ups (a widget made for a screen but never placed in it, or left behind when what it was made

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -19,8 +20,12 @@
 #include <gtest/gtest.h>
 
 #include "tepali_ui/input/enter_key.h"
+#include "tepali_ui/input/pad_key.h"
 #include "tepali_ui/lists/item_key_role.h"
 #include "tepali_ui/testing/theme_fixture.h"
+#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/elided_label.h"
+#include "tepali_ui/widgets/layer_role.h"
 #include "tepali_ui/widgets/placed_by_hand.h"
 #include "tepali_ui/widgets/tepali_switch.h"
 #include "tepali_ui/widgets/window_layer.h"
@@ -69,6 +74,13 @@ private:
     QAbstractButton* m_action;
 };
 
+/// A fault planted on a layer, and what a check names.
+struct PlantedCase {
+    const char* name;
+    std::function<void(QWidget& layer)> plant;
+    QStringList faults;
+};
+
 /// A 400 × 300 window: a hidden error line, a field "monto", a button "guardar" and a note line
 /// under them, laid out from the top.
 class ScreenChecksTest : public ThemedTest {
@@ -86,6 +98,18 @@ protected:
         window.resize(400, 300);
         window.show();
         WidgetDriver::settle();
+    }
+
+    /// The faults `check` finds on a layer opened over the window with what `plant` put in it.
+    QStringList faultsOnLayer(const std::function<void(QWidget& layer)>& plant,
+                              const std::function<QStringList(const WidgetDriver&)>& check) {
+        WindowLayer layer(&window);
+        plant(layer);
+        layer.open();
+        WidgetDriver::settle();
+        const QStringList faults = check(driver);
+        layer.close();
+        return faults;
     }
 
     QWidget window;
@@ -386,6 +410,37 @@ TEST_F(ScreenChecksTest, EnterRunsTheMainActionWhereverTheFocusWas) {
     EXPECT_TRUE(enterFaults(driver).isEmpty()) << enterFaults(driver).join(u'\n').toStdString();
 }
 
+// Scrolling to a field the input opened moves the content as a whole: the controls that kept
+// their place in it did not move, one that moved inside the content did.
+TEST_F(ScreenChecksTest, StillnessForgivesOnlyTheScrollThatShowsWhatTheAnswerNames) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setFixedSize(360, 900);
+    keyedButton(QStringLiteral("motivo-1"), content)->move(20, 20);
+    QPushButton* other = keyedButton(QStringLiteral("otro-motivo"), content);
+    other->move(20, 90);
+    auto* reason = new QLineEdit(content);
+    reason->setObjectName(QStringLiteral("campo-motivo"));
+    reason->setGeometry(20, 700, 200, 48);
+    reason->hide();
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+    WidgetDriver::settle();
+    const StillnessCheck still(driver);
+    reason->show();
+    scroll->ensureWidgetVisible(reason);
+    WidgetDriver::settle();
+    EXPECT_EQ(still.moved().size(), 2) << still.moved().join(u'\n').toStdString();
+    EXPECT_TRUE(still.moved({reason}).isEmpty()) << still.moved({reason}).join(u'\n').toStdString();
+    other->move(20, 100);
+    const QStringList moved = still.moved({reason});
+    ASSERT_EQ(moved.size(), 1) << moved.join(u'\n').toStdString();
+    EXPECT_TRUE(moved[0].startsWith(QStringLiteral("«otro-motivo» QPushButton moved")))
+        << moved[0].toStdString();
+}
+
 TEST_F(ScreenChecksTest, StillnessLooksOnlyAtTheLayerOnTop) {
     WindowLayer layer(&window);
     auto* close = keyedButton(QStringLiteral("cerrar-capa"), &layer);
@@ -402,11 +457,7 @@ TEST_F(ScreenChecksTest, StillnessLooksOnlyAtTheLayerOnTop) {
 }
 
 TEST_F(ScreenChecksTest, ContainmentNamesWhatIsCutOffOutOfViewOrSmall) {
-    const struct {
-        const char* name;
-        std::function<void(QWidget& layer)> plant;
-        QStringList faults;
-    } cases[] = {
+    const PlantedCase cases[] = {
         {"all inside, at least 48 px", [](QWidget&) {}, {}},
         {"cut off on the right of the window",
          [](QWidget& layer) { keyedButton(QStringLiteral("cobrar"), &layer)->move(330, 100); },
@@ -443,20 +494,6 @@ TEST_F(ScreenChecksTest, ContainmentNamesWhatIsCutOffOutOfViewOrSmall) {
          },
          {"«formulario» QScrollArea scrolls sideways: content 500 px wide in a view of 400 px",
           "«puerto» QPushButton is cut off: (370,20 30×56) of it shows, (370,20 120×56)"}},
-        {"an action below the fold of a scrolling page, a field below it that scrolls into view",
-         [](QWidget& layer) {
-             auto* scroll = new QScrollArea(&layer);
-             scroll->setGeometry(0, 0, 400, 300);
-             scroll->setFrameShape(QFrame::NoFrame);
-             scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-             auto* content = new QWidget;
-             content->setFixedSize(360, 600);
-             keyedButton(QStringLiteral("nota"), content)->move(20, 400);
-             keyedButton(QStringLiteral("confirmar-monto"), content)->move(20, 500);
-             scroll->setWidget(content);
-         },
-         {"«confirmar-monto» QPushButton, an action, is out of view until scrolled: (0,0 0×0) of it shows, "
-          "(20,500 120×56)"}},
         {"half under a footer laid over its page",
          [](QWidget& layer) {
              auto* sheet = new QWidget(&layer);
@@ -505,36 +542,157 @@ TEST_F(ScreenChecksTest, ContainmentNamesWhatIsCutOffOutOfViewOrSmall) {
          },
          {}},
     };
-    for (const auto& c : cases) {
+    for (const PlantedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        WindowLayer layer(&window);
-        c.plant(layer);
-        layer.open();
-        WidgetDriver::settle();
-        EXPECT_EQ(containmentFaults(driver), c.faults);
-        layer.close();
+        EXPECT_EQ(faultsOnLayer(c.plant, containmentFaults), c.faults);
     }
     EXPECT_TRUE(containmentFaults(driver).isEmpty()) << containmentFaults(driver).join(u'\n').toStdString();
 }
 
-TEST_F(ScreenChecksTest, APagesOwnWorkBelowTheFoldIsContentButItsWayBackIsAnAction) {
+/// A scroll area `height` px high at the top of `layer`, over content 360 × 900 px.
+QWidget* scrollingContent(QWidget& layer, int height = 300) {
+    auto* scroll = new QScrollArea(&layer);
+    scroll->setObjectName(QStringLiteral("contenido"));
+    scroll->setGeometry(0, 0, 400, height);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setFixedSize(360, 900);
+    scroll->setWidget(content);
+    return content;
+}
+
+/// A button `key` below the fold of a scrolling layer, at (20, 500) of its content.
+QPushButton* belowTheFold(QWidget& layer, const QString& key) {
+    QPushButton* button = keyedButton(key, scrollingContent(layer));
+    button->move(20, 500);
+    return button;
+}
+
+/// The fault of a button `key`, `role`, planted by `belowTheFold`.
+QString outOfView(const QString& key, const QString& role) {
+    return QStringLiteral(
+               "«%1» QPushButton, %2, is not whole in view without scrolling: (0,0 0×0) of it shows, "
+               "(20,500 120×56)")
+        .arg(key, role);
+}
+
+TEST_F(ScreenChecksTest, ALayersPrimaryControlsAreWholeInViewWithoutScrolling) {
+    const PlantedCase cases[] = {
+        {"a plain button below the fold is content",
+         [](QWidget& layer) { belowTheFold(layer, QStringLiteral("nota")); },
+         {}},
+        {"a key of a keypad below the fold",
+         [](QWidget& layer) {
+             auto* key = new PadKey(QSize(76, 60), scrollingContent(layer));
+             key->setObjectName(QStringLiteral("tecla-1"));
+             key->move(20, 280);
+         },
+         {"«tecla-1» tepali::PadKey, a key of a keypad, is not whole in view without scrolling: "
+          "(20,280 76×20) of it shows, (20,280 76×60)"}},
+        {"what the keypad types into scrolled out of view",
+         [](QWidget& layer) {
+             QWidget* content = scrollingContent(layer);
+             auto* box = new QWidget(content);
+             box->setObjectName(QStringLiteral("caja-monto"));
+             box->setGeometry(0, 0, 360, 90);
+             setLayerRole(box, LayerRole::typed);
+             qobject_cast<QScrollArea*>(content->parentWidget()->parentWidget())
+                 ->verticalScrollBar()
+                 ->setValue(60);
+         },
+         {"«caja-monto» QWidget, what the keypad types into, is not whole in view without scrolling: "
+          "(0,0 360×30) of it shows, (0,-60 360×90)"}},
+        {"the field being typed into below the fold",
+         [](QWidget& layer) {
+             auto* reason = new QLineEdit(scrollingContent(layer));
+             reason->setObjectName(QStringLiteral("motivo"));
+             reason->setGeometry(20, 600, 200, 56);
+             // Once the layer is open: opening takes the focus.
+             QMetaObject::invokeMethod(
+                 reason, [reason] { reason->setFocus(); }, Qt::QueuedConnection);
+         },
+         {"«motivo» QLineEdit, the field being typed into, is not whole in view without scrolling: "
+          "(0,0 0×0) of it shows, (20,600 200×56)"}},
+        {"an action row below the fold",
+         [](QWidget& layer) {
+             QPushButton* use = belowTheFold(layer, QStringLiteral("usar-cliente"));
+             auto* row = new QWidget(use->parentWidget());
+             row->setGeometry(0, 500, 360, 56);
+             setLayerRole(row, LayerRole::actions);
+             use->setParent(row);
+             use->move(20, 0);
+         },
+         {outOfView(QStringLiteral("usar-cliente"), QStringLiteral("an action of the layer"))}},
+        {"the way out below the fold",
+         [](QWidget& layer) {
+             setLayerRole(belowTheFold(layer, QStringLiteral("atras")), LayerRole::wayOut);
+         },
+         {outOfView(QStringLiteral("atras"), QStringLiteral("the way out"))}},
+        {"the main button below the fold",
+         [](QWidget& layer) {
+             setButtonVariant(belowTheFold(layer, QStringLiteral("crear")), ButtonVariant::filled);
+         },
+         {outOfView(QStringLiteral("crear"), QStringLiteral("the main button"))}},
+        {"an action row half under a footer",
+         [](QWidget& layer) {
+             auto* page = new QWidget(&layer);
+             page->setGeometry(0, 0, 400, 300);
+             auto* row = new QWidget(page);
+             row->setGeometry(0, 200, 400, 56);
+             setLayerRole(row, LayerRole::actions);
+             keyedButton(QStringLiteral("guardar-nota"), row)->move(20, 0);
+             (new QWidget(page))->setGeometry(0, 228, 400, 72);
+         },
+         {"«guardar-nota» QPushButton, an action of the layer, is covered by (no key) QWidget: "
+          "(20,228 120×28) of it hidden"}},
+    };
+    for (const PlantedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(faultsOnLayer(c.plant, [](const WidgetDriver& d) { return primaryControlFaults(d); }),
+                  c.faults);
+    }
+}
+
+TEST_F(ScreenChecksTest, AControlTheAnswerNamesIsPrimary) {
+    WindowLayer layer(&window);
+    QPushButton* customer = belowTheFold(layer, QStringLiteral("agregar-cliente"));
+    layer.open();
+    WidgetDriver::settle();
+    EXPECT_TRUE(primaryControlFaults(driver).isEmpty())
+        << primaryControlFaults(driver).join(u'\n').toStdString();
+    EXPECT_EQ(primaryControlFaults(driver, {customer}),
+              QStringList{outOfView(QStringLiteral("agregar-cliente"),
+                                    QStringLiteral("the control the answer names"))});
+    customer->move(20, 100);
+    EXPECT_TRUE(primaryControlFaults(driver, {customer}).isEmpty());
+}
+
+// Under no layer, the words of a page's own work below the fold ("Cerrar caja") are content; its
+// way back is not.
+TEST_F(ScreenChecksTest, APagesOwnWorkBelowTheFoldIsContentButItsWayBackIsPrimary) {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setFixedSize(360, 900);
-    keyedButton(QStringLiteral("cerrar-caja"), content)->move(20, 700);
+    QPushButton* close = keyedButton(QStringLiteral("cerrar-caja"), content);
+    close->move(20, 700);
+    setButtonVariant(close, ButtonVariant::filled);
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
     WidgetDriver::settle();
-    EXPECT_TRUE(containmentFaults(driver).isEmpty()) << containmentFaults(driver).join(u'\n').toStdString();
+    EXPECT_TRUE(primaryControlFaults(driver).isEmpty())
+        << primaryControlFaults(driver).join(u'\n').toStdString();
     QPushButton* back = keyedButton(QStringLiteral("volver"), content);
     back->move(20, 800);
+    setLayerRole(back, LayerRole::wayOut);
     back->show();
     WidgetDriver::settle();
-    const QStringList faults = containmentFaults(driver);
+    const QStringList faults = primaryControlFaults(driver);
     ASSERT_EQ(faults.size(), 1) << faults.join(u'\n').toStdString();
-    EXPECT_TRUE(faults[0].startsWith(QStringLiteral("«volver» QPushButton, an action, is out of view")))
+    EXPECT_TRUE(
+        faults[0].startsWith(QStringLiteral("«volver» QPushButton, the way out, is not whole in view")))
         << faults[0].toStdString();
 }
 
@@ -553,6 +711,125 @@ TEST_F(ScreenChecksTest, StrayWidgetsAreThoseInNoLayoutOfTheirParent) {
     WidgetDriver::settle();
     EXPECT_EQ(strayWidgets(), QStringList{QStringLiteral("«diferencia» QLabel stands in no layout of (no key) "
                                                          "QWidget")});
+}
+
+/// A list of `rows` rows `rowHeight` px high in a view `height` px high, at the top of `layer`.
+QListWidget* listOf(QWidget& layer, int rows, int rowHeight, int height) {
+    auto* list = new QListWidget(&layer);
+    list->setObjectName(QStringLiteral("lista"));
+    list->setGeometry(0, 0, 400, height);
+    list->setFrameShape(QFrame::NoFrame);
+    for (int i = 0; i < rows; ++i) {
+        auto* item = new QListWidgetItem(QStringLiteral("Recibo %1").arg(i), list);
+        item->setSizeHint(QSize(380, rowHeight));
+    }
+    return list;
+}
+
+TEST_F(ScreenChecksTest, AScrollAreaShowsAWholeRowAndScrollsInsideNoOther) {
+    const PlantedCase cases[] = {
+        {"a view as high as one card",
+         [](QWidget& layer) {
+             QWidget* content = scrollingContent(layer, 150);
+             keyedButton(QStringLiteral("producto-1"), content, {170, 150})->move(0, 0);
+             keyedButton(QStringLiteral("producto-2"), content, {170, 150})->move(0, 160);
+         },
+         {}},
+        {"a view lower than one card",
+         [](QWidget& layer) {
+             QWidget* content = scrollingContent(layer, 110);
+             keyedButton(QStringLiteral("producto-1"), content, {170, 150})->move(0, 0);
+         },
+         {"«contenido» QScrollArea shows 110 px of rows 150 px high: not one whole row"}},
+        {"a list lower than one of its rows",
+         [](QWidget& layer) { listOf(layer, 5, 72, 60); },
+         {"«lista» QListWidget shows 60 px of rows 72 px high: not one whole row"}},
+        {"a list that scrolls inside a scrolling page",
+         [](QWidget& layer) {
+             QWidget* content = scrollingContent(layer);
+             auto* list = listOf(layer, 20, 56, 200);
+             list->setParent(content);
+             list->move(0, 100);
+         },
+         {"«lista» QListWidget scrolls up and down inside «contenido» QScrollArea"}},
+        {"a list as high as its rows inside a scrolling page, and a sideways strip",
+         [](QWidget& layer) {
+             QWidget* content = scrollingContent(layer);
+             auto* list = listOf(layer, 3, 56, 168);
+             list->setParent(content);
+             list->move(0, 100);
+             auto* strip = new QScrollArea(content);
+             strip->setGeometry(0, 300, 360, 64);
+             strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             auto* chips = new QWidget;
+             chips->setFixedSize(900, 56);
+             strip->setWidget(chips);
+         },
+         {}},
+    };
+    for (const PlantedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(faultsOnLayer(c.plant, scrollFaults), c.faults);
+    }
+}
+
+TEST_F(ScreenChecksTest, ATextThatCarriesAnAmountIsNeverCut) {
+    const PlantedCase cases[] = {
+        {"an amount whole, a name cut, an amount scrolled half away",
+         [](QWidget& layer) {
+             auto* price = new QLabel(QStringLiteral("S/ 18.00"), &layer);
+             price->move(20, 20);
+             price->adjustSize();
+             auto* name = new QLabel(QStringLiteral("Leche de tigre"), &layer);
+             name->setGeometry(20, 60, 30, 20);
+             auto* scrolled = new QLabel(QStringLiteral("S/ 32.00"), scrollingContent(layer, 160));
+             scrolled->move(20, 150);
+             scrolled->adjustSize();
+         },
+         {}},
+        {"an amount narrower than its text",
+         [](QWidget& layer) {
+             auto* total = new QLabel(QStringLiteral("S/ 1,234.00"), &layer);
+             total->setObjectName(QStringLiteral("total"));
+             total->setGeometry(20, 20, 40, 30);
+         },
+         {"«total» QLabel “S/ 1,234.00” does not fit its 40×30 px"}},
+        {"an amount cut by its card",
+         [](QWidget& layer) {
+             auto* card = new QWidget(&layer);
+             card->setGeometry(20, 20, 200, 40);
+             auto* price = new QLabel(QStringLiteral("S/ 36.00"), card);
+             price->setObjectName(QStringLiteral("precio"));
+             price->setGeometry(10, 30, 120, 20);
+         },
+         {"«precio» QLabel “S/ 36.00” is cut: (30,50 120×10) of it shows, (30,50 120×20)"}},
+        {"an amount cut with an ellipsis",
+         [](QWidget& layer) {
+             auto* price = new ElidedLabel(QStringLiteral("Agregar · S/ 36.00"), 1, &layer);
+             price->setObjectName(QStringLiteral("agregar"));
+             price->setGeometry(20, 20, 60, 30);
+         },
+         {"«agregar» tepali::ElidedLabel “Agregar · S/ 36.00” does not fit its 60×30 px"}},
+        {"an amount on a button too narrow for it",
+         [](QWidget& layer) {
+             keyedButton(QStringLiteral("Cobrar S/ 1,218.00"), &layer, {60, 56})->move(20, 20);
+         },
+         {"«Cobrar S/ 1,218.00» QPushButton “Cobrar S/ 1,218.00” does not fit its 64×56 px"}},
+        {"an amount half under a footer",
+         [](QWidget& layer) {
+             auto* page = new QWidget(&layer);
+             page->setGeometry(0, 0, 400, 300);
+             auto* change = new QLabel(QStringLiteral("Vuelto S/ 2.00"), page);
+             change->setObjectName(QStringLiteral("vuelto"));
+             change->setGeometry(20, 220, 200, 20);
+             (new QWidget(page))->setGeometry(0, 228, 400, 72);
+         },
+         {"«vuelto» QLabel “Vuelto S/ 2.00” is covered by (no key) QWidget: (20,228 200×12) of it hidden"}},
+    };
+    for (const PlantedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(faultsOnLayer(c.plant, cutAmountFaults), c.faults);
+    }
 }
 
 TEST_F(ScreenChecksTest, StrayWidgetsAreTheParentlessOnesNeverShown) {

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "tepali_ui/lists/item_key_role.h"
+#include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali::test {
@@ -225,20 +226,6 @@ void WidgetDriver::tapThrough(const ShownRow& target) const {
     tapThrough(*viewport, target.view->visualRect(target.index).center());
 }
 
-void WidgetDriver::reach(QWidget& target) const {
-    for (QWidget* up = target.parentWidget(); up; up = up->parentWidget()) {
-        auto* area = up->parentWidget() ? qobject_cast<QScrollArea*>(up->parentWidget()) : nullptr;
-        if (area && area->viewport() == up && area->widget()) {
-            // The whole of it, with no room around: a person scrolls no further than that.
-            const QRect rect(target.mapTo(area->widget(), QPoint()), target.size());
-            const QPoint middle = rect.topLeft() + QPoint(rect.width() / 2, rect.height() / 2);
-            area->ensureVisible(middle.x(), middle.y(), rect.width() - rect.width() / 2,
-                                rect.height() - rect.height() / 2);
-        }
-    }
-    settle();
-}
-
 void WidgetDriver::pressKey(Qt::Key pressed, Qt::KeyboardModifiers modifiers) const {
     QWidget* window = m_root ? m_root->window() : &topLayer();
     QTest::keyClick(window->windowHandle(), pressed, modifiers);
@@ -249,6 +236,11 @@ void WidgetDriver::type(const QString& key, const QString& text) const {
     QWidget& target = find(key);
     target.setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(&target, text);
+    settle();
+}
+
+void WidgetDriver::reach(QWidget& target) const {
+    scrollIntoSight(&target);
     settle();
 }
 

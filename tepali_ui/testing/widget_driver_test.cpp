@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,6 +40,34 @@ protected:
     QLineEdit* field = new QLineEdit(&window);
     WidgetDriver driver{&window};
 };
+
+// A person scrolls a control into view before tapping it, no further than needed, through every
+// scroll area around it.
+TEST_F(WidgetDriverTest, ReachingAControlScrollsItWholeIntoView) {
+    auto* outer = new QScrollArea;
+    outer->setFixedHeight(120);
+    auto* page = new QWidget;
+    page->setFixedSize(300, 500);
+    auto* inner = new QScrollArea(page);
+    inner->setGeometry(0, 300, 280, 100);
+    auto* list = new QWidget;
+    list->setFixedSize(260, 400);
+    auto* far = new QPushButton(QStringLiteral("Lejos"), list);
+    far->setGeometry(10, 300, 100, 48);
+    auto* near = new QPushButton(QStringLiteral("Cerca"), page);
+    near->setGeometry(10, 10, 100, 48);
+    inner->setWidget(list);
+    outer->setWidget(page);
+    qobject_cast<QVBoxLayout*>(window.layout())->addWidget(outer);
+    WidgetDriver::settle();
+
+    driver.reach(*near);
+    EXPECT_EQ(outer->verticalScrollBar()->value(), 0) << "already in view";
+    driver.reach(*far);
+    const QRect shown(far->mapTo(outer->viewport(), QPoint()), far->size());
+    EXPECT_TRUE(outer->viewport()->rect().contains(shown)) << shown.y();
+    EXPECT_EQ(shown.bottom(), outer->viewport()->height() - 1) << "no further than needed";
+}
 
 TEST_F(WidgetDriverTest, AMissingOrHiddenKeyFailsWithTheShownKeys) {
     const struct {

@@ -329,9 +329,12 @@ QPushButton[tepaliVariant="filled"][tone="@name"]:enabled { background: @accent;
 
 // A text button in a tone (a sheet's "Quitar del pedido" in danger) takes the tone's ink: the text
 // variant's brand colour would win over the tone's rule for all widgets, as it names the button's type.
-// The smaller sizes a filled button's label steps down to when it would not fit (`fitFilledLabel`).
+// The smaller sizes a filled button's label steps down to when it would not fit (`fitFilledLabel`),
+// and the narrower paddings it takes when even the smallest would not.
 QString filledLabelRules() {
-    QString rules;
+    QString rules =
+        QStringLiteral("QPushButton[tepaliVariant=\"filled\"][tightLabel=\"true\"] { padding: 0 %1px; }\n")
+            .arg(Space::s);
     for (int pixels = kFilledLabelSmallestPixels; pixels < kFilledLabelPixels; ++pixels) {
         rules +=
             QStringLiteral("QPushButton[tepaliVariant=\"filled\"][labelPixels=\"%1\"] { font-size: %1px; }\n")
@@ -617,18 +620,31 @@ void keepFilledLabelFitted(QPushButton* button) {
 }
 
 void fitFilledLabel(QPushButton* button) {
-    QFont font = button->font();
-    const int room = labelRoom(button);
-    int pixels = kFilledLabelPixels;
-    for (; pixels > kFilledLabelSmallestPixels; --pixels) {
-        font.setPixelSize(pixels);
-        if (QFontMetrics(font).horizontalAdvance(button->text()) <= room) {
-            break;
+    // With the padding the button shows now, then with the narrow one when no size fits it.
+    for (const bool tight : {false, true}) {
+        const QVariant wantedTight = tight ? QVariant(true) : QVariant();
+        if (button->property("tightLabel") != wantedTight) {
+            setStyleProperty(button, "tightLabel", wantedTight);
         }
-    }
-    const QVariant wanted = pixels < kFilledLabelPixels ? QVariant(QString::number(pixels)) : QVariant();
-    if (button->property("labelPixels") != wanted) {
-        setStyleProperty(button, "labelPixels", wanted);
+        QFont font = button->font();
+        const int room = labelRoom(button);
+        int pixels = kFilledLabelPixels;
+        bool fits = false;
+        for (; pixels >= kFilledLabelSmallestPixels; --pixels) {
+            font.setPixelSize(pixels);
+            fits = QFontMetrics(font).horizontalAdvance(button->text()) <= room;
+            if (fits) {
+                break;
+            }
+        }
+        pixels = std::max(pixels, kFilledLabelSmallestPixels);
+        const QVariant wanted = pixels < kFilledLabelPixels ? QVariant(QString::number(pixels)) : QVariant();
+        if (button->property("labelPixels") != wanted) {
+            setStyleProperty(button, "labelPixels", wanted);
+        }
+        if (fits) {
+            return;
+        }
     }
 }
 

@@ -208,7 +208,8 @@ inline constexpr int kFilledLabelSmallestPixels = 11;
 void keepFilledLabelFitted(QPushButton* button);
 
 /// Draws a filled button's label at its own size where it fits between the paddings, else at the
-/// largest size down to the smallest that fits (the smallest when none does).
+/// largest size down to the smallest that fits; when none does, the paddings narrow and the label
+/// fits between them the same way (at the smallest size when it still does not).
 void fitFilledLabel(QPushButton* button);
 
 /// Gives a button that draws itself the fixed `size`. The size is repeated in the button's own style

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -113,6 +115,33 @@ TEST_F(ThemeTest, EveryButtonAndFieldIsAFingersReachEvenWithAShortLabel) {
     for (const auto& [name, control] : shown) {
         EXPECT_GE(control->height(), kTouchTarget) << name;
         EXPECT_GE(control->width(), kTouchTarget) << name;
+    }
+}
+
+// A filled label steps its size down to fit, and on a button too narrow for even the smallest size
+// (the dish sheet's "Agregar 2 · S/ 72.00" beside the stepper on a phone) the paddings narrow too:
+// the amount is never cut.
+TEST_F(ThemeTest, AFilledLabelFitsItsButton) {
+    const struct {
+        int width;
+        QString pixels;
+        bool tight;
+    } cases[] = {{320, {}, false}, {200, QStringLiteral("15"), false}, {140, QStringLiteral("13"), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        QWidget window;
+        QPushButton button(QStringLiteral("Agregar 2 · S/ 72.00"), &window);
+        setButtonVariant(&button, ButtonVariant::filled);
+        button.setFixedWidth(c.width);
+        keepFilledLabelFitted(&button);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(button.property("labelPixels").toString(), c.pixels);
+        EXPECT_EQ(button.property("tightLabel").toBool(), c.tight);
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        const QRect room = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+        EXPECT_LE(button.fontMetrics().horizontalAdvance(button.text()), room.width());
     }
 }
 

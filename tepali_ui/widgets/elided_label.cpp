@@ -41,6 +41,14 @@ QStringList ElidedLabel::linesAt(int width) const {
     return lines;
 }
 
+bool ElidedLabel::isCut() const {
+    const QStringList lines = linesAt(width());
+    QString shown = lines.join(QString());
+    QString whole = m_text;
+    return shown.remove(u' ') != whole.remove(u' ') ||
+           static_cast<int>(lines.size()) * fontMetrics().height() > height();
+}
+
 QSize ElidedLabel::sizeHint() const {
     return QSize(fontMetrics().horizontalAdvance(m_text) + 1, fontMetrics().height());
 }

@@ -13,6 +13,8 @@ public:
 
     const QString& text() const { return m_text; }
     void setText(const QString& text);
+    /// Whether part of the text is left out at the label's size.
+    bool isCut() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -1,6 +1,7 @@
 #pragma once
 
 class QScrollArea;
+class QWidget;
 
 namespace tepali {
 
@@ -16,5 +17,10 @@ struct PageScrollLook {
 /// (and to its height when shorter), no horizontal bar unless `look.sideways`, and a thin vertical
 /// bar whose room is kept from the start and which shows only while there is something to scroll.
 void setPageScroll(QScrollArea* area, PageScrollLook look = {});
+
+/// Scrolls the scroll areas around `widget`, innermost first, no further than needed for it to
+/// show whole with `margin` around it while the view has room for both, or its start when it is
+/// taller than the view.
+void scrollIntoSight(QWidget* widget, int margin = 0);
 
 } // namespace tepali

@@ -15,6 +15,8 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/kept_room.h"
 #include "tepali_ui/input/enter_key.h"
+#include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -68,27 +70,9 @@ bool isWide(const QWidget* context) {
 CashAmountDialog::CashAmountDialog(QWidget* context, CashAmountFields fields)
     : PosDialog(context, {.maxWidth = isWide(context) ? 760 : 420,
                           .closesOnBarrier = true,
-                          // On a phone the keypad takes the card's whole width and its scroll bar
-                          // still needs room beside it.
-                          .edge = isWide(context) ? 24 : PosDialogOptions{}.edge})
+                          // A phone's window gives the keys, the amount and the actions all it can.
+                          .edge = isWide(context) ? Space::xl : Space::s})
     , m_fields(std::move(fields)) {
-    const bool wide = isWide(context);
-    auto* body = new QWidget;
-    auto* layout = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(wide ? Space::xl : Space::l);
-    layout->addWidget(_info(), 1, wide ? Qt::AlignTop : Qt::Alignment());
-    layout->addWidget(_keypad(wide), 0, wide ? Qt::AlignTop : Qt::AlignHCenter);
-    if (!wide) {
-        // On a phone the keypad goes under everything else and the content scrolls: the confirm
-        // button and "Cancelar" stay in sight under it, inside the card.
-        auto* footer = new QWidget;
-        auto* row = new QHBoxLayout(footer);
-        row->setContentsMargins(0, Space::s, 0, 0);
-        row->addWidget(_actions(), 0, Qt::AlignHCenter);
-        setFooter(footer);
-    }
-
     KeypadActions actions;
     actions.onDigit = [this](const QString& digit) { _press(digit); };
     actions.onBackspace = [this] { _press(kDelete); };
@@ -98,8 +82,53 @@ CashAmountDialog::CashAmountDialog(QWidget* context, CashAmountFields fields)
             confirm->click();
         }
     };
-    column()->addWidget(new TepaliKeypadKeys(std::move(actions), body));
+    if (isWide(context)) {
+        auto* body = new QWidget;
+        auto* row = new QHBoxLayout(body);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(Space::xl);
+        row->addWidget(_info(), 1, Qt::AlignTop);
+        row->addWidget(_keypad(true), 0, Qt::AlignTop);
+        column()->addWidget(new TepaliKeypadKeys(std::move(actions), body));
+    } else {
+        _buildNarrow(std::move(actions));
+    }
     redraw();
+}
+
+void CashAmountDialog::_buildNarrow(KeypadActions actions) {
+    // On a phone the heading with the typed amount stays over the content, and the keys with the
+    // confirm button and "Cancelar" under it: every key, the amount being typed and the way on are
+    // in sight at once, and only what lies between (the message, the quick amounts, the reasons)
+    // scrolls.
+    auto* header = new QWidget;
+    auto* top = new QVBoxLayout(header);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addLayout(_heading());
+    top->addSpacing(Space::s);
+    top->addWidget(_amountBox());
+    top->addSpacing(Space::xs + Space::xxs);
+    top->addWidget(_errorLine());
+    setHeader(header);
+
+    // The expected cash and the difference first: counting the close, they are what the cashier
+    // reads while typing.
+    _addExpected(column());
+    if (m_fields.expectedCash) {
+        column()->addSpacing(Space::m);
+    }
+    column()->addWidget(_message());
+    _addChoices(column());
+    column()->addStretch(1);
+
+    auto* keys = new QWidget;
+    auto* bottom = new QVBoxLayout(keys);
+    bottom->setContentsMargins(0, Space::s, 0, 0);
+    bottom->setSpacing(Space::s);
+    bottom->addWidget(_keypad(false), 0, Qt::AlignHCenter);
+    bottom->addWidget(_actionsRow());
+    setFooter(new TepaliKeypadKeys(std::move(actions), keys));
 }
 
 QString CashAmountDialog::_nextTyped(const QString& typed, const QString& key) {
@@ -157,6 +186,9 @@ void CashAmountDialog::_confirm() {
         reason = m_reasons->reason();
         if (!reason) {
             showError(m_reasons->missingMessage(), true);
+            // The refusal names the reasons: they come into sight, on a phone between the amount and
+            // the keys.
+            scrollTo(m_reasons);
             return;
         }
     }
@@ -178,8 +210,10 @@ QWidget* CashAmountDialog::_keypad(bool withActions) {
     column->setSpacing(0);
     auto* grid = new QGridLayout;
     grid->setSpacing(Space::m);
-    grid->setContentsMargins(Space::xs + Space::xxs, Space::xs + Space::xxs, Space::xs + Space::xxs,
-                             Space::xs + Space::xxs);
+    // Each key has its room on every side; under the phone's content the gap over the keys is the
+    // footer's own.
+    const int keyRoom = Space::xs + Space::xxs;
+    grid->setContentsMargins(keyRoom, withActions ? keyRoom : 0, keyRoom, withActions ? keyRoom : 0);
     const QStringList keys = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                               QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
                               QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
@@ -207,19 +241,24 @@ QWidget* CashAmountDialog::_keypad(bool withActions) {
     return keypad;
 }
 
-QWidget* CashAmountDialog::_actions() {
-    auto* actions = new QWidget;
-    actions->setFixedWidth(kKeypadWidth);
-    auto* column = new QVBoxLayout(actions);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+QPushButton* CashAmountDialog::_confirmButton() {
     auto* confirm = new TepaliPrimaryButton(
         m_fields.confirmLabel, [this] { _confirm(); }, true);
     confirm->setObjectName(QStringLiteral("confirmar-monto"));
     setMainAction(confirm);
     confirm->setFocusPolicy(Qt::NoFocus);
     confirm->setAutoDefault(false);
-    column->addWidget(confirm);
+    return confirm;
+}
+
+QWidget* CashAmountDialog::_actions() {
+    auto* actions = new QWidget;
+    actions->setFixedWidth(kKeypadWidth);
+    setLayerRole(actions, LayerRole::actions);
+    auto* column = new QVBoxLayout(actions);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(_confirmButton());
     column->addSpacing(Space::xs);
     QPushButton* cancel = cancelButton();
     cancel->setFocusPolicy(Qt::NoFocus);
@@ -227,25 +266,41 @@ QWidget* CashAmountDialog::_actions() {
     return actions;
 }
 
-QWidget* CashAmountDialog::_info() {
-    auto* info = new QWidget;
-    auto* column = new QVBoxLayout(info);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+QWidget* CashAmountDialog::_actionsRow() {
+    auto* actions = new QWidget;
+    setLayerRole(actions, LayerRole::actions);
+    auto* row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(Space::s);
+    QPushButton* cancel = cancelButton();
+    cancel->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(cancel);
+    QPushButton* confirm = _confirmButton();
+    // A label longer than the room left shrinks rather than pushing "Cancelar" out of the card.
+    confirm->setMinimumWidth(kKeyWidth);
+    keepFilledLabelFitted(confirm);
+    row->addWidget(confirm, 1);
+    return actions;
+}
 
+QHBoxLayout* CashAmountDialog::_heading() {
     auto* heading = new QHBoxLayout;
     heading->setSpacing(Space::s + Space::xxs);
     heading->addWidget(new IconView(m_fields.icon, kIcon, m_fields.color));
     heading->addWidget(tepali::label(m_fields.title, TextRole::headlineSmall, Tone::brand,
                                      QStringLiteral("titulo-dialogo"), {.wrap = true}),
                        1);
-    column->addLayout(heading);
-    column->addSpacing(Space::xs + Space::xxs);
-    column->addWidget(tepali::label(m_fields.message, TextRole::bodyMedium, Tone::muted,
-                                    QStringLiteral("texto-dialogo"), {.wrap = true}));
-    column->addSpacing(Space::l);
+    return heading;
+}
 
+QLabel* CashAmountDialog::_message() {
+    return tepali::label(m_fields.message, TextRole::bodyMedium, Tone::muted, QStringLiteral("texto-dialogo"),
+                         {.wrap = true});
+}
+
+QWidget* CashAmountDialog::_amountBox() {
     m_box = new AmountBox;
+    setLayerRole(m_box, LayerRole::typed);
     auto* box = new QVBoxLayout(m_box);
     box->setContentsMargins(Space::l, Space::m, Space::l, Space::m);
     box->setSpacing(Space::xxs);
@@ -254,10 +309,40 @@ QWidget* CashAmountDialog::_info() {
     m_amount = tepali::label(QString(), TextRole::amountDisplay, Tone::neutral,
                              QStringLiteral("monto-marcado"), {.wrap = true});
     box->addWidget(m_amount);
-    column->addWidget(m_box);
+    return m_box;
+}
 
+QLabel* CashAmountDialog::_errorLine() {
+    m_errorLabel = tepali::label(QString(), TextRole::bodyHeavy, Tone::danger, QStringLiteral("error-monto"),
+                                 {.wrap = true});
+    // Its room is kept, so that an error moves none of the keys under it.
+    keepLineRoom(m_errorLabel);
+    return m_errorLabel;
+}
+
+QWidget* CashAmountDialog::_info() {
+    auto* info = new QWidget;
+    auto* column = new QVBoxLayout(info);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(_heading());
+    column->addSpacing(Space::xs + Space::xxs);
+    column->addWidget(_message());
+    column->addSpacing(Space::l);
+    column->addWidget(_amountBox());
     if (m_fields.expectedCash) {
         column->addSpacing(Space::m);
+    }
+    _addExpected(column);
+    _addChoices(column);
+    column->addSpacing(Space::m);
+    column->addWidget(_errorLine());
+    column->addStretch(1);
+    return info;
+}
+
+void CashAmountDialog::_addExpected(QVBoxLayout* details) {
+    if (m_fields.expectedCash) {
         auto* lines = new QGridLayout;
         lines->setVerticalSpacing(Space::xs);
         lines->addWidget(tepali::label(QStringLiteral("Efectivo esperado"), TextRole::bodyMedium, Tone::muted,
@@ -274,15 +359,17 @@ QWidget* CashAmountDialog::_info() {
             tepali::label(QString(), TextRole::figureSmall, Tone::neutral, QStringLiteral("diferencia"),
                           {.wrap = true, .alignment = Qt::AlignRight});
         lines->addWidget(m_difference, 1, 1);
-        // The line shows only once the typed text parses, in room kept from the start: the keypad
-        // under it stays where the finger is after the first digit.
+        // The line shows only once the typed text parses, in room kept from the start: nothing under
+        // it moves after the first digit.
         keepLineRoom(m_differenceLabel);
         keepLineRoom(m_difference);
-        column->addLayout(lines);
+        details->addLayout(lines);
     }
+}
 
+void CashAmountDialog::_addChoices(QVBoxLayout* details) {
     if (!m_fields.quickAmounts.isEmpty()) {
-        column->addSpacing(Space::m);
+        details->addSpacing(Space::m);
         auto* chips = new QWidget;
         auto* flow = new FlowLayout(Space::s, chips);
         for (const Money amount : m_fields.quickAmounts) {
@@ -296,36 +383,27 @@ QWidget* CashAmountDialog::_info() {
             flow->addWidget(chip);
             m_quickChips.append(chip);
         }
-        column->addWidget(chips);
+        details->addWidget(chips);
     }
 
     if (m_fields.reasons) {
-        column->addSpacing(Space::l);
-        column->addWidget(
+        details->addSpacing(Space::l);
+        details->addWidget(
             tepali::label(QStringLiteral("Motivo"), TextRole::bodyHeavy, Tone::neutral, {}, {.wrap = true}));
-        column->addSpacing(Space::s);
+        details->addSpacing(Space::s);
         m_reasons = new ReasonChoice(*m_fields.reasons);
         for (QPushButton* chip : m_reasons->findChildren<QPushButton*>()) {
             chip->setFocusPolicy(Qt::NoFocus);
         }
         connect(m_reasons, &ReasonChoice::edited, this, [this] { showError(std::nullopt); });
-        column->addWidget(m_reasons);
+        details->addWidget(m_reasons);
     }
 
     if (m_fields.note) {
-        column->addSpacing(Space::m);
-        column->addWidget(tepali::label(*m_fields.note, TextRole::bodyMedium, Tone::muted,
-                                        QStringLiteral("nota-monto"), {.wrap = true}));
+        details->addSpacing(Space::m);
+        details->addWidget(tepali::label(*m_fields.note, TextRole::bodyMedium, Tone::muted,
+                                         QStringLiteral("nota-monto"), {.wrap = true}));
     }
-
-    m_errorLabel = tepali::label(QString(), TextRole::bodyHeavy, Tone::danger, QStringLiteral("error-monto"),
-                                 {.wrap = true});
-    // The narrow dialog has the keypad under this line: an error keeps to the room kept for it.
-    keepLineRoom(m_errorLabel);
-    column->addSpacing(Space::m);
-    column->addWidget(m_errorLabel);
-    column->addStretch(1);
-    return info;
 }
 
 void CashAmountDialog::redraw() {

@@ -10,10 +10,14 @@
 
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
+#include "tepali_ui/input/keypad_keys.h"
 #include "tepali_core/base/money.h"
 #include "tepali_ui/theme/tepali_colors.h"
 
 class QAbstractButton;
+class QHBoxLayout;
+class QPushButton;
+class QVBoxLayout;
 
 namespace tepali {
 
@@ -77,11 +81,29 @@ private:
     void _setAmount(Money amount);
     void _confirm();
 
+    /// A phone's dialog: the heading and the typed amount over the scrolling content, the keys and
+    /// the actions under it.
+    void _buildNarrow(KeypadActions actions);
     /// The keys, with the confirm button and "Cancelar" under them when `withActions`.
     QWidget* _keypad(bool withActions);
+    QPushButton* _confirmButton();
     /// The confirm button and "Cancelar", one under the other.
     QWidget* _actions();
+    /// "Cancelar" and the confirm button side by side.
+    QWidget* _actionsRow();
+    /// The icon and the title.
+    QHBoxLayout* _heading();
+    QLabel* _message();
+    /// The box of the typed amount.
+    QWidget* _amountBox();
+    /// The line of the error, its room kept.
+    QLabel* _errorLine();
+    /// The information column of a wide dialog.
     QWidget* _info();
+    /// The expected cash and the difference, when the caller gives the expected cash.
+    void _addExpected(QVBoxLayout* details);
+    /// Each when it applies: the quick amounts, the reasons and the note.
+    void _addChoices(QVBoxLayout* details);
     /// Shows `error` under everything, marking the reason when it is `aboutReason`, else the amount.
     void showError(std::optional<QString> error, bool aboutReason = false);
     void redraw();

@@ -412,21 +412,25 @@ TEST_F(CashAmountDialogTest, OpenPriceConfirmNamesWhatFollows) {
     }
 }
 
-// On a narrow window the keypad lies under the lines: the difference that the first digit brings,
-// the error of a refused confirm and the field of "Otro motivo" come in room kept for them, so that
-// the next tap lands on the key aimed at (counting S/ 80 once closed the cash at S/ 8).
+// The difference that the first digit brings, the error of a refused confirm and the field of
+// "Otro motivo" come in room kept for them, so that the next tap lands on the key aimed at
+// (counting S/ 80 once closed the cash at S/ 8); the field, or the reasons a refusal asks for, may
+// scroll into sight between the amount and the keys, which stay.
 TEST_F(CashAmountDialogTest, TheKeysStayWhereTheFingerIsAsLinesCome) {
     const struct {
         const char* name;
         CashAmountFields fields;
         QString tapped;
+        /// What the answer shows the person, when it may scroll into sight.
+        QString shown;
     } cases[] = {
-        {"the difference after the first digit", countedCash(), QStringLiteral("tecla-8")},
-        {"an amount left empty", countedCash(), QStringLiteral("confirmar-monto")},
-        {"the other reason's field", cashOut(), QStringLiteral("otro-motivo")},
-        {"a reason left empty", cashOut(), QStringLiteral("confirmar-monto")},
+        {"the difference after the first digit", countedCash(), QStringLiteral("tecla-8"), {}},
+        {"an amount left empty", countedCash(), QStringLiteral("confirmar-monto"), {}},
+        {"the other reason's field", cashOut(), QStringLiteral("otro-motivo"),
+         QStringLiteral("campo-motivo")},
+        {"a reason left empty", cashOut(), QStringLiteral("confirmar-monto"), QStringLiteral("motivo-1")},
     };
-    for (const QSize size : {QSize(420, 800), QSize(1280, 800)}) {
+    for (const QSize size : {QSize(360, 640), QSize(420, 800), QSize(1280, 800)}) {
         window.resize(size);
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << size.width() << " px, " << c.name);
@@ -434,9 +438,15 @@ TEST_F(CashAmountDialogTest, TheKeysStayWhereTheFingerIsAsLinesCome) {
             if (c.fields.reasons && c.tapped == QStringLiteral("confirmar-monto")) {
                 tapKeys(QStringLiteral("20"));
             }
+            driver.reach(driver.find(c.tapped));
             test::StillnessCheck still(driver);
             driver.tap(c.tapped);
-            EXPECT_THAT(still.moved(), testing::IsEmpty());
+            QList<const QWidget*> shown;
+            if (!c.shown.isEmpty()) {
+                shown.append(&driver.find(c.shown));
+            }
+            EXPECT_THAT(still.moved(shown), testing::IsEmpty());
+            EXPECT_THAT(test::primaryControlFaults(driver, shown), testing::IsEmpty());
             close(dialog);
         }
     }
@@ -454,19 +464,17 @@ TEST_F(CashAmountDialogTest, TheKeysAreLargeEnoughForAFinger) {
     }
 }
 
-// The confirm button and "Cancelar" are in sight inside the card however long the dialog, also on a
-// phone, where the keypad goes under everything else.
-TEST_F(CashAmountDialogTest, TheActionsStayInSightInsideTheCard) {
-    for (const QSize size : {QSize(420, 800), QSize(360, 640), QSize(1280, 800)}) {
+// Every key, the amount being typed, the confirm button and "Cancelar" are in sight at once however
+// long the dialog, also on a phone, where only what lies between the amount and the keys scrolls:
+// counting the close, the cashier sees the amount while tapping the keys.
+TEST_F(CashAmountDialogTest, EveryKeyTheAmountAndTheActionsAreInSightAtOnce) {
+    for (const QSize size : {QSize(360, 640), QSize(420, 800), QSize(800, 600), QSize(1280, 800)}) {
         for (const CashAmountFields& fields : {countedCash(), cashOut()}) {
             SCOPED_TRACE(testing::Message() << size.width() << " px, " << fields.title.toStdString());
             window.resize(size);
             CashAmountDialog* dialog = open(fields);
-            EXPECT_THAT(
-                test::containmentFaults(driver)
-                    .filter(QRegularExpression(QStringLiteral("«confirmar-monto»|«cancelar-dialogo»")))
-                    .filter(QRegularExpression(QStringLiteral("out of view|cut off"))),
-                testing::IsEmpty());
+            const QStringList faults = test::primaryControlFaults(driver);
+            EXPECT_THAT(faults, testing::IsEmpty()) << faults.join(u'\n').toStdString();
             close(dialog);
         }
     }

@@ -13,6 +13,7 @@
 #include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -34,6 +35,7 @@ CashPage::CashPage(QWidget* context, const QString& title)
     m_bar->setSpacing(Space::s);
     auto* back = new QToolButton;
     back->setObjectName(QStringLiteral("volver"));
+    setLayerRole(back, LayerRole::wayOut);
     back->setToolTip(QStringLiteral("Volver"));
     back->setFocusPolicy(Qt::NoFocus);
     setStyleProperty(back, "look", QStringLiteral("bareRound"));

@@ -19,6 +19,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/kept_room.h"
 #include "tepali_ui/widgets/placed_by_hand.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -51,6 +52,7 @@ SignatureDialog::SignatureDialog(QWidget* context, QString signer, QString subti
     header->setSpacing(Space::m);
     auto* back = new QToolButton;
     back->setObjectName(QStringLiteral("volver-firma"));
+    setLayerRole(back, LayerRole::wayOut);
     back->setToolTip(QStringLiteral("Volver"));
     back->setAccessibleName(QStringLiteral("Volver"));
     back->setIcon(iconOf(TepaliIcon::arrowBack, 20, QColor::fromRgba(TepaliColors::kInk)));

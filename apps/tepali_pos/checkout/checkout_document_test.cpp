@@ -121,23 +121,22 @@ TEST_F(CheckoutDocumentTest, TheFacturaTakesOnlyARucCustomerWithAddress) {
     EXPECT_TRUE((*answer)->printReceipt);
 }
 
-// A refused factura names what it needs over the main button in room kept for it: the bar does not
-// grow over the "Cliente con RUC" button that the refusal points to, nor move a control.
-TEST_F(CheckoutDocumentTest, ARefusedFacturaLeavesTheCustomerButtonInSight) {
-    for (const QSize size : {QSize(420, 800), QSize(1280, 800)}) {
+// A refused factura names what it needs over the main button in room kept for it, and brings the
+// "Cliente con RUC" button it points to into sight, however far down the sheet it lies: the bar does
+// not grow over it, and nothing moves but the scroll that shows it.
+TEST_F(CheckoutDocumentTest, ARefusedFacturaBringsTheCustomerButtonIntoSight) {
+    for (const QSize size : {QSize(360, 640), QSize(420, 800), QSize(1280, 800)}) {
         SCOPED_TRACE(size.width());
         open(sheetFor(Money(3900)), size);
+        driver.reach(driver.find(QStringLiteral("comprobante-factura")));
         driver.tap(QStringLiteral("comprobante-factura"));
-        // The sheet's parts are made again after each change: the button is looked up afresh.
-        const auto shownPart = [this] {
-            return driver.find(QStringLiteral("agregar-cliente")).visibleRegion().boundingRect().height();
-        };
-        const int shown = shownPart();
+        driver.reach(driver.find(QStringLiteral("metodo-efectivo")));
         StillnessCheck still(driver);
         driver.tap(QStringLiteral("cobrar"));
         ASSERT_EQ(message(), QStringLiteral("La factura necesita el RUC del cliente"));
-        EXPECT_THAT(still.moved(), testing::IsEmpty());
-        EXPECT_EQ(shownPart(), shown);
+        const QWidget* customer = &driver.find(QStringLiteral("agregar-cliente"));
+        EXPECT_THAT(primaryControlFaults(driver, {customer}), testing::IsEmpty());
+        EXPECT_THAT(still.moved({customer}), testing::IsEmpty());
         sheet().reject();
         driver.settle();
         answer.reset();

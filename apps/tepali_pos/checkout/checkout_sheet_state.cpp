@@ -13,7 +13,10 @@
 #include "apps/tepali_pos/common/money_field.h"
 #include "apps/tepali_pos/checkout/take_away_name_dialog.h"
 #include "tepali_core/base/errors.h"
+#include "apps/tepali_pos/checkout/document_section.h"
 #include "tepali_ui/input/enter_key.h"
+#include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/primary_button.h"
 #include "tepali_ui/widgets/window_layer.h"
 
@@ -118,6 +121,9 @@ QCoro::Task<> CheckoutSheetState::_submit() {
     }
     if (const std::optional<QString> problem = m_draft.documentProblem()) {
         _changeState([&] { m_error = problem; });
+        // The refusal asks for the customer: its button or box comes into sight, however far down
+        // the sheet it lies.
+        scrollIntoSight(m_documentSection->customerPlace(), Space::l);
         co_return;
     }
     QList<std::optional<PaymentAlert>> alerts;

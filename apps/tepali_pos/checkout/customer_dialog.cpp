@@ -125,11 +125,17 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context
     m_errorLabel->setWordWrap(true);
     // The buttons under the error stay where the finger is when a refused number shows it.
     keepLineRoom(m_errorLabel);
-    layout->addWidget(m_errorLabel);
     QPushButton* use =
         button(QStringLiteral("Usar este cliente"), QStringLiteral("cliente-usar"), ButtonVariant::filled);
-    layout->addSpacing(Space::s);
-    layout->addWidget(new ButtonRow({cancelButton(), use}));
+    // However far the fields scroll on a phone (the type chips wrap into rows), the error and the
+    // buttons stay in sight under them, inside the card.
+    auto* footer = new QWidget;
+    auto* footerColumn = new QVBoxLayout(footer);
+    footerColumn->setContentsMargins(0, Space::s, 0, 0);
+    footerColumn->setSpacing(Space::s);
+    footerColumn->addWidget(m_errorLabel);
+    footerColumn->addWidget(new ButtonRow({cancelButton(), use}));
+    setFooter(footer);
     setMainAction(use);
     // Enter in the number of a DNI or RUC looks it up.
     keepEnterIn(m_number);
@@ -288,18 +294,24 @@ void CustomerDialogState::_confirm() {
     const QString email = m_email->text().trimmed();
     static const QRegularExpression emailShape(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
     std::optional<QString> problem = problemWith(m_type, number);
+    // The field the refusal names, brought into sight.
+    QWidget* named = m_number;
     if (!problem && name.isEmpty()) {
         problem = m_type == CustomerDocType::ruc ? QStringLiteral("Escribe la razón social")
                                                  : QStringLiteral("Escribe el nombre del cliente");
+        named = m_name;
     }
     if (!problem && _factura() && address.isEmpty()) {
         problem = QStringLiteral("La factura necesita la dirección del cliente");
+        named = m_address;
     }
     if (!problem && !email.isEmpty() && !emailShape.match(email).hasMatch()) {
         problem = QStringLiteral("El correo no es válido");
+        named = m_email;
     }
     if (problem) {
         _changeState([&] { m_error = problem; });
+        scrollTo(named);
         return;
     }
     m_chosen =

@@ -65,6 +65,10 @@ DocumentSection::DocumentSection(const QList<SaleDocumentKind>& kinds, QWidget* 
     layout->addWidget(customerPlace);
 }
 
+QWidget* DocumentSection::customerPlace() const {
+    return m_customerPlace->parentWidget();
+}
+
 void DocumentSection::showDraft(const PaymentDraft& draft) {
     setVisible(draft.offersDocuments());
     for (const Chip& chip : m_chips) {

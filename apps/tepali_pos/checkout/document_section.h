@@ -24,6 +24,9 @@ public:
 
     /// Shows `draft`'s kind and customer; hidden while the draft offers no documents.
     void showDraft(const PaymentDraft& draft);
+    /// The place of the customer: the add button or the chosen customer, what a refusal about the
+    /// customer names.
+    QWidget* customerPlace() const;
 
 Q_SIGNALS:
     void kindChosen(tepali::SaleDocumentKind kind);

@@ -10,6 +10,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_ui/widgets/placed_by_hand.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -187,6 +188,7 @@ void AdaptiveSheet::paintEvent(QPaintEvent*) {
 AdaptiveSheetClose::AdaptiveSheetClose(QWidget* parent)
     : QToolButton(parent) {
     setObjectName(QStringLiteral("cerrar-ventana"));
+    setLayerRole(this, LayerRole::wayOut);
     setToolTip(QStringLiteral("Cerrar (Esc)"));
     setAccessibleName(QStringLiteral("Cerrar"));
     setIcon(iconOf(TepaliIcon::close, 20, QColor::fromRgba(TepaliColors::kMuted)));

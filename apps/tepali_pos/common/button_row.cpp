@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -19,6 +20,7 @@ ButtonRow::ButtonRow(const QList<QAbstractButton*>& buttons, bool spread, QWidge
     , m_buttons(buttons) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(kSpacing);
+    setLayerRole(this, LayerRole::actions);
     if (!spread) {
         m_layout->addStretch(1);
     }

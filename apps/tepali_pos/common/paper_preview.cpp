@@ -15,6 +15,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_tone.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -101,6 +102,7 @@ PaperPreviewDialog::PaperPreviewDialog(QWidget* context, QString title, QString 
     QPushButton* close =
         button(QStringLiteral("Cerrar"), QStringLiteral("cerrar-papel"), ButtonVariant::filled);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    setLayerRole(close, LayerRole::wayOut);
     confirmOnEnter(close);
     focusOnOpen(this);
     setFooter(new ButtonRow({close}));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/placed_by_hand.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -76,6 +78,20 @@ PosDialog::PosDialog(QWidget* context, PosDialogOptions options)
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->addWidget(m_scroll);
     content->installEventFilter(this);
+    // The field being typed into stays in sight: one that takes the focus below the fold (the
+    // typed reason that "Otro motivo" opens) is scrolled into view once laid out.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && qobject_cast<QLineEdit*>(now) && m_scroll->widget()->isAncestorOf(now)) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, field = QPointer<QWidget>(now)] {
+                    if (field && field->hasFocus()) {
+                        scrollTo(field);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    });
 }
 
 QLabel* PosDialog::label(const QString& text, const TextStyle& style, const QString& key) {
@@ -107,21 +123,37 @@ QPushButton* PosDialog::cancelButton() {
     QPushButton* cancel =
         button(QStringLiteral("Cancelar"), QStringLiteral("cancelar-dialogo"), ButtonVariant::text);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setLayerRole(cancel, LayerRole::wayOut);
     return cancel;
 }
 
 void PosDialog::setFooter(QWidget* footer) {
     m_footer = new QWidget;
     m_footer->setObjectName(QStringLiteral("pie-dialogo"));
+    // The content gives way to it, never the other way round.
+    m_footer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setLayerRole(m_footer, LayerRole::actions);
     auto* padded = new QVBoxLayout(m_footer);
     padded->setContentsMargins(kPadding, 0, kPadding, kBottomPadding);
     padded->addWidget(footer);
     m_card->layout()->addWidget(m_footer);
 }
 
+void PosDialog::setHeader(QWidget* header) {
+    m_header = new QWidget;
+    m_header->setObjectName(QStringLiteral("cabecera-dialogo"));
+    m_header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* padded = new QVBoxLayout(m_header);
+    padded->setContentsMargins(kPadding, kPadding, kPadding, 0);
+    padded->addWidget(header);
+    qobject_cast<QVBoxLayout*>(m_card->layout())->insertWidget(0, m_header);
+    QMargins margins = m_column->contentsMargins();
+    margins.setTop(Space::m);
+    m_column->setContentsMargins(margins);
+}
+
 void PosDialog::scrollTo(QWidget* widget) {
-    m_scroll->widget()->layout()->activate();
-    m_scroll->ensureWidgetVisible(widget, 0, kPadding);
+    scrollIntoSight(widget, kPadding);
 }
 
 void PosDialog::relayout() {
@@ -133,9 +165,10 @@ void PosDialog::placeCard(bool keepTop) {
     QWidget* content = m_scroll->widget();
     content->layout()->activate();
     const int wanted = heightAt(content, width);
-    const int footer = m_footer ? heightAt(m_footer, width) : 0;
-    const int room = std::max(0, this->height() - 2 * m_options.edge - footer);
-    const int height = std::min(wanted, room) + footer;
+    const int pinned =
+        (m_header ? heightAt(m_header, width) : 0) + (m_footer ? heightAt(m_footer, width) : 0);
+    const int room = std::max(0, this->height() - 2 * m_options.edge - pinned);
+    const int height = std::min(wanted, room) + pinned;
     // The card holds the room of its scroll bar, which keeps it from the start, so that the content
     // keeps the width it was measured at instead of being cut at the right, scrolling or not.
     const int bar = m_scroll->verticalScrollBar()->sizeHint().width();

@@ -86,6 +86,9 @@ protected:
     void confirmOnEnter(QAbstractButton* confirm);
     /// Puts `footer` under the scrolling content, in sight however far the content scrolls.
     void setFooter(QWidget* footer);
+    /// Puts `header` over the scrolling content, in sight however far the content scrolls; the
+    /// content then starts a small gap under it.
+    void setHeader(QWidget* header);
     /// Scrolls the content so that `widget`, a part of it, shows.
     void scrollTo(QWidget* widget);
     /// Opened or with its window resized, the card is centred afresh.
@@ -107,6 +110,7 @@ private:
     QWidget* m_card;
     QScrollArea* m_scroll;
     QVBoxLayout* m_column;
+    QWidget* m_header = nullptr;
     QWidget* m_footer = nullptr;
     QPointer<QWidget> m_openFocus;
     QPointer<QAbstractButton> m_confirm;

@@ -564,7 +564,8 @@ TEST_F(ReceiptsScreenTest, ThePreviewsCloseIsInSightOnAPhone) {
     driver.tap(driver.waitShown(QStringLiteral("reimprimir-recibo")));
     ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return dialogShown<PaperPreviewDialog>(); }));
     WidgetDriver::settle();
-    EXPECT_THAT(test::containmentFaults(driver).filter(QStringLiteral("«cerrar-papel»")), testing::IsEmpty());
+    EXPECT_THAT(test::primaryControlFaults(driver).filter(QStringLiteral("«cerrar-papel»")),
+                testing::IsEmpty());
 }
 
 TEST_F(ReceiptsScreenTest, ASaleNoteIsIssuedAsABoletaWithoutACustomer) {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/pos_data.h"
@@ -89,6 +90,7 @@ SaleScreen::SaleScreen(PosData& model, PosWorker worker, QWidget* parent)
     connect(&m_data.printers(), &PosPrinters::changed, this, &SaleScreen::refresh);
     connect(&m_data.inbox(), &OrderInbox::changed, this, &SaleScreen::refresh);
     connect(&m_data.business(), &PosBusiness::changed, this, &SaleScreen::refresh);
+    connect(&m_data.cash(), &PosCash::changed, this, &SaleScreen::refresh);
     refresh();
 }
 
@@ -99,6 +101,7 @@ SaleScreen::~SaleScreen() {
     disconnect(&m_data.kitchen(), nullptr, this, nullptr);
     disconnect(&m_data.printers(), nullptr, this, nullptr);
     disconnect(&m_data.inbox(), nullptr, this, nullptr);
+    disconnect(&m_data.cash(), nullptr, this, nullptr);
     disconnect(&m_editor, nullptr, this, nullptr);
     if (m_sheet) {
         m_sheet->reject();
@@ -140,6 +143,7 @@ void SaleScreen::refresh() {
         current.tableIds().isEmpty() ? std::nullopt
                                      : std::optional(m_data.tickets().tablesLabel(current.tableIds()));
     m_summary->setTicket(current, tables);
+    m_summary->setKeepsRoom(m_data.cash().openCashSession().has_value());
     if (m_sheetPanel) {
         m_sheetPanel->setInput(_panel(current, std::nullopt));
     }

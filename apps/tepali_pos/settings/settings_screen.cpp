@@ -27,6 +27,7 @@
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/page_scroll.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -176,6 +177,7 @@ QWidget* SettingsScreen::detailPage(SettingsSection section, bool isNarrow) {
     QPushButton* back = settingsButton(QStringLiteral("Configuración"), QStringLiteral("volver-configuracion"),
                                        ButtonVariant::text, TepaliIcon::arrowBack);
     connect(back, &QPushButton::clicked, this, [this] { _backToMenu(); });
+    setLayerRole(back, LayerRole::wayOut);
     auto* backRow = new QHBoxLayout;
     backRow->setContentsMargins(Space::xl, Space::s, Space::xl, 0);
     backRow->addWidget(back, 0, Qt::AlignLeft);

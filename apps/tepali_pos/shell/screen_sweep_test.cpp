@@ -1,11 +1,14 @@
 // Every dialog, sheet and page the demonstration opens, at the four sizes a till is used at, with
 // the first inputs a person makes there: nothing may be cut off or out of reach when it opens or
-// after an input, nothing may move under the finger, no widget may be left without a window or a
-// layout, and Enter runs the layer's main action after every input. A person taps through the
-// window at a control's middle, and looks once the screen came to rest.
+// after an input, its primary controls (keys, what is typed, its actions and way out) must be in
+// view without scrolling, every scroll area must show a whole row and none scroll inside another,
+// no amount may be cut, nothing may move under the finger, no widget may be left without a window
+// or a layout, and Enter runs the layer's main action after every input. A person taps through
+// the window at a control's middle, and looks once the screen came to rest.
 //
 // Screens covered (through the home shell, as a person reaches them):
-//   pin, venta, abrir-caja, opciones-plato, cobro, cobro-dividido, cliente, boleta, mesas,
+//   pin, venta, venta-caja-cerrada, abrir-caja, opciones-plato, cobro, factura-sin-cliente,
+//   cobro-dividido, cliente, cliente-boleta, boleta, mesas,
 //   elegir-mesa, detalle-plato, anular-plato, pin-supervisor, turno, ingreso-efectivo,
 //   salida-efectivo, cierre-de-caja, firma-cierre, imprimir-cierre, historial-cajas, recibos,
 //   detalle-recibo, anular-recibo, configuracion, impresora-red, nueva-pestana, editar-pestana,
@@ -28,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
@@ -78,6 +82,9 @@ struct SweepInput {
     /// rows a search hides): they and what lies after them may move. A key that ends in "*" names
     /// the first shown control whose key starts so (one whose id the demonstration makes anew).
     QStringList adds = {};
+    /// The key of the control the answer to the input names (the control a refusal asks for), which
+    /// must then be in view.
+    const char* names = nullptr;
 };
 
 /// A screen, how a person reaches it from the signed-in home, and the first inputs made there.
@@ -460,6 +467,17 @@ protected:
         }
     }
 
+    /// Judges the layer on top after the input `step` (none when just opened), whose answer names
+    /// the controls `named`.
+    void judgeLayer(const QString& step, const QList<const QWidget*>& named = {}) {
+        const QString after = step.isEmpty() ? QString() : u':' + step;
+        judge(QStringLiteral("contenido") + after, containment());
+        judge(QStringLiteral("primarios") + after, test::primaryControlFaults(driver, named));
+        judge(QStringLiteral("desplazamiento") + after, test::scrollFaults(driver));
+        judge(QStringLiteral("importes") + after, test::cutAmountFaults(driver));
+        judge(QStringLiteral("sueltos") + after, test::strayWidgets());
+    }
+
     QStringList known;
     QSet<QString> seenKnown;
 };
@@ -475,6 +493,13 @@ SweepInput typing(const char* name, const char* key, const char* text) {
     return {.name = name,
             .act = [key, text](SweepTest& t) { t.type(QString::fromLatin1(key), QString::fromUtf8(text)); },
             .reaches = key};
+}
+
+/// A tap on `key` that the screen refuses, naming the control `named`.
+SweepInput refusing(const char* name, const char* key, const char* named) {
+    SweepInput input = tapping(name, key);
+    input.names = named;
+    return input;
 }
 
 /// Presses `key` on the window, as a keyboard does, for the focused control.
@@ -502,6 +527,14 @@ std::vector<SweepInput> naming(const char* field, const char* refused, const cha
             {.name = "vaciar", .act = [field](SweepTest& t) { t.empty(QString::fromLatin1(field)); }, .reaches = field},
             tapping(refused, confirm)};
 }
+
+/// The amount and the reason of a cash movement, the reason first refused, "Otro motivo" then left
+/// empty and refused, and the movement registered.
+const std::vector<SweepInput> kCashMovementInputs = {
+    tapping("confirmar-vacio", "confirmar-monto"), tapping("digito", "tecla-5"),
+    refusing("sin-motivo", "confirmar-monto", "motivo-1"), tapping("motivo", "motivo-1"),
+    tapping("otro-motivo", "otro-motivo"), refusing("otro-motivo-vacio", "confirmar-monto", "campo-motivo"),
+    typing("letra", "campo-motivo", "x"), tapping("registrar", "confirmar-monto")};
 
 const std::vector<SweepScreen>& sweptScreens() {
     static const std::vector<SweepScreen> screens{
@@ -537,6 +570,9 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("listo-platos"));
              },
          .inputs = {tapping("plato", "elegir-p-lomo")}},
+        {.name = "venta-caja-cerrada",
+         .open = [](SweepTest& t) { t.driver.waitShown(QStringLiteral("abrir-caja")); },
+         .cashOpen = false},
         {.name = "abrir-caja",
          .open = [](SweepTest& t) { t.tap(QStringLiteral("abrir-caja")); },
          .inputs = {tapping("confirmar-vacio", "confirmar-monto"), tapping("digito", "tecla-5"),
@@ -561,6 +597,10 @@ const std::vector<SweepScreen>& sweptScreens() {
          .open = [](SweepTest& t) { t.startCharge(); },
          .inputs = {tapping("boleta", "comprobante-boleta"), pressing("uno", Qt::Key_1), pressing("cero", Qt::Key_0),
                     pressing("otro-cero", Qt::Key_0)}},
+        {.name = "factura-sin-cliente",
+         .open = [](SweepTest& t) { t.startCharge(); },
+         .inputs = {tapping("factura", "comprobante-factura"),
+                    refusing("factura-rechazada", "cobrar", "agregar-cliente")}},
         {.name = "cobro-dos-metodos",
          .open =
              [](SweepTest& t) {
@@ -608,7 +648,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("agregar-cliente"));
                  t.driver.waitShown(QStringLiteral("cliente-usar"));
              },
-         .inputs = {tapping("usar-vacio", "cliente-usar"), typing("digito", "cliente-documento", "2"),
+         .inputs = {refusing("usar-vacio", "cliente-usar", "cliente-documento"),
+                    typing("digito", "cliente-documento", "2"),
                     typing("ruc", "cliente-documento", "0123456786"), tapping("buscar", "cliente-buscar"),
                     tapping("usar", "cliente-usar")}},
         {.name = "cliente-cancelar",
@@ -620,6 +661,15 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("cliente-usar"));
              },
          .inputs = {tapping("cancelar", "cancelar-dialogo")}},
+        {.name = "cliente-boleta",
+         .open =
+             [](SweepTest& t) {
+                 t.startCharge();
+                 t.tap(QStringLiteral("comprobante-boleta"));
+                 t.tap(QStringLiteral("agregar-cliente"));
+                 t.driver.waitShown(QStringLiteral("cliente-usar"));
+             },
+         .inputs = {refusing("usar-vacio", "cliente-usar", "cliente-documento")}},
         {.name = "boleta",
          .open =
              [](SweepTest& t) {
@@ -682,10 +732,7 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("entrada-efectivo"));
                  t.driver.waitShown(QStringLiteral("confirmar-monto"));
              },
-         .inputs = {tapping("confirmar-vacio", "confirmar-monto"), tapping("digito", "tecla-5"),
-                    tapping("motivo", "motivo-1"), tapping("otro-motivo", "otro-motivo"),
-                    tapping("otro-motivo-vacio", "confirmar-monto"), typing("letra", "campo-motivo", "x"),
-                    tapping("registrar", "confirmar-monto")}},
+         .inputs = kCashMovementInputs},
         {.name = "salida-efectivo",
          .open =
              [](SweepTest& t) {
@@ -693,8 +740,7 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("salida-efectivo"));
                  t.driver.waitShown(QStringLiteral("confirmar-monto"));
              },
-         .inputs = {tapping("confirmar-vacio", "confirmar-monto"), tapping("digito", "tecla-5"),
-                    tapping("motivo", "motivo-1"), tapping("otro-motivo", "otro-motivo")}},
+         .inputs = kCashMovementInputs},
         {.name = "cierre-de-caja",
          .open =
              [](SweepTest& t) {
@@ -946,20 +992,29 @@ TEST_P(ScreenSweepTest, NothingIsCutOffMovesOrIsLeftBehind) {
         return;
     }
     snap(QStringLiteral("0"));
-    judge(QStringLiteral("contenido"), containment());
-    judge(QStringLiteral("sueltos"), test::strayWidgets());
+    judgeLayer(QString());
     for (const SweepInput& input : screen().inputs) {
         const QString step = QString::fromLatin1(input.name);
         reachFor(input);
         const test::StillnessCheck still(driver, addedBy(input));
+        const QWidget* focusBefore = QApplication::focusWidget();
         make(input);
         if (HasFatalFailure()) {
             return;
         }
         snap(step);
-        judge(QStringLiteral("quieto:") + step, still.moved());
-        judge(QStringLiteral("contenido:") + step, containment());
-        judge(QStringLiteral("sueltos:") + step, test::strayWidgets());
+        QList<const QWidget*> named;
+        if (input.names) {
+            named.append(&driver.child(QString::fromLatin1(input.names)));
+        }
+        // A field the input opened and gave the focus is shown to the person as well.
+        QList<const QWidget*> opened = named;
+        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            field && field != focusBefore) {
+            opened.append(field);
+        }
+        judge(QStringLiteral("quieto:") + step, still.moved(opened));
+        judgeLayer(step, named);
     }
     endCase();
 }

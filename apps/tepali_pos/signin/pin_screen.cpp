@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/data/pos_data.h"
@@ -24,6 +25,9 @@ constexpr int kRing = 20;
 
 /// The screen's texts are centred and break into lines on a narrow window.
 constexpr LabelLayout kPinTextLayout{.wrap = true, .alignment = Qt::AlignCenter};
+/// Below this height the page draws its parts closer together, so that the pad and the hint under
+/// it fit a short window without a scroll bar.
+constexpr int kPinCompactBelow = 700;
 
 } // namespace
 
@@ -36,6 +40,7 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
     auto* ring = new ProgressRing(kRing);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
+    m_column = column;
     column->setContentsMargins(Space::xl, Space::xl, Space::xl, Space::xl);
     column->setSpacing(0);
     column->addStretch(1);
@@ -45,10 +50,12 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
     m_business = label(model.businessName(), TextRole::bodyLarge, Tone::muted, QStringLiteral("pin-negocio"),
                        kPinTextLayout);
     column->addWidget(m_business);
-    column->addSpacing(Space::xl);
+    m_titleGap = new QSpacerItem(0, Space::xl, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addSpacerItem(m_titleGap);
     column->addWidget(label(QStringLiteral("Ingresa tu PIN"), TextRole::titleLargeHeavy, Tone::neutral,
                             QStringLiteral("pin-titulo"), kPinTextLayout));
-    column->addSpacing(Space::l);
+    m_padGap = new QSpacerItem(0, Space::l, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addSpacerItem(m_padGap);
     column->addWidget(pad, 0, Qt::AlignHCenter);
 
     auto* busySlot = new QWidget;
@@ -95,6 +102,16 @@ PinScreen::PinScreen(PosData& model, std::function<void(PosWorker)> onLogin,
     connect(pad, &TepaliPinPad::completed, this, [this](const QString& pin) { _onPin(pin); });
     connect(&model.business(), &PosBusiness::changed, this, &PinScreen::redraw);
     redraw();
+}
+
+void PinScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool compact = height() < kPinCompactBelow;
+    const int edge = compact ? Space::m : Space::xl;
+    m_column->setContentsMargins(Space::xl, edge, Space::xl, edge);
+    m_titleGap->changeSize(0, compact ? Space::m : Space::xl, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_padGap->changeSize(0, compact ? Space::s : Space::l, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_column->invalidate();
 }
 
 void PinScreen::redraw() {

@@ -13,6 +13,8 @@
 
 class QLabel;
 class QPushButton;
+class QSpacerItem;
+class QVBoxLayout;
 
 namespace tepali {
 
@@ -35,6 +37,10 @@ public:
     /// Checks a typed PIN; ignored while locked or while another is being checked.
     QCoro::Task<> _onPin(QString pin);
 
+protected:
+    /// A short window draws the parts closer together.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     /// Re-reads the business name and the download state after a change of the model.
     void redraw();
@@ -45,6 +51,10 @@ private:
     QLabel* m_business;
     QLabel* m_configError = nullptr;
     QPushButton* m_retryDownload = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    /// Over "Ingresa tu PIN" and over the pad.
+    QSpacerItem* m_titleGap = nullptr;
+    QSpacerItem* m_padGap = nullptr;
 };
 
 } // namespace tepali

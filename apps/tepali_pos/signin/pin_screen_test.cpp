@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -77,7 +79,24 @@ TEST_F(PinScreenTest, TheDemonstrationNamesItsBusinessAndItsPins) {
     window.resize(599, 800);
     snap(QStringLiteral("pin-599"));
     window.resize(360, 640);
-    snap(QStringLiteral("pin-360x640-scrolls"));
+    snap(QStringLiteral("pin-360x640"));
+}
+
+// A short window shows the whole page, the demonstration's hint under the pad whole, without a page
+// scroll bar.
+TEST_F(PinScreenTest, AShortWindowShowsTheWholePageWithoutScrolling) {
+    PosData data{std::make_unique<DemoBackend>(), clock};
+    const auto shown = show(data);
+    for (const QSize size : {QSize(800, 600), QSize(360, 640), QSize(420, 800)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        window.resize(size);
+        test::WidgetDriver::settle();
+        const auto& page = *window.findChild<QScrollArea*>();
+        EXPECT_EQ(page.verticalScrollBar()->maximum(), 0);
+        const QWidget& hint = driver.find(QStringLiteral("pin-demo"));
+        EXPECT_TRUE(
+            page.viewport()->rect().contains(QRect(hint.mapTo(page.viewport(), QPoint()), hint.size())));
+    }
 }
 
 // The whole road of wrong PINs: the count, the lock and its countdown, typing ignored while locked,

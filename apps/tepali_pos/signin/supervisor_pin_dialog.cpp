@@ -20,6 +20,13 @@ namespace {
 constexpr int kPinBusySlot = 24;
 constexpr int kPinRing = 20;
 constexpr int kLockIcon = 40;
+/// From this window width the pad stands beside the explanation, in a card this wide at most.
+constexpr int kBesideFrom = 700;
+constexpr int kBesideMaxWidth = 720;
+
+bool besidePad(const QWidget* context) {
+    return context->window()->width() >= kBesideFrom;
+}
 
 } // namespace
 
@@ -27,7 +34,8 @@ SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosBusiness& business
                                          PosWorker worker, Permission permission, QString actionText,
                                          std::optional<QString> title, std::optional<QString> body,
                                          std::chrono::milliseconds unlockPeriod)
-    : PosDialog(context, {.maxWidth = kMaxWidth, .closesOnBarrier = false})
+    : PosDialog(context,
+                {.maxWidth = besidePad(context) ? kBesideMaxWidth : kMaxWidth, .closesOnBarrier = false})
     , m_worker(std::move(worker))
     , m_permission(permission)
     , m_actionText(std::move(actionText))
@@ -35,44 +43,61 @@ SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosBusiness& business
     auto* pad = new TepaliPinPad;
     auto* ring = new ProgressRing(kPinRing);
     const TepaliTheme theme = TepaliTheme::light();
-    column()->addWidget(
+    auto* info = new QWidget;
+    auto* infoColumn = new QVBoxLayout(info);
+    infoColumn->setContentsMargins(0, 0, 0, 0);
+    infoColumn->setSpacing(0);
+    infoColumn->addWidget(
         new IconView(TepaliIcon::shield, kLockIcon, QColor::fromRgba(TepaliColors::kBrandPurple)), 0,
         Qt::AlignHCenter);
-    column()->addSpacing(Space::m);
+    infoColumn->addSpacing(Space::m);
     QLabel* heading = label(title.value_or(QStringLiteral("Autorización de supervisor")),
                             theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo"));
     heading->setAlignment(Qt::AlignCenter);
-    column()->addWidget(heading);
-    column()->addSpacing(Space::s);
+    infoColumn->addWidget(heading);
+    infoColumn->addSpacing(Space::s);
     const QString defaultBody = m_worker.name() + QStringLiteral(" no tiene permiso para ") + m_actionText +
                                 QStringLiteral(". Pide a un supervisor que ingrese su PIN.");
     QLabel* explanation =
         label(body.value_or(defaultBody), mutedText(TextRole::bodyMedium), QStringLiteral("texto-dialogo"));
     explanation->setAlignment(Qt::AlignCenter);
-    column()->addWidget(explanation);
-    column()->addSpacing(Space::l + Space::xs);
+    infoColumn->addWidget(explanation);
+
+    auto* keys = new QWidget;
+    auto* keysColumn = new QVBoxLayout(keys);
+    keysColumn->setContentsMargins(0, 0, 0, 0);
+    keysColumn->setSpacing(0);
     // Centred between stretches rather than by alignment, so that the card's height is asked at the
     // pad's own width and a message that wraps under the dots makes the card taller.
     auto* padRow = new QHBoxLayout;
     padRow->addStretch(1);
     padRow->addWidget(pad);
     padRow->addStretch(1);
-    column()->addLayout(padRow);
-
+    keysColumn->addLayout(padRow);
     auto* busySlot = new QWidget;
     busySlot->setFixedHeight(kPinBusySlot);
     auto* slotLayout = new QVBoxLayout(busySlot);
     slotLayout->setContentsMargins(0, Space::xxs, 0, Space::xxs);
     slotLayout->addWidget(ring, 0, Qt::AlignCenter);
     ring->setObjectName(QStringLiteral("pin-comprobando"));
-    column()->addSpacing(Space::s);
-    column()->addWidget(busySlot);
-    // Under a pad taller than a short window "Cancelar" stays in sight, inside the card.
-    auto* footer = new QWidget;
-    auto* cancelRow = new QHBoxLayout(footer);
-    cancelRow->setContentsMargins(0, 0, 0, 0);
-    cancelRow->addWidget(cancelButton(), 0, Qt::AlignHCenter);
-    setFooter(footer);
+    keysColumn->addSpacing(Space::s);
+    keysColumn->addWidget(busySlot);
+    keysColumn->addWidget(cancelButton(), 0, Qt::AlignHCenter);
+
+    if (besidePad(context)) {
+        // A wide window too short for the pad under the explanation has room for it beside.
+        auto* row = new QHBoxLayout;
+        row->setSpacing(Space::xl);
+        row->addWidget(info, 1, Qt::AlignVCenter);
+        row->addWidget(keys);
+        column()->addLayout(row);
+    } else {
+        // On a short window the heading and the explanation scroll over the pad: its dots, every key
+        // and "Cancelar" stay in sight under them, inside the card.
+        column()->addWidget(info);
+        keysColumn->setContentsMargins(0, Space::l + Space::xs, 0, 0);
+        setFooter(keys);
+    }
 
     m_attempts = new PinAttempts(business, signIn, PinPrompt::supervisor, pad, ring, unlockPeriod, this);
     connect(pad, &TepaliPinPad::completed, this, [this](const QString& pin) { _onPin(pin); });

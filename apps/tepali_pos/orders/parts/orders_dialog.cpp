@@ -17,6 +17,7 @@
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -64,6 +65,7 @@ QVBoxLayout* OrdersDialog::_buildBody(const QString& titleKey, const QString& cl
     heading->addWidget(m_title, 1);
     auto* close = new QToolButton;
     close->setObjectName(closeKey);
+    setLayerRole(close, LayerRole::wayOut);
     close->setToolTip(QStringLiteral("Cerrar"));
     close->setAccessibleName(QStringLiteral("Cerrar"));
     close->setIcon(iconOf(TepaliIcon::close, 20, QColor::fromRgba(TepaliColors::kMuted)));

@@ -11,6 +11,7 @@
 #include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_ui/widgets/placed_by_hand.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -19,6 +20,12 @@ namespace {
 constexpr int kBannerPadding = Space::m + Space::xxs;
 constexpr int kBannerCircle = 36;
 constexpr int kBannerGap = Space::m;
+/// The same on a short window.
+constexpr int kCompactBannerPadding = Space::s + Space::xxs;
+constexpr int kCompactBannerCircle = 28;
+constexpr int kCompactBannerGap = Space::s;
+/// The button's gap under the text when it stands there.
+constexpr int kBannerButtonGap = Space::xs + Space::xxs;
 
 /// An amber circle with a padlock, in the warning's tint and accent.
 class LockCircle : public QWidget {
@@ -33,7 +40,8 @@ protected:
         const ToneColors warning = colorsOf(Tone::warning);
         painter.setBrush(QColor::fromRgba(warning.fill));
         painter.drawEllipse(QRectF(rect()));
-        paintIcon(painter, TepaliIcon::padlock, QRectF(rect()).adjusted(8, 8, -8, -8),
+        const qreal inset = width() / 4.5;
+        paintIcon(painter, TepaliIcon::padlock, QRectF(rect()).adjusted(inset, inset, -inset, -inset),
                   QColor::fromRgba(warning.accent));
     }
 };
@@ -59,6 +67,7 @@ CashClosedBanner::CashClosedBanner(bool mayOpenCash, QWidget* parent)
     if (mayOpenCash) {
         m_open = new QPushButton(QStringLiteral("Abrir caja"), this);
         m_open->setObjectName(QStringLiteral("abrir-caja"));
+        setLayerRole(m_open, LayerRole::actions);
         m_open->setAutoDefault(false);
         m_open->setCursor(Qt::PointingHandCursor);
         m_open->setMinimumSize(64, 48);
@@ -73,26 +82,39 @@ bool CashClosedBanner::sideBySide() const {
     return width() >= kSideBySideFrom;
 }
 
+void CashClosedBanner::setCompact(bool compact) {
+    if (compact == m_compact) {
+        return;
+    }
+    m_compact = compact;
+    const int circle = compact ? kCompactBannerCircle : kBannerCircle;
+    m_icon->setFixedSize(circle, circle);
+    updateGeometry();
+    arrange(width(), true);
+}
+
 int CashClosedBanner::arrange(int width, bool apply) const {
+    const int padding = m_compact ? kCompactBannerPadding : kBannerPadding;
+    const int circle = m_compact ? kCompactBannerCircle : kBannerCircle;
+    const int gap = m_compact ? kCompactBannerGap : kBannerGap;
     const bool beside = m_open != nullptr && width >= kSideBySideFrom;
     const int buttonWidth = m_open != nullptr ? m_open->width() : 0;
-    const int textLeft = kBannerPadding + kBannerCircle + kBannerGap;
-    const int textWidth =
-        std::max(40, width - textLeft - kBannerPadding - (beside ? buttonWidth + kBannerGap : 0));
+    const int textLeft = padding + circle + gap;
+    const int textWidth = std::max(40, width - textLeft - padding - (beside ? buttonWidth + gap : 0));
     const int textHeight = m_text->heightForWidth(textWidth);
-    const int rowHeight = std::max({kBannerCircle, textHeight, beside ? 48 : 0});
-    int height = kBannerPadding + rowHeight + kBannerPadding;
+    const int rowHeight = std::max({circle, textHeight, beside ? kTouchTarget : 0});
+    int height = padding + rowHeight + padding;
     if (m_open != nullptr && !beside) {
-        height += 6 + 48;
+        height += kBannerButtonGap + kTouchTarget;
     }
     if (apply) {
-        m_icon->move(kBannerPadding, kBannerPadding + (rowHeight - kBannerCircle) / 2);
-        m_text->setGeometry(textLeft, kBannerPadding + (rowHeight - textHeight) / 2, textWidth, textHeight);
+        m_icon->move(padding, padding + (rowHeight - circle) / 2);
+        m_text->setGeometry(textLeft, padding + (rowHeight - textHeight) / 2, textWidth, textHeight);
         if (m_open != nullptr) {
-            const int x = width - kBannerPadding - buttonWidth;
+            const int x = width - padding - buttonWidth;
             m_open->setGeometry(
-                x, beside ? kBannerPadding + (rowHeight - 48) / 2 : kBannerPadding + rowHeight + 6,
-                buttonWidth, 48);
+                x, beside ? padding + (rowHeight - kTouchTarget) / 2 : padding + rowHeight + kBannerButtonGap,
+                buttonWidth, kTouchTarget);
         }
     }
     return height;

@@ -19,6 +19,8 @@ public:
 
     /// Whether the button stands beside the text.
     bool sideBySide() const;
+    /// Takes the compact form of a short window: tighter padding and a smaller lock.
+    void setCompact(bool compact);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -39,6 +41,7 @@ private:
     QWidget* m_icon;
     QLabel* m_text;
     QPushButton* m_open = nullptr;
+    bool m_compact = false;
 };
 
 } // namespace tepali

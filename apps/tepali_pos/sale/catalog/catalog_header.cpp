@@ -27,6 +27,9 @@ namespace {
 constexpr int kRunGap = Space::m;
 constexpr int kItemGap = Space::s;
 constexpr int kDayGap = Space::s + Space::xxs;
+/// The room left and right inside the tables button, and the same on a short window.
+constexpr int kTablesSide = Space::m + Space::xxs;
+constexpr int kCompactTablesSide = Space::s;
 
 /// The width of `row`'s shown items on one line, `gap` apart.
 int rowWidth(const QLayout& row, int gap) {
@@ -111,6 +114,18 @@ void TablesButton::setOccupied(int occupied) {
     update();
 }
 
+void TablesButton::setCompact(bool compact) {
+    if (compact != m_compact) {
+        m_compact = compact;
+        updateGeometry();
+        update();
+    }
+}
+
+int TablesButton::side() const {
+    return m_compact ? kCompactTablesSide : kTablesSide;
+}
+
 QSize TablesButton::sizeHint() const {
     // The counter's room, up to two figures, is kept from the start: the first table taken does not
     // widen the button and push the service mode beside it.
@@ -118,7 +133,7 @@ QSize TablesButton::sizeHint() const {
     const int counter = std::max({24, metrics.horizontalAdvance(QString::number(m_occupied)) + 12,
                                   metrics.horizontalAdvance(QStringLiteral("00")) + 12}) +
                         8;
-    return {14 + 20 + 8 + metrics.horizontalAdvance(text()) + counter + 14, 48};
+    return {side() + 20 + 8 + metrics.horizontalAdvance(text()) + counter + side(), 48};
 }
 
 void TablesButton::paintEvent(QPaintEvent*) {
@@ -129,10 +144,10 @@ void TablesButton::paintEvent(QPaintEvent*) {
                               : QColor::fromRgba(TepaliColors::kSurface));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::control, Radius::control);
     const QColor ink = QColor::fromRgba(TepaliColors::kBrandPurple);
-    paintIcon(painter, TepaliIcon::sideTable, QRectF(14, (height() - 20) / 2.0, 20, 20), ink);
+    paintIcon(painter, TepaliIcon::sideTable, QRectF(side(), (height() - 20) / 2.0, 20, 20), ink);
     painter.setFont(font());
     painter.setPen(ink);
-    const int textLeft = 14 + 20 + 8;
+    const int textLeft = side() + 20 + 8;
     const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
     painter.drawText(QRect(textLeft, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     if (m_occupied > 0) {
@@ -255,6 +270,20 @@ void CatalogHeader::setDrawerButton(QWidget* button) {
     _remeasure();
 }
 
+void CatalogHeader::setCompact(bool compact) {
+    if (compact == m_compact) {
+        return;
+    }
+    m_compact = compact;
+    m_tables->setCompact(compact);
+    m_left->layout()->setSpacing(compact ? Space::xxs : Space::xs);
+    _remeasure();
+}
+
+int CatalogHeader::runGap() const {
+    return m_compact ? Space::s : kRunGap;
+}
+
 void CatalogHeader::_remeasure() {
     m_dayRow->layout()->invalidate();
     m_left->layout()->invalidate();
@@ -281,19 +310,19 @@ int CatalogHeader::rightHeightAt(int width) const {
 }
 
 bool CatalogHeader::stackedAt(int width) const {
-    return leftRowWidth() + kRunGap + rightRowWidth() > width;
+    return leftRowWidth() + runGap() + rightRowWidth() > width;
 }
 
 int CatalogHeader::heightForWidth(int width) const {
     if (stackedAt(width)) {
-        return leftHeightAt(width) + kRunGap + rightHeightAt(width);
+        return leftHeightAt(width) + runGap() + rightHeightAt(width);
     }
     const int rowWidth = rightRowWidth();
-    return std::max(leftHeightAt(width - rowWidth - kRunGap), rightHeightAt(rowWidth));
+    return std::max(leftHeightAt(width - rowWidth - runGap()), rightHeightAt(rowWidth));
 }
 
 QSize CatalogHeader::sizeHint() const {
-    const int width = leftRowWidth() + kRunGap + rightRowWidth();
+    const int width = leftRowWidth() + runGap() + rightRowWidth();
     return {width, heightForWidth(width)};
 }
 
@@ -305,10 +334,10 @@ void CatalogHeader::_place() {
     if (stackedAt(width())) {
         const int leftHeight = leftHeightAt(width());
         m_left->setGeometry(0, 0, width(), leftHeight);
-        m_right->setGeometry(0, leftHeight + kRunGap, width(), rightHeightAt(width()));
+        m_right->setGeometry(0, leftHeight + runGap(), width(), rightHeightAt(width()));
     } else {
         const int rowWidth = rightRowWidth();
-        const int leftWidth = width() - rowWidth - kRunGap;
+        const int leftWidth = width() - rowWidth - runGap();
         const int leftHeight = leftHeightAt(leftWidth);
         const int rightHeight = rightHeightAt(rowWidth);
         const int height = std::max(leftHeight, rightHeight);

@@ -40,6 +40,8 @@ public:
 
     int occupied() const { return m_occupied; }
     void setOccupied(int occupied);
+    /// Takes the compact form of a short window: less room beside the icon and the text.
+    void setCompact(bool compact);
     /// "Mesas", "Mesas: 1 ocupada" or "Mesas: N ocupadas".
     static QString tooltipFor(int occupied);
 
@@ -49,7 +51,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// The room left and right of the content.
+    int side() const;
+
     int m_occupied;
+    bool m_compact = false;
 };
 
 /// Dine-in or take-away for the ticket under edit (key "modalidad"); reports only a different mode.
@@ -84,6 +90,9 @@ public:
     void setOccupiedTables(int occupied);
     /// Stands `button` first on the right, or none there; the caller keeps it and takes it away.
     void setDrawerButton(QWidget* button);
+    /// Takes the compact form of a short window: the pieces closer together, so that the tables
+    /// button and the mode choice share a line on a phone.
+    void setCompact(bool compact);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -106,6 +115,8 @@ private:
     int leftHeightAt(int width) const;
     int rightHeightAt(int width) const;
     bool stackedAt(int width) const;
+    /// Between the halves, beside or under each other.
+    int runGap() const;
     /// Measures the halves again after a piece changed its size, and places them.
     void _remeasure();
     /// Places the halves side by side, or one under the other when they do not fit.
@@ -120,6 +131,7 @@ private:
     /// Holds the drawer button, hidden without one.
     QWidget* m_drawerSlot;
     TablesButton* m_tables;
+    bool m_compact = false;
 };
 
 } // namespace tepali

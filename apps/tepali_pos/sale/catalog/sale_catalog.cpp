@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,8 +63,14 @@ protected:
         if (event->oldSize().width() != width()) {
             updateGeometry();
         }
-        // The content takes its whole height; the area scrolls when that is more than it has.
-        widget()->setMinimumHeight(wantedHeight(viewport()->width()));
+        // The content takes its whole height; the area scrolls when that is more than it has. Measured
+        // at the area's whole width first: a scroll bar left from a lower height would otherwise
+        // narrow the content, wrap it taller and keep itself.
+        const int whole = wantedHeight(width());
+        const bool fits = whole <= height();
+        setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+        widget()->setMinimumHeight(fits ? whole
+                                        : wantedHeight(width() - verticalScrollBar()->sizeHint().width()));
     }
 };
 
@@ -342,6 +349,16 @@ void SaleCatalog::updateTop() {
 }
 
 void SaleCatalog::placeTop() {
+    // On a short window the header and the banner take their compact forms, so that a whole row of
+    // product cards, with their names and prices, stays in sight under them.
+    const bool compact = height() < kCompactBelow;
+    m_header->setCompact(compact);
+    if (m_banner != nullptr) {
+        m_banner->setCompact(compact);
+    }
+    const int top = compact ? Space::m : kCatalogSide;
+    m_topColumn->setContentsMargins(kCatalogSide, top, kCatalogSide, Space::xs);
+    m_topColumn->setSpacing(compact ? Space::s : Space::m);
     m_top->setMaximumHeight(std::max(0, static_cast<int>(height() * kTopShare)));
     m_top->updateGeometry();
 }

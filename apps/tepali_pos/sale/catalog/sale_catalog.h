@@ -22,6 +22,7 @@ class QVBoxLayout;
 
 namespace tepali {
 
+class CashClosedBanner;
 class CatalogHeader;
 class CatalogTabBar;
 class CatalogueProductsModel;
@@ -47,6 +48,8 @@ class SaleCatalog : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kTabBarFrom = 300;
+    /// Below this height the header and the cash banner take their compact forms.
+    static constexpr int kCompactBelow = 600;
 
     /// The compact drawer button stands first on the header's right while the worker may fire the
     /// drawer. The cash banner offers to open the cash only when `mayOpenCash`.
@@ -126,7 +129,7 @@ private:
     QScrollArea* m_top;
     QVBoxLayout* m_topColumn;
     CatalogHeader* m_header;
-    QWidget* m_banner = nullptr;
+    CashClosedBanner* m_banner = nullptr;
     QWidget* m_tools;
     QLineEdit* m_search;
     QWidget* m_searchField;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,6 +36,7 @@
 #include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/kept_room.h"
 #include "tepali_ui/input/enter_key.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -44,6 +46,8 @@ constexpr int kSide = Space::l + Space::xs;
 constexpr int kNoteLimit = 120;
 /// Below this height a bottom sheet scrolls as one.
 constexpr int kShortScreen = 500;
+/// Between the parts of the plates' band.
+constexpr int kBandGap = Space::s + Space::xxs;
 
 /// Whether Enter pressed with `focus` may confirm: nothing focused, or a text field, or a plain
 /// container; a focused button, segment or option handles Enter itself.
@@ -58,9 +62,17 @@ QLabel* noteSmallPrint(const QString& text) {
 
 } // namespace
 
-/// The scroll area of the sheet's body, which can keep room for a part of the sheet still hidden.
+/// The scroll area of the sheet's body, which can keep room for a part of the sheet still hidden,
+/// and keeps the room of its scroll bar whether the bar shows or not: a footer that grows over the
+/// options makes them scroll without narrowing their tiles.
 class BodyScroll : public QScrollArea {
 public:
+    BodyScroll() {
+        // The area shows and hides the bar's holder, not the bar.
+        verticalScrollBar()->parentWidget()->installEventFilter(this);
+        keepBarRoom();
+    }
+
     int keptRoom() const { return m_keptRoom; }
     void setKeptRoom(int room) {
         if (room != m_keptRoom) {
@@ -70,7 +82,21 @@ public:
     }
     QSize sizeHint() const override { return QScrollArea::sizeHint() + QSize(0, m_keptRoom); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == verticalScrollBar()->parentWidget() &&
+            (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+            keepBarRoom();
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
 private:
+    void keepBarRoom() {
+        const QScrollBar* bar = verticalScrollBar();
+        setViewportMargins(0, 0, bar->isVisibleTo(this) ? 0 : bar->sizeHint().width(), 0);
+    }
+
     int m_keptRoom = 0;
 };
 
@@ -83,22 +109,20 @@ ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
     column->setSpacing(0);
     QWidget* header = buildHeader();
 
-    m_band = new HairlineBand(true);
+    // The band that a second dish shows stands in the footer over the stepper, its parts growing
+    // upwards from there: the footer keeps its place at the bottom and only the options' view gets
+    // lower, so that neither the options nor the buttons move, and no room stands empty for it
+    // while there is one dish.
+    m_band = new QWidget;
     m_band->setObjectName(QStringLiteral("banda-platos"));
+    m_band->hide();
     m_bandLayout = new QVBoxLayout(m_band);
-    m_bandLayout->setContentsMargins(kSide, Space::m, kSide, Space::m);
-    m_bandLayout->setSpacing(Space::s + Space::xxs);
-    if (m_state.product().hasModifiers()) {
-        // The band that a second dish shows sits over the options, and so does its row of plates:
-        // the room of both is kept from the start, so that neither the options nor the footer move
-        // when the quantity reaches two or the plates part.
-        const QMargins margins = m_bandLayout->contentsMargins();
-        m_band->setMinimumHeight(margins.top() + ModeSwitch::kHeight + m_bandLayout->spacing() +
-                                 DragStrip::kHeight + margins.bottom());
-        keepRoomWhenHidden(m_band);
-        // The switch keeps to the top of that room: the plates' row fills the rest when it shows.
-        m_bandLayout->addStretch(1);
-    }
+    m_bandLayout->setContentsMargins(0, 0, 0, 0);
+    m_bandLayout->setSpacing(kBandGap);
+    // Which plate the options show, over the row of plates.
+    m_plateLine = label({}, TextRole::titleMediumHeavy, Tone::brand);
+    m_plateLine->hide();
+    m_bandLayout->addWidget(m_plateLine);
 
     m_scroll = new BodyScroll;
     m_scroll->setObjectName(QStringLiteral("cuerpo-opciones"));
@@ -127,15 +151,14 @@ ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
         auto* parts = new QVBoxLayout(whole);
         parts->setContentsMargins(0, 0, 0, 0);
         parts->setSpacing(0);
-        for (QWidget* part : {header, static_cast<QWidget*>(m_band), body, footer}) {
+        for (QWidget* part : {header, body, footer}) {
             parts->addWidget(part);
         }
         m_scroll->setWidget(whole);
         column->addWidget(m_scroll, 1);
     } else {
         m_scroll->setWidget(body);
-        for (QWidget* part :
-             {header, static_cast<QWidget*>(m_band), static_cast<QWidget*>(m_scroll), footer}) {
+        for (QWidget* part : {header, static_cast<QWidget*>(m_scroll), footer}) {
             column->addWidget(part, part == m_scroll ? 1 : 0);
         }
     }
@@ -259,11 +282,14 @@ QWidget* ModifierSheet::buildNoteCard() {
 QWidget* ModifierSheet::buildFooter() {
     auto* footer = new HairlineBand(false);
     footer->setObjectName(QStringLiteral("pie-opciones"));
+    setLayerRole(footer, LayerRole::actions);
     auto* column = new QVBoxLayout(footer);
+    m_footerColumn = column;
     column->setContentsMargins(kSide, Space::m, kSide, Space::m + Space::xxs);
     column->setSpacing(Space::s);
     m_error = label({}, TextRole::bodyStrong, Tone::danger, QStringLiteral("error-producto"), {.wrap = true});
     column->addWidget(m_error);
+    column->addWidget(m_band);
     auto* row = new QHBoxLayout;
     row->setSpacing(Space::m);
     m_stepper = new QuantityStepper(
@@ -308,7 +334,7 @@ void ModifierSheet::refresh() {
     const std::optional<QString>& error = m_state.error();
     m_error->setVisible(error.has_value());
     m_error->setText(error.value_or(QString()));
-    keepErrorRoom();
+    keepFooterRoom();
     m_stepper->setValue(m_state.quantity());
     // The label shrinks to one line when the button is narrow.
     m_main->setText(m_state.buttonLabel());
@@ -326,13 +352,14 @@ void ModifierSheet::showBand() {
             m_state.setSplit(on);
             refresh();
         });
-        m_bandLayout->insertWidget(0, m_modeSwitch, 0, Qt::AlignLeft);
+        m_bandLayout->addWidget(m_modeSwitch, 0, Qt::AlignLeft);
     }
     m_modeSwitch->setSplit(m_state.split());
     if (m_plates == nullptr) {
         if (!m_state.split()) {
             return;
         }
+        // Over the switch, so that the switch stays where it is when the plates part.
         m_plates = new DragStrip(Space::s);
         m_plates->setObjectName(QStringLiteral("fila-platos"));
         m_plates->row()->addStretch(1);
@@ -368,11 +395,23 @@ void ModifierSheet::showBand() {
     QTimer::singleShot(0, m_plates, [plates = m_plates, current] { plates->centreOn(current); });
 }
 
-void ModifierSheet::keepErrorRoom() {
-    // The error line grows the footer over the stepper and the main button. Kept in the body while
-    // hidden, its room is what the footer takes when it shows: the sheet keeps its height, and
-    // neither the options above nor the buttons below move.
-    const int room = m_error->isHidden() ? lineRoom(m_error) + Space::s : 0;
+void ModifierSheet::keepFooterRoom() {
+    // The error line, the plate's line, the row of plates and the switch grow the footer upwards
+    // over the stepper and the main button. Kept in the body while hidden, their room is what the
+    // footer takes when they show: the sheet keeps its height, and neither the options above nor
+    // the buttons below move. The room lies under the options, where a view that scrolls anyway
+    // gives it up unseen.
+    const int gap = m_footerColumn->spacing();
+    int room = m_error->isHidden() ? lineRoom(m_error) + gap : 0;
+    if (m_state.product().hasModifiers()) {
+        const bool split = m_state.split();
+        if (m_band->isHidden()) {
+            room += ModeSwitch::kHeight + gap;
+        }
+        if (m_band->isHidden() || !split) {
+            room += lineRoom(m_plateLine) + kBandGap + DragStrip::kHeight + kBandGap;
+        }
+    }
     m_scroll->setKeptRoom(room);
 }
 
@@ -381,11 +420,6 @@ QWidget* ModifierSheet::buildChoices() {
     auto* column = new QVBoxLayout(choices);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Space::m);
-    m_plateLine = label({}, TextRole::titleMediumHeavy, Tone::brand);
-    // Over the options: its room is kept while the plates are all alike.
-    keepLineRoom(m_plateLine);
-    m_plateLine->hide();
-    column->addWidget(m_plateLine);
     const int tileWidth = wide() ? 170 : 150;
     for (const Modifier& modifier : m_state.product().modifiers()) {
         auto* card = new ModifierGroupCard(modifier, tileWidth);

@@ -53,8 +53,9 @@ private:
     void refresh();
     /// Shows the same-or-different switch and the plates band, its chips made for the plates that came.
     void showBand();
-    /// Keeps the error line's room in the body while the line is hidden.
-    void keepErrorRoom();
+    /// Keeps in the body the room of the footer's parts still hidden: the error line and the plates'
+    /// band with its plate line and row of plates.
+    void keepFooterRoom();
     /// The shown plate's line and one card a modifier group.
     QWidget* buildChoices();
     /// Shows the state through the plate's line, the group cards and the summary.
@@ -75,6 +76,7 @@ private:
     std::optional<QList<TicketItem>> m_result;
     QWidget* m_band;
     QVBoxLayout* m_bandLayout;
+    QVBoxLayout* m_footerColumn = nullptr;
     ModeSwitch* m_modeSwitch = nullptr;
     DragStrip* m_plates = nullptr;
     QList<PlateChip*> m_plateChips;

@@ -22,6 +22,7 @@
 #include "apps/tepali_pos/data/pos_data.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/widget_driver.h"
+#include "tepali_ui/theme/tepali_space.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/checkout/take_away_name_dialog.h"
 #include "apps/tepali_pos/sale/options/modifier_group_card.h"
@@ -209,6 +210,34 @@ TEST_F(ModifierSheetTest, TheSummaryCardNamesEachGroupOfPlates) {
     }
 }
 
+// One dish leaves no empty room for the plates band: the first group stands right under the header
+// (the body's own margin apart), and the band of two dishes stands in the footer over the stepper,
+// its row of plates and the plate's line over the switch.
+TEST_F(ModifierSheetTest, TheBandStandsOverTheStepperAndNothingIsEmptyForIt) {
+    for (const QSize size : {QSize(360, 640), QSize(800, 600), QSize(1280, 800)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        open(size);
+        const auto top = [this](const QString& key) { return driver.find(key).mapTo(sheet, QPoint()).y(); };
+        const QWidget& header = driver.find(QStringLiteral("cabecera-opciones"));
+        EXPECT_EQ(top(QStringLiteral("grupo-m-termino")) -
+                      (top(QStringLiteral("cabecera-opciones")) + header.height()),
+                  Space::l);
+        QTest::mouseClick(driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus(),
+                          Qt::LeftButton);
+        WidgetDriver::settle();
+        driver.tap(QStringLiteral("modo-distinto"));
+        EXPECT_LT(top(QStringLiteral("plato-actual")), top(QStringLiteral("fila-platos")));
+        EXPECT_LT(top(QStringLiteral("fila-platos")), top(QStringLiteral("modo-distinto")));
+        EXPECT_LT(top(QStringLiteral("modo-distinto")), top(QStringLiteral("cantidad-producto")));
+        EXPECT_TRUE(driver.find(QStringLiteral("pie-opciones"))
+                        .isAncestorOf(&driver.find(QStringLiteral("modo-distinto"))));
+        sheet->reject();
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
+        answer.reset();
+        WidgetDriver::settle();
+    }
+}
+
 // A quick second tap on the plus must land where the first did: the plates band that the second
 // dish brings may not move the footer.
 TEST_F(ModifierSheetTest, ThePlusStaysUnderTheFingerWhenTheSecondDishBringsThePlates) {
@@ -234,9 +263,9 @@ TEST_F(ModifierSheetTest, ThePlusStaysUnderTheFingerWhenTheSecondDishBringsThePl
     }
 }
 
-// The plates band that the second dish brings sits over the options in room kept for it, and the
-// footer's error line takes room the body kept: neither moves what a person aims at next, the
-// options, the quantity's plus or the main button, in the centred dialog or the bottom sheet.
+// The plates band that the second dish brings and the footer's error line take room the body kept
+// under the options: neither moves what a person aims at next, the options, the quantity's plus or
+// the main button, in the centred dialog or the bottom sheet.
 TEST_F(ModifierSheetTest, TheBandAndTheErrorLineMoveNoControl) {
     const struct {
         const char* name;

@@ -24,6 +24,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/placed_by_hand.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -109,6 +110,7 @@ TablePickerDialog::TablePickerDialog(QWidget* context, QList<PosTable> tables,
     auto* cancel = PosDialog::button(QStringLiteral("Cancelar"), QStringLiteral("cancelar-dialogo"),
                                      ButtonVariant::text);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setLayerRole(cancel, LayerRole::wayOut);
     footerRow->addWidget(cancel);
 
     auto* cardColumn = new QVBoxLayout(m_card);

@@ -10,6 +10,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/badge.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -105,6 +106,7 @@ TicketLineDetailDialog::TicketLineDetailDialog(QWidget* context, TicketItem item
     QPushButton* close =
         button(QStringLiteral("Cerrar"), QStringLiteral("cerrar-detalle"), ButtonVariant::text);
     connect(close, &QPushButton::clicked, this, [this] { finish(false); });
+    setLayerRole(close, LayerRole::wayOut);
     buttons.append(close);
     column()->addWidget(new ButtonRow(buttons));
 }

@@ -17,6 +17,7 @@
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/primary_button.h"
+#include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
 
@@ -62,6 +63,7 @@ TicketPanel::TicketPanel(TicketPanelInput input, QWidget* parent)
           label(QString(), TextRole::bodySmall, Tone::muted, QStringLiteral("pista-ticket"), {.wrap = true}))
     , m_actions(new QWidget)
     , m_actionColumn(panelColumn(m_actions, kActionGap)) {
+    setLayerRole(m_actions, LayerRole::actions);
     setObjectName(QStringLiteral("panel-ticket"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -63,6 +63,7 @@ void TicketSummaryArea::setTicket(const Ticket& ticket, const std::optional<QStr
         return;
     }
     m_showsBar = bar;
+    updateGeometry();
     m_empty->setVisible(!bar);
     m_barHolder->show();
     const std::chrono::milliseconds duration = PosStyle::motion(kSwitch);
@@ -83,14 +84,22 @@ void TicketSummaryArea::setTicket(const Ticket& ticket, const std::optional<QStr
     m_switch->start();
 }
 
+void TicketSummaryArea::setKeepsRoom(bool keeps) {
+    if (keeps != m_keepsRoom) {
+        m_keepsRoom = keeps;
+        updateGeometry();
+    }
+}
+
 // The bar's room is kept while the ticket is empty: the first line must not push the catalogue's
-// tab bar up under a finger already on its way to it.
+// tab bar up under a finger already on its way to it. With the cash closed no tap adds a line, and
+// a short window gives the room to the catalogue and its banner.
 QSize TicketSummaryArea::sizeHint() const {
-    return {360, barHeight()};
+    return {360, m_showsBar || m_keepsRoom ? barHeight() : 0};
 }
 
 QSize TicketSummaryArea::minimumSizeHint() const {
-    return {0, barHeight()};
+    return {0, sizeHint().height()};
 }
 
 void TicketSummaryArea::resizeEvent(QResizeEvent* event) {
