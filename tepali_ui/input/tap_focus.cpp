@@ -23,7 +23,8 @@ protected:
             auto* widget = static_cast<QWidget*>(watched);
             const bool types = qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
                                qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractScrollArea*>(widget);
-            if (!types && (widget->focusPolicy() & Qt::TabFocus) && (widget->focusPolicy() & Qt::ClickFocus)) {
+            if (!types && (widget->focusPolicy() & Qt::TabFocus) &&
+                (widget->focusPolicy() & Qt::ClickFocus)) {
                 widget->setFocusPolicy(Qt::TabFocus);
             }
         }
@@ -34,10 +35,14 @@ protected:
 } // namespace
 
 void keepTapFocusOnFields(QApplication& application) {
-    if (application.findChild<TapFocusFilter*>(QString(), Qt::FindDirectChildrenOnly)) {
+    // Found by its name: a class without its own meta-object would match any child.
+    const QString name = QStringLiteral("tepali-tap-focus");
+    if (application.findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) {
         return;
     }
-    application.installEventFilter(new TapFocusFilter(&application));
+    auto* filter = new TapFocusFilter(&application);
+    filter->setObjectName(name);
+    application.installEventFilter(filter);
 }
 
 } // namespace tepali

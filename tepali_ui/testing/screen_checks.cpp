@@ -139,9 +139,7 @@ struct Tappable {
         return widget;
     }
     /// The first widget that cuts the place: the control's parent, a row's viewport, an entry's menu.
-    const QWidget* firstCut() const {
-        return row.isValid() || entry ? holder() : widget->parentWidget();
-    }
+    const QWidget* firstCut() const { return row.isValid() || entry ? holder() : widget->parentWidget(); }
     /// Its rectangle in `holder()`'s coordinates.
     QRect local() const {
         if (row.isValid()) {
@@ -225,7 +223,8 @@ struct ButtonHit : QAbstractButton {
 /// take a click (a check box's box and text, not the room its layout gives it), a row, an entry.
 QRect reactingPart(const Tappable& place) {
     const QRect whole = place.local();
-    const auto* button = place.row.isValid() || place.entry ? nullptr : qobject_cast<const QAbstractButton*>(place.widget);
+    const auto* button =
+        place.row.isValid() || place.entry ? nullptr : qobject_cast<const QAbstractButton*>(place.widget);
     if (!button || whole.isEmpty()) {
         return whole;
     }
@@ -400,7 +399,8 @@ QList<std::pair<const QWidget*, const QWidget*>> widgetsOnTop(const WidgetDriver
     QList<std::pair<const QWidget*, const QWidget*>> found;
     for (const QWidget* top : driver.topLayers()) {
         for (const QWidget* widget : top->findChildren<QWidget*>()) {
-            if (widget->isVisible() && widget->window() == top->window() && WindowLayer::isUncovered(widget)) {
+            if (widget->isVisible() && widget->window() == top->window() &&
+                WindowLayer::isUncovered(widget)) {
                 found.emplaceBack(widget, top);
             }
         }
@@ -447,8 +447,8 @@ bool placedByItsParent(const QWidget* widget) {
         qobject_cast<const QMenu*>(parent) || isQtOwn(parent)) {
         return true;
     }
-    const auto* area = parent->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget())
-                                              : nullptr;
+    const auto* area =
+        parent->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
     return area && area->viewport() == parent;
 }
 
@@ -567,8 +567,8 @@ StillnessCheck::StillnessCheck(const WidgetDriver& driver, QStringList adds)
         for (const Tappable& place : tappablesOf(window, false)) {
             const QString key = place.key();
             QWidget* scroller = scrollerOf(place.holder());
-            m_placed.append({place.widget, place.row, place.row.isValid(), key, false, place.in(window), scroller,
-                             placeInContent(place, scroller)});
+            m_placed.append({place.widget, place.row, place.row.isValid(), key, false, place.in(window),
+                             scroller, placeInContent(place, scroller)});
             ++keys[key];
         }
     }
@@ -597,7 +597,8 @@ QStringList StillnessCheck::moved(const QList<const QWidget*>& broughtIntoView) 
         std::optional<Tappable> shown = uncoveredOf(shownByKey.value(key));
         // A part that holds its controls (a money field) is named by its own key.
         for (QWidget* window : shown ? QList<QWidget*>{} : QApplication::topLevelWidgets()) {
-            for (QWidget* part : window->isVisible() ? window->findChildren<QWidget*>(key) : QList<QWidget*>{}) {
+            for (QWidget* part :
+                 window->isVisible() ? window->findChildren<QWidget*>(key) : QList<QWidget*>{}) {
                 if (!shown && part->isVisible() && WindowLayer::isUncovered(part)) {
                     shown = Tappable{part};
                 }
@@ -731,13 +732,15 @@ QStringList enterFaults(const WidgetDriver& driver) {
     const QString focused = focus ? describe(focus) : QStringLiteral("nothing");
     int ran = 0;
     const QPointer<QAbstractButton> alive(main);
-    const QMetaObject::Connection counting = QObject::connect(main, &QAbstractButton::clicked, [&ran] { ++ran; });
+    const QMetaObject::Connection counting =
+        QObject::connect(main, &QAbstractButton::clicked, [&ran] { ++ran; });
     driver.pressKey(Qt::Key_Return);
     if (alive) {
         QObject::disconnect(counting);
     }
     if (ran == 0) {
-        return {QStringLiteral("Enter did not run %1, the main action, with the focus on %2").arg(action, focused)};
+        return {QStringLiteral("Enter did not run %1, the main action, with the focus on %2")
+                    .arg(action, focused)};
     }
     return {};
 }
@@ -747,7 +750,8 @@ QStringList primaryControlFaults(const WidgetDriver& driver, const QList<const Q
     QList<std::tuple<const QWidget*, const QWidget*, QString>> primary;
     for (const QWidget* top : driver.topLayers()) {
         for (const QWidget* widget : top->findChildren<QWidget*>()) {
-            if (!widget->isVisible() || widget->window() != top->window() || !WindowLayer::isUncovered(widget)) {
+            if (!widget->isVisible() || widget->window() != top->window() ||
+                !WindowLayer::isUncovered(widget)) {
                 continue;
             }
             if (const QString role = primaryRoleOf(widget, top); !role.isEmpty()) {

@@ -62,8 +62,8 @@ private:
 /// (cut on either side, or left outside the card it belongs to), a control partly hidden under a
 /// widget stacked above it in its layer (a footer, a bar or an overlay that takes taps), a scroll
 /// area that would scroll sideways (its content wider than its view) unless it is a strip that
-/// scrolls only sideways, a pop-up that does not lie whole inside `driver`'s window, and a tappable control whose part that
-/// reacts to a tap (a check box's click area, a row, a menu's entry) is under 48 × 48 px.
+/// scrolls only sideways, a pop-up that does not lie whole inside `driver`'s window, and a tappable control
+/// whose part that reacts to a tap (a check box's click area, a row, a menu's entry) is under 48 × 48 px.
 QStringList containmentFaults(const WidgetDriver& driver);
 
 /// Presses Enter on `driver`'s window as a keyboard does and, when the top layer has a main action

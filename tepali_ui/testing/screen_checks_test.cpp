@@ -289,7 +289,8 @@ TEST_F(ScreenChecksTest, StillnessIsJudgedOnceTheScreenCameToRest) {
     WidgetDriver::rest();
     const QStringList moved = still.moved();
     ASSERT_EQ(moved.size(), 1) << moved.join(u'\n').toStdString();
-    EXPECT_TRUE(moved[0].startsWith(QStringLiteral("«cerrar-aviso» QPushButton moved (200,200 "))) << moved[0].toStdString();
+    EXPECT_TRUE(moved[0].startsWith(QStringLiteral("«cerrar-aviso» QPushButton moved (200,200 ")))
+        << moved[0].toStdString();
 }
 
 // A layer that closes uncovers the page under it, where a person taps next.
@@ -390,8 +391,8 @@ TEST_F(ScreenChecksTest, EnterRunsTheMainActionWhereverTheFocusWas) {
     auto* reason = new QLineEdit;
     reason->setObjectName(QStringLiteral("campo-motivo"));
     keepEnterIn(reason);
-    for (QWidget* part : {static_cast<QWidget*>(print), static_cast<QWidget*>(reason),
-                          static_cast<QWidget*>(charge)}) {
+    for (QWidget* part :
+         {static_cast<QWidget*>(print), static_cast<QWidget*>(reason), static_cast<QWidget*>(charge)}) {
         layerColumn->addWidget(part);
     }
     // Enter reaches the layer when the focus is on nothing or in a field, and presses its action.
@@ -709,8 +710,9 @@ TEST_F(ScreenChecksTest, StrayWidgetsAreThoseInNoLayoutOfTheirParent) {
     setPlacedByHand(badge);
     badge->show();
     WidgetDriver::settle();
-    EXPECT_EQ(strayWidgets(), QStringList{QStringLiteral("«diferencia» QLabel stands in no layout of (no key) "
-                                                         "QWidget")});
+    EXPECT_EQ(strayWidgets(),
+              QStringList{QStringLiteral("«diferencia» QLabel stands in no layout of (no key) "
+                                         "QWidget")});
 }
 
 /// A list of `rows` rows `rowHeight` px high in a view `height` px high, at the top of `layer`.

@@ -158,7 +158,8 @@ TEST_F(WidgetDriverTest, ATapThroughTheWindowReachesOnlyWhatShowsThere) {
         driver.tapThrough(save);
         ADD_FAILURE() << "no failure";
     } catch (const TapMissed& missed) {
-        EXPECT_EQ(std::string(missed.what()), "A tap at the middle of «guardar» QPushButton lands on «pie» QWidget instead.");
+        EXPECT_EQ(std::string(missed.what()),
+                  "A tap at the middle of «guardar» QPushButton lands on «pie» QWidget instead.");
     }
     EXPECT_EQ(saved.count(), 1);
     // A click sent to the widget itself goes through whatever covers it.

@@ -22,7 +22,8 @@ void setLaysOutChildren(QWidget* container) {
 
 bool isPlacedByHand(const QWidget* widget) {
     const QWidget* parent = widget->parentWidget();
-    return widget->property(kPlacedByHand).toBool() || (parent && parent->property(kLaysOutChildren).toBool());
+    return widget->property(kPlacedByHand).toBool() ||
+           (parent && parent->property(kLaysOutChildren).toBool());
 }
 
 } // namespace tepali

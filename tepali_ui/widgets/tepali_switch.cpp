@@ -35,7 +35,8 @@ bool TepaliSwitch::hasHeightForWidth() const {
 
 int TepaliSwitch::heightForWidth(int width) const {
     const int room = std::max(1, width - kTrackWidth - kSwitchGap);
-    const int lines = fontMetrics().boundingRect(QRect(0, 0, room, QWIDGETSIZE_MAX), Qt::TextWordWrap, text()).height();
+    const int lines =
+        fontMetrics().boundingRect(QRect(0, 0, room, QWIDGETSIZE_MAX), Qt::TextWordWrap, text()).height();
     return std::max(kMinHeight, lines);
 }
 

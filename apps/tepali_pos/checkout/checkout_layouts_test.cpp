@@ -162,8 +162,9 @@ TEST_F(CheckoutLayoutsTest, ARefusalKeepsTheSheetsSizeAndItsControlsInView) {
             ASSERT_EQ(message(), refusal.message);
             EXPECT_EQ(card.height(), opened.height()) << refusal.message.toStdString();
             EXPECT_EQ(card.y(), opened.y()) << refusal.message.toStdString();
-            for (const QWidget* control : {shownTotal(QStringLiteral("S/ 39.00")), &driver.find(QStringLiteral("cobrar")),
-                                           &driver.find(QStringLiteral("mensaje-cobro"))}) {
+            for (const QWidget* control :
+                 {shownTotal(QStringLiteral("S/ 39.00")), &driver.find(QStringLiteral("cobrar")),
+                  &driver.find(QStringLiteral("mensaje-cobro"))}) {
                 EXPECT_TRUE(whollyShown(control))
                     << control->objectName().toStdString() << " after " << refusal.message.toStdString();
             }

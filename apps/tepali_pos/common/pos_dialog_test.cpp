@@ -34,7 +34,8 @@ public:
         , other(button(QStringLiteral("Otro"), QStringLiteral("otro"), ButtonVariant::outlined)) {
         column()->addWidget(field);
         column()->addWidget(other);
-        QPushButton* confirm = button(QStringLiteral("Guardar"), QStringLiteral("guardar"), ButtonVariant::filled);
+        QPushButton* confirm =
+            button(QStringLiteral("Guardar"), QStringLiteral("guardar"), ButtonVariant::filled);
         column()->addWidget(confirm);
         connect(confirm, &QPushButton::clicked, this, [this] { ++confirmed; });
         confirmOnEnter(confirm);

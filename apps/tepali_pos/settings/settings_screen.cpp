@@ -174,8 +174,9 @@ QWidget* SettingsScreen::detailPage(SettingsSection section, bool isNarrow) {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QPushButton* back = settingsButton(QStringLiteral("Configuración"), QStringLiteral("volver-configuracion"),
-                                       ButtonVariant::text, TepaliIcon::arrowBack);
+    QPushButton* back =
+        settingsButton(QStringLiteral("Configuración"), QStringLiteral("volver-configuracion"),
+                       ButtonVariant::text, TepaliIcon::arrowBack);
     connect(back, &QPushButton::clicked, this, [this] { _backToMenu(); });
     setLayerRole(back, LayerRole::wayOut);
     auto* backRow = new QHBoxLayout;

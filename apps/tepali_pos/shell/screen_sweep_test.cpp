@@ -239,13 +239,16 @@ public:
     }
 
     /// Taps the first shown control whose key starts with `prefix`.
-    void tapFirst(const QString& prefix, const QStringList& besides = {}) { tap(shownKeyStarting(prefix, besides)); }
+    void tapFirst(const QString& prefix, const QStringList& besides = {}) {
+        tap(shownKeyStarting(prefix, besides));
+    }
 
     /// Taps the first shown row of a list whose key starts with `prefix`.
     void tapRow(const QString& prefix) {
         ASSERT_TRUE(WidgetDriver::waitUntil([&] {
             const QStringList keys = driver.shownKeys();
-            return std::any_of(keys.begin(), keys.end(), [&](const QString& key) { return key.startsWith(prefix); });
+            return std::any_of(keys.begin(), keys.end(),
+                               [&](const QString& key) { return key.startsWith(prefix); });
         })) << prefix.toStdString();
         driver.tapThrough(driver.waitRow(shownKeyStarting(prefix)));
     }
@@ -270,8 +273,9 @@ public:
         tap(QStringLiteral("mas-acciones-cuenta"));
         ASSERT_TRUE(WidgetDriver::waitUntil([&] {
             const QList<QWidget*> layers = driver.topLayers();
-            return std::any_of(layers.begin(), layers.end(),
-                               [](const QWidget* layer) { return qobject_cast<const QMenu*>(layer) != nullptr; });
+            return std::any_of(layers.begin(), layers.end(), [](const QWidget* layer) {
+                return qobject_cast<const QMenu*>(layer) != nullptr;
+            });
         }));
     }
 
@@ -305,9 +309,9 @@ public:
         QList<Ticket> bills;
         for (const char* id : {"a", "b"}) {
             const QString bill = QString::fromLatin1(id);
-            Ticket::Fields fields =
-                test::dineIn(bill, {QStringLiteral("t-3")}, {test::lineOf(QStringLiteral("p-aji"), bill + u'1')})
-                    .fields();
+            Ticket::Fields fields = test::dineIn(bill, {QStringLiteral("t-3")},
+                                                 {test::lineOf(QStringLiteral("p-aji"), bill + u'1')})
+                                        .fields();
             fields.needsReview = true;
             if (bill == QStringLiteral("b")) {
                 fields.deviceId = QStringLiteral("caja-2");
@@ -524,24 +528,31 @@ const SweepInput kRaiseDishesToTwo{
 /// A name typed into `field`, then erased, then confirmed empty with `confirm` (step `refused`).
 std::vector<SweepInput> naming(const char* field, const char* refused, const char* confirm) {
     return {typing("letra", field, "x"),
-            {.name = "vaciar", .act = [field](SweepTest& t) { t.empty(QString::fromLatin1(field)); }, .reaches = field},
+            {.name = "vaciar",
+             .act = [field](SweepTest& t) { t.empty(QString::fromLatin1(field)); },
+             .reaches = field},
             tapping(refused, confirm)};
 }
 
 /// The amount and the reason of a cash movement, the reason first refused, "Otro motivo" then left
 /// empty and refused, and the movement registered.
 const std::vector<SweepInput> kCashMovementInputs = {
-    tapping("confirmar-vacio", "confirmar-monto"), tapping("digito", "tecla-5"),
-    refusing("sin-motivo", "confirmar-monto", "motivo-1"), tapping("motivo", "motivo-1"),
-    tapping("otro-motivo", "otro-motivo"), refusing("otro-motivo-vacio", "confirmar-monto", "campo-motivo"),
-    typing("letra", "campo-motivo", "x"), tapping("registrar", "confirmar-monto")};
+    tapping("confirmar-vacio", "confirmar-monto"),
+    tapping("digito", "tecla-5"),
+    refusing("sin-motivo", "confirmar-monto", "motivo-1"),
+    tapping("motivo", "motivo-1"),
+    tapping("otro-motivo", "otro-motivo"),
+    refusing("otro-motivo-vacio", "confirmar-monto", "campo-motivo"),
+    typing("letra", "campo-motivo", "x"),
+    tapping("registrar", "confirmar-monto")};
 
 const std::vector<SweepScreen>& sweptScreens() {
     static const std::vector<SweepScreen> screens{
         {.name = "pin",
          .open = [](SweepTest& t) { t.driver.waitShown(QStringLiteral("pin-tecla-1")); },
          .inputs = {tapping("digito", "pin-tecla-1"),
-                    {.name = "pin-equivocado", .act = [](SweepTest& t) { t.typePin(QStringLiteral("000")); }}},
+                    {.name = "pin-equivocado",
+                     .act = [](SweepTest& t) { t.typePin(QStringLiteral("000")); }}},
          .pin = {}},
         {.name = "venta",
          .open = [](SweepTest& t) { t.driver.waitShown(QStringLiteral("producto-p-leche")); },
@@ -595,8 +606,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                     tapping("factura-rechazada", "cobrar")}},
         {.name = "cobro-teclado",
          .open = [](SweepTest& t) { t.startCharge(); },
-         .inputs = {tapping("boleta", "comprobante-boleta"), pressing("uno", Qt::Key_1), pressing("cero", Qt::Key_0),
-                    pressing("otro-cero", Qt::Key_0)}},
+         .inputs = {tapping("boleta", "comprobante-boleta"), pressing("uno", Qt::Key_1),
+                    pressing("cero", Qt::Key_0), pressing("otro-cero", Qt::Key_0)}},
         {.name = "factura-sin-cliente",
          .open = [](SweepTest& t) { t.startCharge(); },
          .inputs = {tapping("factura", "comprobante-factura"),
@@ -709,7 +720,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("confirmar-anulacion"));
              },
          .inputs = {tapping("confirmar-vacio", "confirmar-anulacion"), tapping("motivo", "motivo-2"),
-                    tapping("otro-motivo", "otro-motivo"), tapping("otro-motivo-vacio", "confirmar-anulacion"),
+                    tapping("otro-motivo", "otro-motivo"),
+                    tapping("otro-motivo-vacio", "confirmar-anulacion"),
                     typing("letra", "campo-motivo", "x")}},
         {.name = "pin-supervisor",
          .open =
@@ -722,7 +734,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("pin-tecla-1"));
              },
          .inputs = {tapping("digito", "pin-tecla-1"),
-                    {.name = "pin-equivocado", .act = [](SweepTest& t) { t.typePin(QStringLiteral("416")); }}},
+                    {.name = "pin-equivocado",
+                     .act = [](SweepTest& t) { t.typePin(QStringLiteral("416")); }}},
          .pin = QStringLiteral("8052")},
         {.name = "turno", .open = [](SweepTest& t) { t.tap(QStringLiteral("nav-shift")); }},
         {.name = "ingreso-efectivo",
@@ -818,7 +831,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("agregar-impresora-bluetooth"));
                  t.driver.waitShown(QStringLiteral("guardar-impresora"));
              },
-         .inputs = {tapping("guardar-sin-impresora", "guardar-impresora"), tapping("cortador", "corta-papel")}},
+         .inputs = {tapping("guardar-sin-impresora", "guardar-impresora"),
+                    tapping("cortador", "corta-papel")}},
         {.name = "impresora-windows",
          .open =
              [](SweepTest& t) {
@@ -827,7 +841,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("agregar-impresora-windows"));
                  t.driver.waitShown(QStringLiteral("guardar-impresora"));
              },
-         .inputs = {tapping("guardar-sin-impresora", "guardar-impresora"), tapping("cortador", "corta-papel")}},
+         .inputs = {tapping("guardar-sin-impresora", "guardar-impresora"),
+                    tapping("cortador", "corta-papel")}},
         {.name = "stock",
          .open =
              [](SweepTest& t) {
@@ -880,7 +895,8 @@ const std::vector<SweepScreen>& sweptScreens() {
          .inputs = {tapping("cantidad-2", "cantidad-mas")}},
         {.name = "menu-cuenta",
          .open = [](SweepTest& t) { t.openTicketMenu(); },
-         .inputs = {{.name = "mover", .act = [](SweepTest& t) { t.tapMenuEntry(QStringLiteral("mover-mesa")); }}}},
+         .inputs = {{.name = "mover",
+                     .act = [](SweepTest& t) { t.tapMenuEntry(QStringLiteral("mover-mesa")); }}}},
         {.name = "mover-mesa",
          .open =
              [](SweepTest& t) {
@@ -897,7 +913,9 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("elegir-mesa"));
              },
          .inputs = {tapping("mesa", "mesa-t-2")}},
-        {.name = "cuentas-mesa", .open = [](SweepTest& t) { t.openTwoBills(); }, .inputs = {tapping("cuenta", "cuenta-b")}},
+        {.name = "cuentas-mesa",
+         .open = [](SweepTest& t) { t.openTwoBills(); },
+         .inputs = {tapping("cuenta", "cuenta-b")}},
         {.name = "caja-cerrada",
          .open =
              [](SweepTest& t) {
@@ -913,7 +931,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("buscar-venta"));
              },
          .inputs = {{.name = "letra",
-                     .act = [](SweepTest& t) { t.type(QStringLiteral("buscar-venta"), QStringLiteral("lo")); },
+                     .act =
+                         [](SweepTest& t) { t.type(QStringLiteral("buscar-venta"), QStringLiteral("lo")); },
                      .reaches = "buscar-venta",
                      .adds = {QStringLiteral("producto-p-ceviche")}}}},
         {.name = "pedidos-qr",
@@ -960,7 +979,8 @@ const std::vector<SweepScreen>& sweptScreens() {
         {.name = "articulos",
          .open = [](SweepTest& t) { t.tap(QStringLiteral("nav-items")); },
          .inputs = {{.name = "letra",
-                     .act = [](SweepTest& t) { t.type(QStringLiteral("buscar-articulo"), QStringLiteral("a")); },
+                     .act =
+                         [](SweepTest& t) { t.type(QStringLiteral("buscar-articulo"), QStringLiteral("a")); },
                      .reaches = "buscar-articulo",
                      .adds = {QStringLiteral("disponible-p-leche")}}}},
     };
@@ -1024,7 +1044,8 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenSweepTest,
                                             ::testing::ValuesIn(kSweptSizes)),
                          [](const ::testing::TestParamInfo<std::tuple<int, QSize>>& swept) {
                              return QStringLiteral("%1_%2")
-                                 .arg(screenName(std::get<0>(swept.param)), sizeName(std::get<1>(swept.param)))
+                                 .arg(screenName(std::get<0>(swept.param)),
+                                      sizeName(std::get<1>(swept.param)))
                                  .toStdString();
                          });
 
@@ -1058,7 +1079,8 @@ TEST_P(EnterSweepTest, EnterRunsTheMainAction) {
             return;
         }
     }
-    const QString step = made == 0 ? QStringLiteral("0") : QString::fromLatin1(screen().inputs.at(made - 1).name);
+    const QString step =
+        made == 0 ? QStringLiteral("0") : QString::fromLatin1(screen().inputs.at(made - 1).name);
     judge(QStringLiteral("enter:") + step, test::enterFaults(driver));
     endCase();
 }

@@ -30,7 +30,8 @@ DiscountLines::DiscountLines(Money total, bool offered, QWidget* parent)
     lines->addWidget(subtotal);
     lines->addWidget(m_discount);
     row->addLayout(lines, 1);
-    QAbstractButton* remove = closeIconButton(QStringLiteral("Quitar descuento"), [this] { Q_EMIT removeAsked(); });
+    QAbstractButton* remove =
+        closeIconButton(QStringLiteral("Quitar descuento"), [this] { Q_EMIT removeAsked(); });
     remove->setObjectName(QStringLiteral("quitar-descuento"));
     row->addWidget(remove, 0, Qt::AlignBottom);
 }

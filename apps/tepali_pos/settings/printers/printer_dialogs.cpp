@@ -97,7 +97,8 @@ PrinterDialog::PrinterDialog(QWidget* context, QString id, std::optional<Printer
         .cutFollowsPaper = false,
     });
     column()->addWidget(m_options);
-    addActions(QStringLiteral("guardar-impresora"), [this] { _save(); }, {kNetworkNameMessage, kNetworkAddressMessage, kNetworkPortMessage});
+    addActions(QStringLiteral("guardar-impresora"), [this] { _save(); },
+               {kNetworkNameMessage, kNetworkAddressMessage, kNetworkPortMessage});
     focusOnOpen(m_name);
 }
 
