@@ -21,6 +21,8 @@ CheckRow::CheckRow(QWidget* parent)
     m_content->setContentsMargins(box + Space::m, 0, 0, 0);
     m_content->setSpacing(Space::m);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its own layout would otherwise hold it only as high as the box and its text.
+    setMinimumHeight(kTouchTarget);
 }
 
 QSize CheckRow::sizeHint() const {

@@ -44,6 +44,7 @@
 #include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/kept_room.h"
 #include "tepali_ui/input/enter_key.h"
+#include "tepali_ui/input/focus_in_view.h"
 
 namespace tepali {
 
@@ -161,6 +162,10 @@ void CheckoutSheetState::_buildFrame() {
     } else {
         _buildNarrow(frame);
     }
+    // Rows the draft adds above a field push it down rather than scroll the tiles away: a field
+    // pushed or scrolled out of sight stops being the one typed into.
+    keepFocusOnlyInView(m_receivedInput);
+    keepFocusOnlyInView(m_amountField->lineEdit());
     _connectParts();
 }
 
