@@ -38,7 +38,8 @@ private:
             up->installEventFilter(this);
             if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
                 for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
-                    connect(bar, &QScrollBar::valueChanged, this, &FocusInViewWatch::lookSoon, Qt::UniqueConnection);
+                    connect(bar, &QScrollBar::valueChanged, this, &FocusInViewWatch::lookSoon,
+                            Qt::UniqueConnection);
                 }
             }
         }
@@ -68,7 +69,8 @@ private:
 
 bool isWholeInView(const QWidget* widget) {
     for (const QWidget* up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
-        const auto* area = up->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(up->parentWidget()) : nullptr;
+        const auto* area =
+            up->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(up->parentWidget()) : nullptr;
         if (area && area->viewport() == up) {
             const QRect shown(widget->mapTo(up, QPoint()), widget->size());
             if (!up->rect().contains(shown)) {

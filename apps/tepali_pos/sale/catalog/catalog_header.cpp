@@ -128,11 +128,13 @@ int TablesButton::side() const {
 
 QSize TablesButton::sizeHint() const {
     // The counter's room, up to two figures, is kept from the start: the first table taken does not
-    // widen the button and push the service mode beside it.
+    // widen the button and push the service mode beside it. On a short header the counter sits on
+    // the icon instead, so that the button and the service mode share one row.
     const QFontMetrics metrics(font());
-    const int counter = std::max({24, metrics.horizontalAdvance(QString::number(m_occupied)) + 12,
-                                  metrics.horizontalAdvance(QStringLiteral("00")) + 12}) +
-                        8;
+    const int counter = m_compact ? 0
+                                  : std::max({24, metrics.horizontalAdvance(QString::number(m_occupied)) + 12,
+                                              metrics.horizontalAdvance(QStringLiteral("00")) + 12}) +
+                                        8;
     return {side() + 20 + 8 + metrics.horizontalAdvance(text()) + counter + side(), 48};
 }
 
@@ -152,8 +154,12 @@ void TablesButton::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(textLeft, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     if (m_occupied > 0) {
         const QString count = QString::number(m_occupied);
-        const int w = std::max(24, QFontMetrics(font()).horizontalAdvance(count) + 12);
-        const QRectF pill(textLeft + textWidth + 8, (height() - 24) / 2.0, w, 24);
+        if (m_compact) {
+            painter.setFont(textFont(TextRole::smallStrong));
+        }
+        const int w = std::max(m_compact ? 16 : 24, painter.fontMetrics().horizontalAdvance(count) + 12);
+        const QRectF pill = m_compact ? QRectF(side() + 12, (height() - 20) / 2.0 - 8, w, 16)
+                                      : QRectF(textLeft + textWidth + 8, (height() - 24) / 2.0, w, 24);
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
         painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
