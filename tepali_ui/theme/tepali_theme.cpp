@@ -373,10 +373,12 @@ QWidget[orderCard="unseen"] { background: @surface; border: 2px solid @brand; bo
 QLabel[orderNote="true"] { background: @softFill; border-radius: 10px; padding: 8px 10px; }
 QPushButton[bannerButton="outlined"], QPushButton[bannerButton="outlined"]:pressed,
 QPushButton[bannerButton="outlined"]:disabled {
-    background: transparent; color: @surface; border: 1px solid @surface;
+    background: transparent; color: @surface; border: 1px solid @surface; min-height: @thinBorderedTouchpx;
 }
 )"),
                                {
+                                   // Less its 1 px border above and below.
+                                   {QStringLiteral("thinBorderedTouch"), QString::number(kTouchTarget - 2)},
                                    {QStringLiteral("surface"), hex(TepaliColors::kSurface)},
                                    {QStringLiteral("hairline"), hex(TepaliColors::kHairline)},
                                    {QStringLiteral("brand"), hex(TepaliColors::kBrandPurple)},
