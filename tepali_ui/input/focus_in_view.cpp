@@ -82,7 +82,10 @@ bool isWholeInView(const QWidget* widget) {
 }
 
 void keepFocusOnlyInView(QWidget* field) {
-    new FocusInViewWatch(field);
+    // Once for each field, however often its layer shows.
+    if (!field->findChild<QObject*>(QStringLiteral("tepali-focus-in-view"), Qt::FindDirectChildrenOnly)) {
+        (new FocusInViewWatch(field))->setObjectName(QStringLiteral("tepali-focus-in-view"));
+    }
 }
 
 } // namespace tepali

@@ -186,9 +186,9 @@ void CashAmountDialog::_confirm() {
         reason = m_reasons->reason();
         if (!reason) {
             showError(m_reasons->missingMessage(), true);
-            // The refusal names the reasons: they come into sight, on a phone between the amount and
-            // the keys.
-            scrollTo(m_reasons);
+            // The refusal names the reasons, or the reason left blank: it comes into sight, on a
+            // phone between the amount and the keys.
+            scrollTo(m_reasons->missingPart());
             return;
         }
     }

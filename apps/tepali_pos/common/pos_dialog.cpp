@@ -20,6 +20,7 @@
 #include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/placed_by_hand.h"
 #include "tepali_ui/widgets/layer_role.h"
+#include "tepali_ui/input/focus_in_view.h"
 
 namespace tepali {
 
@@ -180,6 +181,10 @@ void PosDialog::placeCard(bool keepTop) {
 
 void PosDialog::showEvent(QShowEvent* event) {
     WindowLayer::showEvent(event);
+    // A field scrolled out of the card, to reach what lies below it, is no longer the one typed in.
+    for (QLineEdit* field : findChildren<QLineEdit*>()) {
+        keepFocusOnlyInView(field);
+    }
     // The field to type in gets a plain focus once the dialog is up, not a tab focus that would select
     // its whole text, so typing adds to a prefilled text.
     QMetaObject::invokeMethod(

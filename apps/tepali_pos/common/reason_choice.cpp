@@ -101,4 +101,8 @@ QString ReasonChoice::missingMessage() const {
                                             : QStringLiteral("Elige el motivo");
 }
 
+QWidget* ReasonChoice::missingPart() {
+    return m_chips->checkedId() == kOtherId ? static_cast<QWidget*>(m_other) : this;
+}
+
 } // namespace tepali

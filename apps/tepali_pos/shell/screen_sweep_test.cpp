@@ -820,10 +820,12 @@ const std::vector<SweepScreen>& sweptScreens() {
          .open =
              [](SweepTest& t) {
                  t.addPrinter();
-                 t.tapFirst(QStringLiteral("cambiar-"));
+                 t.tapFirst(QStringLiteral("cambiar-"), {QStringLiteral("cambiar-trabajador")});
                  t.driver.waitShown(QStringLiteral("guardar-impresora"));
              },
-         .inputs = {tapping("cortador", "corta-papel"), tapping("guardar", "guardar-impresora")}},
+         // The printer's card tells what was changed: its line of details may grow.
+         .inputs = {tapping("cortador", "corta-papel"),
+                    tapping("guardar", "guardar-impresora", {QStringLiteral("detalle-de-*")})}},
         {.name = "impresora-bluetooth",
          .open =
              [](SweepTest& t) {
