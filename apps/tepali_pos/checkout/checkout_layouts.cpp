@@ -250,11 +250,12 @@ void CheckoutSheetState::_buildWide(QWidget* frame) {
     rightColumn->setContentsMargins(Space::xl, Space::xl, Space::xl, Space::l + Space::xs);
     rightColumn->setSpacing(Space::s + Space::xxs);
     auto* summaryHolder = new QWidget;
+    m_summary = new SummaryAmounts(m_sheet.total, !m_sheet.discounts.isEmpty());
+    rightColumn->addWidget(m_summary->head());
     rightColumn->addWidget(scrolling(summaryHolder), 1);
     rightColumn->addWidget(m_errorLabel);
     rightColumn->addWidget(m_mainButton);
     QVBoxLayout* summaryColumn = column(summaryHolder);
-    m_summary = new SummaryAmounts(m_sheet.total, !m_sheet.discounts.isEmpty());
     summaryColumn->addWidget(m_summary);
     summaryColumn->addWidget(m_documentSection);
     if (m_printRow) {

@@ -24,8 +24,12 @@ public:
 
     void showDraft(const PaymentDraft& draft);
     DiscountLines* discountLines() const { return m_discount; }
+    /// "Total a cobrar" and the due, which the sheet places above the rest: whatever the rest
+    /// scrolls to show (the customer a refusal asks for), the due stays in sight.
+    QWidget* head() const { return m_head; }
 
 private:
+    QWidget* m_head;
     FittingLabel* m_due;
     DiscountLines* m_discount;
     QWidget* m_figures;

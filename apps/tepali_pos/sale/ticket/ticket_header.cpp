@@ -62,6 +62,8 @@ TicketHeader::TicketHeader(QWidget* parent)
     // The tables joined on one bill lengthen the title: it shrinks to its one line beside the badges
     // rather than wrap and push the lines under it down.
     m_title->setObjectName(QStringLiteral("titulo-ticket"));
+    // As high as its role's font, however far a long title scales it down.
+    m_title->setFixedHeight(m_title->sizeHint().height());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Space::s);
