@@ -1,14 +1,19 @@
 #include "tepali_ui/input/enter_key.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QVariant>
 
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 
 namespace {
+
+const char* const kMainAction = "tepaliMainAction";
+const char* const kKeepsEnter = "tepaliKeepsEnter";
 
 bool inTextField(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
@@ -17,6 +22,16 @@ bool inTextField(const QWidget* widget) {
         }
     }
     return false;
+}
+
+/// The layer `widget` stands in: the nearest layer above it, or its window.
+const QWidget* layerOf(const QWidget* widget) {
+    for (const QWidget* up = widget; up; up = up->parentWidget()) {
+        if (WindowLayer::isScope(up)) {
+            return up;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -32,6 +47,27 @@ bool confirmsOnEnter(const QKeyEvent& event, const QWidget* page) {
         return true;
     }
     return page->isAncestorOf(focused) && inTextField(focused);
+}
+
+void setMainAction(QAbstractButton* button) {
+    button->setProperty(kMainAction, true);
+}
+
+QAbstractButton* mainActionOf(const QWidget* layer) {
+    for (QAbstractButton* button : layer->findChildren<QAbstractButton*>()) {
+        if (button->property(kMainAction).toBool() && button->isVisible() && layerOf(button) == layer) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+void keepEnterIn(QWidget* field) {
+    field->setProperty(kKeepsEnter, true);
+}
+
+bool keepsEnter(const QWidget* widget) {
+    return widget->property(kKeepsEnter).toBool();
 }
 
 } // namespace tepali

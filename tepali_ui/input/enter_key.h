@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractButton;
 class QKeyEvent;
 class QWidget;
 
@@ -10,5 +11,21 @@ namespace tepali {
 /// control has the focus or the focus is in a text field of `page`. A focused button or chip keeps
 /// Enter for itself.
 bool confirmsOnEnter(const QKeyEvent& event, const QWidget* page);
+
+/// Makes `button` the main action of the layer it stands in (a sheet, a dialog): what Enter runs
+/// there, by clicking it, so that Enter does exactly what a tap on it does, and nothing while it is
+/// disabled.
+void setMainAction(QAbstractButton* button);
+
+/// The shown main action of `layer` (a sheet, a dialog or a window), outside the layers opened over
+/// it; none when it has none.
+QAbstractButton* mainActionOf(const QWidget* layer);
+
+/// Says that Enter in `field` is the field's own and does not run its layer's main action (a
+/// number that Enter looks up, a reason typed in words).
+void keepEnterIn(QWidget* field);
+
+/// Whether `widget` keeps Enter for itself (`keepEnterIn`).
+bool keepsEnter(const QWidget* widget);
 
 } // namespace tepali

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "tepali_ui/lists/item_key_role.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -35,6 +36,8 @@ CardGridView::CardGridView(CardGridForm form, std::unique_ptr<CardGridCards> car
     viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
+    // The view sets each card in its place of the grid.
+    setLaysOutChildren(content);
     setWidget(content);
 }
 

@@ -7,6 +7,7 @@
 #include "tepali_ui/widgets/brand_gradient.h"
 #include "tepali_ui/nav/home_button.h"
 #include "tepali_ui/widgets/soft_shadow.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -58,6 +59,8 @@ protected:
 TepaliBottomNav::TepaliBottomNav(QWidget* parent)
     : QWidget(parent)
     , m_home(new TepaliHomeButton(this)) {
+    // It places each of its children itself.
+    setLaysOutChildren(this);
     setFixedHeight(kHeight);
     for (TepaliDestination destination : allDestinations()) {
         NavItem* item = destination == TepaliDestination::home ? static_cast<NavItem*>(m_home)

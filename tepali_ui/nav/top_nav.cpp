@@ -8,6 +8,7 @@
 #include "tepali_ui/widgets/brand_gradient.h"
 #include "tepali_ui/nav/nav_item.h"
 #include "tepali_ui/widgets/tepali_mark.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -87,6 +88,8 @@ TepaliTopNav::TepaliTopNav(QWidget* trailing, QWidget* parent)
     , m_mark(new TepaliMark(this))
     , m_word(new QLabel(QStringLiteral("Tepali"), this))
     , m_trailing(trailing) {
+    // It places each of its children itself.
+    setLaysOutChildren(this);
     setFixedHeight(kHeight);
     QFont word = textFont(TextRole::figureMedium);
     word.setLetterSpacing(QFont::AbsoluteSpacing, 0.2);

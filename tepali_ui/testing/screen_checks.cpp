@@ -1,28 +1,41 @@
 #include "tepali_ui/testing/screen_checks.h"
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QWindow>
 
+#include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/input/pad_key.h"
+#include "tepali_ui/lists/item_key_role.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/layer_role.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali::test {
@@ -34,22 +47,24 @@ bool isQtOwn(const QWidget* widget) {
 }
 
 /// Whether a person acts on `widget`: a button, a field, a slider, or any widget that takes the
-/// focus or shows the hand cursor. Scroll areas take the focus to scroll, and Qt's inner parts of a
-/// field belong to the field.
+/// focus or shows the hand cursor. Scroll areas take the focus to scroll, the rows of an item view
+/// are its controls rather than the view, and Qt's inner parts of a field (a spin box's arrows, a
+/// text field's icons) belong to the field.
 bool isControl(const QWidget* widget) {
     if (isQtOwn(widget) || qobject_cast<const QScrollBar*>(widget) || widget->isWindow() ||
-        qobject_cast<const WindowLayer*>(widget)) {
+        qobject_cast<const WindowLayer*>(widget) || qobject_cast<const QAbstractItemView*>(widget)) {
         return false;
     }
-    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
-        if (qobject_cast<const QAbstractSpinBox*>(up) || qobject_cast<const QComboBox*>(up)) {
+    for (const QWidget* up = widget->parentWidget(); up; up = up->isWindow() ? nullptr : up->parentWidget()) {
+        if (qobject_cast<const QAbstractSpinBox*>(up) || qobject_cast<const QComboBox*>(up) ||
+            qobject_cast<const QLineEdit*>(up)) {
             return false;
         }
     }
     if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
         qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget) ||
         qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
-        qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractItemView*>(widget)) {
+        qobject_cast<const QAbstractSlider*>(widget)) {
         return true;
     }
     if (qobject_cast<const QAbstractScrollArea*>(widget)) {
@@ -60,24 +75,28 @@ bool isControl(const QWidget* widget) {
     return widget->focusPolicy() != Qt::NoFocus || handCursor;
 }
 
-/// The visible controls of `top`, in the order of its tree.
-QList<QWidget*> controlsOf(const QWidget* top) {
-    QList<QWidget*> found;
-    for (QWidget* widget : top->findChildren<QWidget*>()) {
-        if (widget->isVisible() && isControl(widget) && WindowLayer::isUncovered(widget)) {
-            found.append(widget);
-        }
-    }
-    return found;
+/// `rect` of `widget` in `top`'s coordinates, whether `widget` lies inside `top` or around it.
+QRect rectIn(const QWidget* widget, const QRect& rect, const QWidget* top) {
+    return QRect(top->mapFromGlobal(widget->mapToGlobal(rect.topLeft())), rect.size());
 }
 
-/// `widget`'s rectangle in `top`'s coordinates, whether it lies inside `top` or around it.
+/// `widget`'s rectangle in `top`'s coordinates.
 QRect rectIn(const QWidget* widget, const QWidget* top) {
-    return QRect(top->mapFromGlobal(widget->mapToGlobal(QPoint(0, 0))), widget->size());
+    return rectIn(widget, widget->rect(), top);
 }
 
 QString rectText(const QRect& rect) {
     return QStringLiteral("(%1,%2 %3×%4)").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+/// The nearest keyed ancestor of `widget`, as " in «key»"; empty when none is keyed.
+QString insideOf(const QWidget* widget) {
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (!up->objectName().isEmpty() && !isQtOwn(up)) {
+            return QStringLiteral(" in «%1»").arg(up->objectName());
+        }
+    }
+    return {};
 }
 
 /// The text a button, a label or an elided label shows; empty for any other widget.
@@ -102,14 +121,154 @@ QString describe(const QWidget* widget) {
     }
     const QString shown = textOf(widget);
     const QString text = shown.isEmpty() ? QString() : QStringLiteral(" “%1”").arg(shown);
-    QString inside;
-    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
-        if (!up->objectName().isEmpty() && !isQtOwn(up)) {
-            inside = QStringLiteral(" in «%1»").arg(up->objectName());
-            break;
+    return QStringLiteral("(no key)%1 %2%3").arg(text, type, insideOf(widget));
+}
+
+/// A place a finger taps: a control, a row of an item view, or an entry of a menu.
+struct Tappable {
+    /// The control; the item view of a row; the menu of an entry.
+    QWidget* widget = nullptr;
+    QPersistentModelIndex row{};
+    QAction* entry = nullptr;
+
+    /// The widget whose rectangle holds the place: the control, a row's viewport, an entry's menu.
+    QWidget* holder() const {
+        if (row.isValid()) {
+            return static_cast<QAbstractItemView*>(widget)->viewport();
+        }
+        return widget;
+    }
+    /// The first widget that cuts the place: the control's parent, a row's viewport, an entry's menu.
+    const QWidget* firstCut() const { return row.isValid() || entry ? holder() : widget->parentWidget(); }
+    /// Its rectangle in `holder()`'s coordinates.
+    QRect local() const {
+        if (row.isValid()) {
+            return static_cast<QAbstractItemView*>(widget)->visualRect(row);
+        }
+        if (entry) {
+            return static_cast<QMenu*>(widget)->actionGeometry(entry);
+        }
+        return widget->rect();
+    }
+    QRect in(const QWidget* top) const { return rectIn(holder(), local(), top); }
+    QString key() const {
+        if (row.isValid()) {
+            return row.data(kItemKeyRole).toString();
+        }
+        return entry ? entry->objectName() : widget->objectName();
+    }
+    bool isShown() const {
+        if (row.isValid()) {
+            const auto* list = qobject_cast<const QListView*>(widget);
+            return widget->isVisible() && !(list && list->isRowHidden(row.row())) && !local().isEmpty();
+        }
+        return widget->isVisible();
+    }
+    QString described() const {
+        if (!row.isValid() && !entry) {
+            return describe(widget);
+        }
+        const QString what = row.isValid() ? QStringLiteral("row") : QStringLiteral("entry");
+        const QString text = row.isValid() ? row.data(Qt::DisplayRole).toString() : entry->text();
+        const QString name =
+            key().isEmpty() ? QStringLiteral("(no key) “%1”").arg(text) : QStringLiteral("«%1»").arg(key());
+        return QStringLiteral("%1 %2 of %3").arg(name, what, describe(widget));
+    }
+};
+
+/// The shown rows of `view` with their places.
+void addRows(QAbstractItemView* view, QList<Tappable>& found) {
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; model && row < model->rowCount(view->rootIndex()); ++row) {
+        const Tappable place{view, QPersistentModelIndex(model->index(row, 0, view->rootIndex()))};
+        if (place.isShown()) {
+            found.append(place);
         }
     }
-    return QStringLiteral("(no key)%1 %2%3").arg(text, type, inside);
+}
+
+/// The visible controls, rows and menu entries of `top`'s window that lie in `top`, in the order of
+/// its tree; only the uncovered ones (on the top layer) with `uncovered`.
+QList<Tappable> tappablesOf(const QWidget* top, bool uncovered) {
+    QList<Tappable> found;
+    for (QWidget* widget : top->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->window() != top->window() ||
+            (uncovered && !WindowLayer::isUncovered(widget))) {
+            continue;
+        }
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+            addRows(view, found);
+        } else if (isControl(widget)) {
+            found.append({widget});
+        }
+    }
+    if (auto* menu = qobject_cast<QMenu*>(const_cast<QWidget*>(top))) {
+        for (QAction* action : menu->actions()) {
+            if (action->isVisible() && !action->isSeparator()) {
+                found.append({menu, {}, action});
+            }
+        }
+    }
+    return found;
+}
+
+/// Lets the checks ask a button which of its points take a click.
+struct ButtonHit : QAbstractButton {
+    static bool at(const QAbstractButton& button, QPoint point) {
+        return (button.*(&ButtonHit::hitButton))(point);
+    }
+};
+
+/// The part of `place` that reacts to a tap, in its holder's coordinates: a button's points that
+/// take a click (a check box's box and text, not the room its layout gives it), a row, an entry.
+QRect reactingPart(const Tappable& place) {
+    const QRect whole = place.local();
+    const auto* button =
+        place.row.isValid() || place.entry ? nullptr : qobject_cast<const QAbstractButton*>(place.widget);
+    if (!button || whole.isEmpty()) {
+        return whole;
+    }
+    const auto hits = [button](int x, int y) { return ButtonHit::at(*button, QPoint(x, y)); };
+    if (hits(whole.left(), whole.top()) && hits(whole.right(), whole.top()) &&
+        hits(whole.left(), whole.bottom()) && hits(whole.right(), whole.bottom())) {
+        return whole;
+    }
+    // Every other point first, then the points next to the edges found.
+    QRect found;
+    for (int y = whole.top(); y <= whole.bottom(); y += 2) {
+        for (int x = whole.left(); x <= whole.right(); x += 2) {
+            if (hits(x, y)) {
+                found |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    if (found.isEmpty()) {
+        return found;
+    }
+    const auto anyIn = [&](int left, int top, int right, int bottom) {
+        for (int y = std::max(top, whole.top()); y <= std::min(bottom, whole.bottom()); ++y) {
+            for (int x = std::max(left, whole.left()); x <= std::min(right, whole.right()); ++x) {
+                if (hits(x, y)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const QRect coarse = found;
+    if (anyIn(coarse.left() - 1, coarse.top() - 1, coarse.left() - 1, coarse.bottom() + 1)) {
+        found.setLeft(coarse.left() - 1);
+    }
+    if (anyIn(coarse.right() + 1, coarse.top() - 1, coarse.right() + 1, coarse.bottom() + 1)) {
+        found.setRight(coarse.right() + 1);
+    }
+    if (anyIn(coarse.left() - 1, coarse.top() - 1, coarse.right() + 1, coarse.top() - 1)) {
+        found.setTop(coarse.top() - 1);
+    }
+    if (anyIn(coarse.left() - 1, coarse.bottom() + 1, coarse.right() + 1, coarse.bottom() + 1)) {
+        found.setBottom(coarse.bottom() + 1);
+    }
+    return found;
 }
 
 /// A scroll area that shows one row sideways (a row of chips, with or without a bar, dragged by a
@@ -118,7 +277,7 @@ bool isSidewaysStrip(const QAbstractScrollArea* area) {
     return area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
 }
 
-/// The part of `widget` a person sees without scrolling, and the part the page shows once
+/// The part of a place a person sees without scrolling, and the part the page shows once
 /// scrolled, in `top`'s coordinates: every ancestor up to the window cuts both, except that inside
 /// a scroll area's view the second is cut only across the direction the area scrolls.
 struct Seen {
@@ -126,12 +285,12 @@ struct Seen {
     QRect scrolled;
 };
 
-Seen seenOf(const QWidget* widget, const QWidget* top) {
-    const QRect whole = rectIn(widget, top);
+/// What shows of `whole` (in `top`'s coordinates) inside `from` and its ancestors up to its window.
+Seen seenOf(const QRect& whole, const QWidget* from, const QWidget* top) {
     Seen seen{whole, whole};
     bool freeUpDown = false;
     bool freeSideways = false;
-    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+    for (const QWidget* up = from; up; up = up->isWindow() ? nullptr : up->parentWidget()) {
         const QRect area = rectIn(up, top);
         seen.now &= area;
         const auto* scroller =
@@ -153,6 +312,10 @@ Seen seenOf(const QWidget* widget, const QWidget* top) {
     return seen;
 }
 
+Seen seenOf(const QWidget* widget, const QWidget* top) {
+    return seenOf(rectIn(widget, top), widget->parentWidget(), top);
+}
+
 /// A shown widget stacked above `control` inside the page it belongs to (a later sibling of it or of
 /// one of its ancestors below `top`: a footer, a bar or an overlay laid over it) that hides part of
 /// it from a finger, with the part it hides, in `top`'s coordinates; none when nothing covers it. A
@@ -166,7 +329,7 @@ struct Cover {
 Cover coverOf(const QWidget* control, const QWidget* top, const QRect& seen) {
     for (const QWidget* below = control; below && below != top; below = below->parentWidget()) {
         const QWidget* parent = below->parentWidget();
-        if (!parent || parent == top) {
+        if (!parent || parent == top || below->isWindow()) {
             break;
         }
         const QObjectList& siblings = parent->children();
@@ -184,6 +347,109 @@ Cover coverOf(const QWidget* control, const QWidget* top, const QRect& seen) {
         }
     }
     return {};
+}
+
+/// The scroll area whose view `widget` scrolls in, none when it scrolls in none.
+QAbstractScrollArea* scrollerOf(const QWidget* widget) {
+    for (const QWidget* up = widget; up && !up->isWindow(); up = up->parentWidget()) {
+        auto* area = up->parentWidget() ? qobject_cast<QAbstractScrollArea*>(up->parentWidget()) : nullptr;
+        if (area && area->viewport() == up) {
+            return area;
+        }
+    }
+    return nullptr;
+}
+
+/// The place of `place` in the content its scroll area scrolls (`scroller`), which a scroll does
+/// not change; in its window without one.
+QPoint placeInContent(const Tappable& place, const QWidget* scroller) {
+    const QWidget* holder = place.holder();
+    const QRect rect = place.local();
+    if (const auto* scroll = qobject_cast<const QScrollArea*>(scroller); scroll && scroll->widget()) {
+        return holder->mapTo(scroll->widget(), rect.topLeft());
+    }
+    const QPoint inWindow = place.in(holder->window()).topLeft();
+    if (const auto* area = qobject_cast<const QAbstractScrollArea*>(scroller)) {
+        return inWindow + QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+    }
+    return inWindow;
+}
+
+/// The windows shown now, the driver's root's first.
+QList<QWidget*> shownWindows(const WidgetDriver& driver) {
+    QList<QWidget*> windows;
+    for (const QWidget* layer : driver.topLayers()) {
+        windows.append(layer->window());
+    }
+    return windows;
+}
+
+/// The first of `places` on the top layer of its window, none when every one is covered.
+std::optional<Tappable> uncoveredOf(const QList<Tappable>& places) {
+    for (const Tappable& place : places) {
+        if (WindowLayer::isUncovered(place.widget)) {
+            return place;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The visible widgets of the top layer of each shown window and pop-up, each with its layer.
+QList<std::pair<const QWidget*, const QWidget*>> widgetsOnTop(const WidgetDriver& driver) {
+    QList<std::pair<const QWidget*, const QWidget*>> found;
+    for (const QWidget* top : driver.topLayers()) {
+        for (const QWidget* widget : top->findChildren<QWidget*>()) {
+            if (widget->isVisible() && widget->window() == top->window() &&
+                WindowLayer::isUncovered(widget)) {
+                found.emplaceBack(widget, top);
+            }
+        }
+    }
+    return found;
+}
+
+/// The visible scroll areas of the top layer of each shown window and pop-up.
+QList<const QAbstractScrollArea*> areasOnTop(const WidgetDriver& driver) {
+    QList<const QAbstractScrollArea*> found;
+    for (const auto& [widget, top] : widgetsOnTop(driver)) {
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(widget)) {
+            found.append(area);
+        }
+    }
+    return found;
+}
+
+/// Whether `layout`, or a layout inside it, holds `widget`.
+bool inLayout(const QLayout* layout, const QWidget* widget) {
+    if (layout->indexOf(widget) >= 0) {
+        return true;
+    }
+    for (int i = 0; i < layout->count(); ++i) {
+        const QLayout* inner = layout->itemAt(i)->layout();
+        if (inner && inLayout(inner, widget)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Whether `widget`'s parent places it: its layout holds it, or the parent is one of Qt's own
+/// containers that places what it holds (a scroll area its view, bars and content, a field its
+/// buttons, a menu, a splitter).
+bool placedByItsParent(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    if (parent->layout() && inLayout(parent->layout(), widget)) {
+        return true;
+    }
+    if (qobject_cast<const QAbstractScrollArea*>(parent) || qobject_cast<const QLineEdit*>(parent) ||
+        qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent) ||
+        qobject_cast<const QSplitter*>(parent) || qobject_cast<const QTabBar*>(parent) ||
+        qobject_cast<const QMenu*>(parent) || isQtOwn(parent)) {
+        return true;
+    }
+    const auto* area =
+        parent->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+    return area && area->viewport() == parent;
 }
 
 /// Whether `widget` is a field a person types into.
@@ -230,23 +496,6 @@ QString primaryRoleOf(const QWidget* widget, const QWidget* top) {
     return {};
 }
 
-/// The scroll area whose view `widget` scrolls in, none when it scrolls in none.
-const QAbstractScrollArea* scrollerOf(const QWidget* widget) {
-    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
-        const auto* area =
-            up->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(up->parentWidget()) : nullptr;
-        if (area && area->viewport() == up) {
-            return area;
-        }
-    }
-    return nullptr;
-}
-
-/// `widget`'s place in the content of `area`, none without an area.
-QPoint placeInContent(const QWidget* widget, const QScrollArea* area) {
-    return area && area->widget() ? widget->mapTo(area->widget(), QPoint()) : QPoint();
-}
-
 /// The height of the tallest row `view` shows.
 int tallestRowOf(const QAbstractItemView* view) {
     int tallest = 0;
@@ -265,7 +514,8 @@ int tallestRowIn(const QAbstractScrollArea* area) {
     }
     int tallest = 0;
     for (const QWidget* widget : area->viewport()->findChildren<QWidget*>()) {
-        if (!widget->isVisible() || !isControl(widget) || scrollerOf(widget) != area) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+        if (!widget->isVisible() || !(view || isControl(widget)) || scrollerOf(widget) != area) {
             continue;
         }
         // A text shown in a text view (a paper) has lines for rows.
@@ -273,7 +523,6 @@ int tallestRowIn(const QAbstractScrollArea* area) {
         if (text && text->isReadOnly()) {
             continue;
         }
-        const auto* view = qobject_cast<const QAbstractItemView*>(widget);
         tallest = std::max(tallest, view ? tallestRowOf(view) : widget->height());
     }
     return tallest;
@@ -311,33 +560,90 @@ bool textOverflows(const QWidget* widget) {
 
 } // namespace
 
-StillnessCheck::StillnessCheck(const WidgetDriver& driver, const QWidget* results) {
-    const QWidget* top = &driver.topLayer();
-    for (QWidget* control : controlsOf(top)) {
-        if (results && (results == control || results->isAncestorOf(control))) {
-            continue;
+StillnessCheck::StillnessCheck(const WidgetDriver& driver, QStringList adds)
+    : m_adds(std::move(adds)) {
+    QHash<QString, int> keys;
+    for (const QWidget* window : shownWindows(driver)) {
+        for (const Tappable& place : tappablesOf(window, false)) {
+            const QString key = place.key();
+            QWidget* scroller = scrollerOf(place.holder());
+            m_placed.append({place.widget, place.row, place.row.isValid(), key, false, place.in(window),
+                             scroller, placeInContent(place, scroller)});
+            ++keys[key];
         }
-        const auto* scroller = qobject_cast<const QScrollArea*>(scrollerOf(control));
-        m_placed.append(
-            {control, rectIn(control, control->window()), scroller, placeInContent(control, scroller)});
+    }
+    for (Placed& placed : m_placed) {
+        placed.keyed = !placed.key.isEmpty() && keys.value(placed.key) == 1;
     }
 }
 
 QStringList StillnessCheck::moved(const QList<const QWidget*>& broughtIntoView) const {
-    QStringList faults;
-    for (const Placed& placed : m_placed) {
-        const QWidget* control = placed.control;
-        if (!control || !control->isVisible() || !WindowLayer::isUncovered(control)) {
+    QHash<QString, QList<Tappable>> shownByKey;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            for (const Tappable& place : tappablesOf(window, false)) {
+                shownByKey[place.key()].append(place);
+            }
+        }
+    }
+    // Where each control the input adds or takes away stands: now, else where it stood.
+    struct Anchor {
+        QString key;
+        int top;
+        QWidget* scroller;
+    };
+    QList<Anchor> anchors;
+    for (const QString& key : m_adds) {
+        std::optional<Tappable> shown = uncoveredOf(shownByKey.value(key));
+        // A part that holds its controls (a money field) is named by its own key.
+        for (QWidget* window : shown ? QList<QWidget*>{} : QApplication::topLevelWidgets()) {
+            for (QWidget* part :
+                 window->isVisible() ? window->findChildren<QWidget*>(key) : QList<QWidget*>{}) {
+                if (!shown && part->isVisible() && WindowLayer::isUncovered(part)) {
+                    shown = Tappable{part};
+                }
+            }
+        }
+        if (shown) {
+            QWidget* scroller = scrollerOf(shown->holder());
+            anchors.append({key, placeInContent(*shown, scroller).y(), scroller});
             continue;
         }
-        const QRect now = rectIn(control, control->window());
+        for (const Placed& placed : m_placed) {
+            if (placed.key == key) {
+                anchors.append({key, placed.inContent.y(), placed.scroller});
+                break;
+            }
+        }
+    }
+    QStringList faults;
+    for (const Placed& placed : m_placed) {
+        std::optional<Tappable> now;
+        if (placed.keyed) {
+            now = uncoveredOf(shownByKey.value(placed.key));
+        } else if (placed.control && (!placed.wasRow || placed.row.isValid())) {
+            const Tappable same{placed.control, placed.row};
+            if (same.isShown() && WindowLayer::isUncovered(same.widget)) {
+                now = same;
+            }
+        }
+        if (!now) {
+            continue;
+        }
+        const bool addedOrAfter = std::any_of(anchors.begin(), anchors.end(), [&](const Anchor& anchor) {
+            return placed.key == anchor.key ||
+                   (placed.scroller == anchor.scroller && placed.inContent.y() >= anchor.top);
+        });
+        const QWidget* scroller = scrollerOf(now->holder());
         const bool scrolledToShow =
-            placed.scroller && placeInContent(control, placed.scroller) == placed.inContent &&
+            placed.scroller && scroller == placed.scroller &&
+            placeInContent(*now, scroller) == placed.inContent &&
             std::any_of(broughtIntoView.begin(), broughtIntoView.end(),
                         [&](const QWidget* shown) { return shown && scrollerOf(shown) == placed.scroller; });
-        if (now != placed.where && !scrolledToShow) {
+        const QRect where = now->in(now->holder()->window());
+        if (where != placed.where && !addedOrAfter && !scrolledToShow) {
             faults.append(QStringLiteral("%1 moved %2 → %3")
-                              .arg(describe(control), rectText(placed.where), rectText(now)));
+                              .arg(now->described(), rectText(placed.where), rectText(where)));
         }
     }
     return faults;
@@ -345,70 +651,119 @@ QStringList StillnessCheck::moved(const QList<const QWidget*>& broughtIntoView) 
 
 QStringList containmentFaults(const WidgetDriver& driver) {
     QStringList faults;
-    const QWidget* top = &driver.topLayer();
-    for (const QAbstractScrollArea* area : top->findChildren<QAbstractScrollArea*>()) {
-        // Item views and fields are controls, checked below.
-        if (!area->isVisible() || !WindowLayer::isUncovered(area) || isControl(area)) {
-            continue;
+    const QList<QWidget*> tops = driver.topLayers();
+    const QWidget* screen = tops.isEmpty() ? nullptr : tops.first()->window();
+    for (const QWidget* top : tops) {
+        if (top->isWindow() && top != screen && top->windowType() == Qt::Popup) {
+            const QRect whole = rectIn(top, top->rect(), screen);
+            const QRect shown = whole & screen->rect();
+            if (shown != whole) {
+                faults.append(QStringLiteral("%1 pops out of the window: %2 of it shows, %3")
+                                  .arg(describe(top), rectText(shown), rectText(whole)));
+            }
         }
-        const QRect whole = rectIn(area, top);
-        const QRect shown = seenOf(area, top).scrolled;
-        if (shown != whole) {
-            faults.append(QStringLiteral("%1 is cut off: %2 of it shows, %3")
-                              .arg(describe(area), rectText(shown), rectText(whole)));
+        for (const QAbstractScrollArea* area : top->findChildren<QAbstractScrollArea*>()) {
+            // Fields are controls, checked below.
+            if (!area->isVisible() || area->window() != top->window() || !WindowLayer::isUncovered(area) ||
+                isControl(area)) {
+                continue;
+            }
+            const QRect whole = rectIn(area, top);
+            const QRect shown = seenOf(area, top).scrolled;
+            if (shown != whole) {
+                faults.append(QStringLiteral("%1 is cut off: %2 of it shows, %3")
+                                  .arg(describe(area), rectText(shown), rectText(whole)));
+            }
+            if (isSidewaysStrip(area)) {
+                continue;
+            }
+            const auto* scroll = qobject_cast<const QScrollArea*>(area);
+            const int wide = scroll && scroll->widget() ? scroll->widget()->width() : 0;
+            if (area->horizontalScrollBar()->maximum() > 0 || wide > area->viewport()->width()) {
+                faults.append(QStringLiteral("%1 scrolls sideways: content %2 px wide in a view of %3 px")
+                                  .arg(describe(area))
+                                  .arg(std::max(wide, area->viewport()->width() +
+                                                          area->horizontalScrollBar()->maximum()))
+                                  .arg(area->viewport()->width()));
+            }
         }
-        if (isSidewaysStrip(area)) {
-            continue;
-        }
-        const auto* scroll = qobject_cast<const QScrollArea*>(area);
-        const int wide = scroll && scroll->widget() ? scroll->widget()->width() : 0;
-        if (area->horizontalScrollBar()->maximum() > 0 || wide > area->viewport()->width()) {
-            faults.append(
-                QStringLiteral("%1 scrolls sideways: content %2 px wide in a view of %3 px")
-                    .arg(describe(area))
-                    .arg(std::max(wide, area->viewport()->width() + area->horizontalScrollBar()->maximum()))
-                    .arg(area->viewport()->width()));
-        }
-    }
-    for (const QWidget* control : controlsOf(top)) {
-        const QRect whole = rectIn(control, top);
-        const Seen seen = seenOf(control, top);
-        if (seen.scrolled != whole) {
-            faults.append(QStringLiteral("%1 is cut off: %2 of it shows, %3")
-                              .arg(describe(control), rectText(seen.scrolled), rectText(whole)));
-        }
-        if (const Cover cover = coverOf(control, top, seen.now); cover.over) {
-            faults.append(
-                QStringLiteral("%1 is covered by %2: %3 of it hidden, %4")
-                    .arg(describe(control), describe(cover.over), rectText(cover.hidden), rectText(whole)));
-        }
-        if (control->width() < kLeastTouchSide || control->height() < kLeastTouchSide) {
-            faults.append(QStringLiteral("%1 is %2×%3 px, under %4×%4")
-                              .arg(describe(control))
-                              .arg(control->width())
-                              .arg(control->height())
-                              .arg(kLeastTouchSide));
+        for (const Tappable& place : tappablesOf(top, true)) {
+            const QRect whole = place.in(top);
+            const Seen seen = seenOf(whole, place.firstCut(), top);
+            const QString said = place.described();
+            if (seen.scrolled != whole) {
+                faults.append(QStringLiteral("%1 is cut off: %2 of it shows, %3")
+                                  .arg(said, rectText(seen.scrolled), rectText(whole)));
+            }
+            if (const Cover cover = coverOf(place.holder(), top, seen.now); cover.over) {
+                faults.append(QStringLiteral("%1 is covered by %2: %3 of it hidden, %4")
+                                  .arg(said, describe(cover.over), rectText(cover.hidden), rectText(whole)));
+            }
+            const QRect reacting = reactingPart(place);
+            if (reacting.width() < kLeastTouchSide || reacting.height() < kLeastTouchSide) {
+                if (reacting.size() == place.local().size()) {
+                    faults.append(QStringLiteral("%1 is %2×%3 px, under %4×%4")
+                                      .arg(said)
+                                      .arg(reacting.width())
+                                      .arg(reacting.height())
+                                      .arg(kLeastTouchSide));
+                } else {
+                    faults.append(QStringLiteral("%1 takes a tap on %2×%3 px of its %4×%5, under %6×%6")
+                                      .arg(said)
+                                      .arg(reacting.width())
+                                      .arg(reacting.height())
+                                      .arg(place.local().width())
+                                      .arg(place.local().height())
+                                      .arg(kLeastTouchSide));
+                }
+            }
         }
     }
     return faults;
 }
 
+QStringList enterFaults(const WidgetDriver& driver) {
+    QAbstractButton* main = mainActionOf(&driver.topLayer());
+    const QWidget* focus = QApplication::focusWidget();
+    if (!main || (focus && keepsEnter(focus))) {
+        return {};
+    }
+    const QString action = describe(main);
+    const QString focused = focus ? describe(focus) : QStringLiteral("nothing");
+    int ran = 0;
+    const QPointer<QAbstractButton> alive(main);
+    const QMetaObject::Connection counting =
+        QObject::connect(main, &QAbstractButton::clicked, [&ran] { ++ran; });
+    driver.pressKey(Qt::Key_Return);
+    if (alive) {
+        QObject::disconnect(counting);
+    }
+    if (ran == 0) {
+        return {QStringLiteral("Enter did not run %1, the main action, with the focus on %2")
+                    .arg(action, focused)};
+    }
+    return {};
+}
+
 QStringList primaryControlFaults(const WidgetDriver& driver, const QList<const QWidget*>& named) {
     QStringList faults;
-    const QWidget* top = &driver.topLayer();
-    QList<std::pair<const QWidget*, QString>> primary;
-    for (const QWidget* widget : top->findChildren<QWidget*>()) {
-        if (!widget->isVisible() || !WindowLayer::isUncovered(widget)) {
-            continue;
-        }
-        if (const QString role = primaryRoleOf(widget, top); !role.isEmpty()) {
-            primary.append({widget, role});
+    QList<std::tuple<const QWidget*, const QWidget*, QString>> primary;
+    for (const QWidget* top : driver.topLayers()) {
+        for (const QWidget* widget : top->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || widget->window() != top->window() ||
+                !WindowLayer::isUncovered(widget)) {
+                continue;
+            }
+            if (const QString role = primaryRoleOf(widget, top); !role.isEmpty()) {
+                primary.emplaceBack(widget, top, role);
+            }
         }
     }
+    const QWidget* layer = &driver.topLayer();
     for (const QWidget* widget : named) {
-        primary.append({widget, QStringLiteral("the control the answer names")});
+        primary.emplaceBack(widget, layer, QStringLiteral("the control the answer names"));
     }
-    for (const auto& [widget, role] : primary) {
+    for (const auto& [widget, top, role] : primary) {
         const QRect whole = rectIn(widget, top);
         const Seen seen = seenOf(widget, top);
         if (!widget->isVisible()) {
@@ -426,9 +781,8 @@ QStringList primaryControlFaults(const WidgetDriver& driver, const QList<const Q
 
 QStringList scrollFaults(const WidgetDriver& driver) {
     QStringList faults;
-    const QWidget* top = &driver.topLayer();
-    for (const QAbstractScrollArea* area : top->findChildren<QAbstractScrollArea*>()) {
-        if (!area->isVisible() || !WindowLayer::isUncovered(area) || isSidewaysStrip(area) || isField(area)) {
+    for (const QAbstractScrollArea* area : areasOnTop(driver)) {
+        if (isSidewaysStrip(area) || isField(area)) {
             continue;
         }
         const int view = area->viewport()->height();
@@ -454,9 +808,8 @@ QStringList scrollFaults(const WidgetDriver& driver) {
 
 QStringList cutAmountFaults(const WidgetDriver& driver) {
     QStringList faults;
-    const QWidget* top = &driver.topLayer();
-    for (const QWidget* widget : top->findChildren<QWidget*>()) {
-        if (!widget->isVisible() || !WindowLayer::isUncovered(widget) || !carriesAmount(textOf(widget))) {
+    for (const auto& [widget, top] : widgetsOnTop(driver)) {
+        if (!carriesAmount(textOf(widget))) {
             continue;
         }
         const QRect whole = rectIn(widget, top);
@@ -491,6 +844,19 @@ QStringList strayWidgets() {
                                 kind == Qt::Popup || kind == Qt::ToolTip || isQtOwn(widget);
         if (!widget->parentWidget() && !deliberate) {
             strays.append(describe(widget));
+        }
+    }
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->windowType() == Qt::ToolTip) {
+            continue;
+        }
+        for (const QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || widget->isWindow() || widget->window() != window || isQtOwn(widget) ||
+                isPlacedByHand(widget) || placedByItsParent(widget)) {
+                continue;
+            }
+            strays.append(QStringLiteral("%1 stands in no layout of %2")
+                              .arg(describe(widget), describe(widget->parentWidget())));
         }
     }
     return strays;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QRect>
 #include <QScrollArea>
@@ -15,39 +16,61 @@ namespace tepali::test {
 inline constexpr int kLeastTouchSide = 48;
 
 /// Records the window geometry of every visible control (buttons, keys, chips, fields, switches,
-/// any focusable or clickable widget) of the driver's top layer at construction, so that a test
-/// can tell after one input whether anything under the finger moved: the next tap of a person who
-/// looked before the input lands where the control was.
+/// any focusable or clickable widget, and every row of an item view) of every shown window at
+/// construction, the layers under the top one included, so that a test can tell after one input
+/// whether anything under the finger moved: the next tap of a person who looked before the input
+/// lands where the control was. A control is followed by its key (its object name, a row's
+/// `kItemKeyRole`) when no other recorded control has it, else by the object itself: a control made
+/// again, put in another parent or handed to another row is still compared.
 class StillnessCheck {
 public:
-    /// `results`, when given, is the part of the layer that the input is there to rearrange (the
-    /// rows a search filters): its controls are not recorded, every other control still is.
-    explicit StillnessCheck(const WidgetDriver& driver, const QWidget* results = nullptr);
+    /// `adds` are the keys of single controls the input is there to add or take away (a payment
+    /// line, a row a search hides): each, and whatever lies after it (at or below its top in the
+    /// same scrolled column), may move; every other control is still compared.
+    explicit StillnessCheck(const WidgetDriver& driver, QStringList adds = {});
 
-    /// Names (key or text, class, old → new rectangle) each recorded control still visible and not
-    /// covered by a newer layer that moved or changed its size; no tolerance. `broughtIntoView` are
-    /// the controls the input's answer shows the person (the control a refusal names, the field it
+    /// Names (key or text, class, old → new rectangle) each recorded control still visible and on
+    /// the top layer of its window that moved or changed its size; no tolerance. A control of a layer
+    /// the input closed is gone; one of the layer under it is judged. `broughtIntoView` are the
+    /// controls the input's answer shows the person (the control a refusal names, the field it
     /// opens): the scroll area that holds one of them may have scrolled to show it, and a control
     /// that only went along with that scroll, keeping its place in the scrolled content, is no move.
     QStringList moved(const QList<const QWidget*>& broughtIntoView = {}) const;
 
 private:
     struct Placed {
+        /// The control, or the item view whose row it is.
         QPointer<QWidget> control;
+        QPersistentModelIndex row;
+        bool wasRow = false;
+        QString key;
+        /// Whether no other recorded control has the key.
+        bool keyed = false;
         QRect where;
-        /// The scroll area the control scrolls in, and its place in that area's content.
-        QPointer<const QScrollArea> scroller;
+        /// The scroll area the control scrolls in, none when it scrolls in none, and the control's
+        /// place in what it scrolls (in its window without one).
+        QPointer<QWidget> scroller;
         QPoint inContent;
     };
+
     QList<Placed> m_placed;
+    QStringList m_adds;
 };
 
-/// Faults of the driver's top layer, one line a fault naming the control: a visible control not
-/// whole inside its layer's visible area or the window (cut on either side, or left outside the
-/// card it belongs to), a control partly hidden under a widget stacked above it in its layer (a
-/// footer, a bar or an overlay that takes taps), a scroll area that would scroll sideways (its content wider
-/// than its view) unless it is a strip that scrolls only sideways, a tappable control under 48 × 48 px.
+/// Faults of the top layer of every shown window and pop-up, one line a fault naming the control: a
+/// visible control or row of an item view not whole inside its layer's visible area or the window
+/// (cut on either side, or left outside the card it belongs to), a control partly hidden under a
+/// widget stacked above it in its layer (a footer, a bar or an overlay that takes taps), a scroll
+/// area that would scroll sideways (its content wider than its view) unless it is a strip that
+/// scrolls only sideways, a pop-up that does not lie whole inside `driver`'s window, and a tappable control
+/// whose part that reacts to a tap (a check box's click area, a row, a menu's entry) is under 48 × 48 px.
 QStringList containmentFaults(const WidgetDriver& driver);
+
+/// Presses Enter on `driver`'s window as a keyboard does and, when the top layer has a main action
+/// (`setMainAction`) and the focus is on no field that keeps Enter for itself (`keepEnterIn`),
+/// answers a fault naming the action and what had the focus if Enter did not run it: a control a
+/// tap gave the focus must not swallow the layer's Enter. The action runs, with all it does.
+QStringList enterFaults(const WidgetDriver& driver);
 
 /// The top layer's primary controls that are not whole in view without scrolling, or partly under
 /// a widget stacked above them, one line each: every key of a keypad, what the keypad types into,
@@ -67,9 +90,11 @@ QStringList scrollFaults(const WidgetDriver& driver);
 /// partly under a widget stacked above them.
 QStringList cutAmountFaults(const WidgetDriver& driver);
 
-/// Parentless widgets other than the program's windows and its deliberate pop-ups: a widget made
-/// for a screen but never placed in it, or left behind when what it was made for went. A shown
-/// window, a menu, a tooltip and Qt's own hidden helpers are no strays.
+/// Widgets left behind: parentless widgets other than the program's windows and its deliberate
+/// pop-ups (a widget made for a screen but never placed in it, or left behind when what it was made
+/// for went), and visible widgets of a shown window that stand in no layout of their parent and
+/// were not declared placed by hand (`setPlacedByHand`: an overlay, a card a view lays out). A shown
+/// window, a menu, a tooltip and Qt's own helpers and inner parts are no strays.
 QStringList strayWidgets();
 
 } // namespace tepali::test

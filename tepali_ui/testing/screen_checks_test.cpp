@@ -2,22 +2,32 @@
 
 #include <functional>
 
+#include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/input/pad_key.h"
+#include "tepali_ui/lists/item_key_role.h"
 #include "tepali_ui/testing/theme_fixture.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/layer_role.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
+#include "tepali_ui/widgets/tepali_switch.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali::test {
@@ -39,6 +49,30 @@ QWidget* keyedChip(const QString& key, QWidget* parent, QSize size) {
     chip->setFixedSize(size);
     return chip;
 }
+
+/// Presses `action` on a confirming Enter that reaches its layer, as the sheets do.
+class EnterPresses : public QObject {
+public:
+    EnterPresses(QWidget* page, QAbstractButton* action)
+        : QObject(page)
+        , m_page(page)
+        , m_action(action) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && confirmsOnEnter(static_cast<QKeyEvent&>(*event), m_page)) {
+            m_action->click();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_page;
+    QAbstractButton* m_action;
+};
 
 /// A fault planted on a layer, and what a check names.
 struct PlantedCase {
@@ -123,24 +157,258 @@ TEST_F(ScreenChecksTest, StillnessNamesEachControlThatMoved) {
     EXPECT_TRUE(StillnessCheck(driver).moved().isEmpty());
 }
 
-TEST_F(ScreenChecksTest, StillnessLeavesOutOnlyTheResultsTheInputRearranges) {
-    auto* results = new QWidget;
-    auto* rows = new QVBoxLayout(results);
-    auto* first = keyedButton(QStringLiteral("fila-1"), nullptr);
-    rows->addWidget(first);
-    rows->addWidget(keyedButton(QStringLiteral("fila-2"), nullptr));
-    column->insertWidget(0, results);
+// A control made again, put in another parent or handed to another row is the same control to a
+// person: it is followed by its key as well as by the object.
+TEST_F(ScreenChecksTest, StillnessFollowsAControlByItsKey) {
+    auto* rows = new QWidget;
+    auto* rowColumn = new QVBoxLayout(rows);
+    rowColumn->setContentsMargins(0, 0, 0, 0);
+    QPushButton* cash = keyedButton(QStringLiteral("metodo-efectivo"), nullptr);
+    QPushButton* card = keyedButton(QStringLiteral("metodo-tarjeta"), nullptr);
+    rowColumn->addWidget(cash);
+    rowColumn->addWidget(card);
+    column->insertWidget(0, rows);
     WidgetDriver::settle();
-    const StillnessCheck still(driver, results);
-    // A search that leaves out the first row moves the second up, and a line it shows moves the
-    // controls under the results.
-    first->hide();
+    const struct {
+        const char* name;
+        std::function<void()> input;
+        QStringList moved;
+    } cases[] = {
+        {"made again lower down",
+         [&] {
+             delete cash;
+             cash = keyedButton(QStringLiteral("metodo-efectivo"), nullptr);
+             rowColumn->addWidget(cash);
+         },
+         {"«metodo-efectivo» QPushButton", "«metodo-tarjeta» QPushButton"}},
+        {"handed to the other row",
+         [&] {
+             cash->setObjectName(QStringLiteral("metodo-tarjeta"));
+             card->setObjectName(QStringLiteral("metodo-efectivo"));
+         },
+         {"«metodo-efectivo» QPushButton", "«metodo-tarjeta» QPushButton"}},
+        {"put in another parent, where it was",
+         [&] {
+             auto* holder = new QWidget;
+             auto* holderColumn = new QVBoxLayout(holder);
+             holderColumn->setContentsMargins(0, 0, 0, 0);
+             holderColumn->addWidget(cash);
+             rowColumn->insertWidget(0, holder);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Back as at first: the cash method above the card.
+        cash->setObjectName(QStringLiteral("metodo-efectivo"));
+        card->setObjectName(QStringLiteral("metodo-tarjeta"));
+        rowColumn->insertWidget(0, cash);
+        rowColumn->insertWidget(1, card);
+        WidgetDriver::settle();
+        const StillnessCheck still(driver);
+        c.input();
+        WidgetDriver::settle();
+        // In the order of the widgets' tree, which the cases change.
+        QStringList moved = still.moved();
+        moved.sort();
+        ASSERT_EQ(moved.size(), c.moved.size()) << moved.join(u'\n').toStdString();
+        for (qsizetype i = 0; i < moved.size(); ++i) {
+            EXPECT_TRUE(moved[i].startsWith(c.moved[i])) << moved[i].toStdString();
+        }
+    }
+}
+
+// An input that adds a row (a payment taken) may move the row and what lies after it, never what
+// lies above it: the sheet must not scroll the controls above away to keep a field below still.
+TEST_F(ScreenChecksTest, StillnessLetsMoveOnlyWhatAnInputAddsAndWhatLiesAfterIt) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto* body = new QWidget;
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setAlignment(Qt::AlignTop);
+    bodyColumn->addWidget(keyedButton(QStringLiteral("metodo-efectivo"), nullptr));
+    QPushButton* line = keyedButton(QStringLiteral("quitar-pago-1"), nullptr);
+    line->hide();
+    bodyColumn->addWidget(line);
+    bodyColumn->addWidget(keyedButton(QStringLiteral("recibido"), nullptr));
+    bodyColumn->addSpacing(400);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+    WidgetDriver::settle();
+    const struct {
+        const char* name;
+        int scrolledBy;
+        QStringList moved;
+    } cases[] = {
+        {"the row shows between the tiles and the field", 0, {}},
+        {"the row shows and the body scrolls to keep the field still",
+         line->sizeHint().height() + bodyColumn->spacing(),
+         {"«metodo-efectivo» QPushButton"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StillnessCheck still(driver, {QStringLiteral("quitar-pago-1")});
+        line->show();
+        WidgetDriver::settle();
+        scroll->verticalScrollBar()->setValue(c.scrolledBy);
+        WidgetDriver::settle();
+        const QStringList moved = still.moved();
+        ASSERT_EQ(moved.size(), c.moved.size()) << moved.join(u'\n').toStdString();
+        for (qsizetype i = 0; i < moved.size(); ++i) {
+            EXPECT_TRUE(moved[i].startsWith(c.moved[i])) << moved[i].toStdString();
+        }
+        line->hide();
+        scroll->verticalScrollBar()->setValue(0);
+        WidgetDriver::settle();
+    }
+    // Without the row named, the field it pushes down moved.
+    const StillnessCheck still(driver);
+    line->show();
+    WidgetDriver::settle();
+    EXPECT_TRUE(still.moved().join(u'\n').contains(QStringLiteral("«recibido» QPushButton moved")))
+        << still.moved().join(u'\n').toStdString();
+}
+
+// A slide runs after the input's events: judged before it ends, the control has not moved yet.
+TEST_F(ScreenChecksTest, StillnessIsJudgedOnceTheScreenCameToRest) {
+    QPushButton* close = keyedButton(QStringLiteral("cerrar-aviso"), &window);
+    setPlacedByHand(close);
+    close->move(200, 200);
+    close->show();
+    WidgetDriver::settle();
+    auto* slide = new QPropertyAnimation(close, "pos", &window);
+    slide->setDuration(400);
+    slide->setStartValue(close->pos());
+    slide->setEndValue(QPoint(200, 240));
+    const StillnessCheck still(driver);
+    slide->start();
+    WidgetDriver::settle();
+    EXPECT_TRUE(still.moved().isEmpty()) << still.moved().join(u'\n').toStdString();
+    WidgetDriver::rest();
+    const QStringList moved = still.moved();
+    ASSERT_EQ(moved.size(), 1) << moved.join(u'\n').toStdString();
+    EXPECT_TRUE(moved[0].startsWith(QStringLiteral("«cerrar-aviso» QPushButton moved (200,200 ")))
+        << moved[0].toStdString();
+}
+
+// A layer that closes uncovers the page under it, where a person taps next.
+TEST_F(ScreenChecksTest, StillnessJudgesTheLayerUnderOneThatClosed) {
+    WindowLayer layer(&window);
+    keyedButton(QStringLiteral("cancelar-capa"), &layer)->move(16, 16);
+    layer.open();
+    WidgetDriver::settle();
+    const StillnessCheck still(driver);
+    layer.close();
     error->show();
     WidgetDriver::settle();
     const QStringList moved = still.moved();
     ASSERT_EQ(moved.size(), 2) << moved.join(u'\n').toStdString();
-    EXPECT_TRUE(moved[0].startsWith(QStringLiteral("«monto» QLineEdit"))) << moved[0].toStdString();
-    EXPECT_TRUE(moved[1].startsWith(QStringLiteral("«guardar» QPushButton"))) << moved[1].toStdString();
+    EXPECT_TRUE(moved[0].startsWith(QStringLiteral("«monto» QLineEdit moved"))) << moved[0].toStdString();
+}
+
+// The rows of an item view are tapped one by one: each is a control, followed by its key.
+TEST_F(ScreenChecksTest, TheRowsOfAnItemViewAreControls) {
+    QStandardItemModel rows;
+    for (const char* key : {"recibo-1", "recibo-2"}) {
+        auto* item = new QStandardItem(QString::fromLatin1(key));
+        item->setData(QString::fromLatin1(key), kItemKeyRole);
+        item->setSizeHint(QSize(200, 56));
+        rows.appendRow(item);
+    }
+    auto* view = new QListView;
+    view->setObjectName(QStringLiteral("recibos"));
+    view->setModel(&rows);
+    column->addWidget(view, 1);
+    WidgetDriver::settle();
+    EXPECT_TRUE(containmentFaults(driver).isEmpty()) << containmentFaults(driver).join(u'\n').toStdString();
+
+    const StillnessCheck still(driver);
+    auto* first = new QStandardItem(QStringLiteral("recibo-0"));
+    first->setData(QStringLiteral("recibo-0"), kItemKeyRole);
+    first->setSizeHint(QSize(200, 30));
+    rows.insertRow(0, first);
+    WidgetDriver::settle();
+    const QStringList moved = still.moved();
+    ASSERT_EQ(moved.size(), 2) << moved.join(u'\n').toStdString();
+    EXPECT_TRUE(moved[0].startsWith(QStringLiteral("«recibo-1» row of «recibos» QListView moved")))
+        << moved[0].toStdString();
+    const QStringList faults = containmentFaults(driver);
+    ASSERT_EQ(faults.size(), 1) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(faults[0].startsWith(QStringLiteral("«recibo-0» row of «recibos» QListView is ")))
+        << faults[0].toStdString();
+    EXPECT_TRUE(faults[0].endsWith(QStringLiteral("×30 px, under 48×48"))) << faults[0].toStdString();
+}
+
+// What takes a tap is sized, not the room a layout gives the widget: a bare check box takes it on
+// its box alone.
+TEST_F(ScreenChecksTest, ContainmentSizesThePartThatTakesATap) {
+    auto* box = new QCheckBox;
+    box->setObjectName(QStringLiteral("elegir-p-lomo"));
+    box->setFixedSize(64, 64);
+    column->addWidget(box);
+    auto* whole = new TepaliSwitch;
+    whole->setObjectName(QStringLiteral("imprimir-recibo"));
+    column->addWidget(whole);
+    WidgetDriver::settle();
+    const QStringList faults = containmentFaults(driver);
+    ASSERT_EQ(faults.size(), 1) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(faults[0].startsWith(QStringLiteral("«elegir-p-lomo» QCheckBox takes a tap on ")))
+        << faults[0].toStdString();
+    EXPECT_TRUE(faults[0].endsWith(QStringLiteral(" of its 64×64, under 48×48"))) << faults[0].toStdString();
+}
+
+// Every shown window and pop-up is judged, not only the window under test's top layer.
+TEST_F(ScreenChecksTest, ContainmentJudgesEveryWindowAndPopUp) {
+    QMenu menu;
+    menu.setObjectName(QStringLiteral("menu-cuenta"));
+    menu.addAction(QStringLiteral("Mover a otra mesa"))->setObjectName(QStringLiteral("mover-cuenta"));
+    QWidget other;
+    keyedChip(QStringLiteral("quitar"), &other, {40, 40})->move(8, 8);
+    other.resize(100, 100);
+    other.show();
+    menu.popup(window.mapToGlobal(QPoint(window.width() - 40, 20)));
+    WidgetDriver::settle();
+    const QStringList faults = containmentFaults(driver);
+    ASSERT_EQ(faults.size(), 2) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(faults.filter(QStringLiteral("«menu-cuenta» QMenu pops out of the window")).size() == 1)
+        << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("«quitar» QWidget is 40×40 px, under 48×48")))
+        << faults.join(u'\n').toStdString();
+    menu.close();
+}
+
+// The layer's Enter runs its main action, also after a tap gave a control the focus; a field that
+// keeps Enter for itself keeps it.
+TEST_F(ScreenChecksTest, EnterRunsTheMainActionWhereverTheFocusWas) {
+    WindowLayer layer(&window);
+    auto* layerColumn = new QVBoxLayout(&layer);
+    QPushButton* charge = keyedButton(QStringLiteral("cobrar"), nullptr);
+    setMainAction(charge);
+    auto* print = new TepaliSwitch;
+    print->setObjectName(QStringLiteral("imprimir-recibo"));
+    auto* reason = new QLineEdit;
+    reason->setObjectName(QStringLiteral("campo-motivo"));
+    keepEnterIn(reason);
+    for (QWidget* part :
+         {static_cast<QWidget*>(print), static_cast<QWidget*>(reason), static_cast<QWidget*>(charge)}) {
+        layerColumn->addWidget(part);
+    }
+    // Enter reaches the layer when the focus is on nothing or in a field, and presses its action.
+    new EnterPresses(&layer, charge);
+    layer.open();
+    WidgetDriver::settle();
+    QSignalSpy charged(charge, &QPushButton::clicked);
+    EXPECT_TRUE(enterFaults(driver).isEmpty()) << enterFaults(driver).join(u'\n').toStdString();
+    EXPECT_EQ(charged.count(), 1);
+
+    print->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(enterFaults(driver),
+              QStringList{QStringLiteral("Enter did not run «cobrar» QPushButton, the main action, with the "
+                                         "focus on «imprimir-recibo» tepali::TepaliSwitch")});
+    reason->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(enterFaults(driver).isEmpty()) << enterFaults(driver).join(u'\n').toStdString();
 }
 
 // Scrolling to a field the input opened moves the content as a whole: the controls that kept
@@ -427,6 +695,24 @@ TEST_F(ScreenChecksTest, APagesOwnWorkBelowTheFoldIsContentButItsWayBackIsPrimar
     EXPECT_TRUE(
         faults[0].startsWith(QStringLiteral("«volver» QPushButton, the way out, is not whole in view")))
         << faults[0].toStdString();
+}
+
+// A widget placed in a parent but in none of its layouts sits wherever it was made, over whatever
+// the layout put there; one declared placed by hand (an overlay) is meant so.
+TEST_F(ScreenChecksTest, StrayWidgetsAreThoseInNoLayoutOfTheirParent) {
+    EXPECT_TRUE(strayWidgets().isEmpty()) << strayWidgets().join(u'\n').toStdString();
+    auto* left = new QLabel(QStringLiteral("Diferencia"), &window);
+    left->setObjectName(QStringLiteral("diferencia"));
+    left->show();
+    auto* counter = new QLabel(QStringLiteral("3"), field);
+    counter->show();
+    auto* badge = new QLabel(QStringLiteral("2"), &window);
+    setPlacedByHand(badge);
+    badge->show();
+    WidgetDriver::settle();
+    EXPECT_EQ(strayWidgets(),
+              QStringList{QStringLiteral("«diferencia» QLabel stands in no layout of (no key) "
+                                         "QWidget")});
 }
 
 /// A list of `rows` rows `rowHeight` px high in a view `height` px high, at the top of `layer`.

@@ -21,8 +21,11 @@ QList<QString>& printed() {
 }
 
 void record(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    // The offscreen platform says so for every window that has size hints: not a fault.
-    const bool platformNoise = message.contains(QStringLiteral("does not support propagateSizeHints"));
+    // The offscreen platform says so for every window that has size hints, and for every pop-up it
+    // opens (a menu raises itself and grabs the keyboard and the mouse): not a fault.
+    const bool platformNoise = message.contains(QStringLiteral("does not support propagateSizeHints")) ||
+                               message.contains(QStringLiteral("does not support raise()")) ||
+                               message.contains(QStringLiteral("does not support grabbing the"));
     if (type != QtDebugMsg && type != QtInfoMsg && !platformNoise) {
         printed().append(message);
     }

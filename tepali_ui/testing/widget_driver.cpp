@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QMetaObject>
+#include <QScrollArea>
 #include <QTest>
 #include <QWindow>
 
@@ -18,6 +20,36 @@ namespace {
 /// Qt names some of its own inner widgets; they are no keys of this application.
 bool isKey(const QString& name) {
     return !name.isEmpty() && !name.startsWith(QStringLiteral("qt_"));
+}
+
+/// «key» Class, or the class and the nearest keyed ancestor of a widget with no key.
+QString nameOf(const QWidget* widget) {
+    const QString type = QString::fromLatin1(widget->metaObject()->className());
+    for (const QWidget* up = widget; up; up = up->parentWidget()) {
+        if (isKey(up->objectName())) {
+            return up == widget ? QStringLiteral("«%1» %2").arg(up->objectName(), type)
+                                : QStringLiteral("%1 in «%2»").arg(type, up->objectName());
+        }
+    }
+    return type;
+}
+
+/// The animations of the program's windows that will end and still run, outside any group.
+QList<QAbstractAnimation*> endingAnimations() {
+    QList<QObject*> roots{qApp};
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        roots.append(window);
+    }
+    QList<QAbstractAnimation*> running;
+    for (const QObject* root : roots) {
+        for (QAbstractAnimation* animation : root->findChildren<QAbstractAnimation*>()) {
+            if (animation->state() == QAbstractAnimation::Running && !animation->group() &&
+                animation->totalDuration() >= 0 && !running.contains(animation)) {
+                running.append(animation);
+            }
+        }
+    }
+    return running;
 }
 
 } // namespace
@@ -102,6 +134,17 @@ QWidget& WidgetDriver::topLayer() const {
     fail(QStringLiteral("No window is shown."));
 }
 
+QList<QWidget*> WidgetDriver::topLayers() const {
+    QList<QWidget*> layers;
+    for (QWidget* window : windows()) {
+        if (window->isVisible() && window->windowType() != Qt::ToolTip) {
+            const QList<WindowLayer*> shown = WindowLayer::shownLayers(window);
+            layers.append(shown.isEmpty() ? window : shown.last());
+        }
+    }
+    return layers;
+}
+
 bool WidgetDriver::isShown(const QString& key) const {
     const QList<QWidget*> widgets = named(key);
     return std::any_of(widgets.begin(), widgets.end(),
@@ -157,6 +200,38 @@ void WidgetDriver::tap(const ShownRow& target) const {
     settle();
 }
 
+void WidgetDriver::tapThrough(QWidget& target, std::optional<QPoint> at) const {
+    QWidget* window = target.window();
+    const QPoint point = target.mapTo(window, at.value_or(target.rect().center()));
+    const QWidget* hit = window->childAt(point);
+    if (!hit) {
+        hit = window;
+    }
+    if (hit != &target && !target.isAncestorOf(hit)) {
+        throw TapMissed(QStringLiteral("A tap at the middle of %1 lands on %2 instead.")
+                            .arg(nameOf(&target), nameOf(hit))
+                            .toStdString());
+    }
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+    settle();
+}
+
+void WidgetDriver::tapThrough(const ShownRow& target) const {
+    if (!target.view || !target.index.isValid()) {
+        fail(QStringLiteral("The row to tap is gone."));
+    }
+    target.view->scrollTo(target.index);
+    settle();
+    QWidget* viewport = target.view->viewport();
+    tapThrough(*viewport, target.view->visualRect(target.index).center());
+}
+
+void WidgetDriver::pressKey(Qt::Key pressed, Qt::KeyboardModifiers modifiers) const {
+    QWidget* window = m_root ? m_root->window() : &topLayer();
+    QTest::keyClick(window->windowHandle(), pressed, modifiers);
+    settle();
+}
+
 void WidgetDriver::type(const QString& key, const QString& text) const {
     QWidget& target = find(key);
     target.setFocus(Qt::OtherFocusReason);
@@ -184,6 +259,21 @@ void WidgetDriver::settle() {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void WidgetDriver::rest() {
+    settle();
+    // Ending one animation may start the next (a flight lands and the total bumps).
+    for (int round = 0; round < 10; ++round) {
+        const QList<QAbstractAnimation*> running = endingAnimations();
+        if (running.isEmpty()) {
+            return;
+        }
+        for (QAbstractAnimation* animation : running) {
+            animation->setCurrentTime(animation->totalDuration());
+        }
+        settle();
     }
 }
 

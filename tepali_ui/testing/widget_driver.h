@@ -23,6 +23,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Thrown when a tap through the window would not reach the control aimed at, because something
+/// else lies over its middle: GoogleTest fails the test with the message, which names both.
+class TapMissed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 /// A row of a shown item view, reached by the key its model holds under `kItemKeyRole`.
 struct ShownRow {
     QPointer<QAbstractItemView> view;
@@ -59,6 +66,9 @@ public:
     /// The layer a person reaches now: the topmost shown layer (dialog, sheet, page) of the root's
     /// window, or the window itself; without a root, of the first shown window.
     QWidget& topLayer() const;
+    /// The layer a person reaches now in each shown window and pop-up (a menu, a list that drops
+    /// down), the root's window first: its topmost shown layer, or the window itself.
+    QList<QWidget*> topLayers() const;
     /// Whether a widget or a row with `key` is shown now.
     bool isShown(const QString& key) const;
     /// The keys of the shown widgets and rows, in the windows' order.
@@ -73,11 +83,22 @@ public:
     /// Clicks the middle of `target`, as found or waited for (`tap(waitRow(key))`), then lets the
     /// events run.
     void tap(const ShownRow& target) const;
-    /// Gives the shown widget `key` the focus and types `text` into it, then lets the events run.
-    void type(const QString& key, const QString& text) const;
+    /// Clicks through `target`'s window at `at` in `target` (its middle when none), as a finger
+    /// does: the click goes to whatever the window shows there, and throws `TapMissed` when that is
+    /// not `target` or a part of it (a footer, a bar or another layer lies over it). Then lets the
+    /// events run.
+    void tapThrough(QWidget& target, std::optional<QPoint> at = std::nullopt) const;
+    /// Scrolls `target`'s view to the row and clicks through the window at the row's middle, as
+    /// `tapThrough` does.
+    void tapThrough(const ShownRow& target) const;
     /// Scrolls the scroll areas around `target`, innermost first, as a person does before tapping
     /// it, until it shows whole (as far as they can scroll); then lets the events run.
     void reach(QWidget& target) const;
+    /// Presses and releases `pressed` on the root's window as a keyboard does: the key goes to the
+    /// focused control, or to the window when none has the focus. Then lets the events run.
+    void pressKey(Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+    /// Gives the shown widget `key` the focus and types `text` into it, then lets the events run.
+    void type(const QString& key, const QString& text) const;
     /// Presses and releases `pressed` on the shown widget `key`, then lets the events run.
     void press(const QString& key, Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
 
@@ -95,6 +116,10 @@ public:
 
     /// Lets queued events and deferred deletions run.
     static void settle();
+    /// Lets the events run and every animation of the program's windows run to its end (a slide, a
+    /// fade, a bump; one that loops for ever, a spinner, is left), again until none that ends is
+    /// left running: the screen as a person sees it once it came to rest.
+    static void rest();
 
 private:
     /// The windows, then their widgets, with `key`; every one when `key` is empty.

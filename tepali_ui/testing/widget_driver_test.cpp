@@ -1,12 +1,14 @@
 #include "tepali_ui/testing/widget_driver.h"
 
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,73 @@ TEST_F(WidgetDriverTest, OtherWindowsAreSearchedToo) {
     other.show();
     EXPECT_EQ(&driver.find(QStringLiteral("imprimir")), print);
     EXPECT_EQ(&WidgetDriver().find(QStringLiteral("guardar")), &driver.find(QStringLiteral("guardar")));
+}
+
+// A finger taps what the window shows at the control's middle: a control something lies over does
+// not take the tap, and the driver says what would have.
+TEST_F(WidgetDriverTest, ATapThroughTheWindowReachesOnlyWhatShowsThere) {
+    auto& save = driver.find<QPushButton>(QStringLiteral("guardar"));
+    QSignalSpy saved(&save, &QPushButton::clicked);
+    driver.tapThrough(save);
+    EXPECT_EQ(saved.count(), 1);
+
+    auto* footer = new QWidget(&window);
+    footer->setObjectName(QStringLiteral("pie"));
+    footer->setGeometry(save.geometry().adjusted(-4, -4, 4, 4));
+    footer->show();
+    try {
+        driver.tapThrough(save);
+        ADD_FAILURE() << "no failure";
+    } catch (const TapMissed& missed) {
+        EXPECT_EQ(std::string(missed.what()),
+                  "A tap at the middle of «guardar» QPushButton lands on «pie» QWidget instead.");
+    }
+    EXPECT_EQ(saved.count(), 1);
+    // A click sent to the widget itself goes through whatever covers it.
+    driver.tap(save);
+    EXPECT_EQ(saved.count(), 2);
+}
+
+// A key pressed on the window goes where the keyboard sends it: to the focused control.
+TEST_F(WidgetDriverTest, AKeyGoesToTheFocusedControl) {
+    QSignalSpy entered(field, &QLineEdit::returnPressed);
+    driver.pressKey(Qt::Key_Return);
+    EXPECT_EQ(entered.count(), 0);
+    field->setFocus(Qt::OtherFocusReason);
+    driver.pressKey(Qt::Key_Return);
+    EXPECT_EQ(entered.count(), 1);
+}
+
+// Resting runs a slide to its end and leaves a spinner turning.
+TEST_F(WidgetDriverTest, RestRunsEveryAnimationThatEndsToItsEnd) {
+    auto& save = driver.find<QPushButton>(QStringLiteral("guardar"));
+    auto* slide = new QPropertyAnimation(&save, "minimumHeight", &window);
+    slide->setDuration(60000);
+    slide->setStartValue(save.minimumHeight());
+    slide->setEndValue(90);
+    QSignalSpy ended(slide, &QAbstractAnimation::finished);
+    auto* spinner = new QVariantAnimation(&window);
+    spinner->setDuration(1000);
+    spinner->setStartValue(0);
+    spinner->setEndValue(360);
+    spinner->setLoopCount(-1);
+    slide->start();
+    spinner->start();
+    WidgetDriver::rest();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(save.minimumHeight(), 90);
+    EXPECT_EQ(spinner->state(), QAbstractAnimation::Running);
+}
+
+// Each shown window and pop-up has its own top layer.
+TEST_F(WidgetDriverTest, EveryShownWindowHasItsTopLayer) {
+    WindowLayer layer(&window);
+    layer.open();
+    QWidget other;
+    other.show();
+    QWidget hidden;
+    WidgetDriver::settle();
+    EXPECT_EQ(driver.topLayers(), (QList<QWidget*>{&layer, &other}));
 }
 
 // A widget made for a screen but never placed has no parent: whatever its key, a person cannot

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include "tepali_ui/input/tap_focus.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/theme/tepali_space.h"
@@ -278,6 +279,7 @@ QScrollBar[look="thin"]::add-line:vertical, QScrollBar[look="thin"]::sub-line:ve
 QScrollBar[look="thin"]::add-page:vertical, QScrollBar[look="thin"]::sub-page:vertical {
     background: transparent;
 }
+QScrollBar[look="thin"][idle="true"]::handle:vertical { background: transparent; }
 QPushButton[tepaliVariant="chip"][leadingMark="true"] { padding-left: 40px; padding-right: 16px; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 )";
@@ -371,10 +373,12 @@ QWidget[orderCard="unseen"] { background: @surface; border: 2px solid @brand; bo
 QLabel[orderNote="true"] { background: @softFill; border-radius: 10px; padding: 8px 10px; }
 QPushButton[bannerButton="outlined"], QPushButton[bannerButton="outlined"]:pressed,
 QPushButton[bannerButton="outlined"]:disabled {
-    background: transparent; color: @surface; border: 1px solid @surface;
+    background: transparent; color: @surface; border: 1px solid @surface; min-height: @thinBorderedTouchpx;
 }
 )"),
                                {
+                                   // Less its 1 px border above and below.
+                                   {QStringLiteral("thinBorderedTouch"), QString::number(kTouchTarget - 2)},
                                    {QStringLiteral("surface"), hex(TepaliColors::kSurface)},
                                    {QStringLiteral("hairline"), hex(TepaliColors::kHairline)},
                                    {QStringLiteral("brand"), hex(TepaliColors::kBrandPurple)},
@@ -548,6 +552,7 @@ void TepaliTheme::apply(QApplication& application) const {
     application.setPalette(palette());
     application.setFont(font());
     application.setStyleSheet(styleSheet());
+    keepTapFocusOnFields(application);
 }
 
 void TepaliTheme::setTextStyle(QWidget* widget, const TextStyle& style) {

@@ -173,7 +173,8 @@ public:
     QFont font() const;
     QString styleSheet() const;
 
-    /// Installs the palette, the font and the style sheet for every widget of the application.
+    /// Installs the palette, the font and the style sheet for every widget of the application, and
+    /// keeps a tap's focus on fields (`keepTapFocusOnFields`).
     void apply(QApplication& application) const;
 
     /// The font of `role` and its colour on `widget`'s palette.

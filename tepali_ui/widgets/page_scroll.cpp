@@ -6,6 +6,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "tepali_ui/theme/tepali_theme.h"
+
 namespace tepali {
 
 void setPageScroll(QScrollArea* area, PageScrollLook look) {
@@ -17,6 +19,17 @@ void setPageScroll(QScrollArea* area, PageScrollLook look) {
     if (look.clear) {
         area->viewport()->setAutoFillBackground(false);
     }
+    // The bar keeps its room from the start and shows only while there is something to scroll:
+    // content that grows past the view does not narrow under the finger when the bar appears.
+    QScrollBar* bar = area->verticalScrollBar();
+    setThinScrollBar(area);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setStyleProperty(bar, "idle", bar->maximum() <= bar->minimum());
+    QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar](int minimum, int maximum) {
+        if (bar->property("idle").toBool() != (maximum <= minimum)) {
+            setStyleProperty(bar, "idle", maximum <= minimum);
+        }
+    });
 }
 
 void scrollIntoSight(QWidget* widget, int margin) {

@@ -14,7 +14,8 @@ struct PageScrollLook {
 };
 
 /// Sets `area` up as the scroll area of a page: no frame, the content resized to the area's width
-/// (and to its height when shorter), and no horizontal bar unless `look.sideways`.
+/// (and to its height when shorter), no horizontal bar unless `look.sideways`, and a thin vertical
+/// bar whose room is kept from the start and which shows only while there is something to scroll.
 void setPageScroll(QScrollArea* area, PageScrollLook look = {});
 
 /// Scrolls the scroll areas around `widget`, innermost first, no further than needed for it to

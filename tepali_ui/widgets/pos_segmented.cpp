@@ -8,6 +8,7 @@
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/selection_progress.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -94,6 +95,8 @@ PosSegmented::PosSegmented(QList<PosSegment> segments, const QVariant& selected,
     , m_expand(expand)
     , m_marker(new SegmentMarker(this))
     , m_slide(new QPropertyAnimation(m_marker, "geometry", this)) {
+    // It places each of its children itself.
+    setLaysOutChildren(this);
     installSegmentedAccessibility();
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
     for (const PosSegment& segment : m_segments) {

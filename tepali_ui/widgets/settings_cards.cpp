@@ -8,6 +8,7 @@
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -27,6 +28,7 @@ SettingsIconTile::SettingsIconTile(TepaliIcon icon, QColor iconColor, QColor bac
     : RoundedSurface(std::move(background), 0.3 * size, std::nullopt, parent) {
     setFixedSize(size, size);
     auto* view = new IconView(icon, qRound(0.55 * size), std::move(iconColor), this);
+    setPlacedByHand(view);
     view->move((size - view->width()) / 2, (size - view->height()) / 2);
 }
 

@@ -23,6 +23,21 @@ constexpr qreal kDisabledOpacity = 0.45;
 TepaliSwitch::TepaliSwitch(const QString& text, QWidget* parent)
     : QCheckBox(text, parent) {
     setCursor(Qt::PointingHandCursor);
+    // A long text wraps rather than widen its row past a narrow window.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+bool TepaliSwitch::hasHeightForWidth() const {
+    return !text().isEmpty();
+}
+
+int TepaliSwitch::heightForWidth(int width) const {
+    const int room = std::max(1, width - kTrackWidth - kSwitchGap);
+    const int lines =
+        fontMetrics().boundingRect(QRect(0, 0, room, QWIDGETSIZE_MAX), Qt::TextWordWrap, text()).height();
+    return std::max(kMinHeight, lines);
 }
 
 QSize TepaliSwitch::sizeHint() const {
@@ -50,8 +65,7 @@ void TepaliSwitch::paintEvent(QPaintEvent*) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.setFont(font());
         const QRect room(0, 0, std::max(0, static_cast<int>(track.left()) - kSwitchGap), height());
-        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
     }
     const bool on = isChecked();
     if (hasFocus()) {

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include "tepali_ui/widgets/placed_by_hand.h"
+
 namespace tepali {
 
 namespace {
@@ -104,6 +106,8 @@ WindowLayer::WindowLayer(QWidget* context)
     : QDialog(context->window(), Qt::SubWindow) {
     // Closing a layer never ends the program, even while its window is hidden.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // It covers its window's area, beside whatever lays the page out.
+    setPlacedByHand(this);
     hide();
     parentWidget()->installEventFilter(this);
 }

@@ -14,6 +14,7 @@
 #include "tepali_ui/widgets/primary_button.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/kept_room.h"
+#include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/layer_role.h"
 
@@ -76,7 +77,11 @@ CashAmountDialog::CashAmountDialog(QWidget* context, CashAmountFields fields)
     actions.onDigit = [this](const QString& digit) { _press(digit); };
     actions.onBackspace = [this] { _press(kDelete); };
     actions.onPoint = [this] { _press(QStringLiteral(".")); };
-    actions.onEnter = [this] { _confirm(); };
+    actions.onEnter = [this] {
+        if (QAbstractButton* confirm = mainActionOf(this)) {
+            confirm->click();
+        }
+    };
     if (isWide(context)) {
         auto* body = new QWidget;
         auto* row = new QHBoxLayout(body);
@@ -181,9 +186,9 @@ void CashAmountDialog::_confirm() {
         reason = m_reasons->reason();
         if (!reason) {
             showError(m_reasons->missingMessage(), true);
-            // The refusal names the reasons: they come into sight, on a phone between the amount and
-            // the keys.
-            scrollTo(m_reasons);
+            // The refusal names the reasons, or the reason left blank: it comes into sight, on a
+            // phone between the amount and the keys.
+            scrollTo(m_reasons->missingPart());
             return;
         }
     }
@@ -240,6 +245,7 @@ QPushButton* CashAmountDialog::_confirmButton() {
     auto* confirm = new TepaliPrimaryButton(
         m_fields.confirmLabel, [this] { _confirm(); }, true);
     confirm->setObjectName(QStringLiteral("confirmar-monto"));
+    setMainAction(confirm);
     confirm->setFocusPolicy(Qt::NoFocus);
     confirm->setAutoDefault(false);
     return confirm;

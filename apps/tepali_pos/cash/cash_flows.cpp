@@ -70,7 +70,7 @@ public:
                 accept();
             });
             if (choice.variant == ButtonVariant::filled) {
-                confirmOnEnter([pressed] { pressed->click(); });
+                confirmOnEnter(pressed);
             }
             buttons.append(pressed);
         }

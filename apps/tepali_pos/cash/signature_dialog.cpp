@@ -18,6 +18,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/kept_room.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 #include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
@@ -42,6 +43,7 @@ SignatureDialog::SignatureDialog(QWidget* context, QString signer, QString subti
                                   ButtonVariant::filled))
     , m_missing(tepali::label(QStringLiteral("Sin firma no se cierra la caja."), TextRole::bodySmall,
                               Tone::muted, QStringLiteral("aviso-firma"), {.wrap = true})) {
+    setPlacedByHand(m_page);
     auto* column = new QVBoxLayout(m_page);
     column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     column->setSpacing(0);

@@ -4,6 +4,7 @@
 
 #include "apps/tepali_pos/checkout/checkout_sheet_state.h"
 #include "apps/tepali_pos/common/money_field.h"
+#include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
 
@@ -95,6 +96,8 @@ void CheckoutSheetState::_startReceived(const QString& digit) {
         m_writingFields = false;
         m_receivedInput->setCursorPosition(static_cast<int>(digit.size()));
         m_receivedInput->setFocus(Qt::OtherFocusReason);
+        // What is typed shows where it goes.
+        scrollIntoSight(m_receivedInput);
         m_error.reset();
     });
 }

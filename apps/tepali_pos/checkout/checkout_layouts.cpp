@@ -9,11 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,6 +43,8 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/kept_room.h"
+#include "tepali_ui/input/enter_key.h"
+#include "tepali_ui/input/focus_in_view.h"
 
 namespace tepali {
 
@@ -124,6 +124,7 @@ void CheckoutSheetState::_buildFrame() {
     m_mainButton = new TepaliPrimaryButton(
         QString(), [this] { _submit(); }, true, true);
     m_mainButton->setObjectName(QStringLiteral("cobrar"));
+    setMainAction(m_mainButton);
     m_mainButton->setAutoDefault(false);
     m_mainButton->setMinimumHeight(56);
     m_amountField->hide();
@@ -161,6 +162,10 @@ void CheckoutSheetState::_buildFrame() {
     } else {
         _buildNarrow(frame);
     }
+    // Rows the draft adds above a field push it down rather than scroll the tiles away: a field
+    // pushed or scrolled out of sight stops being the one typed into.
+    keepFocusOnlyInView(m_receivedInput);
+    keepFocusOnlyInView(m_amountField->lineEdit());
     _connectParts();
 }
 
@@ -245,11 +250,12 @@ void CheckoutSheetState::_buildWide(QWidget* frame) {
     rightColumn->setContentsMargins(Space::xl, Space::xl, Space::xl, Space::l + Space::xs);
     rightColumn->setSpacing(Space::s + Space::xxs);
     auto* summaryHolder = new QWidget;
+    m_summary = new SummaryAmounts(m_sheet.total, !m_sheet.discounts.isEmpty());
+    rightColumn->addWidget(m_summary->head());
     rightColumn->addWidget(scrolling(summaryHolder), 1);
     rightColumn->addWidget(m_errorLabel);
     rightColumn->addWidget(m_mainButton);
     QVBoxLayout* summaryColumn = column(summaryHolder);
-    m_summary = new SummaryAmounts(m_sheet.total);
     summaryColumn->addWidget(m_summary);
     summaryColumn->addWidget(m_documentSection);
     if (m_printRow) {
@@ -288,7 +294,7 @@ void CheckoutSheetState::_buildNarrow(QWidget* frame) {
     m_headerDue = new FittingLabel(QString(), TextRole::total, Tone::neutral, Qt::AlignRight);
     titleRow->addWidget(m_headerDue, 2);
     headerColumn->addLayout(titleRow);
-    m_headerDiscount = new DiscountLines(m_sheet.total);
+    m_headerDiscount = new DiscountLines(m_sheet.total, !m_sheet.discounts.isEmpty());
     headerColumn->addWidget(m_headerDiscount);
     if (m_takeAway) {
         headerColumn->addWidget(m_takeAway);
@@ -360,40 +366,9 @@ void CheckoutSheetState::_connectParts() {
     });
 }
 
-QWidget* CheckoutSheetState::_scrollAnchor() const {
-    if (m_amountField->isVisible()) {
-        return m_amountField;
-    }
-    return m_receivedGroup->isVisible() ? m_receivedInput : nullptr;
-}
-
 void CheckoutSheetState::_refresh() {
-    // The field the cashier works in stays where it was on the screen when parts above it come or
-    // go: the body scrolls by what they moved it.
-    QPointer<QWidget> anchor = _scrollAnchor();
-    QWidget* viewport = m_bodyScroll->viewport();
-    const int anchoredAt = anchor ? anchor->mapTo(viewport, QPoint(0, 0)).y() : 0;
-    _showParts();
-    if (!anchor || !anchor->isVisible() || !isVisible()) {
-        return;
-    }
-    layOutSheet();
-    const int moved = anchor->mapTo(viewport, QPoint(0, 0)).y() - anchoredAt;
-    if (moved == 0) {
-        return;
-    }
-    QScrollBar* bar = m_bodyScroll->verticalScrollBar();
-    const int wanted = bar->value() + moved;
-    if (wanted > bar->maximum()) {
-        // A body shorter than its view has no room to scroll by: it takes that room at its end.
-        QWidget* body = m_bodyScroll->widget();
-        body->setMinimumHeight(body->height() + wanted - bar->maximum());
-        layOutSheet();
-    }
-    bar->setValue(wanted);
-}
-
-void CheckoutSheetState::_showParts() {
+    // Nothing scrolls to keep a field below still: the controls above what the draft adds stay
+    // where the cashier saw them, and only the rows added and what lies after them move.
     m_titleLabel->setText(_title());
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorLabel->setVisible(m_error.has_value());

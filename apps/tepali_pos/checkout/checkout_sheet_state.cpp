@@ -15,6 +15,7 @@
 #include "tepali_core/base/errors.h"
 #include "apps/tepali_pos/checkout/document_section.h"
 #include "tepali_ui/input/enter_key.h"
+#include "tepali_ui/input/focus_in_view.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/primary_button.h"
@@ -232,7 +233,7 @@ bool CheckoutSheetState::_onKey(QKeyEvent* event) {
         if (!confirmsOnEnter(*event, this)) {
             return false;
         }
-        _submit();
+        m_mainButton->click();
         return true;
     }
     if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9 && nothingFocused && m_draft.takesCash()) {
@@ -249,7 +250,8 @@ void CheckoutSheetState::_focusSoon() {
 }
 
 void CheckoutSheetState::_focusForKeyboard() {
-    if (_shown() && m_wide && m_draft.takesCash()) {
+    // A field below the fold is not taken to the keyboard: the tiles above it stay where they are.
+    if (_shown() && m_wide && m_draft.takesCash() && isWholeInView(m_receivedInput)) {
         m_receivedInput->setFocus(Qt::OtherFocusReason);
         m_receivedInput->selectAll();
     }

@@ -70,11 +70,8 @@ private:
     // The sheet as a whole (checkout_sheet_state.cpp).
     void _changeState(const std::function<void()>& change);
     void _start();
-    /// Shows the draft in every part, keeping the field the cashier works in where it was.
+    /// Shows the draft in every part.
     void _refresh();
-    void _showParts();
-    /// The control whose place on the screen a refresh keeps: the amount, else the received cash.
-    QWidget* _scrollAnchor() const;
     bool _shown() const;
     QCoro::Task<> _submit();
     void _close(const CheckoutResult& result);

@@ -136,6 +136,9 @@ CustomerDialogState::CustomerDialogState(CustomerDialog dialog, QWidget* context
     footerColumn->addWidget(m_errorLabel);
     footerColumn->addWidget(new ButtonRow({cancelButton(), use}));
     setFooter(footer);
+    setMainAction(use);
+    // Enter in the number of a DNI or RUC looks it up.
+    keepEnterIn(m_number);
 
     connect(use, &QPushButton::clicked, this, &CustomerDialogState::_confirm);
     connect(m_searchButton, &QPushButton::clicked, this, [this] { _search(); });
@@ -184,8 +187,8 @@ void CustomerDialogState::keyPressEvent(QKeyEvent* event) {
     // Enter in the number of a DNI or RUC looks it up; anywhere else it confirms.
     if (m_number->hasFocus() && _searches()) {
         _search();
-    } else {
-        _confirm();
+    } else if (QAbstractButton* use = mainActionOf(this)) {
+        use->click();
     }
 }
 

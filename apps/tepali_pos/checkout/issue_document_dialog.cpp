@@ -71,6 +71,7 @@ IssueDocumentDialogState::IssueDocumentDialogState(IssueDocumentDialog dialog, Q
     m_confirm->setEnabled(!kinds.isEmpty());
     layout->addSpacing(Space::s);
     layout->addWidget(new ButtonRow({cancelButton(), m_confirm}));
+    setMainAction(m_confirm);
     connect(m_confirm, &QPushButton::clicked, this, &IssueDocumentDialogState::_confirm);
     // Else opening hands the focus to the first chip, which would keep Enter for itself.
     focusOnOpen(this);
@@ -83,9 +84,7 @@ void IssueDocumentDialogState::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
-    if (m_confirm->isEnabled()) {
-        _confirm();
-    }
+    m_confirm->click();
 }
 
 QList<SaleDocumentKind> IssueDocumentDialogState::_kinds() const {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/common/button_row.h"
+#include "tepali_ui/input/enter_key.h"
 
 namespace tepali {
 
@@ -48,7 +49,8 @@ TakeAwayNameDialog::TakeAwayNameDialog(QWidget* context, std::optional<QString> 
     remove->setVisible(m_takeAwayName.has_value());
 
     connect(m_name, &QLineEdit::textChanged, this, &TakeAwayNameDialog::showCount);
-    connect(m_name, &QLineEdit::returnPressed, this, [this] { finish(m_name->text()); });
+    setMainAction(save);
+    connect(m_name, &QLineEdit::returnPressed, save, &QPushButton::click);
     connect(save, &QPushButton::clicked, this, [this] { finish(m_name->text()); });
     connect(remove, &QPushButton::clicked, this, [this] { finish(QString()); });
     focusOnOpen(m_name);

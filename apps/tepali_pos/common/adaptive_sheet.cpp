@@ -9,6 +9,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 #include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
@@ -121,6 +122,7 @@ AdaptiveSheet::AdaptiveSheet(QWidget* window, bool wide, AdaptiveSheetOptions op
           new SheetPanel(wide, wide ? QColor::fromRgba(TepaliColors::kPage)
                                     : m_options.sheetColor.value_or(QColor::fromRgba(TepaliColors::kPage)))) {
     m_panel->setParent(this);
+    setPlacedByHand(m_panel);
     // Content that shows or hides lines asks its panel for a new layout: the panel is placed again.
     m_panel->installEventFilter(this);
 }

@@ -103,7 +103,7 @@ PaperPreviewDialog::PaperPreviewDialog(QWidget* context, QString title, QString 
         button(QStringLiteral("Cerrar"), QStringLiteral("cerrar-papel"), ButtonVariant::filled);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     setLayerRole(close, LayerRole::wayOut);
-    confirmOnEnter([close] { close->click(); });
+    confirmOnEnter(close);
     focusOnOpen(this);
     setFooter(new ButtonRow({close}));
 }

@@ -18,7 +18,9 @@
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/page_scroll.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 #include "tepali_ui/widgets/layer_role.h"
+#include "tepali_ui/input/focus_in_view.h"
 
 namespace tepali {
 
@@ -61,6 +63,7 @@ PosDialog::PosDialog(QWidget* context, PosDialogOptions options)
     , m_scroll(new QScrollArea)
     , m_column(nullptr) {
     m_card->setParent(this);
+    setPlacedByHand(m_card);
     auto* content = new QWidget;
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(kPadding, kPadding, kPadding, kBottomPadding);
@@ -167,9 +170,9 @@ void PosDialog::placeCard(bool keepTop) {
         (m_header ? heightAt(m_header, width) : 0) + (m_footer ? heightAt(m_footer, width) : 0);
     const int room = std::max(0, this->height() - 2 * m_options.edge - pinned);
     const int height = std::min(wanted, room) + pinned;
-    // A scrolling card grows by its scroll bar, so that the content keeps the width it was measured
-    // at instead of being cut at the right.
-    const int bar = wanted > room ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
+    // The card holds the room of its scroll bar, which keeps it from the start, so that the content
+    // keeps the width it was measured at instead of being cut at the right, scrolling or not.
+    const int bar = m_scroll->verticalScrollBar()->sizeHint().width();
     const int cardWidth = std::max(0, std::min(width + bar, this->width() - 2 * m_options.edge));
     const int centred = (this->height() - height) / 2;
     const int top = keepTop ? std::min(m_card->y(), this->height() - m_options.edge - height) : centred;
@@ -178,6 +181,10 @@ void PosDialog::placeCard(bool keepTop) {
 
 void PosDialog::showEvent(QShowEvent* event) {
     WindowLayer::showEvent(event);
+    // A field scrolled out of the card, to reach what lies below it, is no longer the one typed in.
+    for (QLineEdit* field : findChildren<QLineEdit*>()) {
+        keepFocusOnlyInView(field);
+    }
     // The field to type in gets a plain focus once the dialog is up, not a tab focus that would select
     // its whole text, so typing adds to a prefilled text.
     QMetaObject::invokeMethod(
@@ -203,11 +210,16 @@ bool PosDialog::eventFilter(QObject* watched, QEvent* event) {
     return WindowLayer::eventFilter(watched, event);
 }
 
+void PosDialog::confirmOnEnter(QAbstractButton* confirm) {
+    m_confirm = confirm;
+    setMainAction(confirm);
+}
+
 void PosDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         if (m_confirm && entersHere(*event)) {
-            m_confirm();
+            m_confirm->click();
         }
         return;
     }

@@ -13,6 +13,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/window_layer.h"
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -77,11 +78,12 @@ protected:
     /// grows downwards, so that the control being tapped stays under the finger; it moves up only as
     /// far as it must to stay inside the window.
     void relayout();
-    /// Makes Enter run `confirm`, as on a desktop: a press, not a repeat, of Enter or the keypad's
-    /// Enter with no Control, Alt or Meta held, while this dialog is the topmost page and nothing
-    /// holds the focus or one of its text fields does. A dialog without a text field to start in
-    /// opens with the focus on itself (`focusOnOpen(this)`), so that Enter confirms at once.
-    void confirmOnEnter(std::function<void()> confirm) { m_confirm = std::move(confirm); }
+    /// Makes `confirm` the dialog's main action, which Enter presses as on a desktop: a press, not a
+    /// repeat, of Enter or the keypad's Enter with no Control, Alt or Meta held, while this dialog is
+    /// the topmost page and nothing holds the focus or one of its text fields does. A dialog without
+    /// a text field to start in opens with the focus on itself (`focusOnOpen(this)`), so that Enter
+    /// confirms at once.
+    void confirmOnEnter(QAbstractButton* confirm);
     /// Puts `footer` under the scrolling content, in sight however far the content scrolls.
     void setFooter(QWidget* footer);
     /// Puts `header` over the scrolling content, in sight however far the content scrolls; the
@@ -111,7 +113,7 @@ private:
     QWidget* m_header = nullptr;
     QWidget* m_footer = nullptr;
     QPointer<QWidget> m_openFocus;
-    std::function<void()> m_confirm;
+    QPointer<QAbstractButton> m_confirm;
 };
 
 /// Opens `dialog` with open(), waits for it to finish and answers its `outcome()`; nothing when

@@ -25,7 +25,7 @@ namespace {
 
 class PosDialogTest : public PosThemedTest {};
 
-/// A dialog with a field and another button, which counts what Enter confirms.
+/// A dialog with a field, another button and its main button, which counts what Enter confirms.
 class EnterDialog : public PosDialog {
 public:
     explicit EnterDialog(QWidget* context)
@@ -34,7 +34,11 @@ public:
         , other(button(QStringLiteral("Otro"), QStringLiteral("otro"), ButtonVariant::outlined)) {
         column()->addWidget(field);
         column()->addWidget(other);
-        confirmOnEnter([this] { ++confirmed; });
+        QPushButton* confirm =
+            button(QStringLiteral("Guardar"), QStringLiteral("guardar"), ButtonVariant::filled);
+        column()->addWidget(confirm);
+        connect(confirm, &QPushButton::clicked, this, [this] { ++confirmed; });
+        confirmOnEnter(confirm);
     }
 
     QLineEdit* field;
@@ -64,9 +68,10 @@ TEST_F(PosDialogTest, AScrollingCardKeepsItsContentWidth) {
         dialog.open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         const auto* scroll = &test::childOf<QScrollArea>(*dialog.card());
-        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.scrolls);
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.scrolls);
         EXPECT_EQ(scroll->widget()->width(), 420) << "the content is never cut at the right";
-        EXPECT_EQ(dialog.card()->width(), 420 + (c.scrolls ? scroll->verticalScrollBar()->width() : 0));
+        EXPECT_EQ(dialog.card()->width(), 420 + scroll->verticalScrollBar()->width())
+            << "the bar keeps its room whether it scrolls or not";
     }
 }
 

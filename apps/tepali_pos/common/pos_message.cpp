@@ -11,6 +11,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/nav/app_shell.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -24,6 +25,8 @@ public:
     PosMessage(QWidget* window, const QString& text, const std::optional<PosMessageAction>& action)
         : QWidget(window) {
         setObjectName(kMessageKey);
+        // It floats over the window's content.
+        setPlacedByHand(this);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(Space::l, Space::m + Space::xxs, action ? Space::s : Space::l,
                                 Space::m + Space::xxs);

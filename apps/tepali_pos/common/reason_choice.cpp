@@ -9,6 +9,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/kept_room.h"
+#include "tepali_ui/input/enter_key.h"
 
 namespace tepali {
 
@@ -47,6 +48,8 @@ ReasonChoice::ReasonChoice(const QStringList& reasons, QWidget* parent)
     m_other->setObjectName(QStringLiteral("campo-motivo"));
     m_other->setPlaceholderText(QStringLiteral("Escribe el motivo"));
     m_other->setAccessibleName(QStringLiteral("Escribe el motivo"));
+    // A reason is typed in words: Enter in it confirms nothing.
+    keepEnterIn(m_other);
     m_other->hide();
     // The field opens in room kept for it, so that the confirm button under the choice stays put.
     keepRoomWhenHidden(m_other);
@@ -96,6 +99,10 @@ void ReasonChoice::markMissing(bool marked) {
 QString ReasonChoice::missingMessage() const {
     return m_chips->checkedId() == kOtherId ? QStringLiteral("Escribe el motivo")
                                             : QStringLiteral("Elige el motivo");
+}
+
+QWidget* ReasonChoice::missingPart() {
+    return m_chips->checkedId() == kOtherId ? static_cast<QWidget*>(m_other) : this;
 }
 
 } // namespace tepali

@@ -27,6 +27,9 @@ public:
     /// Why `reason()` is missing: "Escribe el motivo" when "Otro motivo" is chosen, else
     /// "Elige el motivo".
     QString missingMessage() const;
+    /// Where the reason is missing: the free text's field while "Otro motivo" is chosen, else the
+    /// whole choice.
+    QWidget* missingPart();
     /// Marks in red where the reason is missing, as `missingMessage()` words it: every chip while
     /// none is chosen, the free text's field while "Otro motivo" is; false takes the mark off.
     void markMissing(bool marked);

@@ -1,4 +1,5 @@
 #include "apps/tepali_pos/common/wrap_row.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 #include <algorithm>
 
@@ -8,9 +9,10 @@ namespace tepali {
 
 namespace {
 
-/// Hidden by its owner, rather than not shown yet with the row.
+/// Hidden by its owner, rather than not shown yet with the row, and not keeping its room.
 bool hiddenOnPurpose(const QWidget* child) {
-    return child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    return child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+           !child->sizePolicy().retainSizeWhenHidden();
 }
 
 } // namespace
@@ -18,6 +20,8 @@ bool hiddenOnPurpose(const QWidget* child) {
 WrapRow::WrapRow(int gap, QWidget* parent)
     : QWidget(parent)
     , m_gap(gap) {
+    // It places each of its children itself.
+    setLaysOutChildren(this);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -153,7 +153,7 @@ void SettingsScreen::rebuild() {
         m_detail = nullptr;
         m_header = nullptr;
         if (shown) {
-            m_detail = scrollOf(detail(*shown, isNarrow));
+            m_detail = detailPage(*shown, isNarrow);
             m_detail->setObjectName(QStringLiteral("detalle-configuracion"));
             m_row->addWidget(m_detail, 1);
         }
@@ -165,7 +165,30 @@ void SettingsScreen::rebuild() {
     m_menuWidth = menuWidth;
 }
 
-QWidget* SettingsScreen::detail(SettingsSection section, bool isNarrow) {
+QWidget* SettingsScreen::detailPage(SettingsSection section, bool isNarrow) {
+    QScrollArea* scroll = scrollOf(detail(section));
+    if (!isNarrow) {
+        return scroll;
+    }
+    // The way back stays above the section however far it scrolls.
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QPushButton* back =
+        settingsButton(QStringLiteral("Configuración"), QStringLiteral("volver-configuracion"),
+                       ButtonVariant::text, TepaliIcon::arrowBack);
+    connect(back, &QPushButton::clicked, this, [this] { _backToMenu(); });
+    setLayerRole(back, LayerRole::wayOut);
+    auto* backRow = new QHBoxLayout;
+    backRow->setContentsMargins(Space::xl, Space::s, Space::xl, 0);
+    backRow->addWidget(back, 0, Qt::AlignLeft);
+    column->addLayout(backRow);
+    column->addWidget(scroll, 1);
+    return page;
+}
+
+QWidget* SettingsScreen::detail(SettingsSection section) {
     auto* page = new QWidget;
     auto* outer = new QHBoxLayout(page);
     outer->setContentsMargins(Space::xl, Space::xl, Space::xl, Space::xl);
@@ -177,14 +200,6 @@ QWidget* SettingsScreen::detail(SettingsSection section, bool isNarrow) {
     outer->addWidget(content, 1, Qt::AlignTop);
     // What the content leaves beyond its widest stays on the right.
     outer->addStretch(0);
-    if (isNarrow) {
-        QPushButton* back =
-            settingsButton(QStringLiteral("Configuración"), QStringLiteral("volver-configuracion"),
-                           ButtonVariant::text, TepaliIcon::arrowBack);
-        connect(back, &QPushButton::clicked, this, [this] { _backToMenu(); });
-        setLayerRole(back, LayerRole::wayOut);
-        column->addWidget(back, 0, Qt::AlignLeft);
-    }
     m_header = new SectionHeader(section, section == SettingsSection::device
                                               ? std::nullopt
                                               : std::optional<SettingsStatus>(statusOf(section, m_data)));

@@ -51,7 +51,9 @@ private:
     void _backToMenu();
     QCoro::Task<> _askKitchenAddress();
     void rebuild();
-    QWidget* detail(SettingsSection section, bool narrow);
+    /// The section's page: its scrolling content, under the way back to the menu on a narrow window.
+    QWidget* detailPage(SettingsSection section, bool narrow);
+    QWidget* detail(SettingsSection section);
     /// The kitchen section, told of the back end's answers and asking here for the typed address.
     KitchenSection* kitchenSection();
     /// Shows the open section's state in its header.
@@ -68,7 +70,7 @@ private:
     SettingsMenu* m_menu;
     QScrollArea* m_menuScroll;
     QWidget* m_divider;
-    QPointer<QScrollArea> m_detail;
+    QPointer<QWidget> m_detail;
     QPointer<SectionHeader> m_header;
     /// What the detail pane shows now, and in which layout.
     std::optional<SettingsSection> m_shown;

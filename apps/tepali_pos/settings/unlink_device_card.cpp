@@ -76,7 +76,7 @@ UnlinkConfirmDialog::UnlinkConfirmDialog(QWidget* context, const QString& device
     };
     connect(confirm, &QPushButton::clicked, this, confirmed);
     column()->addWidget(new ButtonRow({cancelButton(), confirm}));
-    confirmOnEnter(confirmed);
+    confirmOnEnter(confirm);
     focusOnOpen(this);
 }
 

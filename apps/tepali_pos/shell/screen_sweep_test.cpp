@@ -2,8 +2,9 @@
 // the first inputs a person makes there: nothing may be cut off or out of reach when it opens or
 // after an input, its primary controls (keys, what is typed, its actions and way out) must be in
 // view without scrolling, every scroll area must show a whole row and none scroll inside another,
-// no amount may be cut, nothing may move under the finger, and no widget may be left without a
-// window.
+// no amount may be cut, nothing may move under the finger, no widget may be left without a window
+// or a layout, and Enter runs the layer's main action after every input. A person taps through
+// the window at a control's middle, and looks once the screen came to rest.
 //
 // Screens covered (through the home shell, as a person reaches them):
 //   pin, venta, venta-caja-cerrada, abrir-caja, opciones-plato, cobro, factura-sin-cliente,
@@ -16,25 +17,24 @@
 // Screens not covered, and why:
 //   - start-up's link screen, loading and failure pages, recovery sheet, business choice and reset
 //     of data: a linked device's start-up; the demonstration starts signed out at the PIN page.
-//   - the QR and link orders dialogs and their banners: the demonstration receives no orders.
 //   - the update banner, its layer and steps dialog: only a linked device is offered an update.
 //   - the unlink dialogs, the document wait and the sync section's actions: a linked device's.
-//   - the Bluetooth and Windows printer dialogs: Linux offers neither kind of printer.
-//   - the change-printer and order-routing dialogs: the demonstration has no printer to change.
+//   - the order-routing dialog: the demonstration has no printer to route orders to.
 //   - the kitchen display's address dialog: the demonstration's settings offer no kitchen section.
 //   - the kitchen reprint dialog: the ticket's menu offers it only with a printer to send to.
-//   - the table tickets dialog: it chooses among several tickets on one table, and one device
-//     cannot save a second ticket on a busy table (the picker disables it).
-//   - the stock dialog: no product or option of the demonstration counts its stock, so the items
-//     page shows no "Cambiar stock".
 
 #include <functional>
 #include <tuple>
 #include <vector>
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
@@ -46,8 +46,12 @@
 #include "apps/tepali_pos/sale/parts/quantity_stepper.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/sale/ticket/fly_to_ticket.h"
-#include "apps/tepali_pos/settings/items/items_list_view.h"
+#include "apps/tepali_pos/data/testing/inbox_samples.h"
+#include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/inbox/order_inbox.h"
 #include "apps/tepali_pos/shell/testing/demo_shell_fixture.h"
+#include "apps/tepali_pos/shell/testing/swept_backend.h"
 #include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/testing/signature_stroke.h"
 #include "tepali_data/testing/await_task.h"
@@ -60,35 +64,37 @@ namespace {
 
 using test::WidgetDriver;
 
-/// The checks that fail on today's screens, each as "screen/size/check". The list must shrink to
-/// empty: a check listed here that passes fails the sweep until its line goes, and a fault not
-/// listed fails it at once.
+/// The faults of today's screens, each as "screen/size/check «control»": one control at one size
+/// and check. The list must shrink to empty: a fault listed here that is gone fails the sweep
+/// until its line goes, and a fault not listed fails it at once.
 const QSet<QString> kKnownFaults = {
-    QStringLiteral("impresora-red/1280x800/quieto:guardar-vacio"),
-    QStringLiteral("impresora-red/360x640/quieto:guardar-vacio"),
-    QStringLiteral("impresora-red/420x800/quieto:guardar-vacio"),
-    QStringLiteral("impresora-red/800x600/quieto:guardar-vacio"),
+    // A QR or link order's banner over the sale screen of a phone leaves the grid under one row.
+    QStringLiteral("pedidos-qr/360x640/desplazamiento «grilla-productos»"),
+    QStringLiteral("pedidos-enlace/360x640/desplazamiento «grilla-productos»"),
 };
 
-class ScreenSweepTest;
+class SweepTest;
 
 /// One input a person makes on a screen.
 struct SweepInput {
     const char* name;
-    std::function<void(ScreenSweepTest&)> act;
-    /// The results the input is there to rearrange (the rows a search filters), when it has them.
-    std::function<const QWidget*(ScreenSweepTest&)> results = {};
+    std::function<void(SweepTest&)> act;
+    /// The key of the control the input acts on, which a person scrolls into view before looking
+    /// and acting.
+    const char* reaches = nullptr;
+    /// The keys of single controls the input is there to add or take away (a payment line, the
+    /// rows a search hides): they and what lies after them may move. A key that ends in "*" names
+    /// the first shown control whose key starts so (one whose id the demonstration makes anew).
+    QStringList adds = {};
     /// The key of the control the answer to the input names (the control a refusal asks for), which
     /// must then be in view.
     const char* names = nullptr;
-    /// The key of the control the input acts on, which a person scrolls into view before acting.
-    const char* reaches = nullptr;
 };
 
 /// A screen, how a person reaches it from the signed-in home, and the first inputs made there.
 struct SweepScreen {
     const char* name;
-    std::function<void(ScreenSweepTest&)> open;
+    std::function<void(SweepTest&)> open;
     std::vector<SweepInput> inputs = {};
     /// Whether the cash is open before the worker signs in.
     bool cashOpen = true;
@@ -98,24 +104,43 @@ struct SweepScreen {
 
 const std::vector<SweepScreen>& sweptScreens();
 
-class ScreenSweepTest : public DemoShellTest, public ::testing::WithParamInterface<std::tuple<int, QSize>> {
+/// The demonstration's shell at one of the swept sizes, driven through its window as a person
+/// does: taps at a control's middle, once it is scrolled into view.
+class SweepTest : public DemoShellTest {
 public:
+    SweepTest()
+        : DemoShellTest(std::make_unique<test::SweptBackend>()) {}
+
+    test::SweptBackend& backend() { return static_cast<test::SweptBackend&>(demo); }
+
+    /// Taps the control `key` through the window once it shows, scrolled into view.
+    void tap(const QString& key) {
+        QWidget& target = driver.waitShown(key);
+        driver.reach(target);
+        driver.tapThrough(target);
+    }
+
     /// Types `text` into the field `key`, or into the field inside the control `key`.
     void type(const QString& key, const QString& text) {
         QWidget& shown = driver.waitShown(key);
         QWidget* field = qobject_cast<QLineEdit*>(&shown) ? &shown : shown.findChild<QLineEdit*>();
         ASSERT_NE(field, nullptr) << key.toStdString();
-        field->setFocus(Qt::OtherFocusReason);
+        driver.reach(*field);
+        driver.tapThrough(*field);
         QTest::keyClicks(field, text);
         WidgetDriver::settle();
     }
 
-    /// Empties the field `key` as a person does: all of it selected, then erased.
+    /// Empties the field `key`, or the field inside the control `key`, as a person does: all of it
+    /// selected, then erased.
     void empty(const QString& key) {
-        auto& field = driver.waitShown<QLineEdit>(key);
-        field.setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(&field, Qt::Key_Backspace);
+        QWidget& shown = driver.waitShown(key);
+        QWidget* field = qobject_cast<QLineEdit*>(&shown) ? &shown : shown.findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr) << key.toStdString();
+        driver.reach(*field);
+        driver.tapThrough(*field);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
         WidgetDriver::settle();
     }
 
@@ -132,12 +157,14 @@ public:
     void addProduct(const QString& id) {
         tap(QStringLiteral("producto-") + id);
         ASSERT_TRUE(WidgetDriver::waitUntil([&] { return sale() && sale()->flights().inAir().isEmpty(); }));
+        WidgetDriver::rest();
     }
 
     /// On a narrow window the ticket is a sheet of its own: opens it.
     void showTicket() {
         if (driver.isShown(QStringLiteral("ver-ticket"))) {
             tap(QStringLiteral("ver-ticket"));
+            WidgetDriver::rest();
         }
     }
 
@@ -168,9 +195,11 @@ public:
         tap(QStringLiteral("guardar-en-mesa"));
         tap(QStringLiteral("mesa-t-1"));
         driver.waitGone(QStringLiteral("elegir-mesa"));
+        WidgetDriver::rest();
         tap(QStringLiteral("boton-mesas"));
         tap(QStringLiteral("mesa-t-1"));
         ASSERT_TRUE(WidgetDriver::waitUntil([&] { return sale() && !sale()->ticket().items().isEmpty(); }));
+        WidgetDriver::rest();
         showTicket();
     }
 
@@ -179,8 +208,9 @@ public:
         ASSERT_TRUE(sale() && !sale()->ticket().items().isEmpty());
         const QString key = QStringLiteral("linea-") + sale()->ticket().items().constFirst().id();
         QWidget& line = driver.waitShown(key);
+        driver.reach(line);
         // Away from the buttons a ticket line holds.
-        driver.tap(line, QPoint(qMin(20, line.width() / 2), line.height() / 2));
+        driver.tapThrough(line, QPoint(qMin(20, line.width() / 2), line.height() / 2));
     }
 
     /// Counts the cash and confirms, up to the signature page.
@@ -200,45 +230,229 @@ public:
 
     SaleScreen* sale() const { return window.findChild<SaleScreen*>(); }
 
-    /// The rows of the items page.
-    const QWidget* itemRows() const { return window.findChild<ItemsListView*>(); }
+    /// The first shown key that starts with `prefix` and is none of `besides` (a key that holds an
+    /// id the demonstration makes anew each run).
+    QString shownKeyStarting(const QString& prefix, const QStringList& besides = {}) const {
+        for (const QString& key : driver.shownKeys()) {
+            if (key.startsWith(prefix) && !besides.contains(key)) {
+                return key;
+            }
+        }
+        ADD_FAILURE() << "no key starts with " << prefix.toStdString();
+        return prefix;
+    }
+
+    /// Taps the first shown control whose key starts with `prefix`.
+    void tapFirst(const QString& prefix, const QStringList& besides = {}) {
+        tap(shownKeyStarting(prefix, besides));
+    }
+
+    /// Taps the first shown row of a list whose key starts with `prefix`.
+    void tapRow(const QString& prefix) {
+        ASSERT_TRUE(WidgetDriver::waitUntil([&] {
+            const QStringList keys = driver.shownKeys();
+            return std::any_of(keys.begin(), keys.end(),
+                               [&](const QString& key) { return key.startsWith(prefix); });
+        })) << prefix.toStdString();
+        driver.tapThrough(driver.waitRow(shownKeyStarting(prefix)));
+    }
+
+    /// Taps the entry `key` of the menu that is open, through the menu's window.
+    void tapMenuEntry(const QString& key) {
+        for (QWidget* layer : driver.topLayers()) {
+            auto* menu = qobject_cast<QMenu*>(layer);
+            for (QAction* action : menu ? menu->actions() : QList<QAction*>{}) {
+                if (action->objectName() == key) {
+                    driver.tapThrough(*menu, menu->actionGeometry(action).center());
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no open menu holds " << key.toStdString();
+    }
+
+    /// Opens the ticket's menu on Mesa 1's ticket.
+    void openTicketMenu() {
+        reopenMesa1();
+        tap(QStringLiteral("mas-acciones-cuenta"));
+        ASSERT_TRUE(WidgetDriver::waitUntil([&] {
+            const QList<QWidget*> layers = driver.topLayers();
+            return std::any_of(layers.begin(), layers.end(), [](const QWidget* layer) {
+                return qobject_cast<const QMenu*>(layer) != nullptr;
+            });
+        }));
+    }
+
+    /// Sells a ticket of one "Leche de tigre" with the sale note, and opens its receipt.
+    void openSaleNoteReceipt() {
+        startCharge();
+        tap(QStringLiteral("comprobante-nota_venta"));
+        tap(QStringLiteral("cobrar"));
+        if (driver.isShown(QStringLiteral("cerrar-papel"))) {
+            tap(QStringLiteral("cerrar-papel"));
+            driver.waitGone(QStringLiteral("cerrar-papel"));
+        }
+        tap(QStringLiteral("nav-receipts"));
+        tapRow(QStringLiteral("recibo-"));
+        driver.waitShown(QStringLiteral("emitir-comprobante"));
+    }
+
+    /// Adds the network printer "Cocina" at 192.168.1.50.
+    void addPrinter() {
+        openSettingsSection(QStringLiteral("printers"));
+        tap(QStringLiteral("agregar-impresora-red"));
+        type(QStringLiteral("ip-impresora"), QStringLiteral("192.168.1.50"));
+        tap(QStringLiteral("guardar-impresora"));
+        driver.waitGone(QStringLiteral("guardar-impresora"));
+        // The message that says so passes over the printer's card.
+        driver.waitGone(QStringLiteral("mensaje-flotante"));
+    }
+
+    /// Puts two bills on Mesa 3, as two devices without internet leave them, and opens it.
+    void openTwoBills() {
+        QList<Ticket> bills;
+        for (const char* id : {"a", "b"}) {
+            const QString bill = QString::fromLatin1(id);
+            Ticket::Fields fields = test::dineIn(bill, {QStringLiteral("t-3")},
+                                                 {test::lineOf(QStringLiteral("p-aji"), bill + u'1')})
+                                        .fields();
+            fields.needsReview = true;
+            if (bill == QStringLiteral("b")) {
+                fields.deviceId = QStringLiteral("caja-2");
+            }
+            bills.append(Ticket(fields));
+        }
+        data.restoreOperations(data.cash().cashSession(), std::nullopt, bills, {});
+        WidgetDriver::settle();
+        tap(QStringLiteral("boton-mesas"));
+        tap(QStringLiteral("mesa-t-3"));
+        driver.waitShown(QStringLiteral("cuenta-a"));
+    }
+
+    /// Switches the QR orders on with one order waiting.
+    void seedQrOrder() {
+        backend().qrOn = true;
+        const QList<QrOrder> orders{test::ajiQrOrder(clock->now())};
+        backend().demoQrOrders() = orders;
+        data.inbox().updateQrInbox(orders);
+        driver.waitShown(QStringLiteral("aviso-pedidos-qr"));
+    }
+
+    /// Switches the link orders on with one order waiting.
+    void seedLinkOrder() {
+        backend().actsLinked = true;
+        backend().deliveryOn = true;
+        const QList<DeliveryOrder> orders{test::ajiLinkOrder(clock->now())};
+        backend().demoDeliveryOrders() = orders;
+        data.inbox().updateDeliveryInbox(orders);
+        driver.waitShown(QStringLiteral("aviso-pedidos-enlace"));
+    }
+
+    /// Opens the payment sheet and the discount dialog over it.
+    void openDiscounts() {
+        startCharge();
+        tap(QStringLiteral("aplicar-descuento"));
+        driver.waitShown(QStringLiteral("dialogo-descuento"));
+    }
+
+    /// Opens the payment sheet of a take-away ticket of one "Leche de tigre" and one "Chicha
+    /// morada", split by products.
+    void splitByProducts() {
+        tap(QStringLiteral("modalidad-takeAway"));
+        addProduct(QStringLiteral("p-leche"));
+        tap(QStringLiteral("categoria-c-bebidas"));
+        addProduct(QStringLiteral("p-chicha"));
+        showTicket();
+        tap(QStringLiteral("continuar-con-el-pago"));
+        tap(QStringLiteral("comprobante-boleta"));
+        tap(QStringLiteral("dividir-cuenta"));
+        tap(QStringLiteral("dividir-productos"));
+        driver.waitShown(shownKeyStarting(QStringLiteral("parte-linea-")));
+    }
 
 protected:
-    QSize windowSize() const override { return std::get<1>(GetParam()); }
+    virtual const SweepScreen& screen() const = 0;
+    virtual QSize sweptSize() const = 0;
+    QSize windowSize() const override { return sweptSize(); }
+
+    /// Opens the swept screen from the signed-in home, and lets it come to rest.
+    void openScreen() {
+        const SweepScreen& shown = screen();
+        if (shown.cashOpen) {
+            const std::optional<PosWorker> nora = test::awaitTask(data.verifyPin(QStringLiteral("7539")));
+            ASSERT_TRUE(nora);
+            test::awaitTask(data.cash().openCash(Money(5000), *nora));
+        }
+        if (!shown.pin.isEmpty()) {
+            test::typeDigits(&window, shown.pin);
+            WidgetDriver::settle();
+            ASSERT_TRUE(WidgetDriver::waitUntil([&] { return static_cast<bool>(data.worker()); }));
+        }
+        WidgetDriver::rest();
+        shown.open(*this);
+        WidgetDriver::rest();
+    }
+
+    /// Makes `input`, its control first scrolled into view, and lets the screen come to rest.
+    void make(const SweepInput& input) {
+        input.act(*this);
+        WidgetDriver::rest();
+    }
+
+    /// The keys of the controls `input` adds or takes away, as shown before it.
+    QStringList addedBy(const SweepInput& input) const {
+        QStringList keys;
+        for (const QString& key : input.adds) {
+            keys.append(key.endsWith(u'*') ? shownKeyStarting(key.chopped(1)) : key);
+        }
+        return keys;
+    }
+
+    /// Scrolls the control `input` acts on into view, as a person does before looking.
+    void reachFor(const SweepInput& input) {
+        if (input.reaches) {
+            driver.reach(driver.waitShown(QString::fromLatin1(input.reaches)));
+        }
+    }
 
     /// Records the faults `check` found; a fault not in `kKnownFaults` fails the case.
     void judge(const QString& check, const QStringList& faults) {
-        const QSize size = std::get<1>(GetParam());
-        const QString key = QStringLiteral("%1/%2x%3/%4")
-                                .arg(QString::fromLatin1(screen().name))
-                                .arg(size.width())
-                                .arg(size.height())
-                                .arg(check);
-        if (faults.isEmpty()) {
-            EXPECT_FALSE(kKnownFaults.contains(key))
-                << key.toStdString() << " passes now: take it off the list of known faults";
-            return;
+        const QString prefix = QStringLiteral("%1/%2x%3/%4")
+                                   .arg(QString::fromLatin1(screen().name))
+                                   .arg(sweptSize().width())
+                                   .arg(sweptSize().height())
+                                   .arg(check);
+        for (const QString& fault : faults) {
+            // The control a fault names stands at its start, up to its key's end; an id the
+            // demonstration makes anew each run is named by its kind.
+            static const QRegularExpression madeId(QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f-]{14,}"));
+            const qsizetype keyEnd = fault.indexOf(u'»');
+            QString control = keyEnd < 0 ? fault : fault.left(keyEnd + 1);
+            control.replace(madeId, QStringLiteral("<id>"));
+            const QString key = prefix + u' ' + control;
+            const QString said = QStringLiteral("FAULT %1\n    %2").arg(prefix, fault);
+            if (kKnownFaults.contains(key)) {
+                known.append(said);
+                seenKnown.insert(key);
+            } else {
+                ADD_FAILURE() << said.toStdString();
+            }
         }
-        const QString said =
-            QStringLiteral("FAULT %1\n    ").arg(key) + faults.join(QStringLiteral("\n    "));
-        if (kKnownFaults.contains(key)) {
-            known.append(said);
-        } else {
-            ADD_FAILURE() << said.toStdString();
+        for (const QString& listed : kKnownFaults) {
+            if (listed.startsWith(prefix + u' ') && !seenKnown.contains(listed)) {
+                ADD_FAILURE() << listed.toStdString() << " passes now: take it off the list of known faults";
+            }
         }
     }
 
     /// Saves the window for review when TEPALI_SCREENSHOTS is set.
     void snap(const QString& step) {
-        const QSize size = std::get<1>(GetParam());
         saveScreenshot(&window, QStringLiteral("barrido-%1-%2x%3-%4")
                                     .arg(QString::fromLatin1(screen().name))
-                                    .arg(size.width())
-                                    .arg(size.height())
+                                    .arg(sweptSize().width())
+                                    .arg(sweptSize().height())
                                     .arg(step));
     }
-
-    const SweepScreen& screen() const { return sweptScreens().at(std::get<0>(GetParam())); }
 
     /// The containment faults, and a window that a minimum size of its content holds wider or
     /// taller than the screen: on a phone the system would cut that content instead.
@@ -254,6 +468,13 @@ protected:
         return faults;
     }
 
+    /// Skips the case with the known faults it met, once every check passed or was known.
+    void endCase() {
+        if (!known.isEmpty()) {
+            GTEST_SKIP() << "known faults, to be mended:\n" << known.join(u'\n').toStdString();
+        }
+    }
+
     /// Judges the layer on top after the input `step` (none when just opened), whose answer names
     /// the controls `named`.
     void judgeLayer(const QString& step, const QList<const QWidget*>& named = {}) {
@@ -266,18 +487,20 @@ protected:
     }
 
     QStringList known;
+    QSet<QString> seenKnown;
 };
 
-SweepInput tapping(const char* name, const char* key) {
-    return {
-        .name = name, .act = [key](ScreenSweepTest& t) { t.tap(QString::fromLatin1(key)); }, .reaches = key};
+SweepInput tapping(const char* name, const char* key, QStringList adds = {}) {
+    return {.name = name,
+            .act = [key](SweepTest& t) { t.tap(QString::fromLatin1(key)); },
+            .reaches = key,
+            .adds = std::move(adds)};
 }
 
 SweepInput typing(const char* name, const char* key, const char* text) {
-    return {
-        .name = name,
-        .act = [key, text](ScreenSweepTest& t) { t.type(QString::fromLatin1(key), QString::fromUtf8(text)); },
-        .reaches = key};
+    return {.name = name,
+            .act = [key, text](SweepTest& t) { t.type(QString::fromLatin1(key), QString::fromUtf8(text)); },
+            .reaches = key};
 }
 
 /// A tap on `key` that the screen refuses, naming the control `named`.
@@ -287,61 +510,92 @@ SweepInput refusing(const char* name, const char* key, const char* named) {
     return input;
 }
 
-/// An input of the payment sheet that puts its split controls or a payment taken between the method
-/// tiles and the field the cashier works in, where the sheet shows them: the body scrolls so that the
-/// field stays put, and the payment section above it is what the input rearranges.
-SweepInput rearrangingPayment(const char* name, const char* key) {
-    SweepInput input = tapping(name, key);
-    input.results = [](ScreenSweepTest& t) -> const QWidget* {
-        return &t.driver.find(QStringLiteral("como-paga"));
-    };
-    return input;
+/// Presses `key` on the window, as a keyboard does, for the focused control.
+SweepInput pressing(const char* name, Qt::Key key) {
+    return {.name = name, .act = [key](SweepTest& t) { t.driver.pressKey(key); }};
+}
+
+/// Taps the first control whose key starts with `prefix`.
+SweepInput tappingFirst(const char* name, const char* prefix, QStringList adds = {}) {
+    return {.name = name,
+            .act = [prefix](SweepTest& t) { t.tapFirst(QString::fromLatin1(prefix)); },
+            .adds = std::move(adds)};
 }
 
 const SweepInput kRaiseDishesToTwo{
-    "cantidad-2", [](ScreenSweepTest& t) {
-        QTest::mouseClick(t.driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus(),
-                          Qt::LeftButton);
-        WidgetDriver::settle();
+    .name = "cantidad-2", .act = [](SweepTest& t) {
+        QToolButton* plus = t.driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus();
+        t.driver.reach(*plus);
+        t.driver.tapThrough(*plus);
     }};
 
 /// A name typed into `field`, then erased, then confirmed empty with `confirm` (step `refused`).
 std::vector<SweepInput> naming(const char* field, const char* refused, const char* confirm) {
     return {typing("letra", field, "x"),
             {.name = "vaciar",
-             .act = [field](ScreenSweepTest& t) { t.empty(QString::fromLatin1(field)); },
+             .act = [field](SweepTest& t) { t.empty(QString::fromLatin1(field)); },
              .reaches = field},
             tapping(refused, confirm)};
 }
 
-/// The amount and the reason of a cash movement, the reason first refused.
+/// The amount and the reason of a cash movement, the reason first refused, "Otro motivo" then left
+/// empty and refused, and the movement registered.
 const std::vector<SweepInput> kCashMovementInputs = {
-    tapping("confirmar-vacio", "confirmar-monto"), tapping("digito", "tecla-5"),
-    refusing("sin-motivo", "confirmar-monto", "motivo-1"), tapping("motivo", "motivo-1"),
-    tapping("otro-motivo", "otro-motivo")};
+    tapping("confirmar-vacio", "confirmar-monto"),
+    tapping("digito", "tecla-5"),
+    refusing("sin-motivo", "confirmar-monto", "motivo-1"),
+    tapping("motivo", "motivo-1"),
+    tapping("otro-motivo", "otro-motivo"),
+    refusing("otro-motivo-vacio", "confirmar-monto", "campo-motivo"),
+    typing("letra", "campo-motivo", "x"),
+    tapping("registrar", "confirmar-monto")};
 
 const std::vector<SweepScreen>& sweptScreens() {
     static const std::vector<SweepScreen> screens{
         {.name = "pin",
-         .open = [](ScreenSweepTest& t) { t.driver.waitShown(QStringLiteral("pin-tecla-1")); },
+         .open = [](SweepTest& t) { t.driver.waitShown(QStringLiteral("pin-tecla-1")); },
          .inputs = {tapping("digito", "pin-tecla-1"),
-                    {"pin-equivocado", [](ScreenSweepTest& t) { t.typePin(QStringLiteral("000")); }}},
+                    {.name = "pin-equivocado",
+                     .act = [](SweepTest& t) { t.typePin(QStringLiteral("000")); }}},
          .pin = {}},
         {.name = "venta",
-         .open = [](ScreenSweepTest& t) { t.driver.waitShown(QStringLiteral("producto-p-leche")); },
-         .inputs = {{"producto", [](ScreenSweepTest& t) { t.addProduct(QStringLiteral("p-leche")); }},
-                    {"cantidad-2", [](ScreenSweepTest& t) { t.addProduct(QStringLiteral("p-leche")); }}}},
+         .open = [](SweepTest& t) { t.driver.waitShown(QStringLiteral("producto-p-leche")); },
+         .inputs = {{.name = "producto",
+                     .act = [](SweepTest& t) { t.addProduct(QStringLiteral("p-leche")); },
+                     .reaches = "producto-p-leche"},
+                    {.name = "cantidad-2",
+                     .act = [](SweepTest& t) { t.addProduct(QStringLiteral("p-leche")); },
+                     .reaches = "producto-p-leche"},
+                    tapping("categoria", "categoria-c-fondos", {QStringLiteral("producto-p-ceviche")})}},
+        {.name = "pestanas",
+         .open = [](SweepTest& t) { t.createTab(); },
+         .inputs = {tapping("carta", "pestana-carta", {QStringLiteral("producto-p-ceviche")}),
+                    {.name = "pestana",
+                     .act =
+                         [](SweepTest& t) {
+                             t.tapFirst(QStringLiteral("pestana-"),
+                                        {QStringLiteral("pestana-carta"), QStringLiteral("pestana-vacia")});
+                         },
+                     .adds = {QStringLiteral("producto-p-ceviche")}}}},
+        {.name = "elegir-platos",
+         .open =
+             [](SweepTest& t) {
+                 t.tap(QStringLiteral("nueva-pestana"));
+                 t.tap(QStringLiteral("crear-pestana"));
+                 t.driver.waitShown(QStringLiteral("listo-platos"));
+             },
+         .inputs = {tapping("plato", "elegir-p-lomo")}},
         {.name = "venta-caja-cerrada",
-         .open = [](ScreenSweepTest& t) { t.driver.waitShown(QStringLiteral("abrir-caja")); },
+         .open = [](SweepTest& t) { t.driver.waitShown(QStringLiteral("abrir-caja")); },
          .cashOpen = false},
         {.name = "abrir-caja",
-         .open = [](ScreenSweepTest& t) { t.tap(QStringLiteral("abrir-caja")); },
+         .open = [](SweepTest& t) { t.tap(QStringLiteral("abrir-caja")); },
          .inputs = {tapping("confirmar-vacio", "confirmar-monto"), tapping("digito", "tecla-5"),
                     tapping("monto-rapido", "monto-rapido-50.00")},
          .cashOpen = false},
         {.name = "opciones-plato",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  // On the smallest window the dish is below the fold until its category is chosen.
                  t.tap(QStringLiteral("categoria-c-fondos"));
                  t.tap(QStringLiteral("producto-p-lomo"));
@@ -349,25 +603,61 @@ const std::vector<SweepScreen>& sweptScreens() {
          .inputs = {tapping("confirmar-sin-termino", "agregar-producto"), tapping("opcion", "opcion-o-medio"),
                     kRaiseDishesToTwo, tapping("distinto", "modo-distinto")}},
         {.name = "cobro",
-         .open = [](ScreenSweepTest& t) { t.startCharge(); },
-         .inputs = {tapping("boleta", "comprobante-boleta"), tapping("tarjeta", "metodo-tarjeta"),
-                    tapping("efectivo", "metodo-efectivo"), typing("digito", "recibido", "2"),
-                    tapping("factura", "comprobante-factura"), tapping("factura-rechazada", "cobrar")}},
+         .open = [](SweepTest& t) { t.startCharge(); },
+         .inputs = {tapping("boleta", "comprobante-boleta"), tapping("imprimir", "imprimir-recibo"),
+                    tapping("tarjeta", "metodo-tarjeta"), tapping("efectivo", "metodo-efectivo"),
+                    typing("digito", "recibido", "2"), tapping("factura", "comprobante-factura"),
+                    tapping("factura-rechazada", "cobrar")}},
+        {.name = "cobro-teclado",
+         .open = [](SweepTest& t) { t.startCharge(); },
+         .inputs = {tapping("boleta", "comprobante-boleta"), pressing("uno", Qt::Key_1),
+                    pressing("cero", Qt::Key_0), pressing("otro-cero", Qt::Key_0)}},
         {.name = "factura-sin-cliente",
-         .open = [](ScreenSweepTest& t) { t.startCharge(); },
+         .open = [](SweepTest& t) { t.startCharge(); },
          .inputs = {tapping("factura", "comprobante-factura"),
                     refusing("factura-rechazada", "cobrar", "agregar-cliente")}},
-        {.name = "cobro-dividido",
+        {.name = "cobro-dos-metodos",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.startCharge(2);
                  t.tap(QStringLiteral("comprobante-boleta"));
              },
-         .inputs = {rearrangingPayment("dividir", "dividir-cuenta"), tapping("tarjeta", "metodo-tarjeta"),
-                    rearrangingPayment("primer-pago", "cobrar")}},
+         .inputs = {tapping("dos-metodos", "pagar-dos-metodos", {QStringLiteral("monto")}),
+                    {.name = "monto",
+                     .act =
+                         [](SweepTest& t) {
+                             t.empty(QStringLiteral("monto"));
+                             t.type(QStringLiteral("monto"), QStringLiteral("20"));
+                         },
+                     .reaches = "monto",
+                     // The quick amounts follow the amount typed.
+                     .adds = {QStringLiteral("rapido-*")}},
+                    tapping("primer-pago", "cobrar", {QStringLiteral("quitar-pago-1")}),
+                    tapping("tarjeta", "metodo-tarjeta")}},
+        {.name = "cobro-dividido",
+         .open =
+             [](SweepTest& t) {
+                 t.startCharge(2);
+                 t.tap(QStringLiteral("comprobante-boleta"));
+             },
+         .inputs = {tapping("dividir", "dividir-cuenta", {QStringLiteral("dividir-sin")}),
+                    tapping("mas-partes", "mas-partes"), tapping("tarjeta", "metodo-tarjeta"),
+                    tapping("primer-pago", "cobrar", {QStringLiteral("quitar-pago-1")}),
+                    tapping("segundo-pago", "cobrar", {QStringLiteral("quitar-pago-2")})}},
+        {.name = "por-productos",
+         .open = [](SweepTest& t) { t.splitByProducts(); },
+         .inputs = {tappingFirst("linea", "parte-linea-"),
+                    tapping("primer-pago", "cobrar",
+                            {QStringLiteral("parte-linea-*"), QStringLiteral("quitar-pago-1")})}},
+        {.name = "descuento",
+         .open = [](SweepTest& t) { t.openDiscounts(); },
+         .inputs = {tappingFirst("elegir", "descuento-")}},
+        {.name = "descuento-esc",
+         .open = [](SweepTest& t) { t.openDiscounts(); },
+         .inputs = {pressing("esc", Qt::Key_Escape)}},
         {.name = "cliente",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.startCharge();
                  t.tap(QStringLiteral("comprobante-factura"));
                  t.tap(QStringLiteral("agregar-cliente"));
@@ -375,10 +665,20 @@ const std::vector<SweepScreen>& sweptScreens() {
              },
          .inputs = {refusing("usar-vacio", "cliente-usar", "cliente-documento"),
                     typing("digito", "cliente-documento", "2"),
-                    typing("ruc", "cliente-documento", "0123456786"), tapping("buscar", "cliente-buscar")}},
+                    typing("ruc", "cliente-documento", "0123456786"), tapping("buscar", "cliente-buscar"),
+                    tapping("usar", "cliente-usar")}},
+        {.name = "cliente-cancelar",
+         .open =
+             [](SweepTest& t) {
+                 t.startCharge();
+                 t.tap(QStringLiteral("comprobante-factura"));
+                 t.tap(QStringLiteral("agregar-cliente"));
+                 t.driver.waitShown(QStringLiteral("cliente-usar"));
+             },
+         .inputs = {tapping("cancelar", "cancelar-dialogo")}},
         {.name = "cliente-boleta",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.startCharge();
                  t.tap(QStringLiteral("comprobante-boleta"));
                  t.tap(QStringLiteral("agregar-cliente"));
@@ -387,7 +687,7 @@ const std::vector<SweepScreen>& sweptScreens() {
          .inputs = {refusing("usar-vacio", "cliente-usar", "cliente-documento")}},
         {.name = "boleta",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.startCharge();
                  t.tap(QStringLiteral("comprobante-boleta"));
                  t.tap(QStringLiteral("cobrar"));
@@ -395,38 +695,41 @@ const std::vector<SweepScreen>& sweptScreens() {
              }},
         {.name = "mesas",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.tap(QStringLiteral("boton-mesas"));
                  t.driver.waitShown(QStringLiteral("hoja-mesas"));
              }},
         {.name = "elegir-mesa",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.addProduct(QStringLiteral("p-leche"));
                  t.showTicket();
                  t.tap(QStringLiteral("guardar-en-mesa"));
                  t.driver.waitShown(QStringLiteral("elegir-mesa"));
-             }},
+             },
+         .inputs = {tapping("mesa", "mesa-t-1")}},
         {.name = "detalle-plato",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.reopenMesa1();
                  t.openFirstLine();
                  t.driver.waitShown(QStringLiteral("detalle-plato"));
              }},
         {.name = "anular-plato",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.reopenMesa1();
                  t.openFirstLine();
                  t.tap(QStringLiteral("anular-plato"));
                  t.driver.waitShown(QStringLiteral("confirmar-anulacion"));
              },
          .inputs = {tapping("confirmar-vacio", "confirmar-anulacion"), tapping("motivo", "motivo-2"),
-                    tapping("otro-motivo", "otro-motivo"), typing("letra", "campo-motivo", "x")}},
+                    tapping("otro-motivo", "otro-motivo"),
+                    tapping("otro-motivo-vacio", "confirmar-anulacion"),
+                    typing("letra", "campo-motivo", "x")}},
         {.name = "pin-supervisor",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.reopenMesa1();
                  t.openFirstLine();
                  t.tap(QStringLiteral("anular-plato"));
@@ -435,12 +738,13 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("pin-tecla-1"));
              },
          .inputs = {tapping("digito", "pin-tecla-1"),
-                    {"pin-equivocado", [](ScreenSweepTest& t) { t.typePin(QStringLiteral("416")); }}},
+                    {.name = "pin-equivocado",
+                     .act = [](SweepTest& t) { t.typePin(QStringLiteral("416")); }}},
          .pin = QStringLiteral("8052")},
-        {.name = "turno", .open = [](ScreenSweepTest& t) { t.tap(QStringLiteral("nav-shift")); }},
+        {.name = "turno", .open = [](SweepTest& t) { t.tap(QStringLiteral("nav-shift")); }},
         {.name = "ingreso-efectivo",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.tap(QStringLiteral("nav-shift"));
                  t.tap(QStringLiteral("entrada-efectivo"));
                  t.driver.waitShown(QStringLiteral("confirmar-monto"));
@@ -448,7 +752,7 @@ const std::vector<SweepScreen>& sweptScreens() {
          .inputs = kCashMovementInputs},
         {.name = "salida-efectivo",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.tap(QStringLiteral("nav-shift"));
                  t.tap(QStringLiteral("salida-efectivo"));
                  t.driver.waitShown(QStringLiteral("confirmar-monto"));
@@ -456,22 +760,24 @@ const std::vector<SweepScreen>& sweptScreens() {
          .inputs = kCashMovementInputs},
         {.name = "cierre-de-caja",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.tap(QStringLiteral("nav-shift"));
                  t.tap(QStringLiteral("cerrar-caja"));
                  t.driver.waitShown(QStringLiteral("confirmar-monto"));
              },
          .inputs = {tapping("digito", "tecla-8"), tapping("digito-2", "tecla-0")}},
         {.name = "firma-cierre",
-         .open = [](ScreenSweepTest& t) { t.countCash(); },
-         .inputs = {{"firma",
-                     [](ScreenSweepTest& t) {
-                         test::drawSignature(t.driver.find(QStringLiteral("lienzo-firma")));
-                         WidgetDriver::settle();
-                     }}}},
+         .open = [](SweepTest& t) { t.countCash(); },
+         .inputs = {tapping("sin-firma", "firmar-cierre"),
+                    {.name = "firma",
+                     .act =
+                         [](SweepTest& t) {
+                             test::drawSignature(t.driver.find(QStringLiteral("lienzo-firma")));
+                             WidgetDriver::settle();
+                         }}}},
         {.name = "imprimir-cierre",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.countCash();
                  test::drawSignature(t.driver.find(QStringLiteral("lienzo-firma")));
                  WidgetDriver::settle();
@@ -480,7 +786,7 @@ const std::vector<SweepScreen>& sweptScreens() {
              }},
         {.name = "historial-cajas",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.tap(QStringLiteral("nav-shift"));
                  t.tap(QStringLiteral("historial-cajas"));
                  t.driver.waitShown(QStringLiteral("actualizar-historial"));
@@ -488,48 +794,179 @@ const std::vector<SweepScreen>& sweptScreens() {
          .inputs = {tapping("actualizar", "actualizar-historial")}},
         {.name = "recibos",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.sellOne();
                  t.tap(QStringLiteral("nav-receipts"));
              }},
         {.name = "detalle-recibo",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.sellOne();
                  t.tap(QStringLiteral("nav-receipts"));
-                 t.driver.tap(t.driver.waitRow(QStringLiteral("recibo-P01-000001")));
+                 t.driver.tapThrough(t.driver.waitRow(QStringLiteral("recibo-P01-000001")));
                  t.driver.waitShown(QStringLiteral("anular-recibo"));
              }},
         {.name = "anular-recibo",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.sellOne();
                  t.tap(QStringLiteral("nav-receipts"));
-                 t.driver.tap(t.driver.waitRow(QStringLiteral("recibo-P01-000001")));
+                 t.driver.tapThrough(t.driver.waitRow(QStringLiteral("recibo-P01-000001")));
                  t.tap(QStringLiteral("anular-recibo"));
                  t.driver.waitShown(QStringLiteral("confirmar-anulacion"));
              },
          .inputs = {tapping("confirmar-vacio", "confirmar-anulacion"), tapping("motivo", "motivo-1"),
                     tapping("otro-motivo", "otro-motivo"), typing("letra", "campo-motivo", "x")}},
-        {.name = "configuracion", .open = [](ScreenSweepTest& t) { t.tap(QStringLiteral("nav-settings")); }},
+        {.name = "configuracion", .open = [](SweepTest& t) { t.tap(QStringLiteral("nav-settings")); }},
+        {.name = "impresoras",
+         .open = [](SweepTest& t) { t.openSettingsSection(QStringLiteral("printers")); }},
+        {.name = "cambiar-impresora",
+         .open =
+             [](SweepTest& t) {
+                 t.addPrinter();
+                 t.tapFirst(QStringLiteral("cambiar-"), {QStringLiteral("cambiar-trabajador")});
+                 t.driver.waitShown(QStringLiteral("guardar-impresora"));
+             },
+         // The printer's card tells what was changed: its line of details may grow.
+         .inputs = {tapping("cortador", "corta-papel"),
+                    tapping("guardar", "guardar-impresora", {QStringLiteral("detalle-de-*")})}},
+        {.name = "impresora-bluetooth",
+         .open =
+             [](SweepTest& t) {
+                 t.openSettingsSection(QStringLiteral("printers"));
+                 t.tap(QStringLiteral("agregar-impresora-bluetooth"));
+                 t.driver.waitShown(QStringLiteral("guardar-impresora"));
+             },
+         .inputs = {tapping("guardar-sin-impresora", "guardar-impresora"),
+                    tapping("cortador", "corta-papel")}},
+        {.name = "impresora-windows",
+         .open =
+             [](SweepTest& t) {
+                 t.backend().actsLinked = true;
+                 t.openSettingsSection(QStringLiteral("printers"));
+                 t.tap(QStringLiteral("agregar-impresora-windows"));
+                 t.driver.waitShown(QStringLiteral("guardar-impresora"));
+             },
+         .inputs = {tapping("guardar-sin-impresora", "guardar-impresora"),
+                    tapping("cortador", "corta-papel")}},
+        {.name = "stock",
+         .open =
+             [](SweepTest& t) {
+                 t.tap(QStringLiteral("nav-items"));
+                 t.tap(QStringLiteral("cambiar-stock-p-chicha"));
+                 t.driver.waitShown(QStringLiteral("guardar-stock"));
+             },
+         .inputs = {tappingFirst("modo", "modo-stock-"), tapping("guardar", "guardar-stock")}},
+        {.name = "informe-caja",
+         .open =
+             [](SweepTest& t) {
+                 t.tap(QStringLiteral("nav-shift"));
+                 t.tap(QStringLiteral("historial-cajas"));
+                 t.tapFirst(QStringLiteral("caja-"));
+                 t.driver.waitShown(QStringLiteral("reporte-de-caja"));
+             }},
+        {.name = "emitir-comprobante",
+         .open =
+             [](SweepTest& t) {
+                 t.openSaleNoteReceipt();
+                 t.tap(QStringLiteral("emitir-comprobante"));
+                 t.driver.waitShown(QStringLiteral("emitir-confirmar"));
+             },
+         .inputs = {tappingFirst("boleta", "emitir-b")}},
+        {.name = "anulacion-fiscal",
+         .open =
+             [](SweepTest& t) {
+                 t.sellOne();
+                 t.tap(QStringLiteral("nav-receipts"));
+                 t.driver.tapThrough(t.driver.waitRow(QStringLiteral("recibo-P01-000001")));
+                 t.tap(QStringLiteral("anular-recibo"));
+                 t.tap(QStringLiteral("motivo-1"));
+                 t.tap(QStringLiteral("confirmar-anulacion"));
+                 t.driver.waitShown(QStringLiteral("anulacion-fiscal"));
+             }},
+        {.name = "eliminar-pestana",
+         .open =
+             [](SweepTest& t) {
+                 t.createTab();
+                 t.tap(QStringLiteral("editar-pestana"));
+                 t.tap(QStringLiteral("eliminar-pestana"));
+                 t.driver.waitShown(QStringLiteral("confirmar-eliminar-pestana"));
+             }},
+        {.name = "ticket",
+         .open =
+             [](SweepTest& t) {
+                 t.addProduct(QStringLiteral("p-leche"));
+                 t.showTicket();
+             },
+         .inputs = {tapping("cantidad-2", "cantidad-mas")}},
+        {.name = "menu-cuenta",
+         .open = [](SweepTest& t) { t.openTicketMenu(); },
+         .inputs = {{.name = "mover",
+                     .act = [](SweepTest& t) { t.tapMenuEntry(QStringLiteral("mover-mesa")); }}}},
+        {.name = "mover-mesa",
+         .open =
+             [](SweepTest& t) {
+                 t.openTicketMenu();
+                 t.tapMenuEntry(QStringLiteral("mover-mesa"));
+                 t.driver.waitShown(QStringLiteral("elegir-mesa"));
+             },
+         .inputs = {tapping("mesa", "mesa-t-2")}},
+        {.name = "unir-mesa",
+         .open =
+             [](SweepTest& t) {
+                 t.openTicketMenu();
+                 t.tapMenuEntry(QStringLiteral("unir-mesa"));
+                 t.driver.waitShown(QStringLiteral("elegir-mesa"));
+             },
+         .inputs = {tapping("mesa", "mesa-t-2")}},
+        {.name = "cuentas-mesa",
+         .open = [](SweepTest& t) { t.openTwoBills(); },
+         .inputs = {tapping("cuenta", "cuenta-b")}},
+        {.name = "caja-cerrada",
+         .open =
+             [](SweepTest& t) {
+                 t.tap(QStringLiteral("producto-p-leche"));
+                 t.driver.waitShown(QStringLiteral("alerta-caja"));
+             },
+         .cashOpen = false,
+         .pin = QStringLiteral("8052")},
+        {.name = "buscar",
+         .open =
+             [](SweepTest& t) {
+                 t.tap(QStringLiteral("buscar-producto"));
+                 t.driver.waitShown(QStringLiteral("buscar-venta"));
+             },
+         .inputs = {{.name = "letra",
+                     .act =
+                         [](SweepTest& t) { t.type(QStringLiteral("buscar-venta"), QStringLiteral("lo")); },
+                     .reaches = "buscar-venta",
+                     .adds = {QStringLiteral("producto-p-ceviche")}}}},
+        {.name = "pedidos-qr",
+         .open = [](SweepTest& t) { t.seedQrOrder(); },
+         .inputs = {tapping("ver", "aviso-pedidos-qr-ver")},
+         .pin = QStringLiteral("8052")},
+        {.name = "pedidos-enlace",
+         .open = [](SweepTest& t) { t.seedLinkOrder(); },
+         .inputs = {tapping("ver", "aviso-pedidos-enlace-ver")}},
         {.name = "impresora-red",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.openSettingsSection(QStringLiteral("printers"));
                  t.tap(QStringLiteral("agregar-impresora-red"));
                  t.driver.waitShown(QStringLiteral("guardar-impresora"));
              },
-         .inputs = {tapping("guardar-vacio", "guardar-impresora"), typing("digito", "ip-impresora", "1")}},
+         .inputs = {tapping("guardar-vacio", "guardar-impresora"), typing("digito", "ip-impresora", "1"),
+                    tapping("cortador", "corta-papel")}},
         {.name = "nueva-pestana",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.tap(QStringLiteral("nueva-pestana"));
                  t.driver.waitShown(QStringLiteral("crear-pestana"));
              },
          .inputs = naming("nombre-nueva-pestana", "crear-vacio", "crear-pestana")},
         {.name = "editar-pestana",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.createTab();
                  t.tap(QStringLiteral("editar-pestana"));
                  t.driver.waitShown(QStringLiteral("guardar-pestana"));
@@ -537,7 +974,7 @@ const std::vector<SweepScreen>& sweptScreens() {
          .inputs = naming("nombre-pestana", "guardar-vacio", "guardar-pestana")},
         {.name = "nombre-para-llevar",
          .open =
-             [](ScreenSweepTest& t) {
+             [](SweepTest& t) {
                  t.tap(QStringLiteral("modalidad-takeAway"));
                  t.addProduct(QStringLiteral("p-leche"));
                  t.showTicket();
@@ -546,44 +983,48 @@ const std::vector<SweepScreen>& sweptScreens() {
              },
          .inputs = {typing("letra", "campo-nombre-cliente", "x")}},
         {.name = "articulos",
-         .open = [](ScreenSweepTest& t) { t.tap(QStringLiteral("nav-items")); },
-         .inputs = {{"letra",
-                     [](ScreenSweepTest& t) {
-                         t.type(QStringLiteral("buscar-articulo"), QStringLiteral("a"));
-                     },
-                     [](ScreenSweepTest& t) { return t.itemRows(); }}}},
+         .open = [](SweepTest& t) { t.tap(QStringLiteral("nav-items")); },
+         .inputs = {{.name = "letra",
+                     .act =
+                         [](SweepTest& t) { t.type(QStringLiteral("buscar-articulo"), QStringLiteral("a")); },
+                     .reaches = "buscar-articulo",
+                     .adds = {QStringLiteral("disponible-p-leche")}}}},
     };
     return screens;
 }
 
+const QSize kSweptSizes[] = {{360, 640}, {420, 800}, {800, 600}, {1280, 800}};
+
+QString sizeName(QSize size) {
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+QString screenName(int index) {
+    QString name = QString::fromLatin1(sweptScreens().at(index).name);
+    name.replace(u'-', u'_');
+    return name;
+}
+
+/// Every screen at every size: its look when opened and after each input.
+class ScreenSweepTest : public SweepTest, public ::testing::WithParamInterface<std::tuple<int, QSize>> {
+protected:
+    const SweepScreen& screen() const override { return sweptScreens().at(std::get<0>(GetParam())); }
+    QSize sweptSize() const override { return std::get<1>(GetParam()); }
+};
+
 TEST_P(ScreenSweepTest, NothingIsCutOffMovesOrIsLeftBehind) {
-    const SweepScreen& shown = screen();
-    if (shown.cashOpen) {
-        const std::optional<PosWorker> nora = test::awaitTask(data.verifyPin(QStringLiteral("7539")));
-        ASSERT_TRUE(nora);
-        test::awaitTask(data.cash().openCash(Money(5000), *nora));
-    }
-    if (!shown.pin.isEmpty()) {
-        test::typeDigits(&window, shown.pin);
-        WidgetDriver::settle();
-        ASSERT_TRUE(WidgetDriver::waitUntil([&] { return static_cast<bool>(data.worker()); }));
-    }
-    shown.open(*this);
-    WidgetDriver::settle();
+    openScreen();
     if (HasFatalFailure()) {
         return;
     }
     snap(QStringLiteral("0"));
     judgeLayer(QString());
-    for (const SweepInput& input : shown.inputs) {
+    for (const SweepInput& input : screen().inputs) {
         const QString step = QString::fromLatin1(input.name);
-        if (input.reaches) {
-            driver.reach(driver.waitShown(QString::fromLatin1(input.reaches)));
-        }
-        const test::StillnessCheck still(driver, input.results ? input.results(*this) : nullptr);
+        reachFor(input);
+        const test::StillnessCheck still(driver, addedBy(input));
         const QWidget* focusBefore = QApplication::focusWidget();
-        input.act(*this);
-        WidgetDriver::settle();
+        make(input);
         if (HasFatalFailure()) {
             return;
         }
@@ -601,23 +1042,74 @@ TEST_P(ScreenSweepTest, NothingIsCutOffMovesOrIsLeftBehind) {
         judge(QStringLiteral("quieto:") + step, still.moved(opened));
         judgeLayer(step, named);
     }
-    if (!known.isEmpty()) {
-        GTEST_SKIP() << "known faults, to be mended:\n" << known.join(u'\n').toStdString();
-    }
+    endCase();
 }
 
-const QSize kSweptSizes[] = {{360, 640}, {420, 800}, {800, 600}, {1280, 800}};
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenSweepTest,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(sweptScreens().size())),
+                                            ::testing::ValuesIn(kSweptSizes)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, QSize>>& swept) {
+                             return QStringLiteral("%1_%2")
+                                 .arg(screenName(std::get<0>(swept.param)),
+                                      sizeName(std::get<1>(swept.param)))
+                                 .toStdString();
+                         });
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryScreen, ScreenSweepTest,
-    ::testing::Combine(::testing::Range(0, static_cast<int>(sweptScreens().size())),
-                       ::testing::ValuesIn(kSweptSizes)),
-    [](const ::testing::TestParamInfo<std::tuple<int, QSize>>& swept) {
-        const QSize size = std::get<1>(swept.param);
-        QString name = QString::fromLatin1(sweptScreens().at(std::get<0>(swept.param)).name);
-        name.replace(u'-', u'_');
-        return QStringLiteral("%1_%2x%3").arg(name).arg(size.width()).arg(size.height()).toStdString();
-    });
+/// A screen at a size with the first `inputs` of its inputs made.
+struct EnterStep {
+    int screen;
+    QSize size;
+    int inputs;
+};
+
+/// Every screen at every size opened afresh for each of its inputs: after the input, Enter runs the
+/// main action of the layer on top, wherever the input put the focus. The action runs, so each
+/// input is judged on a screen of its own.
+class EnterSweepTest : public SweepTest, public ::testing::WithParamInterface<EnterStep> {
+protected:
+    const SweepScreen& screen() const override { return sweptScreens().at(GetParam().screen); }
+    QSize sweptSize() const override { return GetParam().size; }
+};
+
+TEST_P(EnterSweepTest, EnterRunsTheMainAction) {
+    openScreen();
+    if (HasFatalFailure()) {
+        return;
+    }
+    const int made = GetParam().inputs;
+    for (int i = 0; i < made; ++i) {
+        const SweepInput& input = screen().inputs.at(i);
+        reachFor(input);
+        make(input);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    const QString step =
+        made == 0 ? QStringLiteral("0") : QString::fromLatin1(screen().inputs.at(made - 1).name);
+    judge(QStringLiteral("enter:") + step, test::enterFaults(driver));
+    endCase();
+}
+
+std::vector<EnterStep> enterSteps() {
+    std::vector<EnterStep> steps;
+    for (int screen = 0; screen < static_cast<int>(sweptScreens().size()); ++screen) {
+        for (const QSize size : kSweptSizes) {
+            for (int made = 0; made <= static_cast<int>(sweptScreens().at(screen).inputs.size()); ++made) {
+                steps.push_back({screen, size, made});
+            }
+        }
+    }
+    return steps;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryInput, EnterSweepTest, ::testing::ValuesIn(enterSteps()),
+                         [](const ::testing::TestParamInfo<EnterStep>& step) {
+                             return QStringLiteral("%1_%2_%3")
+                                 .arg(screenName(step.param.screen), sizeName(step.param.size))
+                                 .arg(step.param.inputs)
+                                 .toStdString();
+                         });
 
 } // namespace
 } // namespace tepali

@@ -9,6 +9,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -30,6 +31,8 @@ WorkerButton::WorkerButton(const PosWorker& worker, QWidget* parent)
     , m_initial(new QLabel(nameInitial(worker.name()), this))
     , m_name(new ElidedLabel(worker.name(), 1, this))
     , m_role(new ElidedLabel(worker.roleName(), 1, this)) {
+    // It places each of its children itself.
+    setLaysOutChildren(this);
     setObjectName(QStringLiteral("boton-trabajador"));
     const QString label = QStringLiteral("Cambiar trabajador: ") + worker.name();
     setToolTip(label);

@@ -11,17 +11,13 @@ class QLabel;
 namespace tepali {
 
 /// A label at the left and an amount at the right; `tone` colours both, else a muted label and a
-/// dark amount. With `removeKey`, a close button "Quitar descuento" so keyed ends the line.
+/// dark amount.
 class AmountLine : public QWidget {
     Q_OBJECT
 public:
-    explicit AmountLine(std::optional<Tone> tone = std::nullopt, const QString& removeKey = {},
-                        QWidget* parent = nullptr);
+    explicit AmountLine(std::optional<Tone> tone = std::nullopt, QWidget* parent = nullptr);
 
     void showLine(const QString& label, const QString& amount);
-
-Q_SIGNALS:
-    void removeAsked();
 
 private:
     QLabel* m_label;

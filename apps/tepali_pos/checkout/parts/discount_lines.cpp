@@ -1,24 +1,39 @@
 #include "apps/tepali_pos/checkout/parts/discount_lines.h"
 
+#include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/checkout/parts/amount_line.h"
+#include "apps/tepali_pos/checkout/parts/close_button.h"
 #include "apps/tepali_pos/checkout/parts/shown_part.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/kept_room.h"
 
 namespace tepali {
 
-DiscountLines::DiscountLines(Money total, QWidget* parent)
+DiscountLines::DiscountLines(Money total, bool offered, QWidget* parent)
     : QWidget(parent)
-    , m_discount(new AmountLine(Tone::success, QStringLiteral("quitar-descuento"))) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, Space::s, 0, 0);
-    layout->setSpacing(0);
+    , m_discount(new AmountLine(Tone::success)) {
+    if (offered) {
+        keepRoomWhenHidden(this);
+    }
+    // The button that takes the discount off ends its line and stands beside the subtotal too,
+    // so that the two lines take no more room than the button.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, Space::s, 0, 0);
+    row->setSpacing(Space::xs);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
     auto* subtotal = new AmountLine;
     subtotal->showLine(QStringLiteral("Subtotal"), total.format());
-    layout->addWidget(subtotal);
-    connect(m_discount, &AmountLine::removeAsked, this, &DiscountLines::removeAsked);
-    layout->addWidget(m_discount);
+    lines->addWidget(subtotal);
+    lines->addWidget(m_discount);
+    row->addLayout(lines, 1);
+    QAbstractButton* remove =
+        closeIconButton(QStringLiteral("Quitar descuento"), [this] { Q_EMIT removeAsked(); });
+    remove->setObjectName(QStringLiteral("quitar-descuento"));
+    row->addWidget(remove, 0, Qt::AlignBottom);
 }
 
 void DiscountLines::showDraft(const PaymentDraft& draft) {

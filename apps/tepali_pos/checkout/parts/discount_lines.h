@@ -9,11 +9,12 @@ namespace tepali {
 class AmountLine;
 
 /// The subtotal and the applied discount, with the button "quitar-descuento" that takes the discount
-/// off. Made once; `showDraft` updates it in place and hides it while no discount is applied.
+/// off. Made once; `showDraft` updates it in place and hides it while no discount is applied. While
+/// a discount may be applied (`offered`) its room is kept, so that applying one moves nothing.
 class DiscountLines : public QWidget {
     Q_OBJECT
 public:
-    explicit DiscountLines(Money total, QWidget* parent = nullptr);
+    DiscountLines(Money total, bool offered, QWidget* parent = nullptr);
 
     void showDraft(const PaymentDraft& draft);
 

@@ -8,6 +8,7 @@
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/kept_room.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
@@ -32,6 +33,10 @@ FurtherActions::FurtherActions(bool offersDiscounts, QWidget* parent)
                                 QStringLiteral("dividir-cuenta"), ButtonVariant::outlined))
     , m_twoMethods(sheetActionButton(QStringLiteral("Pagar con dos métodos"), TepaliIcon::plus,
                                      QStringLiteral("pagar-dos-metodos"), ButtonVariant::outlined)) {
+    // Applying a discount hides its button, and the actions beside it stay where they were.
+    if (m_offersDiscounts) {
+        keepRoomWhenHidden(m_discount);
+    }
     connect(m_discount, &QPushButton::clicked, this, &FurtherActions::discountAsked);
     connect(m_split, &QPushButton::clicked, this, &FurtherActions::splitAsked);
     connect(m_twoMethods, &QPushButton::clicked, this, &FurtherActions::twoMethodsAsked);

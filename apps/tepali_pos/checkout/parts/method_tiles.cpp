@@ -10,6 +10,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/pos_dot.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -42,6 +43,8 @@ MethodTile::MethodTile(const PaymentMethod& method, bool rowForm, QWidget* paren
     : QAbstractButton(parent)
     , m_kind(method.kind())
     , m_rowForm(rowForm) {
+    // It places each of its children itself.
+    setLaysOutChildren(this);
     setObjectName(QStringLiteral("metodo-") + method.code());
     setText(method.name());
     setAccessibleName(method.name());
@@ -126,6 +129,8 @@ TileGrid tileGrid(int width, int count) {
 MethodTileGrid::MethodTileGrid(QList<MethodTile*> tiles, QWidget* parent)
     : QWidget(parent)
     , m_tiles(std::move(tiles)) {
+    // It places each of its children itself.
+    setLaysOutChildren(this);
     for (MethodTile* tile : m_tiles) {
         tile->setParent(this);
     }

@@ -15,6 +15,7 @@
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/check_row.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
@@ -44,19 +45,23 @@ void enableStepper(QToolButton* button, TepaliIcon icon, bool enabled) {
 
 } // namespace
 
+/// One unpaid line: the whole row, its name beside its box and its amount at the right, is one
+/// check box a finger ticks.
 class SplitControls::LineRow : public QWidget {
 public:
     LineRow()
-        : box(new QCheckBox)
+        : box(new CheckRow)
+        , name(tepali::label(QString(), TextRole::labelLarge, Tone::neutral, {}, {.wrap = true}))
         , amount(tepali::label(QString(), TextRole::bodyStrong)) {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        box->setFont(textFont(TextRole::labelLarge));
-        layout->addWidget(box, 1);
-        layout->addWidget(amount);
+        layout->addWidget(box);
+        box->content()->addWidget(name, 1);
+        box->content()->addWidget(amount);
     }
 
-    QCheckBox* box;
+    CheckRow* box;
+    QLabel* name;
     QLabel* amount;
     QString id;
 };
@@ -154,7 +159,9 @@ void SplitControls::_showLines(const PaymentDraft& draft) {
         LineRow* row = m_rows[i];
         row->id = item.id();
         row->box->setObjectName(QStringLiteral("parte-linea-") + item.id());
-        row->box->setText(QString::number(item.quantity()) + QStringLiteral(" × ") + item.name());
+        const QString line = QString::number(item.quantity()) + QStringLiteral(" × ") + item.name();
+        row->name->setText(line);
+        row->box->setAccessibleName(line);
         const QSignalBlocker quiet(row->box);
         row->box->setChecked(draft.chosenLines().contains(item.id()));
         row->amount->setText((item.unitTotal() * item.quantity()).format());

@@ -25,18 +25,20 @@ QVBoxLayout* summaryColumn(QWidget* widget) {
 
 } // namespace
 
-SummaryAmounts::SummaryAmounts(Money total, QWidget* parent)
+SummaryAmounts::SummaryAmounts(Money total, bool discountsOffered, QWidget* parent)
     : QWidget(parent)
+    , m_head(new QWidget)
     , m_due(new FittingLabel(QString(), TextRole::totalHuge, Tone::neutral, Qt::AlignLeft))
-    , m_discount(new DiscountLines(total))
+    , m_discount(new DiscountLines(total, discountsOffered))
     , m_figures(new QWidget)
     , m_received(new AmountLine)
     , m_change(new ChangeBox(true))
     , m_paid(new PaidLine) {
-    QVBoxLayout* layout = summaryColumn(this);
-    layout->addWidget(tepali::label(QStringLiteral("Total a cobrar"), TextRole::bodyStrong, Tone::muted));
+    QVBoxLayout* head = summaryColumn(m_head);
+    head->addWidget(tepali::label(QStringLiteral("Total a cobrar"), TextRole::bodyStrong, Tone::muted));
     m_due->setObjectName(QStringLiteral("total-a-cobrar"));
-    layout->addWidget(m_due);
+    head->addWidget(m_due);
+    QVBoxLayout* layout = summaryColumn(this);
     layout->addWidget(m_discount);
     QVBoxLayout* figures = summaryColumn(m_figures);
     for (QWidget* part : {static_cast<QWidget*>(m_received), static_cast<QWidget*>(m_change),

@@ -19,12 +19,17 @@ class PaidLine;
 class SummaryAmounts : public QWidget {
     Q_OBJECT
 public:
-    explicit SummaryAmounts(Money total, QWidget* parent = nullptr);
+    /// `discountsOffered`: a discount may be applied, and its lines keep their room.
+    SummaryAmounts(Money total, bool discountsOffered, QWidget* parent = nullptr);
 
     void showDraft(const PaymentDraft& draft);
     DiscountLines* discountLines() const { return m_discount; }
+    /// "Total a cobrar" and the due, which the sheet places above the rest: whatever the rest
+    /// scrolls to show (the customer a refusal asks for), the due stays in sight.
+    QWidget* head() const { return m_head; }
 
 private:
+    QWidget* m_head;
     FittingLabel* m_due;
     DiscountLines* m_discount;
     QWidget* m_figures;

@@ -20,4 +20,18 @@ DeliveryOrder ajiLinkOrder(const QDateTime& date) {
     });
 }
 
+QrOrder ajiQrOrder(const QDateTime& date) {
+    return QrOrder(QrOrder::Fields{
+        .id = QStringLiteral("q1"),
+        .tableId = QStringLiteral("t-2"),
+        .table = QStringLiteral("Mesa 2"),
+        .lines = {QrOrderLine(QrOrderLine::Fields{.productId = QStringLiteral("p-aji"),
+                                                  .name = QStringLiteral("Ají de gallina"),
+                                                  .quantity = 2,
+                                                  .unitPrice = Money(2800)})},
+        .total = Money(5600),
+        .date = date,
+    });
+}
+
 } // namespace tepali::test

@@ -19,7 +19,7 @@ DeliveryBanner::DeliveryBanner(QWidget* parent)
     : QWidget(parent)
     , m_tone(QColor::fromRgba(TepaliColors::kDanger))
     , m_fill(m_tone)
-    , m_row(new QHBoxLayout(this))
+    , m_row(new QBoxLayout(QBoxLayout::LeftToRight, this))
     , m_title(
           bannerLine(QString(), TextRole::titleMediumHeavy, QStringLiteral("aviso-pedidos-enlace-titulo")))
     , m_detail(bannerLine(QString(), TextRole::bodySemi, QStringLiteral("aviso-pedidos-enlace-detalle")))
@@ -29,19 +29,27 @@ DeliveryBanner::DeliveryBanner(QWidget* parent)
                           Tone::danger)) {
     setObjectName(QStringLiteral("aviso-pedidos-enlace"));
     m_row->setSpacing(Space::m);
-    m_row->addWidget(new IconView(TepaliIcon::scooter, 28, QColor::fromRgba(TepaliColors::kSurface)), 0,
-                     Qt::AlignVCenter);
+    auto* text = new QHBoxLayout;
+    text->setSpacing(Space::m);
+    text->addWidget(new IconView(TepaliIcon::scooter, 28, QColor::fromRgba(TepaliColors::kSurface)), 0,
+                    Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(Space::xxs);
     lines->addWidget(m_title);
     lines->addWidget(m_detail);
-    m_row->addLayout(lines, 1);
+    text->addLayout(lines, 1);
+    m_row->addLayout(text, 1);
     m_seen->hide();
     m_open->hide();
     connect(m_seen, &QPushButton::clicked, this, &DeliveryBanner::seenAsked);
     connect(m_open, &QPushButton::clicked, this, &DeliveryBanner::openAsked);
-    m_row->addWidget(m_seen, 0, Qt::AlignVCenter);
-    m_row->addWidget(m_open, 0, Qt::AlignVCenter);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(Space::m);
+    actions->addStretch(1);
+    actions->addWidget(m_seen, 0, Qt::AlignVCenter);
+    actions->addWidget(m_open, 0, Qt::AlignVCenter);
+    m_row->addLayout(actions);
+    putActionsUnderNarrowText(this, m_row, actions);
 }
 
 void DeliveryBanner::setState(const DeliveryBannerState& state) {

@@ -12,7 +12,7 @@
 #include "tepali_core/inbox/delivery_order.h"
 #include "tepali_ui/theme/tepali_tone.h"
 
-class QHBoxLayout;
+class QBoxLayout;
 class QPushButton;
 
 namespace tepali {
@@ -72,7 +72,7 @@ private:
     bool m_signedIn = false;
     QColor m_tone;
     QColor m_fill;
-    QHBoxLayout* m_row;
+    QBoxLayout* m_row;
     ElidedLabel* m_title;
     ElidedLabel* m_detail;
     QPushButton* m_seen;

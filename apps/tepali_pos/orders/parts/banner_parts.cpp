@@ -1,6 +1,9 @@
 #include "apps/tepali_pos/orders/parts/banner_parts.h"
 
+#include <QBoxLayout>
+#include <QEvent>
 #include <QPushButton>
+#include <QWidget>
 
 #include "tepali_ui/theme/tepali_colors.h"
 
@@ -10,6 +13,37 @@ namespace {
 
 constexpr int kTextLines = 2;
 constexpr int kButtonHeight = 48;
+/// The least width a banner's two lines keep beside its actions: a line with an order's amount fits.
+constexpr int kBannerTextRoom = 320;
+
+/// Turns a banner's row as its width changes.
+class NarrowBannerTurn : public QObject {
+public:
+    NarrowBannerTurn(QWidget* banner, QBoxLayout* row, QLayout* actions)
+        : QObject(banner)
+        , m_row(row)
+        , m_actions(actions) {
+        banner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
+            const int width = static_cast<QWidget*>(watched)->width();
+            const QBoxLayout::Direction wanted = width - m_actions->sizeHint().width() < kBannerTextRoom
+                                                     ? QBoxLayout::TopToBottom
+                                                     : QBoxLayout::LeftToRight;
+            if (m_row->direction() != wanted) {
+                m_row->setDirection(wanted);
+            }
+        }
+        return false;
+    }
+
+private:
+    QBoxLayout* m_row;
+    QLayout* m_actions;
+};
 
 } // namespace
 
@@ -40,6 +74,10 @@ QPushButton* bannerButton(const QString& text, const QString& key, int width, bo
 
 void setBannerButtonTone(QPushButton* button, Tone tone) {
     setStyleProperty(button, "bannerButton", nameOf(tone));
+}
+
+void putActionsUnderNarrowText(QWidget* banner, QBoxLayout* row, QLayout* actions) {
+    new NarrowBannerTurn(banner, row, actions);
 }
 
 } // namespace tepali

@@ -7,6 +7,8 @@
 #include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/elided_label.h"
 
+class QBoxLayout;
+class QLayout;
 class QPushButton;
 
 namespace tepali {
@@ -21,5 +23,8 @@ void setBannerLineColor(ElidedLabel* line, QColor color);
 QPushButton* bannerButton(const QString& text, const QString& key, int width, bool filled, Tone tone);
 /// Gives a filled banner button the text colour of `tone`, the banner's it sits on.
 void setBannerButtonTone(QPushButton* button, Tone tone);
+/// Lays `banner` out through `row`, which holds its text and then its `actions`: beside the text
+/// while the text keeps room enough for its amounts, under it on a narrower banner.
+void putActionsUnderNarrowText(QWidget* banner, QBoxLayout* row, QLayout* actions);
 
 } // namespace tepali

@@ -7,6 +7,7 @@
 #include <QEvent>
 
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -24,6 +25,8 @@ OrderCardsView::OrderCardsView(QAbstractItemModel& model, MakeCard make, ShowRow
     , m_model(model)
     , m_make(std::move(make))
     , m_show(std::move(show)) {
+    // It places each of its cards itself.
+    setLaysOutChildren(this);
     insertCards(0, m_model.rowCount() - 1);
     connect(&m_model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { insertCards(first, last); });

@@ -21,19 +21,26 @@ QrBanner::QrBanner(QWidget* parent)
     , m_open(bannerButton(QStringLiteral("Ver pedido"), QStringLiteral("aviso-pedidos-qr-ver"), 96, true,
                           Tone::danger)) {
     setObjectName(QStringLiteral("aviso-pedidos-qr"));
-    auto* row = new QHBoxLayout(this);
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight, this);
     row->setContentsMargins(Space::l, Space::s + Space::xxs, Space::l, Space::s + Space::xxs);
     row->setSpacing(Space::m);
-    row->addWidget(new IconView(TepaliIcon::ringingBell, 28, QColor::fromRgba(TepaliColors::kSurface)), 0,
-                   Qt::AlignVCenter);
+    auto* text = new QHBoxLayout;
+    text->setSpacing(Space::m);
+    text->addWidget(new IconView(TepaliIcon::ringingBell, 28, QColor::fromRgba(TepaliColors::kSurface)), 0,
+                    Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(Space::xxs);
     lines->addWidget(m_title);
     lines->addWidget(m_detail);
-    row->addLayout(lines, 1);
+    text->addLayout(lines, 1);
+    row->addLayout(text, 1);
     m_open->hide();
     connect(m_open, &QPushButton::clicked, this, &QrBanner::openAsked);
-    row->addWidget(m_open, 0, Qt::AlignVCenter);
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    actions->addWidget(m_open, 0, Qt::AlignVCenter);
+    row->addLayout(actions);
+    putActionsUnderNarrowText(this, row, actions);
 }
 
 void QrBanner::setState(const QList<QrOrder>& orders, const std::optional<QString>& problem, bool signedIn) {

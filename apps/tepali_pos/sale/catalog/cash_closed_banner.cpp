@@ -10,6 +10,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 #include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
@@ -51,6 +52,8 @@ CashClosedBanner::CashClosedBanner(bool mayOpenCash, QWidget* parent)
     : QWidget(parent)
     , m_icon(new LockCircle)
     , m_text(new QLabel) {
+    // It places each of its children itself.
+    setLaysOutChildren(this);
     setObjectName(QStringLiteral("banner-caja-cerrada"));
     m_icon->setParent(this);
     m_text->setParent(this);

@@ -1,5 +1,7 @@
 #include "apps/tepali_pos/sale/catalog/catalog_header.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -16,6 +18,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -124,11 +127,15 @@ int TablesButton::side() const {
 }
 
 QSize TablesButton::sizeHint() const {
-    const int counter =
-        m_occupied > 0
-            ? std::max(24, QFontMetrics(font()).horizontalAdvance(QString::number(m_occupied)) + 12) + 8
-            : 0;
-    return {side() + 20 + 8 + QFontMetrics(font()).horizontalAdvance(text()) + counter + side(), 48};
+    // The counter's room, up to two figures, is kept from the start: the first table taken does not
+    // widen the button and push the service mode beside it. On a short header the counter sits on
+    // the icon instead, so that the button and the service mode share one row.
+    const QFontMetrics metrics(font());
+    const int counter = m_compact ? 0
+                                  : std::max({24, metrics.horizontalAdvance(QString::number(m_occupied)) + 12,
+                                              metrics.horizontalAdvance(QStringLiteral("00")) + 12}) +
+                                        8;
+    return {side() + 20 + 8 + metrics.horizontalAdvance(text()) + counter + side(), 48};
 }
 
 void TablesButton::paintEvent(QPaintEvent*) {
@@ -147,8 +154,12 @@ void TablesButton::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(textLeft, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     if (m_occupied > 0) {
         const QString count = QString::number(m_occupied);
-        const int w = std::max(24, QFontMetrics(font()).horizontalAdvance(count) + 12);
-        const QRectF pill(textLeft + textWidth + 8, (height() - 24) / 2.0, w, 24);
+        if (m_compact) {
+            painter.setFont(textFont(TextRole::smallStrong));
+        }
+        const int w = std::max(m_compact ? 16 : 24, painter.fontMetrics().horizontalAdvance(count) + 12);
+        const QRectF pill = m_compact ? QRectF(side() + 12, (height() - 20) / 2.0 - 8, w, 16)
+                                      : QRectF(textLeft + textWidth + 8, (height() - 24) / 2.0, w, 24);
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
         painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
@@ -192,6 +203,8 @@ void ModeSelector::follow() {
 
 CatalogHeader::CatalogHeader(const PosWorker& worker, const TicketEditor* ticket, QWidget* parent)
     : QWidget(parent) {
+    // It places each of its children itself.
+    setLaysOutChildren(this);
     setObjectName(QStringLiteral("cabecera-venta"));
     m_left = new QWidget(this);
     auto* left = new QVBoxLayout(m_left);

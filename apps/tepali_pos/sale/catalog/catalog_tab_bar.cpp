@@ -92,12 +92,13 @@ protected:
     }
 
 private:
-    /// The selected pill is checked and bolder, so wider.
+    /// The selected pill is checked and bolder; every pill is as wide as its bolder name, so that
+    /// choosing one moves none beside it.
     void showSelected() {
         setChecked(m_selected);
-        const QFont font = textFont(m_selected ? TextRole::bodyHeavy : TextRole::bodySemi);
-        setFont(font);
-        setDrawnButtonSize(this, QSize(QFontMetrics(font).horizontalAdvance(text()) + 36, kPillHeight));
+        setFont(textFont(m_selected ? TextRole::bodyHeavy : TextRole::bodySemi));
+        const int boldWidth = QFontMetrics(textFont(TextRole::bodyHeavy)).horizontalAdvance(text());
+        setDrawnButtonSize(this, QSize(boldWidth + 36, kPillHeight));
     }
 
     bool m_selected;

@@ -41,7 +41,7 @@ public:
         }
     }
 
-    QSize sizeHint() const override { return sizeFor(font()); }
+    QSize sizeHint() const override { return sizeFor(textFont(TextRole::bodyHeavy)); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -54,7 +54,8 @@ protected:
         const qreal inset = border / 2;
         const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-        int left = 16;
+        // Sized for the chosen chip's bolder label, a chip centres what it shows.
+        int left = (width() - sizeFor(font()).width()) / 2 + 16;
         if (m_dot) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(*m_dot);
@@ -67,14 +68,12 @@ protected:
     }
 
 private:
-    /// The chosen chip is checked and bolder, so wider.
+    /// The chosen chip is checked and bolder; every chip is as wide as its bolder label, so that
+    /// choosing one moves none beside it.
     void showSelected() {
         setChecked(m_selected);
-        const QFont font = textFont(m_selected ? TextRole::bodyHeavy : TextRole::bodyStrong);
-        setFont(font);
-        // Measured in the font just set: the style sheet of a button already sized resolves its font
-        // again only when it is polished anew.
-        setDrawnButtonSize(this, sizeFor(font));
+        setFont(textFont(m_selected ? TextRole::bodyHeavy : TextRole::bodyStrong));
+        setDrawnButtonSize(this, sizeFor(textFont(TextRole::bodyHeavy)));
     }
 
     QSize sizeFor(const QFont& font) const {

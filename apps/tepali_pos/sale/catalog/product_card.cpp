@@ -19,6 +19,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_tone.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -123,7 +124,10 @@ ProductCard::ProductCard(Product product, ProductCategory category, std::optiona
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The card sets its parts where they go.
+    setLaysOutChildren(this);
     buildParts();
+    setLaysOutChildren(m_content);
     if (m_inTicket >= 1) {
         m_counter = new InTicketCounter(m_inTicket, m_content);
     }

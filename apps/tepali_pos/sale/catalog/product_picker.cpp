@@ -15,6 +15,7 @@
 #include "apps/tepali_pos/sale/parts/discard.h"
 #include "apps/tepali_pos/sale/parts/sheet_parts.h"
 #include "tepali_core/catalog/catalog_tab.h"
+#include "tepali_ui/widgets/check_row.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/pos_dot.h"
 #include "tepali_ui/theme/tepali_colors.h"
@@ -136,9 +137,9 @@ void ProductPicker::rebuild() {
     const auto addRow = [this, list, full](const Product& product) {
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(kSheetSide, Space::xs + Space::xxs, kSheetSide, Space::xs + Space::xxs);
-        layout->setSpacing(Space::m);
-        auto* box = new QCheckBox;
+        layout->setContentsMargins(kSheetSide, Space::xxs, kSheetSide, Space::xxs);
+        // The whole row, the dish's name beside its box, takes the tap.
+        auto* box = new CheckRow;
         box->setObjectName(QStringLiteral("elegir-") + product.id());
         box->setAccessibleName(product.name());
         const bool on = m_checked.contains(product.id());
@@ -148,13 +149,14 @@ void ProductPicker::rebuild() {
                 [this, id = product.id()](bool checked) { setChecked(id, checked); });
         layout->addWidget(box);
         auto* texts = new QVBoxLayout;
+        texts->setContentsMargins(0, Space::xs, 0, Space::xs);
         texts->setSpacing(0);
         auto* name = new ElidedLabel(product.name(), 2);
         TepaliTheme::setTextStyle(name,
                                   {textFont(TextRole::lineStrong), QColor::fromRgba(TepaliColors::kInk)});
         texts->addWidget(name);
         texts->addWidget(label(priceLabel(product), TextRole::noteSemi, Tone::muted));
-        layout->addLayout(texts, 1);
+        box->content()->addLayout(texts, 1);
         list->addWidget(row);
     };
     QSet<QString> placed;

@@ -18,6 +18,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -212,6 +213,8 @@ TileRows::TileRows(QList<QWidget*> tiles, int perRow, int tileWidth, int gap, QW
     , m_perRow(std::max(1, perRow))
     , m_tileWidth(tileWidth)
     , m_gap(gap) {
+    // It places each of its children itself.
+    setLaysOutChildren(this);
     for (QWidget* tile : m_tiles) {
         tile->setParent(this);
     }
@@ -269,6 +272,8 @@ ModifierGroupCard::ModifierGroupCard(Modifier modifier, int minTileWidth, QWidge
     , m_rule(label({}, TextRole::noteSemi, Tone::muted))
     , m_errorRow(new QWidget)
     , m_errorText(label({}, TextRole::noteStrong, Tone::danger, {}, {.wrap = true})) {
+    // It places each of its children itself.
+    setLaysOutChildren(this);
     setObjectName(QStringLiteral("grupo-") + m_modifier.id());
     setSizePolicy(heightForWidthPolicy());
 

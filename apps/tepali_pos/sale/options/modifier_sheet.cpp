@@ -35,6 +35,7 @@
 #include "tepali_ui/widgets/window_layer.h"
 #include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/kept_room.h"
+#include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
@@ -304,6 +305,7 @@ QWidget* ModifierSheet::buildFooter() {
     m_main->setObjectName(m_state.editing() ? QStringLiteral("guardar-plato")
                                             : QStringLiteral("agregar-producto"));
     m_main->setAutoDefault(false);
+    setMainAction(m_main);
     m_main->setCursor(Qt::PointingHandCursor);
     m_main->setMinimumHeight(56);
     m_main->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -528,7 +530,7 @@ bool ModifierSheet::eventFilter(QObject* watched, QEvent* event) {
     if (!enterConfirmsWith(QApplication::focusWidget())) {
         return false;
     }
-    submit();
+    m_main->click();
     return true;
 }
 

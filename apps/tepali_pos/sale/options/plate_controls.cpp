@@ -8,6 +8,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/theme/tepali_tone.h"
 #include "tepali_ui/widgets/tepali_icon.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -119,6 +120,8 @@ PlateChip::PlateChip(int number, bool selected, bool complete, bool tried, std::
     , m_number(number)
     , m_done(new IconView(TepaliIcon::checkCircle, kMarkSize, QColor::fromRgba(TepaliColors::kSuccess), this))
     , m_missing(new IconView(TepaliIcon::error, kMarkSize, missingMark(false), this)) {
+    // It places each of its children itself.
+    setLaysOutChildren(this);
     setObjectName(QStringLiteral("plato-%1").arg(number));
     setText(QStringLiteral("Plato %1").arg(number));
     setCheckable(true);

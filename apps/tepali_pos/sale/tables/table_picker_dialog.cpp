@@ -23,6 +23,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/page_scroll.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 #include "tepali_ui/widgets/layer_role.h"
 
 namespace tepali {
@@ -79,6 +80,7 @@ TablePickerDialog::TablePickerDialog(QWidget* context, QList<PosTable> tables,
     , m_footer(new HairlineBand(false)) {
     setObjectName(QStringLiteral("elegir-mesa"));
     m_card->setParent(this);
+    setPlacedByHand(m_card);
     const qsizetype free =
         std::count_if(tables.begin(), tables.end(), [&isBusy](const PosTable& t) { return !isBusy(t.id); });
 

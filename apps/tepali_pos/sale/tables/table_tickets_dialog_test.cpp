@@ -62,9 +62,9 @@ protected:
 TEST_F(TableTicketsDialogTest, NamesEachBillAndAnswersTheChosenOne) {
     EXPECT_EQ(driver.find<QLabel>(QStringLiteral("titulo-dialogo")).text(),
               QStringLiteral("Mesa 3 tiene 2 cuentas"));
-    EXPECT_EQ(driver.find<QAbstractButton>(QStringLiteral("cuenta-a")).text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("texto-cuenta-a")).text(),
               QStringLiteral("Pedido A-3 · S/ 28.00 · Equipo de demostración"));
-    EXPECT_EQ(driver.find<QAbstractButton>(QStringLiteral("cuenta-b")).text(),
+    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("texto-cuenta-b")).text(),
               QStringLiteral("Pedido — · S/ 28.00 · otro equipo"));
     saveScreenshot(&window, QStringLiteral("mesa-dos-cuentas"));
     driver.tap(QStringLiteral("cuenta-b"));

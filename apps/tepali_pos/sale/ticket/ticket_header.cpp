@@ -1,11 +1,14 @@
 #include "apps/tepali_pos/sale/ticket/ticket_header.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "apps/tepali_pos/common/fitting_label.h"
 #include "apps/tepali_pos/sale/ticket/ticket_panel.h"
 #include "apps/tepali_pos/sale/ticket/ticket_panel_look.h"
 #include "tepali_ui/theme/tepali_colors.h"
@@ -47,8 +50,7 @@ TicketHeader::TicketHeader(QWidget* parent)
     , m_topRow(new QHBoxLayout)
     , m_titleRow(new QHBoxLayout)
     , m_tools(new QHBoxLayout)
-    , m_title(label(QString(), TextRole::figureMedium, Tone::neutral, QStringLiteral("titulo-ticket"),
-                    {.wrap = true}))
+    , m_title(new FittingLabel(QString(), TextRole::figureMedium, Tone::neutral, Qt::AlignLeft))
     , m_subtitle(label(QString(), TextRole::bodyMedium, Tone::muted, QStringLiteral("subtitulo-ticket")))
     , m_menu(new QMenu(this))
     , m_customerLine(new QWidget)
@@ -57,6 +59,11 @@ TicketHeader::TicketHeader(QWidget* parent)
     , m_noticeText(label(QString(), TextRole::bodyStrong, Tone::warning, QStringLiteral("texto-aviso-ticket"),
                          {.wrap = true})) {
     m_menu->setObjectName(QStringLiteral("menu-cuenta"));
+    // The tables joined on one bill lengthen the title: it shrinks to its one line beside the badges
+    // rather than wrap and push the lines under it down.
+    m_title->setObjectName(QStringLiteral("titulo-ticket"));
+    // As high as its role's font, however far a long title scales it down.
+    m_title->setFixedHeight(m_title->sizeHint().height());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Space::s);
@@ -102,7 +109,7 @@ void TicketHeader::setInput(const TicketPanelInput& input) {
     const QString modeLabel = labelOf(ticket.mode());
     const QString title = input.tablesLabel.value_or(
         ticket.mode() == ServiceMode::takeAway ? QStringLiteral("Para Llevar") : QStringLiteral("Ticket"));
-    m_title->setText(title);
+    m_title->showText(title);
     _showBadge(m_modeBadges,
                modeLabel != title ? std::optional<BadgeLook>({modeLabel, Tone::muted}) : std::nullopt,
                QStringLiteral("modalidad-ticket"), 1);
@@ -173,8 +180,7 @@ void TicketHeader::_showMenu(const TicketPanelInput& input) {
         m_more = panelIconButton(iconOf(TepaliIcon::moreVertical, 22, inkOf(Tone::neutral)),
                                  QStringLiteral("Más acciones de la cuenta"),
                                  QStringLiteral("mas-acciones-cuenta"));
-        connect(m_more, &QToolButton::clicked, this,
-                [this] { m_menu->popup(m_more->mapToGlobal(QPoint(0, m_more->height()))); });
+        connect(m_more, &QToolButton::clicked, this, [this] { m_menu->popup(menuPlace()); });
         m_tools->insertWidget(0, m_more, 0, Qt::AlignTop);
     }
     showUnderKey(m_more, QStringLiteral("mas-acciones-cuenta"), offered);
@@ -258,6 +264,19 @@ void TicketHeader::_showNotice(const std::optional<QString>& notice) {
     // The box keeps its own name while hidden; its text answers to the key.
     m_notice->setVisible(notice.has_value());
     showUnderKey(m_noticeText, QStringLiteral("texto-aviso-ticket"), notice.has_value());
+}
+
+QPoint TicketHeader::menuPlace() const {
+    const QSize menu = m_menu->sizeHint();
+    const QWidget* window = m_more->window();
+    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    QPoint place = m_more->mapToGlobal(QPoint(m_more->width() - menu.width(), m_more->height()));
+    if (place.y() + menu.height() > area.bottom() + 1) {
+        place.setY(m_more->mapToGlobal(QPoint(0, 0)).y() - menu.height());
+    }
+    place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - menu.width())));
+    place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - menu.height())));
+    return place;
 }
 
 } // namespace tepali

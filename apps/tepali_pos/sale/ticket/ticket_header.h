@@ -17,6 +17,8 @@ class QToolButton;
 
 namespace tepali {
 
+class FittingLabel;
+
 class TepaliBadge;
 
 /// The top of the ticket panel: the title with the mode and kitchen badges, the order and product
@@ -38,6 +40,9 @@ Q_SIGNALS:
     void customerNameRemovalAsked();
 
 private:
+    /// Where the menu opens: under the "more" button, its right edge on the button's, and whole
+    /// inside the window however near its edge the button stands.
+    QPoint menuPlace() const;
     struct BadgeLook {
         QString text;
         Tone tone;
@@ -53,7 +58,7 @@ private:
     QHBoxLayout* m_topRow;
     QHBoxLayout* m_titleRow;
     QHBoxLayout* m_tools;
-    QLabel* m_title;
+    FittingLabel* m_title;
     QLabel* m_subtitle;
     QHash<QString, TepaliBadge*> m_modeBadges;
     QHash<QString, TepaliBadge*> m_kitchenBadges;

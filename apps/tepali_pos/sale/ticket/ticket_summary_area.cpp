@@ -6,6 +6,7 @@
 
 #include "apps/tepali_pos/sale/ticket/ticket_summary_bar.h"
 #include "tepali_ui/theme/pos_style.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -25,6 +26,8 @@ TicketSummaryArea::TicketSummaryArea(QWidget* parent)
     , m_barHolder(new QWidget(this))
     , m_bar(new TicketSummaryBar(Ticket(Ticket::Fields{}), std::nullopt))
     , m_switch(new QVariantAnimation(this)) {
+    // It places each of its children itself.
+    setLaysOutChildren(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_empty->setObjectName(QStringLiteral("sin-ticket"));
     m_barHolder->setObjectName(QStringLiteral("barra-ticket"));

@@ -11,6 +11,7 @@
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/widgets/brand_gradient.h"
 #include "tepali_ui/widgets/soft_shadow.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -29,6 +30,8 @@ TicketSummaryBar::TicketSummaryBar(Ticket ticket, std::optional<QString> tablesL
     , m_tablesLabel(std::move(tablesLabel))
     , m_badge(new QWidget(this))
     , m_pop(new QVariantAnimation(this)) {
+    // It places each of its children itself.
+    setLaysOutChildren(this);
     setObjectName(QStringLiteral("ver-ticket"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);

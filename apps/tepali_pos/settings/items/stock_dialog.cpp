@@ -12,6 +12,7 @@
 
 #include "apps/tepali_pos/settings/parts/dialog_error.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/kept_room.h"
 
 namespace tepali {
 
@@ -68,6 +69,10 @@ StockDialog::StockDialog(QWidget* context, StockTarget target, QString id, QStri
     TepaliTheme::setTextStyle(m_quantity, TepaliTheme::light().text(TextRole::stockDialog));
     m_quantityLabel->setBuddy(m_quantity);
     column()->addWidget(m_quantity);
+    // The help of the mode, the preview of the typed quantity and the error keep their room: what
+    // the worker types or chooses moves none of the controls under them.
+    keepLineRoom(m_quantityHelp);
+    keepLineRoom(m_preview);
     column()->addWidget(m_quantityHelp);
     column()->addWidget(m_preview);
     connect(m_quantity, &QLineEdit::textChanged, this, [this] {
@@ -88,6 +93,8 @@ StockDialog::StockDialog(QWidget* context, StockTarget target, QString id, QStri
     column()->addWidget(m_noteCount);
     connect(m_note, &QLineEdit::textChanged, this, &StockDialog::refresh);
 
+    m_error->setWordWrap(true);
+    keepLineRoom(m_error);
     column()->addWidget(m_error);
     column()->addSpacing(Space::m);
     QPushButton* save =
@@ -95,7 +102,7 @@ StockDialog::StockDialog(QWidget* context, StockTarget target, QString id, QStri
     column()->addWidget(save);
     column()->addWidget(cancelButton());
     connect(save, &QPushButton::clicked, this, &StockDialog::_confirm);
-    confirmOnEnter([this] { _confirm(); });
+    confirmOnEnter(save);
     focusOnOpen(m_quantity);
     refresh();
 }

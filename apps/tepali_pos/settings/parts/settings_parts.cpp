@@ -8,6 +8,7 @@
 #include "tepali_ui/widgets/rounded_surface.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
+#include "tepali_ui/widgets/placed_by_hand.h"
 
 namespace tepali {
 
@@ -47,6 +48,7 @@ QWidget* iconTile(const TepaliIcon& icon, QColor iconColor, QColor background, i
     auto* tile = new RoundedSurface(std::move(background), 0.3 * size);
     tile->setFixedSize(size, size);
     auto* view = new IconView(icon, qRound(0.55 * size), std::move(iconColor), tile);
+    setPlacedByHand(view);
     view->move((size - view->width()) / 2, (size - view->height()) / 2);
     return tile;
 }

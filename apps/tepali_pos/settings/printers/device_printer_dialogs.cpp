@@ -105,7 +105,8 @@ DevicePrinterDialog::DevicePrinterDialog(QWidget* context, DeviceDialogTexts tex
               mutedText(TextRole::bodySmall)));
     column()->addSpacing(Space::m);
     column()->addWidget(m_options);
-    addActions(QStringLiteral("guardar-impresora"), [this] { _save(); });
+    addActions(QStringLiteral("guardar-impresora"), [this] { _save(); },
+               {m_texts.nameMessage, m_texts.deviceMessage});
     // The printer is chosen in the list by a tap: nothing to type first, so Enter saves at once.
     focusOnOpen(this);
 }

@@ -125,7 +125,7 @@ OrderRoutingDialog::OrderRoutingDialog(QWidget* context, PrinterConfig printer,
         button(QStringLiteral("Guardar"), QStringLiteral("guardar-comandas"), ButtonVariant::filled);
     column()->addWidget(new ButtonRow({cancelButton(), save}));
     connect(save, &QPushButton::clicked, this, &OrderRoutingDialog::_save);
-    confirmOnEnter([this] { _save(); });
+    confirmOnEnter(save);
     focusOnOpen(this);
     showChoice(m_prints, m_onlySome);
 }

@@ -33,6 +33,11 @@ bool isIPv4(const QString& text) {
     return true;
 }
 
+const QString kNetworkNameMessage = QStringLiteral("Ponle un nombre, por ejemplo «Cocina»");
+const QString kNetworkAddressMessage = QStringLiteral(
+    "Escribe la dirección IP de la impresora, por ejemplo 192.168.1.100 (sale en su hoja de configuración)");
+const QString kNetworkPortMessage = QStringLiteral("El puerto casi siempre es 9100");
+
 TextStyle captionStyle() {
     return TepaliTheme::light().text(TextRole::bodyStrong);
 }
@@ -92,7 +97,8 @@ PrinterDialog::PrinterDialog(QWidget* context, QString id, std::optional<Printer
         .cutFollowsPaper = false,
     });
     column()->addWidget(m_options);
-    addActions(QStringLiteral("guardar-impresora"), [this] { _save(); });
+    addActions(QStringLiteral("guardar-impresora"), [this] { _save(); },
+               {kNetworkNameMessage, kNetworkAddressMessage, kNetworkPortMessage});
     focusOnOpen(m_name);
 }
 
@@ -102,17 +108,15 @@ void PrinterDialog::_save() {
     bool portOk = false;
     const int port = m_port->text().trimmed().toInt(&portOk);
     if (name.isEmpty()) {
-        showError(QStringLiteral("Ponle un nombre, por ejemplo «Cocina»"), m_name);
+        showError(kNetworkNameMessage, m_name);
         return;
     }
     if (!isIPv4(host)) {
-        showError(QStringLiteral("Escribe la dirección IP de la impresora, por ejemplo 192.168.1.100 (sale "
-                                 "en su hoja de configuración)"),
-                  m_host);
+        showError(kNetworkAddressMessage, m_host);
         return;
     }
     if (!portOk || port < 1 || port > 65535) {
-        showError(QStringLiteral("El puerto casi siempre es 9100"), m_port);
+        showError(kNetworkPortMessage, m_port);
         return;
     }
     m_outcome = PrinterConfig(m_options->apply({

@@ -16,6 +16,7 @@
 #include "apps/tepali_pos/testing/keyboard.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "tepali_ui/testing/screen_checks.h"
+#include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 
@@ -170,12 +171,14 @@ TEST_F(PrinterDialogTest, EditingKeepsWhatTheDialogDoesNotShow) {
 
 // At 1280 × 800 "Guardar" lay below the fold and the address error far under the switches, so a tap
 // meant for "Guardar" switched on the cash drawer.
-TEST_F(PrinterDialogTest, TheButtonsStayInSightAndTheErrorUnderItsField) {
+// The error of a refused "Guardar" shows over the buttons, under the content, in room kept for the
+// longest message: the buttons, the field at fault and every other control stay where they were.
+TEST_F(PrinterDialogTest, TheErrorShowsOverTheButtonsAndMovesNothing) {
     // Wholly drawn: neither the card's edge nor the scrolling cuts it.
     const auto inSight = [](const QWidget* widget) {
         return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect();
     };
-    for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
+    for (const QSize size : {QSize(420, 800), QSize(800, 600), QSize(1280, 800)}) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
         window.resize(size);
         open(std::nullopt, false);
@@ -186,17 +189,15 @@ TEST_F(PrinterDialogTest, TheButtonsStayInSightAndTheErrorUnderItsField) {
         saveScreenshot(&window, QStringLiteral("printer-dialog-%1x%2").arg(size.width()).arg(size.height()));
 
         type("ip-impresora", QStringLiteral("192.168.1"));
+        const test::StillnessCheck still(driver);
         driver.tap(QStringLiteral("guardar-impresora"));
         QCoreApplication::processEvents();
         auto* message = &driver.child<QLabel>(QStringLiteral("error-impresora"));
-        QLineEdit* address = &field("ip-impresora");
         EXPECT_TRUE(inSight(message));
-        EXPECT_TRUE(inSight(address));
-        const int gap =
-            message->mapToGlobal(QPoint(0, 0)).y() - address->mapToGlobal(QPoint(0, address->height())).y();
-        EXPECT_GE(gap, 0);
-        EXPECT_LE(gap, 8) << "the error sits right under the address";
-        EXPECT_TRUE(inSight(save));
+        EXPECT_TRUE(inSight(&field("ip-impresora")));
+        EXPECT_LE(message->mapToGlobal(QPoint(0, message->height())).y(), save->mapToGlobal(QPoint(0, 0)).y())
+            << "the error stands over the buttons";
+        EXPECT_THAT(still.moved(), testing::IsEmpty());
         saveScreenshot(&window,
                        QStringLiteral("printer-dialog-error-%1x%2").arg(size.width()).arg(size.height()));
         dialog->reject();
@@ -204,14 +205,14 @@ TEST_F(PrinterDialogTest, TheButtonsStayInSightAndTheErrorUnderItsField) {
     }
 }
 
-// The character set's labels are wider than a narrow dialog: they shrink to fit, and the fields and
-// switches stay whole, also once the address error has scrolled to its field.
+// The character set's labels are wider than a narrow dialog: they shrink to fit, the switches'
+// names wrap, and the fields and switches stay whole, also once the address is refused.
 TEST_F(PrinterDialogTest, NothingIsCutOffOnTheSides) {
     const auto cutOff = [this] {
         return test::containmentFaults(driver).filter(QRegularExpression(QStringLiteral("cut off|sideways")));
     };
     for (const bool editing : {false, true}) {
-        for (const QSize size : {QSize(420, 800), QSize(1280, 800)}) {
+        for (const QSize size : {QSize(360, 640), QSize(420, 800), QSize(1280, 800)}) {
             SCOPED_TRACE(testing::Message() << (editing ? "change" : "add") << ", " << size.width() << " px");
             window.resize(size);
             open(editing ? std::optional(barPrinter()) : std::nullopt, false);

@@ -34,6 +34,12 @@ struct SilentAlarm : QrAlarm {
 /// PIN page.
 class DemoShellTest : public PosThemedTest {
 public:
+    /// Over `backend`, the demonstration's own or one of a test that seeds what the case needs.
+    explicit DemoShellTest(std::unique_ptr<DemoBackend> backend = std::make_unique<DemoBackend>())
+        : m_backend(std::move(backend))
+        , demo(*m_backend)
+        , data(std::move(m_backend), clock) {}
+
     /// Taps the control `key` at its middle once it shows.
     void tap(const QString& key) { driver.tap(driver.waitShown(key)); }
 
@@ -53,7 +59,14 @@ protected:
 
     std::shared_ptr<FixedClock> clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 0), QTimeZone("America/Lima")));
-    PosData data{std::make_unique<DemoBackend>(), clock};
+
+private:
+    /// The back end until the model takes it.
+    std::unique_ptr<DemoBackend> m_backend;
+
+protected:
+    DemoBackend& demo;
+    PosData data;
     test::SilentAlarm alarm;
     QWidget window;
     PosFlow* flow = nullptr;
