@@ -67,11 +67,7 @@ using test::WidgetDriver;
 /// The faults of today's screens, each as "screen/size/check «control»": one control at one size
 /// and check. The list must shrink to empty: a fault listed here that is gone fails the sweep
 /// until its line goes, and a fault not listed fails it at once.
-const QSet<QString> kKnownFaults = {
-    // A QR or link order's banner over the sale screen of a phone leaves the grid under one row.
-    QStringLiteral("pedidos-qr/360x640/desplazamiento «grilla-productos»"),
-    QStringLiteral("pedidos-enlace/360x640/desplazamiento «grilla-productos»"),
-};
+const QSet<QString> kKnownFaults = {};
 
 class SweepTest;
 

@@ -286,6 +286,15 @@ void CatalogHeader::setCompact(bool compact) {
     _remeasure();
 }
 
+void CatalogHeader::setGreetingShown(bool shown) {
+    if (shown == m_greetingShown) {
+        return;
+    }
+    m_greetingShown = shown;
+    m_left->setVisible(shown);
+    _remeasure();
+}
+
 int CatalogHeader::runGap() const {
     return m_compact ? Space::s : kRunGap;
 }
@@ -316,12 +325,16 @@ int CatalogHeader::rightHeightAt(int width) const {
 }
 
 bool CatalogHeader::stackedAt(int width) const {
+    // Without the greeting the right half stands alone, from the top.
+    if (!m_greetingShown) {
+        return true;
+    }
     return leftRowWidth() + runGap() + rightRowWidth() > width;
 }
 
 int CatalogHeader::heightForWidth(int width) const {
     if (stackedAt(width)) {
-        return leftHeightAt(width) + runGap() + rightHeightAt(width);
+        return (m_greetingShown ? leftHeightAt(width) + runGap() : 0) + rightHeightAt(width);
     }
     const int rowWidth = rightRowWidth();
     return std::max(leftHeightAt(width - rowWidth - runGap()), rightHeightAt(rowWidth));
@@ -338,9 +351,9 @@ void CatalogHeader::resizeEvent(QResizeEvent*) {
 
 void CatalogHeader::_place() {
     if (stackedAt(width())) {
-        const int leftHeight = leftHeightAt(width());
+        const int leftHeight = m_greetingShown ? leftHeightAt(width()) : 0;
         m_left->setGeometry(0, 0, width(), leftHeight);
-        m_right->setGeometry(0, leftHeight + runGap(), width(), rightHeightAt(width()));
+        m_right->setGeometry(0, m_greetingShown ? leftHeight + runGap() : 0, width(), rightHeightAt(width()));
     } else {
         const int rowWidth = rightRowWidth();
         const int leftWidth = width() - rowWidth - runGap();

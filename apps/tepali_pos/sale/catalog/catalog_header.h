@@ -93,6 +93,9 @@ public:
     /// Takes the compact form of a short window: the pieces closer together, so that the tables
     /// button and the mode choice share a line on a phone.
     void setCompact(bool compact);
+    /// Shows the greeting with the day and the cash state, or leaves the right half alone: a window
+    /// too short for both them and a row of products gives them up.
+    void setGreetingShown(bool shown);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -132,6 +135,7 @@ private:
     QWidget* m_drawerSlot;
     TablesButton* m_tables;
     bool m_compact = false;
+    bool m_greetingShown = true;
 };
 
 } // namespace tepali

@@ -353,10 +353,13 @@ void SaleCatalog::placeTop() {
     // product cards, with their names and prices, stays in sight under them.
     const bool compact = height() < kCompactBelow;
     m_header->setCompact(compact);
+    const bool greeting = height() >= kGreetingFrom;
+    m_header->setGreetingShown(greeting);
     if (m_banner != nullptr) {
         m_banner->setCompact(compact);
     }
-    const int top = compact ? Space::m : kCatalogSide;
+    // Without the greeting the tables row stands closer to what is over the catalogue.
+    const int top = !compact ? kCatalogSide : greeting ? Space::m : Space::xs;
     m_topColumn->setContentsMargins(kCatalogSide, top, kCatalogSide, Space::xs);
     m_topColumn->setSpacing(compact ? Space::s : Space::m);
     m_top->setMaximumHeight(std::max(0, static_cast<int>(height() * kTopShare)));
