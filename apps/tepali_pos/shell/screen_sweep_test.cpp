@@ -602,7 +602,7 @@ const std::vector<SweepScreen>& sweptScreens() {
          .open = [](SweepTest& t) { t.startCharge(); },
          .inputs = {tapping("boleta", "comprobante-boleta"), tapping("imprimir", "imprimir-recibo"),
                     tapping("tarjeta", "metodo-tarjeta"), tapping("efectivo", "metodo-efectivo"),
-                    typing("digito", "recibido", "2"), tapping("factura", "comprobante-factura"),
+                    tapping("rapido", "rapido-100.00"), typing("digito", "recibido", "2"), tapping("factura", "comprobante-factura"),
                     tapping("factura-rechazada", "cobrar")}},
         {.name = "cobro-teclado",
          .open = [](SweepTest& t) { t.startCharge(); },
