@@ -570,6 +570,11 @@ StillnessCheck::StillnessCheck(const WidgetDriver& driver, QStringList adds)
             m_placed.append({place.widget, place.row, place.row.isValid(), key, false, place.in(window),
                              scroller, placeInContent(place, scroller)});
             ++keys[key];
+            const auto* area = qobject_cast<const QAbstractScrollArea*>(scroller);
+            if (area && std::none_of(m_scrolled.begin(), m_scrolled.end(),
+                                     [&](const Scrolled& seen) { return seen.area == scroller; })) {
+                m_scrolled.append({scroller, area->verticalScrollBar()->value()});
+            }
         }
     }
     for (Placed& placed : m_placed) {
@@ -638,8 +643,9 @@ QStringList StillnessCheck::moved(const QList<const QWidget*>& broughtIntoView) 
         const bool scrolledToShow =
             placed.scroller && scroller == placed.scroller &&
             placeInContent(*now, scroller) == placed.inContent &&
-            std::any_of(broughtIntoView.begin(), broughtIntoView.end(),
-                        [&](const QWidget* shown) { return shown && scrollerOf(shown) == placed.scroller; });
+            std::any_of(broughtIntoView.begin(), broughtIntoView.end(), [&](const QWidget* shown) {
+                return shown && scrollerOf(shown) == placed.scroller && neededAScroll(shown);
+            });
         const QRect where = now->in(now->holder()->window());
         if (where != placed.where && !addedOrAfter && !scrolledToShow) {
             faults.append(QStringLiteral("%1 moved %2 → %3")
@@ -647,6 +653,20 @@ QStringList StillnessCheck::moved(const QList<const QWidget*>& broughtIntoView) 
         }
     }
     return faults;
+}
+
+bool StillnessCheck::neededAScroll(const QWidget* shown) const {
+    const QAbstractScrollArea* area = scrollerOf(shown);
+    const auto before = std::find_if(m_scrolled.begin(), m_scrolled.end(),
+                                     [&](const Scrolled& seen) { return seen.area == area; });
+    if (!area || before == m_scrolled.end()) {
+        return true;
+    }
+    const auto* scroll = qobject_cast<const QScrollArea*>(area);
+    const int top = scroll && scroll->widget()
+                        ? shown->mapTo(scroll->widget(), QPoint()).y()
+                        : shown->mapTo(area->viewport(), QPoint()).y() + area->verticalScrollBar()->value();
+    return top < before->value || top + shown->height() > before->value + area->viewport()->height();
 }
 
 QStringList containmentFaults(const WidgetDriver& driver) {

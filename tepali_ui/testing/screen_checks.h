@@ -33,8 +33,9 @@ public:
     /// the top layer of its window that moved or changed its size; no tolerance. A control of a layer
     /// the input closed is gone; one of the layer under it is judged. `broughtIntoView` are the
     /// controls the input's answer shows the person (the control a refusal names, the field it
-    /// opens): the scroll area that holds one of them may have scrolled to show it, and a control
-    /// that only went along with that scroll, keeping its place in the scrolled content, is no move.
+    /// opens): the scroll area that holds one of them may have scrolled to show it where it did not
+    /// show it whole before, and a control that only went along with that scroll, keeping its place
+    /// in the scrolled content, is no move.
     QStringList moved(const QList<const QWidget*>& broughtIntoView = {}) const;
 
 private:
@@ -53,7 +54,18 @@ private:
         QPoint inContent;
     };
 
+    /// A scroll area and how far it was scrolled down.
+    struct Scrolled {
+        QPointer<QWidget> area;
+        int value = 0;
+    };
+
+    /// Whether `shown` stands where the scroll area it scrolls in did not show it whole before the
+    /// input: only then may that area scroll to show it.
+    bool neededAScroll(const QWidget* shown) const;
+
     QList<Placed> m_placed;
+    QList<Scrolled> m_scrolled;
     QStringList m_adds;
 };
 

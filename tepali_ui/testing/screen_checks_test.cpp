@@ -112,6 +112,18 @@ protected:
         return faults;
     }
 
+    /// Puts under the window's controls an area without a frame that scrolls `content`, made
+    /// 360 × 900 px.
+    QScrollArea* scrolling(QWidget* content) {
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        content->setFixedSize(360, 900);
+        scroll->setWidget(content);
+        column->addWidget(scroll, 1);
+        return scroll;
+    }
+
     QWidget window;
     QVBoxLayout* column = new QVBoxLayout(&window);
     QLabel* error = new QLabel(QStringLiteral("Monto inválido"));
@@ -411,14 +423,11 @@ TEST_F(ScreenChecksTest, EnterRunsTheMainActionWhereverTheFocusWas) {
     EXPECT_TRUE(enterFaults(driver).isEmpty()) << enterFaults(driver).join(u'\n').toStdString();
 }
 
-// Scrolling to a field the input opened moves the content as a whole: the controls that kept
-// their place in it did not move, one that moved inside the content did.
+// Scrolling to a field the input opened below the view moves the content as a whole: the controls
+// that kept their place in it did not move, one that moved inside the content did. A field that
+// opened in view needed no scroll: for it, the same scroll is a move.
 TEST_F(ScreenChecksTest, StillnessForgivesOnlyTheScrollThatShowsWhatTheAnswerNames) {
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
-    content->setFixedSize(360, 900);
     keyedButton(QStringLiteral("motivo-1"), content)->move(20, 20);
     QPushButton* other = keyedButton(QStringLiteral("otro-motivo"), content);
     other->move(20, 90);
@@ -426,15 +435,20 @@ TEST_F(ScreenChecksTest, StillnessForgivesOnlyTheScrollThatShowsWhatTheAnswerNam
     reason->setObjectName(QStringLiteral("campo-motivo"));
     reason->setGeometry(20, 700, 200, 48);
     reason->hide();
-    scroll->setWidget(content);
-    column->addWidget(scroll, 1);
+    auto* near = new QLineEdit(content);
+    near->setObjectName(QStringLiteral("monto"));
+    near->setGeometry(150, 20, 200, 48);
+    near->hide();
+    QScrollArea* scroll = scrolling(content);
     WidgetDriver::settle();
     const StillnessCheck still(driver);
     reason->show();
+    near->show();
     scroll->ensureWidgetVisible(reason);
     WidgetDriver::settle();
     EXPECT_EQ(still.moved().size(), 2) << still.moved().join(u'\n').toStdString();
     EXPECT_TRUE(still.moved({reason}).isEmpty()) << still.moved({reason}).join(u'\n').toStdString();
+    EXPECT_EQ(still.moved({near}).size(), 2) << still.moved({near}).join(u'\n').toStdString();
     other->move(20, 100);
     const QStringList moved = still.moved({reason});
     ASSERT_EQ(moved.size(), 1) << moved.join(u'\n').toStdString();

@@ -43,6 +43,11 @@ void scrollIntoSight(QWidget* widget, int margin) {
         }
         // The whole widget, not only a field's cursor as the area's own look-up would.
         const QRect rect(widget->mapTo(area->widget(), QPoint()), widget->size());
+        // A widget already whole in sight stays where it is: a scroll for a margin alone would move
+        // what lies around it under the finger.
+        if (QRect(-area->widget()->pos(), area->viewport()->size()).contains(rect)) {
+            continue;
+        }
         if (rect.height() > area->viewport()->height()) {
             area->verticalScrollBar()->setValue(rect.top());
             continue;

@@ -1,16 +1,15 @@
 #include "apps/tepali_pos/checkout/customer_box.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/checkout/parts/close_button.h"
 #include "tepali_ui/theme/tepali_colors.h"
-#include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/tepali_icon.h"
 
 namespace tepali {
@@ -29,8 +28,13 @@ QString detailOf(const CustomerSnapshot& customer) {
 
 CustomerBox::CustomerBox(QWidget* parent)
     : CheckoutBox(TepaliColors::kSurface, TepaliColors::kHairline, 1, Radius::m, parent)
-    , m_name(label(QString(), TextRole::bodyStrong, Tone::neutral, {}, {.wrap = true}))
-    , m_detail(label(QString(), TextRole::labelMedium, Tone::muted, {}, {.wrap = true})) {
+    , m_name(new ElidedLabel(QString()))
+    , m_detail(new ElidedLabel(QString())) {
+    // One line each, cut at the end: the box keeps its height whatever the customer, so what lies
+    // under it stays put when a customer is chosen; the tooltip and "Cambiar cliente" show it whole.
+    TepaliTheme::setTextStyle(m_name, {textFont(TextRole::bodyStrong), QColor::fromRgba(TepaliColors::kInk)});
+    TepaliTheme::setTextStyle(m_detail,
+                              {textFont(TextRole::labelMedium), QColor::fromRgba(TepaliColors::kMuted)});
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(Space::m, Space::s, Space::xs + Space::xxs, Space::s);
     row->addWidget(new IconView(TepaliIcon::person, 20, QColor::fromRgba(TepaliColors::kMuted)));
@@ -58,6 +62,7 @@ CustomerBox::CustomerBox(QWidget* parent)
 void CustomerBox::setCustomer(const CustomerSnapshot& customer) {
     m_name->setText(customer.name());
     m_detail->setText(detailOf(customer));
+    setToolTip(customer.name() + u'\n' + detailOf(customer));
 }
 
 QString addCustomerText(bool factura) {

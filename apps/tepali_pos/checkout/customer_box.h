@@ -8,9 +8,10 @@
 #include "tepali_core/invoicing/customer.h"
 
 class QAbstractButton;
-class QLabel;
 
 namespace tepali {
+
+class ElidedLabel;
 
 /// The chosen customer of a document: name, document and address, with the buttons "Cambiar
 /// cliente" ("cambiar-cliente") and "Quitar cliente" ("quitar-cliente"). Made once, empty; each
@@ -20,7 +21,7 @@ class CustomerBox : public CheckoutBox {
 public:
     explicit CustomerBox(QWidget* parent = nullptr);
 
-    /// Shows `customer` in the same labels.
+    /// Shows `customer` in the same labels, each on one line.
     void setCustomer(const CustomerSnapshot& customer);
 
 Q_SIGNALS:
@@ -28,8 +29,8 @@ Q_SIGNALS:
     void removeAsked();
 
 private:
-    QLabel* m_name;
-    QLabel* m_detail;
+    ElidedLabel* m_name;
+    ElidedLabel* m_detail;
 };
 
 /// The outlined button that adds the customer of a document, keyed `key`; its text is

@@ -602,7 +602,7 @@ const std::vector<SweepScreen>& sweptScreens() {
          .open = [](SweepTest& t) { t.startCharge(); },
          .inputs = {tapping("boleta", "comprobante-boleta"), tapping("imprimir", "imprimir-recibo"),
                     tapping("tarjeta", "metodo-tarjeta"), tapping("efectivo", "metodo-efectivo"),
-                    typing("digito", "recibido", "2"), tapping("factura", "comprobante-factura"),
+                    tapping("rapido", "rapido-100.00"), typing("digito", "recibido", "2"), tapping("factura", "comprobante-factura"),
                     tapping("factura-rechazada", "cobrar")}},
         {.name = "cobro-teclado",
          .open = [](SweepTest& t) { t.startCharge(); },
@@ -659,9 +659,13 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("agregar-cliente"));
                  t.driver.waitShown(QStringLiteral("cliente-usar"));
              },
+         // The customer takes the place of "Agregar cliente" in the sheet.
          .inputs = {refusing("usar-vacio", "cliente-usar", "cliente-documento"),
                     typing("digito", "cliente-documento", "2"),
                     typing("ruc", "cliente-documento", "0123456786"), tapping("buscar", "cliente-buscar"),
+                    refusing("usar-sin-razon-social", "cliente-usar", "cliente-nombre"),
+                    typing("razon-social", "cliente-nombre", "Tepali SAC"),
+                    typing("direccion", "cliente-direccion", "Av. Lima 123"),
                     tapping("usar", "cliente-usar")}},
         {.name = "cliente-cancelar",
          .open =
@@ -737,7 +741,20 @@ const std::vector<SweepScreen>& sweptScreens() {
                     {.name = "pin-equivocado",
                      .act = [](SweepTest& t) { t.typePin(QStringLiteral("416")); }}},
          .pin = QStringLiteral("8052")},
-        {.name = "turno", .open = [](SweepTest& t) { t.tap(QStringLiteral("nav-shift")); }},
+        {.name = "turno",
+         .open = [](SweepTest& t) { t.tap(QStringLiteral("nav-shift")); },
+         // The first movement adds its card under the report: the page grows past the window.
+         .inputs = {{.name = "entrada",
+                     .act =
+                         [](SweepTest& t) {
+                             t.tap(QStringLiteral("entrada-efectivo"));
+                             t.tap(QStringLiteral("tecla-5"));
+                             t.tap(QStringLiteral("motivo-1"));
+                             t.tap(QStringLiteral("confirmar-monto"));
+                             t.driver.waitShown(QStringLiteral("tarjeta-movimientos"));
+                         },
+                     .reaches = "entrada-efectivo",
+                     .adds = {QStringLiteral("tarjeta-movimientos")}}}},
         {.name = "ingreso-efectivo",
          .open =
              [](SweepTest& t) {
