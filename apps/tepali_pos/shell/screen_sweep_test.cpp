@@ -602,8 +602,8 @@ const std::vector<SweepScreen>& sweptScreens() {
          .open = [](SweepTest& t) { t.startCharge(); },
          .inputs = {tapping("boleta", "comprobante-boleta"), tapping("imprimir", "imprimir-recibo"),
                     tapping("tarjeta", "metodo-tarjeta"), tapping("efectivo", "metodo-efectivo"),
-                    tapping("rapido", "rapido-100.00"), typing("digito", "recibido", "2"), tapping("factura", "comprobante-factura"),
-                    tapping("factura-rechazada", "cobrar")}},
+                    tapping("rapido", "rapido-100.00"), typing("digito", "recibido", "2"),
+                    tapping("factura", "comprobante-factura"), tapping("factura-rechazada", "cobrar")}},
         {.name = "cobro-teclado",
          .open = [](SweepTest& t) { t.startCharge(); },
          .inputs = {tapping("boleta", "comprobante-boleta"), pressing("uno", Qt::Key_1),
@@ -656,6 +656,8 @@ const std::vector<SweepScreen>& sweptScreens() {
              [](SweepTest& t) {
                  t.startCharge();
                  t.tap(QStringLiteral("comprobante-factura"));
+                 // In sight with the customer's place, so that a person sees it when the customer comes.
+                 t.driver.reach(t.driver.waitShown(QStringLiteral("imprimir-recibo")));
                  t.tap(QStringLiteral("agregar-cliente"));
                  t.driver.waitShown(QStringLiteral("cliente-usar"));
              },
@@ -665,7 +667,7 @@ const std::vector<SweepScreen>& sweptScreens() {
                     typing("ruc", "cliente-documento", "0123456786"), tapping("buscar", "cliente-buscar"),
                     refusing("usar-sin-razon-social", "cliente-usar", "cliente-nombre"),
                     typing("razon-social", "cliente-nombre", "Tepali SAC"),
-                    typing("direccion", "cliente-direccion", "Av. Lima 123"),
+                    typing("direccion", "cliente-direccion", "Av. Jose Larco 1232, Miraflores"),
                     tapping("usar", "cliente-usar")}},
         {.name = "cliente-cancelar",
          .open =
