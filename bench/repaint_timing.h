@@ -14,24 +14,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include "tepali_ui/widgets/application_watch.h"
+
 /// Counts the paint events that reach any widget while it lives, so that a benchmark timing the
 /// screen's own repaint can tell that the repaint happened inside the time it took.
-class PaintCount : public QObject {
+class PaintCount {
 public:
-    PaintCount() { QApplication::instance()->installEventFilter(this); }
+    PaintCount() {
+        m_paints.filterEvents([this](QObject*, QEvent* event) {
+            m_painted += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        });
+    }
 
     int painted() const { return m_painted; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++m_painted;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
 private:
     int m_painted = 0;
+    tepali::ApplicationWatch m_paints;
 };
 
 /// Lets the events and timers that are due run, round after round, until a round finds none: a

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "tepali_ui/widgets/application_watch.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
@@ -28,7 +29,7 @@ public:
 
     void add(TepaliKeypadKeys* keys) {
         if (m_keypads.isEmpty()) {
-            qApp->installEventFilter(this);
+            m_keys.filterEvents([this](QObject* watched, QEvent* event) { return route(watched, event); });
         }
         m_keypads.append(keys);
     }
@@ -36,12 +37,14 @@ public:
     void remove(TepaliKeypadKeys* keys) {
         m_keypads.removeAll(keys);
         if (m_keypads.isEmpty()) {
-            qApp->removeEventFilter(this);
+            m_keys.stop();
         }
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+private:
+    using QObject::QObject;
+
+    bool route(QObject* watched, QEvent* event) {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
             return false;
         }
@@ -64,10 +67,8 @@ protected:
         return false;
     }
 
-private:
-    using QObject::QObject;
-
     QList<TepaliKeypadKeys*> m_keypads;
+    ApplicationWatch m_keys;
 };
 
 bool isTextField(const QWidget* widget) {

@@ -8,17 +8,22 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "tepali_ui/widgets/application_watch.h"
+
 namespace tepali {
 
 namespace {
 
 /// Takes the click out of the focus of every control but a field, as each is first polished.
-class TapFocusFilter : public QObject {
+class TapFocus : public QObject {
 public:
-    using QObject::QObject;
+    explicit TapFocus(QObject* parent)
+        : QObject(parent) {
+        m_polish.filterEvents([](QObject* watched, QEvent* event) { return polish(watched, event); });
+    }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+private:
+    static bool polish(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Polish && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             const bool types = qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
@@ -30,6 +35,8 @@ protected:
         }
         return false;
     }
+
+    ApplicationWatch m_polish;
 };
 
 } // namespace
@@ -40,9 +47,8 @@ void keepTapFocusOnFields(QApplication& application) {
     if (application.findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) {
         return;
     }
-    auto* filter = new TapFocusFilter(&application);
-    filter->setObjectName(name);
-    application.installEventFilter(filter);
+    auto* tapFocus = new TapFocus(&application);
+    tapFocus->setObjectName(name);
 }
 
 } // namespace tepali

@@ -24,6 +24,7 @@
 #include "tepali_ui/lists/item_key_role.h"
 #include "tepali_ui/testing/theme_fixture.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/application_watch.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/layer_role.h"
 #include "tepali_ui/widgets/placed_by_hand.h"
@@ -57,21 +58,20 @@ public:
         : QObject(page)
         , m_page(page)
         , m_action(action) {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && confirmsOnEnter(static_cast<QKeyEvent&>(*event), m_page)) {
-            m_action->click();
-            return true;
-        }
-        return false;
+        m_keys.filterEvents([this](QObject*, QEvent* event) {
+            if (event->type() == QEvent::KeyPress &&
+                confirmsOnEnter(static_cast<QKeyEvent&>(*event), m_page)) {
+                m_action->click();
+                return true;
+            }
+            return false;
+        });
     }
 
 private:
     QWidget* m_page;
     QAbstractButton* m_action;
+    ApplicationWatch m_keys;
 };
 
 /// A fault planted on a layer, and what a check names.

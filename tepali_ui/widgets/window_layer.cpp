@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <QApplication>
+#include <QEvent>
 
 #include "tepali_ui/widgets/placed_by_hand.h"
 
@@ -112,11 +112,6 @@ WindowLayer::WindowLayer(QWidget* context)
     parentWidget()->installEventFilter(this);
 }
 
-WindowLayer::~WindowLayer() {
-    // A layer deleted while shown drops its focus on the way out, when it is a layer no more.
-    disconnect(m_focusWatch);
-}
-
 void WindowLayer::place() {
     setGeometry(area(this));
     layOut();
@@ -134,8 +129,7 @@ void WindowLayer::showEvent(QShowEvent* event) {
     QWidget* focus = window()->focusWidget();
     m_focusBefore = focus && focus != this && !isAncestorOf(focus) ? focus : nullptr;
     setFocus(Qt::OtherFocusReason);
-    m_focusWatch =
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocus(now); });
+    m_focusWatch.followFocus([this](QWidget*, QWidget* now) { keepFocus(now); });
     QDialog::showEvent(event);
 }
 
@@ -149,7 +143,7 @@ void WindowLayer::keepFocus(QWidget* now) {
 
 void WindowLayer::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
-    disconnect(m_focusWatch);
+    m_focusWatch.stop();
     QWidget* focus = window()->focusWidget();
     if (focus && focus != this && !isAncestorOf(focus)) {
         return;

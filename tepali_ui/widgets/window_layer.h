@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPointer>
 
+#include "tepali_ui/widgets/application_watch.h"
+
 namespace tepali {
 
 class LayerBandWatch;
@@ -32,7 +34,6 @@ public:
 
     /// A layer over `context`'s window, hidden until opened.
     explicit WindowLayer(QWidget* context);
-    ~WindowLayer() override;
 
 protected:
     /// Lays the content out over the layer's rectangle once the layer opened or moved; a layer whose
@@ -51,8 +52,10 @@ private:
     /// Takes the focus back when it went nowhere while the layer is on top.
     void keepFocus(QWidget* now);
 
-    QMetaObject::Connection m_focusWatch;
     QPointer<QWidget> m_focusBefore;
+    /// The focus followed while the layer shows. A layer deleted while shown drops its focus on the
+    /// way out, when it is a layer no more: the watch is gone by then.
+    ApplicationWatch m_focusWatch;
 };
 
 } // namespace tepali

@@ -45,11 +45,8 @@ CheckoutSheetState::CheckoutSheetState(CheckoutSheet sheet, QSize window, QWidge
         }
     });
     _buildFrame();
-    qApp->installEventFilter(this);
-}
-
-CheckoutSheetState::~CheckoutSheetState() {
-    qApp->removeEventFilter(this);
+    m_keys.filterEvents(
+        [this](QObject* watched, QEvent* event) { return _onApplicationEvent(watched, event); });
 }
 
 void CheckoutSheetState::showEvent(QShowEvent* event) {
@@ -191,7 +188,7 @@ QCoro::Task<> CheckoutSheetState::_chooseDiscount() {
     _applyDiscount(discount, worker);
 }
 
-bool CheckoutSheetState::eventFilter(QObject* watched, QEvent* event) {
+bool CheckoutSheetState::_onApplicationEvent(QObject* watched, QEvent* event) {
     if (!watched->isWidgetType()) {
         return false;
     }

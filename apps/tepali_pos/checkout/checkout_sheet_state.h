@@ -11,6 +11,7 @@
 
 #include "apps/tepali_pos/checkout/checkout_sheet.h"
 #include "apps/tepali_pos/checkout/payment_draft.h"
+#include "tepali_ui/widgets/application_watch.h"
 
 class QLabel;
 class QLineEdit;
@@ -46,7 +47,6 @@ class CheckoutSheetState : public QWidget {
 public:
     /// `window`: the size of the window the sheet covers, which chooses the layout.
     CheckoutSheetState(CheckoutSheet sheet, QSize window, QWidget* parent = nullptr);
-    ~CheckoutSheetState() override;
 
     /// The widest the centred dialog holding the sheet may be.
     static constexpr int kMaxWidth = 1000;
@@ -64,7 +64,6 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The sheet as a whole (checkout_sheet_state.cpp).
@@ -76,6 +75,8 @@ private:
     QCoro::Task<> _submit();
     void _close(const CheckoutResult& result);
     QCoro::Task<> _editTakeAwayName();
+    /// Every event of the application, offered before its receiver has it; answers whether it took it.
+    bool _onApplicationEvent(QObject* watched, QEvent* event);
     bool _onKey(QKeyEvent* event);
     bool _isTopmost() const;
     void _focusSoon();
@@ -171,6 +172,8 @@ private:
     FittingLabel* m_headerDue = nullptr;
     DiscountLines* m_headerDiscount = nullptr;
     ChangeBox* m_barChange = nullptr;
+    /// The keys typed anywhere, for the received cash and Enter.
+    ApplicationWatch m_keys;
 };
 
 } // namespace tepali

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -81,7 +80,7 @@ PosDialog::PosDialog(QWidget* context, PosDialogOptions options)
     content->installEventFilter(this);
     // The field being typed into stays in sight: one that takes the focus below the fold (the
     // typed reason that "Otro motivo" opens) is scrolled into view once laid out.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    m_fieldFocus.followFocus([this](QWidget*, QWidget* now) {
         if (now && qobject_cast<QLineEdit*>(now) && m_scroll->widget()->isAncestorOf(now)) {
             QMetaObject::invokeMethod(
                 this,

@@ -11,6 +11,7 @@
 #include "tepali_data/async/signal_wait.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/widgets/application_watch.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 class QAbstractButton;
@@ -114,6 +115,7 @@ private:
     QWidget* m_footer = nullptr;
     QPointer<QWidget> m_openFocus;
     QPointer<QAbstractButton> m_confirm;
+    ApplicationWatch m_fieldFocus;
 };
 
 /// Opens `dialog` with open(), waits for it to finish and answers its `outcome()`; nothing when

@@ -33,6 +33,7 @@
 #include "tepali_data/testing/memory_session_store.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
+#include "tepali_ui/widgets/application_watch.h"
 
 namespace tepali {
 namespace {
@@ -42,23 +43,17 @@ using test::awaitTask;
 using PosStage = PosStartup::Stage;
 
 /// Counts every paint of every widget.
-class PaintCounter : public QObject {
+class PaintCounter {
 public:
-    explicit PaintCounter(int& paints)
-        : m_paints(paints) {
-        QApplication::instance()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++m_paints;
-        }
-        return false;
+    explicit PaintCounter(int& paints) {
+        m_paints.filterEvents([&paints](QObject*, QEvent* event) {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        });
     }
 
 private:
-    int& m_paints;
+    ApplicationWatch m_paints;
 };
 
 const QString kSignInEmail = QStringLiteral("ana@example.com");

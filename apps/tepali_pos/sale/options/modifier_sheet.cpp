@@ -164,11 +164,7 @@ ModifierSheet::ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet)
     }
 
     refresh();
-    qApp->installEventFilter(this);
-}
-
-ModifierSheet::~ModifierSheet() {
-    qApp->removeEventFilter(this);
+    m_keys.filterEvents([this](QObject* watched, QEvent* event) { return onApplicationKey(watched, event); });
 }
 
 bool ModifierSheet::scrollsAsOne() const {
@@ -505,7 +501,7 @@ void ModifierSheet::revealFlagged() {
     }
 }
 
-bool ModifierSheet::eventFilter(QObject* watched, QEvent* event) {
+bool ModifierSheet::onApplicationKey(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) {
         return false;
     }

@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "apps/tepali_pos/sale/options/modifier_sheet_state.h"
+#include "tepali_ui/widgets/application_watch.h"
 
 class QLabel;
 class QLineEdit;
@@ -34,7 +35,6 @@ class ModifierSheet : public QWidget {
     Q_OBJECT
 public:
     ModifierSheet(ModifierSheetInput input, AdaptiveSheet* sheet);
-    ~ModifierSheet() override;
 
     const ModifierSheetState& state() const { return m_state; }
     /// The lines given back: to add, to put in the edited line's place, or none to remove it.
@@ -42,10 +42,9 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    /// Enter typed anywhere while the sheet is on top; answers whether it took the key.
+    bool onApplicationKey(QObject* watched, QEvent* event);
     QWidget* buildHeader();
     QWidget* buildNoteCard();
     QWidget* buildFooter();
@@ -92,6 +91,7 @@ private:
     QLabel* m_error;
     QuantityStepper* m_stepper;
     QPushButton* m_main;
+    ApplicationWatch m_keys;
 };
 
 /// Opens the dish options sheet over `context`'s window and answers its lines (empty: remove the

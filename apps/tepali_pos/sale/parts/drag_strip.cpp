@@ -26,7 +26,7 @@ DragStrip::DragStrip(int spacing, QWidget* parent)
     // Room for the kit's 48-pixel buttons.
     setFixedHeight(kHeight);
     // The buttons in the row take the presses; the strip watches them to tell a drag from a tap.
-    qApp->installEventFilter(this);
+    m_presses.filterEvents([this](QObject* watched, QEvent* event) { return followPress(watched, event); });
 }
 
 void DragStrip::add(QWidget* control) {
@@ -68,7 +68,7 @@ void DragStrip::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-bool DragStrip::eventFilter(QObject* watched, QEvent* event) {
+bool DragStrip::followPress(QObject* watched, QEvent* event) {
     auto* target = qobject_cast<QWidget*>(watched);
     if (target == nullptr || (target != viewport() && !widget()->isAncestorOf(target))) {
         return false;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include <QPoint>
 #include <QScrollArea>
+
+#include "tepali_ui/widgets/application_watch.h"
 
 class QHBoxLayout;
 
@@ -28,13 +32,16 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Tells a drag of the row from a tap on one of its controls; answers whether it took the event.
+    bool followPress(QObject* watched, QEvent* event);
+
     QHBoxLayout* m_row;
     std::optional<QPoint> m_pressAt;
     int m_pressScroll = 0;
     bool m_dragging = false;
+    ApplicationWatch m_presses;
 };
 
 } // namespace tepali
